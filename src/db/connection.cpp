@@ -1,0 +1,162 @@
+#include "db/connection.h"
+
+#include "db/query.h"
+#include "db/schema.h"
+#include "platform/programfolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace db {
+
+namespace {
+
+const QString kName = QStringLiteral("contracts");
+
+struct State {
+    Dialect dialect{Engine::Sqlite};
+    QString connectionString;
+    QString embeddedFile; // set for the embedded database
+    int commandTimeout = -1;
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+void dropConnection()
+{
+    if (QSqlDatabase::contains(kName)) {
+        {
+            QSqlDatabase old = QSqlDatabase::database(kName, false);
+            old.close();
+        }
+        QSqlDatabase::removeDatabase(kName);
+    }
+}
+
+// ODBC connection-string values with ";" or braces must be braced.
+QString odbcValue(const QString &v)
+{
+    if (v.contains(QLatin1Char(';')) || v.contains(QLatin1Char('{')) || v.contains(QLatin1Char('}'))
+        || v.startsWith(QLatin1Char(' ')) || v.endsWith(QLatin1Char(' '))) {
+        QString e = v;
+        e.replace(QLatin1Char('}'), QStringLiteral("}}"));
+        return QLatin1Char('{') + e + QLatin1Char('}');
+    }
+    return v;
+}
+
+// Opens the ODBC connection; on failure the connection is left unopened (but present, so that
+// callers see a closed connection) and the error is thrown.
+void openOdbc(const QString &text, int timeoutSeconds)
+{
+    QSqlError error;
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), kName);
+        d.setDatabaseName(text);
+        d.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1")
+                                .arg(timeoutSeconds));
+        if (d.open())
+            return;
+        error = d.lastError();
+    }
+    throw DbError(error);
+}
+
+} // namespace
+
+QSqlDatabase DbConnection::database()
+{
+    if (!QSqlDatabase::contains(kName))
+        return {};
+    return QSqlDatabase::database(kName, false);
+}
+
+const Dialect &DbConnection::dialect() { return state().dialect; }
+
+bool DbConnection::isOpen() { return database().isOpen(); }
+
+void DbConnection::openEmbedded(const QString &file, bool demoOnCreate)
+{
+    dropConnection();
+    State &s = state();
+    s.dialect = Dialect(Engine::Sqlite);
+    s.embeddedFile = file;
+    s.connectionString = QStringLiteral("SQLite;Database=") + file;
+    s.commandTimeout = -1;
+    const bool memory = file == QLatin1String(":memory:");
+    if (!memory)
+        QDir().mkpath(QFileInfo(file).absolutePath());
+    const bool created = memory || !QFileInfo::exists(file) || QFileInfo(file).size() == 0;
+
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
+        d.setDatabaseName(file);
+        d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!d.open()) {
+            const QSqlError e = d.lastError();
+            d = QSqlDatabase();
+            dropConnection();
+            throw DbError(e);
+        }
+    }
+    try {
+        // A damaged file is found here, by the first statement.
+        exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+        if (!created)
+            exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+        Schema::ensureEmbedded(created && demoOnCreate);
+    } catch (...) {
+        dropConnection();
+        throw;
+    }
+}
+
+void DbConnection::openServer(const ServerSettings &settings, int connectTimeoutSeconds)
+{
+    dropConnection();
+    State &s = state();
+    s.dialect = Dialect(Engine::SqlServer);
+    s.embeddedFile.clear();
+    s.connectionString = odbcConnectionString(settings);
+    s.commandTimeout = -1;
+    openOdbc(s.connectionString, connectTimeoutSeconds);
+}
+
+void DbConnection::reopen()
+{
+    State &s = state();
+    if (!s.embeddedFile.isEmpty()) {
+        openEmbedded(s.embeddedFile, false);
+    } else {
+        dropConnection();
+        openOdbc(s.connectionString, 30);
+    }
+    s.commandTimeout = 0;
+}
+
+void DbConnection::close() { dropConnection(); }
+
+QString DbConnection::connectionString() { return state().connectionString; }
+
+int DbConnection::commandTimeout() { return state().commandTimeout; }
+
+QString DbConnection::defaultEmbeddedFile()
+{
+    return QDir(platform::ProgramFolder::subFolder(QStringLiteral("data")))
+        .filePath(QStringLiteral("contracts.sqlite"));
+}
+
+QString DbConnection::odbcConnectionString(const ServerSettings &s)
+{
+    return QStringLiteral("DRIVER={%1};SERVER=%2;DATABASE=%3;UID=%4;PWD=%5;")
+        .arg(s.driver, odbcValue(s.server), odbcValue(s.database), odbcValue(s.login),
+             odbcValue(s.password));
+}
+
+} // namespace db

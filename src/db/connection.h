@@ -1,0 +1,47 @@
+#pragma once
+// The one shared database connection of the program: every statement of every window runs on it.
+// It is either the embedded SQLite database file or SQL Server through ODBC.
+#include "db/dialect.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace db {
+
+struct ServerSettings {
+    QString driver;   // ODBC driver name ("FreeTDS", "ODBC Driver 17 for SQL Server", ...)
+    QString server;   // Data Source
+    QString database; // Initial Catalog
+    QString login;
+    QString password;
+};
+
+class DbConnection {
+public:
+    static QSqlDatabase database();
+    static const Dialect &dialect();
+    static bool isOpen();
+
+    // Opens (replacing the shared connection) the embedded database file. A new or empty file is
+    // created with the schema and, when demoOnCreate, the demo data. The schema of an existing
+    // file is brought up to date. Throws DbError.
+    static void openEmbedded(const QString &file, bool demoOnCreate);
+    // Opens (replacing the shared connection) SQL Server through ODBC. connectTimeoutSeconds is
+    // the log-in time-out. Throws DbError; the connection text is kept even then.
+    static void openServer(const ServerSettings &settings, int connectTimeoutSeconds = 30);
+    // Builds a new connection from the last connection text (statements without time limit).
+    static void reopen();
+    static void close();
+
+    // The text the shared connection was last built with. It holds the password: it is used to
+    // reopen the connection and is never shown or logged.
+    static QString connectionString();
+    // -1: the driver's default statement time-out; 0: no limit (after reopen()).
+    static int commandTimeout();
+
+    // The embedded database file in the program folder's data folder.
+    static QString defaultEmbeddedFile();
+    static QString odbcConnectionString(const ServerSettings &settings);
+};
+
+} // namespace db

@@ -1,0 +1,80 @@
+#include "db/dialect.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QStringList>
+
+namespace db {
+
+QString Dialect::now() const
+{
+    return isSqlite() ? QStringLiteral("datetime('now','localtime')") : QStringLiteral("GETDATE()");
+}
+
+QString Dialect::today() const
+{
+    return isSqlite() ? QStringLiteral("date('now','localtime')")
+                      : QStringLiteral("CONVERT(date, GETDATE())");
+}
+
+QString Dialect::selectTop(int n) const
+{
+    return isSqlite() ? QStringLiteral("SELECT ") : QStringLiteral("SELECT TOP %1 ").arg(n);
+}
+
+QString Dialect::limit(int n) const
+{
+    return isSqlite() ? QStringLiteral(" LIMIT %1").arg(n) : QString();
+}
+
+QString Dialect::insertReturning(const QString &table, const QStringList &columns,
+                                 const QString &identityColumn) const
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    const QString cols = columns.join(QStringLiteral(", "));
+    if (isSqlite())
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
+            .arg(table, cols, marks.join(QStringLiteral(", ")), identityColumn);
+    return QStringLiteral("INSERT INTO %1 (%2) OUTPUT INSERTED.%4 VALUES (%3)")
+        .arg(table, cols, marks.join(QStringLiteral(", ")), identityColumn);
+}
+
+QString Dialect::length(const QString &expr) const
+{
+    return (isSqlite() ? QStringLiteral("LENGTH(%1)") : QStringLiteral("LEN(%1)")).arg(expr);
+}
+
+QString Dialect::concat(const QString &a, const QString &b) const
+{
+    return (isSqlite() ? QStringLiteral("(%1 || %2)") : QStringLiteral("(%1 + %2)")).arg(a, b);
+}
+
+QString Dialect::dateOf(const QString &expr) const
+{
+    return (isSqlite() ? QStringLiteral("date(%1)") : QStringLiteral("CONVERT(date, %1)")).arg(expr);
+}
+
+QVariant Dialect::bindValue(const QVariant &v) const
+{
+    if (!isSqlite() || v.isNull())
+        return v;
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::Bool:
+        return v.toBool() ? 1 : 0;
+    default:
+        return v;
+    }
+}
+
+QString Dialect::dateLiteral(const QDate &d) const
+{
+    return QLatin1Char('\'') + d.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
+}
+
+} // namespace db

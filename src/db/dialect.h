@@ -1,0 +1,46 @@
+#pragma once
+// Everything that differs between the embedded SQLite database and SQL Server. One statement text
+// serves both databases; the fragments below are spliced into it where the two differ. Values are
+// never spliced: they are bound parameters.
+#include <QString>
+#include <QVariant>
+
+namespace db {
+
+enum class Engine { Sqlite, SqlServer };
+
+class Dialect {
+public:
+    explicit Dialect(Engine e) : m_engine(e) {}
+    Engine engine() const { return m_engine; }
+    bool isSqlite() const { return m_engine == Engine::Sqlite; }
+
+    // The server's current date and time, as an expression.
+    QString now() const;
+    // The server's current date (no time), as an expression of the stored date form.
+    QString today() const;
+    // "SELECT " + the first-n-rows clause where it precedes the columns ("TOP n " or nothing).
+    QString selectTop(int n) const;
+    // The clause that ends the statement for the first n rows (" LIMIT n" or nothing).
+    QString limit(int n) const;
+    // An INSERT whose result set is the new row's identity column.
+    QString insertReturning(const QString &table, const QStringList &columns,
+                            const QString &identityColumn = QStringLiteral("ID")) const;
+    // The length of a text expression.
+    QString length(const QString &expr) const;
+    // Text concatenation of two expressions.
+    QString concat(const QString &a, const QString &b) const;
+    // An expression that turns a stored "yyyy-mm-dd[ hh:mm:ss]" value into a comparable date.
+    QString dateOf(const QString &expr) const;
+
+    // A date or time value as it is bound for this database: text "yyyy-mm-dd" and
+    // "yyyy-mm-dd hh:mm:ss" on SQLite (the stored forms), the value itself on SQL Server.
+    QVariant bindValue(const QVariant &v) const;
+    // A date literal for script text (schema defaults, demo data): 'yyyy-mm-dd'.
+    QString dateLiteral(const QDate &d) const;
+
+private:
+    Engine m_engine;
+};
+
+} // namespace db

@@ -1,0 +1,59 @@
+#pragma once
+// Running statements on the shared connection. Every value is a bound parameter ("?" in the
+// statement text, in order); a failure throws DbError, which handlers catch and report.
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <stdexcept>
+
+class QSqlError;
+
+namespace db {
+
+class DbError : public std::runtime_error {
+public:
+    DbError(QString number, QString description);
+    explicit DbError(const QSqlError &error);
+    // The error number as the database gave it ("-1" when it gave none).
+    const QString &number() const { return m_number; }
+    const QString &description() const { return m_description; }
+
+private:
+    QString m_number;
+    QString m_description;
+};
+
+// Prepares, binds and runs a statement; the query is positioned before its first row.
+QSqlQuery exec(const QString &sql, const QVariantList &params = {});
+// The first column of the first row, or an invalid QVariant when there is no row.
+QVariant scalar(const QString &sql, const QVariantList &params = {});
+// Runs a statement that returns no rows; the number of rows it changed.
+int execute(const QString &sql, const QVariantList &params = {});
+// True when the statement returns at least one row.
+bool exists(const QString &sql, const QVariantList &params = {});
+// Adds a row and returns the identity the database gave it.
+QVariant insertRow(const QString &table, const QStringList &columns, const QVariantList &values,
+                   const QString &identityColumn = QStringLiteral("ID"));
+// Adds a row to a table without identity.
+void insertPlain(const QString &table, const QStringList &columns, const QVariantList &values);
+
+// "?, ?, ?" for an IN list of n bound elements (n = 0 gives "NULL", which matches nothing).
+QString placeholders(qsizetype n);
+
+// All or nothing: commits when commit() is called, rolls back when it goes out of scope first.
+// Nested transactions join the outer one.
+class Transaction {
+public:
+    Transaction();
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+private:
+    bool m_outer = false;
+    bool m_done = false;
+};
+
+} // namespace db

@@ -1,0 +1,305 @@
+#include "db/schema.h"
+
+#include "db/connection.h"
+#include "db/query.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlQuery>
+#include <stdexcept>
+
+namespace db {
+
+namespace {
+
+QString readResource(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error(("cannot read " + path).toStdString());
+    return QString::fromUtf8(f.readAll());
+}
+
+QStringList resourceFiles(const QString &folder, const QString &pattern)
+{
+    QDir d(folder);
+    QStringList files = d.entryList({pattern}, QDir::Files, QDir::Name);
+    for (QString &f : files)
+        f = d.filePath(f);
+    return files;
+}
+
+QString indexName(const QString &table, const SchemaIndex &ix)
+{
+    return (ix.unique ? QStringLiteral("UX_") : QStringLiteral("IX_")) + table + QLatin1Char('_')
+           + ix.columns.join(QLatin1Char('_'));
+}
+
+QStringList parseColumnList(const QString &s, int lineNo)
+{
+    const int open = s.indexOf(QLatin1Char('('));
+    const int close = s.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close < open)
+        throw std::runtime_error(QStringLiteral("line %1: column list expected").arg(lineNo).toStdString());
+    QStringList cols;
+    for (const QString &c : s.mid(open + 1, close - open - 1).split(QLatin1Char(',')))
+        cols << c.trimmed();
+    return cols;
+}
+
+const QString kDemoTable = QStringLiteral("_demo_data");
+
+} // namespace
+
+const SchemaColumn *SchemaTable::column(const QString &n) const
+{
+    for (const auto &c : columns)
+        if (c.name.compare(n, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+std::vector<SchemaTable> Schema::parse(const QString &text)
+{
+    std::vector<SchemaTable> out;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    static const QRegularExpression ws(QStringLiteral("\\s+"));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = lines.at(i).trimmed();
+        const int lineNo = i + 1;
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1String("table "))) {
+            SchemaTable t;
+            t.name = line.mid(6).trimmed();
+            out.push_back(t);
+            continue;
+        }
+        if (out.empty())
+            throw std::runtime_error(QStringLiteral("line %1: table expected").arg(lineNo).toStdString());
+        SchemaTable &t = out.back();
+        if (line.startsWith(QLatin1String("primary key"))) {
+            t.primaryKey = parseColumnList(line, lineNo);
+            continue;
+        }
+        if (line.startsWith(QLatin1String("index")) || line.startsWith(QLatin1String("unique"))) {
+            t.indexes.push_back({parseColumnList(line, lineNo), line.startsWith(QLatin1String("unique"))});
+            continue;
+        }
+        QStringList tok = line.split(ws, Qt::SkipEmptyParts);
+        if (tok.size() < 2)
+            throw std::runtime_error(QStringLiteral("line %1: column type expected").arg(lineNo).toStdString());
+        SchemaColumn c;
+        c.name = tok.takeFirst();
+        c.type = tok.takeFirst();
+        if (c.type == QLatin1String("long") && !tok.isEmpty() && tok.first() == QLatin1String("text")) {
+            tok.removeFirst();
+            c.type = QStringLiteral("long text");
+        }
+        while (!tok.isEmpty()) {
+            const QString w = tok.takeFirst().toLower();
+            if (w == QLatin1String("not") && !tok.isEmpty() && tok.first().toLower() == QLatin1String("null")) {
+                tok.removeFirst();
+                c.notNull = true;
+            } else if (w == QLatin1String("null")) {
+                c.notNull = false;
+            } else if (w == QLatin1String("default") && !tok.isEmpty()) {
+                c.defaultValue = tok.takeFirst();
+            } else {
+                throw std::runtime_error(QStringLiteral("line %1: unknown word %2").arg(lineNo).arg(w).toStdString());
+            }
+        }
+        sqliteType(c); // validates the type
+        t.columns.push_back(c);
+    }
+    return out;
+}
+
+const std::vector<SchemaTable> &Schema::tables()
+{
+    static const std::vector<SchemaTable> all = [] {
+        std::vector<SchemaTable> v;
+        for (const QString &f : resourceFiles(QStringLiteral(":/db/schema"), QStringLiteral("*.tables"))) {
+            auto part = parse(readResource(f));
+            v.insert(v.end(), part.begin(), part.end());
+        }
+        return v;
+    }();
+    return all;
+}
+
+const SchemaTable *Schema::table(const QString &name)
+{
+    for (const auto &t : tables())
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+QString Schema::sqliteType(const SchemaColumn &c)
+{
+    const QString &t = c.type;
+    if (t == QLatin1String("identity"))
+        return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    if (t == QLatin1String("int") || t == QLatin1String("smallint") || t == QLatin1String("bit"))
+        return QStringLiteral("INTEGER");
+    if (t == QLatin1String("money") || t.startsWith(QLatin1String("decimal(")))
+        return QStringLiteral("NUMERIC");
+    if (t == QLatin1String("date") || t == QLatin1String("datetime") || t == QLatin1String("long text")
+        || t.startsWith(QLatin1String("text(")))
+        return QStringLiteral("TEXT");
+    if (t == QLatin1String("blob"))
+        return QStringLiteral("BLOB");
+    throw std::runtime_error(("unknown column type " + t + " of " + c.name).toStdString());
+}
+
+QString Schema::sqlServerType(const SchemaColumn &c)
+{
+    const QString &t = c.type;
+    if (t == QLatin1String("identity"))
+        return QStringLiteral("int IDENTITY(1,1)");
+    if (t == QLatin1String("money"))
+        return QStringLiteral("decimal(19,4)");
+    if (t == QLatin1String("long text"))
+        return QStringLiteral("nvarchar(max)");
+    if (t.startsWith(QLatin1String("text(")))
+        return QStringLiteral("nvarchar") + t.mid(4);
+    if (t == QLatin1String("blob"))
+        return QStringLiteral("varbinary(max)");
+    return t; // int, smallint, bit, decimal(p,s), date, datetime
+}
+
+QStringList Schema::sqliteStatements(const SchemaTable &t)
+{
+    QStringList defs;
+    bool identityKey = false;
+    for (const auto &c : t.columns) {
+        QString d = c.name + QLatin1Char(' ') + sqliteType(c);
+        if (c.type == QLatin1String("identity"))
+            identityKey = true;
+        else if (c.notNull)
+            d += QStringLiteral(" NOT NULL");
+        if (!c.defaultValue.isEmpty())
+            d += QStringLiteral(" DEFAULT ") + c.defaultValue;
+        defs << d;
+    }
+    if (!identityKey && !t.primaryKey.isEmpty())
+        defs << QStringLiteral("PRIMARY KEY (%1)").arg(t.primaryKey.join(QStringLiteral(", ")));
+    QStringList out;
+    out << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (\n  %2\n)").arg(t.name, defs.join(QStringLiteral(",\n  ")));
+    for (const auto &ix : t.indexes)
+        out << QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+                   .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), indexName(t.name, ix), t.name,
+                        ix.columns.join(QStringLiteral(", ")));
+    return out;
+}
+
+QString Schema::sqlServerScript()
+{
+    QString s = QStringLiteral(
+        "-- Tables and indexes of the contract management program for SQL Server.\n"
+        "-- Generated from the schema source (src/db/schema/*.tables) by contracts_schema; do not edit.\n"
+        "-- Tables that already exist in the shared database are left as they are.\n\n");
+    auto bracket = [](const QString &n) { return QLatin1Char('[') + n + QLatin1Char(']'); };
+    for (const auto &t : tables()) {
+        QStringList defs;
+        for (const auto &c : t.columns) {
+            QString d = bracket(c.name) + QLatin1Char(' ') + sqlServerType(c);
+            d += (c.notNull || c.type == QLatin1String("identity")) ? QStringLiteral(" NOT NULL") : QStringLiteral(" NULL");
+            if (!c.defaultValue.isEmpty())
+                d += QStringLiteral(" DEFAULT ") + c.defaultValue;
+            defs << d;
+        }
+        QStringList key = t.primaryKey;
+        for (const auto &c : t.columns)
+            if (c.type == QLatin1String("identity") && key.isEmpty())
+                key << c.name;
+        if (!key.isEmpty()) {
+            QStringList k;
+            for (const auto &c : key)
+                k << bracket(c);
+            defs << QStringLiteral("CONSTRAINT %1 PRIMARY KEY (%2)").arg(bracket(QStringLiteral("PK_") + t.name), k.join(QStringLiteral(", ")));
+        }
+        s += QStringLiteral("IF OBJECT_ID(N'dbo.%1', N'U') IS NULL\nCREATE TABLE dbo.%2 (\n  %3\n);\nGO\n")
+                 .arg(t.name, bracket(t.name), defs.join(QStringLiteral(",\n  ")));
+        for (const auto &ix : t.indexes) {
+            QStringList k;
+            for (const auto &c : ix.columns)
+                k << bracket(c);
+            const QString name = indexName(t.name, ix);
+            s += QStringLiteral("IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'%1')\n"
+                                "CREATE %2INDEX %3 ON dbo.%4 (%5);\nGO\n")
+                     .arg(name, ix.unique ? QStringLiteral("UNIQUE ") : QString(), bracket(name),
+                          bracket(t.name), k.join(QStringLiteral(", ")));
+        }
+        s += QLatin1Char('\n');
+    }
+    return s;
+}
+
+void Schema::runScript(const QString &text)
+{
+    QString statement;
+    for (const QString &raw : text.split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1String("--")))
+            continue;
+        statement += raw + QLatin1Char('\n');
+        if (line.endsWith(QLatin1Char(';'))) {
+            exec(statement.trimmed().chopped(1));
+            statement.clear();
+        }
+    }
+    if (!statement.trimmed().isEmpty())
+        exec(statement.trimmed());
+}
+
+void Schema::ensureEmbedded(bool withDemo)
+{
+    Transaction tx;
+    QSet<QString> existing;
+    {
+        QSqlQuery q = exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+        while (q.next())
+            existing.insert(q.value(0).toString().toLower());
+    }
+    for (const auto &t : tables()) {
+        if (existing.contains(t.name.toLower())) {
+            QSet<QString> have;
+            QSqlQuery q = exec(QStringLiteral("PRAGMA table_info(%1)").arg(t.name));
+            while (q.next())
+                have.insert(q.value(1).toString().toLower());
+            for (const auto &c : t.columns) {
+                if (have.contains(c.name.toLower()))
+                    continue;
+                QString d = c.name + QLatin1Char(' ') + (c.type == QLatin1String("identity") ? QStringLiteral("INTEGER") : sqliteType(c));
+                if (!c.defaultValue.isEmpty())
+                    d += QStringLiteral(" DEFAULT ") + c.defaultValue;
+                exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(t.name, d));
+            }
+        }
+        for (const QString &st : sqliteStatements(t))
+            exec(st);
+    }
+    if (withDemo)
+        exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (name TEXT PRIMARY KEY)").arg(kDemoTable));
+    if (withDemo || existing.contains(kDemoTable)) {
+        QSet<QString> applied;
+        QSqlQuery q = exec(QStringLiteral("SELECT name FROM %1").arg(kDemoTable));
+        while (q.next())
+            applied.insert(q.value(0).toString());
+        for (const QString &f : resourceFiles(QStringLiteral(":/db/demo"), QStringLiteral("*.sql"))) {
+            const QString name = QFileInfo(f).fileName();
+            if (applied.contains(name))
+                continue;
+            runScript(readResource(f));
+            exec(QStringLiteral("INSERT INTO %1 (name) VALUES (?)").arg(kDemoTable), {name});
+        }
+    }
+    tx.commit();
+}
+
+} // namespace db

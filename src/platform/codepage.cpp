@@ -1,0 +1,84 @@
+#include "platform/codepage.h"
+
+#include <QSaveFile>
+#include <QStringList>
+#include <iconv.h>
+
+namespace platform {
+
+namespace {
+
+class Iconv {
+public:
+    Iconv(const char *to, const char *from) : m_cd(iconv_open(to, from)) {}
+    ~Iconv() { if (m_cd != reinterpret_cast<iconv_t>(-1)) iconv_close(m_cd); }
+    bool ok() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+    // Converts one unit; false when it is not representable or malformed.
+    bool convert(const char *in, size_t inLen, QByteArray &out) const
+    {
+        char buffer[16];
+        char *src = const_cast<char *>(in);
+        char *dst = buffer;
+        size_t left = sizeof buffer;
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(m_cd, &src, &inLen, &dst, &left) == static_cast<size_t>(-1) || inLen != 0)
+            return false;
+        out.append(buffer, int(sizeof buffer - left));
+        return true;
+    }
+private:
+    iconv_t m_cd;
+};
+
+} // namespace
+
+QByteArray toGbk(const QString &text)
+{
+    static const Iconv cv("GBK", "UTF-8");
+    QByteArray out;
+    for (int i = 0; i < text.size(); ++i) {
+        int len = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QByteArray unit = text.mid(i, len).toUtf8();
+        if (!cv.ok() || !cv.convert(unit.constData(), size_t(unit.size()), out))
+            out.append('?');
+        i += len - 1;
+    }
+    return out;
+}
+
+QString fromGbk(const QByteArray &bytes)
+{
+    static const Iconv cv("UTF-8", "GBK");
+    QByteArray utf8;
+    int i = 0;
+    while (i < bytes.size()) {
+        const unsigned char b = static_cast<unsigned char>(bytes.at(i));
+        if (b < 0x80) {
+            utf8.append(char(b));
+            ++i;
+            continue;
+        }
+        if (i + 1 < bytes.size() && cv.ok() && cv.convert(bytes.constData() + i, 2, utf8)) {
+            i += 2;
+            continue;
+        }
+        utf8.append("\xEF\xBF\xBD");
+        ++i;
+    }
+    return QString::fromUtf8(utf8);
+}
+
+bool writeGbkLines(const QString &path, const QStringList &lines, bool endWithNewline)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray data = toGbk(lines.join(QStringLiteral("\r\n")));
+    if (endWithNewline)
+        data.append("\r\n");
+    if (f.write(data) != data.size())
+        return false;
+    return f.commit();
+}
+
+} // namespace platform

@@ -1,0 +1,97 @@
+#include "platform/prompt.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace platform {
+
+namespace {
+
+PromptAnswer firstAnswer(PromptButtons buttons)
+{
+    switch (buttons) {
+    case PromptButtons::YesNo:
+    case PromptButtons::YesNoCancel: return PromptAnswer::Yes;
+    case PromptButtons::RetryCancel: return PromptAnswer::Retry;
+    default: return PromptAnswer::Ok;
+    }
+}
+
+class MessageBoxBackend : public PromptBackend {
+public:
+    PromptAnswer ask(const PromptMessage &m) override
+    {
+        QMessageBox box(QApplication::activeWindow());
+        box.setWindowTitle(m.title);
+        box.setText(m.text);
+        switch (m.icon) {
+        case PromptIcon::Information: box.setIcon(QMessageBox::Information); break;
+        case PromptIcon::Question: box.setIcon(QMessageBox::Question); break;
+        case PromptIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+        case PromptIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+        case PromptIcon::None: break;
+        }
+        QMessageBox::StandardButtons b;
+        switch (m.buttons) {
+        case PromptButtons::Ok: b = QMessageBox::Ok; break;
+        case PromptButtons::OkCancel: b = QMessageBox::Ok | QMessageBox::Cancel; break;
+        case PromptButtons::YesNo: b = QMessageBox::Yes | QMessageBox::No; break;
+        case PromptButtons::YesNoCancel: b = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+        case PromptButtons::RetryCancel: b = QMessageBox::Retry | QMessageBox::Cancel; break;
+        }
+        box.setStandardButtons(b);
+        if (auto *btn = box.button(QMessageBox::Ok)) btn->setText(QStringLiteral("确定"));
+        if (auto *btn = box.button(QMessageBox::Cancel)) btn->setText(QStringLiteral("取消"));
+        if (auto *btn = box.button(QMessageBox::Yes)) btn->setText(QStringLiteral("是"));
+        if (auto *btn = box.button(QMessageBox::No)) btn->setText(QStringLiteral("否"));
+        if (auto *btn = box.button(QMessageBox::Retry)) btn->setText(QStringLiteral("重试"));
+        switch (box.exec()) {
+        case QMessageBox::Cancel: return PromptAnswer::Cancel;
+        case QMessageBox::Yes: return PromptAnswer::Yes;
+        case QMessageBox::No: return PromptAnswer::No;
+        case QMessageBox::Retry: return PromptAnswer::Retry;
+        default: return PromptAnswer::Ok;
+        }
+    }
+};
+
+MessageBoxBackend g_messageBox;
+PromptBackend *g_backend = nullptr;
+
+} // namespace
+
+PromptAnswer Prompt::show(const QString &text, const QString &title, PromptIcon icon,
+                          PromptButtons buttons)
+{
+    PromptMessage m{text, title.isEmpty() ? applicationTitle() : title, icon, buttons};
+    return backend()->ask(m);
+}
+
+QString Prompt::applicationTitle() { return QStringLiteral("合同管理"); }
+
+void Prompt::setBackend(PromptBackend *backend) { g_backend = backend; }
+
+PromptBackend *Prompt::backend() { return g_backend ? g_backend : &g_messageBox; }
+
+PromptRecorder::PromptRecorder() : m_previous(g_backend) { g_backend = this; }
+
+PromptRecorder::~PromptRecorder() { g_backend = m_previous; }
+
+PromptAnswer PromptRecorder::ask(const PromptMessage &message)
+{
+    m_messages.append(message);
+    if (!m_answers.isEmpty())
+        return m_answers.takeFirst();
+    return firstAnswer(message.buttons);
+}
+
+QStringList PromptRecorder::texts() const
+{
+    QStringList t;
+    for (const auto &m : m_messages)
+        t << m.text;
+    return t;
+}
+
+} // namespace platform

@@ -1,0 +1,59 @@
+#pragma once
+// The one message-box service of the program. Every message goes through Prompt::show, so that
+// tests can install a recorder that answers from a script and keeps the texts.
+#include <QString>
+#include <QList>
+
+namespace platform {
+
+enum class PromptIcon { None, Information, Question, Exclamation, Critical };
+enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class PromptAnswer { Ok, Cancel, Yes, No, Retry };
+
+struct PromptMessage {
+    QString text;
+    QString title;
+    PromptIcon icon = PromptIcon::None;
+    PromptButtons buttons = PromptButtons::Ok;
+};
+
+class PromptBackend {
+public:
+    virtual ~PromptBackend() = default;
+    virtual PromptAnswer ask(const PromptMessage &message) = 0;
+};
+
+class Prompt {
+public:
+    // An empty title gives the application title, the main window's caption.
+    static PromptAnswer show(const QString &text, const QString &title = {},
+                             PromptIcon icon = PromptIcon::None,
+                             PromptButtons buttons = PromptButtons::Ok);
+    static QString applicationTitle();
+
+    // The backend in force; nullptr restores the message box.
+    static void setBackend(PromptBackend *backend);
+    static PromptBackend *backend();
+};
+
+// Answers from a script and keeps every message. Installs itself while it lives.
+class PromptRecorder : public PromptBackend {
+public:
+    PromptRecorder();
+    ~PromptRecorder() override;
+    PromptAnswer ask(const PromptMessage &message) override;
+
+    // Answers given in order; when the script runs out, the first button's answer.
+    void script(std::initializer_list<PromptAnswer> answers) { m_answers.append(answers); }
+    const QList<PromptMessage> &messages() const { return m_messages; }
+    QStringList texts() const;
+    bool contains(const QString &text) const { return texts().contains(text); }
+    void clear() { m_messages.clear(); m_answers.clear(); }
+
+private:
+    PromptBackend *m_previous = nullptr;
+    QList<PromptMessage> m_messages;
+    QList<PromptAnswer> m_answers;
+};
+
+} // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+// Per-user program settings, application "Orvane2011", grouped in sections with one text value
+// per key (the registry on Windows, an INI file elsewhere). Keys that are absent fall back to the
+// program's defaults file (defaults.ini, compiled in), then to the caller's default.
+#include <QString>
+
+namespace platform {
+
+class SettingsStore {
+public:
+    static QString value(const QString &section, const QString &key, const QString &fallback = {});
+    static void setValue(const QString &section, const QString &key, const QString &value);
+    static bool contains(const QString &section, const QString &key);
+
+    // The file the store uses on this platform (empty where it is the registry).
+    static QString location();
+    // Tests and the demo set-up point the store at an INI file of their own; empty restores the
+    // per-user store.
+    static void useFile(const QString &iniPath);
+    // False when the store exists but cannot be read (unreadable or malformed file).
+    static bool readable();
+};
+
+} // namespace platform

@@ -1,0 +1,168 @@
+#include "db/connection.h"
+#include "db/query.h"
+#include "db/schema.h"
+#include "support/testdb.h"
+#include "support/testmain.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+using testing_support::TestDb;
+
+class SchemaTest : public QObject {
+    Q_OBJECT
+private slots:
+    void parsesColumnsKeysAndIndexes()
+    {
+        const auto t = db::Schema::parse(QStringLiteral(
+            "# c\ntable 甲\n  ID identity\n  名称 text(20) not null default ''\n  说明 long text\n"
+            "  金额 money\n  index (名称)\n  unique (名称, 金额)\n"));
+        QCOMPARE(t.size(), size_t(1));
+        QCOMPARE(t[0].columns.size(), size_t(4));
+        QVERIFY(t[0].columns[1].notNull);
+        QCOMPARE(t[0].columns[1].defaultValue, QStringLiteral("''"));
+        QCOMPARE(t[0].columns[2].type, QStringLiteral("long text"));
+        QCOMPARE(t[0].indexes.size(), size_t(2));
+        QVERIFY(t[0].indexes[1].unique);
+        QCOMPARE(db::Schema::sqlServerType(t[0].columns[1]), QStringLiteral("nvarchar(20)"));
+        QCOMPARE(db::Schema::sqlServerType(t[0].columns[3]), QStringLiteral("decimal(19,4)"));
+        QCOMPARE(db::Schema::sqliteType(t[0].columns[0]), QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"));
+    }
+
+    void rejectsMalformedLines()
+    {
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, db::Schema::parse(QStringLiteral("table t\n  a varchar(3)\n")));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, db::Schema::parse(QStringLiteral("  a int\n")));
+    }
+
+    // The SQL Server script in the repository is the rendering of the schema source.
+    void sqlServerScriptIsCurrent()
+    {
+        QFile f(QStringLiteral(CONTRACTS_SOURCE_DIR "/sql/sqlserver-schema.sql"));
+        QVERIFY2(f.open(QIODevice::ReadOnly),
+                 "sql/sqlserver-schema.sql missing: run build/src/db/contracts_schema sql/sqlserver-schema.sql");
+        QVERIFY2(QString::fromUtf8(f.readAll()) == db::Schema::sqlServerScript(),
+                 "sql/sqlserver-schema.sql is stale: run build/src/db/contracts_schema sql/sqlserver-schema.sql");
+    }
+
+    void everyTableIsCreated()
+    {
+        TestDb tdb;
+        for (const auto &t : db::Schema::tables())
+            QVERIFY2(db::exists(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name = ?"), {t.name}),
+                     qPrintable(t.name));
+    }
+
+    // An older database file gains the tables and columns that were added since.
+    void bringsAnOlderFileUpToDate()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("old.sqlite"));
+        {
+            TestDb tdb;
+            Q_UNUSED(tdb);
+        }
+        db::DbConnection::openEmbedded(file, false);
+        db::execute(QStringLiteral("DROP TABLE 合同提醒设置"));
+        db::execute(QStringLiteral("CREATE TABLE 合同提醒设置 (类型 TEXT, 部门代号 TEXT, 岗位代号 TEXT)"));
+        db::DbConnection::close();
+        db::DbConnection::openEmbedded(file, false);
+        QVERIFY(db::exists(QStringLiteral("SELECT 1 FROM pragma_table_info('合同提醒设置') WHERE name = '启用提醒'")));
+        db::DbConnection::close();
+    }
+};
+REGISTER_TEST(SchemaTest);
+
+class ConnectionTest : public QObject {
+    Q_OBJECT
+private slots:
+    void demoDataComesOnlyWithTheFirstCreation()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("demo.sqlite"));
+        db::DbConnection::openEmbedded(file, true);
+        const int employees = TestDb::count(QStringLiteral("员工档案"));
+        QVERIFY(employees >= 4);
+        db::DbConnection::close();
+        db::DbConnection::openEmbedded(file, true); // a second start adds nothing
+        QCOMPARE(TestDb::count(QStringLiteral("员工档案")), employees);
+        db::DbConnection::close();
+
+        const QString empty = dir.filePath(QStringLiteral("plain.sqlite"));
+        db::DbConnection::openEmbedded(empty, false);
+        QCOMPARE(TestDb::count(QStringLiteral("员工档案")), 0);
+        db::DbConnection::close();
+    }
+
+    void damagedFileIsAnError()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("bad.sqlite"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+        f.close();
+        QVERIFY_THROWS_EXCEPTION(db::DbError, db::DbConnection::openEmbedded(file, true));
+        QVERIFY(!db::DbConnection::isOpen());
+    }
+
+    void valuesAreBoundNotSpliced()
+    {
+        TestDb tdb;
+        TestDb::employee(QStringLiteral("O'Brien"), QStringLiteral("x"), QStringLiteral("' or '1'='1"));
+        QCOMPARE(db::scalar(QStringLiteral("SELECT 姓名 FROM 员工档案 WHERE 工号 = ?"), {QStringLiteral("O'Brien")}).toString(),
+                 QStringLiteral("x"));
+        QVERIFY(!db::exists(QStringLiteral("SELECT 1 FROM 员工档案 WHERE 工号 = ? AND 帐号密码 = ?"),
+                            {QStringLiteral("nobody"), QStringLiteral("' or '1'='1")}));
+    }
+
+    void datesAreStoredInTheirTextForms()
+    {
+        TestDb tdb;
+        db::execute(QStringLiteral("INSERT INTO 权限委托设置 (岗位, 受委托岗位, 委托开始日期) VALUES (?, ?, ?)"),
+                    {QStringLiteral("A"), QStringLiteral("B"), QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7))});
+        QCOMPARE(db::scalar(QStringLiteral("SELECT 委托开始日期 FROM 权限委托设置")).toString(),
+                 QStringLiteral("2026-03-04 05:06:07"));
+    }
+
+    void transactionIsAllOrNothing()
+    {
+        TestDb tdb;
+        try {
+            db::Transaction tx;
+            TestDb::employee(QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("p"));
+            TestDb::employee(QStringLiteral("1"), QStringLiteral("b"), QStringLiteral("p")); // duplicate key
+            tx.commit();
+            QFAIL("the duplicate key was accepted");
+        } catch (const db::DbError &) {
+        }
+        QCOMPARE(TestDb::count(QStringLiteral("员工档案")), 0);
+        {
+            db::Transaction tx;
+            TestDb::employee(QStringLiteral("2"), QStringLiteral("a"), QStringLiteral("p"));
+            tx.commit();
+        }
+        QCOMPARE(TestDb::count(QStringLiteral("员工档案")), 1);
+    }
+
+    void insertRowReturnsTheIdentity()
+    {
+        TestDb tdb;
+        const QVariant a = db::insertRow(QStringLiteral("合同信息附件"), {QStringLiteral("合同ID")}, {7});
+        const QVariant b = db::insertRow(QStringLiteral("合同信息附件"), {QStringLiteral("合同ID")}, {7});
+        QCOMPARE(b.toInt(), a.toInt() + 1);
+    }
+
+    void odbcTextBracesAwkwardValues()
+    {
+        db::ServerSettings s{QStringLiteral("FreeTDS"), QStringLiteral("srv"), QStringLiteral("db"),
+                             QStringLiteral("sa"), QStringLiteral("p;w}d")};
+        QCOMPARE(db::DbConnection::odbcConnectionString(s),
+                 QStringLiteral("DRIVER={FreeTDS};SERVER=srv;DATABASE=db;UID=sa;PWD={p;w}}d};"));
+    }
+};
+REGISTER_TEST(ConnectionTest);
+
+#include "tst_db.moc"

@@ -1,0 +1,68 @@
+#include "support/testdb.h"
+
+#include "db/connection.h"
+#include "db/query.h"
+
+#include <QDir>
+
+namespace testing_support {
+
+TestDb::TestDb(bool withDemo)
+{
+    m_file = QDir(m_dir.path()).filePath(QStringLiteral("test.sqlite"));
+    db::DbConnection::openEmbedded(m_file, withDemo);
+}
+
+TestDb::~TestDb() { db::DbConnection::close(); }
+
+void TestDb::insert(const QString &table, const QList<QPair<QString, QVariant>> &fields)
+{
+    QStringList cols;
+    QVariantList values;
+    for (const auto &f : fields) {
+        cols << f.first;
+        values << f.second;
+    }
+    db::insertPlain(table, cols, values);
+}
+
+QVariant TestDb::value(const QString &sql, const QVariantList &params) { return db::scalar(sql, params); }
+
+int TestDb::count(const QString &table)
+{
+    return db::scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+}
+
+void TestDb::employee(const QString &id, const QString &name, const QString &password, const QString &leftOn)
+{
+    insert(QStringLiteral("员工档案"), {{QStringLiteral("工号"), id},
+                                       {QStringLiteral("姓名"), name},
+                                       {QStringLiteral("帐号密码"), password},
+                                       {QStringLiteral("离职日期"), leftOn.isEmpty() ? QVariant() : QVariant(leftOn)}});
+}
+
+void TestDb::post(const QString &employeeId, const QString &postCode, const QString &postName,
+                  const QString &deptCode, const QString &deptName, bool main, const QString &leftPostOn)
+{
+    if (!db::exists(QStringLiteral("SELECT 1 FROM 职能部门类别 WHERE 部门类别代号 = 'C1'")))
+        insert(QStringLiteral("职能部门类别"), {{QStringLiteral("部门类别代号"), QStringLiteral("C1")},
+                                            {QStringLiteral("部门类别名称"), QStringLiteral("职能部门")}});
+    if (!db::exists(QStringLiteral("SELECT 1 FROM 岗位类别 WHERE 岗位类别编号 = 'K1'")))
+        insert(QStringLiteral("岗位类别"), {{QStringLiteral("岗位类别编号"), QStringLiteral("K1")},
+                                          {QStringLiteral("岗位类别名称"), QStringLiteral("管理岗位")}});
+    if (!db::exists(QStringLiteral("SELECT 1 FROM 职能部门new WHERE 职能部门编号 = ?"), {deptCode}))
+        insert(QStringLiteral("职能部门new"), {{QStringLiteral("职能部门编号"), deptCode},
+                                             {QStringLiteral("职能部门名称"), deptName},
+                                             {QStringLiteral("职能部门类别代号"), QStringLiteral("C1")}});
+    if (!db::exists(QStringLiteral("SELECT 1 FROM 岗位信息new WHERE 岗位代号 = ?"), {postCode}))
+        insert(QStringLiteral("岗位信息new"), {{QStringLiteral("岗位代号"), postCode},
+                                             {QStringLiteral("岗位名称"), postName},
+                                             {QStringLiteral("职能部门代号"), deptCode},
+                                             {QStringLiteral("岗位类别代号"), QStringLiteral("K1")}});
+    insert(QStringLiteral("岗位员工new"), {{QStringLiteral("员工代号"), employeeId},
+                                         {QStringLiteral("岗位代号"), postCode},
+                                         {QStringLiteral("主要岗位"), main ? 1 : 0},
+                                         {QStringLiteral("离岗日期"), leftPostOn.isEmpty() ? QVariant() : QVariant(leftPostOn)}});
+}
+
+} // namespace testing_support

@@ -1,0 +1,37 @@
+#pragma once
+// A fresh embedded database for one test: created from the schema in a temporary folder and made
+// the shared connection. Rows are added with the builders below.
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariantList>
+#include <QStringList>
+
+namespace testing_support {
+
+class TestDb {
+public:
+    // withDemo: fill the demo data as a first start would.
+    explicit TestDb(bool withDemo = false);
+    ~TestDb();
+    QString file() const { return m_file; }
+
+    // Adds one row: insert("员工档案", {{"工号", "1"}, {"姓名", "张"}}).
+    static void insert(const QString &table, const QList<QPair<QString, QVariant>> &fields);
+    // A single value: value("SELECT COUNT(*) FROM t WHERE a = ?", {x}).
+    static QVariant value(const QString &sql, const QVariantList &params = {});
+    static int count(const QString &table);
+
+    // An employee with password and current posts, and what the posts need (department,
+    // categories). Returns nothing; codes are the caller's.
+    static void employee(const QString &id, const QString &name, const QString &password,
+                         const QString &leftOn = {});
+    static void post(const QString &employeeId, const QString &postCode, const QString &postName,
+                     const QString &deptCode, const QString &deptName, bool main = true,
+                     const QString &leftPostOn = {});
+
+private:
+    QTemporaryDir m_dir;
+    QString m_file;
+};
+
+} // namespace testing_support

@@ -1,0 +1,87 @@
+#include "common/blobfile.h"
+
+#include "platform/prompt.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+using platform::Prompt;
+using platform::PromptIcon;
+
+namespace common {
+
+namespace {
+constexpr int kPiece = 2048;
+}
+
+void BlobField::append(const QByteArray &piece)
+{
+    m_isNull = false;
+    m_bytes.append(piece);
+    m_pieces.append(int(piece.size()));
+}
+
+QList<int> blobPieces(qint64 size)
+{
+    QList<int> pieces;
+    if (size <= 0)
+        return pieces;
+    if (size % kPiece)
+        pieces << int(size % kPiece);
+    for (qint64 i = 0; i < size / kPiece; ++i)
+        pieces << kPiece;
+    return pieces;
+}
+
+bool SaveFileToField(BlobField &field, const QString &filePath)
+{
+    QFile f(filePath);
+    if (!f.open(QIODevice::ReadOnly)) {
+        Prompt::show(f.errorString(), QStringLiteral("写图像数据出错!"), PromptIcon::Information);
+        return false;
+    }
+    QList<QByteArray> read;
+    for (int size : blobPieces(f.size())) {
+        const QByteArray piece = f.read(size);
+        if (piece.size() != size) {
+            Prompt::show(f.errorString().isEmpty() ? QStringLiteral("读取文件出错") : f.errorString(),
+                         QStringLiteral("写图像数据出错!"), PromptIcon::Information);
+            return false;
+        }
+        read.append(piece);
+    }
+    // The field changes only when the whole file was read.
+    for (const QByteArray &piece : read)
+        field.append(piece);
+    return true;
+}
+
+bool SaveFieldToFile(const QVariant &fieldValue, const QString &filePath)
+{
+    if (fieldValue.isNull())
+        return false;
+    const QByteArray bytes = fieldValue.toByteArray();
+    if (bytes.isEmpty())
+        return false;
+    QSaveFile f(filePath);
+    if (!f.open(QIODevice::WriteOnly)) {
+        Prompt::show(f.errorString(), QStringLiteral("下载文件出错!"), PromptIcon::Critical);
+        return false;
+    }
+    qint64 at = 0;
+    for (int size : blobPieces(bytes.size())) {
+        if (f.write(bytes.constData() + at, size) != size) {
+            Prompt::show(f.errorString(), QStringLiteral("下载文件出错!"), PromptIcon::Critical);
+            f.cancelWriting();
+            return false;
+        }
+        at += size;
+    }
+    if (!f.commit()) {
+        Prompt::show(f.errorString(), QStringLiteral("下载文件出错!"), PromptIcon::Critical);
+        return false;
+    }
+    return true;
+}
+
+} // namespace common

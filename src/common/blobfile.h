@@ -1,0 +1,39 @@
+#pragma once
+// Whole files kept in blob columns. The bytes move in pieces of at most 2048 bytes: first the
+// remainder (size mod 2048) when it is not zero, then the full pieces. The stored value is the
+// file byte for byte, with no header or trailer.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace common {
+
+// The value of a blob field in a row that is being written: the caller binds value() in its
+// INSERT or UPDATE. Null until something is appended.
+class BlobField {
+public:
+    void append(const QByteArray &piece);
+    QVariant value() const { return m_isNull ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(m_bytes); }
+    bool isNull() const { return m_isNull; }
+    const QList<int> &pieces() const { return m_pieces; }
+
+private:
+    QByteArray m_bytes;
+    bool m_isNull = true;
+    QList<int> m_pieces;
+};
+
+// The piece sizes for a file of the given size (remainder first).
+QList<int> blobPieces(qint64 size);
+
+// Appends the file's bytes to the field. An empty file appends nothing and is reported stored.
+// Failure: the error's description under "写图像数据出错!" (information), false.
+bool SaveFileToField(BlobField &field, const QString &filePath);
+
+// Writes the field's bytes into the file, replacing an older file of that name completely.
+// Null or empty: false, no message, no file. Failure: the description under "下载文件出错!"
+// (critical), false.
+bool SaveFieldToFile(const QVariant &fieldValue, const QString &filePath);
+
+} // namespace common

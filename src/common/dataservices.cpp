@@ -1,0 +1,63 @@
+#include "common/dataservices.h"
+
+#include "common/errors.h"
+#include "db/connection.h"
+#include "db/query.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+
+namespace common {
+
+QDate zeroDate() { return QDate(1899, 12, 30); }
+
+QDate GetServerDate()
+{
+    try {
+        QSqlQuery q = db::exec(QStringLiteral("SELECT %1 AS 系统时间").arg(db::DbConnection::dialect().now()));
+        if (!q.next())
+            return zeroDate();
+        const QVariant v = q.value(0);
+        QDate d = v.toDate();
+        if (!d.isValid())
+            d = QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+        return d.isValid() ? d : zeroDate();
+    } catch (const std::exception &e) {
+        ErrorNumberMessage(e);
+        return zeroDate();
+    }
+}
+
+QString GetDelegatingPosts(const QString &delegationType, const QStringList &posts)
+{
+    const db::Dialect &d = db::DbConnection::dialect();
+    const QString today = d.today();
+    QVariantList params{delegationType};
+    for (const QString &p : posts)
+        params << p;
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 岗位 FROM 权限委托设置 WHERE %1 <= %2 AND %3 > %2"
+                                          " AND 委托类型 = ? AND 受委托岗位 IN (%4)")
+                               .arg(d.dateOf(QStringLiteral("委托开始日期")), today,
+                                    d.dateOf(QStringLiteral("委托结束日期")), db::placeholders(posts.size())),
+                           params);
+    QStringList out;
+    while (q.next())
+        out << QLatin1Char('\'') + q.value(0).toString() + QLatin1Char('\'');
+    return out.join(QLatin1Char(','));
+}
+
+QStringList codesOfQuotedList(const QString &quotedList)
+{
+    QStringList codes;
+    for (QString part : quotedList.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        part = part.trimmed();
+        if (part.startsWith(QLatin1Char('N')) && part.size() > 1 && part.at(1) == QLatin1Char('\''))
+            part.remove(0, 1);
+        if (part.size() >= 2 && part.startsWith(QLatin1Char('\'')) && part.endsWith(QLatin1Char('\'')))
+            part = part.mid(1, part.size() - 2);
+        codes << part;
+    }
+    return codes;
+}
+
+} // namespace common

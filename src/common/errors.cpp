@@ -1,0 +1,62 @@
+#include "common/errors.h"
+
+#include "db/query.h"
+#include "platform/prompt.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+using platform::Prompt;
+using platform::PromptIcon;
+
+namespace common {
+
+ErrorInfo ErrorInfo::from(const std::exception &e)
+{
+    if (const auto *d = dynamic_cast<const db::DbError *>(&e))
+        return {d->number(), d->description()};
+    return {QStringLiteral("-1"), QString::fromUtf8(e.what())};
+}
+
+void ErrorNumberMessage(const ErrorInfo &e)
+{
+    Prompt::show(QStringLiteral("错误号：") + e.number + QStringLiteral("\n错误描述：") + e.description,
+                 QStringLiteral("提示"), PromptIcon::Information);
+}
+
+void ErrorNumberMessage(const std::exception &e) { ErrorNumberMessage(ErrorInfo::from(e)); }
+
+void ErrorCodeMessage(const QString &context, const std::exception &e)
+{
+    const ErrorInfo i = ErrorInfo::from(e);
+    QString text = QStringLiteral("错误代码：") + i.number + QStringLiteral(" 错误描述：") + i.description;
+    if (!context.isEmpty())
+        text = context + QLatin1Char('\n') + text;
+    Prompt::show(text, QStringLiteral("系统提示"), PromptIcon::Information);
+}
+
+void ErrorLineMessage(const std::exception &e)
+{
+    const ErrorInfo i = ErrorInfo::from(e);
+    Prompt::show(QStringLiteral("错误号：") + i.number + QStringLiteral(" 错误描述：") + i.description,
+                 QStringLiteral("系统提示"), PromptIcon::Information);
+}
+
+void ErrorDescriptionMessage(const std::exception &e)
+{
+    Prompt::show(ErrorInfo::from(e).description, programFileName(), PromptIcon::Information);
+}
+
+void ErrorNumberDescriptionMessage(const std::exception &e)
+{
+    const ErrorInfo i = ErrorInfo::from(e);
+    Prompt::show(i.number + QLatin1Char(' ') + i.description, programFileName(), PromptIcon::Information);
+}
+
+QString programFileName()
+{
+    const QString path = QCoreApplication::applicationFilePath();
+    return path.isEmpty() ? QStringLiteral("contracts") : QFileInfo(path).completeBaseName();
+}
+
+} // namespace common

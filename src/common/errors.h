@@ -1,0 +1,31 @@
+#pragma once
+// The error reports of the program. Handlers catch what went wrong at their end and report it in
+// one of these forms; the window stays usable. Passwords and connection texts never reach them.
+#include <QString>
+#include <exception>
+
+namespace common {
+
+struct ErrorInfo {
+    QString number;      // "-1" when the error carries no number
+    QString description;
+    static ErrorInfo from(const std::exception &e);
+};
+
+// "错误号：" n, line break, "错误描述：" d; title "提示", information icon.
+void ErrorNumberMessage(const ErrorInfo &e);
+void ErrorNumberMessage(const std::exception &e);
+// context, line break, "错误代码：" n " 错误描述：" d; title "系统提示", information icon.
+// An empty context leaves out the context line.
+void ErrorCodeMessage(const QString &context, const std::exception &e);
+// "错误号：" n " 错误描述：" d on one line; title "系统提示", information icon.
+void ErrorLineMessage(const std::exception &e);
+// The description alone; the program's file name as title, information icon.
+void ErrorDescriptionMessage(const std::exception &e);
+// n, one blank, d; the program's file name as title, information icon.
+void ErrorNumberDescriptionMessage(const std::exception &e);
+
+// The program's executable file name (title of some error reports).
+QString programFileName();
+
+} // namespace common

@@ -1,0 +1,91 @@
+#include "shell/childwindows.h"
+
+#include "platform/prompt.h"
+
+#include <QHash>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+namespace shell {
+
+namespace {
+QPointer<QMdiArea> g_area;
+QHash<QString, std::function<void()>> &openers()
+{
+    static QHash<QString, std::function<void()>> o;
+    return o;
+}
+} // namespace
+
+void ChildWindows::setArea(QMdiArea *area) { g_area = area; }
+
+QMdiArea *ChildWindows::area() { return g_area; }
+
+void ChildWindows::show(QWidget *window)
+{
+    if (!g_area) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+        return;
+    }
+    QMdiSubWindow *sub = nullptr;
+    for (QMdiSubWindow *s : g_area->subWindowList())
+        if (s->widget() == window)
+            sub = s;
+    if (!sub) {
+        sub = g_area->addSubWindow(window);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setWindowTitle(window->windowTitle());
+        sub->setWindowIcon(window->windowIcon());
+    }
+    window->show();
+    sub->show();
+    g_area->setActiveSubWindow(sub);
+    sub->raise();
+}
+
+void ChildWindows::closeAll()
+{
+    if (!g_area)
+        return;
+    // Each pass closes the active child (or any, when none is active) until none is left.
+    for (int guard = 0; guard < 1000 && !g_area->subWindowList().isEmpty(); ++guard) {
+        QMdiSubWindow *s = g_area->activeSubWindow();
+        if (!s)
+            s = g_area->subWindowList().first();
+        s->close();
+        if (g_area->subWindowList().contains(s)) {
+            // A child that ignored the close is removed all the same.
+            g_area->removeSubWindow(s);
+            s->deleteLater();
+        }
+    }
+}
+
+void WindowRegistry::add(const QString &windowName, std::function<void()> open)
+{
+    openers().insert(windowName, std::move(open));
+}
+
+bool WindowRegistry::has(const QString &windowName) { return openers().contains(windowName); }
+
+bool WindowRegistry::open(const QString &windowName)
+{
+    const auto it = openers().constFind(windowName);
+    if (it == openers().cend()) {
+        platform::Prompt::show(notAvailableText(windowName), QStringLiteral("系统提示"),
+                               platform::PromptIcon::Information);
+        return false;
+    }
+    (*it)();
+    return true;
+}
+
+QString WindowRegistry::notAvailableText(const QString &windowName)
+{
+    return QStringLiteral("“%1”窗口在本版本中尚未提供。").arg(windowName);
+}
+
+} // namespace shell

@@ -1,0 +1,34 @@
+#pragma once
+// The main window's children and the windows that menu items and other windows open by name.
+#include <QString>
+#include <functional>
+
+class QMdiArea;
+class QWidget;
+
+namespace shell {
+
+class ChildWindows {
+public:
+    static void setArea(QMdiArea *area);
+    static QMdiArea *area();
+    // Shows the window as a child of the main window (adding it on first use; an open window is
+    // only shown again) and brings it to the front. Without a main window it is shown on its own.
+    static void show(QWidget *window);
+    // Closes every child window, the active one first, until none is left.
+    static void closeAll();
+};
+
+// The windows of the subsystems register an opener under the window's name; the main window's
+// menu and the other windows open them through here, so that no subsystem links another.
+class WindowRegistry {
+public:
+    static void add(const QString &windowName, std::function<void()> open);
+    static bool has(const QString &windowName);
+    // Opens the window; a window that no subsystem has registered yet is reported plainly as
+    // not available and false is returned.
+    static bool open(const QString &windowName);
+    static QString notAvailableText(const QString &windowName);
+};
+
+} // namespace shell

@@ -1,1 +1,26 @@
-int main() { return 0; }
+// Start-up: the login window is the first window; it takes the sign-in from the command line or
+// from the user and opens the main window.
+#include "app/windows.h"
+#include "platform/desktop.h"
+#include "shell/frmlogin.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QStringList>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("contracts"));
+    QApplication::setOrganizationName(QStringLiteral("Orvane2011"));
+    QApplication::setApplicationVersion(QStringLiteral(CONTRACTS_VERSION));
+
+    app::registerWindows();
+
+    // Everything after the program's path, as the launcher passed it.
+    const QString launchArguments = QApplication::arguments().mid(1).join(QLatin1Char(' '));
+    shell::frmLogin::instance()->Form_Load(launchArguments);
+    if (platform::Desktop::endRequested())
+        return 0;
+    return app.exec();
+}

@@ -1,0 +1,9 @@
+#include "app/windows.h"
+
+namespace app {
+
+void registerWindows()
+{
+}
+
+} // namespace app

@@ -1,0 +1,263 @@
+#include "shell/frmlogin.h"
+
+#include "common/errors.h"
+#include "platform/desktop.h"
+#include "platform/prompt.h"
+#include "shell/connection.h"
+#include "shell/mdiform1.h"
+#include "shell/signin.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+using platform::Prompt;
+using platform::PromptIcon;
+
+namespace shell {
+
+frmLogin::frmLogin()
+{
+    setObjectName(QStringLiteral("frmLogin"));
+    setWindowTitle(Prompt::applicationTitle());
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    auto *title = new QLabel(QStringLiteral("合同管理系统"), this);
+    title->setObjectName(QStringLiteral("title"));
+    QFont tf = title->font();
+    tf.setPointSizeF(tf.pointSizeF() * 1.8);
+    tf.setBold(true);
+    title->setFont(tf);
+    title->setAlignment(Qt::AlignCenter);
+    title->setMinimumHeight(64);
+    title->setStyleSheet(QStringLiteral("QLabel#title { color: white; background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1f4e8c, stop:1 #4f86c6); }"));
+
+    TxtUser = new QLineEdit(this);
+    TxtUser->setObjectName(QStringLiteral("TxtUser"));
+    txtPassword = new QLineEdit(this);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    cmdOK = new QPushButton(QStringLiteral("确定"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdCancel = new QPushButton(QStringLiteral("取消"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    // Enter moves between the boxes; it never presses a button.
+    for (QPushButton *b : {cmdOK, cmdCancel}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label2 = new QLabel(QStringLiteral("请您选择要登录的岗位"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    Label2->setVisible(false);
+    List1->setVisible(false);
+
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 12);
+    grid->addWidget(title, 0, 0, 1, 4);
+    auto *userLabel = new QLabel(QStringLiteral("用户名："), this);
+    auto *passLabel = new QLabel(QStringLiteral("密  码："), this);
+    grid->addWidget(userLabel, 1, 1);
+    grid->addWidget(TxtUser, 1, 2);
+    grid->addWidget(passLabel, 2, 1);
+    grid->addWidget(txtPassword, 2, 2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    grid->addLayout(buttons, 3, 1, 1, 2);
+    grid->addWidget(Label2, 4, 1, 1, 2);
+    grid->addWidget(List1, 5, 1, 1, 2);
+    grid->addWidget(Label1, 6, 1, 1, 2);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(3, 1);
+    grid->setColumnMinimumWidth(2, 220);
+    grid->setHorizontalSpacing(8);
+    setTabOrder(TxtUser, txtPassword);
+    setTabOrder(txtPassword, cmdOK);
+    setTabOrder(cmdOK, cmdCancel);
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
+    connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
+    connect(TxtUser, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+    connect(txtPassword, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+    TxtUser->installEventFilter(this);
+    txtPassword->installEventFilter(this);
+    setMinimumWidth(420);
+}
+
+QString frmLogin::versionCaption()
+{
+    return QStringLiteral("V%1.%2版").arg(CONTRACTS_VERSION_MAJOR).arg(CONTRACTS_VERSION_MINOR);
+}
+
+void frmLogin::Form_Load(const QString &launchArguments)
+{
+    Session::setLaunchArguments(launchArguments);
+    if (!launchArguments.isEmpty()) {
+        const auto values = SignInService::parseLaunchString(launchArguments);
+        if (!values) {
+            Prompt::show(QStringLiteral("启动参数不足十项，请在登录窗口中登录。"), QStringLiteral("系统提示"),
+                         PromptIcon::Information);
+        } else {
+            Session::signIn().setValues(*values);
+            if (ConnectFromSettings()) {
+                QString refusal;
+                try {
+                    refusal = SignInService::checkLaunchSignIn(*values);
+                } catch (const std::exception &e) {
+                    common::ErrorNumberMessage(e);
+                    refusal = QStringLiteral("-");
+                }
+                if (refusal.isEmpty()) {
+                    MDIForm1::openFirst();
+                    close();
+                    return;
+                }
+                if (refusal != QLatin1String("-"))
+                    Prompt::show(refusal, QStringLiteral("系统提示"), PromptIcon::Information);
+                Session::signIn().clear();
+            }
+        }
+    }
+    Label1->setText(versionCaption());
+    show();
+    raise();
+    activateWindow();
+    TxtUser->setFocus();
+}
+
+void frmLogin::cmdOK_Click()
+{
+    if (TxtUser->text().isEmpty()) {
+        Prompt::show(QStringLiteral("用户名不能为空!"), {}, PromptIcon::Information);
+        return;
+    }
+    if (txtPassword->text().isEmpty()) {
+        Prompt::show(QStringLiteral("密码不能为空!"), {}, PromptIcon::Information);
+        return;
+    }
+    Session::signIn().clear();
+    if (!ConnectFromSettings()) {
+        platform::Desktop::endProgram(0);
+        close();
+        return;
+    }
+    const QString user = TxtUser->text();
+    if (SignInService::isSuperUserPair(user, txtPassword->text())) {
+        Session::signIn().CurrentUserId = Session::superUserId();
+        signedIn();
+        return;
+    }
+    try {
+        if (!SignInService::passwordMatches(user, txtPassword->text())) {
+            Prompt::show(QStringLiteral("用户名或密码不正确,请重新输入!"), {}, PromptIcon::Information);
+            return;
+        }
+        const QList<PostChoice> posts = SignInService::currentPosts(user);
+        if (posts.isEmpty()) {
+            Prompt::show(QStringLiteral("对不起，您没有岗位，请选择系统管理员"));
+            return;
+        }
+        m_posts = posts;
+        List1->clear();
+        for (const PostChoice &p : posts)
+            List1->addItem(p.caption);
+        if (posts.size() == 1) {
+            List1->setCurrentRow(0);
+            List1_DblClick();
+            return;
+        }
+        Label2->setVisible(true);
+        List1->setVisible(true);
+    } catch (const std::exception &e) {
+        common::ErrorNumberMessage(e);
+    }
+}
+
+void frmLogin::List1_DblClick()
+{
+    const int i = List1->currentRow();
+    if (i < 0 || i >= m_posts.size() || !List1->currentItem() || !List1->currentItem()->isSelected())
+        return;
+    QStringList values;
+    for (const QString &v : m_posts.at(i).values)
+        values << v.trimmed();
+    Session::signIn().setValues(values);
+    signedIn();
+}
+
+void frmLogin::signedIn()
+{
+    m_signedIn = true;
+    if (Tag == QLatin1String("切换")) {
+        accept();
+        close();
+        return;
+    }
+    MDIForm1::openFirst();
+    close();
+}
+
+void frmLogin::cmdCancel_Click()
+{
+    platform::Desktop::endProgram(0);
+    QDialog::reject();
+}
+
+// Esc presses the Cancel button.
+void frmLogin::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        cmdCancel_Click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// Closing the first login window without signing in ends the program like Cancel; a re-login
+// window closed that way returns to the main window.
+void frmLogin::closeEvent(QCloseEvent *event)
+{
+    if (!m_signedIn && Tag.isEmpty() && isVisible())
+        platform::Desktop::endProgram(0);
+    QDialog::closeEvent(event);
+}
+
+void frmLogin::prepareRelogin()
+{
+    Label2->setVisible(false);
+    List1->setVisible(false);
+    Tag = QStringLiteral("切换");
+    m_signedIn = false;
+    txtPassword->clear();
+    Label1->setText(versionCaption());
+}
+
+bool frmLogin::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        auto *box = qobject_cast<QLineEdit *>(watched);
+        if (box)
+            QTimer::singleShot(0, box, &QLineEdit::selectAll);
+        if (watched == TxtUser) {
+            Label2->setVisible(false);
+            List1->setVisible(false);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace shell

@@ -69,6 +69,8 @@ void WindowRegistry::add(const QString &windowName, std::function<void()> open)
     openers().insert(windowName, std::move(open));
 }
 
+void WindowRegistry::remove(const QString &windowName) { openers().remove(windowName); }
+
 bool WindowRegistry::has(const QString &windowName) { return openers().contains(windowName); }
 
 bool WindowRegistry::open(const QString &windowName)

@@ -24,6 +24,7 @@ public:
 class WindowRegistry {
 public:
     static void add(const QString &windowName, std::function<void()> open);
+    static void remove(const QString &windowName);
     static bool has(const QString &windowName);
     // Opens the window; a window that no subsystem has registered yet is reported plainly as
     // not available and false is returned.

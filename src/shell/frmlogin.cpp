@@ -231,7 +231,7 @@ void frmLogin::keyPressEvent(QKeyEvent *event)
 // window closed that way returns to the main window.
 void frmLogin::closeEvent(QCloseEvent *event)
 {
-    if (!m_signedIn && Tag.isEmpty() && isVisible())
+    if (!m_signedIn && Tag.isEmpty() && isVisible() && !platform::Desktop::endRequested())
         platform::Desktop::endProgram(0);
     QDialog::closeEvent(event);
 }

@@ -30,6 +30,8 @@ int registerTest(const char *name, TestFactory factory)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    // A crashing test must end the run, not wait for a debugger to attach.
+    qputenv("QTEST_DISABLE_STACK_TRACE", "1");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("contracts-tests"));
 

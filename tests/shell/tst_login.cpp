@@ -1,0 +1,242 @@
+#include "shellfixture.h"
+
+#include "db/query.h"
+#include "platform/prompt.h"
+#include "shell/connection.h"
+#include "support/testdb.h"
+#include "support/testmain.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+using platform::PromptRecorder;
+using shell::frmLogin;
+using shell::MDIForm1;
+using shell::Session;
+
+namespace {
+
+const QString kLaunch1001 = QStringLiteral("1001, 张明 ,D01,合同管理部,P01,合同管理员,01,职能部门,02,业务岗位");
+
+// Types user and password into a new login window and presses OK.
+frmLogin *signIn(const QString &user, const QString &password)
+{
+    frmLogin *w = frmLogin::instance();
+    w->Form_Load(QString());
+    w->TxtUser->setText(user);
+    w->txtPassword->setText(password);
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    return w;
+}
+
+bool mainWindowShown() { return MDIForm1::exists() && MDIForm1::instance()->isVisible(); }
+
+} // namespace
+
+class LaunchSignInTest : public QObject {
+    Q_OBJECT
+private slots:
+    void launchStringOpensTheMainWindowWithoutTheDialog()
+    {
+        ShellFixture f;
+        PromptRecorder rec;
+        frmLogin::instance()->Form_Load(kLaunch1001 + QStringLiteral(",eleventh,twelfth"));
+        QVERIFY(rec.messages().isEmpty());
+        QVERIFY(mainWindowShown());
+        QVERIFY(!frmLogin::exists() || !frmLogin::instance()->isVisible());
+        QCOMPARE(Session::signIn().CurrentUserName, QStringLiteral(" 张明 ")); // blanks kept
+        QCOMPARE(Session::signIn().CurrentPostCategoryName, QStringLiteral("业务岗位"));
+        QCOMPARE(Session::launchArguments(), kLaunch1001 + QStringLiteral(",eleventh,twelfth"));
+    }
+
+    void refusedLaunchStringsShowTheDialog_data()
+    {
+        QTest::addColumn<QString>("launch");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("nine values") << QStringLiteral("1001,张明,D01,合同管理部,P01,合同管理员,01,职能部门,02")
+                                     << QStringLiteral("启动参数不足十项，请在登录窗口中登录。");
+        QTest::newRow("super user") << QStringLiteral("超级用户,,,,,,,,,")
+                                    << QStringLiteral("启动参数不能以超级用户登录，请在登录窗口中登录。");
+        QTest::newRow("employee has left") << QStringLiteral("1003,王芳,D11,西岸管理处,P11,主任,02,管理处,01,管理岗位")
+                                           << QStringLiteral("启动参数中的员工或岗位无效（员工已离职，或岗位不是他的现任岗位），请在登录窗口中登录。");
+        QTest::newRow("post has ended") << QStringLiteral("1004,赵强,D11,西岸管理处,P11,主任,02,管理处,01,管理岗位")
+                                        << QStringLiteral("启动参数中的员工或岗位无效（员工已离职，或岗位不是他的现任岗位），请在登录窗口中登录。");
+        QTest::newRow("post of another department") << QStringLiteral("1001,张明,D02,财务部,P01,合同管理员,01,职能部门,02,业务岗位")
+                                                    << QStringLiteral("启动参数中的员工或岗位无效（员工已离职，或岗位不是他的现任岗位），请在登录窗口中登录。");
+    }
+    void refusedLaunchStringsShowTheDialog()
+    {
+        QFETCH(QString, launch);
+        QFETCH(QString, message);
+        ShellFixture f;
+        PromptRecorder rec;
+        frmLogin::instance()->Form_Load(launch);
+        QCOMPARE(rec.texts(), QStringList{message});
+        QVERIFY(!MDIForm1::exists());
+        QVERIFY(frmLogin::instance()->isVisible());
+        QCOMPARE(frmLogin::instance()->Label1->text(), frmLogin::versionCaption());
+        QCOMPARE(Session::signIn().values().join(QString()), QString());
+    }
+
+    void failedConnectionAtLaunchShowsBothMessagesThenTheDialog()
+    {
+        ShellFixture f;
+        f.setServer(QStringLiteral("127.0.0.1"));
+        platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("PWD"), QStringLiteral("s3cret-pw"));
+        PromptRecorder rec;
+        frmLogin::instance()->Form_Load(kLaunch1001);
+        QCOMPARE(rec.messages().size(), 2);
+        QVERIFY(rec.messages().at(0).text.startsWith(QStringLiteral("错误信息：")));
+        QCOMPARE(rec.messages().at(0).title, QStringLiteral("信息文本"));
+        QVERIFY(!rec.messages().at(0).text.contains(QStringLiteral("s3cret-pw")));
+        QCOMPARE(rec.messages().at(1).text, QStringLiteral("数据库连接失败!"));
+        QCOMPARE(rec.messages().at(1).title, QStringLiteral("连接提示"));
+        QVERIFY(frmLogin::instance()->isVisible());
+        QVERIFY(!MDIForm1::exists());
+        QVERIFY(shell::DbConnectionString().contains(QStringLiteral("s3cret-pw"))); // kept, never shown
+        QCOMPARE(f.ends, 0);
+
+        // A later OK connects again: with the server setting gone it reaches the embedded database.
+        f.setServer(QString());
+        rec.clear();
+        frmLogin *w = frmLogin::instance();
+        w->TxtUser->setText(QStringLiteral("1002"));
+        w->txtPassword->setText(QStringLiteral("123"));
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        QVERIFY(rec.messages().isEmpty());
+        QVERIFY(mainWindowShown());
+    }
+};
+REGISTER_TEST(LaunchSignInTest);
+
+class DialogSignInTest : public QObject {
+    Q_OBJECT
+private slots:
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message");
+        const QString wrong = QStringLiteral("用户名或密码不正确,请重新输入!");
+        QTest::newRow("empty user") << QString() << QStringLiteral("123") << QStringLiteral("用户名不能为空!");
+        QTest::newRow("empty password") << QStringLiteral("1001") << QString() << QStringLiteral("密码不能为空!");
+        QTest::newRow("wrong password") << QStringLiteral("1001") << QStringLiteral("124") << wrong;
+        QTest::newRow("user with trailing blank") << QStringLiteral("1001 ") << QStringLiteral("123") << wrong;
+        QTest::newRow("quote in user") << QStringLiteral("' or '1'='1") << QStringLiteral("' or '1'='1") << wrong;
+        QTest::newRow("super user, other case") << QStringLiteral("KELVO") << QStringLiteral("quorbe") << wrong;
+        QTest::newRow("super user, added blank") << QStringLiteral("kelVo") << QStringLiteral("quorbe ") << wrong;
+        QTest::newRow("employee has left") << QStringLiteral("1003") << QStringLiteral("123")
+                                           << QStringLiteral("对不起，您没有岗位，请选择系统管理员");
+    }
+    void refusals()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        ShellFixture f;
+        Session::signIn().CurrentUserId = QStringLiteral("left over");
+        PromptRecorder rec;
+        frmLogin *w = signIn(user, password);
+        QCOMPARE(rec.texts(), QStringList{message});
+        QVERIFY(w->isVisible());
+        QVERIFY(!MDIForm1::exists());
+        if (!user.isEmpty() && !password.isEmpty()) // a failed OK leaves the texts empty
+            QCOMPARE(Session::signIn().values().join(QString()), QString());
+    }
+
+    void passwordIsComparedTrimmedAndOnePostSignsInAtOnce()
+    {
+        ShellFixture f;
+        PromptRecorder rec;
+        signIn(QStringLiteral("1002"), QStringLiteral("  123 "));
+        QVERIFY(rec.messages().isEmpty());
+        QVERIFY(mainWindowShown());
+        const QStringList expected{QStringLiteral("1002"), QStringLiteral("李华"), QStringLiteral("D03"),
+                                   QStringLiteral("工程部"), QStringLiteral("P03"), QStringLiteral("工程部经理"),
+                                   QStringLiteral("01"), QStringLiteral("职能部门"), QStringLiteral("01"),
+                                   QStringLiteral("管理岗位")};
+        QCOMPARE(Session::signIn().values(), expected);
+    }
+
+    void severalPostsWaitForTheChoice()
+    {
+        ShellFixture f;
+        PromptRecorder rec;
+        frmLogin *w = signIn(QStringLiteral("1001"), QStringLiteral("123"));
+        QVERIFY(w->List1->isVisible() && w->Label2->isVisible());
+        QCOMPARE(w->List1->count(), 2);
+        QVERIFY(w->List1->item(0)->text() == QStringLiteral("合同管理部 合同管理员(主要)")
+                || w->List1->item(1)->text() == QStringLiteral("合同管理部 合同管理员(主要)"));
+        QVERIFY(!MDIForm1::exists());
+
+        // Going back into the user box hides the list again.
+        w->txtPassword->setFocus();
+        w->activateWindow();
+        QTest::mouseClick(w->TxtUser, Qt::LeftButton);
+        w->TxtUser->setFocus();
+        QApplication::processEvents();
+        QVERIFY(!w->List1->isVisible());
+
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        int finance = w->List1->item(0)->text().startsWith(QStringLiteral("财务部")) ? 0 : 1;
+        QCOMPARE(w->List1->item(finance)->text(), QStringLiteral("财务部 财务主管(兼职)"));
+        w->List1->setCurrentRow(finance);
+        w->List1_DblClick();
+        QVERIFY(mainWindowShown());
+        QCOMPARE(Session::signIn().CurrentPostCode, QStringLiteral("P05"));
+        QCOMPARE(Session::signIn().CurrentUserId, QStringLiteral("1001"));
+    }
+
+    void superUserNeedsNoRow()
+    {
+        ShellFixture f;
+        PromptRecorder rec;
+        db::DbConnection::close();
+        signIn(QStringLiteral("kelVo"), QStringLiteral("quorbe"));
+        QVERIFY2(rec.messages().isEmpty(), qPrintable(rec.texts().join(QLatin1Char('|'))));
+        QVERIFY(mainWindowShown());
+        QCOMPARE(Session::signIn().values(), QStringList{QStringLiteral("超级用户")} + QStringList(9));
+        for (const QString &name : MDIForm1::instance()->menuItemNames())
+            QVERIFY2(MDIForm1::instance()->menuItem(name)->isEnabled(), qPrintable(name));
+    }
+
+    void superUserPairComesFromTheSettings()
+    {
+        ShellFixture f;
+        platform::SettingsStore::setValue(QStringLiteral("SuperUser"), QStringLiteral("Password"), QStringLiteral("other"));
+        PromptRecorder rec;
+        signIn(QStringLiteral("kelVo"), QStringLiteral("quorbe"));
+        QCOMPARE(rec.texts(), QStringList{QStringLiteral("用户名或密码不正确,请重新输入!")});
+    }
+
+    void failedConnectionAtOkEndsTheProgram()
+    {
+        ShellFixture f;
+        f.setServer(QStringLiteral("127.0.0.1"));
+        PromptRecorder rec;
+        signIn(QStringLiteral("1001"), QStringLiteral("123"));
+        QCOMPARE(rec.messages().size(), 2);
+        QCOMPARE(rec.messages().at(1).text, QStringLiteral("数据库连接失败!"));
+        QCOMPARE(f.ends, 1);
+        QVERIFY(!MDIForm1::exists());
+    }
+
+    void cancelAndEscapeEndTheProgram()
+    {
+        ShellFixture f;
+        frmLogin *w = frmLogin::instance();
+        w->Form_Load(QString());
+        QTest::keyClick(w->TxtUser, Qt::Key_Escape);
+        QCOMPARE(f.ends, 1);
+        ShellFixture g;
+        frmLogin::instance()->Form_Load(QString());
+        QTest::mouseClick(frmLogin::instance()->cmdCancel, Qt::LeftButton);
+        QCOMPARE(g.ends, 1);
+    }
+};
+REGISTER_TEST(DialogSignInTest);
+
+#include "tst_login.moc"

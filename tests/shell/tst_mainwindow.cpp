@@ -1,0 +1,316 @@
+#include "shellfixture.h"
+
+#include "db/query.h"
+#include "platform/codepage.h"
+#include "platform/dialogrunner.h"
+#include "platform/prompt.h"
+#include "shell/banner.h"
+#include "shell/childwindows.h"
+#include "shell/menurights.h"
+#include "support/testdb.h"
+#include "support/testmain.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+
+using platform::PromptRecorder;
+using shell::MDIForm1;
+using shell::MenuItemState;
+using shell::MenuRights;
+using shell::Session;
+using testing_support::TestDb;
+
+namespace {
+
+// The enabled menu items of the main window, separators left out.
+QStringList enabledItems()
+{
+    QStringList names;
+    for (const QString &n : MDIForm1::instance()->menuItemNames())
+        if (MDIForm1::instance()->menuItem(n)->isEnabled())
+            names << n;
+    return names;
+}
+
+void grant(const QString &post, const QString &group, const QList<QPair<QString, int>> &items)
+{
+    TestDb::insert(QStringLiteral("岗位权限设置"), {{QStringLiteral("组代号"), group},
+                                                 {QStringLiteral("岗位代号"), post},
+                                                 {QStringLiteral("授权"), 1}});
+    for (const auto &[form, popedom] : items)
+        TestDb::insert(QStringLiteral("GroupPrivilege"), {{QStringLiteral("GroupID"), group},
+                                                        {QStringLiteral("FormName"), form},
+                                                        {QStringLiteral("Popedom"), popedom}});
+}
+
+void signInAs(const QString &post)
+{
+    Session::signIn().setValues({QStringLiteral("9"), QStringLiteral("测试"), QStringLiteral("D9"),
+                                 QStringLiteral("部门"), post});
+}
+
+// Adds a child window to the main window.
+QWidget *openChild(const QString &title)
+{
+    auto *w = new QWidget;
+    w->setWindowTitle(title);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    shell::ChildWindows::show(w);
+    return w;
+}
+
+const QStringList kAlwaysOn{QStringLiteral("其它模块"), QStringLiteral("退出系统"), QStringLiteral("退出"),
+                            QStringLiteral("注销"), QStringLiteral("关于")};
+
+using RightsPairs = QList<QPair<QString, bool>>;
+
+} // namespace
+
+class MenuRightsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void filter_data()
+    {
+        QTest::addColumn<RightsPairs>("pairs");
+        QTest::addColumn<QStringList>("enabled");
+        using P = RightsPairs;
+        QTest::newRow("no group") << P{} << kAlwaysOn;
+        QTest::newRow("one item") << P{{QStringLiteral("合同信息"), true}}
+                                  << QStringList{QStringLiteral("合同信息")} + kAlwaysOn;
+        QTest::newRow("0 then 1 enables") << P{{QStringLiteral("合同信息"), false}, {QStringLiteral("合同信息"), true}}
+                                          << QStringList{QStringLiteral("合同信息")} + kAlwaysOn;
+        QTest::newRow("a pair can disable log-off") << P{{QStringLiteral("注销"), false}}
+                                                    << QStringList{QStringLiteral("其它模块"), QStringLiteral("退出系统"),
+                                                                   QStringLiteral("退出"), QStringLiteral("关于")};
+        QTest::newRow("unknown name is skipped") << P{{QStringLiteral("frmElsewhere"), true}} << kAlwaysOn;
+    }
+    void filter()
+    {
+        QFETCH(RightsPairs, pairs);
+        QFETCH(QStringList, enabled);
+        QList<MenuItemState> items;
+        for (const QString &n : {QStringLiteral("合同管理C"), QStringLiteral("合同信息"), QStringLiteral("其它模块"),
+                                 QStringLiteral("退出"), QStringLiteral("注销"), QStringLiteral("关于")})
+            items.append({n, n, true});
+        items.append({QString(), QStringLiteral("-"), false});
+        MenuRights::apply(items, pairs);
+        QStringList on;
+        for (const auto &i : items)
+            if (i.enabled && !i.name.isEmpty())
+                on << i.name;
+        enabled.removeAll(QStringLiteral("退出系统")); // not among these items
+        std::sort(on.begin(), on.end());
+        std::sort(enabled.begin(), enabled.end());
+        QCOMPARE(on, enabled);
+        QVERIFY(items.last().enabled); // separators stay enabled
+    }
+
+    // The database order (ascending Popedom) makes a 1 win over a 0 of another group, and the
+    // exit submenu stays reachable whatever the rights say.
+    void mainWindowAppliesThePostsGroups()
+    {
+        ShellFixture f;
+        TestDb tdb;
+        grant(QStringLiteral("P1"), QStringLiteral("G1"), {{QStringLiteral("合同信息"), 1}, {QStringLiteral("统计查询"), 1}});
+        grant(QStringLiteral("P1"), QStringLiteral("G2"), {{QStringLiteral("合同信息"), 0}, {QStringLiteral("退出系统"), 0}});
+        grant(QStringLiteral("P2"), QStringLiteral("G3"), {{QStringLiteral("合同印花税明细表"), 1}});
+        signInAs(QStringLiteral("P1"));
+        MDIForm1::openFirst();
+        QStringList expected = QStringList{QStringLiteral("合同信息"), QStringLiteral("统计查询")} + kAlwaysOn;
+        QStringList on = enabledItems();
+        std::sort(on.begin(), on.end());
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(on, expected);
+    }
+
+    void reminderAtStart()
+    {
+        TestDb tdb;
+        QVERIFY(MenuRights::reminderWanted(QStringLiteral("D1"), QStringLiteral("P1"))); // no row
+        auto row = [](const char *post, QVariant on) {
+            TestDb::insert(QStringLiteral("合同提醒设置"), {{QStringLiteral("类型"), QStringLiteral("普通合同")},
+                                                         {QStringLiteral("部门代号"), QStringLiteral("D1")},
+                                                         {QStringLiteral("岗位代号"), QString::fromUtf8(post)},
+                                                         {QStringLiteral("启用提醒"), on}});
+        };
+        row("P1", 0);
+        row("P2", 1);
+        row("P3", QVariant());
+        QVERIFY(!MenuRights::reminderWanted(QStringLiteral("D1"), QStringLiteral("P1")));
+        QVERIFY(MenuRights::reminderWanted(QStringLiteral("D1"), QStringLiteral("P2")));
+        QVERIFY(!MenuRights::reminderWanted(QStringLiteral("D1"), QStringLiteral("P3")));
+    }
+
+    void loadOpensTheReminderListWhenWanted()
+    {
+        ShellFixture f;
+        TestDb tdb;
+        int opened = 0;
+        shell::WindowRegistry::add(QStringLiteral("Frm合同到期提醒"), [&opened] { ++opened; });
+        signInAs(QStringLiteral("P1"));
+        MDIForm1::openFirst();
+        QCOMPARE(opened, 1);
+        shell::WindowRegistry::remove(QStringLiteral("Frm合同到期提醒"));
+    }
+
+    void rightsErrorIsReported()
+    {
+        ShellFixture f;
+        TestDb tdb;
+        db::execute(QStringLiteral("DROP TABLE GroupPrivilege"));
+        signInAs(QStringLiteral("P1"));
+        PromptRecorder rec;
+        MDIForm1::openFirst();
+        QCOMPARE(rec.messages().size(), 1);
+        QVERIFY(rec.messages().at(0).text.startsWith(QStringLiteral("错误号：")));
+        QCOMPARE(rec.messages().at(0).title, QStringLiteral("提示"));
+        QStringList on = enabledItems(); // the states reached before the error
+        std::sort(on.begin(), on.end());
+        QStringList expected = kAlwaysOn;
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(on, expected);
+    }
+};
+REGISTER_TEST(MenuRightsTest);
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void logOffWithTheSuite()
+    {
+        ShellFixture f;
+        TestDb tdb;
+        Session::setLaunchArguments(QStringLiteral("1001,..."));
+        signInAs(QStringLiteral("P1"));
+        MDIForm1::openFirst();
+        openChild(QStringLiteral("甲"));
+        openChild(QStringLiteral("乙"));
+        MDIForm1::instance()->menuItem(QStringLiteral("注销"))->trigger();
+        QCOMPARE(MDIForm1::instance()->area()->subWindowList().size(), 0);
+        QFile file(platform::ProgramFolder::file(QStringLiteral("Command.Dll")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), platform::toGbk(QStringLiteral("注销")) + QByteArray("\r\n"));
+        QCOMPARE(f.activated, QStringList{QStringLiteral("Velbrook2011 zhuxiao")});
+        QVERIFY(!shell::frmLogin::exists());
+        QCOMPARE(f.ends, 0);
+    }
+
+    void logOffWithoutTheSuiteSignsInAgain()
+    {
+        ShellFixture f;
+        TestDb tdb(true);
+        signInAs(QStringLiteral("P03")); // the demo's viewing post
+        MDIForm1::openFirst();
+        QVERIFY(!MDIForm1::instance()->menuItem(QStringLiteral("合同生效处理"))->isEnabled());
+        openChild(QStringLiteral("甲"));
+        int childrenWhenLoginShown = -1;
+        platform::ScopedDialogHandler h([&](QDialog &d) {
+            auto &login = static_cast<shell::frmLogin &>(d);
+            childrenWhenLoginShown = MDIForm1::instance()->area()->subWindowList().size();
+            [&] {
+                QCOMPARE(login.Tag, QStringLiteral("切换"));
+                QVERIFY(login.txtPassword->text().isEmpty());
+                QVERIFY(!login.List1->isVisible());
+            }();
+            login.TxtUser->setText(QStringLiteral("1004"));
+            login.txtPassword->setText(QStringLiteral("123"));
+            login.cmdOK_Click();
+            return 1;
+        });
+        PromptRecorder rec;
+        MDIForm1::instance()->注销_Click();
+        QCOMPARE(childrenWhenLoginShown, 0);
+        QCOMPARE(Session::signIn().CurrentPostCode, QStringLiteral("P10"));
+        QVERIFY(MDIForm1::instance()->menuItem(QStringLiteral("合同生效处理"))->isEnabled()); // P10's rights
+        QVERIFY(rec.messages().isEmpty());
+
+        // The super user gets every item back.
+        platform::ScopedDialogHandler su([](QDialog &d) {
+            auto &login = static_cast<shell::frmLogin &>(d);
+            login.TxtUser->setText(QStringLiteral("kelVo"));
+            login.txtPassword->setText(QStringLiteral("quorbe"));
+            login.cmdOK_Click();
+            return 1;
+        });
+        MDIForm1::instance()->注销_Click();
+        QCOMPARE(enabledItems(), MDIForm1::instance()->menuItemNames());
+    }
+
+    void otherModulesAndContact()
+    {
+        ShellFixture f;
+        TestDb tdb;
+        Session::signIn().CurrentUserId = Session::superUserId();
+        MDIForm1::openFirst();
+        PromptRecorder rec;
+        MDIForm1::instance()->menuItem(QStringLiteral("其它模块"))->trigger();
+        QCOMPARE(rec.texts(), QStringList{QStringLiteral("对不起，您不属于多模块系统。")});
+        QCOMPARE(rec.messages().at(0).icon, platform::PromptIcon::None);
+        Session::setLaunchArguments(QStringLiteral("x"));
+        MDIForm1::instance()->menuItem(QStringLiteral("其它模块"))->trigger();
+        QCOMPARE(f.activated, QStringList{QStringLiteral("Orvane系统2011版 ")});
+        MDIForm1::instance()->menuItem(QStringLiteral("联系我们"))->trigger();
+        QCOMPARE(f.opened.size(), 1);
+    }
+
+    void windowNotBuiltYetSaysSo()
+    {
+        ShellFixture f;
+        TestDb tdb;
+        Session::signIn().CurrentUserId = Session::superUserId();
+        MDIForm1::openFirst();
+        PromptRecorder rec;
+        MDIForm1::instance()->menuItem(QStringLiteral("合同印花税明细表"))->trigger();
+        QCOMPARE(rec.texts(), QStringList{shell::WindowRegistry::notAvailableText(QStringLiteral("frm合同印花税明细表"))});
+    }
+
+    void backgroundFollowsTheSize()
+    {
+        ShellFixture f;
+        TestDb tdb;
+        QImage bmp(40, 30, QImage::Format_RGB32);
+        bmp.fill(Qt::red);
+        QVERIFY(bmp.save(platform::ProgramFolder::file(QStringLiteral("MDI.BMP")), "BMP"));
+        Session::signIn().CurrentUserId = Session::superUserId();
+        MDIForm1::openFirst();
+        MDIForm1 *w = MDIForm1::instance();
+        w->showNormal();
+        w->resize(900, 600);
+        QApplication::processEvents();
+        QCOMPARE(w->area()->background().texture().size(), w->area()->viewport()->size());
+        w->resize(700, 500);
+        QApplication::processEvents();
+        QCOMPARE(w->area()->background().texture().size(), w->area()->viewport()->size());
+    }
+
+    void bannerCopies_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<int>("slices");
+        QTest::newRow("narrow box: only the end") << 13150 << 0;
+        QTest::newRow("one twip wider") << 13151 << 1;
+        QTest::newRow("14000 twips") << 14000 << 3;
+    }
+    void bannerCopies()
+    {
+        QFETCH(int, box);
+        QFETCH(int, slices);
+        const auto copies = shell::bannerCopies(box, 15420);
+        QCOMPARE(copies.size(), slices + 1);
+        for (int i = 0; i < slices; ++i) {
+            QCOMPARE(copies.at(i).sourceX, 8850);
+            QCOMPARE(copies.at(i).targetX, 8850 + 300 * (i + 1));
+            QCOMPARE(copies.at(i).targetWidth, 300);
+        }
+        QCOMPARE(copies.last().targetX, box - 4000);
+        QCOMPARE(copies.last().targetWidth, 4000);
+    }
+};
+REGISTER_TEST(MainWindowTest);
+
+#include "tst_mainwindow.moc"

@@ -129,6 +129,14 @@ CREATE TABLE dbo.[合同提醒设置] (
 );
 GO
 
+IF OBJECT_ID(N'dbo.SystemSetup', N'U') IS NULL
+CREATE TABLE dbo.[SystemSetup] (
+  [Code] nvarchar(50) NOT NULL,
+  [Value] nvarchar(max) NULL,
+  CONSTRAINT [PK_SystemSetup] PRIMARY KEY ([Code])
+);
+GO
+
 IF OBJECT_ID(N'dbo.合同信息附件', N'U') IS NULL
 CREATE TABLE dbo.[合同信息附件] (
   [ID] int IDENTITY(1,1) NOT NULL,
@@ -141,5 +149,173 @@ CREATE TABLE dbo.[合同信息附件] (
 GO
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同信息附件_合同ID')
 CREATE INDEX [IX_合同信息附件_合同ID] ON dbo.[合同信息附件] ([合同ID]);
+GO
+
+IF OBJECT_ID(N'dbo.合同信息', N'U') IS NULL
+CREATE TABLE dbo.[合同信息] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [合同编号] nvarchar(100) NOT NULL,
+  [流水号] int NULL,
+  [年份] nvarchar(4) NULL,
+  [合同名称] nvarchar(200) NULL,
+  [合同类型] nvarchar(20) NULL,
+  [对应部门] nvarchar(20) NULL,
+  [合同状态] nvarchar(20) NULL,
+  [对方单位] nvarchar(200) NULL,
+  [合格供方代码] nvarchar(30) NULL,
+  [对方开户行] nvarchar(100) NULL,
+  [对方帐号] nvarchar(50) NULL,
+  [对方税号] nvarchar(30) NULL,
+  [是否是合格供方] bit NULL,
+  [合同金额] decimal(19,4) NULL,
+  [是否含税] bit NULL,
+  [约定税率] decimal(9,4) NULL,
+  [开口合同] bit NULL,
+  [合同价] decimal(19,4) NULL,
+  [印花税率] decimal(9,4) NULL,
+  [印花税额] decimal(19,4) NULL,
+  [印花税申报日期] date NULL,
+  [印花税结算] bit NULL,
+  [合同起始日期] date NULL,
+  [合同终止日期] date NULL,
+  [合同期限] int NULL,
+  [字] nvarchar(4) NULL,
+  [主要条款] nvarchar(max) NULL,
+  [对方签约人] nvarchar(50) NULL,
+  [签约人] nvarchar(50) NULL,
+  [对方电话] nvarchar(50) NULL,
+  [本方电话] nvarchar(50) NULL,
+  [关联起草文件编号] nvarchar(50) NULL,
+  [提交日期] datetime NULL,
+  [行政审批编号] nvarchar(50) NULL,
+  [流转结束日期] datetime NULL,
+  [流转通过] bit NULL,
+  [合同签订日期] date NULL,
+  [合同生效日期] date NULL,
+  [合同中止日期] date NULL,
+  [中止原因] nvarchar(500) NULL,
+  [中止类别] nvarchar(20) NULL,
+  [作废日期] date NULL,
+  [对应续约合同编号] nvarchar(100) NULL,
+  [合同续签] bit NULL,
+  [余款勾销] bit NULL,
+  [违约金处理方式] nvarchar(20) NULL,
+  [违约金] decimal(19,4) NULL,
+  [违约金收付日期] date NULL,
+  [补充] bit NULL,
+  [主合同编号] nvarchar(100) NULL,
+  [收付款计划合并] bit NULL,
+  [CzyDH] nvarchar(20) NULL,
+  [updatedate] datetime NULL,
+  [中止日期] date NULL,
+  CONSTRAINT [PK_合同信息] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'UX_合同信息_合同编号')
+CREATE UNIQUE INDEX [UX_合同信息_合同编号] ON dbo.[合同信息] ([合同编号]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同信息_对应部门_流水号')
+CREATE INDEX [IX_合同信息_对应部门_流水号] ON dbo.[合同信息] ([对应部门], [流水号]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同信息_年份_流水号')
+CREATE INDEX [IX_合同信息_年份_流水号] ON dbo.[合同信息] ([年份], [流水号]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同信息_流水号')
+CREATE INDEX [IX_合同信息_流水号] ON dbo.[合同信息] ([流水号]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同信息_合同类型')
+CREATE INDEX [IX_合同信息_合同类型] ON dbo.[合同信息] ([合同类型]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同信息_合同状态')
+CREATE INDEX [IX_合同信息_合同状态] ON dbo.[合同信息] ([合同状态]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同信息_主合同编号')
+CREATE INDEX [IX_合同信息_主合同编号] ON dbo.[合同信息] ([主合同编号]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同信息_对应续约合同编号')
+CREATE INDEX [IX_合同信息_对应续约合同编号] ON dbo.[合同信息] ([对应续约合同编号]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同信息_行政审批编号_流转结束日期')
+CREATE INDEX [IX_合同信息_行政审批编号_流转结束日期] ON dbo.[合同信息] ([行政审批编号], [流转结束日期]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同信息_合同终止日期')
+CREATE INDEX [IX_合同信息_合同终止日期] ON dbo.[合同信息] ([合同终止日期]);
+GO
+
+IF OBJECT_ID(N'dbo.XZ文件记录', N'U') IS NULL
+CREATE TABLE dbo.[XZ文件记录] (
+  [UniqueID] int IDENTITY(1,1) NOT NULL,
+  [编号] nvarchar(50) NULL,
+  [文头] nvarchar(20) NULL,
+  [年] int NULL,
+  [月] int NULL,
+  [日] int NULL,
+  [流水号] int NULL,
+  [文件类型] nvarchar(20) NULL,
+  [审批文件] bit NULL,
+  [是否通知] bit NULL,
+  [是否公告] bit NULL,
+  [关联文件ID] int NULL,
+  [文件标题] nvarchar(200) NULL,
+  [模板类型] nvarchar(10) NULL,
+  [文件内容] varbinary(max) NULL,
+  [文件修改内容] varbinary(max) NULL,
+  [部门] nvarchar(20) NULL,
+  [岗位] nvarchar(20) NULL,
+  [拟稿人] nvarchar(20) NULL,
+  [拟稿日期] date NULL,
+  [是否回复] bit NULL,
+  [是否发送] bit NULL,
+  [发送日期] datetime NULL,
+  [是否作废] bit NULL,
+  [是否结束] bit NULL,
+  [结束日期] datetime NULL,
+  [是否同意] bit NULL,
+  [紧急程度] nvarchar(20) NULL,
+  [到期日期] date NULL,
+  [流转类型] nvarchar(10) NULL,
+  [允许修改] bit NULL,
+  [对应合同编号] nvarchar(100) NULL,
+  [印章名称] nvarchar(50) NULL,
+  [查阅日期] datetime NULL,
+  [CzyDH] nvarchar(20) NULL,
+  [updatedate] datetime NULL,
+  CONSTRAINT [PK_XZ文件记录] PRIMARY KEY ([UniqueID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_XZ文件记录_编号')
+CREATE INDEX [IX_XZ文件记录_编号] ON dbo.[XZ文件记录] ([编号]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_XZ文件记录_文头_年_月_流水号')
+CREATE INDEX [IX_XZ文件记录_文头_年_月_流水号] ON dbo.[XZ文件记录] ([文头], [年], [月], [流水号]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_XZ文件记录_对应合同编号_结束日期')
+CREATE INDEX [IX_XZ文件记录_对应合同编号_结束日期] ON dbo.[XZ文件记录] ([对应合同编号], [结束日期]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_XZ文件记录_岗位_发送日期')
+CREATE INDEX [IX_XZ文件记录_岗位_发送日期] ON dbo.[XZ文件记录] ([岗位], [发送日期]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_XZ文件记录_拟稿人')
+CREATE INDEX [IX_XZ文件记录_拟稿人] ON dbo.[XZ文件记录] ([拟稿人]);
+GO
+
+IF OBJECT_ID(N'dbo.XZ文件附件', N'U') IS NULL
+CREATE TABLE dbo.[XZ文件附件] (
+  [UniqueID] int IDENTITY(1,1) NOT NULL,
+  [行政文件ID] int NOT NULL,
+  [附件标题] nvarchar(200) NULL,
+  [扩展名] nvarchar(20) NULL,
+  [附件内容] varbinary(max) NULL,
+  [模板附件] bit NULL,
+  [编辑人] nvarchar(20) NULL,
+  [原附件ID] int NULL,
+  [修订附件ID] int NULL,
+  [CzyDH] nvarchar(20) NULL,
+  [updatedate] datetime NULL,
+  CONSTRAINT [PK_XZ文件附件] PRIMARY KEY ([UniqueID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_XZ文件附件_行政文件ID')
+CREATE INDEX [IX_XZ文件附件_行政文件ID] ON dbo.[XZ文件附件] ([行政文件ID]);
 GO
 

@@ -1,0 +1,228 @@
+#include "common/http.h"
+
+#include "common/textdecode.h"
+#include "platform/codepage.h"
+#include "platform/prompt.h"
+#include "platform/settingsstore.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QMdiSubWindow>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QShortcut>
+#include <QStringDecoder>
+#include <QTimer>
+#include <QWidget>
+
+namespace common {
+
+namespace {
+
+// While a reply is awaited, the window that asked for it takes no mouse or keyboard input; every
+// other window goes on working.
+class WaitingWindow : public QObject {
+public:
+    WaitingWindow() : m_window(askingWindow())
+    {
+        if (!m_window)
+            return;
+        m_hadCursor = m_window->testAttribute(Qt::WA_SetCursor);
+        m_cursor = m_window->cursor();
+        m_window->setCursor(Qt::BusyCursor);
+        qApp->installEventFilter(this);
+    }
+    ~WaitingWindow() override
+    {
+        if (!m_window)
+            return;
+        qApp->removeEventFilter(this);
+        if (m_hadCursor)
+            m_window->setCursor(m_cursor);
+        else
+            m_window->unsetCursor();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+            return inWindow(watched);
+        default:
+            return false;
+        }
+    }
+
+private:
+    // The MDI child or top-level window of the focused widget, else the active window.
+    static QWidget *askingWindow()
+    {
+        QWidget *w = QApplication::focusWidget();
+        if (!w)
+            return QApplication::activeWindow();
+        for (QWidget *p = w; p; p = p->parentWidget())
+            if (qobject_cast<QMdiSubWindow *>(p))
+                return p;
+        return w->window();
+    }
+    bool inWindow(QObject *o) const
+    {
+        QWidget *w = qobject_cast<QWidget *>(o);
+        if (!w)
+            if (auto *s = qobject_cast<QShortcut *>(o))
+                w = qobject_cast<QWidget *>(s->parent());
+        return w && m_window && (w == m_window || m_window->isAncestorOf(w));
+    }
+
+    QPointer<QWidget> m_window;
+    bool m_hadCursor = false;
+    QCursor m_cursor;
+};
+
+// Http/TimeoutSeconds; fractions of a second are allowed, anything unusable gives 60.
+double timeoutSeconds()
+{
+    bool ok = false;
+    const double seconds = platform::SettingsStore::value(QStringLiteral("Http"), QStringLiteral("TimeoutSeconds"),
+                                                          QStringLiteral("60"))
+                               .toDouble(&ok);
+    return ok && seconds > 0 ? qMin(seconds, 86400.0) : 60.0;
+}
+
+// The reply text as the charset of its content type says, UTF-8 when it names none; a byte-order
+// mark decides first.
+QString replyText(const QByteArray &bytes, const QByteArray &contentType)
+{
+    if (const auto bom = QStringConverter::encodingForData(bytes)) {
+        QStringDecoder d(*bom);
+        return d(bytes);
+    }
+    QByteArray charset;
+    for (const QByteArray &part : contentType.split(';')) {
+        const QByteArray p = part.trimmed();
+        if (p.toLower().startsWith("charset="))
+            charset = p.mid(8).trimmed().replace('"', "").toLower();
+    }
+    if (charset == "gbk" || charset == "gb2312" || charset == "gb18030" || charset == "cp936" || charset == "x-gbk")
+        return platform::fromGbk(bytes);
+    if (!charset.isEmpty()) {
+        QStringDecoder d(charset.constData());
+        if (d.isValid())
+            return d(bytes);
+    }
+    return QString::fromUtf8(bytes);
+}
+
+// A reply came when the server sent a status line and the transfer itself did not break down;
+// an error status (404, 500 ...) is a reply.
+bool replyCame(const QNetworkReply &reply)
+{
+    if (!reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+        return false;
+    const int e = reply.error();
+    return e == QNetworkReply::NoError || (e >= QNetworkReply::ContentAccessDenied && e < QNetworkReply::ProtocolUnknownError)
+           || (e >= QNetworkReply::InternalServerError && e <= QNetworkReply::UnknownServerError);
+}
+
+QVariant post(const QString &url, const QString &body, int resultKind, const QByteArray &contentType)
+{
+    bool failed = false;
+    QString failure;
+    QVariant result = QString();
+    {
+        QNetworkAccessManager manager;
+        QNetworkRequest request{QUrl(url)};
+        if (!contentType.isEmpty())
+            request.setRawHeader("CONTENT-TYPE", contentType);
+        const QByteArray data = body.toUtf8();
+        request.setHeader(QNetworkRequest::ContentLengthHeader, data.size());
+
+        QNetworkReply *reply = manager.post(request, data);
+        bool timedOut = false;
+        const double seconds = timeoutSeconds();
+        if (!reply->isFinished()) {
+            WaitingWindow waiting;
+            QEventLoop loop;
+            QTimer timer;
+            timer.setSingleShot(true);
+            QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+            QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+                timedOut = true;
+                reply->abort();
+                loop.quit();
+            });
+            timer.start(qMax(1, int(seconds * 1000)));
+            loop.exec();
+        }
+        if (timedOut) {
+            failed = true;
+            failure = httpTimeoutText(seconds);
+        } else if (!replyCame(*reply)) {
+            failed = true;
+            failure = reply->errorString();
+        } else {
+            const QByteArray bytes = reply->readAll();
+            try {
+                switch (resultKind) {
+                case 1:
+                    result = replyText(bytes, reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
+                    break;
+                case 2:
+                    result = bytes;
+                    break;
+                case 3:
+                    result = BytesToText(bytes);
+                    break;
+                default:
+                    break;
+                }
+            } catch (const std::exception &e) {
+                failed = true;
+                failure = QString::fromUtf8(e.what());
+            }
+        }
+        delete reply;
+    }
+    if (failed) {
+        platform::Prompt::show(failure);
+        return QString();
+    }
+    return result;
+}
+
+} // namespace
+
+QVariant PostHttpRequest(const QString &url, const QString &body, int resultKind, const QString &invoiceKind)
+{
+    QByteArray contentType;
+    if (invoiceKind == QStringLiteral("全电发票"))
+        contentType = "application/x-www-form-urlencoded";
+    else if (invoiceKind == QStringLiteral("纸质发票"))
+        contentType = "application/json";
+    return post(url, body, resultKind, contentType);
+}
+
+QVariant PostJsonRequest(const QString &url, const QString &body, int resultKind)
+{
+    return post(url, body, resultKind, "application/json");
+}
+
+QString httpTimeoutText(double seconds)
+{
+    return QStringLiteral("服务在 %1 秒内没有完整答复，请求已取消。").arg(QString::number(seconds));
+}
+
+} // namespace common

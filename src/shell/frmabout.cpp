@@ -1,0 +1,118 @@
+#include "shell/frmabout.h"
+
+#include "platform/desktop.h"
+#include "platform/prompt.h"
+#include "platform/registry.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace shell {
+
+frmAbout::frmAbout(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmAbout"));
+    setWindowTitle(QStringLiteral("关于合同管理"));
+
+    lblTitle = new QLabel(QStringLiteral("合同管理"), this);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    QFont big = lblTitle->font();
+    big.setPointSizeF(big.pointSizeF() * 1.6);
+    big.setBold(true);
+    lblTitle->setFont(big);
+
+    const QString version = QCoreApplication::applicationVersion();
+    lblVersion = new QLabel(version.isEmpty() ? QString() : QStringLiteral("版本 ") + version, this);
+    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    lblVersion->setVisible(!version.isEmpty());
+
+    lblDescription = new QLabel(QStringLiteral("合同的起草、审批、签订、履行与收付款管理，"
+                                               "供合同管理部门与财务人员使用。"),
+                                this);
+    lblDescription->setObjectName(QStringLiteral("lblDescription"));
+    lblDescription->setWordWrap(true);
+
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+
+    cmdOK = new QPushButton(QStringLiteral("确定"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdSysInfo = new QPushButton(QStringLiteral("系统信息"), this);
+    cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
+    for (QPushButton *b : {cmdOK, cmdSysInfo})
+        b->setMinimumWidth(b->sizeHint().width() + 24);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdSysInfo);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(10);
+    layout->addWidget(lblTitle);
+    layout->addWidget(lblVersion);
+    layout->addWidget(lblDescription);
+    layout->addStretch();
+    layout->addWidget(line);
+    layout->addLayout(buttons);
+    setFixedSize(qMax(420, sizeHint().width()), qMax(220, sizeHint().height()));
+
+    // Closing closes the child window of the main window around the box as well.
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            sub->close();
+        else
+            close();
+    });
+    connect(cmdSysInfo, &QPushButton::clicked, this, [] { StartSysInfo(); });
+    cmdOK->setFocus();
+}
+
+void frmAbout::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        cmdOK->click();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // 确定 is the default button; a focused button takes Enter itself.
+        if (auto *focused = qobject_cast<QPushButton *>(focusWidget()))
+            focused->click();
+        else
+            cmdOK->click();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void StartSysInfo()
+{
+    using platform::GetKeyValue;
+    using platform::RegistryRoot;
+    QString value;
+    bool started = false;
+    if (GetKeyValue(RegistryRoot::LocalMachine, QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"),
+                    QStringLiteral("PATH"), value)) {
+        started = platform::Desktop::startProgram(value, {});
+    } else if (GetKeyValue(RegistryRoot::LocalMachine, QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location"),
+                           QStringLiteral("MSINFO"), value)) {
+        const QString program = QDir(QDir::fromNativeSeparators(value)).filePath(QStringLiteral("MSINFO32.EXE"));
+        started = QFileInfo::exists(program) && platform::Desktop::startProgram(program, {});
+    }
+    if (!started)
+        platform::Prompt::show(QStringLiteral("此时系统信息不可用"));
+}
+
+} // namespace shell

@@ -1,0 +1,29 @@
+#pragma once
+// The decisions of the OA system brought back into the contracts.
+//
+// A contract submitted as an OA approval file carries the file's number in 行政审批编号 and waits
+// while 流转结束日期 is empty. The OA system marks the file finished (结束日期) with its decision
+// (是否同意). The copy writes end date, outcome and status into every waiting contract whose file
+// has finished, then resets the shared flag SystemSetup "合同同步".
+
+namespace shell {
+
+// Runs once at every start of the main window. All writes of one run are one transaction.
+//  - A contract waits when 行政审批编号 is neither Null nor empty and 流转结束日期 is Null.
+//  - A finished file (结束日期 set) belongs to the contract its 对应合同编号 names. When several
+//    finished files name one contract, the one whose 编号 is the contract's 行政审批编号 decides;
+//    when none of them bears that number, the one that finished last (then the newest file).
+//  - The deciding file's 结束日期 is copied as the stored date value; 流转通过 = 1 and 合同状态
+//    "审批通过" when 是否同意 is true, 0 and "审批未通过" when false. A deciding file whose 是否同意
+//    is Null leaves its contract waiting.
+// Shows the busy pointer while it runs. A failure is reported in the error-number form and rolls
+// the whole run back.
+void 行政合同审批同步();
+
+// Copies the attachments of an OA file (XZ文件附件 of 行政文件ID = oaFileId) into the contract's
+// attachments (合同信息附件, 类别 "文件"), named 附件标题 + "." + 扩展名. A name the contract holds
+// already is skipped. The name is stored as text only; no file is written. One transaction;
+// failures reach the caller as db::DbError.
+void 处理附件(int oaFileId, int contractId);
+
+} // namespace shell

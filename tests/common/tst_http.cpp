@@ -1,0 +1,240 @@
+#include "common/http.h"
+#include "platform/codepage.h"
+#include "platform/prompt.h"
+#include "platform/settingsstore.h"
+#include "support/httpserver.h"
+#include "support/testmain.h"
+
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTest>
+
+using testing_support::HttpServer;
+using platform::PromptRecorder;
+
+class HttpTest : public QObject {
+    Q_OBJECT
+
+    // A short time-out for the tests that wait for a silent service; restored afterwards.
+    struct Timeout {
+        explicit Timeout(const QString &seconds)
+            : previous(platform::SettingsStore::value(QStringLiteral("Http"), QStringLiteral("TimeoutSeconds")))
+        {
+            platform::SettingsStore::setValue(QStringLiteral("Http"), QStringLiteral("TimeoutSeconds"), seconds);
+        }
+        ~Timeout() { platform::SettingsStore::setValue(QStringLiteral("Http"), QStringLiteral("TimeoutSeconds"), previous); }
+        QString previous;
+    };
+
+    static void expectFailure(const PromptRecorder &rec, const QVariant &result)
+    {
+        QCOMPARE(result.typeId(), QMetaType::QString);
+        QCOMPARE(result.toString(), QString());
+        QCOMPARE(rec.messages().size(), 1);
+        QVERIFY(!rec.messages().at(0).text.isEmpty());
+        QCOMPARE(rec.messages().at(0).title, platform::Prompt::applicationTitle());
+        QCOMPARE(rec.messages().at(0).icon, platform::PromptIcon::None);
+        QCOMPARE(rec.messages().at(0).buttons, platform::PromptButtons::Ok);
+    }
+
+private slots:
+    void contentTypeByInvoiceKind_data()
+    {
+        QTest::addColumn<bool>("json");
+        QTest::addColumn<QString>("invoiceKind");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::newRow("全电发票") << false << "全电发票" << QByteArray("application/x-www-form-urlencoded");
+        QTest::newRow("纸质发票") << false << "纸质发票" << QByteArray("application/json");
+        // We set none for other kinds; Qt's HTTP client then gives the body its default type.
+        const QByteArray clientDefault("application/x-www-form-urlencoded");
+        QTest::newRow("电子发票: the client's") << false << "电子发票" << clientDefault;
+        QTest::newRow("exact comparison") << false << "纸质发票 " << clientDefault;
+        QTest::newRow("PostJsonRequest") << true << "" << QByteArray("application/json");
+    }
+    void contentTypeByInvoiceKind()
+    {
+        QFETCH(bool, json);
+        QFETCH(QString, invoiceKind);
+        QFETCH(QByteArray, contentType);
+        PromptRecorder rec;
+        HttpServer server;
+        server.setReply(200, "{\"code\":0}");
+        const QString body = QStringLiteral("cid=12345");
+        const QVariant result = json ? common::PostJsonRequest(server.url(QStringLiteral("/pc")), body, 1)
+                                     : common::PostHttpRequest(server.url(QStringLiteral("/pc")), body, 1, invoiceKind);
+        QCOMPARE(result.toString(), QStringLiteral("{\"code\":0}"));
+        QVERIFY(rec.messages().isEmpty());
+        QCOMPARE(server.requests().size(), 1);
+        const auto &r = server.requests().at(0);
+        QCOMPARE(r.method, QByteArray("POST"));
+        QCOMPARE(r.path, QByteArray("/pc"));
+        QCOMPARE(r.header("Content-Type"), contentType);
+        if (invoiceKind == QStringLiteral("全电发票") || invoiceKind == QStringLiteral("纸质发票") || json) {
+            QStringList names;
+            for (const auto &h : r.headers)
+                names << QString::fromLatin1(h.first);
+            QVERIFY2(names.contains(QStringLiteral("CONTENT-TYPE")), qPrintable(names.join(u',')));
+        }
+        QCOMPARE(r.body, body.toUtf8());
+    }
+
+    void contentLengthCountsBytes_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<int>("length");
+        QTest::newRow("ten ASCII characters") << "cid=123456" << 10;
+        QTest::newRow("JSON with Chinese") << "{\"title\":\"东湖管理处\"}" << 12 + 5 * 3;
+        QTest::newRow("empty") << "" << 0;
+    }
+    void contentLengthCountsBytes()
+    {
+        QFETCH(QString, body);
+        QFETCH(int, length);
+        HttpServer server;
+        common::PostJsonRequest(server.url(), body, 1);
+        QCOMPARE(server.requests().size(), 1);
+        QCOMPARE(server.requests().at(0).header("Content-Length").toInt(), length);
+        QCOMPARE(server.requests().at(0).body, body.toUtf8());
+    }
+
+    void resultKinds_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QVariant>("expected");
+        const QByteArray gbk = platform::toGbk(QStringLiteral("开票成功"));
+        QTest::newRow("1: UTF-8 text") << 1 << QByteArray("{\"msg\":\"成功\"}") << QByteArray("application/json")
+                                       << QVariant(QStringLiteral("{\"msg\":\"成功\"}"));
+        QTest::newRow("1: charset GBK") << 1 << gbk << QByteArray("text/plain; charset=GBK")
+                                        << QVariant(QStringLiteral("开票成功"));
+        QTest::newRow("2: bytes") << 2 << gbk << QByteArray("text/plain") << QVariant(gbk);
+        QTest::newRow("3: bytes as GBK") << 3 << gbk << QByteArray("text/plain") << QVariant(QStringLiteral("开票成功"));
+        QTest::newRow("7: empty text") << 7 << QByteArray("ok") << QByteArray("text/plain") << QVariant(QString());
+    }
+    void resultKinds()
+    {
+        QFETCH(int, kind);
+        QFETCH(QByteArray, reply);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QVariant, expected);
+        PromptRecorder rec;
+        HttpServer server;
+        server.setReply(200, reply, contentType);
+        const QVariant result = common::PostHttpRequest(server.url(), QStringLiteral("x"), kind, QStringLiteral("全电发票"));
+        QCOMPARE(result.typeId(), expected.typeId());
+        QCOMPARE(result, expected);
+        QCOMPARE(server.requests().size(), 1);
+        QVERIFY(rec.messages().isEmpty());
+    }
+
+    void errorStatusIsAReply()
+    {
+        PromptRecorder rec;
+        HttpServer server;
+        server.setReply(500, "{\"code\":500,\"msg\":\"服务器内部错误\"}", "application/json; charset=utf-8");
+        const QVariant result = common::PostJsonRequest(server.url(), QStringLiteral("{}"), 1);
+        QCOMPARE(result.toString(), QStringLiteral("{\"code\":500,\"msg\":\"服务器内部错误\"}"));
+        QVERIFY(rec.messages().isEmpty());
+    }
+
+    void unreachableService_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::newRow("nothing listens") << QStringLiteral("http://127.0.0.1:%1/").arg(HttpServer::closedPort());
+        QTest::newRow("no address configured") << QString();
+        QTest::newRow("not an address") << QStringLiteral("获取PC小票接口");
+    }
+    void unreachableService()
+    {
+        QFETCH(QString, url);
+        PromptRecorder rec;
+        expectFailure(rec, common::PostHttpRequest(url, QStringLiteral("cid=1"), 2, QStringLiteral("全电发票")));
+    }
+
+    void silentServiceTimesOut()
+    {
+        Timeout timeout(QStringLiteral("0.2"));
+        PromptRecorder rec;
+        HttpServer server;
+        server.setMode(HttpServer::Mode::Silent);
+        QElapsedTimer clock;
+        clock.start();
+        const QVariant result = common::PostJsonRequest(server.url(), QStringLiteral("{}"), 1);
+        QVERIFY(clock.elapsed() < 5000);
+        expectFailure(rec, result);
+        QCOMPARE(rec.messages().at(0).text, common::httpTimeoutText(0.2));
+        QCOMPARE(server.requests().size(), 1);
+    }
+
+    void undecodableReplyFails()
+    {
+        PromptRecorder rec;
+        HttpServer server;
+        server.setReply(200, "AB\xB0", "text/plain");
+        expectFailure(rec, common::PostHttpRequest(server.url(), QStringLiteral("x"), 3, QStringLiteral("电子发票")));
+    }
+
+    // While a reply is awaited other windows go on working (another request included), but a
+    // second click or key on the window that waits does not start its handler again.
+    void waitingWindowIsNotEnteredAgain()
+    {
+        Timeout timeout(QStringLiteral("2")); // a second entry would wait for a held reply
+        platform::PromptRecorder rec;
+        HttpServer server;
+        server.setMode(HttpServer::Mode::Hold);
+        server.setReply(200, "{\"code\":0}");
+
+        QWidget receipt;
+        auto *issue = new QPushButton(QStringLiteral("开票"), &receipt);
+        int entries = 0;
+        QString result;
+        connect(issue, &QPushButton::clicked, this, [&] {
+            ++entries;
+            result = common::PostJsonRequest(server.url(), QStringLiteral("{}"), 1).toString();
+        });
+        QWidget other;
+        auto *otherButton = new QPushButton(QStringLiteral("查询"), &other);
+        int otherClicks = 0;
+        QString otherResult;
+        HttpServer otherService;
+        otherService.setReply(200, "B");
+        connect(otherButton, &QPushButton::clicked, this, [&] {
+            ++otherClicks;
+            otherResult = common::PostJsonRequest(otherService.url(), QStringLiteral("{}"), 1).toString();
+        });
+        other.show();
+        receipt.show();
+        receipt.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&receipt));
+        issue->setFocus();
+
+        bool waitedWhileClicked = false;
+        QMetaObject::Connection meanwhile;
+        meanwhile = connect(&server, &HttpServer::requestReceived, this, [&] {
+            disconnect(meanwhile);
+            QTest::mouseClick(issue, Qt::LeftButton);
+            QTest::keyClick(issue, Qt::Key_Space);
+            QTest::mouseClick(otherButton, Qt::LeftButton);
+            waitedWhileClicked = result.isEmpty();
+            server.release();
+        });
+        QTest::mouseClick(issue, Qt::LeftButton);
+
+        QCOMPARE(entries, 1);
+        QCOMPARE(server.requests().size(), 1);
+        QCOMPARE(otherClicks, 1);
+        QCOMPARE(otherResult, QStringLiteral("B"));
+        QVERIFY(waitedWhileClicked);
+        QVERIFY(rec.messages().isEmpty());
+        QCOMPARE(result, QStringLiteral("{\"code\":0}"));
+
+        // Once the reply is in, the window takes clicks again.
+        server.setMode(HttpServer::Mode::Answer);
+        QTest::mouseClick(issue, Qt::LeftButton);
+        QCOMPARE(entries, 2);
+    }
+};
+REGISTER_TEST(HttpTest);
+
+#include "tst_http.moc"

@@ -1,0 +1,228 @@
+#include "db/query.h"
+#include "platform/prompt.h"
+#include "shell/oasync.h"
+#include "support/testdb.h"
+#include "support/testmain.h"
+
+#include <QApplication>
+#include <QTest>
+
+using testing_support::TestDb;
+
+namespace {
+
+const QString kWaiting = QStringLiteral("审批中");
+
+QVariant contract(const QString &number, const QVariant &approvalNo, const QVariant &end = {})
+{
+    return db::insertRow(QStringLiteral("合同信息"),
+                         {QStringLiteral("合同编号"), QStringLiteral("合同状态"), QStringLiteral("行政审批编号"),
+                          QStringLiteral("流转结束日期")},
+                         {number, kWaiting, approvalNo, end});
+}
+
+QVariant oaFile(const QString &number, const QString &contractNo, const QVariant &end, const QVariant &agreed)
+{
+    return db::insertRow(QStringLiteral("XZ文件记录"),
+                         {QStringLiteral("编号"), QStringLiteral("对应合同编号"), QStringLiteral("是否结束"),
+                          QStringLiteral("结束日期"), QStringLiteral("是否同意")},
+                         {number, contractNo, end.isNull() ? 0 : 1, end, agreed},
+                         QStringLiteral("UniqueID"));
+}
+
+void syncFlag(const QString &value)
+{
+    db::execute(QStringLiteral("INSERT INTO SystemSetup (Code, Value) VALUES (?, ?)"), {QStringLiteral("合同同步"), value});
+}
+
+QString shown(const QVariant &v) { return v.isNull() ? QStringLiteral("NULL") : v.toString(); }
+
+struct ContractState {
+    QVariant end;
+    QVariant passed;
+    QString status;
+};
+
+ContractState state(const QString &number)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 流转结束日期, 流转通过, 合同状态 FROM 合同信息 WHERE 合同编号 = ?"), {number});
+    q.next();
+    return {q.value(0), q.value(1), q.value(2).toString()};
+}
+
+} // namespace
+
+class OaSyncTest : public QObject {
+    Q_OBJECT
+private slots:
+    void copiesTheOutcome_data()
+    {
+        QTest::addColumn<QVariant>("approvalNo");
+        QTest::addColumn<QVariant>("contractEnd");
+        QTest::addColumn<QVariant>("fileEnd");
+        QTest::addColumn<QVariant>("agreed");
+        QTest::addColumn<QVariant>("end");
+        QTest::addColumn<QVariant>("passed");
+        QTest::addColumn<QString>("status");
+        const QVariant none;
+        const QVariant fileEnd(QStringLiteral("2025-03-10 16:30:00"));
+        const QVariant no(QStringLiteral("F1"));
+        QTest::newRow("approved") << no << none << fileEnd << QVariant(1) << fileEnd << QVariant(1) << "审批通过";
+        QTest::newRow("rejected") << no << none << fileEnd << QVariant(0) << fileEnd << QVariant(0) << "审批未通过";
+        QTest::newRow("file not finished") << no << none << none << QVariant(1) << none << none << kWaiting;
+        QTest::newRow("no decision recorded") << no << none << fileEnd << none << none << none << kWaiting;
+        QTest::newRow("no OA number") << none << none << fileEnd << QVariant(1) << none << none << kWaiting;
+        QTest::newRow("empty OA number") << QVariant(QString()) << none << fileEnd << QVariant(1) << none << none << kWaiting;
+        const QVariant earlier(QStringLiteral("2025-02-01 08:00:00"));
+        QTest::newRow("copied before") << no << earlier << fileEnd << QVariant(0) << earlier << none << kWaiting;
+    }
+    void copiesTheOutcome()
+    {
+        QFETCH(QVariant, approvalNo);
+        QFETCH(QVariant, contractEnd);
+        QFETCH(QVariant, fileEnd);
+        QFETCH(QVariant, agreed);
+        QFETCH(QVariant, end);
+        QFETCH(QVariant, passed);
+        QFETCH(QString, status);
+        TestDb tdb;
+        platform::PromptRecorder rec;
+        syncFlag(QStringLiteral("1"));
+        contract(QStringLiteral("HT-1"), approvalNo, contractEnd);
+        oaFile(QStringLiteral("F1"), QStringLiteral("HT-1"), fileEnd, agreed);
+
+        shell::行政合同审批同步();
+
+        const ContractState s = state(QStringLiteral("HT-1"));
+        QCOMPARE(shown(s.end), shown(end));
+        QCOMPARE(shown(s.passed), shown(passed));
+        QCOMPARE(s.status, status);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT Value FROM SystemSetup WHERE Code = '合同同步'")).toString(),
+                 QStringLiteral("0"));
+        QVERIFY(rec.messages().isEmpty());
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // Several finished files name one contract: the contract's own approval file decides, in
+    // whatever order the files were written; without it the file that finished last decides.
+    void severalFilesForOneContract_data()
+    {
+        QTest::addColumn<QString>("approvalNo");
+        QTest::addColumn<bool>("ownFileFirst");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("own file written first") << "F2" << true << "2025-03-01 10:00:00" << "审批通过";
+        QTest::newRow("own file written last") << "F2" << false << "2025-03-01 10:00:00" << "审批通过";
+        QTest::newRow("own file not among them") << "F9" << true << "2025-03-05 10:00:00" << "审批未通过";
+    }
+    void severalFilesForOneContract()
+    {
+        QFETCH(QString, approvalNo);
+        QFETCH(bool, ownFileFirst);
+        QFETCH(QString, end);
+        QFETCH(QString, status);
+        TestDb tdb;
+        contract(QStringLiteral("HT-1"), approvalNo);
+        auto own = [] { oaFile(QStringLiteral("F2"), QStringLiteral("HT-1"), QStringLiteral("2025-03-01 10:00:00"), 1); };
+        auto older = [] { oaFile(QStringLiteral("F1"), QStringLiteral("HT-1"), QStringLiteral("2025-03-05 10:00:00"), 0); };
+        if (ownFileFirst) {
+            own();
+            older();
+        } else {
+            older();
+            own();
+        }
+
+        shell::行政合同审批同步();
+
+        const ContractState s = state(QStringLiteral("HT-1"));
+        QCOMPARE(s.end.toString(), end);
+        QCOMPARE(s.status, status);
+    }
+
+    void setsTheFlagWithNothingToCopy()
+    {
+        TestDb tdb;
+        syncFlag(QStringLiteral("1"));
+        shell::行政合同审批同步();
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT Value FROM SystemSetup WHERE Code = '合同同步'")).toString(),
+                 QStringLiteral("0"));
+    }
+
+    void failingRunChangesNothing()
+    {
+        TestDb tdb;
+        platform::PromptRecorder rec;
+        contract(QStringLiteral("HT-1"), QStringLiteral("F1"));
+        oaFile(QStringLiteral("F1"), QStringLiteral("HT-1"), QStringLiteral("2025-03-10 16:30:00"), 1);
+        db::execute(QStringLiteral("DROP TABLE SystemSetup"));
+
+        shell::行政合同审批同步();
+
+        QCOMPARE(state(QStringLiteral("HT-1")).status, kWaiting);
+        QVERIFY(state(QStringLiteral("HT-1")).end.isNull());
+        QCOMPARE(rec.messages().size(), 1);
+        QVERIFY(rec.messages().at(0).text.startsWith(QStringLiteral("错误号：")));
+        QCOMPARE(rec.messages().at(0).title, QStringLiteral("提示"));
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void demoDatabase()
+    {
+        TestDb tdb(true);
+        shell::行政合同审批同步();
+        const ContractState approved = state(QStringLiteral("HT-00000901"));
+        QCOMPARE(approved.status, QStringLiteral("审批通过"));
+        QCOMPARE(approved.end.toString(), QStringLiteral("2025-03-10 16:30:00"));
+        QCOMPARE(state(QStringLiteral("HT-00000902")).status, kWaiting);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT Value FROM SystemSetup WHERE Code = '合同同步'")).toString(),
+                 QStringLiteral("0"));
+    }
+};
+REGISTER_TEST(OaSyncTest);
+
+class OaAttachmentTest : public QObject {
+    Q_OBJECT
+
+    static void attachment(const QVariant &fileId, const QString &title, const QString &ext, const QByteArray &content)
+    {
+        db::insertRow(QStringLiteral("XZ文件附件"),
+                      {QStringLiteral("行政文件ID"), QStringLiteral("附件标题"), QStringLiteral("扩展名"), QStringLiteral("附件内容")},
+                      {fileId, title, ext, content}, QStringLiteral("UniqueID"));
+    }
+
+private slots:
+    void copiesWhatTheContractLacks()
+    {
+        TestDb tdb;
+        const int contractId = contract(QStringLiteral("HT-1"), QStringLiteral("F1")).toInt();
+        const QVariant file = oaFile(QStringLiteral("F1"), QStringLiteral("HT-1"), {}, {});
+        const QVariant otherFile = oaFile(QStringLiteral("F2"), QStringLiteral("HT-2"), {}, {});
+        attachment(file, QStringLiteral("合同正文"), QStringLiteral("docx"), "new body");
+        attachment(file, QStringLiteral("报价单"), QStringLiteral("pdf"), QByteArray("%PDF\0\x01", 6));
+        attachment(file, QStringLiteral("O'Brien; DROP TABLE 合同信息附件 --"), QStringLiteral("txt"), "q");
+        attachment(otherFile, QStringLiteral("别的文件"), QStringLiteral("doc"), "x");
+        db::insertRow(QStringLiteral("合同信息附件"), {QStringLiteral("合同ID"), QStringLiteral("名称"), QStringLiteral("附件"), QStringLiteral("类别")},
+                      {contractId, QStringLiteral("合同正文.docx"), QByteArray("old body"), QStringLiteral("文件")});
+
+        shell::处理附件(file.toInt(), contractId);
+        shell::处理附件(file.toInt(), contractId); // a second run finds every name
+
+        QSqlQuery q = db::exec(QStringLiteral("SELECT 名称, 附件, 类别 FROM 合同信息附件 WHERE 合同ID = ? ORDER BY ID"), {contractId});
+        QStringList names;
+        QList<QByteArray> contents;
+        while (q.next()) {
+            names << q.value(0).toString();
+            contents << q.value(1).toByteArray();
+            QCOMPARE(q.value(2).toString(), QStringLiteral("文件"));
+        }
+        QCOMPARE(names, (QStringList{QStringLiteral("合同正文.docx"), QStringLiteral("报价单.pdf"),
+                                     QStringLiteral("O'Brien; DROP TABLE 合同信息附件 --.txt")}));
+        QCOMPARE(contents.at(0), QByteArray("old body"));
+        QCOMPARE(contents.at(1), QByteArray("%PDF\0\x01", 6));
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息附件")), 3);
+    }
+};
+REGISTER_TEST(OaAttachmentTest);
+
+#include "tst_oasync.moc"

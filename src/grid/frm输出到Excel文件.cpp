@@ -87,7 +87,7 @@ bool frm输出到Excel文件::To_Execl(grid::FlexGrid *grid, const QString &, co
         const QString path = grid::exportFilePath(Text1[0]->text());
         Text1[0]->setText(QDir::toNativeSeparators(path));
         grid::OlderExcelGridExport(*grid, path, Text1[2]->text(), Text1[1]->text(), Text1[3]->text(),
-                                   Tag == QLatin1String("维修养护项目设置"));
+                                   Tag == QStringLiteral("维修养护项目设置"));
         QApplication::restoreOverrideCursor();
         if (Check1->isChecked())
             platform::Desktop::openWithApplication(path);

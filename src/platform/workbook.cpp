@@ -374,6 +374,8 @@ void check(lxw_error err)
 
 class LxwBook;
 
+// libxlsxwriter keeps one row open at a time (constant memory): a row's style and a merged area
+// are handed to it when the rows reach them, so that they may be given in any order before.
 class LxwSheetWriter : public SheetWriter {
 public:
     LxwSheetWriter(LxwBook &book, lxw_worksheet *ws) : m_book(book), m_ws(ws) {}
@@ -386,33 +388,64 @@ public:
     }
     void setRowStyle(int row, int style) override
     {
-        check(worksheet_set_row(m_ws, lxw_row_t(row), LXW_DEF_ROW_HEIGHT, format(style)));
+        if (row < m_row)
+            throw WorkbookError(QStringLiteral("行必须自上而下写入"));
+        m_pending.insert({row, Pending{false, {}, style}});
     }
     void merge(const CellRange &r) override
     {
-        check(worksheet_merge_range(m_ws, lxw_row_t(r.firstRow), lxw_col_t(r.firstCol), lxw_row_t(r.lastRow),
-                                    lxw_col_t(r.lastCol), "", nullptr));
+        if (r.isEmpty() || r.lastRow < m_row)
+            throw WorkbookError(QStringLiteral("合并区域无效"));
+        m_pending.insert({r.firstRow, Pending{true, r, 0}});
     }
     void writeText(int row, int col, const QString &text, int style) override
     {
+        reach(row);
         m_utf8 = text.toUtf8();
         check(worksheet_write_string(m_ws, lxw_row_t(row), lxw_col_t(col), m_utf8.constData(), format(style)));
     }
     void writeNumber(int row, int col, double value, int style) override
     {
+        reach(row);
         check(worksheet_write_number(m_ws, lxw_row_t(row), lxw_col_t(col), value, format(style)));
     }
     void writeBlank(int row, int col, int style) override
     {
+        reach(row);
         check(worksheet_write_blank(m_ws, lxw_row_t(row), lxw_col_t(col), format(style)));
     }
-    lxw_worksheet *worksheet() const { return m_ws; }
+    // Hands over what is still waiting.
+    void finish() { reach(std::numeric_limits<int>::max()); }
 
 private:
+    struct Pending {
+        bool merge;
+        CellRange range;
+        int style;
+    };
+    void reach(int row)
+    {
+        if (row < m_row)
+            throw WorkbookError(QStringLiteral("行必须自上而下写入"));
+        if (row == m_row)
+            return;
+        m_row = row;
+        while (!m_pending.empty() && m_pending.begin()->first <= row) {
+            const auto [at, p] = *m_pending.begin();
+            m_pending.erase(m_pending.begin());
+            if (p.merge)
+                check(worksheet_merge_range(m_ws, lxw_row_t(p.range.firstRow), lxw_col_t(p.range.firstCol), lxw_row_t(p.range.lastRow),
+                                            lxw_col_t(p.range.lastCol), "", nullptr));
+            else
+                check(worksheet_set_row(m_ws, lxw_row_t(at), LXW_DEF_ROW_HEIGHT, format(p.style)));
+        }
+    }
     lxw_format *format(int style) const;
     LxwBook &m_book;
     lxw_worksheet *m_ws;
     QByteArray m_utf8;
+    int m_row = -1;
+    std::multimap<int, Pending> m_pending;
 };
 
 class LxwBook : public Workbook::Impl {
@@ -462,6 +495,8 @@ public:
         if (sheets == QStringList{QStringLiteral("Sheet1")} && !m_wb)
             return; // the file on disk is this workbook already
         start();
+        for (auto &[name, writer] : m_writers)
+            writer->finish();
         if (!m_lastWritten.isEmpty())
             worksheet_activate(m_worksheets.value(m_lastWritten));
         const lxw_error err = workbook_close(m_wb);

@@ -160,6 +160,10 @@ void FlexGrid::structureChanged()
     m_rowSel = clampTo(m_rowSel, m_model.rows);
     m_col = clampTo(m_col, m_model.cols);
     m_colSel = clampTo(m_colSel, m_model.cols);
+    // The first scrolled row and column stay inside the grid even before the next layout.
+    m_topRow = std::clamp(m_topRow, m_fixedRows, std::max(m_fixedRows, m_model.rows - 1));
+    m_leftCol = std::clamp(m_leftCol, m_fixedCols, std::max(m_fixedCols, m_model.cols - 1));
+    m_mouseRow = m_mouseCol = -1;
     if (!m_redraw)
         return;
     if (!m_layoutPending) {

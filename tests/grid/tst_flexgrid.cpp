@@ -333,6 +333,15 @@ private slots:
         g.setRowHeight(5, 0);
         QCOMPARE(g.RowHeight(5), 0);
         QVERIFY(!g.RowIsVisible(5));
+        // Cut back while scrolled down and not redrawing: the first shown row comes back inside.
+        g.setTopRow(150);
+        g.setRedraw(false);
+        g.setRows(3);
+        QVERIFY(g.TopRow() <= 2);
+        QVERIFY(!g.grab().isNull());
+        g.setRedraw(true);
+        QCOMPARE(g.TopRow(), 1);
+        QCOMPARE(g.verticalScrollBar()->maximum(), 0);
     }
 
     void redrawOffDefersLayoutUntilSwitchedOn()

@@ -1,0 +1,60 @@
+#include "common/windowhelpers.h"
+
+#include "platform/prompt.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace common {
+
+int NumericKeyFilter(int keyAscii, const QLineEdit *box)
+{
+    if ((keyAscii >= '0' && keyAscii <= '9') || keyAscii == 8 || keyAscii == 13 || keyAscii == '-')
+        return keyAscii;
+    if (keyAscii == '.') {
+        if (!box->text().contains(QLatin1Char('.')))
+            return keyAscii;
+        platform::Prompt::show(QStringLiteral("小数点已经存在"));
+        return 0;
+    }
+    platform::Prompt::show(QStringLiteral("只能输入数字和小数点"));
+    return 0;
+}
+
+namespace {
+
+class NumericKeyEventFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        switch (key->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Delete:
+        case Qt::Key_Escape:
+            return false;
+        default:
+            break;
+        }
+        int code = 0;
+        if (key->key() == Qt::Key_Backspace)
+            code = 8;
+        else if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            code = 13;
+        else if (!key->text().isEmpty())
+            code = key->text().at(0).unicode();
+        else
+            return false;
+        return NumericKeyFilter(code, static_cast<QLineEdit *>(watched)) == 0;
+    }
+};
+
+} // namespace
+
+void installNumericKeyFilter(QLineEdit *box) { box->installEventFilter(new NumericKeyEventFilter(box)); }
+
+} // namespace common

@@ -1,0 +1,19 @@
+#pragma once
+// The key filter of amount boxes.
+#include <QString>
+
+class QLineEdit;
+
+namespace common {
+
+// Digits, Backspace (8), Enter (13) and "-" pass; "." passes unless the box already holds one
+// ("小数点已经存在"); every other key is refused ("只能输入数字和小数点"). Both messages are untitled
+// boxes with an OK button. Returns the key code to keep: the given code, or 0 to swallow the key.
+// The caret position and the selection are not looked at.
+int NumericKeyFilter(int keyAscii, const QLineEdit *box);
+
+// Runs NumericKeyFilter on every character key typed into the box (not on Tab, Delete, Escape or
+// the keys that type nothing) and swallows the keys it refuses.
+void installNumericKeyFilter(QLineEdit *box);
+
+} // namespace common

@@ -1,0 +1,356 @@
+#include "platform/printer.h"
+
+#include "platform/programfolder.h"
+#include "platform/prompt.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+
+namespace platform {
+
+namespace {
+
+Printer::Factory g_factory;
+
+QFont qtFont(const PrintFont &f)
+{
+    QFont font(f.name);
+    font.setPointSizeF(f.size > 0 ? f.size : 9);
+    font.setBold(f.bold);
+    return font;
+}
+
+// A file in the output folder for a document printed where the machine has no printer.
+QString pdfPathFor(const QString &documentName)
+{
+    QString base = documentName;
+    base.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|\\s]+")), QStringLiteral("_"));
+    if (base.isEmpty())
+        base = QStringLiteral("报表");
+    const QDir dir(ProgramFolder::subFolder(QStringLiteral("output")));
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString path = dir.filePath(base + QLatin1Char('-') + stamp + QStringLiteral(".pdf"));
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = dir.filePath(base + QLatin1Char('-') + stamp + QLatin1Char('-') + QString::number(n) + QStringLiteral(".pdf"));
+    return path;
+}
+
+// The default printer through Qt, or a PDF file where there is none.
+class QtPrinterSurface : public PrintSurface {
+public:
+    explicit QtPrinterSurface(const QString &documentName) : m_printer(QPrinter::HighResolution)
+    {
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (!info.isNull()) {
+            m_printer.setPrinterName(info.printerName());
+        } else {
+            m_pdfPath = pdfPathFor(documentName);
+            m_printer.setOutputFormat(QPrinter::PdfFormat);
+            m_printer.setOutputFileName(m_pdfPath);
+        }
+        m_printer.setDocName(documentName);
+    }
+    ~QtPrinterSurface() override
+    {
+        if (m_painter.isActive())
+            abortDoc();
+    }
+
+    QSizeF printableSize() const override
+    {
+        return m_printer.pageLayout().paintRect(QPageLayout::Point).size() * 20.0;
+    }
+    QSizeF measure(const QString &text, const PrintFont &font) const override
+    {
+        QFontMetricsF fm(qtFont(font), const_cast<QPrinter *>(&m_printer));
+        const double k = 1440.0 / m_printer.resolution();
+        return {fm.horizontalAdvance(text) * k, fm.height() * k};
+    }
+    double resolution() const override { return m_printer.resolution(); }
+    void drawLine(const QPointF &from, const QPointF &to) override
+    {
+        start();
+        m_painter.setPen(QPen(Qt::black, 1.0));
+        m_painter.drawLine(device(from), device(to));
+    }
+    void drawText(const QPointF &topLeft, const QString &text, const PrintFont &font) override
+    {
+        start();
+        m_painter.setFont(qtFont(font));
+        m_painter.setPen(Qt::black);
+        const QPointF p = device(topLeft);
+        m_painter.drawText(QRectF(p, QSizeF(1e6, 1e6)),
+                           Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, text);
+    }
+    void newPage() override
+    {
+        start();
+        if (!m_printer.newPage())
+            throw PrinterError(QStringLiteral("打印机拒绝了新的一页"));
+    }
+    void endDoc() override
+    {
+        if (!m_painter.isActive())
+            return;
+        if (!m_painter.end())
+            throw PrinterError(QStringLiteral("打印文档没有能交给打印机"));
+        if (!m_pdfPath.isEmpty())
+            Prompt::show(QStringLiteral("本机没有打印机，报表已保存为PDF文件：\n") + QDir::toNativeSeparators(m_pdfPath),
+                         {}, PromptIcon::Information);
+    }
+    void abortDoc() override
+    {
+        if (!m_painter.isActive())
+            return;
+        m_printer.abort();
+        m_painter.end();
+        if (!m_pdfPath.isEmpty())
+            QFile::remove(m_pdfPath);
+    }
+
+private:
+    void start()
+    {
+        if (m_painter.isActive())
+            return;
+        if (!m_painter.begin(&m_printer))
+            throw PrinterError(QStringLiteral("打印机无法开始打印"));
+    }
+    QPointF device(const QPointF &twips) const { return twips * (m_printer.resolution() / 1440.0); }
+
+    QPrinter m_printer;
+    QPainter m_painter;
+    QString m_pdfPath;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- Printer
+
+Printer::Printer(const QString &documentName)
+    : m_surface(g_factory ? g_factory(documentName) : std::make_unique<QtPrinterSurface>(documentName))
+{
+}
+
+Printer::~Printer()
+{
+    if (m_started && !m_ended) {
+        try {
+            m_surface->abortDoc();
+        } catch (...) {
+        }
+    }
+}
+
+void Printer::setScaleMode(int code)
+{
+    double k = 0;
+    switch (ScaleUnit(code)) {
+    case ScaleUnit::Twips: k = 1; break;
+    case ScaleUnit::Points: k = 20; break;
+    case ScaleUnit::Pixels: k = 1440.0 / m_surface->resolution(); break;
+    case ScaleUnit::Inches: k = 1440; break;
+    case ScaleUnit::Millimetres: k = 1440 / 25.4; break;
+    case ScaleUnit::Centimetres: k = 1440 / 2.54; break;
+    }
+    if (k == 0)
+        throw PrinterError(QStringLiteral("打印机不支持刻度单位 %1").arg(code));
+    m_unitCode = code;
+    m_twipsPerUnit = k;
+}
+
+double Printer::scaleWidth() const { return fromTwips(m_surface->printableSize().width()); }
+double Printer::scaleHeight() const { return fromTwips(m_surface->printableSize().height()); }
+
+void Printer::setFont(const QString &name, double size, bool bold)
+{
+    m_font.name = name;
+    m_font.size = size;
+    m_font.bold = bold;
+}
+
+double Printer::textWidth(const QString &text) const { return fromTwips(m_surface->measure(text, m_font).width()); }
+double Printer::textHeight(const QString &text) const { return fromTwips(m_surface->measure(text, m_font).height()); }
+
+void Printer::begin()
+{
+    if (m_ended)
+        throw PrinterError(QStringLiteral("打印文档已经结束"));
+    m_started = true;
+}
+
+void Printer::line(double x1, double y1, double x2, double y2)
+{
+    begin();
+    m_surface->drawLine(twips(x1, y1), twips(x2, y2));
+}
+
+void Printer::printText(double x, double y, const QString &text)
+{
+    begin();
+    m_surface->drawText(twips(x, y), text, m_font);
+}
+
+void Printer::newPage()
+{
+    begin();
+    m_surface->newPage();
+}
+
+void Printer::endDoc()
+{
+    if (!m_started || m_ended)
+        return;
+    m_ended = true;
+    m_surface->endDoc();
+}
+
+void Printer::killDoc()
+{
+    if (!m_started || m_ended)
+        return;
+    m_ended = true;
+    m_surface->abortDoc();
+}
+
+Printer::Factory Printer::setFactory(Factory factory)
+{
+    Factory previous = std::move(g_factory);
+    g_factory = std::move(factory);
+    return previous;
+}
+
+// ---------------------------------------------------------------- recording
+
+int RecordedDocument::pageCount() const
+{
+    int pages = 0;
+    for (const PrintOp &op : ops)
+        pages = std::max(pages, op.page);
+    return pages;
+}
+
+QList<PrintOp> RecordedDocument::ofKind(int kind, int page) const
+{
+    QList<PrintOp> r;
+    for (const PrintOp &op : ops)
+        if (op.kind == kind && (page == 0 || op.page == page))
+            r << op;
+    return r;
+}
+
+PrintOp RecordedDocument::text(const QString &t, int page) const
+{
+    for (const PrintOp &op : texts(page))
+        if (op.text == t)
+            return op;
+    return {};
+}
+
+QStringList RecordedDocument::textStrings(int page) const
+{
+    QStringList r;
+    for (const PrintOp &op : texts(page))
+        r << op.text;
+    return r;
+}
+
+class RecordingSurface : public PrintSurface {
+public:
+    RecordingSurface(PrintRecorder &recorder, const QString &name) : m_recorder(recorder), m_name(name) {}
+
+    QSizeF printableSize() const override { return m_recorder.m_pageSize; }
+    QSizeF measure(const QString &text, const PrintFont &font) const override
+    {
+        return PrintRecorder::measure(text, font);
+    }
+    void drawLine(const QPointF &from, const QPointF &to) override
+    {
+        PrintOp op;
+        op.kind = PrintOp::Line;
+        op.from = from;
+        op.to = to;
+        record(op);
+    }
+    void drawText(const QPointF &topLeft, const QString &text, const PrintFont &font) override
+    {
+        PrintOp op;
+        op.kind = PrintOp::Text;
+        op.from = topLeft;
+        op.text = text;
+        op.font = font;
+        record(op);
+    }
+    void newPage() override
+    {
+        PrintOp op;
+        op.kind = PrintOp::NewPage;
+        record(op);
+        ++m_page;
+    }
+    void endDoc() override
+    {
+        PrintOp op;
+        op.kind = PrintOp::End;
+        record(op);
+        m_recorder.m_documents[m_index].ended = true;
+    }
+    void abortDoc() override
+    {
+        if (m_index < 0)
+            return;
+        PrintOp op;
+        op.kind = PrintOp::Abort;
+        op.page = m_page;
+        m_recorder.m_documents[m_index].ops << op;
+        m_recorder.m_documents[m_index].aborted = true;
+    }
+
+private:
+    void record(PrintOp op)
+    {
+        op.page = m_page;
+        if (m_recorder.m_failing || (m_recorder.m_failWhen && m_recorder.m_failWhen(op))) {
+            m_recorder.m_failing = true;
+            throw PrinterError(QStringLiteral("打印作业已经取消"));
+        }
+        if (m_index < 0) {
+            RecordedDocument d;
+            d.name = m_name;
+            m_recorder.m_documents << d;
+            m_index = int(m_recorder.m_documents.size()) - 1;
+        }
+        m_recorder.m_documents[m_index].ops << op;
+    }
+
+    PrintRecorder &m_recorder;
+    QString m_name;
+    int m_index = -1;
+    int m_page = 1;
+};
+
+PrintRecorder::PrintRecorder() : m_pageSize(11906 - 720, 16838 - 720)
+{
+    m_previous = Printer::setFactory([this](const QString &name) {
+        return std::make_unique<RecordingSurface>(*this, name);
+    });
+}
+
+PrintRecorder::~PrintRecorder() { Printer::setFactory(m_previous); }
+
+QSizeF PrintRecorder::measure(const QString &text, const PrintFont &font)
+{
+    const double em = font.size * 20;
+    double w = 0;
+    for (const QChar ch : text)
+        w += ch.unicode() > 0x2E7F ? em : em / 2;
+    return {w, em * 1.5};
+}
+
+} // namespace platform

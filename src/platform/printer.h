@@ -1,0 +1,157 @@
+#pragma once
+// The printer: the system's default printer with its current paper and orientation, used without a
+// print dialog. Positions and lengths are in the scale unit the caller sets (twips by default);
+// texts are printed with their top-left corner at a point, lines are thin and black.
+//
+// A document starts with the first drawing and is handed to the printer by endDoc(). Where the
+// machine has no printer at all, the document is written as a PDF file in the program folder's
+// "output" folder and the user is told its path. Tests install a PrintRecorder instead, which keeps
+// every text, line, font and page, and measures texts by a fixed rule (see PrintRecorder).
+#include <QList>
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace platform {
+
+// A drawing operation the printer refused (the job was cancelled, the device failed).
+class PrinterError : public std::runtime_error {
+public:
+    explicit PrinterError(const QString &description)
+        : std::runtime_error(description.toStdString()) {}
+};
+
+struct PrintFont {
+    QString name = QStringLiteral("宋体");
+    double size = 9; // points
+    bool bold = false;
+    bool operator==(const PrintFont &o) const { return name == o.name && size == o.size && bold == o.bold; }
+};
+
+// What a printer device offers; every position and size is in twips from the top-left corner of
+// the printable area.
+class PrintSurface {
+public:
+    virtual ~PrintSurface() = default;
+    virtual QSizeF printableSize() const = 0;
+    virtual QSizeF measure(const QString &text, const PrintFont &font) const = 0;
+    // Resolution of the device in dots per inch (for the pixel unit).
+    virtual double resolution() const { return 1440; }
+    virtual void drawLine(const QPointF &from, const QPointF &to) = 0;
+    virtual void drawText(const QPointF &topLeft, const QString &text, const PrintFont &font) = 0;
+    virtual void newPage() = 0;
+    virtual void endDoc() = 0;
+    virtual void abortDoc() = 0;
+};
+
+// The scale units of the printer, by their codes.
+enum class ScaleUnit { Twips = 1, Points = 2, Pixels = 3, Inches = 5, Millimetres = 6, Centimetres = 7 };
+
+class Printer {
+public:
+    // Opens the default printer for one document (nothing is sent until something is drawn).
+    explicit Printer(const QString &documentName = {});
+    ~Printer(); // a started document that was not ended is abandoned
+    Printer(const Printer &) = delete;
+    Printer &operator=(const Printer &) = delete;
+
+    // The scale unit by its code; an unknown code throws PrinterError.
+    void setScaleMode(int code);
+    int scaleMode() const { return m_unitCode; }
+    double fromTwips(double twips) const { return twips / m_twipsPerUnit; }
+    double toTwips(double units) const { return units * m_twipsPerUnit; }
+
+    // The printable area in the scale unit.
+    double scaleWidth() const;
+    double scaleHeight() const;
+
+    void setFont(const QString &name, double size, bool bold);
+    void setFontName(const QString &name) { m_font.name = name; }
+    void setFontSize(double size) { m_font.size = size; }
+    void setFontBold(bool bold) { m_font.bold = bold; }
+    const PrintFont &font() const { return m_font; }
+
+    // The size of a text in the current font, in the scale unit (the height is one line's).
+    double textWidth(const QString &text) const;
+    double textHeight(const QString &text) const;
+
+    void line(double x1, double y1, double x2, double y2);
+    void printText(double x, double y, const QString &text);
+    void newPage();
+    // Hands the document to the printer; without a drawing nothing is printed.
+    void endDoc();
+    // Drops the document.
+    void killDoc();
+    bool started() const { return m_started; }
+
+    using Factory = std::function<std::unique_ptr<PrintSurface>(const QString &documentName)>;
+    // Replaces the default printer (tests); an empty factory restores it. Returns the previous one.
+    static Factory setFactory(Factory factory);
+
+private:
+    void begin();
+    QPointF twips(double x, double y) const { return {toTwips(x), toTwips(y)}; }
+
+    std::unique_ptr<PrintSurface> m_surface;
+    PrintFont m_font;
+    int m_unitCode = 1;
+    double m_twipsPerUnit = 1;
+    bool m_started = false;
+    bool m_ended = false;
+};
+
+// One recorded operation. Positions in twips.
+struct PrintOp {
+    enum Kind { Text, Line, NewPage, End, Abort };
+    Kind kind = Text;
+    int page = 1;
+    QPointF from; // text: top-left corner
+    QPointF to;
+    QString text;
+    PrintFont font;
+};
+
+struct RecordedDocument {
+    QString name;
+    QList<PrintOp> ops;
+    bool ended = false;
+    bool aborted = false;
+    int pageCount() const;
+    QList<PrintOp> ofKind(int kind, int page = 0) const; // page 0: every page
+    QList<PrintOp> texts(int page = 0) const { return ofKind(PrintOp::Text, page); }
+    QList<PrintOp> lines(int page = 0) const { return ofKind(PrintOp::Line, page); }
+    // The first text operation whose text equals t (kind Text with empty text when none).
+    PrintOp text(const QString &t, int page = 0) const;
+    QStringList textStrings(int page = 0) const;
+};
+
+// The recording printer for tests: installs itself while it lives. The printable area is set by
+// setPageSize (twips; A4 portrait less 0.25 inch margins by default). A text measures, per character,
+// one em (size × 20 twips) for characters beyond U+2E7F (CJK) and half an em for the others; its height is
+// 1.5 em, whatever the font name and weight.
+class PrintRecorder {
+public:
+    PrintRecorder();
+    ~PrintRecorder();
+    void setPageSize(const QSizeF &twips) { m_pageSize = twips; }
+    QSizeF pageSize() const { return m_pageSize; }
+    // From the first operation for which the predicate holds, that and every later operation
+    // throws PrinterError (as after a cancelled job).
+    void failWhen(std::function<bool(const PrintOp &)> predicate) { m_failWhen = std::move(predicate); }
+    const QList<RecordedDocument> &documents() const { return m_documents; }
+    // Measures as the recording surface does.
+    static QSizeF measure(const QString &text, const PrintFont &font);
+
+private:
+    friend class RecordingSurface;
+    Printer::Factory m_previous;
+    QSizeF m_pageSize;
+    std::function<bool(const PrintOp &)> m_failWhen;
+    bool m_failing = false;
+    QList<RecordedDocument> m_documents;
+};
+
+} // namespace platform

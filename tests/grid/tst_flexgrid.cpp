@@ -1,0 +1,365 @@
+#include "grid/flexgrid.h"
+#include "grid/numbertext.h"
+#include "platform/screenunits.h"
+#include "support/testmain.h"
+#include "support/widgetinput.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using grid::FlexGrid;
+using grid::FlexGridError;
+
+namespace {
+
+// A grid with one fixed row and column, filled from rows of texts (row 0 is the heading).
+void fill(FlexGrid &g, const QList<QStringList> &rows)
+{
+    g.setRows(int(rows.size()));
+    g.setCols(int(rows.value(0).size()));
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c)
+            g.setTextMatrix(r, c, rows[r][c]);
+}
+
+QStringList column(const FlexGrid &g, int col)
+{
+    QStringList out;
+    for (int r = g.FixedRows(); r < g.Rows(); ++r)
+        out << g.TextMatrix(r, col);
+    return out;
+}
+
+QPoint centreOf(FlexGrid &g, int row, int col)
+{
+    return g.cellRect(row, col).center() - g.viewport()->geometry().topLeft();
+}
+
+
+} // namespace
+
+class FlexGridTest : public QObject {
+    Q_OBJECT
+private slots:
+    void structureKeepsTextsInPlace()
+    {
+        FlexGrid g;
+        QCOMPARE(g.Rows(), 2);
+        QCOMPARE(g.Cols(), 2);
+        QCOMPARE(g.FixedRows(), 1);
+        QCOMPARE(g.Row(), 1);
+        fill(g, {{QStringLiteral("序"), QStringLiteral("名称")}, {QStringLiteral("1"), QStringLiteral("甲")}, {QStringLiteral("2"), QStringLiteral("乙")}});
+        g.setCols(4);
+        QCOMPARE(g.TextMatrix(2, 1), QStringLiteral("乙"));
+        QCOMPARE(g.TextMatrix(2, 3), QString());
+        g.setCols(2);
+        g.setRows(2);
+        QCOMPARE(g.TextMatrix(1, 1), QStringLiteral("甲"));
+        g.setRows(4);
+        QCOMPARE(g.TextMatrix(3, 1), QString()); // a row added back is empty
+
+        g.AddItem(QStringLiteral("x\ty\tignored"), 1);
+        QCOMPARE(g.Rows(), 5);
+        QCOMPARE(g.TextMatrix(1, 1), QStringLiteral("y"));
+        QCOMPARE(g.TextMatrix(2, 1), QStringLiteral("甲"));
+        g.AddItem(QStringLiteral("末"));
+        QCOMPARE(g.TextMatrix(5, 0), QStringLiteral("末"));
+        g.RemoveItem(1);
+        QCOMPARE(g.TextMatrix(1, 1), QStringLiteral("甲"));
+
+        QVERIFY_THROWS_EXCEPTION(FlexGridError, g.TextMatrix(g.Rows(), 0));
+        QVERIFY_THROWS_EXCEPTION(FlexGridError, g.setTextMatrix(0, -1, QString()));
+        g.setRows(2);
+        try {
+            g.RemoveItem(1);
+            QFAIL("the last non-fixed row was removed");
+        } catch (const FlexGridError &e) {
+            QCOMPARE(e.number(), 30015);
+        }
+        QVERIFY_THROWS_EXCEPTION(FlexGridError, g.setFixedRows(3));
+    }
+
+    void rowFormatsAndDataFollowTheirRows()
+    {
+        FlexGrid g;
+        fill(g, {{QStringLiteral("h"), QStringLiteral("h")}, {QStringLiteral("a"), QString()}, {QStringLiteral("b"), QString()}});
+        g.setRowData(2, 42);
+        g.setRow(2);
+        g.setCol(0);
+        g.setCellBackColor(Qt::red);
+        g.setCellFontItalic(true);
+        g.AddItem(QStringLiteral("new"), 1);
+        QCOMPARE(g.RowData(3), 42);
+        QCOMPARE(g.cellBackColor(3, 0), QColor(Qt::red));
+        QVERIFY(g.cellFontItalic(3, 0));
+        QVERIFY(!g.cellBackColor(2, 0).isValid());
+        g.RemoveItem(1);
+        QCOMPARE(g.cellBackColor(2, 0), QColor(Qt::red));
+        g.Clear();
+        QVERIFY(!g.cellBackColor(2, 0).isValid());
+        QCOMPARE(g.TextMatrix(0, 0), QString());
+        QCOMPARE(g.RowData(2), 42); // Clear empties the cells only
+    }
+
+    void fillStyleRepeatsOverTheSelection()
+    {
+        FlexGrid g;
+        g.setRows(4);
+        g.setCols(3);
+        g.setRow(1);
+        g.setCol(1);
+        g.setRowSel(3);
+        g.setColSel(2);
+        g.setFillStyle(1);
+        g.setCellFontBold(true);
+        g.setText(QStringLiteral("x"));
+        QVERIFY(g.cellFontBold(3, 2) && g.cellFontBold(1, 1));
+        QVERIFY(!g.cellFontBold(1, 0));
+        QCOMPARE(g.TextMatrix(2, 2), QStringLiteral("x"));
+        g.setFillStyle(0);
+        g.setRow(2); // RowSel follows Row
+        QCOMPARE(g.RowSel(), 2);
+        QCOMPARE(g.ColSel(), 2);
+    }
+
+    void formatStringSetsHeadingsAlignmentsAndWidths()
+    {
+        FlexGrid g;
+        g.setFormatString(QStringLiteral("^序|<合同编号    |>合同金额|备注"));
+        QCOMPARE(g.Cols(), 4);
+        QCOMPARE(g.TextMatrix(0, 1), QStringLiteral("合同编号    "));
+        QCOMPARE(g.ColAlignment(0), 4);
+        QCOMPARE(g.ColAlignment(1), 1);
+        QCOMPARE(g.ColAlignment(2), 7);
+        QCOMPARE(g.ColAlignment(3), 9);
+        QCOMPARE(g.FixedAlignment(1), 4);
+        QVERIFY(g.ColWidth(1) > g.ColWidth(2)); // the blanks widen the column
+    }
+
+    void numberTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QVariant>("whole"); // null: not a number
+        QTest::addColumn<double>("leading");
+        QTest::newRow("plain") << QStringLiteral("1234.5") << QVariant(1234.5) << 1234.5;
+        QTest::newRow("blanks around, sign") << QStringLiteral(" -12 ") << QVariant(-12.0) << -12.0;
+        QTest::newRow("thousands") << QStringLiteral("1,234,567.25") << QVariant(1234567.25) << 1.0;
+        QTest::newRow("comma not before three digits") << QStringLiteral("12,34") << QVariant() << 12.0;
+        QTest::newRow("leading zeros") << QStringLiteral("00123") << QVariant(123.0) << 123.0;
+        QTest::newRow("point first") << QStringLiteral(".5") << QVariant(0.5) << 0.5;
+        QTest::newRow("exponent") << QStringLiteral("1e3") << QVariant(1000.0) << 1000.0;
+        QTest::newRow("unit after") << QStringLiteral("10元") << QVariant() << 10.0;
+        QTest::newRow("blanks inside") << QStringLiteral("1 2") << QVariant() << 12.0;
+        QTest::newRow("text") << QStringLiteral("HT-01") << QVariant() << 0.0;
+        QTest::newRow("empty") << QString() << QVariant() << 0.0;
+        QTest::newRow("sign alone") << QStringLiteral("-") << QVariant() << 0.0;
+    }
+    void numberTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QVariant, whole);
+        QFETCH(double, leading);
+        const auto n = grid::wholeNumber(text);
+        QCOMPARE(n.has_value(), !whole.isNull());
+        if (n)
+            QCOMPARE(*n, whole.toDouble());
+        QCOMPARE(grid::leadingNumber(text), leading);
+    }
+
+    void sortCodes_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("sorted");
+        const QStringList mixed = {QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("b"), QStringLiteral("A"), QStringLiteral("a")};
+        QTest::newRow("generic ascending: numbers by value, before texts")
+            << mixed << 1 << QStringList{QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("b")};
+        QTest::newRow("generic descending")
+            << mixed << 2 << QStringList{QStringLiteral("b"), QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("10"), QStringLiteral("9")};
+        QTest::newRow("numeric reads the leading number")
+            << QStringList{QStringLiteral("10元"), QStringLiteral("9"), QStringLiteral("x"), QStringLiteral("-2")} << 3
+            << QStringList{QStringLiteral("-2"), QStringLiteral("x"), QStringLiteral("9"), QStringLiteral("10元")};
+        QTest::newRow("numeric descending")
+            << QStringList{QStringLiteral("1,5"), QStringLiteral("2"), QStringLiteral("1.5")} << 4
+            << QStringList{QStringLiteral("2"), QStringLiteral("1.5"), QStringLiteral("1,5")};
+        QTest::newRow("text, case ignored, equal texts keep their order")
+            << QStringList{QStringLiteral("b"), QStringLiteral("B"), QStringLiteral("a")} << 5
+            << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("B")};
+        QTest::newRow("text, case respected")
+            << QStringList{QStringLiteral("B"), QStringLiteral("b"), QStringLiteral("a")} << 7
+            << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("B")};
+        QTest::newRow("text descending")
+            << QStringList{QStringLiteral("HT-2"), QStringLiteral("HT-10"), QStringLiteral("HT-1")} << 8
+            << QStringList{QStringLiteral("HT-2"), QStringLiteral("HT-10"), QStringLiteral("HT-1")};
+        QTest::newRow("none") << QStringList{QStringLiteral("b"), QStringLiteral("a")} << 0 << QStringList{QStringLiteral("b"), QStringLiteral("a")};
+    }
+    void sortCodes()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(int, code);
+        QFETCH(QStringList, sorted);
+        FlexGrid g;
+        g.setRows(int(texts.size()) + 1);
+        for (int i = 0; i < texts.size(); ++i)
+            g.setTextMatrix(i + 1, 1, texts[i]);
+        g.setRow(1);
+        g.setCol(1);
+        g.setSort(code);
+        QCOMPARE(column(g, 1), sorted);
+    }
+
+    void sortTakesTheSelectedRowsAndColumnsAndMovesWholeRows()
+    {
+        FlexGrid g;
+        fill(g, {{QStringLiteral("#"), QStringLiteral("k1"), QStringLiteral("k2")},
+                 {QStringLiteral("1"), QStringLiteral("b"), QStringLiteral("2")},
+                 {QStringLiteral("2"), QStringLiteral("a"), QStringLiteral("9")},
+                 {QStringLiteral("3"), QStringLiteral("a"), QStringLiteral("1")},
+                 {QStringLiteral("4"), QStringLiteral("0"), QStringLiteral("0")}});
+        g.setRowData(3, 33);
+        // Rows 1..3 only, by columns 1 and 2.
+        g.setRow(1);
+        g.setRowSel(3);
+        g.setCol(1);
+        g.setColSel(2);
+        g.setSort(7);
+        QCOMPARE(column(g, 0), (QStringList{QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("4")}));
+        QCOMPARE(g.RowData(1), 33);
+        // Custom order through the compare function: by column 0, descending.
+        g.setCompare([&g](int a, int b) { return g.TextMatrix(b, 0).toInt() - g.TextMatrix(a, 0).toInt(); });
+        g.setRowSel(1);
+        g.setSort(9);
+        QCOMPARE(column(g, 0), (QStringList{QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("1")}));
+    }
+
+    void mergedAreas_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QRect>("area"); // of cell (2, 2)
+        // Column 1: a a a b; column 2: x x x x. Row 2's area in column 2.
+        QTest::newRow("never") << 0 << QRect(2, 2, 1, 1);
+        QTest::newRow("free: the whole equal run") << 1 << QRect(2, 1, 1, 4);
+        QTest::newRow("restrict columns: only as far as column 1 merges") << 3 << QRect(2, 1, 1, 3);
+    }
+    void mergedAreas()
+    {
+        QFETCH(int, mode);
+        QFETCH(QRect, area);
+        FlexGrid g;
+        fill(g, {{QStringLiteral("#"), QStringLiteral("k"), QStringLiteral("v")},
+                 {QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("x")},
+                 {QStringLiteral("2"), QStringLiteral("a"), QStringLiteral("x")},
+                 {QStringLiteral("3"), QStringLiteral("a"), QStringLiteral("x")},
+                 {QStringLiteral("4"), QStringLiteral("b"), QStringLiteral("x")}});
+        g.setMergeCells(mode);
+        g.setMergeCol(1, true);
+        g.setMergeCol(2, true);
+        QCOMPARE(g.mergedArea(2, 2), area);
+        // The heading row never merges with the body, and empty cells never merge.
+        g.setTextMatrix(0, 2, QStringLiteral("x"));
+        QCOMPARE(g.mergedArea(0, 2), QRect(2, 0, 1, 1));
+        g.setTextMatrix(1, 1, QString());
+        g.setTextMatrix(2, 1, QString());
+        QCOMPARE(g.mergedArea(1, 1), QRect(1, 1, 1, 1));
+    }
+
+    void mouseSelectsCellsAndHeadingsAndReportsEvents()
+    {
+        FlexGrid g;
+        g.resize(400, 300);
+        fill(g, {{QStringLiteral("#"), QStringLiteral("a"), QStringLiteral("b")},
+                 {QStringLiteral("1"), QStringLiteral("x"), QStringLiteral("y")},
+                 {QStringLiteral("2"), QStringLiteral("x"), QStringLiteral("y")},
+                 {QStringLiteral("3"), QStringLiteral("x"), QStringLiteral("y")}});
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QSignalSpy clicks(&g, &FlexGrid::Click), doubles(&g, &FlexGrid::DblClick), moves(&g, &FlexGrid::RowColChange),
+            downs(&g, &FlexGrid::MouseDown);
+
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, centreOf(g, 2, 2));
+        QCOMPARE(g.Row(), 2);
+        QCOMPARE(g.Col(), 2);
+        QCOMPARE(g.MouseRow(), 2);
+        QCOMPARE(clicks.size(), 1);
+        QCOMPARE(moves.size(), 1);
+        QCOMPARE(downs.size(), 1);
+        const QPoint p = centreOf(g, 2, 2);
+        QCOMPARE(downs.at(0).at(0).toInt(), 1);
+        QCOMPARE(downs.at(0).at(2).toDouble(), p.x() * platform::twipsPerPixelX());
+        QCOMPARE(downs.at(0).at(3).toDouble(), p.y() * platform::twipsPerPixelY());
+
+        // A heading cell selects its column over every body row.
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, centreOf(g, 0, 1));
+        QCOMPARE(g.Col(), 1);
+        QCOMPARE(g.ColSel(), 1);
+        QCOMPARE(g.Row(), 1);
+        QCOMPARE(g.RowSel(), 3);
+
+        // A double-click: one Click for the first press, then DblClick.
+        clicks.clear();
+        testing_support::doubleClick(g.viewport(), centreOf(g, 3, 2));
+        QCOMPARE(doubles.size(), 1);
+        QCOMPARE(clicks.size(), 1);
+        QCOMPARE(g.Row(), 3);
+
+        // A hidden column takes no clicks: the neighbour is hit.
+        g.setColWidth(1, 0);
+        QCOMPARE(g.cellRect(1, 1).width(), 0);
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, centreOf(g, 1, 2));
+        QCOMPARE(g.Col(), 2);
+        QVERIFY(!g.ColIsVisible(1));
+    }
+
+    void readingTheCellPlaceScrollsItIntoView()
+    {
+        FlexGrid g;
+        g.resize(300, 200);
+        g.setRows(200);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QVERIFY(!g.RowIsVisible(150));
+        g.setRow(150);
+        const int top = g.CellTop();
+        QVERIFY(g.RowIsVisible(150));
+        QVERIFY(g.TopRow() > 1);
+        QVERIFY(top >= 0 && top < 200 * platform::twipsPerPixelY());
+        QCOMPARE(g.CellHeight(), g.RowHeight(150));
+        g.setTopRow(1);
+        QCOMPARE(g.TopRow(), 1);
+        g.setTopRow(199); // the last row can not be the top one when more rows fit below it
+        QVERIFY(g.TopRow() < 199);
+        QVERIFY(g.RowIsVisible(199));
+        // Hidden rows take no height.
+        g.setRowHeight(5, 0);
+        QCOMPARE(g.RowHeight(5), 0);
+        QVERIFY(!g.RowIsVisible(5));
+        // Cut back while scrolled down and not redrawing: the first shown row comes back inside.
+        g.setTopRow(150);
+        g.setRedraw(false);
+        g.setRows(3);
+        QVERIFY(g.TopRow() <= 2);
+        QVERIFY(!g.grab().isNull());
+        g.setRedraw(true);
+        QCOMPARE(g.TopRow(), 1);
+        QCOMPARE(g.verticalScrollBar()->maximum(), 0);
+    }
+
+    void redrawOffDefersLayoutUntilSwitchedOn()
+    {
+        FlexGrid g;
+        g.resize(300, 200);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.setRedraw(false);
+        g.setRows(1);
+        for (int i = 0; i < 1000; ++i)
+            g.AddItem(QString::number(i));
+        QCOMPARE(g.Rows(), 1001);
+        g.setRedraw(true);
+        QVERIFY(g.verticalScrollBar()->maximum() > 900);
+        QCOMPARE(g.TextMatrix(1000, 0), QStringLiteral("999"));
+    }
+};
+REGISTER_TEST(FlexGridTest);
+
+#include "tst_flexgrid.moc"

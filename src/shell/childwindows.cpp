@@ -39,6 +39,12 @@ void ChildWindows::show(QWidget *window)
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWindowTitle(window->windowTitle());
         sub->setWindowIcon(window->windowIcon());
+        // A window that closes itself takes its frame with it.
+        QPointer<QMdiSubWindow> frame(sub);
+        QObject::connect(window, &QObject::destroyed, sub, [frame] {
+            if (frame)
+                frame->close();
+        });
     }
     window->show();
     sub->show();

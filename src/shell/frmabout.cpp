@@ -67,13 +67,7 @@ frmAbout::frmAbout(QWidget *parent) : QWidget(parent)
     layout->addLayout(buttons);
     setFixedSize(qMax(420, sizeHint().width()), qMax(220, sizeHint().height()));
 
-    // Closing closes the child window of the main window around the box as well.
-    connect(cmdOK, &QPushButton::clicked, this, [this] {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            sub->close();
-        else
-            close();
-    });
+    connect(cmdOK, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdSysInfo, &QPushButton::clicked, this, [] { StartSysInfo(); });
     cmdOK->setFocus();
 }

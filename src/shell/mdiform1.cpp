@@ -10,6 +10,7 @@
 #include "shell/banner.h"
 #include "shell/childwindows.h"
 #include "shell/frmlogin.h"
+#include "shell/oasync.h"
 #include "shell/signin.h"
 
 #include <QAction>
@@ -140,6 +141,7 @@ void MDIForm1::MDIForm_Load()
 {
     if (!Session::isSuperUser())
         权限设置();
+    行政合同审批同步();
     if (frmLogin::exists())
         frmLogin::instance()->close();
     try {

@@ -6,6 +6,8 @@
 #include "support/testdb.h"
 #include "support/testmain.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -222,6 +224,22 @@ private slots:
         QCOMPARE(rec.messages().at(1).text, QStringLiteral("数据库连接失败!"));
         QCOMPARE(f.ends, 1);
         QVERIFY(!MDIForm1::exists());
+    }
+
+    void damagedDatabaseFileEndsTheProgramAtOk()
+    {
+        ShellFixture f;
+        QFile bad(db::DbConnection::defaultEmbeddedFile());
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write(QByteArray(8192, '\x5a'));
+        bad.close();
+        PromptRecorder rec;
+        signIn(QStringLiteral("1001"), QStringLiteral("123"));
+        QCOMPARE(rec.messages().size(), 2);
+        QVERIFY(rec.messages().at(0).text.startsWith(QStringLiteral("错误信息：")));
+        QCOMPARE(rec.messages().at(1).text, QStringLiteral("数据库连接失败!"));
+        QCOMPARE(f.ends, 1);
+        QCOMPARE(QFileInfo(bad.fileName()).size(), qint64(8192)); // nothing written into it
     }
 
     void cancelAndEscapeEndTheProgram()

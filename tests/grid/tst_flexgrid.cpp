@@ -1,5 +1,5 @@
 #include "grid/flexgrid.h"
-#include "grid/numbertext.h"
+#include "common/numbertext.h"
 #include "platform/screenunits.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
@@ -159,11 +159,11 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QVariant, whole);
         QFETCH(double, leading);
-        const auto n = grid::wholeNumber(text);
+        const auto n = common::wholeNumber(text);
         QCOMPARE(n.has_value(), !whole.isNull());
         if (n)
             QCOMPARE(*n, whole.toDouble());
-        QCOMPARE(grid::leadingNumber(text), leading);
+        QCOMPARE(common::leadingNumber(text), leading);
     }
 
     void sortCodes_data()

@@ -1902,9 +1902,13 @@ void ContractRecordForm::MSFlexGrid3_Click()
     if (g->Rows() <= g->FixedRows())
         return;
     const int clicked = g->Row();
-    Text2->setText(g->TextMatrix(clicked, 2));
+    // The clicked supplier is the choice, also when another name begins with the same text: the
+    // box takes the clicked name without searching the list for the first name that begins so.
+    {
+        const QSignalBlocker quiet(Text2);
+        Text2->setText(g->TextMatrix(clicked, 2));
+    }
     setTag(Text2, g->TextMatrix(clicked, 1));
-    // The clicked supplier is the choice, also when another name begins with the same text.
     ChosenSupplier = {g->TextMatrix(clicked, 1), g->TextMatrix(clicked, 3), g->TextMatrix(clicked, 4),
                       g->TextMatrix(clicked, 5)};
     setTag(Command24, QString::number(clicked));

@@ -10,6 +10,8 @@
 #include "shell/signin.h"
 #include "support/testdb.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPointer>
@@ -145,6 +147,20 @@ public:
             if (s->widget() == w)
                 area->setActiveSubWindow(s);
     }
+
+    // Typing as the keyboard does, one key at a time (Chinese text included).
+    static void typeInto(QWidget *w, const QString &text)
+    {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(w, &press);
+            QApplication::sendEvent(w, &release);
+        }
+    }
+
+    // A window closed with deleteLater is gone once the posted deletions run.
+    static void processDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     static QPoint cellCentre(grid::FlexGrid *g, int row, int col)
     {

@@ -184,6 +184,7 @@ void ContractRecordForm::buildControls()
     Picture2 = named(new QWidget(this), QStringLiteral("Picture2"));
     Picture3 = named(new QWidget(Picture2), QStringLiteral("Picture3"));
     Picture3->setFixedWidth(1000);
+    Picture2->installEventFilter(this);
     Picture3->setStyleSheet(QStringLiteral("QLineEdit, QPlainTextEdit { background: #eaf3fb; border: 1px solid #9fbad6; }"
                                            "QLineEdit:read-only { background: #f1f5f9; }"));
     auto *centre = new QHBoxLayout(Picture2);
@@ -221,8 +222,9 @@ void ContractRecordForm::buildFieldPanel()
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(5);
 
+    // The columns whose length bounds what can be typed (the type box holds code and name).
     const QStringList columns{QStringLiteral("合同名称"), QStringLiteral("合同编号"), QStringLiteral("关联起草文件编号"),
-                              QStringLiteral("合同类型"), {}, {}, {}, {}, QStringLiteral("对方签约人"), QStringLiteral("签约人"),
+                              {}, {}, {}, {}, {}, QStringLiteral("对方签约人"), QStringLiteral("签约人"),
                               {}, {}, {}, QStringLiteral("中止原因"), QStringLiteral("对应续约合同编号"), {},
                               QStringLiteral("对方电话"), QStringLiteral("本方电话"), {}, {}, {}};
     for (int i = 0; i < FieldArray::Count; ++i) {
@@ -835,10 +837,14 @@ void ContractRecordForm::Form_Activate()
         StatusPanels[8]->setText(common::dateText(QDate::currentDate()));
         StatusPanels[9]->setText(QTime::currentTime().toString(QStringLiteral("HH:mm")));
         合同类型列表();
-        if (Tag != kNew)
+        if (Tag == kNew) {
+            if (m_newContractPending)
+                newContractSetUp();
+        } else if (Tag == kRebuild && Text1.tag(1).isEmpty()) {
+            // A rebuilt contract not saved yet has no row to show: what the user typed stays.
+        } else {
             ShowContract();
-        else if (m_newContractPending)
-            newContractSetUp();
+        }
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);
     }
@@ -1397,6 +1403,11 @@ bool ContractRecordForm::eventFilter(QObject *watched, QEvent *event)
         Picture5->move((Picture1->width() - Picture5->width()) / 2, (Picture1->height() - Picture5->height()) / 2);
         return false;
     }
+    if (watched == Picture2 && event->type() == QEvent::Resize && Picture6) {
+        // The renewal panel sits at the bottom of the main area, left-aligned with the field panel.
+        Picture6->move(Picture3->x(), std::max(0, Picture2->height() - Picture6->height()));
+        return false;
+    }
     if ((watched == MSFlexGrid5 || watched == MSFlexGrid2) && event->type() == QEvent::Resize) {
         // The name column takes the width the other columns leave.
         auto *g = static_cast<grid::FlexGrid *>(watched);
@@ -1434,12 +1445,6 @@ bool ContractRecordForm::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void ContractRecordForm::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    // The renewal panel sits at the bottom of the main area, left-aligned with the field panel.
-    Picture6->move(Picture3->x(), std::max(0, Picture2->height() - Picture6->height()));
-}
 
 // ================================================================ the save
 

@@ -708,6 +708,11 @@ private slots:
         form->Text1.setText(1, QStringLiteral("<保存时自动生成编号>"));
         form->Command2->setEnabled(true);
         form->Text1.setText(0, QStringLiteral("重建的合同"));
+        // Coming back from another window keeps the rebuilt contract as typed.
+        f.activate(f.otherChild());
+        f.activate(form);
+        QCOMPARE(form->Text1.text(0), QStringLiteral("重建的合同"));
+        QVERIFY(f.prompts.texts().isEmpty());
         form->Command2->click();
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
         QCOMPARE(form->Text1.text(1), QStringLiteral("WX-00000008"));

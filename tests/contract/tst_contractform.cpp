@@ -96,6 +96,12 @@ private slots:
         QCOMPARE(form->MSFlexGrid5->Rows(), 2);
         QCOMPARE(form->MSFlexGrid5->TextMatrix(1, 1), QStringLiteral("乙方"));
 
+        // Boxes take no more than their columns hold; the type box holds code and name.
+        form->Text1.setText(0, QString(300, QLatin1Char('x')));
+        QCOMPARE(form->Text1.text(0).size(), 200);
+        QCOMPARE(form->Text8->maxLength(), 200);
+        QVERIFY(form->Text1.edit(3)->maxLength() > 100);
+
         type(form->Text1.edit(0), QStringLiteral("东湖绿化"));
         type(form->Text1.edit(15), QStringLiteral("6"));
         type(form->Text1.edit(20), QStringLiteral("500"));

@@ -118,6 +118,17 @@ IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_GroupPrivilege_GroupI
 CREATE INDEX [IX_GroupPrivilege_GroupID_FormName] ON dbo.[GroupPrivilege] ([GroupID], [FormName]);
 GO
 
+IF OBJECT_ID(N'dbo.专项审核权限表', N'U') IS NULL
+CREATE TABLE dbo.[专项审核权限表] (
+  [类型] nvarchar(20) NOT NULL,
+  [部门代号] nvarchar(20) NOT NULL,
+  [岗位代号] nvarchar(20) NOT NULL
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_专项审核权限表_类型_部门代号_岗位代号')
+CREATE INDEX [IX_专项审核权限表_类型_部门代号_岗位代号] ON dbo.[专项审核权限表] ([类型], [部门代号], [岗位代号]);
+GO
+
 IF OBJECT_ID(N'dbo.合同提醒设置', N'U') IS NULL
 CREATE TABLE dbo.[合同提醒设置] (
   [类型] nvarchar(20) NOT NULL,
@@ -240,6 +251,141 @@ CREATE INDEX [IX_合同信息_行政审批编号_流转结束日期] ON dbo.[合
 GO
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同信息_合同终止日期')
 CREATE INDEX [IX_合同信息_合同终止日期] ON dbo.[合同信息] ([合同终止日期]);
+GO
+
+IF OBJECT_ID(N'dbo.合同类型', N'U') IS NULL
+CREATE TABLE dbo.[合同类型] (
+  [合同类型编号] nvarchar(20) NOT NULL,
+  [合同类型] nvarchar(50) NULL,
+  [合同类别] nvarchar(10) NULL,
+  [字] nvarchar(10) NULL,
+  [公用] bit NULL,
+  [印花税率] decimal(9,4) NULL,
+  [单级流转] bit NULL,
+  [部门主管审批] bit NULL,
+  [对应科目] nvarchar(30) NULL,
+  CONSTRAINT [PK_合同类型] PRIMARY KEY ([合同类型编号])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同类型_合同类型')
+CREATE INDEX [IX_合同类型_合同类型] ON dbo.[合同类型] ([合同类型]);
+GO
+
+IF OBJECT_ID(N'dbo.合同使用部门设置', N'U') IS NULL
+CREATE TABLE dbo.[合同使用部门设置] (
+  [部门] nvarchar(20) NOT NULL,
+  [合同类型编号] nvarchar(20) NOT NULL,
+  CONSTRAINT [PK_合同使用部门设置] PRIMARY KEY ([部门], [合同类型编号])
+);
+GO
+
+IF OBJECT_ID(N'dbo.合同相关方设置', N'U') IS NULL
+CREATE TABLE dbo.[合同相关方设置] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [合同id] int NOT NULL,
+  [单位属性] nvarchar(20) NOT NULL,
+  [单位名称] nvarchar(200) NOT NULL,
+  [合格供方编号] nvarchar(30) NULL,
+  [开户行] nvarchar(100) NULL,
+  [银行账号] nvarchar(50) NULL,
+  [税号] nvarchar(30) NULL,
+  CONSTRAINT [PK_合同相关方设置] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同相关方设置_合同id')
+CREATE INDEX [IX_合同相关方设置_合同id] ON dbo.[合同相关方设置] ([合同id]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同相关方设置_单位名称')
+CREATE INDEX [IX_合同相关方设置_单位名称] ON dbo.[合同相关方设置] ([单位名称]);
+GO
+
+IF OBJECT_ID(N'dbo.单位属性设置', N'U') IS NULL
+CREATE TABLE dbo.[单位属性设置] (
+  [单位属性] nvarchar(20) NOT NULL,
+  CONSTRAINT [PK_单位属性设置] PRIMARY KEY ([单位属性])
+);
+GO
+
+IF OBJECT_ID(N'dbo.合同标的表', N'U') IS NULL
+CREATE TABLE dbo.[合同标的表] (
+  [标的ID] int IDENTITY(1,1) NOT NULL,
+  [合同编号] nvarchar(100) NOT NULL,
+  [标的名称] nvarchar(100) NULL,
+  [单位] nvarchar(20) NULL,
+  [数量] decimal(18,4) NULL,
+  [单价] decimal(19,6) NULL,
+  [金额] decimal(19,4) NULL,
+  [备注] nvarchar(500) NULL,
+  CONSTRAINT [PK_合同标的表] PRIMARY KEY ([标的ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同标的表_合同编号_标的ID')
+CREATE INDEX [IX_合同标的表_合同编号_标的ID] ON dbo.[合同标的表] ([合同编号], [标的ID]);
+GO
+
+IF OBJECT_ID(N'dbo.供方信息', N'U') IS NULL
+CREATE TABLE dbo.[供方信息] (
+  [供应商编号] nvarchar(30) NOT NULL,
+  [供应商名称] nvarchar(200) NULL,
+  [合格供方] bit NULL,
+  [结束日期] date NULL,
+  CONSTRAINT [PK_供方信息] PRIMARY KEY ([供应商编号])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_供方信息_供应商名称')
+CREATE INDEX [IX_供方信息_供应商名称] ON dbo.[供方信息] ([供应商名称]);
+GO
+
+IF OBJECT_ID(N'dbo.供方单位基本信息', N'U') IS NULL
+CREATE TABLE dbo.[供方单位基本信息] (
+  [供应商编号] nvarchar(30) NOT NULL,
+  [开户行] nvarchar(100) NULL,
+  [帐号] nvarchar(50) NULL,
+  [税号] nvarchar(30) NULL
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_供方单位基本信息_供应商编号')
+CREATE INDEX [IX_供方单位基本信息_供应商编号] ON dbo.[供方单位基本信息] ([供应商编号]);
+GO
+
+IF OBJECT_ID(N'dbo.供方对应部门', N'U') IS NULL
+CREATE TABLE dbo.[供方对应部门] (
+  [供应商编号] nvarchar(30) NOT NULL,
+  [职能部门编号] nvarchar(20) NOT NULL,
+  CONSTRAINT [PK_供方对应部门] PRIMARY KEY ([供应商编号], [职能部门编号])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_供方对应部门_职能部门编号')
+CREATE INDEX [IX_供方对应部门_职能部门编号] ON dbo.[供方对应部门] ([职能部门编号]);
+GO
+
+IF OBJECT_ID(N'dbo.合同会签路径设置', N'U') IS NULL
+CREATE TABLE dbo.[合同会签路径设置] (
+  [路径编号] nvarchar(20) NOT NULL,
+  [路径名称] nvarchar(100) NULL,
+  [合同类型编号] nvarchar(20) NOT NULL,
+  [单级流转] bit NULL,
+  [主管] bit NULL,
+  [印章名称] nvarchar(50) NULL,
+  [对应行政文件编号] nvarchar(20) NULL,
+  [对应行政文件名称] nvarchar(100) NULL,
+  [终止日期] date NULL,
+  CONSTRAINT [PK_合同会签路径设置] PRIMARY KEY ([路径编号])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同会签路径设置_合同类型编号')
+CREATE INDEX [IX_合同会签路径设置_合同类型编号] ON dbo.[合同会签路径设置] ([合同类型编号]);
+GO
+
+IF OBJECT_ID(N'dbo.合同会签路径覆盖范围', N'U') IS NULL
+CREATE TABLE dbo.[合同会签路径覆盖范围] (
+  [合同会签路径编号] nvarchar(20) NOT NULL,
+  [部门编号] nvarchar(20) NOT NULL,
+  [终止日期] date NULL
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同会签路径覆盖范围_部门编号_合同会签路径编号')
+CREATE INDEX [IX_合同会签路径覆盖范围_部门编号_合同会签路径编号] ON dbo.[合同会签路径覆盖范围] ([部门编号], [合同会签路径编号]);
 GO
 
 IF OBJECT_ID(N'dbo.XZ文件记录', N'U') IS NULL

@@ -1,5 +1,6 @@
 #include "app/windows.h"
 
+#include "contract/frm合同信息.h"
 #include "shell/childwindows.h"
 #include "shell/frmabout.h"
 
@@ -10,6 +11,8 @@ void registerWindows()
     using shell::ChildWindows;
     using shell::WindowRegistry;
     WindowRegistry::add(QStringLiteral("frmAbout"), [] { ChildWindows::show(shell::frmAbout::instance()); });
+    // The contract record form is opened with its mode and keys through shell::openContractForm.
+    Frm合同信息::registerOpener();
 }
 
 } // namespace app

@@ -1,5 +1,6 @@
 #include "common/dataservices.h"
 
+#include "common/datetext.h"
 #include "common/errors.h"
 #include "db/connection.h"
 #include "db/query.h"
@@ -17,11 +18,8 @@ QDate GetServerDate()
         QSqlQuery q = db::exec(QStringLiteral("SELECT %1 AS 系统时间").arg(db::DbConnection::dialect().now()));
         if (!q.next())
             return zeroDate();
-        const QVariant v = q.value(0);
-        QDate d = v.toDate();
-        if (!d.isValid())
-            d = QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
-        return d.isValid() ? d : zeroDate();
+        const auto d = readDate(dateText(q.value(0)));
+        return d ? *d : zeroDate();
     } catch (const std::exception &e) {
         ErrorNumberMessage(e);
         return zeroDate();

@@ -1,8 +1,14 @@
 #include "common/numbertext.h"
 
+#include <charconv>
+#include <string>
+
 namespace common {
 
 namespace {
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isSkipped(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
 
 QString withoutLeadingZeros(const QString &digits)
 {
@@ -12,11 +18,17 @@ QString withoutLeadingZeros(const QString &digits)
     return digits.mid(i);
 }
 
+// An exponent moves the point; beyond this the number is far outside any amount (and any double).
+constexpr int kMaxExponent = 400;
+
 } // namespace
 
 bool DecimalText::isZero() const
 {
-    for (QChar c : integerDigits + fractionDigits)
+    for (QChar c : integerDigits)
+        if (c != QLatin1Char('0'))
+            return false;
+    for (QChar c : fractionDigits)
         if (c != QLatin1Char('0'))
             return false;
     return true;
@@ -39,34 +51,138 @@ DecimalText DecimalText::rounded(int decimals) const
     r.negative = negative;
     r.integerDigits = withoutLeadingZeros(digits.left(digits.size() - decimals));
     r.fractionDigits = digits.right(decimals);
+    if (r.isZero())
+        r.negative = false;
     return r;
 }
 
-DecimalText readLeadingNumber(const QString &text)
+QString DecimalText::toString() const
+{
+    QString s = integerDigits.isEmpty() ? QStringLiteral("0") : integerDigits;
+    qsizetype f = fractionDigits.size();
+    while (f > 0 && fractionDigits.at(f - 1) == QLatin1Char('0'))
+        --f;
+    if (f > 0)
+        s += QLatin1Char('.') + fractionDigits.left(f);
+    if (negative && !isZero())
+        s.prepend(QLatin1Char('-'));
+    return s;
+}
+
+double DecimalText::toDouble() const { return toString().toDouble(); }
+
+DecimalText readLeadingNumber(QStringView text)
 {
     DecimalText n;
     bool signSeen = false;
     bool digitSeen = false;
     bool pointSeen = false;
-    for (QChar c : text) {
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n'))
+    qsizetype at = 0;
+    for (; at < text.size(); ++at) {
+        const QChar c = text[at];
+        if (isSkipped(c))
             continue;
-        if ((c == QLatin1Char('-') || c == QLatin1Char('+')) && !signSeen && !digitSeen && !pointSeen) {
+        if ((c == u'-' || c == u'+') && !signSeen && !digitSeen && !pointSeen) {
             signSeen = true;
-            n.negative = c == QLatin1Char('-');
-        } else if (c == QLatin1Char('.') && !pointSeen) {
+            n.negative = c == u'-';
+        } else if (c == u'.' && !pointSeen) {
             pointSeen = true;
-        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+        } else if (isDigit(c)) {
             digitSeen = true;
             (pointSeen ? n.fractionDigits : n.integerDigits).append(c);
         } else {
             break;
         }
     }
+    // An exponent after the digits: "e" or "E", an optional sign and at least one digit.
+    if (digitSeen && at < text.size() && (text[at] == u'e' || text[at] == u'E')) {
+        qsizetype e = at + 1;
+        auto skip = [&] {
+            while (e < text.size() && isSkipped(text[e]))
+                ++e;
+        };
+        skip();
+        bool minus = false;
+        if (e < text.size() && (text[e] == u'+' || text[e] == u'-'))
+            minus = text[e++] == u'-';
+        int exponent = 0;
+        bool expDigits = false;
+        for (skip(); e < text.size() && isDigit(text[e]); ++e, skip()) {
+            expDigits = true;
+            exponent = std::min(kMaxExponent, exponent * 10 + text[e].digitValue());
+        }
+        if (expDigits && exponent != 0) {
+            const QString digits = n.integerDigits + n.fractionDigits;
+            const qsizetype point = n.integerDigits.size() + (minus ? -exponent : exponent);
+            if (point <= 0) {
+                n.integerDigits.clear();
+                n.fractionDigits = QString(-point, QLatin1Char('0')) + digits;
+            } else if (point >= digits.size()) {
+                n.integerDigits = digits + QString(point - digits.size(), QLatin1Char('0'));
+                n.fractionDigits.clear();
+            } else {
+                n.integerDigits = digits.left(point);
+                n.fractionDigits = digits.mid(point);
+            }
+        }
+    }
     n.integerDigits = withoutLeadingZeros(n.integerDigits);
     if (n.isZero())
         n.negative = false;
     return n;
+}
+
+double leadingNumber(QStringView text) { return readLeadingNumber(text).toDouble(); }
+
+std::optional<double> wholeNumber(QStringView text)
+{
+    const QStringView t = text.trimmed();
+    std::string plain; // the number in the C locale's spelling
+    plain.reserve(size_t(t.size()) + 2);
+    qsizetype at = 0;
+    if (!t.isEmpty() && (t[0] == u'+' || t[0] == u'-')) {
+        if (t[0] == u'-')
+            plain += '-';
+        at = 1;
+    }
+    bool digits = false, point = false;
+    for (; at < t.size(); ++at) {
+        const QChar c = t[at];
+        if (isDigit(c)) {
+            plain += char(c.unicode());
+            digits = true;
+        } else if (c == u'.' && !point) {
+            if (!digits)
+                plain += '0';
+            plain += '.';
+            point = true;
+        } else if (c == u',' && digits && !point && at + 3 < t.size() && isDigit(t[at + 1]) && isDigit(t[at + 2])
+                   && isDigit(t[at + 3]) && (at + 4 == t.size() || !isDigit(t[at + 4]))) {
+            continue; // a thousands separator: three digits follow
+        } else {
+            break;
+        }
+    }
+    if (!digits)
+        return std::nullopt;
+    if (at < t.size() && (t[at] == u'e' || t[at] == u'E')) {
+        plain += 'e';
+        ++at;
+        if (at < t.size() && (t[at] == u'+' || t[at] == u'-'))
+            plain += char(t[at++].unicode());
+        const qsizetype first = at;
+        while (at < t.size() && isDigit(t[at]))
+            plain += char(t[at++].unicode());
+        if (at == first)
+            return std::nullopt;
+    }
+    if (at != t.size())
+        return std::nullopt;
+    double v = 0;
+    const auto r = std::from_chars(plain.data(), plain.data() + plain.size(), v);
+    if (r.ec != std::errc() || r.ptr != plain.data() + plain.size())
+        return std::nullopt;
+    return v;
 }
 
 } // namespace common

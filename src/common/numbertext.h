@@ -1,6 +1,10 @@
 #pragma once
-// Typed numbers kept as decimal digits, so that no binary rounding creeps into amounts.
+// Reading numbers out of typed texts and grid cells. Amounts are read as decimal digits
+// (DecimalText), so that no binary rounding creeps into them; the grid's sorting and alignment
+// read doubles through the same rules.
 #include <QString>
+#include <QStringView>
+#include <optional>
 
 namespace common {
 
@@ -12,12 +16,22 @@ struct DecimalText {
     bool isZero() const;
     // Rounded half away from zero to exactly `decimals` fraction digits (padded with zeros).
     DecimalText rounded(int decimals) const;
+    // The plain decimal spelling: "-12.5", "0", "0.25" (no exponent, no separators).
+    QString toString() const;
+    double toDouble() const;
 };
 
 // The number a text begins with, read as the platform's leading-number reading does: blanks, tabs
-// and line feeds are skipped wherever they stand; then an optional sign and digits with at most
-// one point; reading stops at the first character that cannot continue the number. A text that
-// does not begin with a number reads as 0. "1,234.5" reads as 1.
-DecimalText readLeadingNumber(const QString &text);
+// and line feeds are skipped wherever they stand; then an optional sign, digits with at most one
+// point and an optional exponent ("1e3"); reading stops at the first character that cannot
+// continue the number. A text that does not begin with a number reads as 0. "1,234.5" reads as 1.
+DecimalText readLeadingNumber(QStringView text);
+// The same reading as a double (the grid's numeric sort).
+double leadingNumber(QStringView text);
+
+// A text that is a number as a whole: blanks around it, a sign, thousands separators (a comma
+// followed by exactly three digits), decimals and an exponent allowed; nothing else. The grid uses
+// it to tell number cells from text cells.
+std::optional<double> wholeNumber(QStringView text);
 
 } // namespace common

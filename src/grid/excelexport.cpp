@@ -1,7 +1,7 @@
 #include "grid/excelexport.h"
 
 #include "grid/flexgrid.h"
-#include "grid/numbertext.h"
+#include "common/numbertext.h"
 #include "platform/dialogrunner.h"
 #include "platform/programfolder.h"
 #include "platform/workbook.h"
@@ -30,7 +30,7 @@ struct CellValue {
 CellValue valueOf(const QString &text, bool numberColumn)
 {
     if (numberColumn)
-        if (const auto n = wholeNumber(text))
+        if (const auto n = common::wholeNumber(text))
             return {n, {}};
     return {std::nullopt, text};
 }
@@ -194,7 +194,7 @@ void ExcelGridExport(const FlexGrid &grid, const QList<int> &columns, const QStr
                 }
                 const QString &text = grid.TextMatrix(r, columns[k]);
                 if (number[size_t(k)]) {
-                    if (const auto v = wholeNumber(text)) {
+                    if (const auto v = common::wholeNumber(text)) {
                         w.writeNumber(r + 3, k, *v, body[size_t(k)]);
                         continue;
                     }

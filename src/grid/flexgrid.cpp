@@ -1,6 +1,6 @@
 #include "grid/flexgrid.h"
 
-#include "grid/numbertext.h"
+#include "common/numbertext.h"
 #include "platform/screenunits.h"
 
 #include <QCollator>
@@ -608,7 +608,7 @@ void FlexGrid::setSort(int code)
         std::vector<double> keys(n * size_t(nCols));
         for (size_t i = 0; i < n; ++i)
             for (int k = 0; k < nCols; ++k)
-                keys[i * size_t(nCols) + size_t(k)] = leadingNumber(key(first + int(i), k));
+                keys[i * size_t(nCols) + size_t(k)] = common::leadingNumber(key(first + int(i), k));
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
             for (int k = 0; k < nCols; ++k) {
                 const double x = keys[size_t(a - first) * size_t(nCols) + size_t(k)], y = keys[size_t(b - first) * size_t(nCols) + size_t(k)];
@@ -630,7 +630,7 @@ void FlexGrid::setSort(int code)
         for (size_t i = 0; i < n; ++i)
             for (int k = 0; k < nCols; ++k) {
                 const QString &t = key(first + int(i), k);
-                keys.push_back({generic ? wholeNumber(t) : std::nullopt, collator.sortKey(t)});
+                keys.push_back({generic ? common::wholeNumber(t) : std::nullopt, collator.sortKey(t)});
             }
         auto compare = [&](const Key &x, const Key &y) {
             if (x.number && y.number)
@@ -1076,7 +1076,7 @@ void FlexGrid::paintArea(QPainter &p, const QRect &clip, int firstRow, int lastR
                                                   : top < m_fixedRows ? m_model.colInfo[size_t(left)].fixedAlignment
                                                                       : m_model.colInfo[size_t(left)].alignment;
                 if (code == 9)
-                    code = wholeNumber(text) ? 7 : 1;
+                    code = common::wholeNumber(text) ? 7 : 1;
                 const Qt::Alignment h = code < 3 ? Qt::AlignLeft : code < 6 ? Qt::AlignHCenter : Qt::AlignRight;
                 const Qt::Alignment v = code % 3 == 0 ? Qt::AlignTop : code % 3 == 1 ? Qt::AlignVCenter : Qt::AlignBottom;
                 // A merged cell shows its text in the part of it that is in view.

@@ -1,5 +1,4 @@
 #include "grid/flexgrid.h"
-#include "grid/numbertext.h"
 #include "platform/screenunits.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
@@ -134,36 +133,6 @@ private slots:
         QCOMPARE(g.ColAlignment(3), 9);
         QCOMPARE(g.FixedAlignment(1), 4);
         QVERIFY(g.ColWidth(1) > g.ColWidth(2)); // the blanks widen the column
-    }
-
-    void numberTexts_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QVariant>("whole"); // null: not a number
-        QTest::addColumn<double>("leading");
-        QTest::newRow("plain") << QStringLiteral("1234.5") << QVariant(1234.5) << 1234.5;
-        QTest::newRow("blanks around, sign") << QStringLiteral(" -12 ") << QVariant(-12.0) << -12.0;
-        QTest::newRow("thousands") << QStringLiteral("1,234,567.25") << QVariant(1234567.25) << 1.0;
-        QTest::newRow("comma not before three digits") << QStringLiteral("12,34") << QVariant() << 12.0;
-        QTest::newRow("leading zeros") << QStringLiteral("00123") << QVariant(123.0) << 123.0;
-        QTest::newRow("point first") << QStringLiteral(".5") << QVariant(0.5) << 0.5;
-        QTest::newRow("exponent") << QStringLiteral("1e3") << QVariant(1000.0) << 1000.0;
-        QTest::newRow("unit after") << QStringLiteral("10元") << QVariant() << 10.0;
-        QTest::newRow("blanks inside") << QStringLiteral("1 2") << QVariant() << 12.0;
-        QTest::newRow("text") << QStringLiteral("HT-01") << QVariant() << 0.0;
-        QTest::newRow("empty") << QString() << QVariant() << 0.0;
-        QTest::newRow("sign alone") << QStringLiteral("-") << QVariant() << 0.0;
-    }
-    void numberTexts()
-    {
-        QFETCH(QString, text);
-        QFETCH(QVariant, whole);
-        QFETCH(double, leading);
-        const auto n = grid::wholeNumber(text);
-        QCOMPARE(n.has_value(), !whole.isNull());
-        if (n)
-            QCOMPARE(*n, whole.toDouble());
-        QCOMPARE(grid::leadingNumber(text), leading);
     }
 
     void sortCodes_data()

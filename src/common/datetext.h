@@ -1,0 +1,24 @@
+#pragma once
+// Dates typed into boxes and dates read from the database. One rule for what a typed date is,
+// whatever the workstation's regional format, and one written form: "yyyy-mm-dd".
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace common {
+
+// What a typed date is: a four-digit year, the month and the day in that order, separated by "-",
+// "/" or "." (one kind throughout), or written "yyyy年m月d日"; blanks around it are allowed, and so
+// is a time of day after it ("2024-01-05 08:30:00"). Month and day may have one or two digits. A
+// day that the month does not have (2023-02-29) is not a date.
+std::optional<QDate> readDate(const QString &text);
+bool isDate(const QString &text);
+
+// "yyyy-mm-dd".
+QString dateText(const QDate &date);
+// A date the database returned (a date, a date and time, or their stored texts) as "yyyy-mm-dd";
+// the empty text for Null and for anything that is not a date.
+QString dateText(const QVariant &stored);
+
+} // namespace common

@@ -1,0 +1,29 @@
+#pragma once
+// Amounts, rates and unit prices: the number formats of the windows and the little decimal
+// arithmetic they need. Everything is computed on decimal digits and rounded half away from zero
+// (0.015 gives "0.02"), never in binary floating point.
+#include "common/numbertext.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace common {
+
+// A number in one of the formats of the windows: "0.00", "#0.00", "0.000000", "0" ... The digits
+// after the point give the decimals; the zeros before it the least number of integer digits
+// ("#0.00" and "0.00" both write 0.5 as "0.50"). No thousands separator; a result that rounds to
+// zero has no minus sign.
+QString formatNumber(const DecimalText &n, const QString &pattern);
+// The leading number of a typed text in a format ("abc" gives "0.00" for "0.00").
+QString formatNumber(const QString &text, const QString &pattern);
+
+// A number the database returned (integer, text or double; a double by its shortest spelling, so a
+// stored 0.015 stays 0.015). Null and non-numbers give 0.
+DecimalText decimalOf(const QVariant &value);
+
+// a × b, exactly.
+DecimalText multiply(const DecimalText &a, const DecimalText &b);
+// n × 10^power (power may be negative: -2 divides by 100), exactly.
+DecimalText scaled(const DecimalText &n, int power);
+
+} // namespace common

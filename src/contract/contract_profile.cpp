@@ -1,0 +1,25 @@
+#include "contract/contract_profile.h"
+
+#include "contract/contractrecordform.h"
+
+#include <QPushButton>
+
+namespace contract {
+
+ContractFormProfile recordFormProfile()
+{
+    ContractFormProfile p;
+    p.windowName = QStringLiteral("Frm合同信息");
+    p.caption = QStringLiteral("合同信息");
+    p.refreshListOnClose = true;
+    p.numbering = NextContractNumber;
+    p.viewFinish = [](ContractRecordForm &f) {
+        if (f.Command9->text() == QStringLiteral("提交"))
+            f.Command9->setEnabled(false);
+        f.Command2->setEnabled(false);
+        f.Command3->setEnabled(false);
+    };
+    return p;
+}
+
+} // namespace contract

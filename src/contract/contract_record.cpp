@@ -1,0 +1,433 @@
+#include "contract/contract_record.h"
+
+#include "common/datetext.h"
+#include "common/likepattern.h"
+#include "common/money.h"
+#include "db/query.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace contract {
+
+namespace {
+
+QVariant nullIfEmpty(const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); }
+
+QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+
+// A typed number as the database receives it: its plain decimal spelling.
+QVariant numberParam(const QString &text) { return common::readLeadingNumber(text).toString(); }
+
+QVariant dateParam(const QString &text)
+{
+    const auto d = common::readDate(text);
+    return d ? QVariant(*d) : QVariant();
+}
+
+// Trailing blanks removed; Null when nothing but blanks.
+QVariant phoneParam(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    qsizetype end = text.size();
+    while (end > 0 && (text.at(end - 1) == u' ' || text.at(end - 1) == u'\t'))
+        --end;
+    return text.left(end);
+}
+
+// 合格供方编号 "否" marks a counterparty whose data were completed by hand, not a supplier.
+bool isSupplierNumber(const QString &number) { return !number.isEmpty() && number != QStringLiteral("否"); }
+
+// The columns that every save writes, in the order of the record, and their values.
+void fieldColumns(const SaveRequest &r, QStringList &cols, QVariantList &values)
+{
+    const ContractFields &f = r.fields;
+    auto add = [&](const char16_t *col, const QVariant &v) {
+        cols << QString::fromUtf16(col);
+        values << v;
+    };
+    if (r.firstParty) {
+        const Party &p = *r.firstParty;
+        add(u"对方单位", p.name);
+        add(u"合格供方代码", nullIfEmpty(p.supplierNumber));
+        add(u"对方开户行", nullIfEmpty(p.bank));
+        add(u"对方帐号", nullIfEmpty(p.account));
+        add(u"对方税号", nullIfEmpty(p.taxNumber));
+        add(u"是否是合格供方", isSupplierNumber(p.supplierNumber) ? 1 : 0);
+    }
+    add(u"合同名称", nullIfEmpty(f.name));
+    add(u"合同类型", nullIfEmpty(f.typeCode));
+    add(u"合同金额", f.amount.trimmed().isEmpty() ? QVariant() : numberParam(f.amount));
+    add(u"合同起始日期", dateParam(f.startDate));
+    add(u"合同终止日期", dateParam(f.endDate));
+    add(u"主要条款", nullIfEmpty(f.clauses));
+    add(u"对方签约人", nullIfEmpty(f.theirSigner));
+    add(u"关联起草文件编号", nullIfEmpty(f.linkedFile));
+    add(u"签约人", nullIfEmpty(f.ourSigner));
+    add(u"是否含税", f.includesTax ? 1 : 0);
+    add(u"约定税率", f.agreedTaxRate.trimmed().isEmpty() ? QVariant() : numberParam(f.agreedTaxRate));
+    add(u"对方电话", phoneParam(f.theirPhone));
+    add(u"本方电话", phoneParam(f.ourPhone));
+    add(u"CzyDH", nullIfEmpty(r.userId));
+    add(u"updatedate", QDateTime::currentDateTime());
+    add(u"开口合同", f.openContract ? 1 : 0);
+    const common::DecimalText rate = common::readLeadingNumber(f.stampDutyRate);
+    add(u"印花税率", rate.isZero() ? QVariant() : QVariant(rate.toString()));
+    const common::DecimalText duty = common::readLeadingNumber(f.stampDuty);
+    add(u"印花税额", duty.isZero() ? QVariant() : QVariant(common::formatNumber(duty, QStringLiteral("0.00"))));
+    const common::DecimalText price = common::readLeadingNumber(f.price);
+    add(u"合同价", price.isZero() ? QVariant() : QVariant(common::formatNumber(price, QStringLiteral("0.00"))));
+}
+
+const QStringList kPartyColumns{QStringLiteral("合同id"), QStringLiteral("单位属性"), QStringLiteral("单位名称"),
+                                QStringLiteral("合格供方编号"), QStringLiteral("开户行"), QStringLiteral("银行账号"),
+                                QStringLiteral("税号")};
+
+void insertParty(int contractId, const Party &p)
+{
+    db::insertPlain(QStringLiteral("合同相关方设置"), kPartyColumns,
+                    {contractId, p.role, p.name, nullIfEmpty(p.supplierNumber), nullIfEmpty(p.bank),
+                     nullIfEmpty(p.account), nullIfEmpty(p.taxNumber)});
+}
+
+void updateParty(int contractId, const Party &p)
+{
+    db::execute(QStringLiteral("UPDATE 合同相关方设置 SET 单位属性 = ?, 单位名称 = ?, 合格供方编号 = ?, 开户行 = ?,"
+                               " 银行账号 = ?, 税号 = ? WHERE ID = ? AND 合同id = ?"),
+                {p.role, p.name, nullIfEmpty(p.supplierNumber), nullIfEmpty(p.bank), nullIfEmpty(p.account),
+                 nullIfEmpty(p.taxNumber), p.id.toInt(), contractId});
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- contract types
+
+QString entryText(const QString &code, const QString &name) { return code + QLatin1Char(' ') + name; }
+
+QString codeOfEntry(const QString &entry)
+{
+    const qsizetype blank = entry.indexOf(QLatin1Char(' '));
+    return blank < 0 ? entry : entry.left(blank);
+}
+
+QString nameOfEntry(const QString &entry)
+{
+    const qsizetype blank = entry.indexOf(QLatin1Char(' '));
+    return blank < 0 ? entry : entry.mid(blank + 1);
+}
+
+std::vector<ContractType> usableContractTypes(const QString &deptCode, const QString &postCode,
+                                              const QStringList &permittedCodes)
+{
+    const bool everyType = db::exists(QStringLiteral("SELECT 1 FROM 专项审核权限表 WHERE 类型 = ? AND 部门代号 = ?"
+                                                     " AND 岗位代号 = ?"),
+                                      {QStringLiteral("合同管理"), deptCode, postCode});
+    QString sql = QStringLiteral("SELECT T.合同类型编号, T.合同类型, T.合同类别 FROM 合同类型 T");
+    QVariantList params;
+    if (!everyType) {
+        sql += QStringLiteral(" WHERE (T.公用 = 1 OR EXISTS (SELECT 1 FROM 合同使用部门设置 U"
+                              " WHERE U.部门 = ? AND U.合同类型编号 = T.合同类型编号))");
+        params << deptCode;
+        if (!permittedCodes.isEmpty()) {
+            sql += QStringLiteral(" AND T.合同类型编号 IN (%1)").arg(db::placeholders(permittedCodes.size()));
+            for (const QString &c : permittedCodes)
+                params << c;
+        }
+    }
+    sql += QStringLiteral(" ORDER BY T.合同类型编号");
+    std::vector<ContractType> types;
+    QSqlQuery q = db::exec(sql, params);
+    while (q.next())
+        types.push_back({textOf(q.value(0)), textOf(q.value(1)), textOf(q.value(2))});
+    return types;
+}
+
+std::optional<ContractType> contractType(const QString &code)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 合同类型编号, 合同类型, 合同类别 FROM 合同类型 WHERE 合同类型编号 = ?"), {code});
+    if (!q.next())
+        return std::nullopt;
+    return ContractType{textOf(q.value(0)), textOf(q.value(1)), textOf(q.value(2))};
+}
+
+QString stampDutyRate(const QString &typeEntry)
+{
+    const QVariant rate = db::scalar(QStringLiteral("SELECT 印花税率 FROM 合同类型 WHERE 合同类型编号 = ?"),
+                                     {codeOfEntry(typeEntry)});
+    if (rate.isNull() || !rate.isValid())
+        return {};
+    return common::decimalOf(rate).toString();
+}
+
+QString numberPrefix(const QString &typeName)
+{
+    return textOf(db::scalar(QStringLiteral("SELECT 字 FROM 合同类型 WHERE 合同类型 = ?"), {typeName}));
+}
+
+CountersignRoute countersignRoute(const QString &typeCode, const QString &deptCode)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT S.路径编号, S.印章名称 FROM 合同会签路径设置 S"
+                                          " INNER JOIN 合同会签路径覆盖范围 C ON S.路径编号 = C.合同会签路径编号"
+                                          " WHERE S.合同类型编号 = ? AND C.终止日期 IS NULL AND C.部门编号 = ?"),
+                           {typeCode, deptCode});
+    if (!q.next())
+        return {};
+    return {textOf(q.value(1)), textOf(q.value(0))};
+}
+
+// ---------------------------------------------------------------- small look-ups
+
+QString departmentEntry(const QString &deptCode)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 职能部门编号, 职能部门名称 FROM 职能部门new WHERE 职能部门编号 = ?"), {deptCode});
+    if (!q.next())
+        return {};
+    return entryText(textOf(q.value(0)), textOf(q.value(1)));
+}
+
+QStringList partyRoles()
+{
+    QStringList roles;
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 单位属性 FROM 单位属性设置"));
+    while (q.next())
+        roles << textOf(q.value(0));
+    return roles;
+}
+
+// ---------------------------------------------------------------- the stored contract
+
+std::optional<StoredContract> loadContract(const QString &number)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT * FROM 合同信息 WHERE 合同编号 = ?"), {number});
+    if (!q.next())
+        return std::nullopt;
+    const QSqlRecord r = q.record();
+    auto v = [&](const char16_t *name) { return r.value(QString::fromUtf16(name)); };
+    StoredContract c;
+    c.id = v(u"ID");
+    c.number = textOf(v(u"合同编号"));
+    c.name = v(u"合同名称");
+    c.typeCode = v(u"合同类型");
+    c.department = v(u"对应部门");
+    c.counterparty = v(u"对方单位");
+    c.supplierCode = v(u"合格供方代码");
+    c.counterpartyBank = v(u"对方开户行");
+    c.counterpartyAccount = v(u"对方帐号");
+    c.counterpartyTaxNumber = v(u"对方税号");
+    c.linkedFile = v(u"关联起草文件编号");
+    c.amount = v(u"合同金额");
+    c.includesTax = v(u"是否含税");
+    c.agreedTaxRate = v(u"约定税率");
+    c.openContract = v(u"开口合同");
+    c.startDate = v(u"合同起始日期");
+    c.endDate = v(u"合同终止日期");
+    c.clauses = v(u"主要条款");
+    c.theirSigner = v(u"对方签约人");
+    c.ourSigner = v(u"签约人");
+    c.signingDate = v(u"合同签订日期");
+    c.effectiveDate = v(u"合同生效日期");
+    c.suspensionDate = v(u"合同中止日期");
+    c.suspensionReason = v(u"中止原因");
+    c.renewalNumber = v(u"对应续约合同编号");
+    c.theirPhone = v(u"对方电话");
+    c.ourPhone = v(u"本方电话");
+    c.stampDutyRate = v(u"印花税率");
+    c.stampDuty = v(u"印花税额");
+    c.price = v(u"合同价");
+    c.status = v(u"合同状态");
+    c.submitted = v(u"提交日期");
+    c.flowEnded = v(u"流转结束日期");
+    c.flowPassed = v(u"流转通过");
+    c.oaFileNumber = v(u"行政审批编号");
+    return c;
+}
+
+// ---------------------------------------------------------------- related parties
+
+std::vector<Party> contractParties(int contractId)
+{
+    std::vector<Party> parties;
+    QSqlQuery q = db::exec(QStringLiteral("SELECT ID, 单位属性, 单位名称, 合格供方编号, 开户行, 银行账号, 税号"
+                                          " FROM 合同相关方设置 WHERE 合同id = ? ORDER BY ID"),
+                           {contractId});
+    while (q.next())
+        parties.push_back({textOf(q.value(1)), textOf(q.value(2)), textOf(q.value(3)), textOf(q.value(4)),
+                           textOf(q.value(5)), textOf(q.value(6)), textOf(q.value(0))});
+    return parties;
+}
+
+void deleteParty(int contractId, int partyId)
+{
+    db::execute(QStringLiteral("DELETE FROM 合同相关方设置 WHERE ID = ? AND 合同id = ?"), {partyId, contractId});
+}
+
+std::vector<Party> partyNameMatches(const QString &typed)
+{
+    std::vector<Party> found;
+    QSqlQuery q = db::exec(QStringLiteral("SELECT DISTINCT 单位名称, 开户行, 银行账号, 税号 FROM 合同相关方设置"
+                                          " WHERE 单位名称 LIKE ?%1 ORDER BY 单位名称")
+                               .arg(common::likeEscapeClause()),
+                           {common::likeContains(typed)});
+    while (q.next()) {
+        Party p;
+        p.name = textOf(q.value(0));
+        p.bank = textOf(q.value(1));
+        p.account = textOf(q.value(2));
+        p.taxNumber = textOf(q.value(3));
+        found.push_back(p);
+    }
+    return found;
+}
+
+// ---------------------------------------------------------------- suppliers
+
+std::vector<Supplier> currentSuppliers(int order)
+{
+    std::vector<Supplier> list;
+    QSqlQuery q = db::exec(
+        QStringLiteral("SELECT DISTINCT G.供应商编号, G.供应商名称, G.合格供方, GJ.开户行, GJ.帐号, GJ.税号"
+                       " FROM 供方信息 G INNER JOIN 供方单位基本信息 GJ ON G.供应商编号 = GJ.供应商编号"
+                       " WHERE G.结束日期 IS NULL"
+                       " GROUP BY G.供应商编号, G.供应商名称, G.合格供方, GJ.开户行, GJ.帐号, GJ.税号"
+                       " ORDER BY %1")
+            .arg(order == 0 ? QStringLiteral("G.供应商编号") : QStringLiteral("G.供应商名称")));
+    while (q.next())
+        list.push_back({textOf(q.value(0)), textOf(q.value(1)), textOf(q.value(3)), textOf(q.value(4)),
+                        textOf(q.value(5)), q.value(2).toInt() != 0});
+    return list;
+}
+
+void saveCounterpartyData(const QString &contractNumber, const QString &name, const QString &bank,
+                          const QString &account, const QString &taxNumber)
+{
+    db::execute(QStringLiteral("UPDATE 合同信息 SET 对方开户行 = ?, 对方单位 = ?, 对方帐号 = ?, 对方税号 = ?"
+                               " WHERE 合同编号 = ?"),
+                {nullIfEmpty(bank), nullIfEmpty(name), nullIfEmpty(account), nullIfEmpty(taxNumber), contractNumber});
+}
+
+// ---------------------------------------------------------------- sub-lists
+
+std::vector<AttachmentEntry> contractAttachments(int contractId)
+{
+    std::vector<AttachmentEntry> list;
+    QSqlQuery q = db::exec(QStringLiteral("SELECT ID, 名称 FROM 合同信息附件 WHERE 合同ID = ? ORDER BY ID"), {contractId});
+    while (q.next())
+        list.push_back({q.value(0).toInt(), textOf(q.value(1))});
+    return list;
+}
+
+std::vector<SubjectLine> subjectLines(const QString &contractNumber)
+{
+    std::vector<SubjectLine> lines;
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 标的ID, 标的名称, 单位, 数量, 单价, 金额, 备注 FROM 合同标的表"
+                                          " WHERE 合同编号 = ? ORDER BY 标的ID"),
+                           {contractNumber});
+    while (q.next())
+        lines.push_back({q.value(0).toInt(), textOf(q.value(1)), textOf(q.value(2)), q.value(3), q.value(4),
+                         q.value(5), textOf(q.value(6))});
+    return lines;
+}
+
+// ---------------------------------------------------------------- numbering
+
+QString serialNumberText(const QString &prefix, qint64 serial)
+{
+    return prefix + QLatin1Char('-') + QString::number(serial).rightJustified(8, QLatin1Char('0'));
+}
+
+bool contractNumberExists(const QString &number)
+{
+    return db::exists(QStringLiteral("SELECT 1 FROM 合同信息 WHERE 合同编号 = ?"), {number});
+}
+
+NumberedRow NextContractNumber(const NumberingInput &input, const InsertUnderNumber &insert)
+{
+    return sharedSerialNumber(input, insert, contractNumberExists);
+}
+
+NumberedRow sharedSerialNumber(const NumberingInput &input, const InsertUnderNumber &insert,
+                               const std::function<bool(const QString &)> &taken)
+{
+    const QVariant max = db::scalar(QStringLiteral("SELECT MAX(流水号) FROM 合同信息"));
+    qint64 serial = max.isNull() || !max.isValid() ? 1 : max.toLongLong() + 1;
+    for (int attempt = 0;; ++attempt) {
+        QString number = serialNumberText(input.prefix, serial);
+        while (taken(number))
+            number = serialNumberText(input.prefix, ++serial);
+        try {
+            const int id = insert(number, serial);
+            return {number, serial, id};
+        } catch (const db::DbError &) {
+            // Another workstation saved this number since the look-up: take the next one.
+            if (attempt >= 20 || !contractNumberExists(number))
+                throw;
+            ++serial;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the save
+
+SaveResult saveContract(const SaveRequest &request, const NumberingScheme &numbering)
+{
+    SaveResult result;
+    QStringList cols;
+    QVariantList values;
+    fieldColumns(request, cols, values);
+
+    db::Transaction transaction;
+    if (request.addNew) {
+        const InsertUnderNumber insert = [&](const QString &number, const QVariant &serial) {
+            QStringList c{QStringLiteral("合同编号"), QStringLiteral("流水号"), QStringLiteral("合同状态"),
+                          QStringLiteral("对应部门")};
+            QVariantList v{number, serial, QStringLiteral("未提交"), nullIfEmpty(request.deptCode)};
+            return db::insertRow(QStringLiteral("合同信息"), c + cols, v + values).toInt();
+        };
+        if (request.autoNumber) {
+            const NumberedRow row = numbering(request.numbering, insert);
+            result.number = row.number;
+            result.serial = row.serial;
+            result.id = row.id;
+        } else {
+            result.number = request.number;
+            if (contractNumberExists(request.number)) {
+                result.numberTaken = true;
+                return result;
+            }
+            try {
+                result.id = insert(request.number, QVariant());
+            } catch (const db::DbError &) {
+                if (!contractNumberExists(request.number))
+                    throw;
+                result.numberTaken = true; // saved by another workstation meanwhile
+                return result;
+            }
+        }
+    } else {
+        const QVariant id = db::scalar(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = ?"), {request.number});
+        if (!id.isValid() || id.isNull())
+            throw db::DbError(QStringLiteral("-1"),
+                              QStringLiteral("没有找到编号为【%1】的合同，它可能已被删除。").arg(request.number));
+        QStringList sets;
+        for (const QString &c : cols)
+            sets << c + QStringLiteral(" = ?");
+        db::execute(QStringLiteral("UPDATE 合同信息 SET %1 WHERE ID = ?").arg(sets.join(QStringLiteral(", "))),
+                    values + QVariantList{id});
+        result.number = request.number;
+        result.id = id.toInt();
+    }
+
+    for (const Party &p : request.parties) {
+        if (!request.addNew && !p.id.isEmpty())
+            updateParty(result.id, p);
+        else
+            insertParty(result.id, p);
+    }
+    result.partiesWritten = !request.parties.empty();
+    transaction.commit();
+    return result;
+}
+
+} // namespace contract

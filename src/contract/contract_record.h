@@ -1,0 +1,210 @@
+#pragma once
+// The data work of the contract record form and its variants: the contract row, its number, its
+// related parties, the contract types a post may use, the supplier register and the small
+// look-ups of the form. Plain functions on the shared connection; the windows read their controls,
+// call these and show the result. Database failures throw db::DbError.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace contract {
+
+// ---------------------------------------------------------------- contract types
+
+struct ContractType {
+    QString code;     // 合同类型编号
+    QString name;     // 合同类型
+    QString category; // 合同类别: "付款合同" or "收款合同"
+};
+
+// Type entries of the lists and of the type box are "<code> <name>"; other values that stand for
+// a coded thing are written the same way (the department in Text3).
+QString entryText(const QString &code, const QString &name);
+// The text before the first blank (the whole text when it has none).
+QString codeOfEntry(const QString &entry);
+// The text after the first blank (the whole text when it has none).
+QString nameOfEntry(const QString &entry);
+
+// 合同类型列表: the contract types the signed-in department and post may use. A post with the
+// special review right (专项审核权限表, 类型 "合同管理") may use every type; otherwise, when
+// permittedCodes is not empty, only those codes, and among them the public types (公用) and those
+// set for the department in 合同使用部门设置. Ordered by code.
+std::vector<ContractType> usableContractTypes(const QString &deptCode, const QString &postCode,
+                                              const QStringList &permittedCodes);
+std::optional<ContractType> contractType(const QString &code);
+
+// LoadStampDutyRate: the stamp-duty rate (percent) of the type whose code begins the entry text,
+// as stored, without formatting; empty when the type has none or does not exist.
+QString stampDutyRate(const QString &typeEntry);
+
+// 获取字: the number prefix of the type of that name; empty when there is none.
+QString numberPrefix(const QString &typeName);
+
+// The countersign route that serves the type for the department (its coverage row in force):
+// its seal name and route number, both empty when there is none.
+struct CountersignRoute {
+    QString sealName;
+    QString routeNumber;
+};
+CountersignRoute countersignRoute(const QString &typeCode, const QString &deptCode);
+
+// ---------------------------------------------------------------- small look-ups
+
+// 显示对应部门名称: "<code> <name>", or empty when the department does not exist.
+QString departmentEntry(const QString &deptCode);
+// LoadPartyAttributes: the party roles (单位属性设置), in the order the database returns them.
+QStringList partyRoles();
+
+// ---------------------------------------------------------------- the stored contract
+
+// A row of 合同信息 as the form shows it. Values are as the database returned them (Null kept).
+struct StoredContract {
+    QVariant id;
+    QString number;
+    QVariant name, typeCode, department, counterparty;
+    QVariant supplierCode, counterpartyBank, counterpartyAccount, counterpartyTaxNumber;
+    QVariant linkedFile, amount, includesTax, agreedTaxRate, openContract;
+    QVariant startDate, endDate, clauses, theirSigner, ourSigner;
+    QVariant signingDate, effectiveDate, suspensionDate, suspensionReason, renewalNumber;
+    QVariant theirPhone, ourPhone, stampDutyRate, stampDuty, price;
+    QVariant status, submitted, flowEnded, flowPassed, oaFileNumber;
+};
+std::optional<StoredContract> loadContract(const QString &number);
+
+// ---------------------------------------------------------------- related parties
+
+struct Party {
+    QString role;           // 单位属性
+    QString name;           // 单位名称
+    QString supplierNumber; // 合格供方编号 ("否" for data completed by hand)
+    QString bank;           // 开户行
+    QString account;        // 银行账号
+    QString taxNumber;      // 税号
+    QString id;             // ID of a stored party; empty for one not stored yet
+};
+// The parties of a contract (合同相关方设置), Null as empty text.
+std::vector<Party> contractParties(int contractId);
+// Deletes one stored party of the contract.
+void deleteParty(int contractId, int partyId);
+
+// Names used for parties of any contract that contain the typed text (its own % and _ match
+// themselves), with their bank data, distinct, in name order.
+std::vector<Party> partyNameMatches(const QString &typed);
+
+// ---------------------------------------------------------------- suppliers
+
+struct Supplier {
+    QString number; // 供应商编号
+    QString name;
+    QString bank;
+    QString account;
+    QString taxNumber;
+    bool qualified = false; // 合格供方
+};
+// LoadSupplierList: the current suppliers (结束日期 Null) with each distinct bank entry, ordered by
+// number (order 0) or by name (any other order).
+std::vector<Supplier> currentSuppliers(int order);
+
+// 保存对方资料: writes the counterparty columns of the contract row; empty texts become Null.
+void saveCounterpartyData(const QString &contractNumber, const QString &name, const QString &bank,
+                          const QString &account, const QString &taxNumber);
+
+// ---------------------------------------------------------------- sub-lists shown with a contract
+
+struct AttachmentEntry {
+    int id = 0;
+    QString name;
+};
+std::vector<AttachmentEntry> contractAttachments(int contractId);
+
+struct SubjectLine {
+    int id = 0; // 标的ID
+    QString name, unit;
+    QVariant quantity, unitPrice, amount;
+    QString remark;
+};
+std::vector<SubjectLine> subjectLines(const QString &contractNumber);
+
+// ---------------------------------------------------------------- numbering
+
+// Prefix, "-" and the serial with at least eight digits: HT-00000001.
+QString serialNumberText(const QString &prefix, qint64 serial);
+bool contractNumberExists(const QString &number);
+
+// Adds the contract row under a number; returns the new row's ID.
+using InsertUnderNumber = std::function<int(const QString &number, const QVariant &serial)>;
+struct NumberedRow {
+    QString number;
+    QVariant serial; // Null for a typed number
+    int id = 0;
+};
+// What a numbering scheme may use to make a number.
+struct NumberingInput {
+    QString prefix;   // the type's 字
+    QString deptCode; // the contract's department
+};
+using NumberingScheme = std::function<NumberedRow(const NumberingInput &, const InsertUnderNumber &)>;
+
+// NextContractNumber, the record form's scheme: prefix, "-" and MAX(流水号) + 1 over all
+// contracts, raised until no contract bears the number. When another workstation takes the number
+// between the look-up and the insert, the insert fails on the unique number and the next serial is
+// tried.
+NumberedRow NextContractNumber(const NumberingInput &input, const InsertUnderNumber &insert);
+// The same with the look-up of a taken number given (tests play the other workstation with it).
+NumberedRow sharedSerialNumber(const NumberingInput &input, const InsertUnderNumber &insert,
+                               const std::function<bool(const QString &)> &taken);
+
+// ---------------------------------------------------------------- the save
+
+// The header fields as the form hands them to the save, already checked.
+struct ContractFields {
+    QString name;          // 合同名称
+    QString linkedFile;    // 关联起草文件编号
+    QString typeCode;      // 合同类型
+    QString amount;        // 合同金额 as typed (a number or empty)
+    QString startDate;     // "yyyy-mm-dd"
+    QString endDate;
+    QString clauses;       // 主要条款
+    QString theirSigner;   // 对方签约人
+    QString ourSigner;     // 签约人
+    bool includesTax = false;
+    QString agreedTaxRate; // 约定税率 as typed (its leading number is stored; blank: Null)
+    QString theirPhone;    // 对方电话
+    QString ourPhone;      // 本方电话
+    bool openContract = false;
+    QString stampDutyRate; // 印花税率, full precision
+    QString stampDuty;     // 印花税额
+    QString price;         // 合同价
+};
+
+struct SaveRequest {
+    bool addNew = false;   // a new row ("新增", "重建合同"); otherwise the row numbered `number`
+    bool autoNumber = false;
+    QString number;        // the typed number (new rows) or the number of the row to update
+    NumberingInput numbering;
+    QString deptCode;      // new rows: 对应部门
+    ContractFields fields;
+    // Row 1 of the party grid, when the grid has rows below its heading: the counterparty columns.
+    std::optional<Party> firstParty;
+    // The grid rows with a role and a name. New rows store them all as parties of the new contract
+    // (a rebuilt contract gets copies of the old contract's parties); an update updates the rows
+    // with an ID (of this contract only) and adds the others.
+    std::vector<Party> parties;
+    QString userId;        // CzyDH
+};
+
+struct SaveResult {
+    bool numberTaken = false; // a typed number that another contract has: nothing was written
+    QString number;
+    QVariant serial;
+    int id = 0;
+    bool partiesWritten = false; // at least one party statement ran
+};
+
+// Writes the contract row and its parties in one transaction: all or nothing.
+SaveResult saveContract(const SaveRequest &request, const NumberingScheme &numbering = NextContractNumber);
+
+} // namespace contract

@@ -1,0 +1,221 @@
+#pragma once
+// The contract record form: one contract of 合同信息 with its header fields, status, related
+// parties, subject lines and attachments, in one of four modes (the form's Tag): "新增", "修改",
+// "查看", "重建合同". The three record windows (Frm合同信息 and its effectiveness and view
+// variants) are this one window with their own profile (contract_profile.h).
+//
+// The controls keep the names the windows were designed with: the field array Text1(0..20), the
+// check boxes Check1..Check9, the lists List1..List3 and Combo1, the grids MSFlexGrid1..5, the
+// pop-up panels Picture6..Picture13 and Frame2, the buttons Command1..Command43. Values that the
+// design kept in a control's Tag are kept in the control's "Tag" property (tagOf / setTag).
+// The data work is in contract_record.h; the handlers read controls, call it and show the result.
+#include "contract/contract_profile.h"
+#include "contract/contract_record.h"
+#include "shell/contractform.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <array>
+#include <vector>
+
+class QCalendarWidget;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+class QToolButton;
+
+namespace grid {
+class FlexGrid;
+}
+
+namespace contract {
+
+QString tagOf(const QObject *control);
+void setTag(QObject *control, const QVariant &value);
+
+// The header fields Text1(0) .. Text1(20): single-line boxes, except the multi-line main clauses
+// Text1(7). "Locked" boxes can be selected but not typed into.
+class FieldArray {
+public:
+    static constexpr int Count = 21;
+    QWidget *operator[](int index) const { return m_boxes[size_t(index)]; }
+    QLineEdit *edit(int index) const; // nullptr for 7
+    QPlainTextEdit *clauses() const { return m_clauses; }
+    QString text(int index) const;
+    void setText(int index, const QString &text);
+    bool locked(int index) const;
+    void setLocked(int index, bool locked);
+    QString tag(int index) const { return tagOf(m_boxes[size_t(index)]); }
+    void setTag(int index, const QVariant &value) { contract::setTag(m_boxes[size_t(index)], value); }
+    int indexOf(const QObject *box) const;
+
+private:
+    friend class ContractRecordForm;
+    std::array<QWidget *, Count> m_boxes{};
+    QPlainTextEdit *m_clauses = nullptr;
+};
+
+class ContractRecordForm : public QWidget {
+public:
+    explicit ContractRecordForm(ContractFormProfile profile, QWidget *parent = nullptr);
+    ~ContractRecordForm() override;
+    const ContractFormProfile &profile() const { return m_profile; }
+
+    // The opener's presets (mode, department, contract keys, permitted types), then the window is
+    // shown in front and activated.
+    void open(const shell::ContractFormRequest &request);
+
+    // ---- start-up, activation, closing
+    void Form_Load();
+    void Form_Activate();
+    void Command6_Click();
+
+    // ---- showing a contract and its lists
+    void ShowContract();
+    void 合同类型列表();
+    void 刷新合同相关方(const QString &contractId);
+    void LoadSubjectLines(const QString &contractNumber);
+    void 附件列表(int contractId);
+    void LoadSupplierList(int order);
+    void LoadPartyAttributes();
+    QString 显示对应部门名称(const QString &deptCode);
+    QString LoadStampDutyRate(const QString &typeText);
+    QString 获取字(const QString &typeName);
+    void 保存对方资料();
+
+    // ---- the save
+    void Command2_Click();
+
+    // ---- type choice, switches and field aids
+    void Command5_Click();
+    void List1_Click();
+    void Check1_Click();
+    void Check8_Click();
+    void Check9_Click();
+    void calendarButton_Click(int fieldIndex); // Command13 (5), Command14 (6), Command15 (10), Command26 (11), Command12 (12)
+    void MonthView1_DateClick(const QDate &date);
+    void Text1_Click(int index);
+    void Text1_GotFocus(int index);
+    void Text1_LostFocus(int index);
+
+    // ---- related parties and their editors
+    void MSFlexGrid5_Click();
+    void MSFlexGrid5_Scroll();
+    void Command36_Click();
+    void Combo1_Click();
+    void Text8_Change();
+    void Command38_Click();
+    void List3_Click();
+    void Command37_Click();
+    void Command4_Click();
+    void Command21_Click();
+    void Command22_Click();
+    void Picture7_Click();
+
+    // ---- supplier picker
+    void MSFlexGrid3_Click();
+    void Text2_Change();
+    void Command24_Click();
+    void Command25_Click();
+
+    // ---- state
+    QString Tag; // the mode
+    QStringList ContractTypeCategories; // 合同类别 of each entry of List1 and List2
+    QString LoadedCounterpartyName;     // 对方单位 of the contract shown
+    struct SupplierChoice {
+        QString number, bank, account, taxNumber;
+    } ChosenSupplier;                   // the supplier clicked last in the picker
+    std::vector<Party> PartyNameMatches; // entry i belongs to item i of List3
+
+    // ---- controls
+    FieldArray Text1;
+    QLineEdit *Text2 = nullptr;  // supplier picker: chosen name (locked)
+    QLineEdit *Text3 = nullptr;  // department: "<code> <name>"; Tag the code
+    std::array<QLineEdit *, 4> Text4{}; // counterparty data panel
+    std::array<QLineEdit *, 6> Text5{}; // renewal and supplement panel
+    QLineEdit *Text6 = nullptr;  // subject-line cell editor
+    QLineEdit *Text7 = nullptr;  // subject-line total
+    QLineEdit *Text8 = nullptr;  // party name editor
+    QLineEdit *Text9 = nullptr;
+    QLineEdit *Text10 = nullptr;
+    QCheckBox *Check1 = nullptr, *Check2 = nullptr, *Check3 = nullptr, *Check4 = nullptr, *Check5 = nullptr,
+              *Check6 = nullptr, *Check7 = nullptr, *Check8 = nullptr, *Check9 = nullptr;
+    std::array<QLabel *, 41> Label1{}; // the indexed labels the operations use
+    QLabel *Label2 = nullptr;           // status echo in the bottom bar
+    QLabel *Label3 = nullptr;           // busy text
+    QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Command4 = nullptr,
+                *Command6 = nullptr, *Command7 = nullptr, *Command8 = nullptr, *Command9 = nullptr,
+                *Command10 = nullptr, *Command11 = nullptr, *Command16 = nullptr, *Command17 = nullptr,
+                *Command18 = nullptr, *Command19 = nullptr, *Command20 = nullptr, *Command21 = nullptr,
+                *Command22 = nullptr, *Command24 = nullptr, *Command25 = nullptr, *Command27 = nullptr,
+                *Command28 = nullptr, *Command29 = nullptr, *Command30 = nullptr, *Command31 = nullptr,
+                *Command32 = nullptr, *Command33 = nullptr, *Command34 = nullptr, *Command35 = nullptr,
+                *Command37 = nullptr, *Command38 = nullptr, *Command39 = nullptr, *Command40 = nullptr,
+                *Command41 = nullptr, *Command42 = nullptr, *Command43 = nullptr;
+    QToolButton *Command5 = nullptr;  // opens the type list
+    QToolButton *Command36 = nullptr; // opens the role list
+    // Calendar buttons laid over the right end of their date fields.
+    QToolButton *Command12 = nullptr, *Command13 = nullptr, *Command14 = nullptr, *Command15 = nullptr,
+                *Command26 = nullptr;
+    std::array<QToolButton *, 3> Command23{};
+    std::array<QRadioButton *, 2> Option1{}, Option2{};
+    grid::FlexGrid *MSFlexGrid1 = nullptr, *MSFlexGrid2 = nullptr, *MSFlexGrid3 = nullptr, *MSFlexGrid4 = nullptr,
+                   *MSFlexGrid5 = nullptr;
+    QListWidget *List1 = nullptr, *List2 = nullptr, *List3 = nullptr, *Combo1 = nullptr;
+    QCalendarWidget *MonthView1 = nullptr, *MonthView2 = nullptr;
+    QWidget *Picture1 = nullptr, *Picture2 = nullptr, *Picture3 = nullptr, *Picture4 = nullptr,
+            *Picture5 = nullptr, *Picture6 = nullptr, *Picture8 = nullptr, *Picture9 = nullptr,
+            *Picture10 = nullptr, *Picture11 = nullptr, *Picture12 = nullptr, *Picture13 = nullptr;
+    QToolButton *Picture7 = nullptr; // the delete mark of a party row
+    QGroupBox *Frame1 = nullptr, *Frame2 = nullptr, *Frame3 = nullptr;
+    QStatusBar *StatusBar1 = nullptr;
+    std::array<QLabel *, 10> StatusPanels{}; // 1 .. 9
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void buildFieldPanel();
+    void buildPopups();
+    void buildBottomBar();
+    void connectHandlers();
+    void connectListClick(QListWidget *list, void (ContractRecordForm::*handler)());
+    void notAvailableYet(const QString &function);
+
+    void newContractSetUp();
+    void applyType(const QString &entry, const QString &category);
+    void clearShownContract();
+    void resetActions();
+    void stateSettings(const StoredContract &c);
+    void setStampDutyRate(const QString &shown, const QString &full);
+    QString fullStampDutyRate() const;
+    void computeStampDuty();
+    void showDayCount();
+    bool checkFields();
+    void showBusy(const QString &text);
+    void hideBusy();
+    void placeUnder(QWidget *popup, const QWidget *anchor, bool rightAligned);
+    void placeCalendarButton(QToolButton *button);
+    void maximiseInMainWindow();
+    void selectListEntry(QListWidget *list, int row, void (ContractRecordForm::*handler)());
+    int currentContractId() const;
+    Party partyRow(int row) const;
+    void setPartyCells(int row, int fromCol, const QStringList &texts);
+
+    ContractFormProfile m_profile;
+    int m_activations = 0;
+    bool m_newContractPending = false; // an opener asked for a new contract: the set-up is due
+    bool m_saving = false;
+    // The stored counterparty data of the contract shown, for the "甲方" row made from them.
+    Party m_storedCounterparty;
+};
+
+} // namespace contract

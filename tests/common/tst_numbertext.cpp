@@ -1,0 +1,170 @@
+#include "common/datetext.h"
+#include "common/likepattern.h"
+#include "common/money.h"
+#include "common/numbertext.h"
+#include "support/testmain.h"
+
+#include <QTest>
+
+using common::DecimalText;
+
+class NumberTextTest : public QObject {
+    Q_OBJECT
+private slots:
+    // The two readings the grid uses: a whole-text number (number cells) and the leading number
+    // (numeric sort).
+    void gridReadings_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QVariant>("whole"); // null: not a number
+        QTest::addColumn<double>("leading");
+        QTest::newRow("plain") << QStringLiteral("1234.5") << QVariant(1234.5) << 1234.5;
+        QTest::newRow("blanks around, sign") << QStringLiteral(" -12 ") << QVariant(-12.0) << -12.0;
+        QTest::newRow("thousands") << QStringLiteral("1,234,567.25") << QVariant(1234567.25) << 1.0;
+        QTest::newRow("comma not before three digits") << QStringLiteral("12,34") << QVariant() << 12.0;
+        QTest::newRow("leading zeros") << QStringLiteral("00123") << QVariant(123.0) << 123.0;
+        QTest::newRow("point first") << QStringLiteral(".5") << QVariant(0.5) << 0.5;
+        QTest::newRow("exponent") << QStringLiteral("1e3") << QVariant(1000.0) << 1000.0;
+        QTest::newRow("unit after") << QStringLiteral("10元") << QVariant() << 10.0;
+        QTest::newRow("blanks inside") << QStringLiteral("1 2") << QVariant() << 12.0;
+        QTest::newRow("text") << QStringLiteral("HT-01") << QVariant() << 0.0;
+        QTest::newRow("empty") << QString() << QVariant() << 0.0;
+        QTest::newRow("sign alone") << QStringLiteral("-") << QVariant() << 0.0;
+    }
+    void gridReadings()
+    {
+        QFETCH(QString, text);
+        QFETCH(QVariant, whole);
+        QFETCH(double, leading);
+        const auto n = common::wholeNumber(text);
+        QCOMPARE(n.has_value(), !whole.isNull());
+        if (n)
+            QCOMPARE(*n, whole.toDouble());
+        QCOMPARE(common::leadingNumber(text), leading);
+    }
+
+    // The leading number as decimal digits: exact, whatever the length.
+    void leadingNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("percent after") << QStringLiteral("13%") << QStringLiteral("13");
+        QTest::newRow("blanks, tabs, line feeds anywhere") << QStringLiteral(" 1 2\t3\n.5") << QStringLiteral("123.5");
+        QTest::newRow("second point stops") << QStringLiteral("12.5.3") << QStringLiteral("12.5");
+        QTest::newRow("exponent moves the point") << QStringLiteral("1.25e2") << QStringLiteral("125");
+        QTest::newRow("negative exponent") << QStringLiteral("-25e-3") << QStringLiteral("-0.025");
+        QTest::newRow("e without digits") << QStringLiteral("7e") << QStringLiteral("7");
+        QTest::newRow("no digits before e") << QStringLiteral("e5") << QStringLiteral("0");
+        QTest::newRow("beyond a double's digits") << QStringLiteral("12345678901234567890.123456789")
+                                                  << QStringLiteral("12345678901234567890.123456789");
+        QTest::newRow("minus zero") << QStringLiteral("-0.00") << QStringLiteral("0");
+        QTest::newRow("quote") << QStringLiteral("'5") << QStringLiteral("0");
+    }
+    void leadingNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, value);
+        QCOMPARE(common::readLeadingNumber(text).toString(), value);
+    }
+
+    void formats_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("formatted");
+        QTest::newRow("half away from zero") << QStringLiteral("0.015") << QStringLiteral("0.00") << QStringLiteral("0.02");
+        QTest::newRow("negative half") << QStringLiteral("-0.015") << QStringLiteral("0.00") << QStringLiteral("-0.02");
+        QTest::newRow("carry") << QStringLiteral("9.995") << QStringLiteral("0.00") << QStringLiteral("10.00");
+        QTest::newRow("padded") << QStringLiteral("12") << QStringLiteral("0.00") << QStringLiteral("12.00");
+        QTest::newRow("#0.00 keeps a leading zero") << QStringLiteral(".5") << QStringLiteral("#0.00") << QStringLiteral("0.50");
+        QTest::newRow("no separators") << QStringLiteral("1234567.891") << QStringLiteral("0.00") << QStringLiteral("1234567.89");
+        QTest::newRow("unit price") << QStringLiteral("3.1415926") << QStringLiteral("0.000000") << QStringLiteral("3.141593");
+        QTest::newRow("whole number") << QStringLiteral("13.5") << QStringLiteral("0") << QStringLiteral("14");
+        QTest::newRow("rounds to zero without a sign") << QStringLiteral("-0.001") << QStringLiteral("0.00") << QStringLiteral("0.00");
+        QTest::newRow("not a number") << QStringLiteral("abc") << QStringLiteral("0.00") << QStringLiteral("0.00");
+    }
+    void formats()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, pattern);
+        QFETCH(QString, formatted);
+        QCOMPARE(common::formatNumber(text, pattern), formatted);
+    }
+
+    void storedNumbers_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("money");
+        QTest::newRow("double 0.015 keeps its decimal spelling") << QVariant(0.015) << QStringLiteral("0.02");
+        QTest::newRow("double 38.4") << QVariant(38.4) << QStringLiteral("38.40");
+        QTest::newRow("integer") << QVariant(86000) << QStringLiteral("86000.00");
+        QTest::newRow("text from the driver") << QVariant(QStringLiteral("0.0300")) << QStringLiteral("0.03");
+        QTest::newRow("null") << QVariant() << QStringLiteral("0.00");
+        QTest::newRow("large double") << QVariant(1e20) << QStringLiteral("100000000000000000000.00");
+    }
+    void storedNumbers()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, money);
+        QCOMPARE(common::formatNumber(common::decimalOf(stored), QStringLiteral("0.00")), money);
+    }
+
+    void arithmetic_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<int>("power");
+        QTest::addColumn<QString>("result");
+        // The stamp duty: rate (percent) × price / 100.
+        QTest::newRow("0.03 % of 10000") << QStringLiteral("0.03") << QStringLiteral("10000") << -2 << QStringLiteral("3");
+        QTest::newRow("0.005 % of 3000") << QStringLiteral("0.005") << QStringLiteral("3000") << -2 << QStringLiteral("0.15");
+        QTest::newRow("no binary error") << QStringLiteral("0.1") << QStringLiteral("0.2") << 0 << QStringLiteral("0.02");
+        QTest::newRow("signs") << QStringLiteral("-1.5") << QStringLiteral("-2") << 1 << QStringLiteral("30");
+        QTest::newRow("zero") << QStringLiteral("0") << QStringLiteral("123.45") << 0 << QStringLiteral("0");
+    }
+    void arithmetic()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(int, power);
+        QFETCH(QString, result);
+        const DecimalText product = common::multiply(common::readLeadingNumber(a), common::readLeadingNumber(b));
+        QCOMPARE(common::scaled(product, power).toString(), result);
+    }
+
+    void dates_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("date"); // empty: not a date
+        QTest::newRow("stored form") << QStringLiteral("2024-01-31") << QStringLiteral("2024-01-31");
+        QTest::newRow("one-digit month and day") << QStringLiteral("2024-1-5") << QStringLiteral("2024-01-05");
+        QTest::newRow("slashes") << QStringLiteral("2024/12/5") << QStringLiteral("2024-12-05");
+        QTest::newRow("points") << QStringLiteral("2024.12.05") << QStringLiteral("2024-12-05");
+        QTest::newRow("Chinese") << QStringLiteral("2024年2月29日") << QStringLiteral("2024-02-29");
+        QTest::newRow("with a time") << QStringLiteral("2025-03-03 09:15:00") << QStringLiteral("2025-03-03");
+        QTest::newRow("blanks around") << QStringLiteral(" 2024-01-01 ") << QStringLiteral("2024-01-01");
+        QTest::newRow("no such day") << QStringLiteral("2023-02-29") << QString();
+        QTest::newRow("month 13") << QStringLiteral("2024-13-01") << QString();
+        QTest::newRow("mixed separators") << QStringLiteral("2024-01/05") << QString();
+        QTest::newRow("day first") << QStringLiteral("05-01-2024") << QString();
+        QTest::newRow("digits only") << QStringLiteral("20240105") << QString();
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("quote") << QStringLiteral("2024-01-01'") << QString();
+    }
+    void dates()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, date);
+        QCOMPARE(common::isDate(text), !date.isEmpty());
+        QCOMPARE(common::dateText(QVariant(text)), date);
+    }
+
+    void likePatternEscapesWildcards()
+    {
+        QCOMPARE(common::likeContains(QStringLiteral("50%_[a]\\")), QStringLiteral("%50\\%\\_\\[a]\\\\%"));
+        QCOMPARE(common::likeContains(QString()), QStringLiteral("%%"));
+    }
+};
+REGISTER_TEST(NumberTextTest);
+
+#include "tst_numbertext.moc"

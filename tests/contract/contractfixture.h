@@ -1,0 +1,181 @@
+#pragma once
+// What the contract tests share: a fresh database with the organisation, contract types, party
+// roles and suppliers they need; a signed-in user; a main window area for the record form; a
+// message recorder; and builders for contracts and parties.
+#include "contract/frm合同信息.h"
+#include "grid/flexgrid.h"
+#include "platform/prompt.h"
+#include "shell/childwindows.h"
+#include "shell/contractform.h"
+#include "shell/signin.h"
+#include "support/testdb.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPointer>
+#include <QTest>
+#include <memory>
+
+class ContractFixture {
+public:
+    using TestDb = testing_support::TestDb;
+
+    ContractFixture()
+    {
+        shell::Session::signIn().setValues({QStringLiteral("1001"), QStringLiteral("张明"), QStringLiteral("D01"),
+                                            QStringLiteral("合同管理部"), QStringLiteral("P01"), QStringLiteral("合同管理员")});
+        for (const auto &[code, name] : {std::pair{QStringLiteral("D01"), QStringLiteral("合同管理部")},
+                                         std::pair{QStringLiteral("D03"), QStringLiteral("工程部")},
+                                         std::pair{QStringLiteral("D10"), QStringLiteral("东湖管理处")}})
+            TestDb::insert(QStringLiteral("职能部门new"), {{QStringLiteral("职能部门编号"), code}, {QStringLiteral("职能部门名称"), name}});
+        type(QStringLiteral("FK01"), QStringLiteral("工程维修合同"), QStringLiteral("付款合同"), QStringLiteral("WX"), 0.03);
+        type(QStringLiteral("SK01"), QStringLiteral("广告位经营合同"), QStringLiteral("收款合同"), QStringLiteral("GG"), 0.1);
+        for (const QString &role : {QStringLiteral("乙方"), QStringLiteral("丙方")})
+            TestDb::insert(QStringLiteral("单位属性设置"), {{QStringLiteral("单位属性"), role}});
+        supplier(QStringLiteral("S001"), QStringLiteral("青禾园林工程有限公司"), QStringLiteral("工商银行"), QStringLiteral("6222"),
+                 QStringLiteral("9144A"));
+        supplier(QStringLiteral("S002"), QStringLiteral("明达维修第二分公司"), QStringLiteral("农业银行北"), QStringLiteral("6228B"),
+                 QStringLiteral("9144B"));
+        supplier(QStringLiteral("S003"), QStringLiteral("明达维修"), QStringLiteral("农业银行"), QStringLiteral("6228"),
+                 QStringLiteral("9144C"));
+
+        m_main = std::make_unique<QMainWindow>();
+        area = new QMdiArea(m_main.get());
+        m_main->setCentralWidget(area);
+        m_main->resize(1280, 900);
+        shell::ChildWindows::setArea(area);
+        m_main->show();
+        Frm合同信息::registerOpener();
+    }
+
+    ~ContractFixture()
+    {
+        if (Frm合同信息::exists())
+            delete Frm合同信息::instance();
+        shell::setContractFormOpener({});
+        shell::setContractListRefresher({});
+        shell::ChildWindows::setArea(nullptr);
+    }
+
+    static void type(const QString &code, const QString &name, const QString &category, const QString &prefix,
+                     QVariant rate, int isPublic = 1)
+    {
+        TestDb::insert(QStringLiteral("合同类型"), {{QStringLiteral("合同类型编号"), code},
+                                                 {QStringLiteral("合同类型"), name},
+                                                 {QStringLiteral("合同类别"), category},
+                                                 {QStringLiteral("字"), prefix},
+                                                 {QStringLiteral("公用"), isPublic},
+                                                 {QStringLiteral("印花税率"), rate}});
+    }
+
+    static void supplier(const QString &number, const QString &name, const QString &bank, const QString &account,
+                         const QString &tax)
+    {
+        TestDb::insert(QStringLiteral("供方信息"), {{QStringLiteral("供应商编号"), number},
+                                                 {QStringLiteral("供应商名称"), name},
+                                                 {QStringLiteral("合格供方"), 1}});
+        TestDb::insert(QStringLiteral("供方单位基本信息"), {{QStringLiteral("供应商编号"), number},
+                                                       {QStringLiteral("开户行"), bank},
+                                                       {QStringLiteral("帐号"), account},
+                                                       {QStringLiteral("税号"), tax}});
+    }
+
+    // A stored contract; fields name further columns. Returns its ID.
+    static int contract(const QString &number, const QList<QPair<QString, QVariant>> &fields = {})
+    {
+        QList<QPair<QString, QVariant>> all{{QStringLiteral("合同编号"), number},
+                                            {QStringLiteral("合同名称"), QStringLiteral("合同") + number},
+                                            {QStringLiteral("合同类型"), QStringLiteral("FK01")},
+                                            {QStringLiteral("对应部门"), QStringLiteral("D03")},
+                                            {QStringLiteral("合同状态"), QStringLiteral("未提交")},
+                                            {QStringLiteral("合同金额"), 1000},
+                                            {QStringLiteral("合同起始日期"), QStringLiteral("2025-01-01")},
+                                            {QStringLiteral("合同终止日期"), QStringLiteral("2025-12-31")}};
+        for (const auto &f : fields) {
+            bool replaced = false;
+            for (auto &a : all)
+                if (a.first == f.first) {
+                    a.second = f.second;
+                    replaced = true;
+                }
+            if (!replaced)
+                all << f;
+        }
+        TestDb::insert(QStringLiteral("合同信息"), all);
+        return TestDb::value(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = ?"), {number}).toInt();
+    }
+
+    static void party(int contractId, const QString &role, const QString &name, const QString &supplierNumber = {})
+    {
+        TestDb::insert(QStringLiteral("合同相关方设置"), {{QStringLiteral("合同id"), contractId},
+                                                     {QStringLiteral("单位属性"), role},
+                                                     {QStringLiteral("单位名称"), name},
+                                                     {QStringLiteral("合格供方编号"), supplierNumber.isEmpty() ? QVariant() : supplierNumber}});
+    }
+
+    // Opens the form as the contract list does.
+    Frm合同信息 *open(const QString &mode, const QString &number = {}, const QString &dept = QStringLiteral("D03"),
+                      const QStringList &permitted = {})
+    {
+        shell::ContractFormRequest r;
+        r.mode = mode;
+        r.deptCode = dept;
+        r.deptName = dept == QStringLiteral("D03") ? QStringLiteral("工程部") : QStringLiteral("部门");
+        r.permittedTypes = permitted;
+        r.contractNumber = number;
+        if (!number.isEmpty())
+            r.contractId = TestDb::value(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = ?"), {number}).toInt();
+        shell::openContractForm(r);
+        return Frm合同信息::instance();
+    }
+
+    // Another child window of the main window, to leave the form and come back.
+    QWidget *otherChild()
+    {
+        if (!m_other) {
+            m_other = new QWidget;
+            m_other->setWindowTitle(QStringLiteral("其它窗口"));
+            shell::ChildWindows::show(m_other);
+        }
+        return m_other;
+    }
+    void activate(QWidget *w)
+    {
+        for (QMdiSubWindow *s : area->subWindowList())
+            if (s->widget() == w)
+                area->setActiveSubWindow(s);
+    }
+
+    // Typing as the keyboard does, one key at a time (Chinese text included).
+    static void typeInto(QWidget *w, const QString &text)
+    {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(w, &press);
+            QApplication::sendEvent(w, &release);
+        }
+    }
+
+    // A window closed with deleteLater is gone once the posted deletions run.
+    static void processDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    static QPoint cellCentre(grid::FlexGrid *g, int row, int col)
+    {
+        return g->cellRect(row, col).center() - g->viewport()->geometry().topLeft();
+    }
+    static void clickCell(grid::FlexGrid *g, int row, int col)
+    {
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellCentre(g, row, col));
+    }
+
+    TestDb db;
+    platform::PromptRecorder prompts;
+    QMdiArea *area = nullptr;
+
+private:
+    std::unique_ptr<QMainWindow> m_main;
+    QPointer<QWidget> m_other;
+};

@@ -1,0 +1,775 @@
+// The record form driven as a user drives it, offscreen: opening, showing a contract in its
+// states, the type choice, the save with its checks, the party editors and the pickers.
+#include "contractfixture.h"
+#include "db/query.h"
+#include "support/testmain.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+using platform::PromptAnswer;
+using testing_support::TestDb;
+
+namespace {
+
+const QString kTaxQuestion = QStringLiteral("合同金额被设置为含税金额，请确定是否为含税金额？");
+
+void clickItem(QListWidget *list, const QString &text)
+{
+    const QList<QListWidgetItem *> items = list->findItems(text, Qt::MatchExactly);
+    QVERIFY2(!items.isEmpty(), qPrintable(text));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
+}
+
+void type(QLineEdit *box, const QString &text)
+{
+    box->clear();
+    ContractFixture::typeInto(box, text);
+}
+
+// A new contract whose header passes every check: type FK01, amount, period, agreed tax rate and
+// a price with its duty.
+void fillValidHeader(Frm合同信息 *f)
+{
+    type(f->Text1.edit(0), QStringLiteral("办公楼屋面防水维修"));
+    f->Command5->click();
+    clickItem(f->List1, QStringLiteral("FK01 工程维修合同"));
+    type(f->Text1.edit(4), QStringLiteral("128000"));
+    type(f->Text1.edit(5), QStringLiteral("2025-06-01"));
+    type(f->Text1.edit(6), QStringLiteral("2025-08-31"));
+    type(f->Text1.edit(15), QStringLiteral("9"));
+    type(f->Text1.edit(20), QStringLiteral("128000"));
+    f->Text1_LostFocus(20);
+}
+
+// "Control.property=value" for enabled (its own flag), visible (not hidden) and text.
+QString actual(QWidget *form, const QString &expectation)
+{
+    const QString control = expectation.section(QLatin1Char('.'), 0, 0);
+    const QString property = expectation.section(QLatin1Char('.'), 1).section(QLatin1Char('='), 0, 0);
+    auto *w = form->findChild<QWidget *>(control);
+    if (!w)
+        return QStringLiteral("no control ") + control;
+    QString value;
+    if (property == QLatin1String("enabled"))
+        value = w->testAttribute(Qt::WA_ForceDisabled) ? QStringLiteral("0") : QStringLiteral("1");
+    else if (property == QLatin1String("visible"))
+        value = w->isHidden() ? QStringLiteral("0") : QStringLiteral("1");
+    else if (auto *b = qobject_cast<QAbstractButton *>(w); b && property == QLatin1String("text"))
+        value = b->text();
+    else if (auto *l = qobject_cast<QLabel *>(w); l && property == QLatin1String("text"))
+        value = l->text();
+    else if (auto *c = qobject_cast<QCheckBox *>(w); c && property == QLatin1String("checked"))
+        value = c->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    return control + QLatin1Char('.') + property + QLatin1Char('=') + value;
+}
+
+} // namespace
+
+class ContractFormTest : public QObject {
+    Q_OBJECT
+private slots:
+    void newContractSetUpRunsOnOpeningOnly()
+    {
+        ContractFixture f;
+        Frm合同信息 *form = f.open(QStringLiteral("新增"));
+        QCOMPARE(form->Text1.text(0), QStringLiteral("<请输入合同名称>"));
+        QCOMPARE(form->Text1.text(1), QStringLiteral("<保存时自动生成编号>"));
+        QVERIFY(form->Text1.locked(1));
+        QCOMPARE(form->Label2->text(), QStringLiteral("新合同"));
+        QVERIFY(form->Check1->isChecked() && form->Check8->isChecked() && !form->Check9->isChecked());
+        QVERIFY(form->Command2->isEnabled() && form->Command5->isEnabled());
+        QVERIFY(!form->Frame1->isEnabled() && !form->Frame3->isEnabled() && !form->Command7->isEnabled());
+        QVERIFY(!form->Text1.locked(15));
+        QCOMPARE(form->Text3->text(), QStringLiteral("D03 工程部"));
+        QCOMPARE(form->List1->count(), 2);
+        QCOMPARE(form->ContractTypeCategories, (QStringList{QStringLiteral("付款合同"), QStringLiteral("收款合同")}));
+        // After start-up the party grid holds one entry row with the first role.
+        QCOMPARE(form->MSFlexGrid5->Rows(), 2);
+        QCOMPARE(form->MSFlexGrid5->TextMatrix(1, 1), QStringLiteral("乙方"));
+
+        // Boxes take no more than their columns hold; the type box holds code and name.
+        form->Text1.setText(0, QString(300, QLatin1Char('x')));
+        QCOMPARE(form->Text1.text(0).size(), 200);
+        QCOMPARE(form->Text8->maxLength(), 200);
+        QVERIFY(form->Text1.edit(3)->maxLength() > 100);
+
+        type(form->Text1.edit(0), QStringLiteral("东湖绿化"));
+        type(form->Text1.edit(15), QStringLiteral("6"));
+        type(form->Text1.edit(20), QStringLiteral("500"));
+        ContractFixture::type(QStringLiteral("FK02"), QStringLiteral("物资采购合同"), QStringLiteral("付款合同"), QStringLiteral("CG"), 0.03);
+
+        // Going to another window and coming back rebuilds the type list but keeps what was typed.
+        f.activate(f.otherChild());
+        f.activate(form);
+        QCOMPARE(form->List1->count(), 3);
+        QCOMPARE(form->Text1.text(0), QStringLiteral("东湖绿化"));
+        QCOMPARE(form->Text1.text(15), QStringLiteral("6"));
+        QCOMPARE(form->Text1.text(20), QStringLiteral("500"));
+
+        // An opener asking for a new contract runs the set-up again.
+        f.open(QStringLiteral("新增"));
+        QCOMPARE(form->Text1.text(0), QStringLiteral("<请输入合同名称>"));
+        QVERIFY(form->Text1.text(20).isEmpty());
+    }
+
+    // The main road: a new contract is typed, given a type and parties, numbered and saved; saved
+    // again; reopened and shown.
+    void createSaveReopenEdit()
+    {
+        ContractFixture f;
+        Frm合同信息 *form = f.open(QStringLiteral("新增"));
+        fillValidHeader(form);
+        QCOMPARE(form->Text1.text(3), QStringLiteral("FK01 工程维修合同"));
+        QCOMPARE(form->Text1.text(18), QStringLiteral("0.03"));
+        QCOMPARE(form->Text1.text(19), QStringLiteral("38.40"));
+        QCOMPARE(form->Command7->text(), QStringLiteral("付款计划"));
+        QVERIFY(!form->Command7->isEnabled()); // not before the first save
+        QVERIFY(form->List1->isHidden());
+
+        // Row 1: role 乙方 (chosen again), a supplier from the picker.
+        grid::FlexGrid *g = form->MSFlexGrid5;
+        ContractFixture::clickCell(g, 1, 1);
+        QVERIFY(!form->Command36->isHidden());
+        form->Command36->click();
+        QVERIFY(!form->Combo1->isHidden());
+        clickItem(form->Combo1, QStringLiteral("乙方"));
+        QVERIFY(form->Combo1->isHidden());
+        QCOMPARE(g->Rows(), 3); // a role on the last row opens a new entry row
+        ContractFixture::clickCell(g, 1, 2);
+        QVERIFY(!form->Text8->isHidden() && !form->Command37->isHidden());
+        form->Command37->click();
+        QVERIFY(!form->Picture9->isHidden());
+        ContractFixture::clickCell(form->MSFlexGrid3, 1, 2); // S001 青禾园林工程有限公司
+        form->Command24->click();
+        QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("青禾园林工程有限公司"));
+        QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("S001"));
+        QCOMPARE(g->TextMatrix(1, 4), QStringLiteral("工商银行"));
+        // Row 2: role 丙方, a name typed into the cell.
+        ContractFixture::clickCell(g, 2, 1);
+        form->Command36->click();
+        clickItem(form->Combo1, QStringLiteral("丙方"));
+        ContractFixture::clickCell(g, 2, 2);
+        ContractFixture::typeInto(form->Text8, QStringLiteral("城南建设担保有限公司"));
+        QCOMPARE(g->TextMatrix(2, 2), QStringLiteral("城南建设担保有限公司"));
+
+        form->Command2->click();
+        QCOMPARE(f.prompts.texts(), (QStringList{kTaxQuestion, QStringLiteral("新增合同已保存！")}));
+        QCOMPARE(form->Tag, QStringLiteral("修改"));
+        QCOMPARE(form->Text1.text(1), QStringLiteral("WX-00000001"));
+        const int id = TestDb::value(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = 'WX-00000001'")).toInt();
+        QCOMPARE(form->Text1.tag(1), QString::number(id));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 流水号 FROM 合同信息")).toInt(), 1);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 对方单位 || 合格供方代码 || 印花税额 FROM 合同信息")).toString(),
+                 QStringLiteral("青禾园林工程有限公司S00138.4"));
+        QCOMPARE(TestDb::count(QStringLiteral("合同相关方设置")), 2);
+        QVERIFY(!g->TextMatrix(1, g->Cols() - 1).isEmpty()); // the grid shows the stored parties
+        QVERIFY(form->Command7->isEnabled() && form->Frame3->isEnabled() && form->Command9->isEnabled());
+
+        // Saved again: the same row.
+        type(form->Text1.edit(0), QStringLiteral("办公楼屋面防水维修（二期）"));
+        f.prompts.clear();
+        form->Command2->click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 1);
+        QCOMPARE(TestDb::count(QStringLiteral("合同相关方设置")), 2);
+
+        // Reopened from the list.
+        form->Command6->click();
+        ContractFixture::processDeletes();
+        QVERIFY(!Frm合同信息::exists());
+        form = f.open(QStringLiteral("修改"), QStringLiteral("WX-00000001"));
+        QCOMPARE(form->Text1.text(0), QStringLiteral("办公楼屋面防水维修（二期）"));
+        QCOMPARE(form->Text1.text(3), QStringLiteral("FK01 工程维修合同"));
+        QCOMPARE(form->Text1.text(4), QStringLiteral("128000.00"));
+        QCOMPARE(form->Text1.text(15), QStringLiteral("9"));
+        QCOMPARE(form->Text1.text(19), QStringLiteral("38.40"));
+        QCOMPARE(form->Label1[17]->text(), QStringLiteral("共(92)天"));
+        QCOMPARE(form->Label2->text(), QStringLiteral("未提交"));
+        QCOMPARE(form->MSFlexGrid5->Rows(), 4); // two parties and the entry row
+        QVERIFY(form->Command2->isEnabled() && form->MSFlexGrid5->isEnabled());
+    }
+
+    void numberTypedByHand()
+    {
+        ContractFixture f;
+        ContractFixture::contract(QStringLiteral("HT-手工-01"));
+        Frm合同信息 *form = f.open(QStringLiteral("新增"));
+        form->Check1->setChecked(false);
+        QCOMPARE(form->Text1.text(1), QStringLiteral("<请输入合同编号>"));
+        QVERIFY(!form->Text1.locked(1));
+        form->Text1_GotFocus(1); // entering the box clears the placeholder
+        QVERIFY(form->Text1.text(1).isEmpty());
+        ContractFixture::typeInto(form->Text1.edit(1), QStringLiteral("HT-手工-01"));
+        form->Text1_GotFocus(1); // a typed number stays
+        QCOMPARE(form->Text1.text(1), QStringLiteral("HT-手工-01"));
+        fillValidHeader(form);
+        form->Command2->click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("【HT-手工-01】编号的合同已经存在，请重新输入合同编号！"));
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 1);
+        QCOMPARE(form->Tag, QStringLiteral("新增"));
+
+        type(form->Text1.edit(1), QStringLiteral("HT-手工-02"));
+        form->Command2->click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("新增合同已保存！"));
+        QVERIFY(TestDb::value(QStringLiteral("SELECT 流水号 FROM 合同信息 WHERE 合同编号 = 'HT-手工-02'")).isNull());
+    }
+
+    // Every check of the save gives its message and writes nothing.
+    void saveChecks_data()
+    {
+        QTest::addColumn<QVariantMap>("fields"); // index of Text1 -> text; "check8", "check1", "type"
+        QTest::addColumn<QList<int>>("answers");   // 1 Yes, 0 No, in order
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("focus");
+        const QString sys = QStringLiteral("系统提示");
+        QTest::newRow("name placeholder") << QVariantMap{{"0", QStringLiteral("<请输入合同名称>")}} << QList<int>{}
+                                          << QStringLiteral("合同名称不能为空，请填写合同名称！") << sys << 0;
+        QTest::newRow("no number") << QVariantMap{{"check1", false}, {"1", QString()}} << QList<int>{}
+                                   << QStringLiteral("请输入合同编号！") << sys << 1;
+        QTest::newRow("no type") << QVariantMap{{"3", QString()}} << QList<int>{} << QStringLiteral("请选择合同类型！") << sys << 3;
+        QTest::newRow("no stamp-duty rate, answer No")
+            << QVariantMap{{"type", QStringLiteral("FK09 无税率合同")}} << QList<int>{0}
+            << QStringLiteral("合同类型【FK09 无税率合同】的印花税率没有设置！\r\n\r\n您确定该合同无需缴纳印花税吗？") << sys << 3;
+        QTest::newRow("no price") << QVariantMap{{"20", QString()}} << QList<int>{} << QStringLiteral("合同价必须输入！") << sys << 20;
+        QTest::newRow("duty rounds to zero") << QVariantMap{{"20", QStringLiteral("0.01")}} << QList<int>{}
+                                             << QStringLiteral("印花税金额不能为零！") << sys << 20;
+        QTest::newRow("no such day") << QVariantMap{{"6", QStringLiteral("2025-02-30")}} << QList<int>{}
+                                     << QStringLiteral("请输入正确合同的起止日期！") << QStringLiteral("系统日期") << -1;
+        QTest::newRow("empty start") << QVariantMap{{"5", QString()}} << QList<int>{}
+                                     << QStringLiteral("请输入正确合同的起止日期！") << QStringLiteral("系统日期") << -1;
+        QTest::newRow("end before start") << QVariantMap{{"6", QStringLiteral("2025-05-31")}} << QList<int>{}
+                                          << QStringLiteral("合同终止日期不能小于合同开始日期！") << sys << 6;
+        QTest::newRow("tax question answered No") << QVariantMap{} << QList<int>{0} << kTaxQuestion << sys << -1;
+        QTest::newRow("tax included without rate") << QVariantMap{{"15", QStringLiteral(" ")}} << QList<int>{1}
+                                                   << QStringLiteral("合同金额为含税金额，约定税率为必填项！") << sys << 15;
+        QTest::newRow("tax excluded without rate") << QVariantMap{{"check8", false}} << QList<int>{1}
+                                                   << QStringLiteral("合同金额为不含税金额，约定税率为必填项！") << sys << 15;
+        QTest::newRow("no amount") << QVariantMap{{"4", QStringLiteral("abc")}} << QList<int>{1}
+                                   << QStringLiteral("请输入合同金额！") << sys << 4;
+        QTest::newRow("negative amount") << QVariantMap{{"4", QStringLiteral("-5")}} << QList<int>{1}
+                                         << QStringLiteral("合同金额不能是负数！") << sys << 4;
+        QTest::newRow("amount that is not a number") << QVariantMap{{"4", QStringLiteral("12'%abc")}} << QList<int>{1}
+                                                     << QStringLiteral("请输入正确的合同金额！") << sys << 4;
+    }
+    void saveChecks()
+    {
+        QFETCH(QVariantMap, fields);
+        QFETCH(QList<int>, answers);
+        QFETCH(QString, message);
+        QFETCH(QString, title);
+        ContractFixture f;
+        ContractFixture::type(QStringLiteral("FK09"), QStringLiteral("无税率合同"), QStringLiteral("付款合同"), QStringLiteral("WS"), QVariant());
+        Frm合同信息 *form = f.open(QStringLiteral("新增"));
+        fillValidHeader(form);
+        if (fields.contains(QStringLiteral("check1")))
+            form->Check1->setChecked(fields.value(QStringLiteral("check1")).toBool());
+        if (fields.contains(QStringLiteral("check8")))
+            form->Check8->setChecked(fields.value(QStringLiteral("check8")).toBool());
+        if (fields.contains(QStringLiteral("type"))) {
+            form->Command5->click();
+            clickItem(form->List1, fields.value(QStringLiteral("type")).toString());
+        }
+        for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+            bool isIndex = false;
+            const int index = it.key().toInt(&isIndex);
+            if (isIndex)
+                form->Text1.setText(index, it.value().toString());
+        }
+        for (int a : answers)
+            f.prompts.script({a ? PromptAnswer::Yes : PromptAnswer::No});
+        form->Command2->click();
+        QVERIFY(!f.prompts.messages().isEmpty());
+        QCOMPARE(f.prompts.messages().last().text, message);
+        QCOMPARE(f.prompts.messages().last().title, title);
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 0);
+        QCOMPARE(form->Tag, QStringLiteral("新增"));
+        QVERIFY(form->Command2->isEnabled());
+    }
+
+    // ShowContract: the state of the contract decides the actions.
+    void showContractStates_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QVariantMap>("row");
+        QTest::addColumn<QStringList>("expected");
+        const QString submitted = QStringLiteral("2025-01-02 09:00:00");
+        const QString ended = QStringLiteral("2025-01-05 10:00:00");
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        const QString tomorrow = QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+        auto approved = [&](QVariantMap extra) {
+            QVariantMap row{{QStringLiteral("合同状态"), QStringLiteral("审批通过")},
+                            {QStringLiteral("提交日期"), submitted},
+                            {QStringLiteral("流转结束日期"), ended},
+                            {QStringLiteral("流转通过"), 1}};
+            row.insert(extra);
+            return row;
+        };
+        QTest::newRow("not submitted") << QStringLiteral("修改") << QVariantMap{}
+                                       << QStringList{"Label1_18.text=未提交", "Label1_17.text=共(365)天", "Command9.text=提交",
+                                                      "Command9.enabled=1", "Command2.enabled=1", "Command3.visible=1",
+                                                      "Command3.enabled=0", "Command10.visible=1", "Command10.enabled=0",
+                                                      "MSFlexGrid5.enabled=1", "Frame1.enabled=0", "Check9.enabled=0",
+                                                      "Command7.enabled=1", "Command5.enabled=1"};
+        QTest::newRow("submitted, flow running")
+            << QStringLiteral("修改")
+            << QVariantMap{{QStringLiteral("合同状态"), QStringLiteral("审批中")}, {QStringLiteral("提交日期"), submitted},
+                           {QStringLiteral("行政审批编号"), QStringLiteral("HTSP-9")}}
+            << QStringList{"Command9.text=流转情况", "Command9.enabled=1", "Command2.enabled=0", "MSFlexGrid5.enabled=0",
+                           "Frame1.enabled=0", "Command5.enabled=0", "Command10.visible=0"};
+        QTest::newRow("approved, not signed")
+            << QStringLiteral("修改") << approved({})
+            << QStringList{"Command18.text=合同签订", "Command18.visible=0", "Command18.enabled=1", "Command15.visible=1",
+                           "Command3.enabled=1", "Command10.enabled=1", "Frame1.enabled=1", "Command9.text=流转情况"};
+        QTest::newRow("approved, signed")
+            << QStringLiteral("修改") << approved({{QStringLiteral("合同签订日期"), QStringLiteral("2025-01-06")}})
+            << QStringList{"Command18.text=合同生效", "Command26.visible=1", "Command18.enabled=1", "Command18.visible=0",
+                           "Command15.visible=0"};
+        QTest::newRow("approved, signed, effective")
+            << QStringLiteral("修改")
+            << approved({{QStringLiteral("合同签订日期"), QStringLiteral("2025-01-06")},
+                         {QStringLiteral("合同生效日期"), QStringLiteral("2025-01-07")}})
+            << QStringList{"Command18.enabled=0", "Command12.visible=1", "Command19.enabled=1", "Command26.visible=0"};
+        QTest::newRow("approved, signed, effective, suspended")
+            << QStringLiteral("修改")
+            << approved({{QStringLiteral("合同签订日期"), QStringLiteral("2025-01-06")},
+                         {QStringLiteral("合同生效日期"), QStringLiteral("2025-01-07")},
+                         {QStringLiteral("合同中止日期"), QStringLiteral("2025-03-01")}})
+            << QStringList{"Command18.enabled=0", "Command18.visible=0", "Command12.visible=0", "Command19.enabled=0"};
+        QTest::newRow("refused") << QStringLiteral("修改")
+                                 << QVariantMap{{QStringLiteral("合同状态"), QStringLiteral("审批未通过")},
+                                                {QStringLiteral("提交日期"), submitted},
+                                                {QStringLiteral("流转结束日期"), ended},
+                                                {QStringLiteral("流转通过"), 0}}
+                                 << QStringList{"Command9.text=流转情况", "Command9.enabled=1", "Frame1.enabled=0",
+                                                "Command18.visible=1", "Command2.enabled=0"};
+        QTest::newRow("flow ended without outcome")
+            << QStringLiteral("修改")
+            << QVariantMap{{QStringLiteral("合同状态"), QStringLiteral("审批中")}, {QStringLiteral("提交日期"), submitted},
+                           {QStringLiteral("流转结束日期"), ended}}
+            << QStringList{"Command9.text=流转情况", "Frame1.enabled=0", "Command15.visible=0"};
+        QTest::newRow("in performance, due tomorrow")
+            << QStringLiteral("修改")
+            << approved({{QStringLiteral("合同状态"), QStringLiteral("履行中")}, {QStringLiteral("合同终止日期"), tomorrow}})
+            << QStringList{"Label1_18.text=履行中", "Label2.text=履行中", "Command20.enabled=1", "Command31.enabled=1",
+                           "Command19.enabled=1", "Command12.visible=1", "Frame1.enabled=1", "Command9.text=流转情况",
+                           "MSFlexGrid4.enabled=0"};
+        QTest::newRow("in performance, due today")
+            << QStringLiteral("修改")
+            << approved({{QStringLiteral("合同状态"), QStringLiteral("履行中")}, {QStringLiteral("合同终止日期"), today}})
+            << QStringList{"Label1_18.text=履行中(已到期)", "Label2.text=履行中(已到期)"};
+        QTest::newRow("in performance, no end date")
+            << QStringLiteral("修改")
+            << approved({{QStringLiteral("合同状态"), QStringLiteral("履行中")}, {QStringLiteral("合同终止日期"), QVariant()}})
+            << QStringList{"Label1_18.text=履行中(已到期)", "Label1_17.text=天"};
+        QTest::newRow("in performance, viewed")
+            << QStringLiteral("查看")
+            << approved({{QStringLiteral("合同状态"), QStringLiteral("履行中")}, {QStringLiteral("合同终止日期"), today}})
+            << QStringList{"Label1_18.text=履行中", "Command9.text=提交", "Command9.enabled=0", "Command2.enabled=0",
+                           "Command3.enabled=0", "Command20.enabled=0", "Frame1.enabled=0", "Check9.enabled=1",
+                           "Command7.enabled=1"};
+        QTest::newRow("suspended") << QStringLiteral("修改") << approved({{QStringLiteral("合同状态"), QStringLiteral("已中止")}})
+                                   << QStringList{"Command20.enabled=1", "Command31.enabled=0", "Frame1.enabled=1",
+                                                  "Command9.text=流转情况"};
+        QTest::newRow("void") << QStringLiteral("修改") << QVariantMap{{QStringLiteral("合同状态"), QStringLiteral("已作废")}}
+                              << QStringList{"Command9.text=流转情况", "Command9.enabled=1", "Frame1.enabled=0",
+                                             "Command2.enabled=0"};
+        QTest::newRow("no status") << QStringLiteral("修改") << QVariantMap{{QStringLiteral("合同状态"), QVariant()}}
+                                   << QStringList{"Label1_18.text=", "Command9.text=流转情况", "Command2.enabled=0"};
+        QTest::newRow("approved status but never submitted")
+            << QStringLiteral("修改") << QVariantMap{{QStringLiteral("合同状态"), QStringLiteral("审批通过")}}
+            << QStringList{"Command9.text=提交", "Command2.enabled=1"};
+        QTest::newRow("open contract") << QStringLiteral("修改") << QVariantMap{{QStringLiteral("开口合同"), 1}}
+                                       << QStringList{"Check9.checked=1", "Command7.enabled=0", "Command2.enabled=1"};
+        QTest::newRow("not submitted, viewed")
+            << QStringLiteral("查看") << QVariantMap{}
+            << QStringList{"Command9.text=提交", "Command9.enabled=0", "Command2.enabled=0", "Command3.enabled=0",
+                           "MSFlexGrid5.enabled=0"};
+        QTest::newRow("one-day contract") << QStringLiteral("修改")
+                                          << QVariantMap{{QStringLiteral("合同起始日期"), QStringLiteral("2025-03-01")},
+                                                         {QStringLiteral("合同终止日期"), QStringLiteral("2025-03-01")}}
+                                          << QStringList{"Label1_17.text=共(1)天"};
+    }
+    void showContractStates()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QVariantMap, row);
+        QFETCH(QStringList, expected);
+        ContractFixture f;
+        QList<QPair<QString, QVariant>> fields;
+        for (auto it = row.cbegin(); it != row.cend(); ++it)
+            fields << qMakePair(it.key(), it.value());
+        ContractFixture::contract(QStringLiteral("C-1"), fields);
+        Frm合同信息 *form = f.open(mode, QStringLiteral("C-1"));
+        QStringList got;
+        for (const QString &e : expected)
+            got << actual(form, e);
+        QCOMPARE(got, expected);
+    }
+
+    void showContractFieldsAndEdgeCases()
+    {
+        ContractFixture f;
+        ContractFixture::type(QStringLiteral("FK99"), QStringLiteral("他部门专用合同"), QStringLiteral("收款合同"), QStringLiteral("TB"), 0.1, 0);
+        ContractFixture::contract(QStringLiteral("C-1"), {{QStringLiteral("合同金额"), QVariant()},
+                                                          {QStringLiteral("约定税率"), 13},
+                                                          {QStringLiteral("是否含税"), 0},
+                                                          {QStringLiteral("印花税率"), QVariant()},
+                                                          {QStringLiteral("对方单位"), QStringLiteral("手工单位")},
+                                                          {QStringLiteral("合格供方代码"), QStringLiteral("否")},
+                                                          {QStringLiteral("对方开户行"), QStringLiteral("建设银行")},
+                                                          {QStringLiteral("对方帐号"), QStringLiteral("6217")},
+                                                          {QStringLiteral("对方税号"), QStringLiteral("9144X")}});
+        ContractFixture::contract(QStringLiteral("C-2"), {{QStringLiteral("合同类型"), QStringLiteral("FK99")}});
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        QCOMPARE(form->Text1.text(4), QStringLiteral("0.00"));
+        QCOMPARE(form->Text1.text(15), QStringLiteral("13"));
+        QVERIFY(form->Text1.locked(15));
+        QVERIFY(form->Text1.text(18).isEmpty()); // the stored rate, not the type's
+        // The counterparty without party rows shows as 甲方, with its stored bank data.
+        grid::FlexGrid *g = form->MSFlexGrid5;
+        QCOMPARE(g->TextMatrix(1, 0), QStringLiteral("1"));
+        QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("甲方"));
+        QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("手工单位"));
+        QCOMPARE(g->TextMatrix(1, 4), QStringLiteral("建设银行"));
+        QVERIFY(g->TextMatrix(1, g->Cols() - 1).isEmpty());
+        // Saving keeps them, and stores the row as a party.
+        form->Text1.setText(4, QStringLiteral("1000"));
+        form->Text1.setText(20, QStringLiteral("1000"));
+        form->Command2->click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 对方开户行 || 对方帐号 || 对方税号 || 合格供方代码 FROM 合同信息 WHERE 合同编号 = 'C-1'"))
+                     .toString(),
+                 QStringLiteral("建设银行62179144X否"));
+        QCOMPARE(TestDb::count(QStringLiteral("合同相关方设置")), 1);
+
+        // A type the user may not choose still shows as the contract's own.
+        f.open(QStringLiteral("修改"), QStringLiteral("C-2"));
+        QCOMPARE(form->Text1.text(3), QStringLiteral("FK99 他部门专用合同"));
+        QCOMPARE(form->Command7->text(), QStringLiteral("收款计划"));
+
+        // A number that no longer exists: the previous contract goes, and the user is told.
+        db::execute(QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'C-1'"));
+        f.prompts.clear();
+        f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("没有找到编号为【C-1】的合同，该合同可能已被删除！")});
+        QVERIFY(form->Text1.text(0).isEmpty());
+        QVERIFY(form->Text1.text(3).isEmpty());
+        QVERIFY(form->Text1.tag(1).isEmpty());
+        QCOMPARE(form->MSFlexGrid5->Rows(), 1);
+        QVERIFY(!form->Command2->isEnabled() && !form->Command9->isEnabled());
+    }
+
+    void typeChoiceAndFieldAids()
+    {
+        ContractFixture f;
+        ContractFixture::type(QStringLiteral("FK05"), QStringLiteral("小额合同"), QStringLiteral("付款合同"), QStringLiteral("XE"), 0.005);
+        TestDb::insert(QStringLiteral("合同会签路径设置"), {{QStringLiteral("路径编号"), QStringLiteral("R01")},
+                                                        {QStringLiteral("合同类型编号"), QStringLiteral("SK01")},
+                                                        {QStringLiteral("印章名称"), QStringLiteral("合同专用章")}});
+        TestDb::insert(QStringLiteral("合同会签路径覆盖范围"), {{QStringLiteral("合同会签路径编号"), QStringLiteral("R01")},
+                                                            {QStringLiteral("部门编号"), QStringLiteral("D03")}});
+        Frm合同信息 *form = f.open(QStringLiteral("新增"));
+        form->Command5->click();
+        QVERIFY(!form->List1->isHidden());
+        clickItem(form->List1, QStringLiteral("SK01 广告位经营合同"));
+        QCOMPARE(form->Command7->text(), QStringLiteral("收款计划"));
+        QCOMPARE(contract::tagOf(form->Command41), QStringLiteral("R01"));
+        QCOMPARE(contract::tagOf(form->Command5), QStringLiteral("合同专用章"));
+
+        // The duty follows the price and the full-precision rate.
+        form->Text1.setText(20, QStringLiteral("10000"));
+        form->Text1_LostFocus(20);
+        QCOMPARE(form->Text1.text(19), QStringLiteral("10.00"));
+        form->Command5->click();
+        clickItem(form->List1, QStringLiteral("FK05 小额合同"));
+        QCOMPARE(contract::tagOf(form->Command41), QString());
+        QCOMPARE(form->Text1.text(19), QStringLiteral("0.50")); // at once with the new type
+
+        // A negative amount is refused when the box is left.
+        form->Text1.setText(4, QStringLiteral("-1"));
+        form->Text1_LostFocus(4);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同金额不能是负数！"));
+
+        // The calendar writes the picked day into its box.
+        form->Text1_GotFocus(5);
+        QVERIFY(!form->Command13->isHidden() && form->Command14->isHidden());
+        form->Command13->click();
+        QVERIFY(!form->MonthView1->isHidden());
+        form->MonthView1_DateClick(QDate(2024, 1, 1));
+        QCOMPARE(form->Text1.text(5), QStringLiteral("2024-01-01"));
+        QVERIFY(form->MonthView1->isHidden());
+        form->Command14->click();
+        form->Command14->click(); // a second click hides it again
+        QVERIFY(form->MonthView1->isHidden());
+        form->Text1.setText(6, QStringLiteral("2024-12-31"));
+        form->Text1_Click(6);
+        QCOMPARE(form->Label1[17]->text(), QStringLiteral("共(366)天"));
+        form->Text1.setText(6, QStringLiteral("2024-13-01"));
+        form->Text1_Click(5);
+        QCOMPARE(form->Label1[17]->text(), QStringLiteral("共(366)天")); // not a date: unchanged
+
+        // The open-contract box: a new contract's amount becomes 0.
+        form->Text1.setText(4, QStringLiteral("500"));
+        form->Check9->setChecked(true);
+        QCOMPARE(form->Text1.text(4), QStringLiteral("0"));
+        QVERIFY(form->Text1.locked(4) && form->Text1.text(19).isEmpty() && !form->Command7->isEnabled());
+    }
+
+    void openContractBoxKeepsTheLoadedAmount()
+    {
+        ContractFixture f;
+        ContractFixture::contract(QStringLiteral("C-1"), {{QStringLiteral("合同金额"), 12000}});
+        Frm合同信息 *form = f.open(QStringLiteral("查看"), QStringLiteral("C-1"));
+        form->Text1.setText(4, QStringLiteral("99"));
+        form->Check9->setChecked(true);
+        QCOMPARE(form->Text1.text(4), QStringLiteral("12000.00"));
+        QVERIFY(form->Text1.locked(4));
+        // With the save button off, the tax box only locks the rate.
+        form->Check8->setChecked(true);
+        QVERIFY(form->Text1.locked(15));
+    }
+
+    void partyEditors()
+    {
+        ContractFixture f;
+        const int other = ContractFixture::contract(QStringLiteral("C-9"));
+        ContractFixture::party(other, QStringLiteral("乙方"), QStringLiteral("100%达标公司"));
+        TestDb::insert(QStringLiteral("合同相关方设置"), {{QStringLiteral("合同id"), other},
+                                                     {QStringLiteral("单位属性"), QStringLiteral("乙方")},
+                                                     {QStringLiteral("单位名称"), QStringLiteral("100元公司")},
+                                                     {QStringLiteral("开户行"), QStringLiteral("交通银行")},
+                                                     {QStringLiteral("合格供方编号"), QStringLiteral("S777")}});
+        Frm合同信息 *form = f.open(QStringLiteral("新增"));
+        grid::FlexGrid *g = form->MSFlexGrid5;
+        ContractFixture::clickCell(g, 1, 0);
+        QVERIFY(form->Picture7->isHidden()); // no delete mark on a row without a name
+        ContractFixture::clickCell(g, 1, 2);
+        ContractFixture::typeInto(form->Text8, QStringLiteral("100"));
+        form->Command38->click();
+        QCOMPARE(form->List3->count(), 2);
+        ContractFixture::typeInto(form->Text8, QStringLiteral("%"));
+        form->Command38->click();
+        QCOMPARE(form->List3->count(), 1);
+        form->Text8->setText(QStringLiteral("100元"));
+        form->Command38->click();
+        clickItem(form->List3, QStringLiteral("100元公司"));
+        QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("100元公司"));
+        QCOMPARE(g->TextMatrix(1, 4), QStringLiteral("交通银行"));
+        QVERIFY(g->TextMatrix(1, 3).isEmpty()); // the supplier number is not taken over
+        QVERIFY(form->List3->isHidden());
+        form->Text8->setText(QStringLiteral("不存在'"));
+        form->Command38->click();
+        QCOMPARE(form->List3->item(0)->text(), QStringLiteral("无合同相关方设置"));
+        clickItem(form->List3, QStringLiteral("无合同相关方设置"));
+        QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("不存在'"));
+
+        // Data completed by hand.
+        form->Command4->click();
+        QVERIFY(!form->Picture8->isHidden());
+        QCOMPARE(form->Text4[0]->text(), QStringLiteral("不存在'"));
+        form->Text4[0]->setText(QStringLiteral("手工单位"));
+        form->Text4[1]->setText(QStringLiteral("工行"));
+        form->Command21->click();
+        QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("手工单位"));
+        QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("否"));
+        QCOMPARE(g->TextMatrix(1, 4), QStringLiteral("工行"));
+        QVERIFY(form->Picture8->isHidden());
+
+        // Deleting a row of a contract not saved yet removes only the row.
+        QCOMPARE(g->Rows(), 2);
+        g->setRows(3);
+        ContractFixture::clickCell(g, 1, 0);
+        QVERIFY(!form->Picture7->isHidden());
+        f.prompts.script({PromptAnswer::No});
+        form->Picture7->click();
+        QCOMPARE(g->Rows(), 3);
+        form->Picture7->click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("确认要删除【乙方 手工单位】这个合同相关方吗？"));
+        QCOMPARE(g->Rows(), 2);
+        QVERIFY(g->TextMatrix(1, 2).isEmpty()); // the entry row stays
+        QCOMPARE(TestDb::count(QStringLiteral("合同相关方设置")), 2);
+    }
+
+    void deletingAStoredParty()
+    {
+        ContractFixture f;
+        const int id = ContractFixture::contract(QStringLiteral("C-1"));
+        ContractFixture::party(id, QStringLiteral("乙方"), QStringLiteral("甲公司"));
+        ContractFixture::party(id, QStringLiteral("丙方"), QStringLiteral("乙公司"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        grid::FlexGrid *g = form->MSFlexGrid5;
+        ContractFixture::clickCell(g, 2, 2);
+        form->Text8->setText(QStringLiteral("未保存的改名"));
+        ContractFixture::clickCell(g, 1, 0);
+        form->Picture7->click();
+        QCOMPARE(TestDb::count(QStringLiteral("合同相关方设置")), 1);
+        QCOMPARE(g->Rows(), 3); // reloaded: the other party and the entry row
+        QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("乙公司"));
+        QVERIFY(form->Picture7->isHidden());
+    }
+
+    // The clicked supplier is the choice, also when a supplier above it has a name that begins
+    // with its name.
+    void supplierPicker()
+    {
+        ContractFixture f;
+        Frm合同信息 *form = f.open(QStringLiteral("新增"));
+        grid::FlexGrid *s = form->MSFlexGrid3;
+        QCOMPARE(s->TextMatrix(2, 2), QStringLiteral("明达维修第二分公司")); // by number: S002 above S003
+        QCOMPARE(s->TextMatrix(3, 2), QStringLiteral("明达维修"));
+        ContractFixture::clickCell(form->MSFlexGrid5, 1, 2);
+        form->Command37->click();
+        ContractFixture::clickCell(s, 3, 2);
+        QCOMPARE(form->Text2->text(), QStringLiteral("明达维修"));
+        QCOMPARE(form->ChosenSupplier.number, QStringLiteral("S003"));
+        QCOMPARE(s->Row(), 3);
+        QVERIFY(form->Text2->isReadOnly());
+        form->Option1[1]->click(); // by name
+        QCOMPARE(s->TextMatrix(1, 2), QStringLiteral("明达维修"));
+        QCOMPARE(form->Text2->text(), QStringLiteral("明达维修"));
+        form->Command24->click();
+        QCOMPARE(form->MSFlexGrid5->TextMatrix(1, 2), QStringLiteral("明达维修"));
+        QCOMPARE(form->MSFlexGrid5->TextMatrix(1, 3), QStringLiteral("S003"));
+        QCOMPARE(form->MSFlexGrid5->TextMatrix(1, 5), QStringLiteral("6228"));
+        QVERIFY(form->Picture9->isHidden());
+        // Closing the picker changes nothing.
+        form->Command37->click();
+        ContractFixture::clickCell(s, 2, 2);
+        form->Command25->click();
+        QCOMPARE(form->MSFlexGrid5->TextMatrix(1, 3), QStringLiteral("S003"));
+    }
+
+    // A failed save leaves the database, the mode and the number as they were.
+    void failedSaveChangesNothing()
+    {
+        ContractFixture f;
+        Frm合同信息 *form = f.open(QStringLiteral("新增"));
+        fillValidHeader(form);
+        ContractFixture::clickCell(form->MSFlexGrid5, 1, 2);
+        form->Text8->setText(QStringLiteral("某公司"));
+        db::execute(QStringLiteral("DROP TABLE 合同相关方设置"));
+        form->Command2->click();
+        QVERIFY(f.prompts.texts().last().startsWith(QStringLiteral("错误代码：")));
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 0);
+        QCOMPARE(form->Tag, QStringLiteral("新增"));
+        QCOMPARE(form->Text1.text(1), QStringLiteral("<保存时自动生成编号>"));
+        QVERIFY(form->Text1.tag(1).isEmpty());
+        QVERIFY(form->Command2->isEnabled() && form->Picture13->isHidden());
+    }
+
+    // A second press while a save runs starts no second save.
+    void oneSaveAtATime()
+    {
+        ContractFixture f;
+        Frm合同信息 *form = f.open(QStringLiteral("新增"));
+        fillValidHeader(form);
+        struct Pressing : platform::PromptBackend {
+            Frm合同信息 *form = nullptr;
+            QStringList asked;
+            PromptAnswer ask(const platform::PromptMessage &m) override
+            {
+                asked << m.text;
+                if (asked.size() == 1)
+                    form->Command2_Click(); // pressed again while the first save asks
+                return PromptAnswer::Yes;
+            }
+        } pressing;
+        pressing.form = form;
+        platform::Prompt::setBackend(&pressing);
+        form->Command2_Click();
+        platform::Prompt::setBackend(&f.prompts);
+        QCOMPARE(pressing.asked, (QStringList{kTaxQuestion, QStringLiteral("新增合同已保存！")}));
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 1);
+    }
+
+    // A rejected contract rebuilt as a new one gets its own number and copies of the parties.
+    void rebuiltContractIsANewContract()
+    {
+        ContractFixture f;
+        const int old = ContractFixture::contract(QStringLiteral("WX-00000007"),
+                                                  {{QStringLiteral("流水号"), 7},
+                                                   {QStringLiteral("合同状态"), QStringLiteral("审批未通过")},
+                                                   {QStringLiteral("提交日期"), QStringLiteral("2025-01-02 09:00:00")},
+                                                   {QStringLiteral("流转结束日期"), QStringLiteral("2025-01-03 09:00:00")},
+                                                   {QStringLiteral("流转通过"), 0},
+                                                   {QStringLiteral("约定税率"), 9},
+                                                   {QStringLiteral("是否含税"), 1},
+                                                   {QStringLiteral("印花税率"), 0.03},
+                                                   {QStringLiteral("合同价"), 1000}});
+        ContractFixture::party(old, QStringLiteral("乙方"), QStringLiteral("原乙方"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("WX-00000007"));
+        // The rebuild action turns the form into a new, unsaved contract.
+        form->Tag = QStringLiteral("重建合同");
+        form->Text1.setTag(1, QString());
+        form->Text1.setText(1, QStringLiteral("<保存时自动生成编号>"));
+        form->Command2->setEnabled(true);
+        form->Text1.setText(0, QStringLiteral("重建的合同"));
+        // Coming back from another window keeps the rebuilt contract as typed.
+        f.activate(f.otherChild());
+        f.activate(form);
+        QCOMPARE(form->Text1.text(0), QStringLiteral("重建的合同"));
+        QVERIFY(f.prompts.texts().isEmpty());
+        form->Command2->click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
+        QCOMPARE(form->Text1.text(1), QStringLiteral("WX-00000008"));
+        QCOMPARE(form->Tag, QStringLiteral("修改"));
+        const int rebuilt = form->Text1.tag(1).toInt();
+        QVERIFY(rebuilt != old);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同状态 || 合同名称 FROM 合同信息 WHERE ID = ?"), {rebuilt}).toString(),
+                 QStringLiteral("未提交重建的合同"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同状态 || 合同名称 FROM 合同信息 WHERE ID = ?"), {old}).toString(),
+                 QStringLiteral("审批未通过合同WX-00000007"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同相关方设置 WHERE 合同id = ?"), {rebuilt}).toInt(), 1);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同相关方设置 WHERE 合同id = ?"), {old}).toInt(), 1);
+        // Saving again updates the rebuilt contract.
+        form->Command2->click();
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 2);
+    }
+
+    void closingAsksTheListToReload()
+    {
+        ContractFixture f;
+        int reloads = 0;
+        shell::setContractListRefresher([&] { ++reloads; });
+        ContractFixture::contract(QStringLiteral("C-1"));
+        f.open(QStringLiteral("查看"), QStringLiteral("C-1"))->Command6->click();
+        ContractFixture::processDeletes();
+        QCOMPARE(reloads, 0);
+        QVERIFY(!Frm合同信息::exists());
+        f.open(QStringLiteral("修改"), QStringLiteral("C-1"))->Command6->click();
+        ContractFixture::processDeletes();
+        QCOMPARE(reloads, 1);
+        f.open(QStringLiteral("新增"))->Command6->click();
+        QCOMPARE(reloads, 2);
+
+        // Without a registered form the opener says so.
+        shell::setContractFormOpener({});
+        f.prompts.clear();
+        QVERIFY(!shell::openContractForm({}));
+        QCOMPARE(f.prompts.texts().size(), 1);
+        QVERIFY(f.prompts.texts().first().contains(QStringLiteral("Frm合同信息")));
+    }
+
+    void laterFunctionsSaySoPlainly()
+    {
+        ContractFixture f;
+        ContractFixture::contract(QStringLiteral("C-1"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        form->Command9->click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("“提交”功能在本版本中尚未提供。"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同状态 FROM 合同信息")).toString(), QStringLiteral("未提交"));
+    }
+};
+REGISTER_TEST(ContractFormTest);
+
+#include "tst_contractform.moc"

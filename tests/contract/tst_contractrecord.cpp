@@ -1,0 +1,398 @@
+// The data work of the record form: numbering, the save of a contract with its parties, the
+// contract types a post may use, and the look-ups.
+#include "contract/contract_record.h"
+#include "db/query.h"
+#include "support/testdb.h"
+#include "support/testmain.h"
+
+#include <QTest>
+
+using namespace contract;
+using testing_support::TestDb;
+
+using Rows = QList<QPair<QString, QVariant>>;
+
+namespace {
+
+void addType(const QString &code, const QString &name, const QString &prefix, const QVariant &isPublic = 1)
+{
+    TestDb::insert(QStringLiteral("合同类型"), {{QStringLiteral("合同类型编号"), code},
+                                             {QStringLiteral("合同类型"), name},
+                                             {QStringLiteral("合同类别"), QStringLiteral("付款合同")},
+                                             {QStringLiteral("字"), prefix},
+                                             {QStringLiteral("公用"), isPublic},
+                                             {QStringLiteral("印花税率"), 0.03}});
+}
+
+void addContract(const QString &number, const QVariant &serial)
+{
+    TestDb::insert(QStringLiteral("合同信息"), {{QStringLiteral("合同编号"), number}, {QStringLiteral("流水号"), serial}});
+}
+
+int rowCount(const QString &sql, const QVariantList &params = {}) { return TestDb::value(sql, params).toInt(); }
+
+SaveRequest newContract(const QString &prefix = QStringLiteral("HT"))
+{
+    SaveRequest r;
+    r.addNew = true;
+    r.autoNumber = true;
+    r.numbering.prefix = prefix;
+    r.deptCode = QStringLiteral("D03");
+    r.userId = QStringLiteral("1001");
+    r.fields.name = QStringLiteral("屋面维修");
+    r.fields.typeCode = QStringLiteral("FK01");
+    r.fields.amount = QStringLiteral("1000");
+    r.fields.startDate = QStringLiteral("2025-01-01");
+    r.fields.endDate = QStringLiteral("2025-12-31");
+    return r;
+}
+
+Party party(const QString &role, const QString &name, const QString &supplier = {}, const QString &id = {})
+{
+    return Party{role, name, supplier, QStringLiteral("银行"), QStringLiteral("账号"), QStringLiteral("税号"), id};
+}
+
+} // namespace
+
+class ContractNumberingTest : public QObject {
+    Q_OBJECT
+private slots:
+    void nextNumber_data()
+    {
+        QTest::addColumn<Rows>("existing");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("empty table") << Rows{} << QStringLiteral("HT") << QStringLiteral("HT-00000001");
+        QTest::newRow("only typed numbers") << Rows{{QStringLiteral("手工-1"), QVariant()}} << QStringLiteral("HT")
+                                            << QStringLiteral("HT-00000001");
+        QTest::newRow("one serial for every prefix")
+            << Rows{{QStringLiteral("CG-00000041"), 41}} << QStringLiteral("HT") << QStringLiteral("HT-00000042");
+        QTest::newRow("a typed number holds the next one")
+            << Rows{{QStringLiteral("CG-00000041"), 41}, {QStringLiteral("HT-00000042"), QVariant()}} << QStringLiteral("HT")
+            << QStringLiteral("HT-00000043");
+        QTest::newRow("nine digits") << Rows{{QStringLiteral("X"), 99999999}} << QStringLiteral("HT")
+                                     << QStringLiteral("HT-100000000");
+        QTest::newRow("type without a prefix") << Rows{} << QString() << QStringLiteral("-00000001");
+    }
+    void nextNumber()
+    {
+        QFETCH(Rows, existing);
+        QFETCH(QString, prefix);
+        QFETCH(QString, number);
+        TestDb tdb;
+        for (const auto &[n, serial] : existing)
+            addContract(n, serial);
+        const SaveResult saved = saveContract(newContract(prefix));
+        QCOMPARE(saved.number, number);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 流水号 FROM 合同信息 WHERE ID = ?"), {saved.id}).toLongLong(),
+                 number.mid(number.indexOf(QLatin1Char('-')) + 1).toLongLong());
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同编号 FROM 合同信息 WHERE ID = ?"), {saved.id}).toString(), number);
+    }
+
+    // Another workstation saves the number between the look-up and the insert: the unique number
+    // refuses the insert, and the next serial is taken.
+    void numberTakenMeanwhileTakesTheNext()
+    {
+        TestDb tdb;
+        addContract(QStringLiteral("HT-00000001"), QVariant()); // the other workstation's row, not yet seen
+        int attempts = 0;
+        const InsertUnderNumber insert = [&](const QString &number, const QVariant &serial) {
+            ++attempts;
+            return db::insertRow(QStringLiteral("合同信息"), {QStringLiteral("合同编号"), QStringLiteral("流水号")}, {number, serial})
+                .toInt();
+        };
+        const NumberedRow row = sharedSerialNumber({QStringLiteral("HT"), {}}, insert, [](const QString &) { return false; });
+        QCOMPARE(row.number, QStringLiteral("HT-00000002"));
+        QCOMPARE(row.serial.toInt(), 2);
+        QCOMPARE(attempts, 2);
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 2);
+    }
+
+    void typedNumbers()
+    {
+        TestDb tdb;
+        SaveRequest r = newContract();
+        r.autoNumber = false;
+        r.number = QStringLiteral("O'Neil-1 %");
+        const SaveResult first = saveContract(r);
+        QVERIFY(!first.numberTaken);
+        QVERIFY(TestDb::value(QStringLiteral("SELECT 流水号 FROM 合同信息 WHERE ID = ?"), {first.id}).isNull());
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同编号 FROM 合同信息 WHERE ID = ?"), {first.id}).toString(), r.number);
+
+        r.fields.name = QStringLiteral("第二份");
+        r.parties = {party(QStringLiteral("乙方"), QStringLiteral("某公司"))};
+        const SaveResult second = saveContract(r);
+        QVERIFY(second.numberTaken);
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 1);
+        QCOMPARE(TestDb::count(QStringLiteral("合同相关方设置")), 0);
+
+        // A typed number does not raise the serial of the next automatic number.
+        QCOMPARE(saveContract(newContract()).number, QStringLiteral("HT-00000001"));
+    }
+};
+REGISTER_TEST(ContractNumberingTest);
+
+class ContractSaveTest : public QObject {
+    Q_OBJECT
+private slots:
+    void newContractWithPartiesInOneTransaction()
+    {
+        TestDb tdb;
+        SaveRequest r = newContract();
+        r.parties = {party(QStringLiteral("乙方"), QStringLiteral("青禾园林"), QStringLiteral("S001")),
+                     party(QStringLiteral("丙方"), QStringLiteral("担保公司"), QStringLiteral("否"))};
+        r.firstParty = r.parties.front();
+        const SaveResult saved = saveContract(r);
+        QVERIFY(saved.partiesWritten);
+        QCOMPARE(rowCount(QStringLiteral("SELECT COUNT(*) FROM 合同相关方设置 WHERE 合同id = ?"), {saved.id}), 2);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同状态 FROM 合同信息 WHERE ID = ?"), {saved.id}).toString(),
+                 QStringLiteral("未提交"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 对应部门 FROM 合同信息 WHERE ID = ?"), {saved.id}).toString(),
+                 QStringLiteral("D03"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合格供方代码 FROM 合同信息 WHERE ID = ?"), {saved.id}).toString(),
+                 QStringLiteral("S001"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 是否是合格供方 FROM 合同信息 WHERE ID = ?"), {saved.id}).toInt(), 1);
+
+        // A failure among the parties leaves no contract behind.
+        db::execute(QStringLiteral("DROP TABLE 合同相关方设置"));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, saveContract(r));
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 1);
+    }
+
+    void columnsAsWritten()
+    {
+        TestDb tdb;
+        SaveRequest r = newContract();
+        ContractFields &f = r.fields;
+        f.name = QStringLiteral("名称'; DROP TABLE 合同信息; --");
+        f.amount = QStringLiteral("12000.50");
+        f.agreedTaxRate = QStringLiteral("13%");
+        f.theirPhone = QStringLiteral(" 020-1234  ");
+        f.ourPhone = QStringLiteral("   ");
+        f.stampDutyRate = QStringLiteral("0.005");
+        f.stampDuty = QStringLiteral("0.15");
+        f.price = QStringLiteral("3000");
+        f.startDate = QStringLiteral("2025/1/5");
+        r.firstParty = party(QStringLiteral("甲方"), QStringLiteral("手工录入单位"), QStringLiteral("否"));
+        const SaveResult saved = saveContract(r);
+        auto col = [&](const QString &c) {
+            return TestDb::value(QStringLiteral("SELECT %1 FROM 合同信息 WHERE ID = ?").arg(c), {saved.id});
+        };
+        QCOMPARE(col(QStringLiteral("合同名称")).toString(), f.name);
+        QCOMPARE(col(QStringLiteral("合同金额")).toDouble(), 12000.5);
+        QCOMPARE(col(QStringLiteral("约定税率")).toInt(), 13);
+        QCOMPARE(col(QStringLiteral("对方电话")).toString(), QStringLiteral(" 020-1234"));
+        QVERIFY(col(QStringLiteral("本方电话")).isNull());
+        QCOMPARE(col(QStringLiteral("印花税率")).toString(), QStringLiteral("0.005"));
+        QCOMPARE(col(QStringLiteral("印花税额")).toString(), QStringLiteral("0.15"));
+        QCOMPARE(col(QStringLiteral("合同价")).toInt(), 3000);
+        QCOMPARE(col(QStringLiteral("合同起始日期")).toString(), QStringLiteral("2025-01-05"));
+        QCOMPARE(col(QStringLiteral("CzyDH")).toString(), QStringLiteral("1001"));
+        // A counterparty completed by hand ("否") is not a qualified supplier.
+        QCOMPARE(col(QStringLiteral("合格供方代码")).toString(), QStringLiteral("否"));
+        QCOMPARE(col(QStringLiteral("是否是合格供方")).toInt(), 0);
+
+        // Zero rates, duties and prices and an empty amount are Null.
+        SaveRequest zero = newContract();
+        zero.fields.amount.clear();
+        zero.fields.stampDutyRate = QStringLiteral("0");
+        zero.fields.stampDuty = QStringLiteral("0.00");
+        zero.fields.price = QStringLiteral("abc");
+        zero.fields.agreedTaxRate = QStringLiteral("  ");
+        const int id = saveContract(zero).id;
+        for (const char *c : {"合同金额", "印花税率", "印花税额", "合同价", "约定税率", "对方单位"})
+            QVERIFY2(TestDb::value(QStringLiteral("SELECT %1 FROM 合同信息 WHERE ID = ?").arg(QString::fromUtf8(c)), {id}).isNull(), c);
+    }
+
+    void updateKeepsNumberStatusAndDepartment()
+    {
+        TestDb tdb;
+        SaveRequest r = newContract();
+        r.parties = {party(QStringLiteral("乙方"), QStringLiteral("甲公司"))};
+        const SaveResult first = saveContract(r);
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '审批中' WHERE ID = ?"), {first.id});
+        const QString partyId = TestDb::value(QStringLiteral("SELECT ID FROM 合同相关方设置")).toString();
+
+        SaveRequest u = newContract();
+        u.addNew = false;
+        u.number = first.number;
+        u.deptCode = QStringLiteral("D99");
+        u.fields.name = QStringLiteral("改名");
+        u.parties = {party(QStringLiteral("乙方"), QStringLiteral("乙公司"), {}, partyId), party(QStringLiteral("丙方"), QStringLiteral("新增方"))};
+        const SaveResult second = saveContract(u);
+        QCOMPARE(second.id, first.id);
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 1);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同名称 || 合同状态 || 对应部门 FROM 合同信息")).toString(),
+                 QStringLiteral("改名审批中D03"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 单位名称 FROM 合同相关方设置 WHERE ID = ?"), {partyId}).toString(),
+                 QStringLiteral("乙公司"));
+        QCOMPARE(TestDb::count(QStringLiteral("合同相关方设置")), 2);
+
+        // A contract deleted meanwhile: an error, and nothing is added.
+        db::execute(QStringLiteral("DELETE FROM 合同信息"));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, saveContract(u));
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 0);
+    }
+
+    // A rebuilt contract is a new row with copies of the parties; the old rows stay as they were,
+    // and an update never reaches the parties of another contract.
+    void partiesBelongToTheirContract()
+    {
+        TestDb tdb;
+        SaveRequest r = newContract();
+        r.parties = {party(QStringLiteral("乙方"), QStringLiteral("旧单位"))};
+        const SaveResult old = saveContract(r);
+        const QString oldPartyId = TestDb::value(QStringLiteral("SELECT ID FROM 合同相关方设置")).toString();
+
+        SaveRequest rebuilt = newContract();
+        rebuilt.parties = {party(QStringLiteral("乙方"), QStringLiteral("新名称"), {}, oldPartyId)};
+        const SaveResult copy = saveContract(rebuilt);
+        QVERIFY(copy.id != old.id);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 单位名称 FROM 合同相关方设置 WHERE ID = ?"), {oldPartyId}).toString(),
+                 QStringLiteral("旧单位"));
+        QCOMPARE(rowCount(QStringLiteral("SELECT COUNT(*) FROM 合同相关方设置 WHERE 合同id = ?"), {copy.id}), 1);
+
+        SaveRequest update = newContract();
+        update.addNew = false;
+        update.number = copy.number;
+        update.parties = {party(QStringLiteral("乙方"), QStringLiteral("改到别人"), {}, oldPartyId)};
+        saveContract(update);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 单位名称 FROM 合同相关方设置 WHERE ID = ?"), {oldPartyId}).toString(),
+                 QStringLiteral("旧单位"));
+
+        deleteParty(copy.id, oldPartyId.toInt()); // not a party of this contract: stays
+        QCOMPARE(rowCount(QStringLiteral("SELECT COUNT(*) FROM 合同相关方设置 WHERE ID = ?"), {oldPartyId}), 1);
+        deleteParty(old.id, oldPartyId.toInt());
+        QCOMPARE(rowCount(QStringLiteral("SELECT COUNT(*) FROM 合同相关方设置 WHERE ID = ?"), {oldPartyId}), 0);
+    }
+};
+REGISTER_TEST(ContractSaveTest);
+
+class ContractLookupTest : public QObject {
+    Q_OBJECT
+private slots:
+    // 合同类型列表: the special review right opens every type; otherwise the permitted codes, and
+    // among them the public types and those set for the department.
+    void usableTypes_data()
+    {
+        QTest::addColumn<bool>("specialRight");
+        QTest::addColumn<QStringList>("permitted");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("special right ignores the permitted codes") << true << QStringList{QStringLiteral("A")}
+                                                                   << QStringList{"A", "B", "C", "D"};
+        QTest::newRow("no restriction: public and the department's") << false << QStringList{} << QStringList{"A", "C"};
+        QTest::newRow("permitted codes among those") << false << QStringList{"A", "B", "D"} << QStringList{"A"};
+        QTest::newRow("a quote in a code is only a code") << false << QStringList{"A') OR ('1'='1"} << QStringList{};
+    }
+    void usableTypes()
+    {
+        QFETCH(bool, specialRight);
+        QFETCH(QStringList, permitted);
+        QFETCH(QStringList, codes);
+        TestDb tdb;
+        addType(QStringLiteral("A"), QStringLiteral("公用类型"), QStringLiteral("GA"));
+        addType(QStringLiteral("B"), QStringLiteral("专用类型"), QStringLiteral("GB"), 0);
+        addType(QStringLiteral("C"), QStringLiteral("本部门类型"), QStringLiteral("GC"), QVariant());
+        addType(QStringLiteral("D"), QStringLiteral("他部门类型"), QStringLiteral("GD"), 0);
+        TestDb::insert(QStringLiteral("合同使用部门设置"), {{QStringLiteral("部门"), QStringLiteral("D01")}, {QStringLiteral("合同类型编号"), QStringLiteral("C")}});
+        TestDb::insert(QStringLiteral("合同使用部门设置"), {{QStringLiteral("部门"), QStringLiteral("D02")}, {QStringLiteral("合同类型编号"), QStringLiteral("D")}});
+        if (specialRight)
+            TestDb::insert(QStringLiteral("专项审核权限表"), {{QStringLiteral("类型"), QStringLiteral("合同管理")},
+                                                         {QStringLiteral("部门代号"), QStringLiteral("D01")},
+                                                         {QStringLiteral("岗位代号"), QStringLiteral("P01")}});
+        QStringList got;
+        for (const ContractType &t : usableContractTypes(QStringLiteral("D01"), QStringLiteral("P01"), permitted))
+            got << t.code;
+        QCOMPARE(got, codes);
+    }
+
+    void smallLookups()
+    {
+        TestDb tdb;
+        addType(QStringLiteral("A"), QStringLiteral("工程维修合同"), QStringLiteral("WX"));
+        TestDb::insert(QStringLiteral("合同类型"), {{QStringLiteral("合同类型编号"), QStringLiteral("N")}, {QStringLiteral("合同类型"), QStringLiteral("无率")}});
+        TestDb::insert(QStringLiteral("职能部门new"), {{QStringLiteral("职能部门编号"), QStringLiteral("D03")}, {QStringLiteral("职能部门名称"), QStringLiteral("工程部")}});
+        QCOMPARE(stampDutyRate(QStringLiteral("A 工程维修合同")), QStringLiteral("0.03"));
+        QCOMPARE(stampDutyRate(QStringLiteral("N 无率")), QString());
+        QCOMPARE(stampDutyRate(QStringLiteral("X 没有")), QString());
+        QCOMPARE(numberPrefix(QStringLiteral("工程维修合同")), QStringLiteral("WX"));
+        QCOMPARE(numberPrefix(QStringLiteral("没有的名称")), QString());
+        QCOMPARE(departmentEntry(QStringLiteral("D03")), QStringLiteral("D03 工程部"));
+        QCOMPARE(departmentEntry(QStringLiteral("D99")), QString());
+        QCOMPARE(codeOfEntry(QStringLiteral("A 工程 维修")), QStringLiteral("A"));
+        QCOMPARE(nameOfEntry(QStringLiteral("A 工程 维修")), QStringLiteral("工程 维修"));
+        QCOMPARE(nameOfEntry(QStringLiteral("工程维修合同")), QStringLiteral("工程维修合同"));
+    }
+
+    // The route found for a type and the contract's department: only the coverage row's end
+    // date counts.
+    void countersignRoutes()
+    {
+        TestDb tdb;
+        auto route = [](const QString &no, const QString &type, const QString &seal, const QVariant &ended) {
+            TestDb::insert(QStringLiteral("合同会签路径设置"), {{QStringLiteral("路径编号"), no},
+                                                            {QStringLiteral("合同类型编号"), type},
+                                                            {QStringLiteral("印章名称"), seal},
+                                                            {QStringLiteral("终止日期"), ended}});
+        };
+        auto cover = [](const QString &no, const QString &dept, const QVariant &ended) {
+            TestDb::insert(QStringLiteral("合同会签路径覆盖范围"), {{QStringLiteral("合同会签路径编号"), no},
+                                                                {QStringLiteral("部门编号"), dept},
+                                                                {QStringLiteral("终止日期"), ended}});
+        };
+        route(QStringLiteral("R1"), QStringLiteral("A"), QStringLiteral("合同章"), QStringLiteral("2020-01-01"));
+        cover(QStringLiteral("R1"), QStringLiteral("D03"), QVariant());
+        cover(QStringLiteral("R1"), QStringLiteral("D10"), QStringLiteral("2020-01-01"));
+        const CountersignRoute found = countersignRoute(QStringLiteral("A"), QStringLiteral("D03"));
+        QCOMPARE(found.routeNumber, QStringLiteral("R1"));
+        QCOMPARE(found.sealName, QStringLiteral("合同章"));
+        QVERIFY(countersignRoute(QStringLiteral("A"), QStringLiteral("D10")).routeNumber.isEmpty());
+        QVERIFY(countersignRoute(QStringLiteral("B"), QStringLiteral("D03")).routeNumber.isEmpty());
+    }
+
+    void suppliersAndPartyNames()
+    {
+        TestDb tdb;
+        auto supplier = [](const QString &no, const QString &name, const QVariant &qualified, const QVariant &ended,
+                           const QStringList &banks) {
+            TestDb::insert(QStringLiteral("供方信息"), {{QStringLiteral("供应商编号"), no},
+                                                     {QStringLiteral("供应商名称"), name},
+                                                     {QStringLiteral("合格供方"), qualified},
+                                                     {QStringLiteral("结束日期"), ended}});
+            for (const QString &b : banks)
+                TestDb::insert(QStringLiteral("供方单位基本信息"), {{QStringLiteral("供应商编号"), no}, {QStringLiteral("开户行"), b}});
+        };
+        supplier(QStringLiteral("S2"), QStringLiteral("甲"), 1, QVariant(), {QStringLiteral("工行"), QStringLiteral("农行")});
+        supplier(QStringLiteral("S1"), QStringLiteral("乙"), 0, QVariant(), {QStringLiteral("建行")});
+        supplier(QStringLiteral("S3"), QStringLiteral("丙"), 1, QStringLiteral("2023-12-31"), {QStringLiteral("中行")});
+        QStringList byNumber;
+        for (const Supplier &s : currentSuppliers(0))
+            byNumber << s.number + s.bank + (s.qualified ? QStringLiteral("1") : QStringLiteral("0"));
+        // Ended suppliers are left out; a supplier with two bank entries is listed twice.
+        QCOMPARE(byNumber.size(), 3);
+        QCOMPARE(byNumber.front(), QStringLiteral("S1建行0"));
+        QStringList twice = byNumber.mid(1);
+        twice.sort();
+        QCOMPARE(twice, (QStringList{QStringLiteral("S2农行1"), QStringLiteral("S2工行1")}));
+        QCOMPARE(currentSuppliers(1).front().name, QStringLiteral("乙")); // 乙 sorts before 甲 in code order
+
+        // The name search escapes the typed wildcards and quotes.
+        const int id = db::insertRow(QStringLiteral("合同信息"), {QStringLiteral("合同编号")}, {QStringLiteral("N1")}).toInt();
+        for (const QString &name : {QStringLiteral("100%达标公司"), QStringLiteral("100元公司"), QStringLiteral("O'Brien_Co"),
+                                    QStringLiteral("OXBrienXCo")})
+            TestDb::insert(QStringLiteral("合同相关方设置"), {{QStringLiteral("合同id"), id}, {QStringLiteral("单位属性"), QStringLiteral("乙方")},
+                                                         {QStringLiteral("单位名称"), name}});
+        auto names = [](const QString &typed) {
+            QStringList found;
+            for (const Party &p : partyNameMatches(typed))
+                found << p.name;
+            return found;
+        };
+        QCOMPARE(names(QStringLiteral("100%")), QStringList{QStringLiteral("100%达标公司")});
+        QCOMPARE(names(QStringLiteral("O'Brien_")), QStringList{QStringLiteral("O'Brien_Co")});
+        QCOMPARE(names(QString()).size(), 4);
+    }
+};
+REGISTER_TEST(ContractLookupTest);
+
+#include "tst_contractrecord.moc"

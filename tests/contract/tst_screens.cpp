@@ -1,0 +1,126 @@
+// Pictures of the record form in its modes, for a person to look at: written only when the
+// environment names a folder (CONTRACTS_SCREENSHOTS), otherwise the windows are still built and
+// grabbed, which checks that they paint.
+#include "contractfixture.h"
+#include "db/query.h"
+
+#include <QSqlQuery>
+#include "support/testmain.h"
+
+#include <QDir>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QPixmap>
+
+class ContractScreensTest : public QObject {
+    Q_OBJECT
+    void save(QWidget *w, const QString &name)
+    {
+        QCoreApplication::processEvents();
+        const QPixmap picture = w->window()->grab();
+        QVERIFY(!picture.isNull());
+        const QString folder = qEnvironmentVariable("CONTRACTS_SCREENSHOTS");
+        if (!folder.isEmpty()) {
+            QDir().mkpath(folder);
+            QVERIFY(picture.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+        }
+    }
+
+private slots:
+    void modes()
+    {
+        ContractFixture f;
+        const int id = ContractFixture::contract(QStringLiteral("WX-00000001"),
+                                                 {{QStringLiteral("对方单位"), QStringLiteral("明达维修")},
+                                                  {QStringLiteral("主要条款"), QStringLiteral("屋面防水层翻新约1200平方米，质保五年。")}});
+        ContractFixture::party(id, QStringLiteral("乙方"), QStringLiteral("明达维修"), QStringLiteral("S003"));
+        ContractFixture::party(id, QStringLiteral("丙方"), QStringLiteral("城南建设担保有限公司"));
+        ContractFixture::contract(QStringLiteral("GG-00000004"), {{QStringLiteral("合同状态"), QStringLiteral("履行中")},
+                                                                 {QStringLiteral("合同类型"), QStringLiteral("SK01")},
+                                                                 {QStringLiteral("提交日期"), QStringLiteral("2024-12-01 10:00:00")},
+                                                                 {QStringLiteral("流转结束日期"), QStringLiteral("2024-12-05 10:00:00")},
+                                                                 {QStringLiteral("流转通过"), 1},
+                                                                 {QStringLiteral("合同签订日期"), QStringLiteral("2024-12-10")},
+                                                                 {QStringLiteral("合同生效日期"), QStringLiteral("2025-01-01")}});
+        Frm合同信息 *form = f.open(QStringLiteral("新增"));
+        save(form, QStringLiteral("01-new"));
+        form->Command5_Click();
+        save(form, QStringLiteral("02-type-list"));
+        form->List1->setCurrentRow(0);
+        f.open(QStringLiteral("修改"), QStringLiteral("WX-00000001"));
+        save(form, QStringLiteral("03-edit"));
+        ContractFixture::clickCell(form->MSFlexGrid5, 1, 2);
+        save(form, QStringLiteral("04-party-name"));
+        form->Command37->click();
+        save(form, QStringLiteral("05-suppliers"));
+        form->Command25->click();
+        form->Command4->click();
+        save(form, QStringLiteral("06-party-data"));
+        form->Command22->click();
+        ContractFixture::clickCell(form->MSFlexGrid5, 1, 1);
+        form->Command36->click();
+        save(form, QStringLiteral("07-roles"));
+        f.open(QStringLiteral("查看"), QStringLiteral("GG-00000004"));
+        save(form, QStringLiteral("08-view-running"));
+        f.open(QStringLiteral("修改"), QStringLiteral("GG-00000004"));
+        form->Command12->click();
+        save(form, QStringLiteral("09-calendar"));
+    }
+
+    // Every demo contract shows in the form without a message, and a new one can be saved.
+    void demoContracts()
+    {
+        testing_support::TestDb demo(true);
+        platform::PromptRecorder prompts;
+        shell::Session::signIn().setValues({QStringLiteral("1004"), QStringLiteral("赵强"), QStringLiteral("D10"),
+                                            QStringLiteral("东湖管理处"), QStringLiteral("P10"), QStringLiteral("东湖管理处主任")});
+        QMainWindow main;
+        auto *area = new QMdiArea(&main);
+        main.setCentralWidget(area);
+        main.resize(1280, 900);
+        shell::ChildWindows::setArea(area);
+        main.show();
+        Frm合同信息::registerOpener();
+        QStringList numbers;
+        QSqlQuery q = db::exec(QStringLiteral("SELECT 合同编号, 对应部门 FROM 合同信息 ORDER BY 合同编号"));
+        while (q.next()) {
+            shell::ContractFormRequest r;
+            r.mode = QStringLiteral("修改");
+            r.contractNumber = q.value(0).toString();
+            r.deptCode = q.value(1).toString();
+            QVERIFY(shell::openContractForm(r));
+            Frm合同信息 *form = Frm合同信息::instance();
+            QCOMPARE(form->Text1.text(0).isEmpty(), false);
+            QVERIFY2(!form->Text1.text(3).isEmpty(), qPrintable(r.contractNumber));
+            save(form, QStringLiteral("demo-") + r.contractNumber);
+            numbers << r.contractNumber;
+        }
+        QCOMPARE(numbers.size(), 8);
+        QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(QLatin1Char('|'))));
+
+        shell::ContractFormRequest r;
+        r.mode = QStringLiteral("新增");
+        r.deptCode = QStringLiteral("D10");
+        r.deptName = QStringLiteral("东湖管理处");
+        shell::openContractForm(r);
+        Frm合同信息 *form = Frm合同信息::instance();
+        QCOMPARE(form->List1->count(), 5); // the public types and the parking contracts of D10
+        form->Text1.setText(0, QStringLiteral("东湖管理处保洁外包合同"));
+        form->List1->setCurrentRow(2); // FK03 服务外包合同
+        form->Text1.setText(4, QStringLiteral("96000"));
+        form->Text1.setText(5, QStringLiteral("2026-01-01"));
+        form->Text1.setText(6, QStringLiteral("2026-12-31"));
+        form->Text1.setText(15, QStringLiteral("6"));
+        form->Text1.setText(20, QStringLiteral("96000"));
+        form->Command2_Click();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("新增合同已保存！"));
+        QCOMPARE(form->Text1.text(1), QStringLiteral("FW-00000007"));
+        QCOMPARE(form->Text1.text(19), QStringLiteral("48.00"));
+        delete form;
+        shell::setContractFormOpener({});
+        shell::ChildWindows::setArea(nullptr);
+    }
+};
+REGISTER_TEST(ContractScreensTest);
+
+#include "tst_screens.moc"

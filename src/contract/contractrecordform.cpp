@@ -737,15 +737,23 @@ void ContractRecordForm::connectHandlers()
     for (int i = 0; i < 2; ++i)
         connect(Option1[size_t(i)], &QRadioButton::clicked, this, [this, i] { LoadSupplierList(i); });
 
+    connect(Command10, &QPushButton::clicked, this, [this] { Command10_Click(); });
+    connect(Command18, &QPushButton::clicked, this, [this] { Command18_Click(); });
+    connect(Command19, &QPushButton::clicked, this, [this] { Command19_Click(); });
+    connect(Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
+    connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
+    connect(MSFlexGrid2, &grid::FlexGrid::Click, this, [this] { MSFlexGrid2_Click(); });
+    connect(Command17, &QPushButton::clicked, this, [this] { Command17_Click(); });
+    connect(Command29, &QPushButton::clicked, this, [this] { Command29_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
+    connect(Command16, &QPushButton::clicked, this, [this] { Command16_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command39, &QPushButton::clicked, this, [this] { Command39_Click(); });
+
     // The functions of the form's other half, still to come: each says so plainly.
     const std::vector<std::pair<QAbstractButton *, QString>> later{
-        {Command1, QStringLiteral("关联文件检索")}, {Command39, QStringLiteral("关联文件查看")},
-        {Command7, QStringLiteral("收付款计划")},    {Command29, QStringLiteral("使用模板")},
-        {Command17, QStringLiteral("条款保存为模板")}, {Command16, QStringLiteral("设置履行计划")},
         {Command32, QStringLiteral("合同标的")},      {Command9, QStringLiteral("提交")},
-        {Command3, QStringLiteral("删除")},           {Command10, QStringLiteral("作废")},
-        {Command11, QStringLiteral("添加资料")},      {Command8, QStringLiteral("删除资料")},
-        {Command18, QStringLiteral("合同签订/生效")}, {Command19, QStringLiteral("合同中止")},
         {Command20, QStringLiteral("续签")},          {Command31, QStringLiteral("补充")},
         {Command33, QStringLiteral("删除标的")},      {Command34, QStringLiteral("添加标的")},
         {Command35, QStringLiteral("保存标的")},      {Command42, QStringLiteral("关闭标的列表")},

@@ -125,6 +125,26 @@ public:
     void Command24_Click();
     void Command25_Click();
 
+    // ---- status actions
+    void Command10_Click(); // void
+    void Command18_Click(); // sign
+    void Command19_Click(); // suspend
+
+    // ---- attachments and main-clause templates
+    QString 文件名(const QString &path) const;
+    void Command11_Click(); // add attachment
+    void MSFlexGrid2_Click();
+    void Command8_Click();  // delete attachment
+    void Command17_Click(); // save clauses as template
+    void Command29_Click(); // use template
+
+    // ---- delete, plan, linked windows
+    void Command3_Click();
+    void Command7_Click();
+    void Command16_Click();
+    void Command1_Click();
+    void Command39_Click();
+
     // ---- state
     QString Tag; // the mode
     QStringList ContractTypeCategories; // 合同类别 of each entry of List1 and List2

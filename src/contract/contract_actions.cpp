@@ -1,0 +1,125 @@
+#include "contract/contract_actions.h"
+
+#include "common/blobfile.h"
+#include "db/query.h"
+#include "platform/codepage.h"
+#include "platform/programfolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace contract {
+
+namespace {
+QVariant textOrNull(const QString &text) { return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text); }
+
+// Characters that cannot stand in a file name on the workstations, and control characters.
+QString fileNameSafe(QString name)
+{
+    static const QRegularExpression bad(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
+    return name.replace(bad, QStringLiteral("_"));
+}
+} // namespace
+
+int voidContract(const QString &number, const QDate &today)
+{
+    return db::execute(QStringLiteral("UPDATE 合同信息 SET 作废日期 = ?, 合同状态 = '已作废' WHERE 合同编号 = ?"),
+                       {today.toString(QStringLiteral("yyyy-MM-dd")), number});
+}
+
+int signContract(const QString &number, const QString &signingDate, const QString &theirSigner, const QString &ourSigner)
+{
+    return db::execute(QStringLiteral("UPDATE 合同信息 SET 合同签订日期 = ?, 合同状态 = '签约完成', 对方签约人 = ?, 签约人 = ? "
+                                      "WHERE 合同编号 = ?"),
+                       {signingDate, theirSigner, ourSigner, number});
+}
+
+int suspendContract(const QString &number, const QString &suspensionDate, const QString &reason)
+{
+    return db::execute(QStringLiteral("UPDATE 合同信息 SET 合同中止日期 = ?, 合同状态 = '已中止', 中止原因 = ? WHERE 合同编号 = ?"),
+                       {suspensionDate, textOrNull(reason), number});
+}
+
+QString fileNameOf(const QString &path)
+{
+    const qsizetype at = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+    return at < 0 ? path : path.mid(at + 1);
+}
+
+std::optional<int> addAttachment(int contractId, const QString &filePath)
+{
+    common::BlobField field;
+    if (!common::SaveFileToField(field, filePath))
+        return std::nullopt;
+    const QVariant bytes = field.isNull() ? QVariant(QByteArray("")) : field.value();
+    return db::insertRow(QStringLiteral("合同信息附件"), {QStringLiteral("合同ID"), QStringLiteral("名称"), QStringLiteral("附件"),
+                                                     QStringLiteral("类别")},
+                         {contractId, fileNameOf(filePath), bytes, QStringLiteral("文件")})
+        .toInt();
+}
+
+void deleteAttachment(int attachmentId)
+{
+    db::execute(QStringLiteral("DELETE FROM 合同信息附件 WHERE ID = ?"), {attachmentId});
+}
+
+std::optional<AttachmentFile> attachmentFile(int attachmentId)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 名称, 附件 FROM 合同信息附件 WHERE ID = ?"), {attachmentId});
+    if (!q.next())
+        return std::nullopt;
+    return AttachmentFile{q.value(0).isNull() ? QString() : q.value(0).toString(), q.value(1)};
+}
+
+QString attachmentCopyPath(int attachmentId, const QString &storedName)
+{
+    QString base = fileNameSafe(fileNameOf(storedName)).trimmed();
+    if (base.isEmpty() || base == QStringLiteral(".") || base == QStringLiteral(".."))
+        return {};
+    return platform::ProgramFolder::subFolder(QStringLiteral("Temp")) + QLatin1Char('/') + QString::number(attachmentId) +
+           QLatin1Char('/') + base;
+}
+
+bool isProgramFile(const QString &fileName)
+{
+    static const QStringList programs{
+        QStringLiteral("exe"), QStringLiteral("com"), QStringLiteral("bat"), QStringLiteral("cmd"), QStringLiteral("scr"),
+        QStringLiteral("pif"), QStringLiteral("vbs"), QStringLiteral("vbe"), QStringLiteral("js"),  QStringLiteral("jse"),
+        QStringLiteral("wsf"), QStringLiteral("wsh"), QStringLiteral("msi"), QStringLiteral("msp"), QStringLiteral("ps1"),
+        QStringLiteral("lnk"), QStringLiteral("url"), QStringLiteral("hta"), QStringLiteral("cpl"), QStringLiteral("jar"),
+        QStringLiteral("reg"), QStringLiteral("inf"), QStringLiteral("sh"),  QStringLiteral("desktop"), QStringLiteral("appimage"),
+        QStringLiteral("dll"), QStringLiteral("sys")};
+    const QString name = fileName.trimmed();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot >= 0 && programs.contains(name.mid(dot + 1).toLower().trimmed());
+}
+
+QString clauseTemplatePath(const QString &deptText, const QString &typeText)
+{
+    return platform::ProgramFolder::file(fileNameSafe(deptText + typeText + QStringLiteral("主要条款.TXT")));
+}
+
+bool saveClauseTemplate(const QString &deptText, const QString &typeText, const QString &clauses)
+{
+    QString text = clauses;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return platform::writeGbkLines(clauseTemplatePath(deptText, typeText), text.split(QLatin1Char('\n')), true);
+}
+
+std::optional<QStringList> readClauseTemplate(const QString &deptText, const QString &typeText)
+{
+    QFile f(clauseTemplatePath(deptText, typeText));
+    if (!f.exists() || !f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QString text = platform::fromGbk(f.readAll());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    if (text.isEmpty())
+        return QStringList{};
+    return text.split(QLatin1Char('\n'));
+}
+
+} // namespace contract

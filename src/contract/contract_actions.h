@@ -1,0 +1,55 @@
+#pragma once
+// The data work of the record form's actions on a stored contract: the status actions, the
+// attachments, the main-clause template files. Plain functions on the shared connection; database
+// failures throw db::DbError.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+namespace contract {
+
+// ---------------------------------------------------------------- status actions
+
+// Each writes one UPDATE keyed by the contract number; the number of rows changed.
+int voidContract(const QString &number, const QDate &today);
+int signContract(const QString &number, const QString &signingDate, const QString &theirSigner,
+                 const QString &ourSigner);
+// An empty reason is stored as Null.
+int suspendContract(const QString &number, const QString &suspensionDate, const QString &reason);
+
+// ---------------------------------------------------------------- attachments
+
+// 文件名: the part after the last "\" (or "/"), the whole path when it has none.
+QString fileNameOf(const QString &path);
+
+// Stores the file whole as a new attachment (类别 "文件") of the contract. When the file cannot
+// be read the reader has said so and no row is written: nullopt. Otherwise the new row's ID.
+std::optional<int> addAttachment(int contractId, const QString &filePath);
+void deleteAttachment(int attachmentId);
+
+struct AttachmentFile {
+    QString name;   // 名称 as stored
+    QVariant bytes; // 附件 (Null when nothing was stored)
+};
+std::optional<AttachmentFile> attachmentFile(int attachmentId);
+
+// Where the copy of an attachment is written to be opened: the program folder's Temp, a folder of
+// its own per attachment ID, and the stored name reduced to its base name (folder parts and
+// characters a file name cannot hold are dropped). Empty when nothing of the name is left.
+QString attachmentCopyPath(int attachmentId, const QString &storedName);
+// Files that would be run rather than shown (programs, scripts, links): never opened.
+bool isProgramFile(const QString &fileName);
+
+// ---------------------------------------------------------------- main-clause templates
+
+// The template file of a department text and a type text in the program folder: the two texts
+// joined with "主要条款.TXT", with characters a file name cannot hold replaced by "_".
+QString clauseTemplatePath(const QString &deptText, const QString &typeText);
+// Writes the clauses (lines joined by CR LF, one CR LF at the end) in GBK. False on failure.
+bool saveClauseTemplate(const QString &deptText, const QString &typeText, const QString &clauses);
+// The template's lines; nullopt when there is no file.
+std::optional<QStringList> readClauseTemplate(const QString &deptText, const QString &typeText);
+
+} // namespace contract

@@ -368,6 +368,21 @@ IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同单元信息_�
 CREATE INDEX [IX_合同单元信息_合同ID] ON dbo.[合同单元信息] ([合同ID]);
 GO
 
+IF OBJECT_ID(N'dbo.合同类型对应标的模板', N'U') IS NULL
+CREATE TABLE dbo.[合同类型对应标的模板] (
+  [合同类型编号] nvarchar(20) NOT NULL,
+  [标的名称] nvarchar(100) NULL,
+  [计量单位] nvarchar(20) NULL,
+  [标的数量] decimal(18,4) NULL,
+  [标的单价] decimal(19,6) NULL,
+  [标的金额] decimal(19,4) NULL,
+  [标的备注] nvarchar(500) NULL
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同类型对应标的模板_合同类型编号')
+CREATE INDEX [IX_合同类型对应标的模板_合同类型编号] ON dbo.[合同类型对应标的模板] ([合同类型编号]);
+GO
+
 IF OBJECT_ID(N'dbo.合同会签路径设置', N'U') IS NULL
 CREATE TABLE dbo.[合同会签路径设置] (
   [路径编号] nvarchar(20) NOT NULL,

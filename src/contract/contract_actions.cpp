@@ -1,6 +1,7 @@
 #include "contract/contract_actions.h"
 
 #include "common/blobfile.h"
+#include "common/numbertext.h"
 #include "db/query.h"
 #include "platform/codepage.h"
 #include "platform/programfolder.h"
@@ -120,6 +121,67 @@ std::optional<QStringList> readClauseTemplate(const QString &deptText, const QSt
     if (text.isEmpty())
         return QStringList{};
     return text.split(QLatin1Char('\n'));
+}
+
+} // namespace contract
+
+namespace contract {
+
+namespace {
+QString withoutTrailingBlanks(QString s)
+{
+    while (s.endsWith(QLatin1Char(' ')))
+        s.chop(1);
+    return s;
+}
+QVariant numberOrNull(const QString &typed)
+{
+    return typed.trimmed().isEmpty() ? QVariant(QMetaType(QMetaType::QString))
+                                     : QVariant(common::readLeadingNumber(typed).toString());
+}
+} // namespace
+
+std::vector<SubjectLine> templateSubjectLines(const QString &typeCode)
+{
+    std::vector<SubjectLine> lines;
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 标的名称, 计量单位, 标的数量, 标的单价, 标的金额, 标的备注 FROM 合同类型对应标的模板 "
+                                          "WHERE 合同类型编号 = ?"),
+                           {typeCode});
+    while (q.next())
+        lines.push_back(SubjectLine{0, q.value(0).toString(), q.value(1).toString(), q.value(2), q.value(3), q.value(4),
+                                    q.value(5).toString()});
+    return lines;
+}
+
+void deleteSubjectLine(const QString &contractNumber, int lineId)
+{
+    db::execute(QStringLiteral("DELETE FROM 合同标的表 WHERE 合同编号 = ? AND 标的ID = ?"), {contractNumber, lineId});
+}
+
+int saveSubjectLines(const QString &contractNumber, const std::vector<SubjectLineInput> &lines)
+{
+    db::Transaction tx;
+    int written = 0;
+    for (const SubjectLineInput &l : lines) {
+        const QString name = withoutTrailingBlanks(l.name);
+        if (name.isEmpty())
+            continue;
+        const QVariantList values{name, textOrNull(l.unit), numberOrNull(l.quantity), numberOrNull(l.unitPrice),
+                                  numberOrNull(l.amount), textOrNull(l.remark)};
+        if (!l.id.isEmpty()) {
+            db::execute(QStringLiteral("UPDATE 合同标的表 SET 标的名称 = ?, 单位 = ?, 数量 = ?, 单价 = ?, 金额 = ?, 备注 = ? "
+                                       "WHERE 标的ID = ? AND 合同编号 = ?"),
+                        values + QVariantList{l.id.toInt(), contractNumber});
+        } else {
+            db::insertRow(QStringLiteral("合同标的表"),
+                          {QStringLiteral("合同编号"), QStringLiteral("标的名称"), QStringLiteral("单位"), QStringLiteral("数量"),
+                           QStringLiteral("单价"), QStringLiteral("金额"), QStringLiteral("备注")},
+                          QVariantList{contractNumber} + values, QStringLiteral("标的ID"));
+        }
+        ++written;
+    }
+    tx.commit();
+    return written;
 }
 
 } // namespace contract

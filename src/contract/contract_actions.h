@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <QVariant>
 #include <optional>
+#include <vector>
+
+#include "contract/contract_record.h"
 
 namespace contract {
 
@@ -51,5 +54,24 @@ QString clauseTemplatePath(const QString &deptText, const QString &typeText);
 bool saveClauseTemplate(const QString &deptText, const QString &typeText, const QString &clauses);
 // The template's lines; nullopt when there is no file.
 std::optional<QStringList> readClauseTemplate(const QString &deptText, const QString &typeText);
+
+} // namespace contract
+
+namespace contract {
+
+// ---------------------------------------------------------------- subject lines
+
+// A line as the panel holds it: the typed texts, not the "0.00" the grid shows.
+struct SubjectLineInput {
+    QString id; // 标的ID of a stored line; empty for a new one
+    QString name, unit, quantity, unitPrice, amount, remark;
+};
+// The default lines of a contract type (合同类型对应标的模板), in the order the database gives.
+std::vector<SubjectLine> templateSubjectLines(const QString &typeCode);
+void deleteSubjectLine(const QString &contractNumber, int lineId);
+// Writes the lines with a name (trailing blanks removed) in one transaction: stored lines are
+// updated (of this contract only), new ones inserted. Numbers are stored from the typed text in
+// full; empty texts become Null. The number of lines written.
+int saveSubjectLines(const QString &contractNumber, const std::vector<SubjectLineInput> &lines);
 
 } // namespace contract

@@ -7,7 +7,7 @@
 #include "db/schema.h"
 #include "grid/flexgrid.h"
 #include "platform/programfolder.h"
-#include "platform/prompt.h"
+#include "contract/recordform_shared.h"
 #include "platform/screenunits.h"
 #include "shell/childwindows.h"
 #include "shell/signin.h"
@@ -35,10 +35,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using platform::Prompt;
-using platform::PromptAnswer;
-using platform::PromptButtons;
-using platform::PromptIcon;
 
 namespace contract {
 
@@ -51,7 +47,6 @@ const QString kRebuild = QStringLiteral("重建合同");
 const QString kNamePlaceholder = QStringLiteral("<请输入合同名称>");
 const QString kNumberPlaceholder = QStringLiteral("<请输入合同编号>");
 const QString kAutoNumberPlaceholder = QStringLiteral("<保存时自动生成编号>");
-const QString kSystemTitle = QStringLiteral("系统提示");
 const QString kPayable = QStringLiteral("付款合同");
 const QString kNoPartyFound = QStringLiteral("无合同相关方设置");
 
@@ -750,13 +745,21 @@ void ContractRecordForm::connectHandlers()
     connect(Command16, &QPushButton::clicked, this, [this] { Command16_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command39, &QPushButton::clicked, this, [this] { Command39_Click(); });
+    connect(Command32, &QPushButton::clicked, this, [this] { Command32_Click(); });
+    connect(Command42, &QPushButton::clicked, this, [this] { Command32_Click(); });
+    connect(Command33, &QPushButton::clicked, this, [this] { Command33_Click(); });
+    connect(Command34, &QPushButton::clicked, this, [this] { Command34_Click(); });
+    connect(Command35, &QPushButton::clicked, this, [this] { Command35_Click(); });
+    connect(MSFlexGrid4, &grid::FlexGrid::Click, this, [this] { MSFlexGrid4_Click(); });
+    connect(MSFlexGrid4, &grid::FlexGrid::Scroll, this, [this] { Text6->hide(); });
+    connect(Text6, &QLineEdit::textChanged, this, [this] { Text6_Change(); });
+    connect(Text6, &QLineEdit::returnPressed, this, [this] { Text6_KeyEnter(); });
+    Text6->installEventFilter(this);
 
     // The functions of the form's other half, still to come: each says so plainly.
     const std::vector<std::pair<QAbstractButton *, QString>> later{
-        {Command32, QStringLiteral("合同标的")},      {Command9, QStringLiteral("提交")},
+        {Command9, QStringLiteral("提交")},
         {Command20, QStringLiteral("续签")},          {Command31, QStringLiteral("补充")},
-        {Command33, QStringLiteral("删除标的")},      {Command34, QStringLiteral("添加标的")},
-        {Command35, QStringLiteral("保存标的")},      {Command42, QStringLiteral("关闭标的列表")},
         {Command43, QStringLiteral("重建合同")},      {Command27, QStringLiteral("关闭流转情况")},
         {Command28, QStringLiteral("续签/补充确定")}, {Command30, QStringLiteral("续签/补充取消")},
         {Command41, QStringLiteral("确定提交")},      {Command40, QStringLiteral("取消提交")}};
@@ -1179,19 +1182,7 @@ void ContractRecordForm::刷新合同相关方(const QString &contractId)
 
 void ContractRecordForm::LoadSubjectLines(const QString &contractNumber)
 {
-    grid::FlexGrid *g = MSFlexGrid4;
-    g->setRedraw(false);
-    g->setRows(1);
-    int number = 0;
-    for (const SubjectLine &l : subjectLines(contractNumber)) {
-        g->setRows(g->Rows() + 1);
-        const int r = g->Rows() - 1;
-        const QStringList cells{QString::number(++number), l.name, l.unit, money(l.quantity), money(l.unitPrice),
-                                money(l.amount), l.remark, QString::number(l.id)};
-        for (int c = 0; c < cells.size() && c < g->Cols(); ++c)
-            g->setTextMatrix(r, c, cells[c]);
-    }
-    g->setRedraw(true);
+    fillSubjectLines(subjectLines(contractNumber), true);
 }
 
 void ContractRecordForm::附件列表(int contractId)
@@ -1427,6 +1418,10 @@ bool ContractRecordForm::eventFilter(QObject *watched, QEvent *event)
         const int scrollBar = g->verticalScrollBar()->isVisible() ? g->verticalScrollBar()->width() : 0;
         const double available = platform::pixelsToTwipsX(g->width() - 2 * g->frameWidth() - scrollBar - 2) - others;
         g->setColWidth(nameCol, std::max(600, int(available)));
+        return false;
+    }
+    if (watched == Text6 && event->type() == QEvent::FocusOut) {
+        Text6_LostFocus();
         return false;
     }
     const int index = Text1.indexOf(watched);

@@ -138,6 +138,18 @@ public:
     void Command17_Click(); // save clauses as template
     void Command29_Click(); // use template
 
+    // ---- subject lines
+    void Command32_Click(); // open or close the panel
+    void Command33_Click(); // delete a line
+    void Command34_Click(); // add a line, or cancel the addition
+    void Command35_Click(); // save the lines
+    void MSFlexGrid4_Click();
+    void Text6_Change();
+    void Text6_KeyEnter();
+    void Text6_LostFocus();
+    // The numbers of line r (columns 3, 4, 5) as typed; the grid shows them as "0.00".
+    QString subjectNumber(int row, int col) const;
+
     // ---- delete, plan, linked windows
     void Command3_Click();
     void Command7_Click();
@@ -230,7 +242,14 @@ private:
     Party partyRow(int row) const;
     void setPartyCells(int row, int fromCol, const QStringList &texts);
 
+    void fillSubjectLines(const std::vector<SubjectLine> &lines, bool withIds);
+    void setSubjectNumber(int row, int col, const QString &typed, const QString &pattern = QStringLiteral("0.00"));
+    void showSubjectTotal();
+    void placeSubjectEditor();
+
     ContractFormProfile m_profile;
+    std::vector<std::array<QString, 3>> m_subjectNumbers; // line r at r - 1: quantity, price, amount as typed
+    bool m_fillingEditor = false;
     int m_activations = 0;
     bool m_newContractPending = false; // an opener asked for a new contract: the set-up is due
     bool m_saving = false;

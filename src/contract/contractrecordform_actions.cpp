@@ -11,7 +11,7 @@
 #include "grid/flexgrid.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
-#include "platform/prompt.h"
+#include "contract/recordform_shared.h"
 #include "shell/childwindows.h"
 
 #include <QApplication>
@@ -26,15 +26,10 @@
 #include <QPushButton>
 #include <QToolButton>
 
-using platform::Prompt;
-using platform::PromptAnswer;
-using platform::PromptButtons;
-using platform::PromptIcon;
 
 namespace contract {
 
 namespace {
-const QString kSystemTitle = QStringLiteral("系统提示");
 
 bool confirmed(const QString &question, PromptIcon icon = PromptIcon::None, const QString &title = {})
 {

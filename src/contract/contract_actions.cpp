@@ -185,3 +185,89 @@ int saveSubjectLines(const QString &contractNumber, const std::vector<SubjectLin
 }
 
 } // namespace contract
+
+namespace contract {
+
+int monthEndDay(const QDate &date) { return date.daysInMonth(); }
+
+ProposedTerm proposedRenewalTerm(const QDate &start, const QDate &end)
+{
+    const QDate s = end.addDays(1);
+    const bool endOfMonth = s.month() != end.month();
+    const int months = (end.year() * 12 + end.month()) - (start.year() * 12 + start.month());
+    const QDate t = s.addMonths(months); // the day is cut to the end of a shorter month
+    const int day = endOfMonth ? monthEndDay(t) : end.day();
+    return {s.toString(QStringLiteral("yyyy-MM-dd")),
+            t.toString(QStringLiteral("yyyy-MM")) + QLatin1Char('-') + QString::number(day).rightJustified(2, QLatin1Char('0'))};
+}
+
+FollowUpResult addFollowUpContract(const FollowUpRequest &r, const NumberingScheme &numbering)
+{
+    FollowUpResult result;
+    db::Transaction tx;
+    QStringList cols{QStringLiteral("合同状态"), QStringLiteral("对应部门"), QStringLiteral("合同名称")};
+    QVariantList values{QStringLiteral("未提交"), textOrNull(r.deptCode), textOrNull(r.name)};
+    if (!r.supplement) {
+        // The renewal keeps the old contract's bank data.
+        QSqlQuery old = db::exec(QStringLiteral("SELECT 对方开户行, 对方帐号, 对方税号 FROM 合同信息 WHERE 合同编号 = ?"), {r.oldNumber});
+        const bool found = old.next();
+        cols << QStringLiteral("对方开户行") << QStringLiteral("对方帐号") << QStringLiteral("对方税号")
+             << QStringLiteral("是否是合格供方");
+        for (int i = 0; i < 3; ++i)
+            values << (found ? old.value(i) : QVariant(QMetaType(QMetaType::QString)));
+        values << 1;
+    }
+    cols << QStringLiteral("合同类型") << QStringLiteral("合同金额") << QStringLiteral("合同起始日期") << QStringLiteral("合同终止日期")
+         << QStringLiteral("主要条款") << QStringLiteral("对方签约人") << QStringLiteral("签约人");
+    values << textOrNull(r.typeCode) << textOrNull(r.amount.trimmed()) << textOrNull(r.startDate) << textOrNull(r.endDate)
+           << textOrNull(r.clauses) << textOrNull(r.theirSigner) << textOrNull(r.ourSigner);
+    if (r.supplement) {
+        cols << QStringLiteral("补充") << QStringLiteral("收付款计划合并") << QStringLiteral("主合同编号");
+        values << 1 << (r.mergePlans ? 1 : 0) << r.oldNumber;
+    }
+    const InsertUnderNumber insert = [&](const QString &number, const QVariant &serial) {
+        QStringList c = cols;
+        QVariantList v = values;
+        c.prepend(QStringLiteral("合同编号"));
+        v.prepend(number);
+        if (!serial.isNull()) {
+            c << QStringLiteral("流水号");
+            v << serial;
+        }
+        return db::insertRow(QStringLiteral("合同信息"), c, v).toInt();
+    };
+    if (r.autoNumber) {
+        const NumberedRow row = numbering(r.numbering, insert);
+        result.number = row.number;
+        result.id = row.id;
+    } else {
+        if (contractNumberExists(r.number)) {
+            result.numberTaken = true;
+            return result;
+        }
+        result.number = r.number;
+        result.id = insert(r.number, QVariant());
+    }
+    if (!r.supplement) {
+        // At most one renewal: the link is set only where none is set yet.
+        if (db::execute(QStringLiteral("UPDATE 合同信息 SET 对应续约合同编号 = ? WHERE 合同编号 = ? "
+                                       "AND (对应续约合同编号 IS NULL OR 对应续约合同编号 = '')"),
+                        {result.number, r.oldNumber}) != 1) {
+            return FollowUpResult{false, true, {}, 0};
+        }
+    } else {
+        for (const Party &p : r.parties) {
+            if (p.role.isEmpty() || p.name.isEmpty())
+                continue;
+            db::insertRow(QStringLiteral("合同相关方设置"),
+                          {QStringLiteral("合同id"), QStringLiteral("单位属性"), QStringLiteral("单位名称"), QStringLiteral("合格供方编号"),
+                           QStringLiteral("开户行"), QStringLiteral("银行账号"), QStringLiteral("税号")},
+                          {result.id, p.role, p.name, textOrNull(p.supplierNumber), textOrNull(p.bank), textOrNull(p.account),
+                           textOrNull(p.taxNumber)});
+        }
+    }
+    tx.commit();
+    return result;
+}
+
+} // namespace contract

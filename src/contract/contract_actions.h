@@ -75,3 +75,43 @@ void deleteSubjectLine(const QString &contractNumber, int lineId);
 int saveSubjectLines(const QString &contractNumber, const std::vector<SubjectLineInput> &lines);
 
 } // namespace contract
+
+namespace contract {
+
+// ---------------------------------------------------------------- renewal and supplement
+
+// 月底日期: the number of days of the date's month (Gregorian: February 2100 has 28).
+int monthEndDay(const QDate &date);
+
+// The term proposed for the renewal of a contract running from start to end: from the day after
+// the end, for as many calendar months as the old term spans; the end keeps the old end's day, or
+// is the last day of its month when the old end was. Dates "yyyy-MM-dd"; the end may be a day
+// that does not exist (the old day missing in the target month): the user corrects it.
+struct ProposedTerm {
+    QString start, end;
+};
+ProposedTerm proposedRenewalTerm(const QDate &start, const QDate &end);
+
+struct FollowUpRequest {
+    bool supplement = false; // a supplementary contract; otherwise a renewal
+    bool autoNumber = false;
+    QString number;          // typed number when not autoNumber
+    NumberingInput numbering;
+    QString oldNumber;       // the contract renewed or supplemented
+    QString deptCode;
+    QString name, typeCode, amount, startDate, endDate, clauses, theirSigner, ourSigner;
+    bool mergePlans = false; // supplement: 收付款计划合并
+    std::vector<Party> parties; // supplement: the parties copied to the new contract
+};
+struct FollowUpResult {
+    bool numberTaken = false;    // a typed number another contract has: nothing written
+    bool alreadyRenewed = false; // the old contract has a renewal: nothing written
+    QString number;
+    int id = 0;
+};
+// Adds the renewal (with the link on the old row, set only where it is still empty; the bank,
+// account and tax number of the old contract) or the supplementary contract (with its parties),
+// all in one transaction.
+FollowUpResult addFollowUpContract(const FollowUpRequest &request, const NumberingScheme &numbering = NextContractNumber);
+
+} // namespace contract

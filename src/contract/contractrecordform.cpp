@@ -746,6 +746,16 @@ void ContractRecordForm::connectHandlers()
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command39, &QPushButton::clicked, this, [this] { Command39_Click(); });
     connect(Command32, &QPushButton::clicked, this, [this] { Command32_Click(); });
+    connect(Command20, &QPushButton::clicked, this, [this] { Command20_Click(); });
+    connect(Command31, &QPushButton::clicked, this, [this] { Command31_Click(); });
+    connect(Command28, &QPushButton::clicked, this, [this] { Command28_Click(); });
+    connect(Command30, &QPushButton::clicked, this, [this] { Command30_Click(); });
+    for (int i = 0; i < 3; ++i)
+        connect(Command23[size_t(i)], &QToolButton::clicked, this, [this, i] { Command23_Click(i); });
+    for (QRadioButton *o : Option2)
+        connect(o, &QRadioButton::toggled, this, [this] { Option2_Click(); });
+    connectListClick(List2, &ContractRecordForm::List2_Click);
+    connect(MonthView2, &QCalendarWidget::clicked, this, [this](QDate d) { MonthView2_DateClick(d); });
     connect(Command42, &QPushButton::clicked, this, [this] { Command32_Click(); });
     connect(Command33, &QPushButton::clicked, this, [this] { Command33_Click(); });
     connect(Command34, &QPushButton::clicked, this, [this] { Command34_Click(); });
@@ -759,9 +769,7 @@ void ContractRecordForm::connectHandlers()
     // The functions of the form's other half, still to come: each says so plainly.
     const std::vector<std::pair<QAbstractButton *, QString>> later{
         {Command9, QStringLiteral("提交")},
-        {Command20, QStringLiteral("续签")},          {Command31, QStringLiteral("补充")},
         {Command43, QStringLiteral("重建合同")},      {Command27, QStringLiteral("关闭流转情况")},
-        {Command28, QStringLiteral("续签/补充确定")}, {Command30, QStringLiteral("续签/补充取消")},
         {Command41, QStringLiteral("确定提交")},      {Command40, QStringLiteral("取消提交")}};
     for (const auto &[b, function] : later)
         connect(b, &QAbstractButton::clicked, this, [this, function] { notAvailableYet(function); });

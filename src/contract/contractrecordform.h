@@ -150,6 +150,19 @@ public:
     // The numbers of line r (columns 3, 4, 5) as typed; the grid shows them as "0.00".
     QString subjectNumber(int row, int col) const;
 
+    // ---- renewal and supplement
+    QString 月底日期(const QString &dateText) const;
+    void Command20_Click(); // renewal
+    void Command31_Click(); // supplement
+    void Command23_Click(int index);
+    void Command28_Click(); // OK of the panel
+    void Command30_Click(); // cancel of the panel
+    bool 续签合同确定();
+    bool 补充合同确定();
+    void List2_Click();
+    void MonthView2_DateClick(const QDate &date);
+    void Option2_Click();
+
     // ---- delete, plan, linked windows
     void Command3_Click();
     void Command7_Click();
@@ -242,6 +255,7 @@ private:
     Party partyRow(int row) const;
     void setPartyCells(int row, int fromCol, const QStringList &texts);
 
+    bool addFollowUp(bool supplement);
     void fillSubjectLines(const std::vector<SubjectLine> &lines, bool withIds);
     void setSubjectNumber(int row, int col, const QString &typed, const QString &pattern = QStringLiteral("0.00"));
     void showSubjectTotal();

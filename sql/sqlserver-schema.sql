@@ -589,3 +589,43 @@ IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同履行情况附
 CREATE INDEX [IX_合同履行情况附件_计划ID] ON dbo.[合同履行情况附件] ([计划ID]);
 GO
 
+IF OBJECT_ID(N'dbo.合同付款记录', N'U') IS NULL
+CREATE TABLE dbo.[合同付款记录] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [合同付款计划ID] int NOT NULL,
+  [付款日期] date NULL,
+  [付款金额] decimal(19,4) NULL,
+  [凭证编号] nvarchar(50) NULL,
+  [科目代号] nvarchar(30) NULL,
+  [税金科目] nvarchar(30) NULL,
+  [支付确认单编号] nvarchar(100) NULL,
+  [备注] nvarchar(500) NULL,
+  [作废] bit NOT NULL DEFAULT 0,
+  CONSTRAINT [PK_合同付款记录] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同付款记录_合同付款计划ID')
+CREATE INDEX [IX_合同付款记录_合同付款计划ID] ON dbo.[合同付款记录] ([合同付款计划ID]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同付款记录_凭证编号')
+CREATE INDEX [IX_合同付款记录_凭证编号] ON dbo.[合同付款记录] ([凭证编号]);
+GO
+
+IF OBJECT_ID(N'dbo.合同收款记录', N'U') IS NULL
+CREATE TABLE dbo.[合同收款记录] (
+  [合同收款计划ID] int NOT NULL,
+  [收款日期] datetime NULL,
+  [收款金额] decimal(19,4) NULL,
+  [科目代号] nvarchar(30) NULL,
+  [票据编号] nvarchar(50) NULL,
+  [入库单编号] nvarchar(50) NULL,
+  [作废] bit NOT NULL DEFAULT 0
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同收款记录_合同收款计划ID')
+CREATE INDEX [IX_合同收款记录_合同收款计划ID] ON dbo.[合同收款记录] ([合同收款计划ID]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同收款记录_入库单编号_票据编号')
+CREATE INDEX [IX_合同收款记录_入库单编号_票据编号] ON dbo.[合同收款记录] ([入库单编号], [票据编号]);
+GO
+

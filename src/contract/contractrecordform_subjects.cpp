@@ -7,6 +7,9 @@
 #include "common/errors.h"
 #include "common/money.h"
 #include "grid/flexgrid.h"
+#include "platform/screenunits.h"
+
+#include <QFontMetrics>
 #include "contract/recordform_shared.h"
 
 #include <QGroupBox>
@@ -60,6 +63,14 @@ void ContractRecordForm::fillSubjectLines(const std::vector<SubjectLine> &lines,
         g->setTextMatrix(r, 6, l.remark);
         g->setTextMatrix(r, 7, withIds ? QString::number(l.id) : QString());
     }
+    // The columns grow to show their texts whole.
+    const QFontMetrics fm(g->font());
+    for (int r = 0; r < g->Rows(); ++r)
+        for (int c = 1; c <= 6; ++c) {
+            const int w = int(platform::pixelsToTwipsX(fm.horizontalAdvance(g->TextMatrix(r, c)))) + 180;
+            if (w > g->ColWidth(c))
+                g->setColWidth(c, w);
+        }
     g->setRedraw(true);
 }
 
@@ -77,7 +88,9 @@ void ContractRecordForm::Command32_Click()
         Prompt::show(QStringLiteral("请先选择合同类型！"), kSystemTitle, PromptIcon::Information);
         return;
     }
-    Frame2->move(6, Command32->isVisible() ? Command32->mapTo(this, QPoint(0, Command32->height() + 1)).y() : 40);
+    // Just below the button row of the plan button (where the hidden Command32 stands).
+    const QPushButton *anchor = Command32->isVisible() ? Command32 : Command7;
+    Frame2->move(6, anchor->mapTo(Frame2->parentWidget(), QPoint(0, anchor->height() + 1)).y());
     Frame2->setVisible(!Frame2->isVisible());
     Frame2->raise();
     List1->hide();

@@ -622,6 +622,11 @@ void ContractRecordForm::buildPopups()
         Command28 = button(QStringLiteral("确定"), QStringLiteral("Command28"), Picture6);
         Command30 = button(QStringLiteral("取消"), QStringLiteral("Command30"), Picture6);
         g->addWidget(Label1[24], 0, 0, 1, 4);
+        // The small mark in the panel's corner: closes the panel like "取消".
+        Image1 = named(new QToolButton(Picture6), QStringLiteral("Image1"));
+        Image1->setText(QStringLiteral("×"));
+        Image1->setAutoRaise(true);
+        g->addWidget(Image1, 0, 3, Qt::AlignRight | Qt::AlignTop);
         g->addWidget(Label1[33], 1, 0, 1, 4);
         g->addWidget(new QLabel(QStringLiteral("新（补）合同名称"), Picture6), 2, 0);
         g->addWidget(Text5[0], 2, 1, 1, 3);
@@ -750,6 +755,9 @@ void ContractRecordForm::connectHandlers()
     connect(Command31, &QPushButton::clicked, this, [this] { Command31_Click(); });
     connect(Command28, &QPushButton::clicked, this, [this] { Command28_Click(); });
     connect(Command30, &QPushButton::clicked, this, [this] { Command30_Click(); });
+    connect(Image1, &QToolButton::clicked, this, [this] { Picture6->hide(); });
+    Text5[2]->installEventFilter(this);
+    Text5[3]->installEventFilter(this);
     for (int i = 0; i < 3; ++i)
         connect(Command23[size_t(i)], &QToolButton::clicked, this, [this, i] { Command23_Click(i); });
     for (QRadioButton *o : Option2)
@@ -1426,6 +1434,10 @@ bool ContractRecordForm::eventFilter(QObject *watched, QEvent *event)
         const int scrollBar = g->verticalScrollBar()->isVisible() ? g->verticalScrollBar()->width() : 0;
         const double available = platform::pixelsToTwipsX(g->width() - 2 * g->frameWidth() - scrollBar - 2) - others;
         g->setColWidth(nameCol, std::max(600, int(available)));
+        return false;
+    }
+    if ((watched == Text5[2] || watched == Text5[3]) && event->type() == QEvent::FocusIn) {
+        Text5_GotFocus(watched == Text5[2] ? 2 : 3);
         return false;
     }
     if (watched == Text6 && event->type() == QEvent::FocusOut) {

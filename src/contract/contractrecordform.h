@@ -162,6 +162,7 @@ public:
     void List2_Click();
     void MonthView2_DateClick(const QDate &date);
     void Option2_Click();
+    void Text5_GotFocus(int index);
 
     // ---- delete, plan, linked windows
     void Command3_Click();
@@ -210,6 +211,7 @@ public:
     QToolButton *Command12 = nullptr, *Command13 = nullptr, *Command14 = nullptr, *Command15 = nullptr,
                 *Command26 = nullptr;
     std::array<QToolButton *, 3> Command23{};
+    QToolButton *Image1 = nullptr; // closes the renewal and supplement panel
     std::array<QRadioButton *, 2> Option1{}, Option2{};
     grid::FlexGrid *MSFlexGrid1 = nullptr, *MSFlexGrid2 = nullptr, *MSFlexGrid3 = nullptr, *MSFlexGrid4 = nullptr,
                    *MSFlexGrid5 = nullptr;

@@ -94,6 +94,23 @@ void ContractRecordForm::Command23_Click(int index)
     MonthView2->raise();
 }
 
+void ContractRecordForm::Text5_GotFocus(int index)
+{
+    Command23[1]->hide();
+    Command23[2]->hide();
+    MonthView2->hide();
+    if (index != 2 && index != 3)
+        return;
+    // The calendar button over the right end of the box, and the calendar above the box.
+    QLineEdit *box = Text5[size_t(index)];
+    QToolButton *button = Command23[size_t(index - 1)];
+    const QRect r = box->geometry();
+    button->setGeometry(r.right() - r.height() + 1, r.top(), r.height(), r.height());
+    button->show();
+    button->raise();
+    Command23_Click(index - 1);
+}
+
 void ContractRecordForm::List2_Click()
 {
     const int row = List2->currentRow();

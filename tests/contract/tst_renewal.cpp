@@ -4,7 +4,10 @@
 #include "db/query.h"
 #include "support/testmain.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QListWidget>
+#include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -133,6 +136,27 @@ private slots:
         const contract::FollowUpResult second = contract::addFollowUpContract(r);
         QVERIFY(second.alreadyRenewed);
         QVERIFY(!TestDb::value(QStringLiteral("SELECT 1 FROM 合同信息 WHERE 合同编号 = '手工-2'")).isValid());
+    }
+
+    void panelPickers()
+    {
+        ContractFixture f;
+        running(f, QStringLiteral("C-1"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        form->Command31_Click();
+        form->Text5_GotFocus(3);
+        QVERIFY(form->MonthView2->isVisible());
+        QVERIFY(form->Command23[2]->isVisible());
+        form->MonthView2_DateClick(QDate(2027, 5, 6));
+        QCOMPARE(form->Text5[3]->text(), QStringLiteral("2027-05-06"));
+        QVERIFY(!form->MonthView2->isVisible());
+        form->Command23_Click(0);
+        QVERIFY(form->List2->isVisible());
+        form->List2->setCurrentRow(form->List2->count() - 1);
+        QCOMPARE(form->Text5[5]->text(), QStringLiteral("SK01 广告位经营合同"));
+        QCOMPARE(form->Label1[34]->text(), QStringLiteral("收款合同"));
+        form->Image1->click();
+        QVERIFY(!form->Picture6->isVisible());
     }
 
     void checksRefuseAndWriteNothing_data()

@@ -1121,7 +1121,9 @@ void ContractRecordForm::stateSettings(const StoredContract &c)
             for (QWidget *w : std::initializer_list<QWidget *>{Command1, Command4, Command5, Command29, Command17,
                                                               Command11, Command2, Command16, Command7})
                 w->setEnabled(true);
+            // Only a contract never submitted can be deleted (the delete itself checks again).
             Command3->show();
+            Command3->setEnabled(true);
             Command10->show();
             Frame2->setEnabled(true);
             MSFlexGrid5->setEnabled(true);
@@ -1147,7 +1149,6 @@ void ContractRecordForm::stateSettings(const StoredContract &c)
                 Command18->setText(QStringLiteral("合同签订"));
                 Command15->show();
                 Command18->setEnabled(true);
-                Command3->setEnabled(true);
                 Command10->setEnabled(true);
                 Command18->show();
                 Command18->hide();

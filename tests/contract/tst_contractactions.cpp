@@ -295,6 +295,32 @@ private slots:
         QCOMPARE(file.readAll(), QByteArray("\r\n"));
     }
 
+    void linkedOaFile_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("message");
+        const QString missing = QStringLiteral("未找到关联文件\r\n\r\n关联文件仅限于OA文件");
+        QTest::newRow("empty") << QStringLiteral("  ") << QStringLiteral("关联文件编号不能为空");
+        QTest::newRow("unknown") << QStringLiteral("C-1") << missing;
+        QTest::newRow("leading blank stays") << QStringLiteral(" XZ-2025-001") << missing;
+        QTest::newRow("line break removed") << QStringLiteral("XZ-2025-\r\n001") << QString();
+    }
+    void linkedOaFile()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, message);
+        ContractFixture f;
+        f.contract(QStringLiteral("C-1"));
+        TestDb::insert(QStringLiteral("XZ文件记录"), {{QStringLiteral("编号"), QStringLiteral("XZ-2025-001")}});
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        f.prompts.clear();
+        form->Text1.setText(2, number);
+        form->Command39_Click();
+        // A file found goes to the viewer, which is not available yet.
+        QCOMPARE(f.prompts.texts().last(),
+                 message.isEmpty() ? shell::WindowRegistry::notAvailableText(QStringLiteral("frm行政文件浏览")) : message);
+    }
+
     void deleteRemovesEverythingOfAnUnsubmittedContractOnly()
     {
         ContractFixture f;

@@ -359,6 +359,30 @@ IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_供方对应部门_�
 CREATE INDEX [IX_供方对应部门_职能部门编号] ON dbo.[供方对应部门] ([职能部门编号]);
 GO
 
+IF OBJECT_ID(N'dbo.合同单元信息', N'U') IS NULL
+CREATE TABLE dbo.[合同单元信息] (
+  [合同ID] int NOT NULL
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同单元信息_合同ID')
+CREATE INDEX [IX_合同单元信息_合同ID] ON dbo.[合同单元信息] ([合同ID]);
+GO
+
+IF OBJECT_ID(N'dbo.合同类型对应标的模板', N'U') IS NULL
+CREATE TABLE dbo.[合同类型对应标的模板] (
+  [合同类型编号] nvarchar(20) NOT NULL,
+  [标的名称] nvarchar(100) NULL,
+  [计量单位] nvarchar(20) NULL,
+  [标的数量] decimal(18,4) NULL,
+  [标的单价] decimal(19,6) NULL,
+  [标的金额] decimal(19,4) NULL,
+  [标的备注] nvarchar(500) NULL
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同类型对应标的模板_合同类型编号')
+CREATE INDEX [IX_合同类型对应标的模板_合同类型编号] ON dbo.[合同类型对应标的模板] ([合同类型编号]);
+GO
+
 IF OBJECT_ID(N'dbo.合同会签路径设置', N'U') IS NULL
 CREATE TABLE dbo.[合同会签路径设置] (
   [路径编号] nvarchar(20) NOT NULL,
@@ -386,6 +410,41 @@ CREATE TABLE dbo.[合同会签路径覆盖范围] (
 GO
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同会签路径覆盖范围_部门编号_合同会签路径编号')
 CREATE INDEX [IX_合同会签路径覆盖范围_部门编号_合同会签路径编号] ON dbo.[合同会签路径覆盖范围] ([部门编号], [合同会签路径编号]);
+GO
+
+IF OBJECT_ID(N'dbo.合同实际流转路径设置', N'U') IS NULL
+CREATE TABLE dbo.[合同实际流转路径设置] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [合同编号] nvarchar(100) NOT NULL,
+  [部门编号] nvarchar(20) NOT NULL,
+  [岗位编号] nvarchar(20) NOT NULL,
+  [决策权] smallint NULL,
+  [环节序号] int NULL,
+  [单级流转] smallint NULL,
+  CONSTRAINT [PK_合同实际流转路径设置] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同实际流转路径设置_合同编号_环节序号')
+CREATE INDEX [IX_合同实际流转路径设置_合同编号_环节序号] ON dbo.[合同实际流转路径设置] ([合同编号], [环节序号]);
+GO
+
+IF OBJECT_ID(N'dbo.合同流转信息表', N'U') IS NULL
+CREATE TABLE dbo.[合同流转信息表] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [合同编号] nvarchar(100) NOT NULL,
+  [环节序号] int NULL,
+  [部门编号] nvarchar(20) NOT NULL,
+  [岗位编号] nvarchar(20) NOT NULL,
+  [决策权] smallint NULL,
+  [意见] nvarchar(max) NULL,
+  [同意] bit NULL,
+  [日期] datetime NULL,
+  [审批人] nvarchar(50) NULL,
+  CONSTRAINT [PK_合同流转信息表] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同流转信息表_合同编号_环节序号')
+CREATE INDEX [IX_合同流转信息表_合同编号_环节序号] ON dbo.[合同流转信息表] ([合同编号], [环节序号]);
 GO
 
 IF OBJECT_ID(N'dbo.XZ文件记录', N'U') IS NULL
@@ -463,5 +522,110 @@ CREATE TABLE dbo.[XZ文件附件] (
 GO
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_XZ文件附件_行政文件ID')
 CREATE INDEX [IX_XZ文件附件_行政文件ID] ON dbo.[XZ文件附件] ([行政文件ID]);
+GO
+
+IF OBJECT_ID(N'dbo.合同付款计划表', N'U') IS NULL
+CREATE TABLE dbo.[合同付款计划表] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [合同编号] nvarchar(100) NOT NULL,
+  [付款日期] datetime NULL,
+  [付款金额] decimal(19,4) NULL,
+  [余额] decimal(19,4) NULL,
+  [付款条件] nvarchar(500) NULL,
+  [updatedate] datetime NULL,
+  [CzyDH] nvarchar(20) NULL,
+  [作废] bit NOT NULL DEFAULT 0,
+  CONSTRAINT [PK_合同付款计划表] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同付款计划表_合同编号_付款日期')
+CREATE INDEX [IX_合同付款计划表_合同编号_付款日期] ON dbo.[合同付款计划表] ([合同编号], [付款日期]);
+GO
+
+IF OBJECT_ID(N'dbo.合同收款计划表', N'U') IS NULL
+CREATE TABLE dbo.[合同收款计划表] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [合同编号] nvarchar(100) NOT NULL,
+  [收款日期] datetime NULL,
+  [收款金额] decimal(19,4) NULL,
+  [余额] decimal(19,4) NULL,
+  [收款条件] nvarchar(500) NULL,
+  [updatedate] datetime NULL,
+  [CzyDH] nvarchar(20) NULL,
+  CONSTRAINT [PK_合同收款计划表] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同收款计划表_合同编号_收款日期')
+CREATE INDEX [IX_合同收款计划表_合同编号_收款日期] ON dbo.[合同收款计划表] ([合同编号], [收款日期]);
+GO
+
+IF OBJECT_ID(N'dbo.合同履行计划表', N'U') IS NULL
+CREATE TABLE dbo.[合同履行计划表] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [合同编号] nvarchar(100) NOT NULL,
+  [阶段] nvarchar(100) NOT NULL,
+  [要求] nvarchar(max) NULL,
+  [时间节点] date NULL,
+  [完成情况] nvarchar(max) NULL,
+  [检查人] nvarchar(50) NULL,
+  [检查日期] date NULL,
+  CONSTRAINT [PK_合同履行计划表] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同履行计划表_合同编号')
+CREATE INDEX [IX_合同履行计划表_合同编号] ON dbo.[合同履行计划表] ([合同编号]);
+GO
+
+IF OBJECT_ID(N'dbo.合同履行情况附件', N'U') IS NULL
+CREATE TABLE dbo.[合同履行情况附件] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [计划ID] int NOT NULL,
+  [文件名] nvarchar(260) NULL,
+  [文件] varbinary(max) NULL,
+  CONSTRAINT [PK_合同履行情况附件] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同履行情况附件_计划ID')
+CREATE INDEX [IX_合同履行情况附件_计划ID] ON dbo.[合同履行情况附件] ([计划ID]);
+GO
+
+IF OBJECT_ID(N'dbo.合同付款记录', N'U') IS NULL
+CREATE TABLE dbo.[合同付款记录] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [合同付款计划ID] int NOT NULL,
+  [付款日期] date NULL,
+  [付款金额] decimal(19,4) NULL,
+  [凭证编号] nvarchar(50) NULL,
+  [科目代号] nvarchar(30) NULL,
+  [税金科目] nvarchar(30) NULL,
+  [支付确认单编号] nvarchar(100) NULL,
+  [备注] nvarchar(500) NULL,
+  [作废] bit NOT NULL DEFAULT 0,
+  CONSTRAINT [PK_合同付款记录] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同付款记录_合同付款计划ID')
+CREATE INDEX [IX_合同付款记录_合同付款计划ID] ON dbo.[合同付款记录] ([合同付款计划ID]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同付款记录_凭证编号')
+CREATE INDEX [IX_合同付款记录_凭证编号] ON dbo.[合同付款记录] ([凭证编号]);
+GO
+
+IF OBJECT_ID(N'dbo.合同收款记录', N'U') IS NULL
+CREATE TABLE dbo.[合同收款记录] (
+  [合同收款计划ID] int NOT NULL,
+  [收款日期] datetime NULL,
+  [收款金额] decimal(19,4) NULL,
+  [科目代号] nvarchar(30) NULL,
+  [票据编号] nvarchar(50) NULL,
+  [入库单编号] nvarchar(50) NULL,
+  [作废] bit NOT NULL DEFAULT 0
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同收款记录_合同收款计划ID')
+CREATE INDEX [IX_合同收款记录_合同收款计划ID] ON dbo.[合同收款记录] ([合同收款计划ID]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同收款记录_入库单编号_票据编号')
+CREATE INDEX [IX_合同收款记录_入库单编号_票据编号] ON dbo.[合同收款记录] ([入库单编号], [票据编号]);
 GO
 

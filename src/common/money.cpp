@@ -1,5 +1,7 @@
 #include "common/money.h"
 
+#include <optional>
+
 #include <QLocale>
 #include <vector>
 
@@ -83,6 +85,84 @@ DecimalText multiply(const DecimalText &a, const DecimalText &b)
     for (int d : product)
         digits += QChar(u'0' + d);
     return fromDigits(digits, a.fractionDigits.size() + b.fractionDigits.size(), a.negative != b.negative);
+}
+
+namespace {
+QString stripZeros(const QString &d)
+{
+    qsizetype i = 0;
+    while (i < d.size() && d.at(i) == QLatin1Char('0'))
+        ++i;
+    return d.mid(i);
+}
+int compareDigits(const QString &a, const QString &b)
+{
+    const QString x = stripZeros(a), y = stripZeros(b);
+    if (x.size() != y.size())
+        return x.size() < y.size() ? -1 : 1;
+    return x < y ? -1 : (x == y ? 0 : 1);
+}
+QString addDigits(const QString &a, const QString &b)
+{
+    QString r;
+    int carry = 0;
+    for (qsizetype i = a.size() - 1, j = b.size() - 1; i >= 0 || j >= 0 || carry; --i, --j) {
+        const int s = (i >= 0 ? a.at(i).digitValue() : 0) + (j >= 0 ? b.at(j).digitValue() : 0) + carry;
+        r.prepend(QChar(u'0' + s % 10));
+        carry = s / 10;
+    }
+    return r;
+}
+// a - b for a >= b.
+QString subtractDigits(const QString &a, const QString &b)
+{
+    QString r;
+    int borrow = 0;
+    for (qsizetype i = a.size() - 1, j = b.size() - 1; i >= 0; --i, --j) {
+        int s = a.at(i).digitValue() - (j >= 0 ? b.at(j).digitValue() : 0) - borrow;
+        borrow = s < 0 ? 1 : 0;
+        r.prepend(QChar(u'0' + s + 10 * borrow));
+    }
+    return r;
+}
+QString alignedDigits(const DecimalText &n, qsizetype fraction)
+{
+    return n.integerDigits + n.fractionDigits.leftJustified(fraction, QLatin1Char('0'));
+}
+} // namespace
+
+DecimalText add(const DecimalText &a, const DecimalText &b)
+{
+    const qsizetype fraction = std::max(a.fractionDigits.size(), b.fractionDigits.size());
+    const QString x = alignedDigits(a, fraction), y = alignedDigits(b, fraction);
+    if (a.negative == b.negative)
+        return fromDigits(addDigits(x, y), fraction, a.negative);
+    if (compareDigits(x, y) >= 0)
+        return fromDigits(subtractDigits(stripZeros(x).rightJustified(std::max(x.size(), y.size()), QLatin1Char('0')), y), fraction, a.negative);
+    return fromDigits(subtractDigits(stripZeros(y).rightJustified(std::max(x.size(), y.size()), QLatin1Char('0')), x), fraction, b.negative);
+}
+
+std::optional<DecimalText> divide(const DecimalText &a, const DecimalText &b, int decimals)
+{
+    if (b.isZero())
+        return std::nullopt;
+    // a / b = X·10^(fb + decimals + 1) / (Y·10^fa), computed to one digit more than asked, then rounded.
+    const QString numerator = stripZeros(a.integerDigits + a.fractionDigits) +
+                              QString(b.fractionDigits.size() + decimals + 1, QLatin1Char('0'));
+    const QString denominator =
+        stripZeros(b.integerDigits + b.fractionDigits) + QString(a.fractionDigits.size(), QLatin1Char('0'));
+    QString quotient, rest;
+    for (const QChar c : numerator) {
+        rest = stripZeros(rest + c);
+        int digit = 0;
+        while (compareDigits(rest, denominator) >= 0) {
+            rest = stripZeros(subtractDigits(rest, denominator.rightJustified(rest.size(), QLatin1Char('0'))));
+            ++digit;
+        }
+        quotient += QChar(u'0' + digit);
+    }
+    return fromDigits(quotient.isEmpty() ? QStringLiteral("0") : quotient, decimals + 1, a.negative != b.negative)
+        .rounded(decimals);
 }
 
 DecimalText scaled(const DecimalText &n, int power)

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace common {
 
@@ -23,6 +24,10 @@ DecimalText decimalOf(const QVariant &value);
 
 // a × b, exactly.
 DecimalText multiply(const DecimalText &a, const DecimalText &b);
+// a + b, exactly.
+DecimalText add(const DecimalText &a, const DecimalText &b);
+// a ÷ b rounded half away from zero to `decimals` fraction digits; nullopt when b is zero.
+std::optional<DecimalText> divide(const DecimalText &a, const DecimalText &b, int decimals);
 // n × 10^power (power may be negative: -2 divides by 100), exactly.
 DecimalText scaled(const DecimalText &n, int power);
 

@@ -332,9 +332,12 @@ std::vector<SubjectLine> subjectLines(const QString &contractNumber)
 
 // ---------------------------------------------------------------- numbering
 
-QString serialNumberText(const QString &prefix, qint64 serial)
+QString serialNumberText(const QString &prefix, qint64 serial, bool bareWhenNoPrefix)
 {
-    return prefix + QLatin1Char('-') + QString::number(serial).rightJustified(8, QLatin1Char('0'));
+    const QString digits = QString::number(serial).rightJustified(8, QLatin1Char('0'));
+    if (prefix.isEmpty() && bareWhenNoPrefix)
+        return digits;
+    return prefix + QLatin1Char('-') + digits;
 }
 
 bool contractNumberExists(const QString &number)
@@ -353,9 +356,9 @@ NumberedRow sharedSerialNumber(const NumberingInput &input, const InsertUnderNum
     const QVariant max = db::scalar(QStringLiteral("SELECT MAX(流水号) FROM 合同信息"));
     qint64 serial = max.isNull() || !max.isValid() ? 1 : max.toLongLong() + 1;
     for (int attempt = 0;; ++attempt) {
-        QString number = serialNumberText(input.prefix, serial);
+        QString number = serialNumberText(input.prefix, serial, input.bareSerialWithoutPrefix);
         while (taken(number))
-            number = serialNumberText(input.prefix, ++serial);
+            number = serialNumberText(input.prefix, ++serial, input.bareSerialWithoutPrefix);
         try {
             const int id = insert(number, serial);
             return {number, serial, id};

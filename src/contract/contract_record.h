@@ -131,7 +131,8 @@ std::vector<SubjectLine> subjectLines(const QString &contractNumber);
 // ---------------------------------------------------------------- numbering
 
 // Prefix, "-" and the serial with at least eight digits: HT-00000001.
-QString serialNumberText(const QString &prefix, qint64 serial);
+// With bareWhenNoPrefix and an empty prefix: the serial alone, 00000001.
+QString serialNumberText(const QString &prefix, qint64 serial, bool bareWhenNoPrefix = false);
 bool contractNumberExists(const QString &number);
 
 // Adds the contract row under a number; returns the new row's ID.
@@ -145,6 +146,7 @@ struct NumberedRow {
 struct NumberingInput {
     QString prefix;   // the type's 字
     QString deptCode; // the contract's department
+    bool bareSerialWithoutPrefix = false; // an empty prefix gives the serial alone, without "-"
 };
 using NumberingScheme = std::function<NumberedRow(const NumberingInput &, const InsertUnderNumber &)>;
 

@@ -7,7 +7,7 @@
 #include "db/schema.h"
 #include "grid/flexgrid.h"
 #include "platform/programfolder.h"
-#include "platform/prompt.h"
+#include "contract/recordform_shared.h"
 #include "platform/screenunits.h"
 #include "shell/childwindows.h"
 #include "shell/signin.h"
@@ -35,10 +35,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using platform::Prompt;
-using platform::PromptAnswer;
-using platform::PromptButtons;
-using platform::PromptIcon;
 
 namespace contract {
 
@@ -51,7 +47,6 @@ const QString kRebuild = QStringLiteral("重建合同");
 const QString kNamePlaceholder = QStringLiteral("<请输入合同名称>");
 const QString kNumberPlaceholder = QStringLiteral("<请输入合同编号>");
 const QString kAutoNumberPlaceholder = QStringLiteral("<保存时自动生成编号>");
-const QString kSystemTitle = QStringLiteral("系统提示");
 const QString kPayable = QStringLiteral("付款合同");
 const QString kNoPartyFound = QStringLiteral("无合同相关方设置");
 
@@ -627,6 +622,11 @@ void ContractRecordForm::buildPopups()
         Command28 = button(QStringLiteral("确定"), QStringLiteral("Command28"), Picture6);
         Command30 = button(QStringLiteral("取消"), QStringLiteral("Command30"), Picture6);
         g->addWidget(Label1[24], 0, 0, 1, 4);
+        // The small mark in the panel's corner: closes the panel like "取消".
+        Image1 = named(new QToolButton(Picture6), QStringLiteral("Image1"));
+        Image1->setText(QStringLiteral("×"));
+        Image1->setAutoRaise(true);
+        g->addWidget(Image1, 0, 3, Qt::AlignRight | Qt::AlignTop);
         g->addWidget(Label1[33], 1, 0, 1, 4);
         g->addWidget(new QLabel(QStringLiteral("新（补）合同名称"), Picture6), 2, 0);
         g->addWidget(Text5[0], 2, 1, 1, 3);
@@ -737,20 +737,47 @@ void ContractRecordForm::connectHandlers()
     for (int i = 0; i < 2; ++i)
         connect(Option1[size_t(i)], &QRadioButton::clicked, this, [this, i] { LoadSupplierList(i); });
 
+    connect(Command10, &QPushButton::clicked, this, [this] { Command10_Click(); });
+    connect(Command18, &QPushButton::clicked, this, [this] { Command18_Click(); });
+    connect(Command19, &QPushButton::clicked, this, [this] { Command19_Click(); });
+    connect(Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
+    connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
+    connect(MSFlexGrid2, &grid::FlexGrid::Click, this, [this] { MSFlexGrid2_Click(); });
+    connect(Command17, &QPushButton::clicked, this, [this] { Command17_Click(); });
+    connect(Command29, &QPushButton::clicked, this, [this] { Command29_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
+    connect(Command16, &QPushButton::clicked, this, [this] { Command16_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command39, &QPushButton::clicked, this, [this] { Command39_Click(); });
+    connect(Command32, &QPushButton::clicked, this, [this] { Command32_Click(); });
+    connect(Command20, &QPushButton::clicked, this, [this] { Command20_Click(); });
+    connect(Command31, &QPushButton::clicked, this, [this] { Command31_Click(); });
+    connect(Command28, &QPushButton::clicked, this, [this] { Command28_Click(); });
+    connect(Command30, &QPushButton::clicked, this, [this] { Command30_Click(); });
+    connect(Image1, &QToolButton::clicked, this, [this] { Picture6->hide(); });
+    Text5[2]->installEventFilter(this);
+    Text5[3]->installEventFilter(this);
+    for (int i = 0; i < 3; ++i)
+        connect(Command23[size_t(i)], &QToolButton::clicked, this, [this, i] { Command23_Click(i); });
+    for (QRadioButton *o : Option2)
+        connect(o, &QRadioButton::toggled, this, [this] { Option2_Click(); });
+    connectListClick(List2, &ContractRecordForm::List2_Click);
+    connect(MonthView2, &QCalendarWidget::clicked, this, [this](QDate d) { MonthView2_DateClick(d); });
+    connect(Command42, &QPushButton::clicked, this, [this] { Command32_Click(); });
+    connect(Command33, &QPushButton::clicked, this, [this] { Command33_Click(); });
+    connect(Command34, &QPushButton::clicked, this, [this] { Command34_Click(); });
+    connect(Command35, &QPushButton::clicked, this, [this] { Command35_Click(); });
+    connect(MSFlexGrid4, &grid::FlexGrid::Click, this, [this] { MSFlexGrid4_Click(); });
+    connect(MSFlexGrid4, &grid::FlexGrid::Scroll, this, [this] { Text6->hide(); });
+    connect(Text6, &QLineEdit::textChanged, this, [this] { Text6_Change(); });
+    connect(Text6, &QLineEdit::returnPressed, this, [this] { Text6_KeyEnter(); });
+    Text6->installEventFilter(this);
+
     // The functions of the form's other half, still to come: each says so plainly.
     const std::vector<std::pair<QAbstractButton *, QString>> later{
-        {Command1, QStringLiteral("关联文件检索")}, {Command39, QStringLiteral("关联文件查看")},
-        {Command7, QStringLiteral("收付款计划")},    {Command29, QStringLiteral("使用模板")},
-        {Command17, QStringLiteral("条款保存为模板")}, {Command16, QStringLiteral("设置履行计划")},
-        {Command32, QStringLiteral("合同标的")},      {Command9, QStringLiteral("提交")},
-        {Command3, QStringLiteral("删除")},           {Command10, QStringLiteral("作废")},
-        {Command11, QStringLiteral("添加资料")},      {Command8, QStringLiteral("删除资料")},
-        {Command18, QStringLiteral("合同签订/生效")}, {Command19, QStringLiteral("合同中止")},
-        {Command20, QStringLiteral("续签")},          {Command31, QStringLiteral("补充")},
-        {Command33, QStringLiteral("删除标的")},      {Command34, QStringLiteral("添加标的")},
-        {Command35, QStringLiteral("保存标的")},      {Command42, QStringLiteral("关闭标的列表")},
+        {Command9, QStringLiteral("提交")},
         {Command43, QStringLiteral("重建合同")},      {Command27, QStringLiteral("关闭流转情况")},
-        {Command28, QStringLiteral("续签/补充确定")}, {Command30, QStringLiteral("续签/补充取消")},
         {Command41, QStringLiteral("确定提交")},      {Command40, QStringLiteral("取消提交")}};
     for (const auto &[b, function] : later)
         connect(b, &QAbstractButton::clicked, this, [this, function] { notAvailableYet(function); });
@@ -1094,7 +1121,9 @@ void ContractRecordForm::stateSettings(const StoredContract &c)
             for (QWidget *w : std::initializer_list<QWidget *>{Command1, Command4, Command5, Command29, Command17,
                                                               Command11, Command2, Command16, Command7})
                 w->setEnabled(true);
+            // Only a contract never submitted can be deleted (the delete itself checks again).
             Command3->show();
+            Command3->setEnabled(true);
             Command10->show();
             Frame2->setEnabled(true);
             MSFlexGrid5->setEnabled(true);
@@ -1120,7 +1149,6 @@ void ContractRecordForm::stateSettings(const StoredContract &c)
                 Command18->setText(QStringLiteral("合同签订"));
                 Command15->show();
                 Command18->setEnabled(true);
-                Command3->setEnabled(true);
                 Command10->setEnabled(true);
                 Command18->show();
                 Command18->hide();
@@ -1171,19 +1199,7 @@ void ContractRecordForm::刷新合同相关方(const QString &contractId)
 
 void ContractRecordForm::LoadSubjectLines(const QString &contractNumber)
 {
-    grid::FlexGrid *g = MSFlexGrid4;
-    g->setRedraw(false);
-    g->setRows(1);
-    int number = 0;
-    for (const SubjectLine &l : subjectLines(contractNumber)) {
-        g->setRows(g->Rows() + 1);
-        const int r = g->Rows() - 1;
-        const QStringList cells{QString::number(++number), l.name, l.unit, money(l.quantity), money(l.unitPrice),
-                                money(l.amount), l.remark, QString::number(l.id)};
-        for (int c = 0; c < cells.size() && c < g->Cols(); ++c)
-            g->setTextMatrix(r, c, cells[c]);
-    }
-    g->setRedraw(true);
+    fillSubjectLines(subjectLines(contractNumber), true);
 }
 
 void ContractRecordForm::附件列表(int contractId)
@@ -1419,6 +1435,14 @@ bool ContractRecordForm::eventFilter(QObject *watched, QEvent *event)
         const int scrollBar = g->verticalScrollBar()->isVisible() ? g->verticalScrollBar()->width() : 0;
         const double available = platform::pixelsToTwipsX(g->width() - 2 * g->frameWidth() - scrollBar - 2) - others;
         g->setColWidth(nameCol, std::max(600, int(available)));
+        return false;
+    }
+    if ((watched == Text5[2] || watched == Text5[3]) && event->type() == QEvent::FocusIn) {
+        Text5_GotFocus(watched == Text5[2] ? 2 : 3);
+        return false;
+    }
+    if (watched == Text6 && event->type() == QEvent::FocusOut) {
+        Text6_LostFocus();
         return false;
     }
     const int index = Text1.indexOf(watched);

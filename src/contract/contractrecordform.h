@@ -125,6 +125,52 @@ public:
     void Command24_Click();
     void Command25_Click();
 
+    // ---- status actions
+    void Command10_Click(); // void
+    void Command18_Click(); // sign
+    void Command19_Click(); // suspend
+
+    // ---- attachments and main-clause templates
+    QString 文件名(const QString &path) const;
+    void Command11_Click(); // add attachment
+    void MSFlexGrid2_Click();
+    void Command8_Click();  // delete attachment
+    void Command17_Click(); // save clauses as template
+    void Command29_Click(); // use template
+
+    // ---- subject lines
+    void Command32_Click(); // open or close the panel
+    void Command33_Click(); // delete a line
+    void Command34_Click(); // add a line, or cancel the addition
+    void Command35_Click(); // save the lines
+    void MSFlexGrid4_Click();
+    void Text6_Change();
+    void Text6_KeyEnter();
+    void Text6_LostFocus();
+    // The numbers of line r (columns 3, 4, 5) as typed; the grid shows them as "0.00".
+    QString subjectNumber(int row, int col) const;
+
+    // ---- renewal and supplement
+    QString 月底日期(const QString &dateText) const;
+    void Command20_Click(); // renewal
+    void Command31_Click(); // supplement
+    void Command23_Click(int index);
+    void Command28_Click(); // OK of the panel
+    void Command30_Click(); // cancel of the panel
+    bool 续签合同确定();
+    bool 补充合同确定();
+    void List2_Click();
+    void MonthView2_DateClick(const QDate &date);
+    void Option2_Click();
+    void Text5_GotFocus(int index);
+
+    // ---- delete, plan, linked windows
+    void Command3_Click();
+    void Command7_Click();
+    void Command16_Click();
+    void Command1_Click();
+    void Command39_Click();
+
     // ---- state
     QString Tag; // the mode
     QStringList ContractTypeCategories; // 合同类别 of each entry of List1 and List2
@@ -165,6 +211,7 @@ public:
     QToolButton *Command12 = nullptr, *Command13 = nullptr, *Command14 = nullptr, *Command15 = nullptr,
                 *Command26 = nullptr;
     std::array<QToolButton *, 3> Command23{};
+    QToolButton *Image1 = nullptr; // closes the renewal and supplement panel
     std::array<QRadioButton *, 2> Option1{}, Option2{};
     grid::FlexGrid *MSFlexGrid1 = nullptr, *MSFlexGrid2 = nullptr, *MSFlexGrid3 = nullptr, *MSFlexGrid4 = nullptr,
                    *MSFlexGrid5 = nullptr;
@@ -210,7 +257,15 @@ private:
     Party partyRow(int row) const;
     void setPartyCells(int row, int fromCol, const QStringList &texts);
 
+    bool addFollowUp(bool supplement);
+    void fillSubjectLines(const std::vector<SubjectLine> &lines, bool withIds);
+    void setSubjectNumber(int row, int col, const QString &typed, const QString &pattern = QStringLiteral("0.00"));
+    void showSubjectTotal();
+    void placeSubjectEditor();
+
     ContractFormProfile m_profile;
+    std::vector<std::array<QString, 3>> m_subjectNumbers; // line r at r - 1: quantity, price, amount as typed
+    bool m_fillingEditor = false;
     int m_activations = 0;
     bool m_newContractPending = false; // an opener asked for a new contract: the set-up is due
     bool m_saving = false;

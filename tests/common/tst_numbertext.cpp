@@ -132,6 +132,41 @@ private slots:
         QCOMPARE(common::scaled(product, power).toString(), result);
     }
 
+    void sumsAndQuotients_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<QString>("sum");
+        QTest::addColumn<QString>("quotient"); // to six decimals; empty: no quotient
+        QTest::newRow("no binary error") << QStringLiteral("0.1") << QStringLiteral("0.2") << QStringLiteral("0.3")
+                                         << QStringLiteral("0.500000");
+        QTest::newRow("signs differ") << QStringLiteral("-5.25") << QStringLiteral("2") << QStringLiteral("-3.25")
+                                      << QStringLiteral("-2.625000");
+        QTest::newRow("larger negative") << QStringLiteral("3") << QStringLiteral("-10.5") << QStringLiteral("-7.5")
+                                         << QStringLiteral("-0.285714");
+        QTest::newRow("rounding half away") << QStringLiteral("1") << QStringLiteral("8000000") << QStringLiteral("8000001")
+                                            << QStringLiteral("0.000000");
+        QTest::newRow("thirds") << QStringLiteral("100") << QStringLiteral("3") << QStringLiteral("103")
+                                << QStringLiteral("33.333333");
+        QTest::newRow("two thirds round up") << QStringLiteral("2") << QStringLiteral("3") << QStringLiteral("5")
+                                             << QStringLiteral("0.666667");
+        QTest::newRow("by zero") << QStringLiteral("7") << QStringLiteral("0") << QStringLiteral("7") << QString();
+    }
+    void sumsAndQuotients()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(QString, sum);
+        QFETCH(QString, quotient);
+        const DecimalText x = common::readLeadingNumber(a), y = common::readLeadingNumber(b);
+        QCOMPARE(common::add(x, y).toString(), sum);
+        QCOMPARE(common::add(y, x).toString(), sum);
+        const auto q = common::divide(x, y, 6);
+        QCOMPARE(q.has_value(), !quotient.isEmpty());
+        if (q)
+            QCOMPARE(common::formatNumber(*q, QStringLiteral("0.000000")), quotient);
+    }
+
     void dates_data()
     {
         QTest::addColumn<QString>("text");

@@ -12,6 +12,8 @@
 #include <QMdiSubWindow>
 #include <QPixmap>
 
+using testing_support::TestDb;
+
 class ContractScreensTest : public QObject {
     Q_OBJECT
     void save(QWidget *w, const QString &name)
@@ -65,6 +67,25 @@ private slots:
         f.open(QStringLiteral("修改"), QStringLiteral("GG-00000004"));
         form->Command12->click();
         save(form, QStringLiteral("09-calendar"));
+        form->MonthView1->hide();
+        form->Command20->click();
+        save(form, QStringLiteral("10-renewal"));
+        form->Command30->click();
+        form->Command31->click();
+        save(form, QStringLiteral("11-supplement"));
+        form->Command30->click();
+        TestDb::insert(QStringLiteral("合同标的表"), {{QStringLiteral("合同编号"), QStringLiteral("WX-00000001")},
+                                                   {QStringLiteral("标的名称"), QStringLiteral("屋面防水卷材")},
+                                                   {QStringLiteral("单位"), QStringLiteral("平方米")},
+                                                   {QStringLiteral("数量"), 1200},
+                                                   {QStringLiteral("单价"), 85.5},
+                                                   {QStringLiteral("金额"), 102600}});
+        f.open(QStringLiteral("修改"), QStringLiteral("WX-00000001"));
+        form->Command32_Click();
+        form->MSFlexGrid4->setRow(1);
+        form->MSFlexGrid4->setCol(3);
+        form->MSFlexGrid4_Click();
+        save(form, QStringLiteral("12-subject-lines"));
     }
 
     // Every demo contract shows in the form without a message, and a new one can be saved.

@@ -1,0 +1,273 @@
+#include "contract/contract_actions.h"
+
+#include "common/blobfile.h"
+#include "common/numbertext.h"
+#include "db/query.h"
+#include "platform/codepage.h"
+#include "platform/programfolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace contract {
+
+namespace {
+QVariant textOrNull(const QString &text) { return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text); }
+
+// Characters that cannot stand in a file name on the workstations, and control characters.
+QString fileNameSafe(QString name)
+{
+    static const QRegularExpression bad(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
+    return name.replace(bad, QStringLiteral("_"));
+}
+} // namespace
+
+int voidContract(const QString &number, const QDate &today)
+{
+    return db::execute(QStringLiteral("UPDATE 合同信息 SET 作废日期 = ?, 合同状态 = '已作废' WHERE 合同编号 = ?"),
+                       {today.toString(QStringLiteral("yyyy-MM-dd")), number});
+}
+
+int signContract(const QString &number, const QString &signingDate, const QString &theirSigner, const QString &ourSigner)
+{
+    return db::execute(QStringLiteral("UPDATE 合同信息 SET 合同签订日期 = ?, 合同状态 = '签约完成', 对方签约人 = ?, 签约人 = ? "
+                                      "WHERE 合同编号 = ?"),
+                       {signingDate, theirSigner, ourSigner, number});
+}
+
+int suspendContract(const QString &number, const QString &suspensionDate, const QString &reason)
+{
+    return db::execute(QStringLiteral("UPDATE 合同信息 SET 合同中止日期 = ?, 合同状态 = '已中止', 中止原因 = ? WHERE 合同编号 = ?"),
+                       {suspensionDate, textOrNull(reason), number});
+}
+
+QString fileNameOf(const QString &path)
+{
+    const qsizetype at = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+    return at < 0 ? path : path.mid(at + 1);
+}
+
+std::optional<int> addAttachment(int contractId, const QString &filePath)
+{
+    common::BlobField field;
+    if (!common::SaveFileToField(field, filePath))
+        return std::nullopt;
+    const QVariant bytes = field.isNull() ? QVariant(QByteArray("")) : field.value();
+    return db::insertRow(QStringLiteral("合同信息附件"), {QStringLiteral("合同ID"), QStringLiteral("名称"), QStringLiteral("附件"),
+                                                     QStringLiteral("类别")},
+                         {contractId, fileNameOf(filePath), bytes, QStringLiteral("文件")})
+        .toInt();
+}
+
+void deleteAttachment(int attachmentId)
+{
+    db::execute(QStringLiteral("DELETE FROM 合同信息附件 WHERE ID = ?"), {attachmentId});
+}
+
+std::optional<AttachmentFile> attachmentFile(int attachmentId)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 名称, 附件 FROM 合同信息附件 WHERE ID = ?"), {attachmentId});
+    if (!q.next())
+        return std::nullopt;
+    return AttachmentFile{q.value(0).isNull() ? QString() : q.value(0).toString(), q.value(1)};
+}
+
+QString attachmentCopyPath(int attachmentId, const QString &storedName)
+{
+    QString base = fileNameSafe(fileNameOf(storedName)).trimmed();
+    if (base.isEmpty() || base == QStringLiteral(".") || base == QStringLiteral(".."))
+        return {};
+    return platform::ProgramFolder::subFolder(QStringLiteral("Temp")) + QLatin1Char('/') + QString::number(attachmentId) +
+           QLatin1Char('/') + base;
+}
+
+bool isProgramFile(const QString &fileName)
+{
+    static const QStringList programs{
+        QStringLiteral("exe"), QStringLiteral("com"), QStringLiteral("bat"), QStringLiteral("cmd"), QStringLiteral("scr"),
+        QStringLiteral("pif"), QStringLiteral("vbs"), QStringLiteral("vbe"), QStringLiteral("js"),  QStringLiteral("jse"),
+        QStringLiteral("wsf"), QStringLiteral("wsh"), QStringLiteral("msi"), QStringLiteral("msp"), QStringLiteral("ps1"),
+        QStringLiteral("lnk"), QStringLiteral("url"), QStringLiteral("hta"), QStringLiteral("cpl"), QStringLiteral("jar"),
+        QStringLiteral("reg"), QStringLiteral("inf"), QStringLiteral("sh"),  QStringLiteral("desktop"), QStringLiteral("appimage"),
+        QStringLiteral("dll"), QStringLiteral("sys")};
+    const QString name = fileName.trimmed();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot >= 0 && programs.contains(name.mid(dot + 1).toLower().trimmed());
+}
+
+QString clauseTemplatePath(const QString &deptText, const QString &typeText)
+{
+    return platform::ProgramFolder::file(fileNameSafe(deptText + typeText + QStringLiteral("主要条款.TXT")));
+}
+
+bool saveClauseTemplate(const QString &deptText, const QString &typeText, const QString &clauses)
+{
+    QString text = clauses;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return platform::writeGbkLines(clauseTemplatePath(deptText, typeText), text.split(QLatin1Char('\n')), true);
+}
+
+std::optional<QStringList> readClauseTemplate(const QString &deptText, const QString &typeText)
+{
+    QFile f(clauseTemplatePath(deptText, typeText));
+    if (!f.exists() || !f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QString text = platform::fromGbk(f.readAll());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    if (text.isEmpty())
+        return QStringList{};
+    return text.split(QLatin1Char('\n'));
+}
+
+} // namespace contract
+
+namespace contract {
+
+namespace {
+QString withoutTrailingBlanks(QString s)
+{
+    while (s.endsWith(QLatin1Char(' ')))
+        s.chop(1);
+    return s;
+}
+QVariant numberOrNull(const QString &typed)
+{
+    return typed.trimmed().isEmpty() ? QVariant(QMetaType(QMetaType::QString))
+                                     : QVariant(common::readLeadingNumber(typed).toString());
+}
+} // namespace
+
+std::vector<SubjectLine> templateSubjectLines(const QString &typeCode)
+{
+    std::vector<SubjectLine> lines;
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 标的名称, 计量单位, 标的数量, 标的单价, 标的金额, 标的备注 FROM 合同类型对应标的模板 "
+                                          "WHERE 合同类型编号 = ?"),
+                           {typeCode});
+    while (q.next())
+        lines.push_back(SubjectLine{0, q.value(0).toString(), q.value(1).toString(), q.value(2), q.value(3), q.value(4),
+                                    q.value(5).toString()});
+    return lines;
+}
+
+void deleteSubjectLine(const QString &contractNumber, int lineId)
+{
+    db::execute(QStringLiteral("DELETE FROM 合同标的表 WHERE 合同编号 = ? AND 标的ID = ?"), {contractNumber, lineId});
+}
+
+int saveSubjectLines(const QString &contractNumber, const std::vector<SubjectLineInput> &lines)
+{
+    db::Transaction tx;
+    int written = 0;
+    for (const SubjectLineInput &l : lines) {
+        const QString name = withoutTrailingBlanks(l.name);
+        if (name.isEmpty())
+            continue;
+        const QVariantList values{name, textOrNull(l.unit), numberOrNull(l.quantity), numberOrNull(l.unitPrice),
+                                  numberOrNull(l.amount), textOrNull(l.remark)};
+        if (!l.id.isEmpty()) {
+            db::execute(QStringLiteral("UPDATE 合同标的表 SET 标的名称 = ?, 单位 = ?, 数量 = ?, 单价 = ?, 金额 = ?, 备注 = ? "
+                                       "WHERE 标的ID = ? AND 合同编号 = ?"),
+                        values + QVariantList{l.id.toInt(), contractNumber});
+        } else {
+            db::insertRow(QStringLiteral("合同标的表"),
+                          {QStringLiteral("合同编号"), QStringLiteral("标的名称"), QStringLiteral("单位"), QStringLiteral("数量"),
+                           QStringLiteral("单价"), QStringLiteral("金额"), QStringLiteral("备注")},
+                          QVariantList{contractNumber} + values, QStringLiteral("标的ID"));
+        }
+        ++written;
+    }
+    tx.commit();
+    return written;
+}
+
+} // namespace contract
+
+namespace contract {
+
+int monthEndDay(const QDate &date) { return date.daysInMonth(); }
+
+ProposedTerm proposedRenewalTerm(const QDate &start, const QDate &end)
+{
+    const QDate s = end.addDays(1);
+    const bool endOfMonth = s.month() != end.month();
+    const int months = (end.year() * 12 + end.month()) - (start.year() * 12 + start.month());
+    const QDate t = s.addMonths(months); // the day is cut to the end of a shorter month
+    const int day = endOfMonth ? monthEndDay(t) : end.day();
+    return {s.toString(QStringLiteral("yyyy-MM-dd")),
+            t.toString(QStringLiteral("yyyy-MM")) + QLatin1Char('-') + QString::number(day).rightJustified(2, QLatin1Char('0'))};
+}
+
+FollowUpResult addFollowUpContract(const FollowUpRequest &r, const NumberingScheme &numbering)
+{
+    FollowUpResult result;
+    db::Transaction tx;
+    QStringList cols{QStringLiteral("合同状态"), QStringLiteral("对应部门"), QStringLiteral("合同名称")};
+    QVariantList values{QStringLiteral("未提交"), textOrNull(r.deptCode), textOrNull(r.name)};
+    if (!r.supplement) {
+        // The renewal keeps the old contract's bank data.
+        QSqlQuery old = db::exec(QStringLiteral("SELECT 对方开户行, 对方帐号, 对方税号 FROM 合同信息 WHERE 合同编号 = ?"), {r.oldNumber});
+        const bool found = old.next();
+        cols << QStringLiteral("对方开户行") << QStringLiteral("对方帐号") << QStringLiteral("对方税号")
+             << QStringLiteral("是否是合格供方");
+        for (int i = 0; i < 3; ++i)
+            values << (found ? old.value(i) : QVariant(QMetaType(QMetaType::QString)));
+        values << 1;
+    }
+    cols << QStringLiteral("合同类型") << QStringLiteral("合同金额") << QStringLiteral("合同起始日期") << QStringLiteral("合同终止日期")
+         << QStringLiteral("主要条款") << QStringLiteral("对方签约人") << QStringLiteral("签约人");
+    values << textOrNull(r.typeCode) << textOrNull(r.amount.trimmed()) << textOrNull(r.startDate) << textOrNull(r.endDate)
+           << textOrNull(r.clauses) << textOrNull(r.theirSigner) << textOrNull(r.ourSigner);
+    if (r.supplement) {
+        cols << QStringLiteral("补充") << QStringLiteral("收付款计划合并") << QStringLiteral("主合同编号");
+        values << 1 << (r.mergePlans ? 1 : 0) << r.oldNumber;
+    }
+    const InsertUnderNumber insert = [&](const QString &number, const QVariant &serial) {
+        QStringList c = cols;
+        QVariantList v = values;
+        c.prepend(QStringLiteral("合同编号"));
+        v.prepend(number);
+        if (!serial.isNull()) {
+            c << QStringLiteral("流水号");
+            v << serial;
+        }
+        return db::insertRow(QStringLiteral("合同信息"), c, v).toInt();
+    };
+    if (r.autoNumber) {
+        const NumberedRow row = numbering(r.numbering, insert);
+        result.number = row.number;
+        result.id = row.id;
+    } else {
+        if (contractNumberExists(r.number)) {
+            result.numberTaken = true;
+            return result;
+        }
+        result.number = r.number;
+        result.id = insert(r.number, QVariant());
+    }
+    if (!r.supplement) {
+        // At most one renewal: the link is set only where none is set yet.
+        if (db::execute(QStringLiteral("UPDATE 合同信息 SET 对应续约合同编号 = ? WHERE 合同编号 = ? "
+                                       "AND (对应续约合同编号 IS NULL OR 对应续约合同编号 = '')"),
+                        {result.number, r.oldNumber}) != 1) {
+            return FollowUpResult{false, true, {}, 0};
+        }
+    } else {
+        for (const Party &p : r.parties) {
+            if (p.role.isEmpty() || p.name.isEmpty())
+                continue;
+            db::insertRow(QStringLiteral("合同相关方设置"),
+                          {QStringLiteral("合同id"), QStringLiteral("单位属性"), QStringLiteral("单位名称"), QStringLiteral("合格供方编号"),
+                           QStringLiteral("开户行"), QStringLiteral("银行账号"), QStringLiteral("税号")},
+                          {result.id, p.role, p.name, textOrNull(p.supplierNumber), textOrNull(p.bank), textOrNull(p.account),
+                           textOrNull(p.taxNumber)});
+        }
+    }
+    tx.commit();
+    return result;
+}
+
+} // namespace contract

@@ -1,0 +1,117 @@
+#pragma once
+// The data work of the record form's actions on a stored contract: the status actions, the
+// attachments, the main-clause template files. Plain functions on the shared connection; database
+// failures throw db::DbError.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+#include <vector>
+
+#include "contract/contract_record.h"
+
+namespace contract {
+
+// ---------------------------------------------------------------- status actions
+
+// Each writes one UPDATE keyed by the contract number; the number of rows changed.
+int voidContract(const QString &number, const QDate &today);
+int signContract(const QString &number, const QString &signingDate, const QString &theirSigner,
+                 const QString &ourSigner);
+// An empty reason is stored as Null.
+int suspendContract(const QString &number, const QString &suspensionDate, const QString &reason);
+
+// ---------------------------------------------------------------- attachments
+
+// 文件名: the part after the last "\" (or "/"), the whole path when it has none.
+QString fileNameOf(const QString &path);
+
+// Stores the file whole as a new attachment (类别 "文件") of the contract. When the file cannot
+// be read the reader has said so and no row is written: nullopt. Otherwise the new row's ID.
+std::optional<int> addAttachment(int contractId, const QString &filePath);
+void deleteAttachment(int attachmentId);
+
+struct AttachmentFile {
+    QString name;   // 名称 as stored
+    QVariant bytes; // 附件 (Null when nothing was stored)
+};
+std::optional<AttachmentFile> attachmentFile(int attachmentId);
+
+// Where the copy of an attachment is written to be opened: the program folder's Temp, a folder of
+// its own per attachment ID, and the stored name reduced to its base name (folder parts and
+// characters a file name cannot hold are dropped). Empty when nothing of the name is left.
+QString attachmentCopyPath(int attachmentId, const QString &storedName);
+// Files that would be run rather than shown (programs, scripts, links): never opened.
+bool isProgramFile(const QString &fileName);
+
+// ---------------------------------------------------------------- main-clause templates
+
+// The template file of a department text and a type text in the program folder: the two texts
+// joined with "主要条款.TXT", with characters a file name cannot hold replaced by "_".
+QString clauseTemplatePath(const QString &deptText, const QString &typeText);
+// Writes the clauses (lines joined by CR LF, one CR LF at the end) in GBK. False on failure.
+bool saveClauseTemplate(const QString &deptText, const QString &typeText, const QString &clauses);
+// The template's lines; nullopt when there is no file.
+std::optional<QStringList> readClauseTemplate(const QString &deptText, const QString &typeText);
+
+} // namespace contract
+
+namespace contract {
+
+// ---------------------------------------------------------------- subject lines
+
+// A line as the panel holds it: the typed texts, not the "0.00" the grid shows.
+struct SubjectLineInput {
+    QString id; // 标的ID of a stored line; empty for a new one
+    QString name, unit, quantity, unitPrice, amount, remark;
+};
+// The default lines of a contract type (合同类型对应标的模板), in the order the database gives.
+std::vector<SubjectLine> templateSubjectLines(const QString &typeCode);
+void deleteSubjectLine(const QString &contractNumber, int lineId);
+// Writes the lines with a name (trailing blanks removed) in one transaction: stored lines are
+// updated (of this contract only), new ones inserted. Numbers are stored from the typed text in
+// full; empty texts become Null. The number of lines written.
+int saveSubjectLines(const QString &contractNumber, const std::vector<SubjectLineInput> &lines);
+
+} // namespace contract
+
+namespace contract {
+
+// ---------------------------------------------------------------- renewal and supplement
+
+// 月底日期: the number of days of the date's month (Gregorian: February 2100 has 28).
+int monthEndDay(const QDate &date);
+
+// The term proposed for the renewal of a contract running from start to end: from the day after
+// the end, for as many calendar months as the old term spans; the end keeps the old end's day, or
+// is the last day of its month when the old end was. Dates "yyyy-MM-dd"; the end may be a day
+// that does not exist (the old day missing in the target month): the user corrects it.
+struct ProposedTerm {
+    QString start, end;
+};
+ProposedTerm proposedRenewalTerm(const QDate &start, const QDate &end);
+
+struct FollowUpRequest {
+    bool supplement = false; // a supplementary contract; otherwise a renewal
+    bool autoNumber = false;
+    QString number;          // typed number when not autoNumber
+    NumberingInput numbering;
+    QString oldNumber;       // the contract renewed or supplemented
+    QString deptCode;
+    QString name, typeCode, amount, startDate, endDate, clauses, theirSigner, ourSigner;
+    bool mergePlans = false; // supplement: 收付款计划合并
+    std::vector<Party> parties; // supplement: the parties copied to the new contract
+};
+struct FollowUpResult {
+    bool numberTaken = false;    // a typed number another contract has: nothing written
+    bool alreadyRenewed = false; // the old contract has a renewal: nothing written
+    QString number;
+    int id = 0;
+};
+// Adds the renewal (with the link on the old row, set only where it is still empty; the bank,
+// account and tax number of the old contract) or the supplementary contract (with its parties),
+// all in one transaction.
+FollowUpResult addFollowUpContract(const FollowUpRequest &request, const NumberingScheme &numbering = NextContractNumber);
+
+} // namespace contract

@@ -1,0 +1,316 @@
+// The record form's actions on a stored contract: status actions, attachments, main-clause
+// templates, delete, and the buttons that open the companion windows.
+#include "contract/contract_actions.h"
+#include "contract/contractrecordform.h"
+
+#include "common/blobfile.h"
+#include "common/contractdelete.h"
+#include "common/datetext.h"
+#include "common/errors.h"
+#include "db/query.h"
+#include "grid/flexgrid.h"
+#include "platform/desktop.h"
+#include "platform/dialogrunner.h"
+#include "contract/recordform_shared.h"
+#include "shell/childwindows.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+
+namespace contract {
+
+namespace {
+
+bool confirmed(const QString &question, PromptIcon icon = PromptIcon::None, const QString &title = {})
+{
+    return Prompt::show(question, title, icon, PromptButtons::YesNo) == PromptAnswer::Yes;
+}
+
+void disable(std::initializer_list<QWidget *> widgets)
+{
+    for (QWidget *w : widgets)
+        w->setEnabled(false);
+}
+} // namespace
+
+// ================================================================ status actions
+
+void ContractRecordForm::Command10_Click()
+{
+    if (!confirmed(QStringLiteral("确认要作废本合同？")))
+        return;
+    try {
+        voidContract(Text1.text(1), QDate::currentDate());
+    } catch (const std::exception &e) {
+        common::ErrorCodeMessage(QStringLiteral("合同作废失败！"), e);
+        return;
+    }
+    Label1[18]->setText(QStringLiteral("已作废"));
+    Label2->setText(QStringLiteral("已作废"));
+    disable({Command2, Command3, Command9, Command10});
+}
+
+void ContractRecordForm::Command18_Click()
+{
+    // A signed contract's button ("合同生效") takes effect through the contract list.
+    if (Command18->text() != QStringLiteral("合同签订"))
+        return;
+    if (!common::isDate(Text1.text(10))) {
+        Prompt::show(QStringLiteral("请输入正确的签订日期"));
+        return;
+    }
+    const QString crlf = QStringLiteral("\r\n");
+    if (!confirmed(QStringLiteral("请核对：") + crlf + crlf + QStringLiteral("对方签字人（代表）为 ") + Text1.text(8) + crlf +
+                   QStringLiteral("本方签字人（代表）为 ") + Text1.text(9) + crlf + crlf + QStringLiteral(" 是否继续？")))
+        return;
+    try {
+        signContract(Text1.text(1), Text1.text(10), Text1.text(8), Text1.text(9));
+    } catch (const std::exception &e) {
+        common::ErrorCodeMessage(QStringLiteral("合同签订失败！"), e);
+        return;
+    }
+    Command15->hide();
+    Command12->hide();
+    Command26->show();
+    Label1[18]->setText(QStringLiteral("签约完成"));
+    Label2->setText(QStringLiteral("签约完成"));
+}
+
+void ContractRecordForm::Command19_Click()
+{
+    if (!confirmed(QStringLiteral("确定要中止本合同履行吗？"), PromptIcon::Question, kSystemTitle))
+        return;
+    if (!common::isDate(Text1.text(12))) {
+        Prompt::show(QStringLiteral("请输入中止日期！"), kSystemTitle, PromptIcon::Information);
+        return;
+    }
+    try {
+        suspendContract(Text1.text(1), Text1.text(12), Text1.text(13));
+    } catch (const std::exception &e) {
+        common::ErrorCodeMessage(QStringLiteral("合同中止失败！"), e);
+        return;
+    }
+    disable({Command1, Command4, Command5, Command17, Command11, Command18, Command19, Command20, Command29, Command2,
+             Command3, Command9, Command10, Command16});
+    // The state is shown at once.
+    Label1[18]->setText(QStringLiteral("已中止"));
+    Label2->setText(QStringLiteral("已中止"));
+}
+
+// ================================================================ attachments
+
+QString ContractRecordForm::文件名(const QString &path) const { return fileNameOf(path); }
+
+void ContractRecordForm::Command11_Click()
+{
+    QFileDialog dialog(this);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({QStringLiteral("所有文件 (*.pdf *.doc *.docx *.xls *.Xlsx *.Jpg *.Jpeg *.Bmp)"),
+                           QStringLiteral("PDF文件 (*.pdf)"), QStringLiteral("Word文件 (*.doc *.docx)"),
+                           QStringLiteral("Excel文件 (*.Xls *.Xlsx)"), QStringLiteral("图片文件 (*.Jpg *.Jpeg *.Bmp)")});
+    if (platform::DialogRunner::exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        Prompt::show(QStringLiteral("您取消了添加资料操作！"), kSystemTitle, PromptIcon::Information);
+        return;
+    }
+    const QString path = dialog.selectedFiles().constFirst();
+    bool ok = false;
+    const int contractId = Text1.tag(1).toInt(&ok);
+    if (!ok || contractId <= 0) {
+        Prompt::show(QStringLiteral("选择的附件资料不符合要求！"), kSystemTitle, PromptIcon::Information);
+        return;
+    }
+    showBusy(QStringLiteral("正在上传附件，请稍等......"));
+    std::optional<int> id;
+    try {
+        id = addAttachment(contractId, path);
+    } catch (const std::exception &) {
+        hideBusy();
+        Prompt::show(QStringLiteral("选择的附件资料不符合要求！"), kSystemTitle, PromptIcon::Information);
+        return;
+    }
+    hideBusy();
+    if (!id) // the reader has reported why; nothing was stored
+        return;
+    grid::FlexGrid *g = MSFlexGrid2;
+    g->setRows(g->Rows() + 1);
+    const int r = g->Rows() - 1;
+    g->setRow(r);
+    g->setTextMatrix(r, 0, QString::number(r));
+    g->setTextMatrix(r, 1, 文件名(path));
+    g->setRowData(r, *id);
+    g->setTextMatrix(r, 2, QStringLiteral("浏览"));
+    g->setCol(2);
+    g->setCellForeColor(Qt::blue);
+    Command8->setEnabled(true);
+    Prompt::show(QStringLiteral("资料添加成功！"), kSystemTitle, PromptIcon::Information);
+}
+
+void ContractRecordForm::MSFlexGrid2_Click()
+{
+    grid::FlexGrid *g = MSFlexGrid2;
+    Command8->setEnabled(false);
+    if (g->Rows() <= 1 || g->Row() < 1)
+        return;
+    Command8->setEnabled(true);
+    if (g->Col() == 2) {
+        const int id = int(g->RowData(g->Row()));
+        showBusy(QStringLiteral("正在下载附件，请稍等......"));
+        std::optional<AttachmentFile> file;
+        try {
+            file = attachmentFile(id);
+        } catch (const std::exception &) {
+            file.reset();
+        }
+        hideBusy();
+        if (file) {
+            const QString path = attachmentCopyPath(id, file->name);
+            if (path.isEmpty() || isProgramFile(path)) {
+                Prompt::show(QStringLiteral("该附件不是可以浏览的文件，不能打开！"), kSystemTitle, PromptIcon::Information);
+            } else {
+                QDir().mkpath(QFileInfo(path).absolutePath());
+                QFile::remove(path);
+                // Only a copy written completely is opened; an empty attachment opens nothing.
+                if (common::SaveFieldToFile(file->bytes, path)) {
+                    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+                    platform::Desktop::openWithApplication(path);
+                }
+            }
+        }
+    }
+    g->setCol(0);
+    g->setColSel(2);
+}
+
+void ContractRecordForm::Command8_Click()
+{
+    grid::FlexGrid *g = MSFlexGrid2;
+    Command8->setEnabled(false);
+    if (g->Rows() <= 1 || g->Row() < 1)
+        return;
+    const int row = g->Row();
+    if (!confirmed(QStringLiteral("确认要删除 ") + g->TextMatrix(row, 1) + QStringLiteral(" 这个文件？"))) {
+        Command8->setEnabled(true);
+        return;
+    }
+    try {
+        deleteAttachment(int(g->RowData(row)));
+    } catch (const std::exception &e) {
+        common::ErrorCodeMessage(QStringLiteral("资料删除失败！"), e);
+        return;
+    }
+    if (g->Rows() <= 2) {
+        g->setRows(1);
+    } else {
+        g->RemoveItem(row);
+        for (int r = 1; r < g->Rows(); ++r)
+            g->setTextMatrix(r, 0, QString::number(r));
+    }
+}
+
+// ================================================================ main-clause templates
+
+void ContractRecordForm::Command17_Click()
+{
+    if (!confirmed(QStringLiteral("确认要把当前的主要条款内容保存为模块？")))
+        return;
+    if (Text1.text(3).isEmpty()) {
+        Prompt::show(QStringLiteral("请选择合同类型！"), kSystemTitle, PromptIcon::Information);
+        Text1[3]->setFocus();
+        return;
+    }
+    if (!saveClauseTemplate(Text3->text(), Text1.text(3), Text1.text(7)))
+        Prompt::show(QStringLiteral("模板文件保存失败！") + QStringLiteral("\r\n") + clauseTemplatePath(Text3->text(), Text1.text(3)),
+                     kSystemTitle, PromptIcon::Information);
+}
+
+void ContractRecordForm::Command29_Click()
+{
+    if (Text1.text(3).isEmpty()) {
+        Prompt::show(QStringLiteral("请选择合同类型"));
+        return;
+    }
+    const std::optional<QStringList> lines = readClauseTemplate(Text3->text(), Text1.text(3));
+    if (!lines)
+        return;
+    QString text = Text1.clauses()->toPlainText();
+    for (const QString &line : *lines)
+        text = text.isEmpty() ? line : text + QLatin1Char('\n') + line;
+    Text1.clauses()->setPlainText(text);
+}
+
+// ================================================================ delete, plan, linked windows
+
+void ContractRecordForm::Command3_Click()
+{
+    const QString number = Text1.text(1);
+    if (!confirmed(QStringLiteral("确定要删除合同编号为 ") + number + QStringLiteral(" 的合同信息吗？")))
+        return;
+    common::DeleteOutcome outcome;
+    try {
+        outcome = common::deleteUnsubmittedContract(number);
+    } catch (const std::exception &e) {
+        common::ErrorCodeMessage(QStringLiteral("合同删除失败，没有删除任何数据！"), e);
+        return;
+    }
+    switch (outcome) {
+    case common::DeleteOutcome::Submitted:
+        Prompt::show(QStringLiteral("该合同已经提交过，不能删除！"), kSystemTitle, PromptIcon::Information);
+        return;
+    case common::DeleteOutcome::NotFound:
+        Prompt::show(QStringLiteral("合同编号为 ") + number + QStringLiteral(" 的合同已不存在！"), kSystemTitle,
+                     PromptIcon::Information);
+        return;
+    case common::DeleteOutcome::Deleted:
+        break;
+    }
+    // The form keeps showing what was deleted, but nothing of it can be written any more.
+    Text1.setTag(1, QString());
+    resetActions();
+    for (QWidget *w : std::initializer_list<QWidget *>{Command7, Command8, Command32, Frame3})
+        w->setEnabled(false);
+    Prompt::show(QStringLiteral("删除操作完成！"));
+}
+
+void ContractRecordForm::Command7_Click()
+{
+    List1->hide();
+    shell::WindowRegistry::open(QStringLiteral("frm合同收付款计划设置"));
+}
+
+void ContractRecordForm::Command16_Click() { shell::WindowRegistry::open(QStringLiteral("frm合同履行计划")); }
+
+void ContractRecordForm::Command1_Click() { shell::WindowRegistry::open(QStringLiteral("frm合同关联文件检索")); }
+
+void ContractRecordForm::Command39_Click()
+{
+    if (Text1.text(2).trimmed().isEmpty()) {
+        Prompt::show(QStringLiteral("关联文件编号不能为空"));
+        return;
+    }
+    const QString number = Text1.text(2).remove(QStringLiteral("\r\n"));
+    bool found = false;
+    try {
+        found = db::exists(QStringLiteral("SELECT 1 FROM XZ文件记录 WHERE 编号 = ?"), {number});
+    } catch (const std::exception &e) {
+        common::ErrorCodeMessage({}, e);
+        return;
+    }
+    if (!found) {
+        Prompt::show(QStringLiteral("未找到关联文件\r\n\r\n关联文件仅限于OA文件"));
+        return;
+    }
+    shell::WindowRegistry::open(QStringLiteral("frm行政文件浏览"));
+}
+
+} // namespace contract

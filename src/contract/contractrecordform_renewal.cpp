@@ -1,0 +1,223 @@
+// The renewal and supplement panel of the record form: the panel with its proposals, the checks,
+// the new contract written in one transaction, and the form going on with the new contract.
+#include "contract/contract_actions.h"
+#include "contract/contractrecordform.h"
+#include "contract/recordform_shared.h"
+
+#include "common/datetext.h"
+#include "common/errors.h"
+#include "common/numbertext.h"
+#include "grid/flexgrid.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace contract {
+
+QString ContractRecordForm::月底日期(const QString &dateText) const
+{
+    const std::optional<QDate> d = common::readDate(dateText);
+    return d ? QString::number(monthEndDay(*d)) : QString();
+}
+
+void ContractRecordForm::Command20_Click()
+{
+    Label1[34]->clear();
+    if (!Text1.text(14).isEmpty()) {
+        Prompt::show(QStringLiteral("已经有续签合同，不能生成多份续签合同"));
+        return;
+    }
+    Option2[0]->setChecked(true);
+    const QString name = Text1.text(0).remove(QStringLiteral("\r\n")).remove(QLatin1Char('\n'));
+    Label1[24]->setText(QStringLiteral("续签合同处理"));
+    Label1[33]->setText(QStringLiteral("您正在处理 ") + name + QStringLiteral(" 的续签信息"));
+    Picture6->show();
+    Picture6->raise();
+    Command28->setEnabled(true);
+    Text5[0]->setText(name);
+    Text5[4]->setText(Text1.text(4));
+    const std::optional<QDate> start = common::readDate(Text1.text(5));
+    const std::optional<QDate> end = common::readDate(Text1.text(6));
+    if (start && end) {
+        const ProposedTerm term = proposedRenewalTerm(*start, *end);
+        Text5[2]->setText(term.start);
+        Text5[3]->setText(term.end);
+    }
+}
+
+void ContractRecordForm::Command31_Click()
+{
+    Option2[1]->setChecked(true);
+    Picture6->show();
+    Picture6->raise();
+    Label1[24]->setText(QStringLiteral("补充合同处理"));
+    Label1[33]->setText(QStringLiteral("您正在处理 ") + Text1.text(0) + QStringLiteral(" 合同的补充合同"));
+    Command28->setEnabled(true);
+    Text5[0]->clear();
+    const QString today = common::dateText(QDate::currentDate());
+    Text5[2]->setText(today);
+    Text5[3]->setText(today);
+    Text5[4]->setText(QStringLiteral("0"));
+}
+
+void ContractRecordForm::Option2_Click()
+{
+    const bool supplement = Option2[1]->isChecked();
+    for (QWidget *w : std::initializer_list<QWidget *>{Check4, Label1[25], Text5[5], Command23[0]})
+        w->setVisible(supplement);
+}
+
+void ContractRecordForm::Command23_Click(int index)
+{
+    if (index == 0) {
+        const QPoint at = Text5[5]->mapTo(Picture2, QPoint(0, 0));
+        List2->move(at.x(), std::max(0, at.y() - List2->height() - 1));
+        List2->setVisible(!List2->isVisible());
+        List2->raise();
+        return;
+    }
+    if (index != 1 && index != 2)
+        return;
+    QLineEdit *box = Text5[size_t(index + 1)];
+    const QPoint at = box->mapTo(Picture2, QPoint(box->width(), 0));
+    MonthView2->move(std::max(0, at.x() - MonthView2->width()), std::max(0, at.y() - MonthView2->height() - 1));
+    if (const auto d = common::readDate(box->text()))
+        MonthView2->setSelectedDate(*d);
+    setTag(MonthView2, QString::number(index + 1));
+    MonthView2->setVisible(!MonthView2->isVisible());
+    MonthView2->raise();
+}
+
+void ContractRecordForm::Text5_GotFocus(int index)
+{
+    Command23[1]->hide();
+    Command23[2]->hide();
+    MonthView2->hide();
+    if (index != 2 && index != 3)
+        return;
+    // The calendar button over the right end of the box, and the calendar above the box.
+    QLineEdit *box = Text5[size_t(index)];
+    QToolButton *button = Command23[size_t(index - 1)];
+    const QRect r = box->geometry();
+    button->setGeometry(r.right() - r.height() + 1, r.top(), r.height(), r.height());
+    button->show();
+    button->raise();
+    Command23_Click(index - 1);
+}
+
+void ContractRecordForm::List2_Click()
+{
+    const int row = List2->currentRow();
+    if (row < 0)
+        return;
+    Text5[5]->setText(List2->item(row)->text());
+    Label1[34]->setText(row < ContractTypeCategories.size() ? ContractTypeCategories.at(row) : QString());
+    List2->hide();
+}
+
+void ContractRecordForm::MonthView2_DateClick(const QDate &date)
+{
+    const QString tag = tagOf(MonthView2);
+    if (tag == QStringLiteral("2"))
+        Text5[2]->setText(common::dateText(date));
+    else if (tag == QStringLiteral("3"))
+        Text5[3]->setText(common::dateText(date));
+    MonthView2->hide();
+}
+
+void ContractRecordForm::Command30_Click() { Picture6->hide(); }
+
+void ContractRecordForm::Command28_Click()
+{
+    const bool supplement = !Option2[0]->isChecked();
+    if (!(supplement ? 补充合同确定() : 续签合同确定()))
+        return;
+    ShowContract();
+    if (!supplement)
+        Picture6->hide();
+    Prompt::show(QStringLiteral("请继续补充收付款计划等续签合同的相关信息，并按[确定]保存补充的信息"));
+    Picture6->hide();
+}
+
+bool ContractRecordForm::续签合同确定() { return addFollowUp(false); }
+bool ContractRecordForm::补充合同确定() { return addFollowUp(true); }
+
+bool ContractRecordForm::addFollowUp(bool supplement)
+{
+    if (Text5[0]->text().isEmpty()) {
+        Prompt::show(QStringLiteral("合同名称不能为空，请填写合同名称!"));
+        return false;
+    }
+    if (Text5[1]->text().isEmpty() && !Check3->isChecked()) {
+        Prompt::show(QStringLiteral("请输入合同编号"));
+        return false;
+    }
+    if (!common::isDate(Text5[2]->text()) || !common::isDate(Text5[3]->text())) {
+        Prompt::show(QStringLiteral("请输入正确合同的起止日期"));
+        return false;
+    }
+    if (supplement) {
+        if (Text5[5]->text().isEmpty()) {
+            Prompt::show(QStringLiteral("请确定补充合同的合同类型"));
+            return false;
+        }
+        if (common::readLeadingNumber(Text5[4]->text()).isZero()
+            && Prompt::show(QStringLiteral("确认补充合同的金额为0"), {}, PromptIcon::None, PromptButtons::YesNo) != PromptAnswer::Yes)
+            return false;
+    }
+    Command28->setEnabled(false);
+
+    FollowUpRequest r;
+    r.supplement = supplement;
+    r.autoNumber = Check3->isChecked();
+    r.number = Text5[1]->text();
+    r.numbering.prefix = 获取字(nameOfEntry(Text1.text(3)));
+    r.numbering.deptCode = tagOf(Text3);
+    r.numbering.bareSerialWithoutPrefix = true;
+    r.oldNumber = Text1.text(1);
+    r.deptCode = tagOf(Text3);
+    r.name = Text5[0]->text();
+    r.typeCode = codeOfEntry(supplement ? Text5[5]->text() : Text1.text(3));
+    r.amount = Text5[4]->text();
+    r.startDate = common::dateText(*common::readDate(Text5[2]->text()));
+    r.endDate = common::dateText(*common::readDate(Text5[3]->text()));
+    r.clauses = Text1.text(7);
+    r.theirSigner = Text1.text(8);
+    r.ourSigner = Text1.text(9);
+    r.mergePlans = Check4->isChecked();
+    if (supplement)
+        for (int row = 1; row < MSFlexGrid5->Rows(); ++row)
+            r.parties.push_back(partyRow(row));
+
+    FollowUpResult result;
+    try {
+        result = addFollowUpContract(r);
+    } catch (const std::exception &e) {
+        Command28->setEnabled(true);
+        common::ErrorCodeMessage(QStringLiteral("合同没有生成，没有写入任何数据！"), e);
+        return false;
+    }
+    if (result.numberTaken) {
+        Prompt::show(r.number + QStringLiteral("编号的合同已经存在，请输入其他的合同编号"));
+        Command28->setEnabled(true);
+        return false;
+    }
+    if (result.alreadyRenewed) {
+        Prompt::show(QStringLiteral("已经有续签合同，不能生成多份续签合同"));
+        return false;
+    }
+    if (r.autoNumber)
+        Text5[1]->setText(result.number);
+    Text1.setTag(1, result.id);
+    Text1.setText(1, result.number);
+    Tag = QStringLiteral("修改");
+    return true;
+}
+
+} // namespace contract

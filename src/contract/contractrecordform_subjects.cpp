@@ -1,0 +1,291 @@
+// The subject-line panel of the record form: the lines of the contract (or its type's default
+// lines), the in-place editor, add, delete, save and the total. The quantities, prices and amounts
+// are kept as typed and computed in decimal; the grid shows them as "0.00".
+#include "contract/contract_actions.h"
+#include "contract/contractrecordform.h"
+
+#include "common/errors.h"
+#include "common/money.h"
+#include "grid/flexgrid.h"
+#include "platform/screenunits.h"
+
+#include <QFontMetrics>
+#include "contract/recordform_shared.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+
+namespace contract {
+
+namespace {
+const QString kAdding = QStringLiteral("取消添加");
+const QString kNotAdding = QStringLiteral("添加标的");
+
+QString storedNumber(const QVariant &v) { return v.isNull() ? QString() : common::decimalOf(v).toString(); }
+common::DecimalText numberOf(const QString &typed) { return common::readLeadingNumber(typed); }
+} // namespace
+
+QString ContractRecordForm::subjectNumber(int row, int col) const
+{
+    if (row < 1 || size_t(row) > m_subjectNumbers.size() || col < 3 || col > 5)
+        return {};
+    return m_subjectNumbers[size_t(row - 1)][size_t(col - 3)];
+}
+
+void ContractRecordForm::setSubjectNumber(int row, int col, const QString &typed, const QString &pattern)
+{
+    if (row < 1)
+        return;
+    if (m_subjectNumbers.size() < size_t(row))
+        m_subjectNumbers.resize(size_t(row));
+    m_subjectNumbers[size_t(row - 1)][size_t(col - 3)] = typed;
+    MSFlexGrid4->setTextMatrix(row, col, typed.isEmpty() ? QString() : common::formatNumber(typed, pattern));
+}
+
+void ContractRecordForm::fillSubjectLines(const std::vector<SubjectLine> &lines, bool withIds)
+{
+    grid::FlexGrid *g = MSFlexGrid4;
+    g->setRedraw(false);
+    g->setRows(1);
+    m_subjectNumbers.clear();
+    for (const SubjectLine &l : lines) {
+        g->setRows(g->Rows() + 1);
+        const int r = g->Rows() - 1;
+        g->setTextMatrix(r, 0, QString::number(r));
+        g->setTextMatrix(r, 1, l.name);
+        g->setTextMatrix(r, 2, l.unit);
+        setSubjectNumber(r, 3, storedNumber(l.quantity));
+        setSubjectNumber(r, 4, storedNumber(l.unitPrice));
+        setSubjectNumber(r, 5, storedNumber(l.amount));
+        g->setTextMatrix(r, 6, l.remark);
+        g->setTextMatrix(r, 7, withIds ? QString::number(l.id) : QString());
+    }
+    // The columns grow to show their texts whole.
+    const QFontMetrics fm(g->font());
+    for (int r = 0; r < g->Rows(); ++r)
+        for (int c = 1; c <= 6; ++c) {
+            const int w = int(platform::pixelsToTwipsX(fm.horizontalAdvance(g->TextMatrix(r, c)))) + 180;
+            if (w > g->ColWidth(c))
+                g->setColWidth(c, w);
+        }
+    g->setRedraw(true);
+}
+
+void ContractRecordForm::showSubjectTotal()
+{
+    common::DecimalText total;
+    for (int r = 1; r < MSFlexGrid4->Rows(); ++r)
+        total = common::add(total, numberOf(subjectNumber(r, 5)));
+    Text7->setText(common::formatNumber(total, QStringLiteral("0.00")));
+}
+
+void ContractRecordForm::Command32_Click()
+{
+    if (Text1.text(3).isEmpty()) {
+        Prompt::show(QStringLiteral("请先选择合同类型！"), kSystemTitle, PromptIcon::Information);
+        return;
+    }
+    // Just below the button row of the plan button (where the hidden Command32 stands).
+    const QPushButton *anchor = Command32->isVisible() ? Command32 : Command7;
+    Frame2->move(6, anchor->mapTo(Frame2->parentWidget(), QPoint(0, anchor->height() + 1)).y());
+    Frame2->setVisible(!Frame2->isVisible());
+    Frame2->raise();
+    List1->hide();
+    Text6->hide();
+    if (!Frame2->isVisible())
+        return;
+    try {
+        std::vector<SubjectLine> lines = subjectLines(Text1.text(1));
+        if (!lines.empty()) {
+            fillSubjectLines(lines, true);
+        } else {
+            lines = templateSubjectLines(codeOfEntry(Text1.text(3)));
+            if (lines.empty())
+                return;
+            fillSubjectLines(lines, false);
+        }
+    } catch (const std::exception &e) {
+        common::ErrorCodeMessage({}, e);
+        return;
+    }
+    showSubjectTotal();
+}
+
+void ContractRecordForm::Command33_Click()
+{
+    grid::FlexGrid *g = MSFlexGrid4;
+    if (Command34->text() == kAdding) {
+        Prompt::show(QStringLiteral("正在添加标的状态，不能删除标的！"), kSystemTitle, PromptIcon::Information);
+        return;
+    }
+    if (g->Rows() <= 1 || g->Row() < 1)
+        return;
+    Text6->hide();
+    const int row = g->Row();
+    if (Prompt::show(QStringLiteral("确认要删除【") + g->TextMatrix(row, 1) + QStringLiteral("】合同标的吗？"), kSystemTitle,
+                     PromptIcon::Question, PromptButtons::YesNo) != PromptAnswer::Yes)
+        return;
+    const QString id = g->TextMatrix(row, 7);
+    if (!id.isEmpty()) {
+        try {
+            deleteSubjectLine(Text1.text(1), id.toInt());
+        } catch (const std::exception &e) {
+            common::ErrorCodeMessage(QStringLiteral("合同标的删除失败！"), e);
+            return;
+        }
+    }
+    if (g->Rows() > 2) {
+        g->RemoveItem(row);
+        m_subjectNumbers.erase(m_subjectNumbers.begin() + (row - 1));
+        for (int r = 1; r < g->Rows(); ++r)
+            g->setTextMatrix(r, 0, QString::number(r));
+    } else {
+        g->setRows(1);
+        m_subjectNumbers.clear();
+    }
+    showSubjectTotal();
+}
+
+void ContractRecordForm::Command34_Click()
+{
+    grid::FlexGrid *g = MSFlexGrid4;
+    if (Command34->text() != kAdding) {
+        Command34->setText(kAdding);
+        g->setRows(g->Rows() + 1);
+        m_subjectNumbers.resize(size_t(g->Rows() - 1));
+        g->setRow(g->Rows() - 1);
+        for (int r = 1; r < g->Rows(); ++r)
+            g->setTextMatrix(r, 0, QString::number(r));
+        g->setCol(1);
+        MSFlexGrid4_Click();
+        return;
+    }
+    if (Prompt::show(QStringLiteral("您添加的标的没有保存，要放弃保存吗？"), kSystemTitle, PromptIcon::Question,
+                     PromptButtons::YesNo) != PromptAnswer::Yes)
+        return;
+    Command34->setText(kNotAdding);
+    if (g->Rows() > 1) {
+        g->setRows(g->Rows() - 1);
+        m_subjectNumbers.resize(size_t(g->Rows() - 1));
+    }
+    Text6->hide();
+    // The dropped line's amount leaves the total.
+    showSubjectTotal();
+}
+
+void ContractRecordForm::Command35_Click()
+{
+    grid::FlexGrid *g = MSFlexGrid4;
+    if (g->Rows() <= 1)
+        return;
+    if (Command34->text() == kAdding && g->Row() >= 1) {
+        QString name = g->TextMatrix(g->Row(), 1);
+        while (name.endsWith(QLatin1Char(' ')))
+            name.chop(1);
+        if (name.isEmpty()) {
+            Prompt::show(QStringLiteral("请输入标的名称！"), kSystemTitle, PromptIcon::Information);
+            g->setCol(1);
+            MSFlexGrid4_Click();
+            return;
+        }
+    }
+    std::vector<SubjectLineInput> lines;
+    for (int r = 1; r < g->Rows(); ++r) {
+        if (numberOf(subjectNumber(r, 5)).isZero()) {
+            Prompt::show(QStringLiteral("合同标的不能为零！"), kSystemTitle, PromptIcon::Information);
+            g->setRow(r);
+            g->setCol(5);
+            MSFlexGrid4_Click();
+            return;
+        }
+        lines.push_back({g->TextMatrix(r, 7), g->TextMatrix(r, 1), g->TextMatrix(r, 2), subjectNumber(r, 3),
+                         subjectNumber(r, 4), subjectNumber(r, 5), g->TextMatrix(r, 6)});
+    }
+    try {
+        if (saveSubjectLines(Text1.text(1), lines) > 0)
+            LoadSubjectLines(Text1.text(1));
+    } catch (const std::exception &e) {
+        common::ErrorCodeMessage(QStringLiteral("合同标的保存失败，没有保存任何标的！"), e);
+        return;
+    }
+    Text6->hide();
+    Command34->setText(kNotAdding);
+    Prompt::show(QStringLiteral("合同标的保存成功！"), kSystemTitle, PromptIcon::Information);
+}
+
+void ContractRecordForm::placeSubjectEditor()
+{
+    grid::FlexGrid *g = MSFlexGrid4;
+    const QRect cell = g->cellRect(g->Row(), g->Col()).translated(g->pos());
+    m_fillingEditor = true;
+    const int col = g->Col();
+    Text6->setText(col >= 3 && col <= 5 ? subjectNumber(g->Row(), col) : g->TextMatrix(g->Row(), col));
+    m_fillingEditor = false;
+    Text6->setGeometry(cell);
+    Text6->show();
+    Text6->raise();
+    Text6->setFocus();
+}
+
+void ContractRecordForm::MSFlexGrid4_Click()
+{
+    Text6->hide();
+    grid::FlexGrid *g = MSFlexGrid4;
+    if (g->Rows() <= 1 || g->Row() < 1 || g->Col() < 1)
+        return;
+    placeSubjectEditor();
+}
+
+void ContractRecordForm::Text6_Change()
+{
+    if (m_fillingEditor || !Text6->isVisible())
+        return;
+    grid::FlexGrid *g = MSFlexGrid4;
+    const int row = g->Row(), col = g->Col();
+    if (row < 1)
+        return;
+    if (col >= 3 && col <= 5)
+        setSubjectNumber(row, col, Text6->text());
+    else
+        g->setTextMatrix(row, col, Text6->text());
+}
+
+void ContractRecordForm::Text6_KeyEnter()
+{
+    grid::FlexGrid *g = MSFlexGrid4;
+    const int row = g->Row(), col = g->Col();
+    if (row < 1)
+        return;
+    Text6_Change();
+    const common::DecimalText quantity = numberOf(subjectNumber(row, 3));
+    const common::DecimalText price = numberOf(subjectNumber(row, 4));
+    if (col == 3 || col == 4) {
+        if (col == 4 || (!quantity.isZero() && !price.isZero()))
+            setSubjectNumber(row, 5, common::multiply(quantity, price).toString(), QStringLiteral("#0.00"));
+    } else if (col == 5 && !quantity.isZero()) {
+        if (const auto p = common::divide(numberOf(subjectNumber(row, 5)), quantity, 6))
+            setSubjectNumber(row, 4, p->toString());
+    }
+    if (col >= 3 && col <= 5)
+        showSubjectTotal();
+    if (col == 6) {
+        if (row == g->Rows() - 1) {
+            Text6->hide();
+            return;
+        }
+        g->setRow(row + 1);
+        g->setCol(1);
+    } else {
+        g->setCol(col + 1);
+    }
+    placeSubjectEditor();
+    for (int r = 1; r < g->Rows(); ++r)
+        g->setTextMatrix(r, 0, QString::number(r));
+}
+
+void ContractRecordForm::Text6_LostFocus() { showSubjectTotal(); }
+
+} // namespace contract

@@ -1,0 +1,187 @@
+// The single-contract browse window: header fields, the plan with what was paid or received (each
+// instalment once, void records left out), the performance plan, the term aid and the pickers.
+#include "contract/frm合同信息浏览.h"
+#include "contractfixture.h"
+#include "db/query.h"
+#include "support/testmain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+using testing_support::TestDb;
+
+namespace {
+
+int planLine(const QString &table, const QString &number, const QString &date, double amount)
+{
+    const QString kind = table == QStringLiteral("合同付款计划表") ? QStringLiteral("付款") : QStringLiteral("收款");
+    TestDb::insert(table, {{QStringLiteral("合同编号"), number},
+                           {kind + QStringLiteral("日期"), date},
+                           {kind + QStringLiteral("金额"), amount}});
+    return TestDb::value(QStringLiteral("SELECT MAX(ID) FROM ") + table).toInt();
+}
+
+frm合同信息浏览 *browse(const QString &number, const QString &dept = QStringLiteral("D03"))
+{
+    auto *w = new frm合同信息浏览;
+    w->Text1->setText(number);
+    w->Text10->setProperty("Tag", dept);
+    w->show();
+    w->Form_Activate();
+    return w;
+}
+
+void save(QWidget *w, const QString &name)
+{
+    QCoreApplication::processEvents();
+    const QPixmap picture = w->grab();
+    QVERIFY(!picture.isNull());
+    const QString folder = qEnvironmentVariable("CONTRACTS_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        QVERIFY(picture.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+    }
+}
+
+} // namespace
+
+class BrowseTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void headerFields()
+    {
+        ContractFixture f;
+        TestDb::insert(QStringLiteral("供方对应部门"), {{QStringLiteral("供应商编号"), QStringLiteral("S001")},
+                                                    {QStringLiteral("职能部门编号"), QStringLiteral("D03")}});
+        f.contract(QStringLiteral("C-1"), {{QStringLiteral("合同金额"), 1234.5},
+                                           {QStringLiteral("合同状态"), QStringLiteral("履行中")},
+                                           {QStringLiteral("是否是合格供方"), 1},
+                                           {QStringLiteral("合格供方代码"), QStringLiteral("S001")},
+                                           {QStringLiteral("约定税率"), 13},
+                                           {QStringLiteral("是否含税"), 1},
+                                           {QStringLiteral("合同签订日期"), QStringLiteral("2025-01-05")},
+                                           {QStringLiteral("合同期限"), 1},
+                                           {QStringLiteral("字"), QStringLiteral("年")}});
+        f.contract(QStringLiteral("C-2"), {{QStringLiteral("合同金额"), 0}, {QStringLiteral("合同状态"), QStringLiteral("未提交")}});
+        f.contract(QStringLiteral("C-3"), {{QStringLiteral("合同金额"), QVariant()}});
+        std::unique_ptr<frm合同信息浏览> w(browse(QStringLiteral("C-1")));
+        QCOMPARE(w->Text10->text(), QStringLiteral("1234.50"));
+        QCOMPARE(w->Text13->text(), QStringLiteral("13.00"));
+        QCOMPARE(w->Text14->text(), QStringLiteral("含税合同"));
+        QCOMPARE(w->Text15->text(), QStringLiteral("闭口合同"));
+        QCOMPARE(w->Combo1->currentText(), QStringLiteral("FK01 工程维修合同"));
+        QCOMPARE(w->Combo3->currentText(), QStringLiteral("履行中"));
+        QVERIFY(w->Check1->isChecked());
+        QVERIFY(w->Combo4->isEnabled());
+        QCOMPARE(w->Combo4->currentText(), QStringLiteral("S001 青禾园林工程有限公司"));
+        QCOMPARE(w->DTPicker1->date(), QDate(2025, 1, 5));
+        QCOMPARE(w->DTPicker2->date(), QDate(1000, 1, 1));
+        save(w.get(), QStringLiteral("20-browse"));
+
+        w.reset(browse(QStringLiteral("C-2")));
+        QCOMPARE(w->Text10->text(), QStringLiteral(".00"));
+        QCOMPARE(w->Combo3->currentIndex(), -1);
+        QVERIFY(!w->Check1->isChecked());
+        QCOMPARE(w->Combo4->currentText(), QStringLiteral("无"));
+        QVERIFY(!w->Combo4->isEnabled());
+        QCOMPARE(w->Text13->text(), QString());
+        w.reset(browse(QStringLiteral("C-3")));
+        QCOMPARE(w->Text10->text(), QStringLiteral("0.00"));
+    }
+
+    void termAndPickers_data()
+    {
+        QTest::addColumn<QString>("effective");
+        QTest::addColumn<QString>("term");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("a month from the 31st") << QStringLiteral("2020-01-31") << QStringLiteral("1") << QStringLiteral("月")
+                                               << QStringLiteral("2020-02-29");
+        QTest::newRow("twelve months") << QStringLiteral("2020-01-31") << QStringLiteral("12") << QStringLiteral("月")
+                                       << QStringLiteral("2021-01-31");
+        QTest::newRow("a year from the 29th") << QStringLiteral("2020-02-29") << QStringLiteral("1") << QStringLiteral("年")
+                                              << QStringLiteral("2021-02-28");
+        QTest::newRow("days") << QStringLiteral("2020-02-28") << QStringLiteral("2") << QStringLiteral("日")
+                              << QStringLiteral("2020-03-01");
+        QTest::newRow("no term") << QStringLiteral("2020-01-31") << QString() << QStringLiteral("月") << QStringLiteral("2030-01-01");
+        QTest::newRow("not a number") << QStringLiteral("2020-01-31") << QStringLiteral("x") << QStringLiteral("年")
+                                      << QStringLiteral("2020-01-31");
+    }
+    void termAndPickers()
+    {
+        QFETCH(QString, effective);
+        QFETCH(QString, term);
+        QFETCH(QString, unit);
+        QFETCH(QString, end);
+        ContractFixture f;
+        f.contract(QStringLiteral("C-1"));
+        std::unique_ptr<frm合同信息浏览> w(browse(QStringLiteral("C-1")));
+        w->DTPicker2->setDate(QDate::fromString(effective, Qt::ISODate));
+        w->DTPicker3->setDate(QDate(2030, 1, 1));
+        w->Text3->setText(term);
+        w->Combo2->setCurrentText(unit);
+        w->Combo2_Click();
+        QCOMPARE(w->DTPicker3->date(), QDate::fromString(end, Qt::ISODate));
+        w->DTPicker_DblClick(w->DTPicker3);
+        QCOMPARE(w->DTPicker3->date(), QDate(1000, 1, 1));
+    }
+
+    void planCountsEachInstalmentOnce()
+    {
+        ContractFixture f;
+        f.contract(QStringLiteral("C-1"));
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        const int first = planLine(QStringLiteral("合同付款计划表"), QStringLiteral("C-1"), QStringLiteral("2020-01-10"), 300);
+        planLine(QStringLiteral("合同付款计划表"), QStringLiteral("C-1"), QDate::currentDate().addDays(1).toString(Qt::ISODate), 200);
+        const int due = planLine(QStringLiteral("合同付款计划表"), QStringLiteral("C-1"), today, 100);
+        for (const auto &[plan, amount, code, voided] :
+             {std::tuple{first, 100.0, QStringLiteral("5501"), 0}, std::tuple{first, 200.0, QStringLiteral("5502"), 0},
+              std::tuple{due, 100.0, QStringLiteral("5509"), 1}})
+            TestDb::insert(QStringLiteral("合同付款记录"), {{QStringLiteral("合同付款计划ID"), plan},
+                                                        {QStringLiteral("付款金额"), amount},
+                                                        {QStringLiteral("科目代号"), code},
+                                                        {QStringLiteral("作废"), voided}});
+        TestDb::insert(QStringLiteral("合同履行计划表"), {{QStringLiteral("合同编号"), QStringLiteral("C-1")},
+                                                      {QStringLiteral("阶段"), QStringLiteral("进场施工")},
+                                                      {QStringLiteral("时间节点"), QStringLiteral("2025-03-01")}});
+        std::unique_ptr<frm合同信息浏览> w(browse(QStringLiteral("C-1")));
+        grid::FlexGrid *g = w->MSFlexGrid1;
+        QCOMPARE(g->Rows(), 4);
+        QCOMPARE(g->TextMatrix(0, 1), QStringLiteral("计划付款日期"));
+        QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("300.00"));
+        QCOMPARE(g->TextMatrix(1, 4), QStringLiteral("0.00"));
+        QCOMPARE(g->TextMatrix(1, 5), QStringLiteral("5501、5502"));
+        QCOMPARE(g->TextMatrix(2, 1), today);
+        QCOMPARE(g->TextMatrix(2, 3), QStringLiteral("0.00")); // the void payment does not count
+        QCOMPARE(g->TextMatrix(2, 5), QString());
+        QCOMPARE(w->Label20->text(), QStringLiteral("合同总金额：600.00   应付余额：300.00"));
+        // Due today with something left: the date cell is marked; tomorrow's is not.
+        QVERIFY(g->cellBackColor(2, 1) != g->cellBackColor(3, 1));
+        QCOMPARE(w->MSFlexGrid2->Rows(), 2);
+        QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 1), QStringLiteral("进场施工"));
+        QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 3), QStringLiteral("2025-03-01"));
+        w->SSTab1->setCurrentIndex(1);
+        save(w.get(), QStringLiteral("21-browse-plan"));
+    }
+
+    void receivablePlan()
+    {
+        ContractFixture f;
+        f.contract(QStringLiteral("GG-1"), {{QStringLiteral("合同类型"), QStringLiteral("SK01")}});
+        const int line = planLine(QStringLiteral("合同收款计划表"), QStringLiteral("GG-1"), QStringLiteral("2030-01-01"), 1000);
+        TestDb::insert(QStringLiteral("合同收款记录"), {{QStringLiteral("合同收款计划ID"), line}, {QStringLiteral("收款金额"), 400}});
+        std::unique_ptr<frm合同信息浏览> w(browse(QStringLiteral("GG-1")));
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(0, 3), QStringLiteral("已收金额     "));
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(1, 3), QStringLiteral("400.00"));
+        QCOMPARE(w->Label20->text(), QStringLiteral("合同总金额：1000.00   应收余额：600.00"));
+    }
+};
+
+REGISTER_TEST(BrowseTest);
+#include "tst_browse.moc"

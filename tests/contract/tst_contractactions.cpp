@@ -1,0 +1,383 @@
+// The record form's actions on a stored contract: status actions, attachments, main-clause
+// templates and the delete of a contract with everything that hangs on it.
+#include "common/contractdelete.h"
+#include "contract/contract_actions.h"
+#include "contractfixture.h"
+#include "db/query.h"
+#include "platform/codepage.h"
+#include "platform/desktop.h"
+#include "platform/dialogrunner.h"
+#include "platform/programfolder.h"
+#include "support/testmain.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using platform::PromptAnswer;
+using testing_support::TestDb;
+
+namespace {
+
+QVariant column(const QString &col, const QString &number)
+{
+    return TestDb::value(QStringLiteral("SELECT ") + col + QStringLiteral(" FROM 合同信息 WHERE 合同编号 = ?"), {number});
+}
+
+// Answers the file dialog with a path, or cancels it when the path is empty.
+platform::DialogRunner::Handler chooseFile(const QString &path)
+{
+    return [path](QDialog &d) {
+        if (path.isEmpty())
+            return int(QDialog::Rejected);
+        static_cast<QFileDialog &>(d).selectFile(path);
+        return int(QDialog::Accepted);
+    };
+}
+
+// Records what the desktop was asked to open.
+struct OpenRecorder {
+    QStringList opened;
+    platform::Desktop::Hooks previous;
+    OpenRecorder()
+    {
+        platform::Desktop::Hooks h;
+        h.openWithApplication = [this](const QString &p) {
+            opened << p;
+            return true;
+        };
+        previous = platform::Desktop::setHooks(h);
+    }
+    ~OpenRecorder() { platform::Desktop::setHooks(previous); }
+};
+
+int count(const QString &sql, const QVariantList &params = {}) { return TestDb::value(sql, params).toInt(); }
+
+} // namespace
+
+class ContractActionsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void voidAsksAndDisablesExactlyItsButtons()
+    {
+        ContractFixture f;
+        f.contract(QStringLiteral("C-1"), {{QStringLiteral("合同状态"), QStringLiteral("未提交")}});
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        f.prompts.script({PromptAnswer::No});
+        form->Command10_Click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("确认要作废本合同？"));
+        QCOMPARE(column(QStringLiteral("合同状态"), QStringLiteral("C-1")).toString(), QStringLiteral("未提交"));
+        QVERIFY(column(QStringLiteral("作废日期"), QStringLiteral("C-1")).isNull());
+
+        const bool before9 = form->Command16->isEnabled();
+        f.prompts.script({PromptAnswer::Yes});
+        form->Command10_Click();
+        QCOMPARE(column(QStringLiteral("合同状态"), QStringLiteral("C-1")).toString(), QStringLiteral("已作废"));
+        QCOMPARE(column(QStringLiteral("作废日期"), QStringLiteral("C-1")).toString(),
+                 QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+        QCOMPARE(form->Label2->text(), QStringLiteral("已作废"));
+        QCOMPARE(form->Label1[18]->text(), QStringLiteral("已作废"));
+        for (QPushButton *b : {form->Command2, form->Command3, form->Command9, form->Command10})
+            QVERIFY(!b->isEnabled());
+        QCOMPARE(form->Command16->isEnabled(), before9);
+    }
+
+    void signChecksTheDateFirstAndWritesTheSigners()
+    {
+        ContractFixture f;
+        f.contract(QStringLiteral("C-1"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        form->Command18->setText(QStringLiteral("合同签订"));
+        for (const QString &bad : {QString(), QStringLiteral("下周")}) {
+            f.prompts.clear();
+            form->Text1.setText(10, bad);
+            form->Command18_Click();
+            QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("请输入正确的签订日期")});
+        }
+        form->Text1.setText(10, QStringLiteral("2025-03-01"));
+        form->Text1.setText(8, QString());
+        form->Text1.setText(9, QString());
+        f.prompts.clear();
+        form->Command18_Click();
+        QVERIFY(f.prompts.texts().first().startsWith(QStringLiteral("请核对：")));
+        QCOMPARE(column(QStringLiteral("合同状态"), QStringLiteral("C-1")).toString(), QStringLiteral("签约完成"));
+        QCOMPARE(column(QStringLiteral("合同签订日期"), QStringLiteral("C-1")).toString(), QStringLiteral("2025-03-01"));
+        QCOMPARE(column(QStringLiteral("对方签约人"), QStringLiteral("C-1")), QVariant(QString()));
+        QVERIFY(!column(QStringLiteral("签约人"), QStringLiteral("C-1")).isNull());
+        QCOMPARE(form->Label2->text(), QStringLiteral("签约完成"));
+    }
+
+    void suspend_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QVariant>("storedReason");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("no date") << QString() << QStringLiteral("x") << QVariant() << QStringLiteral("履行中");
+        QTest::newRow("no reason") << QStringLiteral("2025-05-01") << QString() << QVariant() << QStringLiteral("已中止");
+        QTest::newRow("a reason with a quote") << QStringLiteral("2025-05-01") << QStringLiteral("对方'违约")
+                                               << QVariant(QStringLiteral("对方'违约")) << QStringLiteral("已中止");
+    }
+    void suspend()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, reason);
+        QFETCH(QVariant, storedReason);
+        QFETCH(QString, status);
+        ContractFixture f;
+        f.contract(QStringLiteral("C-1"), {{QStringLiteral("合同状态"), QStringLiteral("履行中")},
+                                           {QStringLiteral("提交日期"), QStringLiteral("2025-01-02 10:00:00")}});
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        form->Text1.setText(12, date);
+        form->Text1.setText(13, reason);
+        form->Command19_Click();
+        QCOMPARE(f.prompts.texts().first(), QStringLiteral("确定要中止本合同履行吗？"));
+        QCOMPARE(column(QStringLiteral("合同状态"), QStringLiteral("C-1")).toString(), status);
+        if (date.isEmpty()) {
+            QCOMPARE(f.prompts.texts().last(), QStringLiteral("请输入中止日期！"));
+            return;
+        }
+        QCOMPARE(column(QStringLiteral("中止原因"), QStringLiteral("C-1")).isNull(), storedReason.isNull());
+        if (!storedReason.isNull())
+            QCOMPARE(column(QStringLiteral("中止原因"), QStringLiteral("C-1")), storedReason);
+        QVERIFY(!form->Command2->isEnabled());
+        QVERIFY(!form->Command11->isEnabled());
+        QCOMPARE(form->Label2->text(), QStringLiteral("已中止"));
+    }
+
+    void attachmentsAreAddedOpenedAndDeleted()
+    {
+        ContractFixture f;
+        const int id = f.contract(QStringLiteral("C-1"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("报价单.pdf"));
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(QByteArray(5000, 'p'));
+        }
+        {
+            platform::ScopedDialogHandler cancel(chooseFile({}));
+            form->Command11_Click();
+            QCOMPARE(f.prompts.texts().last(), QStringLiteral("您取消了添加资料操作！"));
+        }
+        {
+            // A file that cannot be read stores nothing and claims no success.
+            platform::ScopedDialogHandler missing(chooseFile(dir.filePath(QStringLiteral("不存在.pdf"))));
+            f.prompts.clear();
+            form->Command11_Click();
+            QVERIFY(!f.prompts.contains(QStringLiteral("资料添加成功！")));
+            QCOMPARE(f.prompts.messages().last().title, QStringLiteral("写图像数据出错!"));
+        }
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息附件")), 0);
+        platform::ScopedDialogHandler choose(chooseFile(file));
+        form->Command11_Click();
+        form->Command11_Click(); // the same name twice: two rows
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("资料添加成功！"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 合同信息附件 WHERE 合同ID = ? AND 名称 = '报价单.pdf'"), {id}), 2);
+        grid::FlexGrid *g = form->MSFlexGrid2;
+        QCOMPARE(g->Rows(), 3);
+        QCOMPARE(g->TextMatrix(2, 1), QStringLiteral("报价单.pdf"));
+        QCOMPARE(g->TextMatrix(2, 2), QStringLiteral("浏览"));
+        QCOMPARE(g->cellForeColor(2, 2), QColor(Qt::blue));
+        QVERIFY(form->Command8->isEnabled());
+
+        // Opening writes the copy under the attachment's own folder and opens it.
+        OpenRecorder opener;
+        g->setRow(2);
+        g->setCol(2);
+        form->MSFlexGrid2_Click();
+        QCOMPARE(opener.opened.size(), 1);
+        const QString expected = platform::ProgramFolder::subFolder(QStringLiteral("Temp")) + QLatin1Char('/') +
+                                 QString::number(g->RowData(2)) + QStringLiteral("/报价单.pdf");
+        QCOMPARE(opener.opened.first(), expected);
+        QFile copy(expected);
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), QByteArray(5000, 'p'));
+
+        f.prompts.script({PromptAnswer::No});
+        form->Command8_Click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("确认要删除 报价单.pdf 这个文件？"));
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息附件")), 2);
+        QVERIFY(form->Command8->isEnabled());
+        g->setRow(1);
+        form->Command8_Click();
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息附件")), 1);
+        QCOMPARE(g->Rows(), 2);
+        QCOMPARE(g->TextMatrix(1, 0), QStringLiteral("1"));
+        QVERIFY(!form->Command8->isEnabled());
+    }
+
+    void anAttachmentCopyStaysInItsFolderAndIsNeverRun_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("copyName"); // empty: nothing is opened
+        QTest::newRow("folders in the name") << QStringLiteral("..\\..\\系统\\合同.docx") << QStringLiteral("合同.docx");
+        QTest::newRow("unix folders") << QStringLiteral("../../etc/合同.docx") << QStringLiteral("合同.docx");
+        QTest::newRow("a program") << QStringLiteral("setup.EXE") << QString();
+        QTest::newRow("a script") << QStringLiteral("run.bat ") << QString();
+        QTest::newRow("only dots") << QStringLiteral("..") << QString();
+    }
+    void anAttachmentCopyStaysInItsFolderAndIsNeverRun()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, copyName);
+        ContractFixture f;
+        const int id = f.contract(QStringLiteral("C-1"));
+        TestDb::insert(QStringLiteral("合同信息附件"), {{QStringLiteral("合同ID"), id},
+                                                    {QStringLiteral("名称"), stored},
+                                                    {QStringLiteral("附件"), QByteArray("0123456789")}});
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        OpenRecorder opener;
+        form->MSFlexGrid2->setRow(1);
+        form->MSFlexGrid2->setCol(2);
+        form->MSFlexGrid2_Click();
+        if (copyName.isEmpty()) {
+            QVERIFY(opener.opened.isEmpty());
+            return;
+        }
+        QCOMPARE(opener.opened.size(), 1);
+        const QString folder = platform::ProgramFolder::subFolder(QStringLiteral("Temp")) + QLatin1Char('/') +
+                               QString::number(form->MSFlexGrid2->RowData(1));
+        QCOMPARE(opener.opened.first(), folder + QLatin1Char('/') + copyName);
+        QVERIFY(QFile::exists(opener.opened.first()));
+    }
+
+    void clauseTemplatesRoundTripInGbk()
+    {
+        ContractFixture f;
+        f.contract(QStringLiteral("C-1"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        const QString dept = form->Text3->text();
+        const QString typeText = form->Text1.text(3);
+        QVERIFY(!typeText.isEmpty());
+        form->Text1.clauses()->setPlainText(QStringLiteral("一、工期三十天\n二、质保一年"));
+        form->Command17_Click();
+        const QString path = platform::ProgramFolder::file(dept + typeText + QStringLiteral("主要条款.TXT"));
+        QFile file(path);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+        QCOMPARE(file.readAll(), platform::toGbk(QStringLiteral("一、工期三十天\r\n二、质保一年\r\n")));
+
+        form->Text1.clauses()->setPlainText(QStringLiteral("X"));
+        form->Command29_Click();
+        QCOMPARE(form->Text1.clauses()->toPlainText(), QStringLiteral("X\n一、工期三十天\n二、质保一年"));
+        form->Text1.clauses()->clear();
+        form->Command29_Click();
+        QCOMPARE(form->Text1.clauses()->toPlainText(), QStringLiteral("一、工期三十天\n二、质保一年"));
+
+        // Another department's form finds no template of this one.
+        form->Text3->setText(QStringLiteral("D10 东湖管理处"));
+        form->Text1.clauses()->setPlainText(QStringLiteral("Y"));
+        form->Command29_Click();
+        QCOMPARE(form->Text1.clauses()->toPlainText(), QStringLiteral("Y"));
+
+        f.prompts.clear();
+        form->Text1.setText(3, QString());
+        form->Command17_Click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("请选择合同类型！"));
+        form->Command29_Click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("请选择合同类型"));
+    }
+
+    void templateNamesHoldNoForbiddenCharacters()
+    {
+        const QString path = contract::clauseTemplatePath(QStringLiteral("D01 工程/维修部"), QStringLiteral("FK01 a:b*?"));
+        QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("D01 工程_维修部FK01 a_b__主要条款.TXT"));
+        QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(platform::ProgramFolder::path()).absoluteFilePath());
+        QVERIFY(contract::saveClauseTemplate(QStringLiteral("D01 工程/维修部"), QStringLiteral("FK01 a:b*?"), QString()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("\r\n"));
+    }
+
+    void linkedOaFile_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("message");
+        const QString missing = QStringLiteral("未找到关联文件\r\n\r\n关联文件仅限于OA文件");
+        QTest::newRow("empty") << QStringLiteral("  ") << QStringLiteral("关联文件编号不能为空");
+        QTest::newRow("unknown") << QStringLiteral("C-1") << missing;
+        QTest::newRow("leading blank stays") << QStringLiteral(" XZ-2025-001") << missing;
+        QTest::newRow("line break removed") << QStringLiteral("XZ-2025-\r\n001") << QString();
+    }
+    void linkedOaFile()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, message);
+        ContractFixture f;
+        f.contract(QStringLiteral("C-1"));
+        TestDb::insert(QStringLiteral("XZ文件记录"), {{QStringLiteral("编号"), QStringLiteral("XZ-2025-001")}});
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        f.prompts.clear();
+        form->Text1.setText(2, number);
+        form->Command39_Click();
+        // A file found goes to the viewer, which is not available yet.
+        QCOMPARE(f.prompts.texts().last(),
+                 message.isEmpty() ? shell::WindowRegistry::notAvailableText(QStringLiteral("frm行政文件浏览")) : message);
+    }
+
+    void deleteRemovesEverythingOfAnUnsubmittedContractOnly()
+    {
+        ContractFixture f;
+        const int id = f.contract(QStringLiteral("C-1"));
+        const int other = f.contract(QStringLiteral("C-2"));
+        const int submitted = f.contract(QStringLiteral("C-3"), {{QStringLiteral("提交日期"), QStringLiteral("2025-01-02 10:00:00")}});
+        auto hang = [](int cid, const QString &number) {
+            ContractFixture::party(cid, QStringLiteral("乙方"), QStringLiteral("单位") + number);
+            TestDb::insert(QStringLiteral("合同信息附件"), {{QStringLiteral("合同ID"), cid}, {QStringLiteral("名称"), QStringLiteral("a.pdf")}});
+            TestDb::insert(QStringLiteral("合同单元信息"), {{QStringLiteral("合同ID"), cid}});
+            for (const QString &t : {QStringLiteral("合同标的表"), QStringLiteral("合同付款计划表"), QStringLiteral("合同收款计划表")})
+                TestDb::insert(t, {{QStringLiteral("合同编号"), number}});
+            TestDb::insert(QStringLiteral("合同履行计划表"), {{QStringLiteral("合同编号"), number}, {QStringLiteral("阶段"), QStringLiteral("开工")}});
+            const int plan = TestDb::value(QStringLiteral("SELECT MAX(ID) FROM 合同履行计划表")).toInt();
+            TestDb::insert(QStringLiteral("合同履行情况附件"), {{QStringLiteral("计划ID"), plan}});
+            for (const QString &t : {QStringLiteral("合同实际流转路径设置"), QStringLiteral("合同流转信息表")})
+                TestDb::insert(t, {{QStringLiteral("合同编号"), number}, {QStringLiteral("部门编号"), QStringLiteral("D01")},
+                                   {QStringLiteral("岗位编号"), QStringLiteral("P01")}});
+        };
+        hang(id, QStringLiteral("C-1"));
+        hang(other, QStringLiteral("C-2"));
+        hang(submitted, QStringLiteral("C-3"));
+        const QStringList tables{QStringLiteral("合同相关方设置"), QStringLiteral("合同信息附件"), QStringLiteral("合同单元信息"),
+                                 QStringLiteral("合同标的表"), QStringLiteral("合同付款计划表"), QStringLiteral("合同收款计划表"),
+                                 QStringLiteral("合同履行计划表"), QStringLiteral("合同履行情况附件"),
+                                 QStringLiteral("合同实际流转路径设置"), QStringLiteral("合同流转信息表")};
+
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-3"));
+        form->Command3_Click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("该合同已经提交过，不能删除！"));
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 3);
+        for (const QString &t : tables)
+            QCOMPARE(TestDb::count(t), 3);
+
+        form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::No});
+        form->Command3_Click();
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("确定要删除合同编号为 C-1 的合同信息吗？")});
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 3);
+
+        form->Command3_Click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("删除操作完成！"));
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 2);
+        for (const QString &t : tables)
+            QVERIFY2(TestDb::count(t) == 2, qPrintable(t));
+        QCOMPARE(form->Text1.text(1), QStringLiteral("C-1")); // still shown
+        QVERIFY(!form->Command2->isEnabled());
+
+        QCOMPARE(common::deleteUnsubmittedContract(QStringLiteral("C-1")), common::DeleteOutcome::NotFound);
+        // The number is free again and a new contract under it inherits nothing.
+        const int reused = f.contract(QStringLiteral("C-1"));
+        QVERIFY(contract::contractParties(reused).empty());
+        QVERIFY(contract::contractAttachments(reused).empty());
+        QVERIFY(contract::subjectLines(QStringLiteral("C-1")).empty());
+    }
+};
+
+REGISTER_TEST(ContractActionsTest);
+#include "tst_contractactions.moc"

@@ -1,0 +1,244 @@
+// Renewal and supplementary contracts made from a contract in performance, through the window.
+#include "contract/contract_actions.h"
+#include "contractfixture.h"
+#include "db/query.h"
+#include "support/testmain.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QToolButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using platform::PromptAnswer;
+using testing_support::TestDb;
+
+namespace {
+
+const QString kContinue = QStringLiteral("请继续补充收付款计划等续签合同的相关信息，并按[确定]保存补充的信息");
+
+QVariant column(const QString &col, const QString &number)
+{
+    return TestDb::value(QStringLiteral("SELECT ") + col + QStringLiteral(" FROM 合同信息 WHERE 合同编号 = ?"), {number});
+}
+
+// A contract in performance with its bank data and two parties.
+int running(ContractFixture &f, const QString &number)
+{
+    const int id = f.contract(number, {{QStringLiteral("合同状态"), QStringLiteral("履行中")},
+                                       {QStringLiteral("提交日期"), QStringLiteral("2025-01-02 10:00:00")},
+                                       {QStringLiteral("合同终止日期"), QStringLiteral("2099-12-31")},
+                                       {QStringLiteral("对方开户行"), QStringLiteral("旧开户行")},
+                                       {QStringLiteral("对方帐号"), QStringLiteral("旧帐号")},
+                                       {QStringLiteral("对方税号"), QStringLiteral("旧税号")},
+                                       {QStringLiteral("流水号"), 7}});
+    ContractFixture::party(id, QStringLiteral("乙方"), QStringLiteral("青禾园林工程有限公司"), QStringLiteral("S001"));
+    ContractFixture::party(id, QStringLiteral("丙方"), QStringLiteral("手工单位"));
+    return id;
+}
+
+} // namespace
+
+class RenewalTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void monthEnd_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("days");
+        QTest::newRow("January") << QStringLiteral("2025-01-15") << QStringLiteral("31");
+        QTest::newRow("April") << QStringLiteral("2025-04-01") << QStringLiteral("30");
+        QTest::newRow("leap February") << QStringLiteral("2024-02-10") << QStringLiteral("29");
+        QTest::newRow("February 2100") << QStringLiteral("2100-02-01") << QStringLiteral("28");
+        QTest::newRow("February 2000") << QStringLiteral("2000-02-01") << QStringLiteral("29");
+        QTest::newRow("not a date") << QStringLiteral("abc") << QString();
+    }
+    void monthEnd()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, days);
+        ContractFixture f;
+        Frm合同信息 *form = f.open(QStringLiteral("新增"));
+        QCOMPARE(form->月底日期(date), days);
+    }
+
+    void proposedTerm_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("newStart");
+        QTest::addColumn<QString>("newEnd");
+        QTest::newRow("a year to the month end") << QStringLiteral("2025-01-01") << QStringLiteral("2025-12-31")
+                                                 << QStringLiteral("2026-01-01") << QStringLiteral("2026-12-31");
+        QTest::newRow("to February's end") << QStringLiteral("2023-03-01") << QStringLiteral("2024-02-29")
+                                           << QStringLiteral("2024-03-01") << QStringLiteral("2025-02-28");
+        QTest::newRow("mid-month") << QStringLiteral("2025-01-15") << QStringLiteral("2025-07-14")
+                                   << QStringLiteral("2025-07-15") << QStringLiteral("2026-01-14");
+        QTest::newRow("a day missing in the target month")
+            << QStringLiteral("2024-08-30") << QStringLiteral("2024-11-29") << QStringLiteral("2024-11-30")
+            << QStringLiteral("2025-02-29");
+    }
+    void proposedTerm()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QString, newStart);
+        QFETCH(QString, newEnd);
+        const contract::ProposedTerm t = contract::proposedRenewalTerm(QDate::fromString(start, Qt::ISODate),
+                                                                       QDate::fromString(end, Qt::ISODate));
+        QCOMPARE(t.start, newStart);
+        QCOMPARE(t.end, newEnd);
+    }
+
+    void aRenewalIsMadeOnceThroughTheWindow()
+    {
+        ContractFixture f;
+        running(f, QStringLiteral("WX-00000007"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("WX-00000007"));
+        QVERIFY(form->Command20->isEnabled());
+        // A supplier clicked in the picker does not change the renewal's bank data.
+        form->ChosenSupplier = {QStringLiteral("S002"), QStringLiteral("别的银行"), QStringLiteral("别的帐号"), QStringLiteral("别的税号")};
+        form->Command20->click();
+        QVERIFY(form->Picture6->isVisible());
+        QCOMPARE(form->Label1[24]->text(), QStringLiteral("续签合同处理"));
+        QCOMPARE(form->Text5[2]->text(), QStringLiteral("2100-01-01"));
+        QCOMPARE(form->Text5[3]->text(), QStringLiteral("2174-12-31"));
+        form->Text5[3]->setText(QStringLiteral("2100-12-31"));
+        QVERIFY(form->Check3->isChecked());
+        form->Command28->click();
+        QCOMPARE(f.prompts.texts().last(), kContinue);
+        const QString renewal = QStringLiteral("WX-00000008");
+        QCOMPARE(form->Text1.text(1), renewal);
+        QCOMPARE(form->Tag, QStringLiteral("修改"));
+        QVERIFY(!form->Picture6->isVisible());
+        QCOMPARE(column(QStringLiteral("对应续约合同编号"), QStringLiteral("WX-00000007")).toString(), renewal);
+        QCOMPARE(column(QStringLiteral("合同状态"), renewal).toString(), QStringLiteral("未提交"));
+        QCOMPARE(column(QStringLiteral("合同类型"), renewal).toString(), QStringLiteral("FK01"));
+        QCOMPARE(column(QStringLiteral("对方开户行"), renewal).toString(), QStringLiteral("旧开户行"));
+        QCOMPARE(column(QStringLiteral("对方帐号"), renewal).toString(), QStringLiteral("旧帐号"));
+        QCOMPARE(column(QStringLiteral("对方税号"), renewal).toString(), QStringLiteral("旧税号"));
+        QCOMPARE(column(QStringLiteral("流水号"), renewal).toInt(), 8);
+        QCOMPARE(form->Label2->text(), QStringLiteral("未提交"));
+
+        // Back on the old contract: the window refuses, and so does the database write itself.
+        form = f.open(QStringLiteral("修改"), QStringLiteral("WX-00000007"));
+        f.prompts.clear();
+        form->Command20_Click();
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("已经有续签合同，不能生成多份续签合同")});
+        contract::FollowUpRequest r;
+        r.number = QStringLiteral("手工-2");
+        r.oldNumber = QStringLiteral("WX-00000007");
+        r.name = QStringLiteral("第二份续签");
+        const contract::FollowUpResult second = contract::addFollowUpContract(r);
+        QVERIFY(second.alreadyRenewed);
+        QVERIFY(!TestDb::value(QStringLiteral("SELECT 1 FROM 合同信息 WHERE 合同编号 = '手工-2'")).isValid());
+    }
+
+    void panelPickers()
+    {
+        ContractFixture f;
+        running(f, QStringLiteral("C-1"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        form->Command31_Click();
+        form->Text5_GotFocus(3);
+        QVERIFY(form->MonthView2->isVisible());
+        QVERIFY(form->Command23[2]->isVisible());
+        form->MonthView2_DateClick(QDate(2027, 5, 6));
+        QCOMPARE(form->Text5[3]->text(), QStringLiteral("2027-05-06"));
+        QVERIFY(!form->MonthView2->isVisible());
+        form->Command23_Click(0);
+        QVERIFY(form->List2->isVisible());
+        form->List2->setCurrentRow(form->List2->count() - 1);
+        QCOMPARE(form->Text5[5]->text(), QStringLiteral("SK01 广告位经营合同"));
+        QCOMPARE(form->Label1[34]->text(), QStringLiteral("收款合同"));
+        form->Image1->click();
+        QVERIFY(!form->Picture6->isVisible());
+    }
+
+    void checksRefuseAndWriteNothing_data()
+    {
+        QTest::addColumn<bool>("supplement");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("number"); // typed; auto numbering off when set
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no name") << false << QString() << QString() << QStringLiteral("2026-01-01") << QString()
+                                 << QStringLiteral("合同名称不能为空，请填写合同名称!");
+        QTest::newRow("bad start") << false << QStringLiteral("续") << QString() << QStringLiteral("2026-02-30") << QString()
+                                   << QStringLiteral("请输入正确合同的起止日期");
+        QTest::newRow("taken number") << false << QStringLiteral("续") << QStringLiteral("C-9") << QStringLiteral("2026-01-01")
+                                      << QString() << QStringLiteral("C-9编号的合同已经存在，请输入其他的合同编号");
+        QTest::newRow("supplement without type") << true << QStringLiteral("补") << QString() << QStringLiteral("2026-01-01")
+                                                 << QString() << QStringLiteral("请确定补充合同的合同类型");
+        QTest::newRow("supplement of 0 refused") << true << QStringLiteral("补") << QString() << QStringLiteral("2026-01-01")
+                                                 << QStringLiteral("SK01 广告位经营合同") << QStringLiteral("确认补充合同的金额为0");
+    }
+    void checksRefuseAndWriteNothing()
+    {
+        QFETCH(bool, supplement);
+        QFETCH(QString, name);
+        QFETCH(QString, number);
+        QFETCH(QString, start);
+        QFETCH(QString, type);
+        QFETCH(QString, message);
+        ContractFixture f;
+        running(f, QStringLiteral("C-1"));
+        f.contract(QStringLiteral("C-9"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        supplement ? form->Command31_Click() : form->Command20_Click();
+        form->Text5[0]->setText(name);
+        form->Check3->setChecked(number.isEmpty());
+        form->Text5[1]->setText(number);
+        form->Text5[2]->setText(start);
+        form->Text5[5]->setText(type);
+        f.prompts.script({PromptAnswer::No});
+        form->Command28_Click();
+        QCOMPARE(f.prompts.texts().last(), message);
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 2);
+        QVERIFY(column(QStringLiteral("对应续约合同编号"), QStringLiteral("C-1")).isNull());
+        QCOMPARE(form->Text1.text(1), QStringLiteral("C-1"));
+    }
+
+    void aSupplementCarriesTheParties()
+    {
+        ContractFixture f;
+        const int mainId = running(f, QStringLiteral("WX-00000007"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("WX-00000007"));
+        QVERIFY(form->Command31->isEnabled());
+        form->Command31->click();
+        QVERIFY(form->Text5[5]->isVisible());
+        QVERIFY(form->Check4->isVisible());
+        QCOMPARE(form->Text5[4]->text(), QStringLiteral("0"));
+        form->Text5[0]->setText(QStringLiteral("补充协议一"));
+        form->Text5[4]->setText(QStringLiteral("-500"));
+        form->Text5[5]->setText(QStringLiteral("SK01 广告位经营合同"));
+        form->Check4->setChecked(true);
+        form->Check3->setChecked(false);
+        form->Text5[1]->setText(QStringLiteral("WX-补-01"));
+        form->Command28->click();
+        QCOMPARE(f.prompts.texts().last(), kContinue);
+        const QString number = QStringLiteral("WX-补-01");
+        QCOMPARE(form->Text1.text(1), number);
+        QCOMPARE(column(QStringLiteral("主合同编号"), number).toString(), QStringLiteral("WX-00000007"));
+        QCOMPARE(column(QStringLiteral("补充"), number).toInt(), 1);
+        QCOMPARE(column(QStringLiteral("收付款计划合并"), number).toInt(), 1);
+        QCOMPARE(column(QStringLiteral("合同类型"), number).toString(), QStringLiteral("SK01"));
+        QCOMPARE(column(QStringLiteral("合同金额"), number).toDouble(), -500.0);
+        QVERIFY(column(QStringLiteral("流水号"), number).isNull());
+        QVERIFY(column(QStringLiteral("对方开户行"), number).isNull());
+        const int id = column(QStringLiteral("ID"), number).toInt();
+        const std::vector<contract::Party> parties = contract::contractParties(id);
+        QCOMPARE(parties.size(), size_t(2));
+        QCOMPARE(parties[0].supplierNumber, QStringLiteral("S001"));
+        QCOMPARE(contract::contractParties(mainId).size(), size_t(2));
+        QVERIFY(column(QStringLiteral("对应续约合同编号"), QStringLiteral("WX-00000007")).isNull());
+    }
+};
+
+REGISTER_TEST(RenewalTest);
+#include "tst_renewal.moc"

@@ -1,0 +1,180 @@
+// The subject-line panel of the record form: default lines of the type, the in-place editor with
+// its decimal arithmetic, add and cancel, delete, and the save in one transaction.
+#include "contract/contract_actions.h"
+#include "contractfixture.h"
+#include "db/query.h"
+#include "support/testmain.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+using platform::PromptAnswer;
+using testing_support::TestDb;
+
+namespace {
+
+void templateLine(const QString &name, QVariant quantity, QVariant price, QVariant amount)
+{
+    TestDb::insert(QStringLiteral("合同类型对应标的模板"), {{QStringLiteral("合同类型编号"), QStringLiteral("FK01")},
+                                                        {QStringLiteral("标的名称"), name},
+                                                        {QStringLiteral("计量单位"), QStringLiteral("项")},
+                                                        {QStringLiteral("标的数量"), quantity},
+                                                        {QStringLiteral("标的单价"), price},
+                                                        {QStringLiteral("标的金额"), amount}});
+}
+
+void storedLine(const QString &number, const QString &name, double amount)
+{
+    TestDb::insert(QStringLiteral("合同标的表"), {{QStringLiteral("合同编号"), number},
+                                               {QStringLiteral("标的名称"), name},
+                                               {QStringLiteral("金额"), amount}});
+}
+
+// Types a value into a cell through the editor and presses Enter.
+void enter(Frm合同信息 *form, int row, int col, const QString &text)
+{
+    form->MSFlexGrid4->setRow(row);
+    form->MSFlexGrid4->setCol(col);
+    form->MSFlexGrid4_Click();
+    QVERIFY(form->Text6->isVisible());
+    form->Text6->setText(text);
+    QTest::keyClick(form->Text6, Qt::Key_Return);
+}
+
+} // namespace
+
+class SubjectLinesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void typeDefaultsAreShownAndSaved()
+    {
+        ContractFixture f;
+        f.contract(QStringLiteral("C-1"));
+        templateLine(QStringLiteral("防水"), 2, 150, 300);
+        templateLine(QStringLiteral("清理"), 1, 80.5, 80.5);
+        templateLine(QStringLiteral("   "), 1, 5, 5); // no name: passes the checks, not written
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        form->Command32_Click();
+        QVERIFY(form->Frame2->isVisible());
+        grid::FlexGrid *g = form->MSFlexGrid4;
+        QCOMPARE(g->Rows(), 4);
+        QCOMPARE(g->TextMatrix(2, 4), QStringLiteral("80.50"));
+        QCOMPARE(g->TextMatrix(1, 7), QString());
+        QCOMPARE(form->Text7->text(), QStringLiteral("385.50"));
+        form->Command35_Click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同标的保存成功！"));
+        QCOMPARE(TestDb::count(QStringLiteral("合同标的表")), 2);
+        QCOMPARE(g->Rows(), 3);
+        QVERIFY(!g->TextMatrix(1, 7).isEmpty());
+
+        // No type: the panel does not open.
+        form->Command32_Click();
+        QVERIFY(!form->Frame2->isVisible());
+        form->Text1.setText(3, QString());
+        form->Command32_Click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("请先选择合同类型！"));
+        QVERIFY(!form->Frame2->isVisible());
+    }
+
+    void theEditorComputesFromTheTypedValues()
+    {
+        ContractFixture f;
+        f.contract(QStringLiteral("C-1"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        form->Command32_Click();
+        form->Command34_Click();
+        QCOMPARE(form->Command34->text(), QStringLiteral("取消添加"));
+        grid::FlexGrid *g = form->MSFlexGrid4;
+        QCOMPARE(g->Rows(), 2);
+        enter(form, 1, 1, QStringLiteral("钢材"));
+        enter(form, 1, 3, QStringLiteral("3"));
+        enter(form, 1, 4, QStringLiteral("0.335"));
+        // 3 × 0.335 = 1.005 exactly, shown rounded half away from zero.
+        QCOMPARE(g->TextMatrix(1, 4), QStringLiteral("0.34"));
+        QCOMPARE(g->TextMatrix(1, 5), QStringLiteral("1.01"));
+        QCOMPARE(form->Text7->text(), QStringLiteral("1.01"));
+        enter(form, 1, 5, QStringLiteral("10"));
+        QCOMPARE(form->subjectNumber(1, 4), QStringLiteral("3.333333"));
+        form->Command35_Click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同标的保存成功！"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 金额 FROM 合同标的表")).toDouble(), 10.0);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 单价 FROM 合同标的表")).toDouble(), 3.333333);
+        QCOMPARE(form->Command34->text(), QStringLiteral("添加标的"));
+
+        // An added line dropped again leaves the total.
+        form->Command34_Click();
+        enter(form, 2, 5, QStringLiteral("500"));
+        QCOMPARE(form->Text7->text(), QStringLiteral("510.00"));
+        form->Command33_Click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("正在添加标的状态，不能删除标的！"));
+        f.prompts.script({PromptAnswer::Yes});
+        form->Command34_Click();
+        QCOMPARE(g->Rows(), 2);
+        QCOMPARE(form->Text7->text(), QStringLiteral("10.00"));
+    }
+
+    void saveChecksNamesAndAmounts()
+    {
+        ContractFixture f;
+        f.contract(QStringLiteral("C-1"));
+        storedLine(QStringLiteral("C-1"), QStringLiteral("甲"), 100);
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        form->Command32_Click();
+        form->Command34_Click();
+        form->Text6->hide();
+        form->Command35_Click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("请输入标的名称！"));
+        QCOMPARE(form->MSFlexGrid4->Col(), 1);
+        enter(form, 2, 1, QStringLiteral("乙"));
+        form->Command35_Click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同标的不能为零！"));
+        QCOMPARE(form->MSFlexGrid4->Row(), 2);
+        QCOMPARE(form->MSFlexGrid4->Col(), 5);
+        QCOMPARE(TestDb::count(QStringLiteral("合同标的表")), 1);
+    }
+
+    void deletingLines()
+    {
+        ContractFixture f;
+        f.contract(QStringLiteral("C-1"));
+        for (const auto &[name, amount] : {std::pair{QStringLiteral("甲"), 100.0}, std::pair{QStringLiteral("乙"), 20.5},
+                                           std::pair{QStringLiteral("丙"), 3.0}})
+            storedLine(QStringLiteral("C-1"), name, amount);
+        storedLine(QStringLiteral("C-2"), QStringLiteral("别的合同"), 9);
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        form->Command32_Click();
+        grid::FlexGrid *g = form->MSFlexGrid4;
+        g->setRow(1);
+        f.prompts.script({PromptAnswer::No});
+        form->Command33_Click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("确认要删除【甲】合同标的吗？"));
+        QCOMPARE(TestDb::count(QStringLiteral("合同标的表")), 4);
+        form->Command33_Click();
+        QCOMPARE(TestDb::count(QStringLiteral("合同标的表")), 3);
+        QCOMPARE(g->Rows(), 3);
+        QCOMPARE(g->TextMatrix(1, 0), QStringLiteral("1"));
+        QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("乙"));
+        QCOMPARE(form->Text7->text(), QStringLiteral("23.50"));
+        g->setRow(1);
+        form->Command33_Click();
+        g->setRow(1);
+        form->Command33_Click();
+        QCOMPARE(g->Rows(), 1);
+        QCOMPARE(form->Text7->text(), QStringLiteral("0.00"));
+        QCOMPARE(TestDb::count(QStringLiteral("合同标的表")), 1);
+    }
+
+    void aStoredLineOfAnotherContractIsNotUpdated()
+    {
+        ContractFixture f;
+        storedLine(QStringLiteral("C-2"), QStringLiteral("别的合同"), 9);
+        const QString foreignId = TestDb::value(QStringLiteral("SELECT 标的ID FROM 合同标的表")).toString();
+        contract::saveSubjectLines(QStringLiteral("C-1"), {{foreignId, QStringLiteral("改"), {}, {}, {}, QStringLiteral("1"), {}}});
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 标的名称 FROM 合同标的表")).toString(), QStringLiteral("别的合同"));
+    }
+};
+
+REGISTER_TEST(SubjectLinesTest);
+#include "tst_subjectlines.moc"

@@ -118,6 +118,77 @@ IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_GroupPrivilege_GroupI
 CREATE INDEX [IX_GroupPrivilege_GroupID_FormName] ON dbo.[GroupPrivilege] ([GroupID], [FormName]);
 GO
 
+IF OBJECT_ID(N'dbo.专项审核权限表', N'U') IS NULL
+CREATE TABLE dbo.[专项审核权限表] (
+  [类型] nvarchar(20) NOT NULL,
+  [部门代号] nvarchar(20) NOT NULL,
+  [岗位代号] nvarchar(20) NOT NULL
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_专项审核权限表_类型_部门代号_岗位代号')
+CREATE INDEX [IX_专项审核权限表_类型_部门代号_岗位代号] ON dbo.[专项审核权限表] ([类型], [部门代号], [岗位代号]);
+GO
+
+IF OBJECT_ID(N'dbo.合同事务处理人', N'U') IS NULL
+CREATE TABLE dbo.[合同事务处理人] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [部门] nvarchar(20) NOT NULL,
+  [岗位] nvarchar(20) NOT NULL,
+  [起草] bit NULL,
+  [查看] bit NULL,
+  CONSTRAINT [PK_合同事务处理人] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同事务处理人_部门_岗位')
+CREATE INDEX [IX_合同事务处理人_部门_岗位] ON dbo.[合同事务处理人] ([部门], [岗位]);
+GO
+
+IF OBJECT_ID(N'dbo.合同事务处理人覆盖部门', N'U') IS NULL
+CREATE TABLE dbo.[合同事务处理人覆盖部门] (
+  [处理人ID] int NOT NULL,
+  [部门] nvarchar(20) NOT NULL
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同事务处理人覆盖部门_处理人ID')
+CREATE INDEX [IX_合同事务处理人覆盖部门_处理人ID] ON dbo.[合同事务处理人覆盖部门] ([处理人ID]);
+GO
+
+IF OBJECT_ID(N'dbo.合同事务处理人合同类型授权', N'U') IS NULL
+CREATE TABLE dbo.[合同事务处理人合同类型授权] (
+  [处理人ID] int NOT NULL,
+  [合同类型] nvarchar(20) NOT NULL
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同事务处理人合同类型授权_处理人ID')
+CREATE INDEX [IX_合同事务处理人合同类型授权_处理人ID] ON dbo.[合同事务处理人合同类型授权] ([处理人ID]);
+GO
+
+IF OBJECT_ID(N'dbo.上级部门new', N'U') IS NULL
+CREATE TABLE dbo.[上级部门new] (
+  [职能部门编号] nvarchar(20) NOT NULL,
+  [上级部门编号] nvarchar(20) NULL,
+  [起始日期] date NULL,
+  [终止日期] date NULL
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_上级部门new_职能部门编号_起始日期')
+CREATE INDEX [IX_上级部门new_职能部门编号_起始日期] ON dbo.[上级部门new] ([职能部门编号], [起始日期]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_上级部门new_上级部门编号')
+CREATE INDEX [IX_上级部门new_上级部门编号] ON dbo.[上级部门new] ([上级部门编号]);
+GO
+
+IF OBJECT_ID(N'dbo.非日常部门权限', N'U') IS NULL
+CREATE TABLE dbo.[非日常部门权限] (
+  [工号] nvarchar(20) NOT NULL,
+  [权限] bit NULL,
+  [终止日期] date NULL
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_非日常部门权限_工号')
+CREATE INDEX [IX_非日常部门权限_工号] ON dbo.[非日常部门权限] ([工号]);
+GO
+
 IF OBJECT_ID(N'dbo.合同提醒设置', N'U') IS NULL
 CREATE TABLE dbo.[合同提醒设置] (
   [类型] nvarchar(20) NOT NULL,
@@ -242,6 +313,70 @@ IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同信息_合同�
 CREATE INDEX [IX_合同信息_合同终止日期] ON dbo.[合同信息] ([合同终止日期]);
 GO
 
+IF OBJECT_ID(N'dbo.合同类型', N'U') IS NULL
+CREATE TABLE dbo.[合同类型] (
+  [合同类型编号] nvarchar(20) NOT NULL,
+  [合同类型] nvarchar(50) NULL,
+  [合同类别] nvarchar(10) NULL,
+  [字] nvarchar(10) NULL,
+  [公用] bit NULL,
+  [印花税率] decimal(9,4) NULL,
+  [单级流转] bit NULL,
+  [部门主管审批] bit NULL,
+  [对应科目] nvarchar(30) NULL,
+  CONSTRAINT [PK_合同类型] PRIMARY KEY ([合同类型编号])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同类型_合同类型')
+CREATE INDEX [IX_合同类型_合同类型] ON dbo.[合同类型] ([合同类型]);
+GO
+
+IF OBJECT_ID(N'dbo.合同相关方设置', N'U') IS NULL
+CREATE TABLE dbo.[合同相关方设置] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [合同id] int NOT NULL,
+  [单位属性] nvarchar(20) NOT NULL,
+  [单位名称] nvarchar(200) NOT NULL,
+  [合格供方编号] nvarchar(30) NULL,
+  [开户行] nvarchar(100) NULL,
+  [银行账号] nvarchar(50) NULL,
+  [税号] nvarchar(30) NULL,
+  CONSTRAINT [PK_合同相关方设置] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同相关方设置_合同id')
+CREATE INDEX [IX_合同相关方设置_合同id] ON dbo.[合同相关方设置] ([合同id]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同相关方设置_单位名称')
+CREATE INDEX [IX_合同相关方设置_单位名称] ON dbo.[合同相关方设置] ([单位名称]);
+GO
+
+IF OBJECT_ID(N'dbo.合同标的表', N'U') IS NULL
+CREATE TABLE dbo.[合同标的表] (
+  [标的ID] int IDENTITY(1,1) NOT NULL,
+  [合同编号] nvarchar(100) NOT NULL,
+  [标的名称] nvarchar(100) NULL,
+  [单位] nvarchar(20) NULL,
+  [数量] decimal(18,4) NULL,
+  [单价] decimal(19,6) NULL,
+  [金额] decimal(19,4) NULL,
+  [备注] nvarchar(500) NULL,
+  CONSTRAINT [PK_合同标的表] PRIMARY KEY ([标的ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同标的表_合同编号_标的ID')
+CREATE INDEX [IX_合同标的表_合同编号_标的ID] ON dbo.[合同标的表] ([合同编号], [标的ID]);
+GO
+
+IF OBJECT_ID(N'dbo.合同单元信息', N'U') IS NULL
+CREATE TABLE dbo.[合同单元信息] (
+  [合同ID] int NOT NULL
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同单元信息_合同ID')
+CREATE INDEX [IX_合同单元信息_合同ID] ON dbo.[合同单元信息] ([合同ID]);
+GO
+
 IF OBJECT_ID(N'dbo.XZ文件记录', N'U') IS NULL
 CREATE TABLE dbo.[XZ文件记录] (
   [UniqueID] int IDENTITY(1,1) NOT NULL,
@@ -317,5 +452,110 @@ CREATE TABLE dbo.[XZ文件附件] (
 GO
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_XZ文件附件_行政文件ID')
 CREATE INDEX [IX_XZ文件附件_行政文件ID] ON dbo.[XZ文件附件] ([行政文件ID]);
+GO
+
+IF OBJECT_ID(N'dbo.合同付款计划表', N'U') IS NULL
+CREATE TABLE dbo.[合同付款计划表] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [合同编号] nvarchar(100) NOT NULL,
+  [付款日期] datetime NULL,
+  [付款金额] decimal(19,4) NULL,
+  [余额] decimal(19,4) NULL,
+  [付款条件] nvarchar(500) NULL,
+  [updatedate] datetime NULL,
+  [CzyDH] nvarchar(20) NULL,
+  [作废] bit NOT NULL DEFAULT 0,
+  CONSTRAINT [PK_合同付款计划表] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同付款计划表_合同编号_付款日期')
+CREATE INDEX [IX_合同付款计划表_合同编号_付款日期] ON dbo.[合同付款计划表] ([合同编号], [付款日期]);
+GO
+
+IF OBJECT_ID(N'dbo.合同收款计划表', N'U') IS NULL
+CREATE TABLE dbo.[合同收款计划表] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [合同编号] nvarchar(100) NOT NULL,
+  [收款日期] datetime NULL,
+  [收款金额] decimal(19,4) NULL,
+  [余额] decimal(19,4) NULL,
+  [收款条件] nvarchar(500) NULL,
+  [updatedate] datetime NULL,
+  [CzyDH] nvarchar(20) NULL,
+  CONSTRAINT [PK_合同收款计划表] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同收款计划表_合同编号_收款日期')
+CREATE INDEX [IX_合同收款计划表_合同编号_收款日期] ON dbo.[合同收款计划表] ([合同编号], [收款日期]);
+GO
+
+IF OBJECT_ID(N'dbo.合同履行计划表', N'U') IS NULL
+CREATE TABLE dbo.[合同履行计划表] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [合同编号] nvarchar(100) NOT NULL,
+  [阶段] nvarchar(100) NOT NULL,
+  [要求] nvarchar(max) NULL,
+  [时间节点] date NULL,
+  [完成情况] nvarchar(max) NULL,
+  [检查人] nvarchar(50) NULL,
+  [检查日期] date NULL,
+  CONSTRAINT [PK_合同履行计划表] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同履行计划表_合同编号')
+CREATE INDEX [IX_合同履行计划表_合同编号] ON dbo.[合同履行计划表] ([合同编号]);
+GO
+
+IF OBJECT_ID(N'dbo.合同履行情况附件', N'U') IS NULL
+CREATE TABLE dbo.[合同履行情况附件] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [计划ID] int NOT NULL,
+  [文件名] nvarchar(260) NULL,
+  [文件] varbinary(max) NULL,
+  CONSTRAINT [PK_合同履行情况附件] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同履行情况附件_计划ID')
+CREATE INDEX [IX_合同履行情况附件_计划ID] ON dbo.[合同履行情况附件] ([计划ID]);
+GO
+
+IF OBJECT_ID(N'dbo.合同付款记录', N'U') IS NULL
+CREATE TABLE dbo.[合同付款记录] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [合同付款计划ID] int NOT NULL,
+  [付款日期] date NULL,
+  [付款金额] decimal(19,4) NULL,
+  [凭证编号] nvarchar(50) NULL,
+  [科目代号] nvarchar(30) NULL,
+  [税金科目] nvarchar(30) NULL,
+  [支付确认单编号] nvarchar(100) NULL,
+  [备注] nvarchar(500) NULL,
+  [作废] bit NOT NULL DEFAULT 0,
+  CONSTRAINT [PK_合同付款记录] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同付款记录_合同付款计划ID')
+CREATE INDEX [IX_合同付款记录_合同付款计划ID] ON dbo.[合同付款记录] ([合同付款计划ID]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同付款记录_凭证编号')
+CREATE INDEX [IX_合同付款记录_凭证编号] ON dbo.[合同付款记录] ([凭证编号]);
+GO
+
+IF OBJECT_ID(N'dbo.合同收款记录', N'U') IS NULL
+CREATE TABLE dbo.[合同收款记录] (
+  [合同收款计划ID] int NOT NULL,
+  [收款日期] datetime NULL,
+  [收款金额] decimal(19,4) NULL,
+  [科目代号] nvarchar(30) NULL,
+  [票据编号] nvarchar(50) NULL,
+  [入库单编号] nvarchar(50) NULL,
+  [作废] bit NOT NULL DEFAULT 0
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同收款记录_合同收款计划ID')
+CREATE INDEX [IX_合同收款记录_合同收款计划ID] ON dbo.[合同收款记录] ([合同收款计划ID]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同收款记录_入库单编号_票据编号')
+CREATE INDEX [IX_合同收款记录_入库单编号_票据编号] ON dbo.[合同收款记录] ([入库单编号], [票据编号]);
 GO
 

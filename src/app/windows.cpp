@@ -1,5 +1,6 @@
 #include "app/windows.h"
 
+#include "contract_list/frm合同管理.h"
 #include "shell/childwindows.h"
 #include "shell/frmabout.h"
 
@@ -10,6 +11,7 @@ void registerWindows()
     using shell::ChildWindows;
     using shell::WindowRegistry;
     WindowRegistry::add(QStringLiteral("frmAbout"), [] { ChildWindows::show(shell::frmAbout::instance()); });
+    WindowRegistry::add(QStringLiteral("frm合同管理"), [] { ChildWindows::show(frm合同管理::instance()); });
 }
 
 } // namespace app

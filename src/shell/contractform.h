@@ -1,0 +1,32 @@
+#pragma once
+// How other windows open the contract record form without linking it: the form registers an
+// opener at start, the contract list (and any other opener) calls openContractForm with the mode
+// and the keys, and the form asks the list to reload through refreshContractList when it closes.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace shell {
+
+struct ContractFormRequest {
+    QString mode;                // "新增", "修改", "查看" or "重建合同"
+    QString deptCode;            // the department the contract belongs to (职能部门编号)
+    QString deptName;
+    QStringList permittedTypes;  // contract type codes the user may choose; empty: no restriction
+    QString contractNumber;      // an existing contract's 合同编号 (empty for a new one)
+    int contractId = 0;          // its 合同信息.ID
+};
+
+using ContractFormOpener = std::function<void(const ContractFormRequest &)>;
+
+void setContractFormOpener(ContractFormOpener opener);
+// Opens the form through the registered opener. Without one, says plainly that the window is not
+// available yet and returns false.
+bool openContractForm(const ContractFormRequest &request);
+
+// The contract list registers its reload; the form calls it when it closes (unless it was opened
+// for viewing). Nothing happens while no list has registered.
+void setContractListRefresher(std::function<void()> refresher);
+void refreshContractList();
+
+} // namespace shell

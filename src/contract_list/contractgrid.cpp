@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QSqlQuery>
 #include <cmath>
+#include <cstdio>
 
 namespace contract_list {
 
@@ -41,6 +42,35 @@ QString flagText(const QVariant &v)
         return {};
     return v.toInt() != 0 ? QStringLiteral("True") : QStringLiteral("False");
 }
+
+// Text widths in a font, for the column widths of a long list: most texts of a column are not
+// wider than its widest so far, and the sum of the characters' advances (kept per character)
+// tells so without shaping the text: kerning only draws characters together, so a text is never
+// wider than that sum. Only a text that may be wider is measured exactly.
+class TextWidths {
+public:
+    explicit TextWidths(const QFont &font) : m_fm(font), m_advance(0x10000, -1.f) {}
+    // The widest of `widest` and the text's width.
+    double widen(double widest, const QString &text)
+    {
+        if (text.isEmpty())
+            return widest;
+        double bound = 0;
+        for (QChar ch : text) {
+            float &a = m_advance[ch.unicode()];
+            if (a < 0)
+                a = float(ch.isSurrogate() ? m_fm.height() * 2 : m_fm.horizontalAdvance(ch));
+            bound += a;
+        }
+        if (bound <= widest)
+            return widest;
+        return std::max(widest, m_fm.horizontalAdvance(text));
+    }
+
+private:
+    QFontMetricsF m_fm;
+    std::vector<float> m_advance;
+};
 
 QString withoutHeaderMarker(const QString &header)
 {
@@ -76,25 +106,67 @@ QString contractJoins()
 
 QVariantList contractJoinParams() { return {QStringLiteral("租赁合同")}; }
 
+namespace {
+
+// "[-]ddd.dd" of a decimal text "[-]ddd.dddd…" (at least three decimals), rounded half away from
+// zero; a result of zero has no sign.
+QString roundedToCents(std::string digits)
+{
+    const bool negative = !digits.empty() && digits[0] == '-';
+    if (negative)
+        digits.erase(0, 1);
+    const size_t point = digits.find('.');
+    const bool up = digits[point + 3] >= '5';
+    digits.resize(point + 3);
+    if (up) {
+        size_t i = digits.size();
+        while (i-- > 0) {
+            if (digits[i] == '.')
+                continue;
+            if (digits[i] != '9') {
+                ++digits[i];
+                break;
+            }
+            digits[i] = '0';
+            if (i == 0)
+                digits.insert(0, 1, '1');
+        }
+    }
+    const bool zero = digits.find_first_not_of("0.") == std::string::npos;
+    return QString::fromLatin1((negative && !zero ? "-" : "") + digits);
+}
+
+} // namespace
+
 QString moneyText(const QVariant &value)
 {
     if (value.isNull())
         return {};
-    QString digits;
     switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return QString::number(value.toLongLong()) + QStringLiteral(".00");
     case QMetaType::Double:
-    case QMetaType::Float:
-        digits = QString::number(value.toDouble(), 'f', 6);
-        break;
-    default:
-        digits = value.toString();
+    case QMetaType::Float: {
+        // Six decimals take away the binary noise (0.015 is stored as 0.01499999…); the rounding
+        // to cents is then done on the decimal digits.
+        char digits[400];
+        const int n = std::snprintf(digits, sizeof digits, "%.6f", value.toDouble());
+        if (n > 0 && n < int(sizeof digits) && std::isfinite(value.toDouble()))
+            return roundedToCents(std::string(digits, size_t(n)));
+        return {};
     }
-    const common::DecimalText n = common::readLeadingNumber(digits).rounded(2);
-    QString text = n.integerDigits.isEmpty() ? QStringLiteral("0") : n.integerDigits;
-    text += QLatin1Char('.') + n.fractionDigits;
-    if (n.negative && !n.isZero())
-        text.prepend(QLatin1Char('-'));
-    return text;
+    default: {
+        // A decimal the server returned as text.
+        const common::DecimalText d = common::readLeadingNumber(value.toString()).rounded(2);
+        QString text = (d.integerDigits.isEmpty() ? QStringLiteral("0") : d.integerDigits) + QLatin1Char('.') + d.fractionDigits;
+        if (d.negative && !d.isZero())
+            text.prepend(QLatin1Char('-'));
+        return text;
+    }
+    }
 }
 
 QString dateText(const QVariant &value)
@@ -179,7 +251,7 @@ void writeContractRows(grid::FlexGrid &g, const std::vector<ContractRow> &rows, 
     g.setRows(1);
     g.setRows(1 + int(rows.size()));
     std::array<double, col::LastShown + 1> widest{};
-    const QFontMetricsF fm(font);
+    TextWidths widths(font);
     for (size_t i = 0; i < rows.size(); ++i) {
         const int r = int(i) + 1;
         const ContractRow &row = rows[i];
@@ -187,7 +259,7 @@ void writeContractRows(grid::FlexGrid &g, const std::vector<ContractRow> &rows, 
         for (int c = 1; c < col::Count; ++c)
             g.setTextMatrix(r, c, row.cells[size_t(c)]);
         for (int c = 0; c <= col::LastShown; ++c)
-            widest[size_t(c)] = std::max(widest[size_t(c)], fm.horizontalAdvance(g.TextMatrix(r, c)));
+            widest[size_t(c)] = widths.widen(widest[size_t(c)], g.TextMatrix(r, c));
     }
     // Widths only grow while a list is written.
     const double twips = platform::twipsPerPixelX();

@@ -62,6 +62,7 @@ struct ContractRow {
 // The columns and the joins of every contract list statement; the joins end with the WHERE that
 // leaves out the 租赁合同 type, whose one value is contractJoinParams().
 QString contractColumns();
+constexpr int ContractFieldCount = 25; // the fields of contractColumns()
 QString contractJoins();
 QVariantList contractJoinParams();
 

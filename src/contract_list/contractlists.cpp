@@ -3,7 +3,6 @@
 #include "db/connection.h"
 #include "db/query.h"
 
-#include <QHash>
 #include <QSqlQuery>
 
 namespace contract_list {
@@ -112,40 +111,6 @@ SqlCondition mainListWhere(const MainListFilter &f, bool &noRight)
     return where;
 }
 
-// The received or paid totals (non-voided records) of the open-ended contracts the main list
-// shows, by contract number: one grouped statement per kind.
-QHash<QString, QString> openTotals(const SqlCondition &where)
-{
-    QHash<QString, QString> totals;
-    struct Kind {
-        const char *plan;
-        const char *record;
-        const char *link;
-        const char *amount;
-        const char *category;
-    };
-    static const Kind kinds[] = {
-        {"合同收款计划表", "合同收款记录", "合同收款计划ID", "收款金额", " AND 合同类型.合同类别 = ?"},
-        {"合同付款计划表", "合同付款记录", "合同付款计划ID", "付款金额", " AND (合同类型.合同类别 IS NULL OR 合同类型.合同类别 <> ?)"},
-    };
-    for (const Kind &k : kinds) {
-        const QString plan = QString::fromUtf8(k.plan), record = QString::fromUtf8(k.record);
-        const QString sql = QStringLiteral("SELECT 合同信息.合同编号, SUM(%2.%4)") + contractJoins().replace(
-                                QStringLiteral(" WHERE "),
-                                QStringLiteral(" INNER JOIN %1 ON %1.合同编号 = 合同信息.合同编号"
-                                               " INNER JOIN %2 ON %2.%3 = %1.ID WHERE "))
-                            + where.sql
-                            + QStringLiteral(" AND %2.作废 = 0 AND (合同信息.开口合同 IS NULL OR 合同信息.开口合同 <> 0)")
-                            + QString::fromUtf8(k.category) + QStringLiteral(" GROUP BY 合同信息.合同编号");
-        QVariantList params = contractJoinParams() + where.params;
-        params << QStringLiteral("收款合同");
-        QSqlQuery q = db::exec(sql.arg(plan, record, QString::fromUtf8(k.link), QString::fromUtf8(k.amount)), params);
-        while (q.next())
-            totals.insert(q.value(0).toString().trimmed(), moneyText(q.value(1)));
-    }
-    return totals;
-}
-
 ContractList readList(const ListStatement &s)
 {
     ContractList list;
@@ -160,6 +125,20 @@ ContractList readList(const ListStatement &s)
 
 } // namespace
 
+QString ContractReceivedTotal()
+{
+    return QStringLiteral("(SELECT SUM(合同收款记录.收款金额) FROM 合同收款计划表"
+                          " INNER JOIN 合同收款记录 ON 合同收款记录.合同收款计划ID = 合同收款计划表.ID"
+                          " WHERE 合同收款计划表.合同编号 = 合同信息.合同编号 AND 合同收款记录.作废 = 0)");
+}
+
+QString ContractPaidTotal()
+{
+    return QStringLiteral("(SELECT SUM(合同付款记录.付款金额) FROM 合同付款计划表"
+                          " INNER JOIN 合同付款记录 ON 合同付款记录.合同付款计划ID = 合同付款计划表.ID"
+                          " WHERE 合同付款计划表.合同编号 = 合同信息.合同编号 AND 合同付款记录.作废 = 0)");
+}
+
 QStringList statusOptionCaptions()
 {
     return {QStringLiteral("履行中合同"), QStringLiteral("签约中合同"), QStringLiteral("审批中合同"),
@@ -173,9 +152,13 @@ ListStatement mainListStatement(const MainListFilter &filter)
     const SqlCondition where = mainListWhere(filter, s.noRight);
     if (s.noRight)
         return s;
-    s.sql = QStringLiteral("SELECT ") + contractColumns() + contractJoins() + where.sql
-            + QStringLiteral(" ORDER BY 合同信息.对应部门, 合同信息.合同起始日期 DESC");
-    s.params = contractJoinParams() + where.params;
+    // After the grid's columns, the total of an open-ended contract (开口合同 true or Null): its
+    // received total for a 收款合同, its paid total for any other category.
+    s.sql = QStringLiteral("SELECT ") + contractColumns()
+            + QStringLiteral(", CASE WHEN 合同信息.开口合同 = 0 THEN NULL WHEN 合同类型.合同类别 = ? THEN %1 ELSE %2 END")
+                  .arg(ContractReceivedTotal(), ContractPaidTotal())
+            + contractJoins() + where.sql + QStringLiteral(" ORDER BY 合同信息.对应部门, 合同信息.合同起始日期 DESC");
+    s.params = QVariantList{QStringLiteral("收款合同")} + contractJoinParams() + where.params;
     return s;
 }
 
@@ -186,20 +169,13 @@ ContractList loadMainList(const MainListFilter &filter)
         return readList(s);
     ContractList list;
     QSqlQuery q = db::exec(s.sql, s.params);
-    std::vector<size_t> open; // rows whose amount is a total
+    const QString zero = QStringLiteral("0.00");
     while (q.next()) {
         list.rows.push_back(readContractRow(q));
-        if (amountIsTotal(q))
-            open.push_back(list.rows.size() - 1);
-    }
-    if (open.empty())
-        return list;
-    bool noRight = false;
-    const QHash<QString, QString> totals = openTotals(mainListWhere(filter, noRight));
-    const QString zero = QStringLiteral("0.00");
-    for (size_t i : open) {
-        ContractRow &row = list.rows[i];
-        row.cells[col::合同金额] = totals.value(row.cells[col::合同编号], zero);
+        if (amountIsTotal(q)) {
+            const QVariant t = q.value(ContractFieldCount);
+            list.rows.back().cells[col::合同金额] = t.isNull() ? zero : moneyText(t);
+        }
     }
     return list;
 }

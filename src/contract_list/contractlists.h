@@ -1,9 +1,9 @@
 #pragma once
 // The contract lists of the contract list window: the main list with its filter settings, and the
 // eight ready-made lists of the option panel. Each is one statement over the contract grid's
-// columns, restricted by the rights (Handler rights admit exactly their granted pairs of department
-// and type), plus, for the main list, one grouped statement each for the received and the paid
-// totals of the open-ended contracts it shows. Every value is bound.
+// columns, whatever the number of contracts, restricted by the rights (handler rights admit exactly
+// their granted pairs of department and type). The main list's statement also sums the received
+// or paid total of each open-ended contract it lists. Every value is bound.
 #include "contract_list/contractgrid.h"
 #include "contract_list/handlerrights.h"
 
@@ -35,6 +35,12 @@ struct ListStatement {
 };
 
 // ---- the main list
+
+// The non-voided received total (合同收款记录 of the contract's receipt plan) and paid total
+// (合同付款记录 of its payment plan) of the contract of the statement's 合同信息 row, as SQL
+// expressions; Null when nothing was recorded.
+QString ContractReceivedTotal();
+QString ContractPaidTotal();
 
 // The nine status choices of the filter panel, in option order.
 QStringList statusOptionCaptions();

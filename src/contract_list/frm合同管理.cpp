@@ -151,6 +151,7 @@ void frm合同管理::buildTopStrip()
     Command12->setArrowType(Qt::DownArrow);
     Command12->hide();
     Check1 = named(new QCheckBox(QStringLiteral("所有授权部门的合同"), this), QStringLiteral("Check1"));
+    Check1->setEnabled(false); // until the rights are decided
     Command6 = button(this, QStringLiteral("Command6"), QStringLiteral("合同筛选"));
     Command13 = button(this, QStringLiteral("Command13"), QStringLiteral("定位查找"));
     Command19 = button(this, QStringLiteral("Command19"), QStringLiteral("模糊查找"));
@@ -589,6 +590,7 @@ void frm合同管理::cutGridToHeader()
     MSFlexGrid1->setRows(1);
     m_settingRow = false;
     m_handledRow = -1;
+    setRowActionsEnabled(false);
 }
 
 void frm合同管理::offerNoList(bool withSearches)
@@ -794,7 +796,6 @@ void frm合同管理::loadFilteredContractList(const QString &reselect)
     contract_list::resetContractColumnWidths(*MSFlexGrid1);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     Picture6->hide();
-    setRowActionsEnabled(false);
     try {
         contract_list::MainListFilter filter;
         filter.scope = listScope();

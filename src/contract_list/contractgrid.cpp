@@ -43,28 +43,25 @@ QString flagText(const QVariant &v)
     return v.toInt() != 0 ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-// Text widths in a font, for the column widths of a long list: most texts of a column are not
-// wider than its widest so far, and the sum of the characters' advances (kept per character)
-// tells so without shaping the text: kerning only draws characters together, so a text is never
-// wider than that sum. Only a text that may be wider is measured exactly.
+// Text widths in a font, for the column widths of a long list: a text's width is the sum of its
+// characters' advances, kept per character, so that a hundred thousand rows are measured without
+// shaping every text. Kerning, left aside, only draws characters together: a column is never too
+// narrow for its texts.
 class TextWidths {
 public:
     explicit TextWidths(const QFont &font) : m_fm(font), m_advance(0x10000, -1.f) {}
-    // The widest of `widest` and the text's width.
-    double widen(double widest, const QString &text)
+    double width(const QString &text)
     {
-        if (text.isEmpty())
-            return widest;
-        double bound = 0;
+        double sum = 0;
         for (QChar ch : text) {
+            if (ch.isSurrogate())
+                return m_fm.horizontalAdvance(text);
             float &a = m_advance[ch.unicode()];
             if (a < 0)
-                a = float(ch.isSurrogate() ? m_fm.height() * 2 : m_fm.horizontalAdvance(ch));
-            bound += a;
+                a = float(m_fm.horizontalAdvance(ch));
+            sum += a;
         }
-        if (bound <= widest)
-            return widest;
-        return std::max(widest, m_fm.horizontalAdvance(text));
+        return sum;
     }
 
 private:
@@ -259,7 +256,7 @@ void writeContractRows(grid::FlexGrid &g, const std::vector<ContractRow> &rows, 
         for (int c = 1; c < col::Count; ++c)
             g.setTextMatrix(r, c, row.cells[size_t(c)]);
         for (int c = 0; c <= col::LastShown; ++c)
-            widest[size_t(c)] = widths.widen(widest[size_t(c)], g.TextMatrix(r, c));
+            widest[size_t(c)] = std::max(widest[size_t(c)], widths.width(c == col::序 ? g.TextMatrix(r, c) : row.cells[size_t(c)]));
     }
     // Widths only grow while a list is written.
     const double twips = platform::twipsPerPixelX();

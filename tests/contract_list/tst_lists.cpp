@@ -3,6 +3,7 @@
 #include "db/query.h"
 #include "grid/flexgrid.h"
 #include "shell/childwindows.h"
+#include "platform/screenunits.h"
 #include "support/testmain.h"
 
 #include <QSqlQuery>
@@ -311,6 +312,24 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         shell::refreshContractList(); // the closed list took its refresh with it
         QVERIFY(!frm合同管理::exists());
+    }
+
+    // The main list starts the columns from their headers and widens them to their widest text.
+    void columnWidths()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        const QString party = QStringLiteral("一家名字非常非常非常非常非常长的对方单位有限责任公司");
+        ListFixture::contract("HT-1", D01, T1, "履行中", {{"对方单位", party}});
+        frm合同管理 *w = f.open();
+        grid::FlexGrid *g = f.grid();
+        const double twips = platform::twipsPerPixelX();
+        const QFontMetricsF fm(w->font());
+        QVERIFY(g->ColWidth(8) >= int(fm.horizontalAdvance(party) * twips + 90) - 1);
+        QCOMPARE(g->ColWidth(2), 6 * 200); // 行政审批编号: empty cells, the header's six characters
+        QCOMPARE(g->ColWidth(18), 0);
+        QCOMPARE(g->ColWidth(24), 0);
     }
 
     // A press on a header sorts by that column, descending first, then alternating; the amount

@@ -3,6 +3,7 @@
 //     them, against filling a plain std::vector<QString> with the same texts (goal: at most 3x);
 //  2. exporting that grid through frmToExcel against writing the same cells straight through
 //     libxlsxwriter (goal: at most 1.5x).
+#include "benchtiming.h"
 #include "grid/flexgrid.h"
 #include "grid/frmtoexcel.h"
 #include "platform/programfolder.h"
@@ -21,19 +22,6 @@ namespace {
 
 constexpr int kRows = 100000;
 constexpr int kCols = 25;
-
-template <class F>
-double bestOf3(F &&run)
-{
-    double best = 1e300;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
 
 bool numberColumn(int c) { return c % 5 == 4; }
 
@@ -100,14 +88,14 @@ int main(int argc, char **argv)
 
     // 1. Filling.
     std::vector<QString> plain;
-    const double vectorMs = bestOf3([&] {
+    const double vectorMs = bench::bestOf3([&] {
         std::vector<QString> v;
         for (const QString &t : texts)
             v.push_back(t);
         plain.swap(v);
     });
     auto g = std::make_unique<grid::FlexGrid>();
-    const double gridMs = bestOf3([&] {
+    const double gridMs = bench::bestOf3([&] {
         g = std::make_unique<grid::FlexGrid>();
         fillGrid(*g, texts);
     });
@@ -119,10 +107,10 @@ int main(int argc, char **argv)
         g->setTextMatrix(0, c, QStringLiteral("列%1").arg(c));
         g->setColAlignment(c, numberColumn(c) ? 7 : 1);
     }
-    const double straightMs = bestOf3([&] { writeStraight(home.filePath(QStringLiteral("straight.xlsx")), *g); });
+    const double straightMs = bench::bestOf3([&] { writeStraight(home.filePath(QStringLiteral("straight.xlsx")), *g); });
     int round = 0;
     bool ok = true;
-    const double exportMs = bestOf3([&] {
+    const double exportMs = bench::bestOf3([&] {
         frmToExcel w;
         w.Config(g.get(), QStringLiteral("合同列表"), QStringLiteral("benchmark"));
         w.Check1->setChecked(false);

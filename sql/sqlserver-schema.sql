@@ -129,6 +129,66 @@ IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_专项审核权限表
 CREATE INDEX [IX_专项审核权限表_类型_部门代号_岗位代号] ON dbo.[专项审核权限表] ([类型], [部门代号], [岗位代号]);
 GO
 
+IF OBJECT_ID(N'dbo.合同事务处理人', N'U') IS NULL
+CREATE TABLE dbo.[合同事务处理人] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [部门] nvarchar(20) NOT NULL,
+  [岗位] nvarchar(20) NOT NULL,
+  [起草] bit NULL,
+  [查看] bit NULL,
+  CONSTRAINT [PK_合同事务处理人] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同事务处理人_部门_岗位')
+CREATE INDEX [IX_合同事务处理人_部门_岗位] ON dbo.[合同事务处理人] ([部门], [岗位]);
+GO
+
+IF OBJECT_ID(N'dbo.合同事务处理人覆盖部门', N'U') IS NULL
+CREATE TABLE dbo.[合同事务处理人覆盖部门] (
+  [处理人ID] int NOT NULL,
+  [部门] nvarchar(20) NOT NULL
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同事务处理人覆盖部门_处理人ID')
+CREATE INDEX [IX_合同事务处理人覆盖部门_处理人ID] ON dbo.[合同事务处理人覆盖部门] ([处理人ID]);
+GO
+
+IF OBJECT_ID(N'dbo.合同事务处理人合同类型授权', N'U') IS NULL
+CREATE TABLE dbo.[合同事务处理人合同类型授权] (
+  [处理人ID] int NOT NULL,
+  [合同类型] nvarchar(20) NOT NULL
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同事务处理人合同类型授权_处理人ID')
+CREATE INDEX [IX_合同事务处理人合同类型授权_处理人ID] ON dbo.[合同事务处理人合同类型授权] ([处理人ID]);
+GO
+
+IF OBJECT_ID(N'dbo.上级部门new', N'U') IS NULL
+CREATE TABLE dbo.[上级部门new] (
+  [职能部门编号] nvarchar(20) NOT NULL,
+  [上级部门编号] nvarchar(20) NULL,
+  [起始日期] date NULL,
+  [终止日期] date NULL
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_上级部门new_职能部门编号_起始日期')
+CREATE INDEX [IX_上级部门new_职能部门编号_起始日期] ON dbo.[上级部门new] ([职能部门编号], [起始日期]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_上级部门new_上级部门编号')
+CREATE INDEX [IX_上级部门new_上级部门编号] ON dbo.[上级部门new] ([上级部门编号]);
+GO
+
+IF OBJECT_ID(N'dbo.非日常部门权限', N'U') IS NULL
+CREATE TABLE dbo.[非日常部门权限] (
+  [工号] nvarchar(20) NOT NULL,
+  [权限] bit NULL,
+  [终止日期] date NULL
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_非日常部门权限_工号')
+CREATE INDEX [IX_非日常部门权限_工号] ON dbo.[非日常部门权限] ([工号]);
+GO
+
 IF OBJECT_ID(N'dbo.合同提醒设置', N'U') IS NULL
 CREATE TABLE dbo.[合同提醒设置] (
   [类型] nvarchar(20) NOT NULL,

@@ -1,0 +1,137 @@
+#include "contractgenerator.h"
+
+#include "db/connection.h"
+#include "db/query.h"
+
+#include <QDate>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace bench {
+
+namespace {
+
+// One prepared insert, run many times.
+class Insert {
+public:
+    Insert(const QString &table, const QStringList &columns) : m_query(db::DbConnection::database())
+    {
+        m_query.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(table, columns.join(QStringLiteral(", ")), db::placeholders(columns.size())));
+    }
+    qint64 operator()(const QVariantList &values)
+    {
+        for (int i = 0; i < values.size(); ++i)
+            m_query.bindValue(i, values[i]);
+        if (!m_query.exec())
+            throw db::DbError(m_query.lastError());
+        return m_query.lastInsertId().toLongLong();
+    }
+
+private:
+    QSqlQuery m_query;
+};
+
+struct Type {
+    const char *code;
+    const char *name;
+    const char *category;
+};
+
+const Type kTypes[] = {
+    {"FK01", "工程维修合同", "付款合同"}, {"FK02", "物资采购合同", "付款合同"}, {"FK03", "服务外包合同", "付款合同"},
+    {"FK04", "绿化养护合同", "付款合同"}, {"FK05", "电梯维保合同", "付款合同"}, {"FK06", "保洁服务合同", "付款合同"},
+    {"SK01", "广告位经营合同", "收款合同"}, {"SK02", "停车场经营合同", "收款合同"}, {"SK03", "场地使用合同", "收款合同"},
+    {"ZL01", "租赁合同", "收款合同"},
+};
+
+const char *const kStates[] = {"履行中", "履行中", "履行中", "履行中", "未提交", "审批中", "签约中",
+                               "审批通过", "履行完成", "已中止", "审批未通过", "已作废"};
+
+const char *const kNames[] = {"绿化养护", "电梯维保", "消防设施检测", "保洁服务", "办公用品采购", "外墙清洗",
+                              "地下停车场经营", "广告位租用", "安防系统维护", "供水设备维修"};
+const char *const kParties[] = {"青禾园林工程有限公司", "恒升电梯服务有限公司", "明达建筑维修工程有限公司",
+                                "华联办公用品有限公司", "城南物业服务有限公司", "东方广告传媒有限公司"};
+
+} // namespace
+
+GeneratedData generateContracts(int contracts, int departments, unsigned seed)
+{
+    QRandomGenerator random(seed);
+    GeneratedData out;
+    db::Transaction transaction;
+
+    Insert department(QStringLiteral("职能部门new"), {QStringLiteral("职能部门编号"), QStringLiteral("职能部门名称"), QStringLiteral("显示协调位置")});
+    for (int d = 1; d <= departments; ++d)
+        department({QStringLiteral("B%1").arg(d, 3, 10, QLatin1Char('0')), QStringLiteral("第%1管理处").arg(d), d});
+    out.departments = departments;
+
+    Insert type(QStringLiteral("合同类型"), {QStringLiteral("合同类型编号"), QStringLiteral("合同类型"), QStringLiteral("合同类别"),
+                                          QStringLiteral("对应科目")});
+    for (const Type &t : kTypes)
+        type({QString::fromUtf8(t.code), QString::fromUtf8(t.name), QString::fromUtf8(t.category), QStringLiteral("5401")});
+
+    Insert contract(QStringLiteral("合同信息"),
+                    {QStringLiteral("合同编号"), QStringLiteral("合同名称"), QStringLiteral("合同类型"), QStringLiteral("对应部门"),
+                     QStringLiteral("合同状态"), QStringLiteral("对方单位"), QStringLiteral("合同金额"), QStringLiteral("开口合同"),
+                     QStringLiteral("合同起始日期"), QStringLiteral("合同终止日期"), QStringLiteral("合同签订日期"),
+                     QStringLiteral("合同生效日期"), QStringLiteral("合同期限"), QStringLiteral("提交日期"),
+                     QStringLiteral("流转结束日期"), QStringLiteral("流转通过"), QStringLiteral("行政审批编号")});
+    Insert payPlan(QStringLiteral("合同付款计划表"), {QStringLiteral("合同编号"), QStringLiteral("付款日期"), QStringLiteral("付款金额"),
+                                                 QStringLiteral("余额")});
+    Insert getPlan(QStringLiteral("合同收款计划表"), {QStringLiteral("合同编号"), QStringLiteral("收款日期"), QStringLiteral("收款金额"),
+                                                 QStringLiteral("余额")});
+    Insert payment(QStringLiteral("合同付款记录"), {QStringLiteral("合同付款计划ID"), QStringLiteral("付款金额"), QStringLiteral("作废")});
+    Insert receipt(QStringLiteral("合同收款记录"), {QStringLiteral("合同收款计划ID"), QStringLiteral("收款金额"), QStringLiteral("作废")});
+
+    const QDate base(2020, 1, 1);
+    const int typeCount = int(std::size(kTypes));
+    for (int i = 0; i < contracts; ++i) {
+        const Type &t = kTypes[random.bounded(typeCount)];
+        const bool receipts = QByteArray(t.category) == QByteArray("收款合同");
+        const QString number = QStringLiteral("%1-%2").arg(QString::fromUtf8(t.code)).arg(i + 1, 8, 10, QLatin1Char('0'));
+        const QString state = QString::fromUtf8(kStates[random.bounded(int(std::size(kStates)))]);
+        const bool submitted = state != QStringLiteral("未提交");
+        const bool open = random.bounded(7) == 0;
+        const QDate start = base.addDays(random.bounded(2000));
+        const QDate end = start.addMonths(12 * (1 + random.bounded(3)));
+        const double amount = (1000 + random.bounded(2000000)) / 100.0 * 100;
+        contract({number,
+                  QString::fromUtf8(kNames[random.bounded(int(std::size(kNames)))]) + QStringLiteral("合同"),
+                  QString::fromUtf8(t.code),
+                  QStringLiteral("B%1").arg(1 + random.bounded(departments), 3, 10, QLatin1Char('0')),
+                  state,
+                  QString::fromUtf8(kParties[random.bounded(int(std::size(kParties)))]),
+                  open ? QVariant() : QVariant(amount),
+                  open ? 1 : 0,
+                  start.toString(Qt::ISODate),
+                  end.toString(Qt::ISODate),
+                  start.addDays(-10).toString(Qt::ISODate),
+                  submitted ? QVariant(start.toString(Qt::ISODate)) : QVariant(),
+                  12,
+                  submitted ? QVariant(start.addDays(-30).toString(QStringLiteral("yyyy-MM-dd 09:00:00"))) : QVariant(),
+                  submitted && state != QStringLiteral("审批中") ? QVariant(start.addDays(-20).toString(QStringLiteral("yyyy-MM-dd 16:30:00")))
+                                                                  : QVariant(),
+                  submitted && state != QStringLiteral("审批中") ? QVariant(state == QStringLiteral("审批未通过") ? 0 : 1) : QVariant(),
+                  submitted ? QVariant(QStringLiteral("HTSP-%1").arg(i + 1)) : QVariant()});
+        ++out.contracts;
+        const int lines = 1 + random.bounded(4);
+        for (int l = 0; l < lines; ++l) {
+            const double part = amount / lines;
+            const QString due = start.addMonths(l * 3).toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+            const bool paid = random.bounded(2) == 0;
+            const qint64 plan = (receipts ? getPlan : payPlan)({number, due, part, paid ? 0.0 : part});
+            ++out.planLines;
+            if (paid) {
+                (receipts ? receipt : payment)({plan, part, random.bounded(20) == 0 ? 1 : 0});
+                ++out.records;
+            }
+        }
+    }
+    transaction.commit();
+    return out;
+}
+
+} // namespace bench

@@ -1,0 +1,19 @@
+#pragma once
+// Fills the embedded database on the shared connection with generated contracts for benchmarks:
+// departments, contract types (one of them 租赁合同), contracts in every status across the
+// departments and types (about one in seven open-ended), each with payment or receipt plan lines
+// and money recorded against about half of the lines (some of it voided).
+#include <QString>
+
+namespace bench {
+
+struct GeneratedData {
+    int departments = 0;
+    int contracts = 0;
+    int planLines = 0;
+    int records = 0;
+};
+
+GeneratedData generateContracts(int contracts, int departments = 40, unsigned seed = 2024);
+
+} // namespace bench

@@ -1,0 +1,328 @@
+#include "contract_list/contractgrid.h"
+
+#include "common/numbertext.h"
+#include "grid/flexgrid.h"
+#include "platform/screenunits.h"
+
+#include <QDateTime>
+#include <QFontMetricsF>
+#include <QSqlQuery>
+#include <cmath>
+#include <cstdio>
+
+namespace contract_list {
+
+namespace {
+
+// Positions in contractColumns().
+enum Field : int {
+    f合同编号, f行政审批编号, f合同名称, f职能部门名称, f合同类型名称, f合同类别, f合同金额, f开口合同,
+    f对方单位, f合同起始日期, f合同终止日期, f合同签订日期, f合同生效日期, f合同期限, f合同中止日期,
+    f合同状态, f主合同编号, f对应续约合同编号, f提交日期, f流转结束日期, f流转通过, f合同类型, f对应部门,
+    f对应科目, fID
+};
+
+const QString kSortDown = QStringLiteral("▼");
+const QString kSortUp = QStringLiteral("▲");
+
+QString dateTimeText(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    return v.toString();
+}
+
+QString flagText(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    return v.toInt() != 0 ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+// Text widths in a font, for the column widths of a long list: a text's width is the sum of its
+// characters' advances, kept per character, so that a hundred thousand rows are measured without
+// shaping every text. Kerning, left aside, only draws characters together: a column is never too
+// narrow for its texts.
+class TextWidths {
+public:
+    explicit TextWidths(const QFont &font) : m_fm(font), m_advance(0x10000, -1.f) {}
+    double width(const QString &text)
+    {
+        double sum = 0;
+        for (QChar ch : text) {
+            if (ch.isSurrogate())
+                return m_fm.horizontalAdvance(text);
+            float &a = m_advance[ch.unicode()];
+            if (a < 0)
+                a = float(m_fm.horizontalAdvance(ch));
+            sum += a;
+        }
+        return sum;
+    }
+
+private:
+    QFontMetricsF m_fm;
+    std::vector<float> m_advance;
+};
+
+QString withoutHeaderMarker(const QString &header)
+{
+    return header.startsWith(kSortDown) || header.startsWith(kSortUp) ? header.mid(1) : header;
+}
+
+} // namespace
+
+int typeCodeCol(const grid::FlexGrid &g) { return g.Cols() - 4; }
+int deptCodeCol(const grid::FlexGrid &g) { return g.Cols() - 3; }
+int subjectCol(const grid::FlexGrid &g) { return g.Cols() - 2; }
+int contractIdCol(const grid::FlexGrid &g) { return g.Cols() - 1; }
+
+QString contractColumns()
+{
+    return QStringLiteral(
+        "合同信息.合同编号, 合同信息.行政审批编号, 合同信息.合同名称, 职能部门new.职能部门名称,"
+        " 合同类型.合同类型 AS 合同类型名称, 合同类型.合同类别, 合同信息.合同金额, 合同信息.开口合同,"
+        " 合同信息.对方单位, 合同信息.合同起始日期, 合同信息.合同终止日期, 合同信息.合同签订日期,"
+        " 合同信息.合同生效日期, 合同信息.合同期限, 合同信息.合同中止日期, 合同信息.合同状态,"
+        " 合同信息.主合同编号, 合同信息.对应续约合同编号, 合同信息.提交日期, 合同信息.流转结束日期,"
+        " 合同信息.流转通过, 合同信息.合同类型, 合同信息.对应部门, 合同类型.对应科目, 合同信息.ID");
+}
+
+QString contractJoins()
+{
+    return QStringLiteral(
+        " FROM 合同信息"
+        " INNER JOIN 合同类型 ON 合同信息.合同类型 = 合同类型.合同类型编号"
+        " INNER JOIN 职能部门new ON 职能部门new.职能部门编号 = 合同信息.对应部门"
+        " WHERE 合同类型.合同类型 <> ?");
+}
+
+QVariantList contractJoinParams() { return {QStringLiteral("租赁合同")}; }
+
+namespace {
+
+// "[-]ddd.dd" of a decimal text "[-]ddd.dddd…" (at least three decimals), rounded half away from
+// zero; a result of zero has no sign.
+QString roundedToCents(std::string digits)
+{
+    const bool negative = !digits.empty() && digits[0] == '-';
+    if (negative)
+        digits.erase(0, 1);
+    const size_t point = digits.find('.');
+    const bool up = digits[point + 3] >= '5';
+    digits.resize(point + 3);
+    if (up) {
+        size_t i = digits.size();
+        while (i-- > 0) {
+            if (digits[i] == '.')
+                continue;
+            if (digits[i] != '9') {
+                ++digits[i];
+                break;
+            }
+            digits[i] = '0';
+            if (i == 0)
+                digits.insert(0, 1, '1');
+        }
+    }
+    const bool zero = digits.find_first_not_of("0.") == std::string::npos;
+    return QString::fromLatin1((negative && !zero ? "-" : "") + digits);
+}
+
+} // namespace
+
+QString moneyText(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return QString::number(value.toLongLong()) + QStringLiteral(".00");
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        // Six decimals take away the binary noise (0.015 is stored as 0.01499999…); the rounding
+        // to cents is then done on the decimal digits.
+        char digits[400];
+        const int n = std::snprintf(digits, sizeof digits, "%.6f", value.toDouble());
+        if (n > 0 && n < int(sizeof digits) && std::isfinite(value.toDouble()))
+            return roundedToCents(std::string(digits, size_t(n)));
+        return {};
+    }
+    default: {
+        // A decimal the server returned as text.
+        const common::DecimalText d = common::readLeadingNumber(value.toString()).rounded(2);
+        QString text = (d.integerDigits.isEmpty() ? QStringLiteral("0") : d.integerDigits) + QLatin1Char('.') + d.fractionDigits;
+        if (d.negative && !d.isZero())
+            text.prepend(QLatin1Char('-'));
+        return text;
+    }
+    }
+}
+
+QString dateText(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
+        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString s = value.toString();
+    // The stored form "yyyy-mm-dd", possibly with a time after it.
+    if (s.size() >= 10 && s.at(4) == QLatin1Char('-') && s.at(7) == QLatin1Char('-'))
+        return s.left(10);
+    const QDateTime dt = QDateTime::fromString(s, Qt::ISODate);
+    return dt.isValid() ? dt.date().toString(QStringLiteral("yyyy-MM-dd")) : s;
+}
+
+ContractRow readContractRow(const QSqlQuery &q)
+{
+    ContractRow row;
+    auto &c = row.cells;
+    c[col::合同编号] = q.value(f合同编号).toString().trimmed();
+    c[col::行政审批编号] = q.value(f行政审批编号).toString();
+    c[col::合同名称] = q.value(f合同名称).toString().trimmed();
+    c[col::所属部门] = q.value(f职能部门名称).toString();
+    c[col::合同类别] = q.value(f合同类型名称).toString();
+    c[col::合同性质] = q.value(f合同类别).toString();
+    c[col::合同金额] = moneyText(q.value(f合同金额));
+    c[col::对方单位] = q.value(f对方单位).toString().remove(QStringLiteral("\r\n"));
+    c[col::合同起始日期] = dateText(q.value(f合同起始日期));
+    c[col::合同终止日期] = dateText(q.value(f合同终止日期));
+    c[col::合同签订日期] = dateText(q.value(f合同签订日期));
+    c[col::合同生效日期] = dateText(q.value(f合同生效日期));
+    c[col::合同期限] = q.value(f合同期限).toString();
+    c[col::合同中止日期] = dateText(q.value(f合同中止日期));
+    c[col::合同状态] = q.value(f合同状态).toString();
+    c[col::主合同编号] = q.value(f主合同编号).toString();
+    c[col::对应续约合同编号] = q.value(f对应续约合同编号).toString();
+    c[col::提交日期] = dateTimeText(q.value(f提交日期));
+    c[col::流转结束日期] = dateTimeText(q.value(f流转结束日期));
+    c[col::流转通过] = flagText(q.value(f流转通过));
+    c[21] = q.value(f合同类型).toString();
+    c[22] = q.value(f对应部门).toString();
+    c[23] = q.value(f对应科目).toString();
+    c[24] = q.value(fID).toString();
+    const QVariant open = q.value(f开口合同);
+    row.openEnded = !open.isNull() && open.toInt() != 0;
+    return row;
+}
+
+bool amountIsTotal(const QSqlQuery &q)
+{
+    const QVariant open = q.value(f开口合同);
+    return open.isNull() || open.toInt() != 0;
+}
+
+void setUpContractGrid(grid::FlexGrid &g)
+{
+    g.setRows(1);
+    g.setCols(col::Count);
+    g.setFixedRows(1);
+    g.setFixedCols(1);
+    g.setFormatString(QStringLiteral("^序|<合同编号|<行政审批编号|<合同名称|<所属部门|<合同类别|<合同性质|>合同金额|<对方单位|"
+                                     "<合同起始日期|<合同终止日期|<合同签订日期|<合同生效日期|>合同期限|<合同中止日期|<合同状态|"
+                                     "<主合同编号|<对应续约合同编号|||||||"));
+    for (int c = 0; c < g.Cols(); ++c)
+        g.setFixedAlignment(c, 4);
+    g.setRows(1);
+    for (int c = g.Cols() - 1; c >= g.Cols() - 7; --c)
+        g.setColWidth(c, 0);
+}
+
+void resetContractColumnWidths(grid::FlexGrid &g)
+{
+    for (int c = 1; c <= col::LastShown; ++c)
+        g.setColWidth(c, int(g.TextMatrix(0, c).size()) * 200);
+}
+
+void writeContractRows(grid::FlexGrid &g, const std::vector<ContractRow> &rows, const QFont &font, bool colourOpen)
+{
+    const bool redraw = g.Redraw();
+    g.setRedraw(false);
+    g.setRows(1);
+    g.setRows(1 + int(rows.size()));
+    std::array<double, col::LastShown + 1> widest{};
+    TextWidths widths(font);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int r = int(i) + 1;
+        const ContractRow &row = rows[i];
+        g.setTextMatrix(r, col::序, QString::number(r));
+        for (int c = 1; c < col::Count; ++c)
+            g.setTextMatrix(r, c, row.cells[size_t(c)]);
+        for (int c = 0; c <= col::LastShown; ++c)
+            widest[size_t(c)] = std::max(widest[size_t(c)], widths.width(c == col::序 ? g.TextMatrix(r, c) : row.cells[size_t(c)]));
+    }
+    // Widths only grow while a list is written.
+    const double twips = platform::twipsPerPixelX();
+    for (int c = 0; c <= col::LastShown; ++c) {
+        if (rows.empty())
+            break;
+        const int needed = int(std::lround(widest[size_t(c)] * twips + 90));
+        if (needed > g.ColWidth(c))
+            g.setColWidth(c, needed);
+    }
+    if (colourOpen) {
+        const int fillStyle = g.FillStyle();
+        g.setFillStyle(1);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (!rows[i].openEnded)
+                continue;
+            g.setRow(int(i) + 1);
+            g.setCol(0);
+            g.setColSel(col::LastShown);
+            g.setCellForeColor(QColor(0, 0, 255));
+        }
+        g.setFillStyle(fillStyle);
+    }
+    g.setRedraw(redraw);
+}
+
+bool sortByHeader(grid::FlexGrid &g, double x, double y)
+{
+    if (g.Rows() < 1 || y >= g.RowHeight(0))
+        return false;
+    // The column under the pointer: from the first scrollable column in view, the first whose
+    // right edge lies right of x; hidden columns add no width.
+    int found = -1;
+    double edge = g.ColWidth(0);
+    for (int c = g.LeftCol(); c < g.Cols(); ++c) {
+        edge += g.ColWidth(c);
+        if (edge > x) {
+            found = c;
+            break;
+        }
+    }
+    if (found >= 0) {
+        const bool descending = !g.TextMatrix(0, found).startsWith(kSortDown);
+        for (int c = 0; c < g.Cols(); ++c)
+            g.setTextMatrix(0, c, withoutHeaderMarker(g.TextMatrix(0, c)));
+        if (g.Rows() > 1) {
+            if (g.Row() < 1)
+                g.setRow(1);
+            g.setRowSel(g.Row());
+            g.setCol(found);
+            g.setColSel(found);
+            if (found == col::合同金额)
+                g.setSort(descending ? 4 : 3);
+            else
+                g.setSort(descending ? 8 : 7);
+        }
+        g.setTextMatrix(0, found, (descending ? kSortDown : kSortUp) + g.TextMatrix(0, found));
+    }
+    renumber(g);
+    return true;
+}
+
+void renumber(grid::FlexGrid &g)
+{
+    for (int r = 1; r < g.Rows(); ++r)
+        g.setTextMatrix(r, col::序, QString::number(r));
+}
+
+} // namespace contract_list

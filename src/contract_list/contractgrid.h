@@ -1,0 +1,95 @@
+#pragma once
+// The contract grid that the contract list windows share: 25 columns, 18 shown (序 to
+// 对应续约合同编号) and 7 hidden that carry what the handlers read (提交日期, 流转结束日期,
+// 流转通过, the type code, the department code, the type's 对应科目 and the contract ID; the
+// last four are addressed from the right end). Every list fills its rows from one row of a
+// statement that selects contractColumns() from contractJoins().
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <vector>
+
+class QFont;
+class QSqlQuery;
+
+namespace grid {
+class FlexGrid;
+}
+
+namespace contract_list {
+
+namespace col {
+enum : int {
+    序 = 0,
+    合同编号 = 1,
+    行政审批编号 = 2,
+    合同名称 = 3,
+    所属部门 = 4,
+    合同类别 = 5, // the type's name
+    合同性质 = 6, // the type's category: "付款合同" or "收款合同"
+    合同金额 = 7,
+    对方单位 = 8,
+    合同起始日期 = 9,
+    合同终止日期 = 10,
+    合同签订日期 = 11,
+    合同生效日期 = 12,
+    合同期限 = 13,
+    合同中止日期 = 14,
+    合同状态 = 15,
+    主合同编号 = 16,
+    对应续约合同编号 = 17,
+    提交日期 = 18,
+    流转结束日期 = 19,
+    流转通过 = 20,
+};
+constexpr int Count = 25;
+constexpr int LastShown = 17;
+} // namespace col
+
+// The hidden columns addressed from the right end.
+int typeCodeCol(const grid::FlexGrid &g);  // Cols - 4: 合同类型 (the type code)
+int deptCodeCol(const grid::FlexGrid &g);  // Cols - 3: 对应部门
+int subjectCol(const grid::FlexGrid &g);   // Cols - 2: 对应科目 of the type
+int contractIdCol(const grid::FlexGrid &g); // Cols - 1: ID
+
+// One row of a contract list: the 25 cell texts and whether the contract is open-ended
+// (开口合同 true; Null is not).
+struct ContractRow {
+    std::array<QString, col::Count> cells;
+    bool openEnded = false;
+};
+
+// The columns and the joins of every contract list statement; the joins end with the WHERE that
+// leaves out the 租赁合同 type, whose one value is contractJoinParams().
+QString contractColumns();
+constexpr int ContractFieldCount = 25; // the fields of contractColumns()
+QString contractJoins();
+QVariantList contractJoinParams();
+
+// The row read from the current record of a statement that selects contractColumns(); the
+// amount column holds 合同金额.
+ContractRow readContractRow(const QSqlQuery &q);
+// Whether the current record's 开口合同 is other than false (true or Null): the main list then
+// shows the contract's received or paid total instead of 合同金额.
+bool amountIsTotal(const QSqlQuery &q);
+
+// "0.00", rounded half away from zero, of a number the database returned; empty for Null.
+QString moneyText(const QVariant &value);
+// "yyyy-mm-dd" of a stored date; empty for Null.
+QString dateText(const QVariant &value);
+
+// Header texts and alignments, header cells centred, one (header) row, the hidden columns.
+void setUpContractGrid(grid::FlexGrid &g);
+// Each of the columns 1 to 17 as wide as its header text's length in characters times 200 twips.
+void resetContractColumnWidths(grid::FlexGrid &g);
+// Replaces the data rows by the given rows (序 numbered from 1). With colourOpen the rows of
+// open-ended contracts get blue text in the shown columns. Columns 0 to 17 are widened where a
+// text, measured in the font, plus 90 twips needs it; they never narrow.
+void writeContractRows(grid::FlexGrid &g, const std::vector<ContractRow> &rows, const QFont &font, bool colourOpen);
+// A press at (x, y) twips on the grid: in the header row it sorts by the column under the
+// pointer (numerically for 合同金额), descending first and then alternating, with "▼" or "▲"
+// before the header; then 序 is numbered again. True when the press lay in the header row.
+bool sortByHeader(grid::FlexGrid &g, double x, double y);
+void renumber(grid::FlexGrid &g);
+
+} // namespace contract_list

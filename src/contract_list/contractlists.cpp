@@ -1,0 +1,235 @@
+#include "contract_list/contractlists.h"
+
+#include "db/connection.h"
+#include "db/query.h"
+
+#include <QSqlQuery>
+
+namespace contract_list {
+
+namespace {
+
+const QString k履行中 = QStringLiteral("履行中");
+
+// " AND (合同信息.合同状态 = ? OR ...)" for the given states.
+SqlCondition statusIn(const QStringList &states)
+{
+    QStringList terms;
+    SqlCondition c;
+    for (const QString &s : states) {
+        terms << QStringLiteral("合同信息.合同状态 = ?");
+        c.params << s;
+    }
+    c.sql = QStringLiteral(" AND (%1)").arg(terms.join(QStringLiteral(" OR ")));
+    return c;
+}
+
+// The department and rights part of every list; noRight when handler rights leave nothing.
+SqlCondition scopeCondition(const ListScope &scope, bool &noRight)
+{
+    SqlCondition c;
+    noRight = false;
+    const bool handler = scope.mode == RightsMode::Handler && scope.rights;
+    if (!scope.allDepartments) {
+        if (handler) {
+            if (scope.rights->typesIn(scope.deptCode).isEmpty()) {
+                noRight = true;
+                return c;
+            }
+            c.append(scope.rights->contractCondition(scope.deptCode));
+        } else {
+            c.sql = QStringLiteral(" AND 合同信息.对应部门 = ?");
+            c.params << scope.deptCode;
+        }
+    } else if (handler) {
+        if (scope.rights->isEmpty()) {
+            noRight = true;
+            return c;
+        }
+        c.append(scope.rights->contractCondition());
+    }
+    return c;
+}
+
+SqlCondition statusCondition(int option, const QDate &today)
+{
+    switch (option) {
+    case 0: return statusIn({k履行中});
+    case 1: return statusIn({QStringLiteral("签约中"), QStringLiteral("审批通过"), QStringLiteral("签约完成")});
+    case 2: return statusIn({QStringLiteral("审批中")});
+    case 3: return statusIn({QStringLiteral("未提交")});
+    case 4: {
+        SqlCondition c = statusIn({QStringLiteral("已中止"), QStringLiteral("中止")});
+        c.sql += QStringLiteral(" AND 合同信息.合同中止日期 IS NOT NULL");
+        return c;
+    }
+    case 5:
+        return {QStringLiteral(" AND ((合同信息.合同状态 = ? AND 合同信息.合同中止日期 IS NOT NULL)"
+                               " OR (合同信息.合同状态 = ? AND 合同信息.合同终止日期 <= ?))"),
+                {QStringLiteral("履行完成"), k履行中, today}};
+    case 6: return statusIn({QStringLiteral("审批未通过")});
+    case 7: {
+        SqlCondition c = statusIn({QStringLiteral("已作废")});
+        c.sql += QStringLiteral(" AND 合同信息.作废日期 IS NOT NULL");
+        return c;
+    }
+    case 8: return {QStringLiteral(" AND 合同信息.合同状态 IS NOT NULL"), {}};
+    default: return {};
+    }
+}
+
+// Contracts in force of the category with a plan line that still has a balance and falls due on or
+// before the limit date (overdue lines included); `lineCondition` restricts the plan lines further.
+SqlCondition dueCondition(const QString &category, const QString &planTable, const QString &dateColumn,
+                          const QString &lineCondition, const QDate &limit)
+{
+    return {QStringLiteral(" AND 合同信息.合同状态 = ? AND 合同类型.合同类别 = ? AND 合同信息.合同编号 IN"
+                           " (SELECT 合同编号 FROM %1 WHERE 余额 > 0%2 AND %3 <= ?)")
+                .arg(planTable, lineCondition, db::DbConnection::dialect().dateOf(dateColumn)),
+            {k履行中, category, limit}};
+}
+
+SqlCondition typeCondition(const QString &category, const QStringList &typeCodes)
+{
+    SqlCondition c;
+    if (category != QStringLiteral("全部")) {
+        c.sql += QStringLiteral(" AND 合同类型.合同类别 = ?");
+        c.params << category;
+    }
+    c.sql += QStringLiteral(" AND 合同信息.合同类型 IN (%1)").arg(db::placeholders(typeCodes.size()));
+    for (const QString &t : typeCodes)
+        c.params << t;
+    return c;
+}
+
+// The WHERE part of the main list (after the joins' own condition).
+SqlCondition mainListWhere(const MainListFilter &f, bool &noRight)
+{
+    SqlCondition where = scopeCondition(f.scope, noRight);
+    where.append(statusCondition(f.statusOption, f.today));
+    where.append(typeCondition(f.category, f.typeCodes));
+    return where;
+}
+
+ContractList readList(const ListStatement &s)
+{
+    ContractList list;
+    list.noRight = s.noRight;
+    if (s.noRight)
+        return list;
+    QSqlQuery q = db::exec(s.sql, s.params);
+    while (q.next())
+        list.rows.push_back(readContractRow(q));
+    return list;
+}
+
+} // namespace
+
+QString ContractReceivedTotal()
+{
+    return QStringLiteral("(SELECT SUM(合同收款记录.收款金额) FROM 合同收款计划表"
+                          " INNER JOIN 合同收款记录 ON 合同收款记录.合同收款计划ID = 合同收款计划表.ID"
+                          " WHERE 合同收款计划表.合同编号 = 合同信息.合同编号 AND 合同收款记录.作废 = 0)");
+}
+
+QString ContractPaidTotal()
+{
+    return QStringLiteral("(SELECT SUM(合同付款记录.付款金额) FROM 合同付款计划表"
+                          " INNER JOIN 合同付款记录 ON 合同付款记录.合同付款计划ID = 合同付款计划表.ID"
+                          " WHERE 合同付款计划表.合同编号 = 合同信息.合同编号 AND 合同付款记录.作废 = 0)");
+}
+
+QStringList statusOptionCaptions()
+{
+    return {QStringLiteral("履行中合同"), QStringLiteral("签约中合同"), QStringLiteral("审批中合同"),
+            QStringLiteral("未提交合同"), QStringLiteral("已中止合同"), QStringLiteral("已终止或到期未终止合同"),
+            QStringLiteral("审批未通过合同"), QStringLiteral("已作废合同"), QStringLiteral("全部合同")};
+}
+
+ListStatement mainListStatement(const MainListFilter &filter)
+{
+    ListStatement s;
+    const SqlCondition where = mainListWhere(filter, s.noRight);
+    if (s.noRight)
+        return s;
+    // After the grid's columns, the total of an open-ended contract (开口合同 true or Null): its
+    // received total for a 收款合同, its paid total for any other category.
+    s.sql = QStringLiteral("SELECT ") + contractColumns()
+            + QStringLiteral(", CASE WHEN 合同信息.开口合同 = 0 THEN NULL WHEN 合同类型.合同类别 = ? THEN %1 ELSE %2 END")
+                  .arg(ContractReceivedTotal(), ContractPaidTotal())
+            + contractJoins() + where.sql + QStringLiteral(" ORDER BY 合同信息.对应部门, 合同信息.合同起始日期 DESC");
+    s.params = QVariantList{QStringLiteral("收款合同")} + contractJoinParams() + where.params;
+    return s;
+}
+
+ContractList loadMainList(const MainListFilter &filter)
+{
+    const ListStatement s = mainListStatement(filter);
+    if (s.noRight)
+        return readList(s);
+    ContractList list;
+    QSqlQuery q = db::exec(s.sql, s.params);
+    const QString zero = QStringLiteral("0.00");
+    while (q.next()) {
+        list.rows.push_back(readContractRow(q));
+        if (amountIsTotal(q)) {
+            const QVariant t = q.value(ContractFieldCount);
+            list.rows.back().cells[col::合同金额] = t.isNull() ? zero : moneyText(t);
+        }
+    }
+    return list;
+}
+
+ListStatement optionListStatement(const OptionListFilter &f)
+{
+    ListStatement s;
+    SqlCondition where = scopeCondition(f.scope, s.noRight);
+    if (s.noRight)
+        return s;
+    const bool all = f.scope.allDepartments;
+    const QDate limit = f.today.addDays(f.days);
+    switch (f.list) {
+    case OptionList::InForce:
+        where.append(statusIn({k履行中, QStringLiteral("未提交"), QStringLiteral("签约中")}));
+        break;
+    case OptionList::PaymentsDue:
+        // Voided payment-plan lines are not due.
+        where.append(dueCondition(QStringLiteral("付款合同"), QStringLiteral("合同付款计划表"), QStringLiteral("付款日期"),
+                                  QStringLiteral(" AND 作废 = 0"), limit));
+        break;
+    case OptionList::ReceiptsDue:
+        where.append(dueCondition(QStringLiteral("收款合同"), QStringLiteral("合同收款计划表"), QStringLiteral("收款日期"), {}, limit));
+        break;
+    case OptionList::EndingSoon:
+        where.append({QStringLiteral(" AND 合同信息.合同状态 = ? AND 合同信息.合同终止日期 <= ?"), {k履行中, limit}});
+        break;
+    case OptionList::Ended: {
+        where.append(statusIn({all ? QStringLiteral("中止") : QStringLiteral("已中止"), QStringLiteral("履行完成")}));
+        const QString column = f.range == EndedRange::Effective ? QStringLiteral("合同信息.合同生效日期")
+                               : f.range == EndedRange::End     ? QStringLiteral("合同信息.合同终止日期")
+                                                                : QStringLiteral("合同信息.合同中止日期");
+        where.append({QStringLiteral(" AND %1 <= ? AND %1 >= ?").arg(column), {f.to, f.from}});
+        break;
+    }
+    case OptionList::PastEnd:
+        where.append({QStringLiteral(" AND 合同信息.合同状态 = ? AND 合同信息.合同终止日期 <= ?"), {k履行中, f.today}});
+        break;
+    case OptionList::All:
+        break;
+    case OptionList::Signing: {
+        QStringList states{QStringLiteral("签约中"), QStringLiteral("审批通过"), QStringLiteral("签约完成")};
+        if (!all)
+            states << QStringLiteral("审批中");
+        states << QStringLiteral("未提交");
+        where.append(statusIn(states));
+        break;
+    }
+    }
+    s.sql = QStringLiteral("SELECT ") + contractColumns() + contractJoins() + where.sql;
+    s.params = contractJoinParams() + where.params;
+    return s;
+}
+
+ContractList loadOptionList(const OptionListFilter &filter) { return readList(optionListStatement(filter)); }
+
+} // namespace contract_list

@@ -1,0 +1,78 @@
+#pragma once
+// The contract lists of the contract list window: the main list with its filter settings, and the
+// eight ready-made lists of the option panel. Each is one statement over the contract grid's
+// columns, whatever the number of contracts, restricted by the rights (handler rights admit exactly
+// their granted pairs of department and type). The main list's statement also sums the received
+// or paid total of each open-ended contract it lists. Every value is bound.
+#include "contract_list/contractgrid.h"
+#include "contract_list/handlerrights.h"
+
+#include <QDate>
+#include <QStringList>
+#include <vector>
+
+namespace contract_list {
+
+// The scope every list shares: the rights and the department choice.
+struct ListScope {
+    RightsMode mode = RightsMode::Undecided;
+    const HandlerRights *rights = nullptr; // read in RightsMode::Handler
+    bool allDepartments = false;           // Check1 ticked: every department within reach
+    QString deptCode;                      // the chosen department (Text1.Tag)
+};
+
+struct ContractList {
+    // Under handler rights the post handles no type in the chosen department (or none at all):
+    // nothing was read.
+    bool noRight = false;
+    std::vector<ContractRow> rows;
+};
+
+struct ListStatement {
+    QString sql;
+    QVariantList params;
+    bool noRight = false;
+};
+
+// ---- the main list
+
+// The non-voided received total (合同收款记录 of the contract's receipt plan) and paid total
+// (合同付款记录 of its payment plan) of the contract of the statement's 合同信息 row, as SQL
+// expressions; Null when nothing was recorded.
+QString ContractReceivedTotal();
+QString ContractPaidTotal();
+
+// The nine status choices of the filter panel, in option order.
+QStringList statusOptionCaptions();
+
+struct MainListFilter {
+    ListScope scope;
+    int statusOption = 0;   // 0..8; -1 when none is chosen
+    QString category;       // "全部", "付款合同" or "收款合同"
+    QStringList typeCodes;  // the ticked contract types; none gives an empty list
+    QDate today;
+};
+
+ListStatement mainListStatement(const MainListFilter &filter);
+// The list with the open-ended contracts' totals in the amount column. Errors reach the caller.
+ContractList loadMainList(const MainListFilter &filter);
+
+// ---- the option panel's lists
+
+enum class OptionList { InForce, PaymentsDue, ReceiptsDue, EndingSoon, Ended, PastEnd, All, Signing };
+enum class EndedRange { Effective, End, Suspension }; // 按生效日期, 按终止日期, 按中止日期
+
+struct OptionListFilter {
+    ListScope scope;
+    OptionList list = OptionList::InForce;
+    int days = 0;            // the day count of the due lists
+    EndedRange range = EndedRange::Effective;
+    QDate from;              // the ended list's inclusive date range
+    QDate to;
+    QDate today;
+};
+
+ListStatement optionListStatement(const OptionListFilter &filter);
+ContractList loadOptionList(const OptionListFilter &filter);
+
+} // namespace contract_list

@@ -1,0 +1,1103 @@
+#include "contract_list/frm合同管理.h"
+
+#include "common/errors.h"
+#include "common/numbertext.h"
+#include "contract_list/contractdelete.h"
+#include "contract_list/listactivation.h"
+#include "db/query.h"
+#include "grid/flexgrid.h"
+#include "grid/frmtoexcel.h"
+#include "platform/prompt.h"
+#include "platform/screenunits.h"
+#include "shell/childwindows.h"
+#include "shell/contractform.h"
+#include "shell/signin.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using contract_list::RightsMode;
+using platform::Prompt;
+using platform::PromptIcon;
+
+namespace {
+
+const QString kSystemPrompt = QStringLiteral("系统提示");
+
+// The hourglass for the length of a piece of work, also when it ends by an error.
+class BusyPointer {
+public:
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { restore(); }
+    void restore()
+    {
+        if (m_on)
+            QApplication::restoreOverrideCursor();
+        m_on = false;
+    }
+
+private:
+    bool m_on = true;
+};
+
+void inform(const QString &text) { Prompt::show(text, kSystemPrompt, PromptIcon::Information); }
+
+int twipsX(int twips) { return platform::twipsToPixelsX(twips); }
+int twipsY(int twips) { return platform::twipsToPixelsY(twips); }
+
+template <class W>
+W *named(W *w, const QString &name)
+{
+    w->setObjectName(name);
+    return w;
+}
+
+QPushButton *button(QWidget *parent, const QString &name, const QString &caption)
+{
+    return named(new QPushButton(caption, parent), name);
+}
+
+QRadioButton *option(QWidget *parent, const QString &name, const QString &caption)
+{
+    return named(new QRadioButton(caption, parent), name);
+}
+
+QFrame *panel(QWidget *parent, const QString &name)
+{
+    auto *p = named(new QFrame(parent), name);
+    p->setFrameShape(QFrame::Panel);
+    p->setFrameShadow(QFrame::Raised);
+    p->setAutoFillBackground(true);
+    p->hide();
+    return p;
+}
+
+// The title strip of a pop-up panel.
+QLabel *titleStrip(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *l = named(new QLabel(caption, parent), name);
+    l->setAutoFillBackground(true);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::Window, QColor(0x2f, 0x5d, 0x9e));
+    pal.setColor(QPalette::WindowText, Qt::white);
+    l->setPalette(pal);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    l->setContentsMargins(6, 3, 6, 3);
+    return l;
+}
+
+} // namespace
+
+frm合同管理::frm合同管理()
+{
+    setObjectName(QStringLiteral("frm合同管理"));
+    setWindowTitle(QStringLiteral("合同管理"));
+    QFont f;
+    f.setFamilies({QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei"), QStringLiteral("Noto Sans CJK SC")});
+    f.setPointSize(9);
+    setFont(f);
+
+    buildTopStrip();
+    buildActionBar();
+    buildFilterPanel();
+    buildOptionPanel();
+    buildDepartmentPanel();
+    resize(1000, 640);
+
+    shell::setContractListRefresher([this] { Command18_Click(); });
+    contract_list::onActivation(this, [this] { Form_Activate(); });
+    Form_Load();
+}
+
+frm合同管理::~frm合同管理() { shell::setContractListRefresher({}); }
+
+// ------------------------------------------------------------------ layout
+
+void frm合同管理::buildTopStrip()
+{
+    Label3 = named(new QLabel(QStringLiteral("合同列表"), this), QStringLiteral("Label3"));
+    QFont title = Label3->font();
+    title.setPointSize(14);
+    title.setBold(true);
+    Label3->setFont(title);
+    Label3->setAlignment(Qt::AlignCenter);
+
+    Label1[0] = named(new QLabel(QStringLiteral("所属部门"), this), QStringLiteral("Label1_0"));
+    Text1 = named(new QLineEdit(this), QStringLiteral("Text1"));
+    Text1->setReadOnly(true);
+    Text1->setMinimumWidth(200);
+    Command12 = named(new QToolButton(this), QStringLiteral("Command12"));
+    Command12->setArrowType(Qt::DownArrow);
+    Command12->hide();
+    Check1 = named(new QCheckBox(QStringLiteral("所有授权部门的合同"), this), QStringLiteral("Check1"));
+    Check1->setEnabled(false); // until the rights are decided
+    Command6 = button(this, QStringLiteral("Command6"), QStringLiteral("合同筛选"));
+    Command13 = button(this, QStringLiteral("Command13"), QStringLiteral("定位查找"));
+    Command19 = button(this, QStringLiteral("Command19"), QStringLiteral("模糊查找"));
+    Label9 = named(new QLabel(QStringLiteral("说明：蓝字表示开口合同"), this), QStringLiteral("Label9"));
+    QPalette blue = Label9->palette();
+    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    Label9->setPalette(blue);
+
+    auto *strip = new QHBoxLayout;
+    strip->addWidget(Label1[0]);
+    auto *box = new QHBoxLayout;
+    box->setSpacing(0);
+    box->addWidget(Text1);
+    box->addWidget(Command12);
+    strip->addLayout(box);
+    strip->addSpacing(12);
+    strip->addWidget(Check1);
+    strip->addSpacing(12);
+    strip->addWidget(Command6);
+    strip->addWidget(Command13);
+    strip->addWidget(Command19);
+    strip->addStretch();
+    strip->addWidget(Label9);
+
+    MSFlexGrid1 = named(new grid::FlexGrid(this), QStringLiteral("MSFlexGrid1"));
+    MSFlexGrid1->setFont(font());
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 0);
+    layout->setSpacing(4);
+    layout->addWidget(Label3);
+    layout->addLayout(strip);
+    layout->addWidget(MSFlexGrid1, 1);
+
+    connect(Command12, &QToolButton::clicked, this, [this] { Command12_Click(); });
+    connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
+    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+    connect(Command13, &QPushButton::clicked, this, [this] { Command13_Click(); });
+    connect(Command19, &QPushButton::clicked, this, [this] { Command19_Click(); });
+    connect(MSFlexGrid1, &grid::FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
+    connect(MSFlexGrid1, &grid::FlexGrid::DblClick, this, [this] { MSFlexGrid1_DblClick(); });
+    connect(MSFlexGrid1, &grid::FlexGrid::MouseDown, this,
+            [this](int b, int s, double x, double y) { MSFlexGrid1_MouseDown(b, s, x, y); });
+    // A row reached by the keys gets the row handling too, so that the actions always belong to
+    // the row shown as selected.
+    connect(MSFlexGrid1, &grid::FlexGrid::RowColChange, this, [this] {
+        if (!m_settingRow && MSFlexGrid1->Row() != m_handledRow && !QApplication::mouseButtons())
+            rowHandling(false);
+    });
+}
+
+void frm合同管理::buildActionBar()
+{
+    Picture1 = named(new QFrame(this), QStringLiteral("Picture1"));
+    Picture1->setFixedHeight(twipsY(405) + 6);
+    Label1[2] = named(new QLabel(QStringLiteral("共有  份合同"), Picture1), QStringLiteral("Label1_2"));
+    Command7 = button(Picture1, QStringLiteral("Command7"), QStringLiteral("合同付款处理"));
+    Command8 = button(Picture1, QStringLiteral("Command8"), QStringLiteral("合同履行计划"));
+    Command9 = button(Picture1, QStringLiteral("Command9"), QStringLiteral("合同到期/中止处理"));
+    Command3 = button(Picture1, QStringLiteral("Command3"), QStringLiteral("新增"));
+    Command2 = button(Picture1, QStringLiteral("Command2"), QStringLiteral("修改/查看"));
+    Command5 = button(Picture1, QStringLiteral("Command5"), QStringLiteral("删除"));
+    Command10 = button(Picture1, QStringLiteral("Command10"), QStringLiteral("输出EXCEL"));
+    Command4 = button(Picture1, QStringLiteral("Command4"), QStringLiteral("关闭"));
+    auto *bar = new QHBoxLayout(Picture1);
+    bar->setContentsMargins(2, 2, 2, 2);
+    bar->addWidget(Label1[2]);
+    bar->addStretch();
+    for (QPushButton *b : {Command7, Command8, Command9, Command3, Command2, Command5, Command10, Command4})
+        bar->addWidget(b);
+
+    StatusBar1 = named(new QStatusBar(this), QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    const QStringList texts{QStringLiteral("操作员"), {}, QStringLiteral("部门"), {}, QStringLiteral("岗位"), {}, {}, {}, {}};
+    for (int i = 0; i < 9; ++i) {
+        StatusPanels[size_t(i)] = named(new QLabel(texts[i], StatusBar1), QStringLiteral("StatusBar1_%1").arg(i + 1));
+        StatusPanels[size_t(i)]->setFrameShape(QFrame::StyledPanel);
+        StatusPanels[size_t(i)]->setContentsMargins(4, 0, 4, 0);
+        StatusBar1->addWidget(StatusPanels[size_t(i)], i == 6 ? 1 : 0);
+    }
+
+    auto *layout = static_cast<QVBoxLayout *>(this->layout());
+    layout->addWidget(Picture1);
+    layout->addWidget(StatusBar1);
+
+    connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
+    connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
+    connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    connect(Command10, &QPushButton::clicked, this, [this] { Command10_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+}
+
+void frm合同管理::buildFilterPanel()
+{
+    Picture4 = panel(this, QStringLiteral("Picture4"));
+    Label7[0] = titleStrip(Picture4, QStringLiteral("Label7_0"), QStringLiteral("合同筛选条件设置"));
+    Image1[1] = named(new QToolButton(Label7[0]), QStringLiteral("Image1_1"));
+    Image1[1]->setText(QStringLiteral("✕"));
+    Image1[1]->setAutoRaise(true);
+    Image1[1]->setStyleSheet(QStringLiteral("color: white;"));
+    auto *titleRow = new QHBoxLayout(Label7[0]);
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    titleRow->addStretch();
+    titleRow->addWidget(Image1[1]);
+
+    auto *states = new QGridLayout;
+    auto *statusGroup = new QButtonGroup(Picture4);
+    const QStringList captions = contract_list::statusOptionCaptions();
+    for (int i = 0; i < 9; ++i) {
+        Option6[size_t(i)] = option(Picture4, QStringLiteral("Option6_%1").arg(i), captions[i]);
+        statusGroup->addButton(Option6[size_t(i)], i);
+        states->addWidget(Option6[size_t(i)], i / 3, i % 3);
+    }
+    Option6[0]->setChecked(true);
+
+    Label7[1] = named(new QLabel(QStringLiteral("合同性质"), Picture4), QStringLiteral("Label7_1"));
+    Combo1 = named(new QComboBox(Picture4), QStringLiteral("Combo1"));
+    Label7[2] = named(new QLabel(QStringLiteral("合同类别"), Picture4), QStringLiteral("Label7_2"));
+    Check2 = named(new QCheckBox(QStringLiteral("全选"), Picture4), QStringLiteral("Check2"));
+    List2 = named(new QListWidget(Picture4), QStringLiteral("List2"));
+    Command18 = button(Picture4, QStringLiteral("Command18"), QStringLiteral("确定"));
+    Command17 = button(Picture4, QStringLiteral("Command17"), QStringLiteral("关闭"));
+
+    auto *category = new QHBoxLayout;
+    category->addWidget(Label7[1]);
+    category->addWidget(Combo1, 1);
+    auto *types = new QHBoxLayout;
+    types->addWidget(Label7[2]);
+    types->addStretch();
+    types->addWidget(Check2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Command18);
+    buttons->addWidget(Command17);
+
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(10, 6, 10, 10);
+    body->addLayout(states);
+    body->addLayout(category);
+    body->addLayout(types);
+    body->addWidget(List2, 1);
+    body->addLayout(buttons);
+    auto *layout = new QVBoxLayout(Picture4);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(0);
+    layout->addWidget(Label7[0]);
+    layout->addLayout(body, 1);
+    Picture4->resize(460, 420);
+    Picture4->installEventFilter(this);
+    Label7[0]->installEventFilter(this);
+
+    connect(Image1[1], &QToolButton::clicked, this, [this] { Image1_Click(1); });
+    connect(Combo1, &QComboBox::currentIndexChanged, this, [this] { Combo1_Click(); });
+    connect(Check2, &QCheckBox::clicked, this, [this] { Check2_Click(); });
+    connect(Command18, &QPushButton::clicked, this, [this] { Command18_Click(); });
+    connect(Command17, &QPushButton::clicked, this, [this] { Command17_Click(); });
+}
+
+void frm合同管理::buildOptionPanel()
+{
+    // Laid out by position: the day count moves to the row of the chosen due list.
+    Picture2 = panel(this, QStringLiteral("Picture2"));
+    Picture2->resize(twipsX(6555), twipsY(5505));
+    const int w = Picture2->width();
+    Label5 = titleStrip(Picture2, QStringLiteral("Label5"), QStringLiteral("  合同筛选"));
+    Label5->setGeometry(1, 1, w - 2, 26);
+
+    auto *lists = new QButtonGroup(Picture2);
+    const QStringList left{QStringLiteral("全部履行中合同"), QStringLiteral("应付到期合同"), QStringLiteral("应收到期合同"),
+                           QStringLiteral("到期合同")};
+    const int rowHeight = 30, top = 40;
+    for (int i = 0; i < 4; ++i) {
+        Option3[size_t(i)] = option(Picture2, QStringLiteral("Option3_%1").arg(i), left[i]);
+        Option3[size_t(i)]->setGeometry(10, top + i * rowHeight, 118, 24);
+        lists->addButton(Option3[size_t(i)]);
+    }
+    Option1[0] = option(Picture2, QStringLiteral("Option1_0"), QStringLiteral("已终止履行合同"));
+    Option1[1] = option(Picture2, QStringLiteral("Option1_1"), QStringLiteral("已到期未终止履行合同"));
+    Option2 = option(Picture2, QStringLiteral("Option2"), QStringLiteral("全部(合同较多时会影响速度)"));
+    Option4 = option(Picture2, QStringLiteral("Option4"), QStringLiteral("签约中"));
+    const std::array<QRadioButton *, 4> right{Option1[0], Option1[1], Option2, Option4};
+    for (int i = 0; i < 4; ++i) {
+        right[size_t(i)]->setGeometry(228, top + i * rowHeight, w - 232, 24);
+        lists->addButton(right[size_t(i)]);
+    }
+    Option3[0]->setChecked(true);
+
+    Label1[3] = named(new QLabel(QStringLiteral("天数范围"), Picture2), QStringLiteral("Label1_3"));
+    Label1[3]->setGeometry(128, top, 52, 20);
+    Label1[3]->hide();
+    Text2 = named(new QLineEdit(QStringLiteral("60"), Picture2), QStringLiteral("Text2"));
+    Text2->setGeometry(180, top, 40, 24);
+    Text2->hide();
+
+    Frame2 = named(new QGroupBox(QStringLiteral("已终止合同时间范围筛选条件"), Picture2), QStringLiteral("Frame2"));
+    const int frameTop = top + 4 * rowHeight + 10;
+    Frame2->setGeometry(10, frameTop, w - 20, 130);
+    const QStringList ranges{QStringLiteral("按生效日期"), QStringLiteral("按终止日期"), QStringLiteral("按中止日期")};
+    for (int i = 0; i < 3; ++i) {
+        Option5[size_t(i)] = option(Frame2, QStringLiteral("Option5_%1").arg(i), ranges[i]);
+        Option5[size_t(i)]->setGeometry(12, 26 + i * 32, 110, 24);
+    }
+    Option5[0]->setChecked(true);
+    Label2[2] = named(new QLabel(QStringLiteral("日期范围"), Frame2), QStringLiteral("Label2_2"));
+    Label2[2]->setGeometry(150, 26, 80, 22);
+    Label2[0] = named(new QLabel(QStringLiteral("从"), Frame2), QStringLiteral("Label2_0"));
+    Label2[0]->setGeometry(150, 58, 20, 24);
+    DTPicker1 = named(new QDateEdit(Frame2), QStringLiteral("DTPicker1"));
+    DTPicker1->setGeometry(172, 58, 120, 24);
+    Label2[1] = named(new QLabel(QStringLiteral("至"), Frame2), QStringLiteral("Label2_1"));
+    Label2[1]->setGeometry(150, 90, 20, 24);
+    DTPicker2 = named(new QDateEdit(Frame2), QStringLiteral("DTPicker2"));
+    DTPicker2->setGeometry(172, 90, 120, 24);
+    for (QDateEdit *d : {DTPicker1, DTPicker2}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    }
+
+    Command1 = button(Picture2, QStringLiteral("Command1"), QStringLiteral("确定"));
+    Command11 = button(Picture2, QStringLiteral("Command11"), QStringLiteral("关闭"));
+    Command11->setGeometry(w - 90, Picture2->height() - 40, 80, 28);
+    Command1->setGeometry(w - 180, Picture2->height() - 40, 80, 28);
+
+    for (int i = 0; i < 4; ++i)
+        connect(Option3[size_t(i)], &QRadioButton::clicked, this, [this, i] { Option3_Click(i); });
+    for (int i = 0; i < 2; ++i)
+        connect(Option1[size_t(i)], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
+    connect(Option2, &QRadioButton::clicked, this, [this] { Option2_Click(); });
+    connect(Option4, &QRadioButton::clicked, this, [this] { Option4_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
+    Option3_Click(0);
+}
+
+void frm合同管理::buildDepartmentPanel()
+{
+    Picture6 = panel(this, QStringLiteral("Picture6"));
+    TreeView1 = named(new QTreeWidget(Picture6), QStringLiteral("TreeView1"));
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setEnabled(false);
+    Command22 = button(Picture6, QStringLiteral("Command22"), QStringLiteral("确定"));
+    Command23 = button(Picture6, QStringLiteral("Command23"), QStringLiteral("关闭"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Command22);
+    buttons->addWidget(Command23);
+    auto *layout = new QVBoxLayout(Picture6);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(TreeView1, 1);
+    layout->addLayout(buttons);
+    Picture6->resize(300, 360);
+
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) { TreeView1_NodeClick(node); });
+    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1_DblClick(); });
+    connect(Command22, &QPushButton::clicked, this, [this] { Command22_Click(); });
+    connect(Command23, &QPushButton::clicked, this, [this] { Command23_Click(); });
+}
+
+// ------------------------------------------------------------------ load and activation
+
+void frm合同管理::Form_Load()
+{
+    const shell::SignInContext &s = shell::Session::signIn();
+    StatusPanels[1]->setText(s.CurrentUserName);
+    StatusPanels[3]->setText(s.CurrentDeptName);
+    StatusPanels[5]->setText(s.CurrentPostName);
+    const QDateTime now = QDateTime::currentDateTime();
+    StatusPanels[7]->setText(now.date().toString(QStringLiteral("yyyy-MM-dd")));
+    StatusPanels[8]->setText(now.time().toString(QStringLiteral("HH:mm")));
+    DTPicker1->setDate(now.date());
+    DTPicker2->setDate(now.date());
+
+    contract_list::setUpContractGrid(*MSFlexGrid1);
+    LoadDepartmentTree();
+
+    Combo1->addItems({QStringLiteral("全部"), QStringLiteral("付款合同"), QStringLiteral("收款合同")});
+    Combo1->setCurrentIndex(0); // fills the type list through Combo1_Click
+}
+
+void frm合同管理::LoadDepartmentTree()
+{
+    try {
+        Departments = common::LoadDepartmentTree(TreeView1, shell::Session::signIn().CurrentUserId);
+        if (TreeView1->topLevelItemCount() > 0 && common::departmentNodes(TreeView1).size() > 1)
+            TreeView1->topLevelItem(0)->setExpanded(true);
+    } catch (const std::exception &e) {
+        common::ErrorNumberMessage(e);
+    }
+}
+
+void frm合同管理::Form_Activate()
+{
+    contract_list::maximizeInFrame(this);
+    if (RightsDecided)
+        return;
+    BusyPointer busy;
+    const shell::SignInContext &s = shell::Session::signIn();
+    try {
+        if (QTreeWidgetItem *node = common::findDepartmentNode(TreeView1, s.CurrentDeptCode)) {
+            TreeView1->setCurrentItem(node);
+            Text1->setText(node->text(0));
+            Text1Tag = s.CurrentDeptCode;
+        }
+        Command12->hide();
+        Check1->setChecked(false);
+        Check1->setEnabled(false);
+
+        bool loadList = false;
+        if (contract_list::HandlerRights::hasAllDepartmentsRight(s.CurrentDeptCode, s.CurrentPostCode)) {
+            Command12->show();
+            TreeView1->setEnabled(true);
+            Check1->setEnabled(true);
+            Check1->setText(QStringLiteral("所有部门的合同"));
+            Tag = contract_list::rightsTag(RightsMode::AllDepartments);
+            loadList = true;
+        } else if (获取授权()) {
+            Command12->show();
+            TreeView1->setEnabled(true);
+            Check1->setEnabled(true);
+            Check1->setChecked(false);
+            Check1->setText(QStringLiteral("所有授权部门的合同"));
+            Tag = contract_list::rightsTag(RightsMode::Handler);
+            if (HandlerRights.covers(Text1Tag)) {
+                loadList = true;
+            } else {
+                busy.restore();
+                inform(QStringLiteral("您不属于您所在的部门的合同事务处理人，无法显示相关合同信息\r\n\r\n请选择合同所属部门！"));
+                offerNoList(true);
+            }
+        } else {
+            busy.restore();
+            inform(QStringLiteral("您没有获得【合同事务处理人】授权！"));
+            offerNoList(true);
+        }
+        RightsDecided = true;
+        updateNewButton();
+        busy.restore();
+        if (loadList)
+            LoadFilteredContractList();
+    } catch (const std::exception &e) {
+        busy.restore();
+        common::ErrorNumberMessage(e);
+    }
+}
+
+bool frm合同管理::获取授权()
+{
+    const shell::SignInContext &s = shell::Session::signIn();
+    HandlerRights = contract_list::HandlerRights::load(s.CurrentDeptCode, s.CurrentPostCode);
+    return !HandlerRights.isEmpty();
+}
+
+std::vector<contract_list::DepartmentTypes> frm合同管理::获取部门授权() const { return HandlerRights.byDepartment(); }
+
+QStringList frm合同管理::获取授权类型() const { return HandlerRights.typesIn(Text1Tag); }
+
+bool frm合同管理::有起草权限()
+{
+    const grid::FlexGrid &g = *MSFlexGrid1;
+    if (g.Rows() <= 1 || g.Row() < 1) {
+        MayViewContract = false;
+        return false;
+    }
+    const int flags = HandlerRights.flagsFor(g.TextMatrix(g.Row(), contract_list::deptCodeCol(g)),
+                                             g.TextMatrix(g.Row(), contract_list::typeCodeCol(g)));
+    MayViewContract = flags & contract_list::MayView;
+    return flags & contract_list::MayDraft;
+}
+
+QString frm合同管理::显示部门(const QString &code) const { return common::departmentText(TreeView1, code); }
+
+RightsMode frm合同管理::rightsMode() const
+{
+    if (Tag.isEmpty())
+        return RightsMode::Undecided;
+    return Tag.toInt() == 0 ? RightsMode::Handler : RightsMode::AllDepartments;
+}
+
+contract_list::ListScope frm合同管理::listScope() const
+{
+    contract_list::ListScope scope;
+    scope.mode = rightsMode();
+    scope.rights = &HandlerRights;
+    scope.allDepartments = Check1->isChecked();
+    scope.deptCode = Text1Tag;
+    return scope;
+}
+
+QString frm合同管理::departmentName() const { return Text1->text().section(QLatin1Char(' '), 1); }
+
+// ------------------------------------------------------------------ department choice
+
+void frm合同管理::Command12_Click()
+{
+    const QRect box = Text1->geometry();
+    const QPoint below = Text1->parentWidget()->mapTo(this, QPoint(box.left(), box.bottom() + 1 + twipsY(10)));
+    Picture6->move(below);
+    Picture6->setVisible(!Picture6->isVisible());
+    Picture6->raise();
+}
+
+void frm合同管理::Command22_Click() { TreeView1_DblClick(); }
+
+void frm合同管理::Command23_Click() { Picture6->hide(); }
+
+void frm合同管理::TreeView1_NodeClick(QTreeWidgetItem *node)
+{
+    if (!node || rightsMode() == RightsMode::Undecided)
+        return;
+    const QString code = common::departmentCodeOf(node);
+    if (rightsMode() == RightsMode::Handler) {
+        if (!HandlerRights.covers(code)) {
+            Prompt::show(QStringLiteral("不是您有授权的合同事务处理部门，无法显示相关合同信息"));
+            offerNoList(false);
+            return;
+        }
+        // The row actions keep describing the selected row (their rights are the row's own).
+        Command6->setEnabled(true);
+        Command10->setEnabled(true);
+    }
+    Text1->setText(node->text(0));
+    Text1Tag = code;
+    updateNewButton();
+}
+
+void frm合同管理::TreeView1_DblClick() { LoadFilteredContractList(); }
+
+// ------------------------------------------------------------------ the grid
+
+void frm合同管理::cutGridToHeader()
+{
+    m_settingRow = true;
+    MSFlexGrid1->setRows(1);
+    m_settingRow = false;
+    m_handledRow = -1;
+    setRowActionsEnabled(false);
+}
+
+void frm合同管理::offerNoList(bool withSearches)
+{
+    cutGridToHeader();
+    for (QPushButton *b : {Command2, Command3, Command5, Command6, Command7, Command8, Command9, Command10})
+        b->setEnabled(false);
+    if (withSearches) {
+        Command13->setEnabled(false);
+        Command19->setEnabled(false);
+    }
+}
+
+void frm合同管理::setRowActionsEnabled(bool enabled)
+{
+    for (QPushButton *b : {Command2, Command5, Command7, Command8, Command9})
+        b->setEnabled(enabled);
+}
+
+void frm合同管理::selectRow(int row)
+{
+    m_settingRow = true;
+    MSFlexGrid1->setRow(row);
+    MSFlexGrid1->setCol(0);
+    MSFlexGrid1->setColSel(MSFlexGrid1->Cols() - 1);
+    m_settingRow = false;
+}
+
+void frm合同管理::showRows(const contract_list::ContractList &list, bool colourOpen)
+{
+    m_settingRow = true;
+    contract_list::writeContractRows(*MSFlexGrid1, list.rows, font(), colourOpen);
+    m_settingRow = false;
+    m_handledRow = -1;
+}
+
+void frm合同管理::updateNewButton()
+{
+    bool offered = !Check1->isChecked() && !Text1Tag.isEmpty();
+    switch (rightsMode()) {
+    case RightsMode::Undecided: offered = false; break;
+    case RightsMode::Handler: offered = offered && !HandlerRights.draftTypesIn(Text1Tag).isEmpty(); break;
+    case RightsMode::AllDepartments: break;
+    }
+    Command3->setEnabled(offered);
+}
+
+void frm合同管理::MSFlexGrid1_Click() { rowHandling(true); }
+
+void frm合同管理::rowHandling(bool withMessages)
+{
+    grid::FlexGrid &g = *MSFlexGrid1;
+    if (g.Rows() <= 1 || g.Row() < 1)
+        return;
+    const int r = g.Row();
+    m_handledRow = r;
+    auto cell = [&](int c) { return g.TextMatrix(r, c); };
+    Text1Tag = cell(contract_list::deptCodeCol(g));
+    Text1->setText(Text1Tag + QLatin1Char(' ') + cell(contract_list::col::所属部门));
+    selectRow(r);
+    for (QPushButton *b : {Command7, Command8, Command9, Command5})
+        b->setEnabled(false);
+
+    QString inFlow;
+    if (rightsMode() != RightsMode::Handler) {
+        inFlow = QStringLiteral("】在流转之中，请等待审批结果！");
+    } else if (有起草权限()) {
+        inFlow = QStringLiteral("】在流转中，请等待审批结果！");
+    } else {
+        Command2->setEnabled(true);
+        updateNewButton();
+        return;
+    }
+    Command7->setText(cell(contract_list::col::合同性质) == QStringLiteral("付款合同") ? QStringLiteral("合同付款处理")
+                                                                                     : QStringLiteral("合同收款处理"));
+    const QString status = cell(contract_list::col::合同状态);
+    if (withMessages && status == QStringLiteral("签约中")) {
+        QString text = QStringLiteral("合同编号【") + cell(contract_list::col::合同编号) + QLatin1Char(' ')
+                       + cell(contract_list::col::行政审批编号);
+        const QString ended = cell(contract_list::col::流转结束日期);
+        if (ended.isEmpty())
+            text += inFlow;
+        else if (cell(contract_list::col::流转通过) != QStringLiteral("False"))
+            text += QStringLiteral("】审批通过！\r\n\r\n你可以去做合同生效处理！");
+        else
+            text += QStringLiteral("】审批没有通过！");
+        inform(text);
+    }
+    for (QPushButton *b : {Command7, Command8, Command9, Command2})
+        b->setEnabled(true);
+    if (status == QStringLiteral("未提交"))
+        Command5->setEnabled(true);
+    updateNewButton();
+}
+
+void frm合同管理::MSFlexGrid1_DblClick() { Command2_Click(); }
+
+void frm合同管理::MSFlexGrid1_MouseDown(int, int, double x, double y)
+{
+    m_settingRow = true;
+    contract_list::sortByHeader(*MSFlexGrid1, x, y);
+    m_settingRow = false;
+}
+
+// ------------------------------------------------------------------ the main list and its filter
+
+void frm合同管理::Command6_Click()
+{
+    Picture1->setEnabled(false);
+    MSFlexGrid1->setEnabled(false);
+    Picture4->move((width() - Picture4->width()) / 2, (height() - Picture4->height()) / 2);
+    Picture4->show();
+    Picture4->raise();
+}
+
+void frm合同管理::Combo1_Click()
+{
+    try {
+        QString sql = QStringLiteral("SELECT 合同类型编号, 合同类别, 合同类型 FROM 合同类型");
+        QVariantList params;
+        if (Combo1->currentText() != QStringLiteral("全部")) {
+            sql += QStringLiteral(" WHERE 合同类别 = ?");
+            params << Combo1->currentText();
+        }
+        sql += QStringLiteral(" ORDER BY 合同类型编号");
+        QSqlQuery q = db::exec(sql, params);
+        List2->clear();
+        while (q.next()) {
+            auto *item = new QListWidgetItem(q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString()
+                                                 + QLatin1Char('\t') + q.value(2).toString(),
+                                             List2);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+        }
+    } catch (const std::exception &e) {
+        common::ErrorNumberMessage(e);
+    }
+    Check2->setChecked(true);
+    Check2_Click();
+}
+
+void frm合同管理::Check2_Click()
+{
+    const Qt::CheckState state = Check2->isChecked() ? Qt::Checked : Qt::Unchecked;
+    for (int i = 0; i < List2->count(); ++i)
+        List2->item(i)->setCheckState(state);
+}
+
+QStringList frm合同管理::tickedTypeCodes() const
+{
+    QStringList codes;
+    for (int i = 0; i < List2->count(); ++i)
+        if (List2->item(i)->checkState() == Qt::Checked)
+            codes << List2->item(i)->text().section(QLatin1Char(' '), 0, 0);
+    return codes;
+}
+
+void frm合同管理::Check1_Click()
+{
+    cutGridToHeader();
+    updateNewButton();
+    Command18_Click();
+}
+
+void frm合同管理::Command18_Click()
+{
+    SelectedTypeCodes = tickedTypeCodes();
+    if (SelectedTypeCodes.isEmpty()) {
+        inform(QStringLiteral("请勾选合同类别！"));
+        return;
+    }
+    loadFilteredContractList(Command18Tag);
+    Command17_Click();
+}
+
+void frm合同管理::Command17_Click() { Image1_Click(1); }
+
+void frm合同管理::Image1_Click(int index)
+{
+    if (index != 1)
+        return;
+    Picture4->hide();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    Picture1->setEnabled(true);
+    MSFlexGrid1->setEnabled(true);
+}
+
+void frm合同管理::LoadFilteredContractList() { loadFilteredContractList({}); }
+
+void frm合同管理::loadFilteredContractList(const QString &reselect)
+{
+    if (rightsMode() == RightsMode::Undecided)
+        return;
+    SelectedTypeCodes = tickedTypeCodes();
+    int statusOption = -1;
+    for (int i = 0; i < 9 && statusOption < 0; ++i)
+        if (Option6[size_t(i)]->isChecked())
+            statusOption = i;
+    const QString caption = statusOption >= 0 ? Option6[size_t(statusOption)]->text() : QString();
+
+    BusyPointer busy;
+    cutGridToHeader();
+    contract_list::resetContractColumnWidths(*MSFlexGrid1);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    Picture6->hide();
+    try {
+        contract_list::MainListFilter filter;
+        filter.scope = listScope();
+        filter.statusOption = statusOption;
+        filter.category = Combo1->currentText();
+        filter.typeCodes = SelectedTypeCodes;
+        filter.today = QDate::currentDate();
+        const contract_list::ContractList list = contract_list::loadMainList(filter);
+        if (list.noRight) {
+            busy.restore();
+            inform(QStringLiteral("您没有这个部门的合同事务的处理权限！"));
+            return;
+        }
+        showRows(list, true);
+        Label1[2]->setText(QStringLiteral("共有【%1】份【%2】").arg(list.rows.size()).arg(caption));
+        busy.restore();
+        if (list.rows.empty())
+            return;
+        int row = 1;
+        if (!reselect.isEmpty())
+            for (int r = 1; r < MSFlexGrid1->Rows(); ++r)
+                if (MSFlexGrid1->TextMatrix(r, contract_list::col::合同编号) == reselect) {
+                    row = r;
+                    break;
+                }
+        selectRow(row);
+        rowHandling(true);
+    } catch (const std::exception &e) {
+        busy.restore();
+        MSFlexGrid1->setRedraw(true);
+        common::ErrorNumberMessage(e);
+    }
+}
+
+bool frm合同管理::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Picture4 || watched == Label7[0]) {
+        auto *w = static_cast<QWidget *>(watched);
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            const QPoint p = w->mapTo(Picture4, static_cast<QMouseEvent *>(event)->position().toPoint());
+            PanelDragX = p.x();
+            PanelDragY = p.y();
+            PanelDragging = true;
+            return true;
+        }
+        case QEvent::MouseMove:
+            if (PanelDragging) {
+                const QPoint p = w->mapTo(Picture4, static_cast<QMouseEvent *>(event)->position().toPoint());
+                Picture4->move(Picture4->x() + p.x() - PanelDragX, Picture4->y() + p.y() - PanelDragY);
+                return true;
+            }
+            break;
+        case QEvent::MouseButtonRelease:
+            PanelDragging = false;
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ------------------------------------------------------------------ the option panel
+
+void frm合同管理::Command1_Click()
+{
+    try {
+        LoadContractList();
+    } catch (const std::exception &e) {
+        common::ErrorNumberMessage(e);
+    }
+    Command11_Click();
+}
+
+void frm合同管理::Command11_Click() { Picture2->hide(); }
+
+void frm合同管理::Option3_Click(int index)
+{
+    Frame2->setEnabled(false);
+    if (index == 0) {
+        Label1[3]->hide();
+        Text2->hide();
+        return;
+    }
+    const int top = Option3[size_t(index)]->y();
+    Label1[3]->move(Label1[3]->x(), top + twipsY(60));
+    Label1[3]->setEnabled(true);
+    Label1[3]->show();
+    Text2->move(Text2->x(), top);
+    Text2->show();
+    Text2->setFocus();
+}
+
+void frm合同管理::Option1_Click(int index)
+{
+    Frame2->setEnabled(index == 0);
+    Label1[3]->hide();
+    Text2->hide();
+}
+
+void frm合同管理::Option2_Click()
+{
+    Frame2->setEnabled(false);
+    Label1[3]->hide();
+    Text2->hide();
+}
+
+void frm合同管理::Option4_Click() { Option2_Click(); }
+
+void frm合同管理::LoadContractList()
+{
+    if (rightsMode() == RightsMode::Undecided)
+        return;
+    contract_list::OptionListFilter filter;
+    filter.scope = listScope();
+    filter.today = QDate::currentDate();
+    if (Option3[1]->isChecked())
+        filter.list = contract_list::OptionList::PaymentsDue;
+    else if (Option3[2]->isChecked())
+        filter.list = contract_list::OptionList::ReceiptsDue;
+    else if (Option3[3]->isChecked())
+        filter.list = contract_list::OptionList::EndingSoon;
+    else if (Option1[0]->isChecked())
+        filter.list = contract_list::OptionList::Ended;
+    else if (Option1[1]->isChecked())
+        filter.list = contract_list::OptionList::PastEnd;
+    else if (Option4->isChecked())
+        filter.list = contract_list::OptionList::Signing;
+    else if (Option2->isChecked())
+        filter.list = contract_list::OptionList::All;
+    else
+        filter.list = contract_list::OptionList::InForce;
+    filter.range = Option5[1]->isChecked()   ? contract_list::EndedRange::End
+                   : Option5[2]->isChecked() ? contract_list::EndedRange::Suspension
+                                             : contract_list::EndedRange::Effective;
+    filter.from = DTPicker1->date();
+    filter.to = DTPicker2->date();
+
+    // The day count: the whole number the text begins with (0 when it begins with none).
+    const common::DecimalText n = common::readLeadingNumber(Text2->text());
+    bool ok = true;
+    const qint64 days = n.integerDigits.isEmpty() ? 0 : n.integerDigits.toLongLong(&ok);
+    const QDate limit = ok && days < 10000000 ? filter.today.addDays(n.negative ? -days : days) : QDate();
+    if (!limit.isValid() || limit.year() < 1753 || limit.year() > 9999) {
+        inform(QStringLiteral("天数范围超出了日期的范围，请重新输入！"));
+        return;
+    }
+    filter.days = int(n.negative ? -days : days);
+
+    BusyPointer busy;
+    Picture6->hide();
+    setRowActionsEnabled(false);
+    const contract_list::ContractList list = contract_list::loadOptionList(filter);
+    if (list.noRight) {
+        busy.restore();
+        if (filter.scope.allDepartments)
+            Prompt::show(QStringLiteral("您没有这个部门的合同事务的处理权限"));
+        else
+            inform(QStringLiteral("您没有这个部门的合同事务的处理权限！"));
+        return;
+    }
+    showRows(list, false);
+    Label1[2]->setText(QStringLiteral("共有【%1】份合同").arg(list.rows.size()));
+    if (MSFlexGrid1->Rows() > 1) {
+        m_settingRow = true;
+        MSFlexGrid1->setRow(MSFlexGrid1->Rows() - 1);
+        m_settingRow = false;
+        // The row actions wait until the user chooses a row.
+        m_handledRow = -1;
+    }
+}
+
+// ------------------------------------------------------------------ actions
+
+void frm合同管理::Command2_Click()
+{
+    grid::FlexGrid &g = *MSFlexGrid1;
+    if (g.Rows() <= 1 || g.Row() < 1)
+        return;
+    const int r = g.Row();
+    bool mayDraft = false;
+    if (rightsMode() != RightsMode::AllDepartments) {
+        mayDraft = 有起草权限();
+        if (!MayViewContract) {
+            inform(QStringLiteral("您没有合同查看权限！"));
+            return;
+        }
+    }
+    Command18Tag = g.TextMatrix(r, contract_list::col::合同编号);
+    shell::ContractFormRequest request;
+    request.deptCode = g.TextMatrix(r, contract_list::deptCodeCol(g));
+    request.deptName = g.TextMatrix(r, contract_list::col::所属部门);
+    request.contractNumber = Command18Tag;
+    request.contractId = g.TextMatrix(r, contract_list::contractIdCol(g)).toInt();
+    if (rightsMode() == RightsMode::AllDepartments) {
+        request.mode = QStringLiteral("修改");
+    } else {
+        request.mode = mayDraft ? QStringLiteral("修改") : QStringLiteral("查看");
+        request.permittedTypes = mayDraft ? HandlerRights.draftTypesIn(request.deptCode) : HandlerRights.typesIn(request.deptCode);
+    }
+    try {
+        shell::openContractForm(request);
+    } catch (const std::exception &e) {
+        common::ErrorNumberMessage(e);
+    }
+}
+
+void frm合同管理::Command3_Click()
+{
+    Command18Tag.clear();
+    updateNewButton();
+    if (!Command3->isEnabled())
+        return;
+    shell::ContractFormRequest request;
+    request.mode = QStringLiteral("新增");
+    request.deptCode = Text1Tag;
+    request.deptName = departmentName();
+    if (rightsMode() == RightsMode::Handler)
+        request.permittedTypes = HandlerRights.draftTypesIn(Text1Tag);
+    try {
+        shell::openContractForm(request);
+    } catch (const std::exception &e) {
+        common::ErrorNumberMessage(e);
+    }
+}
+
+void frm合同管理::Command5_Click()
+{
+    grid::FlexGrid &g = *MSFlexGrid1;
+    if (g.Rows() <= 1 || g.Row() < 1)
+        return;
+    const int r = g.Row();
+    const QString refused = QStringLiteral("已经提交、流转结束或流转通过的合同不能删除！");
+    try {
+        if (Prompt::show(QStringLiteral("您确定要删除该合同吗？"), kSystemPrompt, PromptIcon::Question,
+                         platform::PromptButtons::YesNo)
+            == platform::PromptAnswer::Yes) {
+            if (!g.TextMatrix(r, contract_list::col::流转结束日期).isEmpty()
+                || !g.TextMatrix(r, contract_list::col::提交日期).isEmpty()) {
+                inform(refused);
+                return;
+            }
+            if (contract_list::deleteUnsubmittedContract(g.TextMatrix(r, contract_list::col::合同编号))
+                == contract_list::DeleteOutcome::Submitted) {
+                inform(refused);
+                return;
+            }
+        }
+        LoadContractList();
+    } catch (const std::exception &e) {
+        common::ErrorNumberDescriptionMessage(e);
+    }
+}
+
+void frm合同管理::Command7_Click()
+{
+    grid::FlexGrid &g = *MSFlexGrid1;
+    if (g.Rows() <= 1 || g.Row() < 1)
+        return;
+    if (g.TextMatrix(g.Row(), contract_list::col::合同状态) != QStringLiteral("履行中")) {
+        inform(QStringLiteral("合同状态不是【履行中】，不能进行收付款操作！"));
+        return;
+    }
+    // The window follows the row's own category.
+    shell::WindowRegistry::open(g.TextMatrix(g.Row(), contract_list::col::合同性质) == QStringLiteral("付款合同")
+                                    ? QStringLiteral("frm合同付款处理")
+                                    : QStringLiteral("frm合同收款"));
+}
+
+void frm合同管理::Command8_Click()
+{
+    if (MSFlexGrid1->Rows() > 1)
+        shell::WindowRegistry::open(QStringLiteral("frm合同履行计划"));
+}
+
+void frm合同管理::Command9_Click()
+{
+    if (MSFlexGrid1->Rows() > 1)
+        shell::WindowRegistry::open(QStringLiteral("frm合同到期处理"));
+}
+
+void frm合同管理::Command10_Click()
+{
+    frmToExcel *w = frmToExcel::instance();
+    w->Config(MSFlexGrid1, QStringLiteral("合同列表"), Text1->text() + QStringLiteral("合同信息"));
+    w->show();
+    w->raise();
+}
+
+void frm合同管理::Command13_Click()
+{
+    inform(QStringLiteral("“%1”在本版本中尚未提供。").arg(Command13->text()));
+}
+
+void frm合同管理::Command19_Click()
+{
+    inform(QStringLiteral("“%1”在本版本中尚未提供。").arg(Command19->text()));
+}
+
+void frm合同管理::Command4_Click()
+{
+    RightsDecided = false;
+    close();
+}

@@ -1,0 +1,112 @@
+#include "contract_list/handlerrights.h"
+
+#include "db/query.h"
+
+namespace contract_list {
+
+QString rightsTag(RightsMode mode)
+{
+    switch (mode) {
+    case RightsMode::AllDepartments: return QStringLiteral("1");
+    case RightsMode::Handler: return QStringLiteral("0");
+    case RightsMode::Undecided: break;
+    }
+    return {};
+}
+
+HandlerRights HandlerRights::load(const QString &deptCode, const QString &postCode)
+{
+    QSqlQuery q = db::exec(QStringLiteral(
+        "SELECT 合同事务处理人合同类型授权.合同类型, 合同事务处理人覆盖部门.部门, 合同事务处理人.起草, 合同事务处理人.查看"
+        " FROM 合同事务处理人"
+        " INNER JOIN 合同事务处理人覆盖部门 ON 合同事务处理人.ID = 合同事务处理人覆盖部门.处理人ID"
+        " INNER JOIN 合同事务处理人合同类型授权 ON 合同事务处理人.ID = 合同事务处理人合同类型授权.处理人ID"
+        " WHERE 合同事务处理人.部门 = ? AND 合同事务处理人.岗位 = ?"),
+        {deptCode, postCode});
+    std::vector<HandlerRight> entries;
+    while (q.next()) {
+        HandlerRight r;
+        r.TypeCode = q.value(0).toString();
+        r.DeptCode = q.value(1).toString();
+        r.Flags = (q.value(3).toInt() != 0 ? MayView : 0) | (q.value(2).toInt() != 0 ? MayDraft : 0);
+        if (r.Flags != 0 && !r.DeptCode.isEmpty() && !r.TypeCode.isEmpty())
+            entries.push_back(r);
+    }
+    return HandlerRights(std::move(entries));
+}
+
+bool HandlerRights::hasAllDepartmentsRight(const QString &deptCode, const QString &postCode)
+{
+    return db::exists(QStringLiteral("SELECT 类型 FROM 专项审核权限表 WHERE 类型 = ? AND 部门代号 = ? AND 岗位代号 = ?"),
+                      {QStringLiteral("合同管理"), deptCode, postCode});
+}
+
+bool HandlerRights::covers(const QString &deptCode) const
+{
+    for (const HandlerRight &r : m_entries)
+        if (r.DeptCode == deptCode)
+            return true;
+    return false;
+}
+
+QStringList HandlerRights::typesIn(const QString &deptCode) const
+{
+    QStringList types;
+    for (const HandlerRight &r : m_entries)
+        if (r.DeptCode == deptCode && !types.contains(r.TypeCode))
+            types << r.TypeCode;
+    return types;
+}
+
+QStringList HandlerRights::draftTypesIn(const QString &deptCode) const
+{
+    QStringList types;
+    for (const HandlerRight &r : m_entries)
+        if (r.DeptCode == deptCode && (r.Flags & MayDraft) && !types.contains(r.TypeCode))
+            types << r.TypeCode;
+    return types;
+}
+
+std::vector<DepartmentTypes> HandlerRights::byDepartment() const
+{
+    std::vector<DepartmentTypes> out;
+    for (const HandlerRight &r : m_entries) {
+        auto it = std::find_if(out.begin(), out.end(), [&](const DepartmentTypes &d) { return d.deptCode == r.DeptCode; });
+        if (it == out.end()) {
+            out.push_back({r.DeptCode, {}});
+            it = out.end() - 1;
+        }
+        if (!it->typeCodes.contains(r.TypeCode))
+            it->typeCodes << r.TypeCode;
+    }
+    return out;
+}
+
+int HandlerRights::flagsFor(const QString &deptCode, const QString &typeCode) const
+{
+    int flags = 0;
+    for (const HandlerRight &r : m_entries)
+        if (r.DeptCode == deptCode && r.TypeCode == typeCode)
+            flags |= r.Flags;
+    return flags;
+}
+
+SqlCondition HandlerRights::contractCondition(const QString &deptCode) const
+{
+    SqlCondition c;
+    QStringList alternatives;
+    for (const DepartmentTypes &d : byDepartment()) {
+        if (!deptCode.isEmpty() && d.deptCode != deptCode)
+            continue;
+        alternatives << QStringLiteral("(合同信息.对应部门 = ? AND 合同信息.合同类型 IN (%1))")
+                            .arg(db::placeholders(d.typeCodes.size()));
+        c.params << d.deptCode;
+        for (const QString &t : d.typeCodes)
+            c.params << t;
+    }
+    c.sql = alternatives.isEmpty() ? QStringLiteral(" AND 1 = 0")
+                                   : QStringLiteral(" AND (%1)").arg(alternatives.join(QStringLiteral(" OR ")));
+    return c;
+}
+
+} // namespace contract_list

@@ -1,0 +1,412 @@
+#include "listfixture.h"
+
+#include "common/errors.h"
+#include "contract_list/contractdelete.h"
+#include "db/query.h"
+#include "grid/flexgrid.h"
+#include "grid/frmtoexcel.h"
+#include "shell/childwindows.h"
+#include "shell/mdiform1.h"
+#include "support/testmain.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+
+using testing_support::TestDb;
+
+namespace {
+
+const QString D01 = QStringLiteral("D01");
+const QString P01 = QStringLiteral("P01");
+const QString T1 = QStringLiteral("T1");
+
+// Every row of the tables that hang on a contract, for the contract of that number and ID.
+int dependentRows(const QString &number, int id)
+{
+    int n = 0;
+    for (const QString &table : {QStringLiteral("合同标的表"), QStringLiteral("合同付款计划表"), QStringLiteral("合同收款计划表"),
+                                 QStringLiteral("合同履行计划表")})
+        n += TestDb::value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 合同编号 = ?").arg(table), {number}).toInt();
+    n += TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同单元信息 WHERE 合同ID = ?"), {id}).toInt();
+    n += TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同相关方设置 WHERE 合同id = ?"), {id}).toInt();
+    n += TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同信息附件 WHERE 合同ID = ?"), {id}).toInt();
+    n += TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同履行情况附件 WHERE 计划ID IN (SELECT ID FROM 合同履行计划表 WHERE 合同编号 = ?)"),
+                       {number})
+             .toInt();
+    return n;
+}
+
+void addDependents(const QString &number, int id)
+{
+    TestDb::insert(QStringLiteral("合同标的表"), {{QStringLiteral("合同编号"), number}, {QStringLiteral("标的名称"), QStringLiteral("绿化养护")}});
+    TestDb::insert(QStringLiteral("合同单元信息"), {{QStringLiteral("合同ID"), id}});
+    TestDb::insert(QStringLiteral("合同相关方设置"), {{QStringLiteral("合同id"), id},
+                                                  {QStringLiteral("单位属性"), QStringLiteral("乙方")},
+                                                  {QStringLiteral("单位名称"), QStringLiteral("青禾园林工程有限公司")}});
+    TestDb::insert(QStringLiteral("合同信息附件"), {{QStringLiteral("合同ID"), id}, {QStringLiteral("名称"), QStringLiteral("合同.pdf")}});
+    ListFixture::paymentPlan(number, QStringLiteral("2024-06-30 00:00:00"), 100, 100);
+    ListFixture::receiptPlan(number, QStringLiteral("2024-06-30 00:00:00"), 100, 100);
+    const QVariant node = db::insertRow(QStringLiteral("合同履行计划表"), {QStringLiteral("合同编号"), QStringLiteral("阶段")},
+                                        {number, QStringLiteral("进场")});
+    TestDb::insert(QStringLiteral("合同履行情况附件"), {{QStringLiteral("计划ID"), node}, {QStringLiteral("文件名"), QStringLiteral("a.jpg")}});
+}
+
+} // namespace
+
+class RowActionsTest : public QObject {
+    Q_OBJECT
+private slots:
+    // A click on a row takes over its department and decides the actions; a row being signed tells
+    // where its approval stands.
+    void rowClick_data()
+    {
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QVariant>("flowEnded");
+        QTest::addColumn<QVariant>("passed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("rowActions"); // 付款/收款, 履行计划, 到期/中止
+        QTest::addColumn<bool>("remove");
+        const QVariant none;
+        const QVariant ended = QStringLiteral("2024-03-10 16:30:00");
+        QTest::newRow("in flow, every department") << "all" << "签约中" << none << none
+                                                   << "合同编号【N HTSP-1】在流转之中，请等待审批结果！" << true << false;
+        QTest::newRow("in flow, drafting handler") << "draft" << "签约中" << none << none
+                                                   << "合同编号【N HTSP-1】在流转中，请等待审批结果！" << true << false;
+        QTest::newRow("approved, outcome Null") << "all" << "签约中" << ended << none
+                                                << "合同编号【N HTSP-1】审批通过！\r\n\r\n你可以去做合同生效处理！" << true << false;
+        QTest::newRow("approved") << "draft" << "签约中" << ended << QVariant(1)
+                                  << "合同编号【N HTSP-1】审批通过！\r\n\r\n你可以去做合同生效处理！" << true << false;
+        QTest::newRow("refused") << "all" << "签约中" << ended << QVariant(0) << "合同编号【N HTSP-1】审批没有通过！" << true << false;
+        QTest::newRow("unsubmitted may be deleted") << "draft" << "未提交" << none << none << QString() << true << true;
+        QTest::newRow("in force") << "all" << "履行中" << none << none << QString() << true << false;
+        QTest::newRow("viewing handler: open only") << "view" << "签约中" << none << none << QString() << false << false;
+    }
+    void rowClick()
+    {
+        QFETCH(QString, rights);
+        QFETCH(QString, status);
+        QFETCH(QVariant, flowEnded);
+        QFETCH(QVariant, passed);
+        ListFixture f;
+        ListFixture::signIn();
+        if (rights == "all")
+            ListFixture::specialRight(D01, P01);
+        else
+            ListFixture::handler(D01, P01, rights == "draft", true, {D01, QStringLiteral("D10")}, {QStringLiteral("S1")});
+        ListFixture::contract("first", D01, QStringLiteral("S1"), "履行中", {{"合同起始日期", "2024-06-01"}});
+        ListFixture::contract("N", QStringLiteral("D10"), QStringLiteral("S1"), status,
+                              {{"行政审批编号", "HTSP-1"}, {"流转结束日期", flowEnded}, {"流转通过", passed}});
+        frm合同管理 *w = f.open();
+        w->Option6[8]->setChecked(true);
+        w->Check1->click();
+        QCOMPARE(f.numbers(), (QStringList{"first", "N"}));
+        f.prompts.clear();
+        w->Command7->setText(QStringLiteral("合同付款处理"));
+        f.clickRow(2);
+        QFETCH(QString, message);
+        QCOMPARE(f.prompts.texts(), message.isEmpty() ? QStringList{} : QStringList{message});
+        QCOMPARE(w->Text1->text(), QStringLiteral("D10 东湖管理处"));
+        QCOMPARE(w->Text1Tag, QStringLiteral("D10"));
+        QCOMPARE(f.grid()->Col(), 0);
+        QCOMPARE(f.grid()->ColSel(), f.grid()->Cols() - 1);
+        QFETCH(bool, rowActions);
+        QCOMPARE(w->Command7->isEnabled(), rowActions);
+        QCOMPARE(w->Command8->isEnabled(), rowActions);
+        QCOMPARE(w->Command9->isEnabled(), rowActions);
+        QTEST(w->Command5->isEnabled(), "remove");
+        QVERIFY(w->Command2->isEnabled());
+        QCOMPARE(w->Command7->text(), rowActions ? QStringLiteral("合同收款处理") : QStringLiteral("合同付款处理"));
+    }
+
+    // A row reached by the keys gets its handling as well, without the status message.
+    void keysMoveTheActionsAlong()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::handler(D01, P01, true, true, {D01}, {T1});
+        ListFixture::handler(D01, P01, false, true, {D01}, {QStringLiteral("T2")});
+        ListFixture::contract("A", D01, T1, "未提交", {{"合同起始日期", "2024-06-01"}});
+        ListFixture::contract("B", D01, QStringLiteral("T2"), "签约中", {{"合同起始日期", "2024-05-01"}});
+        frm合同管理 *w = f.open();
+        w->Option6[8]->setChecked(true);
+        w->Command18_Click();
+        QVERIFY(w->Command5->isEnabled() && w->Command7->isEnabled());
+        QTest::keyClick(f.grid(), Qt::Key_Down);
+        QCOMPARE(f.grid()->Row(), 2);
+        QVERIFY(!w->Command5->isEnabled());
+        QVERIFY(!w->Command7->isEnabled()); // B is the viewing type
+        QVERIFY(f.prompts.texts().isEmpty());
+    }
+
+    // 修改/查看 (and the double-click) opens the record form for the row's contract, in the mode the
+    // row's pair of rights allows, with the types the form may offer.
+    void openContract_data()
+    {
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QStringList>("types");
+        QTest::newRow("every department") << "all" << "修改" << QStringList{};
+        QTest::newRow("draft and view") << "both" << "修改" << QStringList{T1};
+        QTest::newRow("view only") << "view" << "查看" << QStringList{T1, QStringLiteral("T2")};
+        QTest::newRow("draft without view") << "draft" << QString() << QStringList{};
+    }
+    void openContract()
+    {
+        QFETCH(QString, rights);
+        ListFixture f;
+        ListFixture::signIn();
+        if (rights == "all") {
+            ListFixture::specialRight(D01, P01);
+        } else {
+            ListFixture::handler(D01, P01, rights != "view", rights != "draft", {D01}, {T1});
+            ListFixture::handler(D01, P01, false, true, {D01}, {QStringLiteral("T2")});
+        }
+        const int id = ListFixture::contract("HT-1", D01, T1, "履行中");
+        frm合同管理 *w = f.open();
+        f.doubleClickRow(1);
+        QFETCH(QString, mode);
+        if (mode.isEmpty()) {
+            QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("您没有合同查看权限！")});
+            QVERIFY(f.requests.isEmpty());
+            return;
+        }
+        QCOMPARE(f.requests.size(), 1);
+        const shell::ContractFormRequest &r = f.requests.first();
+        QCOMPARE(r.mode, mode);
+        QTEST(r.permittedTypes, "types");
+        QCOMPARE(r.contractNumber, QStringLiteral("HT-1"));
+        QCOMPARE(r.contractId, id);
+        QCOMPARE(r.deptCode, D01);
+        QCOMPARE(r.deptName, QStringLiteral("合同管理部"));
+        QCOMPARE(w->Command18Tag, QStringLiteral("HT-1"));
+        w->Command2->click();
+        QCOMPARE(f.requests.size(), 2);
+    }
+
+    // 新增 is offered where the post may draw up, and passes only the types it may draw up there.
+    void newContract()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::handler(D01, P01, true, true, {D01}, {T1});
+        ListFixture::handler(D01, P01, false, true, {D01, QStringLiteral("D03")}, {QStringLiteral("T2")});
+        frm合同管理 *w = f.open();
+        w->Command18Tag = QStringLiteral("old");
+        QVERIFY(w->Command3->isEnabled());
+        w->Command3->click();
+        QCOMPARE(f.requests.size(), 1);
+        QCOMPARE(f.requests.first().mode, QStringLiteral("新增"));
+        QCOMPARE(f.requests.first().deptCode, D01);
+        QCOMPARE(f.requests.first().deptName, QStringLiteral("合同管理部"));
+        QCOMPARE(f.requests.first().permittedTypes, QStringList{T1});
+        QVERIFY(w->Command18Tag.isEmpty());
+
+        w->TreeView1_NodeClick(common::findDepartmentNode(w->TreeView1, QStringLiteral("D03")));
+        QVERIFY(!w->Command3->isEnabled());
+        w->Command3_Click();
+        QCOMPARE(f.requests.size(), 1);
+    }
+
+    // Without the record form the actions say it is not there yet.
+    void recordFormMissing()
+    {
+        ListFixture f;
+        shell::setContractFormOpener({});
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        f.open()->Command3->click();
+        QCOMPARE(f.prompts.texts(), QStringList{shell::WindowRegistry::notAvailableText(QStringLiteral("Frm合同信息"))});
+    }
+
+    // The money button opens the payment or the receipt window by the row's own category, only
+    // for a contract in force; a window nobody offers yet is said to be missing.
+    void moneyAndPlanWindows()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        ListFixture::contract("pay", D01, T1, "履行中", {{"合同起始日期", "2024-06-01"}});
+        ListFixture::contract("get", D01, QStringLiteral("S1"), "履行中", {{"合同起始日期", "2024-05-01"}});
+        ListFixture::contract("stop", D01, T1, "履行中 ", {{"合同起始日期", "2024-04-01"}});
+        frm合同管理 *w = f.open();
+        w->Option6[8]->setChecked(true);
+        w->Command18_Click();
+        QCOMPARE(f.numbers(), (QStringList{"pay", "get", "stop"}));
+        w->Command7->click();
+        f.grid()->setRow(2); // selected without the click handling: the caption still says payment
+        w->Command7_Click();
+        w->Command8_Click();
+        w->Command9_Click();
+        QCOMPARE(f.openedWindows, (QStringList{"frm合同付款处理", "frm合同收款", "frm合同履行计划", "frm合同到期处理"}));
+        f.clickRow(3);
+        w->Command7->click();
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("合同状态不是【履行中】，不能进行收付款操作！")});
+
+        shell::WindowRegistry::remove(QStringLiteral("frm合同付款处理"));
+        f.clickRow(1);
+        w->Command7->click();
+        QCOMPARE(f.prompts.texts().last(), shell::WindowRegistry::notAvailableText(QStringLiteral("frm合同付款处理")));
+
+        // With the header row only, the row actions do nothing.
+        f.prompts.clear();
+        f.openedWindows.clear();
+        w->Option6[6]->setChecked(true);
+        w->Command18_Click();
+        QCOMPARE(f.grid()->Rows(), 1);
+        for (auto action : {&frm合同管理::Command2_Click, &frm合同管理::Command5_Click, &frm合同管理::Command7_Click,
+                            &frm合同管理::Command8_Click, &frm合同管理::Command9_Click})
+            (w->*action)();
+        QVERIFY(f.prompts.texts().isEmpty() && f.openedWindows.isEmpty() && f.requests.isEmpty());
+
+        // The export takes the grid with the department box's text as its title.
+        w->Command10->click();
+        QVERIFY(frmToExcel::exists());
+        QCOMPARE(frmToExcel::instance()->Text1[1]->text(), QStringLiteral("D01 合同管理部合同信息"));
+        QCOMPARE(frmToExcel::instance()->Text1[2]->text(), QStringLiteral("合同列表"));
+        QCOMPARE(frmToExcel::instance()->SourceGrid.data(), f.grid());
+        delete frmToExcel::instance();
+    }
+};
+REGISTER_TEST(RowActionsTest);
+
+class DeleteTest : public QObject {
+    Q_OBJECT
+private slots:
+    // The contract goes with every row that hangs on it, in one transaction; another contract's
+    // rows stay; a contract submitted meanwhile, or unknown, is left alone.
+    void deleteUnsubmittedContract()
+    {
+        TestDb tdb;
+        ListFixture::organisation();
+        const int gone = ListFixture::contract("gone", D01, T1, "未提交");
+        const int kept = ListFixture::contract("kept", D01, T1, "未提交");
+        addDependents("gone", gone);
+        addDependents("kept", kept);
+        QCOMPARE(dependentRows("gone", gone), 8);
+
+        QCOMPARE(contract_list::deleteUnsubmittedContract("gone"), contract_list::DeleteOutcome::Deleted);
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 1);
+        QCOMPARE(dependentRows("gone", gone), 0);
+        QCOMPARE(dependentRows("kept", kept), 8);
+        QCOMPARE(contract_list::deleteUnsubmittedContract("gone"), contract_list::DeleteOutcome::NotFound);
+
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 提交日期 = '2024-03-03 09:15:00' WHERE ID = ?"), {kept});
+        QCOMPARE(contract_list::deleteUnsubmittedContract("kept"), contract_list::DeleteOutcome::Submitted);
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 提交日期 = NULL, 流转结束日期 = '2024-03-03' WHERE ID = ?"), {kept});
+        QCOMPARE(contract_list::deleteUnsubmittedContract("kept"), contract_list::DeleteOutcome::Submitted);
+        QCOMPARE(dependentRows("kept", kept), 8);
+
+        // A failure part way leaves everything as it was.
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 流转结束日期 = NULL WHERE ID = ?"), {kept});
+        db::execute(QStringLiteral("DROP TABLE 合同履行情况附件"));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, contract_list::deleteUnsubmittedContract("kept"));
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 1);
+        QCOMPARE(TestDb::count(QStringLiteral("合同标的表")), 1);
+    }
+
+    // The list's delete: a question first; either answer reloads the grid with the option panel's
+    // list; a row that the grid or the database shows as submitted is refused.
+    void deleteFromTheList()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        const int a = ListFixture::contract("A", D01, T1, "未提交", {{"合同起始日期", "2024-06-01"}});
+        ListFixture::contract("B", D01, T1, "未提交", {{"合同起始日期", "2024-05-01"}});
+        ListFixture::contract("C", D01, T1, "未提交", {{"合同起始日期", "2024-04-01"}, {"流转结束日期", "2024-04-02"}});
+        ListFixture::contract("D", D01, T1, "审批中", {{"合同起始日期", "2024-03-01"}});
+        addDependents("A", a);
+        frm合同管理 *w = f.open();
+        w->Option6[3]->setChecked(true);
+        w->Command18_Click();
+        QCOMPARE(f.numbers(), (QStringList{"A", "B", "C"}));
+
+        f.prompts.script({platform::PromptAnswer::No});
+        w->Command5->click();
+        QCOMPARE(f.prompts.messages().first().text, QStringLiteral("您确定要删除该合同吗？"));
+        QCOMPARE(f.prompts.messages().first().buttons, platform::PromptButtons::YesNo);
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 4);
+        QCOMPARE(f.numbers(), (QStringList{"A", "B", "C"})); // the option panel's list: in force, unsubmitted, signing
+        QVERIFY(!w->Command5->isEnabled() && !w->Command7->isEnabled());
+
+        f.clickRow(f.numbers().indexOf("A") + 1);
+        f.prompts.clear();
+        f.prompts.script({platform::PromptAnswer::Yes});
+        w->Command5->click();
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("您确定要删除该合同吗？")});
+        QVERIFY(!f.numbers().contains("A"));
+        QCOMPARE(dependentRows("A", a), 0);
+
+        // Submitted from elsewhere after the list was loaded.
+        f.clickRow(f.numbers().indexOf("B") + 1);
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 提交日期 = '2024-06-01 10:00:00' WHERE 合同编号 = 'B'"));
+        f.prompts.clear();
+        f.prompts.script({platform::PromptAnswer::Yes});
+        w->Command5_Click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("已经提交、流转结束或流转通过的合同不能删除！"));
+        // The grid shows an ended flow.
+        f.clickRow(f.numbers().indexOf("C") + 1);
+        f.prompts.clear();
+        f.prompts.script({platform::PromptAnswer::Yes});
+        w->Command5_Click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("已经提交、流转结束或流转通过的合同不能删除！"));
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 3);
+
+        // A failing delete is reported as number and text under the program's name.
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 提交日期 = NULL WHERE 合同编号 = 'B'"));
+        db::execute(QStringLiteral("DROP TABLE 合同标的表"));
+        f.clickRow(f.numbers().indexOf("B") + 1);
+        f.prompts.clear();
+        f.prompts.script({platform::PromptAnswer::Yes});
+        w->Command5_Click();
+        QCOMPARE(f.prompts.messages().last().title, common::programFileName());
+        QVERIFY(f.prompts.texts().last().contains(QStringLiteral("合同标的表")));
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 3);
+    }
+};
+REGISTER_TEST(DeleteTest);
+
+// From the main window's menu to the list, a contract opened, a new one made and found again.
+class ListRoadTest : public QObject {
+    Q_OBJECT
+private slots:
+    void fromTheMenu()
+    {
+        ListFixture f;
+        ListFixture::signIn(QStringLiteral("D10"), QStringLiteral("P10"), QStringLiteral("1004"));
+        ListFixture::handler(QStringLiteral("D10"), QStringLiteral("P10"), true, true, {QStringLiteral("D10")}, {T1});
+        ListFixture::contract("mine", QStringLiteral("D10"), T1, "履行中");
+        ListFixture::contract("other type", QStringLiteral("D10"), QStringLiteral("T2"), "履行中");
+        ListFixture::contract("other department", D01, T1, "履行中");
+        shell::WindowRegistry::add(QStringLiteral("frm合同管理"), [] { shell::ChildWindows::show(frm合同管理::instance()); });
+        auto *main = shell::MDIForm1::instance();
+        main->menuItem(QStringLiteral("合同信息"))->trigger();
+        QVERIFY(frm合同管理::exists());
+        frm合同管理 *w = frm合同管理::instance();
+        QVERIFY(qobject_cast<QMdiSubWindow *>(w->parentWidget())->isMaximized());
+        QCOMPARE(w->Text1->text(), QStringLiteral("D10 东湖管理处"));
+        QCOMPARE(f.numbers(), QStringList{"mine"});
+
+        f.doubleClickRow(1);
+        QCOMPARE(f.requests.last().mode, QStringLiteral("修改"));
+        w->Command3->click();
+        QCOMPARE(f.requests.last().mode, QStringLiteral("新增"));
+        QCOMPARE(f.requests.last().permittedTypes, QStringList{T1});
+        // The record form saves the new contract and, closing, refreshes the list.
+        ListFixture::contract("new", QStringLiteral("D10"), T1, "未提交");
+        w->Option6[8]->setChecked(true);
+        shell::refreshContractList();
+        QVERIFY(f.numbers().contains("new"));
+
+        delete main;
+        shell::WindowRegistry::remove(QStringLiteral("frm合同管理"));
+    }
+};
+REGISTER_TEST(ListRoadTest);
+
+#include "tst_actions.moc"

@@ -1,0 +1,475 @@
+#include "listfixture.h"
+
+#include "db/query.h"
+#include "grid/flexgrid.h"
+#include "shell/childwindows.h"
+#include "platform/screenunits.h"
+#include "support/testmain.h"
+
+#include <QSqlQuery>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+
+using contract_list::col::合同金额;
+
+namespace {
+
+const QString D01 = QStringLiteral("D01");
+const QString P01 = QStringLiteral("P01");
+const QString T1 = QStringLiteral("T1");
+
+QString day(int offset) { return QDate::currentDate().addDays(offset).toString(QStringLiteral("yyyy-MM-dd")); }
+
+QStringList sorted(QStringList l)
+{
+    l.sort();
+    return l;
+}
+
+QTreeWidgetItem *node(frm合同管理 *w, const QString &code) { return common::findDepartmentNode(w->TreeView1, code); }
+
+// A press on a header cell, as the user does it.
+void pressHeader(grid::FlexGrid *g, int col)
+{
+    const QPoint p = g->cellRect(0, col).center() - g->viewport()->geometry().topLeft();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, p);
+}
+
+} // namespace
+
+// The texts of a contract grid row.
+class ContractRowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void money_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole number") << QVariant(86000) << "86000.00";
+        QTest::newRow("half a cent up") << QVariant(0.015) << "0.02";
+        QTest::newRow("half a cent away from zero") << QVariant(-0.005) << "-0.01";
+        QTest::newRow("below half a cent, negative") << QVariant(-0.004) << "0.00";
+        QTest::newRow("carry") << QVariant(99.995) << "100.00";
+        QTest::newRow("one decimal") << QVariant(1234.5) << "1234.50";
+        QTest::newRow("decimal text of the server") << QVariant(QStringLiteral("1234.5650")) << "1234.57";
+        QTest::newRow("Null") << QVariant() << "";
+    }
+    void money()
+    {
+        QFETCH(QVariant, value);
+        QTEST(contract_list::moneyText(value), "text");
+    }
+
+    void cells()
+    {
+        testing_support::TestDb tdb;
+        ListFixture::organisation();
+        ListFixture::contract(QStringLiteral(" HT-1 "), D01, T1, "签约中",
+                              {{"对方单位", QStringLiteral("甲公司\r\n乙公司\r丙\n丁")},
+                               {"合同签订日期", "2024-02-03"},
+                               {"提交日期", "2024-02-01 09:15:00"},
+                               {"流转通过", 0},
+                               {"合同期限", 12},
+                               {"合同名称", QStringLiteral(" 绿化养护 ")}});
+        QSqlQuery q = db::exec(QStringLiteral("SELECT ") + contract_list::contractColumns() + contract_list::contractJoins(),
+                               contract_list::contractJoinParams());
+        QVERIFY(q.next());
+        const contract_list::ContractRow row = contract_list::readContractRow(q);
+        const QStringList expected{QString(), "HT-1", "", "绿化养护", "合同管理部", "工程维修合同", "付款合同", "1000.00",
+                                   "甲公司乙公司\r丙\n丁", "2024-01-01", "2030-12-31", "2024-02-03", "", "12", "",
+                                   "签约中", "", "", "2024-02-01 09:15:00", "", "False", "T1", "D01", "5401", "1"};
+        for (int c = 1; c < contract_list::col::Count; ++c)
+            QCOMPARE(row.cells[size_t(c)], expected[c]);
+        QVERIFY(!row.openEnded);
+    }
+};
+REGISTER_TEST(ContractRowTest);
+
+class MainListTest : public QObject {
+    Q_OBJECT
+private slots:
+    void statusOptions_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("履行中") << 0 << QStringList{"A", "H2", "H3"};
+        QTest::newRow("签约中 with 审批通过 and 签约完成") << 1 << QStringList{"B", "C", "D"};
+        QTest::newRow("审批中") << 2 << QStringList{"E"};
+        QTest::newRow("未提交") << 3 << QStringList{"F"};
+        QTest::newRow("已中止 and 中止 with a date") << 4 << QStringList{"G", "G2"};
+        QTest::newRow("ended, or past the end date today") << 5 << QStringList{"H", "H2"};
+        QTest::newRow("审批未通过") << 6 << QStringList{"I"};
+        QTest::newRow("已作废 with a date") << 7 << QStringList{"J"};
+        QTest::newRow("every status") << 8 << QStringList{"A", "B", "C", "D", "E", "F", "G", "G2", "G3", "H", "H2", "H3", "I", "J", "J2"};
+    }
+    void statusOptions()
+    {
+        QFETCH(int, option);
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        const QList<QPair<QString, QString>> states{{"A", "履行中"}, {"B", "签约中"}, {"C", "审批通过"}, {"D", "签约完成"},
+                                                    {"E", "审批中"}, {"F", "未提交"}, {"G3", "已中止"}, {"I", "审批未通过"},
+                                                    {"J2", "已作废"}};
+        for (const auto &[n, s] : states)
+            ListFixture::contract(n, D01, T1, s);
+        const QVariant stopped = QStringLiteral("2024-05-01");
+        ListFixture::contract("G", D01, T1, "已中止", {{"合同中止日期", stopped}});
+        ListFixture::contract("G2", D01, T1, "中止", {{"合同中止日期", stopped}});
+        ListFixture::contract("H", D01, T1, "履行完成", {{"合同中止日期", stopped}});
+        ListFixture::contract("H2", D01, T1, "履行中", {{"合同终止日期", day(0)}});
+        ListFixture::contract("H3", D01, T1, "履行中", {{"合同终止日期", day(1)}});
+        ListFixture::contract("J", D01, T1, "已作废", {{"作废日期", stopped}});
+        ListFixture::contract("K", D01, T1, QString(), {{"合同状态", QVariant()}});
+        ListFixture::contract("L", D01, QStringLiteral("L1"), "履行中"); // 租赁合同: never listed
+        ListFixture::contract("M", QStringLiteral("D02"), T1, "履行中");
+
+        frm合同管理 *w = f.open();
+        w->Option6[size_t(option)]->setChecked(true);
+        w->Command18_Click();
+        QFETCH(QStringList, listed);
+        QCOMPARE(sorted(f.numbers()), listed);
+        QCOMPARE(w->Label1[2]->text(), QStringLiteral("共有【%1】份【%2】").arg(listed.size()).arg(w->Option6[size_t(option)]->text()));
+        for (const QString &t : f.prompts.texts()) // only the signing row's status message
+            QVERIFY2(t.endsWith(QStringLiteral("】在流转之中，请等待审批结果！")), qPrintable(t));
+    }
+
+    // The category refills the type list with its types, all ticked; the category and the ticked
+    // types both restrict the list. No ticked type: 确定 refuses, and a list loaded from elsewhere
+    // is empty with its count instead of failing.
+    void categoryAndTypes()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        ListFixture::contract("pay", D01, T1, "履行中");
+        ListFixture::contract("get", D01, QStringLiteral("S1"), "履行中");
+        frm合同管理 *w = f.open();
+        QCOMPARE(sorted(f.numbers()), (QStringList{"get", "pay"}));
+
+        w->Command6_Click();
+        QVERIFY(w->Picture4->isVisible());
+        QVERIFY(!w->MSFlexGrid1->isEnabled());
+        w->Combo1->setCurrentText(QStringLiteral("收款合同"));
+        QCOMPARE(w->List2->count(), 2);
+        QCOMPARE(w->List2->item(0)->text(), QStringLiteral("L1 收款合同\t租赁合同"));
+        QCOMPARE(w->List2->item(1)->checkState(), Qt::Checked);
+        w->Command18->click();
+        QCOMPARE(f.numbers(), QStringList{"get"});
+        QVERIFY(!w->Picture4->isVisible());
+        QVERIFY(w->MSFlexGrid1->isEnabled());
+
+        w->Command6_Click();
+        w->Check2->click(); // untick every type
+        w->Command18->click();
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("请勾选合同类别！")});
+        QVERIFY(w->Picture4->isVisible());
+        QCOMPARE(f.numbers(), QStringList{"get"});
+        w->Command17->click();
+        QVERIFY(!w->Picture4->isVisible());
+        w->TreeView1_DblClick(); // a department choice reaches the list without the test
+        QCOMPARE(f.numbers(), QStringList{});
+        QCOMPARE(w->Label1[2]->text(), QStringLiteral("共有【0】份【履行中合同】"));
+        QCOMPARE(f.prompts.texts().size(), 1);
+        QVERIFY(!w->Command2->isEnabled());
+    }
+
+    // The amount of an open-ended contract is its non-voided received total (receipt category) or
+    // paid total (any other); the row is blue when the flag is set, not when it is Null.
+    void openEndedTotals()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        const QString S1 = QStringLiteral("S1");
+        ListFixture::contract("R-open", D01, S1, "履行中", {{"开口合同", 1}, {"合同金额", QVariant()}, {"合同起始日期", "2024-06-01"}});
+        int plan = ListFixture::receiptPlan("R-open", "2024-06-30 00:00:00", 500, 500);
+        ListFixture::receipt(plan, 100);
+        ListFixture::receipt(plan, 50);
+        ListFixture::receipt(plan, 30, true);
+        // a payment line of a receipt contract does not count as received
+        ListFixture::payment(ListFixture::paymentPlan("R-open", "2024-06-30 00:00:00", 9, 9), 9);
+        ListFixture::contract("R-none", D01, S1, "履行中", {{"开口合同", 1}, {"合同起始日期", "2024-05-01"}});
+        ListFixture::contract("P-null", D01, T1, "履行中", {{"开口合同", QVariant()}, {"合同起始日期", "2024-04-01"}});
+        plan = ListFixture::paymentPlan("P-null", "2024-06-30 00:00:00", 1000, 0);
+        ListFixture::payment(plan, 200.5);
+        ListFixture::payment(plan, 0.255);
+        ListFixture::contract("closed", D01, T1, "履行中", {{"合同金额", 1234.5}, {"合同起始日期", "2024-03-01"}});
+
+        frm合同管理 *w = f.open();
+        grid::FlexGrid *g = f.grid();
+        QCOMPARE(f.numbers(), (QStringList{"R-open", "R-none", "P-null", "closed"}));
+        QCOMPARE(g->TextMatrix(1, 合同金额), QStringLiteral("150.00"));
+        QCOMPARE(g->TextMatrix(2, 合同金额), QStringLiteral("0.00"));
+        QCOMPARE(g->TextMatrix(3, 合同金额), QStringLiteral("200.76"));
+        QCOMPARE(g->TextMatrix(4, 合同金额), QStringLiteral("1234.50"));
+        const QColor blue(0, 0, 255);
+        QCOMPARE(g->cellForeColor(1, 0), blue);
+        QCOMPARE(g->cellForeColor(2, 17), blue);
+        QVERIFY(!g->cellForeColor(1, 18).isValid());
+        QVERIFY(!g->cellForeColor(3, 3).isValid());
+        Q_UNUSED(w);
+    }
+
+    // With every authorised department the list admits the granted pairs only, ordered by
+    // department and then by start date, latest first; 新增 is not offered meanwhile.
+    void allAuthorisedDepartments()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::handler(D01, P01, true, true, {D01}, {T1});
+        ListFixture::handler(D01, P01, false, true, {QStringLiteral("D02")}, {QStringLiteral("T2")});
+        ListFixture::contract("D01-T1-old", D01, T1, "履行中", {{"合同起始日期", "2023-01-01"}});
+        ListFixture::contract("D01-T1-new", D01, T1, "履行中", {{"合同起始日期", "2024-01-01"}});
+        ListFixture::contract("D01-T2", D01, "T2", "履行中");
+        ListFixture::contract("D02-T1", "D02", T1, "履行中");
+        ListFixture::contract("D02-T2", "D02", "T2", "履行中");
+        frm合同管理 *w = f.open();
+        QCOMPARE(f.numbers(), (QStringList{"D01-T1-new", "D01-T1-old"}));
+        QVERIFY(w->Command3->isEnabled());
+        w->Check1->click();
+        QCOMPARE(f.numbers(), (QStringList{"D01-T1-new", "D01-T1-old", "D02-T2"}));
+        QVERIFY(!w->Command3->isEnabled());
+        w->Check1->click();
+        QVERIFY(w->Command3->isEnabled());
+    }
+
+    // A department choice checks the department against the rights; the list follows on confirm.
+    void departmentChoice()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::handler(D01, P01, true, true, {D01}, {T1});
+        ListFixture::handler(D01, P01, false, true, {QStringLiteral("D03")}, {T1});
+        ListFixture::contract("D03-T1", QStringLiteral("D03"), T1, "履行中");
+        frm合同管理 *w = f.open();
+        w->Command12->click();
+        QVERIFY(w->Picture6->isVisible());
+
+        w->TreeView1_NodeClick(node(w, QStringLiteral("D02")));
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("不是您有授权的合同事务处理部门，无法显示相关合同信息")});
+        QCOMPARE(f.prompts.messages().first().title, platform::Prompt::applicationTitle());
+        QCOMPARE(f.prompts.messages().first().icon, platform::PromptIcon::None);
+        QCOMPARE(w->Text1Tag, D01);
+        QVERIFY(!w->Command6->isEnabled() && !w->Command3->isEnabled() && !w->Command10->isEnabled());
+
+        w->TreeView1_NodeClick(node(w, QStringLiteral("D03")));
+        QCOMPARE(w->Text1->text(), QStringLiteral("D03 工程部"));
+        QVERIFY(w->Command6->isEnabled() && w->Command10->isEnabled());
+        QVERIFY(!w->Command3->isEnabled()); // viewing only there
+        w->Command22->click();
+        QVERIFY(!w->Picture6->isVisible());
+        QCOMPARE(f.numbers(), QStringList{"D03-T1"});
+    }
+
+    // The refresh a closing record form calls reloads the list and selects the contract it opened,
+    // with that row's handling; before the first activation it lists nothing.
+    void refreshSelectsTheOpenedContract()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::handler(D01, P01, true, true, {D01, QStringLiteral("D10")}, {T1});
+        ListFixture::contract("first", D01, T1, "履行中", {{"合同起始日期", "2024-02-01"}});
+        ListFixture::contract("second", QStringLiteral("D10"), T1, "未提交", {{"合同起始日期", "2024-01-01"}});
+        frm合同管理 *w = frm合同管理::instance();
+        shell::refreshContractList(); // not activated yet
+        QCOMPARE(f.numbers(), QStringList{});
+        QVERIFY(f.prompts.texts().isEmpty());
+
+        f.open();
+        w->Option6[8]->setChecked(true);
+        w->Check1->click();
+        QCOMPARE(f.numbers(), (QStringList{"first", "second"}));
+        f.doubleClickRow(2);
+        QCOMPARE(f.requests.size(), 1);
+        QCOMPARE(w->Command18Tag, QStringLiteral("second"));
+        f.clickRow(1);
+        QVERIFY(!w->Command5->isEnabled());
+        ListFixture::contract("earlier", D01, T1, "履行中", {{"合同起始日期", "2023-01-01"}});
+        shell::refreshContractList();
+        QCOMPARE(f.numbers(), (QStringList{"first", "earlier", "second"}));
+        QCOMPARE(f.grid()->Row(), 3);
+        QCOMPARE(w->Text1Tag, QStringLiteral("D10"));
+        QVERIFY(w->Command5->isEnabled()); // the handling ran for the selected, unsubmitted row
+        QVERIFY(!w->Picture4->isVisible());
+
+        db::execute(QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'second'"));
+        shell::refreshContractList();
+        QCOMPARE(f.grid()->Row(), 1);
+        QCOMPARE(w->Text1Tag, D01);
+
+        w->Command4_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        shell::refreshContractList(); // the closed list took its refresh with it
+        QVERIFY(!frm合同管理::exists());
+    }
+
+    // The main list starts the columns from their headers and widens them to their widest text.
+    void columnWidths()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        const QString party = QStringLiteral("一家名字非常非常非常非常非常长的对方单位有限责任公司");
+        ListFixture::contract("HT-1", D01, T1, "履行中", {{"对方单位", party}});
+        frm合同管理 *w = f.open();
+        grid::FlexGrid *g = f.grid();
+        const double twips = platform::twipsPerPixelX();
+        const QFontMetricsF fm(w->font());
+        QVERIFY(g->ColWidth(8) >= int(fm.horizontalAdvance(party) * twips + 90) - 1);
+        QCOMPARE(g->ColWidth(2), 6 * 200); // 行政审批编号: empty cells, the header's six characters
+        QCOMPARE(g->ColWidth(18), 0);
+        QCOMPARE(g->ColWidth(24), 0);
+    }
+
+    // A press on a header sorts by that column, descending first, then alternating; the amount
+    // sorts as a number; 序 is renumbered; only one header carries a marker.
+    void headerSort()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        ListFixture::contract("b", D01, T1, "履行中", {{"合同金额", 1000}});
+        ListFixture::contract("a", D01, T1, "履行中", {{"合同金额", 200}});
+        ListFixture::contract("B", D01, T1, "履行中", {{"合同金额", 30000}});
+        f.open();
+        grid::FlexGrid *g = f.grid();
+        pressHeader(g, 合同金额);
+        QCOMPARE(f.numbers(), (QStringList{"B", "b", "a"}));
+        QCOMPARE(g->TextMatrix(0, 合同金额), QStringLiteral("▼合同金额"));
+        pressHeader(g, 合同金额);
+        QCOMPARE(f.numbers(), (QStringList{"a", "b", "B"}));
+        QCOMPARE(g->TextMatrix(0, 合同金额), QStringLiteral("▲合同金额"));
+        pressHeader(g, 0); // the first scrollable column in view: 合同编号
+        QCOMPARE(g->TextMatrix(0, 1), QStringLiteral("▼合同编号"));
+        QCOMPARE(g->TextMatrix(0, 合同金额), QStringLiteral("合同金额"));
+        for (int r = 1; r < g->Rows(); ++r)
+            QCOMPARE(g->TextMatrix(r, 0), QString::number(r));
+    }
+};
+REGISTER_TEST(MainListTest);
+
+class OptionListTest : public QObject {
+    Q_OBJECT
+private slots:
+    void lists_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("days");
+        QTest::addColumn<bool>("allDepartments");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("in force") << "Option3_0" << "60" << false << QStringList{"E1", "E2", "F", "G", "P1", "P2", "P3", "R1"};
+        QTest::newRow("payments due in 60 days") << "Option3_1" << "60" << false << QStringList{"P1"};
+        QTest::newRow("payments due, '200abc' days") << "Option3_1" << "200abc" << false << QStringList{"P1", "P2"};
+        QTest::newRow("payments due, no number: today") << "Option3_1" << "" << false << QStringList{};
+        QTest::newRow("receipts due, overdue line listed once") << "Option3_2" << "-1" << false << QStringList{"R1"};
+        QTest::newRow("receipts due ten days back") << "Option3_2" << "-10" << false << QStringList{};
+        QTest::newRow("ending within 60 days") << "Option3_3" << "60" << false << QStringList{"E1", "E2"};
+        QTest::newRow("ended: 已中止 and 履行完成") << "Option1_0" << "" << false << QStringList{"K", "K3"};
+        QTest::newRow("ended, every department: 中止 and 履行完成") << "Option1_0" << "" << true << QStringList{"K2", "K3", "X"};
+        QTest::newRow("past the end date") << "Option1_1" << "" << false << QStringList{"E2"};
+        QTest::newRow("all") << "Option2" << "" << false
+                             << QStringList{"E1", "E2", "F", "G", "H", "I", "J", "K", "K2", "K3", "K4", "P1", "P2", "P3", "R1"};
+        QTest::newRow("signing") << "Option4" << "" << false << QStringList{"F", "G", "H", "I", "J"};
+        QTest::newRow("signing, every department, without 审批中") << "Option4" << "" << true << QStringList{"F", "G", "I", "J"};
+    }
+    void lists()
+    {
+        QFETCH(QString, choice);
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        int plan = 0;
+        ListFixture::contract("P1", D01, T1, "履行中", {{"开口合同", 1}, {"合同金额", 88}});
+        ListFixture::paymentPlan("P1", day(10) + " 00:00:00", 100, 100);
+        ListFixture::paymentPlan("P1", day(-5) + " 00:00:00", 100, 0);
+        ListFixture::contract("P2", D01, T1, "履行中");
+        ListFixture::paymentPlan("P2", day(100) + " 00:00:00", 100, 100);
+        ListFixture::contract("P3", D01, T1, "履行中");
+        plan = ListFixture::paymentPlan("P3", day(1) + " 00:00:00", 100, 100);
+        db::execute(QStringLiteral("UPDATE 合同付款计划表 SET 作废 = 1 WHERE ID = ?"), {plan});
+        ListFixture::contract("R1", D01, "S1", "履行中");
+        ListFixture::receiptPlan("R1", day(-1) + " 09:30:00", 50, 50);
+        ListFixture::receiptPlan("R1", day(-3) + " 00:00:00", 50, 50);
+        ListFixture::contract("E1", D01, "T2", "履行中", {{"合同终止日期", day(30)}});
+        ListFixture::contract("E2", D01, "T2", "履行中", {{"合同终止日期", day(-1)}});
+        ListFixture::contract("F", D01, T1, "未提交");
+        ListFixture::contract("G", D01, T1, "签约中");
+        ListFixture::contract("H", D01, T1, "审批中");
+        ListFixture::contract("I", D01, T1, "审批通过");
+        ListFixture::contract("J", D01, T1, "签约完成");
+        ListFixture::contract("K", D01, T1, "已中止", {{"合同生效日期", "2024-03-01"}});
+        ListFixture::contract("K2", D01, T1, "中止", {{"合同生效日期", "2024-03-01"}});
+        ListFixture::contract("K3", D01, T1, "履行完成", {{"合同生效日期", "2024-12-31"}});
+        ListFixture::contract("K4", D01, T1, "履行完成", {{"合同生效日期", "2025-01-01"}});
+        ListFixture::contract("X", QStringLiteral("D02"), T1, "中止", {{"合同生效日期", "2024-01-01"}});
+
+        frm合同管理 *w = f.open();
+        w->findChild<QRadioButton *>(choice)->click();
+        QFETCH(QString, days);
+        w->Text2->setText(days);
+        w->DTPicker1->setDate(QDate(2024, 1, 1));
+        w->DTPicker2->setDate(QDate(2024, 12, 31));
+        QFETCH(bool, allDepartments);
+        w->Check1->setChecked(allDepartments);
+        w->Picture2->show();
+        w->Command1->click();
+        QFETCH(QStringList, listed);
+        QCOMPARE(sorted(f.numbers()), listed);
+        QCOMPARE(w->Label1[2]->text(), QStringLiteral("共有【%1】份合同").arg(listed.size()));
+        QVERIFY(!w->Picture2->isVisible());
+        // The row actions wait for a row to be chosen; the amount is 合同金额, in normal colour.
+        for (QWidget *b : {w->Command2, w->Command5, w->Command7, w->Command8, w->Command9})
+            QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+        const int p1 = int(f.numbers().indexOf("P1")) + 1;
+        if (p1 > 0) {
+            QCOMPARE(f.grid()->TextMatrix(p1, 合同金额), QStringLiteral("88.00"));
+            QVERIFY(!f.grid()->cellForeColor(p1, 1).isValid());
+        }
+        QVERIFY(f.prompts.texts().isEmpty());
+    }
+
+    void refusals()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::handler(D01, P01, true, true, {D01}, {T1});
+        ListFixture::contract("F", D01, T1, "履行中");
+        frm合同管理 *w = f.open();
+        QCOMPARE(f.numbers(), QStringList{"F"});
+
+        // A department outside the rights (reached before the rights of a tree click apply).
+        w->Text1Tag = QStringLiteral("D02");
+        w->Command1_Click();
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("您没有这个部门的合同事务的处理权限！")});
+        QCOMPARE(f.numbers(), QStringList{"F"}); // the grid keeps its rows
+
+        // A day count whose limit leaves the calendar changes nothing.
+        w->Text1Tag = D01;
+        w->Option3[3]->click();
+        w->Text2->setText(QStringLiteral("99999999999"));
+        w->Command1_Click();
+        QCOMPARE(f.prompts.texts().size(), 2);
+        QCOMPARE(f.numbers(), QStringList{"F"});
+
+        // Before the first activation nothing happens at all.
+        f.prompts.clear();
+        w->Tag.clear();
+        w->Option3[0]->click();
+        w->Command1_Click();
+        QVERIFY(f.prompts.texts().isEmpty());
+    }
+};
+REGISTER_TEST(OptionListTest);
+
+#include "tst_lists.moc"

@@ -1,0 +1,211 @@
+#include "listfixture.h"
+
+#include "db/connection.h"
+#include "db/query.h"
+#include "grid/flexgrid.h"
+#include "shell/childwindows.h"
+#include "support/testmain.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+#include <QToolButton>
+
+using contract_list::HandlerRight;
+using contract_list::HandlerRights;
+
+Q_DECLARE_METATYPE(std::vector<HandlerRight>)
+
+namespace {
+
+// The contract numbers a condition admits among one contract per (department, type) of D01, D02
+// and T1, T2, numbered department + type ("D01T2").
+QStringList admitted(const contract_list::SqlCondition &c)
+{
+    QStringList out;
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 合同编号 FROM 合同信息 WHERE 1 = 1") + c.sql
+                               + QStringLiteral(" ORDER BY 合同编号"),
+                           c.params);
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+} // namespace
+
+class HandlerRightsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void pairs_data()
+    {
+        using R = std::vector<HandlerRight>;
+        QTest::addColumn<R>("rights");
+        QTest::addColumn<QString>("dept");
+        QTest::addColumn<QStringList>("types");      // 获取授权类型 of dept
+        QTest::addColumn<QStringList>("draftTypes");
+        QTest::addColumn<QStringList>("everywhere"); // the condition for every department
+        QTest::addColumn<QStringList>("inDept");     // the condition for dept
+        QTest::newRow("two pairs are not their cross product")
+            << R{{QStringLiteral("D01"), 3, QStringLiteral("T1")}, {QStringLiteral("D02"), 1, QStringLiteral("T2")}}
+            << QStringLiteral("D01") << QStringList{QStringLiteral("T1")} << QStringList{QStringLiteral("T1")}
+            << QStringList{QStringLiteral("D01T1"), QStringLiteral("D02T2")} << QStringList{QStringLiteral("D01T1")};
+        QTest::newRow("duplicates listed once, flags joined")
+            << R{{QStringLiteral("D01"), 1, QStringLiteral("T1")}, {QStringLiteral("D01"), 2, QStringLiteral("T1")},
+                 {QStringLiteral("D01"), 1, QStringLiteral("T2")}}
+            << QStringLiteral("D01") << QStringList{QStringLiteral("T1"), QStringLiteral("T2")} << QStringList{QStringLiteral("T1")}
+            << QStringList{QStringLiteral("D01T1"), QStringLiteral("D01T2")}
+            << QStringList{QStringLiteral("D01T1"), QStringLiteral("D01T2")};
+        QTest::newRow("uncovered department admits nothing")
+            << R{{QStringLiteral("D02"), 3, QStringLiteral("T1")}} << QStringLiteral("D01") << QStringList{} << QStringList{}
+            << QStringList{QStringLiteral("D02T1")} << QStringList{};
+        QTest::newRow("no rights admit nothing") << R{} << QStringLiteral("D01") << QStringList{} << QStringList{} << QStringList{}
+                                                 << QStringList{};
+    }
+    void pairs()
+    {
+        QFETCH(std::vector<HandlerRight>, rights);
+        QFETCH(QString, dept);
+        testing_support::TestDb tdb;
+        ListFixture::organisation();
+        for (const QString &d : {QStringLiteral("D01"), QStringLiteral("D02")})
+            for (const QString &t : {QStringLiteral("T1"), QStringLiteral("T2")})
+                ListFixture::contract(d + t, d, t, QStringLiteral("履行中"));
+        const HandlerRights r(rights);
+        QTEST(r.typesIn(dept), "types");
+        QTEST(r.draftTypesIn(dept), "draftTypes");
+        QTEST(admitted(r.contractCondition()), "everywhere");
+        QTEST(admitted(r.contractCondition(dept)), "inDept");
+    }
+
+    // The post's entries are read as pairs with their flags; an entry with neither flag, and
+    // entries of other posts, give nothing; a code that contains another stays apart.
+    void load()
+    {
+        testing_support::TestDb tdb;
+        ListFixture::handler(QStringLiteral("D01"), QStringLiteral("P01"), true, false, {QStringLiteral("01"), QStringLiteral("101")},
+                             {QStringLiteral("T1")});
+        ListFixture::handler(QStringLiteral("D01"), QStringLiteral("P01"), false, false, {QStringLiteral("D03")}, {QStringLiteral("T2")});
+        ListFixture::handler(QStringLiteral("D01"), QStringLiteral("P02"), true, true, {QStringLiteral("D02")}, {QStringLiteral("T2")});
+        ListFixture::handler(QStringLiteral("D02"), QStringLiteral("P01"), true, true, {QStringLiteral("D02")}, {QStringLiteral("T2")});
+        const HandlerRights r = HandlerRights::load(QStringLiteral("D01"), QStringLiteral("P01"));
+        QCOMPARE(r.entries().size(), size_t(2));
+        QCOMPARE(r.flagsFor(QStringLiteral("01"), QStringLiteral("T1")), contract_list::MayDraft);
+        QCOMPARE(r.flagsFor(QStringLiteral("101"), QStringLiteral("T1")), contract_list::MayDraft);
+        QVERIFY(!r.covers(QStringLiteral("D03")));
+        QCOMPARE(r.byDepartment().size(), size_t(2));
+        QVERIFY(HandlerRights::load(QStringLiteral("D09"), QStringLiteral("P01")).isEmpty());
+
+        ListFixture::specialRight(QStringLiteral("D01"), QStringLiteral("P01"), QStringLiteral("其他"));
+        QVERIFY(!HandlerRights::hasAllDepartmentsRight(QStringLiteral("D01"), QStringLiteral("P01")));
+        ListFixture::specialRight(QStringLiteral("D01"), QStringLiteral("P01"));
+        QVERIFY(HandlerRights::hasAllDepartmentsRight(QStringLiteral("D01"), QStringLiteral("P01")));
+        QVERIFY(!HandlerRights::hasAllDepartmentsRight(QStringLiteral("D01"), QStringLiteral("P02")));
+    }
+};
+REGISTER_TEST(HandlerRightsTest);
+
+// The rights decision at the first activation of the list window: which right applies, what the
+// window shows and offers, and which contracts it lists.
+class RightsDecisionTest : public QObject {
+    Q_OBJECT
+private slots:
+    void decision_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("checkEnabled");
+        QTest::addColumn<bool>("dropDown");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<bool>("newOffered");
+        const QString uncovered = QStringLiteral("您不属于您所在的部门的合同事务处理人，无法显示相关合同信息\r\n\r\n请选择合同所属部门！");
+        const QString noRight = QStringLiteral("您没有获得【合同事务处理人】授权！");
+        QTest::newRow("special right, with handler entries too")
+            << "special+handler" << "1" << "所有部门的合同" << true << true << QString()
+            << QStringList{QStringLiteral("D01-T1"), QStringLiteral("D01-T2")} << true;
+        QTest::newRow("special right of another kind counts for nothing")
+            << "otherkind" << "" << "所有授权部门的合同" << false << false << noRight << QStringList{} << false;
+        QTest::newRow("handler covering the sign-in department, drafting")
+            << "draft" << "0" << "所有授权部门的合同" << true << true << QString() << QStringList{QStringLiteral("D01-T1")} << true;
+        QTest::newRow("handler covering the sign-in department, viewing only")
+            << "view" << "0" << "所有授权部门的合同" << true << true << QString() << QStringList{QStringLiteral("D01-T1")} << false;
+        QTest::newRow("handler for other departments only")
+            << "elsewhere" << "0" << "所有授权部门的合同" << true << true << uncovered << QStringList{} << false;
+        QTest::newRow("handler entry with neither right")
+            << "noflags" << "" << "所有授权部门的合同" << false << false << noRight << QStringList{} << false;
+        QTest::newRow("no right at all") << "none" << "" << "所有授权部门的合同" << false << false << noRight << QStringList{} << false;
+    }
+    void decision()
+    {
+        QFETCH(QString, setup);
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::contract(QStringLiteral("D01-T1"), QStringLiteral("D01"), QStringLiteral("T1"), QStringLiteral("履行中"));
+        ListFixture::contract(QStringLiteral("D01-T2"), QStringLiteral("D01"), QStringLiteral("T2"), QStringLiteral("履行中"),
+                              {{QStringLiteral("合同起始日期"), QStringLiteral("2023-01-01")}});
+        ListFixture::contract(QStringLiteral("D02-T2"), QStringLiteral("D02"), QStringLiteral("T2"), QStringLiteral("履行中"));
+        const QString p = QStringLiteral("P01"), d = QStringLiteral("D01");
+        if (setup == "special+handler") {
+            ListFixture::specialRight(d, p);
+            ListFixture::handler(d, p, false, true, {d}, {QStringLiteral("T1")});
+        } else if (setup == "otherkind") {
+            ListFixture::specialRight(d, p, QStringLiteral("报销管理"));
+        } else if (setup == "draft") {
+            ListFixture::handler(d, p, true, true, {d, QStringLiteral("D02")}, {QStringLiteral("T1")});
+        } else if (setup == "view") {
+            ListFixture::handler(d, p, false, true, {d}, {QStringLiteral("T1")});
+        } else if (setup == "elsewhere") {
+            ListFixture::handler(d, p, true, true, {QStringLiteral("D02")}, {QStringLiteral("T2")});
+        } else if (setup == "noflags") {
+            ListFixture::handler(d, p, false, false, {d}, {QStringLiteral("T1")});
+        }
+        frm合同管理 *w = f.open();
+        QTEST(w->Tag, "tag");
+        QTEST(w->Check1->text(), "caption");
+        QTEST(w->Check1->isEnabled(), "checkEnabled");
+        QVERIFY(!w->Check1->isChecked());
+        QTEST(w->Command12->isVisibleTo(w), "dropDown");
+        QFETCH(QString, message);
+        QCOMPARE(f.prompts.texts(), message.isEmpty() ? QStringList{} : QStringList{message});
+        if (!message.isEmpty())
+            QCOMPARE(f.prompts.messages().first().title, QStringLiteral("系统提示"));
+        QTEST(f.numbers(), "listed");
+        QTEST(w->Command3->isEnabled(), "newOffered");
+        // The department box shows the sign-in department in every case.
+        QCOMPARE(w->Text1->text(), QStringLiteral("D01 合同管理部"));
+        QCOMPARE(w->Text1Tag, QStringLiteral("D01"));
+        if (!message.isEmpty()) {
+            for (QWidget *b : {w->Command2, w->Command5, w->Command6, w->Command7, w->Command10, w->Command13})
+                QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+        }
+    }
+
+    // The decision is made once per opening: switching away and back neither asks nor loads
+    // again; closing and opening again decides anew.
+    void oncePerOpening()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        frm合同管理 *w = f.open();
+        QCOMPARE(f.prompts.texts().size(), 1);
+        auto *other = new QWidget;
+        other->setAttribute(Qt::WA_DeleteOnClose);
+        shell::ChildWindows::show(other);
+        shell::ChildWindows::show(w);
+        QCOMPARE(f.prompts.texts().size(), 1);
+        QVERIFY(shell::ChildWindows::area()->activeSubWindow()->isMaximized());
+
+        ListFixture::specialRight(QStringLiteral("D01"), QStringLiteral("P01"));
+        w->Command4_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!frm合同管理::exists());
+        w = f.open();
+        QCOMPARE(w->Tag, QStringLiteral("1"));
+        QCOMPARE(f.prompts.texts().size(), 1);
+    }
+};
+REGISTER_TEST(RightsDecisionTest);
+
+#include "tst_rights.moc"

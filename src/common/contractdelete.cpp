@@ -7,14 +7,14 @@ namespace common {
 DeleteOutcome deleteUnsubmittedContract(const QString &contractNumber)
 {
     db::Transaction tx;
-    const QVariant id = db::scalar(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = ? AND 提交日期 IS NULL"),
+    const QVariant id = db::scalar(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = ? AND 提交日期 IS NULL AND 流转结束日期 IS NULL"),
                                    {contractNumber});
     if (!id.isValid() || id.isNull())
         return db::exists(QStringLiteral("SELECT 1 FROM 合同信息 WHERE 合同编号 = ?"), {contractNumber})
                    ? DeleteOutcome::Submitted
                    : DeleteOutcome::NotFound;
     // The rule is part of the statement: a row submitted meanwhile is not deleted.
-    if (db::execute(QStringLiteral("DELETE FROM 合同信息 WHERE ID = ? AND 提交日期 IS NULL"), {id}) != 1)
+    if (db::execute(QStringLiteral("DELETE FROM 合同信息 WHERE ID = ? AND 提交日期 IS NULL AND 流转结束日期 IS NULL"), {id}) != 1)
         return DeleteOutcome::Submitted;
 
     for (const char *sql : {"DELETE FROM 合同相关方设置 WHERE 合同id = ?", "DELETE FROM 合同信息附件 WHERE 合同ID = ?",

@@ -8,10 +8,10 @@ namespace common {
 enum class DeleteOutcome {
     Deleted,   // the contract and its dependent rows are gone
     NotFound,  // no contract bears the number: nothing changed
-    Submitted, // the contract was submitted once (提交日期 set): nothing changed
+    Submitted, // submitted once or with an approval outcome (提交日期 or 流转结束日期 set): nothing changed
 };
 
-// In one transaction: deletes the contract row only while its 提交日期 is empty (tested by the
+// In one transaction: deletes the contract row only while its 提交日期 and 流转结束日期 are empty (tested by the
 // DELETE itself, so a submission from another workstation in between wins), then its parties,
 // attachments, subject lines, unit rows, payment and receipt plans, performance plan with the
 // plan's attachments, route and flow rows. All or nothing; database failures throw db::DbError.

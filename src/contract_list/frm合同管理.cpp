@@ -2,7 +2,7 @@
 
 #include "common/errors.h"
 #include "common/numbertext.h"
-#include "contract_list/contractdelete.h"
+#include "common/contractdelete.h"
 #include "contract_list/listactivation.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
@@ -1039,8 +1039,8 @@ void frm合同管理::Command5_Click()
                 inform(refused);
                 return;
             }
-            if (contract_list::deleteUnsubmittedContract(g.TextMatrix(r, contract_list::col::合同编号))
-                == contract_list::DeleteOutcome::Submitted) {
+            if (common::deleteUnsubmittedContract(g.TextMatrix(r, contract_list::col::合同编号))
+                == common::DeleteOutcome::Submitted) {
                 inform(refused);
                 return;
             }

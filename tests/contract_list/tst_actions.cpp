@@ -1,7 +1,7 @@
 #include "listfixture.h"
 
 #include "common/errors.h"
-#include "contract_list/contractdelete.h"
+#include "common/contractdelete.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
 #include "grid/frmtoexcel.h"
@@ -289,22 +289,22 @@ private slots:
         addDependents("kept", kept);
         QCOMPARE(dependentRows("gone", gone), 8);
 
-        QCOMPARE(contract_list::deleteUnsubmittedContract("gone"), contract_list::DeleteOutcome::Deleted);
+        QCOMPARE(common::deleteUnsubmittedContract("gone"), common::DeleteOutcome::Deleted);
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 1);
         QCOMPARE(dependentRows("gone", gone), 0);
         QCOMPARE(dependentRows("kept", kept), 8);
-        QCOMPARE(contract_list::deleteUnsubmittedContract("gone"), contract_list::DeleteOutcome::NotFound);
+        QCOMPARE(common::deleteUnsubmittedContract("gone"), common::DeleteOutcome::NotFound);
 
         db::execute(QStringLiteral("UPDATE 合同信息 SET 提交日期 = '2024-03-03 09:15:00' WHERE ID = ?"), {kept});
-        QCOMPARE(contract_list::deleteUnsubmittedContract("kept"), contract_list::DeleteOutcome::Submitted);
+        QCOMPARE(common::deleteUnsubmittedContract("kept"), common::DeleteOutcome::Submitted);
         db::execute(QStringLiteral("UPDATE 合同信息 SET 提交日期 = NULL, 流转结束日期 = '2024-03-03' WHERE ID = ?"), {kept});
-        QCOMPARE(contract_list::deleteUnsubmittedContract("kept"), contract_list::DeleteOutcome::Submitted);
+        QCOMPARE(common::deleteUnsubmittedContract("kept"), common::DeleteOutcome::Submitted);
         QCOMPARE(dependentRows("kept", kept), 8);
 
         // A failure part way leaves everything as it was.
         db::execute(QStringLiteral("UPDATE 合同信息 SET 流转结束日期 = NULL WHERE ID = ?"), {kept});
         db::execute(QStringLiteral("DROP TABLE 合同履行情况附件"));
-        QVERIFY_THROWS_EXCEPTION(db::DbError, contract_list::deleteUnsubmittedContract("kept"));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, common::deleteUnsubmittedContract("kept"));
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 1);
         QCOMPARE(TestDb::count(QStringLiteral("合同标的表")), 1);
     }

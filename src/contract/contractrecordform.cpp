@@ -3,7 +3,7 @@
 #include "common/datetext.h"
 #include "common/errors.h"
 #include "common/money.h"
-#include "contract/childactivation.h"
+#include "shell/childactivation.h"
 #include "db/schema.h"
 #include "grid/flexgrid.h"
 #include "platform/programfolder.h"
@@ -37,6 +37,8 @@
 
 
 namespace contract {
+
+using shell::ChildActivation;
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace contract {
+namespace shell {
 
 class ChildActivation {
 public:
@@ -20,4 +20,4 @@ public:
     static void followArea();
 };
 
-} // namespace contract
+} // namespace shell

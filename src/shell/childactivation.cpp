@@ -1,4 +1,6 @@
-#include "contract/childactivation.h"
+#include "shell/childactivation.h"
+
+#include <QEvent>
 
 #include "shell/childwindows.h"
 
@@ -7,7 +9,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
-namespace contract {
+namespace shell {
 
 namespace {
 
@@ -38,6 +40,26 @@ struct Tracker {
     }
 };
 
+// Without a main window (a window shown on its own) the first show is the activation.
+class FirstShow : public QObject {
+public:
+    FirstShow(QWidget *window, std::function<void()> activate) : QObject(window), m_activate(std::move(activate))
+    {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && !shell::ChildWindows::area()) {
+            watched->removeEventFilter(this);
+            m_activate();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_activate;
+};
+
 Tracker &tracker()
 {
     static Tracker t;
@@ -50,6 +72,8 @@ void ChildActivation::watch(QWidget *window, std::function<void()> onActivate)
 {
     Tracker &t = tracker();
     t.follow();
+    if (!t.area)
+        new FirstShow(window, onActivate);
     t.watched.insert(window, std::move(onActivate));
     QObject::connect(window, &QObject::destroyed, [window] { tracker().watched.remove(window); });
 }
@@ -63,4 +87,4 @@ void ChildActivation::markActive(QWidget *window)
 
 void ChildActivation::followArea() { tracker().follow(); }
 
-} // namespace contract
+} // namespace shell

@@ -7,6 +7,9 @@
 #include "platform/workbook.h"
 
 #include <QDir>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -285,6 +288,32 @@ QString browseWorkbook(QWidget *parent, const QString &filter)
     if (platform::DialogRunner::exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+}
+
+void addCaptionedBoxes(QWidget *owner, QGridLayout *form, const QStringList &captions,
+                       const QList<int> &rows, QLabel **labels, QLineEdit **boxes)
+{
+    for (qsizetype i = 0; i < captions.size(); ++i) {
+        labels[i] = new QLabel(captions.at(i), owner);
+        labels[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
+        boxes[i] = new QLineEdit(owner);
+        boxes[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
+        labels[i]->setBuddy(boxes[i]);
+        form->addWidget(labels[i], rows.at(i), 0);
+        form->addWidget(boxes[i], rows.at(i), 1);
+    }
+}
+
+FlexGrid *newColumnChooser(QWidget *owner)
+{
+    auto *chooser = new FlexGrid(owner);
+    chooser->setObjectName(QStringLiteral("Grid1"));
+    chooser->setRows(2);
+    chooser->setFixedRows(1);
+    chooser->setFixedCols(0);
+    chooser->setMinimumHeight(80);
+    attachColumnChooser(*chooser);
+    return chooser;
 }
 
 } // namespace grid

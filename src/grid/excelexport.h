@@ -13,6 +13,11 @@ class SheetWriter;
 class Workbook;
 } // namespace platform
 
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
 namespace grid {
 
 class FlexGrid;
@@ -52,6 +57,13 @@ void OlderExcelGridExport(FlexGrid &grid, const QString &path, const QString &sh
 // The column chooser of the export windows: a click ticks ("√") the current column and centres it,
 // a double-click unticks it.
 void attachColumnChooser(FlexGrid &chooser);
+
+// The controls both export windows lay out alike: a captioned box per caption, named Label1_i and
+// Text1_i, placed in the given rows of the form grid; and the column chooser Grid1 (one heading
+// row for the column names, one row for the tick marks), with its tick handling attached.
+void addCaptionedBoxes(QWidget *owner, QGridLayout *form, const QStringList &captions,
+                       const QList<int> &rows, QLabel **labels, QLineEdit **boxes);
+FlexGrid *newColumnChooser(QWidget *owner);
 
 // The workbook file dialog, opened in the output folder; the chosen file, or empty when cancelled.
 QString browseWorkbook(QWidget *parent, const QString &filter);

@@ -27,26 +27,13 @@ frmToExcel::frmToExcel(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmToExcel"));
     auto *form = new QGridLayout;
     const QStringList captions = {QStringLiteral("Excel文件路径和名称"), QStringLiteral("文档标题"), QStringLiteral("工作表名称")};
-    for (int i = 0; i < 3; ++i) {
-        Label1[size_t(i)] = new QLabel(captions[i], this);
-        Label1[size_t(i)]->setObjectName(QStringLiteral("Label1_%1").arg(i));
-        Text1[size_t(i)] = new QLineEdit(this);
-        Text1[size_t(i)]->setObjectName(QStringLiteral("Text1_%1").arg(i));
-        Label1[size_t(i)]->setBuddy(Text1[size_t(i)]);
-        form->addWidget(Label1[size_t(i)], i, 0);
-        form->addWidget(Text1[size_t(i)], i, 1);
-    }
+    grid::addCaptionedBoxes(this, form, captions, {0, 1, 2}, Label1.data(), Text1.data());
     Command1 = new QPushButton(QStringLiteral("..."), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setFixedWidth(32);
     form->addWidget(Command1, 0, 2);
 
-    Grid1 = new grid::FlexGrid(this);
-    Grid1->setObjectName(QStringLiteral("Grid1"));
-    Grid1->setRows(2);
-    Grid1->setFixedRows(1);
-    Grid1->setFixedCols(0);
-    Grid1->setMinimumHeight(80);
+    Grid1 = grid::newColumnChooser(this);
 
     Check1 = new QCheckBox(QStringLiteral("输出时启动Microsoft Excel程序"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
@@ -74,7 +61,6 @@ frmToExcel::frmToExcel(QWidget *parent) : QDialog(parent)
     layout->setContentsMargins(9, 9, 9, 0);
     resize(600, 300);
 
-    grid::attachColumnChooser(*Grid1);
     connect(Command1, &QPushButton::clicked, this, &frmToExcel::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmToExcel::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &QDialog::close);

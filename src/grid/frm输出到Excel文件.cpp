@@ -26,28 +26,15 @@ frm输出到Excel文件::frm输出到Excel文件(QWidget *parent) : QDialog(pare
     auto *form = new QGridLayout;
     const QStringList captions = {QStringLiteral("Excel文件路径/文件名"), QStringLiteral("主标题"), QStringLiteral("Excel表名"),
                                   QStringLiteral("标题2")};
-    const int places[] = {0, 1, 3, 2}; // Text1(3), the second title, stands under the main title
-    for (int i = 0; i < 4; ++i) {
-        Label1[size_t(i)] = new QLabel(captions[i], this);
-        Label1[size_t(i)]->setObjectName(QStringLiteral("Label1_%1").arg(i));
-        Text1[size_t(i)] = new QLineEdit(this);
-        Text1[size_t(i)]->setObjectName(QStringLiteral("Text1_%1").arg(i));
-        Label1[size_t(i)]->setBuddy(Text1[size_t(i)]);
-        form->addWidget(Label1[size_t(i)], places[i], 0);
-        form->addWidget(Text1[size_t(i)], places[i], 1);
-    }
+    // Text1(3), the second title, stands under the main title.
+    grid::addCaptionedBoxes(this, form, captions, {0, 1, 3, 2}, Label1.data(), Text1.data());
     Command1 = new QPushButton(this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     Command1->setFixedWidth(32);
     form->addWidget(Command1, 0, 2);
 
-    Grid1 = new grid::FlexGrid(this);
-    Grid1->setObjectName(QStringLiteral("Grid1"));
-    Grid1->setRows(2);
-    Grid1->setFixedRows(1);
-    Grid1->setFixedCols(0);
-    Grid1->setMinimumHeight(80);
+    Grid1 = grid::newColumnChooser(this);
 
     Check1 = new QCheckBox(QStringLiteral("启动Excel"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
@@ -68,7 +55,6 @@ frm输出到Excel文件::frm输出到Excel文件(QWidget *parent) : QDialog(pare
     layout->addLayout(buttons);
     resize(560, 320);
 
-    grid::attachColumnChooser(*Grid1);
     connect(Command1, &QPushButton::clicked, this, &frm输出到Excel文件::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frm输出到Excel文件::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &QDialog::close);

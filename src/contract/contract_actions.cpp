@@ -1,5 +1,6 @@
 #include "contract/contract_actions.h"
 
+#include "common/attachmentcopy.h"
 #include "common/blobfile.h"
 #include "common/numbertext.h"
 #include "db/query.h"
@@ -13,15 +14,12 @@
 
 namespace contract {
 
+using common::fileNameOf;
+using common::fileNameSafe;
+
 namespace {
 QVariant textOrNull(const QString &text) { return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text); }
 
-// Characters that cannot stand in a file name on the workstations, and control characters.
-QString fileNameSafe(QString name)
-{
-    static const QRegularExpression bad(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
-    return name.replace(bad, QStringLiteral("_"));
-}
 } // namespace
 
 int voidContract(const QString &number, const QDate &today)
@@ -41,12 +39,6 @@ int suspendContract(const QString &number, const QString &suspensionDate, const 
 {
     return db::execute(QStringLiteral("UPDATE 合同信息 SET 合同中止日期 = ?, 合同状态 = '已中止', 中止原因 = ? WHERE 合同编号 = ?"),
                        {suspensionDate, textOrNull(reason), number});
-}
-
-QString fileNameOf(const QString &path)
-{
-    const qsizetype at = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
-    return at < 0 ? path : path.mid(at + 1);
 }
 
 std::optional<int> addAttachment(int contractId, const QString &filePath)
@@ -72,29 +64,6 @@ std::optional<AttachmentFile> attachmentFile(int attachmentId)
     if (!q.next())
         return std::nullopt;
     return AttachmentFile{q.value(0).isNull() ? QString() : q.value(0).toString(), q.value(1)};
-}
-
-QString attachmentCopyPath(int attachmentId, const QString &storedName)
-{
-    QString base = fileNameSafe(fileNameOf(storedName)).trimmed();
-    if (base.isEmpty() || base == QStringLiteral(".") || base == QStringLiteral(".."))
-        return {};
-    return platform::ProgramFolder::subFolder(QStringLiteral("Temp")) + QLatin1Char('/') + QString::number(attachmentId) +
-           QLatin1Char('/') + base;
-}
-
-bool isProgramFile(const QString &fileName)
-{
-    static const QStringList programs{
-        QStringLiteral("exe"), QStringLiteral("com"), QStringLiteral("bat"), QStringLiteral("cmd"), QStringLiteral("scr"),
-        QStringLiteral("pif"), QStringLiteral("vbs"), QStringLiteral("vbe"), QStringLiteral("js"),  QStringLiteral("jse"),
-        QStringLiteral("wsf"), QStringLiteral("wsh"), QStringLiteral("msi"), QStringLiteral("msp"), QStringLiteral("ps1"),
-        QStringLiteral("lnk"), QStringLiteral("url"), QStringLiteral("hta"), QStringLiteral("cpl"), QStringLiteral("jar"),
-        QStringLiteral("reg"), QStringLiteral("inf"), QStringLiteral("sh"),  QStringLiteral("desktop"), QStringLiteral("appimage"),
-        QStringLiteral("dll"), QStringLiteral("sys")};
-    const QString name = fileName.trimmed();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot >= 0 && programs.contains(name.mid(dot + 1).toLower().trimmed());
 }
 
 QString clauseTemplatePath(const QString &deptText, const QString &typeText)

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/attachmentcopy.h"
 #include "contract/contract_record.h"
 
 namespace contract {
@@ -24,8 +25,7 @@ int suspendContract(const QString &number, const QString &suspensionDate, const 
 
 // ---------------------------------------------------------------- attachments
 
-// 文件名: the part after the last "\" (or "/"), the whole path when it has none.
-QString fileNameOf(const QString &path);
+using common::fileNameOf;
 
 // Stores the file whole as a new attachment (类别 "文件") of the contract. When the file cannot
 // be read the reader has said so and no row is written: nullopt. Otherwise the new row's ID.
@@ -38,12 +38,8 @@ struct AttachmentFile {
 };
 std::optional<AttachmentFile> attachmentFile(int attachmentId);
 
-// Where the copy of an attachment is written to be opened: the program folder's Temp, a folder of
-// its own per attachment ID, and the stored name reduced to its base name (folder parts and
-// characters a file name cannot hold are dropped). Empty when nothing of the name is left.
-QString attachmentCopyPath(int attachmentId, const QString &storedName);
-// Files that would be run rather than shown (programs, scripts, links): never opened.
-bool isProgramFile(const QString &fileName);
+using common::attachmentCopyPath;
+using common::isProgramFile;
 
 // ---------------------------------------------------------------- main-clause templates
 

@@ -174,18 +174,8 @@ void ContractRecordForm::MSFlexGrid2_Click()
         }
         hideBusy();
         if (file) {
-            const QString path = attachmentCopyPath(id, file->name);
-            if (path.isEmpty() || isProgramFile(path)) {
+            if (common::openAttachmentCopy(file->bytes, attachmentCopyPath(id, file->name)) == common::CopyOpen::NotViewable)
                 Prompt::show(QStringLiteral("该附件不是可以浏览的文件，不能打开！"), kSystemTitle, PromptIcon::Information);
-            } else {
-                QDir().mkpath(QFileInfo(path).absolutePath());
-                QFile::remove(path);
-                // Only a copy written completely is opened; an empty attachment opens nothing.
-                if (common::SaveFieldToFile(file->bytes, path)) {
-                    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-                    platform::Desktop::openWithApplication(path);
-                }
-            }
         }
     }
     g->setCol(0);

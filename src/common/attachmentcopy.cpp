@@ -1,0 +1,69 @@
+#include "common/attachmentcopy.h"
+
+#include "common/blobfile.h"
+#include "platform/desktop.h"
+#include "platform/programfolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace common {
+
+QString fileNameOf(const QString &path)
+{
+    const qsizetype at = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+    return at < 0 ? path : path.mid(at + 1);
+}
+
+QString fileNameSafe(QString name)
+{
+    static const QRegularExpression bad(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
+    return name.replace(bad, QStringLiteral("_"));
+}
+
+QString attachmentCopyPath(const QString &key, const QString &storedName, const QString &area)
+{
+    QString base = fileNameSafe(fileNameOf(storedName)).trimmed();
+    while (base.endsWith(QLatin1Char('.')))
+        base.chop(1);
+    const QString safeKey = fileNameSafe(key).trimmed();
+    if (base.isEmpty() || safeKey.isEmpty() || safeKey == QStringLiteral(".") || safeKey == QStringLiteral(".."))
+        return {};
+    QString folder = platform::ProgramFolder::subFolder(QStringLiteral("Temp"));
+    if (!area.isEmpty())
+        folder += QLatin1Char('/') + fileNameSafe(area);
+    return folder + QLatin1Char('/') + safeKey + QLatin1Char('/') + base;
+}
+
+bool isProgramFile(const QString &fileName)
+{
+    static const QStringList programs{
+        QStringLiteral("exe"), QStringLiteral("com"), QStringLiteral("bat"), QStringLiteral("cmd"), QStringLiteral("scr"),
+        QStringLiteral("pif"), QStringLiteral("vbs"), QStringLiteral("vbe"), QStringLiteral("js"),  QStringLiteral("jse"),
+        QStringLiteral("wsf"), QStringLiteral("wsh"), QStringLiteral("msi"), QStringLiteral("msp"), QStringLiteral("ps1"),
+        QStringLiteral("lnk"), QStringLiteral("url"), QStringLiteral("hta"), QStringLiteral("cpl"), QStringLiteral("jar"),
+        QStringLiteral("reg"), QStringLiteral("inf"), QStringLiteral("sh"),  QStringLiteral("desktop"), QStringLiteral("appimage"),
+        QStringLiteral("dll"), QStringLiteral("sys")};
+    const QString name = fileName.trimmed();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot >= 0 && programs.contains(name.mid(dot + 1).toLower().trimmed());
+}
+
+CopyOpen openAttachmentCopy(const QVariant &bytes, const QString &copyPath)
+{
+    if (copyPath.isEmpty() || isProgramFile(copyPath))
+        return CopyOpen::NotViewable;
+    QDir().mkpath(QFileInfo(copyPath).absolutePath());
+    QFile::remove(copyPath);
+    // Only a copy written completely is opened; an empty attachment opens nothing.
+    if (!SaveFieldToFile(bytes, copyPath))
+        return CopyOpen::NotWritten;
+    QFile::setPermissions(copyPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    platform::Desktop::openWithApplication(copyPath);
+    return CopyOpen::Opened;
+}
+
+} // namespace common

@@ -19,8 +19,23 @@ DbError::DbError(const QSqlError &error)
 {
 }
 
+namespace {
+QList<StatementCounter *> &liveCounters()
+{
+    static QList<StatementCounter *> counters;
+    return counters;
+}
+} // namespace
+
+StatementCounter::StatementCounter() { liveCounters().append(this); }
+StatementCounter::~StatementCounter() { liveCounters().removeOne(this); }
+
 QSqlQuery exec(const QString &sql, const QVariantList &params)
 {
+    for (StatementCounter *c : liveCounters()) {
+        ++c->m_count;
+        c->m_statements.append(sql);
+    }
     QSqlDatabase database = DbConnection::database();
     if (!database.isOpen())
         throw DbError(QStringLiteral("-1"), QStringLiteral("数据库连接未打开"));

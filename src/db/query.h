@@ -3,6 +3,7 @@
 // statement text, in order); a failure throws DbError, which handlers catch and report.
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <stdexcept>
@@ -40,6 +41,25 @@ void insertPlain(const QString &table, const QStringList &columns, const QVarian
 
 // "?, ?, ?" for an IN list of n bound elements (n = 0 gives "NULL", which matches nothing).
 QString placeholders(qsizetype n);
+
+// Counts the statements run through exec() (and so through scalar, execute, exists, insertRow,
+// insertPlain) while it lives: tests use it to prove that a load runs a bounded number of
+// statements whatever the number of rows. Counters may nest; each counts on its own.
+class StatementCounter {
+public:
+    StatementCounter();
+    ~StatementCounter();
+    int count() const { return m_count; }
+    // The statement texts, in order, for a failing test to show.
+    const QStringList &statements() const { return m_statements; }
+    StatementCounter(const StatementCounter &) = delete;
+    StatementCounter &operator=(const StatementCounter &) = delete;
+
+private:
+    friend QSqlQuery exec(const QString &, const QVariantList &);
+    int m_count = 0;
+    QStringList m_statements;
+};
 
 // All or nothing: commits when commit() is called, rolls back when it goes out of scope first.
 // Nested transactions join the outer one.

@@ -118,6 +118,24 @@ private slots:
                             {QStringLiteral("nobody"), QStringLiteral("' or '1'='1")}));
     }
 
+    void statementCounterCountsWhileItLives()
+    {
+        TestDb tdb;
+        db::scalar(QStringLiteral("SELECT COUNT(*) FROM 员工档案"));
+        int inner = 0;
+        db::StatementCounter outer;
+        {
+            db::StatementCounter counter;
+            db::exists(QStringLiteral("SELECT 1 FROM 员工档案"));
+            db::execute(QStringLiteral("DELETE FROM 员工档案 WHERE 工号 = ?"), {QStringLiteral("x")});
+            inner = counter.count();
+            QCOMPARE(counter.statements().first(), QStringLiteral("SELECT 1 FROM 员工档案"));
+        }
+        db::scalar(QStringLiteral("SELECT 1"));
+        QCOMPARE(inner, 2);
+        QCOMPARE(outer.count(), 3);
+    }
+
     void datesAreStoredInTheirTextForms()
     {
         TestDb tdb;

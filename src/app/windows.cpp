@@ -2,6 +2,7 @@
 
 #include "contract/frm合同信息.h"
 #include "contract_list/frm合同管理.h"
+#include "plans/frm合同履行计划.h"
 #include "plans/frm合同收付款计划设置.h"
 #include "shell/childwindows.h"
 #include "shell/frmabout.h"
@@ -18,6 +19,7 @@ void registerWindows()
     Frm合同信息::registerOpener();
     // The plan windows are opened modally with their contract through shell/plansopener.h.
     frm合同收付款计划设置::registerOpener();
+    frm合同履行计划::registerOpener();
 }
 
 } // namespace app

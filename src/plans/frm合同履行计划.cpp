@@ -8,6 +8,7 @@
 #include "platform/dialogrunner.h"
 #include "platform/prompt.h"
 #include "plans/gridfit.h"
+#include "plans/planwidgets.h"
 #include "plans/performanceplan.h"
 
 #include <QDateEdit>
@@ -25,6 +26,7 @@
 #include <QVBoxLayout>
 
 using platform::Prompt;
+using plans::named;
 using platform::PromptAnswer;
 using platform::PromptButtons;
 using platform::PromptIcon;
@@ -37,13 +39,6 @@ const QString kCancelAdd = QStringLiteral("取消新增");
 const QString kCountLabel = QStringLiteral("附件资料数量");
 const QString kCopyArea = QStringLiteral("履行情况附件");
 constexpr int kCellPixels = 40;
-
-template<typename W>
-W *named(W *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
 
 // The cell pictures: a sheet with 资料 in red (on blue while selected), and a grey plus.
 QPixmap cellPicture(StripCell::Kind kind, bool selected)

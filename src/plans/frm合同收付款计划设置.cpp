@@ -8,6 +8,7 @@
 #include "platform/dialogrunner.h"
 #include "platform/prompt.h"
 #include "plans/gridfit.h"
+#include "plans/planwidgets.h"
 #include "shell/signin.h"
 
 #include <QCheckBox>
@@ -27,6 +28,7 @@
 #include <QVBoxLayout>
 
 using platform::Prompt;
+using plans::named;
 using platform::PromptAnswer;
 using platform::PromptButtons;
 using platform::PromptIcon;
@@ -40,13 +42,6 @@ const QString kAdd = QStringLiteral("新增计划");
 const QString kCancelAdd = QStringLiteral("取消新增");
 const QString kMoney = QStringLiteral("0.00");
 constexpr int kIdCol = 6;
-
-template<typename W>
-W *named(W *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
 
 QString money(const common::DecimalText &n) { return common::formatNumber(n, kMoney); }
 

@@ -100,7 +100,7 @@ void frm合同收付款计划设置::apply(const shell::PlanDialogRequest &r)
 
 void frm合同收付款计划设置::buildControls()
 {
-    resize(900, 620);
+    resize(900, 680);
     auto *top = new QVBoxLayout(this);
 
     auto *header = new QHBoxLayout;
@@ -652,6 +652,7 @@ void frm合同收付款计划设置::Command5_Click()
     } else {
         inform(QStringLiteral("你已经设置了至少一条计划，如采用自动生成计划的功能可能会出现数据冲突。\r\n你可以先清除计划再生成新的计划！"));
     }
+    Picture1->resize(Picture1->sizeHint().expandedTo(QSize(640, 0)));
     Picture1->move((width() - Picture1->width()) / 2, (height() - Picture1->height()) / 2);
     Picture1->show();
     Picture1->raise();

@@ -299,6 +299,48 @@ private slots:
         QVERIFY(!noAmount.w.Option4[0]->isEnabled() && noAmount.w.Option4[3]->isChecked() && noAmount.w.Frame5->isEnabled());
     }
 
+    // A row another user deleted meanwhile: nothing is written, the user is told, the plan is
+    // loaded again.
+    void rowGoneMeanwhile()
+    {
+        TestDb db;
+        platform::PromptRecorder prompts;
+        const qint64 first = planRow("2009-02-01", 400, "首付");
+        planRow("2009-06-01", 600, "尾款");
+        Dialog d(QStringLiteral("1000.00"), false, QStringLiteral("修改"), true);
+        d.w.Command2_Click(); // add mode
+        d.w.Text1->setText(QStringLiteral("100"));
+        d.w.Text3->setPlainText(QStringLiteral("追加"));
+        d.w.DTPicker1->setDate(QDate(2009, 9, 1));
+        d.w.Command1_Click();
+        db::execute(QStringLiteral("DELETE FROM 合同付款计划表 WHERE ID = ?"), {first});
+        d.w.Command8_Click();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("付款计划已被其他用户修改或删除，未保存任何内容，请核对后重新保存！"));
+        QCOMPARE(stored(), (QStringList{"2009-06-01 600.00 600.00"}));
+        QCOMPARE(d.rows(), (QStringList{"2009-06-01 600.00 600.00", "600.00"}));
+    }
+
+    // A quote in the contract number is only a character of it.
+    void quoteInContractNumber()
+    {
+        TestDb db;
+        platform::PromptRecorder prompts;
+        TestDb::insert(QStringLiteral("合同收款计划表"), {{QStringLiteral("合同编号"), QStringLiteral("GG'01")},
+                                                         {QStringLiteral("收款日期"), QStringLiteral("2009-02-01")},
+                                                         {QStringLiteral("收款金额"), 50}});
+        frm合同收付款计划设置 w;
+        w.apply({QStringLiteral("GG'01"), QStringLiteral("广告"), QStringLiteral("50.00"), false, QStringLiteral("合同收款计划设置"),
+                 QStringLiteral("收款"), QStringLiteral("修改"), {}, {}});
+        w.Form_Activate();
+        QCOMPARE(w.MSFlexGrid1->Rows(), 3);
+        QCOMPARE(w.MSFlexGrid1->TextMatrix(1, 4), QString()); // an empty 余额 stays empty
+        w.Command8_Click();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("收款计划保存成功！"));
+        w.Command9_Click();
+        QCOMPARE(TestDb::count(QStringLiteral("合同收款计划表")), 0);
+        QVERIFY(prompts.texts().last().contains(QStringLiteral("【GG'01 广告】")));
+    }
+
     // 查看 and a locking state leave only 关闭; a receipt plan is cleared by its own table.
     void readOnlyAndReceiptClear()
     {

@@ -11,6 +11,7 @@
 #include "plans/planwidgets.h"
 #include "plans/performanceplan.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QEvent>
 #include <QFileDialog>
@@ -102,7 +103,7 @@ frm合同履行计划::frm合同履行计划(QWidget *parent) : QDialog(parent)
 void frm合同履行计划::registerOpener()
 {
     shell::setPerformancePlanOpener([](const shell::PerformancePlanRequest &r) {
-        frm合同履行计划 dialog;
+        frm合同履行计划 dialog(QApplication::activeWindow());
         dialog.apply(r);
         dialog.Form_Activate();
         platform::DialogRunner::exec(dialog);
@@ -147,6 +148,7 @@ void frm合同履行计划::buildControls()
     Text1 = named(new QLineEdit(Frame3), QStringLiteral("Text1"));
     Text2 = named(new QPlainTextEdit(Frame3), QStringLiteral("Text2"));
     Text2->setFixedHeight(60);
+    Text2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text3 = named(new QLineEdit(Frame3), QStringLiteral("Text3"));
     Text3->setMaximumWidth(140);
     f3->addWidget(new QLabel(QStringLiteral("阶段"), Frame3), 0, 0);
@@ -185,6 +187,7 @@ void frm合同履行计划::buildControls()
     auto *f5 = new QGridLayout(Frame5);
     Text5 = named(new QPlainTextEdit(Frame5), QStringLiteral("Text5"));
     Text5->setFixedHeight(70);
+    Text5->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text6 = named(new QLineEdit(Frame5), QStringLiteral("Text6"));
     DTPicker1 = named(new QDateEdit(QDate::currentDate(), Frame5), QStringLiteral("DTPicker1"));
     DTPicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));

@@ -11,6 +11,7 @@
 #include "plans/planwidgets.h"
 #include "shell/signin.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -72,7 +73,7 @@ frm合同收付款计划设置::frm合同收付款计划设置(QWidget *parent) 
 void frm合同收付款计划设置::registerOpener()
 {
     shell::setPlanDialogOpener([](const shell::PlanDialogRequest &r) {
-        frm合同收付款计划设置 dialog;
+        frm合同收付款计划设置 dialog(QApplication::activeWindow());
         dialog.apply(r);
         dialog.Form_Activate();
         platform::DialogRunner::exec(dialog);
@@ -139,6 +140,7 @@ void frm合同收付款计划设置::buildControls()
     Text2->setAlignment(Qt::AlignRight);
     Text3 = named(new QPlainTextEdit(Frame1), QStringLiteral("Text3"));
     Text3->setFixedHeight(60);
+    Text3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     editor->addWidget(Label2, 0, 0);
     editor->addWidget(DTPicker1, 0, 1);
     editor->addWidget(Label3, 0, 2);

@@ -2,6 +2,8 @@
 
 #include "contract/frm合同信息.h"
 #include "contract_list/frm合同管理.h"
+#include "plans/frm合同履行计划.h"
+#include "plans/frm合同收付款计划设置.h"
 #include "shell/childwindows.h"
 #include "shell/frmabout.h"
 
@@ -15,6 +17,9 @@ void registerWindows()
     WindowRegistry::add(QStringLiteral("frm合同管理"), [] { ChildWindows::show(frm合同管理::instance()); });
     // The contract record form is opened with its mode and keys through shell::openContractForm.
     Frm合同信息::registerOpener();
+    // The plan windows are opened modally with their contract through shell/plansopener.h.
+    frm合同收付款计划设置::registerOpener();
+    frm合同履行计划::registerOpener();
 }
 
 } // namespace app

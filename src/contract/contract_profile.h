@@ -6,6 +6,7 @@
 #include "contract/contract_record.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace contract {
@@ -19,6 +20,10 @@ struct ContractFormProfile {
     bool refreshListOnClose = true;
     // How a new contract is numbered when automatic numbering is ticked.
     NumberingScheme numbering = NextContractNumber;
+    // The states (as the status label shows them) in which the plan dialog opens with its editing
+    // buttons disabled.
+    QStringList planLockingStates{QStringLiteral("履行中(已到期)"), QStringLiteral("审批中"),
+                                  QStringLiteral("签约中"), QStringLiteral("履行中")};
     // What a load in the mode "查看" ends with (the view finish).
     std::function<void(ContractRecordForm &)> viewFinish;
 };

@@ -11,6 +11,7 @@
 #include "platform/screenunits.h"
 #include "shell/childwindows.h"
 #include "shell/contractform.h"
+#include "shell/plansopener.h"
 #include "shell/signin.h"
 
 #include <QApplication>
@@ -1068,8 +1069,11 @@ void frm合同管理::Command7_Click()
 
 void frm合同管理::Command8_Click()
 {
-    if (MSFlexGrid1->Rows() > 1)
-        shell::WindowRegistry::open(QStringLiteral("frm合同履行计划"));
+    grid::FlexGrid &g = *MSFlexGrid1;
+    if (g.Rows() > 1 && g.Row() >= 1)
+        shell::openPerformancePlan({g.TextMatrix(g.Row(), contract_list::col::合同编号),
+                                    g.TextMatrix(g.Row(), contract_list::col::合同名称), QStringLiteral("浏览"),
+                                    QStringLiteral("合同履行情况及检查记录")});
 }
 
 void frm合同管理::Command9_Click()

@@ -3,6 +3,7 @@
 #include "db/query.h"
 #include "grid/flexgrid.h"
 #include "shell/childwindows.h"
+#include "shell/plansopener.h"
 #include "shell/signin.h"
 #include "support/widgetinput.h"
 
@@ -30,6 +31,11 @@ ListFixture::ListFixture() : m_area(std::make_unique<QMdiArea>())
     shell::setContractFormOpener([this](const shell::ContractFormRequest &r) { requests << r; });
     for (const QString &name : kRegistered)
         shell::WindowRegistry::add(name, [this, name] { openedWindows << name; });
+    // The performance plan is opened with the row's contract through its own opener.
+    shell::setPerformancePlanOpener([this](const shell::PerformancePlanRequest &r) {
+        if (r.mode == QStringLiteral("浏览") && r.caption == QStringLiteral("合同履行情况及检查记录"))
+            openedWindows << QStringLiteral("frm合同履行计划");
+    });
     organisation();
 }
 
@@ -40,6 +46,7 @@ ListFixture::~ListFixture()
     for (const QString &name : kRegistered)
         shell::WindowRegistry::remove(name);
     shell::setContractFormOpener({});
+    shell::setPerformancePlanOpener({});
     shell::ChildWindows::setArea(nullptr);
     m_area.reset();
     shell::Session::signIn().clear();

@@ -28,6 +28,7 @@ ListFixture::ListFixture() : m_area(std::make_unique<QMdiArea>())
     m_area->show();
     shell::ChildWindows::setArea(m_area.get());
     shell::setContractFormOpener([this](const shell::ContractFormRequest &r) { requests << r; });
+    shell::setPaymentWindowOpener([this](const shell::PaymentWindowRequest &r) { paymentRequests << r; });
     for (const QString &name : kRegistered)
         shell::WindowRegistry::add(name, [this, name] { openedWindows << name; });
     organisation();
@@ -40,6 +41,7 @@ ListFixture::~ListFixture()
     for (const QString &name : kRegistered)
         shell::WindowRegistry::remove(name);
     shell::setContractFormOpener({});
+    shell::setPaymentWindowOpener({});
     shell::ChildWindows::setArea(nullptr);
     m_area.reset();
     shell::Session::signIn().clear();

@@ -1,5 +1,6 @@
 // The claim submission: one transaction that writes everything or nothing.
 #include "common/money.h"
+#include "db/connection.h"
 #include "paymentfixture.h"
 #include "payments/paymentdata.h"
 #include "support/testmain.h"
@@ -77,8 +78,11 @@ private slots:
         in.invoiceTax = dec("30");
         in.taxSubject = "222101";
         in.lines = {{a, dec("600")}, {b, dec("200")}};
+        db::StatementCounter counter;
         const SaveResult r = SaveExpenseClaim(in);
         QVERIFY2(r.saved, qPrintable(r.message));
+        // The lock comes first: the lines and the budget are read again under it.
+        QCOMPARE(counter.statements().first(), db::DbConnection::dialect().exclusiveLock());
         QCOMPARE(r.claimNumber, claimNumber(QDate::currentDate().year(), "D01", 1));
         QCOMPARE(r.claimNumber, QString::number(QDate::currentDate().year()) + "-D01-000001");
         QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 合同付款记录 WHERE 凭证编号 = ?", {r.claimNumber}).toInt(), 2);

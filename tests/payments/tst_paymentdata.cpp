@@ -238,6 +238,22 @@ private slots:
         QCOMPARE(int(loadPaymentList("C1", true).size()), 2);
     }
 
+    // The demo data: claims behind the demo payments, a rule with a head step for the demo
+    // department, payee accounts.
+    void demoData()
+    {
+        TestDb demo(true);
+        const std::vector<PaymentListLine> lines = loadPaymentList("FW-00000101", false);
+        QCOMPARE(int(lines.size()), 1);
+        QCOMPARE(lines[0].state, QStringLiteral("支付完成"));
+        QCOMPARE(lines[0].paidOn, QStringLiteral("2025-12-30"));
+        Route r;
+        QCOMPARE(findRoute(获取部门类别("D01"), "管理费用", dec("32000"), "D01", QDate(2026, 1, 5), r), RouteOutcome::Found);
+        QCOMPARE(r.steps.front().post, QStringLiteral("P02"));
+        QCOMPARE(int(listAccounts("对公").size()), 3);
+        QVERIFY(findBudgetLine("D01", 2026, "6601"));
+    }
+
     void attachmentTotal()
     {
         PaymentFixture f;

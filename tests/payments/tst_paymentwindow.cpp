@@ -7,6 +7,7 @@
 #include "support/testmain.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -259,6 +260,26 @@ private slots:
         QVERIFY2(f.prompts.contains(message), qPrintable(f.prompts.texts().join(" | ")));
         QCOMPARE(TestDb::count("报销单表"), 0);
         QCOMPARE(TestDb::count("合同付款记录"), 0);
+    }
+
+    // Within the cut-off month the previous year's budget may be used: the claim is then dated
+    // 31 December of that year and counts against it.
+    void previousYearBudget()
+    {
+        WindowFixture f;
+        db::execute("UPDATE SystemSetup SET Value = '12'");
+        const int last = PaymentFixture::year() - 1;
+        PaymentFixture::budgetPlan("YS-LAST", last, 100, "支出预算");
+        frm合同付款处理 *w = f.open();
+        f.fillClaim(w, "1000");
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        w->Command1_Click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同付款提交审批成功！"));
+        QCOMPARE(w->DTPicker1->date(), QDate(last, 12, 31));
+        QCOMPARE(TestDb::value("SELECT 报销日期 FROM 报销单表").toString(), QStringLiteral("%1-12-31").arg(last));
+        QVERIFY(TestDb::value("SELECT 报批日期 FROM 报销单表").toString().startsWith(QStringLiteral("%1-12-31").arg(last)));
+        QVERIFY(TestDb::value("SELECT 报销单编号 FROM 报销单表").toString().startsWith(QString::number(last)));
+        QCOMPARE(payments::GetBudgetBalance("6601", {}, QDate(last, 12, 31), "D01").balanceText, QStringLiteral("200.00"));
     }
 
     // An open contract: the payment adds its plan line and raises the amount.

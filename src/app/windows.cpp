@@ -4,6 +4,7 @@
 #include "contract_list/frm合同管理.h"
 #include "plans/frm合同履行计划.h"
 #include "plans/frm合同收付款计划设置.h"
+#include "payments/frm合同付款处理.h"
 #include "shell/childwindows.h"
 #include "shell/frmabout.h"
 
@@ -20,6 +21,8 @@ void registerWindows()
     // The plan windows are opened modally with their contract through shell/plansopener.h.
     frm合同收付款计划设置::registerOpener();
     frm合同履行计划::registerOpener();
+    // The payment window is opened for one contract through shell::openPaymentWindow.
+    frm合同付款处理::registerOpener();
 }
 
 } // namespace app

@@ -10,6 +10,7 @@
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
 #include "shell/childwindows.h"
+#include "shell/paymentsopener.h"
 #include "shell/contractform.h"
 #include "shell/plansopener.h"
 #include "shell/signin.h"
@@ -1062,9 +1063,18 @@ void frm合同管理::Command7_Click()
         return;
     }
     // The window follows the row's own category.
-    shell::WindowRegistry::open(g.TextMatrix(g.Row(), contract_list::col::合同性质) == QStringLiteral("付款合同")
-                                    ? QStringLiteral("frm合同付款处理")
-                                    : QStringLiteral("frm合同收款"));
+    const int r = g.Row();
+    if (g.TextMatrix(r, contract_list::col::合同性质) == QStringLiteral("付款合同")) {
+        shell::openPaymentWindow({g.TextMatrix(r, contract_list::col::合同编号),
+                                  g.TextMatrix(r, contract_list::contractIdCol(g)).toInt(),
+                                  g.TextMatrix(r, contract_list::col::合同名称),
+                                  g.TextMatrix(r, contract_list::col::合同金额),
+                                  显示部门(g.TextMatrix(r, contract_list::deptCodeCol(g))),
+                                  g.TextMatrix(r, contract_list::subjectCol(g)),
+                                  {}});
+        return;
+    }
+    shell::WindowRegistry::open(QStringLiteral("frm合同收款"));
 }
 
 void frm合同管理::Command8_Click()

@@ -29,6 +29,7 @@ ListFixture::ListFixture() : m_area(std::make_unique<QMdiArea>())
     m_area->show();
     shell::ChildWindows::setArea(m_area.get());
     shell::setContractFormOpener([this](const shell::ContractFormRequest &r) { requests << r; });
+    shell::setPaymentWindowOpener([this](const shell::PaymentWindowRequest &r) { paymentRequests << r; });
     for (const QString &name : kRegistered)
         shell::WindowRegistry::add(name, [this, name] { openedWindows << name; });
     // The performance plan is opened with the row's contract through its own opener.
@@ -47,6 +48,7 @@ ListFixture::~ListFixture()
         shell::WindowRegistry::remove(name);
     shell::setContractFormOpener({});
     shell::setPerformancePlanOpener({});
+    shell::setPaymentWindowOpener({});
     shell::ChildWindows::setArea(nullptr);
     m_area.reset();
     shell::Session::signIn().clear();

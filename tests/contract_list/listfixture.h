@@ -6,6 +6,7 @@
 #include "contract_list/frm合同管理.h"
 #include "platform/prompt.h"
 #include "shell/contractform.h"
+#include "shell/paymentsopener.h"
 #include "support/testdb.h"
 
 #include <QList>
@@ -57,6 +58,7 @@ public:
 
     platform::PromptRecorder prompts;
     QList<shell::ContractFormRequest> requests;
+    QList<shell::PaymentWindowRequest> paymentRequests;
     QStringList openedWindows; // windows opened through the registry by name
 
 private:

@@ -108,6 +108,8 @@ void frm合同收款::Form_Load()
     Panels[3]->setText(s.CurrentDeptName);
     Panels[5]->setText(s.CurrentPostName);
     const QDate today = QDate::currentDate();
+    Panels[7]->setText(today.toString(QStringLiteral("yyyy-MM-dd")));
+    Panels[8]->setText(QTime::currentTime().toString(QStringLiteral("HH:mm")));
     DTPicker1->setDate(today);
     DTPicker2->setDate(today);
     DTPicker5->setDate(QDate(today.year(), today.month(), 1));

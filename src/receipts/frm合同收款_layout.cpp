@@ -144,13 +144,13 @@ void frm合同收款::buildLayout()
     Text4->setObjectName(QStringLiteral("Text4"));
     Text4->hide();
     label(p, QStringLiteral("备注"), 8, 268, 44);
-    Text5[4] = box(p, QStringLiteral("Text5_4"), 52, 268, 300);
-    label(p, QStringLiteral("价税合计"), 360, 268, 56);
-    Text1[1] = box(p, QStringLiteral("Text1_1"), 416, 268, 80, true);
-    label(p, QStringLiteral("收入合计"), 500, 268, 56);
-    Text1[2] = box(p, QStringLiteral("Text1_2"), 556, 268, 60, true);
-    label(p, QStringLiteral("税额合计"), 620, 268, 52);
-    Text1[3] = box(p, QStringLiteral("Text1_3"), 672, 268, 48, true);
+    Text5[4] = box(p, QStringLiteral("Text5_4"), 52, 268, 230);
+    label(p, QStringLiteral("价税合计"), 290, 268, 56);
+    Text1[1] = box(p, QStringLiteral("Text1_1"), 346, 268, 90, true);
+    label(p, QStringLiteral("收入合计"), 442, 268, 56);
+    Text1[2] = box(p, QStringLiteral("Text1_2"), 498, 268, 80, true);
+    label(p, QStringLiteral("税额合计"), 584, 268, 56);
+    Text1[3] = box(p, QStringLiteral("Text1_3"), 640, 268, 80, true);
     for (int i = 1; i <= 3; ++i) {
         Text1[i]->setText(QStringLiteral("0.00"));
         Text1[i]->setReadOnly(true);

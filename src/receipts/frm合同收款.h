@@ -6,6 +6,7 @@
 // The window's handlers are spread over several source files by panel.
 #include "common/receiptbooks.h"
 #include "receipts/chargeitems.h"
+#include "receipts/einvoice.h"
 #include "receipts/receiptconfirm.h"
 #include "receipts/receiptlists.h"
 #include "receipts/receiptrecords.h"
@@ -162,6 +163,12 @@ public:
     void Command10_Click();
     void Text6_Enter();
     void List1_Click();
+
+    // E-invoice (no caller yet)
+    receipts::EInvoiceData eInvoiceData() const;
+    bool 电子发票处理();
+    bool 电子发票开具成功处理(const QString &reply);
+    void 保存电子发票信息(const QString &code, const QString &number, const QString &pdfUrl, const QString &spUrl);
 
     // Registers the opener of shell::openReceiptWindow.
     static void registerOpener();

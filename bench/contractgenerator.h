@@ -16,4 +16,10 @@ struct GeneratedData {
 
 GeneratedData generateContracts(int contracts, int departments = 40, unsigned seed = 2024);
 
+// One closed receivable contract (the number given, department B001) with `plans` plan lines and
+// `records` receipt records spread over them, then receipt records on plan lines of further
+// generated contracts until 合同收款记录 holds `totalRecords` rows.
+GeneratedData generateReceiptHistory(const QString &number, int plans, int records, int totalRecords,
+                                     unsigned seed = 2025);
+
 } // namespace bench

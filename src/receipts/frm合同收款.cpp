@@ -525,6 +525,7 @@ void frm合同收款::connectHandlers()
     connect(Command19, &QPushButton::clicked, this, guard(&frm合同收款::Command19_Click));
     connect(Command16, &QPushButton::clicked, this, guard(&frm合同收款::Command16_Click));
     connect(Command4, &QPushButton::clicked, this, guard(&frm合同收款::Command4_Click));
+    connect(MSFlexGrid3, &grid::FlexGrid::Click, this, guard(&frm合同收款::MSFlexGrid3_Click));
     connect(MSFlexGrid3, &grid::FlexGrid::DblClick, this, guard(&frm合同收款::MSFlexGrid3_DblClick));
     connect(Command6, &QPushButton::clicked, this, guard(&frm合同收款::Command6_Click));
     connect(Command7, &QPushButton::clicked, this, guard(&frm合同收款::Command7_Click));

@@ -144,6 +144,7 @@ public:
 
     // Confirmation
     void Command1_Click();
+    bool allElectricChecksPass(); // the checks of an all-electronic receipt, its confirmation included
 
     // History and the other buttons
     void Command11_Click();
@@ -154,6 +155,7 @@ public:
     void Command19_Click();
     void Command16_Click();
     void Command4_Click();
+    void MSFlexGrid3_Click();
     void MSFlexGrid3_DblClick();
 
     // Header library

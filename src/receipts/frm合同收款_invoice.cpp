@@ -345,6 +345,48 @@ void frm合同收款::clearInvoice()
         Text1[i]->setText(QStringLiteral("0"));
 }
 
+bool frm合同收款::allElectricChecksPass()
+{
+    auto blank = [](const QLineEdit *box) { return box->text().trimmed().isEmpty(); };
+    if (blank(Text1[4]) && blank(Text1[5])) {
+        inform(QStringLiteral("请输入手机号码或电子信箱地址！"));
+        return false;
+    }
+    if (!blank(Text1[5]) && !Text1[5]->text().contains(QLatin1Char('@'))) {
+        inform(QStringLiteral("请输入合法电子信箱地址！"));
+        Text1[5]->setFocus();
+        return false;
+    }
+    if (Option5->isChecked()) {
+        const QString texts[] = {QStringLiteral("全电专票必须填写购货人名称！"), QStringLiteral("全电专票必须填写购货人纳税识别号！"),
+                                 QStringLiteral("全电专票必须填写购货人地址电话！"), QStringLiteral("全电专票必须填写购货人银行及账号！")};
+        for (int i = 0; i < 4; ++i) {
+            if (blank(Text5[i])) {
+                inform(texts[i]);
+                Text5[i]->setFocus();
+                return false;
+            }
+        }
+    } else if (blank(Text5[0])) {
+        inform(QStringLiteral("全电普票必须填写购货人名称！"));
+        Text5[0]->setFocus();
+        return false;
+    }
+    if (platform::Prompt::show(QStringLiteral("您确定要开具“全电发票%1”吗？").arg(Option4->isChecked() ? QStringLiteral("普票") : QStringLiteral("专票")),
+                               QStringLiteral("系统提示"), platform::PromptIcon::Question, platform::PromptButtons::YesNo)
+        != platform::PromptAnswer::Yes)
+        return false;
+    int leases = 0;
+    for (int r = 1; r < MSFlexGrid2->Rows(); ++r)
+        leases += MSFlexGrid2->TextMatrix(r, 16) == QStringLiteral("06");
+    if (leases > 1) {
+        Picture13->hide();
+        inform(QStringLiteral("有多行“特定约束类型代码”为06的项目，\n代码为06的开票项目只能开具一条！\n\n请重新选择开票项目！"));
+        return false;
+    }
+    return true;
+}
+
 void frm合同收款::Command1_Click()
 {
     if (MSFlexGrid2->Rows() <= 1)
@@ -366,7 +408,9 @@ void frm合同收款::Command1_Click()
         return;
     }
     if (Option2[0]->isChecked()) {
-        // The all-electronic path needs the ticket service exchange, which comes later.
+        if (!allElectricChecksPass())
+            return;
+        // The ticket service exchange of the all-electronic receipt comes later: nothing is written.
         inform(QStringLiteral("全电发票收款在本版本中尚未提供。"));
         return;
     }
@@ -478,6 +522,15 @@ void frm合同收款::Command11_Click()
 }
 
 void frm合同收款::Command12_Click() { Picture2->hide(); }
+
+void frm合同收款::MSFlexGrid3_Click()
+{
+    grid::FlexGrid &g = *MSFlexGrid3;
+    if (g.Rows() <= 1)
+        return;
+    g.setCol(0);
+    g.setColSel(g.Cols() - 1);
+}
 
 void frm合同收款::Command3_Click()
 {

@@ -202,6 +202,78 @@ private slots:
         QVERIFY(w->Picture1->isHidden());
     }
 
+    void firstLoadIsBounded()
+    {
+        TestDb db(true);
+        int first = 0;
+        {
+            db::StatementCounter counter;
+            openFor(QStringLiteral("GG-00000107"));
+            first = counter.count();
+        }
+        for (int i = 0; i < 25; ++i)
+            record(plan(QStringLiteral("GG-00000107"), QStringLiteral("2027-01-01"), 100), 10);
+        db::StatementCounter counter;
+        auto w = openFor(QStringLiteral("GG-00000107"));
+        QCOMPARE(w->MSFlexGrid1->Rows(), 29);
+        QCOMPARE(counter.count(), first);
+    }
+
+    void lookupOfAnUncachedItemClearsItsAttributes()
+    {
+        TestDb db(true);
+        auto w = openFor(QStringLiteral("GG-00000107"));
+        QCOMPARE(w->查找当前税率(QStringLiteral("101")).toString(), QStringLiteral("0.13"));
+        QCOMPARE(w->CurrentItemAttributes.对应科目, QStringLiteral("6051"));
+        QVERIFY(w->查找当前税率(QStringLiteral("999")).isZero());
+        QVERIFY(w->CurrentItemAttributes.对应科目.isEmpty());
+        QVERIFY(w->CurrentItemAttributes.SKDH.isEmpty());
+    }
+
+    void allElectricChecksStopBeforeWriting_data()
+    {
+        QTest::addColumn<QString>("mobile");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<bool>("special");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no contact") << "" << "" << true << "x" << QStringLiteral("请输入手机号码或电子信箱地址！");
+        QTest::newRow("bad e-mail") << "" << "a.b" << true << "x" << QStringLiteral("请输入合法电子信箱地址！");
+        QTest::newRow("special without address") << "139" << "" << true << "" << QStringLiteral("全电专票必须填写购货人地址电话！");
+        QTest::newRow("ordinary passes, then stops") << "139" << "" << false << "" << QStringLiteral("全电发票收款在本版本中尚未提供。");
+    }
+    void allElectricChecksStopBeforeWriting()
+    {
+        QFETCH(QString, mobile);
+        QFETCH(QString, email);
+        QFETCH(bool, special);
+        QFETCH(QString, address);
+        QFETCH(QString, message);
+        TestDb db(true);
+        TestDb::insert(QStringLiteral("系统设置表"), {{QStringLiteral("名称"), QStringLiteral("电子发票接口URL")}, {QStringLiteral("值"), QStringLiteral("http://127.0.0.1:1/")}});
+        platform::PromptRecorder prompts;
+        auto w = openFor(QStringLiteral("GG-00000107"));
+        QVERIFY(w->Option2[0]->isEnabled());
+        w->Text3[2]->setText(QStringLiteral("100"));
+        w->Command2_Click();
+        w->Command5_Click();
+        w->MSFlexGrid2->setRow(1);
+        w->TreeView3_NodeClick(itemNode(w->TreeView3, QStringLiteral("101")));
+        w->Option2[0]->setChecked(true);
+        w->Option2_Click(0);
+        QCOMPARE(w->Combo2->currentText(), QStringLiteral("02 全电发票"));
+        w->Combo1->setCurrentIndex(1);
+        (special ? w->Option5 : w->Option4)->setChecked(true);
+        w->Text1[4]->setText(mobile);
+        w->Text1[5]->setText(email);
+        w->Text5[2]->setText(address);
+        prompts.script({platform::PromptAnswer::Yes});
+        w->Command1_Click();
+        QVERIFY2(prompts.contains(message), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(TestDb::count(QStringLiteral("票据开票数据")), 0);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 开票日期 IS NOT NULL")).toInt(), 1);
+    }
+
     void screenshot()
     {
         TestDb db(true);

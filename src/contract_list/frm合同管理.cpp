@@ -1076,7 +1076,6 @@ void frm合同管理::Command7_Click()
         shell::openReceiptWindow({g.TextMatrix(r, contract_list::col::合同编号), g.TextMatrix(r, contract_list::col::合同名称),
                                   deptText, QDate::fromString(g.TextMatrix(r, contract_list::col::合同起始日期), QStringLiteral("yyyy-MM-dd")),
                                   QDate::fromString(g.TextMatrix(r, contract_list::col::合同终止日期), QStringLiteral("yyyy-MM-dd"))});
-        LoadContractList();
     } catch (const std::exception &e) {
         common::ErrorNumberDescriptionMessage(e);
     }

@@ -12,8 +12,8 @@ using testing_support::TestDb;
 
 namespace {
 
-const QStringList kRegistered{QStringLiteral("frm合同付款处理"), QStringLiteral("frm合同收款"),
-                              QStringLiteral("frm合同履行计划"), QStringLiteral("frm合同到期处理")};
+const QStringList kRegistered{QStringLiteral("frm合同付款处理"), QStringLiteral("frm合同履行计划"),
+                              QStringLiteral("frm合同到期处理")};
 
 QPoint cellCentre(grid::FlexGrid *g, int row, int col)
 {
@@ -28,6 +28,10 @@ ListFixture::ListFixture() : m_area(std::make_unique<QMdiArea>())
     m_area->show();
     shell::ChildWindows::setArea(m_area.get());
     shell::setContractFormOpener([this](const shell::ContractFormRequest &r) { requests << r; });
+    shell::setReceiptWindowOpener([this](const shell::ReceiptWindowRequest &r) {
+        openedWindows << QStringLiteral("frm合同收款");
+        receiptRequests << r;
+    });
     for (const QString &name : kRegistered)
         shell::WindowRegistry::add(name, [this, name] { openedWindows << name; });
     organisation();
@@ -40,6 +44,7 @@ ListFixture::~ListFixture()
     for (const QString &name : kRegistered)
         shell::WindowRegistry::remove(name);
     shell::setContractFormOpener({});
+    shell::setReceiptWindowOpener({});
     shell::ChildWindows::setArea(nullptr);
     m_area.reset();
     shell::Session::signIn().clear();

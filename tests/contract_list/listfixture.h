@@ -6,6 +6,7 @@
 #include "contract_list/frm合同管理.h"
 #include "platform/prompt.h"
 #include "shell/contractform.h"
+#include "shell/receiptsopener.h"
 #include "support/testdb.h"
 
 #include <QList>
@@ -58,6 +59,7 @@ public:
     platform::PromptRecorder prompts;
     QList<shell::ContractFormRequest> requests;
     QStringList openedWindows; // windows opened through the registry by name
+    QList<shell::ReceiptWindowRequest> receiptRequests;
 
 private:
     testing_support::TestDb m_db;

@@ -243,6 +243,10 @@ private slots:
         w->Command8_Click();
         w->Command9_Click();
         QCOMPARE(f.openedWindows, (QStringList{"frm合同付款处理", "frm合同收款", "frm合同履行计划", "frm合同到期处理"}));
+        QCOMPARE(f.receiptRequests.size(), 1); // the receipt window gets the row
+        QCOMPARE(f.receiptRequests[0].contractNumber, QStringLiteral("get"));
+        QVERIFY(f.receiptRequests[0].deptText.startsWith(QStringLiteral("D01 ")));
+        QCOMPARE(f.receiptRequests[0].startDate, QDate(2024, 5, 1));
         f.clickRow(3);
         w->Command7->click();
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("合同状态不是【履行中】，不能进行收付款操作！")});

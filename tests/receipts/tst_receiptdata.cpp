@@ -328,11 +328,15 @@ private slots:
         in.typeKind = 2; // the department's own layout: the number is made inside the receipt
         in.bookNumber = QStringLiteral("HTSK");
         in.number = {};
+        // An older blank number left by an interrupted receipt is not taken with the new ID.
+        TestDb::insert(QStringLiteral("票据"), {{QStringLiteral("入库单编号"), QStringLiteral("HTSK")}, {QStringLiteral("票据编号"), QStringLiteral("00000001")}});
         const receipts::ReceiptResult r = receipts::recordReceiptWithoutPrinting(in);
         QVERIFY2(r.outcome == receipts::ReceiptOutcome::Recorded, qPrintable(r.message));
-        QCOMPARE(r.number.number, QStringLiteral("00000001"));
+        QCOMPARE(r.number.number, QStringLiteral("00000002"));
+        QCOMPARE(r.number.id, numberId(QStringLiteral("HTSK"), QStringLiteral("00000002")));
+        QVERIFY(TestDb::value(QStringLiteral("SELECT 开票日期 FROM 票据 WHERE 票据编号 = '00000001'")).isNull());
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 收款金额 FROM 合同收款计划表 WHERE 合同编号 = 'A'")).toDouble(), 1000.0);
-        QCOMPARE(TestDb::value(QStringLiteral("SELECT 票据编号 FROM 合同收款记录")).toString(), QStringLiteral("00000001"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 票据编号 FROM 合同收款记录")).toString(), QStringLiteral("00000002"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同编号 FROM 票据 WHERE ID = ?"), {r.number.id}).toString(), QStringLiteral("A"));
     }
 

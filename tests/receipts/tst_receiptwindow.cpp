@@ -4,6 +4,11 @@
 #include "grid/flexgrid.h"
 #include "platform/prompt.h"
 #include "receipts/frm合同收款.h"
+#include "shell/childwindows.h"
+#include "platform/codepage.h"
+#include "platform/programfolder.h"
+
+#include <QFile>
 #include "support/testmain.h"
 
 #include <QCheckBox>
@@ -217,6 +222,47 @@ private slots:
         auto w = openFor(QStringLiteral("GG-00000107"));
         QCOMPARE(w->MSFlexGrid1->Rows(), 29);
         QCOMPARE(counter.count(), first);
+    }
+
+    void keptReceiptType_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("kept entry") << QStringLiteral("02 全电发票,1") << QStringLiteral("02 全电发票");
+        QTest::newRow("other spacing") << QStringLiteral("02  全电发票") << QString();
+    }
+    void keptReceiptType()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, chosen);
+        TestDb db(true);
+        const QString file = platform::ProgramFolder::file(QStringLiteral("ZPDYPJLX.INI"));
+        QVERIFY(platform::writeGbkLines(file, {line}));
+        auto w = openFor(QStringLiteral("GG-00000107"));
+        QFile::remove(file);
+        QCOMPARE(w->Combo2->currentText(), chosen);
+    }
+
+    void itemSettingsRecomputeEveryLine()
+    {
+        TestDb db(true);
+        platform::PromptRecorder prompts;
+        auto w = openFor(QStringLiteral("GG-00000107"));
+        w->Text3[2]->setText(QStringLiteral("106"));
+        w->Command2_Click();
+        w->Command5_Click();
+        w->MSFlexGrid2->setRow(1);
+        w->TreeView3_NodeClick(itemNode(w->TreeView3, QStringLiteral("102")));
+        QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 7), QStringLiteral("6.00"));
+        db::execute(QStringLiteral("UPDATE 税控盘收费项目设置 SET 税率 = 1.5, SKXM = '新名称' WHERE 管理处 = 'GL01' AND DH = '102'"));
+        w->Command22_Click(); // its settings window is not there yet: said so, then read again
+        QCOMPARE(prompts.texts(), QStringList{shell::WindowRegistry::notAvailableText(QStringLiteral("frm开票项目设置New"))});
+        QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 6), QStringLiteral("0.02"));
+        QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 7), QStringLiteral("1.57"));
+        QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 13), QStringLiteral("新名称"));
+        QCOMPARE(w->Text1[3]->text(), QStringLiteral("1.57"));
+        QCOMPARE(w->Text1[2]->text(), QStringLiteral("104.43"));
+        QCOMPARE(w->invoiceLines()[0].rate.toString(), QStringLiteral("0.015"));
     }
 
     void lookupOfAnUncachedItemClearsItsAttributes()

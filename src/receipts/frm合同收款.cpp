@@ -9,6 +9,7 @@
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
 #include "receipts/receiptplans.h"
+#include "shell/childwindows.h"
 #include "shell/receiptsopener.h"
 #include "shell/signin.h"
 
@@ -18,6 +19,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -59,7 +61,9 @@ void frm合同收款::setContract(const QString &contractNumber, const QString &
 void frm合同收款::registerOpener()
 {
     shell::setReceiptWindowOpener([](const shell::ReceiptWindowRequest &r) {
-        frm合同收款 w;
+        // Centred over the main window when there is one.
+        QMdiArea *area = shell::ChildWindows::area();
+        frm合同收款 w(area ? area->window() : nullptr);
         w.setContract(r.contractNumber, r.contractName, r.deptText, r.startDate, r.endDate);
         platform::DialogRunner::exec(w);
     });

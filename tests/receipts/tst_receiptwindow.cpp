@@ -5,6 +5,8 @@
 #include "platform/prompt.h"
 #include "receipts/frm合同收款.h"
 #include "shell/childwindows.h"
+#include "shell/receiptsopener.h"
+#include "platform/dialogrunner.h"
 #include "platform/codepage.h"
 #include "platform/programfolder.h"
 
@@ -222,6 +224,24 @@ private slots:
         auto w = openFor(QStringLiteral("GG-00000107"));
         QCOMPARE(w->MSFlexGrid1->Rows(), 29);
         QCOMPARE(counter.count(), first);
+    }
+
+    void openerShowsTheWindowForTheRow()
+    {
+        TestDb db(true);
+        frm合同收款::registerOpener();
+        QString seen;
+        platform::ScopedDialogHandler handler([&](QDialog &d) {
+            auto &w = static_cast<frm合同收款 &>(d);
+            d.show(); // the first showing loads the contract
+            seen = w.Text3_0Tag + QLatin1Char('|') + w.Text3[1]->text() + QLatin1Char('|') + w.Label4->text() + QLatin1Char('|')
+                   + QString::number(w.MSFlexGrid1->Rows());
+            return 0;
+        });
+        QVERIFY(shell::openReceiptWindow({QStringLiteral("GG-00000107"), QStringLiteral("合同"), QStringLiteral("D01 合同管理部"),
+                                          QDate(2025, 7, 1), QDate(2027, 6, 30)}));
+        QCOMPARE(seen, QStringLiteral("GG-00000107|D01 合同管理部|闭口合同|4"));
+        shell::setReceiptWindowOpener({});
     }
 
     void keptReceiptType_data()

@@ -18,6 +18,7 @@
 #include <QDateEdit>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -505,17 +506,26 @@ void frm合同收款::Command11_Click()
     g.setRedraw(false);
     g.setRows(1);
     g.setRows(int(rows.size()) + 1);
+    // Columns only grow, to the widest text shown; a text already measured is not measured again.
     const QFontMetrics fm(font());
+    QHash<QString, int> measured[7];
+    int widths[7];
+    for (int c = 0; c < 7; ++c)
+        widths[c] = g.ColWidth(c);
     for (int r = 1; r <= int(rows.size()); ++r) {
         const receipts::HistoryRow &h = rows[size_t(r - 1)];
         const QString cells[] = {QString::number(r), h.date, h.amount, h.book, h.number, h.planDate, h.planAmount};
         for (int c = 0; c < 7; ++c) {
             g.setTextMatrix(r, c, cells[c]);
-            const int need = int(platform::pixelsToTwipsX(fm.horizontalAdvance(cells[c]))) + 90;
-            if (need > g.ColWidth(c))
-                g.setColWidth(c, need);
+            auto it = measured[c].find(cells[c]);
+            if (it == measured[c].end())
+                it = measured[c].insert(cells[c], int(platform::pixelsToTwipsX(fm.horizontalAdvance(cells[c]))) + 90);
+            widths[c] = std::max(widths[c], *it);
         }
     }
+    for (int c = 0; c < 7; ++c)
+        if (widths[c] > g.ColWidth(c))
+            g.setColWidth(c, widths[c]);
     g.setRedraw(true);
     Picture2->show();
     Picture2->raise();

@@ -7,6 +7,7 @@
 #include "common/receiptbooks.h"
 #include "receipts/chargeitems.h"
 #include "receipts/einvoice.h"
+#include "receipts/rententries.h"
 #include "receipts/receiptconfirm.h"
 #include "receipts/receiptlists.h"
 #include "receipts/receiptrecords.h"
@@ -171,6 +172,15 @@ public:
     bool 电子发票处理();
     bool 电子发票开具成功处理(const QString &reply);
     void 保存电子发票信息(const QString &code, const QString &number, const QString &pdfUrl, const QString &spUrl);
+
+    // Rent entries (no caller yet): the links of the last 处理WYZJ数据, by line row.
+    std::vector<receipts::RentEntryLink> RentEntryLinks;
+    // Splits the amount without tax of a line (column 15) over the entries linked to it.
+    bool 税额分摊(int row);
+    // The updates for the ticked receivables (row 0 of the list is upper row 1) against the lines;
+    // empty after a stop, which has told the user why.
+    std::vector<receipts::RentUpdate> 处理WYZJ数据(const std::vector<receipts::Receivable> &receivables,
+                                                const QString &printedBook = {}, const QString &printedNumber = {});
 
     // Registers the opener of shell::openReceiptWindow.
     static void registerOpener();

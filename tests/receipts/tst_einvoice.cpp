@@ -182,6 +182,38 @@ private slots:
     }
 };
 
+class RentWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void windowLinksEntriesToItsLines()
+    {
+        TestDb db(true);
+        signIn();
+        platform::PromptRecorder prompts;
+        frm合同收款 w;
+        w.setContract(QStringLiteral("GG-00000102"), QStringLiteral("合同"), QStringLiteral("D01 合同管理部"));
+        w.Form_Activate();
+        w.Text3[2]->setText(QStringLiteral("300"));
+        w.Command5_Click();
+        grid::FlexGrid &g = *w.MSFlexGrid2;
+        g.setTextMatrix(1, 0, QStringLiteral("租金"));
+        g.setTextMatrix(1, 15, QStringLiteral("100.00"));
+        g.setRowData(1, 1);
+        const std::vector<receipts::Receivable> rv{{true, QStringLiteral("租金"), QStringLiteral("300"), QStringLiteral("7")},
+                                                   {true, QStringLiteral("租金"), QStringLiteral("300"), QStringLiteral("8")},
+                                                   {true, QStringLiteral("租金"), QStringLiteral("300"), QStringLiteral("9")}};
+        const std::vector<receipts::RentUpdate> updates = w.处理WYZJ数据(rv);
+        QCOMPARE(updates.size(), size_t(3));
+        QCOMPARE(w.RentEntryLinks[1].receivableRows, (std::vector<int>{1, 2, 3}));
+        QCOMPARE(updates[2].params.at(updates[2].params.size() - 2).toString(), QStringLiteral("33.34"));
+        QVERIFY(w.税额分摊(1));
+        QVERIFY(!w.税额分摊(5));
+        QVERIFY(w.处理WYZJ数据({{true, QStringLiteral("水费"), QStringLiteral("1"), QStringLiteral("1")}}).empty());
+        QCOMPARE(prompts.texts().last(), QStringLiteral("票据记录与所选择收费项目不符，请核对"));
+    }
+};
+
 REGISTER_TEST(EInvoiceTest);
+REGISTER_TEST(RentWindowTest);
 REGISTER_TEST(RentEntriesTest);
 #include "tst_einvoice.moc"

@@ -306,8 +306,21 @@ void frm合同收款::Text2_Enter()
         Text2->setFocus();
         return;
     }
-    if (g.Row() >= 1)
-        g.setTextMatrix(g.Row(), g.Col(), common::formatNumber(amount, money2));
+    if (g.Row() < 1)
+        return;
+    // On a closed contract no plan takes more than its open balance.
+    if (closedContract()) {
+        DecimalText rest = common::readLeadingNumber(g.TextMatrix(g.Row(), 5));
+        DecimalText negated = amount;
+        negated.negative = !negated.negative;
+        const DecimalText left = common::add(rest, negated);
+        if (left.negative && !left.isZero()) {
+            inform(QStringLiteral("本次收款金额超出计划余额，请重新输入金额！"));
+            Text2->setFocus();
+            return;
+        }
+    }
+    g.setTextMatrix(g.Row(), g.Col(), common::formatNumber(amount, money2));
     Text2->hide();
     updateReceiptTotal();
 }

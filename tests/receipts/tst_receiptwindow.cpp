@@ -193,6 +193,10 @@ private slots:
         w->Text2->setText(QStringLiteral("abc"));
         w->Text2_Enter();
         QCOMPARE(g.TextMatrix(1, 6), QStringLiteral("7000.00"));
+        w->Text2->setText(QStringLiteral("7000.01")); // beyond the balance of a closed contract
+        w->Text2_Enter();
+        QVERIFY(prompts.contains(QStringLiteral("本次收款金额超出计划余额，请重新输入金额！")));
+        QCOMPARE(g.TextMatrix(1, 6), QStringLiteral("7000.00"));
         w->Text2->setText(QStringLiteral("1000"));
         w->Text2_Enter();
         QCOMPARE(g.TextMatrix(1, 6), QStringLiteral("1000.00"));

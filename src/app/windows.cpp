@@ -5,6 +5,7 @@
 #include "plans/frm合同履行计划.h"
 #include "plans/frm合同收付款计划设置.h"
 #include "payments/frm合同付款处理.h"
+#include "receipts/frm合同收款.h"
 #include "shell/childwindows.h"
 #include "shell/frmabout.h"
 
@@ -23,6 +24,8 @@ void registerWindows()
     frm合同履行计划::registerOpener();
     // The payment window is opened for one contract through shell::openPaymentWindow.
     frm合同付款处理::registerOpener();
+    // The receipt window is opened for a contract through shell::openReceiptWindow.
+    frm合同收款::registerOpener();
 }
 
 } // namespace app

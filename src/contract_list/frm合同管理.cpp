@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "common/numbertext.h"
 #include "common/contractdelete.h"
+#include "common/departmenttree.h"
 #include "contract_list/listactivation.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
@@ -13,6 +14,7 @@
 #include "shell/paymentsopener.h"
 #include "shell/contractform.h"
 #include "shell/plansopener.h"
+#include "shell/receiptsopener.h"
 #include "shell/signin.h"
 
 #include <QApplication>
@@ -1074,7 +1076,17 @@ void frm合同管理::Command7_Click()
                                   {}});
         return;
     }
-    shell::WindowRegistry::open(QStringLiteral("frm合同收款"));
+    const QString code = g.TextMatrix(r, contract_list::deptCodeCol(g));
+    QString deptText = common::departmentText(TreeView1, code);
+    if (deptText.isEmpty())
+        deptText = code + QLatin1Char(' ') + g.TextMatrix(r, contract_list::col::所属部门);
+    try {
+        shell::openReceiptWindow({g.TextMatrix(r, contract_list::col::合同编号), g.TextMatrix(r, contract_list::col::合同名称),
+                                  deptText, QDate::fromString(g.TextMatrix(r, contract_list::col::合同起始日期), QStringLiteral("yyyy-MM-dd")),
+                                  QDate::fromString(g.TextMatrix(r, contract_list::col::合同终止日期), QStringLiteral("yyyy-MM-dd"))});
+    } catch (const std::exception &e) {
+        common::ErrorNumberDescriptionMessage(e);
+    }
 }
 
 void frm合同管理::Command8_Click()

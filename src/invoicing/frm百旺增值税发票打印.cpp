@@ -85,6 +85,7 @@ frm百旺增值税发票打印::frm百旺增值税发票打印(QWidget *parent)
 {
     setObjectName(QStringLiteral("frm百旺增值税发票打印"));
     setWindowTitle(QStringLiteral("百旺增值税发票打印"));
+    setAttribute(Qt::WA_DeleteOnClose);
     auto *outer = new QVBoxLayout(this);
     m_picture1 = new QFrame(this);
     m_picture1->setObjectName(QStringLiteral("Picture1"));

@@ -2,6 +2,9 @@
 
 #include "contract/frm合同信息.h"
 #include "contract_list/frm合同管理.h"
+#include "invoicing/frm开票项目设置New.h"
+#include "invoicing/frm百旺增值税发票打印.h"
+#include "shell/invoicingopener.h"
 #include "shell/childwindows.h"
 #include "shell/frmabout.h"
 
@@ -15,6 +18,9 @@ void registerWindows()
     WindowRegistry::add(QStringLiteral("frm合同管理"), [] { ChildWindows::show(frm合同管理::instance()); });
     // The contract record form is opened with its mode and keys through shell::openContractForm.
     Frm合同信息::registerOpener();
+    // The invoicing windows the receipt window opens (shell/invoicingopener.h).
+    shell::setInvoiceItemSettingsOpener(&invoicing::frm开票项目设置New::openModal);
+    shell::setPaperVatInvoiceOpener(&invoicing::frm百旺增值税发票打印::open);
 }
 
 } // namespace app

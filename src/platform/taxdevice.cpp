@@ -4,6 +4,7 @@
 #include "platform/programfolder.h"
 #include "platform/settingsstore.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
@@ -17,7 +18,11 @@ QString TaxDevice::libraryPath()
     const QString p = SettingsStore::value(QStringLiteral("TaxDevice"), QStringLiteral("Library")).trimmed();
     if (p.isEmpty())
         return {};
-    return QFileInfo(p).isAbsolute() ? p : QDir(ProgramFolder::path()).filePath(p);
+    if (QFileInfo(p).isAbsolute())
+        return p;
+    // A bare name is looked for beside the program, then in the program folder.
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(p);
+    return QFileInfo::exists(beside) ? beside : QDir(ProgramFolder::path()).filePath(p);
 }
 
 bool TaxDevice::exchange(const QString &request, QString *reply, QString *error)

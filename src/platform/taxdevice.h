@@ -2,7 +2,7 @@
 // The tax-control key. It is reached only through a library exporting one entry,
 // PostAndRecvEx(request, reply): the request a NUL-terminated GBK text, the reply area a buffer the
 // library fills with a NUL-terminated GBK text. The library is named by the setting
-// TaxDevice/Library (a path; a relative path is taken inside the program folder). On Windows that
+// TaxDevice/Library (a path; a bare name is looked for beside the program, then in the program folder). On Windows that
 // is the vendor's DLL; on Linux only the simulator taxdevice_sim exists.
 #include <QString>
 

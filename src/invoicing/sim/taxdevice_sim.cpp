@@ -1,7 +1,7 @@
 // A simulator of the tax-control key library: one exported entry, PostAndRecvEx(request, reply),
 // both NUL-terminated GBK texts. It answers the seven businesses of the key and keeps its state in
 // a small UTF-8 file of "name=value" lines, named by the environment variable TAXDEVICE_SIM_STATE
-// (default: taxdevice_sim.state in the current folder). The state file holds:
+// (default: .taxdevice_sim.state in the home folder). The state file holds:
 //   password=...   key password the parameter message must carry (empty: any)
 //   keyno=...      serial number the key reports
 //   code=...       invoice code of the loaded invoice roll
@@ -48,7 +48,10 @@ std::string convert(const std::string &in, const char *to, const char *from)
 std::string statePath()
 {
     const char *p = std::getenv("TAXDEVICE_SIM_STATE");
-    return p && *p ? std::string(p) : std::string("taxdevice_sim.state");
+    if (p && *p)
+        return p;
+    const char *home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.taxdevice_sim.state";
 }
 
 using State = std::map<std::string, std::string>;
@@ -69,6 +72,8 @@ State loadState()
         s["code"] = "144031900111";
     if (s["next"].empty())
         s["next"] = "00000001";
+    if (s.find("keyno") == s.end())
+        s["keyno"] = "661234567890"; // the key of the demo data
     return s;
 }
 

@@ -283,7 +283,7 @@ frm开票项目设置New::frm开票项目设置New(QWidget *parent)
                               QStringLiteral("应税科目"), QStringLiteral("税控盘对应项目编号"),
                               QStringLiteral("税控盘对应项目名称"), QStringLiteral("税率（%）"), QStringLiteral("增值税特殊管理"),
                               QStringLiteral("特定约束类型代码"), QStringLiteral("零税率标识"), QString()};
-    const int widths[] = {500, 2200, 2300, 2900, 2000, 2000, 1000, 1600, 1700, 1200, 0};
+    const int widths[] = {500, 2200, 2300, 2900, 2000, 2000, 1000, 1800, 1800, 1200, 0};
     for (int c = 0; c < ColCount; ++c) {
         m_grid->setTextMatrix(0, c, headers.at(c));
         m_grid->setColWidth(c, widths[c]);

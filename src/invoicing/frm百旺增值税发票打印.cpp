@@ -54,6 +54,19 @@ QVariant textOrNull(const QString &text)
     return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
 }
 
+// The grid shows all its cells without scrolling.
+void fitGrid(grid::FlexGrid *g)
+{
+    int width = 0, height = 0;
+    for (int c = 0; c < g->Cols(); ++c)
+        width += g->ColWidth(c);
+    for (int r = 0; r < g->Rows(); ++r)
+        height += g->RowHeight(r);
+    g->setFixedSize(width / 15 + 2 * g->frameWidth() + 2, height / 15 + 2 * g->frameWidth() + 2);
+    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
 grid::FlexGrid *partyGrid(QWidget *parent, const QString &name, const QString &side)
 {
     auto *g = new grid::FlexGrid(parent);
@@ -75,7 +88,7 @@ grid::FlexGrid *partyGrid(QWidget *parent, const QString &name, const QString &s
     g->setColWidth(1, 2000);
     g->setColWidth(2, 8000);
     g->setColAlignment(2, 1);
-    g->setFixedHeight(4 * g->defaultRowHeight() / 15 + 6);
+    fitGrid(g);
     return g;
 }
 } // namespace
@@ -140,7 +153,7 @@ frm百旺增值税发票打印::frm百旺增值税发票打印(QWidget *parent)
         m_grid2->setColAlignment(c, aligns[c]);
         m_grid2->setFixedAlignment(c, 4);
     }
-    m_grid2->setFixedHeight(7 * m_grid2->defaultRowHeight() / 15 + 6);
+    fitGrid(m_grid2);
     panel->addWidget(m_grid2);
 
     auto *totals = new QGridLayout;

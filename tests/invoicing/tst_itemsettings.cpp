@@ -1,5 +1,6 @@
 // The invoice item settings window: offices, editing with the editor keys and pickers, saving,
 // applying to other offices, numbering, the account tree and the export.
+#include "db/query.h"
 #include "grid/flexgrid.h"
 #include "invoicing/frm开票项目设置New.h"
 #include "invoicing/taxitems.h"
@@ -111,6 +112,11 @@ private slots:
         QVERIFY(w.saveButton()->isEnabled());
         QCOMPARE(w.locateButton()->text(), QStringLiteral("定位"));
         QCOMPARE(w.applyList()->count(), 2);
+        {
+            db::StatementCounter counter;
+            w.chooseOffice(2);
+            QCOMPARE(counter.count(), 1);
+        }
 
         // Keyword 东: 01, then 03, then the end, then 01 again.
         w.locateBox()->setText(QStringLiteral("东"));

@@ -171,6 +171,27 @@ private slots:
         delete w;
     }
 
+    void recordingFailureAfterIssue()
+    {
+        DeviceFixture f;
+        DeviceFixture::blankInvoice(QStringLiteral("00000101"), QStringLiteral("RK01"), QStringLiteral("D10"));
+        // Someone else uses the blank while the key issues the invoice.
+        TestDb::value(QStringLiteral("CREATE TRIGGER taken BEFORE UPDATE ON 发票请求流水号 BEGIN "
+                                     "UPDATE 票据 SET 开票日期 = '2026-01-01'; END"));
+        platform::PromptRecorder prompts;
+        auto *w = new frm百旺增值税发票打印;
+        w->setRequest(request());
+        w->activate();
+        prompts.script({PromptAnswer::Ok, PromptAnswer::Yes, PromptAnswer::Yes});
+        w->issueAndPrint();
+        QVERIFY(prompts.texts().last().startsWith(QStringLiteral("发票【代码：144031900111 ， 号码：00000101】已在税控钥匙开具")));
+        QCOMPARE(buttons(w), (Buttons{false, true, true}));
+        // Nothing of the issue is recorded; the void stays possible.
+        QVERIFY(TestDb::value(QStringLiteral("SELECT 发票代码 FROM 发票请求流水号")).isNull());
+        QCOMPARE(TestDb::count(QStringLiteral("发票抬头库")), 0);
+        delete w;
+    }
+
     void marginPanel()
     {
         DeviceFixture f;

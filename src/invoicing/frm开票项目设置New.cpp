@@ -21,6 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -169,7 +170,7 @@ frm开票项目设置New::frm开票项目设置New(QWidget *parent)
     m_command3->hide();
 
     // The attribute picker.
-    m_picture2 = newPanel(QStringLiteral("Picture2"), QString());
+    m_picture2 = newPanel(QStringLiteral("Picture2"), QString(), QStringLiteral("Image2"), [this] { closePicker(m_picture2); });
     m_label1_3 = m_picture2->findChild<QLabel *>();
     m_label1_3->setObjectName(QStringLiteral("Label1_3"));
     m_treeView2 = new QListWidget(m_picture2);
@@ -193,7 +194,8 @@ frm开票项目设置New::frm开票项目设置New(QWidget *parent)
     m_picture2->resize(300, 360);
 
     // The account picker.
-    m_picture5 = newPanel(QStringLiteral("Picture5"), QStringLiteral("选择对应科目"));
+    m_picture5 = newPanel(QStringLiteral("Picture5"), QStringLiteral("选择对应科目"), QStringLiteral("Image5"),
+                          [this] { closePicker(m_picture5); });
     m_label1_14 = m_picture5->findChild<QLabel *>();
     m_label1_14->setObjectName(QStringLiteral("Label1_14"));
     m_treeView1 = new QTreeWidget(m_picture5);
@@ -217,7 +219,8 @@ frm开票项目设置New::frm开票项目设置New(QWidget *parent)
     m_picture5->installEventFilter(this);
 
     // The apply panel.
-    m_picture1 = newPanel(QStringLiteral("Picture1"), QStringLiteral("应用到其他管理处"));
+    m_picture1 = newPanel(QStringLiteral("Picture1"), QStringLiteral("应用到其他管理处"), QStringLiteral("Image1"),
+                          [this] { closeApplyPanel(); });
     auto *p1 = static_cast<QVBoxLayout *>(m_picture1->layout());
     p1->addWidget(new QLabel(QStringLiteral("请勾选管理处"), m_picture1));
     m_list1 = new QListWidget(m_picture1);
@@ -232,7 +235,8 @@ frm开票项目设置New::frm开票项目设置New(QWidget *parent)
     m_picture1->resize(280, 320);
 
     // The numbering panel.
-    m_picture4 = newPanel(QStringLiteral("Picture4"), QStringLiteral("接口文件编号设置"));
+    m_picture4 = newPanel(QStringLiteral("Picture4"), QStringLiteral("接口文件编号设置"), QStringLiteral("Image4"),
+                          [this] { closeNumberingPanel(); });
     auto *p4 = static_cast<QVBoxLayout *>(m_picture4->layout());
     const QStringList numberingCaptions{QStringLiteral("编号字"), QStringLiteral("起始编号")};
     for (int i = 0; i < 2; ++i) {
@@ -260,7 +264,7 @@ frm开票项目设置New::frm开票项目设置New(QWidget *parent)
     p4->addLayout(b4);
     m_picture4->resize(320, 200);
 
-    m_picture8 = newPanel(QStringLiteral("Picture8"), QStringLiteral("正在加载税控项目，请稍等......"));
+    m_picture8 = newPanel(QStringLiteral("Picture8"), QStringLiteral("正在加载税控项目，请稍等......"), {}, {});
     m_picture8->resize(300, 60);
 
     // When the window loads.
@@ -307,19 +311,11 @@ frm开票项目设置New::frm开票项目设置New(QWidget *parent)
     connect(m_command3, &QPushButton::clicked, this, [this] { pickerButton(); });
     connect(command6, &QPushButton::clicked, this, [this] { confirmAttribute(); });
     connect(command8, &QPushButton::clicked, m_text2, &QLineEdit::clear);
-    connect(command5, &QPushButton::clicked, this, [this] {
-        m_picture2->hide();
-        m_text1->hide();
-        m_command3->hide();
-    });
+    connect(command5, &QPushButton::clicked, this, [this] { closePicker(m_picture2); });
     connect(m_treeView2, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { m_text2->setText(item->text()); });
     connect(m_treeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { m_text6->setText(item->text(0)); });
     connect(command11, &QPushButton::clicked, this, [this] { confirmAccount(); });
-    connect(command12, &QPushButton::clicked, this, [this] {
-        m_picture5->hide();
-        m_text1->hide();
-        m_command3->hide();
-    });
+    connect(command12, &QPushButton::clicked, this, [this] { closePicker(m_picture5); });
     connect(m_link0, &QPushButton::clicked, this, [this] { openApplyPanel(); });
     connect(command4, &QPushButton::clicked, this, [this] { apply(); });
     connect(command13, &QPushButton::clicked, this, [this] { closeApplyPanel(); });
@@ -335,18 +331,30 @@ frm开票项目设置New::frm开票项目设置New(QWidget *parent)
     connect(m_command2, &QPushButton::clicked, this, [this] { quit(); });
 }
 
-QFrame *frm开票项目设置New::newPanel(const QString &name, const QString &title)
+QFrame *frm开票项目设置New::newPanel(const QString &name, const QString &title, const QString &closeName,
+                                   std::function<void()> onClose)
 {
     auto *panel = new QFrame(this);
     panel->setObjectName(name);
     panel->setFrameShape(QFrame::Box);
     panel->setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(panel);
+    auto *head = new QHBoxLayout;
     auto *label = new QLabel(title, panel);
     QFont f = label->font();
     f.setBold(true);
     label->setFont(f);
-    layout->addWidget(label);
+    head->addWidget(label, 1);
+    if (onClose) {
+        // The close picture in the panel's title.
+        auto *close = new QToolButton(panel);
+        close->setObjectName(closeName);
+        close->setText(QStringLiteral("×"));
+        close->setAutoRaise(true);
+        connect(close, &QToolButton::clicked, this, std::move(onClose));
+        head->addWidget(close);
+    }
+    layout->addLayout(head);
     panel->hide();
     return panel;
 }
@@ -662,6 +670,13 @@ void frm开票项目设置New::save()
     inform(QStringLiteral("管理处【") + m_combo1->currentText().section(QLatin1Char(' '), 1, 1)
            + QStringLiteral("】的税控项目设置保存成功！"));
     chooseOffice(m_combo1->currentIndex());
+}
+
+void frm开票项目设置New::closePicker(QFrame *panel)
+{
+    panel->hide();
+    m_text1->hide();
+    m_command3->hide();
 }
 
 void frm开票项目设置New::hidePanelsAndEditor()

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <functional>
 
 class QComboBox;
 class QFrame;
@@ -90,7 +91,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    QFrame *newPanel(const QString &name, const QString &title);
+    QFrame *newPanel(const QString &name, const QString &title, const QString &closeName,
+                     std::function<void()> onClose);
+    void closePicker(QFrame *panel);
     void hidePanelsAndEditor();
     void placePicker(QFrame *panel);
     QList<SettingRow> gridRows() const;

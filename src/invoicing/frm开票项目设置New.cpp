@@ -287,7 +287,7 @@ frm开票项目设置New::frm开票项目设置New(QWidget *parent)
                               QStringLiteral("应税科目"), QStringLiteral("税控盘对应项目编号"),
                               QStringLiteral("税控盘对应项目名称"), QStringLiteral("税率（%）"), QStringLiteral("增值税特殊管理"),
                               QStringLiteral("特定约束类型代码"), QStringLiteral("零税率标识"), QString()};
-    const int widths[] = {500, 2200, 2300, 2900, 2000, 2000, 1000, 1800, 1800, 1200, 0};
+    const int widths[] = {500, 2200, 2300, 2900, 2000, 2000, 1000, 2000, 2000, 1300, 0};
     for (int c = 0; c < ColCount; ++c) {
         m_grid->setTextMatrix(0, c, headers.at(c));
         m_grid->setColWidth(c, widths[c]);
@@ -512,6 +512,11 @@ void frm开票项目设置New::cellClick(int row, int col)
         return;
     m_grid->setRow(row);
     m_grid->setCol(col);
+    // The cell is brought into view before the editor is laid over it.
+    if (!m_grid->ColIsVisible(col))
+        m_grid->setLeftCol(qMax(m_grid->FixedCols(), col - 2));
+    if (!m_grid->RowIsVisible(row))
+        m_grid->setTopRow(row);
     const QRect cell = m_grid->cellRect(row, col);
     const QPoint at = m_grid->viewport()->mapTo(this, cell.topLeft());
     m_text1->setGeometry(QRect(at, cell.size()));
@@ -550,7 +555,9 @@ void frm开票项目设置New::placePicker(QFrame *panel)
 {
     const QRect cell = m_grid->cellRect(m_grid->Row(), m_grid->Col());
     const QPoint at = m_grid->viewport()->mapTo(this, cell.topRight());
-    panel->move(at.x() + 2, m_grid->y() + qMax(0, (m_grid->height() - panel->height()) / 2));
+    // Just right of the cell, kept inside the window.
+    const int x = qMax(0, qMin(at.x() + 2, width() - panel->width()));
+    panel->move(x, m_grid->y() + qMax(0, (m_grid->height() - panel->height()) / 2));
     panel->setVisible(panel->isHidden());
     panel->raise();
 }

@@ -274,11 +274,7 @@ frm开票项目设置New::frm开票项目设置New(QWidget *parent)
         if (!t.isEmpty())
             m_status->addWidget(new QLabel(t, m_status));
     m_text3->clear();
-    try {
-        fillAccountTree(m_treeView1, loadAccounts());
-    } catch (const db::DbError &e) {
-        reportError(e);
-    }
+    LoadAccountTree();
     m_grid->setCols(ColCount);
     m_grid->setRows(1);
     m_grid->setFixedRows(1);
@@ -357,6 +353,15 @@ QFrame *frm开票项目设置New::newPanel(const QString &name, const QString &t
     layout->addLayout(head);
     panel->hide();
     return panel;
+}
+
+void frm开票项目设置New::LoadAccountTree()
+{
+    try {
+        fillAccountTree(m_treeView1, loadAccounts());
+    } catch (const db::DbError &e) {
+        reportError(e);
+    }
 }
 
 void frm开票项目设置New::setOfficeTag(const QString &officeCode)

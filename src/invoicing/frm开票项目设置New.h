@@ -94,6 +94,8 @@ private:
     QFrame *newPanel(const QString &name, const QString &title, const QString &closeName,
                      std::function<void()> onClose);
     void closePicker(QFrame *panel);
+    // The account tree of the account picker, from 财务科目; once, when the window loads.
+    void LoadAccountTree();
     void hidePanelsAndEditor();
     void placePicker(QFrame *panel);
     QList<SettingRow> gridRows() const;

@@ -588,7 +588,7 @@ void frm百旺增值税发票打印::voidInvoice()
     inform(which + QStringLiteral("已作废成功！"));
     try {
         const int n = db::execute(QStringLiteral("UPDATE 发票请求流水号 SET 发票作废日期 = ?, 作废人 = ?, 作废原因 = ? "
-                                                 "WHERE 发票请求流水号 = ?"),
+                                                 "WHERE 发票请求流水号 = ? AND 发票作废日期 IS NULL"),
                                   {db::DbConnection::dialect().bindValue(QDateTime::currentDateTime()), m_text1[6]->text(),
                                    QStringLiteral("纸质发票打印作废"), s.CurrentRequestSerial});
         if (n != 1)
@@ -650,10 +650,15 @@ void frm百旺增值税发票打印::saveMargins()
     const auto &signIn = shell::Session::signIn();
     const QVariant nullInt(QMetaType(QMetaType::Int));
     try {
-        db::execute(QStringLiteral("UPDATE 开票部门对应税控钥匙设置 SET 打印机名称 = ?, 打印上边距 = ?, 打印左边距 = ? "
-                                   "WHERE 部门代号 = ? AND 管理处代号 = ?"),
-                    {m_text2->text(), topNull ? nullInt : QVariant(top), leftNull ? nullInt : QVariant(left),
-                     signIn.CurrentDeptCode, m_officeCode});
+        const int n = db::execute(QStringLiteral("UPDATE 开票部门对应税控钥匙设置 SET 打印机名称 = ?, 打印上边距 = ?, 打印左边距 = ? "
+                                                 "WHERE 部门代号 = ? AND 管理处代号 = ?"),
+                                  {m_text2->text(), topNull ? nullInt : QVariant(top), leftNull ? nullInt : QVariant(left),
+                                   signIn.CurrentDeptCode, m_officeCode});
+        if (n == 0) {
+            inform(QStringLiteral("本部门的税控钥匙设置已不存在，打印页边距没有保存！"));
+            openMarginPanel();
+            return;
+        }
     } catch (const db::DbError &e) {
         inform(QStringLiteral("错误代码：") + e.number() + QStringLiteral(" 错误描述：") + e.description());
         return;

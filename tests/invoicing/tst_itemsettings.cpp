@@ -325,6 +325,17 @@ private slots:
             QCOMPARE(storeNumbering(QStringLiteral("01"), boxes[0], boxes[1]), message);
         }
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 编号字 FROM 设置管理处 WHERE GYD_DH = '01'")).toInt(), 666);
+        // The panel itself, shown for the chosen office (the window has no visible way to it).
+        w.numberingPanel()->show();
+        w.获取编号();
+        w.numberingBox(1)->setText(QStringLiteral("0"));
+        w.confirmNumbering();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("起始编号必须是不以0开头的整数"));
+        QVERIFY(!w.numberingPanel()->isHidden());
+        w.numberingBox(1)->setText(QStringLiteral("2"));
+        w.confirmNumbering();
+        QVERIFY(w.numberingPanel()->isHidden());
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 起始编号 FROM 设置管理处 WHERE GYD_DH = '01'")).toInt(), 2);
         QCOMPARE(numberingExplanation(QStringLiteral("1"), QStringLiteral("123456789")),
                  QStringLiteral("【说明】导出文件的编号将从1123456789开始"));
     }

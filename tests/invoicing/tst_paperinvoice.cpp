@@ -3,6 +3,8 @@
 #include "devicefixture.h"
 #include "grid/flexgrid.h"
 #include "invoicing/frm百旺增值税发票打印.h"
+#include "platform/codepage.h"
+#include "platform/programfolder.h"
 #include "platform/prompt.h"
 #include "shell/invoicingopener.h"
 #include "support/testmain.h"
@@ -61,10 +63,17 @@ private slots:
     {
         DeviceFixture f;
         DeviceFixture::blankInvoice(QStringLiteral("00000101"), QStringLiteral("RK01"), QStringLiteral("D10"));
+        // The issuer defaults: a payee set, a reviewer missing.
+        const QString ini = platform::ProgramFolder::file(QStringLiteral("开票人配置.ini"));
+        QVERIFY(platform::writeGbkLines(ini, {QStringLiteral("[开票人]"), QStringLiteral("收款人=张三")}));
         platform::PromptRecorder prompts;
         QPointer<frm百旺增值税发票打印> w = new frm百旺增值税发票打印;
         w->setRequest(request());
+        w->Text1(5)->setText(QStringLiteral("原复核人"));
         w->activate();
+        QFile::remove(ini);
+        QCOMPARE(w->Text1(4)->text(), QStringLiteral("张三"));
+        QCOMPARE(w->Text1(5)->text(), QStringLiteral("原复核人"));
         QVERIFY2(prompts.messages().isEmpty(), qPrintable(prompts.texts().join(QLatin1Char('|'))));
         QCOMPARE(w->Text1(1)->text(), QStringLiteral("144031900111"));
         QCOMPARE(w->Text1(2)->text(), QStringLiteral("00000101"));

@@ -1218,8 +1218,8 @@ CREATE TABLE dbo.[税控盘收费项目设置] (
   CONSTRAINT [PK_税控盘收费项目设置] PRIMARY KEY ([ID])
 );
 GO
-IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_税控盘收费项目设置_管理处_DH')
-CREATE INDEX [IX_税控盘收费项目设置_管理处_DH] ON dbo.[税控盘收费项目设置] ([管理处], [DH]);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'UX_税控盘收费项目设置_管理处_DH')
+CREATE UNIQUE INDEX [UX_税控盘收费项目设置_管理处_DH] ON dbo.[税控盘收费项目设置] ([管理处], [DH]);
 GO
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_税控盘收费项目设置_管理处_应税科目')
 CREATE INDEX [IX_税控盘收费项目设置_管理处_应税科目] ON dbo.[税控盘收费项目设置] ([管理处], [应税科目]);
@@ -1297,5 +1297,87 @@ CREATE TABLE dbo.[系统设置表] (
   [值] nvarchar(500) NULL,
   CONSTRAINT [PK_系统设置表] PRIMARY KEY ([名称])
 );
+GO
+
+IF OBJECT_ID(N'dbo.财务科目', N'U') IS NULL
+CREATE TABLE dbo.[财务科目] (
+  [科目代号] nvarchar(30) NOT NULL,
+  [科目名称] nvarchar(200) NULL,
+  [上级科目代号] nvarchar(30) NULL,
+  [费用类别] nvarchar(50) NULL,
+  [预算] bit NULL,
+  [非预算] bit NULL,
+  [其他] bit NULL,
+  [冲成本] bit NULL,
+  [向公司借款] bit NULL,
+  [支出项] bit NULL,
+  [科目属性] nvarchar(20) NULL,
+  CONSTRAINT [PK_财务科目] PRIMARY KEY ([科目代号])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_财务科目_上级科目代号')
+CREATE INDEX [IX_财务科目_上级科目代号] ON dbo.[财务科目] ([上级科目代号]);
+GO
+
+IF OBJECT_ID(N'dbo.开票部门对应税控钥匙设置', N'U') IS NULL
+CREATE TABLE dbo.[开票部门对应税控钥匙设置] (
+  [部门代号] nvarchar(20) NOT NULL,
+  [管理处代号] nvarchar(20) NOT NULL,
+  [部门名称] nvarchar(100) NULL,
+  [开票机器地点] nvarchar(100) NULL,
+  [税控钥匙标识] nvarchar(50) NULL,
+  [税控钥匙密码] nvarchar(50) NULL,
+  [税控钥匙SN] nvarchar(50) NULL,
+  [营业地址及电话] nvarchar(200) NULL,
+  [开户银行及账号] nvarchar(200) NULL,
+  [打印机名称] nvarchar(100) NULL,
+  [打印上边距] int NULL,
+  [打印左边距] int NULL,
+  [删除日期] date NULL
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_开票部门对应税控钥匙设置_部门代号_管理处代号')
+CREATE INDEX [IX_开票部门对应税控钥匙设置_部门代号_管理处代号] ON dbo.[开票部门对应税控钥匙设置] ([部门代号], [管理处代号]);
+GO
+
+IF OBJECT_ID(N'dbo.开票服务器及纳税人设置', N'U') IS NULL
+CREATE TABLE dbo.[开票服务器及纳税人设置] (
+  [开票服务器域名] nvarchar(100) NOT NULL,
+  [服务器端口号] nvarchar(10) NOT NULL,
+  [纳税人识别号] nvarchar(30) NOT NULL,
+  [纳税人名称] nvarchar(200) NOT NULL,
+  [纳税人地址电话] nvarchar(200) NOT NULL,
+  [纳税人银行账号] nvarchar(200) NOT NULL
+);
+GO
+
+IF OBJECT_ID(N'dbo.发票请求流水号', N'U') IS NULL
+CREATE TABLE dbo.[发票请求流水号] (
+  [发票请求流水号] nvarchar(40) NOT NULL,
+  [部门代号] nvarchar(20) NOT NULL,
+  [百旺发票类型代码] nvarchar(3) NULL,
+  [流水号] int NULL,
+  [发票请求年度] int NULL,
+  [发票请求日期] datetime NULL,
+  [入库单编号] nvarchar(50) NULL,
+  [发票代码] nvarchar(20) NULL,
+  [发票号码] nvarchar(20) NULL,
+  [开票类型] nvarchar(10) NULL,
+  [原发票代码] nvarchar(20) NULL,
+  [原发票号码] nvarchar(20) NULL,
+  [购方名称] nvarchar(200) NULL,
+  [购方税号] nvarchar(30) NULL,
+  [购方地址电话] nvarchar(200) NULL,
+  [购方银行账号] nvarchar(200) NULL,
+  [合计金额] decimal(19,4) NULL,
+  [合计税额] decimal(19,4) NULL,
+  [发票作废日期] datetime NULL,
+  [作废人] nvarchar(50) NULL,
+  [作废原因] nvarchar(100) NULL,
+  CONSTRAINT [PK_发票请求流水号] PRIMARY KEY ([发票请求流水号])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_发票请求流水号_部门代号_发票请求年度_流水号')
+CREATE INDEX [IX_发票请求流水号_部门代号_发票请求年度_流水号] ON dbo.[发票请求流水号] ([部门代号], [发票请求年度], [流水号]);
 GO
 

@@ -6,6 +6,9 @@
 #include "plans/frm合同收付款计划设置.h"
 #include "payments/frm合同付款处理.h"
 #include "receipts/frm合同收款.h"
+#include "invoicing/frm开票项目设置New.h"
+#include "invoicing/frm百旺增值税发票打印.h"
+#include "shell/invoicingopener.h"
 #include "shell/childwindows.h"
 #include "shell/frmabout.h"
 
@@ -26,6 +29,9 @@ void registerWindows()
     frm合同付款处理::registerOpener();
     // The receipt window is opened for a contract through shell::openReceiptWindow.
     frm合同收款::registerOpener();
+    // The invoicing windows the receipt window opens (shell/invoicingopener.h).
+    shell::setInvoiceItemSettingsOpener(&invoicing::frm开票项目设置New::openModal);
+    shell::setPaperVatInvoiceOpener(&invoicing::frm百旺增值税发票打印::open);
 }
 
 } // namespace app

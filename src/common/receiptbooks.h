@@ -48,4 +48,14 @@ ReceiptNumber createCustomReceiptNumber(const QString &bookNumber, const QString
 // The eight-digit form of a serial.
 QString customReceiptNumberText(qint64 serial);
 
+
+// A blank paper invoice with this number (not issued, voided or written off) in a book issued to
+// the department, or to a department whose books it shares, that is neither written off nor
+// returned; the first by ID. False when there is none.
+struct BlankInvoice {
+    int id = 0;      // 票据.ID
+    QString batchNo; // 票据.入库单编号
+};
+bool findBlankPaperInvoice(const QString &number, const QString &deptCode, BlankInvoice *found);
+
 } // namespace common

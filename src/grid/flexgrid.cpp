@@ -512,6 +512,10 @@ void FlexGrid::setCellFontItalic(bool italic)
 {
     forEachFilled([&](int r, int c) { formatOf(r, c).italic = italic; });
 }
+void FlexGrid::setCellFontUnderline(bool underline)
+{
+    forEachFilled([&](int r, int c) { formatOf(r, c).underline = underline; });
+}
 void FlexGrid::setCellAlignment(int code)
 {
     if (code < 0 || code > 9)
@@ -545,6 +549,13 @@ bool FlexGrid::cellFontItalic(int row, int col) const
     checkCell(row, col);
     const FlexCellFormat *f = m_model.format(row, col);
     return f && f->italic >= 0 ? f->italic : font().italic();
+}
+
+bool FlexGrid::cellFontUnderline(int row, int col) const
+{
+    checkCell(row, col);
+    const FlexCellFormat *f = m_model.format(row, col);
+    return f && f->underline >= 0 ? f->underline : font().underline();
 }
 
 int FlexGrid::cellAlignment(int row, int col) const
@@ -1070,6 +1081,8 @@ void FlexGrid::paintArea(QPainter &p, const QRect &clip, int firstRow, int lastR
                     font.setBold(f->bold);
                 if (f && f->italic >= 0)
                     font.setItalic(f->italic);
+                if (f && f->underline >= 0)
+                    font.setUnderline(f->underline);
                 p.setFont(font);
                 p.setPen(fore);
                 int code = f && f->alignment >= 0 ? f->alignment

@@ -42,6 +42,7 @@ struct FlexCellFormat {
     QColor fore;
     qint8 bold = -1;
     qint8 italic = -1;
+    qint8 underline = -1;
     qint8 alignment = -1;
 };
 
@@ -174,6 +175,8 @@ public:
     void setCellFontBold(bool bold);
     bool CellFontItalic() const { return cellFontItalic(m_row, m_col); }
     void setCellFontItalic(bool italic);
+    bool CellFontUnderline() const { return cellFontUnderline(m_row, m_col); }
+    void setCellFontUnderline(bool underline);
     int CellAlignment() const { return cellAlignment(m_row, m_col); }
     void setCellAlignment(int code);
     // The same for any cell; an invalid colour is "not set".
@@ -181,6 +184,7 @@ public:
     QColor cellForeColor(int row, int col) const;
     bool cellFontBold(int row, int col) const;
     bool cellFontItalic(int row, int col) const;
+    bool cellFontUnderline(int row, int col) const;
     int cellAlignment(int row, int col) const; // the cell's own, else the column's
 
     // ---- colours of the grid

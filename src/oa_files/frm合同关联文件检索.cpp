@@ -4,6 +4,7 @@
 #include "common/errors.h"
 #include "common/numbertext.h"
 #include "grid/flexgrid.h"
+#include "oa_files/busycursor.h"
 #include "oa_files/frm行政文件浏览.h"
 #include "platform/dialogrunner.h"
 #include "platform/prompt.h"
@@ -32,12 +33,6 @@ int py(double twips) { return platform::twipsToPixelsY(twips); }
 constexpr int KeyRole = Qt::UserRole;
 constexpr int TagRole = Qt::UserRole + 1;
 const QString kCustomKind = QStringLiteral("自定义文件");
-
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 bool isKindNode(const QTreeWidgetItem *item) { return item->data(0, KeyRole).toString().endsWith(QStringLiteral("CK")); }
 

@@ -5,6 +5,7 @@
 #include "common/numbertext.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
+#include "oa_files/busycursor.h"
 #include "oa_files/oabodyview.h"
 #include "platform/dialogrunner.h"
 #include "platform/prompt.h"
@@ -30,12 +31,6 @@ int py(double twips) { return platform::twipsToPixelsY(twips); }
 double twX(double pixels) { return platform::pixelsToTwipsX(pixels); }
 
 const QColor kBlue(0, 0, 255);
-
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // The viewer's own error form: number, "|", description.
 void reportError(const std::exception &e)

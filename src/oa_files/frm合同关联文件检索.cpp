@@ -15,6 +15,8 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFontMetrics>
+#include <cmath>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -70,6 +72,8 @@ frm合同关联文件检索::frm合同关联文件检索(QWidget *parent) : QDia
                                  + QStringLiteral("|<") + padded(QStringLiteral("审阅结束时间"), 20) + QStringLiteral("|^")
                                  + padded(QStringLiteral("操作"), 4) + QStringLiteral("|"));
     MSFlexGrid1->setRows(1);
+    for (int c = 0; c < MSFlexGrid1->Cols(); ++c) // the blanks only widen the columns
+        MSFlexGrid1->setTextMatrix(0, c, MSFlexGrid1->TextMatrix(0, c).trimmed());
     MSFlexGrid1->setSelectionMode(1);
 
     Picture1 = new QWidget(this);
@@ -115,8 +119,8 @@ frm合同关联文件检索::frm合同关联文件检索(QWidget *parent) : QDia
     // The filter panel.
     Picture2 = new QWidget(this);
     Picture2->setObjectName(QStringLiteral("Picture2"));
-    Picture2->setAutoFillBackground(true);
-    Picture2->setStyleSheet(QStringLiteral("#Picture2 { border: 1px solid gray; }"));
+    Picture2->setAttribute(Qt::WA_StyledBackground);
+    Picture2->setStyleSheet(QStringLiteral("#Picture2 { border: 1px solid gray; background: palette(window); }"));
     Picture2->resize(px(7800), py(7200));
     auto label = [&](const QString &text, int index, int l, int t, int w) {
         auto *lb = new QLabel(text, Picture2);
@@ -195,6 +199,11 @@ frm合同关联文件检索::frm合同关联文件检索(QWidget *parent) : QDia
 void frm合同关联文件检索::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
+    layoutControls();
+}
+
+void frm合同关联文件检索::layoutControls()
+{
     const int bar = py(560);
     MSFlexGrid1->setGeometry(0, 0, width(), height() - bar);
     Picture1->setGeometry(0, height() - bar, width(), bar);
@@ -214,6 +223,7 @@ void frm合同关联文件检索::Form_Load() { LoadFileTypeTree(); }
 
 void frm合同关联文件检索::Form_Activate()
 {
+    layoutControls(); // the grid's width is needed before the window is first shown
     TreeView2->update();
     初始化();
     发件箱刷新(获取筛选条件());
@@ -385,6 +395,15 @@ void frm合同关联文件检索::审批完成文件列表(int page)
                 g.setCellBackColor(even);
             }
         }
+    }
+    // A column is widened to its widest new text plus 90 twips; columns never become narrower.
+    const QFontMetrics fm(g.font());
+    for (int c = 1; c <= 5; ++c) {
+        int widest = g.ColWidth(c);
+        for (int r = 1; r < g.Rows(); ++r)
+            widest = std::max(widest, int(std::lround(platform::pixelsToTwipsX(fm.horizontalAdvance(g.TextMatrix(r, c))))) + 90);
+        if (widest > g.ColWidth(c))
+            g.setColWidth(c, widest);
     }
     if (g.Rows() > 1) {
         g.setRow(1);

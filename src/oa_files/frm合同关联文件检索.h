@@ -80,6 +80,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void layoutControls();
     void restoreSavedFilter();
     void setPickers(int which); // 0: sending range, 1: end range
     void showPageLabel();

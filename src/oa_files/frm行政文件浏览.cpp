@@ -114,7 +114,7 @@ OaFilePane::OaFilePane(const OaPaneNames &n, QWidget *parent) : QWidget(parent)
         auto *box = new QLineEdit(this);
         box->setObjectName(n.texts + QLatin1Char('_') + QString::number(i));
         box->setReadOnly(true);
-        box->setFont(boxFont);
+        box->setFont(i == 2 ? font() : boxFont); // the sending time fits its box only in the regular weight
         box->setStyleSheet(QStringLiteral("color: blue; background: white;"));
         box->setGeometry(px(b.left), py(b.top), px(b.width), py(315));
         Text[size_t(i)] = box;
@@ -184,6 +184,8 @@ OaFilePane::OaFilePane(const OaPaneNames &n, QWidget *parent) : QWidget(parent)
     opinionGrid->setFormatString(padded(QStringLiteral("序"), 6) + QLatin1Char('|') + padded(QStringLiteral("<审阅人"), 48)
                                  + QLatin1Char('|') + padded(QStringLiteral("<审阅意见"), 124) + QStringLiteral("||"));
     opinionGrid->setRows(1);
+    for (int c = 0; c < opinionGrid->Cols(); ++c) // the blanks only widen the columns
+        opinionGrid->setTextMatrix(0, c, opinionGrid->TextMatrix(0, c).trimmed());
     opinionGrid->setWordWrap(true);
     opinionPanel->hide();
 
@@ -428,6 +430,8 @@ void frm行政文件浏览::showFile(OaFilePane *pane, int fileId, const QString
         reportError(e);
     }
     fillOpinions(pane, fileId, !related);
+    for (QLineEdit *box : pane->Text)
+        box->setCursorPosition(0); // long texts show their beginning
 }
 
 void frm行政文件浏览::处理文件显示(int fileId, const QString &format) { showFile(Picture12, fileId, format, false); }

@@ -358,6 +358,54 @@ private slots:
         QCOMPARE(prompts.texts().size(), before);
     }
 
+    void demoFilesAsANewUserSeesThem()
+    {
+        OaFixture::TestDb demo(true);
+        platform::PromptRecorder prompts;
+        QFile::remove(conditionIniPath());
+        shell::Session::signIn().setValues({QStringLiteral("1001"), QStringLiteral("张明"), QStringLiteral("D01"),
+                                            QStringLiteral("合同管理部"), QStringLiteral("P01"), QStringLiteral("合同管理员")});
+        frm合同关联文件检索 s;
+        s.resize(1200, 700);
+        s.Form_Load();
+        s.Form_Activate();
+        QStringList listed;
+        for (const auto &e : s.entries)
+            listed << e.number;
+        QCOMPARE(listed, (QStringList{QStringLiteral("HTSP202502-0003"), QStringLiteral("XZQS202502-0001"), QStringLiteral("XZBG202501-0001")}));
+        // The tree: the common kinds of 行政公文 without the notice kind and the kind of 工程部 only.
+        QTreeWidgetItem *type = s.TreeView2->topLevelItem(0);
+        QCOMPARE(type->childCount(), 2);
+
+        // What each opened viewer showed (checked after it closed).
+        QStringList seen;
+        for (int row = 1; row <= 3; ++row) {
+            ScopedDialogHandler h([&](QDialog &d) -> int {
+                auto &v = static_cast<frm行政文件浏览 &>(d);
+                grab(v, QStringLiteral("demo_%1").arg(row));
+                if (row == 1) { // attachments, opinions and the related RTF file
+                    seen << QString::number(v.Picture12->attachGrid->Rows()) + v.Picture12->attachGrid->TextMatrix(2, 1);
+                    seen << QString::number(v.Picture12->opinionGrid->Rows());
+                    v.Label1_Click(135);
+                    seen << v.Picture26->rich->toPlainText().left(4);
+                    grab(v, QStringLiteral("demo_related"));
+                } else if (row == 2) {
+                    seen << v.Picture12->rich->toPlainText().left(4);
+                } else {
+                    seen << QString::number(v.Picture12->web->toPlainText().contains(QStringLiteral("绿化养护")));
+                    seen << QString::number(QFile::exists(htmlTemplateFolder() + QStringLiteral("/fileimg/demo_lvhua.png")));
+                }
+                return int(QDialog::Rejected);
+            });
+            s.MSFlexGrid1->setRow(row);
+            s.MSFlexGrid1_DblClick();
+        }
+        QCOMPARE(seen, (QStringList{QStringLiteral("3修订附件"), QStringLiteral("4"), // the private auxiliary reply stays hidden
+                                    QStringLiteral("关于西岸"), QStringLiteral("关于西岸"),
+                                    QStringLiteral("1"), QStringLiteral("1")}));
+        QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(QLatin1Char('|'))));
+    }
+
 private:
     static QString TestDbKey(const QString &number)
     {

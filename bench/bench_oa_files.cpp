@@ -73,6 +73,11 @@ int main(int argc, char **argv)
     w.Form_Load();
     w.Form_Activate();
 
+    if (qEnvironmentVariableIsSet("OA_PLAN")) {
+        QSqlQuery plan = db::exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT XZ文件记录.UniqueID FROM XZ文件记录 LEFT JOIN XZ文件名称 ON XZ文件记录.文件类型 = XZ文件名称.文件编号 WHERE (XZ文件记录.岗位 IN (?, ?) OR XZ文件记录.拟稿人 = ?) AND XZ文件记录.是否结束 = 1 ORDER BY XZ文件记录.发送日期 DESC"), {posts.value(0), posts.value(1), QStringLiteral("1001")});
+        while (plan.next())
+            std::printf("%s\n", qPrintable(plan.value(3).toString()));
+    }
     for (const bool range : {false, true}) {
         oa_files::OaFilter filter;
         filter.sendOn = range;
@@ -85,7 +90,7 @@ int main(int argc, char **argv)
         w.Text3[0]->setText(QStringLiteral("30"));
         const QString condition = w.获取筛选条件();
         const double windowMs = bench::bestOf3([&] { w.发件箱刷新(condition); });
-        std::printf("%s: %zu files listed of %d; list statement read %.1f ms, refresh with page 1 drawn %.1f ms, ratio %.2f\n",
+        std::printf("%s: %zu files listed of %d; list read (statement and entries) %.1f ms, window refresh with page 1 drawn %.1f ms, ratio %.2f\n",
                     range ? "last 30 days" : "no range", w.entries.size(), files, bareMs, windowMs, windowMs / std::max(bareMs, 0.001));
         if (w.entries.size() != bareRows)
             return 2;

@@ -24,6 +24,41 @@ namespace {
 
 QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
 
+// "yyyy-mm-dd[ hh:mm[:ss[.zzz]]]" (the stored form on SQLite), read by hand: the list reads
+// thousands of these per refresh.
+std::optional<QDateTime> parseStoredText(QStringView s)
+{
+    auto number = [&](qsizetype at, qsizetype len, int &out) {
+        if (at + len > s.size())
+            return false;
+        int v = 0;
+        for (qsizetype i = at; i < at + len; ++i) {
+            if (!s[i].isDigit())
+                return false;
+            v = v * 10 + s[i].digitValue();
+        }
+        out = v;
+        return true;
+    };
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0;
+    if (!number(0, 4, y) || s.size() < 10 || s[4] != QLatin1Char('-') || !number(5, 2, mo) || s[7] != QLatin1Char('-') || !number(8, 2, d))
+        return std::nullopt;
+    const QDate date(y, mo, d);
+    if (!date.isValid())
+        return std::nullopt;
+    if (s.size() == 10)
+        return QDateTime(date, QTime(0, 0));
+    if ((s[10] != QLatin1Char(' ') && s[10] != QLatin1Char('T')) || !number(11, 2, h) || s.size() < 16 || s[13] != QLatin1Char(':')
+        || !number(14, 2, mi))
+        return std::nullopt;
+    if (s.size() >= 19 && s[16] == QLatin1Char(':') && !number(17, 2, se))
+        return std::nullopt;
+    const QTime time(h, mi, se);
+    if (!time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time);
+}
+
 std::optional<QDateTime> storedDateTime(const QVariant &stored)
 {
     if (stored.isNull())
@@ -32,16 +67,13 @@ std::optional<QDateTime> storedDateTime(const QVariant &stored)
         return stored.toDateTime();
     if (stored.metaType().id() == QMetaType::QDate)
         return QDateTime(stored.toDate(), QTime(0, 0));
-    const QString s = stored.toString().trimmed();
-    for (const char *format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm"}) {
-        const QDateTime dt = QDateTime::fromString(s, QLatin1String(format));
-        if (dt.isValid())
-            return dt;
-    }
-    const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
-    if (d.isValid())
-        return QDateTime(d, QTime(0, 0));
-    return std::nullopt;
+    return parseStoredText(QStringView(stored.toString()).trimmed());
+}
+
+QString generalText(const QDateTime &dt)
+{
+    const QString date = dt.date().toString(QStringLiteral("yyyy/M/d"));
+    return dt.time() == QTime(0, 0) ? date : date + QLatin1Char(' ') + dt.time().toString(QStringLiteral("H:mm:ss"));
 }
 
 int leadingWhole(const QString &text) { return int(common::leadingNumber(text)); }
@@ -213,10 +245,7 @@ bool opinionVisible(const OpinionRow &row, const OpinionViewer &viewer)
 QString dateTimeText(const QVariant &stored)
 {
     const auto dt = storedDateTime(stored);
-    if (!dt)
-        return textOf(stored);
-    const QString date = dt->date().toString(QStringLiteral("yyyy/M/d"));
-    return dt->time() == QTime(0, 0) ? date : date + QLatin1Char(' ') + dt->time().toString(QStringLiteral("H:mm:ss"));
+    return dt ? generalText(*dt) : textOf(stored);
 }
 
 QString opinionReviewerText(const OpinionRow &row)
@@ -374,9 +403,12 @@ std::vector<OaFileListEntry> loadOaFileList(const QStringList &posts, const QStr
         e.number = QString(rawNumber).remove(QStringLiteral("\r\n"));
         e.relatedFile = textOf(q.value(2)).trimmed();
         e.title = textOf(q.value(4));
-        e.sendDate = dateTimeText(q.value(5));
-        if (const auto dt = storedDateTime(q.value(5)))
+        if (const auto dt = storedDateTime(q.value(5))) {
+            e.sendDate = generalText(*dt);
             e.sendDateLong = dt->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        } else {
+            e.sendDate = textOf(q.value(5));
+        }
         e.flowType = textOf(q.value(6));
         e.templateType = q.value(7).isNull() ? QStringLiteral("RTF") : q.value(7).toString();
         e.urgency = textOf(q.value(8));

@@ -12,7 +12,6 @@ public:
     void showHtmlFile(const QString &nrHtmlPath);
     void showRtf(const QString &rtf);
 
-protected:
     QVariant loadResource(int type, const QUrl &name) override;
 };
 

@@ -34,6 +34,25 @@ private slots:
         QCOMPARE(decodeOaBody(QVariant(QByteArray("a\0b", 3))), QStringLiteral("a")); // odd byte dropped
     }
 
+    void generalDateForm_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("time") << QVariant(QStringLiteral("2025-03-02 09:30:05")) << QStringLiteral("2025/3/2 9:30:05");
+        QTest::newRow("midnight") << QVariant(QStringLiteral("2025-03-02 00:00:00")) << QStringLiteral("2025/3/2");
+        QTest::newRow("date only") << QVariant(QStringLiteral("2025-12-31")) << QStringLiteral("2025/12/31");
+        QTest::newRow("date time value") << QVariant(QDateTime(QDate(2025, 1, 2), QTime(13, 4))) << QStringLiteral("2025/1/2 13:04:00");
+        QTest::newRow("not a date") << QVariant(QStringLiteral("明天")) << QStringLiteral("明天");
+        QTest::newRow("impossible date") << QVariant(QStringLiteral("2025-02-30")) << QStringLiteral("2025-02-30");
+        QTest::newRow("null") << QVariant() << QString();
+    }
+    void generalDateForm()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, text);
+        QCOMPARE(dateTimeText(stored), text);
+    }
+
     void picturePaths_data()
     {
         QTest::addColumn<QString>("name");

@@ -102,6 +102,10 @@ private slots:
         QVERIFY(p.web->toPlainText().contains(QStringLiteral("报告正文")));
         QVERIFY(QFile::exists(htmlTemplateFolder() + QStringLiteral("/fileimg/p.png")));
         QVERIFY(!p.web->document()->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("fileimg/p.png"))).isNull());
+        // Nothing is fetched from outside HTMLTemplate.
+        QVERIFY(p.web->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("http://example.com/a.png"))).isNull());
+        QVERIFY(p.web->loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(htmlTemplateFolder() + QStringLiteral("/fileimg/p.png"))).isNull());
+        QVERIFY(p.web->loadResource(QTextDocument::StyleSheetResource, QUrl(QStringLiteral("fileimg/p.png"))).isNull());
         QVERIFY(p.attachPanel->isHidden());
         QVERIFY(p.opinionPanel->isHidden());
         QCOMPARE(p.bodyPanel->y(), p.attachPanel->y());

@@ -245,6 +245,20 @@ private slots:
         QVERIFY(g.cellFontUnderline(1, 6));
         QCOMPARE(g.cellBackColor(2, 3), QColor(231, 252, 254));
         grab(w, QStringLiteral("search"));
+        {
+            // A refresh is the server date and one list statement, whatever the number of files;
+            // paging redraws from memory; the tree is two statements for all types.
+            db::StatementCounter refresh;
+            w.发件箱刷新(w.获取筛选条件());
+            QCOMPARE(refresh.count(), 2);
+            db::StatementCounter paging;
+            w.Image2_Click(19);
+            w.Image2_Click(16);
+            QCOMPARE(paging.count(), 0);
+            db::StatementCounter tree;
+            w.LoadFileTypeTree();
+            QCOMPARE(tree.count(), 2);
+        }
         w.Image2_Click(18);
         QCOMPARE(g.Rows(), 2);
         QCOMPARE(g.TextMatrix(1, 0), QStringLiteral("50"));

@@ -507,6 +507,47 @@ IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同流转信息表
 CREATE INDEX [IX_合同流转信息表_合同编号_环节序号] ON dbo.[合同流转信息表] ([合同编号], [环节序号]);
 GO
 
+IF OBJECT_ID(N'dbo.XZ文件流转情况', N'U') IS NULL
+CREATE TABLE dbo.[XZ文件流转情况] (
+  [UniqueID] int IDENTITY(1,1) NOT NULL,
+  [文件ID] int NOT NULL,
+  [部门] nvarchar(20) NOT NULL,
+  [岗位] nvarchar(20) NOT NULL,
+  [顺序] int NULL,
+  [附加顺序] int NULL,
+  [是否主送] bit NULL,
+  [是否查阅] bit NULL,
+  [送达时间] datetime NULL,
+  [查阅人] nvarchar(20) NULL,
+  [回复日期] datetime NULL,
+  [回复内容] nvarchar(max) NULL,
+  [是否同意] bit NULL,
+  [公开] bit NULL,
+  [盖章环节] bit NULL,
+  [拒绝盖章] bit NULL,
+  [拒绝原因] nvarchar(500) NULL,
+  [备注] nvarchar(500) NULL,
+  [统一回复] bit NULL,
+  [CzyDH] nvarchar(20) NULL,
+  [updatedate] datetime NULL,
+  CONSTRAINT [PK_XZ文件流转情况] PRIMARY KEY ([UniqueID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_XZ文件流转情况_文件ID_顺序')
+CREATE INDEX [IX_XZ文件流转情况_文件ID_顺序] ON dbo.[XZ文件流转情况] ([文件ID], [顺序]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_XZ文件流转情况_岗位')
+CREATE INDEX [IX_XZ文件流转情况_岗位] ON dbo.[XZ文件流转情况] ([岗位]);
+GO
+
+IF OBJECT_ID(N'dbo.XZ紧急程度', N'U') IS NULL
+CREATE TABLE dbo.[XZ紧急程度] (
+  [紧急程度] nvarchar(20) NOT NULL,
+  [序] int NULL,
+  CONSTRAINT [PK_XZ紧急程度] PRIMARY KEY ([紧急程度])
+);
+GO
+
 IF OBJECT_ID(N'dbo.XZ文件记录', N'U') IS NULL
 CREATE TABLE dbo.[XZ文件记录] (
   [UniqueID] int IDENTITY(1,1) NOT NULL,
@@ -582,6 +623,60 @@ CREATE TABLE dbo.[XZ文件附件] (
 GO
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_XZ文件附件_行政文件ID')
 CREATE INDEX [IX_XZ文件附件_行政文件ID] ON dbo.[XZ文件附件] ([行政文件ID]);
+GO
+
+IF OBJECT_ID(N'dbo.XZ文件记录图片', N'U') IS NULL
+CREATE TABLE dbo.[XZ文件记录图片] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [FileID] int NOT NULL,
+  [ImageName] nvarchar(200) NULL,
+  [Image] varbinary(max) NULL,
+  CONSTRAINT [PK_XZ文件记录图片] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_XZ文件记录图片_FileID')
+CREATE INDEX [IX_XZ文件记录图片_FileID] ON dbo.[XZ文件记录图片] ([FileID]);
+GO
+
+IF OBJECT_ID(N'dbo.XZ文件类型', N'U') IS NULL
+CREATE TABLE dbo.[XZ文件类型] (
+  [id] int IDENTITY(1,1) NOT NULL,
+  [类型名称] nvarchar(50) NULL,
+  [类型编号] nvarchar(20) NOT NULL,
+  [终止日期] date NULL,
+  CONSTRAINT [PK_XZ文件类型] PRIMARY KEY ([id])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'UX_XZ文件类型_类型编号')
+CREATE UNIQUE INDEX [UX_XZ文件类型_类型编号] ON dbo.[XZ文件类型] ([类型编号]);
+GO
+
+IF OBJECT_ID(N'dbo.XZ文件名称', N'U') IS NULL
+CREATE TABLE dbo.[XZ文件名称] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [文件编号] nvarchar(20) NOT NULL,
+  [文件名称] nvarchar(100) NULL,
+  [文件类型] nvarchar(20) NULL,
+  [流程类型] nvarchar(20) NULL,
+  [是否公告] bit NULL,
+  [是否通知] bit NULL,
+  [公用] bit NULL,
+  CONSTRAINT [PK_XZ文件名称] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'UX_XZ文件名称_文件编号')
+CREATE UNIQUE INDEX [UX_XZ文件名称_文件编号] ON dbo.[XZ文件名称] ([文件编号]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_XZ文件名称_文件类型')
+CREATE INDEX [IX_XZ文件名称_文件类型] ON dbo.[XZ文件名称] ([文件类型]);
+GO
+
+IF OBJECT_ID(N'dbo.文件使用部门设置', N'U') IS NULL
+CREATE TABLE dbo.[文件使用部门设置] (
+  [部门] nvarchar(20) NOT NULL,
+  [文件编号] nvarchar(20) NOT NULL,
+  CONSTRAINT [PK_文件使用部门设置] PRIMARY KEY ([部门], [文件编号])
+);
 GO
 
 IF OBJECT_ID(N'dbo.合同付款计划表', N'U') IS NULL

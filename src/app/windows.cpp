@@ -9,6 +9,8 @@
 #include "invoicing/frm开票项目设置New.h"
 #include "invoicing/frm百旺增值税发票打印.h"
 #include "shell/invoicingopener.h"
+#include "oa_files/frm合同关联文件检索.h"
+#include "oa_files/frm行政文件浏览.h"
 #include "shell/childwindows.h"
 #include "shell/frmabout.h"
 
@@ -32,6 +34,9 @@ void registerWindows()
     // The invoicing windows the receipt window opens (shell/invoicingopener.h).
     shell::setInvoiceItemSettingsOpener(&invoicing::frm开票项目设置New::openModal);
     shell::setPaperVatInvoiceOpener(&invoicing::frm百旺增值税发票打印::open);
+    // The OA file viewer and search are opened through shell::openOaFileViewer and shell::searchOaFile.
+    oa_files::registerOaFileViewer();
+    oa_files::registerOaFileSearch();
 }
 
 } // namespace app

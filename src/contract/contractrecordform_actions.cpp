@@ -14,7 +14,9 @@
 #include "platform/dialogrunner.h"
 #include "contract/recordform_shared.h"
 #include "shell/childwindows.h"
+#include "shell/oafilesopener.h"
 #include "shell/plansopener.h"
+#include "shell/signin.h"
 
 #include <QApplication>
 #include <QDir>
@@ -300,7 +302,14 @@ void ContractRecordForm::Command16_Click()
     shell::openPerformancePlan({Text1.text(1), Text1.text(0), QStringLiteral("编辑"), QString()});
 }
 
-void ContractRecordForm::Command1_Click() { shell::WindowRegistry::open(QStringLiteral("frm合同关联文件检索")); }
+void ContractRecordForm::Command1_Click()
+{
+    // The OA file search hands back the confirmed file: its number into the text, its key into the tag.
+    if (const auto choice = shell::searchOaFile()) {
+        Text1.setText(2, choice->number);
+        Text1.setTag(2, choice->uniqueId);
+    }
+}
 
 void ContractRecordForm::Command39_Click()
 {
@@ -308,19 +317,18 @@ void ContractRecordForm::Command39_Click()
         Prompt::show(QStringLiteral("关联文件编号不能为空"));
         return;
     }
-    const QString number = Text1.text(2).remove(QStringLiteral("\r\n"));
-    bool found = false;
+    std::optional<shell::OaFileViewRequest> request;
     try {
-        found = db::exists(QStringLiteral("SELECT 1 FROM XZ文件记录 WHERE 编号 = ?"), {number});
+        request = shell::oaFileViewRequestForNumber(Text1.text(2), {shell::Session::signIn().CurrentPostCode});
     } catch (const std::exception &e) {
         common::ErrorCodeMessage({}, e);
         return;
     }
-    if (!found) {
+    if (!request) {
         Prompt::show(QStringLiteral("未找到关联文件\r\n\r\n关联文件仅限于OA文件"));
         return;
     }
-    shell::WindowRegistry::open(QStringLiteral("frm行政文件浏览"));
+    shell::openOaFileViewer(*request);
 }
 
 } // namespace contract

@@ -20,11 +20,6 @@ QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString()
 // A typed number as the database receives it: its plain decimal spelling.
 QVariant numberParam(const QString &text) { return common::readLeadingNumber(text).toString(); }
 
-QVariant dateParam(const QString &text)
-{
-    const auto d = common::readDate(text);
-    return d ? QVariant(*d) : QVariant();
-}
 
 // Trailing blanks removed; Null when nothing but blanks.
 QVariant phoneParam(const QString &text)
@@ -60,8 +55,8 @@ void fieldColumns(const SaveRequest &r, QStringList &cols, QVariantList &values)
     add(u"合同名称", nullIfEmpty(f.name));
     add(u"合同类型", nullIfEmpty(f.typeCode));
     add(u"合同金额", f.amount.trimmed().isEmpty() ? QVariant() : numberParam(f.amount));
-    add(u"合同起始日期", dateParam(f.startDate));
-    add(u"合同终止日期", dateParam(f.endDate));
+    add(u"合同起始日期", common::dateValue(f.startDate));
+    add(u"合同终止日期", common::dateValue(f.endDate));
     add(u"主要条款", nullIfEmpty(f.clauses));
     add(u"对方签约人", nullIfEmpty(f.theirSigner));
     add(u"关联起草文件编号", nullIfEmpty(f.linkedFile));

@@ -980,6 +980,8 @@ void ContractRecordForm::ShowContract()
     } else {
         const StoredContract &c = *found;
         LoadedCounterpartyName = textOf(c.counterparty);
+        m_loadedStatus = c.status.isNull() ? QVariant(QString()) : QVariant(c.status.toString());
+        m_loadedSubmitted = c.submitted;
         m_storedCounterparty = Party{QStringLiteral("甲方"), LoadedCounterpartyName, textOf(c.supplierCode),
                                      textOf(c.counterpartyBank), textOf(c.counterpartyAccount),
                                      textOf(c.counterpartyTaxNumber), QString()};

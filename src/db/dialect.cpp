@@ -22,6 +22,11 @@ QString Dialect::selectTop(int n) const
     return isSqlite() ? QStringLiteral("SELECT ") : QStringLiteral("SELECT TOP %1 ").arg(n);
 }
 
+QString Dialect::beginWrite() const
+{
+    return isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QString();
+}
+
 QString Dialect::limit(int n) const
 {
     return isSqlite() ? QStringLiteral(" LIMIT %1").arg(n) : QString();

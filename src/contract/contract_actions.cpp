@@ -212,6 +212,10 @@ FollowUpResult addFollowUpContract(const FollowUpRequest &r, const NumberingSche
             values << (found ? old.value(i) : QVariant(QMetaType(QMetaType::QString)));
         values << 1;
     }
+    // The stamp-duty rate of the new contract's own type, as a type picked in the form gives it.
+    const QString rate = stampDutyRate(r.typeCode);
+    cols << QStringLiteral("印花税率");
+    values << textOrNull(rate);
     cols << QStringLiteral("合同类型") << QStringLiteral("合同金额") << QStringLiteral("合同起始日期") << QStringLiteral("合同终止日期")
          << QStringLiteral("主要条款") << QStringLiteral("对方签约人") << QStringLiteral("签约人");
     values << textOrNull(r.typeCode) << textOrNull(r.amount.trimmed()) << common::dateValue(r.startDate) << common::dateValue(r.endDate)

@@ -221,6 +221,15 @@ private slots:
         QCOMPARE(contract::suspendContract(QStringLiteral("C-2"), typed, {}), 1);
         QCOMPARE(column(QStringLiteral("合同签订日期"), QStringLiteral("C-1")).toString(), QStringLiteral("2024-03-15"));
         QCOMPARE(column(QStringLiteral("合同中止日期"), QStringLiteral("C-2")).toString(), QStringLiteral("2024-03-15"));
+        contract::FollowUpRequest r;
+        r.supplement = true;
+        r.number = QStringLiteral("C-3");
+        r.oldNumber = QStringLiteral("C-1");
+        r.startDate = typed;
+        r.endDate = typed;
+        contract::addFollowUpContract(r);
+        QCOMPARE(column(QStringLiteral("合同起始日期"), QStringLiteral("C-3")).toString(), QStringLiteral("2024-03-15"));
+        QCOMPARE(column(QStringLiteral("合同终止日期"), QStringLiteral("C-3")).toString(), QStringLiteral("2024-03-15"));
         // The shared conversion: a date value, never the typed text.
         QCOMPARE(common::dateValue(typed).typeId(), int(QMetaType::QDate));
         QVERIFY(common::dateValue(QStringLiteral("下周")).isNull());

@@ -27,12 +27,7 @@ namespace {
 // The status condition of a status action: none, or the status the form loaded.
 QString statusCondition(const QVariant &expected, QVariantList &params)
 {
-    if (!expected.isValid())
-        return {};
-    if (expected.isNull() || expected.toString().isEmpty())
-        return QStringLiteral(" AND (合同状态 IS NULL OR 合同状态 = '')");
-    params << expected.toString();
-    return QStringLiteral(" AND 合同状态 = ?");
+    return expected.isValid() ? loadedStateCondition(expected, {}, params, false) : QString();
 }
 } // namespace
 
@@ -240,12 +235,15 @@ FollowUpResult addFollowUpContract(const FollowUpRequest &r, const NumberingSche
         result.number = row.number;
         result.id = row.id;
     } else {
-        if (contractNumberExists(r.number)) {
+        const QString number = typedContractNumber(r.number);
+        if (const QString problem = contractNumberProblem(number); !problem.isEmpty())
+            throw db::DbError(QStringLiteral("-1"), problem);
+        if (contractNumberExists(number)) {
             result.numberTaken = true;
             return result;
         }
-        result.number = r.number;
-        result.id = insert(r.number, QVariant());
+        result.number = number;
+        result.id = insert(number, QVariant());
     }
     if (!r.supplement) {
         // At most one renewal: the link is set only where none is set yet.

@@ -1507,8 +1507,16 @@ bool ContractRecordForm::checkFields()
     };
     if (Text1.text(0).isEmpty() || Text1.text(0) == kNamePlaceholder)
         return refuse(QStringLiteral("合同名称不能为空，请填写合同名称！"), 0);
-    if (Text1.text(1).isEmpty() || Text1.text(1) == kNumberPlaceholder)
+    if (Text1.text(1) == kNumberPlaceholder)
         return refuse(QStringLiteral("请输入合同编号！"), 1);
+    if ((Tag == kNew || Tag == kRebuild) && !Check1->isChecked()) {
+        const QString number = typedContractNumber(Text1.text(1));
+        if (const QString problem = contractNumberProblem(number); !problem.isEmpty())
+            return refuse(problem, 1);
+        Text1.setText(1, number);
+    } else if (Text1.text(1).isEmpty()) {
+        return refuse(QStringLiteral("请输入合同编号！"), 1);
+    }
     if (Text1.text(3).isEmpty())
         return refuse(QStringLiteral("请选择合同类型！"), 3);
 
@@ -1625,6 +1633,9 @@ void ContractRecordForm::Command2_Click()
             r.parties.push_back(p);
     }
     r.userId = shell::Session::signIn().CurrentUserId;
+    r.checkLoaded = !addNew;
+    r.loadedStatus = m_loadedStatus;
+    r.loadedSubmitted = m_loadedSubmitted;
 
     showBusy(QStringLiteral("正在保存合同，请稍等......"));
     try {
@@ -1635,6 +1646,18 @@ void ContractRecordForm::Command2_Click()
                          kSystemTitle, PromptIcon::Information);
             Text1[1]->setFocus();
             return;
+        }
+        if (saved.changedElsewhere) {
+            hideBusy();
+            Prompt::show(QStringLiteral("合同【") + saved.number
+                             + QStringLiteral("】在本窗口打开后已在别处被修改（提交、作废、签订等），本次修改没有保存。\r\n\r\n将重新显示该合同的当前内容。"),
+                         kSystemTitle, PromptIcon::Exclamation);
+            ShowContract();
+            return;
+        }
+        if (addNew) {
+            m_loadedStatus = QStringLiteral("未提交");
+            m_loadedSubmitted = QVariant();
         }
         Text1.setText(1, saved.number);
         Text1.setTag(1, QString::number(saved.id));

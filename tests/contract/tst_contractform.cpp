@@ -223,6 +223,57 @@ private slots:
         QVERIFY(TestDb::value(QStringLiteral("SELECT 流水号 FROM 合同信息 WHERE 合同编号 = 'HT-手工-02'")).isNull());
     }
 
+    void saveOverAContractChangedElsewhereWritesNothing_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("submitted") << QStringLiteral("UPDATE 合同信息 SET 合同状态 = '流转中', 提交日期 = '2025-02-01 09:00:00'")
+                                   << QStringLiteral("流转中");
+        QTest::newRow("voided") << QStringLiteral("UPDATE 合同信息 SET 合同状态 = '已作废'") << QStringLiteral("已作废");
+        QTest::newRow("signed") << QStringLiteral("UPDATE 合同信息 SET 合同状态 = '签约完成'") << QStringLiteral("签约完成");
+        QTest::newRow("submitted again, same status")
+            << QStringLiteral("UPDATE 合同信息 SET 提交日期 = '2025-02-01 09:00:00'") << QStringLiteral("未提交");
+    }
+    void saveOverAContractChangedElsewhereWritesNothing()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, status);
+        ContractFixture f;
+        Frm合同信息 *form = f.open(QStringLiteral("新增"));
+        fillValidHeader(form);
+        form->Command2->click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("新增合同已保存！"));
+        db::execute(change);
+        type(form->Text1.edit(0), QStringLiteral("别处修改后的名称"));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        form->Command2->click();
+        QVERIFY2(!f.prompts.contains(QStringLiteral("修改合同已保存！")), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+        QVERIFY(f.prompts.texts().last().contains(QStringLiteral("本次修改没有保存")));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同名称 FROM 合同信息")).toString(), QStringLiteral("办公楼屋面防水维修"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同状态 FROM 合同信息")).toString(), status);
+        QCOMPARE(form->Label2->text(), status); // reloaded
+        QCOMPARE(form->Text1.text(0), QStringLiteral("办公楼屋面防水维修"));
+    }
+
+    void typedNumberIsTrimmedAndNotBlank()
+    {
+        ContractFixture f;
+        Frm合同信息 *form = f.open(QStringLiteral("新增"));
+        form->Check1->setChecked(false);
+        form->Text1_GotFocus(1);
+        fillValidHeader(form);
+        type(form->Text1.edit(1), QStringLiteral("   "));
+        form->Command2->click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("请输入合同编号！"));
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 0);
+        type(form->Text1.edit(1), QStringLiteral(" HT-7 "));
+        form->Command2->click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("新增合同已保存！"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同编号 FROM 合同信息")).toString(), QStringLiteral("HT-7"));
+        QCOMPARE(form->Text1.text(1), QStringLiteral("HT-7"));
+    }
+
     // Every check of the save gives its message and writes nothing.
     void saveChecks_data()
     {

@@ -129,6 +129,43 @@ private slots:
         // A typed number does not raise the serial of the next automatic number.
         QCOMPARE(saveContract(newContract()).number, QStringLiteral("HT-00000001"));
     }
+
+    void typedNumbersAreTrimmedAndBounded_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // empty: refused
+        QTest::newRow("blanks around") << QStringLiteral("  X-1 ") << QStringLiteral("X-1");
+        QTest::newRow("blanks only") << QStringLiteral("   ") << QString();
+        QTest::newRow("column length") << QString(100, QLatin1Char('N')) << QString(100, QLatin1Char('N'));
+        QTest::newRow("one too long") << QString(101, QLatin1Char('N')) << QString();
+    }
+    void typedNumbersAreTrimmedAndBounded()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        TestDb tdb;
+        SaveRequest r = newContract();
+        r.autoNumber = false;
+        r.number = typed;
+        if (stored.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(db::DbError, saveContract(r));
+            QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 0);
+            return;
+        }
+        QCOMPARE(saveContract(r).number, stored);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同编号 FROM 合同信息")).toString(), stored);
+    }
+
+    void numbersThatDifferOnlyByBlanksAreOneNumber()
+    {
+        TestDb tdb;
+        TestDb::insert(QStringLiteral("合同信息"), {{QStringLiteral("合同编号"), QStringLiteral("Y ")}});
+        SaveRequest r = newContract();
+        r.autoNumber = false;
+        r.number = QStringLiteral("Y");
+        QVERIFY(saveContract(r).numberTaken);
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 1);
+    }
 };
 REGISTER_TEST(ContractNumberingTest);
 

@@ -1791,8 +1791,13 @@ void ContractRecordForm::Combo1_Click()
 void ContractRecordForm::Text8_Change()
 {
     grid::FlexGrid *g = MSFlexGrid5;
-    if (g->Row() >= 1 && g->Row() < g->Rows())
-        g->setTextMatrix(g->Row(), 2, Text8->text());
+    const int row = g->Row();
+    if (row < 1 || row >= g->Rows() || g->TextMatrix(row, 2) == Text8->text())
+        return;
+    g->setTextMatrix(row, 2, Text8->text());
+    // Another name is another unit: the number, bank, account and tax number of the unit the row
+    // named before go (a supplier or a name picked again fills them anew).
+    setPartyCells(row, 3, {QString(), QString(), QString(), QString()});
 }
 
 void ContractRecordForm::Command38_Click()
@@ -1881,12 +1886,14 @@ void ContractRecordForm::Picture7_Click()
         // Only a party of the saved contract itself is deleted from the database.
         if (contractId > 0 && !partyId.isEmpty())
             deleteParty(contractId, partyId.toInt());
-        if (contractId > 0) {
-            刷新合同相关方(Text1.tag(1));
-        } else if (g->Rows() == 2) {
+        // Only the row goes: rows added or changed but not saved yet stay as they are.
+        if (g->Rows() == 2) {
             g->setRows(1);
         } else {
             g->RemoveItem(row);
+            for (int r = 1; r < g->Rows(); ++r)
+                if (!g->TextMatrix(r, 0).isEmpty())
+                    g->setTextMatrix(r, 0, QString::number(r));
         }
     } catch (const std::exception &e) {
         common::ErrorCodeMessage(QString(), e);

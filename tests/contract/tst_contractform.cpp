@@ -664,9 +664,44 @@ private slots:
         ContractFixture::clickCell(g, 1, 0);
         form->Picture7->click();
         QCOMPARE(TestDb::count(QStringLiteral("合同相关方设置")), 1);
-        QCOMPARE(g->Rows(), 3); // reloaded: the other party and the entry row
-        QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("乙公司"));
+        QCOMPARE(g->Rows(), 3); // the other party, unsaved change kept, and the entry row
+        QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("未保存的改名"));
+        QCOMPARE(g->TextMatrix(1, 0), QStringLiteral("1"));
         QVERIFY(form->Picture7->isHidden());
+        // A row added but not saved survives the delete of a stored one.
+        ContractFixture::clickCell(g, 2, 1);
+        form->Command36->click();
+        clickItem(form->Combo1, QStringLiteral("丙方"));
+        ContractFixture::clickCell(g, 2, 2);
+        ContractFixture::typeInto(form->Text8, QStringLiteral("新加单位"));
+        ContractFixture::clickCell(g, 1, 0);
+        form->Picture7->click();
+        QCOMPARE(TestDb::count(QStringLiteral("合同相关方设置")), 0);
+        QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("新加单位"));
+    }
+
+    void aNewNameDropsTheFormerSuppliersData()
+    {
+        ContractFixture f;
+        Frm合同信息 *form = f.open(QStringLiteral("新增"));
+        grid::FlexGrid *g = form->MSFlexGrid5;
+        ContractFixture::clickCell(g, 1, 2);
+        form->Command37->click();
+        ContractFixture::clickCell(form->MSFlexGrid3, 1, 2); // S001 青禾园林工程有限公司
+        form->Command24->click();
+        QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("S001"));
+        QVERIFY(!g->TextMatrix(1, 4).isEmpty());
+        ContractFixture::clickCell(g, 1, 2);
+        QCOMPARE(form->Text8->text(), QStringLiteral("青禾园林工程有限公司")); // showing the name changes nothing
+        QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("S001"));
+        ContractFixture::typeInto(form->Text8, QStringLiteral("另一家"));
+        for (int col = 3; col <= 6; ++col)
+            QVERIFY2(g->TextMatrix(1, col).isEmpty(), qPrintable(g->TextMatrix(1, col)));
+        // Picking the supplier again brings its data back.
+        form->Command37->click();
+        ContractFixture::clickCell(form->MSFlexGrid3, 1, 2);
+        form->Command24->click();
+        QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("S001"));
     }
 
     // The clicked supplier is the choice, also when a supplier above it has a name that begins

@@ -1039,9 +1039,16 @@ void frm合同管理::Command5_Click()
                 inform(refused);
                 return;
             }
-            if (common::deleteUnsubmittedContract(g.TextMatrix(r, contract_list::col::合同编号))
-                == common::DeleteOutcome::Submitted) {
+            bool ok = false;
+            const int id = g.TextMatrix(r, contract_list::contractIdCol(g)).toInt(&ok);
+            const common::DeleteOutcome outcome = ok ? common::deleteUnsubmittedContractById(id) : common::DeleteOutcome::NotFound;
+            if (outcome == common::DeleteOutcome::Submitted) {
                 inform(refused);
+                return;
+            }
+            if (outcome == common::DeleteOutcome::NotFound) {
+                inform(QStringLiteral("合同编号为 ") + g.TextMatrix(r, contract_list::col::合同编号) + QStringLiteral(" 的合同已不存在！"));
+                LoadContractList();
                 return;
             }
         }

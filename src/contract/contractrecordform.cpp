@@ -1,6 +1,7 @@
 #include "contract/contractrecordform.h"
 
 #include "common/datetext.h"
+#include "common/statusclock.h"
 #include "common/errors.h"
 #include "common/money.h"
 #include "shell/childactivation.h"
@@ -835,8 +836,7 @@ void ContractRecordForm::Form_Load()
         StatusPanels[2]->setText(s.CurrentUserName);
         StatusPanels[4]->setText(s.CurrentDeptName);
         StatusPanels[6]->setText(s.CurrentPostName);
-        StatusPanels[8]->setText(common::dateText(QDate::currentDate()));
-        StatusPanels[9]->setText(QTime::currentTime().toString(QStringLiteral("HH:mm")));
+        common::keepStatusClock(StatusPanels[8], StatusPanels[9]);
         LoadSupplierList(0);
         LoadPartyAttributes();
         platform::ProgramFolder::subFolder(QStringLiteral("Temp"));
@@ -863,8 +863,7 @@ void ContractRecordForm::Form_Activate()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         maximiseInMainWindow();
-        StatusPanels[8]->setText(common::dateText(QDate::currentDate()));
-        StatusPanels[9]->setText(QTime::currentTime().toString(QStringLiteral("HH:mm")));
+        common::keepStatusClock(StatusPanels[8], StatusPanels[9]);
         合同类型列表();
         if (Tag == kNew) {
             if (m_newContractPending)

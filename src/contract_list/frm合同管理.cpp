@@ -1,6 +1,7 @@
 #include "contract_list/frm合同管理.h"
 
 #include "common/errors.h"
+#include "common/statusclock.h"
 #include "common/numbertext.h"
 #include "common/contractdelete.h"
 #include "contract_list/listactivation.h"
@@ -422,8 +423,7 @@ void frm合同管理::Form_Load()
     StatusPanels[3]->setText(s.CurrentDeptName);
     StatusPanels[5]->setText(s.CurrentPostName);
     const QDateTime now = QDateTime::currentDateTime();
-    StatusPanels[7]->setText(now.date().toString(QStringLiteral("yyyy-MM-dd")));
-    StatusPanels[8]->setText(now.time().toString(QStringLiteral("HH:mm")));
+    common::keepStatusClock(StatusPanels[7], StatusPanels[8]);
     DTPicker1->setDate(now.date());
     DTPicker2->setDate(now.date());
 

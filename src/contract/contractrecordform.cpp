@@ -778,12 +778,10 @@ void ContractRecordForm::connectHandlers()
     Text6->installEventFilter(this);
 
     // The functions of the form's other half, still to come: each says so plainly.
-    const std::vector<std::pair<QAbstractButton *, QString>> later{
-        {Command9, QStringLiteral("提交")},
-        {Command43, QStringLiteral("重建合同")},      {Command27, QStringLiteral("关闭流转情况")},
-        {Command41, QStringLiteral("确定提交")},      {Command40, QStringLiteral("取消提交")}};
-    for (const auto &[b, function] : later)
-        connect(b, &QAbstractButton::clicked, this, [this, function] { notAvailableYet(function); });
+    // The message names the button by the caption it shows when clicked (Command9 is "提交" or
+    // "流转情况").
+    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{Command9, Command43, Command27, Command41, Command40})
+        connect(b, &QAbstractButton::clicked, this, [this, b] { notAvailableYet(b->text()); });
 }
 
 void ContractRecordForm::connectListClick(QListWidget *list, void (ContractRecordForm::*handler)())

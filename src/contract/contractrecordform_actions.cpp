@@ -297,12 +297,12 @@ void ContractRecordForm::Command3_Click()
 void ContractRecordForm::Command7_Click()
 {
     List1->hide();
-    shell::WindowRegistry::open(QStringLiteral("frm合同收付款计划设置"));
+    shell::WindowRegistry::open(QStringLiteral("frm合同收付款计划设置"), Command7->text());
 }
 
-void ContractRecordForm::Command16_Click() { shell::WindowRegistry::open(QStringLiteral("frm合同履行计划")); }
+void ContractRecordForm::Command16_Click() { shell::WindowRegistry::open(QStringLiteral("frm合同履行计划"), Command16->text()); }
 
-void ContractRecordForm::Command1_Click() { shell::WindowRegistry::open(QStringLiteral("frm合同关联文件检索")); }
+void ContractRecordForm::Command1_Click() { shell::WindowRegistry::open(QStringLiteral("frm合同关联文件检索"), Command1->text()); }
 
 void ContractRecordForm::Command39_Click()
 {
@@ -322,7 +322,7 @@ void ContractRecordForm::Command39_Click()
         Prompt::show(QStringLiteral("未找到关联文件\r\n\r\n关联文件仅限于OA文件"));
         return;
     }
-    shell::WindowRegistry::open(QStringLiteral("frm行政文件浏览"));
+    shell::WindowRegistry::open(QStringLiteral("frm行政文件浏览"), QStringLiteral("行政文件浏览"));
 }
 
 } // namespace contract

@@ -1071,21 +1071,21 @@ void frm合同管理::Command7_Click()
         return;
     }
     // The window follows the row's own category.
-    shell::WindowRegistry::open(g.TextMatrix(g.Row(), contract_list::col::合同性质) == QStringLiteral("付款合同")
-                                    ? QStringLiteral("frm合同付款处理")
-                                    : QStringLiteral("frm合同收款"));
+    const bool pays = g.TextMatrix(g.Row(), contract_list::col::合同性质) == QStringLiteral("付款合同");
+    shell::WindowRegistry::open(pays ? QStringLiteral("frm合同付款处理") : QStringLiteral("frm合同收款"),
+                                pays ? QStringLiteral("合同付款") : QStringLiteral("合同收款"));
 }
 
 void frm合同管理::Command8_Click()
 {
     if (MSFlexGrid1->Rows() > 1)
-        shell::WindowRegistry::open(QStringLiteral("frm合同履行计划"));
+        shell::WindowRegistry::open(QStringLiteral("frm合同履行计划"), Command8->text());
 }
 
 void frm合同管理::Command9_Click()
 {
     if (MSFlexGrid1->Rows() > 1)
-        shell::WindowRegistry::open(QStringLiteral("frm合同到期处理"));
+        shell::WindowRegistry::open(QStringLiteral("frm合同到期处理"), Command9->text());
 }
 
 void frm合同管理::Command10_Click()

@@ -404,7 +404,7 @@ private slots:
         form->Command39_Click();
         // A file found goes to the viewer, which is not available yet.
         QCOMPARE(f.prompts.texts().last(),
-                 message.isEmpty() ? shell::WindowRegistry::notAvailableText(QStringLiteral("frm行政文件浏览")) : message);
+                 message.isEmpty() ? QStringLiteral("“行政文件浏览”窗口在本版本中尚未提供。") : message);
     }
 
     void deleteRemovesEverythingOfAnUnsubmittedContractOnly()

@@ -843,7 +843,7 @@ private slots:
         f.prompts.clear();
         QVERIFY(!shell::openContractForm({}));
         QCOMPARE(f.prompts.texts().size(), 1);
-        QVERIFY(f.prompts.texts().first().contains(QStringLiteral("Frm合同信息")));
+        QCOMPARE(f.prompts.texts().first(), QStringLiteral("“合同信息”窗口在本版本中尚未提供。"));
     }
 
     void laterFunctionsSaySoPlainly()
@@ -854,6 +854,15 @@ private slots:
         form->Command9->click();
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("“提交”功能在本版本中尚未提供。"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同状态 FROM 合同信息")).toString(), QStringLiteral("未提交"));
+        // The same button of a submitted contract shows the flow, and says that, not "提交".
+        form->Command9->setText(QStringLiteral("流转情况"));
+        form->Command9->click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("“流转情况”功能在本版本中尚未提供。"));
+        // The companion windows are named as the buttons name them.
+        form->Command16->setEnabled(true);
+        form->Command16_Click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("“%1”窗口在本版本中尚未提供。").arg(form->Command16->text()));
+        QVERIFY(!f.prompts.texts().last().contains(QStringLiteral("frm")));
     }
 };
 REGISTER_TEST(ContractFormTest);

@@ -343,6 +343,23 @@ private slots:
         QCOMPARE(got, codes);
     }
 
+    // What the README says of the demo: 1001 as 合同管理员 (D01, P01) drafts the four shared types
+    // whichever department is chosen; 1004 (D10, P10) drafts 工程维修合同 and 停车场经营合同.
+    void demoDraftingTypes()
+    {
+        TestDb tdb(true);
+        QStringList got;
+        for (const ContractType &t : usableContractTypes(QStringLiteral("D01"), QStringLiteral("P01"),
+                                                         {"FK01", "FK02", "FK03", "SK01", "SK02"}))
+            got << t.name;
+        QCOMPARE(got, (QStringList{QStringLiteral("工程维修合同"), QStringLiteral("物资采购合同"), QStringLiteral("服务外包合同"),
+                                   QStringLiteral("广告位经营合同")}));
+        got.clear();
+        for (const ContractType &t : usableContractTypes(QStringLiteral("D10"), QStringLiteral("P10"), {"FK01", "SK02"}))
+            got << t.name;
+        QCOMPARE(got, (QStringList{QStringLiteral("工程维修合同"), QStringLiteral("停车场经营合同")}));
+    }
+
     void smallLookups()
     {
         TestDb tdb;

@@ -220,7 +220,7 @@ private slots:
         ListFixture::signIn();
         ListFixture::specialRight(D01, P01);
         f.open()->Command3->click();
-        QCOMPARE(f.prompts.texts(), QStringList{shell::WindowRegistry::notAvailableText(QStringLiteral("Frm合同信息"))});
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("“合同信息”窗口在本版本中尚未提供。")});
     }
 
     // The money button opens the payment or the receipt window by the row's own category, only
@@ -250,7 +250,7 @@ private slots:
         shell::WindowRegistry::remove(QStringLiteral("frm合同付款处理"));
         f.clickRow(1);
         w->Command7->click();
-        QCOMPARE(f.prompts.texts().last(), shell::WindowRegistry::notAvailableText(QStringLiteral("frm合同付款处理")));
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("“合同付款”窗口在本版本中尚未提供。"));
 
         // With the header row only, the row actions do nothing.
         f.prompts.clear();

@@ -277,7 +277,7 @@ private slots:
         MDIForm1::openFirst();
         PromptRecorder rec;
         MDIForm1::instance()->menuItem(QStringLiteral("合同印花税明细表"))->trigger();
-        QCOMPARE(rec.texts(), QStringList{shell::WindowRegistry::notAvailableText(QStringLiteral("frm合同印花税明细表"))});
+        QCOMPARE(rec.texts(), QStringList{QStringLiteral("“合同印花税明细表”窗口在本版本中尚未提供。")});
     }
 
     void backgroundFollowsTheSize()

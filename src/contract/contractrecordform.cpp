@@ -33,6 +33,7 @@
 #include <QFontMetrics>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -1933,6 +1934,15 @@ void ContractRecordForm::LoadSupplierList(int order)
         common::ErrorDescriptionMessage(e);
     }
     g->setRedraw(true);
+    // The panel is as wide as the table (every column shows without scrolling), within the form.
+    int tableWidth = 2 * g->frameWidth() + g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g) + 4;
+    for (int c = 0; c < g->Cols(); ++c)
+        tableWidth += platform::twipsToPixelsX(g->ColWidth(c));
+    const QMargins margins = Picture9->layout() ? Picture9->layout()->contentsMargins() : QMargins();
+    int panelWidth = std::max(680, tableWidth + margins.left() + margins.right());
+    if (const QWidget *host = Picture9->parentWidget(); host && host->width() > 0)
+        panelWidth = std::min(panelWidth, host->width());
+    Picture9->resize(panelWidth, Picture9->height());
 }
 
 void ContractRecordForm::Text2_Change()

@@ -2,6 +2,7 @@
 // states, the type choice, the save with its checks, the party editors and the pickers.
 #include "contractfixture.h"
 #include "db/query.h"
+#include "platform/screenunits.h"
 #include "support/testmain.h"
 
 #include <QCalendarWidget>
@@ -702,6 +703,26 @@ private slots:
         ContractFixture::clickCell(form->MSFlexGrid3, 1, 2);
         form->Command24->click();
         QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("S001"));
+    }
+
+    // The picker panel is as wide as its table: every column, 税号 included, shows without scrolling.
+    void supplierPickerShowsTheWholeTable()
+    {
+        ContractFixture f;
+        ContractFixture::supplier(QStringLiteral("S009"), QStringLiteral("滨江城市综合物业服务集团有限公司"),
+                                  QStringLiteral("中国工商银行股份有限公司滨江支行营业部"), QStringLiteral("6222021234567890123"),
+                                  QStringLiteral("91330100MA2AXXXX9X"));
+        Frm合同信息 *form = f.open(QStringLiteral("新增"));
+        ContractFixture::clickCell(form->MSFlexGrid5, 1, 2);
+        form->Command37->click();
+        QVERIFY(form->Picture9->isVisible());
+        grid::FlexGrid *g = form->MSFlexGrid3;
+        int columns = 0;
+        for (int c = 0; c < g->Cols(); ++c)
+            columns += platform::twipsToPixelsX(g->ColWidth(c));
+        QVERIFY2(columns > 680, "the table is wider than the panel's least width");
+        QVERIFY2(columns <= g->viewport()->width(), qPrintable(QStringLiteral("%1 > %2").arg(columns).arg(g->viewport()->width())));
+        QVERIFY(form->Picture9->geometry().right() < form->Picture9->parentWidget()->width());
     }
 
     // The clicked supplier is the choice, also when a supplier above it has a name that begins

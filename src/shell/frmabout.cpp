@@ -77,7 +77,15 @@ frmAbout::frmAbout(QWidget *parent) : QWidget(parent)
 void frmAbout::showCentred()
 {
     frmAbout *box = instance();
+    QMdiArea *area = ChildWindows::area();
+    // A maximised child stays maximised behind the box (the area would otherwise maximise the box
+    // on activation and restore the child).
+    const bool keep = area && area->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    if (area)
+        area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
     ChildWindows::show(box);
+    if (area)
+        area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, keep);
     auto *sub = qobject_cast<QMdiSubWindow *>(box->parentWidget());
     if (!sub || !sub->mdiArea())
         return;

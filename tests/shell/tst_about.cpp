@@ -179,6 +179,7 @@ private slots:
         QVERIFY(sub);
         QCOMPARE(sub->widget(), shell::frmAbout::instance());
         QVERIFY(!sub->isMaximized());
+        QVERIFY(area.subWindowList().first()->isMaximized()); // the other child stays as it was
         QVERIFY(!(sub->windowFlags() & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(sub->windowFlags() & Qt::WindowMaximizeButtonHint));
         const QPoint centre = sub->geometry().center();

@@ -244,7 +244,8 @@ private slots:
 
     void sourcesUseNoConstructOfOneDatabase()
     {
-        const QDir root(QStringLiteral(CONTRACTS_SOURCE_DIR));
+        // DIALECT_GUARD_ROOT scans another checkout (a branch about to be merged) with the same rule.
+        const QDir root(qEnvironmentVariable("DIALECT_GUARD_ROOT", QStringLiteral(CONTRACTS_SOURCE_DIR)));
         QDirIterator it(root.filePath(QStringLiteral("src")), {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.sql")},
                         QDir::Files, QDirIterator::Subdirectories);
         QStringList all;

@@ -49,16 +49,28 @@ void disable(std::initializer_list<QWidget *> widgets)
 
 // ================================================================ status actions
 
+void ContractRecordForm::changedElsewhere(const QString &what)
+{
+    Prompt::show(what + QStringLiteral("没有完成：合同【") + Text1.text(1)
+                     + QStringLiteral("】已被删除或已在别处被修改，没有写入任何内容。\r\n\r\n将重新显示该合同的当前内容。"),
+                 kSystemTitle, PromptIcon::Exclamation);
+    ShowContract();
+}
+
 void ContractRecordForm::Command10_Click()
 {
     if (!confirmed(QStringLiteral("确认要作废本合同？")))
         return;
     try {
-        voidContract(Text1.text(1), QDate::currentDate());
+        if (voidContract(Text1.text(1), QDate::currentDate(), m_loadedStatus) != 1) {
+            changedElsewhere(QStringLiteral("合同作废"));
+            return;
+        }
     } catch (const std::exception &e) {
         common::ErrorCodeMessage(QStringLiteral("合同作废失败！"), e);
         return;
     }
+    m_loadedStatus = QStringLiteral("已作废");
     Label1[18]->setText(QStringLiteral("已作废"));
     Label2->setText(QStringLiteral("已作废"));
     disable({Command2, Command3, Command9, Command10});
@@ -78,11 +90,16 @@ void ContractRecordForm::Command18_Click()
                    QStringLiteral("本方签字人（代表）为 ") + Text1.text(9) + crlf + crlf + QStringLiteral(" 是否继续？")))
         return;
     try {
-        signContract(Text1.text(1), Text1.text(10), Text1.text(8), Text1.text(9));
+        if (signContract(Text1.text(1), Text1.text(10), Text1.text(8), Text1.text(9), m_loadedStatus) != 1) {
+            changedElsewhere(QStringLiteral("合同签订"));
+            return;
+        }
     } catch (const std::exception &e) {
         common::ErrorCodeMessage(QStringLiteral("合同签订失败！"), e);
         return;
     }
+    m_loadedStatus = QStringLiteral("签约完成");
+    Text1.setText(10, common::dateText(*common::readDate(Text1.text(10))));
     Command15->hide();
     Command12->hide();
     Command26->show();
@@ -99,11 +116,16 @@ void ContractRecordForm::Command19_Click()
         return;
     }
     try {
-        suspendContract(Text1.text(1), Text1.text(12), Text1.text(13));
+        if (suspendContract(Text1.text(1), Text1.text(12), Text1.text(13), m_loadedStatus) != 1) {
+            changedElsewhere(QStringLiteral("合同中止"));
+            return;
+        }
     } catch (const std::exception &e) {
         common::ErrorCodeMessage(QStringLiteral("合同中止失败！"), e);
         return;
     }
+    m_loadedStatus = QStringLiteral("已中止");
+    Text1.setText(12, common::dateText(*common::readDate(Text1.text(12))));
     disable({Command1, Command4, Command5, Command17, Command11, Command18, Command19, Command20, Command29, Command2,
              Command3, Command9, Command10, Command16});
     // The state is shown at once.

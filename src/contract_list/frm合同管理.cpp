@@ -1,6 +1,7 @@
 #include "contract_list/frm合同管理.h"
 
 #include "common/errors.h"
+#include "common/statusclock.h"
 #include "common/numbertext.h"
 #include "common/contractdelete.h"
 #include "common/departmenttree.h"
@@ -426,8 +427,7 @@ void frm合同管理::Form_Load()
     StatusPanels[3]->setText(s.CurrentDeptName);
     StatusPanels[5]->setText(s.CurrentPostName);
     const QDateTime now = QDateTime::currentDateTime();
-    StatusPanels[7]->setText(now.date().toString(QStringLiteral("yyyy-MM-dd")));
-    StatusPanels[8]->setText(now.time().toString(QStringLiteral("HH:mm")));
+    common::keepStatusClock(StatusPanels[7], StatusPanels[8]);
     DTPicker1->setDate(now.date());
     DTPicker2->setDate(now.date());
 
@@ -593,6 +593,9 @@ void frm合同管理::cutGridToHeader()
     m_settingRow = true;
     MSFlexGrid1->setRows(1);
     m_settingRow = false;
+    // The count tells what the grid holds, also when no list follows (a failed load, a
+    // department the post does not cover).
+    Label1[2]->setText(QStringLiteral("共有【0】份合同"));
     m_handledRow = -1;
     setRowActionsEnabled(false);
 }
@@ -1043,9 +1046,16 @@ void frm合同管理::Command5_Click()
                 inform(refused);
                 return;
             }
-            if (common::deleteUnsubmittedContract(g.TextMatrix(r, contract_list::col::合同编号))
-                == common::DeleteOutcome::Submitted) {
+            bool ok = false;
+            const int id = g.TextMatrix(r, contract_list::contractIdCol(g)).toInt(&ok);
+            const common::DeleteOutcome outcome = ok ? common::deleteUnsubmittedContractById(id) : common::DeleteOutcome::NotFound;
+            if (outcome == common::DeleteOutcome::Submitted) {
                 inform(refused);
+                return;
+            }
+            if (outcome == common::DeleteOutcome::NotFound) {
+                inform(QStringLiteral("合同编号为 ") + g.TextMatrix(r, contract_list::col::合同编号) + QStringLiteral(" 的合同已不存在！"));
+                LoadContractList();
                 return;
             }
         }
@@ -1101,7 +1111,7 @@ void frm合同管理::Command8_Click()
 void frm合同管理::Command9_Click()
 {
     if (MSFlexGrid1->Rows() > 1)
-        shell::WindowRegistry::open(QStringLiteral("frm合同到期处理"));
+        shell::WindowRegistry::open(QStringLiteral("frm合同到期处理"), Command9->text());
 }
 
 void frm合同管理::Command10_Click()

@@ -344,9 +344,7 @@ QStringList userPosts(const QString &userId)
         posts << q.value(0).toString();
     if (posts.isEmpty())
         return posts;
-    const QString delegating = common::GetDelegatingPosts(QStringLiteral("行政办公"), posts);
-    if (!delegating.isEmpty())
-        posts << common::codesOfQuotedList(delegating);
+    posts << common::GetDelegatingPosts(QStringLiteral("行政办公"), posts);
     return posts;
 }
 

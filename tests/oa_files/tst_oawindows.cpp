@@ -312,7 +312,7 @@ private slots:
         }
         shell::setOaFileSearcher({});
         QVERIFY(!shell::searchOaFile());
-        QCOMPARE(prompts.texts().last(), QStringLiteral("“frm合同关联文件检索”窗口在本版本中尚未提供。"));
+        QCOMPARE(prompts.texts().last(), QStringLiteral("“合同关联文件检索”窗口在本版本中尚未提供。"));
     }
 
     void savedFilterIsRestoredAndFilters()

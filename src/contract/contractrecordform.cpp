@@ -776,13 +776,7 @@ void ContractRecordForm::connectHandlers()
     connect(Text6, &QLineEdit::returnPressed, this, [this] { Text6_KeyEnter(); });
     Text6->installEventFilter(this);
 
-    // The functions of the form's other half, still to come: each says so plainly.
-    const std::vector<std::pair<QAbstractButton *, QString>> later{
-        {Command9, QStringLiteral("提交")},
-        {Command43, QStringLiteral("重建合同")},      {Command27, QStringLiteral("关闭流转情况")},
-        {Command41, QStringLiteral("确定提交")},      {Command40, QStringLiteral("取消提交")}};
-    for (const auto &[b, function] : later)
-        connect(b, &QAbstractButton::clicked, this, [this, function] { notAvailableYet(function); });
+    connectSubmissionHandlers();
 }
 
 void ContractRecordForm::connectListClick(QListWidget *list, void (ContractRecordForm::*handler)())

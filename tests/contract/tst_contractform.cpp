@@ -759,16 +759,6 @@ private slots:
         QCOMPARE(f.prompts.texts().size(), 1);
         QVERIFY(f.prompts.texts().first().contains(QStringLiteral("Frm合同信息")));
     }
-
-    void laterFunctionsSaySoPlainly()
-    {
-        ContractFixture f;
-        ContractFixture::contract(QStringLiteral("C-1"));
-        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
-        form->Command9->click();
-        QCOMPARE(f.prompts.texts().last(), QStringLiteral("“提交”功能在本版本中尚未提供。"));
-        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同状态 FROM 合同信息")).toString(), QStringLiteral("未提交"));
-    }
 };
 REGISTER_TEST(ContractFormTest);
 

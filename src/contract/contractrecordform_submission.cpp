@@ -11,6 +11,8 @@
 #include "platform/screenunits.h"
 #include "routing/countersignsheet.h"
 #include "routing/flow.h"
+#include "routing/frm合同会签提交处理.h"
+#include "platform/dialogrunner.h"
 #include "routing/oafile.h"
 #include "shell/signin.h"
 
@@ -276,7 +278,16 @@ void ContractRecordForm::未设置处理()
     }
     if (Prompt::show(sp.customRouteQuestion, sp.customRouteTitle, sp.customRouteIcon, PromptButtons::YesNo) != PromptAnswer::Yes)
         return;
-    notAvailableYet(QStringLiteral("自定义审批路径"));
+    routing::Frm合同会签提交处理 dialog(this);
+    dialog.Tag = QStringLiteral("合同信息");
+    dialog.setContract(Text1.text(1), Text1.text(0), Text1.text(3));
+    platform::DialogRunner::exec(dialog);
+    // The hand-back: a submitted route leaves nothing to submit or change here.
+    if (dialog.submitted() && dialog.Tag == QStringLiteral("合同信息")) {
+        Command9->setText(QStringLiteral("流转情况"));
+        for (QWidget *w : std::initializer_list<QWidget *>{Command9, Command2, Command3, Command10})
+            w->setEnabled(false);
+    }
     ShowContract();
 }
 

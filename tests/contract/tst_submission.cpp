@@ -3,6 +3,8 @@
 // refused contract.
 #include "contractfixture.h"
 #include "db/query.h"
+#include "platform/dialogrunner.h"
+#include "routing/frm合同会签提交处理.h"
 #include "support/testmain.h"
 
 #include <QCheckBox>
@@ -233,6 +235,33 @@ private slots:
             QCOMPARE(rows(QStringLiteral("SELECT 提交日期 = 流转结束日期, LENGTH(提交日期) FROM 合同信息")), QStringLiteral("1/10"));
             QCOMPARE(form->Command9->text(), QStringLiteral("流转情况"));
         }
+    }
+
+    void customRoute()
+    {
+        ContractFixture f;
+        routeR1(false, false, false);
+        f.contract(QStringLiteral("HT-1"));
+        paymentPlan(QStringLiteral("HT-1"));
+        TestDb::insert(QStringLiteral("合同类型流转路径设置"), {{QStringLiteral("合同类型编号"), QStringLiteral("FK01")}, {QStringLiteral("部门编号"), QStringLiteral("D01")},
+                                                           {QStringLiteral("岗位编号"), QStringLiteral("P11")}, {QStringLiteral("决策权"), 1},
+                                                           {QStringLiteral("环节序号"), 1}});
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        QStringList seen;
+        platform::ScopedDialogHandler handler([&seen](QDialog &d) {
+            auto &route = dynamic_cast<routing::Frm合同会签提交处理 &>(d);
+            route.show();
+            seen << route.Tag << route.Text1[0]->text() << route.Text1[2]->text();
+            route.Command3->click();
+            return route.result();
+        });
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::No, PromptAnswer::Yes});
+        form->Command9->click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("是否采用自定义审批路径？"));
+        QCOMPARE(seen, (QStringList{QStringLiteral("合同信息"), QStringLiteral("HT-1"), QStringLiteral("FK01 工程维修合同")}));
+        QCOMPARE(rows(QStringLiteral("SELECT 岗位编号, 环节序号 FROM 合同实际流转路径设置")), QStringLiteral("P11/1"));
+        QCOMPARE(rows(QStringLiteral("SELECT 合同状态 FROM 合同信息")), QStringLiteral("审批中"));
+        QCOMPARE(form->Command9->text(), QStringLiteral("流转情况"));
     }
 
     void rebuildRefused()

@@ -48,18 +48,6 @@ void paymentPlan(const QString &number)
                                                  {QStringLiteral("付款金额"), 1000}});
 }
 
-QString rows(const QString &sql)
-{
-    QSqlQuery q = db::exec(sql);
-    QStringList out;
-    while (q.next()) {
-        QStringList row;
-        for (int c = 0; c < q.record().count(); ++c)
-            row << q.value(c).toString();
-        out << row.join(QLatin1Char('/'));
-    }
-    return out.join(QLatin1Char(' '));
-}
 
 } // namespace
 
@@ -103,7 +91,7 @@ private slots:
         f.prompts.script({PromptAnswer::Yes});
         form->Command9->click();
         QTEST(f.prompts.texts().last(), "message");
-        QCOMPARE(rows(QStringLiteral("SELECT 合同状态 FROM 合同信息")), QStringLiteral("未提交"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态 FROM 合同信息")), QStringLiteral("未提交"));
         QCOMPARE(TestDb::count(QStringLiteral("合同实际流转路径设置")), 0);
     }
 
@@ -120,9 +108,9 @@ private slots:
         QCOMPARE(f.prompts.texts(), (QStringList{QStringLiteral("您确定要提交当前的合同吗？"), kSuccess}));
         QVERIFY(form->Picture11->isHidden());
         // 单级流转 1: one step at a time on the own road, the head first.
-        QCOMPARE(rows(QStringLiteral("SELECT 岗位编号, 环节序号, 单级流转 FROM 合同实际流转路径设置 ORDER BY ID")),
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 岗位编号, 环节序号, 单级流转 FROM 合同实际流转路径设置 ORDER BY ID")),
                  QStringLiteral("P30/0/0 P11/1/0 P11/2/0"));
-        QCOMPARE(rows(QStringLiteral("SELECT 岗位编号, 环节序号 FROM 合同流转信息表")), QStringLiteral("P30/0"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 岗位编号, 环节序号 FROM 合同流转信息表")), QStringLiteral("P30/0"));
         QCOMPARE(form->Command9->text(), QStringLiteral("流转情况"));
 
         // The flow panel.
@@ -152,7 +140,7 @@ private slots:
         form->Command9->click();
         QCOMPARE(f.prompts.texts().last(), kSuccess);
         // 单级流转 0: all at once on the own road.
-        QCOMPARE(rows(QStringLiteral("SELECT 岗位编号, 环节序号, 单级流转 FROM 合同实际流转路径设置 ORDER BY ID")), QStringLiteral("P11/0/1 P11/0/1"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 岗位编号, 环节序号, 单级流转 FROM 合同实际流转路径设置 ORDER BY ID")), QStringLiteral("P11/0/1 P11/0/1"));
         QCOMPARE(TestDb::count(QStringLiteral("合同流转信息表")), 2);
     }
 
@@ -185,11 +173,11 @@ private slots:
         f.prompts.script({PromptAnswer::Yes});
         form->Command9->click();
         QCOMPARE(f.prompts.texts().last(), kSuccess);
-        QCOMPARE(rows(QStringLiteral("SELECT 编号, 流转类型, 部门, 岗位, 拟稿人, 印章名称 FROM XZ文件记录")),
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 编号, 流转类型, 部门, 岗位, 拟稿人, 印章名称 FROM XZ文件记录")),
                  QStringLiteral("HT-0001/多级/D03/P01/1001/合同专用章"));
-        QCOMPARE(rows(QStringLiteral("SELECT 行政审批编号, 合同状态 FROM 合同信息")), QStringLiteral("HT-0001/审批中"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 行政审批编号, 合同状态 FROM 合同信息")), QStringLiteral("HT-0001/审批中"));
         QCOMPARE(TestDb::count(QStringLiteral("合同实际流转路径设置")), 0);
-        QCOMPARE(rows(QStringLiteral("SELECT 岗位, 顺序 FROM XZ文件流转情况")), QStringLiteral("P30/0"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 岗位, 顺序 FROM XZ文件流转情况")), QStringLiteral("P30/0"));
         QCOMPARE(contract::tagOf(form->Command9), QStringLiteral("HT-0001"));
         form->Command9->click();
         QCOMPARE(form->MSFlexGrid1->TextMatrix(1, 5), QStringLiteral("等待审批"));
@@ -208,7 +196,7 @@ private slots:
         form->Command9->click();
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("系统设置中的【合同收付款计划模板】模板缺少重复行标记或表格结束标记，无法生成会签单！"));
         QCOMPARE(TestDb::count(QStringLiteral("XZ文件记录")), 0);
-        QCOMPARE(rows(QStringLiteral("SELECT 合同状态 FROM 合同信息")), QStringLiteral("未提交"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态 FROM 合同信息")), QStringLiteral("未提交"));
     }
 
     void noRouteSteps_data()
@@ -230,9 +218,9 @@ private slots:
             f.prompts.script({a});
         form->Command9->click();
         QVERIFY(f.prompts.contains(QStringLiteral("相应的合同流转路径未设置，是否为审批通过？")));
-        QTEST(rows(QStringLiteral("SELECT 合同状态, 流转通过 FROM 合同信息")), "state");
+        QTEST(TestDb::rows(QStringLiteral("SELECT 合同状态, 流转通过 FROM 合同信息")), "state");
         if (QTest::currentDataTag() == QLatin1String("approve")) {
-            QCOMPARE(rows(QStringLiteral("SELECT 提交日期 = 流转结束日期, LENGTH(提交日期) FROM 合同信息")), QStringLiteral("1/10"));
+            QCOMPARE(TestDb::rows(QStringLiteral("SELECT 提交日期 = 流转结束日期, LENGTH(提交日期) FROM 合同信息")), QStringLiteral("1/10"));
             QCOMPARE(form->Command9->text(), QStringLiteral("流转情况"));
         }
     }
@@ -259,8 +247,8 @@ private slots:
         form->Command9->click();
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("是否采用自定义审批路径？"));
         QCOMPARE(seen, (QStringList{QStringLiteral("合同信息"), QStringLiteral("HT-1"), QStringLiteral("FK01 工程维修合同")}));
-        QCOMPARE(rows(QStringLiteral("SELECT 岗位编号, 环节序号 FROM 合同实际流转路径设置")), QStringLiteral("P11/1"));
-        QCOMPARE(rows(QStringLiteral("SELECT 合同状态 FROM 合同信息")), QStringLiteral("审批中"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 岗位编号, 环节序号 FROM 合同实际流转路径设置")), QStringLiteral("P11/1"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态 FROM 合同信息")), QStringLiteral("审批中"));
         QCOMPARE(form->Command9->text(), QStringLiteral("流转情况"));
     }
 
@@ -285,7 +273,7 @@ private slots:
         QVERIFY(form->Command2->isEnabled());
         QVERIFY(!form->Frame3->isEnabled());
         QCOMPARE(form->Text1.text(0), QStringLiteral("合同HT-1"));
-        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM 合同信息")), QStringLiteral("1"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT COUNT(*) FROM 合同信息")), QStringLiteral("1"));
     }
 };
 

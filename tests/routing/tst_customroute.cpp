@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+#include <memory>
 #include <QTreeWidget>
 
 using namespace routing;
@@ -72,18 +73,24 @@ QString routeGrid(const Frm合同会签提交处理 &d)
     return rows.join(QLatin1Char('\n'));
 }
 
-QString rows(const QString &sql)
-{
-    QSqlQuery q = db::exec(sql);
-    QStringList out;
-    while (q.next()) {
-        QStringList row;
-        for (int c = 0; c < q.record().count(); ++c)
-            row << q.value(c).toString();
-        out << row.join(QLatin1Char('/'));
+
+// A database with the organisation and, when withType, the type FK01 with its steps and the
+// department-head flag; the dialog opened for HT-1 of that type (or of an unknown type).
+struct Opened {
+    explicit Opened(bool withType)
+    {
+        organisation();
+        if (withType)
+            type(false, true);
+        dialog = std::make_unique<Frm合同会签提交处理>();
+        dialog->setContract(QStringLiteral("HT-1"), QStringLiteral("维修"),
+                            withType ? QStringLiteral("FK01 工程维修合同") : QStringLiteral("ZZ 未知类型"));
+        dialog->show();
     }
-    return out.join(QLatin1Char(' '));
-}
+    TestDb db;
+    platform::PromptRecorder prompts;
+    std::unique_ptr<Frm合同会签提交处理> dialog;
+};
 
 void clickRow(Frm合同会签提交处理 &d, int row)
 {
@@ -107,13 +114,9 @@ class TestCustomRoute : public QObject {
 private slots:
     void proposal()
     {
-        TestDb db;
-        platform::PromptRecorder prompts;
-        organisation();
-        type(false, true);
-        Frm合同会签提交处理 d;
-        d.setContract(QStringLiteral("HT-1"), QStringLiteral("维修"), QStringLiteral("FK01 工程维修合同"));
-        d.show();
+        Opened o(true);
+        Frm合同会签提交处理 &d = *o.dialog;
+        platform::PromptRecorder &prompts = o.prompts;
         QVERIFY(prompts.texts().isEmpty());
         QCOMPARE(routeGrid(d), QStringLiteral("1|D01 合同管理部|P02 部门经理|周经理[主管]|有\n"
                                          "2|D05 财务部|P51 会计|钱会计|有\n"
@@ -128,12 +131,9 @@ private slots:
 
     void noSteps()
     {
-        TestDb db;
-        platform::PromptRecorder prompts;
-        organisation();
-        Frm合同会签提交处理 d;
-        d.setContract(QStringLiteral("HT-1"), QStringLiteral("维修"), QStringLiteral("ZZ 未知类型"));
-        d.show();
+        Opened o(false);
+        Frm合同会签提交处理 &d = *o.dialog;
+        platform::PromptRecorder &prompts = o.prompts;
         QVERIFY(d.Check2->isChecked());
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("没有设置ZZ 未知类型的会签环节路径，您可以手动添加会签环节（至少一个）")});
         QVERIFY(!d.Command3->isEnabled());
@@ -155,13 +155,9 @@ private slots:
 
     void editing()
     {
-        TestDb db;
-        platform::PromptRecorder prompts;
-        organisation();
-        type(false, true);
-        Frm合同会签提交处理 d;
-        d.setContract(QStringLiteral("HT-1"), QStringLiteral("维修"), QStringLiteral("FK01 工程维修合同"));
-        d.show();
+        Opened o(true);
+        Frm合同会签提交处理 &d = *o.dialog;
+        platform::PromptRecorder &prompts = o.prompts;
 
         // The head step can be neither changed nor deleted.
         clickRow(d, 1);
@@ -209,12 +205,9 @@ private slots:
 
     void deleteTheOnlyStep()
     {
-        TestDb db;
-        platform::PromptRecorder prompts;
-        organisation();
-        Frm合同会签提交处理 d;
-        d.setContract(QStringLiteral("HT-1"), QStringLiteral("维修"), QStringLiteral("ZZ 未知类型"));
-        d.show();
+        Opened o(false);
+        Frm合同会签提交处理 &d = *o.dialog;
+        platform::PromptRecorder &prompts = o.prompts;
         clickDepartment(d, QStringLiteral("D05"));
         d.Combo1->setCurrentIndex(0);
         d.Command1->click();
@@ -237,20 +230,16 @@ private slots:
     void submit()
     {
         QFETCH(bool, parallel);
-        TestDb db;
-        platform::PromptRecorder prompts;
-        organisation();
-        type(false, true);
-        Frm合同会签提交处理 d;
-        d.setContract(QStringLiteral("HT-1"), QStringLiteral("维修"), QStringLiteral("FK01 工程维修合同"));
-        d.show();
+        Opened o(true);
+        Frm合同会签提交处理 &d = *o.dialog;
+        platform::PromptRecorder &prompts = o.prompts;
         d.Check2->setChecked(parallel);
         d.Command3->click();
         QVERIFY(d.submitted());
         QCOMPARE(d.result(), int(QDialog::Accepted));
-        QTEST(rows(QStringLiteral("SELECT 岗位编号, 环节序号, 决策权, 单级流转 FROM 合同实际流转路径设置 ORDER BY ID")), "actual");
-        QTEST(rows(QStringLiteral("SELECT 岗位编号, 环节序号 FROM 合同流转信息表 ORDER BY ID")), "circulating");
-        QCOMPARE(rows(QStringLiteral("SELECT 合同状态 FROM 合同信息")), QStringLiteral("审批中"));
+        QTEST(TestDb::rows(QStringLiteral("SELECT 岗位编号, 环节序号, 决策权, 单级流转 FROM 合同实际流转路径设置 ORDER BY ID")), "actual");
+        QTEST(TestDb::rows(QStringLiteral("SELECT 岗位编号, 环节序号 FROM 合同流转信息表 ORDER BY ID")), "circulating");
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态 FROM 合同信息")), QStringLiteral("审批中"));
     }
 };
 

@@ -17,18 +17,6 @@ using testing_support::TestDb;
 
 namespace {
 
-QString rows(const QString &sql, const QVariantList &params = {})
-{
-    QSqlQuery q = db::exec(sql, params);
-    QStringList out;
-    while (q.next()) {
-        QStringList row;
-        for (int c = 0; c < q.record().count(); ++c)
-            row << q.value(c).toString();
-        out << row.join(QLatin1Char('/'));
-    }
-    return out.join(QLatin1Char(' '));
-}
 
 int contract(const QString &number)
 {
@@ -148,20 +136,20 @@ private slots:
         QCOMPARE(result.number, QStringLiteral("HTGCB-0006"));
 
         QFETCH(QString, flowType);
-        QCOMPARE(rows(QStringLiteral("SELECT 文头, 流水号, 文件类型, 审批文件, 关联文件ID, 模板类型, 是否发送, 流转类型, 紧急程度, 印章名称,"
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 文头, 流水号, 文件类型, 审批文件, 关联文件ID, 模板类型, 是否发送, 流转类型, 紧急程度, 印章名称,"
                                      " 对应合同编号, 发送日期 FROM XZ文件记录 WHERE UniqueID = ?"),
                       {result.fileId}),
                  QStringLiteral("HT/6/HTSP/1/3/HTML/1/%1/加急/合同专用章/HT-1/%2 09:30:05").arg(flowType, today.toString(Qt::ISODate)));
         // Only the page has its placeholder filled; the body is UTF-16LE without a byte-order mark.
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 文件内容 FROM XZ文件记录 WHERE UniqueID = ?"), {result.fileId}).toByteArray(),
                  oaBody(QStringLiteral("<p>HTGCB-0006</p><plan>《会签单编号》</plan>")));
-        QCOMPARE(rows(QStringLiteral("SELECT 附件标题, 扩展名, LENGTH(附件内容), 模板附件, 编辑人 FROM XZ文件附件 ORDER BY UniqueID")),
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 附件标题, 扩展名, LENGTH(附件内容), 模板附件, 编辑人 FROM XZ文件附件 ORDER BY UniqueID")),
                  QStringLiteral("报价单/pdf/4/0/1001 说明//4/0/1001"));
-        QTEST(rows(QStringLiteral("SELECT 岗位, 顺序, 是否主送 FROM XZ文件流转路径 ORDER BY rowid")), "route");
-        QTEST(rows(QStringLiteral("SELECT 岗位, 顺序, 是否主送 FROM XZ文件流转情况 ORDER BY UniqueID")), "deliveries");
-        QCOMPARE(rows(QStringLiteral("SELECT DISTINCT 送达时间, 是否查阅 FROM XZ文件流转情况")),
+        QTEST(TestDb::rows(QStringLiteral("SELECT 岗位, 顺序, 是否主送 FROM XZ文件流转路径 ORDER BY rowid")), "route");
+        QTEST(TestDb::rows(QStringLiteral("SELECT 岗位, 顺序, 是否主送 FROM XZ文件流转情况 ORDER BY UniqueID")), "deliveries");
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT DISTINCT 送达时间, 是否查阅 FROM XZ文件流转情况")),
                  QStringLiteral("%1 09:30:05/0").arg(today.toString(Qt::ISODate)));
-        QCOMPARE(rows(QStringLiteral("SELECT 行政审批编号, 关联起草文件编号, 合同状态 FROM 合同信息")),
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 行政审批编号, 关联起草文件编号, 合同状态 FROM 合同信息")),
                  QStringLiteral("HTGCB-0006/HTGCB-0006/审批中"));
 
         // A second submission writes nothing at all.
@@ -179,7 +167,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(db::DbError, sendOaApprovalFile(request(QStringLiteral("HT-1"), id)));
         QCOMPARE(TestDb::count(QStringLiteral("XZ文件记录")), 0);
         QCOMPARE(TestDb::count(QStringLiteral("XZ文件流转路径")), 0);
-        QCOMPARE(rows(QStringLiteral("SELECT 合同状态, COALESCE(行政审批编号, '') FROM 合同信息")), QStringLiteral("未提交/"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态, COALESCE(行政审批编号, '') FROM 合同信息")), QStringLiteral("未提交/"));
     }
 
     void defaultUrgencyAndRelatedFile()

@@ -38,18 +38,6 @@ void step(const QString &route, int order, const QString &dept, const QString &p
                                                        {QStringLiteral("环节序号"), order}});
 }
 
-QString column(const QString &sql, const QVariantList &params = {})
-{
-    QSqlQuery q = db::exec(sql, params);
-    QStringList out;
-    while (q.next()) {
-        QStringList row;
-        for (int c = 0; c < q.record().count(); ++c)
-            row << q.value(c).toString();
-        out << row.join(QLatin1Char('/'));
-    }
-    return out.join(QLatin1Char(' '));
-}
 
 const RouteSteps kSteps{{0, QStringLiteral("D03"), QStringLiteral("P30"), 1},
                         {1, QStringLiteral("D05"), QStringLiteral("P51"), 1},
@@ -166,11 +154,11 @@ private slots:
         contract(QStringLiteral("HT-1"));
         const Circulation mode = routing::circulationMode(notSingleLevel, Road::Own);
         QCOMPARE(startOwnRoute(QStringLiteral("HT-1"), kSteps, mode), SubmitOutcome::Written);
-        QTEST(column(QStringLiteral("SELECT 岗位编号, 环节序号, 单级流转 FROM 合同实际流转路径设置 ORDER BY ID")), "actual");
-        QTEST(column(QStringLiteral("SELECT 岗位编号, 环节序号, 决策权 FROM 合同流转信息表 ORDER BY ID")), "circulating");
-        QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM 合同流转信息表 WHERE 意见 IS NULL AND 同意 IS NULL AND 日期 IS NULL")),
+        QTEST(TestDb::rows(QStringLiteral("SELECT 岗位编号, 环节序号, 单级流转 FROM 合同实际流转路径设置 ORDER BY ID")), "actual");
+        QTEST(TestDb::rows(QStringLiteral("SELECT 岗位编号, 环节序号, 决策权 FROM 合同流转信息表 ORDER BY ID")), "circulating");
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT COUNT(*) FROM 合同流转信息表 WHERE 意见 IS NULL AND 同意 IS NULL AND 日期 IS NULL")),
                  QString::number(mode.dueSteps(kSteps)));
-        QCOMPARE(column(QStringLiteral("SELECT 合同状态, LENGTH(提交日期) FROM 合同信息")), QStringLiteral("审批中/19"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态, LENGTH(提交日期) FROM 合同信息")), QStringLiteral("审批中/19"));
 
         // A second submission writes nothing.
         const int routeRows = TestDb::count(QStringLiteral("合同实际流转路径设置"));
@@ -187,7 +175,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(db::DbError, startOwnRoute(QStringLiteral("HT-1"), kSteps, routing::circulationMode(true, Road::Own)));
         QCOMPARE(TestDb::count(QStringLiteral("合同实际流转路径设置")), 0);
         QCOMPARE(TestDb::count(QStringLiteral("合同流转信息表")), 0);
-        QCOMPARE(column(QStringLiteral("SELECT 合同状态, COALESCE(提交日期, 'none') FROM 合同信息")), QStringLiteral("未提交/none"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态, COALESCE(提交日期, 'none') FROM 合同信息")), QStringLiteral("未提交/none"));
     }
 
     void approveWithoutRoute()
@@ -195,10 +183,10 @@ private slots:
         TestDb db;
         contract(QStringLiteral("HT-1"));
         QCOMPARE(routing::approveWithoutRoute(QStringLiteral("HT-1"), QDate(2025, 3, 7)), SubmitOutcome::Written);
-        QCOMPARE(column(QStringLiteral("SELECT 合同状态, 提交日期, 流转结束日期, 流转通过 FROM 合同信息")),
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态, 提交日期, 流转结束日期, 流转通过 FROM 合同信息")),
                  QStringLiteral("审批通过/2025-03-07/2025-03-07/1"));
         QCOMPARE(routing::approveWithoutRoute(QStringLiteral("HT-1"), QDate(2025, 3, 8)), SubmitOutcome::AlreadySubmitted);
-        QCOMPARE(column(QStringLiteral("SELECT 提交日期 FROM 合同信息")), QStringLiteral("2025-03-07"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 提交日期 FROM 合同信息")), QStringLiteral("2025-03-07"));
         QCOMPARE(TestDb::count(QStringLiteral("合同实际流转路径设置")), 0);
     }
 };

@@ -1,3 +1,4 @@
+#include "routing/widgetnames.h"
 #include "routing/frm合同会签提交处理.h"
 
 #include "common/departmenttree.h"
@@ -31,13 +32,6 @@ namespace {
 const QString kAdd = QStringLiteral("添加");
 const QString kChange = QStringLiteral("修改确定");
 const QString kHeadMark = QStringLiteral("[主管]");
-
-template <typename W>
-W *named(W *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
 
 } // namespace
 

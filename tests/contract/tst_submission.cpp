@@ -275,6 +275,50 @@ private slots:
         QCOMPARE(form->Text1.text(0), QStringLiteral("合同HT-1"));
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT COUNT(*) FROM 合同信息")), QStringLiteral("1"));
     }
+
+    // The demo database: the own-route flows, the OA road with the demo sheet, a route without steps.
+    void demoRoads()
+    {
+        ContractFixture f; // signs in, hosts the form; the demo database replaces its own below
+        TestDb demo(true);
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("CG-00000002"), QStringLiteral("D10"));
+        form->Command9->click();
+        QCOMPARE(form->MSFlexGrid1->Rows(), 4);
+        QCOMPARE(form->MSFlexGrid1->TextMatrix(2, 5), QStringLiteral("同意"));
+        QVERIFY(!form->Command43->isEnabled());
+        form->Command27->click();
+
+        form = f.open(QStringLiteral("修改"), QStringLiteral("TC-00000005"), QStringLiteral("D10"));
+        form->Command9->click();
+        QCOMPARE(form->MSFlexGrid1->TextMatrix(2, 5), QStringLiteral("不同意"));
+        QVERIFY(form->Command43->isEnabled());
+        form->Command27->click();
+
+        form = f.open(QStringLiteral("修改"), QStringLiteral("HT-00000901"), QStringLiteral("D10"));
+        form->Command9->click();
+        QCOMPARE(form->MSFlexGrid1->Rows(), 3);
+        form->Command27->click();
+
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        form = f.open(QStringLiteral("修改"), QStringLiteral("WX-00000001"));
+        form->Command9->click();
+        QCOMPARE(f.prompts.texts().last(), kSuccess);
+        const QString number = TestDb::value(QStringLiteral("SELECT 行政审批编号 FROM 合同信息 WHERE 合同编号 = 'WX-00000001'")).toString();
+        QVERIFY2(number.startsWith(QStringLiteral("HTSP")) && number.endsWith(QStringLiteral("-0001")), qPrintable(number));
+        const QByteArray body = TestDb::value(QStringLiteral("SELECT 文件内容 FROM XZ文件记录 WHERE 编号 = ?"), {number}).toByteArray();
+        const QString sheet = QString::fromUtf16(reinterpret_cast<const char16_t *>(body.constData()), body.size() / 2);
+        QVERIFY(sheet.contains(QStringLiteral("会签单编号：") + number));
+        QVERIFY(sheet.contains(QStringLiteral("128000.00")));
+        QVERIFY(sheet.contains(QStringLiteral("付款计划")));
+
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        form = f.open(QStringLiteral("修改"), QStringLiteral("CG-00000201"));
+        form->Command9->click();
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同状态 FROM 合同信息 WHERE 合同编号 = 'CG-00000201'")).toString(),
+                 QStringLiteral("审批通过"));
+    }
 };
 
 REGISTER_TEST(TestSubmission);

@@ -41,7 +41,8 @@ struct SubmissionProfile {
 
     // The flow panel: grid headers, its offset from the left and from the bottom (twips), the
     // result of an answered acknowledgement, and whether the rebuild button is offered.
-    QString flowFormat = QStringLiteral("序  |审批部门        |审批人      |审批日期      |审批意见                    |结果    ");
+    QString flowFormat = QStringLiteral("序  |审批部门                    |审批人        |审批日期                    |"
+                                        "审批意见                                            |结果    ");
     int flowPanelLeft = 90;
     int flowPanelBottom = 45;
     QString acknowledged = QStringLiteral("已阅");

@@ -6,6 +6,7 @@
 #include "platform/dialogrunner.h"
 #include "routing/frm合同会签提交处理.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -292,11 +293,13 @@ private slots:
         form->Command9->click();
         QCOMPARE(form->MSFlexGrid1->TextMatrix(2, 5), QStringLiteral("不同意"));
         QVERIFY(form->Command43->isEnabled());
+        QVERIFY(testing_support::saveScreenshot(form, QStringLiteral("submission-own-route-flow")));
         form->Command27->click();
 
         form = f.open(QStringLiteral("修改"), QStringLiteral("HT-00000901"), QStringLiteral("D10"));
         form->Command9->click();
         QCOMPARE(form->MSFlexGrid1->Rows(), 3);
+        QVERIFY(testing_support::saveScreenshot(form, QStringLiteral("submission-oa-flow")));
         form->Command27->click();
 
         f.prompts.clear();

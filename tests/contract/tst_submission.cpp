@@ -96,9 +96,14 @@ private slots:
         QCOMPARE(TestDb::count(QStringLiteral("合同实际流转路径设置")), 0);
     }
 
+    // R9 serves FK01 in D03 as well: the type choice and the submission both take R1, so the
+    // numbering rule and the steps come from one route.
     void ownRoadAndFlow()
     {
         ContractFixture f;
+        TestDb::insert(QStringLiteral("合同会签路径设置"), {{QStringLiteral("路径编号"), QStringLiteral("R9")}, {QStringLiteral("合同类型编号"), QStringLiteral("FK01")},
+                                                        {QStringLiteral("对应行政文件编号"), QStringLiteral("NONE")}});
+        TestDb::insert(QStringLiteral("合同会签路径覆盖范围"), {{QStringLiteral("合同会签路径编号"), QStringLiteral("R9")}, {QStringLiteral("部门编号"), QStringLiteral("D03")}});
         routeR1(true, true);
         f.contract(QStringLiteral("HT-1"));
         paymentPlan(QStringLiteral("HT-1"));
@@ -221,7 +226,8 @@ private slots:
         QVERIFY(f.prompts.contains(QStringLiteral("相应的合同流转路径未设置，是否为审批通过？")));
         QTEST(TestDb::rows(QStringLiteral("SELECT 合同状态, 流转通过 FROM 合同信息")), "state");
         if (QTest::currentDataTag() == QLatin1String("approve")) {
-            QCOMPARE(TestDb::rows(QStringLiteral("SELECT 提交日期 = 流转结束日期, LENGTH(提交日期) FROM 合同信息")), QStringLiteral("1/10"));
+            QCOMPARE(TestDb::rows(QStringLiteral("SELECT 提交日期, 流转结束日期 FROM 合同信息")),
+                     QStringLiteral("%1/%1").arg(QDate::currentDate().toString(Qt::ISODate))); // a date, no time
             QCOMPARE(form->Command9->text(), QStringLiteral("流转情况"));
         }
     }

@@ -117,7 +117,7 @@ private slots:
             TestDb::insert(QStringLiteral("XZ紧急程度"), {{QStringLiteral("紧急程度"), QString::fromUtf8(level)}, {QStringLiteral("序"), order}});
         for (const QString &name : {QStringLiteral("报价单.pdf"), QStringLiteral("说明")})
             TestDb::insert(QStringLiteral("合同信息附件"), {{QStringLiteral("合同ID"), id}, {QStringLiteral("名称"), name},
-                                                        {QStringLiteral("附件"), QByteArray("\x01\x02\x00\x03", 4)}});
+                                                        {QStringLiteral("附件"), name.toUtf8() + QByteArray("\x00\x03", 2)}});
         const QDate today = QDate::currentDate();
         // An earlier file of this month, and one typed by hand with the next number.
         TestDb::insert(QStringLiteral("XZ文件记录"), {{QStringLiteral("编号"), QStringLiteral("HTGCB-0004")}, {QStringLiteral("文头"), QStringLiteral("HT")},
@@ -143,9 +143,11 @@ private slots:
         // Only the page has its placeholder filled; the body is UTF-16LE without a byte-order mark.
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 文件内容 FROM XZ文件记录 WHERE UniqueID = ?"), {result.fileId}).toByteArray(),
                  oaBody(QStringLiteral("<p>HTGCB-0006</p><plan>《会签单编号》</plan>")));
-        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 附件标题, 扩展名, LENGTH(附件内容), 模板附件, 编辑人 FROM XZ文件附件 ORDER BY UniqueID")),
-                 QStringLiteral("报价单/pdf/4/0/1001 说明//4/0/1001"));
-        QTEST(TestDb::rows(QStringLiteral("SELECT 岗位, 顺序, 是否主送 FROM XZ文件流转路径 ORDER BY rowid")), "route");
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 附件标题, 扩展名, 模板附件, 编辑人 FROM XZ文件附件 ORDER BY UniqueID")),
+                 QStringLiteral("报价单/pdf/0/1001 说明//0/1001"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT COUNT(*) FROM XZ文件附件 X INNER JOIN 合同信息附件 A ON X.附件内容 = A.附件")),
+                 QStringLiteral("2"));
+        QTEST(TestDb::rows(QStringLiteral("SELECT 岗位, 顺序, 是否主送 FROM XZ文件流转路径 ORDER BY 顺序, 岗位")), "route");
         QTEST(TestDb::rows(QStringLiteral("SELECT 岗位, 顺序, 是否主送 FROM XZ文件流转情况 ORDER BY UniqueID")), "deliveries");
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT DISTINCT 送达时间, 是否查阅 FROM XZ文件流转情况")),
                  QStringLiteral("%1 09:30:05/0").arg(today.toString(Qt::ISODate)));

@@ -237,6 +237,27 @@ private slots:
         QCOMPARE(steps(), QStringLiteral("P1/1 P2/2 P3/3 P9/4"));
     }
 
+    // The tree, the flow and a renumbering run a fixed number of statements, whatever the rows.
+    void boundedStatements()
+    {
+        TestDb db;
+        for (int i = 0; i < 60; ++i) {
+            const QString code = QStringLiteral("D%1").arg(i, 2, 10, QLatin1Char('0'));
+            department(code, 1);
+            if (i > 0)
+                link(code, QStringLiteral("D%1").arg(i / 2, 2, 10, QLatin1Char('0')));
+            TestDb::insert(QStringLiteral("合同实际流转路径设置"), {{QStringLiteral("合同编号"), QStringLiteral("HT-1")}, {QStringLiteral("部门编号"), code},
+                                                               {QStringLiteral("岗位编号"), code}, {QStringLiteral("环节序号"), i + 1}});
+        }
+        db::StatementCounter counter;
+        QCOMPARE(int(editorDepartments().size()), 60);
+        QCOMPARE(int(editorSteps(QStringLiteral("HT-1")).size()), 60);
+        const int id = TestDb::value(QStringLiteral("SELECT ID FROM 合同实际流转路径设置 WHERE 环节序号 = 2")).toInt();
+        QVERIFY(deleteSerialStep(QStringLiteral("HT-1"), id, 2, QStringLiteral("D01")));
+        QCOMPARE(counter.count(), 6); // tree, steps, the ID look-up, delete, its circulation row, renumbering
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT MAX(环节序号), COUNT(*) FROM 合同实际流转路径设置")), QStringLiteral("59/59"));
+    }
+
     void staleMovesWriteNothing()
     {
         TestDb db;

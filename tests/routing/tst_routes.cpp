@@ -158,7 +158,8 @@ private slots:
         QTEST(TestDb::rows(QStringLiteral("SELECT 岗位编号, 环节序号, 决策权 FROM 合同流转信息表 ORDER BY ID")), "circulating");
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT COUNT(*) FROM 合同流转信息表 WHERE 意见 IS NULL AND 同意 IS NULL AND 日期 IS NULL")),
                  QString::number(mode.dueSteps(kSteps)));
-        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态, LENGTH(提交日期) FROM 合同信息")), QStringLiteral("审批中/19"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态 FROM 合同信息")), QStringLiteral("审批中"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 提交日期 FROM 合同信息")).toString().size(), 19); // with the time of day
 
         // A second submission writes nothing.
         const int routeRows = TestDb::count(QStringLiteral("合同实际流转路径设置"));

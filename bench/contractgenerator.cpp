@@ -134,4 +134,88 @@ GeneratedData generateContracts(int contracts, int departments, unsigned seed)
     return out;
 }
 
+int generateClaims(int claimLines, int year, int departments, unsigned seed)
+{
+    QRandomGenerator random(seed);
+    db::Transaction transaction;
+    const QStringList subjects{"6601", "6602", "6603", "5401", "5402", "1403", "1404", "2241"};
+    const QStringList months{"一月", "二月", "三月", "四月", "五月", "六月", "七月", "八月", "九月", "十月", "十一月", "十二月"};
+    Insert plan(QStringLiteral("预算计划"), {QStringLiteral("计划编号"), QStringLiteral("部门代号"), QStringLiteral("年度"),
+                                         QStringLiteral("审核通过"), QStringLiteral("审核完成日期")});
+    QStringList lineColumns{QStringLiteral("计划编号"), QStringLiteral("科目代码"), QStringLiteral("数据来源")};
+    lineColumns += months;
+    Insert planLine(QStringLiteral("预算详细"), lineColumns);
+    for (int d = 1; d <= departments; ++d) {
+        const QString dept = QStringLiteral("B%1").arg(d, 3, 10, QLatin1Char('0'));
+        const QString number = QStringLiteral("YS%1-%2").arg(year).arg(dept);
+        plan({number, dept, QString::number(year), 1, QStringLiteral("%1-01-01").arg(year)});
+        for (const QString &subject : subjects) {
+            QVariantList values{number, subject, QStringLiteral("支出预算")};
+            for (int m = 0; m < 12; ++m)
+                values << 50000;
+            planLine(values);
+        }
+    }
+
+    Insert claim(QStringLiteral("报销单表"),
+                 {QStringLiteral("报销单ID"), QStringLiteral("报销单编号"), QStringLiteral("流水号"), QStringLiteral("部门代号"),
+                  QStringLiteral("报销类型"), QStringLiteral("报销单类型"), QStringLiteral("报批日期"), QStringLiteral("审批通过"),
+                  QStringLiteral("审批日期"), QStringLiteral("作废日期"), QStringLiteral("出纳退回")});
+    Insert line(QStringLiteral("报销单明细"),
+                {QStringLiteral("报销单ID"), QStringLiteral("科目代号"), QStringLiteral("金额")});
+    const QVariant none(QMetaType(QMetaType::QString));
+    for (int i = 1; i <= claimLines; ++i) {
+        const QString dept = QStringLiteral("B%1").arg(1 + int(random.bounded(departments)), 3, 10, QLatin1Char('0'));
+        const QDate submitted = QDate(year - 2, 1, 1).addDays(random.bounded(3 * 365));
+        const int state = int(random.bounded(20));
+        const bool decided = state >= 8;
+        claim({i, QStringLiteral("%1-%2-%3").arg(submitted.year()).arg(dept).arg(i, 7, 10, QLatin1Char('0')), i, dept,
+               state == 1 ? QStringLiteral("非预算") : state == 2 ? QStringLiteral("其他") : QStringLiteral("预算"),
+               state == 3 ? QStringLiteral("分摊") : QStringLiteral("合同付款"),
+               submitted.toString(QStringLiteral("yyyy-MM-dd 10:00:00")), state >= 10 ? 1 : 0,
+               decided ? QVariant(submitted.addDays(3).toString(QStringLiteral("yyyy-MM-dd"))) : none,
+               state == 4 ? QVariant(submitted.addDays(5).toString(QStringLiteral("yyyy-MM-dd"))) : none, state == 5 ? 1 : 0});
+        line({i, subjects.at(int(random.bounded(subjects.size()))), 100 + int(random.bounded(100000)) / 100.0});
+    }
+    transaction.commit();
+    return claimLines;
+}
+
+GeneratedData generateReceiptHistory(const QString &number, int plans, int records, int totalRecords, unsigned seed)
+{
+    QRandomGenerator random(seed);
+    GeneratedData out;
+    db::Transaction transaction;
+    Insert contract(QStringLiteral("合同信息"), {QStringLiteral("合同编号"), QStringLiteral("合同名称"), QStringLiteral("合同类型"),
+                                               QStringLiteral("对应部门"), QStringLiteral("合同状态"), QStringLiteral("开口合同")});
+    Insert plan(QStringLiteral("合同收款计划表"), {QStringLiteral("合同编号"), QStringLiteral("收款日期"), QStringLiteral("收款金额"),
+                                              QStringLiteral("余额")});
+    Insert receipt(QStringLiteral("合同收款记录"), {QStringLiteral("合同收款计划ID"), QStringLiteral("收款日期"), QStringLiteral("收款金额"),
+                                               QStringLiteral("入库单编号"), QStringLiteral("票据编号"), QStringLiteral("作废")});
+    const QDate base(2020, 1, 1);
+    auto addContract = [&](const QString &n, int planCount, int recordCount) {
+        contract({n, QStringLiteral("广告位经营合同"), QStringLiteral("SK01"), QStringLiteral("B001"), QStringLiteral("履行中"), 0});
+        ++out.contracts;
+        std::vector<qint64> ids;
+        for (int p = 0; p < planCount; ++p) {
+            ids.push_back(plan({n, base.addMonths(p).toString(QStringLiteral("yyyy-MM-dd 00:00:00")), 100000.0, 100000.0}));
+            ++out.planLines;
+        }
+        for (int r = 0; r < recordCount; ++r) {
+            receipt({ids[size_t(random.bounded(int(ids.size())))],
+                     base.addDays(random.bounded(2000)).toString(QStringLiteral("yyyy-MM-dd 10:00:00")),
+                     (100 + random.bounded(100000)) / 100.0, QStringLiteral("RK%1").arg(r / 100),
+                     QStringLiteral("%1").arg(r, 8, 10, QLatin1Char('0')), 0});
+            ++out.records;
+        }
+    };
+    const int existing = db::scalar(QStringLiteral("SELECT COUNT(*) FROM 合同收款记录")).toInt();
+    addContract(number, plans, records);
+    for (int i = 0; existing + out.records < totalRecords; ++i)
+        addContract(QStringLiteral("SKH-%1").arg(i + 1, 8, 10, QLatin1Char('0')), 4,
+                    std::min(100, totalRecords - existing - out.records));
+    transaction.commit();
+    return out;
+}
+
 } // namespace bench

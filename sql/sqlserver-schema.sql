@@ -773,3 +773,695 @@ IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同收款记录_�
 CREATE INDEX [IX_合同收款记录_入库单编号_票据编号] ON dbo.[合同收款记录] ([入库单编号], [票据编号]);
 GO
 
+IF OBJECT_ID(N'dbo.报销单表', N'U') IS NULL
+CREATE TABLE dbo.[报销单表] (
+  [报销单ID] int IDENTITY(1,1) NOT NULL,
+  [报销单编号] nvarchar(50) NOT NULL,
+  [流水号] int NULL,
+  [部门类别编号] nvarchar(20) NULL,
+  [部门代号] nvarchar(20) NULL,
+  [报销费用类别] nvarchar(50) NULL,
+  [报销类型] nvarchar(20) NULL,
+  [报销日期] date NULL,
+  [付款方式] nvarchar(20) NULL,
+  [对方单位名称] nvarchar(200) NULL,
+  [对方帐号] nvarchar(50) NULL,
+  [对方银行] nvarchar(100) NULL,
+  [发卡银行] nvarchar(100) NULL,
+  [银行卡种类] nvarchar(50) NULL,
+  [银行卡号] nvarchar(50) NULL,
+  [报销单类型] nvarchar(20) NULL,
+  [制单人] nvarchar(50) NULL,
+  [报销人] nvarchar(50) NULL,
+  [备注] nvarchar(500) NULL,
+  [一事一报] bit NULL,
+  [合同编号] nvarchar(100) NULL,
+  [合同名称] nvarchar(200) NULL,
+  [金额] decimal(19,4) NULL,
+  [CzyDH] nvarchar(20) NULL,
+  [updatedate] datetime NULL,
+  [审批路径编号] nvarchar(20) NULL,
+  [报批日期] datetime NULL,
+  [审批环节序号] int NULL,
+  [审批通过] bit NULL,
+  [审批日期] datetime NULL,
+  [作废日期] datetime NULL,
+  [出纳退回] bit NOT NULL DEFAULT 0,
+  [出纳退回日期] datetime NULL,
+  [出纳退回原因] nvarchar(500) NULL,
+  [出纳] nvarchar(50) NULL,
+  [报销单支付状态] nvarchar(20) NULL,
+  [报销单支付日期] datetime NULL,
+  [财务支付确认日期] datetime NULL,
+  [凭证流水号] nvarchar(20) NULL,
+  [凭证编号] nvarchar(50) NULL,
+  [凭证打印日期] date NULL,
+  CONSTRAINT [PK_报销单表] PRIMARY KEY ([报销单ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'UX_报销单表_报销单编号')
+CREATE UNIQUE INDEX [UX_报销单表_报销单编号] ON dbo.[报销单表] ([报销单编号]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_报销单表_流水号')
+CREATE INDEX [IX_报销单表_流水号] ON dbo.[报销单表] ([流水号]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_报销单表_部门代号_报批日期')
+CREATE INDEX [IX_报销单表_部门代号_报批日期] ON dbo.[报销单表] ([部门代号], [报批日期]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_报销单表_合同编号')
+CREATE INDEX [IX_报销单表_合同编号] ON dbo.[报销单表] ([合同编号]);
+GO
+
+IF OBJECT_ID(N'dbo.报销单明细', N'U') IS NULL
+CREATE TABLE dbo.[报销单明细] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [报销单ID] int NOT NULL,
+  [摘要] nvarchar(200) NULL,
+  [科目代号] nvarchar(30) NULL,
+  [金额] decimal(19,4) NULL,
+  [税额] decimal(19,4) NULL,
+  [应税科目] nvarchar(30) NULL,
+  [CzyDH] nvarchar(20) NULL,
+  [updatedate] datetime NULL,
+  CONSTRAINT [PK_报销单明细] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_报销单明细_报销单ID')
+CREATE INDEX [IX_报销单明细_报销单ID] ON dbo.[报销单明细] ([报销单ID]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_报销单明细_科目代号')
+CREATE INDEX [IX_报销单明细_科目代号] ON dbo.[报销单明细] ([科目代号]);
+GO
+
+IF OBJECT_ID(N'dbo.报销附件', N'U') IS NULL
+CREATE TABLE dbo.[报销附件] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [报销单明细ID] int NOT NULL,
+  [附件类型] nvarchar(20) NULL,
+  [项目] nvarchar(400) NULL,
+  [附件数量] int NULL,
+  [票据编号] nvarchar(50) NULL,
+  [出票单位] nvarchar(200) NULL,
+  [金额] decimal(19,4) NULL,
+  [备注] nvarchar(500) NULL,
+  [合同编号] nvarchar(100) NULL,
+  [CzyDH] nvarchar(20) NULL,
+  [updatedate] datetime NULL,
+  CONSTRAINT [PK_报销附件] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_报销附件_报销单明细ID')
+CREATE INDEX [IX_报销附件_报销单明细ID] ON dbo.[报销附件] ([报销单明细ID]);
+GO
+
+IF OBJECT_ID(N'dbo.报销附件图片', N'U') IS NULL
+CREATE TABLE dbo.[报销附件图片] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [附件ID] int NOT NULL,
+  [后缀] nvarchar(10) NULL,
+  [J图片] varbinary(max) NULL,
+  [J图标] varbinary(max) NULL,
+  CONSTRAINT [PK_报销附件图片] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_报销附件图片_附件ID')
+CREATE INDEX [IX_报销附件图片_附件ID] ON dbo.[报销附件图片] ([附件ID]);
+GO
+
+IF OBJECT_ID(N'dbo.报销单审批路径', N'U') IS NULL
+CREATE TABLE dbo.[报销单审批路径] (
+  [报销单ID] int NOT NULL,
+  [序号] int NOT NULL,
+  [部门代号] nvarchar(20) NOT NULL,
+  [岗位代号] nvarchar(20) NOT NULL
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_报销单审批路径_报销单ID_序号')
+CREATE INDEX [IX_报销单审批路径_报销单ID_序号] ON dbo.[报销单审批路径] ([报销单ID], [序号]);
+GO
+
+IF OBJECT_ID(N'dbo.报销单审批', N'U') IS NULL
+CREATE TABLE dbo.[报销单审批] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [报销单ID] int NOT NULL,
+  [部门代号] nvarchar(20) NOT NULL,
+  [岗位代号] nvarchar(20) NOT NULL,
+  [审批环节序号] int NULL,
+  [审批意见] nvarchar(max) NULL,
+  [同意] bit NULL,
+  [审批日期] datetime NULL,
+  [审批人] nvarchar(50) NULL,
+  CONSTRAINT [PK_报销单审批] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_报销单审批_报销单ID_审批环节序号')
+CREATE INDEX [IX_报销单审批_报销单ID_审批环节序号] ON dbo.[报销单审批] ([报销单ID], [审批环节序号]);
+GO
+
+IF OBJECT_ID(N'dbo.报销审批路径设置', N'U') IS NULL
+CREATE TABLE dbo.[报销审批路径设置] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [审批路径代号] nvarchar(20) NULL,
+  [审批路径名称] nvarchar(100) NULL,
+  [报销部门类别代号] nvarchar(20) NULL,
+  [报销类别] nvarchar(50) NULL,
+  [金额下限] decimal(19,4) NULL,
+  [金额上限] decimal(19,4) NULL,
+  [本部门主管审批] smallint NULL,
+  [本部门审批岗位] nvarchar(20) NULL,
+  CONSTRAINT [PK_报销审批路径设置] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_报销审批路径设置_报销部门类别代号_报销类别')
+CREATE INDEX [IX_报销审批路径设置_报销部门类别代号_报销类别] ON dbo.[报销审批路径设置] ([报销部门类别代号], [报销类别]);
+GO
+
+IF OBJECT_ID(N'dbo.报销审批路径', N'U') IS NULL
+CREATE TABLE dbo.[报销审批路径] (
+  [报销审批ID] int NOT NULL,
+  [审批环节序号] int NULL,
+  [部门代号] nvarchar(20) NOT NULL,
+  [岗位代号] nvarchar(20) NOT NULL
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_报销审批路径_报销审批ID_审批环节序号')
+CREATE INDEX [IX_报销审批路径_报销审批ID_审批环节序号] ON dbo.[报销审批路径] ([报销审批ID], [审批环节序号]);
+GO
+
+IF OBJECT_ID(N'dbo.报销银行账户表', N'U') IS NULL
+CREATE TABLE dbo.[报销银行账户表] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [账户类别] nvarchar(10) NULL,
+  [开户人名称] nvarchar(200) NULL,
+  [开户银行名称] nvarchar(100) NULL,
+  [开户银行账号] nvarchar(50) NULL,
+  CONSTRAINT [PK_报销银行账户表] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_报销银行账户表_开户人名称')
+CREATE INDEX [IX_报销银行账户表_开户人名称] ON dbo.[报销银行账户表] ([开户人名称]);
+GO
+
+IF OBJECT_ID(N'dbo.报销支付确认单', N'U') IS NULL
+CREATE TABLE dbo.[报销支付确认单] (
+  [报销支付单编号] nvarchar(100) NOT NULL,
+  [支付日期] date NULL,
+  CONSTRAINT [PK_报销支付确认单] PRIMARY KEY ([报销支付单编号])
+);
+GO
+
+IF OBJECT_ID(N'dbo.科目类别', N'U') IS NULL
+CREATE TABLE dbo.[科目类别] (
+  [类别] nvarchar(50) NOT NULL,
+  [终止] bit NULL,
+  [税额科目] nvarchar(30) NULL,
+  CONSTRAINT [PK_科目类别] PRIMARY KEY ([类别])
+);
+GO
+
+IF OBJECT_ID(N'dbo.财务科目', N'U') IS NULL
+CREATE TABLE dbo.[财务科目] (
+  [科目代号] nvarchar(30) NOT NULL,
+  [科目名称] nvarchar(200) NULL,
+  [上级科目代号] nvarchar(30) NULL,
+  [费用类别] nvarchar(50) NULL,
+  [预算] bit NULL,
+  [非预算] bit NULL,
+  [其他] bit NULL,
+  [冲成本] bit NULL,
+  [向公司借款] bit NULL,
+  [支出项] bit NULL,
+  [科目属性] nvarchar(20) NULL,
+  CONSTRAINT [PK_财务科目] PRIMARY KEY ([科目代号])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_财务科目_上级科目代号')
+CREATE INDEX [IX_财务科目_上级科目代号] ON dbo.[财务科目] ([上级科目代号]);
+GO
+
+IF OBJECT_ID(N'dbo.预算计划', N'U') IS NULL
+CREATE TABLE dbo.[预算计划] (
+  [计划编号] nvarchar(30) NOT NULL,
+  [部门代号] nvarchar(20) NOT NULL,
+  [年度] nvarchar(4) NULL,
+  [审核通过] bit NULL,
+  [审核完成日期] date NULL,
+  [预算体系编号] nvarchar(20) NULL,
+  CONSTRAINT [PK_预算计划] PRIMARY KEY ([计划编号])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_预算计划_部门代号_年度')
+CREATE INDEX [IX_预算计划_部门代号_年度] ON dbo.[预算计划] ([部门代号], [年度]);
+GO
+
+IF OBJECT_ID(N'dbo.预算详细', N'U') IS NULL
+CREATE TABLE dbo.[预算详细] (
+  [计划编号] nvarchar(30) NOT NULL,
+  [科目代码] nvarchar(30) NOT NULL,
+  [一月] decimal(19,4) NULL,
+  [二月] decimal(19,4) NULL,
+  [三月] decimal(19,4) NULL,
+  [四月] decimal(19,4) NULL,
+  [五月] decimal(19,4) NULL,
+  [六月] decimal(19,4) NULL,
+  [七月] decimal(19,4) NULL,
+  [八月] decimal(19,4) NULL,
+  [九月] decimal(19,4) NULL,
+  [十月] decimal(19,4) NULL,
+  [十一月] decimal(19,4) NULL,
+  [十二月] decimal(19,4) NULL,
+  [数据来源] nvarchar(20) NULL,
+  [公式] nvarchar(500) NULL,
+  [数据代号] nvarchar(50) NULL
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_预算详细_计划编号_科目代码')
+CREATE INDEX [IX_预算详细_计划编号_科目代码] ON dbo.[预算详细] ([计划编号], [科目代码]);
+GO
+
+IF OBJECT_ID(N'dbo.预算调整审批单', N'U') IS NULL
+CREATE TABLE dbo.[预算调整审批单] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [预算计划编号] nvarchar(30) NOT NULL,
+  [是否通过] bit NULL,
+  CONSTRAINT [PK_预算调整审批单] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_预算调整审批单_预算计划编号')
+CREATE INDEX [IX_预算调整审批单_预算计划编号] ON dbo.[预算调整审批单] ([预算计划编号]);
+GO
+
+IF OBJECT_ID(N'dbo.预算调整详细', N'U') IS NULL
+CREATE TABLE dbo.[预算调整详细] (
+  [预算调整ID] int NOT NULL,
+  [科目代码] nvarchar(30) NOT NULL,
+  [月份] nvarchar(4) NULL,
+  [拟调整预算额] decimal(19,4) NULL,
+  [原预算金额] decimal(19,4) NULL
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_预算调整详细_预算调整ID_科目代码')
+CREATE INDEX [IX_预算调整详细_预算调整ID_科目代码] ON dbo.[预算调整详细] ([预算调整ID], [科目代码]);
+GO
+
+IF OBJECT_ID(N'dbo.收入凭证', N'U') IS NULL
+CREATE TABLE dbo.[收入凭证] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [收款部门编号] nvarchar(20) NOT NULL,
+  [凭证日期] date NULL,
+  [交审日期] date NULL,
+  [作废日期] date NULL,
+  [审批日期] date NULL,
+  [审批同意] bit NULL,
+  CONSTRAINT [PK_收入凭证] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_收入凭证_收款部门编号_凭证日期')
+CREATE INDEX [IX_收入凭证_收款部门编号_凭证日期] ON dbo.[收入凭证] ([收款部门编号], [凭证日期]);
+GO
+
+IF OBJECT_ID(N'dbo.收入凭证明细', N'U') IS NULL
+CREATE TABLE dbo.[收入凭证明细] (
+  [凭证ID] int NOT NULL,
+  [科目代号] nvarchar(30) NOT NULL,
+  [科目名称] nvarchar(200) NULL,
+  [贷方金额] decimal(19,4) NULL,
+  [借方金额] decimal(19,4) NULL
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_收入凭证明细_凭证ID')
+CREATE INDEX [IX_收入凭证明细_凭证ID] ON dbo.[收入凭证明细] ([凭证ID]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_收入凭证明细_科目代号')
+CREATE INDEX [IX_收入凭证明细_科目代号] ON dbo.[收入凭证明细] ([科目代号]);
+GO
+
+IF OBJECT_ID(N'dbo.票据', N'U') IS NULL
+CREATE TABLE dbo.[票据] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [入库单编号] nvarchar(50) NOT NULL,
+  [票据编号] nvarchar(50) NOT NULL,
+  [流水号] int NULL,
+  [开票部门编号] nvarchar(20) NULL,
+  [管理处] nvarchar(20) NULL,
+  [开票日期] datetime NULL,
+  [开票人] nvarchar(50) NULL,
+  [付款人] nvarchar(200) NULL,
+  [税号] nvarchar(30) NULL,
+  [地址] nvarchar(200) NULL,
+  [账号] nvarchar(200) NULL,
+  [备注] nvarchar(500) NULL,
+  [金额] decimal(19,4) NULL,
+  [税额] decimal(19,4) NULL,
+  [预开] bit NULL,
+  [收款日期] datetime NULL,
+  [收款人] nvarchar(50) NULL,
+  [收款方式] nvarchar(20) NULL,
+  [合同编号] nvarchar(100) NULL,
+  [无需打印票据] bit NULL,
+  [发票代码] nvarchar(20) NULL,
+  [不动产租赁起止日期] nvarchar(30) NULL,
+  [PDFURL] nvarchar(500) NULL,
+  [SPURL] nvarchar(500) NULL,
+  [手机号码] nvarchar(20) NULL,
+  [邮箱地址] nvarchar(100) NULL,
+  [DJ_ID] int NULL,
+  [ZH_ID] int NULL,
+  [CW_ID] int NULL,
+  [作废日期] datetime NULL,
+  [作废原因] nvarchar(100) NULL,
+  [作废人] nvarchar(50) NULL,
+  [核销日期] datetime NULL,
+  [核销人] nvarchar(50) NULL,
+  [实际票据编号] nvarchar(50) NULL,
+  [收款凭证编号] nvarchar(50) NULL,
+  [被换票入库单编号] nvarchar(50) NULL,
+  [退票日期] datetime NULL,
+  [被换票票据编号] nvarchar(50) NULL,
+  [退票凭证编号] nvarchar(50) NULL,
+  [内换日期] datetime NULL,
+  [内换票据编号] nvarchar(50) NULL,
+  [内换凭证编号] nvarchar(50) NULL,
+  [对应调换票据入库单] nvarchar(50) NULL,
+  [对应调换票据编号] nvarchar(50) NULL,
+  [退款日期] datetime NULL,
+  [退款原因] nvarchar(200) NULL,
+  [学号] nvarchar(50) NULL,
+  CONSTRAINT [PK_票据] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'UX_票据_入库单编号_票据编号')
+CREATE UNIQUE INDEX [UX_票据_入库单编号_票据编号] ON dbo.[票据] ([入库单编号], [票据编号]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_票据_入库单编号_流水号')
+CREATE INDEX [IX_票据_入库单编号_流水号] ON dbo.[票据] ([入库单编号], [流水号]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_票据_开票部门编号_开票日期')
+CREATE INDEX [IX_票据_开票部门编号_开票日期] ON dbo.[票据] ([开票部门编号], [开票日期]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_票据_合同编号')
+CREATE INDEX [IX_票据_合同编号] ON dbo.[票据] ([合同编号]);
+GO
+
+IF OBJECT_ID(N'dbo.票据开票数据', N'U') IS NULL
+CREATE TABLE dbo.[票据开票数据] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [票据编号] nvarchar(50) NULL,
+  [入库单编号] nvarchar(50) NULL,
+  [票据ID] int NOT NULL,
+  [品名] nvarchar(100) NULL,
+  [规格] nvarchar(100) NULL,
+  [项目] nvarchar(100) NULL,
+  [摘要] nvarchar(500) NULL,
+  [单位] nvarchar(20) NULL,
+  [数量] decimal(18,4) NULL,
+  [单价] decimal(19,6) NULL,
+  [金额] decimal(19,4) NULL,
+  [税率] decimal(9,4) NULL,
+  [税额] decimal(19,4) NULL,
+  [科目代号] nvarchar(30) NULL,
+  [收费项目代号] nvarchar(20) NULL,
+  [应税科目] nvarchar(30) NULL,
+  [不含税单价] decimal(19,6) NULL,
+  [不含税金额] decimal(19,4) NULL,
+  [非日常] smallint NULL,
+  CONSTRAINT [PK_票据开票数据] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_票据开票数据_票据ID')
+CREATE INDEX [IX_票据开票数据_票据ID] ON dbo.[票据开票数据] ([票据ID]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_票据开票数据_入库单编号_票据编号')
+CREATE INDEX [IX_票据开票数据_入库单编号_票据编号] ON dbo.[票据开票数据] ([入库单编号], [票据编号]);
+GO
+
+IF OBJECT_ID(N'dbo.票据入库单', N'U') IS NULL
+CREATE TABLE dbo.[票据入库单] (
+  [入库单编号] nvarchar(50) NOT NULL,
+  [票据类型编号] nvarchar(20) NULL,
+  [入库时间] datetime NULL,
+  CONSTRAINT [PK_票据入库单] PRIMARY KEY ([入库单编号])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_票据入库单_票据类型编号')
+CREATE INDEX [IX_票据入库单_票据类型编号] ON dbo.[票据入库单] ([票据类型编号]);
+GO
+
+IF OBJECT_ID(N'dbo.票据类型', N'U') IS NULL
+CREATE TABLE dbo.[票据类型] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [票据类型代号] nvarchar(20) NOT NULL,
+  [票据类型] nvarchar(50) NULL,
+  [无票据编号] bit NULL,
+  [行数] int NULL,
+  [定额] bit NULL,
+  [摘要] bit NULL,
+  [项目] bit NULL,
+  [单价] bit NULL,
+  [数量] bit NULL,
+  CONSTRAINT [PK_票据类型] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'UX_票据类型_票据类型代号')
+CREATE UNIQUE INDEX [UX_票据类型_票据类型代号] ON dbo.[票据类型] ([票据类型代号]);
+GO
+
+IF OBJECT_ID(N'dbo.收款方式列表', N'U') IS NULL
+CREATE TABLE dbo.[收款方式列表] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [收款方式] nvarchar(20) NOT NULL,
+  CONSTRAINT [PK_收款方式列表] PRIMARY KEY ([ID])
+);
+GO
+
+IF OBJECT_ID(N'dbo.发票抬头库', N'U') IS NULL
+CREATE TABLE dbo.[发票抬头库] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [纳税人名称] nvarchar(200) NULL,
+  [纳税人识别号] nvarchar(30) NULL,
+  [拼音] nvarchar(100) NULL,
+  [地址电话] nvarchar(200) NULL,
+  [银行账号] nvarchar(200) NULL,
+  [手机号码] nvarchar(20) NULL,
+  [电子信箱] nvarchar(100) NULL,
+  CONSTRAINT [PK_发票抬头库] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_发票抬头库_纳税人识别号')
+CREATE INDEX [IX_发票抬头库_纳税人识别号] ON dbo.[发票抬头库] ([纳税人识别号]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_发票抬头库_纳税人名称')
+CREATE INDEX [IX_发票抬头库_纳税人名称] ON dbo.[发票抬头库] ([纳税人名称]);
+GO
+
+IF OBJECT_ID(N'dbo.WYZJ', N'U') IS NULL
+CREATE TABLE dbo.[WYZJ] (
+  [ZJ_ID] int NOT NULL,
+  [ZJ_SKRQ] nvarchar(20) NULL,
+  [收款方式] nvarchar(20) NULL,
+  [收款人] nvarchar(50) NULL,
+  [发票号码] nvarchar(50) NULL,
+  [票据入库单编号] nvarchar(50) NULL,
+  [updatedate] nvarchar(20) NULL,
+  [收入] decimal(19,4) NULL,
+  CONSTRAINT [PK_WYZJ] PRIMARY KEY ([ZJ_ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_WYZJ_票据入库单编号_发票号码')
+CREATE INDEX [IX_WYZJ_票据入库单编号_发票号码] ON dbo.[WYZJ] ([票据入库单编号], [发票号码]);
+GO
+
+IF OBJECT_ID(N'dbo.SETUPSFXM', N'U') IS NULL
+CREATE TABLE dbo.[SETUPSFXM] (
+  [DH] nvarchar(20) NOT NULL,
+  [XM] nvarchar(100) NULL,
+  [显示名称] nvarchar(100) NULL,
+  [终止日期] date NULL,
+  [应税科目] nvarchar(30) NULL,
+  [对应科目] nvarchar(30) NULL,
+  [收费类别] nvarchar(50) NULL,
+  CONSTRAINT [PK_SETUPSFXM] PRIMARY KEY ([DH])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_SETUPSFXM_收费类别')
+CREATE INDEX [IX_SETUPSFXM_收费类别] ON dbo.[SETUPSFXM] ([收费类别]);
+GO
+
+IF OBJECT_ID(N'dbo.税控盘收费项目设置', N'U') IS NULL
+CREATE TABLE dbo.[税控盘收费项目设置] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [管理处] nvarchar(20) NOT NULL,
+  [DH] nvarchar(20) NOT NULL,
+  [SKDH] nvarchar(20) NULL,
+  [SKXM] nvarchar(100) NULL,
+  [税率] decimal(9,4) NULL,
+  [应税科目] nvarchar(30) NULL,
+  [增值税特殊管理] nvarchar(50) NULL,
+  [特定约束类型代码] nvarchar(2) NULL,
+  [零税率标识] nvarchar(2) NULL,
+  CONSTRAINT [PK_税控盘收费项目设置] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'UX_税控盘收费项目设置_管理处_DH')
+CREATE UNIQUE INDEX [UX_税控盘收费项目设置_管理处_DH] ON dbo.[税控盘收费项目设置] ([管理处], [DH]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_税控盘收费项目设置_管理处_应税科目')
+CREATE INDEX [IX_税控盘收费项目设置_管理处_应税科目] ON dbo.[税控盘收费项目设置] ([管理处], [应税科目]);
+GO
+
+IF OBJECT_ID(N'dbo.设置管理处', N'U') IS NULL
+CREATE TABLE dbo.[设置管理处] (
+  [GYD_DH] nvarchar(20) NOT NULL,
+  [GYD_Name] nvarchar(100) NULL,
+  [对应部门代号] nvarchar(20) NULL,
+  [编号字] int NULL,
+  [起始编号] int NULL,
+  CONSTRAINT [PK_设置管理处] PRIMARY KEY ([GYD_DH])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_设置管理处_对应部门代号')
+CREATE INDEX [IX_设置管理处_对应部门代号] ON dbo.[设置管理处] ([对应部门代号]);
+GO
+
+IF OBJECT_ID(N'dbo.票据领用记录', N'U') IS NULL
+CREATE TABLE dbo.[票据领用记录] (
+  [票据领用记录编号] nvarchar(30) NOT NULL,
+  [领用部门代号] nvarchar(20) NOT NULL,
+  CONSTRAINT [PK_票据领用记录] PRIMARY KEY ([票据领用记录编号])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_票据领用记录_领用部门代号')
+CREATE INDEX [IX_票据领用记录_领用部门代号] ON dbo.[票据领用记录] ([领用部门代号]);
+GO
+
+IF OBJECT_ID(N'dbo.票据领用清单', N'U') IS NULL
+CREATE TABLE dbo.[票据领用清单] (
+  [领用记录编号] nvarchar(30) NOT NULL,
+  [入库单编号] nvarchar(50) NOT NULL,
+  [核销日期] date NULL,
+  [归还日期] date NULL
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_票据领用清单_领用记录编号')
+CREATE INDEX [IX_票据领用清单_领用记录编号] ON dbo.[票据领用清单] ([领用记录编号]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_票据领用清单_入库单编号')
+CREATE INDEX [IX_票据领用清单_入库单编号] ON dbo.[票据领用清单] ([入库单编号]);
+GO
+
+IF OBJECT_ID(N'dbo.票据共用设置', N'U') IS NULL
+CREATE TABLE dbo.[票据共用设置] (
+  [共用部门编号] nvarchar(20) NOT NULL,
+  [领用部门编号] nvarchar(20) NOT NULL
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_票据共用设置_共用部门编号')
+CREATE INDEX [IX_票据共用设置_共用部门编号] ON dbo.[票据共用设置] ([共用部门编号]);
+GO
+
+IF OBJECT_ID(N'dbo.票据自定义格式', N'U') IS NULL
+CREATE TABLE dbo.[票据自定义格式] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [部门编号] nvarchar(20) NULL,
+  [格式名称] nvarchar(50) NOT NULL,
+  [高] decimal(9,2) NULL,
+  [宽] decimal(9,2) NULL,
+  [编号字] nvarchar(20) NULL,
+  [票据管理] bit NULL,
+  CONSTRAINT [PK_票据自定义格式] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_票据自定义格式_部门编号_格式名称')
+CREATE INDEX [IX_票据自定义格式_部门编号_格式名称] ON dbo.[票据自定义格式] ([部门编号], [格式名称]);
+GO
+
+IF OBJECT_ID(N'dbo.系统设置表', N'U') IS NULL
+CREATE TABLE dbo.[系统设置表] (
+  [名称] nvarchar(50) NOT NULL,
+  [值] nvarchar(500) NULL,
+  CONSTRAINT [PK_系统设置表] PRIMARY KEY ([名称])
+);
+GO
+
+IF OBJECT_ID(N'dbo.财务科目', N'U') IS NULL
+CREATE TABLE dbo.[财务科目] (
+  [科目代号] nvarchar(30) NOT NULL,
+  [科目名称] nvarchar(200) NULL,
+  [上级科目代号] nvarchar(30) NULL,
+  [费用类别] nvarchar(50) NULL,
+  [预算] bit NULL,
+  [非预算] bit NULL,
+  [其他] bit NULL,
+  [冲成本] bit NULL,
+  [向公司借款] bit NULL,
+  [支出项] bit NULL,
+  [科目属性] nvarchar(20) NULL,
+  CONSTRAINT [PK_财务科目] PRIMARY KEY ([科目代号])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_财务科目_上级科目代号')
+CREATE INDEX [IX_财务科目_上级科目代号] ON dbo.[财务科目] ([上级科目代号]);
+GO
+
+IF OBJECT_ID(N'dbo.开票部门对应税控钥匙设置', N'U') IS NULL
+CREATE TABLE dbo.[开票部门对应税控钥匙设置] (
+  [部门代号] nvarchar(20) NOT NULL,
+  [管理处代号] nvarchar(20) NOT NULL,
+  [部门名称] nvarchar(100) NULL,
+  [开票机器地点] nvarchar(100) NULL,
+  [税控钥匙标识] nvarchar(50) NULL,
+  [税控钥匙密码] nvarchar(50) NULL,
+  [税控钥匙SN] nvarchar(50) NULL,
+  [营业地址及电话] nvarchar(200) NULL,
+  [开户银行及账号] nvarchar(200) NULL,
+  [打印机名称] nvarchar(100) NULL,
+  [打印上边距] int NULL,
+  [打印左边距] int NULL,
+  [删除日期] date NULL
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_开票部门对应税控钥匙设置_部门代号_管理处代号')
+CREATE INDEX [IX_开票部门对应税控钥匙设置_部门代号_管理处代号] ON dbo.[开票部门对应税控钥匙设置] ([部门代号], [管理处代号]);
+GO
+
+IF OBJECT_ID(N'dbo.开票服务器及纳税人设置', N'U') IS NULL
+CREATE TABLE dbo.[开票服务器及纳税人设置] (
+  [开票服务器域名] nvarchar(100) NOT NULL,
+  [服务器端口号] nvarchar(10) NOT NULL,
+  [纳税人识别号] nvarchar(30) NOT NULL,
+  [纳税人名称] nvarchar(200) NOT NULL,
+  [纳税人地址电话] nvarchar(200) NOT NULL,
+  [纳税人银行账号] nvarchar(200) NOT NULL
+);
+GO
+
+IF OBJECT_ID(N'dbo.发票请求流水号', N'U') IS NULL
+CREATE TABLE dbo.[发票请求流水号] (
+  [发票请求流水号] nvarchar(40) NOT NULL,
+  [部门代号] nvarchar(20) NOT NULL,
+  [百旺发票类型代码] nvarchar(3) NULL,
+  [流水号] int NULL,
+  [发票请求年度] int NULL,
+  [发票请求日期] datetime NULL,
+  [入库单编号] nvarchar(50) NULL,
+  [发票代码] nvarchar(20) NULL,
+  [发票号码] nvarchar(20) NULL,
+  [开票类型] nvarchar(10) NULL,
+  [原发票代码] nvarchar(20) NULL,
+  [原发票号码] nvarchar(20) NULL,
+  [购方名称] nvarchar(200) NULL,
+  [购方税号] nvarchar(30) NULL,
+  [购方地址电话] nvarchar(200) NULL,
+  [购方银行账号] nvarchar(200) NULL,
+  [合计金额] decimal(19,4) NULL,
+  [合计税额] decimal(19,4) NULL,
+  [发票作废日期] datetime NULL,
+  [作废人] nvarchar(50) NULL,
+  [作废原因] nvarchar(100) NULL,
+  CONSTRAINT [PK_发票请求流水号] PRIMARY KEY ([发票请求流水号])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_发票请求流水号_部门代号_发票请求年度_流水号')
+CREATE INDEX [IX_发票请求流水号_部门代号_发票请求年度_流水号] ON dbo.[发票请求流水号] ([部门代号], [发票请求年度], [流水号]);
+GO
+

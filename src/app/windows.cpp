@@ -2,6 +2,13 @@
 
 #include "contract/frm合同信息.h"
 #include "contract_list/frm合同管理.h"
+#include "plans/frm合同履行计划.h"
+#include "plans/frm合同收付款计划设置.h"
+#include "payments/frm合同付款处理.h"
+#include "receipts/frm合同收款.h"
+#include "invoicing/frm开票项目设置New.h"
+#include "invoicing/frm百旺增值税发票打印.h"
+#include "shell/invoicingopener.h"
 #include "shell/childwindows.h"
 #include "shell/frmabout.h"
 
@@ -15,6 +22,16 @@ void registerWindows()
     WindowRegistry::add(QStringLiteral("frm合同管理"), [] { ChildWindows::show(frm合同管理::instance()); });
     // The contract record form is opened with its mode and keys through shell::openContractForm.
     Frm合同信息::registerOpener();
+    // The plan windows are opened modally with their contract through shell/plansopener.h.
+    frm合同收付款计划设置::registerOpener();
+    frm合同履行计划::registerOpener();
+    // The payment window is opened for one contract through shell::openPaymentWindow.
+    frm合同付款处理::registerOpener();
+    // The receipt window is opened for a contract through shell::openReceiptWindow.
+    frm合同收款::registerOpener();
+    // The invoicing windows the receipt window opens (shell/invoicingopener.h).
+    shell::setInvoiceItemSettingsOpener(&invoicing::frm开票项目设置New::openModal);
+    shell::setPaperVatInvoiceOpener(&invoicing::frm百旺增值税发票打印::open);
 }
 
 } // namespace app

@@ -7,6 +7,7 @@
 #include "routing/submissionprofile.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace contract {
@@ -20,6 +21,10 @@ struct ContractFormProfile {
     bool refreshListOnClose = true;
     // How a new contract is numbered when automatic numbering is ticked.
     NumberingScheme numbering = NextContractNumber;
+    // The states (as the status label shows them) in which the plan dialog opens with its editing
+    // buttons disabled.
+    QStringList planLockingStates{QStringLiteral("履行中(已到期)"), QStringLiteral("审批中"),
+                                  QStringLiteral("签约中"), QStringLiteral("履行中")};
     // What a load in the mode "查看" ends with (the view finish).
     std::function<void(ContractRecordForm &)> viewFinish;
     // How the form submits a contract and shows its flow.

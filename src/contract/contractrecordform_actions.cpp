@@ -7,12 +7,14 @@
 #include "common/contractdelete.h"
 #include "common/datetext.h"
 #include "common/errors.h"
+#include "common/money.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
 #include "contract/recordform_shared.h"
 #include "shell/childwindows.h"
+#include "shell/plansopener.h"
 
 #include <QApplication>
 #include <QDir>
@@ -275,10 +277,28 @@ void ContractRecordForm::Command3_Click()
 void ContractRecordForm::Command7_Click()
 {
     List1->hide();
-    shell::WindowRegistry::open(QStringLiteral("frm合同收付款计划设置"));
+    shell::PlanDialogRequest r;
+    r.contractNumber = Text1.text(1).trimmed();
+    r.contractName = Text1.text(0).trimmed();
+    r.amount = common::formatNumber(Text1.text(4), QStringLiteral("0.00"));
+    r.openContract = Check9->isChecked();
+    r.start = common::readDate(Text1.text(5)).value_or(QDate());
+    r.end = common::readDate(Text1.text(6)).value_or(QDate());
+    const int type = List1->currentRow();
+    if (type >= 0 && type < ContractTypeCategories.size()) {
+        const bool receipt = ContractTypeCategories[type] == QStringLiteral("收款合同");
+        r.caption = receipt ? QStringLiteral("合同收款计划设置") : QStringLiteral("合同付款计划设置");
+        r.planKind = receipt ? QStringLiteral("收款") : QStringLiteral("付款");
+    }
+    r.mode = Tag;
+    r.editingLocked = m_profile.planLockingStates.contains(Label2->text());
+    shell::openPlanDialog(r);
 }
 
-void ContractRecordForm::Command16_Click() { shell::WindowRegistry::open(QStringLiteral("frm合同履行计划")); }
+void ContractRecordForm::Command16_Click()
+{
+    shell::openPerformancePlan({Text1.text(1), Text1.text(0), QStringLiteral("编辑"), QString()});
+}
 
 void ContractRecordForm::Command1_Click() { shell::WindowRegistry::open(QStringLiteral("frm合同关联文件检索")); }
 

@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "common/numbertext.h"
 #include "common/contractdelete.h"
+#include "common/departmenttree.h"
 #include "contract_list/listactivation.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
@@ -10,7 +11,10 @@
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
 #include "shell/childwindows.h"
+#include "shell/paymentsopener.h"
 #include "shell/contractform.h"
+#include "shell/plansopener.h"
+#include "shell/receiptsopener.h"
 #include "shell/signin.h"
 
 #include <QApplication>
@@ -1061,15 +1065,37 @@ void frm合同管理::Command7_Click()
         return;
     }
     // The window follows the row's own category.
-    shell::WindowRegistry::open(g.TextMatrix(g.Row(), contract_list::col::合同性质) == QStringLiteral("付款合同")
-                                    ? QStringLiteral("frm合同付款处理")
-                                    : QStringLiteral("frm合同收款"));
+    const int r = g.Row();
+    if (g.TextMatrix(r, contract_list::col::合同性质) == QStringLiteral("付款合同")) {
+        shell::openPaymentWindow({g.TextMatrix(r, contract_list::col::合同编号),
+                                  g.TextMatrix(r, contract_list::contractIdCol(g)).toInt(),
+                                  g.TextMatrix(r, contract_list::col::合同名称),
+                                  g.TextMatrix(r, contract_list::col::合同金额),
+                                  显示部门(g.TextMatrix(r, contract_list::deptCodeCol(g))),
+                                  g.TextMatrix(r, contract_list::subjectCol(g)),
+                                  {}});
+        return;
+    }
+    const QString code = g.TextMatrix(r, contract_list::deptCodeCol(g));
+    QString deptText = common::departmentText(TreeView1, code);
+    if (deptText.isEmpty())
+        deptText = code + QLatin1Char(' ') + g.TextMatrix(r, contract_list::col::所属部门);
+    try {
+        shell::openReceiptWindow({g.TextMatrix(r, contract_list::col::合同编号), g.TextMatrix(r, contract_list::col::合同名称),
+                                  deptText, QDate::fromString(g.TextMatrix(r, contract_list::col::合同起始日期), QStringLiteral("yyyy-MM-dd")),
+                                  QDate::fromString(g.TextMatrix(r, contract_list::col::合同终止日期), QStringLiteral("yyyy-MM-dd"))});
+    } catch (const std::exception &e) {
+        common::ErrorNumberDescriptionMessage(e);
+    }
 }
 
 void frm合同管理::Command8_Click()
 {
-    if (MSFlexGrid1->Rows() > 1)
-        shell::WindowRegistry::open(QStringLiteral("frm合同履行计划"));
+    grid::FlexGrid &g = *MSFlexGrid1;
+    if (g.Rows() > 1 && g.Row() >= 1)
+        shell::openPerformancePlan({g.TextMatrix(g.Row(), contract_list::col::合同编号),
+                                    g.TextMatrix(g.Row(), contract_list::col::合同名称), QStringLiteral("浏览"),
+                                    QStringLiteral("合同履行情况及检查记录")});
 }
 
 void frm合同管理::Command9_Click()

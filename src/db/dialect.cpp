@@ -22,6 +22,14 @@ QString Dialect::selectTop(int n) const
     return isSqlite() ? QStringLiteral("SELECT ") : QStringLiteral("SELECT TOP %1 ").arg(n);
 }
 
+QString Dialect::exclusiveLock() const
+{
+    return isSqlite() ? QStringLiteral("UPDATE SystemSetup SET Code = Code WHERE Code = ? AND 1 = 0")
+                      : QStringLiteral("DECLARE @r int; EXEC @r = sp_getapplock @Resource = ?, @LockMode = 'Exclusive', "
+                                       "@LockOwner = 'Transaction', @LockTimeout = 30000; "
+                                       "IF @r < 0 RAISERROR('lock not granted', 16, 1)");
+}
+
 QString Dialect::limit(int n) const
 {
     return isSqlite() ? QStringLiteral(" LIMIT %1").arg(n) : QString();

@@ -36,6 +36,10 @@ public:
     // A date or time value as it is bound for this database: text "yyyy-mm-dd" and
     // "yyyy-mm-dd hh:mm:ss" on SQLite (the stored forms), the value itself on SQL Server.
     QVariant bindValue(const QVariant &v) const;
+    // A statement that holds an exclusive lock on a named resource until the transaction ends; its
+    // one parameter is the resource name. SQL Server takes an application lock; SQLite takes the
+    // database's write lock, which serialises every writing transaction.
+    QString exclusiveLock() const;
     // A date literal for script text (schema defaults, demo data): 'yyyy-mm-dd'.
     QString dateLiteral(const QDate &d) const;
 

@@ -512,6 +512,38 @@ void FlexGrid::setCellFontItalic(bool italic)
 {
     forEachFilled([&](int r, int c) { formatOf(r, c).italic = italic; });
 }
+void FlexGrid::setCellFontUnderline(bool underline)
+{
+    forEachFilled([&](int r, int c) { formatOf(r, c).underline = underline; });
+}
+void FlexGrid::setCellPicture(const QPixmap &picture, int flag)
+{
+    forEachFilled([&](int r, int c) {
+        FlexCellFormat &f = formatOf(r, c);
+        f.picture = picture;
+        f.pictureFlag = flag;
+    });
+}
+void FlexGrid::setCellPictureAt(int row, int col, const QPixmap &picture, int flag)
+{
+    checkCell(row, col);
+    FlexCellFormat &f = formatOf(row, col);
+    f.picture = picture;
+    f.pictureFlag = flag;
+    requestRepaint();
+}
+bool FlexGrid::cellFontUnderline(int row, int col) const
+{
+    checkCell(row, col);
+    const FlexCellFormat *f = m_model.format(row, col);
+    return f && f->underline >= 0 ? f->underline : font().underline();
+}
+int FlexGrid::cellPictureFlag(int row, int col) const
+{
+    checkCell(row, col);
+    const FlexCellFormat *f = m_model.format(row, col);
+    return f ? f->pictureFlag : 0;
+}
 void FlexGrid::setCellAlignment(int code)
 {
     if (code < 0 || code > 9)
@@ -1063,6 +1095,10 @@ void FlexGrid::paintArea(QPainter &p, const QRect &clip, int firstRow, int lastR
                 fore = m_foreColorSel;
             }
             p.fillRect(rect, back);
+            if (f && !f->picture.isNull()) {
+                const QSize ps = f->picture.deviceIndependentSize().toSize();
+                p.drawPixmap(QRect(rect.center() - QPoint(ps.width() / 2, ps.height() / 2), ps), f->picture);
+            }
             const QString &text = m_model.text(top, left);
             if (!text.isEmpty()) {
                 QFont font = this->font();
@@ -1070,6 +1106,8 @@ void FlexGrid::paintArea(QPainter &p, const QRect &clip, int firstRow, int lastR
                     font.setBold(f->bold);
                 if (f && f->italic >= 0)
                     font.setItalic(f->italic);
+                if (f && f->underline >= 0)
+                    font.setUnderline(f->underline);
                 p.setFont(font);
                 p.setPen(fore);
                 int code = f && f->alignment >= 0 ? f->alignment

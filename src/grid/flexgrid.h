@@ -18,6 +18,7 @@
 // fast. With Redraw off nothing is repainted or laid out until it is switched on again.
 #include <QAbstractScrollArea>
 #include <QColor>
+#include <QPixmap>
 #include <QString>
 #include <functional>
 #include <stdexcept>
@@ -43,6 +44,11 @@ struct FlexCellFormat {
     qint8 bold = -1;
     qint8 italic = -1;
     qint8 alignment = -1;
+    qint8 underline = -1;
+    // A picture drawn centred in the cell, and the flag that names it (0: none). Windows test
+    // the flag, never the picture.
+    QPixmap picture;
+    int pictureFlag = 0;
 };
 
 class FlexGridModel {
@@ -176,12 +182,19 @@ public:
     void setCellFontItalic(bool italic);
     int CellAlignment() const { return cellAlignment(m_row, m_col); }
     void setCellAlignment(int code);
+    bool CellFontUnderline() const { return cellFontUnderline(m_row, m_col); }
+    void setCellFontUnderline(bool underline);
+    // The current cell's picture, drawn centred, with its flag (a null picture and 0 clear it).
+    void setCellPicture(const QPixmap &picture, int flag);
     // The same for any cell; an invalid colour is "not set".
     QColor cellBackColor(int row, int col) const;
     QColor cellForeColor(int row, int col) const;
     bool cellFontBold(int row, int col) const;
     bool cellFontItalic(int row, int col) const;
     int cellAlignment(int row, int col) const; // the cell's own, else the column's
+    bool cellFontUnderline(int row, int col) const;
+    int cellPictureFlag(int row, int col) const;
+    void setCellPictureAt(int row, int col, const QPixmap &picture, int flag);
 
     // ---- colours of the grid
     QColor BackColor() const { return m_backColor; }

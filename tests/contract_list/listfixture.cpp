@@ -3,6 +3,7 @@
 #include "db/query.h"
 #include "grid/flexgrid.h"
 #include "shell/childwindows.h"
+#include "shell/plansopener.h"
 #include "shell/signin.h"
 #include "support/widgetinput.h"
 
@@ -12,8 +13,8 @@ using testing_support::TestDb;
 
 namespace {
 
-const QStringList kRegistered{QStringLiteral("frm合同付款处理"), QStringLiteral("frm合同收款"),
-                              QStringLiteral("frm合同履行计划"), QStringLiteral("frm合同到期处理")};
+const QStringList kRegistered{QStringLiteral("frm合同付款处理"), QStringLiteral("frm合同履行计划"),
+                              QStringLiteral("frm合同到期处理")};
 
 QPoint cellCentre(grid::FlexGrid *g, int row, int col)
 {
@@ -28,8 +29,18 @@ ListFixture::ListFixture() : m_area(std::make_unique<QMdiArea>())
     m_area->show();
     shell::ChildWindows::setArea(m_area.get());
     shell::setContractFormOpener([this](const shell::ContractFormRequest &r) { requests << r; });
+    shell::setPaymentWindowOpener([this](const shell::PaymentWindowRequest &r) { paymentRequests << r; });
+    shell::setReceiptWindowOpener([this](const shell::ReceiptWindowRequest &r) {
+        openedWindows << QStringLiteral("frm合同收款");
+        receiptRequests << r;
+    });
     for (const QString &name : kRegistered)
         shell::WindowRegistry::add(name, [this, name] { openedWindows << name; });
+    // The performance plan is opened with the row's contract through its own opener.
+    shell::setPerformancePlanOpener([this](const shell::PerformancePlanRequest &r) {
+        if (r.mode == QStringLiteral("浏览") && r.caption == QStringLiteral("合同履行情况及检查记录"))
+            openedWindows << QStringLiteral("frm合同履行计划");
+    });
     organisation();
 }
 
@@ -40,6 +51,9 @@ ListFixture::~ListFixture()
     for (const QString &name : kRegistered)
         shell::WindowRegistry::remove(name);
     shell::setContractFormOpener({});
+    shell::setPerformancePlanOpener({});
+    shell::setPaymentWindowOpener({});
+    shell::setReceiptWindowOpener({});
     shell::ChildWindows::setArea(nullptr);
     m_area.reset();
     shell::Session::signIn().clear();

@@ -6,6 +6,8 @@
 #include "contract_list/frm合同管理.h"
 #include "platform/prompt.h"
 #include "shell/contractform.h"
+#include "shell/paymentsopener.h"
+#include "shell/receiptsopener.h"
 #include "support/testdb.h"
 
 #include <QList>
@@ -57,7 +59,9 @@ public:
 
     platform::PromptRecorder prompts;
     QList<shell::ContractFormRequest> requests;
+    QList<shell::PaymentWindowRequest> paymentRequests;
     QStringList openedWindows; // windows opened through the registry by name
+    QList<shell::ReceiptWindowRequest> receiptRequests;
 
 private:
     testing_support::TestDb m_db;

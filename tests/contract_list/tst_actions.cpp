@@ -242,12 +242,19 @@ private slots:
         w->Command7_Click();
         w->Command8_Click();
         w->Command9_Click();
-        QCOMPARE(f.openedWindows, (QStringList{"frm合同付款处理", "frm合同收款", "frm合同履行计划", "frm合同到期处理"}));
+        QCOMPARE(f.openedWindows, (QStringList{"frm合同收款", "frm合同履行计划", "frm合同到期处理"}));
+        QCOMPARE(f.paymentRequests.size(), 1);
+        QCOMPARE(f.paymentRequests[0].contractNumber, QStringLiteral("pay"));
+        QCOMPARE(f.paymentRequests[0].deptText, QStringLiteral("D01 合同管理部"));
+        QCOMPARE(f.receiptRequests.size(), 1); // the receipt window gets the row
+        QCOMPARE(f.receiptRequests[0].contractNumber, QStringLiteral("get"));
+        QVERIFY(f.receiptRequests[0].deptText.startsWith(QStringLiteral("D01 ")));
+        QCOMPARE(f.receiptRequests[0].startDate, QDate(2024, 5, 1));
         f.clickRow(3);
         w->Command7->click();
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("合同状态不是【履行中】，不能进行收付款操作！")});
 
-        shell::WindowRegistry::remove(QStringLiteral("frm合同付款处理"));
+        shell::setPaymentWindowOpener({});
         f.clickRow(1);
         w->Command7->click();
         QCOMPARE(f.prompts.texts().last(), shell::WindowRegistry::notAvailableText(QStringLiteral("frm合同付款处理")));

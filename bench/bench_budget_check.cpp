@@ -1,0 +1,47 @@
+// The payment window's budget check (the plan look-up and the one balance statement) on a generated
+// embedded database of claims:
+//   bench_budget_check [claim lines]        (default 1,000,000; a Release build gives the figures)
+// It prints the check's time (best of three) for a department and subject in the middle of the
+// year and at its end, and the number of statements it ran, which stays 2 whatever the number of
+// claims.
+#include "benchtiming.h"
+#include "contractgenerator.h"
+
+#include "db/connection.h"
+#include "db/query.h"
+#include "payments/paymentdata.h"
+#include "platform/programfolder.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int lines = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
+    QTemporaryDir home;
+    platform::ProgramFolder::setPath(home.path());
+    db::DbConnection::openEmbedded(home.filePath(QStringLiteral("bench.sqlite")), false);
+    const int year = QDate::currentDate().year();
+    QElapsedTimer t;
+    t.start();
+    bench::generateClaims(lines, year);
+    std::printf("generated %d claim lines in %.1f s\n", lines, t.nsecsElapsed() / 1e9);
+
+    for (const QDate &date : {QDate(year, 6, 15), QDate(year, 12, 31)}) {
+        payments::BudgetCheck check;
+        int statements = 0;
+        const double ms = bench::bestOf3([&] {
+            db::StatementCounter counter;
+            check = payments::GetBudgetBalance(QStringLiteral("6601"), common::readLeadingNumber(u"1000"), date,
+                                               QStringLiteral("B007"));
+            statements = counter.count();
+        });
+        std::printf("budget check to %s: %.2f ms, %d statements, balance %s\n",
+                    qPrintable(date.toString(QStringLiteral("yyyy-MM-dd"))), ms, statements, qPrintable(check.balanceText));
+    }
+    return 0;
+}

@@ -1,0 +1,119 @@
+#pragma once
+// The payment window: one payment against the plan lines of a payable contract in force, entered
+// as an expense claim with its budget check and approval route. The window's work is spread over
+// several source files (layout and loading, plan grid, payee accounts, submission, payment list);
+// the attachment, claim display, subject picker and voucher parts grow in further files.
+#include "payments/paymentdata.h"
+#include "shell/paymentsopener.h"
+#include "shell/singleinstance.h"
+
+#include <QDialog>
+#include <array>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTextEdit;
+
+namespace grid {
+class FlexGrid;
+}
+
+class frm合同付款处理 : public QDialog, public shell::SingleInstance<frm合同付款处理> {
+public:
+    frm合同付款处理();
+
+    // Registers the opener that the contract list and the worklist call.
+    static void registerOpener();
+    // Fills the header boxes from the opener's request (before the window is shown).
+    void setRequest(const shell::PaymentWindowRequest &request);
+
+    // ---- plan grid columns
+    enum PlanCol { 序 = 0, 选 = 1, 日期 = 2, 计划金额 = 3, 已付 = 4, 余额 = 5, 本次 = 6, 科目 = 7, 税金科目 = 8, 计划ID = 9 };
+    static constexpr int PickedFlag = 1;
+
+    // ---- operations
+    void Form_Load();
+    void Form_Activate();
+    void LoadCounterparty();
+    void LoadPaymentPlans();
+    void MSFlexGrid1_Click();
+    void Text2_Commit();
+    void Text19_LostFocus();
+    void SelectBankAccountInList();
+    void Text26_Change();
+    void Combo1_Click();
+    void Combo2_Click();
+    void Command13_Click();
+    void Command30_Click();
+    void Command28_Click();
+    void Image5_Click();
+    void Command4_Click();
+    void Command8_Click();
+    void Command11_Click();
+    void Command2_Click();
+    void Command1_Click();
+    bool CheckBudgetAndSubmit();
+    bool 获取审批路径(const QString &claimCategory, const payments::DecimalText &amount, const QString &deptCode);
+    void Command3_Click();
+    void Command7_Click();
+    void 凭证打印();
+    payments::DecimalText 合计();
+    bool 填写预算情况数据(int row);
+    bool isPicked(int row) const;
+
+    // ---- state
+    bool Activated = false;
+    std::vector<payments::Counterparty> CounterpartyEntries;
+    std::vector<payments::RouteStep> ClaimRouteSteps;
+    QString ClaimRouteCode;
+    int LastClaimId = 0;
+
+    // ---- controls (named as the window's documents name them)
+    QGroupBox *Frame1 = nullptr, *Frame2 = nullptr, *Frame3 = nullptr, *Frame4 = nullptr;
+    std::array<QLineEdit *, 7> Text3{};
+    QLabel *Label4 = nullptr, *Label5 = nullptr, *Label2 = nullptr, *Label6 = nullptr;
+    QLabel *Label1_39 = nullptr, *Label1_21 = nullptr, *Label1_15 = nullptr, *Label1_26 = nullptr;
+    grid::FlexGrid *MSFlexGrid1 = nullptr;
+    QLineEdit *Text2 = nullptr;
+    QLineEdit *Text1 = nullptr, *Text4 = nullptr, *Text5 = nullptr, *Text6 = nullptr, *Text7 = nullptr;
+    QLineEdit *Text8 = nullptr, *Text9 = nullptr, *Text10 = nullptr, *Text12 = nullptr, *Text13 = nullptr;
+    QLineEdit *Text15 = nullptr, *Text16 = nullptr, *Text17 = nullptr, *Text18 = nullptr, *Text19 = nullptr;
+    QLineEdit *Text20 = nullptr, *Text26 = nullptr, *txtMoney = nullptr;
+    QComboBox *Combo1 = nullptr, *Combo2 = nullptr, *Combo3 = nullptr, *Combo4 = nullptr;
+    QDateEdit *DTPicker1 = nullptr;
+    QString DTPicker1Tag; // the department category code
+    QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Command4 = nullptr;
+    QPushButton *Command5 = nullptr, *Command6 = nullptr, *Command7 = nullptr, *Command8 = nullptr;
+    QPushButton *Command9 = nullptr, *Command10 = nullptr, *Command11 = nullptr, *Command12 = nullptr;
+    QPushButton *Command13 = nullptr, *Command14 = nullptr, *Command28 = nullptr, *Command29 = nullptr;
+    QPushButton *Command30 = nullptr;
+    QFrame *Picture1 = nullptr, *Picture6 = nullptr, *Picture9 = nullptr, *Picture10 = nullptr;
+    grid::FlexGrid *MSFlexGrid2 = nullptr, *MSFlexGrid4 = nullptr;
+    QCheckBox *Check1 = nullptr, *Check2 = nullptr, *Check3 = nullptr;
+    QListWidget *List1 = nullptr, *List2 = nullptr;
+    QString Picture2Tag; // the claim on display (its 报销单ID)
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildLayout();
+    void buildPanels();
+    void inform(const QString &text);
+    bool ask(const QString &text);
+    void setPicked(int row, bool picked);
+    void sumPlanAmounts();
+    void removeAppendedRow();
+    void setBusy(bool busy);
+    QString deptCode() const;
+    void widenColumns(int row, int from, int to);
+};

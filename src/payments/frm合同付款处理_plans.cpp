@@ -1,0 +1,293 @@
+// The payment window's plan grid: loading the plan with its paid sums, ticking lines, the amount
+// editor, the distribution of the amount, the invoice tax and the current total.
+#include "payments/frm合同付款处理.h"
+
+#include "common/errors.h"
+#include "common/money.h"
+#include "grid/flexgrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+
+using payments::DecimalText;
+
+namespace {
+
+QPixmap tickPicture()
+{
+    QPixmap p(12, 14);
+    p.fill(Qt::transparent);
+    QPainter painter(&p);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0, 128, 0), 2));
+    painter.drawLine(QPointF(1.5, 7.5), QPointF(4.5, 11));
+    painter.drawLine(QPointF(4.5, 11), QPointF(10.5, 2.5));
+    return p;
+}
+
+DecimalText cell(const grid::FlexGrid &g, int row, int col) { return common::readLeadingNumber(g.TextMatrix(row, col)); }
+
+} // namespace
+
+bool frm合同付款处理::isPicked(int row) const { return MSFlexGrid1->cellPictureFlag(row, 选) == PickedFlag; }
+
+void frm合同付款处理::setPicked(int row, bool picked)
+{
+    static const QPixmap tick = tickPicture();
+    MSFlexGrid1->setCellPictureAt(row, 选, picked ? tick : QPixmap(), picked ? PickedFlag : 0);
+}
+
+void frm合同付款处理::sumPlanAmounts()
+{
+    DecimalText total;
+    for (int r = 1; r < MSFlexGrid1->Rows(); ++r)
+        total = common::add(total, cell(*MSFlexGrid1, r, 本次));
+    Text1->setText(payments::money(total));
+}
+
+void frm合同付款处理::widenColumns(int row, int from, int to)
+{
+    const QFontMetrics fm(font());
+    for (int c = from; c <= to; ++c) {
+        const int twips = fm.horizontalAdvance(MSFlexGrid1->TextMatrix(row, c)) * 15 + 90;
+        if (twips > MSFlexGrid1->ColWidth(c))
+            MSFlexGrid1->setColWidth(c, twips);
+    }
+}
+
+void frm合同付款处理::LoadPaymentPlans()
+{
+    for (QWidget *f : {Frame1, Frame2, Frame3})
+        f->hide();
+    const payments::PlanLoad load = payments::loadPaymentPlans(Text3[0]->text());
+    if (!load.header.found) {
+        inform(QStringLiteral("无合同【") + Text3[0]->text() + QLatin1Char(' ') + Text3[1]->text() + QStringLiteral("】的信息！"));
+        Command1->setEnabled(false);
+        Command3->setEnabled(false);
+        return;
+    }
+    const payments::PlanHeader &h = load.header;
+    Label4->setText(h.includesTax ? QStringLiteral("含税金额") : QStringLiteral("不含税金额"));
+    Text3[6]->setText(h.agreedRate);
+    Label1_39->setText(!h.agreedRate.isEmpty() && !common::readLeadingNumber(h.agreedRate).negative
+                           ? QStringLiteral("% (合同约定税率)")
+                           : QStringLiteral("% "));
+    Label5->setText(h.openContract ? QStringLiteral("开口合同") : QStringLiteral("闭口合同"));
+    Text19->clear();
+    Text1->setText(QStringLiteral("0"));
+    grid::FlexGrid &g = *MSFlexGrid1;
+    g.setRedraw(false);
+    g.setRows(1);
+    g.setColWidth(计划ID, 0);
+    DecimalText paid, picked;
+    bool anyPicked = false;
+    const QDate today = QDate::currentDate();
+    for (const payments::PlanLine &l : load.lines) {
+        const int r = g.Rows();
+        g.setRows(r + 1);
+        g.setTextMatrix(r, 序, QString::number(r));
+        g.setTextMatrix(r, 日期, l.date.toString(QStringLiteral("yyyy-MM-dd")));
+        g.setTextMatrix(r, 计划金额, payments::money(l.amount));
+        g.setTextMatrix(r, 已付, payments::money(l.paid));
+        g.setTextMatrix(r, 余额, payments::money(l.balance));
+        paid = common::add(paid, l.paid);
+        if (payments::dueForPayment(l, today)) {
+            setPicked(r, true);
+            g.setTextMatrix(r, 本次, payments::money(l.balance));
+            picked = common::add(picked, l.balance);
+            anyPicked = true;
+        }
+        g.setTextMatrix(r, 科目, l.subject);
+        g.setTextMatrix(r, 税金科目, l.taxSubject);
+        g.setTextMatrix(r, 计划ID, QString::number(l.id));
+        widenColumns(r, 日期, 税金科目);
+    }
+    if (anyPicked)
+        Text1->setText(payments::money(picked));
+    Text3[3]->setText(payments::money(paid));
+    Text3[4]->setText(payments::money(payments::minus(common::readLeadingNumber(Text3[2]->text()), paid)));
+    g.setRedraw(true);
+    QApplication::processEvents();
+    Text3[2]->setReadOnly(true);
+    Text3[4]->setReadOnly(true);
+    for (QWidget *f : {Frame1, Frame2, Frame3})
+        f->show();
+    if (h.openContract) {
+        Command4->setEnabled(false);
+        return;
+    }
+    if (common::readLeadingNumber(Text3[4]->text()).isZero()) {
+        Label2->setText(QStringLiteral("状态：本次合同付款已完成！"));
+        inform(QStringLiteral("本次合同付款已完成！"));
+        Command1->setEnabled(false);
+    }
+    Command4->setEnabled(true);
+    g.setEnabled(true);
+}
+
+void frm合同付款处理::MSFlexGrid1_Click()
+{
+    grid::FlexGrid &g = *MSFlexGrid1;
+    Text2->hide();
+    if (Label5->text() == QStringLiteral("开口合同")) {
+        inform(QStringLiteral("开口合同无付款计划，请直接付款！"));
+        Text1->setFocus();
+        return;
+    }
+    const int r = g.Row();
+    if (r < 1 || cell(g, r, 余额).isZero())
+        return;
+    if (g.Col() == 选) {
+        if (isPicked(r)) {
+            setPicked(r, false);
+            g.setTextMatrix(r, 本次, {});
+        } else {
+            setPicked(r, true);
+            g.setTextMatrix(r, 本次, g.TextMatrix(r, 余额));
+        }
+        sumPlanAmounts();
+        return;
+    }
+    g.setCol(选);
+    if (!isPicked(r))
+        return;
+    const QRect rect = g.cellRect(r, 本次);
+    Text2->setText(g.TextMatrix(r, 本次));
+    Text2->setGeometry(rect);
+    Text2->show();
+    Text2->raise();
+    Text2->setFocus();
+    Text2->selectAll();
+}
+
+void frm合同付款处理::Text2_Commit()
+{
+    grid::FlexGrid &g = *MSFlexGrid1;
+    const int r = g.Row();
+    if (r < 1)
+        return;
+    const QString typed = Text2->text().trimmed();
+    DecimalText value;
+    if (!typed.isEmpty()) {
+        const std::optional<DecimalText> v = payments::readAmount(typed);
+        if (!v || v->negative) {
+            inform(QStringLiteral("输入的付款金额无效，请输入大于零的数字！"));
+            return;
+        }
+        value = *v;
+        if (payments::compare(cell(g, r, 余额), value) < 0) {
+            inform(QStringLiteral("输入的付款金额大于余额，请核对！"));
+            return;
+        }
+    }
+    g.setTextMatrix(r, 本次, typed.isEmpty() ? QString() : payments::money(value));
+    Text2->hide();
+    Command3->hide();
+    setPicked(r, payments::compare(payments::cents(value), {}) > 0);
+    sumPlanAmounts();
+}
+
+void frm合同付款处理::Text19_LostFocus()
+{
+    const DecimalText percent = common::readLeadingNumber(Text19->text());
+    if (percent.isZero())
+        return;
+    // The rate as typed, unrounded: 1.5 % taxes at 1.5 %.
+    const DecimalText rate = common::scaled(percent, -2);
+    const DecimalText one = common::readLeadingNumber(u"1");
+    const std::optional<DecimalText> tax =
+        common::divide(common::multiply(common::readLeadingNumber(Text12->text()), rate), common::add(one, rate), 2);
+    if (tax)
+        Text13->setText(payments::money(*tax));
+}
+
+void frm合同付款处理::Command4_Click()
+{
+    const std::optional<DecimalText> typed = payments::readAmount(Text1->text());
+    if (!typed) {
+        inform(QStringLiteral("付款金额【") + Text1->text() + QStringLiteral("】不是有效的金额，请检查！"));
+        Text1->setFocus();
+        return;
+    }
+    DecimalText left = payments::cents(*typed);
+    if (payments::compare(common::readLeadingNumber(Text3[4]->text()), left) < 0) {
+        inform(QStringLiteral("付款金额超出合同支付余额，请检查！"));
+        Text1->setFocus();
+        return;
+    }
+    grid::FlexGrid &g = *MSFlexGrid1;
+    if (payments::compare(left, {}) > 0) {
+        for (int r = 1; r < g.Rows();) {
+            if (!g.TextMatrix(r, 计划ID).isEmpty()) {
+                ++r;
+            } else if (g.Rows() == 2) {
+                g.setRows(1);
+                break;
+            } else {
+                g.RemoveItem(r);
+            }
+        }
+        if (g.Rows() <= 1)
+            return;
+        for (int r = 1; r < g.Rows(); ++r) {
+            setPicked(r, false);
+            g.setTextMatrix(r, 本次, QStringLiteral("0.00"));
+        }
+        for (int r = 1; r < g.Rows() && payments::compare(left, {}) > 0; ++r) {
+            const DecimalText balance = cell(g, r, 余额);
+            // Lines paid beyond their amount take nothing.
+            if (payments::compare(balance, {}) <= 0)
+                continue;
+            if (payments::compare(balance, left) < 0) {
+                g.setTextMatrix(r, 本次, g.TextMatrix(r, 余额));
+                left = payments::minus(left, balance);
+            } else {
+                g.setTextMatrix(r, 本次, payments::money(left));
+                left = {};
+            }
+            setPicked(r, true);
+        }
+    }
+    Command1->setEnabled(true);
+}
+
+DecimalText frm合同付款处理::合计()
+{
+    DecimalText total;
+    grid::FlexGrid &g = *MSFlexGrid1;
+    for (int r = 1; r < g.Rows(); ++r)
+        if (isPicked(r))
+            total = common::add(total, cell(g, r, 本次));
+    return total;
+}
+
+bool frm合同付款处理::填写预算情况数据(int row)
+{
+    // Fills budget figures into a row of the attachment grid when it carries a subject (column 1)
+    // and an amount (column 4).
+    try {
+        grid::FlexGrid &g = *MSFlexGrid4;
+        if (g.Cols() < 9)
+            g.setCols(9);
+        const QDate today = QDate::currentDate();
+        const QString dept = Text8->property("Tag").toString();
+        const QString subject = g.TextMatrix(row, 1);
+        const auto line = payments::findBudgetLine(dept, today.year(), subject);
+        const DecimalText budget = payments::预算金额(line ? line->planNumber : QString(), today.month(), subject, dept);
+        const DecimalText used = payments::已用预算金额(subject, dept);
+        g.setTextMatrix(row, 5, payments::money(budget));
+        g.setTextMatrix(row, 6, payments::money(used));
+        const DecimalText spent = common::add(used, common::readLeadingNumber(g.TextMatrix(row, 4)));
+        g.setTextMatrix(row, 7, payments::money(spent));
+        g.setTextMatrix(row, 8, payments::money(payments::minus(budget, spent)));
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}

@@ -1,0 +1,341 @@
+// The payment window's submission: the checks of the inputs, the budget year, the budget check,
+// the approval route and the claim, written in one transaction.
+#include "payments/frm合同付款处理.h"
+
+#include "common/dataservices.h"
+#include "common/errors.h"
+#include "db/connection.h"
+#include "db/query.h"
+#include "grid/flexgrid.h"
+#include "shell/signin.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using payments::DecimalText;
+
+namespace {
+
+bool blank(const QLineEdit *b) { return b->text().trimmed().isEmpty(); }
+
+} // namespace
+
+void frm合同付款处理::setBusy(bool busy)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{Frame1, Frame2, Frame3, Command1, Command2, Command3})
+        w->setEnabled(!busy);
+    if (busy) {
+        Picture9->adjustSize();
+        Picture9->move((width() - Picture9->width()) / 2, (height() - Picture9->height()) / 2);
+        Picture9->show();
+        Picture9->raise();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QApplication::processEvents();
+    } else {
+        Picture9->hide();
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void frm合同付款处理::removeAppendedRow()
+{
+    grid::FlexGrid &g = *MSFlexGrid1;
+    if (g.Rows() <= 2)
+        g.setRows(1);
+    else
+        g.RemoveItem(g.Rows() - 1);
+}
+
+void frm合同付款处理::Command1_Click()
+{
+    grid::FlexGrid &g = *MSFlexGrid1;
+    const bool closed = Label5->text() == QStringLiteral("闭口合同");
+    auto stop = [this](const QString &text, QWidget *focus = nullptr, const QString &status = {}) {
+        if (!status.isEmpty())
+            Label2->setText(status);
+        inform(text);
+        if (focus)
+            focus->setFocus();
+    };
+    if (closed) {
+        bool any = false;
+        for (int r = 1; r < g.Rows() && !any; ++r)
+            any = isPicked(r);
+        if (!any)
+            return stop(QStringLiteral("您没有选择合同付款计划，请先选择！"));
+    }
+    const std::optional<DecimalText> amount = payments::readAmount(Text1->text());
+    if (!amount)
+        return stop(QStringLiteral("付款金额【") + Text1->text() + QStringLiteral("】不是有效的金额，请检查！"), Text1);
+    if (payments::cents(*amount).isZero())
+        return stop(QStringLiteral("付款金额不能为零！"), Text1);
+    if (amount->negative)
+        return stop(QStringLiteral("付款金额不能为负数！"), Text1);
+    if (blank(Text17))
+        return stop(QStringLiteral("报销单摘要为必填项！"), Text17);
+    if (blank(Text10))
+        return stop(QStringLiteral("请选择报销对应科目！"), Text10);
+    if (Combo1->currentIndex() < 0)
+        return stop(QStringLiteral("请选择付款方式！"), Combo1);
+    if (Combo2->currentIndex() < 0)
+        return stop(QStringLiteral("请选择报销费用性质！"), Combo2);
+    if (Combo3->currentIndex() < 0)
+        return stop(QStringLiteral("请选择报销费用类别！"), Combo3);
+    Label2->setText(QStringLiteral("状态：正在审核信息完整性..."));
+    QApplication::processEvents();
+    if (Combo4->currentIndex() < 0)
+        return stop(QStringLiteral("请选择经办人！"), Combo4);
+    if (Text3[5]->text().trimmed().isEmpty() || !Text3[5]->text().contains(QLatin1Char(' ')))
+        return stop(QStringLiteral("合同的对应部门【") + Text3[5]->text() + QStringLiteral("】不是“代号 名称”的形式，不能付款！"));
+    try {
+        if (!db::DbConnection::isOpen())
+            db::DbConnection::reopen();
+        if (!payments::findSubject(Text10->text()))
+            return stop(QStringLiteral("科目【") + Text10->text() + QStringLiteral("】不在财务科目中，请重新选择！"), Text10);
+    } catch (const std::exception &e) {
+        common::ErrorNumberMessage(e);
+        return;
+    }
+    if (Combo1->currentText() != QStringLiteral("银行-网上银行")) {
+        Text6->clear();
+        Text7->clear();
+        Text7->setProperty("Tag", QString());
+    } else if (Text5->text().isEmpty() || Text6->text().isEmpty() || Text7->text().isEmpty()
+               || Text7->property("Tag").toString().isEmpty()) {
+        return stop(QStringLiteral("收款账户信息不完整，请重新选择对方单位"), Text5);
+    }
+    if (Text4->text().isEmpty())
+        return stop(QStringLiteral("你未输入发票编号，请核对！"), Text4, QStringLiteral("状态：发票号码没有输入！"));
+    const std::optional<DecimalText> invoice = payments::readAmount(Text12->text());
+    if (!invoice && !blank(Text12))
+        return stop(QStringLiteral("发票金额【") + Text12->text() + QStringLiteral("】不是有效的金额，请检查！"), Text12);
+    if (!invoice || payments::cents(*invoice).isZero())
+        return stop(QStringLiteral("请填写发票金额(含税)！"), Text12, QStringLiteral("状态：报销金额没有输入！"));
+    if (invoice->negative)
+        return stop(QStringLiteral("发票金额不能为负数！"), Text12);
+    const std::optional<DecimalText> tax = blank(Text13) ? std::optional<DecimalText>(DecimalText{}) : payments::readAmount(Text13->text());
+    if (!tax || tax->negative)
+        return stop(QStringLiteral("发票税额【") + Text13->text() + QStringLiteral("】不是有效的金额，请检查！"), Text13);
+    if (payments::cents(*tax).isZero()
+        && !ask(QStringLiteral("是否允许发票税额为零？\n\n当发票税额为零时，税率填零！"))) {
+        Text13->setFocus();
+        return;
+    }
+    if (closed) {
+        const QString pay = payments::money(*amount);
+        if (Label4->text() == QStringLiteral("含税金额")) {
+            if (pay != payments::money(*invoice))
+                return stop(QStringLiteral("合同为含税合同！\n\n本次计划金额与发票金额不一致，请检查！"), Text12);
+        } else {
+            const QString net = payments::money(payments::minus(*invoice, *tax));
+            if (pay != net)
+                return stop(QStringLiteral("合同为不含税合同！\n\n本次计划金额与发票不含税金额(价)不一致，请检查！\n发票不含税金额为【")
+                                + net + QStringLiteral("】"),
+                            Text12);
+        }
+    }
+    const std::optional<DecimalText> rate = payments::readAmount(Text19->text());
+    if (!blank(Text19) && !rate)
+        return stop(QStringLiteral("税率【") + Text19->text() + QStringLiteral("】不是有效的数字，请检查！"), Text19);
+    if (!payments::cents(*tax).isZero()) {
+        if (Text16->text().isEmpty())
+            return stop(QStringLiteral("没有设置【") + Combo3->currentText()
+                            + QStringLiteral("】对应的应税科目！\n\n请在【系统设置】中的“会计科目类别设置”模块中\n设置对应的应税科目！"),
+                        nullptr, QStringLiteral("状态：会计科目类别的应税科目没有设置！"));
+        if (!rate || rate->isZero())
+            return stop(QStringLiteral("有税金，税率为必填项，请输入计算税金的税率！"), Text19,
+                        QStringLiteral("状态：发票税金的税率没有输入！"));
+    } else if (blank(Text19)) {
+        return stop(QStringLiteral("发票税率为必填项，税率可以填零！"), Text19, QStringLiteral("状态：发票税金的税率没有输入！"));
+    }
+    const bool open = Label5->text() == QStringLiteral("开口合同");
+    if (open) {
+        const int r = g.Rows();
+        g.setRows(r + 1);
+        g.setTextMatrix(r, 序, QString::number(r));
+        setPicked(r, true);
+        g.setTextMatrix(r, 日期, DTPicker1->date().toString(QStringLiteral("yyyy-MM-dd")));
+        const QString text = payments::money(*amount);
+        g.setTextMatrix(r, 计划金额, text);
+        g.setTextMatrix(r, 余额, text);
+        g.setTextMatrix(r, 本次, text);
+        g.setTextMatrix(r, 科目, Text10->text());
+        g.setTextMatrix(r, 税金科目, Text16->text());
+        g.setRow(r);
+        if (!ask(QStringLiteral("您确定要为开口合同支付本次合同款项吗？"))) {
+            removeAppendedRow();
+            return;
+        }
+    }
+    setBusy(true);
+    const bool saved = CheckBudgetAndSubmit();
+    setBusy(false);
+    if (saved) {
+        try {
+            LoadPaymentPlans();
+        } catch (const std::exception &e) {
+            common::ErrorNumberMessage(e);
+        }
+        Command1->setEnabled(false);
+        inform(QStringLiteral("合同付款提交审批成功！"));
+    } else {
+        inform(QStringLiteral("合同付款提交审批失败，请检查！"));
+        if (open)
+            removeAppendedRow();
+    }
+}
+
+bool frm合同付款处理::CheckBudgetAndSubmit()
+{
+    const QString dept = deptCode();
+    const DecimalText amount = payments::cents(payments::readAmount(Text1->text()).value_or(DecimalText{}));
+    const bool budget = Combo2->currentText() == QStringLiteral("预算");
+    QDate budgetDate = QDate::currentDate();
+    bool previousYear = false;
+    try {
+        if (budget) {
+            const QVariant setting = db::scalar(QStringLiteral("SELECT Value FROM SystemSetup WHERE Code = ?"),
+                                                {QStringLiteral("上年度预算截止月份")});
+            bool ok = false;
+            const int cutOff = setting.toString().trimmed().toInt(&ok);
+            if (!setting.isValid() || !ok) {
+                inform(QStringLiteral("系统设置【上年度预算截止月份】没有设置或不是整数，暂时无法处理支付！"));
+                return false;
+            }
+            const QDate today = QDate::currentDate();
+            if (today.month() <= cutOff) {
+                const QString last = QString::number(today.year() - 1);
+                if (ask(QStringLiteral("【") + last + QStringLiteral("】预算年度尚未结束，允许使用该年度预算！\n\n您是否使用同意使用【") + last
+                        + QStringLiteral("】年度预算？"))) {
+                    DTPicker1->setDate(QDate(today.year() - 1, 12, 31));
+                    budgetDate = DTPicker1->date();
+                    previousYear = true;
+                } else if (DTPicker1->date().year() != today.year()) {
+                    DTPicker1->setDate(today);
+                }
+            }
+            const auto line = payments::findBudgetLine(dept, budgetDate.year(), Text10->text());
+            if (!line) {
+                inform(QStringLiteral("部门【") + Text3[5]->text() + QStringLiteral("】没有【") + QString::number(budgetDate.year())
+                       + QStringLiteral("】年度预算计划，暂时无法处理支付！"));
+                return false;
+            }
+            if (line->formula) {
+                inform(QStringLiteral("科目是有公式项，不可使用，请更改，暂时无法处理支付！"));
+                return false;
+            }
+            if (line->extraction) {
+                inform(QStringLiteral("科目是提取项目，不可使用，请更改，暂时无法处理支付！"));
+                return false;
+            }
+            const payments::BudgetCheck check = payments::GetBudgetBalance(Text10->text(), amount, budgetDate, dept);
+            txtMoney->setText(check.balanceText);
+            if (!check.fits) {
+                inform(QStringLiteral("支付金额超预算,预算余额是【") + payments::money(common::readLeadingNumber(check.balanceText))
+                       + QStringLiteral("】，请调整部门预算！\n\n您暂时无法做支付处理！"));
+                return false;
+            }
+        }
+        if (!获取审批路径(Combo3->currentText(), amount, dept)) {
+            Label2->setText(QStringLiteral("状态：获取合同审批路径失败！"));
+            inform(QStringLiteral("获取审批路径失败，请检查！"));
+            return false;
+        }
+
+        payments::ClaimInput in;
+        in.contractNumber = Text3[0]->text();
+        in.contractName = Text3[1]->text();
+        in.openContract = Label5->text() == QStringLiteral("开口合同");
+        in.payDate = DTPicker1->date();
+        in.deptCategory = DTPicker1Tag;
+        in.deptCode = dept;
+        in.handlingDept = Text8->property("Tag").toString();
+        in.category = Combo3->currentText();
+        in.nature = Combo2->currentText();
+        in.method = Combo1->currentText();
+        in.payee = Text5->text();
+        in.payeeAccount = Text7->property("Tag").toString();
+        in.payeeBank = Text6->text();
+        const QString handler = Combo4->currentText();
+        in.handlerName = handler.contains(QLatin1Char(' ')) ? handler.section(QLatin1Char(' '), 1) : handler;
+        in.remark = Text20->text();
+        in.summary = Text17->text();
+        in.subject = Text10->text();
+        in.taxSubject = Text16->text();
+        in.invoiceNumber = Text4->text();
+        in.invoiceAmount = payments::readAmount(Text12->text()).value_or(DecimalText{});
+        in.invoiceTax = payments::readAmount(Text13->text()).value_or(DecimalText{});
+        in.amount = amount;
+        if (!in.openContract) {
+            grid::FlexGrid &g = *MSFlexGrid1;
+            for (int r = 1; r < g.Rows(); ++r) {
+                if (!isPicked(r) || g.TextMatrix(r, 本次).isEmpty())
+                    continue;
+                const std::optional<DecimalText> a = payments::readAmount(g.TextMatrix(r, 本次));
+                in.lines.push_back({g.TextMatrix(r, 计划ID).toInt(), a.value_or(DecimalText{})});
+            }
+        }
+        for (int r = 1; r < MSFlexGrid4->Rows(); ++r) {
+            const bool picture = MSFlexGrid4->TextMatrix(r, 1) == QStringLiteral("图片");
+            in.attachments.push_back({picture, MSFlexGrid4->TextMatrix(r, 2),
+                                      picture ? MSFlexGrid4->TextMatrix(r, 3) : QString()});
+        }
+        in.userId = shell::Session::signIn().CurrentUserId;
+        in.route = {ClaimRouteCode, ClaimRouteSteps};
+        in.previousYear = previousYear;
+        in.budgetDate = budgetDate;
+        in.now = QDateTime::currentDateTime();
+
+        Label2->setText(QStringLiteral("状态：正在处理报销凭证..."));
+        QApplication::processEvents();
+        const payments::SaveResult result = payments::SaveExpenseClaim(in);
+        if (result.overBudget) {
+            txtMoney->setText(result.balanceText);
+            inform(QStringLiteral("支付金额超预算,预算余额是【") + payments::money(common::readLeadingNumber(result.balanceText))
+                   + QStringLiteral("】，请调整部门预算！\n\n您暂时无法做支付处理！"));
+            return false;
+        }
+        if (!result.saved) {
+            Label2->setText(QStringLiteral("状态：报销单保存失败！"));
+            inform(result.message);
+            return false;
+        }
+        LastClaimId = result.claimId;
+        Label2->setText(QStringLiteral("状态：报销单保存完成！"));
+        return true;
+    } catch (const std::exception &e) {
+        Label2->setText(QStringLiteral("状态：报销单保存处理失败！"));
+        common::ErrorCodeMessage({}, e);
+        return false;
+    }
+}
+
+bool frm合同付款处理::获取审批路径(const QString &claimCategory, const DecimalText &amount, const QString &dept)
+{
+    const QString category = payments::获取部门类别(dept);
+    if (db::exists(QStringLiteral("SELECT 职能部门编号 FROM 职能部门new WHERE 职能部门编号 = ?"), {dept}))
+        DTPicker1Tag = category;
+    payments::Route route;
+    const payments::RouteOutcome outcome =
+        payments::findRoute(category, claimCategory, amount, dept, common::GetServerDate(), route);
+    ClaimRouteCode = route.code;
+    ClaimRouteSteps = route.steps;
+    switch (outcome) {
+    case payments::RouteOutcome::Found:
+        return true;
+    case payments::RouteOutcome::NoRule:
+        return false;
+    case payments::RouteOutcome::NoHeadPost:
+        inform(QStringLiteral("未设置部门【") + Text3[5]->text() + QStringLiteral("】的主管岗位，请核对！\n\n不能获取审批路径，不能生成报销单！"));
+        return false;
+    case payments::RouteOutcome::Empty:
+        inform(QStringLiteral("审批路径未找到，目前你不能生成报销单！"));
+        return false;
+    }
+    return false;
+}

@@ -1,0 +1,667 @@
+#include "plans/frm合同履行计划.h"
+
+#include "common/attachmentcopy.h"
+#include "common/datetext.h"
+#include "common/errors.h"
+#include "grid/flexgrid.h"
+#include "platform/desktop.h"
+#include "platform/dialogrunner.h"
+#include "platform/prompt.h"
+#include "plans/gridfit.h"
+#include "plans/planwidgets.h"
+#include "plans/performanceplan.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using platform::Prompt;
+using plans::named;
+using platform::PromptAnswer;
+using platform::PromptButtons;
+using platform::PromptIcon;
+
+namespace {
+
+const QString kEdit = QStringLiteral("编辑");
+const QString kAddNode = QStringLiteral("新增");
+const QString kCancelAdd = QStringLiteral("取消新增");
+const QString kCountLabel = QStringLiteral("附件资料数量");
+const QString kCopyArea = QStringLiteral("履行情况附件");
+constexpr int kCellPixels = 40;
+
+// The cell pictures: a sheet with 资料 in red (on blue while selected), and a grey plus.
+QPixmap cellPicture(StripCell::Kind kind, bool selected)
+{
+    QPixmap p(kCellPixels, kCellPixels);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    if (kind == StripCell::Add) {
+        g.setPen(QPen(QColor(150, 150, 150), 4));
+        g.drawLine(20, 8, 20, 32);
+        g.drawLine(8, 20, 32, 20);
+    } else if (kind == StripCell::Attachment) {
+        if (selected)
+            g.fillRect(p.rect(), QColor(0, 90, 200));
+        g.setPen(QColor(90, 90, 90));
+        g.setBrush(Qt::white);
+        g.drawRect(8, 5, 24, 30);
+        g.setPen(Qt::red);
+        QFont f = g.font();
+        f.setPixelSize(9);
+        g.setFont(f);
+        g.drawText(QRect(8, 5, 24, 30), Qt::AlignCenter, QStringLiteral("资料"));
+    }
+    return p;
+}
+
+QPixmap crossPicture()
+{
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setPen(QPen(Qt::red, 3));
+    g.drawLine(3, 3, 13, 13);
+    g.drawLine(13, 3, 3, 13);
+    return p;
+}
+
+QGroupBox *frame(const QString &title, const QString &name, QWidget *parent)
+{
+    return named(new QGroupBox(title, parent), name);
+}
+
+} // namespace
+
+std::function<QString()> &frm合同履行计划::fileChooser()
+{
+    static std::function<QString()> chooser = [] {
+        return QFileDialog::getOpenFileName(nullptr, QString(), QString(), QStringLiteral("所有文件 (*.*)"));
+    };
+    return chooser;
+}
+
+frm合同履行计划::frm合同履行计划(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frm合同履行计划"));
+    setWindowTitle(QStringLiteral("合同履行控制节点计划"));
+    buildControls();
+}
+
+void frm合同履行计划::registerOpener()
+{
+    shell::setPerformancePlanOpener([](const shell::PerformancePlanRequest &r) {
+        frm合同履行计划 dialog(QApplication::activeWindow());
+        dialog.apply(r);
+        dialog.Form_Activate();
+        platform::DialogRunner::exec(dialog);
+    });
+}
+
+void frm合同履行计划::apply(const shell::PerformancePlanRequest &r)
+{
+    Text4[0]->setText(r.contractNumber);
+    Text4[1]->setText(r.contractName);
+    Tag = r.mode;
+    if (!r.caption.isEmpty())
+        setWindowTitle(r.caption);
+}
+
+void frm合同履行计划::buildControls()
+{
+    resize(760, 600);
+    auto *top = new QVBoxLayout(this);
+    Frame1 = frame(QStringLiteral("合同信息"), QStringLiteral("Frame1"), this);
+    auto *f1 = new QHBoxLayout(Frame1);
+    Text4[0] = named(new QLineEdit(Frame1), QStringLiteral("Text4_0"));
+    Text4[1] = named(new QLineEdit(Frame1), QStringLiteral("Text4_1"));
+    f1->addWidget(named(new QLabel(QStringLiteral("合同编号"), Frame1), QStringLiteral("Label1_0")));
+    f1->addWidget(Text4[0], 1);
+    f1->addWidget(named(new QLabel(QStringLiteral("合同名称"), Frame1), QStringLiteral("Label2")));
+    f1->addWidget(Text4[1], 2);
+    top->addWidget(Frame1);
+
+    // The node editor ("编辑").
+    editPage = new QWidget(this);
+    auto *e = new QVBoxLayout(editPage);
+    e->setContentsMargins(0, 0, 0, 0);
+    Frame2 = frame(QStringLiteral("节点控制计划信息"), QStringLiteral("Frame2"), editPage);
+    auto *f2 = new QVBoxLayout(Frame2);
+    MSFlexGrid1 = named(new grid::FlexGrid(Frame2), QStringLiteral("MSFlexGrid1"));
+    MSFlexGrid1->setSelectionMode(1);
+    f2->addWidget(MSFlexGrid1);
+    e->addWidget(Frame2, 1);
+    Frame3 = frame(QStringLiteral("节点控制计划编辑"), QStringLiteral("Frame3"), editPage);
+    auto *f3 = new QGridLayout(Frame3);
+    Text1 = named(new QLineEdit(Frame3), QStringLiteral("Text1"));
+    Text2 = named(new QPlainTextEdit(Frame3), QStringLiteral("Text2"));
+    Text2->setFixedHeight(60);
+    Text2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text3 = named(new QLineEdit(Frame3), QStringLiteral("Text3"));
+    Text3->setMaximumWidth(140);
+    f3->addWidget(new QLabel(QStringLiteral("阶段"), Frame3), 0, 0);
+    f3->addWidget(Text1, 0, 1);
+    f3->addWidget(new QLabel(QStringLiteral("时间节点"), Frame3), 0, 2);
+    f3->addWidget(Text3, 0, 3);
+    f3->addWidget(new QLabel(QStringLiteral("要求"), Frame3), 1, 0);
+    f3->addWidget(Text2, 1, 1, 1, 3);
+    e->addWidget(Frame3);
+    auto *buttons = new QHBoxLayout;
+    auto button = [this, buttons](const QString &text, const QString &name) {
+        auto *b = named(new QPushButton(text, editPage), name);
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+        return b;
+    };
+    buttons->addStretch();
+    Command3 = button(kAddNode, QStringLiteral("Command3"));
+    Command1 = button(QStringLiteral("确定"), QStringLiteral("Command1"));
+    Command4 = button(QStringLiteral("删除"), QStringLiteral("Command4"));
+    Command2 = button(QStringLiteral("关闭"), QStringLiteral("Command2"));
+    e->addLayout(buttons);
+    top->addWidget(editPage, 1);
+
+    // The checks ("浏览").
+    Picture1 = named(new QWidget(this), QStringLiteral("Picture1"));
+    auto *p = new QVBoxLayout(Picture1);
+    p->setContentsMargins(0, 0, 0, 0);
+    Frame4 = frame(QStringLiteral("节点完成情况检查"), QStringLiteral("Frame4"), Picture1);
+    auto *f4 = new QVBoxLayout(Frame4);
+    MSFlexGrid2 = named(new grid::FlexGrid(Frame4), QStringLiteral("MSFlexGrid2"));
+    MSFlexGrid2->setSelectionMode(1);
+    f4->addWidget(MSFlexGrid2);
+    p->addWidget(Frame4, 1);
+    Frame5 = frame(QStringLiteral("完成情况"), QStringLiteral("Frame5"), Picture1);
+    auto *f5 = new QGridLayout(Frame5);
+    Text5 = named(new QPlainTextEdit(Frame5), QStringLiteral("Text5"));
+    Text5->setFixedHeight(70);
+    Text5->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text6 = named(new QLineEdit(Frame5), QStringLiteral("Text6"));
+    DTPicker1 = named(new QDateEdit(QDate::currentDate(), Frame5), QStringLiteral("DTPicker1"));
+    DTPicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    DTPicker1->setCalendarPopup(true);
+    MSFlexGrid3 = named(new QWidget(Frame5), QStringLiteral("MSFlexGrid3"));
+    MSFlexGrid3->setFixedHeight(kCellPixels + 4);
+    auto *strip = new QHBoxLayout(MSFlexGrid3);
+    strip->setContentsMargins(0, 0, 0, 0);
+    strip->setSpacing(0);
+    strip->addStretch();
+    Label1_4 = named(new QLabel(kCountLabel + QStringLiteral("0"), Frame5), QStringLiteral("Label1_4"));
+    Command5 = named(new QPushButton(QStringLiteral("确定"), Frame5), QStringLiteral("Command5"));
+    Command6 = named(new QPushButton(QStringLiteral("退出"), Frame5), QStringLiteral("Command6"));
+    Command5->setEnabled(false);
+    f5->addWidget(Text5, 0, 0, 2, 2);
+    f5->addWidget(new QLabel(QStringLiteral("检查人"), Frame5), 0, 2);
+    f5->addWidget(Text6, 0, 3);
+    f5->addWidget(new QLabel(QStringLiteral("检查日期"), Frame5), 1, 2);
+    f5->addWidget(DTPicker1, 1, 3);
+    f5->addWidget(Command5, 0, 4);
+    f5->addWidget(Command6, 1, 4);
+    f5->addWidget(new QLabel(QStringLiteral("附件资料"), Frame5), 2, 0);
+    f5->addWidget(MSFlexGrid3, 2, 1, 1, 2);
+    f5->addWidget(Label1_4, 2, 3);
+    f5->setColumnStretch(1, 1);
+    Picture2 = named(new QToolButton(Frame5), QStringLiteral("Picture2"));
+    Picture2->setIcon(crossPicture());
+    Picture2->setAutoRaise(true);
+    Picture2->setFixedSize(17, 17);
+    Picture2->hide();
+    p->addWidget(Frame5);
+    top->addWidget(Picture1, 1);
+    Picture1->hide();
+
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+    connect(MSFlexGrid1, &grid::FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
+    connect(MSFlexGrid2, &grid::FlexGrid::Click, this, [this] { MSFlexGrid2_Click(); });
+    connect(Picture2, &QToolButton::clicked, this, [this] { Picture2_Click(); });
+}
+
+void frm合同履行计划::failed(const std::exception &e) { common::ErrorDescriptionMessage(e); }
+
+void frm合同履行计划::Form_Activate()
+{
+    try {
+        if (Tag != kEdit)
+            loadBrowseLayout();
+        else
+            loadEditLayout();
+    } catch (const std::exception &e) {
+        failed(e);
+    }
+}
+
+// ---- "编辑": the node editor
+
+void frm合同履行计划::writeNodeRow(int row, qint64 id, const QString &stage, const QString &requirement, const QString &due)
+{
+    grid::FlexGrid &g = *MSFlexGrid1;
+    g.setTextMatrix(row, 0, QString::number(row));
+    g.setTextMatrix(row, 1, stage);
+    g.setTextMatrix(row, 2, requirement);
+    g.setTextMatrix(row, 3, due);
+    g.setTextMatrix(row, 4, QString::number(id));
+    plans::widenToRow(g, row, 0, 3, this, true);
+}
+
+void frm合同履行计划::loadEditLayout()
+{
+    Picture1->hide();
+    editPage->show();
+    grid::FlexGrid &g = *MSFlexGrid1;
+    g.setFormatString(QStringLiteral("序  |阶段          |内容（要求）                        |时间节点    |"));
+    g.setRows(1);
+    g.setColWidth(4, 0);
+    const QList<plans::ControlNodeRow> nodes = plans::loadControlNodes(Text4[0]->text());
+    for (const plans::ControlNodeRow &n : nodes) {
+        g.setRows(g.Rows() + 1);
+        g.setRow(g.Rows() - 1);
+        writeNodeRow(g.Rows() - 1, n.id, n.stage, n.requirement, n.due);
+    }
+    for (int c = 1; c <= 3; ++c)
+        g.setColAlignment(c, 1);
+    if (nodes.isEmpty()) {
+        enterAddState();
+        return;
+    }
+    // The editor shows the current node (the last one), so that 确定 changes what is seen.
+    Command3->setText(kAddNode);
+    Command4->setEnabled(true);
+    MSFlexGrid1_Click();
+}
+
+void frm合同履行计划::enterAddState()
+{
+    Command3->setText(kCancelAdd);
+    Command4->setEnabled(false);
+    Text1->setFocus();
+}
+
+void frm合同履行计划::Command3_Click()
+{
+    Text1->clear();
+    Text2->clear();
+    Text3->clear();
+    if (Command3->text() == kAddNode) {
+        enterAddState();
+        return;
+    }
+    Command3->setText(kAddNode);
+    grid::FlexGrid &g = *MSFlexGrid1;
+    if (g.Rows() > 1) {
+        g.setRow(g.Rows() - 1);
+        Command4->setEnabled(true);
+        MSFlexGrid1_Click();
+    }
+}
+
+void frm合同履行计划::MSFlexGrid1_Click()
+{
+    grid::FlexGrid &g = *MSFlexGrid1;
+    if (g.Rows() <= 1 || g.Row() < 1)
+        return;
+    Text1->setText(g.TextMatrix(g.Row(), 1));
+    Text2->setPlainText(g.TextMatrix(g.Row(), 2));
+    Text3->setText(g.TextMatrix(g.Row(), 3));
+    g.setCol(0);
+    g.setRowSel(g.Row());
+    g.setColSel(g.Cols() - 1);
+    if (Command3->text() == kCancelAdd) {
+        Command3->setText(kAddNode);
+        Command4->setEnabled(true);
+    }
+}
+
+void frm合同履行计划::Command1_Click()
+{
+    if (Text1->text().trimmed().isEmpty()) {
+        Prompt::show(QStringLiteral("请输入阶段！"), common::programFileName(), PromptIcon::Information);
+        Text1->setFocus();
+        return;
+    }
+    const std::optional<QDate> due = common::readDate(Text3->text().trimmed());
+    if (!due) {
+        Prompt::show(QStringLiteral("请输入时间节点"));
+        Text3->setFocus();
+        Text3->selectAll();
+        return;
+    }
+    grid::FlexGrid &g = *MSFlexGrid1;
+    try {
+        if (Command3->text() == kCancelAdd) {
+            const qint64 id = plans::insertControlNode(Text4[0]->text(), Text1->text(), Text2->toPlainText(), *due);
+            const std::optional<plans::ControlNodeRow> n = plans::loadControlNode(id);
+            g.setRows(g.Rows() + 1);
+            g.setRow(g.Rows() - 1);
+            writeNodeRow(g.Rows() - 1, id, n->stage, n->requirement, n->due);
+            Text1->clear();
+            Text2->clear();
+            Text3->clear();
+            return;
+        }
+        if (g.Rows() <= 1 || g.Row() < 1)
+            return;
+        bool numeric = false;
+        const qint64 id = g.TextMatrix(g.Row(), 4).toLongLong(&numeric);
+        if (!numeric)
+            return;
+        if (!plans::updateControlNode(id, Text1->text(), Text2->toPlainText(), *due)) {
+            Prompt::show(QStringLiteral("该节点已被删除，请重新打开履行计划！"), common::programFileName(), PromptIcon::Information);
+            return;
+        }
+        const std::optional<plans::ControlNodeRow> n = plans::loadControlNode(id);
+        writeNodeRow(g.Row(), id, n->stage, n->requirement, n->due);
+    } catch (const std::exception &e) {
+        failed(e);
+    }
+}
+
+void frm合同履行计划::Command4_Click()
+{
+    grid::FlexGrid &g = *MSFlexGrid1;
+    if (g.Rows() <= 1 || g.Row() < 1)
+        return;
+    const int row = g.Row();
+    // The question names the node that is deleted: the current row's stage.
+    if (Prompt::show(QStringLiteral("是否确认删除%1信息？").arg(g.TextMatrix(row, 1)), QString(), PromptIcon::None,
+                     PromptButtons::YesNo)
+        == PromptAnswer::No)
+        return;
+    try {
+        plans::deleteControlNode(g.TextMatrix(row, 4).toLongLong());
+    } catch (const std::exception &e) {
+        failed(e);
+        return;
+    }
+    if (g.Rows() <= 2) {
+        g.setRows(1);
+        enterAddState();
+        return;
+    }
+    g.RemoveItem(row);
+    for (int r = row; r < g.Rows(); ++r)
+        g.setTextMatrix(r, 0, QString::number(r));
+    g.setRow(qMin(row, g.Rows() - 1));
+    MSFlexGrid1_Click();
+}
+
+void frm合同履行计划::Command2_Click() { reject(); }
+
+// ---- the checks
+
+void frm合同履行计划::loadBrowseLayout()
+{
+    editPage->hide();
+    Picture1->show();
+    grid::FlexGrid &g = *MSFlexGrid2;
+    g.setFormatString(QStringLiteral("序  |阶段        |要求                    |时间节点    |完成情况              |检查人    |检查日期    |^资料 |"));
+    g.setRows(1);
+    g.setColWidth(8, 0);
+    for (const plans::ControlNodeRow &n : plans::loadControlNodes(Text4[0]->text())) {
+        g.setRows(g.Rows() + 1);
+        const int row = g.Rows() - 1;
+        g.setRow(row);
+        const QStringList cells{QString::number(row), n.stage, n.requirement, n.due, n.notes, n.checker, n.checkDate,
+                                n.attachments > 0 ? QStringLiteral(" 有") : QString(), QString::number(n.id)};
+        for (int c = 0; c < cells.size(); ++c)
+            g.setTextMatrix(row, c, cells[c]);
+        plans::widenToRow(g, row, 0, 6, this, true);
+    }
+    for (int c = 1; c <= 6; ++c)
+        g.setColAlignment(c, 1);
+    DTPicker1->setDate(QDate::currentDate());
+    stripStartUp();
+}
+
+void frm合同履行计划::MSFlexGrid2_Click()
+{
+    Picture2->hide();
+    grid::FlexGrid &g = *MSFlexGrid2;
+    if (g.Rows() <= 1 || g.Row() < 1)
+        return;
+    const int row = g.Row();
+    Text5->setPlainText(g.TextMatrix(row, 4));
+    Text6->setText(g.TextMatrix(row, 5));
+    if (const auto d = common::readDate(g.TextMatrix(row, 6)))
+        DTPicker1->setDate(*d);
+    if (!g.TextMatrix(row, 7).isEmpty())
+        附件刷新(g.TextMatrix(row, 8).toLongLong());
+    else
+        stripReset();
+    g.setCol(0);
+    g.setRowSel(row);
+    g.setColSel(g.Cols() - 1);
+    Command5->setEnabled(true);
+}
+
+void frm合同履行计划::Command5_Click()
+{
+    if (Text5->toPlainText().isEmpty()) {
+        Prompt::show(QStringLiteral("请输入检查检查情况"));
+        return;
+    }
+    if (Text6->text().isEmpty()) {
+        Prompt::show(QStringLiteral("请输入检查人"));
+        return;
+    }
+    grid::FlexGrid &g = *MSFlexGrid2;
+    if (g.Rows() <= 1 || g.Row() < 1)
+        return;
+    const int row = g.Row();
+    QList<plans::PendingAttachment> pending;
+    QList<int> pendingCells;
+    for (int i = 0; i < Cells.size(); ++i)
+        if (Cells[i].kind == StripCell::Attachment && Cells[i].id == 0) {
+            pending.append({Cells[i].name, Cells[i].path});
+            pendingCells << i;
+        }
+    plans::CheckResult result;
+    try {
+        result = plans::saveCheck(g.TextMatrix(row, 8).toLongLong(), Text5->toPlainText(), Text6->text(), DTPicker1->date(), pending);
+    } catch (const std::exception &e) {
+        failed(e);
+        return;
+    }
+    if (result.nodeGone) {
+        Prompt::show(QStringLiteral("该节点已被删除，未保存检查情况，请重新打开履行计划！"), common::programFileName(),
+                     PromptIcon::Information);
+        return;
+    }
+    g.setTextMatrix(row, 4, Text5->toPlainText());
+    g.setTextMatrix(row, 5, Text6->text());
+    g.setTextMatrix(row, 6, common::dateText(DTPicker1->date()));
+    plans::widenToRow(g, row, 4, 6, this, true);
+    for (int k = 0; k < pendingCells.size(); ++k)
+        Cells[pendingCells[k]].id = result.storedIds.value(k);
+    if (!result.unreadable.isEmpty())
+        Prompt::show(QStringLiteral("以下附件资料无法读取，没有保存：\n") + result.unreadable.join(QLatin1Char('\n')),
+                     common::programFileName(), PromptIcon::Information);
+}
+
+void frm合同履行计划::Command6_Click() { reject(); }
+
+// ---- the attachment strip
+
+void frm合同履行计划::stripStartUp()
+{
+    Cells = QList<StripCell>(5);
+    CurrentCell = -1;
+    Picture2->hide();
+    stripShow();
+}
+
+void frm合同履行计划::stripReset()
+{
+    Cells = {StripCell{StripCell::Add}};
+    CurrentCell = -1;
+    Label1_4->setText(kCountLabel + QStringLiteral("0"));
+    stripShow();
+}
+
+void frm合同履行计划::附件刷新(qint64 nodeId)
+{
+    Cells.clear();
+    CurrentCell = -1;
+    try {
+        for (const plans::StoredAttachment &a : plans::listAttachments(nodeId))
+            Cells.append({StripCell::Attachment, a.name, QString(), a.id});
+    } catch (const std::exception &e) {
+        failed(e);
+    }
+    const int listed = int(Cells.size());
+    Cells.append(StripCell{StripCell::Add});
+    Label1_4->setText(kCountLabel + QString::number(listed));
+    stripShow();
+}
+
+void frm合同履行计划::stripShow()
+{
+    auto *layout = static_cast<QHBoxLayout *>(MSFlexGrid3->layout());
+    if (layout->count() - 1 != Cells.size()) {
+        // The cells are rebuilt when their number changes; a cell may be the sender of this
+        // click, so the old ones go once control has returned to the event loop.
+        while (layout->count() > 1) {
+            QLayoutItem *item = layout->takeAt(0);
+            item->widget()->hide();
+            item->widget()->deleteLater();
+            delete item;
+        }
+        for (int i = 0; i < Cells.size(); ++i) {
+            auto *b = new QToolButton(MSFlexGrid3);
+            b->setObjectName(QStringLiteral("cell%1").arg(i));
+            b->setFixedSize(kCellPixels, kCellPixels);
+            b->setIconSize(QSize(kCellPixels, kCellPixels));
+            b->setAutoRaise(true);
+            b->setProperty("cell", i);
+            b->installEventFilter(this);
+            connect(b, &QToolButton::clicked, this, [this, i] { MSFlexGrid3_Click(i); });
+            layout->insertWidget(i, b);
+        }
+    }
+    for (int i = 0; i < Cells.size(); ++i) {
+        auto *b = static_cast<QToolButton *>(layout->itemAt(i)->widget());
+        b->setIcon(cellPicture(Cells[i].kind, Cells[i].selected));
+        b->setToolTip(Cells[i].name);
+    }
+}
+
+bool frm合同履行计划::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick && watched->property("cell").isValid()) {
+        MSFlexGrid3_DblClick(watched->property("cell").toInt());
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frm合同履行计划::placeDeleteMark()
+{
+    auto *layout = MSFlexGrid3->layout();
+    if (CurrentCell < 0 || CurrentCell >= layout->count() - 1)
+        return;
+    QWidget *cell = layout->itemAt(CurrentCell)->widget();
+    layout->activate();
+    const QPoint topRight = cell->mapTo(Frame5, QPoint(cell->width() - Picture2->width(), 0));
+    Picture2->move(topRight);
+    Picture2->show();
+    Picture2->raise();
+}
+
+void frm合同履行计划::MSFlexGrid3_Click(int cell)
+{
+    if (cell < 0 || cell >= Cells.size() || Cells[cell].kind == StripCell::Blank)
+        return;
+    for (StripCell &c : Cells)
+        c.selected = false;
+    if (Cells[cell].kind == StripCell::Add) {
+        Picture2->hide();
+        CurrentCell = -1;
+        const QString path = fileChooser()();
+        if (path.isEmpty()) {
+            stripShow();
+            return;
+        }
+        Cells[cell] = {StripCell::Attachment, common::fileNameOf(path), path, 0, true};
+        Cells.append(StripCell{StripCell::Add});
+    } else {
+        Cells[cell].selected = true;
+    }
+    CurrentCell = cell;
+    stripShow();
+    placeDeleteMark();
+}
+
+void frm合同履行计划::下载文件()
+{
+    if (CurrentCell < 0 || Cells[CurrentCell].id <= 0)
+        return;
+    StripCell &c = Cells[CurrentCell];
+    try {
+        const auto file = plans::attachmentFile(c.id);
+        if (!file)
+            return;
+        const QString path = common::attachmentCopyPath(QString::number(c.id), file->first, kCopyArea);
+        if (common::openAttachmentCopy(file->second, path) == common::CopyOpen::NotViewable)
+            Prompt::show(QStringLiteral("该附件不是可以浏览的文件，不能打开！"), QStringLiteral("系统提示"), PromptIcon::Information);
+        else
+            c.path = path;
+    } catch (const std::exception &e) {
+        failed(e);
+    }
+}
+
+void frm合同履行计划::MSFlexGrid3_DblClick(int cell)
+{
+    if (cell < 0 || cell >= Cells.size() || Cells[cell].kind != StripCell::Attachment)
+        return;
+    CurrentCell = cell;
+    if (Cells[cell].path.isEmpty()) {
+        下载文件(); // writes the copy and opens it
+        return;
+    }
+    if (!common::isProgramFile(Cells[cell].path))
+        platform::Desktop::openWithApplication(Cells[cell].path);
+}
+
+void frm合同履行计划::Picture2_Click()
+{
+    if (CurrentCell < 0 || CurrentCell >= Cells.size() || Cells[CurrentCell].kind != StripCell::Attachment)
+        return;
+    const StripCell c = Cells[CurrentCell];
+    if (Prompt::show(QStringLiteral("确认要删除%1这个附件资料？").arg(c.name), QString(), PromptIcon::None, PromptButtons::YesNo)
+        == PromptAnswer::No)
+        return;
+    try {
+        if (c.id > 0)
+            plans::deleteAttachment(c.id);
+    } catch (const std::exception &e) {
+        failed(e);
+        return;
+    }
+    Cells.removeAt(CurrentCell);
+    if (Cells[CurrentCell].kind == StripCell::Attachment) {
+        Cells[CurrentCell].selected = true;
+        stripShow();
+        placeDeleteMark();
+    } else {
+        CurrentCell = -1;
+        Picture2->hide();
+        stripShow();
+    }
+}

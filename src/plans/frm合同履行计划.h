@@ -1,0 +1,92 @@
+#pragma once
+// frm合同履行计划: the performance plan of one contract, a modal dialog. With the Tag "编辑" it
+// edits the control nodes (stage, requirement, due date); with any other Tag it shows the
+// completion checks and writes them, with the files of each node in the attachment strip.
+#include "shell/plansopener.h"
+
+#include <QDialog>
+#include <QList>
+#include <array>
+#include <functional>
+
+class QDateEdit;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+
+namespace grid {
+class FlexGrid;
+}
+
+// The attachment strip MSFlexGrid3: one cell per file of the selected node, then the add cell.
+struct StripCell {
+    enum Kind { Blank, Attachment, Add };
+    Kind kind = Blank;
+    QString name; // 文件名
+    QString path; // the chosen file, or the copy once a stored file was opened
+    qint64 id = 0; // stored attachment's ID; 0 for pending files and the add cell
+    bool selected = false;
+};
+
+class frm合同履行计划 : public QDialog {
+public:
+    explicit frm合同履行计划(QWidget *parent = nullptr);
+    static void registerOpener();
+    void apply(const shell::PerformancePlanRequest &request);
+    // Chooses a file for the add cell (the file dialog; tests put their own in). Empty: cancelled.
+    static std::function<QString()> &fileChooser();
+
+    void Form_Activate();
+    // "编辑"
+    void Command3_Click(); // 新增 / 取消新增
+    void Command1_Click(); // 确定
+    void Command4_Click(); // 删除
+    void Command2_Click(); // 关闭
+    void MSFlexGrid1_Click();
+    // checks
+    void MSFlexGrid2_Click();
+    void Command5_Click(); // 确定
+    void Command6_Click(); // 退出
+    // the strip
+    void 附件刷新(qint64 nodeId);
+    void 下载文件();
+    void MSFlexGrid3_Click(int cell);
+    void MSFlexGrid3_DblClick(int cell);
+    void Picture2_Click();
+
+    QString Tag;
+    std::array<QLineEdit *, 2> Text4{};
+    QGroupBox *Frame1 = nullptr, *Frame2 = nullptr, *Frame3 = nullptr, *Frame4 = nullptr, *Frame5 = nullptr;
+    grid::FlexGrid *MSFlexGrid1 = nullptr, *MSFlexGrid2 = nullptr;
+    QLineEdit *Text1 = nullptr, *Text3 = nullptr, *Text6 = nullptr;
+    QPlainTextEdit *Text2 = nullptr, *Text5 = nullptr;
+    QDateEdit *DTPicker1 = nullptr;
+    QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Command4 = nullptr,
+                *Command5 = nullptr, *Command6 = nullptr;
+    QWidget *Picture1 = nullptr;
+    QWidget *editPage = nullptr;
+    QWidget *MSFlexGrid3 = nullptr;
+    QLabel *Label1_4 = nullptr; // the count label
+    QToolButton *Picture2 = nullptr;
+    QList<StripCell> Cells;
+    int CurrentCell = -1;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void loadEditLayout();
+    void loadBrowseLayout();
+    void enterAddState();
+    void writeNodeRow(int row, qint64 id, const QString &stage, const QString &requirement, const QString &due);
+    void stripStartUp();
+    void stripReset();
+    void stripShow();
+    void placeDeleteMark();
+    void failed(const std::exception &e);
+};

@@ -1,0 +1,790 @@
+#include "plans/frm合同收付款计划设置.h"
+
+#include "common/datetext.h"
+#include "common/errors.h"
+#include "common/money.h"
+#include "db/query.h"
+#include "grid/flexgrid.h"
+#include "platform/dialogrunner.h"
+#include "platform/prompt.h"
+#include "plans/gridfit.h"
+#include "plans/planwidgets.h"
+#include "shell/signin.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+using platform::Prompt;
+using plans::named;
+using platform::PromptAnswer;
+using platform::PromptButtons;
+using platform::PromptIcon;
+
+namespace {
+
+const QString kSystemTitle = QStringLiteral("系统提示");
+const QString kReceiptCaption = QStringLiteral("合同收款计划设置");
+const QString kTotal = QStringLiteral("合计");
+const QString kAdd = QStringLiteral("新增计划");
+const QString kCancelAdd = QStringLiteral("取消新增");
+const QString kMoney = QStringLiteral("0.00");
+constexpr int kIdCol = 6;
+
+QString money(const common::DecimalText &n) { return common::formatNumber(n, kMoney); }
+
+// An amount typed as a whole number ("1,200" is 1200); nullopt for anything else ("12abc").
+std::optional<common::DecimalText> typedAmount(const QString &text)
+{
+    if (!common::wholeNumber(text))
+        return std::nullopt;
+    QString plain = text;
+    plain.remove(QLatin1Char(','));
+    return common::readLeadingNumber(plain);
+}
+
+QDate pickerDate(const QDateEdit *p) { return p->date(); }
+
+} // namespace
+
+frm合同收付款计划设置::frm合同收付款计划设置(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frm合同收付款计划设置"));
+    setWindowTitle(QStringLiteral("收付款计划"));
+    buildControls();
+    // Loading: the pickers start at today.
+    DTPicker1->setDate(QDate::currentDate());
+    DTPicker4->setDate(QDate::currentDate());
+}
+
+void frm合同收付款计划设置::registerOpener()
+{
+    shell::setPlanDialogOpener([](const shell::PlanDialogRequest &r) {
+        frm合同收付款计划设置 dialog(QApplication::activeWindow());
+        dialog.apply(r);
+        dialog.Form_Activate();
+        platform::DialogRunner::exec(dialog);
+    });
+}
+
+void frm合同收付款计划设置::apply(const shell::PlanDialogRequest &r)
+{
+    if (!r.caption.isEmpty())
+        setWindowTitle(r.caption);
+    m_kind = r.planKind;
+    Tag = r.mode;
+    Label1->setText(r.contractNumber);
+    Label8->setText(r.contractName);
+    Label13[1]->setText(r.amount);
+    Label13[2]->setText(r.openContract ? QStringLiteral("开口合同") : QStringLiteral("闭口合同"));
+    if (r.start.isValid())
+        DTPicker2->setDate(r.start);
+    if (r.end.isValid())
+        DTPicker3->setDate(r.end);
+    if (r.editingLocked)
+        for (QPushButton *b : {Command1, Command2, Command3, Command5, Command8, Command9})
+            b->setEnabled(false);
+}
+
+void frm合同收付款计划设置::buildControls()
+{
+    resize(900, 680);
+    auto *top = new QVBoxLayout(this);
+
+    auto *header = new QHBoxLayout;
+    auto caption = [this, header](const QString &text) {
+        auto *l = new QLabel(text, this);
+        header->addWidget(l);
+        return l;
+    };
+    caption(QStringLiteral("合同编号："));
+    Label1 = named(caption(QString()), QStringLiteral("Label1"));
+    caption(QStringLiteral("合同名称："));
+    Label8 = named(caption(QString()), QStringLiteral("Label8"));
+    header->addStretch();
+    Label13[0] = named(caption(QStringLiteral("合同金额：")), QStringLiteral("Label13_0"));
+    Label13[1] = named(caption(kMoney), QStringLiteral("Label13_1"));
+    Label13[2] = named(caption(QStringLiteral("闭口合同")), QStringLiteral("Label13_2"));
+    top->addLayout(header);
+
+    MSFlexGrid1 = named(new grid::FlexGrid(this), QStringLiteral("MSFlexGrid1"));
+    MSFlexGrid1->setSelectionMode(1);
+    top->addWidget(MSFlexGrid1, 1);
+    connect(MSFlexGrid1, &grid::FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
+
+    Frame1 = named(new QGroupBox(QStringLiteral("付款信息"), this), QStringLiteral("Frame1"));
+    auto *editor = new QGridLayout(Frame1);
+    Label2 = named(new QLabel(QStringLiteral("付款日期"), Frame1), QStringLiteral("Label2"));
+    Label3 = named(new QLabel(QStringLiteral("付款金额"), Frame1), QStringLiteral("Label3"));
+    Label4 = named(new QLabel(QStringLiteral("余额"), Frame1), QStringLiteral("Label4"));
+    Label5 = named(new QLabel(QStringLiteral("付款条件"), Frame1), QStringLiteral("Label5"));
+    DTPicker1 = named(new QDateEdit(Frame1), QStringLiteral("DTPicker1"));
+    DTPicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    DTPicker1->setCalendarPopup(true);
+    Text1 = named(new QLineEdit(Frame1), QStringLiteral("Text1"));
+    Text2 = named(new QLineEdit(Frame1), QStringLiteral("Text2"));
+    Text1->setAlignment(Qt::AlignRight);
+    Text2->setAlignment(Qt::AlignRight);
+    Text3 = named(new QPlainTextEdit(Frame1), QStringLiteral("Text3"));
+    Text3->setFixedHeight(60);
+    Text3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    editor->addWidget(Label2, 0, 0);
+    editor->addWidget(DTPicker1, 0, 1);
+    editor->addWidget(Label3, 0, 2);
+    editor->addWidget(Text1, 0, 3);
+    editor->addWidget(Label4, 0, 4);
+    editor->addWidget(Text2, 0, 5);
+    editor->addWidget(Label5, 1, 0);
+    editor->addWidget(Text3, 1, 1, 1, 5);
+    top->addWidget(Frame1);
+    // The 余额 box follows the amount while it is typed.
+    connect(Text1, &QLineEdit::textChanged, this, [this](const QString &t) { Text2->setText(t); });
+
+    auto *buttons = new QHBoxLayout;
+    auto button = [this, buttons](const QString &text, const QString &name) {
+        auto *b = named(new QPushButton(text, this), name);
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+        return b;
+    };
+    Command2 = button(kAdd, QStringLiteral("Command2"));
+    Command1 = button(QStringLiteral("计划确定"), QStringLiteral("Command1"));
+    Command3 = button(QStringLiteral("计划删除"), QStringLiteral("Command3"));
+    Command5 = button(QStringLiteral("自动生成计划"), QStringLiteral("Command5"));
+    Command8 = button(QStringLiteral("计划保存"), QStringLiteral("Command8"));
+    Command9 = button(QStringLiteral("清空计划"), QStringLiteral("Command9"));
+    buttons->addStretch();
+    Command4 = button(QStringLiteral("关闭"), QStringLiteral("Command4"));
+    top->addLayout(buttons);
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
+    connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
+
+    buildPanel();
+}
+
+QWidget *frm合同收付款计划设置::buildPanel()
+{
+    Picture1 = named(new QFrame(this), QStringLiteral("Picture1"));
+    Picture1->setFrameShape(QFrame::Box);
+    Picture1->setAutoFillBackground(true);
+    Picture1->resize(640, 560);
+    Picture1->hide();
+    auto *v = new QVBoxLayout(Picture1);
+
+    auto *totals = new QGridLayout;
+    Text8 = named(new QLineEdit(QStringLiteral("0"), Picture1), QStringLiteral("Text8"));
+    Text8->setReadOnly(true);
+    Text8->setAlignment(Qt::AlignRight);
+    DTPicker2 = named(new QDateEdit(QDate::currentDate(), Picture1), QStringLiteral("DTPicker2"));
+    DTPicker3 = named(new QDateEdit(QDate::currentDate(), Picture1), QStringLiteral("DTPicker3"));
+    for (QDateEdit *p : {DTPicker2, DTPicker3}) {
+        p->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        p->setCalendarPopup(true);
+    }
+    totals->addWidget(new QLabel(QStringLiteral("总金额"), Picture1), 0, 0);
+    totals->addWidget(Text8, 0, 1);
+    totals->addWidget(new QLabel(QStringLiteral("起始"), Picture1), 0, 2);
+    totals->addWidget(DTPicker2, 0, 3);
+    totals->addWidget(new QLabel(QStringLiteral("终止"), Picture1), 0, 4);
+    totals->addWidget(DTPicker3, 0, 5);
+    v->addLayout(totals);
+
+    Frame3 = named(new QGroupBox(QStringLiteral("收/付款方式"), Picture1), QStringLiteral("Frame3"));
+    auto *f3 = new QGridLayout(Frame3);
+    v->addWidget(Frame3, 1);
+    auto option = [](QWidget *parent, const QString &text, const QString &name) {
+        return named(new QRadioButton(text, parent), name);
+    };
+
+    // Rule 0: equal instalments.
+    Option4[0] = option(Frame3, QStringLiteral("每次相同金额"), QStringLiteral("Option4_0"));
+    Label6[0] = named(new QLabel(QStringLiteral("计划次数"), Frame3), QStringLiteral("Label6_0"));
+    Text4 = named(new QLineEdit(QStringLiteral("1"), Frame3), QStringLiteral("Text4"));
+    Text4->setAlignment(Qt::AlignCenter);
+    Check1 = named(new QCheckBox(QStringLiteral("最后一次收/付款补差"), Frame3), QStringLiteral("Check1"));
+    Combo1 = named(new QComboBox(Frame3), QStringLiteral("Combo1"));
+    Combo1->addItems({QStringLiteral("元"), QStringLiteral("角"), QStringLiteral("分")});
+    Label6[4] = named(new QLabel(QStringLiteral("付款日期"), Frame3), QStringLiteral("Label6_4"));
+    Text10 = named(new QLineEdit(QStringLiteral("25"), Frame3), QStringLiteral("Text10"));
+    Text10->setAlignment(Qt::AlignCenter);
+    Check2 = named(new QCheckBox(QStringLiteral("先做后付"), Frame3), QStringLiteral("Check2"));
+    f3->addWidget(Option4[0], 0, 0);
+    f3->addWidget(Label6[0], 0, 1);
+    f3->addWidget(Text4, 0, 2);
+    f3->addWidget(Combo1, 0, 3);
+    f3->addWidget(Check1, 0, 4, 1, 2);
+    f3->addWidget(Label6[4], 1, 1);
+    f3->addWidget(Text10, 1, 2);
+    f3->addWidget(Check2, 1, 3);
+
+    // Rule 1: ratios with dates.
+    Option4[1] = option(Frame3, QStringLiteral("按比例确定每次金额"), QStringLiteral("Option4_1"));
+    frame4 = named(new QGroupBox(QStringLiteral("比例设置"), Frame3), QStringLiteral("frame4"));
+    auto *f4 = new QVBoxLayout(frame4);
+    Text7 = named(new QPlainTextEdit(frame4), QStringLiteral("Text7"));
+    Text7->setFixedHeight(48);
+    auto *example = named(new QLabel(QStringLiteral("示例：如果采用09年1月8日为30%，09年4月10日为40%和09年12月18日为30%的方式支付，则输入"
+                                                    "30[20090108]/40[20090408]/30[20091218]"),
+                                     frame4),
+                          QStringLiteral("Label11_0"));
+    example->setWordWrap(true);
+    f4->addWidget(Text7);
+    f4->addWidget(example);
+    f3->addWidget(Option4[1], 2, 0);
+    f3->addWidget(frame4, 2, 1, 1, 5);
+
+    // Rule 2: by period or by control node.
+    Option4[2] = option(Frame3, QStringLiteral("按周期计算次数和金额"), QStringLiteral("Option4_2"));
+    Frame2 = named(new QGroupBox(QStringLiteral("周期"), Frame3), QStringLiteral("Frame2"));
+    auto *f2 = new QGridLayout(Frame2);
+    const QStringList periods{QStringLiteral("按月"), QStringLiteral("按季度"), QStringLiteral("按年"), QStringLiteral("控制节点")};
+    for (int i = 0; i < 4; ++i) {
+        Option1[size_t(i)] = option(Frame2, periods[i], QStringLiteral("Option1_%1").arg(i));
+        f2->addWidget(Option1[size_t(i)], 0, i);
+    }
+    List1 = named(new QListWidget(Frame2), QStringLiteral("List1"));
+    List1->setSelectionMode(QAbstractItemView::MultiSelection);
+    List1->setFixedHeight(70);
+    Text9 = named(new QLineEdit(Frame2), QStringLiteral("Text9"));
+    f2->addWidget(List1, 1, 0, 2, 2);
+    f2->addWidget(named(new QLabel(QStringLiteral("请输入所选节点的收付比例"), Frame2), QStringLiteral("Label11_1")), 1, 2, 1, 2);
+    f2->addWidget(Text9, 2, 2, 1, 2);
+    f2->addWidget(named(new QLabel(QStringLiteral("20/70/10表示三次付款比例为20%、70%和10%"), Frame2), QStringLiteral("Label11_2")),
+                  3, 0, 1, 4);
+    f3->addWidget(Option4[2], 3, 0);
+    f3->addWidget(Frame2, 3, 1, 1, 5);
+
+    // Rule 3: long-term contract.
+    Option4[3] = option(Frame3, QStringLiteral("长期合同"), QStringLiteral("Option4_3"));
+    Frame5 = named(new QGroupBox(QStringLiteral("计划设置"), Frame3), QStringLiteral("Frame5"));
+    auto *f5 = new QGridLayout(Frame5);
+    const QStringList steps{QStringLiteral("按年"), QStringLiteral("按季度"), QStringLiteral("按月")};
+    for (int i = 5; i <= 7; ++i) {
+        Option1[size_t(i)] = option(Frame5, steps[i - 5], QStringLiteral("Option1_%1").arg(i));
+        f5->addWidget(Option1[size_t(i)], 0, 7 - i);
+    }
+    DTPicker4 = named(new QDateEdit(Frame5), QStringLiteral("DTPicker4"));
+    DTPicker4->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    DTPicker4->setCalendarPopup(true);
+    Text6 = named(new QLineEdit(QStringLiteral("1"), Frame5), QStringLiteral("Text6"));
+    Text5 = named(new QLineEdit(Frame5), QStringLiteral("Text5"));
+    Label6[1] = named(new QLabel(QStringLiteral("计划次数"), Frame5), QStringLiteral("Label6_1"));
+    Label6[2] = named(new QLabel(QStringLiteral("计划每次金额"), Frame5), QStringLiteral("Label6_2"));
+    Label6[3] = named(new QLabel(QStringLiteral("（元）"), Frame5), QStringLiteral("Label6_3"));
+    f5->addWidget(new QLabel(QStringLiteral("起始日期"), Frame5), 1, 0);
+    f5->addWidget(DTPicker4, 1, 1);
+    f5->addWidget(Label6[1], 1, 2);
+    f5->addWidget(Text6, 1, 3);
+    f5->addWidget(Label6[2], 2, 0);
+    f5->addWidget(Text5, 2, 1);
+    f5->addWidget(Label6[3], 2, 2);
+    f3->addWidget(Option4[3], 4, 0);
+    f3->addWidget(Frame5, 4, 1, 1, 5);
+
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    Command6 = named(new QPushButton(QStringLiteral("生成计划"), Picture1), QStringLiteral("Command6"));
+    Command7 = named(new QPushButton(QStringLiteral("取消"), Picture1), QStringLiteral("Command7"));
+    for (QPushButton *b : {Command6, Command7}) {
+        b->setAutoDefault(false);
+        row->addWidget(b);
+    }
+    v->addLayout(row);
+    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+    connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
+    for (int i = 0; i < 4; ++i)
+        connect(Option4[size_t(i)], &QRadioButton::clicked, this, [this, i] { Option4_Click(i); });
+    for (int i : {0, 1, 2, 3, 5, 6, 7})
+        connect(Option1[size_t(i)], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
+
+    // The state at load: ratios chosen, the other rules' inputs disabled.
+    Option4[1]->setChecked(true);
+    Option1[0]->setChecked(true);
+    Option1[7]->setChecked(true);
+    for (QWidget *w : std::initializer_list<QWidget *>{Label6[0], Text4, Text10, Label6[4], Check1, Frame2, Frame5})
+        w->setEnabled(false);
+    return Picture1;
+}
+
+plans::PlanTable frm合同收付款计划设置::table() const { return plans::PlanTable::of(receiptMode()); }
+bool frm合同收付款计划设置::receiptMode() const { return PlanTableName == QStringLiteral("合同收款计划表"); }
+QString frm合同收付款计划设置::kind() const { return m_kind.isEmpty() ? table().kind : m_kind; }
+
+void frm合同收付款计划设置::inform(const QString &text) { Prompt::show(text, kSystemTitle, PromptIcon::Information); }
+
+void frm合同收付款计划设置::Form_Activate()
+{
+    const bool receipt = windowTitle() == kReceiptCaption;
+    const QString k = receipt ? QStringLiteral("收款") : QStringLiteral("付款");
+    Frame1->setTitle(k + QStringLiteral("信息"));
+    Label2->setText(k + QStringLiteral("日期"));
+    Label3->setText(k + QStringLiteral("金额"));
+    Label4->setText(QStringLiteral("余额"));
+    Label5->setText(k + QStringLiteral("条件"));
+    PlanTableName = receipt ? QStringLiteral("合同收款计划表") : QStringLiteral("合同付款计划表");
+    MSFlexGrid1->setRows(1);
+    MSFlexGrid1->setFormatString(QStringLiteral("^序|<合同编号    |<%1日期   |>%1金额    |>余额        |<%1条件                      |").arg(k));
+    for (int c = 0; c < MSFlexGrid1->Cols(); ++c)
+        MSFlexGrid1->setFixedAlignment(c, 4);
+    MSFlexGrid1->setColWidth(kIdCol, 0);
+    LoadPlanGrid();
+    LoadControlNodes();
+    DTPicker1->setDate(QDate::currentDate());
+    Combo1->setCurrentIndex(0);
+    if (Tag == QStringLiteral("查看"))
+        for (QPushButton *b : {Command1, Command2, Command3, Command5, Command8, Command9})
+            b->setEnabled(false);
+}
+
+void frm合同收付款计划设置::writeRow(int row, const plans::PlanRow &r)
+{
+    grid::FlexGrid &g = *MSFlexGrid1;
+    g.setTextMatrix(row, 0, QString::number(row));
+    g.setTextMatrix(row, 1, Label1->text());
+    g.setTextMatrix(row, 2, r.date);
+    g.setTextMatrix(row, 3, r.amount);
+    g.setTextMatrix(row, 4, r.balance);
+    g.setTextMatrix(row, 5, r.condition);
+    g.setTextMatrix(row, kIdCol, r.id > 0 ? QString::number(r.id) : QString());
+    plans::widenToRow(g, row, 0, 5, this);
+}
+
+void frm合同收付款计划设置::addTotalRow()
+{
+    grid::FlexGrid &g = *MSFlexGrid1;
+    if (g.Rows() <= 1)
+        return;
+    common::DecimalText total;
+    for (int r = 1; r < g.Rows(); ++r)
+        total = common::add(total, common::readLeadingNumber(g.TextMatrix(r, 3)));
+    g.setRows(g.Rows() + 1);
+    const int last = g.Rows() - 1;
+    g.setTextMatrix(last, 1, kTotal);
+    g.setTextMatrix(last, 3, money(total));
+    g.setRow(last);
+}
+
+void frm合同收付款计划设置::removeTotalRow()
+{
+    grid::FlexGrid &g = *MSFlexGrid1;
+    if (g.Rows() > 1 && g.TextMatrix(g.Rows() - 1, 1) == kTotal && g.TextMatrix(g.Rows() - 1, 0).isEmpty())
+        g.setRows(g.Rows() - 1);
+}
+
+bool frm合同收付款计划设置::planRowCurrent() const
+{
+    const grid::FlexGrid &g = *MSFlexGrid1;
+    return g.Rows() > 1 && g.Row() >= 1 && g.Row() < g.Rows() && !g.TextMatrix(g.Row(), 0).isEmpty();
+}
+
+QList<plans::PlanRow> frm合同收付款计划设置::gridRows() const
+{
+    const grid::FlexGrid &g = *MSFlexGrid1;
+    QList<plans::PlanRow> rows;
+    for (int r = 1; r < g.Rows() - 1; ++r)
+        rows.append({g.TextMatrix(r, kIdCol).toLongLong(), g.TextMatrix(r, 2), g.TextMatrix(r, 3), g.TextMatrix(r, 4),
+                     g.TextMatrix(r, 5)});
+    return rows;
+}
+
+void frm合同收付款计划设置::LoadPlanGrid()
+{
+    grid::FlexGrid &g = *MSFlexGrid1;
+    g.setRows(1);
+    m_loadedIds.clear();
+    try {
+        const QList<plans::PlanRow> rows = plans::loadPlan(table(), Label1->text());
+        for (const plans::PlanRow &r : rows) {
+            g.setRows(g.Rows() + 1);
+            g.setRow(g.Rows() - 1);
+            writeRow(g.Rows() - 1, r);
+            m_loadedIds.insert(r.id);
+        }
+    } catch (const std::exception &e) {
+        common::ErrorCodeMessage(QString(), e);
+        return;
+    }
+    addTotalRow();
+    if (g.Rows() <= 1) {
+        Command2_Click();
+    } else {
+        g.setRow(g.Rows() - 2);
+        MSFlexGrid1_Click();
+    }
+}
+
+void frm合同收付款计划设置::ClearPlanEditor()
+{
+    DTPicker1->setDate(QDate::currentDate());
+    Text1->clear();
+    Text2->clear();
+    Text3->clear();
+}
+
+void frm合同收付款计划设置::Command2_Click()
+{
+    ClearPlanEditor();
+    if (Command2->text() == kAdd) {
+        DTPicker1->setFocus();
+        Command2->setText(kCancelAdd);
+        return;
+    }
+    grid::FlexGrid &g = *MSFlexGrid1;
+    if (g.Rows() > 1 && g.Row() >= 1) {
+        if (const auto d = common::readDate(g.TextMatrix(g.Row(), 2)))
+            DTPicker1->setDate(*d);
+        Text1->setText(g.TextMatrix(g.Row(), 3));
+        Text2->setText(g.TextMatrix(g.Row(), 4));
+        Text3->setPlainText(g.TextMatrix(g.Row(), 5));
+        DTPicker1->setFocus();
+    }
+    Command2->setText(kAdd);
+}
+
+void frm合同收付款计划设置::MSFlexGrid1_Click()
+{
+    grid::FlexGrid &g = *MSFlexGrid1;
+    if (!planRowCurrent())
+        return;
+    const int row = g.Row();
+    if (const auto d = common::readDate(g.TextMatrix(row, 2)))
+        DTPicker1->setDate(*d);
+    Text1->setText(g.TextMatrix(row, 3));
+    Text2->setText(g.TextMatrix(row, 4));
+    Text3->setPlainText(g.TextMatrix(row, 5));
+    g.setCol(0);
+    g.setRowSel(row);
+    g.setColSel(g.Cols() - 1);
+    DTPicker1->setFocus();
+    Command2->setText(kAdd);
+}
+
+void frm合同收付款计划设置::Command1_Click()
+{
+    const std::optional<common::DecimalText> amount = typedAmount(Text1->text());
+    if (Text1->text().trimmed().isEmpty() || !amount) {
+        inform(QStringLiteral("请输入") + Label3->text() + QStringLiteral("！"));
+        Text1->setFocus();
+        return;
+    }
+    if (Text3->toPlainText().trimmed().isEmpty()) {
+        inform(Label5->text() + QStringLiteral("必须填写！\n请输入") + Label5->text() + QStringLiteral("！"));
+        Text3->setFocus();
+        return;
+    }
+    QString balance;
+    if (!Text2->text().trimmed().isEmpty()) {
+        const std::optional<common::DecimalText> b = typedAmount(Text2->text());
+        if (!b) {
+            inform(QStringLiteral("请输入") + Label4->text() + QStringLiteral("！"));
+            Text2->setFocus();
+            return;
+        }
+        balance = money(*b);
+    }
+    grid::FlexGrid &g = *MSFlexGrid1;
+    plans::PlanRow cells{0, common::dateText(DTPicker1->date()), money(*amount), balance, Text3->toPlainText()};
+    if (Command2->text() == kAdd) {
+        // Edit mode works on a plan row; on the header or the total row it does nothing.
+        if (!planRowCurrent())
+            return;
+        const int row = g.Row();
+        cells.id = g.TextMatrix(row, kIdCol).toLongLong();
+        writeRow(row, cells);
+        removeTotalRow();
+    } else {
+        removeTotalRow();
+        g.setRows(g.Rows() + 1);
+        g.setRow(g.Rows() - 1);
+        writeRow(g.Rows() - 1, cells);
+    }
+    addTotalRow();
+    plans::widenToRow(g, g.Row(), 0, 5, this);
+}
+
+void frm合同收付款计划设置::Command3_Click()
+{
+    grid::FlexGrid &g = *MSFlexGrid1;
+    if (!planRowCurrent())
+        return;
+    const int row = g.Row();
+    const QString date = g.TextMatrix(row, 2);
+    if (Prompt::show(QStringLiteral("您确定要删除【%1】的%2计划吗？").arg(date, kind()), kSystemTitle, PromptIcon::Question,
+                     PromptButtons::YesNo)
+        == PromptAnswer::No)
+        return;
+    const qint64 id = g.TextMatrix(row, kIdCol).toLongLong();
+    try {
+        if (id > 0 && !plans::deletePlanRow(table(), id)) {
+            inform(plans::referencedMessage(table(), date));
+            return;
+        }
+    } catch (const std::exception &e) {
+        common::ErrorCodeMessage(QString(), e);
+        return;
+    }
+    m_loadedIds.remove(id);
+    inform(QStringLiteral("合同【%1】日期%2计划已删除！").arg(date, kind()));
+    if (g.Rows() <= 3) {
+        g.setRows(1);
+        Command2_Click();
+        return;
+    }
+    g.RemoveItem(row);
+    for (int r = 1; r < g.Rows() - 1; ++r)
+        g.setTextMatrix(r, 0, QString::number(r));
+    removeTotalRow();
+    addTotalRow();
+    g.setRow(qMin(row, g.Rows() - 1));
+    MSFlexGrid1_Click();
+}
+
+void frm合同收付款计划设置::Command4_Click() { reject(); }
+
+void frm合同收付款计划设置::Command8_Click()
+{
+    grid::FlexGrid &g = *MSFlexGrid1;
+    const common::DecimalText contractAmount = common::readLeadingNumber(Label13[1]->text());
+    if (g.Rows() <= 1)
+        return;
+    const common::DecimalText total = common::readLeadingNumber(g.TextMatrix(g.Rows() - 1, 3));
+    if (Label13[2]->text() == QStringLiteral("闭口合同") && money(total) != money(contractAmount)) {
+        inform(kind() + QStringLiteral("计划表的合计金额不等于合同金额，请检查计划表！"));
+        return;
+    }
+    if (Prompt::show(QStringLiteral("您确定要保存本次合同的%1计划表吗？").arg(kind()), kSystemTitle, PromptIcon::Question,
+                     PromptButtons::YesNo)
+        == PromptAnswer::No)
+        return;
+    QList<plans::PlanRow> rows = gridRows();
+    plans::SaveResult result;
+    try {
+        result = plans::savePlan(table(), Label1->text(), rows, m_loadedIds, shell::Session::signIn().CurrentUserId);
+    } catch (const std::exception &e) {
+        common::ErrorCodeMessage(QString(), e);
+        return;
+    }
+    if (!result.refusal.isEmpty()) {
+        inform(result.refusal);
+        return;
+    }
+    if (result.stale) {
+        inform(kind() + QStringLiteral("计划已被其他用户修改或删除，未保存任何内容，请核对后重新保存！"));
+        LoadPlanGrid();
+        return;
+    }
+    // The stored plan equals the grid: the new IDs and the 余额 worked out from the payments.
+    m_loadedIds.clear();
+    for (int i = 0; i < rows.size(); ++i) {
+        g.setTextMatrix(i + 1, kIdCol, QString::number(rows[i].id));
+        g.setTextMatrix(i + 1, 4, rows[i].balance);
+        m_loadedIds.insert(rows[i].id);
+    }
+    g.setRow(g.Rows() - 2);
+    inform(kind() + QStringLiteral("计划保存成功！"));
+}
+
+void frm合同收付款计划设置::Command9_Click()
+{
+    grid::FlexGrid &g = *MSFlexGrid1;
+    if (g.Rows() <= 1)
+        return;
+    const QString contract = QStringLiteral("【%1 %2】").arg(Label1->text(), Label8->text());
+    if (Prompt::show(QStringLiteral("您确定要清空合同\n%1\n的%2计划表吗？").arg(contract, kind()), kSystemTitle,
+                     PromptIcon::Question, PromptButtons::YesNo)
+        == PromptAnswer::No)
+        return;
+    try {
+        const QString referenced = plans::clearPlan(table(), Label1->text());
+        if (!referenced.isEmpty()) {
+            inform(plans::referencedMessage(table(), referenced));
+            return;
+        }
+    } catch (const std::exception &e) {
+        common::ErrorCodeMessage(QString(), e);
+        return;
+    }
+    m_loadedIds.clear();
+    g.setRows(1);
+    inform(QStringLiteral("合同%1的%2计划表删除成功！").arg(contract, kind()));
+    ClearPlanEditor();
+    Command2->setText(kAdd);
+}
+
+// ---- the generator panel
+
+void frm合同收付款计划设置::Command5_Click()
+{
+    auto longTermOnly = [this] {
+        for (int i = 0; i < 3; ++i)
+            Option4[size_t(i)]->setEnabled(false);
+        Option4[3]->setEnabled(true);
+        Option4[3]->setChecked(true);
+        Option4_Click(3);
+    };
+    if (MSFlexGrid1->Rows() <= 1) {
+        if (common::wholeNumber(Label13[1]->text())) {
+            Text8->setText(Label13[1]->text());
+            for (QRadioButton *o : Option4)
+                o->setEnabled(true);
+        } else {
+            longTermOnly();
+        }
+    } else if (Prompt::show(QStringLiteral("本合同是否是长期合同？"), kSystemTitle, PromptIcon::Question, PromptButtons::YesNo)
+               == PromptAnswer::Yes) {
+        longTermOnly();
+    } else {
+        inform(QStringLiteral("你已经设置了至少一条计划，如采用自动生成计划的功能可能会出现数据冲突。\r\n你可以先清除计划再生成新的计划！"));
+    }
+    Picture1->resize(Picture1->sizeHint().expandedTo(QSize(640, 0)));
+    Picture1->move((width() - Picture1->width()) / 2, (height() - Picture1->height()) / 2);
+    Picture1->show();
+    Picture1->raise();
+}
+
+void frm合同收付款计划设置::Command7_Click() { Picture1->hide(); }
+
+void frm合同收付款计划设置::Option4_Click(int index)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{Label6[0], Text4, Text10, Label6[4]})
+        w->setEnabled(index == 0);
+    Check1->setEnabled(index == 0);
+    frame4->setEnabled(index == 1);
+    Frame2->setEnabled(index == 2);
+    Frame5->setEnabled(index == 3);
+}
+
+void frm合同收付款计划设置::Option1_Click(int index)
+{
+    List1->setEnabled(index >= 3);
+    Text9->setEnabled(index >= 3);
+}
+
+void frm合同收付款计划设置::LoadControlNodes()
+{
+    List1->clear();
+    ControlNodeDates.clear();
+    try {
+        QSqlQuery q = db::exec(QStringLiteral("SELECT 阶段, 时间节点 FROM 合同履行计划表 WHERE 合同编号 = ? ORDER BY ID"), {Label1->text()});
+        while (q.next()) {
+            List1->addItem(q.value(0).toString());
+            ControlNodeDates.append(common::readDate(common::dateText(q.value(1))).value_or(QDate()));
+        }
+    } catch (const std::exception &e) {
+        common::ErrorDescriptionMessage(e);
+    }
+    if (List1->count() == 0) {
+        List1->setEnabled(false);
+        Option1[3]->setEnabled(false);
+    } else {
+        Option1[3]->setEnabled(true);
+    }
+}
+
+void frm合同收付款计划设置::Command6_Click()
+{
+    // Every input is checked before the grid is emptied: a refused input keeps the rows.
+    const QDate earliest(1990, 1, 1);
+    const bool datesBad = pickerDate(DTPicker2) < earliest || pickerDate(DTPicker3) < earliest;
+    bool done = false;
+    if (Option4[0]->isChecked()) {
+        if (Text4->text().trimmed().isEmpty()) {
+            inform(QStringLiteral("请输入整数！"));
+            Text4->setFocus();
+            Text4->selectAll();
+            return;
+        }
+        if (datesBad) {
+            inform(QStringLiteral("起始日期或终止日期非法，请输入正确的日期值!"));
+            return;
+        }
+        done = 每次相同金额();
+    } else if (Option4[1]->isChecked()) {
+        if (Text7->toPlainText().isEmpty()) {
+            Prompt::show(QStringLiteral("请输入比例和日期"), QStringLiteral("系统设置"), PromptIcon::Information);
+            Text7->setFocus();
+            return;
+        }
+        done = 按比例生成计划();
+    } else if (Option4[2]->isChecked()) {
+        if (datesBad) {
+            inform(QStringLiteral("起始日期或终止日期非法，请输入正确的日期值！"));
+            DTPicker2->setFocus();
+            return;
+        }
+        done = Option1[3]->isChecked() ? 按节点生成计划() : 按周期生成计划();
+    } else if (Option4[3]->isChecked()) {
+        done = 按长期合同();
+    }
+    if (done)
+        Picture1->hide();
+}
+
+bool frm合同收付款计划设置::writeGenerated(const plans::PlanResult &result)
+{
+    if (!result.ok()) {
+        inform(result.message);
+        return false;
+    }
+    grid::FlexGrid &g = *MSFlexGrid1;
+    g.setRows(1);
+    for (const plans::Instalment &i : result.rows) {
+        g.setRows(g.Rows() + 1);
+        g.setRow(g.Rows() - 1);
+        const QString amount = money(i.amount);
+        writeRow(g.Rows() - 1, {0, common::dateText(i.date), amount, amount, QString()});
+    }
+    addTotalRow();
+    return true;
+}
+
+bool frm合同收付款计划设置::每次相同金额()
+{
+    return writeGenerated(plans::每次相同金额({common::readLeadingNumber(Text8->text()), DTPicker2->date(), DTPicker3->date(),
+                                              Text4->text(), Text10->text(), Combo1->currentIndex(), Check1->isChecked(),
+                                              Check2->isChecked()}));
+}
+
+bool frm合同收付款计划设置::按周期生成计划()
+{
+    const int step = Option1[1]->isChecked() ? 3 : Option1[2]->isChecked() ? 12 : 1;
+    return writeGenerated(plans::按周期生成计划({common::readLeadingNumber(Text8->text()), DTPicker2->date(), DTPicker3->date(), step}));
+}
+
+bool frm合同收付款计划设置::按长期合同()
+{
+    const int step = Option1[6]->isChecked() ? 3 : Option1[5]->isChecked() ? 12 : 1;
+    return writeGenerated(plans::按长期合同({DTPicker4->date(), Text6->text(), Text5->text(), step}));
+}
+
+bool frm合同收付款计划设置::按比例生成计划()
+{
+    return writeGenerated(plans::按比例生成计划({common::readLeadingNumber(Text8->text()), Text7->toPlainText()}));
+}
+
+bool frm合同收付款计划设置::按节点生成计划()
+{
+    QList<plans::ControlNode> chosen;
+    for (int i = 0; i < List1->count(); ++i)
+        if (List1->item(i)->isSelected())
+            chosen.append({List1->item(i)->text(), i < ControlNodeDates.size() ? ControlNodeDates[i] : QDate()});
+    return writeGenerated(plans::按节点生成计划({common::readLeadingNumber(Text8->text()), chosen, Text9->text()}));
+}

@@ -1,0 +1,106 @@
+#pragma once
+// frm合同收付款计划设置: the receipt or payment plan of one contract, a modal dialog. The title
+// chooses the plan ("合同收款计划设置": 合同收款计划表, any other: 合同付款计划表); the Tag "查看"
+// makes it read-only. Rows are edited in the grid and stored by 计划保存 (one transaction, the
+// stored plan then equals the grid); the panel Picture1 generates a plan by one of five rules.
+#include "plans/plangenerators.h"
+#include "plans/planstore.h"
+#include "shell/plansopener.h"
+
+#include <QDialog>
+#include <QSet>
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace grid {
+class FlexGrid;
+}
+
+class frm合同收付款计划设置 : public QDialog {
+public:
+    explicit frm合同收付款计划设置(QWidget *parent = nullptr);
+    static void registerOpener();
+    // The opener's presets.
+    void apply(const shell::PlanDialogRequest &request);
+
+    void Form_Activate();
+    void LoadPlanGrid();
+    void ClearPlanEditor();
+    void Command1_Click(); // 计划确定
+    void Command2_Click(); // 新增计划 / 取消新增
+    void Command3_Click(); // 计划删除
+    void Command4_Click(); // 关闭
+    void Command8_Click(); // 计划保存
+    void Command9_Click(); // 清空计划
+    void MSFlexGrid1_Click();
+
+    // The generator panel.
+    void Command5_Click(); // 自动生成计划
+    void Command6_Click(); // 生成计划
+    void Command7_Click(); // 取消
+    void Option4_Click(int index);
+    void Option1_Click(int index);
+    void LoadControlNodes();
+    bool 每次相同金额();
+    bool 按周期生成计划();
+    bool 按长期合同();
+    bool 按比例生成计划();
+    bool 按节点生成计划();
+
+    QString Tag;
+    QString PlanTableName;
+    QList<QDate> ControlNodeDates;
+
+    QLabel *Label1 = nullptr, *Label8 = nullptr;
+    std::array<QLabel *, 3> Label13{};
+    QLabel *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr;
+    grid::FlexGrid *MSFlexGrid1 = nullptr;
+    QGroupBox *Frame1 = nullptr;
+    QDateEdit *DTPicker1 = nullptr;
+    QLineEdit *Text1 = nullptr, *Text2 = nullptr;
+    QPlainTextEdit *Text3 = nullptr;
+    QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Command4 = nullptr,
+                *Command5 = nullptr, *Command8 = nullptr, *Command9 = nullptr;
+
+    QFrame *Picture1 = nullptr;
+    QLineEdit *Text8 = nullptr, *Text4 = nullptr, *Text10 = nullptr, *Text9 = nullptr, *Text6 = nullptr,
+              *Text5 = nullptr;
+    QPlainTextEdit *Text7 = nullptr;
+    QDateEdit *DTPicker2 = nullptr, *DTPicker3 = nullptr, *DTPicker4 = nullptr;
+    QGroupBox *Frame3 = nullptr, *frame4 = nullptr, *Frame2 = nullptr, *Frame5 = nullptr;
+    std::array<QRadioButton *, 4> Option4{};
+    std::array<QRadioButton *, 8> Option1{}; // 0..3 in Frame2, 5..7 in Frame5
+    std::array<QLabel *, 5> Label6{};
+    QCheckBox *Check1 = nullptr, *Check2 = nullptr;
+    QComboBox *Combo1 = nullptr;
+    QListWidget *List1 = nullptr;
+    QPushButton *Command6 = nullptr, *Command7 = nullptr;
+
+private:
+    void buildControls();
+    QWidget *buildPanel();
+    plans::PlanTable table() const;
+    bool receiptMode() const;
+    QString kind() const;       // <收款|付款> of the messages
+    bool planRowCurrent() const; // a plan row (not the header, not the total row) is current
+    void addTotalRow();
+    void removeTotalRow();
+    QList<plans::PlanRow> gridRows() const;
+    void writeRow(int row, const plans::PlanRow &r);
+    bool writeGenerated(const plans::PlanResult &result);
+    void inform(const QString &text);
+
+    QString m_kind; // MSFlexGrid1.Tag
+    QSet<qint64> m_loadedIds; // stored rows the grid was loaded with (minus those deleted since)
+};

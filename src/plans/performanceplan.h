@@ -1,0 +1,56 @@
+#pragma once
+// The data work of the performance plan: a contract's control nodes in 合同履行计划表 with their
+// completion checks, and the files of each node in 合同履行情况附件.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace plans {
+
+struct ControlNodeRow {
+    qint64 id = 0;
+    QString stage;
+    QString requirement;
+    QString due;       // 时间节点, "yyyy-mm-dd"
+    QString notes;     // 完成情况
+    QString checker;   // 检查人
+    QString checkDate; // 检查日期, "yyyy-mm-dd" or empty
+    int attachments = 0;
+};
+
+// The contract's nodes in the order they were entered, each with its number of attachments.
+QList<ControlNodeRow> loadControlNodes(const QString &contractNumber);
+std::optional<ControlNodeRow> loadControlNode(qint64 id);
+
+// Stage trimmed (required), requirement trimmed (Null when empty), due date.
+qint64 insertControlNode(const QString &contractNumber, const QString &stage, const QString &requirement, const QDate &due);
+// False when the node is no longer there.
+bool updateControlNode(qint64 id, const QString &stage, const QString &requirement, const QDate &due);
+// The node and its attachments, in one transaction.
+void deleteControlNode(qint64 id);
+
+struct PendingAttachment {
+    QString name; // 文件名: the chosen path's file name
+    QString path;
+};
+struct CheckResult {
+    bool nodeGone = false;
+    QList<qint64> storedIds;     // per pending attachment: its new ID, 0 when not stored
+    QStringList unreadable;      // names of the files that could not be read (not stored)
+};
+// The check and the readable pending attachments, in one transaction.
+CheckResult saveCheck(qint64 nodeId, const QString &notes, const QString &checker, const QDate &checkDate,
+                      const QList<PendingAttachment> &pending);
+
+struct StoredAttachment {
+    qint64 id = 0;
+    QString name;
+};
+QList<StoredAttachment> listAttachments(qint64 nodeId);
+// 文件名 and 文件 of one attachment; nullopt when it is gone.
+std::optional<std::pair<QString, QVariant>> attachmentFile(qint64 id);
+void deleteAttachment(qint64 id);
+
+} // namespace plans

@@ -1,0 +1,40 @@
+#pragma once
+// How the record forms and the contract lists open the plan windows without linking them: the
+// plans folder registers the openers at start; unregistered, the windows are reported as not
+// available yet.
+#include <QDate>
+#include <QString>
+#include <functional>
+
+namespace shell {
+
+// The receipt or payment plan dialog of one contract (frm合同收付款计划设置).
+struct PlanDialogRequest {
+    QString contractNumber;       // 合同编号 as stored
+    QString contractName;
+    QString amount = QStringLiteral("0.00"); // the contract amount, "0.00"
+    bool openContract = false;    // 开口合同
+    QString caption;              // "合同收款计划设置" / "合同付款计划设置"; empty: the design caption
+    QString planKind;             // "收款" or "付款", used in the dialog's messages
+    QString mode;                 // the opener's mode; "查看" makes the dialog read-only
+    QDate start;                  // the contract term, when known (the generator panel's period)
+    QDate end;
+    bool editingLocked = false;   // the opener disables the editing buttons (contract state)
+};
+
+// The performance plan of one contract (frm合同履行计划).
+struct PerformancePlanRequest {
+    QString contractNumber;
+    QString contractName;
+    QString mode;    // "编辑": the node editor; anything else: checks and attachments
+    QString caption; // empty: the design caption
+};
+
+void setPlanDialogOpener(std::function<void(const PlanDialogRequest &)> opener);
+void setPerformancePlanOpener(std::function<void(const PerformancePlanRequest &)> opener);
+// Open the window modally through the registered opener; without one, say plainly that the
+// window is not available yet and return false.
+bool openPlanDialog(const PlanDialogRequest &request);
+bool openPerformancePlan(const PerformancePlanRequest &request);
+
+} // namespace shell

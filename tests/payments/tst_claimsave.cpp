@@ -1,0 +1,207 @@
+// The claim submission: one transaction that writes everything or nothing.
+#include "common/money.h"
+#include "db/connection.h"
+#include "paymentfixture.h"
+#include "payments/paymentdata.h"
+#include "support/testmain.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace payments;
+
+namespace {
+
+DecimalText dec(const QString &s) { return common::readLeadingNumber(s); }
+
+ClaimInput input(const QString &contract, const QString &amount, bool open = false)
+{
+    ClaimInput in;
+    in.contractNumber = contract;
+    in.contractName = "保洁服务合同";
+    in.openContract = open;
+    in.payDate = QDate::currentDate();
+    in.deptCategory = "01";
+    in.deptCode = "D01";
+    in.handlingDept = "D01";
+    in.category = "管理费用";
+    in.nature = "预算";
+    in.method = "银行-网上银行";
+    in.payee = "城南物业";
+    in.payeeAccount = "4400150012345678901";
+    in.payeeBank = "建设银行";
+    in.handlerName = "张明";
+    in.remark = "  ";
+    in.summary = "服务费";
+    in.subject = "6601";
+    in.invoiceNumber = "No1";
+    in.invoiceAmount = dec(amount);
+    in.amount = dec(amount);
+    in.userId = "1001";
+    in.budgetDate = QDate::currentDate();
+    in.now = QDateTime::currentDateTime();
+    Route r;
+    findRoute("01", "管理费用", in.amount, "D01", QDate::currentDate(), r);
+    in.route = r;
+    return in;
+}
+
+int rows(const char *table) { return TestDb::count(QString::fromUtf8(table)); }
+
+// Everything a submission writes, so that a refused one can be shown to write nothing.
+QList<int> footprint()
+{
+    QList<int> n;
+    for (const char *t : {"合同付款计划表", "报销单表", "报销单明细", "报销附件", "报销附件图片", "合同付款记录", "报销单审批路径", "报销单审批"})
+        n << rows(t);
+    n << TestDb::value("SELECT SUM(余额) FROM 合同付款计划表").toInt()
+      << TestDb::value("SELECT SUM(合同金额) FROM 合同信息").toInt();
+    return n;
+}
+
+} // namespace
+
+class TestClaimSave : public QObject {
+    Q_OBJECT
+private slots:
+    // A closed contract paid on two lines: one claim, two records with its number, balances from
+    // the stored payments, the route and the first approval step.
+    void closedContract()
+    {
+        PaymentFixture f;
+        PaymentFixture::contract("C1", 2000);
+        const int a = PaymentFixture::plan("C1", PaymentFixture::thisMonth(), 1000);
+        const int b = PaymentFixture::plan("C1", PaymentFixture::thisMonth(), 1000);
+        PaymentFixture::payment(a, 400);
+        db::execute("UPDATE 合同付款计划表 SET 余额 = 12345"); // a stale balance is not trusted
+        ClaimInput in = input("C1", "800");
+        in.invoiceTax = dec("30");
+        in.taxSubject = "222101";
+        in.lines = {{a, dec("600")}, {b, dec("200")}};
+        db::StatementCounter counter;
+        const SaveResult r = SaveExpenseClaim(in);
+        QVERIFY2(r.saved, qPrintable(r.message));
+        // The lock comes first: the lines and the budget are read again under it.
+        QCOMPARE(counter.statements().first(), db::DbConnection::dialect().exclusiveLock());
+        QCOMPARE(r.claimNumber, claimNumber(QDate::currentDate().year(), "D01", 1));
+        QCOMPARE(r.claimNumber, QString::number(QDate::currentDate().year()) + "-D01-000001");
+        QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 合同付款记录 WHERE 凭证编号 = ?", {r.claimNumber}).toInt(), 2);
+        QCOMPARE(TestDb::value("SELECT 余额 FROM 合同付款计划表 WHERE ID = ?", {a}).toDouble(), 0.0);
+        QCOMPARE(TestDb::value("SELECT 余额 FROM 合同付款计划表 WHERE ID = ?", {b}).toDouble(), 800.0);
+        QCOMPARE(TestDb::value("SELECT 金额 FROM 报销单明细").toDouble(), 770.0);
+        QVERIFY(TestDb::value("SELECT 备注 FROM 报销单表").isNull());
+        QCOMPARE(TestDb::value("SELECT 备注 FROM 报销附件").toString(), QString());
+        QVERIFY(!TestDb::value("SELECT 备注 FROM 报销附件").isNull());
+        QCOMPARE(TestDb::value("SELECT 对方帐号 FROM 报销单表").toString(), QStringLiteral("4400150012345678901"));
+        QCOMPARE(rows("报销单审批路径"), 2);
+        QCOMPARE(TestDb::value("SELECT 岗位代号 FROM 报销单审批").toString(), QStringLiteral("P02"));
+        QCOMPARE(TestDb::value("SELECT 审批环节序号 FROM 报销单表").toInt(), 0);
+        QCOMPARE(TestDb::value("SELECT 审批路径编号 FROM 报销单表").toString(), QStringLiteral("BX01"));
+        QCOMPARE(loadPaymentList("C1", false).at(0).state, QStringLiteral("审批中"));
+    }
+
+    // An open contract: the plan line of the payment, its record, the amount raised.
+    void openContract()
+    {
+        PaymentFixture f;
+        PaymentFixture::contract("O1", 100, true);
+        ClaimInput in = input("O1", "500", true);
+        in.method = "现金";
+        const SaveResult r = SaveExpenseClaim(in);
+        QVERIFY2(r.saved, qPrintable(r.message));
+        QCOMPARE(TestDb::value("SELECT 付款金额 FROM 合同付款计划表 WHERE 合同编号 = 'O1'").toDouble(), 500.0);
+        QCOMPARE(TestDb::value("SELECT 余额 FROM 合同付款计划表 WHERE 合同编号 = 'O1'").toDouble(), 0.0);
+        QCOMPARE(TestDb::value("SELECT 合同金额 FROM 合同信息 WHERE 合同编号 = 'O1'").toDouble(), 600.0);
+        QVERIFY(TestDb::value("SELECT 对方帐号 FROM 报销单表").isNull());
+    }
+
+    // What the transaction checks again: nothing is written when any of it fails.
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("over budget") << "budget";
+        QTest::newRow("paid elsewhere meanwhile") << "paid";
+        QTest::newRow("0.00 line") << "zero";
+        QTest::newRow("lines not adding up") << "sum";
+        QTest::newRow("above the contract's remainder") << "remainder";
+        QTest::newRow("line deleted") << "deleted";
+        QTest::newRow("contract deleted") << "contract";
+        QTest::newRow("unreadable file") << "file";
+        QTest::newRow("failure in the route") << "route";
+    }
+    void refusals()
+    {
+        QFETCH(QString, what);
+        PaymentFixture f;
+        PaymentFixture::contract("C1", 2000);
+        const int a = PaymentFixture::plan("C1", PaymentFixture::thisMonth(), 1000);
+        ClaimInput in = input("C1", "600");
+        in.lines = {{a, dec("600")}};
+        if (what == "budget")
+            db::execute("UPDATE 预算详细 SET 一月 = 0, 二月 = 0, 三月 = 0, 四月 = 0, 五月 = 0, 六月 = 0, 七月 = 0, 八月 = 0,"
+                        " 九月 = 0, 十月 = 0, 十一月 = 0, 十二月 = 599.99");
+        if (what == "budget" && QDate::currentDate().month() != 12)
+            db::execute("UPDATE 预算详细 SET 一月 = 599.99, 十二月 = 0");
+        if (what == "paid")
+            PaymentFixture::payment(a, 500);
+        if (what == "zero")
+            in.lines = {{a, dec("600")}, {PaymentFixture::plan("C1", PaymentFixture::thisMonth(), 10), dec("0.00")}};
+        if (what == "sum")
+            in.amount = dec("601");
+        if (what == "remainder")
+            db::execute("UPDATE 合同信息 SET 合同金额 = 500");
+        if (what == "deleted")
+            db::execute("UPDATE 合同付款计划表 SET 作废 = 1");
+        if (what == "contract")
+            db::execute("DELETE FROM 合同信息");
+        if (what == "file")
+            in.attachments = {{false, "/nonexistent/invoice.pdf", {}}};
+        if (what == "route")
+            in.route.steps.clear();
+        const QList<int> before = footprint();
+        SaveResult r;
+        try {
+            r = SaveExpenseClaim(in);
+        } catch (const db::DbError &) {
+            QCOMPARE(what, QStringLiteral("route"));
+        }
+        QVERIFY(!r.saved);
+        QCOMPARE(r.overBudget, what == "budget");
+        if (what == "budget")
+            QCOMPARE(r.balanceText, QStringLiteral("599.99"));
+        QCOMPARE(footprint(), before);
+    }
+
+    // The serial: MAX + 1, past numbers already taken; files stored under the attachment record.
+    void serialAndFiles()
+    {
+        PaymentFixture f;
+        PaymentFixture::contract("C1", 2000);
+        const int a = PaymentFixture::plan("C1", PaymentFixture::thisMonth(), 1000);
+        const int y = QDate::currentDate().year();
+        PaymentFixture::claim("OLD", 0, "2000-01-01", {{"流水号", 42}, {"报销类型", "其他"}});
+        PaymentFixture::claim(claimNumber(y, "D01", 43), 0, "2000-01-01", {{"报销类型", "其他"}});
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("发票.pdf"), jpg = dir.filePath("a.Jpg"), icon = dir.filePath("a图标.Jpg");
+        for (const QString &p : {pdf, jpg, icon}) {
+            QFile file(p);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(p.toUtf8());
+        }
+        ClaimInput in = input("C1", "100");
+        in.lines = {{a, dec("100")}};
+        in.attachments = {{false, pdf, {}}, {true, jpg, icon}};
+        const SaveResult r = SaveExpenseClaim(in);
+        QVERIFY2(r.saved, qPrintable(r.message));
+        QCOMPARE(r.claimNumber, claimNumber(y, "D01", 44));
+        QCOMPARE(TestDb::value("SELECT 流水号 FROM 报销单表 WHERE 报销单ID = ?", {r.claimId}).toInt(), 44);
+        QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 报销附件图片 WHERE 附件ID = (SELECT ID FROM 报销附件)").toInt(), 2);
+        QCOMPARE(TestDb::value("SELECT 后缀 FROM 报销附件图片 WHERE J图标 IS NULL").toString(), QStringLiteral("pdf"));
+        QCOMPARE(TestDb::value("SELECT J图标 FROM 报销附件图片 WHERE 后缀 = 'Jpg'").toByteArray(), icon.toUtf8());
+        // The claim number is unique in the database itself.
+        QVERIFY_THROWS_EXCEPTION(db::DbError, db::insertPlain("报销单表", {"报销单编号", "出纳退回"}, {r.claimNumber, 0}));
+    }
+};
+
+REGISTER_TEST(TestClaimSave);
+#include "tst_claimsave.moc"

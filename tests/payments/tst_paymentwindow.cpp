@@ -1,0 +1,305 @@
+// The payment window driven as a user drives it: opening, the plan grid, the payee account panel
+// and the submission.
+#include "common/money.h"
+#include "grid/flexgrid.h"
+#include "paymentfixture.h"
+#include "payments/frm合同付款处理.h"
+#include "support/testmain.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+
+using platform::PromptAnswer;
+
+namespace {
+
+struct WindowFixture : PaymentFixture {
+    int planA = 0, planB = 0;
+    WindowFixture(int extraLines = 0)
+    {
+        const int id = contract("C1", 1500);
+        TestDb::insert("合同相关方设置", {{"合同id", id}, {"单位属性", "乙方"}, {"单位名称", "城南物业"}, {"开户行", "工行"}, {"银行账号", "123"}});
+        planA = plan("C1", thisMonth(), 1000);
+        planB = plan("C1", QDate::currentDate().addMonths(1).toString("yyyy-MM-dd"), 500);
+        for (int i = 0; i < extraLines; ++i)
+            payment(plan("C1", "2001-01-01", 10), 10);
+        request = {"C1", id, "保洁服务合同", "1500", "D01 合同管理部", "6601", {}};
+    }
+    ~WindowFixture()
+    {
+        if (frm合同付款处理::exists())
+            delete frm合同付款处理::instance();
+    }
+    frm合同付款处理 *open()
+    {
+        frm合同付款处理 *w = frm合同付款处理::instance();
+        w->setRequest(request);
+        w->show();
+        return w;
+    }
+    // Fills what a budget claim of the whole picked amount needs, the payee taken from the panel.
+    void fillClaim(frm合同付款处理 *w, const QString &invoice)
+    {
+        w->Command13_Click();
+        w->Command28_Click();
+        w->Text17->setText("保洁服务费");
+        w->Text4->setText("No.1");
+        w->Text12->setText(invoice);
+        w->Text13->setText("0");
+        w->Text19->setText("0");
+    }
+    shell::PaymentWindowRequest request;
+};
+
+} // namespace
+
+class TestPaymentWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void opening()
+    {
+        WindowFixture f;
+        frm合同付款处理 *w = f.open();
+        QCOMPARE(w->Combo1->currentText(), QStringLiteral("银行-网上银行"));
+        QCOMPARE(w->Combo2->currentText(), QStringLiteral("预算"));
+        QCOMPARE(w->Combo3->currentText(), QStringLiteral("管理费用"));
+        QCOMPARE(w->Text9->text(), QStringLiteral("管理费用-服务费"));
+        QCOMPARE(w->Combo4->currentText(), QStringLiteral("1001 张明"));
+        QCOMPARE(w->Label5->text(), QStringLiteral("闭口合同"));
+        QCOMPARE(w->MSFlexGrid1->Rows(), 3);
+        QVERIFY(w->isPicked(1) && !w->isPicked(2));
+        QCOMPARE(w->Text1->text(), QStringLiteral("1000.00"));
+        QCOMPARE(w->Text3[4]->text(), QStringLiteral("1500.00"));
+        QCOMPARE(w->Text18->text(), QStringLiteral("进项税金"));
+        QCOMPARE(w->List1->count(), 1);
+        // A second activation (after a message box or a picker) loads nothing again.
+        w->Text17->setText("kept");
+        w->hide();
+        w->show();
+        QCOMPARE(w->Text17->text(), QStringLiteral("kept"));
+        QVERIFY(f.prompts.texts().isEmpty());
+        const QString shot = QDir::temp().filePath("frm合同付款处理.png");
+        QVERIFY(w->grab().save(shot));
+    }
+
+    // Opening runs the same number of statements whatever the number of plan lines and payments.
+    void openingIsBounded()
+    {
+        int counts[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            WindowFixture f(i == 0 ? 0 : 40);
+            db::StatementCounter counter;
+            f.open();
+            counts[i] = counter.count();
+        }
+        QCOMPARE(counts[1], counts[0]);
+    }
+
+    void planGrid()
+    {
+        WindowFixture f;
+        frm合同付款处理 *w = f.open();
+        grid::FlexGrid &g = *w->MSFlexGrid1;
+        g.setRow(2);
+        g.setCol(frm合同付款处理::选);
+        w->MSFlexGrid1_Click();
+        QCOMPARE(w->Text1->text(), QStringLiteral("1500.00"));
+        // The editor refuses more than the balance and takes a smaller amount.
+        g.setCol(frm合同付款处理::日期);
+        w->MSFlexGrid1_Click();
+        QVERIFY(w->Text2->isVisible());
+        w->Text2->setText("500.01");
+        w->Text2_Commit();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("输入的付款金额大于余额，请核对！"));
+        w->Text2->setText("200");
+        w->Text2_Commit();
+        QCOMPARE(g.TextMatrix(2, frm合同付款处理::本次), QStringLiteral("200.00"));
+        QCOMPARE(w->Text1->text(), QStringLiteral("1200.00"));
+        w->Text2->setText("");
+        w->Text2_Commit();
+        QVERIFY(!w->isPicked(2));
+        QCOMPARE(w->合计().toString(), QStringLiteral("1000"));
+        // 分摊 in cents: 1000.00 on line 1, 0.01 on line 2.
+        w->Text1->setText("1000.01");
+        w->Command4_Click();
+        QCOMPARE(g.TextMatrix(1, frm合同付款处理::本次), QStringLiteral("1000.00"));
+        QCOMPARE(g.TextMatrix(2, frm合同付款处理::本次), QStringLiteral("0.01"));
+        QVERIFY(w->isPicked(1) && w->isPicked(2));
+        w->Text1->setText("1,200");
+        w->Command4_Click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("付款金额【1,200】不是有效的金额，请检查！"));
+        w->Text1->setText("1500.01");
+        w->Command4_Click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("付款金额超出合同支付余额，请检查！"));
+    }
+
+    void invoiceTax_data()
+    {
+        QTest::addColumn<QString>("invoice");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("tax");
+        QTest::newRow("13 %") << "1130" << "13" << "130.00";
+        QTest::newRow("3 %") << "103" << "3" << "3.00";
+        QTest::newRow("1.5 % unrounded") << "1015" << "1.5" << "15.00";
+        QTest::newRow("empty rate keeps") << "1000" << "" << "kept";
+    }
+    void invoiceTax()
+    {
+        QFETCH(QString, invoice);
+        QFETCH(QString, rate);
+        QFETCH(QString, tax);
+        WindowFixture f;
+        frm合同付款处理 *w = f.open();
+        w->Text13->setText("kept");
+        w->Text12->setText(invoice);
+        w->Text19->setText(rate);
+        w->Text19_LostFocus();
+        QCOMPARE(w->Text13->text(), tax);
+    }
+
+    void payeeAccounts()
+    {
+        WindowFixture f;
+        frm合同付款处理 *w = f.open();
+        w->Command13_Click();
+        QVERIFY(w->Picture10->isVisible() && !w->Frame3->isEnabled());
+        QCOMPARE(w->List2->count(), 1);
+        // The search binds the text: a quote or "%" finds nothing and breaks nothing; a part of the
+        // account number does not find the account, the whole number does.
+        for (const QString &t : {QStringLiteral("'"), QStringLiteral("%"), QStringLiteral("12345")}) {
+            w->Text26->setText(t);
+            w->Text26_Change();
+            QCOMPARE(w->List2->count(), 1); // the previous list stays
+        }
+        TestDb::insert("报销银行账户表", {{"账户类别", "对私"}, {"开户人名称", "陈立"}, {"开户银行名称", "招行"}, {"开户银行账号", "62258802"}});
+        w->Text26->setText("62258802");
+        w->Text26_Change();
+        QCOMPARE(w->List2->count(), 1);
+        QCOMPARE(w->List2->item(0)->text(), QStringLiteral("陈立★招行★62258*********58802"));
+        w->Command30_Click();
+        QCOMPARE(w->List2->count(), 2);
+        w->List2->setCurrentRow(0);
+        w->Command28_Click();
+        QCOMPARE(w->Text5->text(), QStringLiteral("城南物业"));
+        QCOMPARE(w->Text7->text(), QStringLiteral("44001*********78901"));
+        QCOMPARE(w->Text7->property("Tag").toString(), QStringLiteral("4400150012345678901"));
+        QVERIFY(!w->Picture10->isVisible() && w->Frame3->isEnabled());
+        // Cash: the boxes open for typing and empty.
+        w->Combo1->setCurrentIndex(1);
+        w->Combo1_Click();
+        QVERIFY(!w->Text5->isReadOnly() && w->Text5->text().isEmpty());
+    }
+
+    // From the window: a budget claim of the picked line is stored with its first approval step
+    // and listed as waiting.
+    void submission()
+    {
+        WindowFixture f;
+        frm合同付款处理 *w = f.open();
+        f.fillClaim(w, "1000");
+        f.prompts.script({PromptAnswer::Yes});
+        w->Command1_Click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同付款提交审批成功！"));
+        QVERIFY(!w->Command1->isEnabled());
+        QCOMPARE(TestDb::count("报销单表"), 1);
+        QCOMPARE(TestDb::value("SELECT 部门类别编号 FROM 报销单表").toString(), QStringLiteral("01"));
+        QCOMPARE(TestDb::value("SELECT 制单人 FROM 报销单表").toString(), QStringLiteral("张明"));
+        QCOMPARE(TestDb::count("报销单审批"), 1);
+        QCOMPARE(TestDb::value("SELECT 余额 FROM 合同付款计划表 WHERE ID = ?", {f.planA}).toDouble(), 0.0);
+        QCOMPARE(w->Text3[3]->text(), QStringLiteral("1000.00"));
+        w->Command3_Click();
+        QVERIFY(w->Picture1->isVisible());
+        QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 4), QStringLiteral("审批中"));
+        QVERIFY(w->MSFlexGrid2->cellFontUnderline(1, 7));
+        QCOMPARE(w->Label1_15->text(), QStringLiteral("合计支付： 1000.00  确认支付： 0.00"));
+        QVERIFY(w->grab().save(QDir::temp().filePath("frm合同付款处理_list.png")));
+    }
+
+    // Inputs that stop the submission with their message and write nothing.
+    void badInput_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("grouped amount") << "Text1" << "1,200" << "付款金额【1,200】不是有效的金额，请检查！";
+        QTest::newRow("lone point") << "Text1" << "." << "付款金额【.】不是有效的金额，请检查！";
+        QTest::newRow("zero") << "Text1" << "0" << "付款金额不能为零！";
+        QTest::newRow("negative") << "Text1" << "-5" << "付款金额不能为负数！";
+        QTest::newRow("blank summary") << "Text17" << "  " << "报销单摘要为必填项！";
+        QTest::newRow("no invoice number") << "Text4" << "" << "你未输入发票编号，请核对！";
+        QTest::newRow("invoice with quote") << "Text12" << "10'" << "发票金额【10'】不是有效的金额，请检查！";
+        QTest::newRow("invoice differs") << "Text12" << "999" << "合同为含税合同！\n\n本次计划金额与发票金额不一致，请检查！";
+        QTest::newRow("department without blank") << "Text3_5" << "D01" << "合同的对应部门【D01】不是“代号 名称”的形式，不能付款！";
+        QTest::newRow("subject unknown") << "Text10" << "9999" << "科目【9999】不在财务科目中，请重新选择！";
+        QTest::newRow("over budget") << "budget" << "" << "支付金额超预算,预算余额是【0.00】，请调整部门预算！\n\n您暂时无法做支付处理！";
+        QTest::newRow("no cut-off month") << "cutoff" << "" << "系统设置【上年度预算截止月份】没有设置或不是整数，暂时无法处理支付！";
+    }
+    void badInput()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        WindowFixture f;
+        frm合同付款处理 *w = f.open();
+        f.fillClaim(w, "1000");
+        if (box == "budget")
+            db::execute("UPDATE 预算详细 SET 一月 = 0, 二月 = 0, 三月 = 0, 四月 = 0, 五月 = 0, 六月 = 0, 七月 = 0, 八月 = 0,"
+                        " 九月 = 0, 十月 = 0, 十一月 = 0, 十二月 = 0");
+        else if (box == "cutoff")
+            db::execute("UPDATE SystemSetup SET Value = 'x'");
+        else
+            w->findChild<QLineEdit *>(box)->setText(value);
+        f.prompts.script({PromptAnswer::Yes});
+        w->Command1_Click();
+        QVERIFY2(f.prompts.contains(message), qPrintable(f.prompts.texts().join(" | ")));
+        QCOMPARE(TestDb::count("报销单表"), 0);
+        QCOMPARE(TestDb::count("合同付款记录"), 0);
+    }
+
+    // Within the cut-off month the previous year's budget may be used: the claim is then dated
+    // 31 December of that year and counts against it.
+    void previousYearBudget()
+    {
+        WindowFixture f;
+        db::execute("UPDATE SystemSetup SET Value = '12'");
+        const int last = PaymentFixture::year() - 1;
+        PaymentFixture::budgetPlan("YS-LAST", last, 100, "支出预算");
+        frm合同付款处理 *w = f.open();
+        f.fillClaim(w, "1000");
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        w->Command1_Click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同付款提交审批成功！"));
+        QCOMPARE(w->DTPicker1->date(), QDate(last, 12, 31));
+        QCOMPARE(TestDb::value("SELECT 报销日期 FROM 报销单表").toString(), QStringLiteral("%1-12-31").arg(last));
+        QVERIFY(TestDb::value("SELECT 报批日期 FROM 报销单表").toString().startsWith(QStringLiteral("%1-12-31").arg(last)));
+        QVERIFY(TestDb::value("SELECT 报销单编号 FROM 报销单表").toString().startsWith(QString::number(last)));
+        QCOMPARE(payments::GetBudgetBalance("6601", {}, QDate(last, 12, 31), "D01").balanceText, QStringLiteral("200.00"));
+    }
+
+    // An open contract: the payment adds its plan line and raises the amount.
+    void openContract()
+    {
+        WindowFixture f;
+        PaymentFixture::contract("O1", 100, true);
+        f.request = {"O1", 0, "广告合同", "100", "D01 合同管理部", "6601", {}};
+        frm合同付款处理 *w = f.open();
+        QCOMPARE(w->Label5->text(), QStringLiteral("开口合同"));
+        QVERIFY(!w->Command4->isEnabled());
+        w->Text1->setText("300");
+        f.fillClaim(w, "300");
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        w->Command1_Click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同付款提交审批成功！"));
+        QCOMPARE(TestDb::value("SELECT 合同金额 FROM 合同信息 WHERE 合同编号 = 'O1'").toDouble(), 400.0);
+        QCOMPARE(w->MSFlexGrid1->Rows(), 2);
+    }
+};
+
+REGISTER_TEST(TestPaymentWindow);
+#include "tst_paymentwindow.moc"

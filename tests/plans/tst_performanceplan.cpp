@@ -1,0 +1,199 @@
+#include "db/query.h"
+#include "grid/flexgrid.h"
+#include "platform/desktop.h"
+#include "platform/prompt.h"
+#include "plans/frm合同履行计划.h"
+#include "support/testdb.h"
+#include "support/testmain.h"
+
+#include <QDateEdit>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using testing_support::TestDb;
+
+namespace {
+
+const QString kContract = QStringLiteral("FW-2009-07");
+
+qint64 node(const QString &stage, const QString &due, const QString &contract = kContract)
+{
+    TestDb::insert(QStringLiteral("合同履行计划表"), {{QStringLiteral("合同编号"), contract}, {QStringLiteral("阶段"), stage},
+                                                       {QStringLiteral("时间节点"), due}});
+    return TestDb::value(QStringLiteral("SELECT MAX(ID) FROM 合同履行计划表")).toLongLong();
+}
+
+void attachment(qint64 nodeId, const QString &name, const QByteArray &bytes)
+{
+    TestDb::insert(QStringLiteral("合同履行情况附件"), {{QStringLiteral("计划ID"), nodeId}, {QStringLiteral("文件名"), name},
+                                                         {QStringLiteral("文件"), bytes}});
+}
+
+struct Window {
+    frm合同履行计划 w;
+    explicit Window(const QString &mode)
+    {
+        w.apply({kContract, QStringLiteral("设备巡检"), mode, mode == QStringLiteral("编辑") ? QString() : QStringLiteral("合同履行情况及检查记录")});
+        w.Form_Activate();
+    }
+    QStringList column(grid::FlexGrid *g, int col)
+    {
+        QStringList out;
+        for (int r = 1; r < g->Rows(); ++r)
+            out << g->TextMatrix(r, col);
+        return out;
+    }
+    void click(grid::FlexGrid *g, int row)
+    {
+        g->setRow(row);
+        if (g == w.MSFlexGrid1)
+            w.MSFlexGrid1_Click();
+        else
+            w.MSFlexGrid2_Click();
+    }
+    QStringList strip()
+    {
+        QStringList out;
+        for (const StripCell &c : w.Cells)
+            out << (c.kind == StripCell::Add ? QStringLiteral("+") : c.name);
+        return out;
+    }
+};
+
+} // namespace
+
+class PerformancePlanTest : public QObject {
+    Q_OBJECT
+private slots:
+    void nodeEditor()
+    {
+        TestDb db;
+        platform::PromptRecorder prompts;
+        {
+            Window empty(QStringLiteral("编辑"));
+            QCOMPARE(empty.w.Command3->text(), QStringLiteral("取消新增"));
+            QVERIFY(!empty.w.Command4->isEnabled());
+            empty.w.Text1->setText(QStringLiteral("   "));
+            empty.w.Text3->setText(QStringLiteral("2009-03-01"));
+            empty.w.Command1_Click();
+            empty.w.Text1->setText(QStringLiteral("进场"));
+            for (const QString &bad : {QStringLiteral("2009-02-30"), QStringLiteral(""), QStringLiteral("20091318")}) {
+                empty.w.Text3->setText(bad);
+                empty.w.Command1_Click();
+            }
+            QCOMPARE(prompts.texts(), (QStringList{"请输入阶段！", "请输入时间节点", "请输入时间节点", "请输入时间节点"}));
+            const QList<QStringList> nodes{{"进场", "", "2009-03-01"}, {"中期检查", "每月报告", "2009/6/1"}, {"验收", "", "2009-12-31"}};
+            for (const QStringList &n : nodes) {
+                empty.w.Text1->setText(n[0]);
+                empty.w.Text2->setPlainText(n[1]);
+                empty.w.Text3->setText(n[2]);
+                empty.w.Command1_Click();
+            }
+            QCOMPARE(empty.column(empty.w.MSFlexGrid1, 3), (QStringList{"2009-03-01", "2009-06-01", "2009-12-31"}));
+            QCOMPARE(empty.w.Command3->text(), QStringLiteral("取消新增"));
+            QVERIFY(TestDb::value("SELECT COUNT(*) FROM 合同履行计划表 WHERE 要求 IS NULL").toInt() == 2);
+        }
+        // Reopened: the editor shows the node that 确定 changes.
+        Window w(QStringLiteral("编辑"));
+        QCOMPARE(w.w.Text1->text(), QStringLiteral("验收"));
+        QCOMPARE(w.w.Text3->text(), QStringLiteral("2009-12-31"));
+        w.w.Text3->setText(QStringLiteral("2010-01-15"));
+        w.w.Command1_Click();
+        QCOMPARE(TestDb::value("SELECT 时间节点 FROM 合同履行计划表 WHERE 阶段 = '验收'").toString().left(10), QStringLiteral("2010-01-15"));
+
+        // 删除 names the current row's node and takes its attachments with it.
+        const qint64 middle = w.w.MSFlexGrid1->TextMatrix(2, 4).toLongLong();
+        attachment(middle, QStringLiteral("月报.pdf"), QByteArray("0123456789"));
+        w.w.Text1->setText(QStringLiteral("something typed"));
+        w.w.MSFlexGrid1->setRow(2);
+        prompts.clear();
+        w.w.Command4_Click();
+        QCOMPARE(prompts.texts(), QStringList{"是否确认删除中期检查信息？"});
+        QCOMPARE(w.column(w.w.MSFlexGrid1, 0), (QStringList{"1", "2"}));
+        QCOMPARE(w.column(w.w.MSFlexGrid1, 1), (QStringList{"进场", "验收"}));
+        QCOMPARE(TestDb::count(QStringLiteral("合同履行情况附件")), 0);
+    }
+
+    // A check with two files stored in one go (a file that cannot be read is named and left
+    // out), reopened with its marker, one file opened through its copy, one removed.
+    void checkWithAttachments()
+    {
+        TestDb db;
+        platform::PromptRecorder prompts;
+        QTemporaryDir files;
+        const QString report = files.filePath(QStringLiteral("检查记录.pdf"));
+        const QString photo = files.filePath(QStringLiteral("现场.jpg"));
+        for (const QString &f : {report, photo}) {
+            QFile out(f);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(QByteArray(3000, 'x') + f.toUtf8());
+        }
+        const QString missing = files.filePath(QStringLiteral("不存在.doc"));
+        const qint64 first = node(QStringLiteral("进场"), QStringLiteral("2009-03-01"));
+        node(QStringLiteral("验收"), QStringLiteral("2009-12-31"));
+        const qint64 other = node(QStringLiteral("别的合同"), QStringLiteral("2009-12-31"), QStringLiteral("OTHER"));
+        attachment(other, QStringLiteral("x.pdf"), "0123456789");
+
+        QStringList opened;
+        const auto previous = platform::Desktop::setHooks({{}, {}, {}, [&opened](const QString &f) {
+                                                               opened << f;
+                                                               return true;
+                                                           }});
+        QStringList chosen{report, missing, photo};
+        const std::function<QString()> fileDialog = frm合同履行计划::fileChooser();
+        frm合同履行计划::fileChooser() = [&chosen] { return chosen.isEmpty() ? QString() : chosen.takeFirst(); };
+        {
+            Window w(QStringLiteral("浏览"));
+            QVERIFY(!w.w.Picture1->isHidden() && w.w.editPage->isHidden());
+            QCOMPARE(w.column(w.w.MSFlexGrid2, 7), (QStringList{"", ""}));
+            QVERIFY(!w.w.Command5->isEnabled());
+            w.click(w.w.MSFlexGrid2, 1);
+            QCOMPARE(w.strip(), QStringList{"+"});
+            for (int i = 0; i < 3; ++i)
+                w.w.MSFlexGrid3_Click(int(w.w.Cells.size()) - 1);
+            QCOMPARE(w.strip(), (QStringList{"检查记录.pdf", "不存在.doc", "现场.jpg", "+"}));
+            w.w.Command5_Click();
+            QCOMPARE(prompts.texts().last(), QStringLiteral("请输入检查检查情况"));
+            w.w.Text5->setPlainText(QStringLiteral("按期进场"));
+            w.w.Text6->setText(QStringLiteral("王工"));
+            w.w.DTPicker1->setDate(QDate(2009, 3, 2));
+            w.w.Command5_Click();
+            QVERIFY(prompts.texts().last().contains(QStringLiteral("不存在.doc")));
+            QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 合同履行情况附件 WHERE 计划ID = ?", {first}).toInt(), 2);
+            QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 合同履行情况附件 WHERE 文件 IS NULL").toInt(), 0);
+            QCOMPARE(w.w.MSFlexGrid2->TextMatrix(1, 6), QStringLiteral("2009-03-02"));
+        }
+        Window w(QStringLiteral("浏览"));
+        QCOMPARE(w.column(w.w.MSFlexGrid2, 7), (QStringList{" 有", ""}));
+        QCOMPARE(w.column(w.w.MSFlexGrid2, 4), (QStringList{"按期进场", ""}));
+        w.click(w.w.MSFlexGrid2, 1);
+        QCOMPARE(w.strip(), (QStringList{"检查记录.pdf", "现场.jpg", "+"}));
+        QCOMPARE(w.w.Label1_4->text(), QStringLiteral("附件资料数量2"));
+        w.w.MSFlexGrid3_Click(0);
+        w.w.MSFlexGrid3_DblClick(0);
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(opened[0].contains(QStringLiteral("Temp")) && opened[0].endsWith(QStringLiteral("检查记录.pdf")));
+        QFile copy(opened[0]);
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), QByteArray(3000, 'x') + report.toUtf8());
+
+        w.w.MSFlexGrid3_Click(0);
+        QVERIFY(w.w.Picture2->isVisibleTo(&w.w));
+        w.w.Picture2_Click();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("确认要删除检查记录.pdf这个附件资料？"));
+        QCOMPARE(w.strip(), (QStringList{"现场.jpg", "+"}));
+        QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 合同履行情况附件 WHERE 计划ID = ?", {first}).toInt(), 1);
+
+        platform::Desktop::setHooks(previous);
+        frm合同履行计划::fileChooser() = fileDialog;
+    }
+};
+
+REGISTER_TEST(PerformancePlanTest);
+#include "tst_performanceplan.moc"

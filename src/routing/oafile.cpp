@@ -77,9 +77,11 @@ OaFileResult sendOaApprovalFile(const OaFileRequest &r, const QDateTime &now)
     const db::Dialect &d = db::DbConnection::dialect();
     const QDateTime server = serverNow();
     db::Transaction t;
+    const QString head = r.head.trimmed();
+    // Workstations numbering files of one head text take turns until their file is written.
+    db::execute(d.exclusiveLock(), {QStringLiteral("XZ文件记录编号/") + head});
 
     // The serial, counted in the year and month that the number carries.
-    const QString head = r.head.trimmed();
     int serial = db::scalar(QStringLiteral("SELECT MAX(流水号) FROM XZ文件记录 WHERE 文头 = ? AND 年 = ? AND 月 = ?"),
                             {head, server.date().year(), server.date().month()})
                      .toInt()

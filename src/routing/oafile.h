@@ -3,7 +3,8 @@
 // with the countersign sheet as its body (UTF-16LE, no byte-order mark), copies of the contract's
 // attachments, the planned route, the first deliveries and the sent mark; and the contract marked
 // as submitted with the file's number. All of it is one transaction, written only while the
-// contract is unsubmitted.
+// contract is unsubmitted. Numbering takes an exclusive lock per head text for the transaction, and
+// a number that already exists (typed into the OA system by hand) is skipped.
 #include "routing/countersignsheet.h"
 #include "routing/routes.h"
 

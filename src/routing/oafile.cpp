@@ -150,7 +150,7 @@ OaFileResult sendOaApprovalFile(const OaFileRequest &r, const QDateTime &now)
 
     if (db::execute(QStringLiteral("UPDATE 合同信息 SET 行政审批编号 = ?, 提交日期 = ?, 合同状态 = '审批中', 关联起草文件编号 = ?"
                                    " WHERE 合同编号 = ? AND 提交日期 IS NULL"),
-                    {number, nowValue, number, r.contractNumber})
+                    {number, d.bindValue(server), number, r.contractNumber})
         == 0)
         return OaFileResult{}; // rolled back: someone submitted it meanwhile
     t.commit();

@@ -62,7 +62,7 @@ struct OaFileResult {
 };
 // Creates and sends the file and marks the contract. Throws db::DbError (nothing written then).
 // `now` is the workstation's clock (deliveries, drafting date, audit); the number's year and month
-// come from the server's clock.
+// and the contract's 提交日期 come from the server's clock, as on the other roads.
 OaFileResult sendOaApprovalFile(const OaFileRequest &r, const QDateTime &now = QDateTime::currentDateTime());
 
 } // namespace routing

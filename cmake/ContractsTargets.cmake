@@ -26,6 +26,6 @@ function(contracts_test name)
   target_precompile_headers(tst_${name} REUSE_FROM contracts_pch)
   add_test(NAME ${name} COMMAND tst_${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;QTEST_DISABLE_STACK_TRACE=1"
     TIMEOUT 600)
 endfunction()

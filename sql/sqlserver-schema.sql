@@ -507,6 +507,49 @@ IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同流转信息表
 CREATE INDEX [IX_合同流转信息表_合同编号_环节序号] ON dbo.[合同流转信息表] ([合同编号], [环节序号]);
 GO
 
+IF OBJECT_ID(N'dbo.合同类型流转路径设置', N'U') IS NULL
+CREATE TABLE dbo.[合同类型流转路径设置] (
+  [路径编号] nvarchar(20) NULL,
+  [合同类型编号] nvarchar(20) NULL,
+  [部门编号] nvarchar(20) NOT NULL,
+  [岗位编号] nvarchar(20) NOT NULL,
+  [决策权] bit NULL,
+  [环节序号] int NULL,
+  [单级流转] bit NULL
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同类型流转路径设置_路径编号_环节序号')
+CREATE INDEX [IX_合同类型流转路径设置_路径编号_环节序号] ON dbo.[合同类型流转路径设置] ([路径编号], [环节序号]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同类型流转路径设置_合同类型编号_环节序号')
+CREATE INDEX [IX_合同类型流转路径设置_合同类型编号_环节序号] ON dbo.[合同类型流转路径设置] ([合同类型编号], [环节序号]);
+GO
+
+IF OBJECT_ID(N'dbo.编码规则', N'U') IS NULL
+CREATE TABLE dbo.[编码规则] (
+  [编号] nvarchar(20) NOT NULL,
+  [文头] nvarchar(20) NULL,
+  [是否部门简称] bit NULL,
+  [是否含年] bit NULL,
+  [是否含月] bit NULL,
+  [流水号位数] int NULL,
+  CONSTRAINT [PK_编码规则] PRIMARY KEY ([编号])
+);
+GO
+
+IF OBJECT_ID(N'dbo.XZ文件流转路径', N'U') IS NULL
+CREATE TABLE dbo.[XZ文件流转路径] (
+  [文件ID] int NOT NULL,
+  [部门] nvarchar(20) NOT NULL,
+  [岗位] nvarchar(20) NOT NULL,
+  [顺序] int NULL,
+  [是否主送] bit NULL
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_XZ文件流转路径_文件ID_顺序')
+CREATE INDEX [IX_XZ文件流转路径_文件ID_顺序] ON dbo.[XZ文件流转路径] ([文件ID], [顺序]);
+GO
+
 IF OBJECT_ID(N'dbo.XZ文件流转情况', N'U') IS NULL
 CREATE TABLE dbo.[XZ文件流转情况] (
   [UniqueID] int IDENTITY(1,1) NOT NULL,

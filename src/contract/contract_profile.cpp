@@ -19,6 +19,7 @@ ContractFormProfile recordFormProfile()
         f.Command2->setEnabled(false);
         f.Command3->setEnabled(false);
     };
+    p.submission = routing::SubmissionProfile{}; // the record form's own values are the defaults
     return p;
 }
 

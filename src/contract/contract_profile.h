@@ -4,6 +4,7 @@
 // between them is said here, in a profile of switches, texts and a few strategies, and nowhere
 // else. The record form's profile is recordFormProfile(); the other two variants add theirs.
 #include "contract/contract_record.h"
+#include "routing/submissionprofile.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,8 @@ struct ContractFormProfile {
                                   QStringLiteral("签约中"), QStringLiteral("履行中")};
     // What a load in the mode "查看" ends with (the view finish).
     std::function<void(ContractRecordForm &)> viewFinish;
+    // How the form submits a contract and shows its flow.
+    routing::SubmissionProfile submission;
 };
 
 // Frm合同信息: numbered by the shared serial; a view disables save, delete and an unsent submit.

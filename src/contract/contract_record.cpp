@@ -165,7 +165,7 @@ CountersignRoute countersignRoute(const QString &typeCode, const QString &deptCo
 {
     QSqlQuery q = db::exec(QStringLiteral("SELECT S.路径编号, S.印章名称 FROM 合同会签路径设置 S"
                                           " INNER JOIN 合同会签路径覆盖范围 C ON S.路径编号 = C.合同会签路径编号"
-                                          " WHERE S.合同类型编号 = ? AND C.终止日期 IS NULL AND C.部门编号 = ?"),
+                                          " WHERE S.合同类型编号 = ? AND C.终止日期 IS NULL AND C.部门编号 = ? ORDER BY S.路径编号"),
                            {typeCode, deptCode});
     if (!q.next())
         return {};

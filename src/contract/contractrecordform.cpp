@@ -778,11 +778,7 @@ void ContractRecordForm::connectHandlers()
     connect(Text6, &QLineEdit::returnPressed, this, [this] { Text6_KeyEnter(); });
     Text6->installEventFilter(this);
 
-    // The functions of the form's other half, still to come: each says so plainly.
-    // The message names the button by the caption it shows when clicked (Command9 is "提交" or
-    // "流转情况").
-    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{Command9, Command43, Command27, Command41, Command40})
-        connect(b, &QAbstractButton::clicked, this, [this, b] { notAvailableYet(b->text()); });
+    connectSubmissionHandlers();
 }
 
 void ContractRecordForm::connectListClick(QListWidget *list, void (ContractRecordForm::*handler)())

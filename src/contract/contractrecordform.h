@@ -11,6 +11,8 @@
 // The data work is in contract_record.h; the handlers read controls, call it and show the result.
 #include "contract/contract_profile.h"
 #include "contract/contract_record.h"
+#include "routing/flow.h"
+#include "routing/routes.h"
 #include "shell/contractform.h"
 
 #include <QString>
@@ -171,6 +173,26 @@ public:
     void Command1_Click();
     void Command39_Click();
 
+    // ---- submission, flow and rebuilding (contractrecordform_submission.cpp)
+    void Command9_Click();
+    void LoadFileNumberRule();
+    void Command41_Click();
+    void Command40_Click(); // also the close image Image2
+    void SubmitContract();
+    bool 合同提交处理();
+    void 未设置处理();
+    void Command43_Click();
+    bool 在行政办公审批(QString &page, QString &plan, QString &subject);
+    void OA审批文件生成(QString &page, QString &plan, QString &subject);
+    QString SendOaApprovalFile(const QString &page, const QString &plan, const QString &subject, const QString &contractNumber);
+    QString 读取紧急程度设置();
+    int 获取关联文件ID(const QString &number);
+    void ShowOaFileFlow();
+    void ShowContractFlow();
+    void Command27_Click();
+    routing::RouteSteps RouteSteps;  // the route SubmitContract resolved, head step first
+    bool RouteNotSingleLevel = true; // not 单级流转 of that route
+
     // ---- state
     QString Tag; // the mode
     QStringList ContractTypeCategories; // 合同类别 of each entry of List1 and List2
@@ -212,6 +234,7 @@ public:
                 *Command26 = nullptr;
     std::array<QToolButton *, 3> Command23{};
     QToolButton *Image1 = nullptr; // closes the renewal and supplement panel
+    QToolButton *Image2 = nullptr; // closes the OA file number panel
     std::array<QRadioButton *, 2> Option1{}, Option2{};
     grid::FlexGrid *MSFlexGrid1 = nullptr, *MSFlexGrid2 = nullptr, *MSFlexGrid3 = nullptr, *MSFlexGrid4 = nullptr,
                    *MSFlexGrid5 = nullptr;
@@ -236,6 +259,10 @@ private:
     void connectHandlers();
     void connectListClick(QListWidget *list, void (ContractRecordForm::*handler)());
     void notAvailableYet(const QString &function);
+    void connectSubmissionHandlers();
+    void closeFileNumberPanel();
+    void fillFlowGrid(const std::vector<routing::FlowRow> &rows, bool heightByLines);
+    void submissionDone();
 
     void newContractSetUp();
     void applyType(const QString &entry, const QString &category);

@@ -867,18 +867,11 @@ private slots:
         QCOMPARE(f.prompts.texts().first(), QStringLiteral("“合同信息”窗口在本版本中尚未提供。"));
     }
 
-    void laterFunctionsSaySoPlainly()
+    void companionWindowsAreNamedByTheirCaptions()
     {
         ContractFixture f;
         ContractFixture::contract(QStringLiteral("C-1"));
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
-        form->Command9->click();
-        QCOMPARE(f.prompts.texts().last(), QStringLiteral("“提交”功能在本版本中尚未提供。"));
-        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同状态 FROM 合同信息")).toString(), QStringLiteral("未提交"));
-        // The same button of a submitted contract shows the flow, and says that, not "提交".
-        form->Command9->setText(QStringLiteral("流转情况"));
-        form->Command9->click();
-        QCOMPARE(f.prompts.texts().last(), QStringLiteral("“流转情况”功能在本版本中尚未提供。"));
         // A companion window that is not there is named by its caption, never its class name.
         form->Command16->setEnabled(true);
         form->Command16_Click();

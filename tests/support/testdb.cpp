@@ -4,6 +4,8 @@
 #include "db/query.h"
 
 #include <QDir>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace testing_support {
 
@@ -31,6 +33,19 @@ QVariant TestDb::value(const QString &sql, const QVariantList &params) { return 
 int TestDb::count(const QString &table)
 {
     return db::scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+}
+
+QString TestDb::rows(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q = db::exec(sql, params);
+    QStringList out;
+    while (q.next()) {
+        QStringList row;
+        for (int c = 0; c < q.record().count(); ++c)
+            row << q.value(c).toString();
+        out << row.join(QLatin1Char('/'));
+    }
+    return out.join(QLatin1Char(' '));
 }
 
 void TestDb::employee(const QString &id, const QString &name, const QString &password, const QString &leftOn)

@@ -20,6 +20,8 @@ public:
     // A single value: value("SELECT COUNT(*) FROM t WHERE a = ?", {x}).
     static QVariant value(const QString &sql, const QVariantList &params = {});
     static int count(const QString &table);
+    // Every row of a statement as text: the values of a row joined by "/", rows by one blank.
+    static QString rows(const QString &sql, const QVariantList &params = {});
 
     // An employee with password and current posts, and what the posts need (department,
     // categories). Returns nothing; codes are the caller's.

@@ -1,6 +1,8 @@
 #include "support/widgetinput.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QPixmap>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -12,6 +14,19 @@ void doubleClick(QWidget *widget, const QPoint &pos)
     QMouseEvent dbl(QEvent::MouseButtonDblClick, pos, widget->mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton, {});
     QApplication::sendEvent(widget, &dbl);
     QTest::mouseRelease(widget, Qt::LeftButton, {}, pos);
+}
+
+bool saveScreenshot(QWidget *widget, const QString &name)
+{
+    QCoreApplication::processEvents();
+    const QPixmap picture = widget->window()->grab();
+    if (picture.isNull())
+        return false;
+    const QString folder = qEnvironmentVariable("CONTRACTS_SCREENSHOTS");
+    if (folder.isEmpty())
+        return true;
+    QDir().mkpath(folder);
+    return picture.save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
 } // namespace testing_support

@@ -1,0 +1,481 @@
+// The record form's submission: the submit button with its checks, the OA file number panel, the
+// route resolved for the contract, the three roads (OA approval file, own route, no route), the
+// flow panel and the rebuilding of a refused contract. The data work is in src/routing.
+#include "common/errors.h"
+#include "common/numbertext.h"
+#include "contract/contractrecordform.h"
+#include "contract/recordform_shared.h"
+#include "db/connection.h"
+#include "db/query.h"
+#include "grid/flexgrid.h"
+#include "platform/screenunits.h"
+#include "routing/countersignsheet.h"
+#include "routing/flow.h"
+#include "routing/frm合同会签提交处理.h"
+#include "platform/dialogrunner.h"
+#include "routing/oafile.h"
+#include "shell/signin.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace contract {
+
+namespace {
+
+const QString kSubmitCaption = QStringLiteral("提交");
+const QString kRebuildMode = QStringLiteral("重建合同");
+
+void restoreCursor()
+{
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+} // namespace
+
+void ContractRecordForm::connectSubmissionHandlers()
+{
+    Image2 = new QToolButton(Picture11);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setText(QStringLiteral("×"));
+    Image2->setAutoRaise(true);
+    Image2->move(Picture11->width() - Image2->sizeHint().width() - 4, 4);
+    Image2->raise();
+    connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
+    connect(Command41, &QPushButton::clicked, this, [this] { Command41_Click(); });
+    connect(Command40, &QPushButton::clicked, this, [this] { Command40_Click(); });
+    connect(Image2, &QToolButton::clicked, this, [this] { Command40_Click(); });
+    connect(Command27, &QPushButton::clicked, this, [this] { Command27_Click(); });
+    connect(Command43, &QPushButton::clicked, this, [this] { Command43_Click(); });
+    MSFlexGrid1->setFormatString(m_profile.submission.flowFormat);
+    MSFlexGrid1->setRows(1);
+}
+
+// ================================================================ submitting
+
+void ContractRecordForm::Command9_Click()
+{
+    const routing::SubmissionProfile &sp = m_profile.submission;
+    if (Command9->text() != kSubmitCaption) {
+        if (!tagOf(Command9).isEmpty())
+            ShowOaFileFlow();
+        else
+            ShowContractFlow();
+        Picture10->move(platform::twipsToPixelsX(sp.flowPanelLeft),
+                        Picture3->height() - Picture10->height() - platform::twipsToPixelsY(sp.flowPanelBottom));
+        Picture10->show();
+        Picture10->raise();
+        return;
+    }
+
+    const bool open = Check9->isChecked();
+    if (sp.confirmAndCheckAmount) {
+        if (Prompt::show(QStringLiteral("您确定要提交当前的合同吗？"), kSystemTitle, PromptIcon::Question, PromptButtons::YesNo)
+            != PromptAnswer::Yes)
+            return;
+        const common::DecimalText amount = common::readLeadingNumber(Text1.text(4));
+        QString refusal;
+        if (open && !amount.negative && !amount.isZero())
+            refusal = QStringLiteral("您提交的是开口合同，合同金额必须为零！");
+        else if (!open && amount.isZero())
+            refusal = QStringLiteral("您提交的是闭口合同，合同金额不能为零！");
+        if (!refusal.isEmpty()) {
+            Prompt::show(refusal, kSystemTitle, PromptIcon::Information);
+            Text1[4]->setFocus();
+            return;
+        }
+    }
+    try {
+        if (!open || sp.planCheckForOpenContracts) {
+            const bool payable = Command7->text() == QStringLiteral("付款计划");
+            const db::Dialect &d = db::DbConnection::dialect();
+            const QString table = payable ? QStringLiteral("合同付款计划表") : QStringLiteral("合同收款计划表");
+            if (!db::exists(d.selectTop(1) + QStringLiteral("合同编号 FROM ") + table + QStringLiteral(" WHERE 合同编号 = ?") + d.limit(1),
+                            {Text1.text(1)})) {
+                const QString kind = payable ? QStringLiteral("付款") : QStringLiteral("收款");
+                Prompt::show(QStringLiteral("合同【%1 %2】\n的%3计划没有建立，不能提交合同！\n请去建立合同%3计划表！")
+                                 .arg(Text1.text(1), Text1.text(0), kind),
+                             kSystemTitle, PromptIcon::Information);
+                return;
+            }
+        }
+    } catch (const std::exception &e) {
+        common::ErrorNumberMessage(e);
+        return;
+    }
+    if (!tagOf(Command41).isEmpty()) {
+        LoadFileNumberRule();
+    } else {
+        Text10->clear();
+        setTag(Text10, QString());
+        for (QCheckBox *c : {Check5, Check6, Check7})
+            c->setChecked(false);
+        Text9->clear();
+    }
+    Command41_Click();
+}
+
+void ContractRecordForm::LoadFileNumberRule()
+{
+    try {
+        Text10->clear();
+        setTag(Text10, QString());
+        for (QCheckBox *c : {Check5, Check6, Check7})
+            c->setChecked(false);
+        Text9->clear();
+        const routing::FileNumberRule rule = routing::fileNumberRule(tagOf(Command41));
+        if (!rule.found)
+            return;
+        Text10->setText(rule.head);
+        setTag(Text10, rule.kind);
+        Check5->setChecked(rule.shortName);
+        Check7->setChecked(rule.year);
+        Check6->setChecked(rule.month);
+        Text9->setText(QString(qMax(0, rule.digits), QLatin1Char('0')));
+    } catch (const std::exception &e) {
+        common::ErrorLineMessage(e);
+    }
+}
+
+void ContractRecordForm::Command41_Click()
+{
+    if (Text10->text().trimmed().isEmpty()) {
+        Prompt::show(QStringLiteral("行政文件文号的文头不能为空！\n请在【系统设置】程序中的\n《合同类型设置》模块中\n"
+                                    "设置合同类型所对应的覆盖范围、路径详细及行政文件名称！"),
+                     kSystemTitle, PromptIcon::Information);
+        closeFileNumberPanel();
+        return;
+    }
+    SubmitContract();
+}
+
+void ContractRecordForm::Command40_Click()
+{
+    closeFileNumberPanel();
+}
+
+void ContractRecordForm::closeFileNumberPanel()
+{
+    Picture11->hide();
+    Picture3->setEnabled(true);
+    Picture1->setEnabled(true);
+}
+
+void ContractRecordForm::SubmitContract()
+{
+    const routing::SubmissionProfile &sp = m_profile.submission;
+    RouteSteps.clear();
+    const QString deptCode = !tagOf(Text3).isEmpty() ? tagOf(Text3) : routing::codeOf(Text3->text());
+    try {
+        const routing::ResolvedRoute route = routing::findRoute(routing::codeOf(Text1.text(3)), deptCode);
+        if (!route.found) {
+            Prompt::show(QStringLiteral("合同审批环节没有设置，暂时无法提交！"), kSystemTitle, PromptIcon::Information);
+            return;
+        }
+        // The numbering rule and the steps come from the same route.
+        if (route.routeNumber != tagOf(Command41)) {
+            setTag(Command41, route.routeNumber);
+            LoadFileNumberRule();
+            if (Text10->text().trimmed().isEmpty()) {
+                Command41_Click();
+                return;
+            }
+        }
+        RouteNotSingleLevel = route.notSingleLevel;
+        if (route.head) {
+            const QString post = routing::departmentHeadPost(deptCode);
+            if (!post.isEmpty()) {
+                RouteSteps.push_back({0, deptCode, post, 1});
+            } else if (Prompt::show(sp.headMissingQuestion.arg(Text3->text()), sp.headMissingTitle, sp.headMissingIcon,
+                                    PromptButtons::YesNo)
+                       != PromptAnswer::Yes) {
+                return;
+            }
+        }
+        for (const routing::RouteStep &s : routing::routeSteps(route.routeNumber))
+            RouteSteps.push_back(s);
+    } catch (const std::exception &e) {
+        common::ErrorNumberMessage(e);
+        return;
+    }
+    if (RouteSteps.empty()) {
+        未设置处理();
+        return;
+    }
+
+    QString page, plan, subject;
+    bool oaRoad = false;
+    try {
+        oaRoad = 在行政办公审批(page, plan, subject);
+        if (oaRoad)
+            OA审批文件生成(page, plan, subject);
+    } catch (const routing::SheetTemplateError &e) {
+        Prompt::show(e.message(), kSystemTitle, PromptIcon::Information);
+        return;
+    } catch (const std::exception &e) {
+        common::ErrorNumberMessage(e);
+        return;
+    }
+    if (oaRoad) {
+        if (SendOaApprovalFile(page, plan, subject, Text1.text(1)).isEmpty())
+            return;
+    } else if (!合同提交处理()) {
+        return;
+    }
+    ShowContract();
+    Prompt::show(QStringLiteral("合同提交成功！"), kSystemTitle, PromptIcon::Information);
+    closeFileNumberPanel();
+}
+
+void ContractRecordForm::submissionDone()
+{
+    // Someone else submitted the contract meanwhile: nothing was written.
+    Prompt::show(QStringLiteral("该合同已经提交，本次提交没有写入任何数据！"), kSystemTitle, PromptIcon::Information);
+    closeFileNumberPanel();
+    ShowContract();
+}
+
+bool ContractRecordForm::合同提交处理()
+{
+    const routing::SubmissionProfile &sp = m_profile.submission;
+    try {
+        const bool allAtOnceReading = sp.ownRoadAllAtOnceWhenNotSingleLevel ? RouteNotSingleLevel : !RouteNotSingleLevel;
+        if (routing::startOwnRoute(Text1.text(1), RouteSteps, routing::circulationMode(allAtOnceReading, routing::Road::Own))
+            == routing::SubmitOutcome::AlreadySubmitted) {
+            submissionDone();
+            return false;
+        }
+        return true;
+    } catch (const std::exception &e) {
+        const common::ErrorInfo info = common::ErrorInfo::from(e);
+        Prompt::show(info.number + QLatin1Char(' ') + info.description + QStringLiteral("\n\n提交失败！"), QString(),
+                     PromptIcon::None, PromptButtons::Ok);
+        return false;
+    }
+}
+
+void ContractRecordForm::未设置处理()
+{
+    const routing::SubmissionProfile &sp = m_profile.submission;
+    if (Prompt::show(sp.noRouteQuestion, sp.noRouteTitle, sp.noRouteIcon, PromptButtons::YesNo) == PromptAnswer::Yes) {
+        try {
+            if (routing::approveWithoutRoute(Text1.text(1), QDate::currentDate()) == routing::SubmitOutcome::AlreadySubmitted) {
+                submissionDone();
+                return;
+            }
+        } catch (const std::exception &e) {
+            common::ErrorNumberMessage(e);
+            return;
+        }
+        ShowContract();
+        return;
+    }
+    if (Prompt::show(sp.customRouteQuestion, sp.customRouteTitle, sp.customRouteIcon, PromptButtons::YesNo) != PromptAnswer::Yes)
+        return;
+    routing::Frm合同会签提交处理 dialog(this);
+    dialog.Tag = QStringLiteral("合同信息");
+    dialog.setContract(Text1.text(1), Text1.text(0), Text1.text(3));
+    platform::DialogRunner::exec(dialog);
+    // The hand-back: a submitted route leaves nothing to submit or change here.
+    if (dialog.submitted() && dialog.Tag == QStringLiteral("合同信息")) {
+        Command9->setText(QStringLiteral("流转情况"));
+        for (QWidget *w : std::initializer_list<QWidget *>{Command9, Command2, Command3, Command10})
+            w->setEnabled(false);
+    }
+    ShowContract();
+}
+
+void ContractRecordForm::Command43_Click()
+{
+    Picture10->hide();
+    Command9->setText(kSubmitCaption);
+    Command9->setEnabled(false);
+    for (QWidget *w : std::initializer_list<QWidget *>{Command20, Command31, Command18, Command19})
+        w->setEnabled(false);
+    Command15->hide();
+    Command16->hide();
+    for (QWidget *w : std::initializer_list<QWidget *>{Command1, Command4, Command29, Command17})
+        w->setEnabled(true);
+    Tag = kRebuildMode;
+    Text1.setTag(1, QString());
+    Text1.setText(1, Check1->isChecked() ? QStringLiteral("<保存时自动生成编号>") : QString());
+    Frame1->setEnabled(false);
+    Frame3->setEnabled(false);
+    Command2->setEnabled(true);
+    Command5->setEnabled(true);
+    Command32->setEnabled(false);
+    Command7->setEnabled(false);
+    Check9->setEnabled(true);
+}
+
+// ================================================================ the OA road
+
+bool ContractRecordForm::在行政办公审批(QString &page, QString &plan, QString &subject)
+{
+    routing::SheetTemplates t{page, plan, subject};
+    if (!routing::readSheetTemplates(t))
+        return false;
+    page = t.page;
+    plan = t.plan;
+    subject = t.subject;
+    return true;
+}
+
+void ContractRecordForm::OA审批文件生成(QString &page, QString &plan, QString &subject)
+{
+    routing::SheetHeader h;
+    h.name = Text1.text(0);
+    h.number = Text1.text(1);
+    h.department = Text3->text();
+    h.typeText = Text1.text(3);
+    h.amountText = Text1.text(4);
+    h.startDate = Text1.text(5);
+    h.endDate = Text1.text(6);
+    h.clauses = Text1.text(7);
+    h.rateText = Text1.text(15);
+    h.open = Check9->isChecked();
+    h.taxIncluded = Check8->isChecked();
+    for (int r = 1; r < MSFlexGrid5->Rows(); ++r)
+        h.parties.emplace_back(MSFlexGrid5->TextMatrix(r, 1), MSFlexGrid5->TextMatrix(r, 2));
+    const routing::FilledSheet s = routing::fillSheet({page, plan, subject}, h, routing::receivableContract(h.number),
+                                                      m_profile.submission.sheet);
+    page = s.page;
+    plan = s.plan;
+    subject = s.subject;
+}
+
+QString ContractRecordForm::读取紧急程度设置()
+{
+    return routing::defaultUrgency();
+}
+
+int ContractRecordForm::获取关联文件ID(const QString &number)
+{
+    return routing::relatedFileId(number);
+}
+
+QString ContractRecordForm::SendOaApprovalFile(const QString &page, const QString &plan, const QString &subject,
+                                              const QString &contractNumber)
+{
+    const routing::SubmissionProfile &sp = m_profile.submission;
+    const shell::SignInContext &who = shell::Session::signIn();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        routing::OaFileRequest r;
+        r.contractNumber = contractNumber;
+        r.contractId = Text1.tag(1).toInt();
+        r.title = Text1.text(0);
+        const QString shownDept = !Text3->text().trimmed().isEmpty() ? routing::codeOf(Text3->text()) : tagOf(Text3);
+        r.deptCode = sp.oaDraftsForContractDepartment ? shownDept : who.CurrentDeptCode;
+        r.postCode = who.CurrentPostCode;
+        r.userId = who.CurrentUserId;
+        r.relatedNumber = Text1.text(2);
+        r.sealName = tagOf(Command5);
+        r.head = Text10->text();
+        r.kind = tagOf(Text10);
+        r.withShortName = Check5->isChecked();
+        r.withYear = Check7->isChecked();
+        r.withMonth = Check6->isChecked();
+        r.digits = int(Text9->text().size());
+        r.steps = RouteSteps;
+        r.notSingleLevel = RouteNotSingleLevel;
+        r.sheet = {page, plan, subject};
+        r.deliveriesWithTime = sp.deliveriesWithTimeOfDay;
+        const routing::OaFileResult result = routing::sendOaApprovalFile(r);
+        restoreCursor();
+        if (result.outcome == routing::SubmitOutcome::AlreadySubmitted) {
+            submissionDone();
+            return {};
+        }
+        return result.number;
+    } catch (const std::exception &e) {
+        restoreCursor();
+        const common::ErrorInfo info = common::ErrorInfo::from(e);
+        Prompt::show(sp.oaErrorContext + QStringLiteral("\n错误代码：") + info.number + QStringLiteral("\n错误描述：") + info.description,
+                     kSystemTitle, PromptIcon::Information);
+        return {};
+    }
+}
+
+// ================================================================ the flow panel
+
+void ContractRecordForm::fillFlowGrid(const std::vector<routing::FlowRow> &rows, bool heightByLines)
+{
+    grid::FlexGrid *g = MSFlexGrid1;
+    const QFontMetrics fm(font());
+    auto width = [&fm](const QString &text) { return platform::pixelsToTwipsX(fm.horizontalAdvance(text)); };
+    g->setRedraw(false);
+    g->setRows(1);
+    g->setWordWrap(true);
+    for (int c = 0; c < g->Cols(); ++c)
+        g->setColAlignment(c, 1);
+    for (const routing::FlowRow &f : rows) {
+        const int r = g->Rows();
+        g->setRows(r + 1);
+        g->setTextMatrix(r, 0, QString::number(r));
+        g->setTextMatrix(r, 1, f.deptPost);
+        g->setTextMatrix(r, 2, f.who);
+        g->setTextMatrix(r, 3, f.date);
+        g->setTextMatrix(r, 4, f.opinion);
+        g->setTextMatrix(r, 5, f.result);
+        if (heightByLines) {
+            if (f.opinion.isEmpty() || g->ColWidth(4) <= 0)
+                continue;
+            QString text = f.opinion;
+            const QStringList lines = text.remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+            int count = int(lines.size());
+            for (const QString &line : lines) {
+                const double w = width(line) + 90;
+                if (w > g->ColWidth(4))
+                    count += int(std::lround(w)) / g->ColWidth(4);
+            }
+            const int height = int(platform::pixelsToTwipsY(fm.height())) * count + 300;
+            if (height > g->RowHeightMin())
+                g->setRowHeight(r, height);
+        } else {
+            for (int c : {1, 4}) {
+                if (g->ColWidth(c) <= 0)
+                    continue;
+                const int n = int(width(g->TextMatrix(r, c)) / g->ColWidth(c));
+                if (n >= 1)
+                    g->setRowHeight(r, n * 300 + 300);
+            }
+        }
+    }
+    g->setRedraw(true);
+}
+
+void ContractRecordForm::ShowOaFileFlow()
+{
+    try {
+        fillFlowGrid(routing::oaFileFlow(tagOf(Command9), m_profile.submission.acknowledged), true);
+        Command43->setEnabled(m_profile.submission.rebuildButton && routing::contractRefused(Text1.text(1)));
+    } catch (const std::exception &e) {
+        restoreCursor();
+        const common::ErrorInfo info = common::ErrorInfo::from(e);
+        Prompt::show(info.number + QLatin1Char('|') + info.description, QString(), PromptIcon::None, PromptButtons::Ok);
+    }
+}
+
+void ContractRecordForm::ShowContractFlow()
+{
+    try {
+        fillFlowGrid(routing::contractFlow(Text1.text(1), m_profile.submission.acknowledged), false);
+        Command43->setEnabled(m_profile.submission.rebuildButton && routing::contractRefused(Text1.text(1)));
+    } catch (const std::exception &e) {
+        common::ErrorNumberMessage(e);
+    }
+}
+
+void ContractRecordForm::Command27_Click()
+{
+    Picture10->hide();
+}
+
+} // namespace contract

@@ -1,0 +1,290 @@
+#include "routing/countersignsheet.h"
+
+#include "common/datetext.h"
+#include "common/money.h"
+#include "db/query.h"
+
+#include <QSqlQuery>
+
+namespace routing {
+
+namespace {
+
+const QString kEndMarker = QStringLiteral("</TBODY></TABLE>");
+const QString kPageCode = QStringLiteral("合同会签单模板");
+const QString kPlanCode = QStringLiteral("合同收付款计划模板");
+const QString kSubjectCode = QStringLiteral("合同标的模板");
+
+QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+
+// Every placeholder of `values` replaced in one pass: inserted text is HTML-escaped and never
+// searched again, so a value that contains a placeholder or markup stays plain text.
+QString fill(const QString &text, const std::vector<std::pair<QString, QString>> &values)
+{
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        bool replaced = false;
+        if (text[i] == QChar(0x300A)) { // 《
+            for (const auto &[mark, value] : values)
+                if (QStringView(text).mid(i).startsWith(mark)) {
+                    out += value.toHtmlEscaped();
+                    i += mark.size();
+                    replaced = true;
+                    break;
+                }
+        }
+        if (!replaced)
+            out += text[i++];
+    }
+    return out;
+}
+
+QString money(const QVariant &v, const QString &pattern)
+{
+    return v.isNull() ? QString() : common::formatNumber(common::decimalOf(v), pattern);
+}
+
+// The amount as the cell shows it, read back (an empty cell counts 0).
+common::DecimalText shown(const QString &cell)
+{
+    return common::readLeadingNumber(cell);
+}
+
+struct Section {
+    QString head, row, tail;
+};
+
+Section split(const QString &tmpl, const QString &marker, const QString &settingCode)
+{
+    const qsizetype at = tmpl.indexOf(marker);
+    const qsizetype end = at < 0 ? -1 : tmpl.indexOf(kEndMarker, at);
+    if (end < 0)
+        throw SheetTemplateError(settingCode);
+    return {tmpl.left(at), tmpl.mid(at, end - at), tmpl.mid(end)};
+}
+
+const QString Q = QStringLiteral("\"");
+const QString F = Q + QStringLiteral("微软雅黑") + Q + QStringLiteral(",") + Q + QStringLiteral("sans-serif") + Q;
+
+struct Cell {
+    QString opening, style, width, paragraph, paragraphStyle, span, closing;
+};
+
+QString cells(const std::vector<Cell> &cs)
+{
+    QString row = QStringLiteral("<tr bgcolor=") + Q + QStringLiteral("#00FF99") + Q;
+    for (const Cell &c : cs)
+        row += c.opening + Q + c.style + Q + c.width + c.paragraph + Q + c.paragraphStyle + Q + c.span + F + c.closing;
+    return row;
+}
+
+QString cellStyle(const QString &top, const QString &width, const QString &left, bool noVerticalPadding, bool twoBlanks)
+{
+    return QStringLiteral("BORDER-TOP") + top + QStringLiteral(": medium none; HEIGHT: 19.85pt; BORDER-RIGHT: windowtext 1pt solid; WIDTH: ")
+           + width + QStringLiteral("; BORDER-BOTTOM: windowtext 1pt solid;") + (twoBlanks ? QStringLiteral("  ") : QStringLiteral(" "))
+           + (noVerticalPadding ? QStringLiteral("PADDING-BOTTOM: 0cm; PADDING-TOP: 0cm; ") : QString())
+           + QStringLiteral("PADDING-LEFT: 5.4pt; BORDER-LEFT: ") + left + QStringLiteral("; PADDING-RIGHT: 5.4pt");
+}
+
+const QString kWindowText = QStringLiteral("windowtext 1pt solid");
+const QString kNone = QStringLiteral("medium none");
+
+QString planTotalRow(const QString &label, const QString &total)
+{
+    const QString t1 = cellStyle(QStringLiteral(" "), QStringLiteral("112.65pt"), kWindowText, false, true);
+    const QString t2 = cellStyle(QStringLiteral(" "), QStringLiteral("92.15pt"), kWindowText, false, true);
+    const QString span = QStringLiteral("<SPAN style='FONT-SIZE: 10.5pt; FONT-FAMILY: ");
+    return cells({
+        {QStringLiteral("> <TD style="), t1, QStringLiteral("width=150>"), QStringLiteral("<P style="), QStringLiteral("LINE-HEIGHT: 12pt"),
+         QStringLiteral("  align=center>") + span, QStringLiteral("'>") + label + QStringLiteral("</SPAN></P></TD>")},
+        {QStringLiteral("<TD style="), t2, QStringLiteral("width=123>"), QStringLiteral("<P style="),
+         QStringLiteral("TEXT-ALIGN: right; LINE-HEIGHT: 12pt"), QStringLiteral(" align=right>") + span,
+         QStringLiteral("'>") + total + QStringLiteral("</SPAN></P></TD>")},
+        {QStringLiteral("<TD style="), t2, QStringLiteral("width=259>"), QStringLiteral("<P style="), QStringLiteral("LINE-HEIGHT: 12pt"),
+         QStringLiteral(">") + span, QStringLiteral("'></SPAN></P></TD></tr>")},
+    });
+}
+
+QString subjectTotalRow(const QString &quantity, const QString &average, const QString &amount)
+{
+    const QString t3 = cellStyle(QString(), QStringLiteral("112.65pt"), kWindowText, false, true);
+    const QString t4 = cellStyle(QString(), QStringLiteral("43pt"), kNone, false, false);
+    const QString t5 = cellStyle(QString(), QStringLiteral("43pt"), kNone, false, true);
+    const QString t6 = cellStyle(QString(), QStringLiteral("47pt"), kNone, false, true);
+    const QString t7 = cellStyle(QString(), QStringLiteral("73pt"), kNone, true, false);
+    const QString t8 = cellStyle(QString(), QStringLiteral("134pt"), kNone, true, false);
+    const QString centred = QStringLiteral("TEXT-ALIGN: center; LINE-HEIGHT: 12pt");
+    const QString span = QStringLiteral("><SPAN   style='FONT-SIZE: 10.5pt; FONT-FAMILY: ");
+    const QString center = QStringLiteral(" align=center") + span;
+    const QString empty = QStringLiteral("'></SPAN></P></TD>");
+    auto value = [](const QString &v) { return QStringLiteral("'>") + v + QStringLiteral("</SPAN></P></TD>"); };
+    return cells({
+        {QStringLiteral("><TD style="), t3, QStringLiteral("width=150>"), QStringLiteral("<P style="), centred,
+         QStringLiteral(" align=right") + span, QStringLiteral("'>合计：</SPAN></P></TD>")},
+        {QStringLiteral("<TD style="), t4, QStringLiteral("width=80>"), QStringLiteral("<P style="), centred, center, empty},
+        {QStringLiteral("<TD style="), t5, QStringLiteral("width=80>"), QStringLiteral("<P style="), centred, center, value(quantity)},
+        {QStringLiteral("<TD style="), t6, QStringLiteral("width=84>"), QStringLiteral(" <P style="), centred, center, value(average)},
+        {QStringLiteral(" <TD style="), t7, QStringLiteral("width=110> "), QStringLiteral("<P style="),
+         QStringLiteral("TEXT-ALIGN: right; LINE-HEIGHT: 12pt"), QStringLiteral(" align=right") + span, value(amount)},
+        {QStringLiteral("<TD style="), t8, QStringLiteral("width=165>"), QStringLiteral(" <P style="), centred, center,
+         QStringLiteral("'></SPAN></P></TD></tr>")},
+    });
+}
+
+} // namespace
+
+SheetTemplateError::SheetTemplateError(const QString &code)
+    : std::runtime_error(code.toStdString()), settingCode(code)
+{
+}
+
+QString SheetTemplateError::message() const
+{
+    return QStringLiteral("系统设置中的【%1】模板缺少重复行标记或表格结束标记，无法生成会签单！").arg(settingCode);
+}
+
+bool readSheetTemplates(SheetTemplates &t)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT Code, Value FROM SystemSetup WHERE Code IN (?, ?, ?)"),
+                           {kPageCode, kPlanCode, kSubjectCode});
+    SheetTemplates read = t;
+    bool pageRow = false;
+    while (q.next()) {
+        const QString code = q.value(0).toString();
+        if (code == kPageCode) {
+            read.page = textOf(q.value(1));
+            pageRow = true;
+        } else if (code == kPlanCode) {
+            read.plan = textOf(q.value(1));
+        } else if (code == kSubjectCode) {
+            read.subject = textOf(q.value(1));
+        }
+    }
+    if (!pageRow || read.page.isEmpty())
+        return false;
+    t = read;
+    return true;
+}
+
+QString fillPage(const QString &page, const SheetHeader &h)
+{
+    QStringList parties;
+    for (const auto &[role, name] : h.parties)
+        if (!name.isEmpty())
+            parties << role + QLatin1Char(' ') + name;
+    const QString amount = common::formatNumber(h.amountText, QStringLiteral("0.00")) + QStringLiteral("（")
+                           + (h.taxIncluded ? QStringLiteral("含税") + common::formatNumber(h.rateText, QStringLiteral("0")) + QStringLiteral("%")
+                                            : QStringLiteral("不含税"))
+                           + QStringLiteral("）");
+    return fill(page, {
+                          {QStringLiteral("《合同名称》"),
+                           h.name + QStringLiteral("（") + (h.open ? QStringLiteral("开口合同") : QStringLiteral("闭口合同")) + QStringLiteral("）")},
+                          {QStringLiteral("《编号》"), h.number},
+                          {QStringLiteral("《合同部门》"), h.department},
+                          {QStringLiteral("《合同类型》"), h.typeText},
+                          {QStringLiteral("《起始日期》"), h.startDate},
+                          {QStringLiteral("《终止日期》"), h.endDate},
+                          {QStringLiteral("《合同金额》"), amount},
+                          {QStringLiteral("《对方单位》"), parties.join(QStringLiteral("，"))},
+                          {QStringLiteral("《供》"), QString()},
+                          {QStringLiteral("《合同主要条款或要点》"), h.clauses},
+                      });
+}
+
+QString fillPlanSection(const QString &tmpl, bool receivable, const std::vector<PlanRow> &rows, const SheetStyle &style)
+{
+    if (tmpl.isEmpty() || rows.empty())
+        return {};
+    QString t = tmpl;
+    t.replace(QStringLiteral("《收付款计划》"), receivable ? QStringLiteral("收款计划") : QStringLiteral("付款计划"));
+    const Section s = split(t, QStringLiteral("<TR id=计划"), kPlanCode);
+    QString body;
+    common::DecimalText total;
+    int n = 0;
+    for (const PlanRow &r : rows) {
+        const QString amount = money(r.amount, QStringLiteral("0.00"));
+        body += fill(s.row, {{QStringLiteral("《日期》"), common::dateText(r.date)},
+                             {QStringLiteral("《金额》"), amount},
+                             {QStringLiteral("《条件》"), textOf(r.condition)},
+                             {QStringLiteral("《序》"), QString::number(++n)}});
+        total = common::add(total, shown(amount));
+    }
+    return s.head + body + planTotalRow(style.planTotalLabel, common::formatNumber(total, QStringLiteral("0.00"))) + s.tail;
+}
+
+QString fillSubjectSection(const QString &tmpl, const std::vector<SubjectRow> &rows)
+{
+    if (tmpl.isEmpty() || rows.empty())
+        return {};
+    const Section s = split(tmpl, QStringLiteral("<TR id=标的"), kSubjectCode);
+    QString body;
+    common::DecimalText quantity, amount;
+    int n = 0;
+    for (const SubjectRow &r : rows) {
+        const QString q = money(r.quantity, QStringLiteral("0.0"));
+        const QString a = money(r.amount, QStringLiteral("0.00"));
+        body += fill(s.row, {{QStringLiteral("《标的名称》"), textOf(r.name)},
+                             {QStringLiteral("《单位》"), textOf(r.unit)},
+                             {QStringLiteral("《数量》"), q},
+                             {QStringLiteral("《单价》"), money(r.price, QStringLiteral("0.00"))},
+                             {QStringLiteral("《金额》"), a},
+                             {QStringLiteral("《备注》"), textOf(r.remark)},
+                             {QStringLiteral("《序》"), QString::number(++n)}});
+        quantity = common::add(quantity, shown(q));
+        amount = common::add(amount, shown(a));
+    }
+    common::DecimalText average;
+    if (!quantity.isZero() && !amount.isZero())
+        average = common::divide(amount, quantity, 2).value_or(common::DecimalText{});
+    return s.head + body
+           + subjectTotalRow(common::formatNumber(quantity, QStringLiteral("0.0")), common::formatNumber(average, QStringLiteral("0.00")),
+                             common::formatNumber(amount, QStringLiteral("0.00")))
+           + s.tail;
+}
+
+std::vector<PlanRow> planRows(const QString &contractNumber, bool receivable)
+{
+    const QString sql = receivable ? QStringLiteral("SELECT 收款日期, 收款金额, 收款条件 FROM 合同收款计划表 WHERE 合同编号 = ? ORDER BY 收款日期")
+                                   : QStringLiteral("SELECT 付款日期, 付款金额, 付款条件 FROM 合同付款计划表 WHERE 合同编号 = ? ORDER BY 付款日期");
+    QSqlQuery q = db::exec(sql, {contractNumber});
+    std::vector<PlanRow> rows;
+    while (q.next())
+        rows.push_back({q.value(0), q.value(1), q.value(2)});
+    return rows;
+}
+
+std::vector<SubjectRow> subjectRows(const QString &contractNumber)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 标的名称, 单位, 数量, 单价, 金额, 备注 FROM 合同标的表 WHERE 合同编号 = ? ORDER BY 标的ID"),
+                           {contractNumber});
+    std::vector<SubjectRow> rows;
+    while (q.next())
+        rows.push_back({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5)});
+    return rows;
+}
+
+FilledSheet fillSheet(const SheetTemplates &t, const SheetHeader &h, bool receivable, const SheetStyle &style)
+{
+    FilledSheet s;
+    s.page = fillPage(t.page, h);
+    if (!t.plan.isEmpty())
+        s.plan = fillPlanSection(t.plan, receivable, planRows(h.number, receivable), style);
+    if (!t.subject.isEmpty())
+        s.subject = fillSubjectSection(t.subject, subjectRows(h.number));
+    return s;
+}
+
+} // namespace routing
+
+namespace routing {
+bool receivableContract(const QString &contractNumber)
+{
+    return db::scalar(QStringLiteral("SELECT T.合同类别 FROM 合同信息 C INNER JOIN 合同类型 T ON C.合同类型 = T.合同类型编号"
+                                     " WHERE C.合同编号 = ?"),
+                      {contractNumber})
+               .toString()
+           == QStringLiteral("收款合同");
+}
+} // namespace routing

@@ -1,0 +1,73 @@
+#include "routing/customroute.h"
+
+#include "db/connection.h"
+#include "db/query.h"
+
+#include <QSqlQuery>
+
+namespace routing {
+
+namespace {
+QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+} // namespace
+
+std::vector<PostEntry> departmentPosts(const QString &deptCode)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT P.岗位代号, P.岗位名称, E.姓名 FROM 岗位信息new P LEFT JOIN 员工档案 E ON P.工号 = E.工号"
+                                          " WHERE P.职能部门代号 = ? ORDER BY P.岗位代号"),
+                           {deptCode});
+    std::vector<PostEntry> posts;
+    while (q.next())
+        posts.push_back({textOf(q.value(0)), textOf(q.value(1)), textOf(q.value(2))});
+    return posts;
+}
+
+TypeFlags typeFlags(const QString &typeName)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 单级流转, 部门主管审批 FROM 合同类型 WHERE 合同类型 = ? ORDER BY 合同类型编号"), {typeName});
+    TypeFlags f;
+    if (!q.next())
+        return f;
+    f.found = true;
+    f.singleLevel = q.value(0).toBool();
+    f.headApproval = q.value(1).toBool();
+    return f;
+}
+
+std::optional<ProposedStep> headProposal(const QString &deptCode, const QString &deptName)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT P.岗位代号, P.岗位名称, E.姓名 FROM 岗位信息new P LEFT JOIN 员工档案 E ON P.工号 = E.工号"
+                                          " WHERE P.职能部门代号 = ? AND P.部门主管 = 1 AND P.终止日期 IS NULL ORDER BY P.岗位代号"),
+                           {deptCode});
+    if (!q.next())
+        return std::nullopt;
+    return ProposedStep{deptCode, deptName, textOf(q.value(0)), textOf(q.value(1)), textOf(q.value(2)), true};
+}
+
+std::vector<ProposedStep> typeProposal(const QString &typeName)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT S.部门编号, D.职能部门名称, S.岗位编号, P.岗位名称, E.姓名, S.决策权"
+                                          " FROM 合同类型 T INNER JOIN 合同类型流转路径设置 S ON T.合同类型编号 = S.合同类型编号"
+                                          " INNER JOIN 岗位信息new P ON S.岗位编号 = P.岗位代号"
+                                          " INNER JOIN 职能部门new D ON S.部门编号 = D.职能部门编号"
+                                          " LEFT JOIN 员工档案 E ON P.工号 = E.工号"
+                                          " WHERE T.合同类型 = ? ORDER BY S.环节序号"),
+                           {typeName});
+    std::vector<ProposedStep> steps;
+    while (q.next())
+        steps.push_back({textOf(q.value(0)), textOf(q.value(1)), textOf(q.value(2)), textOf(q.value(3)), textOf(q.value(4)),
+                         q.value(5).toBool()});
+    return steps;
+}
+
+SubmitOutcome submitCustomRoute(const QString &contractNumber, const std::vector<RouteStep> &steps, bool parallel)
+{
+    RouteSteps numbered = steps;
+    for (size_t i = 0; i < numbered.size(); ++i)
+        numbered[i].环节序号 = parallel ? 0 : int(i) + 1;
+    Circulation mode;
+    mode.allAtOnce = parallel;
+    return startOwnRoute(contractNumber, numbered, mode);
+}
+
+} // namespace routing

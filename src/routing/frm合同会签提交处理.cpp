@@ -1,0 +1,375 @@
+#include "routing/widgetnames.h"
+#include "routing/frm合同会签提交处理.h"
+
+#include "common/departmenttree.h"
+#include "common/errors.h"
+#include "grid/flexgrid.h"
+#include "grid/windowhelpers.h"
+#include "platform/prompt.h"
+#include "routing/customroute.h"
+#include "shell/signin.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace routing {
+
+using platform::Prompt;
+using platform::PromptAnswer;
+using platform::PromptButtons;
+using platform::PromptIcon;
+
+namespace {
+
+const QString kAdd = QStringLiteral("添加");
+const QString kChange = QStringLiteral("修改确定");
+const QString kHeadMark = QStringLiteral("[主管]");
+
+} // namespace
+
+Frm合同会签提交处理::Frm合同会签提交处理(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frm合同会签提交处理"));
+    setWindowTitle(QStringLiteral("合同会签提交处理"));
+    setFont(QFont(QStringLiteral("微软雅黑"), 9));
+    auto *v = new QVBoxLayout(this);
+
+    auto *top = new QHBoxLayout;
+    const std::array<QString, 3> captions{QStringLiteral("合同编号"), QStringLiteral("合同名称"), QStringLiteral("合同类型")};
+    for (int i = 0; i < 3; ++i) {
+        Label1[size_t(i)] = named(new QLabel(captions[size_t(i)], this), QStringLiteral("Label1_%1").arg(i));
+        Text1[size_t(i)] = named(new QLineEdit(this), QStringLiteral("Text1_%1").arg(i));
+        Text1[size_t(i)]->setReadOnly(true);
+        top->addWidget(Label1[size_t(i)]);
+        top->addWidget(Text1[size_t(i)], i == 1 ? 2 : 1);
+    }
+    v->addLayout(top);
+
+    auto *middle = new QHBoxLayout;
+    auto *left = new QVBoxLayout;
+    Label1[4] = named(new QLabel(QStringLiteral("流转路径"), this), QStringLiteral("Label1_4"));
+    MSFlexGrid1 = named(new grid::FlexGrid(this), QStringLiteral("MSFlexGrid1"));
+    MSFlexGrid1->setCols(5);
+    MSFlexGrid1->setFixedCols(1);
+    MSFlexGrid1->setFormatString(QStringLiteral("序|<部门") + QString(23, QLatin1Char(' ')) + QStringLiteral("|<岗位")
+                                 + QString(20, QLatin1Char(' ')) + QStringLiteral("|<员工姓名") + QString(5, QLatin1Char(' '))
+                                 + QStringLiteral("|^决策权"));
+    MSFlexGrid1->setRows(1);
+    MSFlexGrid1->setSelectionMode(1);
+    left->addWidget(Label1[4]);
+    left->addWidget(MSFlexGrid1, 1);
+    middle->addLayout(left, 3);
+
+    auto *right = new QVBoxLayout;
+    Label1[5] = named(new QLabel(QStringLiteral("部门"), this), QStringLiteral("Label1_5"));
+    TreeView1 = named(new QTreeWidget(this), QStringLiteral("TreeView1"));
+    TreeView1->setHeaderHidden(true);
+    Label1[3] = named(new QLabel(QStringLiteral("岗位"), this), QStringLiteral("Label1_3"));
+    Combo1 = named(new QComboBox(this), QStringLiteral("Combo1"));
+    Check1 = named(new QCheckBox(QStringLiteral("决策权"), this), QStringLiteral("Check1"));
+    right->addWidget(Label1[5]);
+    right->addWidget(TreeView1, 1);
+    auto *post = new QHBoxLayout;
+    post->addWidget(Label1[3]);
+    post->addWidget(Combo1, 1);
+    post->addWidget(Check1);
+    right->addLayout(post);
+    middle->addLayout(right, 2);
+    v->addLayout(middle, 1);
+
+    auto *bottom = new QHBoxLayout;
+    Label1[6] = named(new QLabel(QStringLiteral("次序调整"), this), QStringLiteral("Label1_6"));
+    Command5[0] = named(new QPushButton(QStringLiteral("↑"), this), QStringLiteral("Command5_0"));
+    Command5[1] = named(new QPushButton(QStringLiteral("↓"), this), QStringLiteral("Command5_1"));
+    Check2 = named(new QCheckBox(QStringLiteral("平行会签"), this), QStringLiteral("Check2"));
+    Command1 = named(new QPushButton(kAdd, this), QStringLiteral("Command1"));
+    Command2 = named(new QPushButton(QStringLiteral("删除"), this), QStringLiteral("Command2"));
+    Command3 = named(new QPushButton(QStringLiteral("提交确定"), this), QStringLiteral("Command3"));
+    Command4 = named(new QPushButton(QStringLiteral("退出"), this), QStringLiteral("Command4"));
+    bottom->addWidget(Label1[6]);
+    for (QPushButton *b : Command5) {
+        b->setFixedWidth(36);
+        b->setEnabled(false);
+        bottom->addWidget(b);
+    }
+    bottom->addSpacing(16);
+    bottom->addWidget(Check2);
+    bottom->addStretch(1);
+    for (QPushButton *b : {Command1, Command2, Command3, Command4})
+        bottom->addWidget(b);
+    v->addLayout(bottom);
+    resize(900, 520);
+
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) { TreeView1_NodeClick(node); });
+    connect(MSFlexGrid1, &grid::FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(Command5[0], &QPushButton::clicked, this, [this] { Command5_Click(0); });
+    connect(Command5[1], &QPushButton::clicked, this, [this] { Command5_Click(1); });
+    connect(Check2, &QCheckBox::toggled, this, [this] { Check2_Click(); });
+    Form_Load();
+}
+
+void Frm合同会签提交处理::setContract(const QString &number, const QString &name, const QString &typeText)
+{
+    Text1[0]->setText(number);
+    Text1[1]->setText(name);
+    Text1[2]->setText(typeText);
+}
+
+void Frm合同会签提交处理::reportError(const std::exception &e)
+{
+    const common::ErrorInfo info = common::ErrorInfo::from(e);
+    Prompt::show(info.number + QLatin1Char(' ') + info.description, QString(), PromptIcon::None, PromptButtons::Ok);
+}
+
+void Frm合同会签提交处理::Form_Load()
+{
+    grid::CenterInMDI(this);
+    try {
+        common::LoadDepartmentTree(TreeView1, shell::Session::signIn().CurrentUserId);
+        TreeView1->expandAll();
+    } catch (const std::exception &e) {
+        reportError(e);
+    }
+}
+
+void Frm合同会签提交处理::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        Form_Activate();
+}
+
+int Frm合同会签提交处理::steps() const
+{
+    return MSFlexGrid1->Rows() - 1;
+}
+
+bool Frm合同会签提交处理::isHeadStep(int row) const
+{
+    return MSFlexGrid1->TextMatrix(row, 3).endsWith(kHeadMark);
+}
+
+void Frm合同会签提交处理::appendRow(const QString &dept, const QString &post, const QString &holder, bool decides)
+{
+    grid::FlexGrid *g = MSFlexGrid1;
+    const int r = g->Rows();
+    g->setRows(r + 1);
+    g->setTextMatrix(r, 0, Check2->isChecked() ? QStringLiteral("0") : QString::number(r));
+    g->setTextMatrix(r, 1, dept);
+    g->setTextMatrix(r, 2, post);
+    g->setTextMatrix(r, 3, holder);
+    g->setTextMatrix(r, 4, decides ? QStringLiteral("有") : QString());
+}
+
+void Frm合同会签提交处理::Form_Activate()
+{
+    const QString typeText = Text1[2]->text();
+    const qsizetype blank = typeText.indexOf(QLatin1Char(' '));
+    const QString typeName = blank < 0 ? QString() : typeText.mid(blank + 1);
+    try {
+        const TypeFlags flags = typeFlags(typeName);
+        MSFlexGrid1->setRows(1);
+        MSFlexGrid1->hide();
+        Check2->setChecked(!flags.found || flags.singleLevel);
+        Check2_Click(); // the same effect when the value did not change
+        if (Check2->isChecked())
+            for (QPushButton *b : Command5)
+                b->setEnabled(false);
+        if (flags.found && flags.headApproval) {
+            const shell::SignInContext &who = shell::Session::signIn();
+            if (const std::optional<ProposedStep> head = headProposal(who.CurrentDeptCode, who.CurrentDeptName))
+                appendRow(head->deptCode + QLatin1Char(' ') + head->deptName, head->postCode + QLatin1Char(' ') + head->postName,
+                          head->holder + kHeadMark, true);
+        }
+        if (flags.found)
+            for (const ProposedStep &s : typeProposal(typeName))
+                appendRow(s.deptCode + QLatin1Char(' ') + s.deptName, s.postCode + QLatin1Char(' ') + s.postName, s.holder, s.decides);
+    } catch (const std::exception &e) {
+        reportError(e);
+        return;
+    }
+    if (steps() == 0) {
+        Prompt::show(QStringLiteral("没有设置%1的会签环节路径，您可以手动添加会签环节（至少一个）").arg(typeText), QString(),
+                     PromptIcon::None, PromptButtons::Ok);
+        Command3->setEnabled(false);
+    }
+    MSFlexGrid1->show();
+}
+
+void Frm合同会签提交处理::岗位列表(const QString &deptCode)
+{
+    Combo1->clear();
+    try {
+        for (const PostEntry &p : departmentPosts(deptCode))
+            Combo1->addItem(p.text());
+    } catch (const std::exception &e) {
+        reportError(e);
+    }
+    Combo1->setCurrentIndex(-1);
+}
+
+void Frm合同会签提交处理::TreeView1_NodeClick(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    Command1->setText(kAdd);
+    岗位列表(common::departmentCodeOf(node));
+}
+
+void Frm合同会签提交处理::highlight(int row)
+{
+    MSFlexGrid1->setRow(row);
+    MSFlexGrid1->setCol(0);
+    MSFlexGrid1->setColSel(MSFlexGrid1->Cols() - 1);
+}
+
+void Frm合同会签提交处理::MSFlexGrid1_Click()
+{
+    grid::FlexGrid *g = MSFlexGrid1;
+    const int r = g->Row();
+    if (steps() == 0 || r < 1)
+        return;
+    const QString dept = codeOf(g->TextMatrix(r, 1));
+    const QString post = codeOf(g->TextMatrix(r, 2));
+    Check1->setChecked(!g->TextMatrix(r, 4).isEmpty());
+    highlight(r);
+    岗位列表(dept);
+    for (int i = 0; i < Combo1->count(); ++i)
+        if (codeOf(Combo1->itemText(i)) == post) {
+            Combo1->setCurrentIndex(i);
+            break;
+        }
+    if (QTreeWidgetItem *node = common::findDepartmentNode(TreeView1, dept))
+        TreeView1->setCurrentItem(node);
+    for (QPushButton *b : Command5)
+        b->setEnabled(!Check2->isChecked());
+    Command1->setText(kChange);
+}
+
+void Frm合同会签提交处理::Command1_Click()
+{
+    if (Combo1->currentIndex() < 0) {
+        Prompt::show(QStringLiteral("请选择岗位"), QString(), PromptIcon::None, PromptButtons::Ok);
+        return;
+    }
+    grid::FlexGrid *g = MSFlexGrid1;
+    if (Command1->text() == kAdd) {
+        QTreeWidgetItem *node = TreeView1->currentItem();
+        if (!node || !node->isSelected()) {
+            Prompt::show(QStringLiteral("请选择部门"), QString(), PromptIcon::None, PromptButtons::Ok);
+            return;
+        }
+        appendRow(node->text(0), Combo1->currentText(), QString(), Check1->isChecked());
+        highlight(g->Rows() - 1);
+        Command3->setEnabled(true);
+        return;
+    }
+    const int r = g->Row();
+    if (r < 1 || r >= g->Rows())
+        return;
+    if (isHeadStep(r)) {
+        Prompt::show(QStringLiteral("主管流程不能修改，如需更改，请在合同类型设置中取消部门主管审核设置！"), QString(), PromptIcon::None,
+                     PromptButtons::Ok);
+        return;
+    }
+    const QString text = Combo1->currentText();
+    g->setTextMatrix(r, 2, text);
+    const qsizetype bracket = text.indexOf(QLatin1Char('['));
+    g->setTextMatrix(r, 3, bracket < 0 ? QString() : text.mid(bracket + 1).chopped(1));
+    if (Check1->isChecked())
+        g->setTextMatrix(r, 4, QStringLiteral("有"));
+}
+
+void Frm合同会签提交处理::Command2_Click()
+{
+    grid::FlexGrid *g = MSFlexGrid1;
+    const int r = g->Row();
+    if (steps() == 0 || r < 1)
+        return;
+    if (isHeadStep(r)) {
+        Prompt::show(QStringLiteral("主管流程不能删除，如需删除，请在合同类型设置中取消部门主管审核设置！"), QString(), PromptIcon::None,
+                     PromptButtons::Ok);
+        return;
+    }
+    if (Prompt::show(QStringLiteral("确认要删除%1会签环节?").arg(g->TextMatrix(r, 1)), QString(), PromptIcon::None, PromptButtons::YesNo)
+        != PromptAnswer::Yes)
+        return;
+    if (steps() == 1) {
+        g->setRows(1);
+        Command3->setEnabled(false);
+        Prompt::show(QStringLiteral("如果要提交会签，必须设置一个以上会签环节"), QString(), PromptIcon::None, PromptButtons::Ok);
+        return;
+    }
+    g->RemoveItem(r);
+    if (!Check2->isChecked())
+        renumber();
+}
+
+void Frm合同会签提交处理::Command5_Click(int index)
+{
+    grid::FlexGrid *g = MSFlexGrid1;
+    const int r = g->Row();
+    const int other = index == 0 ? r - 1 : r + 1;
+    if (r < 1 || other < 1 || other >= g->Rows())
+        return;
+    for (int c = 1; c <= 4; ++c) {
+        const QString t = g->TextMatrix(r, c);
+        g->setTextMatrix(r, c, g->TextMatrix(other, c));
+        g->setTextMatrix(other, c, t);
+    }
+    highlight(other);
+}
+
+void Frm合同会签提交处理::renumber()
+{
+    for (int r = 1; r < MSFlexGrid1->Rows(); ++r)
+        MSFlexGrid1->setTextMatrix(r, 0, Check2->isChecked() ? QStringLiteral("0") : QString::number(r));
+}
+
+void Frm合同会签提交处理::Check2_Click()
+{
+    renumber();
+    for (QPushButton *b : Command5)
+        b->setEnabled(!Check2->isChecked());
+}
+
+void Frm合同会签提交处理::Command3_Click()
+{
+    std::vector<RouteStep> route;
+    for (int r = 1; r < MSFlexGrid1->Rows(); ++r)
+        route.push_back({0, codeOf(MSFlexGrid1->TextMatrix(r, 1)), codeOf(MSFlexGrid1->TextMatrix(r, 2)),
+                         short(MSFlexGrid1->TextMatrix(r, 4).isEmpty() ? 0 : 1)});
+    if (route.empty())
+        return;
+    try {
+        if (submitCustomRoute(Text1[0]->text(), route, Check2->isChecked()) == SubmitOutcome::AlreadySubmitted) {
+            Prompt::show(QStringLiteral("该合同已经提交，本次提交没有写入任何数据！"), QStringLiteral("系统提示"), PromptIcon::Information);
+            reject();
+            return;
+        }
+    } catch (const std::exception &e) {
+        reportError(e);
+        return;
+    }
+    m_submitted = true;
+    accept();
+}
+
+void Frm合同会签提交处理::Command4_Click()
+{
+    reject();
+}
+
+} // namespace routing

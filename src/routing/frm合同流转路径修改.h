@@ -1,0 +1,67 @@
+#pragma once
+// frm合同流转路径修改 (caption "合同流转路径修改"): the route editor of a submitted contract. It
+// lists the contract's route steps, adds a step for a department and post chosen in its tree and
+// post list, deletes a step and moves a step of a serial route; steps the approval has passed
+// (flowed steps, painted) are neither moved nor, in a serial route, deleted. Every change is
+// written at once. No window opens it yet: openFor() supplies the contract and the number of
+// flowed steps and shows it.
+#include <QDialog>
+#include <QString>
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QTreeWidget;
+
+namespace grid {
+class FlexGrid;
+}
+
+namespace routing {
+
+class Frm合同流转路径修改 : public QDialog {
+public:
+    explicit Frm合同流转路径修改(QWidget *parent = nullptr);
+
+    // The contract number (the window's Tag) and the flowed-step count (the Tag of Text13).
+    void openFor(const QString &contractNumber, const QString &flowedSteps);
+
+    void Form_Activate();
+    void DataToTreeView();
+    void LoadRouteGrid();
+    void Text13_Change();
+    void Command3_Click();
+    void TreeView1_DblClick();
+    void MSFlexGrid1_Click();
+    void Command6_Click();       // 添加
+    void Command8_Click();       // 删除
+    void Command32_Click(int index); // ↑ / ↓
+
+    QString Tag;
+    QLabel *Label21 = nullptr, *Label22 = nullptr, *Label23 = nullptr;
+    QLineEdit *Text13 = nullptr, *Text14 = nullptr;
+    QToolButton *Command3 = nullptr;
+    QTreeWidget *TreeView1 = nullptr;
+    QComboBox *Combo5 = nullptr;
+    QCheckBox *Check1 = nullptr, *Check2 = nullptr;
+    grid::FlexGrid *MSFlexGrid1 = nullptr;
+    std::array<QPushButton *, 2> Command32{};
+    QPushButton *Command6 = nullptr, *Command8 = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    int flowedSteps();
+    bool currentRowFlowed() const;
+    void fitCell(int row, int col);
+    void selectRow(int row);
+    void tell(const QString &text);
+    bool m_flowedReported = false;
+};
+
+} // namespace routing

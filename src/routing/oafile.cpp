@@ -1,0 +1,162 @@
+#include "routing/oafile.h"
+
+#include "db/connection.h"
+#include "db/query.h"
+
+#include <QSqlQuery>
+
+namespace routing {
+
+namespace {
+
+QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+
+QVariant nullIfEmpty(const QString &s) { return s.isEmpty() ? QVariant() : QVariant(s); }
+
+QDateTime serverNow()
+{
+    const db::Dialect &d = db::DbConnection::dialect();
+    const QVariant v = db::scalar(QStringLiteral("SELECT ") + d.now());
+    QDateTime t = QDateTime::fromString(v.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!t.isValid())
+        t = v.toDateTime();
+    if (!t.isValid())
+        throw db::DbError(QStringLiteral("-1"), QStringLiteral("无法读取服务器时间"));
+    return t;
+}
+
+} // namespace
+
+QString oaFileNumber(const OaNumberParts &p, int serial)
+{
+    QString n = p.head.trimmed() + p.shortName;
+    if (p.year > 0)
+        n += QString::number(p.year).rightJustified(4, QLatin1Char('0'));
+    if (p.month > 0)
+        n += QString::number(p.month).rightJustified(2, QLatin1Char('0'));
+    return n + QLatin1Char('-') + QString::number(serial).rightJustified(p.digits, QLatin1Char('0'));
+}
+
+QByteArray oaBody(const QString &text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size() * 2);
+    for (QChar c : text) {
+        bytes.append(char(c.unicode() & 0xFF));
+        bytes.append(char(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
+std::pair<QString, QString> splitAttachmentName(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return {name, QString()};
+    return {name.left(dot), name.mid(dot + 1)};
+}
+
+QString defaultUrgency()
+{
+    return textOf(db::scalar(QStringLiteral("SELECT 紧急程度 FROM XZ紧急程度 WHERE 序 IN (SELECT MIN(序) FROM XZ紧急程度)"
+                                            " ORDER BY 紧急程度")));
+}
+
+int relatedFileId(const QString &number)
+{
+    QString n = number;
+    n.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    return db::scalar(QStringLiteral("SELECT UniqueID FROM XZ文件记录 WHERE 编号 = ? ORDER BY UniqueID"), {n}).toInt();
+}
+
+OaFileResult sendOaApprovalFile(const OaFileRequest &r, const QDateTime &now)
+{
+    OaFileResult result;
+    if (r.steps.empty())
+        return result;
+    const db::Dialect &d = db::DbConnection::dialect();
+    const QDateTime server = serverNow();
+    db::Transaction t;
+    const QString head = r.head.trimmed();
+    // Workstations numbering files of one head text take turns until their file is written.
+    db::execute(d.exclusiveLock(), {QStringLiteral("XZ文件记录编号/") + head});
+
+    // The serial, counted in the year and month that the number carries.
+    int serial = db::scalar(QStringLiteral("SELECT MAX(流水号) FROM XZ文件记录 WHERE 文头 = ? AND 年 = ? AND 月 = ?"),
+                            {head, server.date().year(), server.date().month()})
+                     .toInt()
+                 + 1;
+    OaNumberParts parts;
+    parts.head = head;
+    if (r.withShortName)
+        parts.shortName = textOf(db::scalar(QStringLiteral("SELECT 简称 FROM 职能部门new WHERE 职能部门编号 = ?"), {r.deptCode}));
+    parts.year = r.withYear ? server.date().year() : 0;
+    parts.month = r.withMonth ? server.date().month() : 0;
+    parts.digits = r.digits;
+    QString number = oaFileNumber(parts, serial);
+    while (db::exists(QStringLiteral("SELECT UniqueID FROM XZ文件记录 WHERE 编号 = ?"), {number}))
+        number = oaFileNumber(parts, ++serial);
+
+    QString page = r.sheet.page;
+    page.replace(QStringLiteral("《会签单编号》"), number.toHtmlEscaped());
+    const int related = r.relatedNumber.isEmpty() ? 0 : relatedFileId(r.relatedNumber);
+    const Circulation mode = circulationMode(r.notSingleLevel, Road::Oa);
+    const QVariant nowValue = d.bindValue(now);
+
+    const QVariant id = db::insertRow(
+        QStringLiteral("XZ文件记录"),
+        {QStringLiteral("编号"), QStringLiteral("文头"), QStringLiteral("年"), QStringLiteral("月"), QStringLiteral("日"),
+         QStringLiteral("流水号"), QStringLiteral("文件类型"), QStringLiteral("审批文件"), QStringLiteral("是否通知"),
+         QStringLiteral("是否公告"), QStringLiteral("关联文件ID"), QStringLiteral("文件标题"), QStringLiteral("模板类型"),
+         QStringLiteral("文件内容"), QStringLiteral("部门"), QStringLiteral("岗位"), QStringLiteral("是否回复"),
+         QStringLiteral("是否发送"), QStringLiteral("是否作废"), QStringLiteral("是否结束"), QStringLiteral("拟稿人"),
+         QStringLiteral("拟稿日期"), QStringLiteral("紧急程度"), QStringLiteral("到期日期"), QStringLiteral("流转类型"),
+         QStringLiteral("允许修改"), QStringLiteral("对应合同编号"), QStringLiteral("印章名称"), QStringLiteral("CzyDH"),
+         QStringLiteral("updatedate")},
+        {number, head, server.date().year(), server.date().month(), server.date().day(), serial, nullIfEmpty(r.kind), 1, 0, 0,
+         related == 0 ? QVariant() : QVariant(related), r.title, QStringLiteral("HTML"), oaBody(page + r.sheet.plan + r.sheet.subject),
+         r.deptCode, r.postCode, 0, 0, 0, 0, r.userId, d.bindValue(now.date()), defaultUrgency(), QVariant(), mode.oaFlowType(), 0,
+         r.contractNumber, nullIfEmpty(r.sealName), r.userId, nowValue},
+        QStringLiteral("UniqueID"));
+    result.fileId = id.toInt();
+
+    // The attachments: names read here, the contents copied inside the database.
+    QSqlQuery a = db::exec(QStringLiteral("SELECT ID, 名称 FROM 合同信息附件 WHERE 合同ID = ? ORDER BY ID"), {r.contractId});
+    std::vector<std::pair<int, QString>> attachments;
+    while (a.next())
+        attachments.emplace_back(a.value(0).toInt(), textOf(a.value(1)));
+    for (const auto &[attachmentId, name] : attachments) {
+        const auto [title, extension] = splitAttachmentName(name);
+        db::execute(QStringLiteral("INSERT INTO XZ文件附件 (行政文件ID, 附件标题, 扩展名, 附件内容, 模板附件, 编辑人, CzyDH, updatedate)"
+                                   " SELECT ?, ?, ?, 附件, 0, ?, ?, ? FROM 合同信息附件 WHERE ID = ?"),
+                    {result.fileId, title, extension, r.userId, r.userId, nowValue, attachmentId});
+    }
+
+    for (const RouteStep &s : r.steps)
+        db::insertPlain(QStringLiteral("XZ文件流转路径"),
+                        {QStringLiteral("文件ID"), QStringLiteral("部门"), QStringLiteral("岗位"), QStringLiteral("顺序"), QStringLiteral("是否主送")},
+                        {result.fileId, s.部门编号, s.岗位编号, mode.order(s), s.决策权});
+    const size_t due = mode.dueSteps(r.steps);
+    for (size_t i = 0; i < due; ++i) {
+        const RouteStep &s = r.steps[i];
+        db::insertPlain(QStringLiteral("XZ文件流转情况"),
+                        {QStringLiteral("文件ID"), QStringLiteral("部门"), QStringLiteral("岗位"), QStringLiteral("顺序"),
+                         QStringLiteral("是否主送"), QStringLiteral("是否查阅"), QStringLiteral("送达时间"), QStringLiteral("CzyDH"),
+                         QStringLiteral("updatedate")},
+                        {result.fileId, s.部门编号, s.岗位编号, mode.order(s), s.决策权, 0,
+                         r.deliveriesWithTime ? nowValue : d.bindValue(now.date()), r.userId, d.bindValue(now.date())});
+    }
+    db::execute(QStringLiteral("UPDATE XZ文件记录 SET 是否发送 = 1, 发送日期 = ? WHERE UniqueID = ?"), {nowValue, result.fileId});
+
+    if (db::execute(QStringLiteral("UPDATE 合同信息 SET 行政审批编号 = ?, 提交日期 = ?, 合同状态 = '审批中', 关联起草文件编号 = ?"
+                                   " WHERE 合同编号 = ? AND 提交日期 IS NULL"),
+                    {number, d.bindValue(server), number, r.contractNumber})
+        == 0)
+        return OaFileResult{}; // rolled back: someone submitted it meanwhile
+    t.commit();
+    result.outcome = SubmitOutcome::Written;
+    result.number = number;
+    return result;
+}
+
+} // namespace routing

@@ -1,0 +1,68 @@
+#pragma once
+// The OA approval file of a contract: a row of XZ文件记录 numbered by the route's numbering rule,
+// with the countersign sheet as its body (UTF-16LE, no byte-order mark), copies of the contract's
+// attachments, the planned route, the first deliveries and the sent mark; and the contract marked
+// as submitted with the file's number. All of it is one transaction, written only while the
+// contract is unsubmitted. Numbering takes an exclusive lock per head text for the transaction, and
+// a number that already exists (typed into the OA system by hand) is skipped.
+#include "routing/countersignsheet.h"
+#include "routing/routes.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+namespace routing {
+
+// The parts of an OA file number: head, the department's short name, the year, the month (two
+// digits), "-" and the serial with leading zeros to `digits` digits (0: no padding).
+struct OaNumberParts {
+    QString head;
+    QString shortName; // empty: not part of the number
+    int year = 0;      // 0: not part of the number
+    int month = 0;     // 0: not part of the number
+    int digits = 0;
+};
+QString oaFileNumber(const OaNumberParts &parts, int serial);
+
+// The body as the OA system stores it: UTF-16LE code units, low byte first, no byte-order mark.
+QByteArray oaBody(const QString &text);
+// An attachment name split at its last dot: title and extension; without a dot the whole name is
+// the title and the extension is empty.
+std::pair<QString, QString> splitAttachmentName(const QString &name);
+
+// 读取紧急程度设置: the urgency with the smallest 序 (the first by name among equals), or empty.
+QString defaultUrgency();
+// 获取关联文件ID: the UniqueID of the OA file numbered `number` (line breaks ignored), or 0.
+int relatedFileId(const QString &number);
+
+struct OaFileRequest {
+    QString contractNumber;
+    int contractId = 0;
+    QString title;         // the contract name
+    QString deptCode;      // the drafting department
+    QString postCode;      // the drafting post
+    QString userId;        // drafter, editor and audit user
+    QString relatedNumber; // number of the related OA file picked for the contract, may be empty
+    QString sealName;      // may be empty
+    QString head;          // 文头 of the number
+    QString kind;          // the OA file kind (编码规则.编号), may be empty
+    bool withShortName = false, withYear = false, withMonth = false;
+    int digits = 0;
+    RouteSteps steps;
+    bool notSingleLevel = true; // RouteNotSingleLevel
+    FilledSheet sheet;
+    bool deliveriesWithTime = true; // 送达时间 with the time of day (else the date alone)
+};
+
+struct OaFileResult {
+    SubmitOutcome outcome = SubmitOutcome::AlreadySubmitted;
+    QString number;
+    int fileId = 0;
+};
+// Creates and sends the file and marks the contract. Throws db::DbError (nothing written then).
+// `now` is the workstation's clock (deliveries, drafting date, audit); the number's year and month
+// and the contract's 提交日期 come from the server's clock, as on the other roads.
+OaFileResult sendOaApprovalFile(const OaFileRequest &r, const QDateTime &now = QDateTime::currentDateTime());
+
+} // namespace routing

@@ -1,0 +1,158 @@
+#include "routing/routeeditor.h"
+
+#include "db/connection.h"
+#include "db/query.h"
+
+#include <QHash>
+#include <functional>
+#include <QSet>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace routing {
+
+namespace {
+QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+
+struct DepartmentRow {
+    QString name;
+    bool flagged = false;
+    bool hasLinks = false;
+    QString superior; // the first current superior, empty when none
+};
+} // namespace
+
+std::vector<EditorDepartment> editorDepartments()
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT D.职能部门编号, D.职能部门名称, D.发票领用, L.上级部门编号, L.终止日期, L.职能部门编号"
+                                          " FROM 职能部门new D LEFT JOIN 上级部门new L ON D.职能部门编号 = L.职能部门编号"
+                                          " WHERE D.终止日期 IS NULL ORDER BY D.职能部门编号, L.上级部门编号"));
+    QHash<QString, DepartmentRow> departments;
+    QStringList order;
+    while (q.next()) {
+        const QString code = textOf(q.value(0));
+        if (!departments.contains(code)) {
+            order << code;
+            departments[code].name = textOf(q.value(1));
+        }
+        DepartmentRow &d = departments[code];
+        d.flagged = d.flagged || q.value(2).toInt() == 1;
+        if (q.value(5).isNull())
+            continue; // no link at all
+        d.hasLinks = true;
+        const QString superior = textOf(q.value(3)).trimmed();
+        if (q.value(4).isNull() && d.superior.isEmpty())
+            d.superior = superior.isEmpty() ? QStringLiteral("\x01") : superior; // "\x01": a current link without superior
+    }
+
+    std::vector<EditorDepartment> nodes;
+    QSet<QString> placed, onChain;
+    // Adds a department after its chain of superiors; a cycle or an unknown superior ends the
+    // chain at the top level.
+    std::function<void(const QString &)> place = [&](const QString &code) {
+        if (placed.contains(code))
+            return;
+        onChain.insert(code);
+        const DepartmentRow &d = departments[code];
+        QString parent = d.superior == QStringLiteral("\x01") ? QString() : d.superior;
+        if (!parent.isEmpty() && (!departments.contains(parent) || onChain.contains(parent)))
+            parent.clear();
+        if (!parent.isEmpty())
+            place(parent);
+        onChain.remove(code);
+        if (placed.contains(code))
+            return;
+        placed.insert(code);
+        nodes.push_back({code, d.name, parent});
+    };
+    for (const QString &code : order) {
+        const DepartmentRow &d = departments[code];
+        // A flagged department whose superior links have all ended is not shown by itself.
+        if (d.flagged && (!d.hasLinks || !d.superior.isEmpty()))
+            place(code);
+    }
+    return nodes;
+}
+
+QStringList editorPosts(const QString &deptCode)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 岗位代号, 岗位名称 FROM 岗位信息new WHERE 职能部门代号 = ? AND 终止日期 IS NULL"
+                                          " ORDER BY 岗位代号"),
+                           {deptCode});
+    QStringList posts;
+    while (q.next())
+        posts << textOf(q.value(0)) + QLatin1Char(' ') + textOf(q.value(1));
+    return posts;
+}
+
+std::vector<EditorStep> editorSteps(const QString &contractNumber)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT S.ID, S.部门编号, D.职能部门名称, S.岗位编号, P.岗位名称, S.决策权, S.环节序号, S.单级流转"
+                                          " FROM 合同实际流转路径设置 S"
+                                          " LEFT JOIN 职能部门new D ON S.部门编号 = D.职能部门编号"
+                                          " LEFT JOIN 岗位信息new P ON S.岗位编号 = P.岗位代号"
+                                          " WHERE S.合同编号 = ? ORDER BY S.环节序号, S.ID"),
+                           {contractNumber});
+    std::vector<EditorStep> steps;
+    while (q.next())
+        steps.push_back({q.value(0).toInt(), textOf(q.value(1)), textOf(q.value(2)), textOf(q.value(3)), textOf(q.value(4)),
+                         q.value(5).toInt(), q.value(6).toInt(), q.value(7).toBool()});
+    return steps;
+}
+
+std::optional<bool> routeIsParallel(const QString &contractNumber)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 单级流转 FROM 合同实际流转路径设置 WHERE 合同编号 = ? ORDER BY ID"), {contractNumber});
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0).toBool();
+}
+
+int addEditorStep(const QString &contractNumber, const QString &deptCode, const QString &postCode, bool decides, bool parallel,
+                  int order)
+{
+    db::Transaction t;
+    const int id = db::insertRow(QStringLiteral("合同实际流转路径设置"),
+                                 {QStringLiteral("合同编号"), QStringLiteral("部门编号"), QStringLiteral("岗位编号"), QStringLiteral("决策权"),
+                                  QStringLiteral("环节序号"), QStringLiteral("单级流转")},
+                                 {contractNumber, deptCode, postCode, decides ? 1 : 0, parallel ? 0 : order, parallel ? 1 : 0})
+                       .toInt();
+    if (parallel)
+        db::insertPlain(QStringLiteral("合同流转信息表"),
+                        {QStringLiteral("合同编号"), QStringLiteral("环节序号"), QStringLiteral("部门编号"), QStringLiteral("岗位编号"),
+                         QStringLiteral("决策权")},
+                        {contractNumber, 0, deptCode, postCode, decides ? 1 : 0});
+    t.commit();
+    return id;
+}
+
+void deleteParallelStep(const QString &contractNumber, int id, const QString &postCode)
+{
+    db::Transaction t;
+    db::execute(QStringLiteral("DELETE FROM 合同实际流转路径设置 WHERE ID = ? AND 合同编号 = ?"), {id, contractNumber});
+    db::execute(QStringLiteral("DELETE FROM 合同流转信息表 WHERE 合同编号 = ? AND 岗位编号 = ? AND 日期 IS NULL"), {contractNumber, postCode});
+    t.commit();
+}
+
+bool deleteSerialStep(const QString &contractNumber, int id, int n, const QString &postCode)
+{
+    db::Transaction t;
+    if (db::execute(QStringLiteral("DELETE FROM 合同实际流转路径设置 WHERE ID = ? AND 合同编号 = ? AND 环节序号 = ?"), {id, contractNumber, n}) == 0)
+        return false;
+    db::execute(QStringLiteral("DELETE FROM 合同流转信息表 WHERE 合同编号 = ? AND 岗位编号 = ? AND 日期 IS NULL"), {contractNumber, postCode});
+    db::execute(QStringLiteral("UPDATE 合同实际流转路径设置 SET 环节序号 = 环节序号 - 1 WHERE 合同编号 = ? AND 环节序号 > ?"), {contractNumber, n});
+    t.commit();
+    return true;
+}
+
+bool swapSteps(int idA, int n, int idB, int m)
+{
+    db::Transaction t;
+    const QString sql = QStringLiteral("UPDATE 合同实际流转路径设置 SET 环节序号 = ? WHERE ID = ? AND 环节序号 = ?");
+    if (db::execute(sql, {m, idA, n}) != 1 || db::execute(sql, {n, idB, m}) != 1)
+        return false;
+    t.commit();
+    return true;
+}
+
+} // namespace routing

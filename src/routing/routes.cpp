@@ -1,0 +1,131 @@
+#include "routing/routes.h"
+
+#include "db/connection.h"
+#include "db/query.h"
+
+#include <QSqlQuery>
+
+namespace routing {
+
+namespace {
+
+QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+
+const QString kNotSubmitted = QStringLiteral(" AND 提交日期 IS NULL");
+
+} // namespace
+
+QString codeOf(const QString &entry)
+{
+    const QString t = entry.trimmed();
+    const qsizetype blank = t.indexOf(QLatin1Char(' '));
+    return blank < 0 ? t : t.left(blank);
+}
+
+Circulation circulationMode(bool routeNotSingleLevel, Road road)
+{
+    // own road: a route that is not single-level circulates all at once;
+    // OA road: a single-level route ("单级" file) circulates all at once.
+    Circulation c;
+    c.allAtOnce = road == Road::Own ? routeNotSingleLevel : !routeNotSingleLevel;
+    return c;
+}
+
+ResolvedRoute findRoute(const QString &typeCode, const QString &deptCode)
+{
+    QSqlQuery q = db::exec(QStringLiteral(
+                               "SELECT S.路径编号, S.单级流转, S.主管 FROM 合同会签路径设置 S"
+                               " INNER JOIN 合同会签路径覆盖范围 C ON S.路径编号 = C.合同会签路径编号"
+                               " WHERE S.终止日期 IS NULL AND S.合同类型编号 = ? AND C.终止日期 IS NULL"
+                               " AND C.部门编号 = ? ORDER BY S.路径编号"),
+                           {typeCode, deptCode});
+    ResolvedRoute r;
+    if (!q.next())
+        return r;
+    r.found = true;
+    r.routeNumber = textOf(q.value(0));
+    r.notSingleLevel = !q.value(1).toBool();
+    r.head = q.value(2).toBool();
+    return r;
+}
+
+QString departmentHeadPost(const QString &deptCode)
+{
+    const db::Dialect &d = db::DbConnection::dialect();
+    return textOf(db::scalar(d.selectTop(1) + QStringLiteral("岗位代号 FROM 岗位信息new WHERE 职能部门代号 = ?"
+                                                             " AND 部门主管 = 1 AND 终止日期 IS NULL ORDER BY 岗位代号")
+                                 + d.limit(1),
+                             {deptCode}));
+}
+
+RouteSteps routeSteps(const QString &routeNumber)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 部门编号, 岗位编号, 决策权, 环节序号 FROM 合同类型流转路径设置"
+                                          " WHERE 路径编号 = ? ORDER BY 环节序号"),
+                           {routeNumber});
+    RouteSteps steps;
+    while (q.next())
+        steps.push_back({q.value(3).toInt(), textOf(q.value(0)), textOf(q.value(1)), short(q.value(2).toBool() ? 1 : 0)});
+    return steps;
+}
+
+FileNumberRule fileNumberRule(const QString &routeNumber)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT S.对应行政文件编号, R.文头, R.是否部门简称, R.是否含年, R.是否含月, R.流水号位数"
+                                          " FROM 合同会签路径设置 S INNER JOIN 编码规则 R ON S.对应行政文件编号 = R.编号"
+                                          " WHERE S.路径编号 = ?"),
+                           {routeNumber});
+    FileNumberRule r;
+    if (!q.next())
+        return r;
+    r.found = true;
+    r.kind = textOf(q.value(0));
+    r.head = textOf(q.value(1));
+    r.shortName = q.value(2).toBool();
+    r.year = q.value(3).toBool();
+    r.month = q.value(4).toBool();
+    r.digits = q.value(5).toInt();
+    return r;
+}
+
+SubmitOutcome startOwnRoute(const QString &contractNumber, const RouteSteps &steps, const Circulation &mode)
+{
+    const db::Dialect &d = db::DbConnection::dialect();
+    db::Transaction t;
+    // The status first: it tells whether the contract is still unsubmitted.
+    if (db::execute(QStringLiteral("UPDATE 合同信息 SET 提交日期 = ") + d.now()
+                        + QStringLiteral(", 合同状态 = '审批中' WHERE 合同编号 = ?") + kNotSubmitted,
+                    {contractNumber})
+        == 0)
+        return SubmitOutcome::AlreadySubmitted;
+    for (const RouteStep &s : steps)
+        db::insertPlain(QStringLiteral("合同实际流转路径设置"),
+                        {QStringLiteral("合同编号"), QStringLiteral("部门编号"), QStringLiteral("岗位编号"),
+                         QStringLiteral("决策权"), QStringLiteral("环节序号"), QStringLiteral("单级流转")},
+                        {contractNumber, s.部门编号, s.岗位编号, s.决策权, mode.order(s), mode.actualSingleLevel()});
+    const size_t due = mode.dueSteps(steps);
+    for (size_t i = 0; i < due; ++i) {
+        const RouteStep &s = steps[i];
+        db::insertPlain(QStringLiteral("合同流转信息表"),
+                        {QStringLiteral("合同编号"), QStringLiteral("部门编号"), QStringLiteral("岗位编号"),
+                         QStringLiteral("决策权"), QStringLiteral("环节序号")},
+                        {contractNumber, s.部门编号, s.岗位编号, s.决策权, mode.order(s)});
+    }
+    t.commit();
+    return SubmitOutcome::Written;
+}
+
+SubmitOutcome approveWithoutRoute(const QString &contractNumber, const QDate &today)
+{
+    const db::Dialect &d = db::DbConnection::dialect();
+    const QVariant day = d.bindValue(today);
+    db::Transaction t;
+    const int n = db::execute(QStringLiteral("UPDATE 合同信息 SET 提交日期 = ?, 合同状态 = '审批通过', 流转结束日期 = ?,"
+                                             " 流转通过 = 1 WHERE 合同编号 = ?")
+                                  + kNotSubmitted,
+                              {day, day, contractNumber});
+    t.commit();
+    return n == 0 ? SubmitOutcome::AlreadySubmitted : SubmitOutcome::Written;
+}
+
+} // namespace routing

@@ -1,0 +1,334 @@
+// Submitting a contract through the record form, offscreen: the checks, the own road with its
+// flow, the OA approval file, a route without steps, a second submission, and rebuilding a
+// refused contract.
+#include "contractfixture.h"
+#include "db/query.h"
+#include "platform/dialogrunner.h"
+#include "routing/frm合同会签提交处理.h"
+#include "support/testmain.h"
+#include "support/widgetinput.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+using platform::PromptAnswer;
+using testing_support::TestDb;
+
+namespace {
+
+const QString kSuccess = QStringLiteral("合同提交成功！");
+
+// Route R1 serves FK01 in D03: the department head first (when head), then two steps.
+void routeR1(bool head, bool singleLevel, bool withSteps = true)
+{
+    TestDb::insert(QStringLiteral("编码规则"), {{QStringLiteral("编号"), QStringLiteral("HTSP")}, {QStringLiteral("文头"), QStringLiteral("HT")},
+                                            {QStringLiteral("是否部门简称"), 0}, {QStringLiteral("是否含年"), 0},
+                                            {QStringLiteral("是否含月"), 0}, {QStringLiteral("流水号位数"), 4}});
+    TestDb::insert(QStringLiteral("合同会签路径设置"), {{QStringLiteral("路径编号"), QStringLiteral("R1")}, {QStringLiteral("合同类型编号"), QStringLiteral("FK01")},
+                                                    {QStringLiteral("单级流转"), singleLevel ? 1 : 0}, {QStringLiteral("主管"), head ? 1 : 0},
+                                                    {QStringLiteral("对应行政文件编号"), QStringLiteral("HTSP")},
+                                                    {QStringLiteral("印章名称"), QStringLiteral("合同专用章")}});
+    TestDb::insert(QStringLiteral("合同会签路径覆盖范围"), {{QStringLiteral("合同会签路径编号"), QStringLiteral("R1")}, {QStringLiteral("部门编号"), QStringLiteral("D03")}});
+    TestDb::insert(QStringLiteral("岗位信息new"), {{QStringLiteral("岗位代号"), QStringLiteral("P30")}, {QStringLiteral("岗位名称"), QStringLiteral("工程部经理")},
+                                                 {QStringLiteral("职能部门代号"), QStringLiteral("D03")}, {QStringLiteral("部门主管"), 1}});
+    TestDb::insert(QStringLiteral("岗位信息new"), {{QStringLiteral("岗位代号"), QStringLiteral("P11")}, {QStringLiteral("岗位名称"), QStringLiteral("合同主管")},
+                                                 {QStringLiteral("职能部门代号"), QStringLiteral("D01")}});
+    if (!withSteps)
+        return;
+    for (int i : {1, 2})
+        TestDb::insert(QStringLiteral("合同类型流转路径设置"), {{QStringLiteral("路径编号"), QStringLiteral("R1")}, {QStringLiteral("部门编号"), QStringLiteral("D01")},
+                                                           {QStringLiteral("岗位编号"), QStringLiteral("P11")}, {QStringLiteral("决策权"), i == 1 ? 1 : 0},
+                                                           {QStringLiteral("环节序号"), i}});
+}
+
+void paymentPlan(const QString &number)
+{
+    TestDb::insert(QStringLiteral("合同付款计划表"), {{QStringLiteral("合同编号"), number}, {QStringLiteral("付款日期"), QStringLiteral("2025-03-01")},
+                                                 {QStringLiteral("付款金额"), 1000}});
+}
+
+
+} // namespace
+
+class TestSubmission : public QObject {
+    Q_OBJECT
+
+private slots:
+    void checks_data()
+    {
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<bool>("plan");
+        QTest::addColumn<QString>("route"); // "", "ended" or "other department"
+        QTest::addColumn<QString>("message");
+        const QString noHead = QStringLiteral("行政文件文号的文头不能为空！\n请在【系统设置】程序中的\n《合同类型设置》模块中\n"
+                                              "设置合同类型所对应的覆盖范围、路径详细及行政文件名称！");
+        QTest::newRow("open with amount") << true << 12.5 << false << "" << "您提交的是开口合同，合同金额必须为零！";
+        QTest::newRow("closed without amount") << false << 0.0 << true << "" << "您提交的是闭口合同，合同金额不能为零！";
+        QTest::newRow("closed without plan") << false << 1000.0 << false << ""
+                                             << "合同【HT-1 合同HT-1】\n的付款计划没有建立，不能提交合同！\n请去建立合同付款计划表！";
+        QTest::newRow("open, negative, no plan, no route") << true << -1.0 << false << "" << noHead;
+        QTest::newRow("closed, negative, no route") << false << -5.0 << true << "" << noHead;
+        QTest::newRow("ended route") << false << 1000.0 << true << "ended" << "合同审批环节没有设置，暂时无法提交！";
+    }
+    void checks()
+    {
+        QFETCH(bool, open);
+        QFETCH(double, amount);
+        QFETCH(bool, plan);
+        QFETCH(QString, route);
+        ContractFixture f;
+        f.contract(QStringLiteral("HT-1"), {{QStringLiteral("开口合同"), open ? 1 : 0}, {QStringLiteral("合同金额"), amount}});
+        if (plan)
+            paymentPlan(QStringLiteral("HT-1"));
+        if (route == QStringLiteral("ended")) {
+            // The type choice still finds an ended route and its rule; submission does not use it.
+            routeR1(false, false);
+            db::execute(QStringLiteral("UPDATE 合同会签路径设置 SET 终止日期 = '2024-12-31'"));
+        }
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        f.prompts.script({PromptAnswer::Yes});
+        form->Command9->click();
+        QTEST(f.prompts.texts().last(), "message");
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态 FROM 合同信息")), QStringLiteral("未提交"));
+        QCOMPARE(TestDb::count(QStringLiteral("合同实际流转路径设置")), 0);
+    }
+
+    // R9 serves FK01 in D03 as well: the type choice and the submission both take R1, so the
+    // numbering rule and the steps come from one route.
+    void ownRoadAndFlow()
+    {
+        ContractFixture f;
+        TestDb::insert(QStringLiteral("合同会签路径设置"), {{QStringLiteral("路径编号"), QStringLiteral("R9")}, {QStringLiteral("合同类型编号"), QStringLiteral("FK01")},
+                                                        {QStringLiteral("对应行政文件编号"), QStringLiteral("NONE")}});
+        TestDb::insert(QStringLiteral("合同会签路径覆盖范围"), {{QStringLiteral("合同会签路径编号"), QStringLiteral("R9")}, {QStringLiteral("部门编号"), QStringLiteral("D03")}});
+        routeR1(true, true);
+        f.contract(QStringLiteral("HT-1"));
+        paymentPlan(QStringLiteral("HT-1"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        QCOMPARE(contract::tagOf(form->Command41), QStringLiteral("R1"));
+        f.prompts.script({PromptAnswer::Yes});
+        form->Command9->click();
+        QCOMPARE(f.prompts.texts(), (QStringList{QStringLiteral("您确定要提交当前的合同吗？"), kSuccess}));
+        QVERIFY(form->Picture11->isHidden());
+        // 单级流转 1: one step at a time on the own road, the head first.
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 岗位编号, 环节序号, 单级流转 FROM 合同实际流转路径设置 ORDER BY ID")),
+                 QStringLiteral("P30/0/0 P11/1/0 P11/2/0"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 岗位编号, 环节序号 FROM 合同流转信息表")), QStringLiteral("P30/0"));
+        QCOMPARE(form->Command9->text(), QStringLiteral("流转情况"));
+
+        // The flow panel.
+        form->Command9->click();
+        QVERIFY(form->Picture10->isVisible());
+        QCOMPARE(form->MSFlexGrid1->Rows(), 2);
+        QCOMPARE(form->MSFlexGrid1->TextMatrix(1, 1), QStringLiteral("工程部 工程部经理"));
+        QVERIFY(!form->Command43->isEnabled());
+        form->Command27->click();
+        QVERIFY(form->Picture10->isHidden());
+    }
+
+    void headMissing()
+    {
+        ContractFixture f;
+        routeR1(true, false);
+        db::execute(QStringLiteral("UPDATE 岗位信息new SET 部门主管 = 0"));
+        f.contract(QStringLiteral("HT-1"));
+        paymentPlan(QStringLiteral("HT-1"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::No});
+        form->Command9->click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("该合同类别设置了部门主管审批，但是【D03 工程部】部门主管不存在，是否继续提交？\n\n"
+                                                          "如果选择【是】，将跳过部门主管这一个审批环节！"));
+        QCOMPARE(TestDb::count(QStringLiteral("合同实际流转路径设置")), 0);
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        form->Command9->click();
+        QCOMPARE(f.prompts.texts().last(), kSuccess);
+        // 单级流转 0: all at once on the own road.
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 岗位编号, 环节序号, 单级流转 FROM 合同实际流转路径设置 ORDER BY ID")), QStringLiteral("P11/0/1 P11/0/1"));
+        QCOMPARE(TestDb::count(QStringLiteral("合同流转信息表")), 2);
+    }
+
+    void secondSubmissionWritesNothing()
+    {
+        ContractFixture f;
+        routeR1(false, false);
+        f.contract(QStringLiteral("HT-1"));
+        paymentPlan(QStringLiteral("HT-1"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        // Another workstation submits it while the form still shows "提交".
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 提交日期 = '2025-01-01 08:00:00', 合同状态 = '审批中'"));
+        f.prompts.script({PromptAnswer::Yes});
+        form->Command9->click();
+        QVERIFY(!f.prompts.contains(kSuccess));
+        QVERIFY(f.prompts.contains(QStringLiteral("该合同已经提交，本次提交没有写入任何数据！")));
+        QCOMPARE(TestDb::count(QStringLiteral("合同实际流转路径设置")), 0);
+        QCOMPARE(form->Command9->text(), QStringLiteral("流转情况"));
+    }
+
+    void oaRoad()
+    {
+        ContractFixture f;
+        routeR1(true, false);
+        TestDb::insert(QStringLiteral("SystemSetup"), {{QStringLiteral("Code"), QStringLiteral("合同会签单模板")},
+                                                    {QStringLiteral("Value"), QStringLiteral("<p>《会签单编号》《合同名称》</p>")}});
+        f.contract(QStringLiteral("HT-1"));
+        paymentPlan(QStringLiteral("HT-1"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        f.prompts.script({PromptAnswer::Yes});
+        form->Command9->click();
+        QCOMPARE(f.prompts.texts().last(), kSuccess);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 编号, 流转类型, 部门, 岗位, 拟稿人, 印章名称 FROM XZ文件记录")),
+                 QStringLiteral("HT-0001/多级/D03/P01/1001/合同专用章"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 行政审批编号, 合同状态 FROM 合同信息")), QStringLiteral("HT-0001/审批中"));
+        QCOMPARE(TestDb::count(QStringLiteral("合同实际流转路径设置")), 0);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 岗位, 顺序 FROM XZ文件流转情况")), QStringLiteral("P30/0"));
+        QCOMPARE(contract::tagOf(form->Command9), QStringLiteral("HT-0001"));
+        form->Command9->click();
+        QCOMPARE(form->MSFlexGrid1->TextMatrix(1, 5), QStringLiteral("等待审批"));
+    }
+
+    void brokenSectionStops()
+    {
+        ContractFixture f;
+        routeR1(false, false);
+        TestDb::insert(QStringLiteral("SystemSetup"), {{QStringLiteral("Code"), QStringLiteral("合同会签单模板")}, {QStringLiteral("Value"), QStringLiteral("<p/>")}});
+        TestDb::insert(QStringLiteral("SystemSetup"), {{QStringLiteral("Code"), QStringLiteral("合同收付款计划模板")}, {QStringLiteral("Value"), QStringLiteral("<table/>")}});
+        f.contract(QStringLiteral("HT-1"));
+        paymentPlan(QStringLiteral("HT-1"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        f.prompts.script({PromptAnswer::Yes});
+        form->Command9->click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("系统设置中的【合同收付款计划模板】模板缺少重复行标记或表格结束标记，无法生成会签单！"));
+        QCOMPARE(TestDb::count(QStringLiteral("XZ文件记录")), 0);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态 FROM 合同信息")), QStringLiteral("未提交"));
+    }
+
+    void noRouteSteps_data()
+    {
+        QTest::addColumn<QList<PromptAnswer>>("answers");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("approve") << QList<PromptAnswer>{PromptAnswer::Yes, PromptAnswer::Yes} << "审批通过/1";
+        QTest::newRow("neither") << QList<PromptAnswer>{PromptAnswer::Yes, PromptAnswer::No, PromptAnswer::No} << "未提交/";
+    }
+    void noRouteSteps()
+    {
+        QFETCH(QList<PromptAnswer>, answers);
+        ContractFixture f;
+        routeR1(false, false, false);
+        f.contract(QStringLiteral("HT-1"));
+        paymentPlan(QStringLiteral("HT-1"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        for (PromptAnswer a : answers)
+            f.prompts.script({a});
+        form->Command9->click();
+        QVERIFY(f.prompts.contains(QStringLiteral("相应的合同流转路径未设置，是否为审批通过？")));
+        QTEST(TestDb::rows(QStringLiteral("SELECT 合同状态, 流转通过 FROM 合同信息")), "state");
+        if (QTest::currentDataTag() == QLatin1String("approve")) {
+            QCOMPARE(TestDb::rows(QStringLiteral("SELECT 提交日期, 流转结束日期 FROM 合同信息")),
+                     QStringLiteral("%1/%1").arg(QDate::currentDate().toString(Qt::ISODate))); // a date, no time
+            QCOMPARE(form->Command9->text(), QStringLiteral("流转情况"));
+        }
+    }
+
+    void customRoute()
+    {
+        ContractFixture f;
+        routeR1(false, false, false);
+        f.contract(QStringLiteral("HT-1"));
+        paymentPlan(QStringLiteral("HT-1"));
+        TestDb::insert(QStringLiteral("合同类型流转路径设置"), {{QStringLiteral("合同类型编号"), QStringLiteral("FK01")}, {QStringLiteral("部门编号"), QStringLiteral("D01")},
+                                                           {QStringLiteral("岗位编号"), QStringLiteral("P11")}, {QStringLiteral("决策权"), 1},
+                                                           {QStringLiteral("环节序号"), 1}});
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        QStringList seen;
+        platform::ScopedDialogHandler handler([&seen](QDialog &d) {
+            auto &route = dynamic_cast<routing::Frm合同会签提交处理 &>(d);
+            route.show();
+            seen << route.Tag << route.Text1[0]->text() << route.Text1[2]->text();
+            route.Command3->click();
+            return route.result();
+        });
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::No, PromptAnswer::Yes});
+        form->Command9->click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("是否采用自定义审批路径？"));
+        QCOMPARE(seen, (QStringList{QStringLiteral("合同信息"), QStringLiteral("HT-1"), QStringLiteral("FK01 工程维修合同")}));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 岗位编号, 环节序号 FROM 合同实际流转路径设置")), QStringLiteral("P11/1"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态 FROM 合同信息")), QStringLiteral("审批中"));
+        QCOMPARE(form->Command9->text(), QStringLiteral("流转情况"));
+    }
+
+    void rebuildRefused()
+    {
+        ContractFixture f;
+        f.contract(QStringLiteral("HT-1"), {{QStringLiteral("合同状态"), QStringLiteral("审批未通过")},
+                                            {QStringLiteral("提交日期"), QStringLiteral("2025-01-01 08:00:00")},
+                                            {QStringLiteral("流转结束日期"), QStringLiteral("2025-01-05")},
+                                            {QStringLiteral("流转通过"), 0}});
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        form->Command9->click();
+        QVERIFY(form->Command43->isEnabled());
+        form->Check1->setChecked(true);
+        form->Command43->click();
+        QVERIFY(form->Picture10->isHidden());
+        QCOMPARE(form->Tag, QStringLiteral("重建合同"));
+        QCOMPARE(form->Text1.text(1), QStringLiteral("<保存时自动生成编号>"));
+        QVERIFY(form->Text1.tag(1).isEmpty());
+        QCOMPARE(form->Command9->text(), QStringLiteral("提交"));
+        QVERIFY(!form->Command9->isEnabled());
+        QVERIFY(form->Command2->isEnabled());
+        QVERIFY(!form->Frame3->isEnabled());
+        QCOMPARE(form->Text1.text(0), QStringLiteral("合同HT-1"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT COUNT(*) FROM 合同信息")), QStringLiteral("1"));
+    }
+
+    // The demo database: the own-route flows, the OA road with the demo sheet, a route without steps.
+    void demoRoads()
+    {
+        ContractFixture f; // signs in, hosts the form; the demo database replaces its own below
+        TestDb demo(true);
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("CG-00000002"), QStringLiteral("D10"));
+        form->Command9->click();
+        QCOMPARE(form->MSFlexGrid1->Rows(), 4);
+        QCOMPARE(form->MSFlexGrid1->TextMatrix(2, 5), QStringLiteral("同意"));
+        QVERIFY(!form->Command43->isEnabled());
+        form->Command27->click();
+
+        form = f.open(QStringLiteral("修改"), QStringLiteral("TC-00000005"), QStringLiteral("D10"));
+        form->Command9->click();
+        QCOMPARE(form->MSFlexGrid1->TextMatrix(2, 5), QStringLiteral("不同意"));
+        QVERIFY(form->Command43->isEnabled());
+        QVERIFY(testing_support::saveScreenshot(form, QStringLiteral("submission-own-route-flow")));
+        form->Command27->click();
+
+        form = f.open(QStringLiteral("修改"), QStringLiteral("HT-00000901"), QStringLiteral("D10"));
+        form->Command9->click();
+        QCOMPARE(form->MSFlexGrid1->Rows(), 3);
+        QVERIFY(testing_support::saveScreenshot(form, QStringLiteral("submission-oa-flow")));
+        form->Command27->click();
+
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        form = f.open(QStringLiteral("修改"), QStringLiteral("WX-00000001"));
+        form->Command9->click();
+        QCOMPARE(f.prompts.texts().last(), kSuccess);
+        const QString number = TestDb::value(QStringLiteral("SELECT 行政审批编号 FROM 合同信息 WHERE 合同编号 = 'WX-00000001'")).toString();
+        QVERIFY2(number.startsWith(QStringLiteral("HTSP")) && number.endsWith(QStringLiteral("-0001")), qPrintable(number));
+        const QByteArray body = TestDb::value(QStringLiteral("SELECT 文件内容 FROM XZ文件记录 WHERE 编号 = ?"), {number}).toByteArray();
+        const QString sheet = QString::fromUtf16(reinterpret_cast<const char16_t *>(body.constData()), body.size() / 2);
+        QVERIFY(sheet.contains(QStringLiteral("会签单编号：") + number));
+        QVERIFY(sheet.contains(QStringLiteral("128000.00")));
+        QVERIFY(sheet.contains(QStringLiteral("付款计划")));
+
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        form = f.open(QStringLiteral("修改"), QStringLiteral("CG-00000201"));
+        form->Command9->click();
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同状态 FROM 合同信息 WHERE 合同编号 = 'CG-00000201'")).toString(),
+                 QStringLiteral("审批通过"));
+    }
+};
+
+REGISTER_TEST(TestSubmission);
+#include "tst_submission.moc"

@@ -1,0 +1,247 @@
+// The custom route dialog driven offscreen: the proposal from the contract type, editing the
+// steps, serial and parallel numbering, and the submission.
+#include "db/query.h"
+#include "grid/flexgrid.h"
+#include "platform/prompt.h"
+#include "routing/frm合同会签提交处理.h"
+#include "shell/signin.h"
+#include "support/testdb.h"
+#include "support/testmain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+#include <memory>
+#include <QTreeWidget>
+
+using namespace routing;
+using platform::PromptAnswer;
+using testing_support::TestDb;
+
+namespace {
+
+void organisation()
+{
+    shell::Session::signIn().setValues({QStringLiteral("1001"), QStringLiteral("张明"), QStringLiteral("D01"), QStringLiteral("合同管理部"),
+                                        QStringLiteral("P01"), QStringLiteral("合同管理员")});
+    for (const auto &[code, name] : {std::pair{"D01", "合同管理部"}, std::pair{"D03", "工程部"}, std::pair{"D05", "财务部"}})
+        TestDb::insert(QStringLiteral("职能部门new"), {{QStringLiteral("职能部门编号"), QString::fromUtf8(code)},
+                                                     {QStringLiteral("职能部门名称"), QString::fromUtf8(name)}});
+    struct Post {
+        const char *code, *name, *dept, *holder;
+        int head;
+        const char *ended;
+    };
+    for (const Post &p : {Post{"P01", "合同管理员", "D01", "1001", 0, ""}, Post{"P02", "部门经理", "D01", "1002", 1, ""},
+                          Post{"P31", "工程主办", "D03", "", 0, ""}, Post{"P32", "工程经理", "D03", "1003", 0, "2020-01-01"},
+                          Post{"P51", "会计", "D05", "1004", 0, ""}})
+        TestDb::insert(QStringLiteral("岗位信息new"), {{QStringLiteral("岗位代号"), QString::fromUtf8(p.code)},
+                                                     {QStringLiteral("岗位名称"), QString::fromUtf8(p.name)},
+                                                     {QStringLiteral("职能部门代号"), QString::fromUtf8(p.dept)},
+                                                     {QStringLiteral("工号"), *p.holder ? QVariant(QString::fromUtf8(p.holder)) : QVariant()},
+                                                     {QStringLiteral("部门主管"), p.head},
+                                                     {QStringLiteral("终止日期"), *p.ended ? QVariant(QString::fromUtf8(p.ended)) : QVariant()}});
+    for (const auto &[id, name] : {std::pair{"1001", "张明"}, std::pair{"1002", "周经理"}, std::pair{"1003", "吴工"}, std::pair{"1004", "钱会计"}})
+        TestDb::insert(QStringLiteral("员工档案"), {{QStringLiteral("工号"), QString::fromUtf8(id)}, {QStringLiteral("姓名"), QString::fromUtf8(name)}});
+    TestDb::insert(QStringLiteral("合同信息"), {{QStringLiteral("合同编号"), QStringLiteral("HT-1")}, {QStringLiteral("合同状态"), QStringLiteral("未提交")}});
+}
+
+void type(bool singleLevel, bool head)
+{
+    TestDb::insert(QStringLiteral("合同类型"), {{QStringLiteral("合同类型编号"), QStringLiteral("FK01")}, {QStringLiteral("合同类型"), QStringLiteral("工程维修合同")},
+                                             {QStringLiteral("单级流转"), singleLevel ? 1 : 0}, {QStringLiteral("部门主管审批"), head ? 1 : 0}});
+    int order = 0;
+    for (const auto &[dept, post, decides] : {std::tuple{"D05", "P51", 1}, std::tuple{"D03", "P31", 0}, std::tuple{"D09", "P99", 1}})
+        TestDb::insert(QStringLiteral("合同类型流转路径设置"), {{QStringLiteral("合同类型编号"), QStringLiteral("FK01")}, {QStringLiteral("路径编号"), QStringLiteral("X")},
+                                                           {QStringLiteral("部门编号"), QString::fromUtf8(dept)}, {QStringLiteral("岗位编号"), QString::fromUtf8(post)},
+                                                           {QStringLiteral("决策权"), decides}, {QStringLiteral("环节序号"), ++order}});
+}
+
+QString routeGrid(const Frm合同会签提交处理 &d)
+{
+    QStringList rows;
+    for (int r = 1; r < d.MSFlexGrid1->Rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < 5; ++c)
+            cells << d.MSFlexGrid1->TextMatrix(r, c);
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows.join(QLatin1Char('\n'));
+}
+
+
+// A database with the organisation and, when withType, the type FK01 with its steps and the
+// department-head flag; the dialog opened for HT-1 of that type (or of an unknown type).
+struct Opened {
+    explicit Opened(bool withType)
+    {
+        organisation();
+        if (withType)
+            type(false, true);
+        dialog = std::make_unique<Frm合同会签提交处理>();
+        dialog->setContract(QStringLiteral("HT-1"), QStringLiteral("维修"),
+                            withType ? QStringLiteral("FK01 工程维修合同") : QStringLiteral("ZZ 未知类型"));
+        dialog->show();
+    }
+    TestDb db;
+    platform::PromptRecorder prompts;
+    std::unique_ptr<Frm合同会签提交处理> dialog;
+};
+
+void clickRow(Frm合同会签提交处理 &d, int row)
+{
+    d.MSFlexGrid1->setRow(row);
+    d.MSFlexGrid1_Click();
+}
+
+void clickDepartment(Frm合同会签提交处理 &d, const QString &code)
+{
+    const QList<QTreeWidgetItem *> found = d.TreeView1->findItems(code, Qt::MatchStartsWith | Qt::MatchRecursive);
+    QVERIFY(!found.isEmpty());
+    d.TreeView1->setCurrentItem(found.first());
+    d.TreeView1_NodeClick(found.first());
+}
+
+} // namespace
+
+class TestCustomRoute : public QObject {
+    Q_OBJECT
+
+private slots:
+    void proposal()
+    {
+        Opened o(true);
+        Frm合同会签提交处理 &d = *o.dialog;
+        platform::PromptRecorder &prompts = o.prompts;
+        QVERIFY(prompts.texts().isEmpty());
+        QCOMPARE(routeGrid(d), QStringLiteral("1|D01 合同管理部|P02 部门经理|周经理[主管]|有\n"
+                                         "2|D05 财务部|P51 会计|钱会计|有\n"
+                                         "3|D03 工程部|P31 工程主办||"));
+        QVERIFY(!d.Check2->isChecked());
+        d.Check2->setChecked(true);
+        QCOMPARE(d.MSFlexGrid1->TextMatrix(3, 0), QStringLiteral("0"));
+        QVERIFY(!d.Command5[0]->isEnabled());
+        d.Check2->setChecked(false);
+        QCOMPARE(d.MSFlexGrid1->TextMatrix(3, 0), QStringLiteral("3"));
+    }
+
+    void noSteps()
+    {
+        Opened o(false);
+        Frm合同会签提交处理 &d = *o.dialog;
+        platform::PromptRecorder &prompts = o.prompts;
+        QVERIFY(d.Check2->isChecked());
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("没有设置ZZ 未知类型的会签环节路径，您可以手动添加会签环节（至少一个）")});
+        QVERIFY(!d.Command3->isEnabled());
+        QCOMPARE(d.MSFlexGrid1->Rows(), 1);
+
+        // Adding: a post is asked for first, then a department.
+        d.Command1->click();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("请选择岗位"));
+        clickDepartment(d, QStringLiteral("D03"));
+        QCOMPARE(d.Combo1->count(), 2); // the ended post is listed too
+        QCOMPARE(d.Combo1->itemText(0), QStringLiteral("P31 工程主办 []"));
+        QCOMPARE(d.Combo1->currentIndex(), -1);
+        d.Combo1->setCurrentIndex(1);
+        d.Check1->setChecked(true);
+        d.Command1->click();
+        QCOMPARE(routeGrid(d), QStringLiteral("0|D03 工程部|P32 工程经理 [吴工]||有"));
+        QVERIFY(d.Command3->isEnabled());
+    }
+
+    void editing()
+    {
+        Opened o(true);
+        Frm合同会签提交处理 &d = *o.dialog;
+        platform::PromptRecorder &prompts = o.prompts;
+
+        // The head step can be neither changed nor deleted.
+        clickRow(d, 1);
+        QCOMPARE(d.Command1->text(), QStringLiteral("修改确定"));
+        QCOMPARE(d.Combo1->currentText(), QStringLiteral("P02 部门经理 [周经理]"));
+        d.Command1->click();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("主管流程不能修改，如需更改，请在合同类型设置中取消部门主管审核设置！"));
+        d.Command2->click();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("主管流程不能删除，如需删除，请在合同类型设置中取消部门主管审核设置！"));
+
+        // Changing a step: the holder from the post text; an unticked box keeps "有".
+        clickRow(d, 2);
+        QVERIFY(d.Check1->isChecked());
+        d.Check1->setChecked(false);
+        d.Combo1->setCurrentIndex(0);
+        d.Command1->click();
+        QCOMPARE(d.MSFlexGrid1->TextMatrix(2, 2), QStringLiteral("P51 会计 [钱会计]"));
+        QCOMPARE(d.MSFlexGrid1->TextMatrix(2, 3), QStringLiteral("钱会计"));
+        QCOMPARE(d.MSFlexGrid1->TextMatrix(2, 4), QStringLiteral("有"));
+
+        // Moving: ↓ on the head step; numbers stay in place.
+        clickRow(d, 1);
+        d.Command5[1]->click();
+        QCOMPARE(d.MSFlexGrid1->Row(), 2);
+        QCOMPARE(d.MSFlexGrid1->TextMatrix(2, 3), QStringLiteral("周经理[主管]"));
+        QCOMPARE(d.MSFlexGrid1->TextMatrix(1, 0), QStringLiteral("1"));
+        d.Command5[0]->click();
+        d.Command5[0]->click(); // row 1: nothing moves
+        QCOMPARE(d.MSFlexGrid1->TextMatrix(1, 3), QStringLiteral("周经理[主管]"));
+
+        // Deleting the middle step renumbers; No keeps it.
+        clickRow(d, 2);
+        prompts.script({PromptAnswer::No});
+        d.Command2->click();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("确认要删除D05 财务部会签环节?"));
+        QCOMPARE(d.MSFlexGrid1->Rows(), 4);
+        prompts.script({PromptAnswer::Yes});
+        d.Command2->click();
+        QCOMPARE(routeGrid(d), QStringLiteral("1|D01 合同管理部|P02 部门经理|周经理[主管]|有\n2|D03 工程部|P31 工程主办||"));
+
+        // A department click turns the change back into an addition.
+        clickDepartment(d, QStringLiteral("D05"));
+        QCOMPARE(d.Command1->text(), QStringLiteral("添加"));
+    }
+
+    void deleteTheOnlyStep()
+    {
+        Opened o(false);
+        Frm合同会签提交处理 &d = *o.dialog;
+        platform::PromptRecorder &prompts = o.prompts;
+        clickDepartment(d, QStringLiteral("D05"));
+        d.Combo1->setCurrentIndex(0);
+        d.Command1->click();
+        clickRow(d, 1);
+        prompts.script({PromptAnswer::Yes});
+        d.Command2->click();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("如果要提交会签，必须设置一个以上会签环节"));
+        QCOMPARE(d.MSFlexGrid1->Rows(), 1);
+        QVERIFY(!d.Command3->isEnabled());
+    }
+
+    void submit_data()
+    {
+        QTest::addColumn<bool>("parallel");
+        QTest::addColumn<QString>("actual");
+        QTest::addColumn<QString>("circulating");
+        QTest::newRow("serial") << false << "P02/1/1/0 P51/2/1/0 P31/3/0/0" << "P02/1";
+        QTest::newRow("parallel") << true << "P02/0/1/1 P51/0/1/1 P31/0/0/1" << "P02/0 P51/0 P31/0";
+    }
+    void submit()
+    {
+        QFETCH(bool, parallel);
+        Opened o(true);
+        Frm合同会签提交处理 &d = *o.dialog;
+        platform::PromptRecorder &prompts = o.prompts;
+        d.Check2->setChecked(parallel);
+        d.Command3->click();
+        QVERIFY(d.submitted());
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QTEST(TestDb::rows(QStringLiteral("SELECT 岗位编号, 环节序号, 决策权, 单级流转 FROM 合同实际流转路径设置 ORDER BY ID")), "actual");
+        QTEST(TestDb::rows(QStringLiteral("SELECT 岗位编号, 环节序号 FROM 合同流转信息表 ORDER BY ID")), "circulating");
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态 FROM 合同信息")), QStringLiteral("审批中"));
+    }
+};
+
+REGISTER_TEST(TestCustomRoute);
+#include "tst_customroute.moc"

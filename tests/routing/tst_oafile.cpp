@@ -1,0 +1,323 @@
+// The OA approval file: its number, body, attachments, route and deliveries, and the contract
+// marked, all in one transaction; the countersign sheet against a golden file; the flow display.
+#include "db/query.h"
+#include "routing/countersignsheet.h"
+#include "routing/flow.h"
+#include "routing/oafile.h"
+#include "support/testdb.h"
+#include "support/testmain.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+using namespace routing;
+using testing_support::TestDb;
+
+namespace {
+
+
+int contract(const QString &number)
+{
+    TestDb::insert(QStringLiteral("合同信息"), {{QStringLiteral("合同编号"), number}, {QStringLiteral("合同状态"), QStringLiteral("未提交")}});
+    return TestDb::value(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = ?"), {number}).toInt();
+}
+
+OaFileRequest request(const QString &number, int id)
+{
+    OaFileRequest r;
+    r.contractNumber = number;
+    r.contractId = id;
+    r.title = QStringLiteral("保洁服务合同");
+    r.deptCode = QStringLiteral("D03");
+    r.postCode = QStringLiteral("P01");
+    r.userId = QStringLiteral("1001");
+    r.head = QStringLiteral(" HT ");
+    r.kind = QStringLiteral("HTSP");
+    r.digits = 4;
+    r.steps = {{0, QStringLiteral("D03"), QStringLiteral("P30"), 1},
+               {1, QStringLiteral("D05"), QStringLiteral("P51"), 0},
+               {2, QStringLiteral("D06"), QStringLiteral("P61"), 1}};
+    r.sheet = {QStringLiteral("<p>《会签单编号》</p>"), QStringLiteral("<plan>《会签单编号》</plan>"), QString()};
+    return r;
+}
+
+} // namespace
+
+class TestOaFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void number_data()
+    {
+        QTest::addColumn<QString>("head");
+        QTest::addColumn<QString>("shortName");
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("digits");
+        QTest::addColumn<int>("serial");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("all parts") << "HT" << "GCB" << 2011 << 5 << 4 << 7 << "HTGCB201105-0007";
+        QTest::newRow("head only") << "HT" << "" << 0 << 0 << 4 << 7 << "HT-0007";
+        QTest::newRow("eight digits") << "HT" << "" << 0 << 0 << 8 << 7 << "HT-00000007";
+        QTest::newRow("no padding") << "HT" << "" << 0 << 0 << 0 << 7 << "HT-7";
+        QTest::newRow("month only") << " HT " << "" << 0 << 12 << 3 << 1234 << "HT12-1234";
+        QTest::newRow("year, no short name") << "HT" << "" << 2025 << 0 << 2 << 3 << "HT2025-03";
+    }
+    void number()
+    {
+        QFETCH(QString, head);
+        QFETCH(QString, shortName);
+        QFETCH(int, year);
+        QFETCH(int, month);
+        QFETCH(int, digits);
+        QFETCH(int, serial);
+        QTEST(oaFileNumber({head, shortName, year, month, digits}, serial), "number");
+    }
+
+    void attachmentName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("plain") << "报价单.pdf" << "报价单" << "pdf";
+        QTest::newRow("two dots") << "a.b.doc" << "a.b" << "doc";
+        QTest::newRow("no dot") << "说明" << "说明" << "";
+    }
+    void attachmentName()
+    {
+        QFETCH(QString, name);
+        const auto [title, extension] = splitAttachmentName(name);
+        QTEST(title, "title");
+        QTEST(extension, "extension");
+    }
+
+    void body()
+    {
+        QCOMPARE(oaBody(QStringLiteral("A合")), QByteArray("A\0\x08\x54", 4));
+    }
+
+    void sendsOneFile_data()
+    {
+        QTest::addColumn<bool>("notSingleLevel");
+        QTest::addColumn<QString>("flowType");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("deliveries");
+        QTest::newRow("多级") << true << "多级" << "P30/0/1 P51/1/0 P61/2/1" << "P30/0/1";
+        QTest::newRow("单级") << false << "单级" << "P30/0/1 P51/0/0 P61/0/1" << "P30/0/1 P51/0/0 P61/0/1";
+    }
+    void sendsOneFile()
+    {
+        QFETCH(bool, notSingleLevel);
+        TestDb db;
+        const int id = contract(QStringLiteral("HT-1"));
+        TestDb::insert(QStringLiteral("职能部门new"), {{QStringLiteral("职能部门编号"), QStringLiteral("D03")}, {QStringLiteral("简称"), QStringLiteral("GCB")}});
+        for (const auto &[level, order] : {std::pair{"一般", 2}, std::pair{"加急", 1}, std::pair{"急件", 1}})
+            TestDb::insert(QStringLiteral("XZ紧急程度"), {{QStringLiteral("紧急程度"), QString::fromUtf8(level)}, {QStringLiteral("序"), order}});
+        for (const QString &name : {QStringLiteral("报价单.pdf"), QStringLiteral("说明")})
+            TestDb::insert(QStringLiteral("合同信息附件"), {{QStringLiteral("合同ID"), id}, {QStringLiteral("名称"), name},
+                                                        {QStringLiteral("附件"), name.toUtf8() + QByteArray("\x00\x03", 2)}});
+        const QDate today = QDate::currentDate();
+        // An earlier file of this month, and one typed by hand with the next number.
+        TestDb::insert(QStringLiteral("XZ文件记录"), {{QStringLiteral("编号"), QStringLiteral("HTGCB-0004")}, {QStringLiteral("文头"), QStringLiteral("HT")},
+                                                   {QStringLiteral("年"), today.year()}, {QStringLiteral("月"), today.month()},
+                                                   {QStringLiteral("流水号"), 4}});
+        TestDb::insert(QStringLiteral("XZ文件记录"), {{QStringLiteral("编号"), QStringLiteral("HTGCB-0005")}, {QStringLiteral("文头"), QStringLiteral("HT")}});
+        TestDb::insert(QStringLiteral("XZ文件记录"), {{QStringLiteral("编号"), QStringLiteral("REL-1")}});
+
+        OaFileRequest r = request(QStringLiteral("HT-1"), id);
+        r.withShortName = true;
+        r.notSingleLevel = notSingleLevel;
+        r.relatedNumber = QStringLiteral("REL-1\r\n");
+        r.sealName = QStringLiteral("合同专用章");
+        const OaFileResult result = sendOaApprovalFile(r, QDateTime(today, QTime(9, 30, 5)));
+        QCOMPARE(result.outcome, SubmitOutcome::Written);
+        QCOMPARE(result.number, QStringLiteral("HTGCB-0006"));
+
+        QFETCH(QString, flowType);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 文头, 流水号, 文件类型, 审批文件, 关联文件ID, 模板类型, 是否发送, 流转类型, 紧急程度, 印章名称,"
+                                     " 对应合同编号, 发送日期 FROM XZ文件记录 WHERE UniqueID = ?"),
+                      {result.fileId}),
+                 QStringLiteral("HT/6/HTSP/1/3/HTML/1/%1/加急/合同专用章/HT-1/%2 09:30:05").arg(flowType, today.toString(Qt::ISODate)));
+        // Only the page has its placeholder filled; the body is UTF-16LE without a byte-order mark.
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 文件内容 FROM XZ文件记录 WHERE UniqueID = ?"), {result.fileId}).toByteArray(),
+                 oaBody(QStringLiteral("<p>HTGCB-0006</p><plan>《会签单编号》</plan>")));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 附件标题, 扩展名, 模板附件, 编辑人 FROM XZ文件附件 ORDER BY UniqueID")),
+                 QStringLiteral("报价单/pdf/0/1001 说明//0/1001"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT COUNT(*) FROM XZ文件附件 X INNER JOIN 合同信息附件 A ON X.附件内容 = A.附件")),
+                 QStringLiteral("2"));
+        QTEST(TestDb::rows(QStringLiteral("SELECT 岗位, 顺序, 是否主送 FROM XZ文件流转路径 ORDER BY 顺序, 岗位")), "route");
+        QTEST(TestDb::rows(QStringLiteral("SELECT 岗位, 顺序, 是否主送 FROM XZ文件流转情况 ORDER BY UniqueID")), "deliveries");
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT DISTINCT 送达时间, 是否查阅 FROM XZ文件流转情况")),
+                 QStringLiteral("%1 09:30:05/0").arg(today.toString(Qt::ISODate)));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 行政审批编号, 关联起草文件编号, 合同状态 FROM 合同信息")),
+                 QStringLiteral("HTGCB-0006/HTGCB-0006/审批中"));
+
+        // A second submission writes nothing at all.
+        const int files = TestDb::count(QStringLiteral("XZ文件记录"));
+        QCOMPARE(sendOaApprovalFile(r).outcome, SubmitOutcome::AlreadySubmitted);
+        QCOMPARE(TestDb::count(QStringLiteral("XZ文件记录")), files);
+        QCOMPARE(TestDb::count(QStringLiteral("XZ文件附件")), 2);
+    }
+
+    void failedFileLeavesNothing()
+    {
+        TestDb db;
+        const int id = contract(QStringLiteral("HT-1"));
+        db::execute(QStringLiteral("CREATE TRIGGER t BEFORE INSERT ON XZ文件流转情况 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, sendOaApprovalFile(request(QStringLiteral("HT-1"), id)));
+        QCOMPARE(TestDb::count(QStringLiteral("XZ文件记录")), 0);
+        QCOMPARE(TestDb::count(QStringLiteral("XZ文件流转路径")), 0);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态, COALESCE(行政审批编号, '') FROM 合同信息")), QStringLiteral("未提交/"));
+    }
+
+    void defaultUrgencyAndRelatedFile()
+    {
+        TestDb db;
+        QCOMPARE(defaultUrgency(), QString());
+        QCOMPARE(relatedFileId(QStringLiteral("X-1")), 0);
+    }
+
+    void sheetGolden()
+    {
+        const QString page = QStringLiteral("<h1>《合同名称》</h1><p>《编号》|《合同部门》|《合同类型》|《起始日期》~《终止日期》|《合同金额》|《对方单位》|"
+                                            "《供》|《合同主要条款或要点》|《收付款计划》|《未知》|《会签单编号》</p>");
+        const QString plan = QStringLiteral("<h2>《收付款计划》</h2><TABLE><TBODY><TR><TD>head</TD></TR><TR id=计划1><TD>《序》</TD><TD>《日期》</TD>"
+                                            "<TD>《金额》</TD><TD>《条件》</TD></TR><TR id=计划2><TD>《序》</TD></TR></TBODY></TABLE><p>tail</p>");
+        const QString subject = QStringLiteral("<TABLE><TBODY><TR id=标的><TD>《序》</TD><TD>《标的名称》</TD><TD>《单位》</TD><TD>《数量》</TD>"
+                                               "<TD>《单价》</TD><TD>《金额》</TD><TD>《备注》</TD></TR></TBODY></TABLE>");
+        SheetHeader h;
+        h.name = QStringLiteral("保洁<服务>合同《编号》");
+        h.number = QStringLiteral("HT-'1'");
+        h.department = QStringLiteral("D03 工程部");
+        h.typeText = QStringLiteral("FK01 工程维修合同");
+        h.amountText = QStringLiteral("120000");
+        h.startDate = QStringLiteral("2025-01-01");
+        h.endDate = QStringLiteral("2025-12-31");
+        h.clauses = QStringLiteral("按月结算 & 验收");
+        h.rateText = QStringLiteral("6");
+        h.taxIncluded = true;
+        h.parties = {{QStringLiteral("乙方"), QStringLiteral("青禾园林")}, {QStringLiteral("丙方"), QString()}, {QString(), QStringLiteral("明达")}};
+        const QString sheet = fillPage(page, h)
+                              + fillPlanSection(plan, false,
+                                                {{QDate(2024, 3, 5), 1000, QVariant()},
+                                                 {QStringLiteral("2024-04-01 14:30:00"), 2500.5, QStringLiteral("验收后")},
+                                                 {QVariant(), QVariant(), QStringLiteral("尾款")}})
+                              + fillSubjectSection(subject, {{QStringLiteral("水泵"), QStringLiteral("台"), 2, 50, 100, QVariant()},
+                                                             {QStringLiteral("阀门"), QStringLiteral("个"), 3, QVariant(), 200, QStringLiteral("备用")}});
+        QFile golden(QFINDTESTDATA("data/countersign_sheet.html"));
+        QVERIFY(golden.open(QIODevice::ReadOnly));
+        QCOMPARE(sheet, QString::fromUtf8(golden.readAll()));
+    }
+
+    void sheetSections_data()
+    {
+        QTest::addColumn<QString>("tmpl");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no marker") << "<TABLE><TBODY><TR><TD>《序》</TD></TR></TBODY></TABLE>" << "合同收付款计划模板";
+        QTest::newRow("no end") << "<TABLE><TBODY><TR id=计划><TD>《序》</TD></TR></TABLE>" << "合同收付款计划模板";
+        QTest::newRow("end before marker") << "</TBODY></TABLE><TR id=计划>" << "合同收付款计划模板";
+        QTest::newRow("far end") << "<TR id=计划>" + QString(40000, QLatin1Char('x')) + "</TBODY></TABLE>" << "";
+    }
+    void sheetSections()
+    {
+        QFETCH(QString, tmpl);
+        QFETCH(QString, error);
+        try {
+            const QString s = fillPlanSection(tmpl, true, {{QDate(2024, 1, 1), 1, QVariant()}});
+            QVERIFY(error.isEmpty());
+            QVERIFY(s.endsWith(QStringLiteral("</tr></TBODY></TABLE>")));
+        } catch (const SheetTemplateError &e) {
+            QCOMPARE(e.settingCode, error);
+        }
+        // Without rows the section disappears; so does an empty template.
+        QCOMPARE(fillPlanSection(tmpl, true, {}), QString());
+        QCOMPARE(fillSubjectSection(QString(), {{QStringLiteral("x"), {}, 1, 1, 1, {}}}), QString());
+    }
+
+    void sheetAverageWithoutQuantity()
+    {
+        const QString s = fillSubjectSection(QStringLiteral("<TR id=标的>《数量》</TBODY></TABLE>"),
+                                             {{QStringLiteral("x"), {}, QVariant(), 1, 10, {}}});
+        QVERIFY(s.contains(QStringLiteral("'>0.0</SPAN>")));
+        QVERIFY(s.contains(QStringLiteral("'>0.00</SPAN>")));
+        QVERIFY(s.contains(QStringLiteral("'>10.00</SPAN>")));
+    }
+
+    void templatesAndPlanKind()
+    {
+        TestDb db;
+        SheetTemplates t;
+        QVERIFY(!readSheetTemplates(t));
+        TestDb::insert(QStringLiteral("SystemSetup"), {{QStringLiteral("Code"), QStringLiteral("合同会签单模板")}, {QStringLiteral("Value"), QString()}});
+        TestDb::insert(QStringLiteral("SystemSetup"), {{QStringLiteral("Code"), QStringLiteral("合同标的模板")}, {QStringLiteral("Value"), QStringLiteral("S")}});
+        QVERIFY(!readSheetTemplates(t));
+        QVERIFY(t.subject.isEmpty());
+        db::execute(QStringLiteral("UPDATE SystemSetup SET Value = 'P' WHERE Code = '合同会签单模板'"));
+        QVERIFY(readSheetTemplates(t));
+        QCOMPARE(t.page + t.plan + t.subject, QStringLiteral("PS"));
+
+        TestDb::insert(QStringLiteral("合同类型"), {{QStringLiteral("合同类型编号"), QStringLiteral("SK01")}, {QStringLiteral("合同类别"), QStringLiteral("收款合同")}});
+        TestDb::insert(QStringLiteral("合同信息"), {{QStringLiteral("合同编号"), QStringLiteral("HT-1")}, {QStringLiteral("合同类型"), QStringLiteral("SK01")}});
+        TestDb::insert(QStringLiteral("合同信息"), {{QStringLiteral("合同编号"), QStringLiteral("HT-2")}, {QStringLiteral("合同类型"), QStringLiteral("XX")}});
+        QVERIFY(receivableContract(QStringLiteral("HT-1")));
+        QVERIFY(!receivableContract(QStringLiteral("HT-2")));
+    }
+
+    void flows()
+    {
+        TestDb db;
+        TestDb::insert(QStringLiteral("职能部门new"), {{QStringLiteral("职能部门编号"), QStringLiteral("D03")}, {QStringLiteral("职能部门名称"), QStringLiteral("工程部")}});
+        TestDb::insert(QStringLiteral("岗位信息new"), {{QStringLiteral("岗位代号"), QStringLiteral("P30")}, {QStringLiteral("岗位名称"), QStringLiteral("经理")},
+                                                     {QStringLiteral("工号"), QStringLiteral("2001")}});
+        TestDb::insert(QStringLiteral("岗位信息new"), {{QStringLiteral("岗位代号"), QStringLiteral("P31")}, {QStringLiteral("岗位名称"), QStringLiteral("主办")}});
+        TestDb::insert(QStringLiteral("员工档案"), {{QStringLiteral("工号"), QStringLiteral("2001")}, {QStringLiteral("姓名"), QStringLiteral("王经理")}});
+        TestDb::insert(QStringLiteral("员工档案"), {{QStringLiteral("工号"), QStringLiteral("2002")}, {QStringLiteral("姓名"), QStringLiteral("李读")}});
+        TestDb::insert(QStringLiteral("XZ文件记录"), {{QStringLiteral("编号"), QStringLiteral("HT-0001")}});
+        auto delivery = [](int order, QVariant extra, QVariant open, const QString &post, QVariant reader, QVariant replied, int main,
+                           QVariant agreed, const QString &dept = QStringLiteral("D03")) {
+            TestDb::insert(QStringLiteral("XZ文件流转情况"), {{QStringLiteral("文件ID"), 1}, {QStringLiteral("部门"), dept},
+                                                          {QStringLiteral("岗位"), post}, {QStringLiteral("顺序"), order},
+                                                          {QStringLiteral("附加顺序"), extra}, {QStringLiteral("公开"), open},
+                                                          {QStringLiteral("查阅人"), reader}, {QStringLiteral("回复日期"), replied},
+                                                          {QStringLiteral("回复内容"), replied.isNull() ? QVariant() : QStringLiteral("好")},
+                                                          {QStringLiteral("是否主送"), main}, {QStringLiteral("是否同意"), agreed}});
+        };
+        delivery(2, QVariant(), QVariant(), QStringLiteral("P31"), QVariant(), QVariant(), 1, QVariant(), QStringLiteral("D99"));
+        delivery(1, QVariant(), QVariant(), QStringLiteral("P30"), QStringLiteral("2002"), QStringLiteral("2025-01-02 10:00:00"), 1, 0);
+        delivery(1, 1, 0, QStringLiteral("P31"), QVariant(), QStringLiteral("2025-01-02 09:00:00"), 0, QVariant());
+        delivery(1, 2, 1, QStringLiteral("P31"), QVariant(), QStringLiteral("2025-01-02 09:30:00"), 0, QVariant());
+        QStringList shown;
+        for (const FlowRow &r : oaFileFlow(QStringLiteral("HT-0001")))
+            shown << QStringList{r.deptPost, r.who, r.date, r.result}.join(QLatin1Char('|'));
+        QCOMPARE(shown, (QStringList{QStringLiteral("工程部 主办|空|2025-01-02 09:30:00|已阅"),
+                                     QStringLiteral("工程部 经理|李读|2025-01-02 10:00:00|不同意"),
+                                     QStringLiteral("D99 主办|空||等待审批")}));
+
+        TestDb::insert(QStringLiteral("合同信息"), {{QStringLiteral("合同编号"), QStringLiteral("HT-1")}, {QStringLiteral("流转结束日期"), QStringLiteral("2025-01-03")},
+                                                {QStringLiteral("流转通过"), 0}});
+        auto step = [](int order, const QString &post, int decides, QVariant agreed, QVariant date, QVariant who) {
+            TestDb::insert(QStringLiteral("合同流转信息表"), {{QStringLiteral("合同编号"), QStringLiteral("HT-1")}, {QStringLiteral("环节序号"), order},
+                                                         {QStringLiteral("部门编号"), QStringLiteral("D03")}, {QStringLiteral("岗位编号"), post},
+                                                         {QStringLiteral("决策权"), decides}, {QStringLiteral("同意"), agreed},
+                                                         {QStringLiteral("日期"), date}, {QStringLiteral("审批人"), who}});
+        };
+        step(3, QStringLiteral("P31"), 1, QVariant(), QVariant(), QVariant());
+        step(1, QStringLiteral("P30"), 1, 1, QStringLiteral("2025-01-02 10:00:00"), QStringLiteral("赵代批"));
+        step(2, QStringLiteral("P31"), 0, QVariant(), QStringLiteral("2025-01-02 11:00:00"), QVariant());
+        step(4, QStringLiteral("P31"), 1, QVariant(), QStringLiteral("2025-01-02 12:00:00"), QVariant());
+        step(5, QStringLiteral("P77"), 1, 0, QStringLiteral("2025-01-03 12:00:00"), QVariant());
+        shown.clear();
+        for (const FlowRow &r : contractFlow(QStringLiteral("HT-1")))
+            shown << QStringList{r.deptPost, r.who, r.result}.join(QLatin1Char('|'));
+        QCOMPARE(shown, (QStringList{QStringLiteral("工程部 经理|赵代批|同意"), QStringLiteral("工程部 主办||已阅"),
+                                     QStringLiteral("工程部 主办||"), QStringLiteral("工程部 主办||"), QStringLiteral("工程部 P77||不同意")}));
+        QVERIFY(contractRefused(QStringLiteral("HT-1")));
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 流转通过 = 1"));
+        QVERIFY(!contractRefused(QStringLiteral("HT-1")));
+    }
+};
+
+REGISTER_TEST(TestOaFile);
+#include "tst_oafile.moc"

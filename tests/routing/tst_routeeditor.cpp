@@ -1,0 +1,275 @@
+// The route editor: its department tree with the chains of superiors, the posts, and the steps of
+// a submitted route added, deleted and moved, with flowed steps protected.
+#include "db/query.h"
+#include "grid/flexgrid.h"
+#include "platform/prompt.h"
+#include "routing/frm合同流转路径修改.h"
+#include "routing/routeeditor.h"
+#include "support/testdb.h"
+#include "support/testmain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+#include <QTreeWidget>
+
+using namespace routing;
+using testing_support::TestDb;
+
+namespace {
+
+void department(const QString &code, int flagged, const QVariant &ended = {})
+{
+    TestDb::insert(QStringLiteral("职能部门new"), {{QStringLiteral("职能部门编号"), code}, {QStringLiteral("职能部门名称"), QStringLiteral("部门") + code},
+                                                 {QStringLiteral("发票领用"), flagged}, {QStringLiteral("终止日期"), ended}});
+}
+
+void link(const QString &code, const QVariant &superior, const QVariant &ended = {})
+{
+    TestDb::insert(QStringLiteral("上级部门new"), {{QStringLiteral("职能部门编号"), code}, {QStringLiteral("上级部门编号"), superior},
+                                                 {QStringLiteral("终止日期"), ended}});
+}
+
+QString tree()
+{
+    QStringList out;
+    for (const EditorDepartment &d : editorDepartments())
+        out << d.code + QLatin1Char('<') + d.parentCode;
+    return out.join(QLatin1Char(' '));
+}
+
+// A serial route of four steps (or a parallel one) for HT-1, with the posts it names.
+void route(bool parallel)
+{
+    department(QStringLiteral("D1"), 1);
+    for (int i = 1; i <= 5; ++i)
+        TestDb::insert(QStringLiteral("岗位信息new"), {{QStringLiteral("岗位代号"), QStringLiteral("P%1").arg(i)},
+                                                     {QStringLiteral("岗位名称"), QStringLiteral("岗位%1").arg(i)},
+                                                     {QStringLiteral("职能部门代号"), QStringLiteral("D1")}});
+    for (int i = 1; i <= 4; ++i) {
+        TestDb::insert(QStringLiteral("合同实际流转路径设置"), {{QStringLiteral("合同编号"), QStringLiteral("HT-1")}, {QStringLiteral("部门编号"), QStringLiteral("D1")},
+                                                           {QStringLiteral("岗位编号"), i == 4 ? QStringLiteral("P9") : QStringLiteral("P%1").arg(i)},
+                                                           {QStringLiteral("决策权"), 1}, {QStringLiteral("环节序号"), parallel ? 0 : i},
+                                                           {QStringLiteral("单级流转"), parallel ? 1 : 0}});
+        TestDb::insert(QStringLiteral("合同流转信息表"), {{QStringLiteral("合同编号"), QStringLiteral("HT-1")}, {QStringLiteral("部门编号"), QStringLiteral("D1")},
+                                                     {QStringLiteral("岗位编号"), i == 4 ? QStringLiteral("P9") : QStringLiteral("P%1").arg(i)},
+                                                     {QStringLiteral("环节序号"), parallel ? 0 : i},
+                                                     {QStringLiteral("日期"), i == 1 ? QVariant(QStringLiteral("2025-01-01 10:00:00")) : QVariant()}});
+    }
+}
+
+QString steps()
+{
+    return TestDb::rows(QStringLiteral("SELECT 岗位编号, 环节序号 FROM 合同实际流转路径设置 ORDER BY 环节序号, ID"));
+}
+
+QString column(const grid::FlexGrid *g, int col)
+{
+    QStringList out;
+    for (int r = 1; r < g->Rows(); ++r)
+        out << g->TextMatrix(r, col);
+    return out.join(QLatin1Char(' '));
+}
+
+// The editor opened on HT-1's route (serial or parallel) with the flowed-step count given.
+struct Opened {
+    Opened(bool parallel, const QString &flowed)
+    {
+        route(parallel);
+        editor = std::make_unique<Frm合同流转路径修改>();
+        editor->openFor(QStringLiteral("HT-1"), flowed);
+    }
+    TestDb db;
+    platform::PromptRecorder prompts;
+    std::unique_ptr<Frm合同流转路径修改> editor;
+};
+
+} // namespace
+
+class TestRouteEditor : public QObject {
+    Q_OBJECT
+
+private slots:
+    void departmentTree()
+    {
+        TestDb db;
+        department(QStringLiteral("A"), 0);      // superior of C, not flagged
+        department(QStringLiteral("B"), 1);      // no link at all: top level
+        department(QStringLiteral("C"), 1);
+        department(QStringLiteral("D"), 1);      // all links ended: left out
+        department(QStringLiteral("E"), 1);      // under two superiors: once, under the first
+        department(QStringLiteral("F"), 1);      // a cycle F -> G -> F
+        department(QStringLiteral("G"), 0);
+        department(QStringLiteral("H"), 1);      // superior unknown: top level
+        department(QStringLiteral("I"), 1, QStringLiteral("2020-01-01")); // ended department
+        department(QStringLiteral("0"), 1);      // sorts before its superior C
+        link(QStringLiteral("C"), QStringLiteral("A"));
+        link(QStringLiteral("D"), QStringLiteral("A"), QStringLiteral("2020-01-01"));
+        link(QStringLiteral("E"), QStringLiteral("C"));
+        link(QStringLiteral("E"), QStringLiteral("B"));
+        link(QStringLiteral("F"), QStringLiteral("G"));
+        link(QStringLiteral("G"), QStringLiteral("F"));
+        link(QStringLiteral("H"), QStringLiteral("X"));
+        link(QStringLiteral("0"), QStringLiteral("C"));
+        link(QStringLiteral("B"), QString()); // an empty superior
+        QCOMPARE(tree(), QStringLiteral("A< C<A 0<C B< E<B F<G G<F H<").replace(QStringLiteral("F<G G<F"), QStringLiteral("G< F<G")));
+    }
+
+    void windowTreeAndPosts()
+    {
+        TestDb db;
+        route(false);
+        TestDb::insert(QStringLiteral("岗位信息new"), {{QStringLiteral("岗位代号"), QStringLiteral("P0")}, {QStringLiteral("职能部门代号"), QStringLiteral("D1")},
+                                                     {QStringLiteral("终止日期"), QStringLiteral("2020-01-01")}});
+        platform::PromptRecorder prompts;
+        Frm合同流转路径修改 w;
+        w.openFor(QStringLiteral("HT-1"), QStringLiteral("1"));
+        QCOMPARE(w.TreeView1->topLevelItemCount(), 1);
+        QCOMPARE(w.TreeView1->topLevelItem(0)->data(0, Qt::UserRole).toString(), QStringLiteral("BD1"));
+        QVERIFY(w.TreeView1->isHidden());
+        w.Command3->click();
+        QVERIFY(w.TreeView1->isVisible());
+        w.TreeView1->setCurrentItem(w.TreeView1->topLevelItem(0));
+        w.TreeView1_DblClick();
+        QVERIFY(w.TreeView1->isHidden());
+        QCOMPARE(w.Text13->text(), QStringLiteral("D1 部门D1"));
+        QCOMPARE(w.Combo5->count(), 5); // the ended post is not offered
+        QCOMPARE(w.Combo5->itemText(0), QStringLiteral("P1 岗位1"));
+        QVERIFY(prompts.texts().isEmpty());
+    }
+
+    void serialRoute()
+    {
+        Opened o(false, QStringLiteral("1"));
+        Frm合同流转路径修改 &w = *o.editor;
+        platform::PromptRecorder &prompts = o.prompts;
+        grid::FlexGrid *g = w.MSFlexGrid1;
+        QVERIFY(!w.Check1->isChecked());
+        QVERIFY(w.Command32[0]->isEnabled());
+        QCOMPARE(column(g, 3), QStringLiteral("P1 岗位1 P2 岗位2 P3 岗位3 P9 P9")); // a removed post keeps its step
+        QCOMPARE(g->cellBackColor(1, 0), QColor(200, 190, 250));
+        QVERIFY(g->cellBackColor(2, 0) != QColor(200, 190, 250));
+
+        // A flowed step is neither moved nor deleted.
+        g->setRow(1);
+        w.Command32[1]->click();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("已经流转不能改变环节序号！"));
+        w.Command8->click();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("已经流转不能删除！"));
+
+        // ↑ on the first unflowed step changes nothing; ↑ on row 3 swaps steps 2 and 3.
+        g->setRow(2);
+        w.Command32[0]->click();
+        QCOMPARE(steps(), QStringLiteral("P1/1 P2/2 P3/3 P9/4"));
+        QCOMPARE(g->Row(), 2);
+        g->setRow(3);
+        w.Command32[0]->click();
+        QCOMPARE(steps(), QStringLiteral("P1/1 P3/2 P2/3 P9/4"));
+        QCOMPARE(g->Row(), 2);
+        QCOMPARE(g->TextMatrix(2, 3), QStringLiteral("P3 岗位3"));
+        g->setRow(4);
+        w.Command32[1]->click();
+        QCOMPARE(steps(), QStringLiteral("P1/1 P3/2 P2/3 P9/4"));
+
+        // Deleting step 3 moves step 4 up and takes its own unanswered row only.
+        g->setRow(3);
+        w.Command8->click();
+        QCOMPARE(steps(), QStringLiteral("P1/1 P3/2 P9/3"));
+        QCOMPARE(column(g, 5), QStringLiteral("1 2 3"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 岗位编号 FROM 合同流转信息表 ORDER BY ID")), QStringLiteral("P1 P3 P9"));
+
+        // Adding: checks first, then the next number.
+        w.Text13->setText(QStringLiteral("D1 部门D1"));
+        w.Command6->click();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("请选择岗位！"));
+        w.Combo5->setCurrentIndex(0);
+        w.Command6->click();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("此岗位信息已存在！"));
+        w.Combo5->setCurrentIndex(4);
+        w.Command6->click();
+        QCOMPARE(steps(), QStringLiteral("P1/1 P3/2 P9/3 P5/4"));
+        QCOMPARE(g->TextMatrix(4, 5), QStringLiteral("4"));
+        QCOMPARE(TestDb::count(QStringLiteral("合同流转信息表")), 3);
+    }
+
+    void parallelRoute()
+    {
+        Opened o(true, QStringLiteral("0"));
+        Frm合同流转路径修改 &w = *o.editor;
+        platform::PromptRecorder &prompts = o.prompts;
+        grid::FlexGrid *g = w.MSFlexGrid1;
+        QVERIFY(w.Check1->isChecked());
+        QVERIFY(!w.Command32[0]->isEnabled());
+        // Deleting the answered post's step keeps its answer; an unanswered one goes.
+        g->setRow(1);
+        w.Command8->click();
+        g->setRow(1);
+        w.Command8->click();
+        QCOMPARE(steps(), QStringLiteral("P3/0 P9/0"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 岗位编号 FROM 合同流转信息表 ORDER BY ID")), QStringLiteral("P1 P3 P9"));
+        w.Text13->setText(QStringLiteral("D1"));
+        w.Combo5->setCurrentIndex(4);
+        w.Command6->click();
+        QCOMPARE(g->TextMatrix(3, 5) + g->TextMatrix(3, 6), QStringLiteral("0单级流转"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 岗位编号, 环节序号 FROM 合同流转信息表 WHERE 岗位编号 = 'P5'")), QStringLiteral("P5/0"));
+        // The only step left: the grid keeps its heading row alone.
+        for (int i = 0; i < 3; ++i) {
+            g->setRow(1);
+            w.Command8->click();
+        }
+        QCOMPARE(g->Rows(), 1);
+        QVERIFY(prompts.texts().isEmpty());
+    }
+
+    void flowedCountNotANumber()
+    {
+        Opened o(false, QStringLiteral("x"));
+        Frm合同流转路径修改 &w = *o.editor;
+        platform::PromptRecorder &prompts = o.prompts;
+        QCOMPARE(prompts.texts().size(), 1);
+        QCOMPARE(w.MSFlexGrid1->cellBackColor(4, 0), QColor(200, 190, 250));
+        w.MSFlexGrid1->setRow(4);
+        w.Command32[0]->click();
+        QCOMPARE(prompts.texts().size(), 2);
+        QCOMPARE(steps(), QStringLiteral("P1/1 P2/2 P3/3 P9/4"));
+    }
+
+    // The tree, the flow and a renumbering run a fixed number of statements, whatever the rows.
+    void boundedStatements()
+    {
+        TestDb db;
+        for (int i = 0; i < 60; ++i) {
+            const QString code = QStringLiteral("D%1").arg(i, 2, 10, QLatin1Char('0'));
+            department(code, 1);
+            if (i > 0)
+                link(code, QStringLiteral("D%1").arg(i / 2, 2, 10, QLatin1Char('0')));
+            TestDb::insert(QStringLiteral("合同实际流转路径设置"), {{QStringLiteral("合同编号"), QStringLiteral("HT-1")}, {QStringLiteral("部门编号"), code},
+                                                               {QStringLiteral("岗位编号"), code}, {QStringLiteral("环节序号"), i + 1}});
+        }
+        db::StatementCounter counter;
+        QCOMPARE(int(editorDepartments().size()), 60);
+        QCOMPARE(int(editorSteps(QStringLiteral("HT-1")).size()), 60);
+        const int id = TestDb::value(QStringLiteral("SELECT ID FROM 合同实际流转路径设置 WHERE 环节序号 = 2")).toInt();
+        QVERIFY(deleteSerialStep(QStringLiteral("HT-1"), id, 2, QStringLiteral("D01")));
+        QCOMPARE(counter.count(), 6); // tree, steps, the ID look-up, delete, its circulation row, renumbering
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT MAX(环节序号), COUNT(*) FROM 合同实际流转路径设置")), QStringLiteral("59/59"));
+    }
+
+    void staleMovesWriteNothing()
+    {
+        TestDb db;
+        route(false);
+        const int a = TestDb::value(QStringLiteral("SELECT ID FROM 合同实际流转路径设置 WHERE 岗位编号 = 'P2'")).toInt();
+        const int b = TestDb::value(QStringLiteral("SELECT ID FROM 合同实际流转路径设置 WHERE 岗位编号 = 'P3'")).toInt();
+        QVERIFY(!swapSteps(a, 2, b, 5)); // b is not number 5: the first update is rolled back
+        QCOMPARE(steps(), QStringLiteral("P1/1 P2/2 P3/3 P9/4"));
+        QVERIFY(!deleteSerialStep(QStringLiteral("HT-1"), a, 3, QStringLiteral("P2")));
+        QCOMPARE(TestDb::count(QStringLiteral("合同实际流转路径设置")), 4);
+    }
+};
+
+REGISTER_TEST(TestRouteEditor);
+#include "tst_routeeditor.moc"

@@ -1,5 +1,8 @@
 #include "listfixture.h"
 
+#include "platform/dialogrunner.h"
+#include <QDialog>
+
 #include "common/errors.h"
 #include "common/contractdelete.h"
 #include "db/query.h"
@@ -220,7 +223,7 @@ private slots:
         ListFixture::signIn();
         ListFixture::specialRight(D01, P01);
         f.open()->Command3->click();
-        QCOMPARE(f.prompts.texts(), QStringList{shell::WindowRegistry::notAvailableText(QStringLiteral("Frm合同信息"))});
+        QCOMPARE(f.prompts.texts(), QStringList{shell::WindowRegistry::notAvailableText(shell::contractFormCaption(shell::ContractFormVariant::Record))});
     }
 
     // The money button opens the payment or the receipt window by the row's own category, only
@@ -241,7 +244,15 @@ private slots:
         f.grid()->setRow(2); // selected without the click handling: the caption still says payment
         w->Command7_Click();
         w->Command8_Click();
-        w->Command9_Click();
+        {
+            // The termination dialog is modal, with the row's contract.
+            platform::ScopedDialogHandler dialogs([&](QDialog &d) {
+                if (d.objectName() == QStringLiteral("frm合同到期处理"))
+                    f.openedWindows << d.objectName();
+                return 0;
+            });
+            w->Command9_Click();
+        }
         QCOMPARE(f.openedWindows, (QStringList{"frm合同付款处理", "frm合同收款", "frm合同履行计划", "frm合同到期处理"}));
         f.clickRow(3);
         w->Command7->click();

@@ -82,4 +82,10 @@ struct OptionListFilter {
 ListStatement optionListStatement(const OptionListFilter &filter);
 ContractList loadOptionList(const OptionListFilter &filter);
 
+// ---- the effectiveness worklist
+
+// The approved contracts that wait to be made effective ("审批通过" or "签约中", approval ended with
+// a positive outcome) within the scope, by department code, the latest approval first.
+ListStatement worklistStatement(const ListScope &scope);
+
 } // namespace contract_list

@@ -38,6 +38,19 @@ ContractList searchContracts(const ListScope &scope, const QString &text, Search
     return readList(searchStatement(scope, text, fields));
 }
 
+ListStatement worklistStatement(const ListScope &scope)
+{
+    ListStatement s;
+    const SqlCondition where = scopeCondition(scope, s.noRight);
+    if (s.noRight)
+        return s;
+    s.sql = QStringLiteral("SELECT ") + contractColumns() + contractJoins() + where.sql
+            + QStringLiteral(" AND (合同信息.合同状态 = ? OR 合同信息.合同状态 = ?) AND 合同信息.流转结束日期 IS NOT NULL"
+                             " AND 合同信息.流转通过 = 1 ORDER BY 合同信息.对应部门, 合同信息.流转结束日期 DESC");
+    s.params = contractJoinParams() + where.params + QVariantList{QStringLiteral("审批通过"), QStringLiteral("签约中")};
+    return s;
+}
+
 QStringList counterpartyLookup(const ListScope &scope, const QString &text, bool sorted)
 {
     bool noRight = false;

@@ -79,4 +79,14 @@ private:
     std::vector<HandlerRight> m_entries;
 };
 
+// The rights decision every list window makes at its first activation: the all-departments right,
+// or the handler rights (and whether they cover the sign-in department), or no right at all
+// (mode Undecided). Errors reach the caller.
+struct RightsDecision {
+    RightsMode mode = RightsMode::Undecided;
+    HandlerRights rights;
+    bool ownDepartmentCovered = false;
+};
+RightsDecision decideRights(const QString &deptCode, const QString &postCode);
+
 } // namespace contract_list

@@ -28,7 +28,7 @@ std::function<void()> &effectivenessRefresher()
 QString contractFormCaption(ContractFormVariant variant)
 {
     switch (variant) {
-    case ContractFormVariant::Effectiveness: return QStringLiteral("合同生效处理");
+    case ContractFormVariant::Effectiveness: return QStringLiteral("合同信息生效处理");
     case ContractFormVariant::View: return QStringLiteral("合同信息查看");
     case ContractFormVariant::Record: break;
     }

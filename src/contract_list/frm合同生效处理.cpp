@@ -311,7 +311,7 @@ void frm合同生效处理::Form_Activate()
             for (QPushButton *b : {Command6, Command7, Command8, Command9, Command10})
                 b->setEnabled(true);
             Command3->setEnabled(true);
-            load = d.ownDepartmentCovered;
+            load = d.mode == RightsMode::AllDepartments || HandlerRights.covers(Text1Tag);
         }
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);

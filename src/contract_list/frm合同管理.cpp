@@ -468,14 +468,16 @@ void frm合同管理::Form_Activate()
         Check1->setEnabled(false);
 
         bool loadList = false;
-        if (contract_list::HandlerRights::hasAllDepartmentsRight(s.CurrentDeptCode, s.CurrentPostCode)) {
+        contract_list::RightsDecision decision = contract_list::decideRights(s.CurrentDeptCode, s.CurrentPostCode);
+        HandlerRights = std::move(decision.rights);
+        if (decision.mode == RightsMode::AllDepartments) {
             Command12->show();
             TreeView1->setEnabled(true);
             Check1->setEnabled(true);
             Check1->setText(QStringLiteral("所有部门的合同"));
             Tag = contract_list::rightsTag(RightsMode::AllDepartments);
             loadList = true;
-        } else if (获取授权()) {
+        } else if (decision.mode == RightsMode::Handler) {
             Command12->show();
             TreeView1->setEnabled(true);
             Check1->setEnabled(true);

@@ -114,14 +114,11 @@ RightsDecision decideRights(const QString &deptCode, const QString &postCode)
     RightsDecision d;
     if (HandlerRights::hasAllDepartmentsRight(deptCode, postCode)) {
         d.mode = RightsMode::AllDepartments;
-        d.ownDepartmentCovered = true;
         return d;
     }
     d.rights = HandlerRights::load(deptCode, postCode);
-    if (!d.rights.isEmpty()) {
+    if (!d.rights.isEmpty())
         d.mode = RightsMode::Handler;
-        d.ownDepartmentCovered = d.rights.covers(deptCode);
-    }
     return d;
 }
 

@@ -80,12 +80,11 @@ private:
 };
 
 // The rights decision every list window makes at its first activation: the all-departments right,
-// or the handler rights (and whether they cover the sign-in department), or no right at all
-// (mode Undecided). Errors reach the caller.
+// or the handler rights, or no right at all (mode Undecided). Whether the rights cover the
+// department the window shows first is rights.covers(code). Errors reach the caller.
 struct RightsDecision {
     RightsMode mode = RightsMode::Undecided;
     HandlerRights rights;
-    bool ownDepartmentCovered = false;
 };
 RightsDecision decideRights(const QString &deptCode, const QString &postCode);
 

@@ -16,10 +16,10 @@ ListStatement searchStatement(const ListScope &scope, const QString &text, Searc
         return s;
     QStringList columns = {QStringLiteral("合同信息.对方单位"), QStringLiteral("合同信息.合同编号"),
                            QStringLiteral("合同信息.合同名称"), QStringLiteral("职能部门new.职能部门名称"),
-                           QStringLiteral("合同信息.合同状态"),
-                           db::DbConnection::dialect().moneyText(QStringLiteral("合同信息.合同金额"))};
-    if (fields == SearchFields::WithCategory)
-        columns << QStringLiteral("合同类型.合同类别");
+                           QStringLiteral("合同信息.合同状态")};
+    if (fields == SearchFields::WithAmount)
+        columns << db::DbConnection::dialect().moneyText(QStringLiteral("合同信息.合同金额"));
+    columns << QStringLiteral("合同类型.合同类别");
     QStringList tests;
     const QString pattern = common::likeContains(text);
     QVariantList likeParams;

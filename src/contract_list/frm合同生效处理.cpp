@@ -308,9 +308,8 @@ void frm合同生效处理::Form_Activate()
             Check1->setEnabled(true);
             Check1->setText(d.mode == RightsMode::AllDepartments ? QStringLiteral("所有部门的合同")
                                                                  : QStringLiteral("所有授权部门的合同"));
-            for (QPushButton *b : {Command6, Command7, Command8, Command9, Command10})
+            for (QPushButton *b : {Command3, Command6, Command10})
                 b->setEnabled(true);
-            Command3->setEnabled(true);
             load = d.mode == RightsMode::AllDepartments || HandlerRights.covers(Text1Tag);
         }
     } catch (const std::exception &e) {
@@ -338,8 +337,9 @@ void frm合同生效处理::LoadContractList()
     if (rightsMode() == RightsMode::Undecided)
         return;
     TreeView1->hide();
-    Command2->setEnabled(false);
-    Command5->setEnabled(false);
+    // The row actions wait until the user chooses a row.
+    for (QPushButton *b : {Command2, Command5, Command7, Command8, Command9})
+        b->setEnabled(false);
     try {
         contract_list::ContractList list;
         {

@@ -757,7 +757,7 @@ private slots:
         f.prompts.clear();
         QVERIFY(!shell::openContractForm({}));
         QCOMPARE(f.prompts.texts().size(), 1);
-        QVERIFY(f.prompts.texts().first().contains(QStringLiteral("Frm合同信息")));
+        QVERIFY(f.prompts.texts().first().contains(shell::contractFormCaption(shell::ContractFormVariant::Record)));
     }
 
     void laterFunctionsSaySoPlainly()

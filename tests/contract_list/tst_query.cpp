@@ -246,6 +246,28 @@ private slots:
         delete w;
     }
 
+    // The query window's fuzzy search leaves out the amount.
+    void fuzzySearchWithoutAmount()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        ListFixture::contract("F-1", D01, "T1", "履行中", {{"合同金额", 1200}});
+        shell::ChildWindows::show(frm合同查询::instance());
+        frm合同查询 *w = frm合同查询::instance();
+        w->Command9_Click();
+        QVERIFY(!w->MSFlexGrid1->isEnabled());
+        w->SearchContracts(QStringLiteral("12"));
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("没有满足模糊查找条件的合同，请重新查找！"));
+        QVERIFY(w->Picture6->isVisible());
+        w->SearchContracts(QStringLiteral("F-1"));
+        QCOMPARE(w->MSFlexGrid1->Rows(), 2);
+        QCOMPARE(w->Label1[2]->text(), QStringLiteral("共有【1】份【满足查找条件的合同】"));
+        QVERIFY(!w->Picture6->isVisible());
+        QVERIFY(w->MSFlexGrid1->isEnabled());
+        delete w;
+    }
+
     void conditionLine()
     {
         QCOMPARE(contract_list::queryConditionLine(QStringLiteral("按合同类型"), QStringLiteral("'01','03'"), {}, {}),

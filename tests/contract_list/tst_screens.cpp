@@ -54,6 +54,7 @@ private slots:
         q->Combo1->setCurrentIndex(0);
         q->Combo1_Click();
         q->Command12_Click();
+        QCoreApplication::processEvents();
         QVERIFY(q->grab().save(folder + QStringLiteral("/query-list.png")));
         delete q;
 

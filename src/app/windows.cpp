@@ -1,7 +1,9 @@
 #include "app/windows.h"
 
 #include "contract/frm合同信息.h"
+#include "contract_list/frm合同生效处理.h"
 #include "contract_list/frm合同管理.h"
+#include "contract_list/frm合同查询.h"
 #include "plans/frm合同履行计划.h"
 #include "plans/frm合同收付款计划设置.h"
 #include "payments/frm合同付款处理.h"
@@ -22,6 +24,8 @@ void registerWindows()
     using shell::WindowRegistry;
     WindowRegistry::add(QStringLiteral("frmAbout"), [] { shell::frmAbout::showCentred(); });
     WindowRegistry::add(QStringLiteral("frm合同管理"), [] { ChildWindows::show(frm合同管理::instance()); });
+    WindowRegistry::add(QStringLiteral("frm合同生效处理"), [] { ChildWindows::show(frm合同生效处理::instance()); });
+    WindowRegistry::add(QStringLiteral("frm合同查询"), [] { ChildWindows::show(frm合同查询::instance()); });
     // The contract record form is opened with its mode and keys through shell::openContractForm.
     Frm合同信息::registerOpener();
     // The plan windows are opened modally with their contract through shell/plansopener.h.

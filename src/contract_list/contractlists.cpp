@@ -24,6 +24,8 @@ SqlCondition statusIn(const QStringList &states)
     return c;
 }
 
+} // namespace
+
 // The department and rights part of every list; noRight when handler rights leave nothing.
 SqlCondition scopeCondition(const ListScope &scope, bool &noRight)
 {
@@ -50,6 +52,8 @@ SqlCondition scopeCondition(const ListScope &scope, bool &noRight)
     }
     return c;
 }
+
+namespace {
 
 SqlCondition statusCondition(int option, const QDate &today)
 {
@@ -111,6 +115,8 @@ SqlCondition mainListWhere(const MainListFilter &f, bool &noRight)
     return where;
 }
 
+} // namespace
+
 ContractList readList(const ListStatement &s)
 {
     ContractList list;
@@ -122,8 +128,6 @@ ContractList readList(const ListStatement &s)
         list.rows.push_back(readContractRow(q));
     return list;
 }
-
-} // namespace
 
 QString ContractReceivedTotal()
 {

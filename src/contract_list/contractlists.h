@@ -21,6 +21,10 @@ struct ListScope {
     QString deptCode;                      // the chosen department (Text1.Tag)
 };
 
+// The department and rights part of a statement on 合同信息 for the scope: handler rights admit
+// exactly their granted pairs; noRight when they leave nothing.
+SqlCondition scopeCondition(const ListScope &scope, bool &noRight);
+
 struct ContractList {
     // Under handler rights the post handles no type in the chosen department (or none at all):
     // nothing was read.
@@ -33,6 +37,9 @@ struct ListStatement {
     QVariantList params;
     bool noRight = false;
 };
+
+// The rows of a list statement (nothing is read when it says noRight). Errors reach the caller.
+ContractList readList(const ListStatement &s);
 
 // ---- the main list
 
@@ -74,5 +81,11 @@ struct OptionListFilter {
 
 ListStatement optionListStatement(const OptionListFilter &filter);
 ContractList loadOptionList(const OptionListFilter &filter);
+
+// ---- the effectiveness worklist
+
+// The approved contracts that wait to be made effective ("审批通过" or "签约中", approval ended with
+// a positive outcome) within the scope, by department code, the latest approval first.
+ListStatement worklistStatement(const ListScope &scope);
 
 } // namespace contract_list

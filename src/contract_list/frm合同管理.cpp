@@ -5,7 +5,10 @@
 #include "common/numbertext.h"
 #include "common/contractdelete.h"
 #include "common/departmenttree.h"
+#include "contract_list/contractsearch.h"
+#include "contract_list/frm合同到期处理.h"
 #include "contract_list/listactivation.h"
+#include "contract_list/locatepanel.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
 #include "grid/frmtoexcel.h"
@@ -128,6 +131,7 @@ frm合同管理::frm合同管理()
     buildFilterPanel();
     buildOptionPanel();
     buildDepartmentPanel();
+    buildSearchPanels();
     resize(1000, 640);
 
     shell::setContractListRefresher([this] { Command18_Click(); });
@@ -467,14 +471,16 @@ void frm合同管理::Form_Activate()
         Check1->setEnabled(false);
 
         bool loadList = false;
-        if (contract_list::HandlerRights::hasAllDepartmentsRight(s.CurrentDeptCode, s.CurrentPostCode)) {
+        contract_list::RightsDecision decision = contract_list::decideRights(s.CurrentDeptCode, s.CurrentPostCode);
+        HandlerRights = std::move(decision.rights);
+        if (decision.mode == RightsMode::AllDepartments) {
             Command12->show();
             TreeView1->setEnabled(true);
             Check1->setEnabled(true);
             Check1->setText(QStringLiteral("所有部门的合同"));
             Tag = contract_list::rightsTag(RightsMode::AllDepartments);
             loadList = true;
-        } else if (获取授权()) {
+        } else if (decision.mode == RightsMode::Handler) {
             Command12->show();
             TreeView1->setEnabled(true);
             Check1->setEnabled(true);
@@ -777,6 +783,8 @@ void frm合同管理::Command17_Click() { Image1_Click(1); }
 
 void frm合同管理::Image1_Click(int index)
 {
+    if (index == 0)
+        Picture3->Image1_Click(0);
     if (index != 1)
         return;
     Picture4->hide();
@@ -839,30 +847,8 @@ void frm合同管理::loadFilteredContractList(const QString &reselect)
 
 bool frm合同管理::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Picture4 || watched == Label7[0]) {
-        auto *w = static_cast<QWidget *>(watched);
-        switch (event->type()) {
-        case QEvent::MouseButtonPress: {
-            const QPoint p = w->mapTo(Picture4, static_cast<QMouseEvent *>(event)->position().toPoint());
-            PanelDragX = p.x();
-            PanelDragY = p.y();
-            PanelDragging = true;
-            return true;
-        }
-        case QEvent::MouseMove:
-            if (PanelDragging) {
-                const QPoint p = w->mapTo(Picture4, static_cast<QMouseEvent *>(event)->position().toPoint());
-                Picture4->move(Picture4->x() + p.x() - PanelDragX, Picture4->y() + p.y() - PanelDragY);
-                return true;
-            }
-            break;
-        case QEvent::MouseButtonRelease:
-            PanelDragging = false;
-            break;
-        default:
-            break;
-        }
-    }
+    if ((watched == Picture4 || watched == Label7[0]) && PanelDrag.handle(Picture4, watched, event))
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 
@@ -1110,8 +1096,10 @@ void frm合同管理::Command8_Click()
 
 void frm合同管理::Command9_Click()
 {
-    if (MSFlexGrid1->Rows() > 1)
-        shell::WindowRegistry::open(QStringLiteral("frm合同到期处理"), Command9->text());
+    grid::FlexGrid &g = *MSFlexGrid1;
+    if (g.Rows() > 1 && g.Row() >= 1)
+        frm合同到期处理::openFor(g.TextMatrix(g.Row(), contract_list::col::合同编号),
+                                 g.TextMatrix(g.Row(), contract_list::col::合同名称));
 }
 
 void frm合同管理::Command10_Click()
@@ -1122,14 +1110,67 @@ void frm合同管理::Command10_Click()
     w->raise();
 }
 
+// ------------------------------------------------------------------ locate and fuzzy search
+
+void frm合同管理::buildSearchPanels()
+{
+    Picture3 = new contract_list::LocatePanel(this, MSFlexGrid1);
+    Picture3->lookup = [this](const QString &text) {
+        // The counterparties of the chosen department's contracts within the post's reach.
+        contract_list::ListScope scope = listScope();
+        scope.allDepartments = false;
+        return contract_list::counterpartyLookup(scope, text, false);
+    };
+    Picture3->rowClick = [this] { MSFlexGrid1_Click(); };
+    Picture3->onClosed = [this] {
+        Picture1->setEnabled(true);
+        MSFlexGrid1->setEnabled(true);
+    };
+    Picture5 = new contract_list::SearchPanel(this, QStringLiteral("Picture5"), QStringLiteral("模糊查找"));
+    Picture5->search = [this](const QString &text) { SearchContracts(text); };
+    Picture5->onClosed = Picture3->onClosed;
+}
+
 void frm合同管理::Command13_Click()
 {
-    inform(QStringLiteral("“%1”在本版本中尚未提供。").arg(Command13->text()));
+    Picture1->setEnabled(false);
+    MSFlexGrid1->setEnabled(false);
+    Picture3->open();
 }
 
 void frm合同管理::Command19_Click()
 {
-    inform(QStringLiteral("“%1”在本版本中尚未提供。").arg(Command19->text()));
+    Picture1->setEnabled(false);
+    MSFlexGrid1->setEnabled(false);
+    Picture5->openBelow(Command19);
+}
+
+void frm合同管理::SearchContracts(const QString &text)
+{
+    if (rightsMode() == RightsMode::Undecided)
+        return;
+    try {
+        const contract_list::ContractList list = contract_list::searchContracts(listScope(), text);
+        if (list.noRight) {
+            inform(QStringLiteral("您没有这个部门的合同事务的处理权限！"));
+            return;
+        }
+        if (list.rows.empty()) {
+            inform(QStringLiteral("没有满足模糊查找条件的合同，请重新查找！"));
+            Picture5->Text4->setFocus();
+            return;
+        }
+        showRows(list, false);
+        Label1[2]->setText(QStringLiteral("共有【%1】份【模糊条件合同】").arg(list.rows.size()));
+        m_settingRow = true;
+        MSFlexGrid1->setRow(MSFlexGrid1->Rows() - 1);
+        m_settingRow = false;
+        // The row actions wait until the user chooses a row.
+        setRowActionsEnabled(false);
+        Picture5->Command21_Click();
+    } catch (const std::exception &e) {
+        common::ErrorNumberDescriptionMessage(e);
+    }
 }
 
 void frm合同管理::Command4_Click()

@@ -6,6 +6,7 @@
 #include "common/departmenttree.h"
 #include "contract_list/contractlists.h"
 #include "contract_list/handlerrights.h"
+#include "contract_list/locatepanel.h"
 #include "shell/singleinstance.h"
 
 #include <QWidget>
@@ -67,9 +68,7 @@ public:
     contract_list::HandlerRights HandlerRights;
     std::vector<common::DepartmentEntry> Departments;
     QStringList SelectedTypeCodes;
-    bool PanelDragging = false;
-    int PanelDragX = 0;
-    int PanelDragY = 0;
+    contract_list::PanelDrag PanelDrag; // the filter panel's drag
     QString Text1Tag;            // the chosen department's code
     QString Command18Tag;        // the contract to select again after a refresh
 
@@ -121,6 +120,9 @@ public:
     QDateEdit *DTPicker2 = nullptr;
     QPushButton *Command1 = nullptr;
     QPushButton *Command11 = nullptr;
+    // locate and fuzzy-search panels
+    contract_list::LocatePanel *Picture3 = nullptr;
+    contract_list::SearchPanel *Picture5 = nullptr;
     // department panel
     QFrame *Picture6 = nullptr;
     QTreeWidget *TreeView1 = nullptr;
@@ -150,6 +152,9 @@ public:
     void Command13_Click();
     void Command17_Click();
     void Command19_Click();
+    // The fuzzy search: the contracts within reach that contain the (trimmed) text replace the
+    // rows of the grid; the panel closes when some are found.
+    void SearchContracts(const QString &text);
     void Combo1_Click();
     void Check1_Click();
     void Check2_Click();
@@ -168,6 +173,7 @@ private:
     void buildFilterPanel();
     void buildOptionPanel();
     void buildDepartmentPanel();
+    void buildSearchPanels();
     contract_list::RightsMode rightsMode() const;
     contract_list::ListScope listScope() const;
     QStringList tickedTypeCodes() const;

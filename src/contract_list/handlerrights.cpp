@@ -109,4 +109,17 @@ SqlCondition HandlerRights::contractCondition(const QString &deptCode) const
     return c;
 }
 
+RightsDecision decideRights(const QString &deptCode, const QString &postCode)
+{
+    RightsDecision d;
+    if (HandlerRights::hasAllDepartmentsRight(deptCode, postCode)) {
+        d.mode = RightsMode::AllDepartments;
+        return d;
+    }
+    d.rights = HandlerRights::load(deptCode, postCode);
+    if (!d.rights.isEmpty())
+        d.mode = RightsMode::Handler;
+    return d;
+}
+
 } // namespace contract_list

@@ -79,4 +79,13 @@ private:
     std::vector<HandlerRight> m_entries;
 };
 
+// The rights decision every list window makes at its first activation: the all-departments right,
+// or the handler rights, or no right at all (mode Undecided). Whether the rights cover the
+// department the window shows first is rights.covers(code). Errors reach the caller.
+struct RightsDecision {
+    RightsMode mode = RightsMode::Undecided;
+    HandlerRights rights;
+};
+RightsDecision decideRights(const QString &deptCode, const QString &postCode);
+
 } // namespace contract_list

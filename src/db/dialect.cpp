@@ -64,6 +64,13 @@ QString Dialect::concat(const QString &a, const QString &b) const
     return (isSqlite() ? QStringLiteral("(%1 || %2)") : QStringLiteral("(%1 + %2)")).arg(a, b);
 }
 
+QString Dialect::moneyText(const QString &expr) const
+{
+    return (isSqlite() ? QStringLiteral("printf('%.2f', %1)")
+                       : QStringLiteral("CONVERT(nvarchar(40), CAST(%1 AS decimal(19, 2)))"))
+        .arg(expr);
+}
+
 QString Dialect::dateOf(const QString &expr) const
 {
     return (isSqlite() ? QStringLiteral("date(%1)") : QStringLiteral("CONVERT(date, %1)")).arg(expr);

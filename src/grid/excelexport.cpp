@@ -7,6 +7,7 @@
 #include "platform/prompt.h"
 #include "shell/childwindows.h"
 #include "platform/programfolder.h"
+#include "platform/prompt.h"
 #include "platform/workbook.h"
 
 #include <QDir>
@@ -292,6 +293,33 @@ QString browseWorkbook(QWidget *parent, const QString &filter)
     if (platform::DialogRunner::exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+}
+
+QString ExcelExportPreamble(QWidget *parent, const FlexGrid &grid, const QString &report, const QString &suffix)
+{
+    if (grid.Rows() <= 1)
+        return {};
+    auto cancelled = [] {
+        platform::Prompt::show(QStringLiteral("您取消了导出操作！"), QStringLiteral("系统提示"),
+                               platform::PromptIcon::Information);
+        return QString();
+    };
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDirectory(platform::ProgramFolder::subFolder(QStringLiteral("output")));
+    dialog.setNameFilter(QStringLiteral("电子表 (*.xls *.xlsx)"));
+    dialog.selectFile(report + QLatin1Char('_') + suffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite); // asked below, for the file really written
+    if (platform::DialogRunner::exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return cancelled();
+    const QString path = exportFilePath(dialog.selectedFiles().constFirst());
+    if (QFileInfo::exists(path)
+        && platform::Prompt::show(QStringLiteral("文件“%1”已经存在，要替换它吗？").arg(QDir::toNativeSeparators(path)),
+                                  QStringLiteral("系统提示"), platform::PromptIcon::Question,
+                                  platform::PromptButtons::YesNo)
+               != platform::PromptAnswer::Yes)
+        return cancelled();
+    return path;
 }
 
 void addCaptionedBoxes(QWidget *owner, QGridLayout *form, const QStringList &captions,

@@ -76,4 +76,11 @@ QWidget *exportWindowParent();
 // The workbook file dialog, opened in the output folder; the chosen file, or empty when cancelled.
 QString browseWorkbook(QWidget *parent, const QString &filter);
 
+// What every workbook export of a report starts with: nothing while the grid holds no data row;
+// a save dialog offering "<report>_<suffix>" with the filter "电子表|*.xls;*.xlsx"; the chosen name
+// made an .xlsx path (exportFilePath); an existing file replaced only after a Yes. The path to write,
+// or empty: the grid was empty, or the user cancelled (told "您取消了导出操作！"). No other program
+// is touched.
+QString ExcelExportPreamble(QWidget *parent, const FlexGrid &grid, const QString &report, const QString &suffix);
+
 } // namespace grid

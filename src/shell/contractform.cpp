@@ -3,31 +3,51 @@
 #include "platform/prompt.h"
 #include "shell/childwindows.h"
 
+#include <array>
+
 namespace shell {
 
 namespace {
-ContractFormOpener &opener()
+ContractFormOpener &opener(ContractFormVariant variant)
 {
-    static ContractFormOpener o;
-    return o;
+    static std::array<ContractFormOpener, 3> o;
+    return o[size_t(variant)];
 }
 std::function<void()> &refresher()
 {
     static std::function<void()> r;
     return r;
 }
+std::function<void()> &effectivenessRefresher()
+{
+    static std::function<void()> r;
+    return r;
+}
 } // namespace
 
-void setContractFormOpener(ContractFormOpener o) { opener() = std::move(o); }
+QString contractFormCaption(ContractFormVariant variant)
+{
+    switch (variant) {
+    case ContractFormVariant::Effectiveness: return QStringLiteral("合同信息生效处理");
+    case ContractFormVariant::View: return QStringLiteral("合同信息查看");
+    case ContractFormVariant::Record: break;
+    }
+    return QStringLiteral("合同信息");
+}
+
+void setContractFormOpener(ContractFormOpener o) { setContractFormOpener(ContractFormVariant::Record, std::move(o)); }
+
+void setContractFormOpener(ContractFormVariant variant, ContractFormOpener o) { opener(variant) = std::move(o); }
 
 bool openContractForm(const ContractFormRequest &request)
 {
-    if (!opener()) {
-        platform::Prompt::show(WindowRegistry::notAvailableText(QStringLiteral("Frm合同信息"), QStringLiteral("合同信息")),
+    const ContractFormOpener &o = opener(request.variant);
+    if (!o) {
+        platform::Prompt::show(WindowRegistry::notAvailableText(contractFormCaption(request.variant)),
                                QStringLiteral("系统提示"), platform::PromptIcon::Information);
         return false;
     }
-    opener()(request);
+    o(request);
     return true;
 }
 
@@ -37,6 +57,14 @@ void refreshContractList()
 {
     if (refresher())
         refresher()();
+}
+
+void setEffectivenessListRefresher(std::function<void()> r) { effectivenessRefresher() = std::move(r); }
+
+void refreshEffectivenessList()
+{
+    if (effectivenessRefresher())
+        effectivenessRefresher()();
 }
 
 } // namespace shell

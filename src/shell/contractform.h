@@ -8,7 +8,15 @@
 
 namespace shell {
 
+// Which window of the record form family a request opens: the record form Frm合同信息, the
+// effectiveness form Frm合同信息生效处理 or the view form Frm合同信息查看.
+enum class ContractFormVariant { Record, Effectiveness, View };
+
+// The caption a user knows the variant's window by.
+QString contractFormCaption(ContractFormVariant variant);
+
 struct ContractFormRequest {
+    ContractFormVariant variant = ContractFormVariant::Record;
     QString mode;                // "新增", "修改", "查看" or "重建合同"
     QString deptCode;            // the department the contract belongs to (职能部门编号)
     QString deptName;
@@ -19,14 +27,21 @@ struct ContractFormRequest {
 
 using ContractFormOpener = std::function<void(const ContractFormRequest &)>;
 
+// Registers the opener of one variant (the first form: of the record form).
 void setContractFormOpener(ContractFormOpener opener);
-// Opens the form through the registered opener. Without one, says plainly that the window is not
-// available yet and returns false.
+void setContractFormOpener(ContractFormVariant variant, ContractFormOpener opener);
+// Opens the form through the opener registered for the request's variant. Without one, says
+// plainly that the window is not available yet and returns false.
 bool openContractForm(const ContractFormRequest &request);
 
 // The contract list registers its reload; the form calls it when it closes (unless it was opened
 // for viewing). Nothing happens while no list has registered.
 void setContractListRefresher(std::function<void()> refresher);
 void refreshContractList();
+
+// The effectiveness worklist registers its reload in the same way; the effectiveness form calls
+// it when it closes (unless it was opened for viewing).
+void setEffectivenessListRefresher(std::function<void()> refresher);
+void refreshEffectivenessList();
 
 } // namespace shell

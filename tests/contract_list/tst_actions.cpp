@@ -1,5 +1,8 @@
 #include "listfixture.h"
 
+#include "platform/dialogrunner.h"
+#include <QDialog>
+
 #include "common/errors.h"
 #include "common/contractdelete.h"
 #include "db/query.h"
@@ -241,7 +244,15 @@ private slots:
         f.grid()->setRow(2); // selected without the click handling: the caption still says payment
         w->Command7_Click();
         w->Command8_Click();
-        w->Command9_Click();
+        {
+            // The termination dialog is modal, with the row's contract.
+            platform::ScopedDialogHandler dialogs([&](QDialog &d) {
+                if (d.objectName() == QStringLiteral("frm合同到期处理"))
+                    f.openedWindows << d.objectName();
+                return 0;
+            });
+            w->Command9_Click();
+        }
         QCOMPARE(f.openedWindows, (QStringList{"frm合同收款", "frm合同履行计划", "frm合同到期处理"}));
         QCOMPARE(f.paymentRequests.size(), 1);
         QCOMPARE(f.paymentRequests[0].contractNumber, QStringLiteral("pay"));

@@ -1,0 +1,295 @@
+#include "contract_list/frm合同到期处理.h"
+
+#include "common/datetext.h"
+#include "common/errors.h"
+#include "contract_list/contractgrid.h"
+#include "contract_list/frm合同管理.h"
+#include "contract_list/termination.h"
+#include "grid/flexgrid.h"
+#include "platform/dialogrunner.h"
+#include "platform/prompt.h"
+#include "shell/signin.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using platform::Prompt;
+using platform::PromptAnswer;
+using platform::PromptButtons;
+using platform::PromptIcon;
+
+namespace {
+
+const QDate kLowestDate(1001, 1, 1);
+
+template <class W>
+W *named(W *w, const QString &name)
+{
+    w->setObjectName(name);
+    return w;
+}
+
+QDateEdit *picker(QWidget *parent, const QString &name)
+{
+    auto *d = named(new QDateEdit(parent), name);
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    d->setCalendarPopup(true);
+    d->setMinimumDate(kLowestDate);
+    d->setDate(kLowestDate);
+    return d;
+}
+
+} // namespace
+
+frm合同到期处理::frm合同到期处理(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frm合同到期处理"));
+    setWindowTitle(QStringLiteral("合同到期/中止处理"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    Frame1 = named(new QGroupBox(QStringLiteral("合同信息"), this), QStringLiteral("Frame1"));
+    const QStringList infoLabels = {QStringLiteral("合同编号"), QStringLiteral("合同名称"), QStringLiteral("生效日期"),
+                                    QStringLiteral("终止日期"), QStringLiteral("余款"), QStringLiteral("已付")};
+    auto *info = new QGridLayout(Frame1);
+    for (int i = 0; i < 6; ++i) {
+        Label1[size_t(i)] = named(new QLabel(infoLabels[i], Frame1), QStringLiteral("Label1_%1").arg(i));
+        Text1[size_t(i)] = named(new QLineEdit(Frame1), QStringLiteral("Text1_%1").arg(i));
+        Text1[size_t(i)]->setReadOnly(true);
+    }
+    info->addWidget(Label1[0], 0, 0);
+    info->addWidget(Text1[0], 0, 1);
+    info->addWidget(Label1[1], 0, 2);
+    info->addWidget(Text1[1], 0, 3);
+    for (int i = 2; i < 6; ++i) {
+        info->addWidget(Label1[size_t(i)], 1 + (i - 2) / 2, (i % 2) * 2);
+        info->addWidget(Text1[size_t(i)], 1 + (i - 2) / 2, (i % 2) * 2 + 1);
+    }
+    info->setColumnStretch(1, 1);
+    info->setColumnStretch(3, 2);
+
+    Frame2 = named(new QGroupBox(QStringLiteral("合同处理"), this), QStringLiteral("Frame2"));
+    Combo1 = named(new QComboBox(Frame2), QStringLiteral("Combo1"));
+    Combo1->addItems(contract_list::terminationCategories());
+    Combo1->setCurrentIndex(-1);
+    DTPicker1 = picker(Frame2, QStringLiteral("DTPicker1"));
+    Text2 = named(new QPlainTextEdit(Frame2), QStringLiteral("Text2"));
+    Text2->setFixedHeight(70);
+    Combo2 = named(new QComboBox(Frame2), QStringLiteral("Combo2"));
+    Combo2->addItems({QStringLiteral("无"), QStringLiteral("收取违约金"), QStringLiteral("支付违约金")});
+    Combo2->setCurrentIndex(-1);
+    Text3 = named(new QLineEdit(Frame2), QStringLiteral("Text3"));
+    DTPicker2 = picker(Frame2, QStringLiteral("DTPicker2"));
+    Label1[8] = named(new QLabel(QStringLiteral("提醒：如果本合同存在余款未结清，请先进行收或付款处理。"
+                                                "如果不再支付或收取余款，则在余款勾销打“√”"),
+                                 Frame2),
+                      QStringLiteral("Label1_8"));
+    Label1[8]->setWordWrap(true);
+    QPalette red = Label1[8]->palette();
+    red.setColor(QPalette::WindowText, QColor(0xc0, 0, 0));
+    Label1[8]->setPalette(red);
+    Check1 = named(new QCheckBox(QStringLiteral("余款勾销"), Frame2), QStringLiteral("Check1"));
+    Check2 = named(new QCheckBox(QStringLiteral("合同续签"), Frame2), QStringLiteral("Check2"));
+    Command3 = named(new QPushButton(QStringLiteral("续签合同"), Frame2), QStringLiteral("Command3"));
+    Command3->setEnabled(false);
+
+    auto *entries = new QGridLayout(Frame2);
+    int row = 0;
+    auto add = [&](const QString &label, QWidget *w, int col) {
+        entries->addWidget(new QLabel(label, Frame2), row, col * 2);
+        entries->addWidget(w, row, col * 2 + 1);
+    };
+    add(QStringLiteral("终止类型"), Combo1, 0);
+    add(QStringLiteral("中止日期"), DTPicker1, 1);
+    ++row;
+    entries->addWidget(new QLabel(QStringLiteral("中止原因"), Frame2), row, 0, Qt::AlignTop);
+    entries->addWidget(Text2, row, 1, 1, 3);
+    ++row;
+    add(QStringLiteral("违约金处理"), Combo2, 0);
+    add(QStringLiteral("违约金"), Text3, 1);
+    ++row;
+    add(QStringLiteral("违约金收/付日期"), DTPicker2, 0);
+    ++row;
+    entries->addWidget(Label1[8], row, 0, 1, 4);
+    ++row;
+    auto *boxes = new QHBoxLayout;
+    boxes->addWidget(Check1);
+    boxes->addSpacing(20);
+    boxes->addWidget(Check2);
+    boxes->addWidget(Command3);
+    boxes->addStretch();
+    entries->addLayout(boxes, row, 0, 1, 4);
+    entries->setColumnStretch(1, 1);
+    entries->setColumnStretch(3, 1);
+
+    Command1 = named(new QPushButton(QStringLiteral("确定"), this), QStringLiteral("Command1"));
+    Command2 = named(new QPushButton(QStringLiteral("退出"), this), QStringLiteral("Command2"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Frame1);
+    layout->addWidget(Frame2);
+    layout->addLayout(buttons);
+    resize(620, sizeHint().height());
+
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Check2, &QCheckBox::clicked, this, [this] { Check2_Click(); });
+}
+
+void frm合同到期处理::openFor(const QString &contractNumber, const QString &contractName)
+{
+    frm合同到期处理 dialog(QApplication::activeWindow());
+    dialog.Text1[0]->setText(contractNumber);
+    dialog.Text1[1]->setText(contractName);
+    dialog.Form_Activate();
+    platform::DialogRunner::exec(dialog);
+}
+
+void frm合同到期处理::Form_Activate()
+{
+    try {
+        const contract_list::TerminationEntries e = contract_list::loadTermination(Text1[0]->text());
+        if (!e.found) {
+            Command1->setEnabled(false);
+            Command3->setEnabled(false);
+            return;
+        }
+        Text1[2]->setText(e.effectiveDate);
+        Text1[3]->setText(e.endDate);
+        if (!e.category.isEmpty()) {
+            const int i = Combo1->findText(e.category);
+            if (i >= 0)
+                Combo1->setCurrentIndex(i);
+        }
+        DTPicker1->setDate(e.terminated.value_or(kLowestDate));
+        Text2->setPlainText(e.reason);
+        if (!e.penaltyHandling) {
+            Combo2->setCurrentIndex(0);
+        } else {
+            const int i = Combo2->findText(*e.penaltyHandling);
+            if (i >= 1)
+                Combo2->setCurrentIndex(i);
+        }
+        Text3->setText(e.penalty);
+        DTPicker2->setDate(e.penaltyDate.value_or(kLowestDate));
+        Check1->setChecked(e.writeOff);
+        Check2->setChecked(e.renewed);
+        Check2_Click();
+        Text1[4]->setText(e.balance);
+        Text1[5]->setText(e.paid);
+        Check1->setEnabled(e.paid != QStringLiteral("0"));
+    } catch (const std::exception &ex) {
+        common::ErrorNumberDescriptionMessage(ex);
+    }
+}
+
+void frm合同到期处理::Check2_Click()
+{
+    if (!Check2->isChecked()) {
+        Command3->setEnabled(false);
+        return;
+    }
+    try {
+        Command3->setEnabled(!contract_list::hasRenewal(Text1[0]->text()));
+    } catch (const std::exception &ex) {
+        Command3->setEnabled(false);
+        common::ErrorNumberDescriptionMessage(ex);
+    }
+}
+
+void frm合同到期处理::Command1_Click()
+{
+    if (Prompt::show(QStringLiteral("是否确认要中止合同"), {}, PromptIcon::None, PromptButtons::YesNo) != PromptAnswer::Yes)
+        return;
+    contract_list::TerminationInput input;
+    input.number = Text1[0]->text();
+    input.category = Combo1->currentIndex() >= 0 ? Combo1->currentText() : QString();
+    input.date = DTPicker1->date();
+    input.reason = Text2->toPlainText();
+    input.penaltyHandling = Combo2->currentIndex() >= 0 ? Combo2->currentText() : QString();
+    input.penalty = Text3->text();
+    input.penaltyDate = DTPicker2->date();
+    input.writeOff = Check1->isChecked();
+    input.renewed = Check2->isChecked();
+    const QString refusal = contract_list::terminationRefusal(input);
+    if (!refusal.isEmpty()) {
+        Prompt::show(refusal);
+        return;
+    }
+    try {
+        if (!contract_list::storeTermination(input)) {
+            Prompt::show(QStringLiteral("合同【%1】已不存在，没有保存任何内容！").arg(input.number));
+            Form_Activate();
+            return;
+        }
+        showInList(contract_list::statusAfterTermination(input.category));
+        Form_Activate();
+    } catch (const std::exception &ex) {
+        common::ErrorNumberDescriptionMessage(ex);
+    }
+}
+
+void frm合同到期处理::showInList(const QString &status)
+{
+    if (!frm合同管理::exists())
+        return;
+    grid::FlexGrid &g = *frm合同管理::instance()->MSFlexGrid1;
+    for (int r = 1; r < g.Rows(); ++r)
+        if (g.TextMatrix(r, contract_list::col::合同编号) == Text1[0]->text().trimmed()) {
+            g.setTextMatrix(r, contract_list::col::合同中止日期, common::dateText(DTPicker1->date()));
+            g.setTextMatrix(r, contract_list::col::合同状态, status);
+        }
+}
+
+void frm合同到期处理::Command3_Click()
+{
+    if (Prompt::show(QStringLiteral("请确认：\r\n续签") + Text1[0]->text() + QLatin1Char(' ') + Text1[1]->text()
+                         + QStringLiteral("合同"),
+                     {}, PromptIcon::Question, PromptButtons::YesNo)
+        != PromptAnswer::Yes)
+        return;
+    if (DTPicker1->date() < contract_list::earliestEnteredDate()) {
+        Prompt::show(QStringLiteral("请输入原合同的中止日期"));
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        const contract_list::RenewalOutcome out = contract_list::createRenewal(
+            Text1[0]->text(), DTPicker1->date(), shell::Session::signIn().CurrentUserId);
+        QApplication::restoreOverrideCursor();
+        switch (out.kind) {
+        case contract_list::RenewalOutcome::Created:
+            Command3->setEnabled(false);
+            Prompt::show(QStringLiteral("续签合同已经生成，处于签订中状态，你可以从签订中合同中搜索出来"));
+            break;
+        case contract_list::RenewalOutcome::AlreadyRenewed:
+            Command3->setEnabled(false);
+            Prompt::show(QStringLiteral("该合同已经有续签合同，不能再次续签！"));
+            break;
+        case contract_list::RenewalOutcome::ContractGone:
+            Command3->setEnabled(false);
+            Command1->setEnabled(false);
+            Prompt::show(QStringLiteral("合同【%1】已不存在，不能续签！").arg(Text1[0]->text()));
+            break;
+        }
+    } catch (const std::exception &ex) {
+        QApplication::restoreOverrideCursor();
+        Prompt::show(common::ErrorInfo::from(ex).description);
+    }
+}
+
+void frm合同到期处理::Command2_Click() { reject(); }

@@ -1,0 +1,51 @@
+#pragma once
+// The termination and renewal dialog "合同到期/中止处理": ends the performance of one contract
+// (category, date, reason, penalty, write-off of the unsettled plan rows) and, with 合同续签
+// ticked, creates its one renewal in "签约中". Opened modally by the contract list and the
+// effectiveness worklist for their current row.
+#include <QDialog>
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+class frm合同到期处理 : public QDialog {
+public:
+    explicit frm合同到期处理(QWidget *parent = nullptr);
+
+    // Shows the dialog modally for a contract.
+    static void openFor(const QString &contractNumber, const QString &contractName);
+
+    void Form_Activate();
+    void Command1_Click();
+    void Command3_Click();
+    void Check2_Click();
+    void Command2_Click();
+
+    QGroupBox *Frame1 = nullptr;
+    QGroupBox *Frame2 = nullptr;
+    std::array<QLineEdit *, 6> Text1{};
+    std::array<QLabel *, 9> Label1{};
+    QComboBox *Combo1 = nullptr;
+    QDateEdit *DTPicker1 = nullptr;
+    QPlainTextEdit *Text2 = nullptr;
+    QComboBox *Combo2 = nullptr;
+    QLineEdit *Text3 = nullptr;
+    QDateEdit *DTPicker2 = nullptr;
+    QCheckBox *Check1 = nullptr;
+    QCheckBox *Check2 = nullptr;
+    QPushButton *Command3 = nullptr;
+    QPushButton *Command1 = nullptr;
+    QPushButton *Command2 = nullptr;
+
+private:
+    // The stored termination goes into the contract list's row of this contract, when the list is
+    // open.
+    void showInList(const QString &status);
+};

@@ -1,0 +1,539 @@
+#include "contract_list/frm合同生效处理.h"
+
+#include "common/errors.h"
+#include "contract_list/contractgrid.h"
+#include "contract_list/contractlists.h"
+#include "contract_list/contractsearch.h"
+#include "contract_list/frm合同到期处理.h"
+#include "contract_list/listactivation.h"
+#include "grid/flexgrid.h"
+#include "grid/frmtoexcel.h"
+#include "platform/prompt.h"
+#include "platform/screenunits.h"
+#include "shell/contractform.h"
+#include "shell/plansopener.h"
+#include "shell/signin.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using contract_list::RightsMode;
+using platform::Prompt;
+using platform::PromptIcon;
+namespace col = contract_list::col;
+
+namespace {
+
+const QString kSystemPrompt = QStringLiteral("系统提示");
+
+void inform(const QString &text) { Prompt::show(text, kSystemPrompt, PromptIcon::Information); }
+
+template <class W>
+W *named(W *w, const QString &name)
+{
+    w->setObjectName(name);
+    return w;
+}
+
+QPushButton *button(QWidget *parent, const QString &name, const QString &caption)
+{
+    return named(new QPushButton(caption, parent), name);
+}
+
+struct Hourglass {
+    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Hourglass() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+frm合同生效处理::frm合同生效处理()
+{
+    setObjectName(QStringLiteral("frm合同生效处理"));
+    setWindowTitle(QStringLiteral("合同生效处理"));
+
+    Label3 = named(new QLabel(QStringLiteral(" 审批通过合同列表"), this), QStringLiteral("Label3"));
+    QFont title = Label3->font();
+    title.setPointSize(14);
+    title.setBold(true);
+    Label3->setFont(title);
+    Label1[0] = named(new QLabel(QStringLiteral("所属部门"), this), QStringLiteral("Label1_0"));
+    Text1 = named(new QLineEdit(this), QStringLiteral("Text1"));
+    Text1->setReadOnly(true);
+    Text1->setMinimumWidth(200);
+    Command12 = named(new QToolButton(this), QStringLiteral("Command12"));
+    Command12->setArrowType(Qt::DownArrow);
+    Command12->hide();
+    Check1 = named(new QCheckBox(QStringLiteral("所有授权部门的合同"), this), QStringLiteral("Check1"));
+    Check1->setEnabled(false);
+    Command6 = button(this, QStringLiteral("Command6"), QStringLiteral("合同筛选"));
+    Command13 = button(this, QStringLiteral("Command13"), QStringLiteral("定位查找"));
+    auto *strip = new QHBoxLayout;
+    strip->addWidget(Label1[0]);
+    auto *box = new QHBoxLayout;
+    box->setSpacing(0);
+    box->addWidget(Text1);
+    box->addWidget(Command12);
+    strip->addLayout(box);
+    strip->addSpacing(12);
+    strip->addWidget(Check1);
+    strip->addSpacing(12);
+    strip->addWidget(Command6);
+    strip->addWidget(Command13);
+    strip->addStretch();
+    strip->addWidget(Label3);
+    strip->addStretch();
+
+    MSFlexGrid1 = named(new grid::FlexGrid(this), QStringLiteral("MSFlexGrid1"));
+
+    Picture1 = named(new QFrame(this), QStringLiteral("Picture1"));
+    Label1[2] = named(new QLabel(QStringLiteral("共有  份合同"), Picture1), QStringLiteral("Label1_2"));
+    Command7 = button(Picture1, QStringLiteral("Command7"), QStringLiteral("合同付款处理"));
+    Command8 = button(Picture1, QStringLiteral("Command8"), QStringLiteral("合同履行计划"));
+    Command9 = button(Picture1, QStringLiteral("Command9"), QStringLiteral("合同到期/中止处理"));
+    Command3 = button(Picture1, QStringLiteral("Command3"), QStringLiteral("新增"));
+    Command2 = button(Picture1, QStringLiteral("Command2"), QStringLiteral("生效处理"));
+    Command5 = button(Picture1, QStringLiteral("Command5"), QStringLiteral("删除"));
+    Command10 = button(Picture1, QStringLiteral("Command10"), QStringLiteral("输出EXCEL"));
+    Command4 = button(Picture1, QStringLiteral("Command4"), QStringLiteral("关闭"));
+    auto *bar = new QHBoxLayout(Picture1);
+    bar->setContentsMargins(2, 2, 2, 2);
+    bar->addWidget(Label1[2]);
+    bar->addStretch();
+    for (QPushButton *b : {Command7, Command8, Command9, Command3, Command2, Command5, Command10, Command4})
+        bar->addWidget(b);
+
+    StatusBar1 = named(new QStatusBar(this), QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    const QStringList texts{QStringLiteral("操作员"), {}, QStringLiteral("部门"), {}, QStringLiteral("岗位"), {}};
+    for (int i = 0; i < 6; ++i) {
+        StatusPanels[size_t(i)] = named(new QLabel(texts[i], StatusBar1), QStringLiteral("StatusBar1_%1").arg(i + 1));
+        StatusPanels[size_t(i)]->setFrameShape(QFrame::StyledPanel);
+        StatusPanels[size_t(i)]->setContentsMargins(4, 0, 4, 0);
+        StatusBar1->addWidget(StatusPanels[size_t(i)], i == 5 ? 1 : 0);
+    }
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 0);
+    layout->setSpacing(4);
+    layout->addLayout(strip);
+    layout->addWidget(MSFlexGrid1, 1);
+    layout->addWidget(Picture1);
+    layout->addWidget(StatusBar1);
+
+    // The department tree drops down under the department box.
+    TreeView1 = named(new QTreeWidget(this), QStringLiteral("TreeView1"));
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setEnabled(false);
+    TreeView1->resize(300, 360);
+    TreeView1->hide();
+
+    // The option panel.
+    Picture2 = named(new QFrame(this), QStringLiteral("Picture2"));
+    Picture2->setFrameShape(QFrame::Panel);
+    Picture2->setFrameShadow(QFrame::Raised);
+    Picture2->setAutoFillBackground(true);
+    Picture2->hide();
+    auto *options = new QGridLayout(Picture2);
+    const QStringList o3 = {QStringLiteral("全部履行中合同"), QStringLiteral("应付到期合同"), QStringLiteral("应收到期合同"),
+                            QStringLiteral("到期合同")};
+    int row = 0;
+    options->addWidget(new QLabel(QStringLiteral("  合同筛选"), Picture2), row++, 0, 1, 2);
+    for (int i = 0; i < 4; ++i)
+        options->addWidget(Option3[size_t(i)] = named(new QRadioButton(o3[i], Picture2), QStringLiteral("Option3_%1").arg(i)), row++, 0);
+    Text2 = named(new QLineEdit(QStringLiteral("60"), Picture2), QStringLiteral("Text2"));
+    Label1[3] = named(new QLabel(QStringLiteral("天数范围"), Picture2), QStringLiteral("Label1_3"));
+    options->addWidget(Label1[3], 2, 1);
+    options->addWidget(Text2, 3, 1);
+    Label1[3]->hide();
+    Text2->hide();
+    Option1[0] = named(new QRadioButton(QStringLiteral("已终止履行合同"), Picture2), QStringLiteral("Option1_0"));
+    Option1[1] = named(new QRadioButton(QStringLiteral("已到期未终止履行合同"), Picture2), QStringLiteral("Option1_1"));
+    Option2 = named(new QRadioButton(QStringLiteral("全部(合同较多时会影响速度)"), Picture2), QStringLiteral("Option2"));
+    Option4 = named(new QRadioButton(QStringLiteral("签约中"), Picture2), QStringLiteral("Option4"));
+    for (QRadioButton *b : {Option1[0], Option1[1], Option2, Option4})
+        options->addWidget(b, row++, 0, 1, 2);
+    Frame2 = named(new QGroupBox(QStringLiteral("已终止合同时间范围筛选条件"), Picture2), QStringLiteral("Frame2"));
+    auto *frame = new QGridLayout(Frame2);
+    const QStringList o5 = {QStringLiteral("按生效日期"), QStringLiteral("按终止日期"), QStringLiteral("按中止日期")};
+    for (int i = 0; i < 3; ++i)
+        frame->addWidget(Option5[size_t(i)] = named(new QRadioButton(o5[i], Frame2), QStringLiteral("Option5_%1").arg(i)), 0, i);
+    DTPicker1 = named(new QDateEdit(Frame2), QStringLiteral("DTPicker1"));
+    DTPicker2 = named(new QDateEdit(Frame2), QStringLiteral("DTPicker2"));
+    frame->addWidget(new QLabel(QStringLiteral("日期范围 从"), Frame2), 1, 0);
+    frame->addWidget(DTPicker1, 1, 1);
+    frame->addWidget(new QLabel(QStringLiteral("至"), Frame2), 2, 0);
+    frame->addWidget(DTPicker2, 2, 1);
+    Frame2->setEnabled(false);
+    options->addWidget(Frame2, row++, 0, 1, 2);
+    Command1 = button(Picture2, QStringLiteral("Command1"), QStringLiteral("确定"));
+    Command11 = button(Picture2, QStringLiteral("Command11"), QStringLiteral("关闭"));
+    auto *optionButtons = new QHBoxLayout;
+    optionButtons->addStretch();
+    optionButtons->addWidget(Command1);
+    optionButtons->addWidget(Command11);
+    options->addLayout(optionButtons, row, 0, 1, 2);
+    Picture2->resize(Picture2->sizeHint());
+    for (int i = 0; i < 4; ++i)
+        connect(Option3[size_t(i)], &QRadioButton::clicked, this, [this, i] {
+            Frame2->setEnabled(false);
+            Label1[3]->setVisible(i > 0);
+            Text2->setVisible(i > 0);
+            if (i > 0)
+                Text2->setFocus();
+        });
+    connect(Option1[0], &QRadioButton::clicked, this, [this] {
+        Frame2->setEnabled(true);
+        Label1[3]->hide();
+        Text2->hide();
+    });
+    for (QRadioButton *b : {Option1[1], Option2, Option4})
+        connect(b, &QRadioButton::clicked, this, [this] {
+            Frame2->setEnabled(false);
+            Label1[3]->hide();
+            Text2->hide();
+        });
+
+    Picture3 = new contract_list::LocatePanel(this, MSFlexGrid1);
+    Picture3->lookup = [this](const QString &text) {
+        return contract_list::counterpartyLookup(listScope(), text, true);
+    };
+    Picture3->rowClick = [this] { MSFlexGrid1_Click(); };
+    Picture3->onClosed = [this] {
+        Picture1->setEnabled(true);
+        MSFlexGrid1->setEnabled(true);
+    };
+
+    resize(1000, 640);
+
+    connect(Command12, &QToolButton::clicked, this, [this] { Command12_Click(); });
+    connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
+    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+    connect(Command13, &QPushButton::clicked, this, [this] { Command13_Click(); });
+    connect(MSFlexGrid1, &grid::FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
+    connect(MSFlexGrid1, &grid::FlexGrid::MouseDown, this,
+            [this](int, int, double x, double y) { contract_list::sortByHeader(*MSFlexGrid1, x, y); });
+    connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
+    connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
+    connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    connect(Command10, &QPushButton::clicked, this, [this] { Command10_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command11, &QPushButton::clicked, this, [this] { Picture2->hide(); });
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) { TreeView1_NodeClick(node); });
+    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { LoadContractList(); });
+
+    shell::setEffectivenessListRefresher([this] { Command1_Click(); });
+    contract_list::onActivation(this, [this] { Form_Activate(); });
+    Form_Load();
+}
+
+frm合同生效处理::~frm合同生效处理() { shell::setEffectivenessListRefresher({}); }
+
+void frm合同生效处理::Form_Load()
+{
+    const shell::SignInContext &s = shell::Session::signIn();
+    StatusPanels[1]->setText(s.CurrentUserName);
+    StatusPanels[3]->setText(s.CurrentDeptName);
+    StatusPanels[5]->setText(s.CurrentPostName);
+    DTPicker1->setDate(QDate::currentDate());
+    DTPicker2->setDate(QDate::currentDate());
+    RightsDecided = false;
+    contract_list::setUpContractGrid(*MSFlexGrid1);
+    for (QPushButton *b : {Command3, Command5, Command6, Command7, Command8, Command9})
+        b->setEnabled(false);
+    try {
+        common::LoadDepartmentTree(TreeView1, s.CurrentUserId);
+    } catch (const std::exception &e) {
+        common::ErrorNumberMessage(e);
+    }
+}
+
+RightsMode frm合同生效处理::rightsMode() const
+{
+    if (Tag.isEmpty())
+        return RightsMode::Undecided;
+    return Tag.toInt() == 0 ? RightsMode::Handler : RightsMode::AllDepartments;
+}
+
+contract_list::ListScope frm合同生效处理::listScope() const
+{
+    return {rightsMode(), &HandlerRights, Check1->isChecked(), Text1Tag};
+}
+
+void frm合同生效处理::disableListButtons()
+{
+    for (QPushButton *b : {Command2, Command3, Command5, Command6, Command7, Command8, Command9, Command10})
+        b->setEnabled(false);
+}
+
+void frm合同生效处理::Form_Activate()
+{
+    contract_list::maximizeInFrame(this);
+    if (RightsDecided)
+        return;
+    const shell::SignInContext &s = shell::Session::signIn();
+    bool load = false;
+    try {
+        Hourglass busy;
+        if (QTreeWidgetItem *node = common::findDepartmentNode(TreeView1, s.CurrentDeptCode)) {
+            TreeView1->setCurrentItem(node);
+            Text1->setText(node->text(0));
+            Text1Tag = s.CurrentDeptCode;
+        }
+        Command12->hide();
+        Check1->setChecked(false);
+        Check1->setEnabled(false);
+        contract_list::RightsDecision d = contract_list::decideRights(s.CurrentDeptCode, s.CurrentPostCode);
+        HandlerRights = std::move(d.rights);
+        Tag = contract_list::rightsTag(d.mode);
+        if (d.mode != RightsMode::Undecided) {
+            Command12->show();
+            TreeView1->setEnabled(true);
+            Check1->setEnabled(true);
+            Check1->setText(d.mode == RightsMode::AllDepartments ? QStringLiteral("所有部门的合同")
+                                                                 : QStringLiteral("所有授权部门的合同"));
+            for (QPushButton *b : {Command3, Command6, Command10})
+                b->setEnabled(true);
+            load = d.mode == RightsMode::AllDepartments || HandlerRights.covers(Text1Tag);
+        }
+    } catch (const std::exception &e) {
+        common::ErrorNumberMessage(e);
+        RightsDecided = true;
+        return;
+    }
+    RightsDecided = true;
+    if (rightsMode() == RightsMode::Undecided) {
+        inform(QStringLiteral("您没有获得【合同事务处理人】授权！"));
+        MSFlexGrid1->setRows(1);
+        disableListButtons();
+        Command13->setEnabled(false);
+    } else if (!load) {
+        Prompt::show(QStringLiteral("您不属于您所在的部门的合同事务处理人，无法显示相关合同信息\r\n\r\n请选择合同所属部门"));
+        MSFlexGrid1->setRows(1);
+        disableListButtons();
+    } else {
+        LoadContractList();
+    }
+}
+
+void frm合同生效处理::LoadContractList()
+{
+    if (rightsMode() == RightsMode::Undecided)
+        return;
+    TreeView1->hide();
+    // The row actions wait until the user chooses a row.
+    for (QPushButton *b : {Command2, Command5, Command7, Command8, Command9})
+        b->setEnabled(false);
+    try {
+        contract_list::ContractList list;
+        {
+            Hourglass busy;
+            list = contract_list::readList(contract_list::worklistStatement(listScope()));
+        }
+        if (list.noRight) {
+            if (Check1->isChecked())
+                Prompt::show(QStringLiteral("您没有这个部门的合同事务的处理权限"));
+            else
+                inform(QStringLiteral("您没有这个部门的合同事务的处理权限"));
+            return;
+        }
+        contract_list::writeContractRows(*MSFlexGrid1, list.rows, font(), false);
+        Label1[2]->setText(QStringLiteral("共有【%1】份合同").arg(list.rows.size()));
+        if (MSFlexGrid1->Rows() > 1)
+            MSFlexGrid1->setRow(MSFlexGrid1->Rows() - 1);
+    } catch (const std::exception &e) {
+        common::ErrorNumberMessage(e);
+    }
+}
+
+void frm合同生效处理::Command1_Click()
+{
+    LoadContractList();
+    if (!Command1Tag.isEmpty())
+        for (int r = 1; r < MSFlexGrid1->Rows(); ++r)
+            if (MSFlexGrid1->TextMatrix(r, col::合同编号) == Command1Tag) {
+                MSFlexGrid1->setRow(r);
+                MSFlexGrid1->setCol(0);
+                MSFlexGrid1->setColSel(MSFlexGrid1->Cols() - 1);
+                break;
+            }
+    Picture2->hide();
+}
+
+bool frm合同生效处理::hasRow() const { return MSFlexGrid1->Rows() > 1 && MSFlexGrid1->Row() >= 1; }
+
+QString frm合同生效处理::cell(int c) const { return MSFlexGrid1->TextMatrix(MSFlexGrid1->Row(), c); }
+
+bool frm合同生效处理::有起草权限()
+{
+    if (!hasRow())
+        return false;
+    return HandlerRights.flagsFor(Text1Tag, cell(contract_list::typeCodeCol(*MSFlexGrid1))) & contract_list::MayDraft;
+}
+
+QStringList frm合同生效处理::获取授权类型() const { return HandlerRights.typesIn(Text1Tag); }
+
+void frm合同生效处理::MSFlexGrid1_Click()
+{
+    if (!hasRow())
+        return;
+    grid::FlexGrid &g = *MSFlexGrid1;
+    Text1Tag = cell(contract_list::deptCodeCol(g));
+    Text1->setText(Text1Tag + QLatin1Char(' ') + cell(col::所属部门));
+    g.setCol(0);
+    g.setColSel(g.Cols() - 1);
+    for (QPushButton *b : {Command7, Command8, Command9, Command5})
+        b->setEnabled(false);
+    if (rightsMode() != RightsMode::AllDepartments && !有起草权限())
+        return;
+    Command7->setText(cell(col::合同性质) == QStringLiteral("付款合同") ? QStringLiteral("合同付款处理")
+                                                                       : QStringLiteral("合同收款处理"));
+    if (cell(col::合同状态) == QStringLiteral("签约中"))
+        inform(QStringLiteral("合同编号【") + cell(col::合同编号) + QLatin1Char(' ') + cell(col::行政审批编号)
+               + QStringLiteral("】审批通过！\r\n\r\n你可以去做合同生效处理！"));
+    for (QPushButton *b : {Command7, Command8, Command9, Command2})
+        b->setEnabled(true);
+}
+
+void frm合同生效处理::Command2_Click()
+{
+    if (!hasRow())
+        return;
+    Command1Tag = cell(col::合同编号);
+    shell::ContractFormRequest request;
+    request.variant = shell::ContractFormVariant::Effectiveness;
+    request.deptCode = Text1Tag;
+    request.deptName = Text1->text().section(QLatin1Char(' '), 1);
+    request.contractNumber = Command1Tag;
+    request.contractId = cell(contract_list::contractIdCol(*MSFlexGrid1)).toInt();
+    if (rightsMode() == RightsMode::AllDepartments) {
+        request.mode = QStringLiteral("修改");
+    } else {
+        // The mode follows the current row at the press (the keys may have moved it).
+        request.mode = 有起草权限() ? QStringLiteral("修改") : QStringLiteral("查看");
+        request.permittedTypes = 获取授权类型();
+    }
+    try {
+        shell::openContractForm(request);
+    } catch (const std::exception &e) {
+        common::ErrorNumberMessage(e);
+    }
+}
+
+void frm合同生效处理::Command3_Click()
+{
+    shell::ContractFormRequest request;
+    request.mode = QStringLiteral("新增");
+    request.deptCode = Text1Tag;
+    request.deptName = Text1->text().section(QLatin1Char(' '), 1);
+    if (rightsMode() == RightsMode::Handler)
+        request.permittedTypes = HandlerRights.draftTypesIn(Text1Tag);
+    try {
+        shell::openContractForm(request);
+    } catch (const std::exception &e) {
+        common::ErrorNumberMessage(e);
+    }
+}
+
+void frm合同生效处理::Command4_Click()
+{
+    RightsDecided = false;
+    close();
+}
+
+// Never enabled: this list holds no contract that was never submitted.
+void frm合同生效处理::Command5_Click() {}
+
+void frm合同生效处理::Command6_Click()
+{
+    Picture2->setVisible(!Picture2->isVisible());
+    Picture2->move((width() - Picture2->width()) / 2, (height() - Picture2->height()) / 2);
+    Picture2->raise();
+}
+
+void frm合同生效处理::Command7_Click()
+{
+    if (hasRow() && cell(col::合同状态) != QStringLiteral("履行中"))
+        inform(QStringLiteral("合同状态不是【履行中】，不能进行收付款操作！"));
+}
+
+void frm合同生效处理::Command8_Click()
+{
+    if (hasRow())
+        shell::openPerformancePlan({cell(col::合同编号), cell(col::合同名称), QStringLiteral("浏览"),
+                                    QStringLiteral("合同履行情况及检查记录")});
+}
+
+void frm合同生效处理::Command9_Click()
+{
+    if (hasRow())
+        frm合同到期处理::openFor(cell(col::合同编号), cell(col::合同名称));
+}
+
+void frm合同生效处理::Command10_Click()
+{
+    frmToExcel *w = frmToExcel::instance();
+    w->Config(MSFlexGrid1, QStringLiteral("合同列表"), Text1->text() + QStringLiteral("合同信息"));
+    w->show();
+    w->raise();
+}
+
+void frm合同生效处理::Command12_Click()
+{
+    const QRect box = Text1->geometry();
+    TreeView1->move(box.left(), box.bottom() + 1 + platform::twipsToPixelsY(10));
+    TreeView1->setVisible(!TreeView1->isVisible());
+    TreeView1->raise();
+}
+
+void frm合同生效处理::Command13_Click()
+{
+    if (MSFlexGrid1->Rows() <= 1)
+        return;
+    Picture1->setEnabled(false);
+    MSFlexGrid1->setEnabled(false);
+    Picture3->open();
+}
+
+void frm合同生效处理::Check1_Click()
+{
+    MSFlexGrid1->setRows(1);
+    Command3->setEnabled(!Check1->isChecked());
+    Command1_Click();
+}
+
+void frm合同生效处理::TreeView1_NodeClick(QTreeWidgetItem *node)
+{
+    if (!node || rightsMode() == RightsMode::Undecided)
+        return;
+    const QString code = common::departmentCodeOf(node);
+    if (rightsMode() == RightsMode::Handler) {
+        if (!HandlerRights.covers(code)) {
+            Prompt::show(QStringLiteral("不是您有授权的合同事务处理部门，无法显示相关合同信息"));
+            MSFlexGrid1->setRows(1);
+            disableListButtons();
+            return;
+        }
+        for (QPushButton *b : {Command6, Command7, Command8, Command9, Command10})
+            b->setEnabled(true);
+        Command3->setEnabled(!Check1->isChecked());
+    }
+    Text1->setText(node->text(0));
+    Text1Tag = code;
+}

@@ -1,0 +1,279 @@
+#include "listfixture.h"
+
+#include "contract_list/contractquery.h"
+#include "contract_list/contractqueryexport.h"
+#include "contract_list/frm合同查询.h"
+#include "db/query.h"
+#include "grid/flexgrid.h"
+#include "platform/dialogrunner.h"
+#include "shell/childwindows.h"
+#include "support/testmain.h"
+#include "support/xlsxreader.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using contract_list::QueryCondition;
+using contract_list::QueryKind;
+
+namespace {
+
+const QString D01 = QStringLiteral("D01");
+const QString D02 = QStringLiteral("D02");
+const QString P01 = QStringLiteral("P01");
+
+QStringList found(const contract_list::ListScope &scope, const QueryCondition &c)
+{
+    QStringList n;
+    for (const auto &r : contract_list::readList(contract_list::queryStatement(scope, c)).rows)
+        n << r.cells[contract_list::col::合同编号];
+    return n;
+}
+
+QueryCondition condition(QueryKind kind, const QString &text = {}, const QStringList &values = {},
+                         const QString &from = {}, const QString &to = {})
+{
+    return {kind, values, text, from, to};
+}
+
+} // namespace
+
+class QueryTest : public QObject {
+    Q_OBJECT
+private slots:
+    void checks_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no kind") << -1 << "" << "" << "" << "请选择查询条件！";
+        QTest::newRow("no type") << 0 << "" << "" << "" << "请选择合同类型！";
+        QTest::newRow("blank year") << 1 << "  " << "" << "" << "请输入合同年份！";
+        QTest::newRow("year not a number") << 1 << "二〇二四" << "" << "" << "合同年份必须是数字！";
+        QTest::newRow("no supplier") << 3 << " " << "" << "" << "请选择供方单位！";
+        QTest::newRow("no start") << 4 << "" << "" << "5" << "请输入开始金额！";
+        QTest::newRow("start not a number") << 4 << "" << "1a" << "5" << "开始金额必须是数字！";
+        QTest::newRow("no end") << 4 << "" << "1" << "" << "请输入截止金额！";
+        QTest::newRow("end not a number") << 4 << "" << "1" << "x" << "截止金额必须是数字！";
+        QTest::newRow("end below start, whole reading") << 4 << "" << "1,000" << "999.99" << "开始金额不能大于截止金额！";
+        QTest::newRow("equal amounts pass") << 4 << "" << "1,000" << "1000" << "";
+        QTest::newRow("payment needs nothing") << 5 << "付款合同" << "" << "" << "";
+    }
+    void checks()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, message);
+        const auto refusal = contract_list::checkQuery(condition(QueryKind(kind), text, {}, from, to));
+        QCOMPARE(refusal ? refusal->message : QString(), message);
+    }
+
+    void conditions_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("types as codes") << 0 << "" << QStringList{"T2", "S1"} << "" << "" << QStringList{"Q-3", "Q-2"};
+        QTest::newRow("a quote in a code is a character") << 0 << "" << QStringList{"T1'"} << "" << "" << QStringList{};
+        QTest::newRow("year") << 1 << "2023" << QStringList{} << "" << "" << QStringList{"Q-2", "Q-1"};
+        QTest::newRow("year with a blank") << 1 << " 2023" << QStringList{} << "" << "" << QStringList{};
+        QTest::newRow("two-digit year") << 1 << "23" << QStringList{} << "" << "" << QStringList{};
+        QTest::newRow("status") << 2 << "" << QStringList{"签约中"} << "" << "" << QStringList{"Q-2"};
+        QTest::newRow("supplier part") << 3 << "禾园" << QStringList{} << "" << "" << QStringList{"Q-1"};
+        QTest::newRow("supplier percent matches itself") << 3 << "%" << QStringList{} << "" << "" << QStringList{"Q-3"};
+        QTest::newRow("amounts read whole") << 4 << "" << QStringList{} << "1,000" << "5,000.50" << QStringList{"Q-3", "Q-1"};
+        QTest::newRow("amounts compared in decimal") << 4 << "" << QStringList{} << "5000.51" << "6000" << QStringList{"Q-2"};
+        QTest::newRow("payment contracts") << 5 << "付款合同" << QStringList{} << "" << "" << QStringList{"Q-2", "Q-1"};
+        QTest::newRow("receipt contracts") << 6 << "收款合同" << QStringList{} << "" << "" << QStringList{"Q-3"};
+    }
+    void conditions()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        QFETCH(QStringList, values);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QStringList, found);
+        ListFixture f;
+        ListFixture::contract("Q-1", D01, "T1", "履行中",
+                              {{"合同起始日期", "2023-01-05"}, {"合同金额", 1000}, {"对方单位", "青禾园林"}});
+        ListFixture::contract("Q-2", D01, "T2", "签约中",
+                              {{"合同起始日期", "2023-12-31"}, {"合同金额", 6000}, {"对方单位", "乙方"}});
+        ListFixture::contract("Q-3", D01, "S1", "履行中",
+                              {{"合同起始日期", "2024-01-01"}, {"合同金额", 5000.50}, {"对方单位", "100% 广告"}});
+        ListFixture::contract("Q-4", D02, "T1", "履行中", {{"合同起始日期", "2023-06-01"}});
+        ListFixture::contract("T1'", D01, "L1", "履行中", {{"合同起始日期", "2023-06-01"}});
+        contract_list::ListScope scope{contract_list::RightsMode::AllDepartments, nullptr, false, D01};
+        QCOMPARE(::found(scope, condition(QueryKind(kind), text, values, from, to)), found);
+    }
+
+    // Handler rights admit exactly their granted pairs, whichever state the box is in.
+    void grantedPairsOnly()
+    {
+        ListFixture f;
+        ListFixture::handler(D01, P01, true, true, {D01}, {"T1"});
+        ListFixture::handler(D01, P01, true, true, {D02}, {"T2"});
+        ListFixture::contract("D01-T1", D01, "T1", "履行中");
+        ListFixture::contract("D01-T2", D01, "T2", "履行中");
+        ListFixture::contract("D02-T1", D02, "T1", "履行中");
+        ListFixture::contract("D02-T2", D02, "T2", "履行中");
+        const contract_list::HandlerRights rights = contract_list::HandlerRights::load(D01, P01);
+        const QueryCondition payment = condition(QueryKind::Payment, QStringLiteral("付款合同"));
+        contract_list::ListScope scope{contract_list::RightsMode::Handler, &rights, false, D01};
+        QCOMPARE(found(scope, payment), QStringList{"D01-T1"});
+        scope.allDepartments = true;
+        QStringList all = found(scope, payment);
+        all.sort();
+        QCOMPARE(all, (QStringList{"D01-T1", "D02-T2"}));
+    }
+
+    void windowWithoutRightRunsNothing()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::contract("A", D01, "T1", "履行中");
+        shell::ChildWindows::show(frm合同查询::instance());
+        frm合同查询 *w = frm合同查询::instance();
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("您没有获得【合同事务处理人】授权！")});
+        QVERIFY(!w->Command8->isEnabled());
+        w->Combo1->setCurrentIndex(5);
+        w->Combo1_Click();
+        db::StatementCounter counter;
+        w->Command1_Click();
+        QCOMPARE(counter.count(), 0);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("您没有这个部门的合同事务的处理权限！"));
+        QCOMPARE(w->MSFlexGrid1->Rows(), 1);
+        delete w;
+    }
+
+    void queryOpenAndExport()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        ListFixture::contract("2024-0001", D01, "T1", "履行中",
+                              {{"合同金额", 12345.6}, {"合同起始日期", "2024-02-01"}, {"合同期限", 2}});
+        ListFixture::contract("B", D01, "T2", "履行中", {{"合同金额", 4000}, {"合同起始日期", "2024-01-01"}});
+        ListFixture::contract("C", D01, "T2", "履行中", {{"合同金额", 9000}});
+        QList<shell::ContractFormRequest> views;
+        shell::setContractFormOpener(shell::ContractFormVariant::View,
+                                     [&](const shell::ContractFormRequest &r) { views << r; });
+        shell::ChildWindows::show(frm合同查询::instance());
+        frm合同查询 *w = frm合同查询::instance();
+        w->Combo1->setCurrentIndex(4);
+        w->Combo1_Click();
+        w->Text2->setText(QStringLiteral("1,000"));
+        w->Text3->setText(QStringLiteral("20000"));
+        w->Command1_Click();
+        QCOMPARE(w->MSFlexGrid1->Rows(), 4);
+        QCOMPARE(w->Label1[2]->text(), QStringLiteral("共有【3】份【满足查找条件的合同】"));
+        // A query that finds nothing keeps the grid.
+        w->Text2->setText(QStringLiteral("99999"));
+        w->Text3->setText(QStringLiteral("99999"));
+        w->Command1_Click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("没有满足查找条件的合同，请重新查找！"));
+        QCOMPARE(w->MSFlexGrid1->Rows(), 4);
+
+        // 合同查看 opens the last row in the view form, mode "修改".
+        w->Command5->click();
+        QCOMPARE(views.size(), 1);
+        QCOMPARE(views[0].mode, QStringLiteral("修改"));
+        QCOMPARE(views[0].variant, shell::ContractFormVariant::View);
+
+        // The export: the chosen name as .xlsx, the condition line of the worked example.
+        w->Text2->setText(QStringLiteral("1000"));
+        w->Text3->setText(QStringLiteral("5000"));
+        QTemporaryDir dir;
+        const QString chosen = dir.filePath(QStringLiteral("查询结果.xls"));
+        platform::ScopedDialogHandler dialogs([&](QDialog &d) {
+            static_cast<QFileDialog &>(d).selectFile(chosen);
+            return int(QDialog::Accepted);
+        });
+        w->Command7->click();
+        const QString written = dir.filePath(QStringLiteral("查询结果.xlsx"));
+        QVERIFY2(QFile::exists(written), qPrintable(f.prompts.texts().join('|')));
+        testing_support::XlsxReader book(written);
+        QVERIFY(book.ok());
+        const testing_support::XlsxSheet &s = book.sheet(QStringLiteral("合同查询表"));
+        QCOMPARE(s.text("A1"), QStringLiteral("合同查询报表"));
+        QCOMPARE(s.text("A3"), QStringLiteral(" 查询条件：金额范围(合同金额 从 1000.00 到 5000.00)"));
+        QVERIFY(s.merges.contains(QStringLiteral("A1:R1")));
+        QCOMPARE(s.text("B4"), QStringLiteral("合同编号"));
+        QCOMPARE(s.cell("B5").isNumber(), false);
+        QCOMPARE(s.text("B5"), QStringLiteral("2024-0001"));
+        QVERIFY(s.cell("H5").isNumber());
+        QCOMPARE(s.cell("H5").number(), 12345.6);
+        QCOMPARE(book.cellStyle(QStringLiteral("合同查询表"), QStringLiteral("H5")).numberFormat, QStringLiteral("0.00"));
+        QVERIFY(s.cell("A5").isNumber());
+        QVERIFY(s.cell("N5").isNumber());
+        QVERIFY(!s.cell("J5").isNumber());
+        QVERIFY(book.cellStyle(QStringLiteral("合同查询表"), QStringLiteral("R7")).borders);
+        QVERIFY(!s.has(QStringLiteral("S5")));
+
+        // An existing file is replaced only after a Yes.
+        f.prompts.script({platform::PromptAnswer::No});
+        w->Command7->click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("您取消了导出操作！"));
+        delete w;
+        shell::setContractFormOpener(shell::ContractFormVariant::View, {});
+    }
+
+    void exportOfAHeaderOnlyGridDoesNothing()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        shell::ChildWindows::show(frm合同查询::instance());
+        frm合同查询 *w = frm合同查询::instance();
+        int dialogs = 0;
+        platform::ScopedDialogHandler handler([&](QDialog &) { ++dialogs; return 0; });
+        w->Command7->click();
+        QCOMPARE(dialogs, 0);
+        QVERIFY(f.prompts.texts().isEmpty());
+        delete w;
+    }
+
+    // The query window's fuzzy search leaves out the amount.
+    void fuzzySearchWithoutAmount()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        ListFixture::contract("F-1", D01, "T1", "履行中", {{"合同金额", 1200}});
+        shell::ChildWindows::show(frm合同查询::instance());
+        frm合同查询 *w = frm合同查询::instance();
+        w->Command9_Click();
+        QVERIFY(!w->MSFlexGrid1->isEnabled());
+        w->SearchContracts(QStringLiteral("12"));
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("没有满足模糊查找条件的合同，请重新查找！"));
+        QVERIFY(w->Picture6->isVisible());
+        w->SearchContracts(QStringLiteral("F-1"));
+        QCOMPARE(w->MSFlexGrid1->Rows(), 2);
+        QCOMPARE(w->Label1[2]->text(), QStringLiteral("共有【1】份【满足查找条件的合同】"));
+        QVERIFY(!w->Picture6->isVisible());
+        QVERIFY(w->MSFlexGrid1->isEnabled());
+        delete w;
+    }
+
+    void conditionLine()
+    {
+        QCOMPARE(contract_list::queryConditionLine(QStringLiteral("按合同类型"), QStringLiteral("'01','03'"), {}, {}),
+                 QStringLiteral(" 查询条件：按合同类型(01,03)"));
+    }
+};
+REGISTER_TEST(QueryTest);
+
+#include "tst_query.moc"

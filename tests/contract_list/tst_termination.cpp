@@ -1,0 +1,244 @@
+#include "listfixture.h"
+
+#include "contract_list/frm合同到期处理.h"
+#include "contract_list/termination.h"
+#include "db/query.h"
+#include "grid/flexgrid.h"
+#include "platform/dialogrunner.h"
+#include "shell/signin.h"
+#include "support/testmain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+
+using platform::PromptAnswer;
+
+namespace {
+
+const QString D01 = QStringLiteral("D01");
+const QString P01 = QStringLiteral("P01");
+
+QVariant field(const QString &number, const QString &column)
+{
+    return db::scalar(QStringLiteral("SELECT %1 FROM 合同信息 WHERE 合同编号 = ?").arg(column), {number});
+}
+
+int count(const QString &sql, const QVariantList &params = {}) { return db::scalar(sql, params).toInt(); }
+
+// The dialog for a contract, loaded.
+std::unique_ptr<frm合同到期处理> dialogFor(const QString &number)
+{
+    auto d = std::make_unique<frm合同到期处理>();
+    d->Text1[0]->setText(number);
+    d->Text1[1]->setText(number + QStringLiteral("号合同"));
+    d->Form_Activate();
+    return d;
+}
+
+} // namespace
+
+class TerminationTest : public QObject {
+    Q_OBJECT
+private slots:
+    void loadsStoredEntries()
+    {
+        ListFixture f;
+        ListFixture::contract("K-1", D01, "T1", "履行中", {{"合同终止日期", QVariant()}, {"合同金额", 1000}});
+        ListFixture::paymentPlan("K-1", "2024-03-01", 400, 400);
+        ListFixture::paymentPlan("K-1", "2024-04-01", 300, 100);
+        auto d = dialogFor("K-1");
+        QCOMPARE(d->Text1[3]->text(), QStringLiteral("长期"));
+        QCOMPARE(d->Text1[4]->text(), QStringLiteral("500.00"));
+        QCOMPARE(d->Text1[5]->text(), QStringLiteral("500.00"));
+        QVERIFY(d->Check1->isEnabled());
+        QCOMPARE(d->Combo1->currentIndex(), -1);
+        QCOMPARE(d->Combo2->currentText(), QStringLiteral("无"));
+        QCOMPARE(d->DTPicker1->date(), QDate(1001, 1, 1));
+        QVERIFY(!d->Command3->isEnabled());
+
+        // Without plan rows: no balance, "0" paid, no write-off.
+        ListFixture::contract("K-2", D01, "S1", "履行中");
+        auto e = dialogFor("K-2");
+        QCOMPARE(e->Text1[4]->text(), QString());
+        QCOMPARE(e->Text1[5]->text(), QStringLiteral("0"));
+        QVERIFY(!e->Check1->isEnabled());
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<int>("category");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("penalty");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no category") << -1 << QDate(2024, 6, 30) << "" << "请确定合同中止类型";
+        QTest::newRow("lowest date") << 0 << QDate(1001, 1, 1) << "" << "请输入合法的中止日期";
+        QTest::newRow("before 1978") << 0 << QDate(1977, 12, 31) << "" << "请输入合法的中止日期";
+        QTest::newRow("penalty not a number") << 1 << QDate(2024, 6, 30) << "12a" << "违约金必须是数字";
+    }
+    void refusals()
+    {
+        QFETCH(int, category);
+        QFETCH(QDate, date);
+        QFETCH(QString, penalty);
+        QFETCH(QString, message);
+        ListFixture f;
+        ListFixture::contract("K-1", D01, "T1", "履行中");
+        const int plan = ListFixture::paymentPlan("K-1", "2024-03-01", 400, 400);
+        auto d = dialogFor("K-1");
+        d->Combo1->setCurrentIndex(category);
+        d->DTPicker1->setDate(date);
+        d->Text3->setText(penalty);
+        d->Check1->setChecked(true);
+        f.prompts.script({PromptAnswer::Yes});
+        d->Command1_Click();
+        QCOMPARE(f.prompts.texts().last(), message);
+        QCOMPARE(field("K-1", "合同状态").toString(), QStringLiteral("履行中"));
+        QCOMPARE(count("SELECT COUNT(*) FROM 合同付款计划表 WHERE ID = ?", {plan}), 1);
+    }
+
+    void storesWithWriteOffAndShowsInTheList()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        ListFixture::contract("K-1", D01, "T1", "履行中");
+        const int open = ListFixture::paymentPlan("K-1", "2024-03-01", 400, 400);
+        const int part = ListFixture::paymentPlan("K-1", "2024-04-01", 300, 100);
+        const int withRecord = ListFixture::paymentPlan("K-1", "2024-05-01", 200, 200);
+        ListFixture::payment(withRecord, 0); // a record refers to it, even if for nothing
+        const int receipt = ListFixture::receiptPlan("K-1", "2024-05-01", 50, 50);
+        frm合同管理 *w = f.open();
+        QCOMPARE(f.numbers(), QStringList{"K-1"});
+
+        auto d = dialogFor("K-1");
+        d->Combo1->setCurrentIndex(4); // 对方违约
+        d->DTPicker1->setDate(QDate(2024, 6, 30));
+        d->Combo2->setCurrentIndex(1);
+        d->Text3->setText(QStringLiteral("1,000.5"));
+        d->Check1->setChecked(true);
+        f.prompts.script({PromptAnswer::Yes});
+        d->Command1_Click();
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("是否确认要中止合同")});
+        QCOMPARE(field("K-1", "合同状态").toString(), QStringLiteral("中止"));
+        QCOMPARE(field("K-1", "中止类别").toString(), QStringLiteral("对方违约"));
+        QCOMPARE(field("K-1", "违约金").toDouble(), 1000.5);
+        QVERIFY(field("K-1", "违约金收付日期").isNull());
+        QVERIFY(field("K-1", "中止原因").isNull());
+        QCOMPARE(count("SELECT COUNT(*) FROM 合同付款计划表 WHERE ID = ?", {open}), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM 合同付款计划表 WHERE ID = ?", {part}), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM 合同付款计划表 WHERE ID = ?", {withRecord}), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM 合同收款计划表 WHERE ID = ?", {receipt}), 0);
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(1, contract_list::col::合同中止日期), QStringLiteral("2024-06-30"));
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(1, contract_list::col::合同状态), QStringLiteral("中止"));
+
+        // "合同到期" ends the contract as performed.
+        d->Combo1->setCurrentIndex(0);
+        f.prompts.script({PromptAnswer::Yes});
+        d->Command1_Click();
+        QCOMPARE(field("K-1", "合同状态").toString(), QStringLiteral("履行完成"));
+    }
+
+    void contractDeletedMeanwhile()
+    {
+        ListFixture f;
+        ListFixture::contract("K-1", D01, "T1", "履行中");
+        const int plan = ListFixture::paymentPlan("K-1", "2024-03-01", 400, 400);
+        auto d = dialogFor("K-1");
+        db::execute(QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = ?"), {QStringLiteral("K-1")});
+        d->Combo1->setCurrentIndex(0);
+        d->DTPicker1->setDate(QDate(2024, 6, 30));
+        d->Check1->setChecked(true);
+        f.prompts.script({PromptAnswer::Yes});
+        d->Command1_Click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同【K-1】已不存在，没有保存任何内容！"));
+        QCOMPARE(count("SELECT COUNT(*) FROM 合同付款计划表 WHERE ID = ?", {plan}), 1); // write-off rolled back
+        QVERIFY(!d->Command1->isEnabled());
+    }
+
+    void renewal_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("years") << "年" << "2026-06-30";
+        QTest::newRow("months") << "月" << "2024-08-30";
+        QTest::newRow("days") << "日" << "2024-07-02";
+        QTest::newRow("other unit") << "周" << "";
+    }
+    void renewal()
+    {
+        QFETCH(QString, unit);
+        QFETCH(QString, end);
+        ListFixture f;
+        ListFixture::signIn(D01, P01, QStringLiteral("1001"));
+        ListFixture::contract("K-1", D01, "T1", "履行中",
+                              {{"合同期限", 2}, {"字", unit}, {"对方单位", "O'Neil"}, {"合同金额", 800}});
+        // The next serial of 2024 is taken by a contract whose numbering does not show it.
+        ListFixture::contract("2024-0000001", D01, "T1", "履行中");
+        auto d = dialogFor("K-1");
+        d->DTPicker1->setDate(QDate(2024, 6, 30));
+        d->Check2->setChecked(true);
+        d->Check2_Click();
+        QVERIFY(d->Command3->isEnabled());
+        f.prompts.script({PromptAnswer::Yes});
+        d->Command3_Click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("续签合同已经生成，处于签订中状态，你可以从签订中合同中搜索出来"));
+        QVERIFY(!d->Command3->isEnabled());
+        QSqlQuery q = db::exec(QStringLiteral("SELECT 合同编号, 合同名称, 合同状态, 年份, 流水号, 对方单位, 合同金额,"
+                                              " 合同终止日期, CzyDH, 合同签订日期 FROM 合同信息 WHERE 对应续约合同编号 = ?"),
+                               {QStringLiteral("K-1")});
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("2024-0000002"));
+        QCOMPARE(q.value(1).toString(), QStringLiteral("K-1号合同(续)"));
+        QCOMPARE(q.value(2).toString(), QStringLiteral("签约中"));
+        QCOMPARE(q.value(3).toString(), QStringLiteral("2024"));
+        QCOMPARE(q.value(4).toInt(), 2);
+        QCOMPARE(q.value(5).toString(), QStringLiteral("O'Neil"));
+        QCOMPARE(q.value(6).toDouble(), 800.0);
+        QCOMPARE(q.value(7).toString().left(10), end);
+        QCOMPARE(q.value(8).toString(), QStringLiteral("1001"));
+        QCOMPARE(q.value(9).toString().left(10), QStringLiteral("2024-06-30"));
+        QVERIFY(!q.next());
+
+        // A second press (or a second workstation) adds nothing.
+        const contract_list::RenewalOutcome again =
+            contract_list::createRenewal(QStringLiteral("K-1"), QDate(2024, 6, 30), QStringLiteral("1001"));
+        QCOMPARE(again.kind, contract_list::RenewalOutcome::AlreadyRenewed);
+        QCOMPARE(count("SELECT COUNT(*) FROM 合同信息 WHERE 对应续约合同编号 = ?", {QStringLiteral("K-1")}), 1);
+        // A dialog opened afterwards keeps 续签合同 disabled.
+        auto e = dialogFor("K-1");
+        e->Check2->setChecked(true);
+        e->Check2_Click();
+        QVERIFY(!e->Command3->isEnabled());
+    }
+
+    void renewalBeyondSixteenBits()
+    {
+        ListFixture f;
+        ListFixture::contract("K-1", D01, "T1", "履行中");
+        ListFixture::contract("2025-0040000", D01, "T1", "履行中", {{"年份", "2025"}, {"流水号", 40000}});
+        const contract_list::RenewalOutcome out =
+            contract_list::createRenewal(QStringLiteral("K-1"), QDate(2025, 1, 2), QStringLiteral("1001"));
+        QCOMPARE(out.kind, contract_list::RenewalOutcome::Created);
+        QCOMPARE(out.number, QStringLiteral("2025-0040001"));
+    }
+
+    void renewalRefusesAnEarlyDate()
+    {
+        ListFixture f;
+        ListFixture::contract("K-1", D01, "T1", "履行中");
+        auto d = dialogFor("K-1");
+        f.prompts.script({PromptAnswer::Yes});
+        d->Command3_Click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("请输入原合同的中止日期"));
+        QCOMPARE(count("SELECT COUNT(*) FROM 合同信息"), 1);
+    }
+};
+REGISTER_TEST(TerminationTest);
+
+#include "tst_termination.moc"

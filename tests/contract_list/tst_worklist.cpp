@@ -1,0 +1,172 @@
+#include "listfixture.h"
+
+#include "contract_list/frm合同生效处理.h"
+#include "db/query.h"
+#include "grid/flexgrid.h"
+#include "shell/childwindows.h"
+#include "shell/contractform.h"
+#include "support/testmain.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString D01 = QStringLiteral("D01");
+const QString D02 = QStringLiteral("D02");
+const QString P01 = QStringLiteral("P01");
+
+void approved(const QString &number, const QString &dept, const QString &type, const QString &status,
+              const QString &ended, const Fields &more = {})
+{
+    Fields f{{"流转结束日期", ended + QStringLiteral(" 10:00:00")}, {"流转通过", 1}, {"提交日期", "2024-01-01 09:00:00"}};
+    f << more;
+    ListFixture::contract(number, dept, type, status, f);
+}
+
+struct Worklist {
+    ListFixture f;
+    QList<shell::ContractFormRequest> effectiveness;
+    Worklist()
+    {
+        shell::setContractFormOpener(shell::ContractFormVariant::Effectiveness,
+                                     [this](const shell::ContractFormRequest &r) { effectiveness << r; });
+    }
+    ~Worklist()
+    {
+        if (frm合同生效处理::exists())
+            delete frm合同生效处理::instance();
+        shell::setContractFormOpener(shell::ContractFormVariant::Effectiveness, {});
+    }
+    frm合同生效处理 *open()
+    {
+        shell::ChildWindows::show(frm合同生效处理::instance());
+        return frm合同生效处理::instance();
+    }
+    QStringList numbers() const
+    {
+        QStringList out;
+        const grid::FlexGrid *g = frm合同生效处理::instance()->MSFlexGrid1;
+        for (int r = 1; r < g->Rows(); ++r)
+            out << g->TextMatrix(r, 1);
+        return out;
+    }
+    void click(int row)
+    {
+        frm合同生效处理 *w = frm合同生效处理::instance();
+        w->MSFlexGrid1->setRow(row);
+        w->MSFlexGrid1_Click();
+    }
+};
+
+} // namespace
+
+class WorklistTest : public QObject {
+    Q_OBJECT
+private slots:
+    void listsApprovedContractsWaiting()
+    {
+        Worklist t;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        approved("A-old", D01, "T1", "审批通过", "2024-01-05");
+        approved("A-new", D01, "T1", "签约中", "2024-03-05");
+        approved("B-1", D02, "T1", "审批通过", "2024-04-05");
+        approved("in-force", D01, "T1", "履行中", "2024-02-05");
+        approved("refused", D01, "T1", "审批通过", "2024-02-05", {{"流转通过", 0}});
+        approved("rent", D01, "L1", "签约中", "2024-02-05");
+        ListFixture::contract("no-end", D01, "T1", "签约中", {{"流转通过", 1}});
+        frm合同生效处理 *w = t.open();
+        QCOMPARE(t.numbers(), (QStringList{"A-new", "A-old"}));
+        QCOMPARE(w->Label1[2]->text(), QStringLiteral("共有【2】份合同"));
+        QVERIFY(!w->Command2->isEnabled()); // waits for a row
+        w->Check1->click();
+        QCOMPARE(t.numbers(), (QStringList{"A-new", "A-old", "B-1"}));
+        QVERIFY(!w->Command3->isEnabled());
+    }
+
+    // Handler rights admit exactly their granted pairs, whichever state the box is in.
+    void grantedPairsOnly()
+    {
+        Worklist t;
+        ListFixture::signIn();
+        ListFixture::handler(D01, P01, true, true, {D01}, {"T1"});
+        ListFixture::handler(D01, P01, true, true, {D02}, {"T2"});
+        approved("D01-T1", D01, "T1", "审批通过", "2024-01-05");
+        approved("D01-T2", D01, "T2", "审批通过", "2024-01-05");
+        approved("D02-T1", D02, "T1", "审批通过", "2024-01-05");
+        approved("D02-T2", D02, "T2", "审批通过", "2024-01-05");
+        frm合同生效处理 *w = t.open();
+        QCOMPARE(t.numbers(), QStringList{"D01-T1"});
+        w->Check1->click();
+        QCOMPARE(t.numbers(), (QStringList{"D01-T1", "D02-T2"}));
+    }
+
+    void effectivenessTakesTheModeOfTheRowAtThePress()
+    {
+        Worklist t;
+        ListFixture::signIn();
+        ListFixture::handler(D01, P01, true, true, {D01}, {"T1"});
+        ListFixture::handler(D01, P01, false, true, {D01}, {"T2"});
+        approved("draft", D01, "T1", "签约中", "2024-03-05", {{"行政审批编号", "XZ-9"}});
+        approved("view", D01, "T2", "审批通过", "2024-01-05");
+        frm合同生效处理 *w = t.open();
+        QCOMPARE(t.numbers(), (QStringList{"draft", "view"}));
+        t.click(2);
+        QVERIFY(!w->Command2->isEnabled());
+        t.click(1);
+        QCOMPARE(t.f.prompts.texts().last(),
+                 QStringLiteral("合同编号【draft XZ-9】审批通过！\r\n\r\n你可以去做合同生效处理！"));
+        QVERIFY(w->Command2->isEnabled());
+        w->Command2->click();
+        t.click(2); // leaves 生效处理 enabled
+        w->Command2->click();
+        QCOMPARE(t.effectiveness.size(), 2);
+        QCOMPARE(t.effectiveness[0].mode, QStringLiteral("修改"));
+        QCOMPARE(t.effectiveness[0].contractNumber, QStringLiteral("draft"));
+        QCOMPARE(t.effectiveness[0].variant, shell::ContractFormVariant::Effectiveness);
+        QCOMPARE(t.effectiveness[1].mode, QStringLiteral("查看"));
+        QCOMPARE(t.effectiveness[1].deptCode, D01);
+
+        // The closing form's reload reselects the remembered contract, while it still waits.
+        QCOMPARE(w->Command1Tag, QStringLiteral("view"));
+        w->MSFlexGrid1->setRow(1);
+        shell::refreshEffectivenessList();
+        QCOMPARE(w->MSFlexGrid1->Row(), 2);
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = ? WHERE 合同编号 = ?"),
+                    {QStringLiteral("履行中"), QStringLiteral("view")});
+        shell::refreshEffectivenessList();
+        QCOMPARE(t.numbers(), QStringList{"draft"});
+    }
+
+    void effectivenessFormNotThereYet()
+    {
+        Worklist t;
+        shell::setContractFormOpener(shell::ContractFormVariant::Effectiveness, {});
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        approved("A", D01, "T1", "审批通过", "2024-01-05");
+        frm合同生效处理 *w = t.open();
+        t.click(1);
+        w->Command2->click();
+        QCOMPARE(t.f.prompts.texts().last(), shell::WindowRegistry::notAvailableText(shell::contractFormCaption(
+                                                 shell::ContractFormVariant::Effectiveness)));
+    }
+
+    void locateOnAnEmptyWorklistDoesNothing()
+    {
+        Worklist t;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        frm合同生效处理 *w = t.open();
+        w->Command13->click();
+        QVERIFY(!w->Picture3->isVisible());
+        QVERIFY(w->MSFlexGrid1->isEnabled());
+    }
+};
+REGISTER_TEST(WorklistTest);
+
+#include "tst_worklist.moc"

@@ -25,19 +25,23 @@ void CenterInMDI(QWidget *window)
     target->move((inner.width() - size.width()) / 2, (inner.height() - size.height()) / 2);
 }
 
-void FitGridColumns(FlexGrid &grid, const QWidget *host)
+void fitColumns(FlexGrid &grid, const QWidget *host, double extraTwips, const std::function<bool(int)> &fits)
 {
     const QFontMetricsF fm(host->font());
     const double twips = platform::twipsPerPixelX();
     for (int c = 0; c < grid.Cols(); ++c) {
-        if (grid.FixedAlignment(c) == 9)
+        if (!fits(c))
             continue;
         double width = 0;
         for (int r = 0; r < grid.Rows(); ++r)
-            width = std::max(width, fm.horizontalAdvance(grid.TextMatrix(r, c)) * twips + 120);
-        if (width != 0)
-            grid.setColWidth(c, int(std::lround(width)));
+            width = std::max(width, fm.horizontalAdvance(grid.TextMatrix(r, c)) * twips);
+        grid.setColWidth(c, int(std::lround(width + extraTwips)));
     }
+}
+
+void FitGridColumns(FlexGrid &grid, const QWidget *host)
+{
+    fitColumns(grid, host, 120, [&grid](int c) { return grid.FixedAlignment(c) != 9; });
 }
 
 } // namespace grid

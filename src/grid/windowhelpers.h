@@ -1,10 +1,16 @@
 #pragma once
 // Placing windows and fitting grid columns.
+#include <functional>
+
 class QWidget;
 
 namespace grid {
 
 class FlexGrid;
+
+// Sets every column for which fits(column) holds to the width of its widest text (every row, the
+// heading rows included) measured in the host window's font, plus extraTwips.
+void fitColumns(FlexGrid &grid, const QWidget *host, double extraTwips, const std::function<bool(int)> &fits);
 
 // Places the window in the middle of the main window's inner area: left = (inner width − window
 // width) / 2, top = (inner height − window height) / 2. A child window of the main window is

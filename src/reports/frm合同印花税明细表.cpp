@@ -289,7 +289,7 @@ void frm合同印花税明细表::QueryStampDuty(const QStringList &departments)
     f.declared = Check3->isChecked();
     if (Check4->isChecked())
         f.declaredRange = std::pair{DTPicker1->date(), DTPicker2->date()};
-    if (Combo1->currentText() != QLatin1String("全部合同类型"))
+    if (Combo1->currentText() != QStringLiteral("全部合同类型"))
         f.typeCode = reports::codeBeforeBlank(Combo1->currentText());
     const std::vector<reports::StampDutyRow> rows = reports::QueryStampDuty(f);
 
@@ -341,7 +341,7 @@ void frm合同印花税明细表::Command3_Click()
     std::vector<qint64> ids;
     std::vector<int> rows;
     for (int r = 1; r < MSFlexGrid1->Rows(); ++r)
-        if (MSFlexGrid1->TextMatrix(r, 12) == QLatin1String("申报")) {
+        if (MSFlexGrid1->TextMatrix(r, 12) == QStringLiteral("申报")) {
             ids.push_back(MSFlexGrid1->TextMatrix(r, 13).toLongLong());
             rows.push_back(r);
         }

@@ -610,7 +610,7 @@ void frm合同汇总统计::Command5_Click()
     const int r = MSFlexGrid1->Row();
     const QString name = MSFlexGrid1->TextMatrix(r, 2);
     std::optional<QString> key;
-    if (name.trimmed() != QLatin1String("合计") && !MSFlexGrid1->TextMatrix(r, 0).trimmed().isEmpty())
+    if (name.trimmed() != QStringLiteral("合计") && !MSFlexGrid1->TextMatrix(r, 0).trimmed().isEmpty())
         key = SummaryFilterClause->grouping == reports::Grouping::Department ? reports::codeBeforeBlank(name) : name;
     const QString category = MSFlexGrid1->TextMatrix(r, 1).trimmed() == kPayable ? kPayable : kReceivable;
     const QString statusBefore = StatusPanels[6]->text();

@@ -56,11 +56,11 @@ DepartmentScope AuthorizedDepartments(const QString &deptCode)
     DepartmentScope scope;
     const QString category =
         db::scalar(QStringLiteral("SELECT app部门类别 FROM 职能部门new WHERE 职能部门编号 = ?"), {deptCode}).toString().trimmed();
-    if (category == QLatin1String("职能部门")) {
+    if (category == QStringLiteral("职能部门")) {
         scope.kind = DepartmentScope::Kind::Everything;
         return scope;
     }
-    if (category != QLatin1String("分公司区域"))
+    if (category != QStringLiteral("分公司区域"))
         return scope;
     scope.kind = DepartmentScope::Kind::OwnWithOffices;
     QSqlQuery q = db::exec(
@@ -156,7 +156,7 @@ ExpiryList expiryList(const QString &category, const std::optional<QStringList> 
         sql += inList(QStringLiteral("职能部门new.职能部门编号"), *departments, params);
     sql += QStringLiteral(" AND 合同类型.合同类型 <> ? AND 合同类型.合同类别 = ? AND 合同信息.合同终止日期 < ?");
     params << kLeasing << category << dateValue(cutoff.addDays(1));
-    sql += category == QLatin1String("收款合同")
+    sql += category == QStringLiteral("收款合同")
                ? QStringLiteral(" ORDER BY 职能部门new.职能部门名称, 合同类型.合同类型, 合同信息.合同编号")
                : QStringLiteral(" ORDER BY 合同类型.合同类型, 合同信息.合同编号");
     ExpiryList out;

@@ -2,7 +2,10 @@
 // Fills the embedded database on the shared connection with generated contracts for benchmarks:
 // departments, contract types (one of them 租赁合同), contracts in every status across the
 // departments and types (about one in seven open-ended), each with payment or receipt plan lines
-// and money recorded against about half of the lines (some of it voided).
+// and money recorded against about half of the lines (some of it voided). Departments carry
+// categories (one functional department, branch regions with their offices under them, linked and
+// with office rows) and a reminder setting of one post each; contracts carry stamp-duty values,
+// about a third of them declared.
 #include <QString>
 
 namespace bench {

@@ -4,7 +4,9 @@
 #include "platform/screenunits.h"
 #include "shell/childwindows.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -25,18 +27,36 @@ void CenterInMDI(QWidget *window)
     target->move((inner.width() - size.width()) / 2, (inner.height() - size.height()) / 2);
 }
 
-void fitColumns(FlexGrid &grid, const QWidget *host, double extraTwips, const std::function<bool(int)> &fits)
+std::vector<double> columnTextWidths(const FlexGrid &grid, const QWidget *host, int firstRow, const std::function<bool(int)> &measure)
 {
     const QFontMetricsF fm(host->font());
     const double twips = platform::twipsPerPixelX();
+    QHash<QString, double> known; // lists repeat their texts (dates, states, names): each is measured once
+    std::vector<double> widths(size_t(grid.Cols()), 0.0);
     for (int c = 0; c < grid.Cols(); ++c) {
-        if (!fits(c))
+        if (measure && !measure(c))
             continue;
         double width = 0;
-        for (int r = 0; r < grid.Rows(); ++r)
-            width = std::max(width, fm.horizontalAdvance(grid.TextMatrix(r, c)) * twips);
-        grid.setColWidth(c, int(std::lround(width + extraTwips)));
+        for (int r = firstRow; r < grid.Rows(); ++r) {
+            const QString &text = grid.TextMatrix(r, c);
+            if (text.isEmpty())
+                continue;
+            auto it = known.constFind(text);
+            if (it == known.cend())
+                it = known.insert(text, fm.horizontalAdvance(text) * twips);
+            width = std::max(width, *it);
+        }
+        widths[size_t(c)] = width;
     }
+    return widths;
+}
+
+void fitColumns(FlexGrid &grid, const QWidget *host, double extraTwips, const std::function<bool(int)> &fits)
+{
+    const std::vector<double> widths = columnTextWidths(grid, host, 0, fits);
+    for (int c = 0; c < grid.Cols(); ++c)
+        if (fits(c))
+            grid.setColWidth(c, int(std::lround(widths[size_t(c)] + extraTwips)));
 }
 
 void FitGridColumns(FlexGrid &grid, const QWidget *host)

@@ -1,12 +1,18 @@
 #pragma once
 // Placing windows and fitting grid columns.
 #include <functional>
+#include <vector>
 
 class QWidget;
 
 namespace grid {
 
 class FlexGrid;
+
+// The width in twips of the widest text of every column, rows from firstRow, measured in the host
+// window's font (0 for a column whose cells are empty, or that `measure`, when given, leaves out).
+std::vector<double> columnTextWidths(const FlexGrid &grid, const QWidget *host, int firstRow = 0,
+                                     const std::function<bool(int)> &measure = {});
 
 // Sets every column for which fits(column) holds to the width of its widest text (every row, the
 // heading rows included) measured in the host window's font, plus extraTwips.

@@ -3,7 +3,6 @@
 #include "common/errors.h"
 #include "grid/flexgrid.h"
 #include "platform/prompt.h"
-#include "platform/screenunits.h"
 #include "reports/reportqueries.h"
 #include "reports/reportwindow.h"
 #include "shell/contractform.h"
@@ -29,19 +28,6 @@ const QString kDetailFormat = QStringLiteral(
     "|<对方单位                                            |<合同类型                                |<起始日期      |<终止日期      ");
 const QString kCountFormat = QStringLiteral("^序  |<合同类型名称%1|>合同数量      ").arg(QString(60, QLatin1Char(' ')));
 
-// Columns only grow: each takes its widest text plus 90 twips when that is wider than it is now.
-void growColumns(FlexGrid &grid, const QWidget *host)
-{
-    const QFontMetricsF fm(host->font());
-    const double twips = platform::twipsPerPixelX();
-    for (int c = 0; c < grid.Cols(); ++c) {
-        double widest = 0;
-        for (int r = 1; r < grid.Rows(); ++r)
-            widest = std::max(widest, fm.horizontalAdvance(grid.TextMatrix(r, c)) * twips + 90);
-        if (widest > grid.ColWidth(c))
-            grid.setColWidth(c, int(std::lround(widest)));
-    }
-}
 
 void fillDetail(FlexGrid &grid, const std::vector<reports::ExpiryRow> &rows, const QWidget *host)
 {
@@ -57,7 +43,7 @@ void fillDetail(FlexGrid &grid, const std::vector<reports::ExpiryRow> &rows, con
             grid.setTextMatrix(r, c, cells[c]);
         grid.setRowData(r, row.id);
     }
-    growColumns(grid, host);
+    reports::growColumns(grid, host, grid.Cols());
     grid.setRedraw(true);
 }
 

@@ -5,7 +5,6 @@
 #include "common/money.h"
 #include "grid/flexgrid.h"
 #include "platform/prompt.h"
-#include "platform/screenunits.h"
 #include "reports/reportqueries.h"
 #include "reports/reportwindow.h"
 #include "reports/reportworkbook.h"
@@ -270,16 +269,6 @@ void frm合同印花税明细表::Command1_Click()
     tell(QStringLiteral("合同印花税统计完成！"));
 }
 
-void frm合同印花税明细表::widenColumns(int row)
-{
-    const QFontMetricsF fm(font());
-    const double twips = platform::twipsPerPixelX();
-    for (int c = 0; c < 13; ++c) {
-        const int w = int(std::lround(fm.horizontalAdvance(MSFlexGrid1->TextMatrix(row, c)) * twips + 90));
-        if (w > MSFlexGrid1->ColWidth(c))
-            MSFlexGrid1->setColWidth(c, w);
-    }
-}
 
 void frm合同印花税明细表::QueryStampDuty(const QStringList &departments)
 {
@@ -314,9 +303,6 @@ void frm合同印花税明细表::QueryStampDuty(const QStringList &departments)
         taxable = common::add(taxable, common::decimalOf(row.taxable));
         duty = common::add(duty, common::decimalOf(row.duty));
     }
-    // The widths only grow: measured over every written cell once.
-    for (int row = 1; row < g->Rows(); ++row)
-        widenColumns(row);
     if (!rows.empty()) {
         g->setRows(g->Rows() + 1);
         const int t = g->Rows() - 1;
@@ -324,8 +310,9 @@ void frm合同印花税明细表::QueryStampDuty(const QStringList &departments)
         g->setTextMatrix(t, 6, common::formatNumber(amount, QStringLiteral("0.00")));
         g->setTextMatrix(t, 8, common::formatNumber(taxable, QStringLiteral("0.00")));
         g->setTextMatrix(t, 10, common::formatNumber(duty, QStringLiteral("0.00")));
-        widenColumns(t);
     }
+    // The widths only grow (the hidden ID column stays hidden): every written cell measured once.
+    reports::growColumns(*g, this, 13);
     g->setColWidth(13, 0);
     g->setRedraw(true);
 }
@@ -354,10 +341,9 @@ void frm合同印花税明细表::Command3_Click()
         return;
     }
     MSFlexGrid1->setRedraw(false);
-    for (int r : rows) {
+    for (int r : rows)
         MSFlexGrid1->setTextMatrix(r, 12, QStringLiteral("已申报"));
-        widenColumns(r);
-    }
+    reports::growColumns(*MSFlexGrid1, this, 13);
     MSFlexGrid1->setRedraw(true);
     endBusy();
     tell(QStringLiteral("印花税申报处理完毕！"));

@@ -61,5 +61,4 @@ public:
 private:
     void setBusy(const QString &text);
     void endBusy();
-    void widenColumns(int row);
 };

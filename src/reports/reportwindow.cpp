@@ -3,6 +3,7 @@
 #include "grid/flexgrid.h"
 #include "grid/frmtoexcel.h"
 #include "grid/windowhelpers.h"
+#include "platform/screenunits.h"
 #include "platform/dialogrunner.h"
 #include "shell/childactivation.h"
 #include "shell/signin.h"
@@ -48,6 +49,16 @@ void maximizeInFrame(QWidget *window)
 void AdjustColWidth(const QWidget *window, grid::FlexGrid &grid, bool, double extraTwips)
 {
     grid::fitColumns(grid, window, extraTwips + 200, [&grid](int c) { return grid.ColWidth(c) != 0; });
+}
+
+void growColumns(grid::FlexGrid &grid, const QWidget *host, int columns)
+{
+    const std::vector<double> widths = grid::columnTextWidths(grid, host, 1, [columns](int c) { return c < columns; });
+    for (int c = 0; c < columns && c < grid.Cols(); ++c) {
+        const int w = int(std::lround(widths[size_t(c)] + 90));
+        if (w > grid.ColWidth(c))
+            grid.setColWidth(c, w);
+    }
 }
 
 QDateEdit *newDatePicker(QWidget *owner, const QString &name, const QDate &date)

@@ -38,6 +38,10 @@ void maximizeInFrame(QWidget *window);
 // the extra width and 200 twips.
 void AdjustColWidth(const QWidget *window, grid::FlexGrid &grid, bool flag, double extraTwips);
 
+// Columns only grow: each of the first `columns` takes its widest data text plus 90 twips when that
+// is wider than it is now.
+void growColumns(grid::FlexGrid &grid, const QWidget *host, int columns);
+
 // A date picker shown as "yyyy-MM-dd".
 QDateEdit *newDatePicker(QWidget *owner, const QString &name, const QDate &date);
 

@@ -43,17 +43,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    const int contracts = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
-    QTemporaryDir home;
-    platform::ProgramFolder::setPath(home.path());
-    platform::PromptRecorder prompts; // no message box may block the run
-
-    db::DbConnection::openEmbedded(home.filePath(QStringLiteral("bench.sqlite")), false);
-    QElapsedTimer t;
-    t.start();
-    const bench::GeneratedData data = bench::generateContracts(contracts);
-    std::printf("generated %d contracts in %d departments, %d plan lines, %d money records in %.1f s\n", data.contracts,
-                data.departments, data.planLines, data.records, t.nsecsElapsed() / 1e9);
+    const bench::GeneratedDatabase generated(argc, argv);
 
     // The contract office (category 职能部门): every department.
     shell::Session::signIn().setValues({QStringLiteral("1001"), QStringLiteral("张明"), QStringLiteral("B001"),
@@ -131,7 +121,7 @@ int main(int argc, char **argv)
             line(names[n++], rows, windowMs, bareMs);
         }
         if (!w->SummaryFilterClause) {
-            std::printf("summary not run: %s\n", qPrintable(prompts.texts().join(QLatin1Char('|'))));
+            std::printf("summary not run: %s\n", qPrintable(generated.messages().join(QLatin1Char('|'))));
             return 1;
         }
         for (const QString &category : {QStringLiteral("收款合同"), QStringLiteral("付款合同")}) {

@@ -1,9 +1,14 @@
 #include "contractgenerator.h"
 
 #include "db/connection.h"
+#include "platform/programfolder.h"
+#include "platform/prompt.h"
 #include "db/query.h"
 
 #include <QDate>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -158,5 +163,26 @@ GeneratedData generateContracts(int contracts, int departments, unsigned seed)
     transaction.commit();
     return out;
 }
+
+struct GeneratedDatabase::Parts {
+    QTemporaryDir home;
+    platform::PromptRecorder prompts;
+};
+
+GeneratedDatabase::GeneratedDatabase(int argc, char **argv) : m_parts(new Parts)
+{
+    const int contracts = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    platform::ProgramFolder::setPath(m_parts->home.path());
+    db::DbConnection::openEmbedded(m_parts->home.filePath(QStringLiteral("bench.sqlite")), false);
+    QElapsedTimer t;
+    t.start();
+    data = generateContracts(contracts);
+    std::printf("generated %d contracts in %d departments, %d plan lines, %d money records in %.1f s\n", data.contracts,
+                data.departments, data.planLines, data.records, t.nsecsElapsed() / 1e9);
+}
+
+GeneratedDatabase::~GeneratedDatabase() { delete m_parts; }
+
+QStringList GeneratedDatabase::messages() const { return m_parts->prompts.texts(); }
 
 } // namespace bench

@@ -7,6 +7,7 @@
 // with office rows) and a reminder setting of one post each; contracts carry stamp-duty values,
 // about a third of them declared.
 #include <QString>
+#include <QStringList>
 
 namespace bench {
 
@@ -18,5 +19,21 @@ struct GeneratedData {
 };
 
 GeneratedData generateContracts(int contracts, int departments = 40, unsigned seed = 2024);
+
+// What every benchmark program starts with: the program folder in a temporary folder, every message
+// recorded (none may block the run), an embedded database there filled with the given number of
+// generated contracts (argv[1], default 100,000), and a line that says what was generated.
+class GeneratedDatabase {
+public:
+    GeneratedDatabase(int argc, char **argv);
+    ~GeneratedDatabase();
+    GeneratedData data;
+    // The messages shown so far.
+    QStringList messages() const;
+
+private:
+    struct Parts;
+    Parts *m_parts;
+};
 
 } // namespace bench

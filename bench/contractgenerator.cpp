@@ -81,7 +81,7 @@ GeneratedData generateContracts(int contracts, int departments, unsigned seed)
         const bool region = d % 10 == 2;
         const QString category = d == 1 ? QStringLiteral("职能部门") : region ? QStringLiteral("分公司区域") : QStringLiteral("管理项目");
         department({deptCode(d), QStringLiteral("第%1管理处").arg(d), d, category});
-        if (d > 2) {
+        if (d > 2 && !region) {
             parent({deptCode(d), deptCode(d - (d - 2) % 10), QStringLiteral("2020-01-01")});
             office({QStringLiteral("G%1").arg(d), QStringLiteral("第%1管理处").arg(d), deptCode(d)});
         }

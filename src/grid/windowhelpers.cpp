@@ -6,7 +6,6 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -31,22 +30,29 @@ std::vector<double> columnTextWidths(const FlexGrid &grid, const QWidget *host, 
 {
     const QFontMetricsF fm(host->font());
     const double twips = platform::twipsPerPixelX();
-    QHash<QString, double> known; // lists repeat their texts (dates, states, names): each is measured once
+    // A text's width is the sum of its characters' advances, each character measured once: a long
+    // list costs one look-up per character instead of one text layout per cell.
+    std::vector<double> advance(0x10000, -1.0);
+    auto widthOf = [&](const QString &text) {
+        double w = 0;
+        for (const QChar ch : text) {
+            if (ch.isSurrogate())
+                return fm.horizontalAdvance(text);
+            double &a = advance[ch.unicode()];
+            if (a < 0)
+                a = fm.horizontalAdvance(ch);
+            w += a;
+        }
+        return w;
+    };
     std::vector<double> widths(size_t(grid.Cols()), 0.0);
     for (int c = 0; c < grid.Cols(); ++c) {
         if (measure && !measure(c))
             continue;
         double width = 0;
-        for (int r = firstRow; r < grid.Rows(); ++r) {
-            const QString &text = grid.TextMatrix(r, c);
-            if (text.isEmpty())
-                continue;
-            auto it = known.constFind(text);
-            if (it == known.cend())
-                it = known.insert(text, fm.horizontalAdvance(text) * twips);
-            width = std::max(width, *it);
-        }
-        widths[size_t(c)] = width;
+        for (int r = firstRow; r < grid.Rows(); ++r)
+            width = std::max(width, widthOf(grid.TextMatrix(r, c)));
+        widths[size_t(c)] = width * twips;
     }
     return widths;
 }

@@ -2,11 +2,13 @@
 // statistics, summary statistics and stamp duty; bounded statement counts.
 #include "reportfixture.h"
 
+#include "common/departmenttree.h"
 #include "db/query.h"
 #include "reports/reportqueries.h"
 #include "support/testmain.h"
 
 #include <QTest>
+#include <QTreeWidget>
 #include <memory>
 
 using namespace reports_test;
@@ -55,6 +57,36 @@ private slots:
         QCOMPARE(int(s.offices.size()), 2);
         TestDb::insert("设置管理处", {{"GYD_DH", "G3"}, {"对应部门代号", "M03"}}); // M03 has no parent: offered too
         QCOMPARE(int(reports::AuthorizedDepartments("B01").offices.size()), 3);
+    }
+
+    void stampDutyTreeShowsEachDepartmentOnce()
+    {
+        // M01 gets a second open link (to D01); L1 and L2 point at each other; a name with a line break.
+        TestDb::insert("上级部门new", {{"职能部门编号", "M01"}, {"上级部门编号", "D01"}, {"起始日期", "2021-01-01"}});
+        TestDb::insert("职能部门new", {{"职能部门编号", "L1"}, {"职能部门名称", "环一"}});
+        TestDb::insert("职能部门new", {{"职能部门编号", "L2"}, {"职能部门名称", "环二"}});
+        TestDb::insert("上级部门new", {{"职能部门编号", "L1"}, {"上级部门编号", "L2"}});
+        TestDb::insert("上级部门new", {{"职能部门编号", "L2"}, {"上级部门编号", "L1"}});
+        db::execute("UPDATE 职能部门new SET 职能部门名称 = ? WHERE 职能部门编号 = 'D02'", {QString("财务\r\n部")});
+        QTreeWidget tree;
+        common::DepartmentTreePolicy policy;
+        policy.order = common::DepartmentTreePolicy::Order::CodeLength;
+        policy.links = common::DepartmentTreePolicy::ParentLinks::EveryOpen;
+        policy.checkBoxes = true;
+        policy.stripLineBreaks = true;
+        common::LoadDepartmentTree(&tree, "1001", policy);
+        QStringList texts;
+        for (QTreeWidgetItem *n : common::departmentNodes(&tree))
+            texts << n->text(0);
+        QCOMPARE(texts, QStringList({"B01 华东区域", "M01 东湖项目", "M02 西岸项目", "D01 合同管理部", "D02 财务部", "M03 南山项目"}));
+
+        // A tick follows down without a node-check signal of its own.
+        int checks = 0;
+        connect(&tree, &QTreeWidget::itemChanged, &tree, [&] { ++checks; });
+        tree.topLevelItem(0)->setCheckState(0, Qt::Checked);
+        common::followTick(tree.topLevelItem(0));
+        QCOMPARE(checks, 1);
+        QCOMPARE(common::tickedCodes(&tree), QStringList({"B01", "M01", "M02"}));
     }
 
     void expiryListsWholeDaysAndCounts()

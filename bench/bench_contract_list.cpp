@@ -31,17 +31,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    const int contracts = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
-    QTemporaryDir home;
-    platform::ProgramFolder::setPath(home.path());
-    platform::PromptRecorder prompts; // no message box may block the run
-
-    db::DbConnection::openEmbedded(home.filePath(QStringLiteral("bench.sqlite")), false);
-    QElapsedTimer t;
-    t.start();
-    const bench::GeneratedData data = bench::generateContracts(contracts);
-    std::printf("generated %d contracts in %d departments, %d plan lines, %d money records in %.1f s\n", data.contracts,
-                data.departments, data.planLines, data.records, t.nsecsElapsed() / 1e9);
+    const bench::GeneratedDatabase generated(argc, argv);
 
     shell::Session::signIn().setValues({QStringLiteral("1001"), QStringLiteral("张明"), QStringLiteral("B001"),
                                         QStringLiteral("第1管理处"), QStringLiteral("P01"), QStringLiteral("合同管理员")});
@@ -75,9 +65,9 @@ int main(int argc, char **argv)
     });
     const double windowMs = bench::bestOf3([&] { w->Command18_Click(); });
     const int windowRows = w->MSFlexGrid1->Rows() - 1;
-    if (windowRows != bareRows || !prompts.texts().isEmpty()) {
+    if (windowRows != bareRows || !generated.messages().isEmpty()) {
         std::printf("the window listed %d rows, the statement %d; messages: %s\n", windowRows, bareRows,
-                    qPrintable(prompts.texts().join(QStringLiteral(" | "))));
+                    qPrintable(generated.messages().join(QStringLiteral(" | "))));
         return 1;
     }
     std::printf("list of %d contracts (all departments): window load %.1f ms, bare statement %.1f ms, ratio %.2f (goal <= 2)\n",

@@ -1,9 +1,14 @@
 #include "contractgenerator.h"
 
 #include "db/connection.h"
+#include "platform/programfolder.h"
+#include "platform/prompt.h"
 #include "db/query.h"
 
 #include <QDate>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -63,9 +68,25 @@ GeneratedData generateContracts(int contracts, int departments, unsigned seed)
     GeneratedData out;
     db::Transaction transaction;
 
-    Insert department(QStringLiteral("职能部门new"), {QStringLiteral("职能部门编号"), QStringLiteral("职能部门名称"), QStringLiteral("显示协调位置")});
-    for (int d = 1; d <= departments; ++d)
-        department({QStringLiteral("B%1").arg(d, 3, 10, QLatin1Char('0')), QStringLiteral("第%1管理处").arg(d), d});
+    // Departments: the first is the contract office (职能部门); every tenth a branch region whose
+    // next nine are its offices (管理项目, with a parent link and an office row).
+    Insert department(QStringLiteral("职能部门new"), {QStringLiteral("职能部门编号"), QStringLiteral("职能部门名称"), QStringLiteral("显示协调位置"),
+                                                   QStringLiteral("app部门类别")});
+    Insert parent(QStringLiteral("上级部门new"), {QStringLiteral("职能部门编号"), QStringLiteral("上级部门编号"), QStringLiteral("起始日期")});
+    Insert office(QStringLiteral("设置管理处"), {QStringLiteral("GYD_DH"), QStringLiteral("GYD_Name"), QStringLiteral("对应部门代号")});
+    Insert reminder(QStringLiteral("合同提醒设置"), {QStringLiteral("类型"), QStringLiteral("部门代号"), QStringLiteral("岗位代号"),
+                                                 QStringLiteral("提前天数"), QStringLiteral("启用提醒")});
+    auto deptCode = [](int d) { return QStringLiteral("B%1").arg(d, 3, 10, QLatin1Char('0')); };
+    for (int d = 1; d <= departments; ++d) {
+        const bool region = d % 10 == 2;
+        const QString category = d == 1 ? QStringLiteral("职能部门") : region ? QStringLiteral("分公司区域") : QStringLiteral("管理项目");
+        department({deptCode(d), QStringLiteral("第%1管理处").arg(d), d, category});
+        if (d > 2 && !region) {
+            parent({deptCode(d), deptCode(d - (d - 2) % 10), QStringLiteral("2020-01-01")});
+            office({QStringLiteral("G%1").arg(d), QStringLiteral("第%1管理处").arg(d), deptCode(d)});
+        }
+        reminder({QStringLiteral("普通合同"), deptCode(d), QStringLiteral("P%1").arg(d), 30 + d % 60, d % 3 != 0 ? 1 : 0});
+    }
     out.departments = departments;
 
     Insert type(QStringLiteral("合同类型"), {QStringLiteral("合同类型编号"), QStringLiteral("合同类型"), QStringLiteral("合同类别"),
@@ -78,7 +99,10 @@ GeneratedData generateContracts(int contracts, int departments, unsigned seed)
                      QStringLiteral("合同状态"), QStringLiteral("对方单位"), QStringLiteral("合同金额"), QStringLiteral("开口合同"),
                      QStringLiteral("合同起始日期"), QStringLiteral("合同终止日期"), QStringLiteral("合同签订日期"),
                      QStringLiteral("合同生效日期"), QStringLiteral("合同期限"), QStringLiteral("提交日期"),
-                     QStringLiteral("流转结束日期"), QStringLiteral("流转通过"), QStringLiteral("行政审批编号")});
+                     QStringLiteral("流转结束日期"), QStringLiteral("流转通过"), QStringLiteral("行政审批编号"),
+                     QStringLiteral("约定税率"), QStringLiteral("合同价"), QStringLiteral("印花税率"), QStringLiteral("印花税额"),
+                     QStringLiteral("印花税申报日期")});
+    QRandomGenerator duty(seed + 1); // stamp duty from a stream of its own
     Insert payPlan(QStringLiteral("合同付款计划表"), {QStringLiteral("合同编号"), QStringLiteral("付款日期"), QStringLiteral("付款金额"),
                                                  QStringLiteral("余额")});
     Insert getPlan(QStringLiteral("合同收款计划表"), {QStringLiteral("合同编号"), QStringLiteral("收款日期"), QStringLiteral("收款金额"),
@@ -115,7 +139,13 @@ GeneratedData generateContracts(int contracts, int departments, unsigned seed)
                   submitted && state != QStringLiteral("审批中") ? QVariant(start.addDays(-20).toString(QStringLiteral("yyyy-MM-dd 16:30:00")))
                                                                   : QVariant(),
                   submitted && state != QStringLiteral("审批中") ? QVariant(state == QStringLiteral("审批未通过") ? 0 : 1) : QVariant(),
-                  submitted ? QVariant(QStringLiteral("HTSP-%1").arg(i + 1)) : QVariant()});
+                  submitted ? QVariant(QStringLiteral("HTSP-%1").arg(i + 1)) : QVariant(),
+                  // Stamp duty on most contracts, about a third of it declared.
+                  6,
+                  open ? QVariant() : QVariant(amount),
+                  0.03,
+                  open || duty.bounded(10) == 0 ? QVariant() : QVariant(amount * 0.0003),
+                  duty.bounded(3) == 0 ? QVariant(start.addDays(30).toString(Qt::ISODate)) : QVariant()});
         ++out.contracts;
         const int lines = 1 + random.bounded(4);
         for (int l = 0; l < lines; ++l) {
@@ -217,5 +247,25 @@ GeneratedData generateReceiptHistory(const QString &number, int plans, int recor
     transaction.commit();
     return out;
 }
+struct GeneratedDatabase::Parts {
+    QTemporaryDir home;
+    platform::PromptRecorder prompts;
+};
+
+GeneratedDatabase::GeneratedDatabase(int argc, char **argv) : m_parts(new Parts)
+{
+    const int contracts = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    platform::ProgramFolder::setPath(m_parts->home.path());
+    db::DbConnection::openEmbedded(m_parts->home.filePath(QStringLiteral("bench.sqlite")), false);
+    QElapsedTimer t;
+    t.start();
+    data = generateContracts(contracts);
+    std::printf("generated %d contracts in %d departments, %d plan lines, %d money records in %.1f s\n", data.contracts,
+                data.departments, data.planLines, data.records, t.nsecsElapsed() / 1e9);
+}
+
+GeneratedDatabase::~GeneratedDatabase() { delete m_parts; }
+
+QStringList GeneratedDatabase::messages() const { return m_parts->prompts.texts(); }
 
 } // namespace bench

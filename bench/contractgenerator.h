@@ -2,8 +2,12 @@
 // Fills the embedded database on the shared connection with generated contracts for benchmarks:
 // departments, contract types (one of them 租赁合同), contracts in every status across the
 // departments and types (about one in seven open-ended), each with payment or receipt plan lines
-// and money recorded against about half of the lines (some of it voided).
+// and money recorded against about half of the lines (some of it voided). Departments carry
+// categories (one functional department, branch regions with their offices under them, linked and
+// with office rows) and a reminder setting of one post each; contracts carry stamp-duty values,
+// about a third of them declared.
 #include <QString>
+#include <QStringList>
 
 namespace bench {
 
@@ -26,5 +30,20 @@ int generateClaims(int claimLines, int year, int departments = 40, unsigned seed
 // generated contracts until 合同收款记录 holds `totalRecords` rows.
 GeneratedData generateReceiptHistory(const QString &number, int plans, int records, int totalRecords,
                                      unsigned seed = 2025);
+// What every benchmark program starts with: the program folder in a temporary folder, every message
+// recorded (none may block the run), an embedded database there filled with the given number of
+// generated contracts (argv[1], default 100,000), and a line that says what was generated.
+class GeneratedDatabase {
+public:
+    GeneratedDatabase(int argc, char **argv);
+    ~GeneratedDatabase();
+    GeneratedData data;
+    // The messages shown so far.
+    QStringList messages() const;
+
+private:
+    struct Parts;
+    Parts *m_parts;
+};
 
 } // namespace bench

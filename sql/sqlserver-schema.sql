@@ -312,6 +312,9 @@ GO
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同信息_合同终止日期')
 CREATE INDEX [IX_合同信息_合同终止日期] ON dbo.[合同信息] ([合同终止日期]);
 GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同信息_合同状态_合同终止日期')
+CREATE INDEX [IX_合同信息_合同状态_合同终止日期] ON dbo.[合同信息] ([合同状态], [合同终止日期]);
+GO
 
 IF OBJECT_ID(N'dbo.合同类型', N'U') IS NULL
 CREATE TABLE dbo.[合同类型] (
@@ -739,6 +742,9 @@ GO
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同付款计划表_合同编号_付款日期')
 CREATE INDEX [IX_合同付款计划表_合同编号_付款日期] ON dbo.[合同付款计划表] ([合同编号], [付款日期]);
 GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同付款计划表_付款日期')
+CREATE INDEX [IX_合同付款计划表_付款日期] ON dbo.[合同付款计划表] ([付款日期]);
+GO
 
 IF OBJECT_ID(N'dbo.合同收款计划表', N'U') IS NULL
 CREATE TABLE dbo.[合同收款计划表] (
@@ -755,6 +761,9 @@ CREATE TABLE dbo.[合同收款计划表] (
 GO
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同收款计划表_合同编号_收款日期')
 CREATE INDEX [IX_合同收款计划表_合同编号_收款日期] ON dbo.[合同收款计划表] ([合同编号], [收款日期]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同收款计划表_收款日期')
+CREATE INDEX [IX_合同收款计划表_收款日期] ON dbo.[合同收款计划表] ([收款日期]);
 GO
 
 IF OBJECT_ID(N'dbo.合同履行计划表', N'U') IS NULL
@@ -1517,5 +1526,19 @@ CREATE TABLE dbo.[发票请求流水号] (
 GO
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_发票请求流水号_部门代号_发票请求年度_流水号')
 CREATE INDEX [IX_发票请求流水号_部门代号_发票请求年度_流水号] ON dbo.[发票请求流水号] ([部门代号], [发票请求年度], [流水号]);
+GO
+
+IF OBJECT_ID(N'dbo.设置管理处', N'U') IS NULL
+CREATE TABLE dbo.[设置管理处] (
+  [GYD_DH] nvarchar(20) NOT NULL,
+  [GYD_Name] nvarchar(100) NULL,
+  [对应部门代号] nvarchar(20) NULL,
+  [编号字] int NULL,
+  [起始编号] int NULL,
+  CONSTRAINT [PK_设置管理处] PRIMARY KEY ([GYD_DH])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_设置管理处_对应部门代号')
+CREATE INDEX [IX_设置管理处_对应部门代号] ON dbo.[设置管理处] ([对应部门代号]);
 GO
 

@@ -13,6 +13,7 @@
 #include "shell/invoicingopener.h"
 #include "oa_files/frm合同关联文件检索.h"
 #include "oa_files/frm行政文件浏览.h"
+#include "reports/reportwindows.h"
 #include "shell/childwindows.h"
 #include "shell/frmabout.h"
 
@@ -41,6 +42,7 @@ void registerWindows()
     // The OA file viewer and search are opened through shell::openOaFileViewer and shell::searchOaFile.
     oa_files::registerOaFileViewer();
     oa_files::registerOaFileSearch();
+    reports::registerWindows();
 }
 
 } // namespace app

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QSet>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -19,20 +21,54 @@ QIcon departmentIcon(int image)
     return style->standardIcon(image == 1 ? QStyle::SP_DirHomeIcon : QStyle::SP_DirIcon);
 }
 
-QTreeWidgetItem *newNode(const DepartmentEntry &d, int image)
+} // namespace
+
+QTreeWidgetItem *newDepartmentNode(const QString &code, const QString &name, int image, bool checkBox)
 {
     auto *node = new QTreeWidgetItem;
-    node->setText(0, d.Code + QLatin1Char(' ') + d.Name);
-    node->setData(0, DepartmentKeyRole, departmentKey(d.Code));
+    node->setText(0, code + QLatin1Char(' ') + name);
+    node->setData(0, DepartmentKeyRole, departmentKey(code));
     node->setData(0, DepartmentImageRole, image);
     node->setIcon(0, departmentIcon(image));
+    if (checkBox)
+        node->setCheckState(0, Qt::Unchecked);
     return node;
 }
 
-} // namespace
-
-std::vector<DepartmentEntry> loadDepartments()
+std::vector<DepartmentEntry> loadDepartments(const DepartmentTreePolicy &policy)
 {
+    const db::Dialect &dialect = db::DbConnection::dialect();
+    const QString codeLength = dialect.length(QStringLiteral("职能部门new.职能部门编号"));
+    QString order;
+    switch (policy.order) {
+    case DepartmentTreePolicy::Order::DisplayPosition:
+        order = QStringLiteral("职能部门new.显示协调位置, %1, 职能部门new.职能部门编号").arg(codeLength);
+        break;
+    case DepartmentTreePolicy::Order::Code:
+        order = QStringLiteral("职能部门new.职能部门编号");
+        break;
+    case DepartmentTreePolicy::Order::CodeLength:
+        order = QStringLiteral("%1, 职能部门new.职能部门编号").arg(codeLength);
+        break;
+    }
+    if (policy.links == DepartmentTreePolicy::ParentLinks::EveryOpen) {
+        // A department without any link comes with no parent; one whose links are all ended does
+        // not come at all; one with several open links comes once per link (the tree keeps the first).
+        const QString sql = QStringLiteral(
+            "SELECT 职能部门new.职能部门编号, 职能部门new.职能部门名称, 上级部门new.上级部门编号, 职能部门new.非日常"
+            " FROM 职能部门new LEFT JOIN 上级部门new ON 职能部门new.职能部门编号 = 上级部门new.职能部门编号"
+            " WHERE 职能部门new.终止日期 IS NULL AND 上级部门new.终止日期 IS NULL"
+            " ORDER BY %1, 上级部门new.上级部门编号").arg(order);
+        std::vector<DepartmentEntry> out;
+        QSqlQuery q = db::exec(sql);
+        while (q.next()) {
+            QString name = q.value(1).toString();
+            if (policy.stripLineBreaks)
+                name.remove(QStringLiteral("\r\n"));
+            out.push_back({q.value(0).toString(), name, q.value(2).toString(), q.value(3).toInt() != 0});
+        }
+        return out;
+    }
     const QString sql = QStringLiteral(
         "SELECT 职能部门new.职能部门编号, 职能部门new.职能部门名称, 上级.上级部门编号, 职能部门new.非日常"
         " FROM 职能部门new LEFT JOIN"
@@ -43,12 +79,16 @@ std::vector<DepartmentEntry> loadDepartments()
         "  GROUP BY 上级部门new.职能部门编号) 上级"
         " ON 职能部门new.职能部门编号 = 上级.职能部门编号"
         " WHERE 职能部门new.终止日期 IS NULL"
-        " ORDER BY 职能部门new.显示协调位置, %1, 职能部门new.职能部门编号")
-                            .arg(db::DbConnection::dialect().length(QStringLiteral("职能部门new.职能部门编号")));
+        " ORDER BY %1")
+                            .arg(order);
     std::vector<DepartmentEntry> out;
     QSqlQuery q = db::exec(sql);
-    while (q.next())
-        out.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toInt() != 0});
+    while (q.next()) {
+        QString name = q.value(1).toString();
+        if (policy.stripLineBreaks)
+            name.remove(QStringLiteral("\r\n"));
+        out.push_back({q.value(0).toString(), name, q.value(2).toString(), q.value(3).toInt() != 0});
+    }
     return out;
 }
 
@@ -58,44 +98,92 @@ bool hasNonRoutineRight(const QString &userId)
                       {userId});
 }
 
-std::vector<DepartmentEntry> LoadDepartmentTree(QTreeWidget *tree, const QString &userId)
+std::vector<DepartmentEntry> LoadDepartmentTree(QTreeWidget *tree, const QString &userId,
+                                                const DepartmentTreePolicy &policy)
 {
-    std::vector<DepartmentEntry> departments = loadDepartments();
-    fillDepartmentTree(tree, departments, hasNonRoutineRight(userId));
+    std::vector<DepartmentEntry> departments = loadDepartments(policy);
+    fillDepartmentTree(tree, departments, policy.nonRoutineRule && hasNonRoutineRight(userId), policy);
     return departments;
 }
 
-void fillDepartmentTree(QTreeWidget *tree, const std::vector<DepartmentEntry> &departments, bool nonRoutineRight)
+void fillDepartmentTree(QTreeWidget *tree, const std::vector<DepartmentEntry> &departments, bool nonRoutineRight,
+                        const DepartmentTreePolicy &policy)
 {
+    if (!policy.nonRoutineRule)
+        nonRoutineRight = true;
+    const int belowImage = policy.picture1Below ? 1 : 2;
+    QSet<QString> shown; // a department reached twice (two open links) is shown the first time only
     // The children of each parent, in query order.
     QHash<QString, std::vector<const DepartmentEntry *>> children;
     for (const DepartmentEntry &d : departments)
         if (!d.ParentCode.isEmpty())
             children[d.ParentCode].push_back(&d);
 
-    // Depth first: each department is followed by its whole subtree. Every department has one
-    // current parent, so a department is reached at most once.
+    // Depth first: each department is followed by its whole subtree. A department is added once,
+    // so links that loop back on themselves end the walk.
     std::function<void(QTreeWidgetItem *, const QString &)> addChildren = [&](QTreeWidgetItem *parent, const QString &code) {
         const auto it = children.constFind(code);
         if (it == children.cend())
             return;
         for (const DepartmentEntry *d : *it) {
-            if (d->NonRoutine && !nonRoutineRight)
+            if ((d->NonRoutine && !nonRoutineRight) || shown.contains(d->Code))
                 continue;
-            QTreeWidgetItem *node = newNode(*d, 2);
+            shown.insert(d->Code);
+            QTreeWidgetItem *node = newDepartmentNode(d->Code, d->Name, belowImage, policy.checkBoxes);
             parent->addChild(node);
             addChildren(node, d->Code);
         }
     };
 
+    const QSignalBlocker block(tree);
     tree->clear();
     for (const DepartmentEntry &d : departments) {
-        if (!d.ParentCode.isEmpty() || (d.NonRoutine && !nonRoutineRight))
+        if (!d.ParentCode.isEmpty() || (d.NonRoutine && !nonRoutineRight) || shown.contains(d.Code))
             continue;
-        QTreeWidgetItem *node = newNode(d, 1);
+        shown.insert(d.Code);
+        QTreeWidgetItem *node = newDepartmentNode(d.Code, d.Name, 1, policy.checkBoxes);
         tree->addTopLevelItem(node);
         addChildren(node, d.Code);
     }
+    if (policy.expandFirst && departmentNodes(tree).size() >= 2)
+        tree->topLevelItem(0)->setExpanded(true);
+}
+
+void followTick(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    QTreeWidget *tree = node->treeWidget();
+    const QSignalBlocker block(tree);
+    const Qt::CheckState state = node->checkState(0);
+    std::function<void(QTreeWidgetItem *)> walk = [&](QTreeWidgetItem *n) {
+        for (int i = 0; i < n->childCount(); ++i) {
+            n->child(i)->setCheckState(0, state);
+            walk(n->child(i));
+        }
+    };
+    walk(node);
+}
+
+void setAllTicks(QTreeWidget *tree, bool ticked)
+{
+    const QSignalBlocker block(tree);
+    for (QTreeWidgetItem *node : departmentNodes(tree))
+        node->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
+}
+
+QString codeOfText(const QString &nodeText)
+{
+    return nodeText.section(QLatin1Char(' '), 0, 0).trimmed();
+}
+
+QStringList tickedCodes(const QTreeWidget *tree)
+{
+    QStringList codes;
+    for (QTreeWidgetItem *node : departmentNodes(tree))
+        if (node->checkState(0) == Qt::Checked)
+            codes << codeOfText(node->text(0));
+    return codes;
 }
 
 QString departmentKey(const QString &code) { return QLatin1Char('$') + code; }

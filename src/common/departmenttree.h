@@ -23,21 +23,53 @@ struct DepartmentEntry {
     bool NonRoutine = false;
 };
 
+// What differs between the windows that show the tree. The defaults are the list windows' tree.
+struct DepartmentTreePolicy {
+    enum class Order { DisplayPosition, Code, CodeLength };
+    enum class ParentLinks {
+        Latest,    // the parent of the latest link (greatest 起始日期), whatever its 终止日期
+        EveryOpen, // every link without 终止日期; the first one, in code order, is kept
+    };
+    Order order = Order::DisplayPosition;
+    ParentLinks links = ParentLinks::Latest;
+    bool nonRoutineRule = true;   // non-routine departments only for holders of the right
+    bool checkBoxes = false;      // every node shows an unticked tick box
+    bool picture1Below = false;   // nodes below the top level show picture 1 as well
+    bool stripLineBreaks = false; // carriage-return line-feed pairs removed from the names
+    bool expandFirst = false;     // the first node is expanded when the tree holds two nodes or more
+};
+
 constexpr int DepartmentKeyRole = Qt::UserRole;
 constexpr int DepartmentImageRole = Qt::UserRole + 1;
 
 // The current departments (no 终止日期), each with the parent of its latest parent link, ordered
 // by display position, code length and code. When two links of one department share the latest
 // start date, the one with the smaller parent code is taken. Errors reach the caller (db::DbError).
-std::vector<DepartmentEntry> loadDepartments();
+std::vector<DepartmentEntry> loadDepartments(const DepartmentTreePolicy &policy = {});
 // Whether the employee holds a current non-routine right (权限 = 1, no 终止日期).
 bool hasNonRoutineRight(const QString &userId);
 
 // Empties the tree and fills it with the departments the employee may see; returns the entries
 // read (all current departments, in query order). Errors reach the caller.
-std::vector<DepartmentEntry> LoadDepartmentTree(QTreeWidget *tree, const QString &userId);
+// Every department is shown once (the first time it is reached); parent links that loop are never
+// entered.
+std::vector<DepartmentEntry> LoadDepartmentTree(QTreeWidget *tree, const QString &userId,
+                                                const DepartmentTreePolicy &policy = {});
 // Fills the tree from entries already read (the part of LoadDepartmentTree after the reads).
-void fillDepartmentTree(QTreeWidget *tree, const std::vector<DepartmentEntry> &departments, bool nonRoutineRight);
+void fillDepartmentTree(QTreeWidget *tree, const std::vector<DepartmentEntry> &departments, bool nonRoutineRight,
+                        const DepartmentTreePolicy &policy = {});
+// A department node (key, text, picture) with or without a tick box.
+QTreeWidgetItem *newDepartmentNode(const QString &code, const QString &name, int image, bool checkBox);
+
+// Gives every descendant of the node the node's tick. The tree's signals are blocked meanwhile, so
+// that only a user's click acts as a node check.
+void followTick(QTreeWidgetItem *node);
+// Ticks or unticks every node of the tree, signals blocked.
+void setAllTicks(QTreeWidget *tree, bool ticked);
+// The codes of the ticked nodes, in pre-order (the text up to the first blank, trimmed).
+QStringList tickedCodes(const QTreeWidget *tree);
+// The code a node text begins with: the text up to its first blank, trimmed.
+QString codeOfText(const QString &nodeText);
 
 QString departmentKey(const QString &code);
 // The code of a node (its key without the "$").

@@ -1,10 +1,22 @@
 #pragma once
 // Placing windows and fitting grid columns.
+#include <functional>
+#include <vector>
+
 class QWidget;
 
 namespace grid {
 
 class FlexGrid;
+
+// The width in twips of the widest text of every column, rows from firstRow, measured in the host
+// window's font (0 for a column whose cells are empty, or that `measure`, when given, leaves out).
+std::vector<double> columnTextWidths(const FlexGrid &grid, const QWidget *host, int firstRow = 0,
+                                     const std::function<bool(int)> &measure = {});
+
+// Sets every column for which fits(column) holds to the width of its widest text (every row, the
+// heading rows included) measured in the host window's font, plus extraTwips.
+void fitColumns(FlexGrid &grid, const QWidget *host, double extraTwips, const std::function<bool(int)> &fits);
 
 // Places the window in the middle of the main window's inner area: left = (inner width − window
 // width) / 2, top = (inner height − window height) / 2. A child window of the main window is

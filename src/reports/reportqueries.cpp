@@ -1,0 +1,473 @@
+#include "reports/reportqueries.h"
+
+#include "common/datetext.h"
+#include "common/money.h"
+#include "db/connection.h"
+#include "db/dialect.h"
+#include "db/query.h"
+
+#include <QMap>
+#include <QSet>
+#include <QSqlQuery>
+#include <limits>
+
+namespace reports {
+
+namespace {
+
+const QString kLeasing = QStringLiteral("租赁合同");
+const QString kInForce = QStringLiteral("履行中");
+
+QVariant dateValue(const QDate &d) { return db::DbConnection::dialect().bindValue(d); }
+
+QString text(const QSqlQuery &q, int i) { return q.value(i).isNull() ? QString() : q.value(i).toString(); }
+
+QString money(const QVariant &v, const QString &pattern = QStringLiteral("0.00"))
+{
+    return v.isNull() ? QString() : common::formatNumber(common::decimalOf(v), pattern);
+}
+
+// " AND column >= ? AND column < ?" over whole days from first to last.
+QString dayRange(const QString &column, const QDate &first, const QDate &last, QVariantList &params)
+{
+    params << dateValue(first) << dateValue(last.addDays(1));
+    return QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(column);
+}
+
+QString inList(const QString &column, const QStringList &values, QVariantList &params)
+{
+    for (const QString &v : values)
+        params << v;
+    return QStringLiteral(" AND %1 IN (%2)").arg(column, db::placeholders(values.size()));
+}
+
+} // namespace
+
+// ---- authorised departments
+
+bool hasContractManagementRight(const QString &deptCode, const QString &postCode)
+{
+    return db::exists(QStringLiteral("SELECT 类型 FROM 专项审核权限表 WHERE 类型 = ? AND 部门代号 = ? AND 岗位代号 = ?"),
+                      {QStringLiteral("合同管理"), deptCode, postCode});
+}
+
+DepartmentScope AuthorizedDepartments(const QString &deptCode)
+{
+    DepartmentScope scope;
+    const QString category =
+        db::scalar(QStringLiteral("SELECT app部门类别 FROM 职能部门new WHERE 职能部门编号 = ?"), {deptCode}).toString().trimmed();
+    if (category == QStringLiteral("职能部门")) {
+        scope.kind = DepartmentScope::Kind::Everything;
+        return scope;
+    }
+    if (category != QStringLiteral("分公司区域"))
+        return scope;
+    scope.kind = DepartmentScope::Kind::OwnWithOffices;
+    QSqlQuery q = db::exec(
+        QStringLiteral("SELECT 设置管理处.对应部门代号, 职能部门new.职能部门名称"
+                       " FROM 上级部门new LEFT JOIN 设置管理处 ON 设置管理处.对应部门代号 = 上级部门new.职能部门编号"
+                       " INNER JOIN 职能部门new ON 上级部门new.职能部门编号 = 职能部门new.职能部门编号"
+                       " WHERE (上级部门new.上级部门编号 = ? OR 上级部门new.上级部门编号 IS NULL)"
+                       " AND 上级部门new.终止日期 IS NULL AND 职能部门new.职能部门编号 <> ?"
+                       " AND 设置管理处.GYD_DH IS NOT NULL AND 职能部门new.app部门类别 = ?"
+                       " ORDER BY 职能部门new.职能部门编号"),
+        {deptCode, deptCode, QStringLiteral("管理项目")});
+    QSet<QString> seen; // an office with two open links or two office rows comes once
+    while (q.next()) {
+        const QString code = text(q, 0);
+        if (seen.contains(code.trimmed()))
+            continue;
+        seen.insert(code.trimmed());
+        scope.offices.push_back({code, text(q, 1)});
+    }
+    return scope;
+}
+
+std::optional<QStringList> expiryDepartmentCodes(const QString &deptCode, const QString &postCode)
+{
+    if (hasContractManagementRight(deptCode, postCode))
+        return std::nullopt;
+    const DepartmentScope scope = AuthorizedDepartments(deptCode);
+    if (scope.kind == DepartmentScope::Kind::Everything)
+        return std::nullopt;
+    QStringList codes;
+    for (const Office &o : scope.offices)
+        codes << o.code;
+    codes << deptCode;
+    return codes;
+}
+
+// ---- reminder setting
+
+ReminderSetting readReminderSetting(const QString &deptCode, const QString &postCode)
+{
+    ReminderSetting s;
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 提前天数, 启用提醒 FROM 合同提醒设置 WHERE 类型 = ? AND 部门代号 = ? AND 岗位代号 = ?"),
+                           {QStringLiteral("普通合同"), deptCode, postCode});
+    if (q.next()) {
+        s.stored = true;
+        s.days = q.value(0).toInt();
+        s.enabled = q.value(1).toInt() != 0;
+    }
+    return s;
+}
+
+QString reminderDaysProblem(const QString &typed, const QDate &today)
+{
+    const QString t = typed.trimmed();
+    if (t.isEmpty())
+        return QStringLiteral("请输入提前天数！");
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return QStringLiteral("提前天数只能是数字！");
+    bool ok = false;
+    const qint64 days = t.toLongLong(&ok);
+    if (!ok || days > std::numeric_limits<int>::max() || days > today.daysTo(QDate(9999, 12, 31)))
+        return QStringLiteral("提前天数太大，到期日期不能超过9999-12-31！");
+    return {};
+}
+
+void saveReminderSetting(const QString &deptCode, const QString &postCode, int days, bool enabled)
+{
+    const QVariant enabledValue = db::DbConnection::dialect().bindValue(enabled);
+    db::Transaction t;
+    const int changed = db::execute(
+        QStringLiteral("UPDATE 合同提醒设置 SET 提前天数 = ?, 启用提醒 = ? WHERE 类型 = ? AND 部门代号 = ? AND 岗位代号 = ?"),
+        {days, enabledValue, QStringLiteral("普通合同"), deptCode, postCode});
+    if (changed == 0)
+        db::insertPlain(QStringLiteral("合同提醒设置"), {QStringLiteral("类型"), QStringLiteral("部门代号"), QStringLiteral("岗位代号"),
+                                                         QStringLiteral("提前天数"), QStringLiteral("启用提醒")},
+                        {QStringLiteral("普通合同"), deptCode, postCode, days, enabledValue});
+    t.commit();
+}
+
+// ---- expiry lists
+
+ExpiryList expiryList(const QString &category, const std::optional<QStringList> &departments, const QDate &cutoff)
+{
+    QVariantList params{kInForce};
+    QString sql = QStringLiteral(
+        "SELECT 合同信息.ID, 合同信息.合同编号, 合同信息.合同名称, 合同信息.对方单位, 合同信息.合同终止日期,"
+        " 合同类型.合同类型 AS 类型名称, 职能部门new.职能部门编号, 职能部门new.职能部门名称, 合同信息.合同起始日期"
+        " FROM 合同信息 INNER JOIN 合同类型 ON 合同信息.合同类型 = 合同类型.合同类型编号"
+        " INNER JOIN 职能部门new ON 职能部门new.职能部门编号 = 合同信息.对应部门"
+        " WHERE 合同信息.合同状态 = ?");
+    if (departments)
+        sql += inList(QStringLiteral("职能部门new.职能部门编号"), *departments, params);
+    sql += QStringLiteral(" AND 合同类型.合同类型 <> ? AND 合同类型.合同类别 = ? AND 合同信息.合同终止日期 < ?");
+    params << kLeasing << category << dateValue(cutoff.addDays(1));
+    sql += category == QStringLiteral("收款合同")
+               ? QStringLiteral(" ORDER BY 职能部门new.职能部门名称, 合同类型.合同类型, 合同信息.合同编号")
+               : QStringLiteral(" ORDER BY 合同类型.合同类型, 合同信息.合同编号");
+    ExpiryList out;
+    QMap<QString, int> counts;
+    QSqlQuery q = db::exec(sql, params);
+    while (q.next()) {
+        ExpiryRow r;
+        r.id = q.value(0).toLongLong();
+        r.number = text(q, 1);
+        r.name = text(q, 2);
+        r.counterparty = text(q, 3);
+        r.end = common::dateText(q.value(4));
+        r.typeName = text(q, 5);
+        r.department = text(q, 6) + QLatin1Char(' ') + text(q, 7);
+        r.start = common::dateText(q.value(8));
+        ++counts[r.typeName];
+        out.rows.push_back(std::move(r));
+    }
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        out.counts.emplace_back(it.key(), it.value());
+    return out;
+}
+
+// ---- plan-versus-actual statistics
+
+std::vector<PlanRow> planStatistics(bool receipts, const QString &deptCode, const QDate &from, const QDate &to)
+{
+    const QString plan = receipts ? QStringLiteral("合同收款计划表") : QStringLiteral("合同付款计划表");
+    const QString records = receipts ? QStringLiteral("合同收款记录") : QStringLiteral("合同付款记录");
+    const QString planId = receipts ? QStringLiteral("合同收款计划ID") : QStringLiteral("合同付款计划ID");
+    const QString date = receipts ? QStringLiteral("收款日期") : QStringLiteral("付款日期");
+    const QString amount = receipts ? QStringLiteral("收款金额") : QStringLiteral("付款金额");
+    QVariantList params;
+    QString sums = QStringLiteral("SELECT R.%1 AS 计划ID, SUM(R.%2) AS 已记金额 FROM %3 R INNER JOIN %4 P2 ON R.%1 = P2.ID"
+                                  " WHERE R.作废 = 0")
+                       .arg(planId, amount, records, plan);
+    sums += dayRange(QStringLiteral("P2.") + date, from, to, params);
+    sums += QStringLiteral(" GROUP BY R.%1").arg(planId);
+    QString sql = QStringLiteral(
+                      "SELECT 合同信息.合同编号, 合同信息.合同名称, 合同类型.合同类型 AS 类型名称, 合同信息.合同状态,"
+                      " 合同信息.合同生效日期, 合同信息.合同终止日期, 合同信息.合同金额, P.%1, P.%2, B.已记金额"
+                      " FROM 合同信息 INNER JOIN 合同类型 ON 合同信息.合同类型 = 合同类型.合同类型编号"
+                      " INNER JOIN %3 P ON 合同信息.合同编号 = P.合同编号"
+                      " LEFT JOIN (%4) B ON P.ID = B.计划ID"
+                      " WHERE 合同类型.合同类别 = ? AND 合同信息.对应部门 = ?")
+                      .arg(date, amount, plan, sums);
+    params << (receipts ? QStringLiteral("收款合同") : QStringLiteral("付款合同")) << deptCode;
+    sql += dayRange(QStringLiteral("P.") + date, from, to, params);
+    sql += QStringLiteral(" AND (合同信息.合同状态 IN (?, ?) OR (合同信息.合同状态 = ? AND 合同信息.合同中止日期 IS NOT NULL))"
+                          " ORDER BY 合同信息.合同编号, P.%1")
+               .arg(date);
+    params << kInForce << QStringLiteral("已中止") << QStringLiteral("履行完成");
+    std::vector<PlanRow> out;
+    QSqlQuery q = db::exec(sql, params);
+    while (q.next()) {
+        PlanRow r;
+        r.number = text(q, 0);
+        r.name = text(q, 1);
+        r.typeName = text(q, 2);
+        r.status = text(q, 3);
+        r.effective = common::dateText(q.value(4));
+        r.end = common::dateText(q.value(5));
+        r.amount = money(q.value(6));
+        r.planDate = common::dateText(q.value(7));
+        r.planAmount = money(q.value(8));
+        r.done = money(q.value(9));
+        common::DecimalText done = common::decimalOf(q.value(9));
+        done.negative = !done.negative;
+        r.balance = common::formatNumber(common::add(common::decimalOf(q.value(8)), done), QStringLiteral("0.00"));
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+// ---- summary statistics
+
+QString SummaryFilter::clause() const
+{
+    QVariantList ignored;
+    QString sql = QStringLiteral(" FROM 合同信息 INNER JOIN 合同类型 ON 合同信息.合同类型 = 合同类型.合同类型编号"
+                                 " INNER JOIN 职能部门new ON 职能部门new.职能部门编号 = 合同信息.对应部门 WHERE 1 = 1");
+    sql += inList(QStringLiteral("合同信息.合同类型"), types, ignored);
+    sql += inList(QStringLiteral("合同信息.对应部门"), departments, ignored);
+    sql += inList(QStringLiteral("合同信息.合同状态"), states, ignored);
+    if (counterparties)
+        sql += inList(QStringLiteral("合同信息.对方单位"), *counterparties, ignored);
+    if (startRange)
+        sql += dayRange(QStringLiteral("合同信息.合同起始日期"), startRange->first, startRange->second, ignored);
+    if (endRange)
+        sql += dayRange(QStringLiteral("合同信息.合同终止日期"), endRange->first, endRange->second, ignored);
+    return sql;
+}
+
+QVariantList SummaryFilter::params() const
+{
+    QVariantList p;
+    for (const QString &v : types)
+        p << v;
+    for (const QString &v : departments)
+        p << v;
+    for (const QString &v : states)
+        p << v;
+    if (counterparties)
+        for (const QString &v : *counterparties)
+            p << v;
+    if (startRange)
+        p << dateValue(startRange->first) << dateValue(startRange->second.addDays(1));
+    if (endRange)
+        p << dateValue(endRange->first) << dateValue(endRange->second.addDays(1));
+    return p;
+}
+
+std::vector<SummaryGroup> summaryGroups(const SummaryFilter &filter, const QString &category)
+{
+    QString select;
+    QString group;
+    switch (filter.grouping) {
+    case Grouping::Department:
+        select = QStringLiteral("SELECT 职能部门new.职能部门编号, 职能部门new.职能部门名称, COUNT(合同信息.ID), SUM(合同信息.合同金额)");
+        group = QStringLiteral(" GROUP BY 职能部门new.职能部门编号, 职能部门new.职能部门名称");
+        break;
+    case Grouping::Counterparty:
+        select = QStringLiteral("SELECT 合同信息.对方单位, NULL, COUNT(合同信息.对方单位), SUM(合同信息.合同金额)");
+        group = QStringLiteral(" GROUP BY 合同信息.对方单位");
+        break;
+    case Grouping::Type:
+        select = QStringLiteral("SELECT 合同类型.合同类型, NULL, COUNT(合同类型.合同类型), SUM(合同信息.合同金额)");
+        group = QStringLiteral(" GROUP BY 合同类型.合同类型");
+        break;
+    }
+    QVariantList params = filter.params();
+    params << category;
+    std::vector<SummaryGroup> out;
+    QSqlQuery q = db::exec(select + filter.clause() + QStringLiteral(" AND 合同类型.合同类别 = ?") + group, params);
+    while (q.next()) {
+        SummaryGroup g;
+        g.key = text(q, 0);
+        g.name = filter.grouping == Grouping::Department ? g.key + QLatin1Char(' ') + text(q, 1) : g.key;
+        g.count = q.value(2).toLongLong();
+        g.amount = money(q.value(3), QStringLiteral("#0.00"));
+        out.push_back(std::move(g));
+    }
+    return out;
+}
+
+std::vector<SummaryDetailRow> summaryDetail(const SummaryFilter &filter, const QString &category,
+                                            const std::optional<QString> &groupKey)
+{
+    QString sql = QStringLiteral(
+                      "SELECT 合同信息.ID, 合同类型.合同类别, 合同信息.合同编号, 合同信息.合同名称, 合同信息.对方单位,"
+                      " 合同信息.合同终止日期, 合同类型.合同类型 AS 类型名称, 职能部门new.职能部门名称, 合同信息.合同签订日期,"
+                      " 合同信息.合同起始日期, 合同信息.合同状态, 合同信息.合同金额, 职能部门new.职能部门编号")
+                  + filter.clause();
+    QVariantList params = filter.params();
+    if (groupKey) {
+        switch (filter.grouping) {
+        case Grouping::Department: sql += QStringLiteral(" AND 合同信息.对应部门 = ?"); break;
+        case Grouping::Counterparty: sql += QStringLiteral(" AND 合同信息.对方单位 = ?"); break;
+        case Grouping::Type: sql += QStringLiteral(" AND 合同类型.合同类型 = ?"); break;
+        }
+        params << *groupKey;
+    }
+    sql += QStringLiteral(" AND 合同类型.合同类别 = ?");
+    params << category;
+    std::vector<SummaryDetailRow> out;
+    QSqlQuery q = db::exec(sql, params);
+    while (q.next()) {
+        SummaryDetailRow r;
+        r.id = q.value(0).toLongLong();
+        r.category = text(q, 1);
+        r.number = text(q, 2);
+        r.name = text(q, 3);
+        r.counterparty = text(q, 4);
+        r.end = common::dateText(q.value(5));
+        r.typeName = text(q, 6);
+        r.department = text(q, 12) + QLatin1Char(' ') + text(q, 7);
+        r.signedOn = common::dateText(q.value(8));
+        r.start = common::dateText(q.value(9));
+        r.status = text(q, 10);
+        r.amount = q.value(11).isNull() ? QStringLiteral("0.00") : common::decimalOf(q.value(11)).toString();
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+QStringList contractStates()
+{
+    QStringList out;
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 合同状态 FROM 合同信息 WHERE 合同状态 IS NOT NULL GROUP BY 合同状态 ORDER BY 合同状态"));
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+QStringList counterparties()
+{
+    QStringList out;
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 合同信息.对方单位 FROM 合同信息 LEFT JOIN 合同类型 ON 合同信息.合同类型 = 合同类型.合同类型编号"
+                                          " WHERE 合同信息.对方单位 IS NOT NULL AND (合同类型.合同类型 IS NULL OR 合同类型.合同类型 <> ?)"
+                                          " GROUP BY 合同信息.对方单位 ORDER BY 合同信息.对方单位"),
+                           {kLeasing});
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+QStringList filterCounterparties(const QStringList &all, const QString &typed)
+{
+    const QString t = typed.trimmed();
+    if (t.isEmpty())
+        return all;
+    QStringList out;
+    for (const QString &c : all)
+        if (c.contains(t, Qt::CaseInsensitive))
+            out << c;
+    return out;
+}
+
+std::vector<ContractTypeEntry> summaryContractTypes(bool allDepartments, const QString &deptCode)
+{
+    QString sql = QStringLiteral("SELECT 合同类型编号, 合同类型, 合同类别 FROM 合同类型 WHERE NOT (合同类型 = ?)");
+    QVariantList params{kLeasing};
+    if (!allDepartments) {
+        sql += QStringLiteral(" AND (公用 = 1 OR EXISTS (SELECT 1 FROM 合同使用部门设置 WHERE 合同使用部门设置.部门 = ?"
+                              " AND 合同使用部门设置.合同类型编号 = 合同类型.合同类型编号))");
+        params << deptCode;
+    }
+    sql += QStringLiteral(" ORDER BY 合同类型编号");
+    std::vector<ContractTypeEntry> out;
+    QSqlQuery q = db::exec(sql, params);
+    while (q.next())
+        out.push_back({text(q, 0), text(q, 1), text(q, 2)});
+    return out;
+}
+
+// ---- stamp duty
+
+std::vector<StampDutyRow> QueryStampDuty(const StampDutyFilter &filter)
+{
+    QVariantList params;
+    QString sql = QStringLiteral(
+        "SELECT 合同信息.ID, 职能部门new.职能部门名称, 合同信息.合同编号, 合同信息.合同名称, 合同信息.对方单位,"
+        " 合同类型.合同类型 AS 类型名称, 合同信息.合同金额, 合同信息.约定税率, 合同信息.合同价, 合同信息.印花税率,"
+        " 合同信息.印花税额, 合同信息.印花税申报日期, 合同信息.合同类型 AS 类型编号"
+        " FROM 合同信息 INNER JOIN 职能部门new ON 合同信息.对应部门 = 职能部门new.职能部门编号"
+        " INNER JOIN 合同类型 ON 合同信息.合同类型 = 合同类型.合同类型编号"
+        " WHERE 1 = 1");
+    sql += inList(QStringLiteral("合同信息.对应部门"), filter.departments, params);
+    sql += QStringLiteral(" AND 合同信息.印花税额 IS NOT NULL AND 合同信息.合同状态 = ? AND 合同信息.开口合同 = 0");
+    params << kInForce;
+    if (filter.undeclared && !filter.declared)
+        sql += QStringLiteral(" AND 合同信息.印花税申报日期 IS NULL");
+    else if (filter.declared && !filter.undeclared)
+        sql += QStringLiteral(" AND 合同信息.印花税申报日期 IS NOT NULL");
+    if (filter.declared && filter.declaredRange)
+        sql += dayRange(QStringLiteral("合同信息.印花税申报日期"), filter.declaredRange->first, filter.declaredRange->second, params);
+    if (!filter.typeCode.isEmpty()) {
+        sql += QStringLiteral(" AND 合同信息.合同类型 = ?");
+        params << filter.typeCode;
+    }
+    sql += QStringLiteral(" ORDER BY %1, 合同信息.对应部门, 合同信息.ID")
+               .arg(db::DbConnection::dialect().length(QStringLiteral("合同信息.对应部门")));
+    std::vector<StampDutyRow> out;
+    QSqlQuery q = db::exec(sql, params);
+    while (q.next()) {
+        StampDutyRow r;
+        r.id = q.value(0).toLongLong();
+        r.department = text(q, 1);
+        r.number = text(q, 2);
+        r.name = text(q, 3);
+        r.counterparty = text(q, 4);
+        r.typeName = text(q, 5);
+        r.amount = money(q.value(6));
+        r.vatRate = money(q.value(7));
+        r.taxable = money(q.value(8));
+        r.dutyRate = money(q.value(9));
+        r.duty = money(q.value(10));
+        r.declaredOn = common::dateText(q.value(11));
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+std::vector<ContractTypeEntry> LoadContractTypes()
+{
+    std::vector<ContractTypeEntry> out;
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 合同类型编号, 合同类型, 合同类别 FROM 合同类型 ORDER BY %1, 合同类型编号")
+                               .arg(db::DbConnection::dialect().length(QStringLiteral("合同类型编号"))));
+    while (q.next())
+        out.push_back({text(q, 0), text(q, 1), text(q, 2)});
+    return out;
+}
+
+int declareStampDuty(const std::vector<qint64> &ids, const QDate &day)
+{
+    // SQL Server takes at most 2,100 parameters in one statement.
+    constexpr size_t chunk = 2000;
+    int marked = 0;
+    db::Transaction t;
+    for (size_t first = 0; first < ids.size(); first += chunk) {
+        const size_t n = std::min(chunk, ids.size() - first);
+        QVariantList params{dateValue(day)};
+        for (size_t i = first; i < first + n; ++i)
+            params << ids[i];
+        marked += db::execute(QStringLiteral("UPDATE 合同信息 SET 印花税结算 = 1, 印花税申报日期 = ?"
+                                             " WHERE 印花税申报日期 IS NULL AND ID IN (%1)")
+                                  .arg(db::placeholders(qsizetype(n))),
+                              params);
+    }
+    t.commit();
+    return marked;
+}
+
+} // namespace reports

@@ -1,0 +1,55 @@
+#pragma once
+// What the report windows share: named controls, the status bar of the sign-in, activation and
+// maximising in the main window, the column fitting of the summary and expiry windows, date
+// pickers, and the export through the grid-to-workbook window.
+#include <QString>
+#include <array>
+#include <functional>
+
+class QDate;
+class QDateEdit;
+class QLabel;
+class QStatusBar;
+class QWidget;
+
+namespace grid {
+class FlexGrid;
+}
+
+namespace reports {
+
+template <class W>
+W *named(W *widget, const QString &name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+// The status bar: "操作员", user name, "部门", department name, "岗位", post name, then `extra`
+// further panels (the date and the time among them). The panels are returned in `panels`.
+QStatusBar *newStatusBar(QWidget *owner, std::array<QLabel *, 9> &panels);
+
+// Runs activate each time the window becomes the active child of the main window.
+void onActivation(QWidget *window, std::function<void()> activate);
+// Maximises the window inside its main-window frame.
+void maximizeInFrame(QWidget *window);
+
+// Fits every visible column (width not 0) to its widest text measured in the window's font, plus
+// the extra width and 200 twips.
+void AdjustColWidth(const QWidget *window, grid::FlexGrid &grid, bool flag, double extraTwips);
+
+// Columns only grow: each of the first `columns` takes its widest data text plus 90 twips when that
+// is wider than it is now.
+void growColumns(grid::FlexGrid &grid, const QWidget *host, int columns);
+
+// A date picker shown as "yyyy-MM-dd".
+QDateEdit *newDatePicker(QWidget *owner, const QString &name, const QDate &date);
+
+// Offers the grid's columns (all ticked) in the grid-to-workbook window with the title and sheet
+// name, and shows it modally.
+void exportThroughFrmToExcel(grid::FlexGrid *source, const QString &title, const QString &sheet);
+
+// The part of a node or cell text before its first blank, trimmed (a department or type code).
+QString codeBeforeBlank(const QString &text);
+
+} // namespace reports

@@ -1,0 +1,327 @@
+// The data work of the reports: department scope, expiry lists and reminder settings, plan
+// statistics, summary statistics and stamp duty; bounded statement counts.
+#include "reportfixture.h"
+
+#include "common/departmenttree.h"
+#include "db/query.h"
+#include "reports/reportqueries.h"
+#include "support/testmain.h"
+
+#include <QTest>
+#include <QTreeWidget>
+#include <memory>
+
+using namespace reports_test;
+using testing_support::TestDb;
+
+class ReportQueriesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_db = std::make_unique<TestDb>();
+        organisation();
+    }
+    void cleanup() { m_db.reset(); }
+
+    void departmentScope_data()
+    {
+        QTest::addColumn<QString>("dept");
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<QStringList>("codes"); // empty: no restriction
+        QTest::newRow("functional department") << "D01" << false << QStringList{};
+        QTest::newRow("contract management right") << "M03" << true << QStringList{};
+        QTest::newRow("branch: its offices, then itself") << "B01" << false << QStringList{"M01", "M02", "B01"};
+        QTest::newRow("office: itself") << "M01" << false << QStringList{"M01"};
+        QTest::newRow("unknown department: itself") << "Q77" << false << QStringList{"Q77"};
+    }
+    void departmentScope()
+    {
+        QFETCH(QString, dept);
+        QFETCH(bool, right);
+        QFETCH(QStringList, codes);
+        if (right)
+            contractManagementRight(dept);
+        const std::optional<QStringList> got = reports::expiryDepartmentCodes(dept, "P01");
+        QCOMPARE(got.has_value(), !codes.isEmpty());
+        if (got)
+            QCOMPARE(*got, codes);
+    }
+
+    void branchOfficeReachedTwiceComesOnce()
+    {
+        // A second open link naming no parent, and a second office row: still one office.
+        TestDb::insert("上级部门new", {{"职能部门编号", "M01"}, {"起始日期", "2021-01-01"}});
+        TestDb::insert("设置管理处", {{"GYD_DH", "G9"}, {"对应部门代号", "M01"}});
+        const reports::DepartmentScope s = reports::AuthorizedDepartments("B01");
+        QCOMPARE(int(s.offices.size()), 2);
+        TestDb::insert("设置管理处", {{"GYD_DH", "G3"}, {"对应部门代号", "M03"}}); // M03 has no parent: offered too
+        QCOMPARE(int(reports::AuthorizedDepartments("B01").offices.size()), 3);
+    }
+
+    void stampDutyTreeShowsEachDepartmentOnce()
+    {
+        // M01 gets a second open link (to D01); L1 and L2 point at each other; a name with a line break.
+        TestDb::insert("上级部门new", {{"职能部门编号", "M01"}, {"上级部门编号", "D01"}, {"起始日期", "2021-01-01"}});
+        TestDb::insert("职能部门new", {{"职能部门编号", "L1"}, {"职能部门名称", "环一"}});
+        TestDb::insert("职能部门new", {{"职能部门编号", "L2"}, {"职能部门名称", "环二"}});
+        TestDb::insert("上级部门new", {{"职能部门编号", "L1"}, {"上级部门编号", "L2"}});
+        TestDb::insert("上级部门new", {{"职能部门编号", "L2"}, {"上级部门编号", "L1"}});
+        db::execute("UPDATE 职能部门new SET 职能部门名称 = ? WHERE 职能部门编号 = 'D02'", {QString("财务\r\n部")});
+        QTreeWidget tree;
+        common::DepartmentTreePolicy policy;
+        policy.order = common::DepartmentTreePolicy::Order::CodeLength;
+        policy.links = common::DepartmentTreePolicy::ParentLinks::EveryOpen;
+        policy.checkBoxes = true;
+        policy.stripLineBreaks = true;
+        common::LoadDepartmentTree(&tree, "1001", policy);
+        QStringList texts;
+        for (QTreeWidgetItem *n : common::departmentNodes(&tree))
+            texts << n->text(0);
+        QCOMPARE(texts, QStringList({"B01 华东区域", "M01 东湖项目", "M02 西岸项目", "D01 合同管理部", "D02 财务部", "M03 南山项目"}));
+
+        // A tick follows down without a node-check signal of its own.
+        int checks = 0;
+        connect(&tree, &QTreeWidget::itemChanged, &tree, [&] { ++checks; });
+        tree.topLevelItem(0)->setCheckState(0, Qt::Checked);
+        common::followTick(tree.topLevelItem(0));
+        QCOMPARE(checks, 1);
+        QCOMPARE(common::tickedCodes(&tree), QStringList({"B01", "M01", "M02"}));
+    }
+
+    void expiryListsWholeDaysAndCounts()
+    {
+        contract("R1", "D01", "SK1", {{"合同终止日期", day(5)}});
+        contract("R2", "D02", "SK1", {{"合同终止日期", day(-300)}}); // already ended, still listed
+        contract("R3", "D01", "SK1", {{"合同终止日期", day(6)}});    // after the cutoff
+        contract("R4", "D01", "ZL1", {{"合同终止日期", day(1)}});    // leasing: never
+        contract("R5", "D01", "SK1", {{"合同终止日期", QVariant()}}); // no end date: never
+        contract("R6", "D01", "SK1", {{"合同状态", "履行完成"}, {"合同终止日期", day(1)}});
+        contract("P1", "D01", "FK1", {{"合同终止日期", day(5) + " 17:30:00"}}); // a time on the cutoff day
+        contract("P2", "M01", "FK2", {{"合同终止日期", day(2)}});
+        const QDate cutoff = QDate::currentDate().addDays(5);
+        const reports::ExpiryList r = reports::expiryList("收款合同", std::nullopt, cutoff);
+        QStringList numbers;
+        for (const auto &row : r.rows)
+            numbers << row.number;
+        QCOMPARE(numbers, QStringList({"R1", "R2"})); // 合同管理部 before 财务部 by name order
+        QCOMPARE(r.counts, (std::vector<std::pair<QString, int>>{{"广告", 2}}));
+        QCOMPARE(r.rows.front().department, QString("D01 合同管理部"));
+
+        const reports::ExpiryList p = reports::expiryList("付款合同", QStringList{"D01"}, cutoff);
+        QCOMPARE(int(p.rows.size()), 1);
+        QCOMPARE(p.rows.front().number, QString("P1"));
+        QCOMPARE(p.counts, (std::vector<std::pair<QString, int>>{{"维修", 1}}));
+        QVERIFY(reports::expiryList("付款合同", QStringList{"D02"}, cutoff).counts.empty());
+    }
+
+    void reminderSaveIsOneRowPerPost()
+    {
+        QCOMPARE(reports::readReminderSetting("D01", "P01").days, 60);
+        QVERIFY(reports::readReminderSetting("D01", "P01").enabled);
+        reports::saveReminderSetting("D01", "P01", 30, false);
+        reports::saveReminderSetting("D01", "P01", 15, false);
+        reports::saveReminderSetting("D01", "P02", 7, true);
+        QCOMPARE(TestDb::count("合同提醒设置"), 2);
+        const reports::ReminderSetting s = reports::readReminderSetting("D01", "P01");
+        QCOMPARE(s.days, 15);
+        QVERIFY(!s.enabled);
+        QVERIFY(s.stored);
+    }
+
+    void reminderDaysRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("pasted letters") << "3a" << true;
+        QTest::newRow("beyond 9999-12-31") << "3000000" << true;
+        QTest::newRow("beyond the column") << "99999999999" << true;
+        QTest::newRow("zero") << "0" << false;
+        QTest::newRow("last day exactly") << QString::number(QDate(2026, 1, 1).daysTo(QDate(9999, 12, 31))) << false;
+    }
+    void reminderDaysRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        QCOMPARE(!reports::reminderDaysProblem(typed, QDate(2026, 1, 1)).isEmpty(), refused);
+    }
+
+    void planStatistics()
+    {
+        contract("S1", "D01", "SK1", {{"合同状态", "履行完成"}, {"合同中止日期", "2025-01-01"}});
+        contract("S2", "D01", "SK1", {{"合同状态", "中止"}});
+        contract("S3", "D02", "SK1");
+        contract("S4", "D01", "ZL1"); // leasing contracts count here
+        const int a = plan(true, "S1", "2025-03-31 16:00:00", 1000); // a time on the end day
+        record(true, a, 250.5);
+        record(true, a, 300);
+        record(true, a, 100, true); // voided: not counted
+        plan(true, "S1", "2025-04-01", 80);
+        plan(true, "S2", "2025-03-10", 70);
+        plan(true, "S3", "2025-03-10", 60);
+        plan(true, "S4", "2025-03-01", 50);
+        const auto rows = reports::planStatistics(true, "D01", QDate(2025, 3, 1), QDate(2025, 3, 31));
+        QCOMPARE(int(rows.size()), 2);
+        QCOMPARE(rows[0].number, QString("S1"));
+        QCOMPARE(rows[0].planDate, QString("2025-03-31"));
+        QCOMPARE(rows[0].done, QString("550.50"));
+        QCOMPARE(rows[0].balance, QString("449.50"));
+        QCOMPARE(rows[1].number, QString("S4"));
+        QCOMPARE(rows[1].done, QString());
+        QCOMPARE(rows[1].balance, QString("50.00"));
+        QVERIFY(reports::planStatistics(true, "D01", QDate(2025, 4, 2), QDate(2025, 3, 1)).empty());
+
+        contract("F1", "D01", "FK1");
+        const int p = plan(false, "F1", "2025-03-31 09:00:00", 500);
+        record(false, p, 200);
+        record(false, p, 200, true);
+        const auto pay = reports::planStatistics(false, "D01", QDate(2025, 3, 31), QDate(2025, 3, 31));
+        QCOMPARE(int(pay.size()), 1);
+        QCOMPARE(pay[0].balance, QString("300.00"));
+    }
+
+    void summaryGroupsAndDetail()
+    {
+        TestDb::insert("职能部门new", {{"职能部门编号", "N01"}}); // a department without a name
+        contract("A1", "D01", "SK1", {{"对方单位", "O'Brien"}, {"合同金额", 100}});
+        contract("A2", "D01", "SK1", {{"对方单位", "O'Brien"}, {"合同金额", 50.5}});
+        contract("A3", "N01", "SK1", {{"对方单位", QVariant()}, {"合同金额", 10}});
+        contract("A4", "D01", "FK1", {{"合同金额", QVariant()}});
+        contract("A5", "D01", "SK1", {{"合同状态", "中止"}});
+        reports::SummaryFilter f;
+        f.departments = {"D01", "N01"};
+        f.types = {"SK1", "FK1"};
+        f.states = {"履行中"};
+        const auto byDept = reports::summaryGroups(f, "收款合同");
+        QCOMPARE(int(byDept.size()), 2);
+        QCOMPARE(byDept[0].name, QString("D01 合同管理部"));
+        QCOMPARE(byDept[0].amount, QString("150.50"));
+        QCOMPARE(byDept[1].name, QString("N01 "));
+        QCOMPARE(byDept[1].count, 1);
+        QCOMPARE(int(reports::summaryDetail(f, "收款合同", QString("N01")).size()), 1);
+
+        f.grouping = reports::Grouping::Counterparty;
+        f.counterparties = QStringList{"O'Brien"};
+        const auto byParty = reports::summaryGroups(f, "收款合同");
+        QCOMPARE(int(byParty.size()), 1);
+        QCOMPARE(byParty[0].count, 2);
+        const auto detail = reports::summaryDetail(f, "收款合同", QString("O'Brien"));
+        QCOMPARE(int(detail.size()), 2);
+        QCOMPARE(detail[1].amount, QString("50.5"));
+
+        f.counterparties.reset();
+        f.endRange = std::pair{QDate::currentDate(), QDate::currentDate().addDays(10)}; // end dates lie at +10
+        QCOMPARE(int(reports::summaryDetail(f, "收款合同", std::nullopt).size()), 3);
+        const auto payable = reports::summaryDetail(f, "付款合同", std::nullopt);
+        QCOMPARE(payable.front().amount, QString("0.00"));
+    }
+
+    void counterpartiesLeaveOutLeasingAndFilterLiterally()
+    {
+        contract("C1", "D01", "SK1", {{"对方单位", "甲100%公司"}});
+        contract("C2", "D01", "ZL1", {{"对方单位", "租赁方"}});
+        contract("C3", "D01", "SK1", {{"对方单位", "乙公司"}});
+        const QStringList all = reports::counterparties();
+        QCOMPARE(all, QStringList({"乙公司", "甲100%公司"}));
+        QCOMPARE(reports::filterCounterparties(all, "100%"), QStringList{"甲100%公司"});
+        QCOMPARE(reports::filterCounterparties(all, "_"), QStringList{});
+    }
+
+    void typeTreeOneStatement()
+    {
+        TestDb::insert("合同类型", {{"合同类型编号", "FK3"}, {"合同类型", "保洁"}, {"合同类别", "付款合同"}, {"公用", 0}});
+        TestDb::insert("合同类型", {{"合同类型编号", "FK4"}, {"合同类型", "绿化"}, {"合同类别", "付款合同"}, {"公用", 0}});
+        TestDb::insert("合同使用部门设置", {{"部门", "D01"}, {"合同类型编号", "FK3"}});
+        db::StatementCounter counter;
+        const auto own = reports::summaryContractTypes(false, "D01");
+        QCOMPARE(counter.count(), 1);
+        QStringList codes;
+        for (const auto &t : own)
+            codes << t.code;
+        QCOMPARE(codes, QStringList({"FK1", "FK2", "FK3", "SK1"}));
+        QCOMPARE(int(reports::summaryContractTypes(true, "D01").size()), 5);
+    }
+
+    void stampDutyQueryAndDeclaration()
+    {
+        const int a = contract("T1", "D01", "FK1", {{"印花税额", 3}, {"合同价", 1000}});
+        const int b = contract("T2", "D01", "FK2", {{"印花税额", 2}, {"印花税申报日期", "2025-02-28"}});
+        contract("T3", "D01", "FK1", {{"印花税额", 1}, {"开口合同", QVariant()}});
+        contract("T4", "D01", "FK1");
+        contract("T5", "D02", "FK1", {{"印花税额", 1}});
+        reports::StampDutyFilter f;
+        f.departments = {"D01"};
+        QCOMPARE(int(reports::QueryStampDuty(f).size()), 1);
+        f.declared = true;
+        QCOMPARE(int(reports::QueryStampDuty(f).size()), 2);
+        f.undeclared = false;
+        f.declaredRange = std::pair{QDate(2025, 2, 28), QDate(2025, 2, 28)};
+        const auto declared = reports::QueryStampDuty(f);
+        QCOMPARE(int(declared.size()), 1);
+        QCOMPARE(declared.front().declaredOn, QString("2025-02-28"));
+        QCOMPARE(declared.front().typeName, QString("采购"));
+        f.typeCode = "FK1";
+        QVERIFY(reports::QueryStampDuty(f).empty());
+
+        QCOMPARE(reports::declareStampDuty({qint64(a), qint64(b)}, QDate(2026, 3, 1)), 1);
+        QCOMPARE(TestDb::value("SELECT 印花税申报日期 FROM 合同信息 WHERE ID = ?", {b}).toString(), QString("2025-02-28"));
+        QCOMPARE(TestDb::value("SELECT 印花税结算 FROM 合同信息 WHERE ID = ?", {a}).toInt(), 1);
+        QCOMPARE(reports::declareStampDuty({qint64(a)}, QDate(2026, 3, 2)), 0); // a second workstation
+    }
+
+    void declarationOfManyRowsIsChunked()
+    {
+        std::vector<qint64> ids;
+        {
+            db::Transaction t;
+            for (int i = 0; i < 2300; ++i)
+                ids.push_back(contract(QString("K%1").arg(i), "D01", "FK1", {{"印花税额", 1}}));
+            t.commit();
+        }
+        db::StatementCounter counter;
+        QCOMPARE(reports::declareStampDuty(ids, QDate(2026, 3, 1)), 2300);
+        QCOMPARE(counter.count(), 2);
+    }
+
+    // Each load runs the same number of statements for 10 and for 500 contracts.
+    void boundedStatements()
+    {
+        auto run = [] {
+            db::StatementCounter counter;
+            reports::expiryDepartmentCodes("B01", "P01");
+            reports::readReminderSetting("B01", "P01");
+            reports::expiryList("收款合同", QStringList{"D01"}, QDate::currentDate().addDays(60));
+            reports::expiryList("付款合同", QStringList{"D01"}, QDate::currentDate().addDays(60));
+            reports::planStatistics(true, "D01", QDate(2020, 1, 1), QDate(2030, 1, 1));
+            reports::SummaryFilter f;
+            f.departments = {"D01"};
+            f.types = {"SK1", "FK1"};
+            f.states = {"履行中"};
+            reports::summaryGroups(f, "收款合同");
+            reports::summaryDetail(f, "收款合同", std::nullopt);
+            reports::StampDutyFilter s;
+            s.departments = {"D01"};
+            reports::QueryStampDuty(s);
+            return counter.count();
+        };
+        auto add = [](int from, int to) {
+            db::Transaction t;
+            for (int i = from; i < to; ++i) {
+                contract(QString("B%1").arg(i), "D01", i % 2 ? "SK1" : "FK1", {{"印花税额", 1}});
+                plan(true, QString("B%1").arg(i), "2025-01-01", 10);
+            }
+            t.commit();
+        };
+        add(0, 10);
+        const int small = run();
+        add(10, 500);
+        QCOMPARE(run(), small);
+    }
+
+private:
+    std::unique_ptr<TestDb> m_db;
+};
+
+REGISTER_TEST(ReportQueriesTest);
+#include "tst_queries.moc"

@@ -1,0 +1,359 @@
+// The four report windows driven offscreen: opened from the registry as the menu does, their
+// lists, clicks, the reminder save, the declaration and the workbooks read back.
+#include "reportfixture.h"
+
+#include "grid/flexgrid.h"
+#include "grid/frmtoexcel.h"
+#include "platform/dialogrunner.h"
+#include "platform/prompt.h"
+#include "reports/frm合同到期提醒.h"
+#include "reports/frm合同印花税明细表.h"
+#include "reports/frm合同收付款统计.h"
+#include "reports/frm合同汇总统计.h"
+#include "reports/reportwindows.h"
+#include "shell/childwindows.h"
+#include "shell/contractform.h"
+#include "shell/menurights.h"
+#include "shell/signin.h"
+#include "support/testmain.h"
+#include "support/xlsxreader.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <memory>
+
+using namespace reports_test;
+using platform::PromptAnswer;
+using testing_support::TestDb;
+using testing_support::XlsxReader;
+
+namespace {
+
+template <class W>
+void closeWindow()
+{
+    if (W::exists())
+        delete W::instance();
+}
+
+// Plays the save dialog: the given file is chosen.
+platform::DialogRunner::Handler chooseFile(const QString &path)
+{
+    return [path](QDialog &d) {
+        if (auto *fd = qobject_cast<QFileDialog *>(&d)) {
+            fd->selectFile(path);
+            return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    };
+}
+
+QTreeWidgetItem *node(QTreeWidget *tree, const QString &code)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->text(0).section(' ', 0, 0) == code)
+            return *it;
+    return nullptr;
+}
+
+QStringList column(grid::FlexGrid *g, int col)
+{
+    QStringList out;
+    for (int r = 1; r < g->Rows(); ++r)
+        out << g->TextMatrix(r, col);
+    return out;
+}
+
+} // namespace
+
+class ReportWindowsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_db = std::make_unique<TestDb>();
+        organisation();
+        m_area = std::make_unique<QMdiArea>();
+        m_area->resize(1300, 760);
+        m_area->show();
+        shell::ChildWindows::setArea(m_area.get());
+        shell::setContractFormOpener([this](const shell::ContractFormRequest &r) { m_requests << r; });
+        reports::registerWindows();
+        m_prompts = std::make_unique<platform::PromptRecorder>();
+        m_requests.clear();
+        signIn("D01");
+    }
+    void cleanup()
+    {
+        closeWindow<Frm合同到期提醒>();
+        closeWindow<frm合同收付款统计>();
+        closeWindow<frm合同汇总统计>();
+        closeWindow<frm合同印花税明细表>();
+        closeWindow<frmToExcel>();
+        shell::setContractFormOpener({});
+        shell::ChildWindows::setArea(nullptr);
+        m_area.reset();
+        m_prompts.reset();
+        m_db.reset();
+        shell::Session::signIn().clear();
+    }
+
+    void menuOpensEachWindowOnce_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("expiry") << "Frm合同到期提醒";
+        QTest::newRow("receipts and payments") << "frm合同收付款统计";
+        QTest::newRow("summary") << "frm合同汇总统计";
+        QTest::newRow("stamp duty") << "frm合同印花税明细表";
+    }
+    void menuOpensEachWindowOnce()
+    {
+        QFETCH(QString, name);
+        QVERIFY(shell::WindowRegistry::open(name));
+        QVERIFY(shell::WindowRegistry::open(name));
+        QCOMPARE(m_area->subWindowList().size(), 1);
+        QCOMPARE(m_area->subWindowList().constFirst()->widget()->objectName(), name);
+        QVERIFY(m_prompts->texts().isEmpty());
+    }
+
+    void expiryWindowListsMarksAndOpens()
+    {
+        contract("R1", "D01", "SK1", {{"合同终止日期", day(3)}});
+        contract("R2", "D02", "FK1", {{"合同终止日期", day(4)}});
+        contract("R3", "D01", "FK2", {{"合同终止日期", day(5)}});
+        contract("R4", "D01", "FK1", {{"合同终止日期", day(61)}});
+        shell::WindowRegistry::open("Frm合同到期提醒");
+        Frm合同到期提醒 *w = Frm合同到期提醒::instance();
+        QCOMPARE(w->Text1->text(), QString("60"));
+        QVERIFY(w->Check1->isChecked());
+        QCOMPARE(column(w->MSFlexGrid2, 2), QStringList{"R1"});
+        QCOMPARE(column(w->MSFlexGrid3, 2), QStringList({"R2", "R3"})); // by type name: 维修, 采购
+        QCOMPARE(column(w->MSFlexGrid4, 2), QStringList({"1", "1"}));
+
+        QCOMPARE(w->MSFlexGrid4->TextMatrix(2, 1), QString("采购"));
+        w->MSFlexGrid4->setRow(2);
+        w->markType(w->MSFlexGrid4, w->MSFlexGrid3);
+        QCOMPARE(w->MSFlexGrid3->cellBackColor(2, 0), QColor(100, 255, 255));
+        QCOMPARE(w->MSFlexGrid3->cellForeColor(2, 7), QColor(0, 0, 255));
+        QCOMPARE(w->MSFlexGrid3->cellBackColor(1, 3), QColor(Qt::white));
+
+        w->MSFlexGrid3->setRow(1);
+        w->openContract(w->MSFlexGrid3);
+        QCOMPARE(m_requests.size(), 1);
+        QCOMPARE(m_requests[0].mode, QString("查看"));
+        QCOMPARE(m_requests[0].deptCode, QString("D02"));
+        QCOMPARE(m_requests[0].contractNumber, QString("R2"));
+        QVERIFY(m_requests[0].contractId > 0);
+    }
+
+    void reminderSaveHonouredAtNextSignIn()
+    {
+        contract("R1", "D01", "SK1", {{"合同终止日期", day(3)}});
+        shell::WindowRegistry::open("Frm合同到期提醒");
+        Frm合同到期提醒 *w = Frm合同到期提醒::instance();
+        w->Text1->clear();
+        QTest::keyClicks(w->Text1, "a2-b ");
+        QCOMPARE(w->Text1->text(), QString("2"));
+        w->Check1->setChecked(false);
+        w->Command3->click();
+        QCOMPARE(TestDb::count("合同提醒设置"), 1);
+        QCOMPARE(w->MSFlexGrid2->Rows(), 1); // the lists run to today + 2 now
+        QCOMPARE(w->MSFlexGrid1->Rows(), 1); // and the empty count grid is cleared
+        QVERIFY(!shell::MenuRights::reminderWanted("D01", "P01"));
+
+        w->Text1->clear();
+        w->Command3->click();
+        QCOMPARE(m_prompts->texts(), QStringList{"请输入提前天数！"});
+        QCOMPARE(TestDb::value("SELECT 提前天数 FROM 合同提醒设置").toInt(), 2);
+    }
+
+    void expiryExportReadBack()
+    {
+        contract("R1", "D01", "FK1", {{"合同终止日期", day(3)}});
+        shell::WindowRegistry::open("Frm合同到期提醒");
+        Frm合同到期提醒 *w = Frm合同到期提醒::instance();
+        w->SSTab1->setCurrentIndex(1);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("到期.xlsx");
+        QString sheet;
+        platform::ScopedDialogHandler handler([&](QDialog &d) {
+            auto &f = static_cast<frmToExcel &>(d);
+            sheet = f.Text1[2]->text();
+            f.Text1[0]->setText(path);
+            f.Command2->click();
+            return int(QDialog::Accepted);
+        });
+        w->Command1->click();
+        QCOMPARE(sheet, QString("付款到期合同"));
+        XlsxReader book(path);
+        QVERIFY2(book.ok(), qPrintable(book.error()));
+        QVERIFY(book.sheetNames().contains("付款到期合同"));
+    }
+
+    void receiptStatisticsAndWorkbook()
+    {
+        contract("S1", "D01", "SK1");
+        const int p = plan(true, "S1", "2025-03-31 10:00:00", 1234.5);
+        record(true, p, 234.5);
+        shell::WindowRegistry::open("frm合同收付款统计");
+        frm合同收付款统计 *w = frm合同收付款统计::instance();
+        QCOMPARE(w->Text1->text(), QString("D01 合同管理部"));
+        w->DTPicker1->setDate(QDate(2025, 3, 1));
+        w->DTPicker2->setDate(QDate(2025, 3, 31));
+        w->Command1->click();
+        QCOMPARE(m_prompts->texts(), QStringList{"统计完成！"});
+        QCOMPARE(w->MSFlexGrid1->Rows(), 2);
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(1, 11), QString("1000.00"));
+        QVERIFY(!w->Picture2->isVisible());
+
+        QTemporaryDir dir;
+        platform::ScopedDialogHandler handler(chooseFile(dir.filePath("收款.xls")));
+        w->Command2->click();
+        XlsxReader book(dir.filePath("收款.xlsx"));
+        QVERIFY2(book.ok(), qPrintable(book.error()));
+        const auto &s = book.sheet("合同收款情况统计");
+        QCOMPARE(s.text("A1"), QString("合同收款情况统计"));
+        QCOMPARE(s.text("A3"), QString(" 部门：合同管理部"));
+        QCOMPARE(s.text("I3"), QString("统计日期范围：2025-03-01 至 2025-03-31 "));
+        QVERIFY(s.merges.contains("I3:L3"));
+        QCOMPARE(s.text("B4"), QString("合同编号    "));
+        QVERIFY(s.cell("J5").isNumber());
+        QCOMPARE(s.cell("J5").number(), 1234.5);
+        QCOMPARE(s.cell("B5").type == "n", false);
+        QCOMPARE(m_prompts->texts().last(), QString("报表导出成功!"));
+    }
+
+    void managerWithoutSelectionIsTold()
+    {
+        contractManagementRight("M01"); // own department M01 is not selected when...
+        signIn("M01");
+        shell::WindowRegistry::open("frm合同收付款统计");
+        frm合同收付款统计 *w = frm合同收付款统计::instance();
+        w->TreeView1->clearSelection();
+        w->Command1->click();
+        QCOMPARE(m_prompts->texts(), QStringList{"请在部门列表中选择要统计的部门！"});
+        QVERIFY(!w->Picture2->isVisible());
+    }
+
+    void summaryRunDetailAndOpen()
+    {
+        contract("A1", "D01", "SK1", {{"对方单位", "O'Brien"}, {"合同金额", 100}});
+        contract("A2", "D02", "FK1", {{"合同金额", 0}});
+        shell::WindowRegistry::open("frm合同汇总统计");
+        frm合同汇总统计 *w = frm合同汇总统计::instance();
+        w->Command10->click();
+        QCOMPARE(m_prompts->texts(), QStringList{"请选择合同部门"});
+        w->Check1->click();
+        w->Check2->click();
+        w->Command10->click();
+        QCOMPARE(m_prompts->texts().last(), QString("请选择合同状态"));
+        w->Check3->click();
+        w->List1->item(0)->setSelected(true); // 履行中
+        w->Command11->click();
+        QVERIFY(!w->Frame4->isVisible());
+        w->Command10->click();
+        QCOMPARE(w->StatusPanels[6]->text(), QString("统计结束，请核对数据！"));
+        QCOMPARE(column(w->MSFlexGrid1, 2), QStringList({"D01 合同管理部", "合计 ", "D02 财务部", "合计 "}));
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(2, 4), QString("100.00"));
+
+        w->MSFlexGrid1->setRow(1);
+        w->Command5_Click();
+        QVERIFY(w->Picture2->isVisible());
+        QCOMPARE(column(w->MSFlexGrid2, 3), QStringList({"A1", ""}));
+        QCOMPARE(w->MSFlexGrid2->TextMatrix(2, 10), QString("合计 "));
+        w->MSFlexGrid2->setRow(1);
+        w->Command7_Click();
+        QCOMPARE(m_requests.size(), 1);
+        QCOMPARE(m_requests[0].deptCode, QString("D01"));
+        QCOMPARE(m_requests[0].contractNumber, QString("A1"));
+
+        // Grouped by counterparty: a name with an apostrophe works.
+        w->Option2->setChecked(true);
+        w->Command10->click();
+        w->MSFlexGrid1->setRow(1);
+        w->Command5_Click();
+        QCOMPARE(column(w->MSFlexGrid2, 6).first(), QString("O'Brien"));
+    }
+
+    void summaryBranchTreeAndSearch()
+    {
+        signIn("B01");
+        contract("A1", "D01", "SK1", {{"对方单位", "甲公司"}});
+        contract("A2", "D01", "SK1", {{"对方单位", "乙公司"}});
+        shell::WindowRegistry::open("frm合同汇总统计");
+        frm合同汇总统计 *w = frm合同汇总统计::instance();
+        QCOMPARE(w->TreeView1->topLevelItemCount(), 1);
+        QCOMPARE(w->TreeView1->topLevelItem(0)->childCount(), 2);
+        w->Check4->setChecked(true);
+        w->TreeView1->topLevelItem(0)->setCheckState(0, Qt::Checked); // as a click does
+        QCOMPARE(w->TreeView1->topLevelItem(0)->child(1)->checkState(0), Qt::Checked);
+        w->Text2->setText("甲");
+        QCOMPARE(w->List2->count(), 1);
+    }
+
+    void stampDutyTervaskRuleDeclarationAndWorkbook()
+    {
+        TestDb::insert("职能部门new", {{"职能部门编号", "T01"}, {"职能部门名称", "Tervask中心"}});
+        contract("T1", "D01", "FK1", {{"印花税额", 3}, {"合同价", 1000}});
+        contract("T2", "D01", "FK1", {{"印花税额", 2}, {"合同价", 500}});
+        shell::WindowRegistry::open("frm合同印花税明细表");
+        frm合同印花税明细表 *w = frm合同印花税明细表::instance();
+        QCOMPARE(w->Combo1->itemText(0), QString("全部合同类型"));
+        w->Command1->click();
+        QCOMPARE(m_prompts->texts(), QStringList{"请勾合同印花税申报部门！"});
+
+        node(w->TreeView1, "D01")->setCheckState(0, Qt::Checked);
+        node(w->TreeView1, "T01")->setCheckState(0, Qt::Checked);
+        QCOMPARE(node(w->TreeView1, "D01")->checkState(0), Qt::Unchecked);
+        node(w->TreeView1, "D02")->setCheckState(0, Qt::Checked); // undone at once
+        QCOMPARE(node(w->TreeView1, "D02")->checkState(0), Qt::Unchecked);
+        QCOMPARE(node(w->TreeView1, "T01")->checkState(0), Qt::Checked);
+        w->Check1->click(); // 全选: everything but Tervask中心, and the flag follows
+        QVERIFY(!w->TervaskTicked);
+        QCOMPARE(node(w->TreeView1, "T01")->checkState(0), Qt::Unchecked);
+        w->Check1->click();
+        node(w->TreeView1, "D01")->setCheckState(0, Qt::Checked);
+        QCOMPARE(node(w->TreeView1, "D01")->checkState(0), Qt::Checked);
+
+        w->Command1->click();
+        QCOMPARE(w->MSFlexGrid1->Rows(), 4);
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(3, 1), QString("合计"));
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(3, 10), QString("5.00"));
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(1, 12), QString("申报"));
+
+        m_prompts->script({PromptAnswer::Yes});
+        w->Command3->click();
+        QCOMPARE(column(w->MSFlexGrid1, 12), QStringList({"已申报", "已申报", ""}));
+        QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 合同信息 WHERE 印花税申报日期 IS NOT NULL").toInt(), 2);
+        QVERIFY(w->Command1->isEnabled());
+
+        shell::Session::setOrganisationName("测试物业");
+        QTemporaryDir dir;
+        platform::ScopedDialogHandler handler(chooseFile(dir.filePath("印花税")));
+        w->Command4->click();
+        XlsxReader book(dir.filePath("印花税.xlsx"));
+        QVERIFY2(book.ok(), qPrintable(book.error()));
+        const auto &s = book.sheet("印花税明细");
+        QCOMPARE(s.text("A2"), QString(" 制表单位：测试物业"));
+        QVERIFY(!s.has("N4")); // the hidden ID column is not written
+        QCOMPARE(s.cell("K7").number(), 5.0);
+        QVERIFY(!book.cellStyle("印花税明细", "B7").fill.isEmpty());
+    }
+
+private:
+    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<QMdiArea> m_area;
+    std::unique_ptr<platform::PromptRecorder> m_prompts;
+    QList<shell::ContractFormRequest> m_requests;
+};
+
+REGISTER_TEST(ReportWindowsTest);
+#include "tst_windows.moc"

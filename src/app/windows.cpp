@@ -4,6 +4,8 @@
 #include "contract_list/frm合同管理.h"
 #include "plans/frm合同履行计划.h"
 #include "plans/frm合同收付款计划设置.h"
+#include "payments/frm会计科目浏览.h"
+#include "payments/frm会计科目转换.h"
 #include "payments/frm合同付款处理.h"
 #include "shell/childwindows.h"
 #include "shell/frmabout.h"
@@ -23,6 +25,9 @@ void registerWindows()
     frm合同履行计划::registerOpener();
     // The payment window is opened for one contract through shell::openPaymentWindow.
     frm合同付款处理::registerOpener();
+    // Account subjects: nothing in the program opens these two; they are reached by name.
+    frm会计科目浏览::registerWindow();
+    frm会计科目转换::registerWindow();
 }
 
 } // namespace app

@@ -17,6 +17,7 @@ namespace platform {
 namespace {
 
 Printer::Factory g_factory;
+QString g_chosenPrinter;
 
 QFont qtFont(const PrintFont &f)
 {
@@ -46,7 +47,9 @@ class QtPrinterSurface : public PrintSurface {
 public:
     explicit QtPrinterSurface(const QString &documentName) : m_printer(QPrinter::HighResolution)
     {
-        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        QPrinterInfo info = g_chosenPrinter.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(g_chosenPrinter);
+        if (info.isNull())
+            info = QPrinterInfo::defaultPrinter();
         if (!info.isNull()) {
             m_printer.setPrinterName(info.printerName());
         } else {
@@ -132,6 +135,9 @@ private:
 } // namespace
 
 // ---------------------------------------------------------------- Printer
+
+void Printer::setChosenPrinter(const QString &printerName) { g_chosenPrinter = printerName; }
+QString Printer::chosenPrinter() { return g_chosenPrinter; }
 
 Printer::Printer(const QString &documentName)
     : m_surface(g_factory ? g_factory(documentName) : std::make_unique<QtPrinterSurface>(documentName))

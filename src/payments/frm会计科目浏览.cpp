@@ -75,39 +75,46 @@ void frm会计科目浏览::LoadAccountTree()
     const std::vector<payments::SubjectRow> rows = payments::loadAllSubjects();
     QHash<QString, QTreeWidgetItem *> nodes;
     QHash<QString, QString> parentOf;
-    std::vector<QTreeWidgetItem *> order;
+    const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
+    std::vector<QTreeWidgetItem *> items;
     for (const payments::SubjectRow &r : rows) {
-        auto *item = new QTreeWidgetItem(TreeView1, {r.code + QLatin1Char(' ') + r.name});
+        auto *item = new QTreeWidgetItem(QStringList{r.code + QLatin1Char(' ') + r.name});
         item->setData(0, Qt::UserRole, QStringLiteral("$") + r.code);
-        item->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
+        item->setIcon(0, icon);
         nodes.insert(r.code, item);
         parentOf.insert(r.code, r.parent);
-        order.push_back(item);
+        items.push_back(item);
     }
-    // From the last node back to the first, each node moves under its parent.
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-        if (it->parent.isEmpty())
-            continue;
-        QTreeWidgetItem *parent = nodes.value(it->parent);
-        if (!parent)
-            throw std::runtime_error(
-                QStringLiteral("科目【%1】的上级科目【%2】不存在！").arg(it->code, it->parent).toStdString());
-        // A parent chain leading back to the subject would hang it under itself.
-        QSet<QString> seen{it->code};
-        for (QString c = it->parent; !c.isEmpty(); c = parentOf.value(c)) {
-            if (seen.contains(c))
-                throw std::runtime_error(QStringLiteral("科目【%1】的上级科目形成循环！").arg(it->code).toStdString());
-            seen.insert(c);
+    // Each subject hangs under its parent, wherever the parent sorts; one whose parent is missing,
+    // or whose parent chain leads back to itself, stays at the top level and is reported.
+    QString fault;
+    QList<QTreeWidgetItem *> topLevel;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const payments::SubjectRow &r = rows[i];
+        QTreeWidgetItem *parent = r.parent.isEmpty() ? nullptr : nodes.value(r.parent);
+        if (!r.parent.isEmpty() && !parent && fault.isEmpty())
+            fault = QStringLiteral("科目【%1】的上级科目【%2】不存在！").arg(r.code, r.parent);
+        if (parent) {
+            QSet<QString> seen{r.code};
+            for (QString c = r.parent; !c.isEmpty(); c = parentOf.value(c)) {
+                if (seen.contains(c)) {
+                    parent = nullptr;
+                    if (fault.isEmpty())
+                        fault = QStringLiteral("科目【%1】的上级科目形成循环！").arg(r.code);
+                    break;
+                }
+                seen.insert(c);
+            }
         }
-        QTreeWidgetItem *item = nodes.value(it->code);
-        QTreeWidgetItem *holder = item->parent();
-        if (holder)
-            holder->removeChild(item);
+        if (parent)
+            parent->addChild(items[i]);
         else
-            TreeView1->takeTopLevelItem(TreeView1->indexOfTopLevelItem(item));
-        parent->insertChild(0, item);
-        parent->setExpanded(false);
+            topLevel << items[i];
     }
+    TreeView1->addTopLevelItems(topLevel);
+    TreeView1->collapseAll();
+    if (!fault.isEmpty())
+        throw std::runtime_error(fault.toStdString());
 }
 
 void frm会计科目浏览::TreeView1_NodeClick(QTreeWidgetItem *item)

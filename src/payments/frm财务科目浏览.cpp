@@ -39,6 +39,7 @@ frm财务科目浏览::frm财务科目浏览()
     g->addWidget(Command1, 3, 2);
     g->addWidget(Command2, 3, 3);
     resize(420, 520);
+    m_icon = style()->standardIcon(QStyle::SP_FileIcon);
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { TreeView1_NodeClick(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);
@@ -78,7 +79,7 @@ QTreeWidgetItem *frm财务科目浏览::addNode(const payments::SubjectRow &row,
     const QStringList text{row.code + QLatin1Char(' ') + row.name};
     auto *item = parent ? new QTreeWidgetItem(parent, text) : new QTreeWidgetItem(TreeView1, text);
     item->setData(0, Qt::UserRole, row.code + QStringLiteral(" K"));
-    item->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
+    item->setIcon(0, m_icon);
     m_nodes.insert(row.code, item);
     return item;
 }

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QIcon>
 #include <array>
 
 class QLineEdit;
@@ -47,4 +48,5 @@ private:
     QHash<QString, payments::SubjectRow> m_chart;        // the chart, read once when an ancestor is missing
     bool m_chartLoaded = false;
     bool m_loaded = false;
+    QIcon m_icon;
 };

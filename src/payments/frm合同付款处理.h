@@ -1,8 +1,8 @@
 #pragma once
 // The payment window: one payment against the plan lines of a payable contract in force, entered
 // as an expense claim with its budget check and approval route. The window's work is spread over
-// several source files (layout and loading, plan grid, payee accounts, submission, payment list);
-// the attachment, claim display, subject picker and voucher parts grow in further files.
+// several source files (layout and loading, plan grid, payee accounts, submission, payment list,
+// attachments and pictures, claim display, subject pickers).
 #include "payments/paymentdata.h"
 #include "shell/paymentsopener.h"
 #include "shell/singleinstance.h"

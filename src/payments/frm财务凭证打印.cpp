@@ -134,17 +134,20 @@ void frm财务凭证打印::ShowCertificate()
         return;
     const payments::VoucherData v = payments::loadVoucher(VoucherClaimIds[size_t(m_page - 1)]);
     const int sheets = payments::voucherSheets(v);
-    payments::PictureVoucherSurface surface(kPreviewWidth, kSheetHeight * sheets);
+    const QSize sheetSize(int(std::ceil(kPreviewWidth * 96 / 25.4)), int(std::ceil(kSheetHeight * 96 / 25.4)));
+    QImage all(sheetSize.width(), sheetSize.height() * sheets, QImage::Format_RGB32);
+    all.fill(Qt::white);
     const QString organisation = shell::Session::organisationName();
     for (int s = 0; s < sheets; ++s) {
         // Each further sheet is drawn below the one before.
         payments::PictureVoucherSurface sheet(kPreviewWidth, kSheetHeight);
         payments::drawVoucherSheet(sheet, v, s, organisation);
-        QPainter p(const_cast<QImage *>(&surface.image()));
-        p.drawImage(0, int(s * sheet.image().height()), sheet.image());
+        const QImage &drawn = sheet.image();
+        QPainter p(&all);
+        p.drawImage(0, s * drawn.height(), drawn);
     }
-    Picture1->setPixmap(QPixmap::fromImage(surface.image()));
-    Picture1->resize(surface.image().size());
+    Picture1->setPixmap(QPixmap::fromImage(all));
+    Picture1->resize(all.size());
     if (!v.found)
         throw std::runtime_error(QStringLiteral("报销单【%1】不存在或其部门已不存在！").arg(VoucherClaimIds[size_t(m_page - 1)]).toStdString());
 }

@@ -51,6 +51,20 @@ PictureVoucherSurface::PictureVoucherSurface(double widthMm, double heightMm, do
     m_image.setDotsPerMeterX(int(std::lround(dotsPerMm * 1000)));
     m_image.setDotsPerMeterY(int(std::lround(dotsPerMm * 1000)));
     m_image.fill(Qt::white);
+    m_painter.begin(&m_image);
+    m_painter.setPen(QPen(Qt::black, 1.0));
+    applyFont();
+}
+
+PictureVoucherSurface::~PictureVoucherSurface() { m_painter.end(); }
+
+const QImage &PictureVoucherSurface::image()
+{
+    m_painter.end();
+    m_painter.begin(&m_image);
+    m_painter.setPen(QPen(Qt::black, 1.0));
+    applyFont();
+    return m_image;
 }
 
 void PictureVoucherSurface::setFont(const QString &name, double size, bool bold)
@@ -58,36 +72,43 @@ void PictureVoucherSurface::setFont(const QString &name, double size, bool bold)
     m_name = name;
     m_size = size;
     m_bold = bold;
+    applyFont();
 }
 
-QFont PictureVoucherSurface::font() const
+void PictureVoucherSurface::setFontSize(double size)
+{
+    m_size = size;
+    applyFont();
+}
+
+void PictureVoucherSurface::setFontBold(bool bold)
+{
+    m_bold = bold;
+    applyFont();
+}
+
+void PictureVoucherSurface::applyFont()
 {
     QFont f(m_name);
     f.setPointSizeF(m_size);
     f.setBold(m_bold);
-    return f;
+    m_painter.setFont(f);
+    m_metrics.emplace(f, &m_image);
 }
 
-double PictureVoucherSurface::textWidth(const QString &text) const
-{
-    return QFontMetricsF(font(), &m_image).horizontalAdvance(text) / m_dpm;
-}
+double PictureVoucherSurface::textWidth(const QString &text) const { return m_metrics->horizontalAdvance(text) / m_dpm; }
 
-double PictureVoucherSurface::textHeight(const QString &) const { return QFontMetricsF(font(), &m_image).height() / m_dpm; }
+double PictureVoucherSurface::textHeight(const QString &) const { return m_metrics->height() / m_dpm; }
 
 void PictureVoucherSurface::printText(double x, double y, const QString &text)
 {
-    QPainter p(&m_image);
-    p.setFont(font());
-    p.setPen(Qt::black);
-    p.drawText(QRectF(x * m_dpm, y * m_dpm, 1e5, 1e5), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    if (!text.isEmpty())
+        m_painter.drawText(QRectF(x * m_dpm, y * m_dpm, 1e5, 1e5), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
 }
 
 void PictureVoucherSurface::line(double x1, double y1, double x2, double y2)
 {
-    QPainter p(&m_image);
-    p.setPen(QPen(Qt::black, 1.0));
-    p.drawLine(QPointF(x1 * m_dpm, y1 * m_dpm), QPointF(x2 * m_dpm, y2 * m_dpm));
+    m_painter.drawLine(QPointF(x1 * m_dpm, y1 * m_dpm), QPointF(x2 * m_dpm, y2 * m_dpm));
 }
 
 // ---------------------------------------------------------------- the page

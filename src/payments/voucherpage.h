@@ -3,7 +3,10 @@
 // preview picture. The surface keeps a font and measures texts in millimetres.
 #include "payments/claimview.h"
 
+#include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
+#include <optional>
 #include <QString>
 
 namespace platform {
@@ -46,19 +49,25 @@ private:
 class PictureVoucherSurface : public VoucherSurface {
 public:
     PictureVoucherSurface(double widthMm, double heightMm, double dotsPerMm = 96 / 25.4);
+    ~PictureVoucherSurface() override;
+    PictureVoucherSurface(const PictureVoucherSurface &) = delete;
+    PictureVoucherSurface &operator=(const PictureVoucherSurface &) = delete;
     void setFont(const QString &name, double size, bool bold) override;
-    void setFontSize(double size) override { m_size = size; }
-    void setFontBold(bool bold) override { m_bold = bold; }
+    void setFontSize(double size) override;
+    void setFontBold(bool bold) override;
     double fontSize() const override { return m_size; }
     double textWidth(const QString &text) const override;
     double textHeight(const QString &text) const override;
     void printText(double x, double y, const QString &text) override;
     void line(double x1, double y1, double x2, double y2) override;
-    const QImage &image() const { return m_image; }
+    // The picture drawn so far.
+    const QImage &image();
 
 private:
-    QFont font() const;
+    void applyFont();
     QImage m_image;
+    QPainter m_painter;
+    std::optional<QFontMetricsF> m_metrics;
     double m_dpm;
     QString m_name = QStringLiteral("宋体");
     double m_size = 10.5;

@@ -239,29 +239,20 @@ private slots:
         QCOMPARE(f.recorder.documents()[1].pageCount(), 6);
     }
 
-    void postHolder_data()
-    {
-        QTest::addColumn<QString>("code");
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("date");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("department") << "D01" << 1 << "" << "合同管理部";
-        QTest::newRow("no department") << "D'9" << 1 << "" << "";
-        QTest::newRow("holder then") << "P02" << 2 << "2025-03-01" << "李华";
-        QTest::newRow("holder on the last day") << "P02" << 2 << "2025-06-30" << "李华";
-        QTest::newRow("holder later") << "P02" << 2 << "2025-12-28" << "王芳";
-        QTest::newRow("current holder") << "P02" << 2 << "" << "王芳";
-        QTest::newRow("before anyone") << "P02" << 2 << "2019-01-01" << "";
-        QTest::newRow("other kind") << "P02" << 3 << "" << "";
-    }
+    // Kind 1 a department's name; kind 2 the holder of a post on a day, or its current holder.
     void postHolder()
     {
-        QFETCH(QString, code);
-        QFETCH(int, kind);
-        QFETCH(QString, date);
-        QFETCH(QString, name);
         VoucherFixture f;
-        QCOMPARE(GetPostHolderName(code, kind, date), name);
+        struct Case {
+            const char *code;
+            int kind;
+            const char *date;
+            const char *name;
+        };
+        for (const Case &k : {Case{"D01", 1, "", "合同管理部"}, Case{"D'9", 1, "", ""}, Case{"P02", 2, "2025-03-01", "李华"},
+                              Case{"P02", 2, "2025-06-30", "李华"}, Case{"P02", 2, "2025-12-28", "王芳"}, Case{"P02", 2, "", "王芳"},
+                              Case{"P02", 2, "2019-01-01", ""}, Case{"P02", 3, "", ""}})
+            QCOMPARE(GetPostHolderName(QString::fromUtf8(k.code), k.kind, QString::fromUtf8(k.date)), QString::fromUtf8(k.name));
     }
 
     // The window: one claim from the payment window, or an ordered list of claims with page buttons.

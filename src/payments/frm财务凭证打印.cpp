@@ -224,6 +224,6 @@ void frm财务凭证打印::Command2_Click()
     dialog.setWindowTitle(QStringLiteral("打印设置"));
     if (platform::DialogRunner::exec(dialog) != QDialog::Accepted)
         return;
-    if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty())
-        platform::Printer::setChosenPrinter(printer.printerName());
+    // A file chosen instead of a printer leaves the default printer in force.
+    platform::Printer::setChosenPrinter(printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName() : QString());
 }

@@ -272,6 +272,15 @@ private slots:
         w->MSFlexGrid4_Click();
         QVERIFY(w->Command11->isEnabled());
 
+        // The panel's close icon.
+        w->Command8_Click();
+        QVERIFY(w->Picture6->isVisible());
+        QTest::mousePress(w->Image2, Qt::LeftButton);
+        QCOMPARE(w->Image2->frameShape(), QFrame::Box);
+        QTest::mouseRelease(w->Image2, Qt::LeftButton);
+        QCOMPARE(w->Image2->frameShape(), QFrame::NoFrame);
+        QVERIFY(!w->Picture6->isVisible());
+
         const QStringList copies = w->PictureCopies;
         QCOMPARE(copies.size(), 4);
         w->close();

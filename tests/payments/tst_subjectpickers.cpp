@@ -44,8 +44,8 @@ int budgetSystem(const QString &number, const QVariant &from, const QVariant &to
 }
 
 // The chart: 66 > 6601 > 660102, 660103; 5401 under a missing 54; the category 管理费用 holds
-// 660102, 660103, 6601, 5401 and X1, X2. The department's plans (two years) use TX1 (from 2020),
-// TX2 (from today: 6601) and TX3 (ended today: X1).
+// 660102, 660103, 6601, 5401 and X1, X2, X3. The department's plans (two years) use TX1 (from 2020),
+// TX2 (from today: X3) and TX3 (ended today: X1).
 struct PickerFixture : WindowFixture {
     PickerFixture()
     {
@@ -56,11 +56,12 @@ struct PickerFixture : WindowFixture {
         subject("5401", "维修费", "54");
         subject("X1", "旧科目", QVariant());
         subject("X2", "非预算科目", QVariant());
-        for (const char *s : {"660102", "660103", "6601", "5401", "X1", "X2"})
+        subject("X3", "新科目", QVariant());
+        for (const char *s : {"660102", "660103", "6601", "5401", "X1", "X2", "X3"})
             TestDb::insert("科目类别对应科目", {{"类别", "管理费用"}, {"科目代号", QString::fromUtf8(s)}});
         const QString today = QDate::currentDate().toString("yyyy-MM-dd");
         budgetSystem("TX1", "2020-01-01", QVariant(), {"660102", "660103", "5401"});
-        budgetSystem("TX2", today, QVariant(), {"6601"});
+        budgetSystem("TX2", today, QVariant(), {"X3"});
         budgetSystem("TX3", "2020-01-01", today, {"X1"});
         budgetPlan("YS-LAST", year() - 1, 100, "支出预算");
         db::execute("UPDATE 预算计划 SET 预算体系编号 = 'TX1'");
@@ -99,7 +100,7 @@ private slots:
         QTest::addColumn<QString>("nature");
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QStringList>("absent");
-        QTest::newRow("budget") << "预算" << QStringList{"66", "6601", "660102", "660103"} << QStringList{"5401", "X1", "X2"};
+        QTest::newRow("budget") << "预算" << QStringList{"66", "6601", "660102", "660103", "X3"} << QStringList{"5401", "X1", "X2"};
         QTest::newRow("non-budget") << "非预算" << QStringList{"66", "6601", "660102", "X1", "X2"} << QStringList{"5401"};
         QTest::newRow("other") << "其他" << QStringList{"X1", "X2"} << QStringList{"5401"};
     }
@@ -216,7 +217,7 @@ private slots:
     {
         QFETCH(QString, fault);
         PickerFixture f;
-        db::execute("DELETE FROM 财务科目 WHERE 科目代号 IN ('5401', 'X1', 'X2')");
+        db::execute("DELETE FROM 财务科目 WHERE 科目代号 IN ('5401', 'X1', 'X2', 'X3')");
         subject("1", "资产", "6601"); // sorts before its parent
         if (fault == "loop") {
             subject("A1", "甲", "B1");

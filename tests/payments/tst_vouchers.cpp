@@ -6,10 +6,13 @@
 #include "payments/claimview.h"
 #include "payments/frm财务凭证打印.h"
 #include "payments/voucherpage.h"
+#include "platform/dialogrunner.h"
 #include "platform/printer.h"
 #include "support/testmain.h"
 
 #include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QtTest>
 
@@ -284,6 +287,32 @@ private slots:
         w->show();
         QCOMPARE(counter.count(), 0);
         QCOMPARE(w->currentPage(), 1);
+    }
+
+    // The printer chosen in the print setup is kept for the following jobs; cancelling keeps it.
+    void printSetup()
+    {
+        VoucherFixture f;
+        frm财务凭证打印 *w = f.open("报销单", QString::number(VoucherFixture::voucherClaim("BX1")));
+        const QString before = platform::Printer::chosenPrinter();
+        QString chosen;
+        {
+            platform::ScopedDialogHandler handler([&](QDialog &d) {
+                auto &dialog = static_cast<QPrintDialog &>(d);
+                dialog.printer()->setOutputFormat(QPrinter::NativeFormat);
+                chosen = dialog.printer()->printerName();
+                return int(QDialog::Accepted);
+            });
+            w->Command2_Click();
+        }
+        QCOMPARE(platform::Printer::chosenPrinter(), chosen);
+        platform::Printer::setChosenPrinter("财务室打印机");
+        {
+            platform::ScopedDialogHandler handler([](QDialog &) { return int(QDialog::Rejected); });
+            w->Command2_Click();
+        }
+        QCOMPARE(platform::Printer::chosenPrinter(), QStringLiteral("财务室打印机"));
+        platform::Printer::setChosenPrinter(before);
     }
 
     void missingClaimPreview()

@@ -27,8 +27,8 @@ namespace {
 constexpr int DisplayWidth = 1024, DisplayHeight = 768; // 15360 × 11520 twips
 constexpr int IconWidth = 75, IconHeight = 56;          // 1125 × 845 twips
 constexpr int JpegQuality = 64;
-// Larger pictures are refused before they are decoded.
-constexpr qint64 MaxPicturePixels = qint64(20000) * 20000;
+// Larger pictures are refused before they are decoded (the reader's own memory limit stays).
+constexpr qint64 MaxPicturePixels = qint64(8000) * 8000;
 
 // The hourglass pointer while it lives.
 struct BusyPointer {
@@ -115,12 +115,15 @@ void frm合同付款处理::AddPictureAttachment()
     QImageReader reader(chosen);
     const QSize size = reader.size();
     QImage picture;
-    if (size.isValid() && qint64(size.width()) * size.height() <= MaxPicturePixels) {
-        reader.setAllocationLimit(int(MaxPicturePixels * 4 / (1024 * 1024)) + 1);
+    const bool tooLarge = size.isValid() && qint64(size.width()) * size.height() > MaxPicturePixels;
+    if (size.isValid() && !tooLarge)
         picture = reader.read();
-    }
     if (picture.isNull()) {
-        inform(QStringLiteral("文件【%1】不是可以读取的图片，或图片过大！").arg(QDir::toNativeSeparators(chosen)));
+        inform(tooLarge ? QStringLiteral("图片【%1】过大（%2 × %3 像素），请先缩小后再添加！")
+                              .arg(QDir::toNativeSeparators(chosen))
+                              .arg(size.width())
+                              .arg(size.height())
+                        : QStringLiteral("文件【%1】不是可以读取的图片！").arg(QDir::toNativeSeparators(chosen)));
         return;
     }
     const QImage display = ShrinkPicture(picture);

@@ -11,6 +11,7 @@
 #include "windowfixture.h"
 
 #include <QComboBox>
+#include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -230,16 +231,28 @@ private slots:
         QVERIFY(corrupt.open(QIODevice::WriteOnly));
         corrupt.write("not a picture");
         corrupt.close();
+        // A bitmap whose header claims 15000 × 15000 pixels is refused before it is decoded.
+        QFile huge(dir.filePath("huge.bmp"));
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        {
+            QDataStream s(&huge);
+            s.setByteOrder(QDataStream::LittleEndian);
+            s.writeRawData("BM", 2);
+            s << quint32(54) << quint32(0) << quint32(54) << quint32(40) << qint32(15000) << qint32(15000) << quint16(1)
+              << quint16(24) << quint32(0) << quint32(0) << qint32(2835) << qint32(2835) << quint32(0) << quint32(0);
+        }
+        huge.close();
         Chooser chooser;
         frm合同付款处理 *w = f.open();
-        chooser.answers = {first, second, corrupt.fileName()};
-        w->AddPictureAttachment();
-        w->AddPictureAttachment();
-        w->AddPictureAttachment();
+        chooser.answers = {first, second, corrupt.fileName(), huge.fileName()};
+        for (int i = 0; i < 4; ++i)
+            w->AddPictureAttachment();
         grid::FlexGrid &g = *w->MSFlexGrid4;
         QCOMPARE(g.Rows(), 3);
-        QCOMPARE(f.prompts.texts().size(), 1);
+        QCOMPARE(f.prompts.texts().size(), 2);
         QVERIFY(f.prompts.texts().constFirst().contains("broken.jpg"));
+        QVERIFY2(f.prompts.texts().constLast().contains("15000 × 15000"), qPrintable(f.prompts.texts().constLast()));
+        f.prompts.clear();
         QVERIFY(g.TextMatrix(1, 2) != g.TextMatrix(2, 2));
         QVERIFY(QFileInfo(g.TextMatrix(1, 2)).fileName().startsWith("scan"));
         QCOMPARE(imageSize(g.TextMatrix(1, 2)), QSize(1024, 682));
@@ -251,6 +264,7 @@ private slots:
         const QString pdf = dir.filePath("b.v2/发票.pdf");
         chooser.answers = {document, pdf};
         w->文件附件处理();
+        QCOMPARE(f.prompts.texts().size(), 1);
         QVERIFY(f.prompts.texts().last().contains("没有扩展名"));
         w->文件附件处理();
         QCOMPARE(g.TextMatrix(3, 1), QStringLiteral("文件"));

@@ -9,6 +9,7 @@
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
 #include "platform/programfolder.h"
+#include "platform/screenunits.h"
 #include "platform/prompt.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QImageReader>
 #include <QLabel>
 #include <QPainter>
@@ -97,6 +99,10 @@ void frm合同付款处理::addAttachmentRow(const QString &kind, const QString 
     g.setTextMatrix(r, 1, kind);
     g.setTextMatrix(r, 2, path);
     g.setTextMatrix(r, 3, iconPath);
+    // The path column widens to show the whole path.
+    const int width = int(std::lround(platform::pixelsToTwipsX(QFontMetrics(font()).horizontalAdvance(path)))) + 90;
+    if (width > g.ColWidth(2))
+        g.setColWidth(2, width);
     Label1_21->setText(QStringLiteral("资料 ") + QString::number(r) + QStringLiteral(" 份"));
 }
 

@@ -289,6 +289,7 @@ private slots:
         // The panel's close icon.
         w->Command8_Click();
         QVERIFY(w->Picture6->isVisible());
+        QVERIFY(w->grab().save(QDir::temp().filePath("frm合同付款处理_attachments.png")));
         QTest::mousePress(w->Image2, Qt::LeftButton);
         QCOMPARE(w->Image2->frameShape(), QFrame::Box);
         QTest::mouseRelease(w->Image2, Qt::LeftButton);

@@ -9,6 +9,7 @@
 #include "windowfixture.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTextEdit>
@@ -163,6 +164,7 @@ private slots:
             auto &p = static_cast<frm财务科目浏览 &>(d);
             p.show();
             preselected = p.TreeView1->currentItem() ? p.TreeView1->currentItem()->text(0) : QString();
+            p.grab().save(QDir::temp().filePath("frm财务科目浏览.png"));
             p.TreeView1->setCurrentItem(node(p.TreeView1, "660103"));
             p.TreeView1_NodeClick();
             p.Command1_Click();

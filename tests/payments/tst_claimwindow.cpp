@@ -49,10 +49,21 @@ struct Chooser {
     ~Chooser() { frm合同付款处理::fileChooser() = previous; }
 };
 
-QTreeWidgetItem *node(QTreeWidget *tree, const QString &code)
+struct VoucherPrint {
+    QStringList texts;
+};
+
+// Prints the claim's voucher through the voucher window to the recording printer.
+VoucherPrint printVoucher(int claimId)
 {
-    const QList<QTreeWidgetItem *> found = tree->findItems(code + " ", Qt::MatchStartsWith | Qt::MatchRecursive);
-    return found.isEmpty() ? nullptr : found.constFirst();
+    platform::PrintRecorder recorder;
+    frm财务凭证打印 *v = frm财务凭证打印::instance();
+    v->Tag = "报销单";
+    v->Command4_1Tag = QString::number(claimId);
+    v->show();
+    v->Command1_Click();
+    delete v;
+    return {recorder.documents().isEmpty() ? QStringList() : recorder.documents().constFirst().textStrings()};
 }
 
 } // namespace
@@ -116,6 +127,45 @@ private slots:
         QVERIFY(recorder.documents().constFirst().textStrings().contains(QStringLiteral("1000.00")));
         QCOMPARE(TestDb::value("SELECT 凭证打印日期 FROM 报销单表 WHERE 报销单ID = ?", {id}).toString(),
                  QDate::currentDate().toString("yyyy-MM-dd"));
+    }
+
+    // The demo data: the approved claim of the cleaning contract with its two decided steps, its
+    // voucher, and the budget subjects of 合同管理部.
+    void demoClaim()
+    {
+        TestDb database(true);
+        platform::PromptRecorder prompts;
+        auto &s = shell::Session::signIn();
+        s.CurrentUserId = "1001";
+        s.CurrentDeptCode = "D01";
+        const int id = TestDb::value("SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 = 'BX2025120031'").toInt();
+        frm合同付款处理 *w = frm合同付款处理::instance();
+        w->setRequest({"FW-00000101", 101, "合同管理部办公区保洁服务外包合同", "96000", "D01 合同管理部", "6601", {}});
+        w->show();
+        w->报销单显示("BX2025120031");
+        QCOMPARE(w->MSFlexGrid3->Rows(), 3);
+        QCOMPARE(w->MSFlexGrid3->TextMatrix(1, 5), QStringLiteral("√"));
+        QCOMPARE(w->MSFlexGrid3->TextMatrix(2, 2), QStringLiteral("张明"));
+        QVERIFY(!w->Label3[2]->isHidden());
+        const VoucherPrint print = printVoucher(id);
+        QVERIFY2(print.texts.contains("财务部 张明 |  合同管理部  |  "), qPrintable(print.texts.join('/')));
+        QVERIFY(prompts.texts().isEmpty());
+
+        w->Combo2->setCurrentIndex(w->Combo2->findText("预算"));
+        w->Combo3->setCurrentIndex(w->Combo3->findText("管理费用"));
+        QStringList offered;
+        platform::ScopedDialogHandler handler([&](QDialog &d) {
+            auto &p = static_cast<frm财务科目浏览 &>(d);
+            p.show();
+            for (QTreeWidgetItem *i : p.TreeView1->findItems(QString(), Qt::MatchContains | Qt::MatchRecursive))
+                offered << i->text(0).section(' ', 0, 0);
+            p.close();
+            return 0;
+        });
+        w->Command5_Click();
+        QCOMPARE(offered, (QStringList{"66", "6601", "660102"}));
+        delete w;
+        s.clear();
     }
 
     // Lines and totals, approval steps, the cashier's return, and a number that does not exist.

@@ -181,4 +181,41 @@ int generateClaims(int claimLines, int year, int departments, unsigned seed)
     return claimLines;
 }
 
+GeneratedData generateReceiptHistory(const QString &number, int plans, int records, int totalRecords, unsigned seed)
+{
+    QRandomGenerator random(seed);
+    GeneratedData out;
+    db::Transaction transaction;
+    Insert contract(QStringLiteral("合同信息"), {QStringLiteral("合同编号"), QStringLiteral("合同名称"), QStringLiteral("合同类型"),
+                                               QStringLiteral("对应部门"), QStringLiteral("合同状态"), QStringLiteral("开口合同")});
+    Insert plan(QStringLiteral("合同收款计划表"), {QStringLiteral("合同编号"), QStringLiteral("收款日期"), QStringLiteral("收款金额"),
+                                              QStringLiteral("余额")});
+    Insert receipt(QStringLiteral("合同收款记录"), {QStringLiteral("合同收款计划ID"), QStringLiteral("收款日期"), QStringLiteral("收款金额"),
+                                               QStringLiteral("入库单编号"), QStringLiteral("票据编号"), QStringLiteral("作废")});
+    const QDate base(2020, 1, 1);
+    auto addContract = [&](const QString &n, int planCount, int recordCount) {
+        contract({n, QStringLiteral("广告位经营合同"), QStringLiteral("SK01"), QStringLiteral("B001"), QStringLiteral("履行中"), 0});
+        ++out.contracts;
+        std::vector<qint64> ids;
+        for (int p = 0; p < planCount; ++p) {
+            ids.push_back(plan({n, base.addMonths(p).toString(QStringLiteral("yyyy-MM-dd 00:00:00")), 100000.0, 100000.0}));
+            ++out.planLines;
+        }
+        for (int r = 0; r < recordCount; ++r) {
+            receipt({ids[size_t(random.bounded(int(ids.size())))],
+                     base.addDays(random.bounded(2000)).toString(QStringLiteral("yyyy-MM-dd 10:00:00")),
+                     (100 + random.bounded(100000)) / 100.0, QStringLiteral("RK%1").arg(r / 100),
+                     QStringLiteral("%1").arg(r, 8, 10, QLatin1Char('0')), 0});
+            ++out.records;
+        }
+    };
+    const int existing = db::scalar(QStringLiteral("SELECT COUNT(*) FROM 合同收款记录")).toInt();
+    addContract(number, plans, records);
+    for (int i = 0; existing + out.records < totalRecords; ++i)
+        addContract(QStringLiteral("SKH-%1").arg(i + 1, 8, 10, QLatin1Char('0')), 4,
+                    std::min(100, totalRecords - existing - out.records));
+    transaction.commit();
+    return out;
+}
+
 } // namespace bench

@@ -21,5 +21,10 @@ GeneratedData generateContracts(int contracts, int departments = 40, unsigned se
 // approved, rejected, void, returned, of each nature and kind), and an approved budget plan of
 // `year` for every department and subject. Returns the number of claim lines.
 int generateClaims(int claimLines, int year, int departments = 40, unsigned seed = 2025);
+// One closed receivable contract (the number given, department B001) with `plans` plan lines and
+// `records` receipt records spread over them, then receipt records on plan lines of further
+// generated contracts until 合同收款记录 holds `totalRecords` rows.
+GeneratedData generateReceiptHistory(const QString &number, int plans, int records, int totalRecords,
+                                     unsigned seed = 2025);
 
 } // namespace bench

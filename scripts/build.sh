@@ -1,13 +1,30 @@
 #!/usr/bin/env bash
-# Installs what is missing, then configures and builds into build/.
+# Installs what is missing, then configures and builds.
+#   BUILD_TYPE    Debug (default) or Release
+#   BUILD_DIR     the build folder (default: build)
+#   BUILD_TARGET  one target and what it needs (default: everything, the tests included)
+#   BUILD_JOBS    parallel compile jobs (default: the number of processors)
+# The build's progress is shown as it goes; the full output is kept in <build folder>/compile.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-mkdir -p build
-if ! cmake -S . -B build -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Debug}" > build/configure.log 2>&1; then
-  cat build/configure.log; exit 1
+dir="${BUILD_DIR:-build}"
+mkdir -p "$dir"
+echo "configure: $dir (${BUILD_TYPE:-Debug})"
+if ! cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Debug}" > "$dir/configure.log" 2>&1; then
+  cat "$dir/configure.log"; exit 1
 fi
-if ! cmake --build build -j"$(nproc)" > build/compile.log 2>&1; then
-  grep -E 'error|Error' build/compile.log | head -50; tail -30 build/compile.log; exit 1
+target_args=()
+if [ -n "${BUILD_TARGET:-}" ]; then
+  target_args=(--target "$BUILD_TARGET")
+fi
+echo "build: ${BUILD_TARGET:-everything} (the first build takes a few minutes)"
+set +e
+cmake --build "$dir" -j"${BUILD_JOBS:-$(nproc)}" "${target_args[@]}" 2>&1 | tee "$dir/compile.log" \
+  | grep --line-buffered -E '^\[ *[0-9]+%\] (Building|Linking)' | sed -u -E 's/^(\[ *[0-9]+%\]) .*\/([^/]+)$/\1 \2/'
+status=${PIPESTATUS[0]}
+set -e
+if [ "$status" -ne 0 ]; then
+  grep -E 'error|Error' "$dir/compile.log" | head -50; tail -30 "$dir/compile.log"; exit 1
 fi
 echo "build: done"

@@ -507,6 +507,47 @@ IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同流转信息表
 CREATE INDEX [IX_合同流转信息表_合同编号_环节序号] ON dbo.[合同流转信息表] ([合同编号], [环节序号]);
 GO
 
+IF OBJECT_ID(N'dbo.XZ文件流转情况', N'U') IS NULL
+CREATE TABLE dbo.[XZ文件流转情况] (
+  [UniqueID] int IDENTITY(1,1) NOT NULL,
+  [文件ID] int NOT NULL,
+  [部门] nvarchar(20) NOT NULL,
+  [岗位] nvarchar(20) NOT NULL,
+  [顺序] int NULL,
+  [附加顺序] int NULL,
+  [是否主送] bit NULL,
+  [是否查阅] bit NULL,
+  [送达时间] datetime NULL,
+  [查阅人] nvarchar(20) NULL,
+  [回复日期] datetime NULL,
+  [回复内容] nvarchar(max) NULL,
+  [是否同意] bit NULL,
+  [公开] bit NULL,
+  [盖章环节] bit NULL,
+  [拒绝盖章] bit NULL,
+  [拒绝原因] nvarchar(500) NULL,
+  [备注] nvarchar(500) NULL,
+  [统一回复] bit NULL,
+  [CzyDH] nvarchar(20) NULL,
+  [updatedate] datetime NULL,
+  CONSTRAINT [PK_XZ文件流转情况] PRIMARY KEY ([UniqueID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_XZ文件流转情况_文件ID_顺序')
+CREATE INDEX [IX_XZ文件流转情况_文件ID_顺序] ON dbo.[XZ文件流转情况] ([文件ID], [顺序]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_XZ文件流转情况_岗位')
+CREATE INDEX [IX_XZ文件流转情况_岗位] ON dbo.[XZ文件流转情况] ([岗位]);
+GO
+
+IF OBJECT_ID(N'dbo.XZ紧急程度', N'U') IS NULL
+CREATE TABLE dbo.[XZ紧急程度] (
+  [紧急程度] nvarchar(20) NOT NULL,
+  [序] int NULL,
+  CONSTRAINT [PK_XZ紧急程度] PRIMARY KEY ([紧急程度])
+);
+GO
+
 IF OBJECT_ID(N'dbo.XZ文件记录', N'U') IS NULL
 CREATE TABLE dbo.[XZ文件记录] (
   [UniqueID] int IDENTITY(1,1) NOT NULL,
@@ -582,6 +623,60 @@ CREATE TABLE dbo.[XZ文件附件] (
 GO
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_XZ文件附件_行政文件ID')
 CREATE INDEX [IX_XZ文件附件_行政文件ID] ON dbo.[XZ文件附件] ([行政文件ID]);
+GO
+
+IF OBJECT_ID(N'dbo.XZ文件记录图片', N'U') IS NULL
+CREATE TABLE dbo.[XZ文件记录图片] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [FileID] int NOT NULL,
+  [ImageName] nvarchar(200) NULL,
+  [Image] varbinary(max) NULL,
+  CONSTRAINT [PK_XZ文件记录图片] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_XZ文件记录图片_FileID')
+CREATE INDEX [IX_XZ文件记录图片_FileID] ON dbo.[XZ文件记录图片] ([FileID]);
+GO
+
+IF OBJECT_ID(N'dbo.XZ文件类型', N'U') IS NULL
+CREATE TABLE dbo.[XZ文件类型] (
+  [id] int IDENTITY(1,1) NOT NULL,
+  [类型名称] nvarchar(50) NULL,
+  [类型编号] nvarchar(20) NOT NULL,
+  [终止日期] date NULL,
+  CONSTRAINT [PK_XZ文件类型] PRIMARY KEY ([id])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'UX_XZ文件类型_类型编号')
+CREATE UNIQUE INDEX [UX_XZ文件类型_类型编号] ON dbo.[XZ文件类型] ([类型编号]);
+GO
+
+IF OBJECT_ID(N'dbo.XZ文件名称', N'U') IS NULL
+CREATE TABLE dbo.[XZ文件名称] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [文件编号] nvarchar(20) NOT NULL,
+  [文件名称] nvarchar(100) NULL,
+  [文件类型] nvarchar(20) NULL,
+  [流程类型] nvarchar(20) NULL,
+  [是否公告] bit NULL,
+  [是否通知] bit NULL,
+  [公用] bit NULL,
+  CONSTRAINT [PK_XZ文件名称] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'UX_XZ文件名称_文件编号')
+CREATE UNIQUE INDEX [UX_XZ文件名称_文件编号] ON dbo.[XZ文件名称] ([文件编号]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_XZ文件名称_文件类型')
+CREATE INDEX [IX_XZ文件名称_文件类型] ON dbo.[XZ文件名称] ([文件类型]);
+GO
+
+IF OBJECT_ID(N'dbo.文件使用部门设置', N'U') IS NULL
+CREATE TABLE dbo.[文件使用部门设置] (
+  [部门] nvarchar(20) NOT NULL,
+  [文件编号] nvarchar(20) NOT NULL,
+  CONSTRAINT [PK_文件使用部门设置] PRIMARY KEY ([部门], [文件编号])
+);
 GO
 
 IF OBJECT_ID(N'dbo.合同付款计划表', N'U') IS NULL
@@ -1012,6 +1107,293 @@ IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_收入凭证明细_�
 CREATE INDEX [IX_收入凭证明细_科目代号] ON dbo.[收入凭证明细] ([科目代号]);
 GO
 
+IF OBJECT_ID(N'dbo.票据', N'U') IS NULL
+CREATE TABLE dbo.[票据] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [入库单编号] nvarchar(50) NOT NULL,
+  [票据编号] nvarchar(50) NOT NULL,
+  [流水号] int NULL,
+  [开票部门编号] nvarchar(20) NULL,
+  [管理处] nvarchar(20) NULL,
+  [开票日期] datetime NULL,
+  [开票人] nvarchar(50) NULL,
+  [付款人] nvarchar(200) NULL,
+  [税号] nvarchar(30) NULL,
+  [地址] nvarchar(200) NULL,
+  [账号] nvarchar(200) NULL,
+  [备注] nvarchar(500) NULL,
+  [金额] decimal(19,4) NULL,
+  [税额] decimal(19,4) NULL,
+  [预开] bit NULL,
+  [收款日期] datetime NULL,
+  [收款人] nvarchar(50) NULL,
+  [收款方式] nvarchar(20) NULL,
+  [合同编号] nvarchar(100) NULL,
+  [无需打印票据] bit NULL,
+  [发票代码] nvarchar(20) NULL,
+  [不动产租赁起止日期] nvarchar(30) NULL,
+  [PDFURL] nvarchar(500) NULL,
+  [SPURL] nvarchar(500) NULL,
+  [手机号码] nvarchar(20) NULL,
+  [邮箱地址] nvarchar(100) NULL,
+  [DJ_ID] int NULL,
+  [ZH_ID] int NULL,
+  [CW_ID] int NULL,
+  [作废日期] datetime NULL,
+  [作废原因] nvarchar(100) NULL,
+  [作废人] nvarchar(50) NULL,
+  [核销日期] datetime NULL,
+  [核销人] nvarchar(50) NULL,
+  [实际票据编号] nvarchar(50) NULL,
+  [收款凭证编号] nvarchar(50) NULL,
+  [被换票入库单编号] nvarchar(50) NULL,
+  [退票日期] datetime NULL,
+  [被换票票据编号] nvarchar(50) NULL,
+  [退票凭证编号] nvarchar(50) NULL,
+  [内换日期] datetime NULL,
+  [内换票据编号] nvarchar(50) NULL,
+  [内换凭证编号] nvarchar(50) NULL,
+  [对应调换票据入库单] nvarchar(50) NULL,
+  [对应调换票据编号] nvarchar(50) NULL,
+  [退款日期] datetime NULL,
+  [退款原因] nvarchar(200) NULL,
+  [学号] nvarchar(50) NULL,
+  CONSTRAINT [PK_票据] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'UX_票据_入库单编号_票据编号')
+CREATE UNIQUE INDEX [UX_票据_入库单编号_票据编号] ON dbo.[票据] ([入库单编号], [票据编号]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_票据_入库单编号_流水号')
+CREATE INDEX [IX_票据_入库单编号_流水号] ON dbo.[票据] ([入库单编号], [流水号]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_票据_开票部门编号_开票日期')
+CREATE INDEX [IX_票据_开票部门编号_开票日期] ON dbo.[票据] ([开票部门编号], [开票日期]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_票据_合同编号')
+CREATE INDEX [IX_票据_合同编号] ON dbo.[票据] ([合同编号]);
+GO
+
+IF OBJECT_ID(N'dbo.票据开票数据', N'U') IS NULL
+CREATE TABLE dbo.[票据开票数据] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [票据编号] nvarchar(50) NULL,
+  [入库单编号] nvarchar(50) NULL,
+  [票据ID] int NOT NULL,
+  [品名] nvarchar(100) NULL,
+  [规格] nvarchar(100) NULL,
+  [项目] nvarchar(100) NULL,
+  [摘要] nvarchar(500) NULL,
+  [单位] nvarchar(20) NULL,
+  [数量] decimal(18,4) NULL,
+  [单价] decimal(19,6) NULL,
+  [金额] decimal(19,4) NULL,
+  [税率] decimal(9,4) NULL,
+  [税额] decimal(19,4) NULL,
+  [科目代号] nvarchar(30) NULL,
+  [收费项目代号] nvarchar(20) NULL,
+  [应税科目] nvarchar(30) NULL,
+  [不含税单价] decimal(19,6) NULL,
+  [不含税金额] decimal(19,4) NULL,
+  [非日常] smallint NULL,
+  CONSTRAINT [PK_票据开票数据] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_票据开票数据_票据ID')
+CREATE INDEX [IX_票据开票数据_票据ID] ON dbo.[票据开票数据] ([票据ID]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_票据开票数据_入库单编号_票据编号')
+CREATE INDEX [IX_票据开票数据_入库单编号_票据编号] ON dbo.[票据开票数据] ([入库单编号], [票据编号]);
+GO
+
+IF OBJECT_ID(N'dbo.票据入库单', N'U') IS NULL
+CREATE TABLE dbo.[票据入库单] (
+  [入库单编号] nvarchar(50) NOT NULL,
+  [票据类型编号] nvarchar(20) NULL,
+  [入库时间] datetime NULL,
+  CONSTRAINT [PK_票据入库单] PRIMARY KEY ([入库单编号])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_票据入库单_票据类型编号')
+CREATE INDEX [IX_票据入库单_票据类型编号] ON dbo.[票据入库单] ([票据类型编号]);
+GO
+
+IF OBJECT_ID(N'dbo.票据类型', N'U') IS NULL
+CREATE TABLE dbo.[票据类型] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [票据类型代号] nvarchar(20) NOT NULL,
+  [票据类型] nvarchar(50) NULL,
+  [无票据编号] bit NULL,
+  [行数] int NULL,
+  [定额] bit NULL,
+  [摘要] bit NULL,
+  [项目] bit NULL,
+  [单价] bit NULL,
+  [数量] bit NULL,
+  CONSTRAINT [PK_票据类型] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'UX_票据类型_票据类型代号')
+CREATE UNIQUE INDEX [UX_票据类型_票据类型代号] ON dbo.[票据类型] ([票据类型代号]);
+GO
+
+IF OBJECT_ID(N'dbo.收款方式列表', N'U') IS NULL
+CREATE TABLE dbo.[收款方式列表] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [收款方式] nvarchar(20) NOT NULL,
+  CONSTRAINT [PK_收款方式列表] PRIMARY KEY ([ID])
+);
+GO
+
+IF OBJECT_ID(N'dbo.发票抬头库', N'U') IS NULL
+CREATE TABLE dbo.[发票抬头库] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [纳税人名称] nvarchar(200) NULL,
+  [纳税人识别号] nvarchar(30) NULL,
+  [拼音] nvarchar(100) NULL,
+  [地址电话] nvarchar(200) NULL,
+  [银行账号] nvarchar(200) NULL,
+  [手机号码] nvarchar(20) NULL,
+  [电子信箱] nvarchar(100) NULL,
+  CONSTRAINT [PK_发票抬头库] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_发票抬头库_纳税人识别号')
+CREATE INDEX [IX_发票抬头库_纳税人识别号] ON dbo.[发票抬头库] ([纳税人识别号]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_发票抬头库_纳税人名称')
+CREATE INDEX [IX_发票抬头库_纳税人名称] ON dbo.[发票抬头库] ([纳税人名称]);
+GO
+
+IF OBJECT_ID(N'dbo.WYZJ', N'U') IS NULL
+CREATE TABLE dbo.[WYZJ] (
+  [ZJ_ID] int NOT NULL,
+  [ZJ_SKRQ] nvarchar(20) NULL,
+  [收款方式] nvarchar(20) NULL,
+  [收款人] nvarchar(50) NULL,
+  [发票号码] nvarchar(50) NULL,
+  [票据入库单编号] nvarchar(50) NULL,
+  [updatedate] nvarchar(20) NULL,
+  [收入] decimal(19,4) NULL,
+  CONSTRAINT [PK_WYZJ] PRIMARY KEY ([ZJ_ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_WYZJ_票据入库单编号_发票号码')
+CREATE INDEX [IX_WYZJ_票据入库单编号_发票号码] ON dbo.[WYZJ] ([票据入库单编号], [发票号码]);
+GO
+
+IF OBJECT_ID(N'dbo.SETUPSFXM', N'U') IS NULL
+CREATE TABLE dbo.[SETUPSFXM] (
+  [DH] nvarchar(20) NOT NULL,
+  [XM] nvarchar(100) NULL,
+  [显示名称] nvarchar(100) NULL,
+  [终止日期] date NULL,
+  [应税科目] nvarchar(30) NULL,
+  [对应科目] nvarchar(30) NULL,
+  [收费类别] nvarchar(50) NULL,
+  CONSTRAINT [PK_SETUPSFXM] PRIMARY KEY ([DH])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_SETUPSFXM_收费类别')
+CREATE INDEX [IX_SETUPSFXM_收费类别] ON dbo.[SETUPSFXM] ([收费类别]);
+GO
+
+IF OBJECT_ID(N'dbo.税控盘收费项目设置', N'U') IS NULL
+CREATE TABLE dbo.[税控盘收费项目设置] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [管理处] nvarchar(20) NOT NULL,
+  [DH] nvarchar(20) NOT NULL,
+  [SKDH] nvarchar(20) NULL,
+  [SKXM] nvarchar(100) NULL,
+  [税率] decimal(9,4) NULL,
+  [应税科目] nvarchar(30) NULL,
+  [增值税特殊管理] nvarchar(50) NULL,
+  [特定约束类型代码] nvarchar(2) NULL,
+  [零税率标识] nvarchar(2) NULL,
+  CONSTRAINT [PK_税控盘收费项目设置] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'UX_税控盘收费项目设置_管理处_DH')
+CREATE UNIQUE INDEX [UX_税控盘收费项目设置_管理处_DH] ON dbo.[税控盘收费项目设置] ([管理处], [DH]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_税控盘收费项目设置_管理处_应税科目')
+CREATE INDEX [IX_税控盘收费项目设置_管理处_应税科目] ON dbo.[税控盘收费项目设置] ([管理处], [应税科目]);
+GO
+
+IF OBJECT_ID(N'dbo.设置管理处', N'U') IS NULL
+CREATE TABLE dbo.[设置管理处] (
+  [GYD_DH] nvarchar(20) NOT NULL,
+  [GYD_Name] nvarchar(100) NULL,
+  [对应部门代号] nvarchar(20) NULL,
+  [编号字] int NULL,
+  [起始编号] int NULL,
+  CONSTRAINT [PK_设置管理处] PRIMARY KEY ([GYD_DH])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_设置管理处_对应部门代号')
+CREATE INDEX [IX_设置管理处_对应部门代号] ON dbo.[设置管理处] ([对应部门代号]);
+GO
+
+IF OBJECT_ID(N'dbo.票据领用记录', N'U') IS NULL
+CREATE TABLE dbo.[票据领用记录] (
+  [票据领用记录编号] nvarchar(30) NOT NULL,
+  [领用部门代号] nvarchar(20) NOT NULL,
+  CONSTRAINT [PK_票据领用记录] PRIMARY KEY ([票据领用记录编号])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_票据领用记录_领用部门代号')
+CREATE INDEX [IX_票据领用记录_领用部门代号] ON dbo.[票据领用记录] ([领用部门代号]);
+GO
+
+IF OBJECT_ID(N'dbo.票据领用清单', N'U') IS NULL
+CREATE TABLE dbo.[票据领用清单] (
+  [领用记录编号] nvarchar(30) NOT NULL,
+  [入库单编号] nvarchar(50) NOT NULL,
+  [核销日期] date NULL,
+  [归还日期] date NULL
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_票据领用清单_领用记录编号')
+CREATE INDEX [IX_票据领用清单_领用记录编号] ON dbo.[票据领用清单] ([领用记录编号]);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_票据领用清单_入库单编号')
+CREATE INDEX [IX_票据领用清单_入库单编号] ON dbo.[票据领用清单] ([入库单编号]);
+GO
+
+IF OBJECT_ID(N'dbo.票据共用设置', N'U') IS NULL
+CREATE TABLE dbo.[票据共用设置] (
+  [共用部门编号] nvarchar(20) NOT NULL,
+  [领用部门编号] nvarchar(20) NOT NULL
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_票据共用设置_共用部门编号')
+CREATE INDEX [IX_票据共用设置_共用部门编号] ON dbo.[票据共用设置] ([共用部门编号]);
+GO
+
+IF OBJECT_ID(N'dbo.票据自定义格式', N'U') IS NULL
+CREATE TABLE dbo.[票据自定义格式] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [部门编号] nvarchar(20) NULL,
+  [格式名称] nvarchar(50) NOT NULL,
+  [高] decimal(9,2) NULL,
+  [宽] decimal(9,2) NULL,
+  [编号字] nvarchar(20) NULL,
+  [票据管理] bit NULL,
+  CONSTRAINT [PK_票据自定义格式] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_票据自定义格式_部门编号_格式名称')
+CREATE INDEX [IX_票据自定义格式_部门编号_格式名称] ON dbo.[票据自定义格式] ([部门编号], [格式名称]);
+GO
+
+IF OBJECT_ID(N'dbo.系统设置表', N'U') IS NULL
+CREATE TABLE dbo.[系统设置表] (
+  [名称] nvarchar(50) NOT NULL,
+  [值] nvarchar(500) NULL,
+  CONSTRAINT [PK_系统设置表] PRIMARY KEY ([名称])
+);
+GO
+
 IF OBJECT_ID(N'dbo.科目类别对应科目', N'U') IS NULL
 CREATE TABLE dbo.[科目类别对应科目] (
   [类别] nvarchar(50) NOT NULL,
@@ -1057,5 +1439,87 @@ CREATE TABLE dbo.[票据科目转换] (
 GO
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_票据科目转换_发票科目代号')
 CREATE INDEX [IX_票据科目转换_发票科目代号] ON dbo.[票据科目转换] ([发票科目代号]);
+GO
+
+IF OBJECT_ID(N'dbo.财务科目', N'U') IS NULL
+CREATE TABLE dbo.[财务科目] (
+  [科目代号] nvarchar(30) NOT NULL,
+  [科目名称] nvarchar(200) NULL,
+  [上级科目代号] nvarchar(30) NULL,
+  [费用类别] nvarchar(50) NULL,
+  [预算] bit NULL,
+  [非预算] bit NULL,
+  [其他] bit NULL,
+  [冲成本] bit NULL,
+  [向公司借款] bit NULL,
+  [支出项] bit NULL,
+  [科目属性] nvarchar(20) NULL,
+  CONSTRAINT [PK_财务科目] PRIMARY KEY ([科目代号])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_财务科目_上级科目代号')
+CREATE INDEX [IX_财务科目_上级科目代号] ON dbo.[财务科目] ([上级科目代号]);
+GO
+
+IF OBJECT_ID(N'dbo.开票部门对应税控钥匙设置', N'U') IS NULL
+CREATE TABLE dbo.[开票部门对应税控钥匙设置] (
+  [部门代号] nvarchar(20) NOT NULL,
+  [管理处代号] nvarchar(20) NOT NULL,
+  [部门名称] nvarchar(100) NULL,
+  [开票机器地点] nvarchar(100) NULL,
+  [税控钥匙标识] nvarchar(50) NULL,
+  [税控钥匙密码] nvarchar(50) NULL,
+  [税控钥匙SN] nvarchar(50) NULL,
+  [营业地址及电话] nvarchar(200) NULL,
+  [开户银行及账号] nvarchar(200) NULL,
+  [打印机名称] nvarchar(100) NULL,
+  [打印上边距] int NULL,
+  [打印左边距] int NULL,
+  [删除日期] date NULL
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_开票部门对应税控钥匙设置_部门代号_管理处代号')
+CREATE INDEX [IX_开票部门对应税控钥匙设置_部门代号_管理处代号] ON dbo.[开票部门对应税控钥匙设置] ([部门代号], [管理处代号]);
+GO
+
+IF OBJECT_ID(N'dbo.开票服务器及纳税人设置', N'U') IS NULL
+CREATE TABLE dbo.[开票服务器及纳税人设置] (
+  [开票服务器域名] nvarchar(100) NOT NULL,
+  [服务器端口号] nvarchar(10) NOT NULL,
+  [纳税人识别号] nvarchar(30) NOT NULL,
+  [纳税人名称] nvarchar(200) NOT NULL,
+  [纳税人地址电话] nvarchar(200) NOT NULL,
+  [纳税人银行账号] nvarchar(200) NOT NULL
+);
+GO
+
+IF OBJECT_ID(N'dbo.发票请求流水号', N'U') IS NULL
+CREATE TABLE dbo.[发票请求流水号] (
+  [发票请求流水号] nvarchar(40) NOT NULL,
+  [部门代号] nvarchar(20) NOT NULL,
+  [百旺发票类型代码] nvarchar(3) NULL,
+  [流水号] int NULL,
+  [发票请求年度] int NULL,
+  [发票请求日期] datetime NULL,
+  [入库单编号] nvarchar(50) NULL,
+  [发票代码] nvarchar(20) NULL,
+  [发票号码] nvarchar(20) NULL,
+  [开票类型] nvarchar(10) NULL,
+  [原发票代码] nvarchar(20) NULL,
+  [原发票号码] nvarchar(20) NULL,
+  [购方名称] nvarchar(200) NULL,
+  [购方税号] nvarchar(30) NULL,
+  [购方地址电话] nvarchar(200) NULL,
+  [购方银行账号] nvarchar(200) NULL,
+  [合计金额] decimal(19,4) NULL,
+  [合计税额] decimal(19,4) NULL,
+  [发票作废日期] datetime NULL,
+  [作废人] nvarchar(50) NULL,
+  [作废原因] nvarchar(100) NULL,
+  CONSTRAINT [PK_发票请求流水号] PRIMARY KEY ([发票请求流水号])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_发票请求流水号_部门代号_发票请求年度_流水号')
+CREATE INDEX [IX_发票请求流水号_部门代号_发票请求年度_流水号] ON dbo.[发票请求流水号] ([部门代号], [发票请求年度], [流水号]);
 GO
 

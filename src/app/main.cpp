@@ -3,9 +3,9 @@
 #include "app/windows.h"
 #include "platform/desktop.h"
 #include "shell/frmlogin.h"
+#include "shell/programlook.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QStringList>
 
 int main(int argc, char **argv)
@@ -14,6 +14,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("contracts"));
     QApplication::setOrganizationName(QStringLiteral("Orvane2011"));
     QApplication::setApplicationVersion(QStringLiteral(CONTRACTS_VERSION));
+    shell::applyProgramLook();
 
     app::registerWindows();
 

@@ -7,6 +7,12 @@
 #include "payments/frm会计科目浏览.h"
 #include "payments/frm会计科目转换.h"
 #include "payments/frm合同付款处理.h"
+#include "receipts/frm合同收款.h"
+#include "invoicing/frm开票项目设置New.h"
+#include "invoicing/frm百旺增值税发票打印.h"
+#include "shell/invoicingopener.h"
+#include "oa_files/frm合同关联文件检索.h"
+#include "oa_files/frm行政文件浏览.h"
 #include "shell/childwindows.h"
 #include "shell/frmabout.h"
 
@@ -16,7 +22,7 @@ void registerWindows()
 {
     using shell::ChildWindows;
     using shell::WindowRegistry;
-    WindowRegistry::add(QStringLiteral("frmAbout"), [] { ChildWindows::show(shell::frmAbout::instance()); });
+    WindowRegistry::add(QStringLiteral("frmAbout"), [] { shell::frmAbout::showCentred(); });
     WindowRegistry::add(QStringLiteral("frm合同管理"), [] { ChildWindows::show(frm合同管理::instance()); });
     // The contract record form is opened with its mode and keys through shell::openContractForm.
     Frm合同信息::registerOpener();
@@ -25,6 +31,14 @@ void registerWindows()
     frm合同履行计划::registerOpener();
     // The payment window is opened for one contract through shell::openPaymentWindow.
     frm合同付款处理::registerOpener();
+    // The receipt window is opened for a contract through shell::openReceiptWindow.
+    frm合同收款::registerOpener();
+    // The invoicing windows the receipt window opens (shell/invoicingopener.h).
+    shell::setInvoiceItemSettingsOpener(&invoicing::frm开票项目设置New::openModal);
+    shell::setPaperVatInvoiceOpener(&invoicing::frm百旺增值税发票打印::open);
+    // The OA file viewer and search are opened through shell::openOaFileViewer and shell::searchOaFile.
+    oa_files::registerOaFileViewer();
+    oa_files::registerOaFileSearch();
     // Account subjects: nothing in the program opens these two; they are reached by name.
     frm会计科目浏览::registerWindow();
     frm会计科目转换::registerWindow();

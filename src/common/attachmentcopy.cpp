@@ -62,8 +62,7 @@ CopyOpen openAttachmentCopy(const QVariant &bytes, const QString &copyPath)
     if (!SaveFieldToFile(bytes, copyPath))
         return CopyOpen::NotWritten;
     QFile::setPermissions(copyPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    platform::Desktop::openWithApplication(copyPath);
-    return CopyOpen::Opened;
+    return platform::Desktop::openWithApplication(copyPath) ? CopyOpen::Opened : CopyOpen::NotOpened;
 }
 
 } // namespace common

@@ -29,7 +29,8 @@ bool isProgramFile(const QString &fileName);
 enum class CopyOpen {
     Opened,      // written completely and handed to the desktop
     NotViewable, // no usable name, or a program file: nothing written
-    NotWritten   // the stored value is empty or could not be written (the writer has said so)
+    NotWritten,  // the stored value is empty or could not be written (the writer has said so)
+    NotOpened    // written completely, but the desktop could not open it
 };
 
 // Writes the stored bytes to the copy path (replacing an older copy), then opens it.

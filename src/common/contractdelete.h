@@ -16,5 +16,8 @@ enum class DeleteOutcome {
 // attachments, subject lines, unit rows, payment and receipt plans, performance plan with the
 // plan's attachments, route and flow rows. All or nothing; database failures throw db::DbError.
 DeleteOutcome deleteUnsubmittedContract(const QString &contractNumber);
+// The same for the contract row with that ID (a list acts on the row it shows, whatever blanks
+// the stored number has).
+DeleteOutcome deleteUnsubmittedContractById(int contractId);
 
 } // namespace common

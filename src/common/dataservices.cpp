@@ -26,7 +26,7 @@ QDate GetServerDate()
     }
 }
 
-QString GetDelegatingPosts(const QString &delegationType, const QStringList &posts)
+QStringList GetDelegatingPosts(const QString &delegationType, const QStringList &posts)
 {
     const db::Dialect &d = db::DbConnection::dialect();
     const QString today = d.today();
@@ -40,8 +40,8 @@ QString GetDelegatingPosts(const QString &delegationType, const QStringList &pos
                            params);
     QStringList out;
     while (q.next())
-        out << QLatin1Char('\'') + q.value(0).toString() + QLatin1Char('\'');
-    return out.join(QLatin1Char(','));
+        out << q.value(0).toString();
+    return out;
 }
 
 QStringList codesOfQuotedList(const QString &quotedList)

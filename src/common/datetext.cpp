@@ -25,6 +25,12 @@ std::optional<QDate> readDate(const QString &text)
 
 bool isDate(const QString &text) { return readDate(text).has_value(); }
 
+QVariant dateValue(const QString &typed)
+{
+    const auto d = readDate(typed);
+    return d ? QVariant(*d) : QVariant(QMetaType(QMetaType::QDate));
+}
+
 QString dateText(const QDate &date) { return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
 
 QString dateText(const QVariant &stored)

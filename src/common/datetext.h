@@ -14,6 +14,10 @@ namespace common {
 // day that the month does not have (2023-02-29) is not a date.
 std::optional<QDate> readDate(const QString &text);
 bool isDate(const QString &text);
+// A typed date as the value written to a date column: the date itself (the dialect binds it in
+// the database's own form), or Null when the text is empty or not a date. Every typed date that
+// is written goes through here, so that no typed text reaches a date column.
+QVariant dateValue(const QString &typed);
 
 // "yyyy-mm-dd".
 QString dateText(const QDate &date);

@@ -2,6 +2,7 @@
 
 #include "common/attachmentcopy.h"
 #include "common/blobfile.h"
+#include "common/datetext.h"
 #include "common/numbertext.h"
 #include "db/query.h"
 #include "platform/codepage.h"
@@ -22,23 +23,37 @@ QVariant textOrNull(const QString &text) { return text.isEmpty() ? QVariant(QMet
 
 } // namespace
 
-int voidContract(const QString &number, const QDate &today)
+namespace {
+// The status condition of a status action: none, or the status the form loaded.
+QString statusCondition(const QVariant &expected, QVariantList &params)
 {
-    return db::execute(QStringLiteral("UPDATE 合同信息 SET 作废日期 = ?, 合同状态 = '已作废' WHERE 合同编号 = ?"),
-                       {today.toString(QStringLiteral("yyyy-MM-dd")), number});
+    return expected.isValid() ? loadedStateCondition(expected, {}, params, false) : QString();
+}
+} // namespace
+
+int voidContract(const QString &number, const QDate &today, const QVariant &expectedStatus)
+{
+    QVariantList params{today, number};
+    const QString condition = statusCondition(expectedStatus, params);
+    return db::execute(QStringLiteral("UPDATE 合同信息 SET 作废日期 = ?, 合同状态 = '已作废' WHERE 合同编号 = ?") + condition, params);
 }
 
-int signContract(const QString &number, const QString &signingDate, const QString &theirSigner, const QString &ourSigner)
+int signContract(const QString &number, const QString &signingDate, const QString &theirSigner, const QString &ourSigner,
+                 const QVariant &expectedStatus)
 {
+    QVariantList params{common::dateValue(signingDate), theirSigner, ourSigner, number};
+    const QString condition = statusCondition(expectedStatus, params);
     return db::execute(QStringLiteral("UPDATE 合同信息 SET 合同签订日期 = ?, 合同状态 = '签约完成', 对方签约人 = ?, 签约人 = ? "
-                                      "WHERE 合同编号 = ?"),
-                       {signingDate, theirSigner, ourSigner, number});
+                                      "WHERE 合同编号 = ?") + condition,
+                       params);
 }
 
-int suspendContract(const QString &number, const QString &suspensionDate, const QString &reason)
+int suspendContract(const QString &number, const QString &suspensionDate, const QString &reason, const QVariant &expectedStatus)
 {
-    return db::execute(QStringLiteral("UPDATE 合同信息 SET 合同中止日期 = ?, 合同状态 = '已中止', 中止原因 = ? WHERE 合同编号 = ?"),
-                       {suspensionDate, textOrNull(reason), number});
+    QVariantList params{common::dateValue(suspensionDate), textOrNull(reason), number};
+    const QString condition = statusCondition(expectedStatus, params);
+    return db::execute(QStringLiteral("UPDATE 合同信息 SET 合同中止日期 = ?, 合同状态 = '已中止', 中止原因 = ? WHERE 合同编号 = ?") + condition,
+                       params);
 }
 
 std::optional<int> addAttachment(int contractId, const QString &filePath)
@@ -130,6 +145,9 @@ void deleteSubjectLine(const QString &contractNumber, int lineId)
 int saveSubjectLines(const QString &contractNumber, const std::vector<SubjectLineInput> &lines)
 {
     db::Transaction tx;
+    if (!contractNumberExists(contractNumber))
+        throw db::DbError(QStringLiteral("-1"),
+                          QStringLiteral("没有找到编号为【%1】的合同，它可能已被删除。").arg(contractNumber));
     int written = 0;
     for (const SubjectLineInput &l : lines) {
         const QString name = withoutTrailingBlanks(l.name);
@@ -138,9 +156,12 @@ int saveSubjectLines(const QString &contractNumber, const std::vector<SubjectLin
         const QVariantList values{name, textOrNull(l.unit), numberOrNull(l.quantity), numberOrNull(l.unitPrice),
                                   numberOrNull(l.amount), textOrNull(l.remark)};
         if (!l.id.isEmpty()) {
-            db::execute(QStringLiteral("UPDATE 合同标的表 SET 标的名称 = ?, 单位 = ?, 数量 = ?, 单价 = ?, 金额 = ?, 备注 = ? "
-                                       "WHERE 标的ID = ? AND 合同编号 = ?"),
-                        values + QVariantList{l.id.toInt(), contractNumber});
+            if (db::execute(QStringLiteral("UPDATE 合同标的表 SET 标的名称 = ?, 单位 = ?, 数量 = ?, 单价 = ?, 金额 = ?, 备注 = ? "
+                                           "WHERE 标的ID = ? AND 合同编号 = ?"),
+                            values + QVariantList{l.id.toInt(), contractNumber})
+                != 1)
+                throw db::DbError(QStringLiteral("-1"),
+                                  QStringLiteral("标的【%1】已被删除或不属于本合同（可能在别处被修改），请重新打开合同。").arg(name));
         } else {
             db::insertRow(QStringLiteral("合同标的表"),
                           {QStringLiteral("合同编号"), QStringLiteral("标的名称"), QStringLiteral("单位"), QStringLiteral("数量"),
@@ -186,9 +207,13 @@ FollowUpResult addFollowUpContract(const FollowUpRequest &r, const NumberingSche
             values << (found ? old.value(i) : QVariant(QMetaType(QMetaType::QString)));
         values << 1;
     }
+    // The stamp-duty rate of the new contract's own type, as a type picked in the form gives it.
+    const QString rate = stampDutyRate(r.typeCode);
+    cols << QStringLiteral("印花税率");
+    values << textOrNull(rate);
     cols << QStringLiteral("合同类型") << QStringLiteral("合同金额") << QStringLiteral("合同起始日期") << QStringLiteral("合同终止日期")
          << QStringLiteral("主要条款") << QStringLiteral("对方签约人") << QStringLiteral("签约人");
-    values << textOrNull(r.typeCode) << textOrNull(r.amount.trimmed()) << textOrNull(r.startDate) << textOrNull(r.endDate)
+    values << textOrNull(r.typeCode) << textOrNull(r.amount.trimmed()) << common::dateValue(r.startDate) << common::dateValue(r.endDate)
            << textOrNull(r.clauses) << textOrNull(r.theirSigner) << textOrNull(r.ourSigner);
     if (r.supplement) {
         cols << QStringLiteral("补充") << QStringLiteral("收付款计划合并") << QStringLiteral("主合同编号");
@@ -210,12 +235,15 @@ FollowUpResult addFollowUpContract(const FollowUpRequest &r, const NumberingSche
         result.number = row.number;
         result.id = row.id;
     } else {
-        if (contractNumberExists(r.number)) {
+        const QString number = typedContractNumber(r.number);
+        if (const QString problem = contractNumberProblem(number); !problem.isEmpty())
+            throw db::DbError(QStringLiteral("-1"), problem);
+        if (contractNumberExists(number)) {
             result.numberTaken = true;
             return result;
         }
-        result.number = r.number;
-        result.id = insert(r.number, QVariant());
+        result.number = number;
+        result.id = insert(number, QVariant());
     }
     if (!r.supplement) {
         // At most one renewal: the link is set only where none is set yet.

@@ -16,12 +16,15 @@ namespace contract {
 
 // ---------------------------------------------------------------- status actions
 
-// Each writes one UPDATE keyed by the contract number; the number of rows changed.
-int voidContract(const QString &number, const QDate &today);
+// Each writes one UPDATE keyed by the contract number; the number of rows changed (0: the contract
+// is gone, or its status is no longer expectedStatus when one is given: nothing was written).
+// Typed dates are written as dates (common::dateValue).
+int voidContract(const QString &number, const QDate &today, const QVariant &expectedStatus = {});
 int signContract(const QString &number, const QString &signingDate, const QString &theirSigner,
-                 const QString &ourSigner);
+                 const QString &ourSigner, const QVariant &expectedStatus = {});
 // An empty reason is stored as Null.
-int suspendContract(const QString &number, const QString &suspensionDate, const QString &reason);
+int suspendContract(const QString &number, const QString &suspensionDate, const QString &reason,
+                    const QVariant &expectedStatus = {});
 
 // ---------------------------------------------------------------- attachments
 
@@ -67,7 +70,8 @@ std::vector<SubjectLine> templateSubjectLines(const QString &typeCode);
 void deleteSubjectLine(const QString &contractNumber, int lineId);
 // Writes the lines with a name (trailing blanks removed) in one transaction: stored lines are
 // updated (of this contract only), new ones inserted. Numbers are stored from the typed text in
-// full; empty texts become Null. The number of lines written.
+// full; empty texts become Null. The number of lines written. When the contract is gone or a
+// stored line no longer exists, nothing is written: DbError says why.
 int saveSubjectLines(const QString &contractNumber, const std::vector<SubjectLineInput> &lines);
 
 } // namespace contract

@@ -20,11 +20,6 @@ QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString()
 // A typed number as the database receives it: its plain decimal spelling.
 QVariant numberParam(const QString &text) { return common::readLeadingNumber(text).toString(); }
 
-QVariant dateParam(const QString &text)
-{
-    const auto d = common::readDate(text);
-    return d ? QVariant(*d) : QVariant();
-}
 
 // Trailing blanks removed; Null when nothing but blanks.
 QVariant phoneParam(const QString &text)
@@ -60,8 +55,8 @@ void fieldColumns(const SaveRequest &r, QStringList &cols, QVariantList &values)
     add(u"合同名称", nullIfEmpty(f.name));
     add(u"合同类型", nullIfEmpty(f.typeCode));
     add(u"合同金额", f.amount.trimmed().isEmpty() ? QVariant() : numberParam(f.amount));
-    add(u"合同起始日期", dateParam(f.startDate));
-    add(u"合同终止日期", dateParam(f.endDate));
+    add(u"合同起始日期", common::dateValue(f.startDate));
+    add(u"合同终止日期", common::dateValue(f.endDate));
     add(u"主要条款", nullIfEmpty(f.clauses));
     add(u"对方签约人", nullIfEmpty(f.theirSigner));
     add(u"关联起草文件编号", nullIfEmpty(f.linkedFile));
@@ -342,7 +337,39 @@ QString serialNumberText(const QString &prefix, qint64 serial, bool bareWhenNoPr
 
 bool contractNumberExists(const QString &number)
 {
-    return db::exists(QStringLiteral("SELECT 1 FROM 合同信息 WHERE 合同编号 = ?"), {number});
+    return db::exists(QStringLiteral("SELECT 1 FROM 合同信息 WHERE 合同编号 = ? OR LTRIM(RTRIM(合同编号)) = ?"),
+                      {number, number.trimmed()});
+}
+
+QString typedContractNumber(const QString &typed) { return typed.trimmed(); }
+
+QString contractNumberProblem(const QString &number)
+{
+    if (number.isEmpty())
+        return QStringLiteral("请输入合同编号！");
+    if (number.size() > kContractNumberLength)
+        return QStringLiteral("合同编号不能超过%1个字符！").arg(kContractNumberLength);
+    return {};
+}
+
+QString loadedStateCondition(const QVariant &status, const QVariant &submitted, QVariantList &params, bool withSubmitted)
+{
+    QString sql;
+    if (status.isNull() || status.toString().isEmpty()) {
+        sql = QStringLiteral(" AND (合同状态 IS NULL OR 合同状态 = '')");
+    } else {
+        sql = QStringLiteral(" AND 合同状态 = ?");
+        params << status.toString();
+    }
+    if (!withSubmitted)
+        return sql;
+    if (submitted.isNull() || !submitted.isValid()) {
+        sql += QStringLiteral(" AND 提交日期 IS NULL");
+    } else {
+        sql += QStringLiteral(" AND 提交日期 = ?");
+        params << submitted;
+    }
+    return sql;
 }
 
 NumberedRow NextContractNumber(const NumberingInput &input, const InsertUnderNumber &insert)
@@ -394,15 +421,17 @@ SaveResult saveContract(const SaveRequest &request, const NumberingScheme &numbe
             result.serial = row.serial;
             result.id = row.id;
         } else {
-            result.number = request.number;
-            if (contractNumberExists(request.number)) {
+            result.number = typedContractNumber(request.number);
+            if (const QString problem = contractNumberProblem(result.number); !problem.isEmpty())
+                throw db::DbError(QStringLiteral("-1"), problem);
+            if (contractNumberExists(result.number)) {
                 result.numberTaken = true;
                 return result;
             }
             try {
-                result.id = insert(request.number, QVariant());
+                result.id = insert(result.number, QVariant());
             } catch (const db::DbError &) {
-                if (!contractNumberExists(request.number))
+                if (!contractNumberExists(result.number))
                     throw;
                 result.numberTaken = true; // saved by another workstation meanwhile
                 return result;
@@ -416,9 +445,17 @@ SaveResult saveContract(const SaveRequest &request, const NumberingScheme &numbe
         QStringList sets;
         for (const QString &c : cols)
             sets << c + QStringLiteral(" = ?");
-        db::execute(QStringLiteral("UPDATE 合同信息 SET %1 WHERE ID = ?").arg(sets.join(QStringLiteral(", "))),
-                    values + QVariantList{id});
+        QVariantList params = values + QVariantList{id};
+        const QString condition = request.checkLoaded
+                                      ? loadedStateCondition(request.loadedStatus, request.loadedSubmitted, params)
+                                      : QString();
         result.number = request.number;
+        if (db::execute(QStringLiteral("UPDATE 合同信息 SET %1 WHERE ID = ?").arg(sets.join(QStringLiteral(", "))) + condition,
+                        params)
+            != 1) {
+            result.changedElsewhere = true;
+            return result; // nothing written: the transaction rolls back
+        }
         result.id = id.toInt();
     }
 

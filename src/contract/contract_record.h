@@ -133,7 +133,21 @@ std::vector<SubjectLine> subjectLines(const QString &contractNumber);
 // Prefix, "-" and the serial with at least eight digits: HT-00000001.
 // With bareWhenNoPrefix and an empty prefix: the serial alone, 00000001.
 QString serialNumberText(const QString &prefix, qint64 serial, bool bareWhenNoPrefix = false);
+// True when a contract bears the number; blanks around a stored number do not count (SQL Server
+// compares "X" and "X " as equal, so the embedded database must not tell them apart either).
 bool contractNumberExists(const QString &number);
+
+// The longest contract number both databases hold (合同编号 nvarchar(100)).
+constexpr int kContractNumberLength = 100;
+// A typed contract number as it is stored: the blanks around it removed.
+QString typedContractNumber(const QString &typed);
+// Why a typed number (already trimmed) cannot be stored, in the form's words; empty when it can.
+QString contractNumberProblem(const QString &number);
+
+// 合同状态 and 提交日期 as a window loaded them: an update of the row writes only while they
+// still hold. Appends the condition's values to params and returns its text (" AND ...").
+QString loadedStateCondition(const QVariant &status, const QVariant &submitted, QVariantList &params,
+                             bool withSubmitted = true);
 
 // Adds the contract row under a number; returns the new row's ID.
 using InsertUnderNumber = std::function<int(const QString &number, const QVariant &serial)>;
@@ -196,6 +210,9 @@ struct SaveRequest {
     // with an ID (of this contract only) and adds the others.
     std::vector<Party> parties;
     QString userId;        // CzyDH
+    // Updates: the state the form loaded; the row is written only while it still holds.
+    bool checkLoaded = false;
+    QVariant loadedStatus, loadedSubmitted;
 };
 
 struct SaveResult {
@@ -204,6 +221,7 @@ struct SaveResult {
     QVariant serial;
     int id = 0;
     bool partiesWritten = false; // at least one party statement ran
+    bool changedElsewhere = false; // the row is no longer as the form loaded it: nothing was written
 };
 
 // Writes the contract row and its parties in one transaction: all or nothing.

@@ -1,6 +1,7 @@
 #include "contract/contractrecordform.h"
 
 #include "common/datetext.h"
+#include "common/statusclock.h"
 #include "common/errors.h"
 #include "common/money.h"
 #include "shell/childactivation.h"
@@ -32,6 +33,7 @@
 #include <QFontMetrics>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -777,12 +779,10 @@ void ContractRecordForm::connectHandlers()
     Text6->installEventFilter(this);
 
     // The functions of the form's other half, still to come: each says so plainly.
-    const std::vector<std::pair<QAbstractButton *, QString>> later{
-        {Command9, QStringLiteral("提交")},
-        {Command43, QStringLiteral("重建合同")},      {Command27, QStringLiteral("关闭流转情况")},
-        {Command41, QStringLiteral("确定提交")},      {Command40, QStringLiteral("取消提交")}};
-    for (const auto &[b, function] : later)
-        connect(b, &QAbstractButton::clicked, this, [this, function] { notAvailableYet(function); });
+    // The message names the button by the caption it shows when clicked (Command9 is "提交" or
+    // "流转情况").
+    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{Command9, Command43, Command27, Command41, Command40})
+        connect(b, &QAbstractButton::clicked, this, [this, b] { notAvailableYet(b->text()); });
 }
 
 void ContractRecordForm::connectListClick(QListWidget *list, void (ContractRecordForm::*handler)())
@@ -835,8 +835,7 @@ void ContractRecordForm::Form_Load()
         StatusPanels[2]->setText(s.CurrentUserName);
         StatusPanels[4]->setText(s.CurrentDeptName);
         StatusPanels[6]->setText(s.CurrentPostName);
-        StatusPanels[8]->setText(common::dateText(QDate::currentDate()));
-        StatusPanels[9]->setText(QTime::currentTime().toString(QStringLiteral("HH:mm")));
+        common::keepStatusClock(StatusPanels[8], StatusPanels[9]);
         LoadSupplierList(0);
         LoadPartyAttributes();
         platform::ProgramFolder::subFolder(QStringLiteral("Temp"));
@@ -863,8 +862,7 @@ void ContractRecordForm::Form_Activate()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         maximiseInMainWindow();
-        StatusPanels[8]->setText(common::dateText(QDate::currentDate()));
-        StatusPanels[9]->setText(QTime::currentTime().toString(QStringLiteral("HH:mm")));
+        common::keepStatusClock(StatusPanels[8], StatusPanels[9]);
         合同类型列表();
         if (Tag == kNew) {
             if (m_newContractPending)
@@ -980,6 +978,8 @@ void ContractRecordForm::ShowContract()
     } else {
         const StoredContract &c = *found;
         LoadedCounterpartyName = textOf(c.counterparty);
+        m_loadedStatus = c.status.isNull() ? QVariant(QString()) : QVariant(c.status.toString());
+        m_loadedSubmitted = c.submitted;
         m_storedCounterparty = Party{QStringLiteral("甲方"), LoadedCounterpartyName, textOf(c.supplierCode),
                                      textOf(c.counterpartyBank), textOf(c.counterpartyAccount),
                                      textOf(c.counterpartyTaxNumber), QString()};
@@ -1505,8 +1505,16 @@ bool ContractRecordForm::checkFields()
     };
     if (Text1.text(0).isEmpty() || Text1.text(0) == kNamePlaceholder)
         return refuse(QStringLiteral("合同名称不能为空，请填写合同名称！"), 0);
-    if (Text1.text(1).isEmpty() || Text1.text(1) == kNumberPlaceholder)
+    if (Text1.text(1) == kNumberPlaceholder)
         return refuse(QStringLiteral("请输入合同编号！"), 1);
+    if ((Tag == kNew || Tag == kRebuild) && !Check1->isChecked()) {
+        const QString number = typedContractNumber(Text1.text(1));
+        if (const QString problem = contractNumberProblem(number); !problem.isEmpty())
+            return refuse(problem, 1);
+        Text1.setText(1, number);
+    } else if (Text1.text(1).isEmpty()) {
+        return refuse(QStringLiteral("请输入合同编号！"), 1);
+    }
     if (Text1.text(3).isEmpty())
         return refuse(QStringLiteral("请选择合同类型！"), 3);
 
@@ -1623,6 +1631,9 @@ void ContractRecordForm::Command2_Click()
             r.parties.push_back(p);
     }
     r.userId = shell::Session::signIn().CurrentUserId;
+    r.checkLoaded = !addNew;
+    r.loadedStatus = m_loadedStatus;
+    r.loadedSubmitted = m_loadedSubmitted;
 
     showBusy(QStringLiteral("正在保存合同，请稍等......"));
     try {
@@ -1633,6 +1644,18 @@ void ContractRecordForm::Command2_Click()
                          kSystemTitle, PromptIcon::Information);
             Text1[1]->setFocus();
             return;
+        }
+        if (saved.changedElsewhere) {
+            hideBusy();
+            Prompt::show(QStringLiteral("合同【") + saved.number
+                             + QStringLiteral("】在本窗口打开后已在别处被修改（提交、作废、签订等），本次修改没有保存。\r\n\r\n将重新显示该合同的当前内容。"),
+                         kSystemTitle, PromptIcon::Exclamation);
+            ShowContract();
+            return;
+        }
+        if (addNew) {
+            m_loadedStatus = QStringLiteral("未提交");
+            m_loadedSubmitted = QVariant();
         }
         Text1.setText(1, saved.number);
         Text1.setTag(1, QString::number(saved.id));
@@ -1766,8 +1789,13 @@ void ContractRecordForm::Combo1_Click()
 void ContractRecordForm::Text8_Change()
 {
     grid::FlexGrid *g = MSFlexGrid5;
-    if (g->Row() >= 1 && g->Row() < g->Rows())
-        g->setTextMatrix(g->Row(), 2, Text8->text());
+    const int row = g->Row();
+    if (row < 1 || row >= g->Rows() || g->TextMatrix(row, 2) == Text8->text())
+        return;
+    g->setTextMatrix(row, 2, Text8->text());
+    // Another name is another unit: the number, bank, account and tax number of the unit the row
+    // named before go (a supplier or a name picked again fills them anew).
+    setPartyCells(row, 3, {QString(), QString(), QString(), QString()});
 }
 
 void ContractRecordForm::Command38_Click()
@@ -1856,12 +1884,14 @@ void ContractRecordForm::Picture7_Click()
         // Only a party of the saved contract itself is deleted from the database.
         if (contractId > 0 && !partyId.isEmpty())
             deleteParty(contractId, partyId.toInt());
-        if (contractId > 0) {
-            刷新合同相关方(Text1.tag(1));
-        } else if (g->Rows() == 2) {
+        // Only the row goes: rows added or changed but not saved yet stay as they are.
+        if (g->Rows() == 2) {
             g->setRows(1);
         } else {
             g->RemoveItem(row);
+            for (int r = 1; r < g->Rows(); ++r)
+                if (!g->TextMatrix(r, 0).isEmpty())
+                    g->setTextMatrix(r, 0, QString::number(r));
         }
     } catch (const std::exception &e) {
         common::ErrorCodeMessage(QString(), e);
@@ -1904,6 +1934,15 @@ void ContractRecordForm::LoadSupplierList(int order)
         common::ErrorDescriptionMessage(e);
     }
     g->setRedraw(true);
+    // The panel is as wide as the table (every column shows without scrolling), within the form.
+    int tableWidth = 2 * g->frameWidth() + g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g) + 4;
+    for (int c = 0; c < g->Cols(); ++c)
+        tableWidth += platform::twipsToPixelsX(g->ColWidth(c));
+    const QMargins margins = Picture9->layout() ? Picture9->layout()->contentsMargins() : QMargins();
+    int panelWidth = std::max(680, tableWidth + margins.left() + margins.right());
+    if (const QWidget *host = Picture9->parentWidget(); host && host->width() > 0)
+        panelWidth = std::min(panelWidth, host->width());
+    Picture9->resize(panelWidth, Picture9->height());
 }
 
 void ContractRecordForm::Text2_Change()

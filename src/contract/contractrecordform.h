@@ -271,6 +271,10 @@ private:
     bool m_saving = false;
     // The stored counterparty data of the contract shown, for the "甲方" row made from them.
     Party m_storedCounterparty;
+    // 合同状态 and 提交日期 as the form loaded them: a write that finds them changed writes nothing.
+    QVariant m_loadedStatus, m_loadedSubmitted;
+    // Tells that the contract changed elsewhere (nothing written) and shows it as it is stored.
+    void changedElsewhere(const QString &what);
 };
 
 } // namespace contract

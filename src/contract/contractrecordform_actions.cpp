@@ -14,7 +14,9 @@
 #include "platform/dialogrunner.h"
 #include "contract/recordform_shared.h"
 #include "shell/childwindows.h"
+#include "shell/oafilesopener.h"
 #include "shell/plansopener.h"
+#include "shell/signin.h"
 
 #include <QApplication>
 #include <QDir>
@@ -47,16 +49,28 @@ void disable(std::initializer_list<QWidget *> widgets)
 
 // ================================================================ status actions
 
+void ContractRecordForm::changedElsewhere(const QString &what)
+{
+    Prompt::show(what + QStringLiteral("没有完成：合同【") + Text1.text(1)
+                     + QStringLiteral("】已被删除或已在别处被修改，没有写入任何内容。\r\n\r\n将重新显示该合同的当前内容。"),
+                 kSystemTitle, PromptIcon::Exclamation);
+    ShowContract();
+}
+
 void ContractRecordForm::Command10_Click()
 {
     if (!confirmed(QStringLiteral("确认要作废本合同？")))
         return;
     try {
-        voidContract(Text1.text(1), QDate::currentDate());
+        if (voidContract(Text1.text(1), QDate::currentDate(), m_loadedStatus) != 1) {
+            changedElsewhere(QStringLiteral("合同作废"));
+            return;
+        }
     } catch (const std::exception &e) {
         common::ErrorCodeMessage(QStringLiteral("合同作废失败！"), e);
         return;
     }
+    m_loadedStatus = QStringLiteral("已作废");
     Label1[18]->setText(QStringLiteral("已作废"));
     Label2->setText(QStringLiteral("已作废"));
     disable({Command2, Command3, Command9, Command10});
@@ -76,11 +90,16 @@ void ContractRecordForm::Command18_Click()
                    QStringLiteral("本方签字人（代表）为 ") + Text1.text(9) + crlf + crlf + QStringLiteral(" 是否继续？")))
         return;
     try {
-        signContract(Text1.text(1), Text1.text(10), Text1.text(8), Text1.text(9));
+        if (signContract(Text1.text(1), Text1.text(10), Text1.text(8), Text1.text(9), m_loadedStatus) != 1) {
+            changedElsewhere(QStringLiteral("合同签订"));
+            return;
+        }
     } catch (const std::exception &e) {
         common::ErrorCodeMessage(QStringLiteral("合同签订失败！"), e);
         return;
     }
+    m_loadedStatus = QStringLiteral("签约完成");
+    Text1.setText(10, common::dateText(*common::readDate(Text1.text(10))));
     Command15->hide();
     Command12->hide();
     Command26->show();
@@ -97,11 +116,16 @@ void ContractRecordForm::Command19_Click()
         return;
     }
     try {
-        suspendContract(Text1.text(1), Text1.text(12), Text1.text(13));
+        if (suspendContract(Text1.text(1), Text1.text(12), Text1.text(13), m_loadedStatus) != 1) {
+            changedElsewhere(QStringLiteral("合同中止"));
+            return;
+        }
     } catch (const std::exception &e) {
         common::ErrorCodeMessage(QStringLiteral("合同中止失败！"), e);
         return;
     }
+    m_loadedStatus = QStringLiteral("已中止");
+    Text1.setText(12, common::dateText(*common::readDate(Text1.text(12))));
     disable({Command1, Command4, Command5, Command17, Command11, Command18, Command19, Command20, Command29, Command2,
              Command3, Command9, Command10, Command16});
     // The state is shown at once.
@@ -300,7 +324,14 @@ void ContractRecordForm::Command16_Click()
     shell::openPerformancePlan({Text1.text(1), Text1.text(0), QStringLiteral("编辑"), QString()});
 }
 
-void ContractRecordForm::Command1_Click() { shell::WindowRegistry::open(QStringLiteral("frm合同关联文件检索")); }
+void ContractRecordForm::Command1_Click()
+{
+    // The OA file search hands back the confirmed file: its number into the text, its key into the tag.
+    if (const auto choice = shell::searchOaFile()) {
+        Text1.setText(2, choice->number);
+        Text1.setTag(2, choice->uniqueId);
+    }
+}
 
 void ContractRecordForm::Command39_Click()
 {
@@ -308,19 +339,18 @@ void ContractRecordForm::Command39_Click()
         Prompt::show(QStringLiteral("关联文件编号不能为空"));
         return;
     }
-    const QString number = Text1.text(2).remove(QStringLiteral("\r\n"));
-    bool found = false;
+    std::optional<shell::OaFileViewRequest> request;
     try {
-        found = db::exists(QStringLiteral("SELECT 1 FROM XZ文件记录 WHERE 编号 = ?"), {number});
+        request = shell::oaFileViewRequestForNumber(Text1.text(2), {shell::Session::signIn().CurrentPostCode});
     } catch (const std::exception &e) {
         common::ErrorCodeMessage({}, e);
         return;
     }
-    if (!found) {
+    if (!request) {
         Prompt::show(QStringLiteral("未找到关联文件\r\n\r\n关联文件仅限于OA文件"));
         return;
     }
-    shell::WindowRegistry::open(QStringLiteral("frm行政文件浏览"));
+    shell::openOaFileViewer(*request);
 }
 
 } // namespace contract

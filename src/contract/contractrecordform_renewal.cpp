@@ -154,9 +154,17 @@ bool ContractRecordForm::addFollowUp(bool supplement)
         Prompt::show(QStringLiteral("合同名称不能为空，请填写合同名称!"));
         return false;
     }
-    if (Text5[1]->text().isEmpty() && !Check3->isChecked()) {
-        Prompt::show(QStringLiteral("请输入合同编号"));
-        return false;
+    if (!Check3->isChecked()) {
+        const QString number = typedContractNumber(Text5[1]->text());
+        if (number.isEmpty()) {
+            Prompt::show(QStringLiteral("请输入合同编号"));
+            return false;
+        }
+        if (const QString problem = contractNumberProblem(number); !problem.isEmpty()) {
+            Prompt::show(problem);
+            return false;
+        }
+        Text5[1]->setText(number);
     }
     if (!common::isDate(Text5[2]->text()) || !common::isDate(Text5[3]->text())) {
         Prompt::show(QStringLiteral("请输入正确合同的起止日期"));

@@ -1,8 +1,10 @@
 #include "contract_list/frm合同管理.h"
 
 #include "common/errors.h"
+#include "common/statusclock.h"
 #include "common/numbertext.h"
 #include "common/contractdelete.h"
+#include "common/departmenttree.h"
 #include "contract_list/listactivation.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
@@ -13,6 +15,7 @@
 #include "shell/paymentsopener.h"
 #include "shell/contractform.h"
 #include "shell/plansopener.h"
+#include "shell/receiptsopener.h"
 #include "shell/signin.h"
 
 #include <QApplication>
@@ -424,8 +427,7 @@ void frm合同管理::Form_Load()
     StatusPanels[3]->setText(s.CurrentDeptName);
     StatusPanels[5]->setText(s.CurrentPostName);
     const QDateTime now = QDateTime::currentDateTime();
-    StatusPanels[7]->setText(now.date().toString(QStringLiteral("yyyy-MM-dd")));
-    StatusPanels[8]->setText(now.time().toString(QStringLiteral("HH:mm")));
+    common::keepStatusClock(StatusPanels[7], StatusPanels[8]);
     DTPicker1->setDate(now.date());
     DTPicker2->setDate(now.date());
 
@@ -591,6 +593,9 @@ void frm合同管理::cutGridToHeader()
     m_settingRow = true;
     MSFlexGrid1->setRows(1);
     m_settingRow = false;
+    // The count tells what the grid holds, also when no list follows (a failed load, a
+    // department the post does not cover).
+    Label1[2]->setText(QStringLiteral("共有【0】份合同"));
     m_handledRow = -1;
     setRowActionsEnabled(false);
 }
@@ -1041,9 +1046,16 @@ void frm合同管理::Command5_Click()
                 inform(refused);
                 return;
             }
-            if (common::deleteUnsubmittedContract(g.TextMatrix(r, contract_list::col::合同编号))
-                == common::DeleteOutcome::Submitted) {
+            bool ok = false;
+            const int id = g.TextMatrix(r, contract_list::contractIdCol(g)).toInt(&ok);
+            const common::DeleteOutcome outcome = ok ? common::deleteUnsubmittedContractById(id) : common::DeleteOutcome::NotFound;
+            if (outcome == common::DeleteOutcome::Submitted) {
                 inform(refused);
+                return;
+            }
+            if (outcome == common::DeleteOutcome::NotFound) {
+                inform(QStringLiteral("合同编号为 ") + g.TextMatrix(r, contract_list::col::合同编号) + QStringLiteral(" 的合同已不存在！"));
+                LoadContractList();
                 return;
             }
         }
@@ -1074,7 +1086,17 @@ void frm合同管理::Command7_Click()
                                   {}});
         return;
     }
-    shell::WindowRegistry::open(QStringLiteral("frm合同收款"));
+    const QString code = g.TextMatrix(r, contract_list::deptCodeCol(g));
+    QString deptText = common::departmentText(TreeView1, code);
+    if (deptText.isEmpty())
+        deptText = code + QLatin1Char(' ') + g.TextMatrix(r, contract_list::col::所属部门);
+    try {
+        shell::openReceiptWindow({g.TextMatrix(r, contract_list::col::合同编号), g.TextMatrix(r, contract_list::col::合同名称),
+                                  deptText, QDate::fromString(g.TextMatrix(r, contract_list::col::合同起始日期), QStringLiteral("yyyy-MM-dd")),
+                                  QDate::fromString(g.TextMatrix(r, contract_list::col::合同终止日期), QStringLiteral("yyyy-MM-dd"))});
+    } catch (const std::exception &e) {
+        common::ErrorNumberDescriptionMessage(e);
+    }
 }
 
 void frm合同管理::Command8_Click()
@@ -1089,7 +1111,7 @@ void frm合同管理::Command8_Click()
 void frm合同管理::Command9_Click()
 {
     if (MSFlexGrid1->Rows() > 1)
-        shell::WindowRegistry::open(QStringLiteral("frm合同到期处理"));
+        shell::WindowRegistry::open(QStringLiteral("frm合同到期处理"), Command9->text());
 }
 
 void frm合同管理::Command10_Click()

@@ -3,6 +3,7 @@
 #include "db/query.h"
 #include "db/schema.h"
 #include "platform/programfolder.h"
+#include "platform/settingsstore.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,6 +21,7 @@ struct State {
     QString connectionString;
     QString embeddedFile; // set for the embedded database
     int commandTimeout = -1;
+    quint64 generation = 0;
 };
 
 State &state()
@@ -30,6 +32,7 @@ State &state()
 
 void dropConnection()
 {
+    ++state().generation;
     if (QSqlDatabase::contains(kName)) {
         {
             QSqlDatabase old = QSqlDatabase::database(kName, false);
@@ -70,6 +73,13 @@ void openOdbc(const QString &text, int timeoutSeconds)
 
 } // namespace
 
+int DbConnection::busyTimeoutMs()
+{
+    bool ok = false;
+    const int ms = platform::SettingsStore::value(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout")).trimmed().toInt(&ok);
+    return ok && ms >= 0 ? ms : 5000;
+}
+
 QSqlDatabase DbConnection::database()
 {
     if (!QSqlDatabase::contains(kName))
@@ -97,7 +107,7 @@ void DbConnection::openEmbedded(const QString &file, bool demoOnCreate)
     {
         QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
         d.setDatabaseName(file);
-        d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs()));
         if (!d.open()) {
             const QSqlError e = d.lastError();
             d = QSqlDatabase();
@@ -143,6 +153,8 @@ void DbConnection::reopen()
 void DbConnection::close() { dropConnection(); }
 
 QString DbConnection::connectionString() { return state().connectionString; }
+
+quint64 DbConnection::generation() { return state().generation; }
 
 int DbConnection::commandTimeout() { return state().commandTimeout; }
 

@@ -36,8 +36,15 @@ public:
     // The text the shared connection was last built with. It holds the password: it is used to
     // reopen the connection and is never shown or logged.
     static QString connectionString();
+    // Changes each time a connection is opened: what belongs to one connection (the nesting of
+    // its transactions) is keyed by it.
+    static quint64 generation();
     // -1: the driver's default statement time-out; 0: no limit (after reopen()).
     static int commandTimeout();
+
+    // How long a statement on the embedded database waits for another workstation's write to
+    // end (settings DBConfig/BusyTimeout, milliseconds; default 5000).
+    static int busyTimeoutMs();
 
     // The embedded database file in the program folder's data folder.
     static QString defaultEmbeddedFile();

@@ -30,6 +30,11 @@ QString Dialect::exclusiveLock() const
                                        "IF @r < 0 RAISERROR('lock not granted', 16, 1)");
 }
 
+QString Dialect::beginWrite() const
+{
+    return isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QString();
+}
+
 QString Dialect::limit(int n) const
 {
     return isSqlite() ? QStringLiteral(" LIMIT %1").arg(n) : QString();

@@ -33,6 +33,11 @@ public:
     // An expression that turns a stored "yyyy-mm-dd[ hh:mm:ss]" value into a comparable date.
     QString dateOf(const QString &expr) const;
 
+    // The statement that starts a write transaction, or empty where the driver's own start is
+    // used. SQLite: BEGIN IMMEDIATE, so that the write lock is taken at once (a second writer
+    // waits for the busy time-out instead of failing half-way).
+    QString beginWrite() const;
+
     // A date or time value as it is bound for this database: text "yyyy-mm-dd" and
     // "yyyy-mm-dd hh:mm:ss" on SQLite (the stored forms), the value itself on SQL Server.
     QVariant bindValue(const QVariant &v) const;

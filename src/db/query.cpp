@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QStringList>
 
@@ -96,27 +97,76 @@ QString placeholders(qsizetype n)
 }
 
 namespace {
-int g_depth = 0;
+// The nesting of transactions on one connection, and whether an inner one has failed.
+struct TransactionState {
+    int depth = 0;
+    bool doomed = false;
+};
+
+QHash<QString, TransactionState> &transactionStates()
+{
+    static QHash<QString, TransactionState> states;
+    return states;
 }
+
+const QString kBusyNumber = QStringLiteral("5"); // SQLITE_BUSY
+
+DbError busyOrError(const QSqlError &e)
+{
+    if (e.nativeErrorCode() == kBusyNumber || e.nativeErrorCode() == QStringLiteral("6"))
+        return DbError(e.nativeErrorCode(), QStringLiteral("数据库正被另一个工作站写入，等待超时，本次没有写入任何内容，请稍后再试。"));
+    return DbError(e);
+}
+
+void begin(QSqlDatabase &database)
+{
+    const QString statement = DbConnection::dialect().beginWrite();
+    if (statement.isEmpty()) {
+        if (!database.transaction())
+            throw DbError(database.lastError());
+        return;
+    }
+    QSqlQuery q(database);
+    if (!q.exec(statement))
+        throw busyOrError(q.lastError());
+}
+QString connectionKey()
+{
+    return DbConnection::database().connectionName() + QLatin1Char('#') + QString::number(DbConnection::generation());
+}
+} // namespace
 
 Transaction::Transaction()
 {
-    if (g_depth == 0) {
-        QSqlDatabase database = DbConnection::database();
-        if (!database.transaction())
-            throw DbError(database.lastError());
+    QSqlDatabase database = DbConnection::database();
+    if (!database.isOpen())
+        throw DbError(QStringLiteral("-1"), QStringLiteral("数据库连接未打开"));
+    m_connection = connectionKey();
+    TransactionState &state = transactionStates()[m_connection];
+    if (state.depth == 0) {
+        begin(database);
+        state.doomed = false;
         m_outer = true;
     }
-    ++g_depth;
+    ++state.depth;
 }
 
 Transaction::~Transaction()
 {
     if (m_done)
         return;
-    --g_depth;
-    if (m_outer)
+    if (m_connection != connectionKey()) { // the connection was closed: its work went with it
+        transactionStates().remove(m_connection);
+        return;
+    }
+    TransactionState &state = transactionStates()[m_connection];
+    --state.depth;
+    if (m_outer) {
+        state.doomed = false;
         DbConnection::database().rollback();
+    } else {
+        state.doomed = true;
+    }
 }
 
 void Transaction::commit()
@@ -124,14 +174,24 @@ void Transaction::commit()
     if (m_done)
         return;
     m_done = true;
-    --g_depth;
-    if (m_outer) {
-        QSqlDatabase database = DbConnection::database();
-        if (!database.commit()) {
-            const QSqlError e = database.lastError();
-            database.rollback();
-            throw DbError(e);
-        }
+    if (m_connection != connectionKey()) {
+        transactionStates().remove(m_connection);
+        throw DbError(QStringLiteral("-1"), QStringLiteral("数据库连接已关闭，本次改动没有保存。"));
+    }
+    TransactionState &state = transactionStates()[m_connection];
+    --state.depth;
+    if (!m_outer)
+        return;
+    QSqlDatabase database = DbConnection::database();
+    if (state.doomed) {
+        state.doomed = false;
+        database.rollback();
+        throw DbError(QStringLiteral("-1"), QStringLiteral("事务中的一步没有完成，全部改动已撤销。"));
+    }
+    if (!database.commit()) {
+        const QSqlError e = database.lastError();
+        database.rollback();
+        throw busyOrError(e);
     }
 }
 

@@ -62,7 +62,10 @@ private:
 };
 
 // All or nothing: commits when commit() is called, rolls back when it goes out of scope first.
-// Nested transactions join the outer one.
+// Nested transactions join the outer one of the same connection; an inner one that goes out of
+// scope without commit() dooms the whole unit: the outer commit() then rolls everything back and
+// throws DbError. A write transaction starts at once as a writer (on the embedded database other
+// writers wait for the connection's busy time-out, then get a clear error).
 class Transaction {
 public:
     Transaction();
@@ -74,6 +77,7 @@ public:
 private:
     bool m_outer = false;
     bool m_done = false;
+    QString m_connection;
 };
 
 } // namespace db

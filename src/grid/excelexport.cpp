@@ -2,7 +2,10 @@
 
 #include "grid/flexgrid.h"
 #include "common/numbertext.h"
+#include "platform/desktop.h"
 #include "platform/dialogrunner.h"
+#include "platform/prompt.h"
+#include "shell/childwindows.h"
 #include "platform/programfolder.h"
 #include "platform/workbook.h"
 
@@ -10,6 +13,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -314,6 +318,20 @@ FlexGrid *newColumnChooser(QWidget *owner)
     chooser->setMinimumHeight(80);
     attachColumnChooser(*chooser);
     return chooser;
+}
+
+void openOrShowWorkbookPath(const QString &path, bool open)
+{
+    if (open && platform::Desktop::openWithApplication(path))
+        return;
+    platform::Prompt::show(QStringLiteral("已输出到Excel文件：\r\n") + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
+                           QString(), platform::PromptIcon::Information);
+}
+
+QWidget *exportWindowParent()
+{
+    QMdiArea *area = shell::ChildWindows::area();
+    return area ? area->window() : nullptr;
 }
 
 } // namespace grid

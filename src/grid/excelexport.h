@@ -65,6 +65,14 @@ void addCaptionedBoxes(QWidget *owner, QGridLayout *form, const QStringList &cap
                        const QList<int> &rows, QLabel **labels, QLineEdit **boxes);
 FlexGrid *newColumnChooser(QWidget *owner);
 
+// After an export: opens the workbook with the desktop's application when asked; when it is not
+// asked for, or no application opens it, tells the user where the file is (its full path).
+void openOrShowWorkbookPath(const QString &path, bool open);
+
+// The export windows are dialogs of the main window (centred over it), or top-level windows when
+// there is no main window.
+QWidget *exportWindowParent();
+
 // The workbook file dialog, opened in the output folder; the chosen file, or empty when cancelled.
 QString browseWorkbook(QWidget *parent, const QString &filter);
 

@@ -532,12 +532,6 @@ void FlexGrid::setCellPictureAt(int row, int col, const QPixmap &picture, int fl
     f.pictureFlag = flag;
     requestRepaint();
 }
-bool FlexGrid::cellFontUnderline(int row, int col) const
-{
-    checkCell(row, col);
-    const FlexCellFormat *f = m_model.format(row, col);
-    return f && f->underline >= 0 ? f->underline : font().underline();
-}
 int FlexGrid::cellPictureFlag(int row, int col) const
 {
     checkCell(row, col);
@@ -577,6 +571,13 @@ bool FlexGrid::cellFontItalic(int row, int col) const
     checkCell(row, col);
     const FlexCellFormat *f = m_model.format(row, col);
     return f && f->italic >= 0 ? f->italic : font().italic();
+}
+
+bool FlexGrid::cellFontUnderline(int row, int col) const
+{
+    checkCell(row, col);
+    const FlexCellFormat *f = m_model.format(row, col);
+    return f && f->underline >= 0 ? f->underline : font().underline();
 }
 
 int FlexGrid::cellAlignment(int row, int col) const

@@ -43,8 +43,8 @@ struct FlexCellFormat {
     QColor fore;
     qint8 bold = -1;
     qint8 italic = -1;
-    qint8 alignment = -1;
     qint8 underline = -1;
+    qint8 alignment = -1;
     // A picture drawn centred in the cell, and the flag that names it (0: none). Windows test
     // the flag, never the picture.
     QPixmap picture;
@@ -180,10 +180,10 @@ public:
     void setCellFontBold(bool bold);
     bool CellFontItalic() const { return cellFontItalic(m_row, m_col); }
     void setCellFontItalic(bool italic);
-    int CellAlignment() const { return cellAlignment(m_row, m_col); }
-    void setCellAlignment(int code);
     bool CellFontUnderline() const { return cellFontUnderline(m_row, m_col); }
     void setCellFontUnderline(bool underline);
+    int CellAlignment() const { return cellAlignment(m_row, m_col); }
+    void setCellAlignment(int code);
     // The current cell's picture, drawn centred, with its flag (a null picture and 0 clear it).
     void setCellPicture(const QPixmap &picture, int flag);
     // The same for any cell; an invalid colour is "not set".
@@ -191,8 +191,8 @@ public:
     QColor cellForeColor(int row, int col) const;
     bool cellFontBold(int row, int col) const;
     bool cellFontItalic(int row, int col) const;
-    int cellAlignment(int row, int col) const; // the cell's own, else the column's
     bool cellFontUnderline(int row, int col) const;
+    int cellAlignment(int row, int col) const; // the cell's own, else the column's
     int cellPictureFlag(int row, int col) const;
     void setCellPictureAt(int row, int col, const QPixmap &picture, int flag);
 

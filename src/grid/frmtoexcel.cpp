@@ -21,9 +21,9 @@
 using platform::Prompt;
 using platform::PromptIcon;
 
-frmToExcel::frmToExcel(QWidget *parent) : QDialog(parent)
+frmToExcel::frmToExcel(QWidget *parent) : QDialog(parent ? parent : grid::exportWindowParent())
 {
-    setWindowTitle(QString());
+    setWindowTitle(QStringLiteral("输出EXCEL"));
     setObjectName(QStringLiteral("frmToExcel"));
     auto *form = new QGridLayout;
     const QStringList captions = {QStringLiteral("Excel文件路径和名称"), QStringLiteral("文档标题"), QStringLiteral("工作表名称")};
@@ -64,8 +64,9 @@ frmToExcel::frmToExcel(QWidget *parent) : QDialog(parent)
     connect(Command1, &QPushButton::clicked, this, &frmToExcel::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmToExcel::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &QDialog::close);
-
-    grid::CenterInMDI(this);
+    // A dialog of the main window is centred over it when shown.
+    if (!parentWidget())
+        grid::CenterInMDI(this);
 }
 
 void frmToExcel::Config(grid::FlexGrid *grid, const QString &sheetName, const QString &title)
@@ -99,6 +100,7 @@ void frmToExcel::Config(grid::FlexGrid *grid, const QString &sheetName, const QS
         }
         Text1[1]->setText(title);
         Text1[2]->setText(sheetName);
+        Grid1->setLeftCol(0); // the chooser opens at its first column
     } catch (const std::exception &e) {
         common::ErrorNumberDescriptionMessage(e);
     }
@@ -123,8 +125,7 @@ bool frmToExcel::To_Execl(grid::FlexGrid *grid, const QString &, const QString &
                 columns << c;
         grid::ExcelGridExport(*grid, columns, path, Text1[2]->text(), Text1[1]->text(), Tag, QDate::currentDate());
         QApplication::restoreOverrideCursor();
-        if (Check1->isChecked())
-            platform::Desktop::openWithApplication(path);
+        grid::openOrShowWorkbookPath(path, Check1->isChecked());
         return true;
     } catch (const std::exception &e) {
         QApplication::restoreOverrideCursor();

@@ -19,7 +19,7 @@
 
 using platform::Prompt;
 
-frm输出到Excel文件::frm输出到Excel文件(QWidget *parent) : QDialog(parent)
+frm输出到Excel文件::frm输出到Excel文件(QWidget *parent) : QDialog(parent ? parent : grid::exportWindowParent())
 {
     setWindowTitle(QStringLiteral("输出到Excel文件"));
     setObjectName(QStringLiteral("frm输出到Excel文件"));
@@ -75,8 +75,7 @@ bool frm输出到Excel文件::To_Execl(grid::FlexGrid *grid, const QString &, co
         grid::OlderExcelGridExport(*grid, path, Text1[2]->text(), Text1[1]->text(), Text1[3]->text(),
                                    Tag == QStringLiteral("维修养护项目设置"));
         QApplication::restoreOverrideCursor();
-        if (Check1->isChecked())
-            platform::Desktop::openWithApplication(path);
+        grid::openOrShowWorkbookPath(path, Check1->isChecked());
         return true;
     } catch (const std::exception &) {
         QApplication::restoreOverrideCursor();

@@ -3,14 +3,13 @@
 #include "grid/windowhelpers.h"
 #include "platform/dialogrunner.h"
 #include "platform/printer.h"
+#include "platform/printerchoice.h"
 #include "platform/prompt.h"
 #include "shell/signin.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -217,13 +216,6 @@ void frm财务凭证打印::Command1_Click()
 
 void frm财务凭证打印::Command2_Click()
 {
-    QPrinter printer;
-    if (!platform::Printer::chosenPrinter().isEmpty())
-        printer.setPrinterName(platform::Printer::chosenPrinter());
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("打印设置"));
-    if (platform::DialogRunner::exec(dialog) != QDialog::Accepted)
-        return;
-    // A file chosen instead of a printer leaves the default printer in force.
-    platform::Printer::setChosenPrinter(printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName() : QString());
+    // The printer chosen here serves the following prints; cancelling changes nothing.
+    platform::PrinterChoice::choose(this);
 }

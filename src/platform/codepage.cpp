@@ -2,6 +2,7 @@
 
 #include <QSaveFile>
 #include <QStringList>
+#include <cstring>
 #include <iconv.h>
 
 namespace platform {
@@ -79,6 +80,36 @@ bool writeGbkLines(const QString &path, const QStringList &lines, bool endWithNe
     if (f.write(data) != data.size())
         return false;
     return f.commit();
+}
+
+QString fromCodePage(const QByteArray &bytes, int codePage)
+{
+    if (codePage == 0 || codePage == 936 || bytes.isEmpty())
+        return fromGbk(bytes);
+    const QByteArray name = "CP" + QByteArray::number(codePage);
+    iconv_t cd = iconv_open("UTF-8", name.constData());
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return fromGbk(bytes);
+    QByteArray out(bytes.size() * 4 + 16, Qt::Uninitialized);
+    char *src = const_cast<char *>(bytes.constData());
+    size_t inLeft = size_t(bytes.size());
+    char *dst = out.data();
+    size_t outLeft = size_t(out.size());
+    while (inLeft > 0) {
+        if (iconv(cd, &src, &inLeft, &dst, &outLeft) != static_cast<size_t>(-1))
+            break;
+        if (outLeft < 3)
+            break;
+        // A byte the code page does not know becomes U+FFFD.
+        memcpy(dst, "\xEF\xBF\xBD", 3);
+        dst += 3;
+        outLeft -= 3;
+        ++src;
+        --inLeft;
+    }
+    iconv_close(cd);
+    out.truncate(int(out.size() - outLeft));
+    return QString::fromUtf8(out);
 }
 
 } // namespace platform

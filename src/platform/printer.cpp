@@ -1,5 +1,6 @@
 #include "platform/printer.h"
 
+#include "platform/printerchoice.h"
 #include "platform/programfolder.h"
 #include "platform/prompt.h"
 
@@ -17,7 +18,6 @@ namespace platform {
 namespace {
 
 Printer::Factory g_factory;
-QString g_chosenPrinter;
 
 QFont qtFont(const PrintFont &f)
 {
@@ -47,7 +47,9 @@ class QtPrinterSurface : public PrintSurface {
 public:
     explicit QtPrinterSurface(const QString &documentName) : m_printer(QPrinter::HighResolution)
     {
-        QPrinterInfo info = g_chosenPrinter.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(g_chosenPrinter);
+        // The printer chosen in a print setup, else the system's default printer.
+        const QString chosen = PrinterChoice::current();
+        QPrinterInfo info = chosen.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(chosen);
         if (info.isNull())
             info = QPrinterInfo::defaultPrinter();
         if (!info.isNull()) {
@@ -136,8 +138,6 @@ private:
 
 // ---------------------------------------------------------------- Printer
 
-void Printer::setChosenPrinter(const QString &printerName) { g_chosenPrinter = printerName; }
-QString Printer::chosenPrinter() { return g_chosenPrinter; }
 
 Printer::Printer(const QString &documentName)
     : m_surface(g_factory ? g_factory(documentName) : std::make_unique<QtPrinterSurface>(documentName))

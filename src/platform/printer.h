@@ -91,11 +91,6 @@ public:
     // Replaces the default printer (tests); an empty factory restores it. Returns the previous one.
     static Factory setFactory(Factory factory);
 
-    // The printer chosen in a print setup, kept for the later documents of the program; empty
-    // means the system's default printer.
-    static void setChosenPrinter(const QString &printerName);
-    static QString chosenPrinter();
-
 private:
     void begin();
     QPointF twips(double x, double y) const { return {toTwips(x), toTwips(y)}; }

@@ -79,11 +79,11 @@ void WindowRegistry::remove(const QString &windowName) { openers().remove(window
 
 bool WindowRegistry::has(const QString &windowName) { return openers().contains(windowName); }
 
-bool WindowRegistry::open(const QString &windowName)
+bool WindowRegistry::open(const QString &windowName, const QString &caption)
 {
     const auto it = openers().constFind(windowName);
     if (it == openers().cend()) {
-        platform::Prompt::show(notAvailableText(windowName), QStringLiteral("系统提示"),
+        platform::Prompt::show(notAvailableText(windowName, caption), QStringLiteral("系统提示"),
                                platform::PromptIcon::Information);
         return false;
     }
@@ -91,9 +91,17 @@ bool WindowRegistry::open(const QString &windowName)
     return true;
 }
 
-QString WindowRegistry::notAvailableText(const QString &windowName)
+QString WindowRegistry::notAvailableText(const QString &windowName, const QString &caption)
 {
-    return QStringLiteral("“%1”窗口在本版本中尚未提供。").arg(windowName);
+    QString shown = caption;
+    if (shown.isEmpty()) {
+        // The window's name without the class prefix: the caption it will have.
+        shown = windowName;
+        if (shown.startsWith(QLatin1String("frm"), Qt::CaseInsensitive))
+            shown.remove(0, 3);
+    }
+    shown.remove(QLatin1Char('&'));
+    return QStringLiteral("“%1”窗口在本版本中尚未提供。").arg(shown);
 }
 
 } // namespace shell

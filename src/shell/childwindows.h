@@ -28,8 +28,10 @@ public:
     static bool has(const QString &windowName);
     // Opens the window; a window that no subsystem has registered yet is reported plainly as
     // not available and false is returned.
-    static bool open(const QString &windowName);
-    static QString notAvailableText(const QString &windowName);
+    // caption: how the user knows the window (the menu item or button that opens it); the message
+    // for a window not built yet names it so, never by its class name.
+    static bool open(const QString &windowName, const QString &caption = {});
+    static QString notAvailableText(const QString &windowName, const QString &caption = {});
 };
 
 } // namespace shell

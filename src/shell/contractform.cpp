@@ -23,7 +23,7 @@ void setContractFormOpener(ContractFormOpener o) { opener() = std::move(o); }
 bool openContractForm(const ContractFormRequest &request)
 {
     if (!opener()) {
-        platform::Prompt::show(WindowRegistry::notAvailableText(QStringLiteral("Frm合同信息")),
+        platform::Prompt::show(WindowRegistry::notAvailableText(QStringLiteral("Frm合同信息"), QStringLiteral("合同信息")),
                                QStringLiteral("系统提示"), platform::PromptIcon::Information);
         return false;
     }

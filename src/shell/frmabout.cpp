@@ -1,6 +1,7 @@
 #include "shell/frmabout.h"
 
 #include "platform/desktop.h"
+#include "shell/childwindows.h"
 #include "platform/prompt.h"
 #include "platform/registry.h"
 
@@ -11,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -70,6 +72,31 @@ frmAbout::frmAbout(QWidget *parent) : QWidget(parent)
     connect(cmdOK, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdSysInfo, &QPushButton::clicked, this, [] { StartSysInfo(); });
     cmdOK->setFocus();
+}
+
+void frmAbout::showCentred()
+{
+    frmAbout *box = instance();
+    QMdiArea *area = ChildWindows::area();
+    // A maximised child stays maximised behind the box (the area would otherwise maximise the box
+    // on activation and restore the child).
+    const bool keep = area && area->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    if (area)
+        area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
+    ChildWindows::show(box);
+    if (area)
+        area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, keep);
+    auto *sub = qobject_cast<QMdiSubWindow *>(box->parentWidget());
+    if (!sub || !sub->mdiArea())
+        return;
+    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                        | Qt::WindowCloseButtonHint);
+    sub->showNormal();
+    sub->adjustSize();
+    const QSize inner = sub->mdiArea()->viewport()->size();
+    sub->move(qMax(0, (inner.width() - sub->width()) / 2), qMax(0, (inner.height() - sub->height()) / 2));
+    sub->raise();
+    box->cmdOK->setFocus();
 }
 
 void frmAbout::keyPressEvent(QKeyEvent *event)

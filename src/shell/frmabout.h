@@ -14,6 +14,9 @@ class frmAbout : public QWidget, public SingleInstance<frmAbout> {
     Q_OBJECT
 public:
     explicit frmAbout(QWidget *parent = nullptr);
+    // Opens the box as a child of the main window, centred in it, with a close button only (no
+    // minimise or maximise), also when the other child windows are maximised.
+    static void showCentred();
 
     QPushButton *cmdOK = nullptr;
     QPushButton *cmdSysInfo = nullptr;

@@ -91,14 +91,14 @@ QAction *MDIForm1::addItem(QWidget *menu, const QString &name, const QString &wi
     menu->addAction(a);
     m_items.append({name, name, a});
     if (!window.isEmpty())
-        connect(a, &QAction::triggered, this, [this, window, hourglass] { openWindow(window, hourglass); });
+        connect(a, &QAction::triggered, this, [this, window, hourglass, name] { openWindow(window, hourglass, name); });
     return a;
 }
 
-void MDIForm1::openWindow(const QString &window, bool hourglass)
+void MDIForm1::openWindow(const QString &window, bool hourglass, const QString &caption)
 {
     if (!WindowRegistry::has(window)) {
-        WindowRegistry::open(window); // says plainly that the window is not available yet
+        WindowRegistry::open(window, caption); // says plainly that the window is not available yet
         return;
     }
     if (hourglass)
@@ -148,7 +148,7 @@ void MDIForm1::MDIForm_Load()
         const SignInContext &s = Session::signIn();
         if (MenuRights::reminderWanted(s.CurrentDeptCode, s.CurrentPostCode)
             && WindowRegistry::has(QStringLiteral("Frm合同到期提醒")))
-            WindowRegistry::open(QStringLiteral("Frm合同到期提醒"));
+            WindowRegistry::open(QStringLiteral("Frm合同到期提醒"), QStringLiteral("合同到期提醒"));
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);
     }

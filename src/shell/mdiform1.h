@@ -52,7 +52,7 @@ private:
         QAction *action;
     };
     QAction *addItem(QWidget *menu, const QString &name, const QString &window = {}, bool hourglass = true);
-    void openWindow(const QString &window, bool hourglass);
+    void openWindow(const QString &window, bool hourglass, const QString &caption = {});
     void applyStates(const QList<MenuItemState> &states);
     void keepExitReachable();
     void drawBackground();

@@ -99,9 +99,10 @@ private slots:
         add("C", "P1", "行政办公", today.addDays(-9), today);            // ends today: over
         add("D", "P1", "财务", today.addDays(-1), today.addDays(1));     // other type
         add("E", "P9", "行政办公", today.addDays(-1), today.addDays(1)); // other post
+        add("O'F", "P2", "行政办公", today.addDays(-1), today.addDays(1)); // a quote is a code's own
         QCOMPARE(common::GetDelegatingPosts(QStringLiteral("行政办公"), {QStringLiteral("P1"), QStringLiteral("P2")}),
-                 QStringLiteral("'A','B'"));
-        QCOMPARE(common::GetDelegatingPosts(QStringLiteral("行政办公"), {}), QString());
+                 (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("O'F")}));
+        QCOMPARE(common::GetDelegatingPosts(QStringLiteral("行政办公"), {}), QStringList());
         QCOMPARE(common::codesOfQuotedList(QStringLiteral("'P1', 'P2'")), (QStringList{QStringLiteral("P1"), QStringLiteral("P2")}));
     }
 

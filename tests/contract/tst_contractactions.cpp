@@ -1,6 +1,7 @@
 // The record form's actions on a stored contract: status actions, attachments, main-clause
 // templates and the delete of a contract with everything that hangs on it.
 #include "common/contractdelete.h"
+#include "common/datetext.h"
 #include "contract/contract_actions.h"
 #include "contractfixture.h"
 #include "db/query.h"
@@ -147,6 +148,91 @@ private slots:
         QVERIFY(!form->Command2->isEnabled());
         QVERIFY(!form->Command11->isEnabled());
         QCOMPARE(form->Label2->text(), QStringLiteral("已中止"));
+    }
+
+    void statusActionsOnAContractChangedElsewhereWriteNothing_data()
+    {
+        QTest::addColumn<int>("action"); // 0 void, 1 sign, 2 suspend
+        QTest::addColumn<bool>("deleted");
+        for (int action = 0; action < 3; ++action) {
+            const char *name[] = {"void", "sign", "suspend"};
+            QTest::addRow("%s, contract deleted", name[action]) << action << true;
+            QTest::addRow("%s, status changed", name[action]) << action << false;
+        }
+    }
+    void statusActionsOnAContractChangedElsewhereWriteNothing()
+    {
+        QFETCH(int, action);
+        QFETCH(bool, deleted);
+        ContractFixture f;
+        f.contract(QStringLiteral("C-1"), {{QStringLiteral("合同状态"), QStringLiteral("履行中")},
+                                           {QStringLiteral("提交日期"), QStringLiteral("2025-01-02 10:00:00")}});
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        const QString shownBefore = form->Label2->text();
+        if (deleted)
+            db::execute(QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'C-1'"));
+        else
+            db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '已终止' WHERE 合同编号 = 'C-1'"));
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        f.prompts.clear();
+        switch (action) {
+        case 0:
+            form->Command10_Click();
+            break;
+        case 1:
+            form->Command18->setText(QStringLiteral("合同签订"));
+            form->Text1.setText(10, QStringLiteral("2025-03-01"));
+            form->Command18_Click();
+            break;
+        default:
+            form->Text1.setText(12, QStringLiteral("2025-05-01"));
+            form->Command19_Click();
+        }
+        bool told = false;
+        for (const QString &t : f.prompts.texts())
+            told = told || t.contains(QStringLiteral("没有写入任何内容"));
+        QVERIFY2(told, qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+        for (const QString &state : {QStringLiteral("已作废"), QStringLiteral("签约完成"), QStringLiteral("已中止")}) {
+            QVERIFY(form->Label2->text() != state);
+            QVERIFY(form->Label1[18]->text() != state);
+        }
+        if (!deleted) {
+            QCOMPARE(column(QStringLiteral("合同状态"), QStringLiteral("C-1")).toString(), QStringLiteral("已终止"));
+            QCOMPARE(form->Label2->text(), QStringLiteral("已终止")); // reloaded
+        }
+        Q_UNUSED(shownBefore);
+    }
+
+    void typedDatesOfStatusActionsAreWrittenAsDates_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("short month") << QStringLiteral("2024-3-15");
+        QTest::newRow("slashes") << QStringLiteral("2024/03/15");
+        QTest::newRow("Chinese") << QStringLiteral("2024年3月15日");
+        QTest::newRow("blanks") << QStringLiteral(" 2024-03-15 ");
+    }
+    void typedDatesOfStatusActionsAreWrittenAsDates()
+    {
+        QFETCH(QString, typed);
+        ContractFixture f;
+        f.contract(QStringLiteral("C-1"));
+        f.contract(QStringLiteral("C-2"), {{QStringLiteral("合同状态"), QStringLiteral("履行中")}});
+        QCOMPARE(contract::signContract(QStringLiteral("C-1"), typed, {}, {}), 1);
+        QCOMPARE(contract::suspendContract(QStringLiteral("C-2"), typed, {}), 1);
+        QCOMPARE(column(QStringLiteral("合同签订日期"), QStringLiteral("C-1")).toString(), QStringLiteral("2024-03-15"));
+        QCOMPARE(column(QStringLiteral("合同中止日期"), QStringLiteral("C-2")).toString(), QStringLiteral("2024-03-15"));
+        contract::FollowUpRequest r;
+        r.supplement = true;
+        r.number = QStringLiteral("C-3");
+        r.oldNumber = QStringLiteral("C-1");
+        r.startDate = typed;
+        r.endDate = typed;
+        contract::addFollowUpContract(r);
+        QCOMPARE(column(QStringLiteral("合同起始日期"), QStringLiteral("C-3")).toString(), QStringLiteral("2024-03-15"));
+        QCOMPARE(column(QStringLiteral("合同终止日期"), QStringLiteral("C-3")).toString(), QStringLiteral("2024-03-15"));
+        // The shared conversion: a date value, never the typed text.
+        QCOMPARE(common::dateValue(typed).typeId(), int(QMetaType::QDate));
+        QVERIFY(common::dateValue(QStringLiteral("下周")).isNull());
     }
 
     void attachmentsAreAddedOpenedAndDeleted()
@@ -318,7 +404,7 @@ private slots:
         form->Command39_Click();
         // A file found goes to the viewer, which is not available yet.
         QCOMPARE(f.prompts.texts().last(),
-                 message.isEmpty() ? shell::WindowRegistry::notAvailableText(QStringLiteral("frm行政文件浏览")) : message);
+                 message.isEmpty() ? QStringLiteral("“行政文件浏览”窗口在本版本中尚未提供。") : message);
     }
 
     void deleteRemovesEverythingOfAnUnsubmittedContractOnly()

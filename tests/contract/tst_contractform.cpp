@@ -2,6 +2,7 @@
 // states, the type choice, the save with its checks, the party editors and the pickers.
 #include "contractfixture.h"
 #include "db/query.h"
+#include "platform/screenunits.h"
 #include "support/testmain.h"
 
 #include <QCalendarWidget>
@@ -221,6 +222,57 @@ private slots:
         form->Command2->click();
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("新增合同已保存！"));
         QVERIFY(TestDb::value(QStringLiteral("SELECT 流水号 FROM 合同信息 WHERE 合同编号 = 'HT-手工-02'")).isNull());
+    }
+
+    void saveOverAContractChangedElsewhereWritesNothing_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("submitted") << QStringLiteral("UPDATE 合同信息 SET 合同状态 = '流转中', 提交日期 = '2025-02-01 09:00:00'")
+                                   << QStringLiteral("流转中");
+        QTest::newRow("voided") << QStringLiteral("UPDATE 合同信息 SET 合同状态 = '已作废'") << QStringLiteral("已作废");
+        QTest::newRow("signed") << QStringLiteral("UPDATE 合同信息 SET 合同状态 = '签约完成'") << QStringLiteral("签约完成");
+        QTest::newRow("submitted again, same status")
+            << QStringLiteral("UPDATE 合同信息 SET 提交日期 = '2025-02-01 09:00:00'") << QStringLiteral("未提交");
+    }
+    void saveOverAContractChangedElsewhereWritesNothing()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, status);
+        ContractFixture f;
+        Frm合同信息 *form = f.open(QStringLiteral("新增"));
+        fillValidHeader(form);
+        form->Command2->click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("新增合同已保存！"));
+        db::execute(change);
+        type(form->Text1.edit(0), QStringLiteral("别处修改后的名称"));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        form->Command2->click();
+        QVERIFY2(!f.prompts.contains(QStringLiteral("修改合同已保存！")), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+        QVERIFY(f.prompts.texts().last().contains(QStringLiteral("本次修改没有保存")));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同名称 FROM 合同信息")).toString(), QStringLiteral("办公楼屋面防水维修"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同状态 FROM 合同信息")).toString(), status);
+        QCOMPARE(form->Label2->text(), status); // reloaded
+        QCOMPARE(form->Text1.text(0), QStringLiteral("办公楼屋面防水维修"));
+    }
+
+    void typedNumberIsTrimmedAndNotBlank()
+    {
+        ContractFixture f;
+        Frm合同信息 *form = f.open(QStringLiteral("新增"));
+        form->Check1->setChecked(false);
+        form->Text1_GotFocus(1);
+        fillValidHeader(form);
+        type(form->Text1.edit(1), QStringLiteral("   "));
+        form->Command2->click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("请输入合同编号！"));
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 0);
+        type(form->Text1.edit(1), QStringLiteral(" HT-7 "));
+        form->Command2->click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("新增合同已保存！"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同编号 FROM 合同信息")).toString(), QStringLiteral("HT-7"));
+        QCOMPARE(form->Text1.text(1), QStringLiteral("HT-7"));
     }
 
     // Every check of the save gives its message and writes nothing.
@@ -613,9 +665,64 @@ private slots:
         ContractFixture::clickCell(g, 1, 0);
         form->Picture7->click();
         QCOMPARE(TestDb::count(QStringLiteral("合同相关方设置")), 1);
-        QCOMPARE(g->Rows(), 3); // reloaded: the other party and the entry row
-        QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("乙公司"));
+        QCOMPARE(g->Rows(), 3); // the other party, unsaved change kept, and the entry row
+        QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("未保存的改名"));
+        QCOMPARE(g->TextMatrix(1, 0), QStringLiteral("1"));
         QVERIFY(form->Picture7->isHidden());
+        // A row added but not saved survives the delete of a stored one.
+        ContractFixture::clickCell(g, 2, 1);
+        form->Command36->click();
+        clickItem(form->Combo1, QStringLiteral("丙方"));
+        ContractFixture::clickCell(g, 2, 2);
+        ContractFixture::typeInto(form->Text8, QStringLiteral("新加单位"));
+        ContractFixture::clickCell(g, 1, 0);
+        form->Picture7->click();
+        QCOMPARE(TestDb::count(QStringLiteral("合同相关方设置")), 0);
+        QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("新加单位"));
+    }
+
+    void aNewNameDropsTheFormerSuppliersData()
+    {
+        ContractFixture f;
+        Frm合同信息 *form = f.open(QStringLiteral("新增"));
+        grid::FlexGrid *g = form->MSFlexGrid5;
+        ContractFixture::clickCell(g, 1, 2);
+        form->Command37->click();
+        ContractFixture::clickCell(form->MSFlexGrid3, 1, 2); // S001 青禾园林工程有限公司
+        form->Command24->click();
+        QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("S001"));
+        QVERIFY(!g->TextMatrix(1, 4).isEmpty());
+        ContractFixture::clickCell(g, 1, 2);
+        QCOMPARE(form->Text8->text(), QStringLiteral("青禾园林工程有限公司")); // showing the name changes nothing
+        QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("S001"));
+        ContractFixture::typeInto(form->Text8, QStringLiteral("另一家"));
+        for (int col = 3; col <= 6; ++col)
+            QVERIFY2(g->TextMatrix(1, col).isEmpty(), qPrintable(g->TextMatrix(1, col)));
+        // Picking the supplier again brings its data back.
+        form->Command37->click();
+        ContractFixture::clickCell(form->MSFlexGrid3, 1, 2);
+        form->Command24->click();
+        QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("S001"));
+    }
+
+    // The picker panel is as wide as its table: every column, 税号 included, shows without scrolling.
+    void supplierPickerShowsTheWholeTable()
+    {
+        ContractFixture f;
+        ContractFixture::supplier(QStringLiteral("S009"), QStringLiteral("滨江城市综合物业服务集团有限公司"),
+                                  QStringLiteral("中国工商银行股份有限公司滨江支行营业部"), QStringLiteral("6222021234567890123"),
+                                  QStringLiteral("91330100MA2AXXXX9X"));
+        Frm合同信息 *form = f.open(QStringLiteral("新增"));
+        ContractFixture::clickCell(form->MSFlexGrid5, 1, 2);
+        form->Command37->click();
+        QVERIFY(form->Picture9->isVisible());
+        grid::FlexGrid *g = form->MSFlexGrid3;
+        int columns = 0;
+        for (int c = 0; c < g->Cols(); ++c)
+            columns += platform::twipsToPixelsX(g->ColWidth(c));
+        QVERIFY2(columns > 680, "the table is wider than the panel's least width");
+        QVERIFY2(columns <= g->viewport()->width(), qPrintable(QStringLiteral("%1 > %2").arg(columns).arg(g->viewport()->width())));
+        QVERIFY(form->Picture9->geometry().right() < form->Picture9->parentWidget()->width());
     }
 
     // The clicked supplier is the choice, also when a supplier above it has a name that begins
@@ -757,7 +864,7 @@ private slots:
         f.prompts.clear();
         QVERIFY(!shell::openContractForm({}));
         QCOMPARE(f.prompts.texts().size(), 1);
-        QVERIFY(f.prompts.texts().first().contains(QStringLiteral("Frm合同信息")));
+        QCOMPARE(f.prompts.texts().first(), QStringLiteral("“合同信息”窗口在本版本中尚未提供。"));
     }
 
     void laterFunctionsSaySoPlainly()
@@ -768,6 +875,15 @@ private slots:
         form->Command9->click();
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("“提交”功能在本版本中尚未提供。"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同状态 FROM 合同信息")).toString(), QStringLiteral("未提交"));
+        // The same button of a submitted contract shows the flow, and says that, not "提交".
+        form->Command9->setText(QStringLiteral("流转情况"));
+        form->Command9->click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("“流转情况”功能在本版本中尚未提供。"));
+        // A companion window that is not there is named by its caption, never its class name.
+        form->Command16->setEnabled(true);
+        form->Command16_Click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("“合同履行计划”窗口在本版本中尚未提供。"));
+        QVERIFY(!f.prompts.texts().last().contains(QStringLiteral("frm")));
     }
 };
 REGISTER_TEST(ContractFormTest);

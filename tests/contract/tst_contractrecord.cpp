@@ -129,6 +129,43 @@ private slots:
         // A typed number does not raise the serial of the next automatic number.
         QCOMPARE(saveContract(newContract()).number, QStringLiteral("HT-00000001"));
     }
+
+    void typedNumbersAreTrimmedAndBounded_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // empty: refused
+        QTest::newRow("blanks around") << QStringLiteral("  X-1 ") << QStringLiteral("X-1");
+        QTest::newRow("blanks only") << QStringLiteral("   ") << QString();
+        QTest::newRow("column length") << QString(100, QLatin1Char('N')) << QString(100, QLatin1Char('N'));
+        QTest::newRow("one too long") << QString(101, QLatin1Char('N')) << QString();
+    }
+    void typedNumbersAreTrimmedAndBounded()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        TestDb tdb;
+        SaveRequest r = newContract();
+        r.autoNumber = false;
+        r.number = typed;
+        if (stored.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(db::DbError, saveContract(r));
+            QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 0);
+            return;
+        }
+        QCOMPARE(saveContract(r).number, stored);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同编号 FROM 合同信息")).toString(), stored);
+    }
+
+    void numbersThatDifferOnlyByBlanksAreOneNumber()
+    {
+        TestDb tdb;
+        TestDb::insert(QStringLiteral("合同信息"), {{QStringLiteral("合同编号"), QStringLiteral("Y ")}});
+        SaveRequest r = newContract();
+        r.autoNumber = false;
+        r.number = QStringLiteral("Y");
+        QVERIFY(saveContract(r).numberTaken);
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 1);
+    }
 };
 REGISTER_TEST(ContractNumberingTest);
 
@@ -304,6 +341,23 @@ private slots:
         for (const ContractType &t : usableContractTypes(QStringLiteral("D01"), QStringLiteral("P01"), permitted))
             got << t.code;
         QCOMPARE(got, codes);
+    }
+
+    // What the README says of the demo: 1001 as 合同管理员 (D01, P01) drafts the four shared types
+    // whichever department is chosen; 1004 (D10, P10) drafts 工程维修合同 and 停车场经营合同.
+    void demoDraftingTypes()
+    {
+        TestDb tdb(true);
+        QStringList got;
+        for (const ContractType &t : usableContractTypes(QStringLiteral("D01"), QStringLiteral("P01"),
+                                                         {"FK01", "FK02", "FK03", "SK01", "SK02"}))
+            got << t.name;
+        QCOMPARE(got, (QStringList{QStringLiteral("工程维修合同"), QStringLiteral("物资采购合同"), QStringLiteral("服务外包合同"),
+                                   QStringLiteral("广告位经营合同")}));
+        got.clear();
+        for (const ContractType &t : usableContractTypes(QStringLiteral("D10"), QStringLiteral("P10"), {"FK01", "SK02"}))
+            got << t.name;
+        QCOMPARE(got, (QStringList{QStringLiteral("工程维修合同"), QStringLiteral("停车场经营合同")}));
     }
 
     void smallLookups()

@@ -123,6 +123,18 @@ private slots:
         QCOMPARE(column(QStringLiteral("对方税号"), renewal).toString(), QStringLiteral("旧税号"));
         QCOMPARE(column(QStringLiteral("流水号"), renewal).toInt(), 8);
         QCOMPARE(form->Label2->text(), QStringLiteral("未提交"));
+        // The renewal has its type's stamp-duty rate, and its save works the duty out.
+        QCOMPARE(column(QStringLiteral("印花税率"), renewal).toDouble(), 0.03);
+        form->Text1.setText(20, QStringLiteral("1000"));
+        form->Text1.setText(4, QStringLiteral("1000"));
+        form->Text1.setText(15, QStringLiteral("6"));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+        form->Command2_Click();
+        for (const QString &t : f.prompts.texts())
+            QVERIFY2(!t.contains(QStringLiteral("印花税率没有设置")), qPrintable(t));
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
+        QCOMPARE(column(QStringLiteral("印花税额"), renewal).toDouble(), 0.3); // 1000 × 0.03%
 
         // Back on the old contract: the window refuses, and so does the database write itself.
         form = f.open(QStringLiteral("修改"), QStringLiteral("WX-00000007"));
@@ -228,6 +240,7 @@ private slots:
         QCOMPARE(column(QStringLiteral("补充"), number).toInt(), 1);
         QCOMPARE(column(QStringLiteral("收付款计划合并"), number).toInt(), 1);
         QCOMPARE(column(QStringLiteral("合同类型"), number).toString(), QStringLiteral("SK01"));
+        QCOMPARE(column(QStringLiteral("印花税率"), number).toDouble(), 0.1);
         QCOMPARE(column(QStringLiteral("合同金额"), number).toDouble(), -500.0);
         QVERIFY(column(QStringLiteral("流水号"), number).isNull());
         QVERIFY(column(QStringLiteral("对方开户行"), number).isNull());

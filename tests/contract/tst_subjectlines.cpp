@@ -166,12 +166,45 @@ private slots:
         QCOMPARE(TestDb::count(QStringLiteral("合同标的表")), 1);
     }
 
+    void aSaveThatFindsTheContractOrALineGoneWritesNothing_data()
+    {
+        QTest::addColumn<bool>("deleteContract");
+        QTest::newRow("contract deleted meanwhile") << true;
+        QTest::newRow("stored line deleted meanwhile") << false;
+    }
+    void aSaveThatFindsTheContractOrALineGoneWritesNothing()
+    {
+        QFETCH(bool, deleteContract);
+        ContractFixture f;
+        f.contract(QStringLiteral("C-1"));
+        storedLine(QStringLiteral("C-1"), QStringLiteral("旧"), 5);
+        templateLine(QStringLiteral("防水"), 2, 150, 300);
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        form->Command32_Click();
+        grid::FlexGrid *g = form->MSFlexGrid4;
+        QCOMPARE(g->Rows(), 2);
+        form->Command34_Click(); // a new line besides the stored one
+        enter(form, 2, 1, QStringLiteral("新行"));
+        enter(form, 2, 5, QStringLiteral("10"));
+        if (deleteContract)
+            db::execute(QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'C-1'"));
+        db::execute(QStringLiteral("DELETE FROM 合同标的表"));
+        f.prompts.clear();
+        form->Command35_Click();
+        QVERIFY2(!f.prompts.contains(QStringLiteral("合同标的保存成功！")), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+        bool told = false;
+        for (const auto &m : f.prompts.messages())
+            told = told || m.text.startsWith(QStringLiteral("合同标的保存失败，没有保存任何标的！"));
+        QVERIFY2(told, qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+        QCOMPARE(TestDb::count(QStringLiteral("合同标的表")), 0);
+    }
+
     void aStoredLineOfAnotherContractIsNotUpdated()
     {
         ContractFixture f;
         storedLine(QStringLiteral("C-2"), QStringLiteral("别的合同"), 9);
         const QString foreignId = TestDb::value(QStringLiteral("SELECT 标的ID FROM 合同标的表")).toString();
-        contract::saveSubjectLines(QStringLiteral("C-1"), {{foreignId, QStringLiteral("改"), {}, {}, {}, QStringLiteral("1"), {}}});
+        QVERIFY_THROWS_EXCEPTION(db::DbError, contract::saveSubjectLines(QStringLiteral("C-1"), {{foreignId, QStringLiteral("改"), {}, {}, {}, QStringLiteral("1"), {}}}));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 标的名称 FROM 合同标的表")).toString(), QStringLiteral("别的合同"));
     }
 };

@@ -13,8 +13,8 @@ using testing_support::TestDb;
 
 namespace {
 
-const QStringList kRegistered{QStringLiteral("frm合同付款处理"), QStringLiteral("frm合同收款"),
-                              QStringLiteral("frm合同履行计划"), QStringLiteral("frm合同到期处理")};
+const QStringList kRegistered{QStringLiteral("frm合同付款处理"), QStringLiteral("frm合同履行计划"),
+                              QStringLiteral("frm合同到期处理")};
 
 QPoint cellCentre(grid::FlexGrid *g, int row, int col)
 {
@@ -30,6 +30,10 @@ ListFixture::ListFixture() : m_area(std::make_unique<QMdiArea>())
     shell::ChildWindows::setArea(m_area.get());
     shell::setContractFormOpener([this](const shell::ContractFormRequest &r) { requests << r; });
     shell::setPaymentWindowOpener([this](const shell::PaymentWindowRequest &r) { paymentRequests << r; });
+    shell::setReceiptWindowOpener([this](const shell::ReceiptWindowRequest &r) {
+        openedWindows << QStringLiteral("frm合同收款");
+        receiptRequests << r;
+    });
     for (const QString &name : kRegistered)
         shell::WindowRegistry::add(name, [this, name] { openedWindows << name; });
     // The performance plan is opened with the row's contract through its own opener.
@@ -49,6 +53,7 @@ ListFixture::~ListFixture()
     shell::setContractFormOpener({});
     shell::setPerformancePlanOpener({});
     shell::setPaymentWindowOpener({});
+    shell::setReceiptWindowOpener({});
     shell::ChildWindows::setArea(nullptr);
     m_area.reset();
     shell::Session::signIn().clear();

@@ -7,6 +7,7 @@
 #include "platform/prompt.h"
 #include "shell/contractform.h"
 #include "shell/paymentsopener.h"
+#include "shell/receiptsopener.h"
 #include "support/testdb.h"
 
 #include <QList>
@@ -60,6 +61,7 @@ public:
     QList<shell::ContractFormRequest> requests;
     QList<shell::PaymentWindowRequest> paymentRequests;
     QStringList openedWindows; // windows opened through the registry by name
+    QList<shell::ReceiptWindowRequest> receiptRequests;
 
 private:
     testing_support::TestDb m_db;

@@ -220,7 +220,7 @@ private slots:
         ListFixture::signIn();
         ListFixture::specialRight(D01, P01);
         f.open()->Command3->click();
-        QCOMPARE(f.prompts.texts(), QStringList{shell::WindowRegistry::notAvailableText(QStringLiteral("Frm合同信息"))});
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("“合同信息”窗口在本版本中尚未提供。")});
     }
 
     // The money button opens the payment or the receipt window by the row's own category, only
@@ -246,6 +246,10 @@ private slots:
         QCOMPARE(f.paymentRequests.size(), 1);
         QCOMPARE(f.paymentRequests[0].contractNumber, QStringLiteral("pay"));
         QCOMPARE(f.paymentRequests[0].deptText, QStringLiteral("D01 合同管理部"));
+        QCOMPARE(f.receiptRequests.size(), 1); // the receipt window gets the row
+        QCOMPARE(f.receiptRequests[0].contractNumber, QStringLiteral("get"));
+        QVERIFY(f.receiptRequests[0].deptText.startsWith(QStringLiteral("D01 ")));
+        QCOMPARE(f.receiptRequests[0].startDate, QDate(2024, 5, 1));
         f.clickRow(3);
         w->Command7->click();
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("合同状态不是【履行中】，不能进行收付款操作！")});
@@ -253,7 +257,7 @@ private slots:
         shell::setPaymentWindowOpener({});
         f.clickRow(1);
         w->Command7->click();
-        QCOMPARE(f.prompts.texts().last(), shell::WindowRegistry::notAvailableText(QStringLiteral("frm合同付款处理")));
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("“合同付款处理”窗口在本版本中尚未提供。"));
 
         // With the header row only, the row actions do nothing.
         f.prompts.clear();
@@ -370,6 +374,39 @@ private slots:
         QCOMPARE(f.prompts.messages().last().title, common::programFileName());
         QVERIFY(f.prompts.texts().last().contains(QStringLiteral("合同标的表")));
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 3);
+    }
+
+    // The list deletes the row it shows (by its ID), and a contract gone meanwhile is said so.
+    void deleteActsOnTheRowsOwnContract()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        const int blanks = ListFixture::contract(" E-1 ", D01, T1, "未提交");
+        ListFixture::contract("F-1", D01, T1, "未提交");
+        addDependents(" E-1 ", blanks);
+        frm合同管理 *w = f.open();
+        w->Option6[3]->setChecked(true);
+        w->Command18_Click();
+        const int row = f.numbers().indexOf("E-1") + 1;
+        QVERIFY2(row >= 1, qPrintable(f.numbers().join(QLatin1Char(','))));
+        f.clickRow(row);
+        f.prompts.clear();
+        f.prompts.script({platform::PromptAnswer::Yes});
+        w->Command5_Click();
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("您确定要删除该合同吗？")});
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 1);
+        QCOMPARE(dependentRows(" E-1 ", blanks), 0);
+        QVERIFY(!f.numbers().contains("E-1"));
+
+        // Deleted elsewhere after the list was loaded.
+        f.clickRow(f.numbers().indexOf("F-1") + 1);
+        db::execute(QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'F-1'"));
+        f.prompts.clear();
+        f.prompts.script({platform::PromptAnswer::Yes});
+        w->Command5_Click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同编号为 F-1 的合同已不存在！"));
+        QVERIFY(!f.numbers().contains("F-1"));
     }
 };
 REGISTER_TEST(DeleteTest);

@@ -270,6 +270,22 @@ private slots:
         w->Command22->click();
         QVERIFY(!w->Picture6->isVisible());
         QCOMPARE(f.numbers(), QStringList{"D03-T1"});
+        QVERIFY(w->Label1[2]->text().startsWith(QStringLiteral("共有【1】")));
+
+        // The count follows the grid: a department the post does not cover empties both ...
+        w->TreeView1_NodeClick(node(w, QStringLiteral("D02")));
+        QCOMPARE(f.numbers(), QStringList{});
+        QCOMPARE(w->Label1[2]->text(), QStringLiteral("共有【0】份合同"));
+        // ... and so does a load that fails.
+        w->TreeView1_NodeClick(node(w, QStringLiteral("D03")));
+        w->Command22->click();
+        QVERIFY(w->Label1[2]->text().startsWith(QStringLiteral("共有【1】")));
+        db::execute(QStringLiteral("DROP TABLE 合同类型"));
+        f.prompts.clear();
+        w->Command22->click();
+        QVERIFY(!f.prompts.texts().isEmpty()); // the failure is reported
+        QCOMPARE(f.numbers(), QStringList{});
+        QCOMPARE(w->Label1[2]->text(), QStringLiteral("共有【0】份合同"));
     }
 
     // The refresh a closing record form calls reloads the list and selects the contract it opened,

@@ -1,10 +1,13 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "db/schema.h"
+#include "platform/settingsstore.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -160,6 +163,92 @@ private slots:
         {
             db::Transaction tx;
             TestDb::employee(QStringLiteral("2"), QStringLiteral("a"), QStringLiteral("p"));
+            tx.commit();
+        }
+        QCOMPARE(TestDb::count(QStringLiteral("员工档案")), 1);
+    }
+
+    void innerRollbackDoomsTheOuterTransaction()
+    {
+        TestDb tdb;
+        {
+            db::Transaction outer;
+            TestDb::employee(QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("p"));
+            {
+                db::Transaction inner;
+                TestDb::employee(QStringLiteral("2"), QStringLiteral("b"), QStringLiteral("p"));
+                // no commit: the inner step failed
+            }
+            QVERIFY_THROWS_EXCEPTION(db::DbError, outer.commit());
+        }
+        QCOMPARE(TestDb::count(QStringLiteral("员工档案")), 0);
+        // The next unit starts clean, and a committed inner step joins the outer one.
+        {
+            db::Transaction outer;
+            {
+                db::Transaction inner;
+                TestDb::employee(QStringLiteral("3"), QStringLiteral("c"), QStringLiteral("p"));
+                inner.commit();
+            }
+            outer.commit();
+        }
+        QCOMPARE(TestDb::count(QStringLiteral("员工档案")), 1);
+    }
+
+    void nestingBelongsToTheConnection()
+    {
+        TestDb tdb;
+        {
+            db::Transaction tx;
+            TestDb::employee(QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("p"));
+            tx.commit();
+        }
+        // A transaction left open on a connection that was then replaced does not make the new
+        // connection's first transaction an inner one.
+        auto *open = new db::Transaction;
+        db::DbConnection::openEmbedded(tdb.file(), false);
+        {
+            db::Transaction tx;
+            TestDb::employee(QStringLiteral("2"), QStringLiteral("b"), QStringLiteral("p"));
+            tx.commit();
+        }
+        db::DbConnection::openEmbedded(tdb.file(), false);
+        QCOMPARE(TestDb::count(QStringLiteral("员工档案")), 2);
+        delete open;
+    }
+
+    void secondWriterWaitsThenFailsClearly()
+    {
+        TestDb tdb;
+        platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout"), QStringLiteral("300"));
+        db::DbConnection::openEmbedded(tdb.file(), false);
+        platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout"), QString());
+        QCOMPARE(db::DbConnection::busyTimeoutMs(), 5000);
+        {
+            // Another workstation holds the write lock.
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(tdb.file());
+            QVERIFY(other.open());
+            QSqlQuery q(other);
+            QVERIFY(q.exec(QStringLiteral("BEGIN IMMEDIATE")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO 员工档案 (工号, 姓名) VALUES ('9', 'x')")));
+            QElapsedTimer timer;
+            timer.start();
+            try {
+                db::Transaction tx;
+                QFAIL("the transaction started although another writer holds the file");
+            } catch (const db::DbError &e) {
+                QVERIFY2(timer.elapsed() >= 250, "the second writer did not wait");
+                QVERIFY(e.description().contains(QStringLiteral("另一个工作站")));
+            }
+            QVERIFY(q.exec(QStringLiteral("ROLLBACK")));
+            q = QSqlQuery();
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        {
+            db::Transaction tx;
+            TestDb::employee(QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("p"));
             tx.commit();
         }
         QCOMPARE(TestDb::count(QStringLiteral("员工档案")), 1);

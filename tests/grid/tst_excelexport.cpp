@@ -2,6 +2,7 @@
 #include "grid/excelexport.h"
 #include "grid/flexgrid.h"
 #include "grid/frmtoexcel.h"
+#include "shell/childwindows.h"
 #include "grid/frm输出到Excel文件.h"
 #include "platform/desktop.h"
 #include "platform/programfolder.h"
@@ -17,6 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QTest>
 
 using grid::FlexGrid;
@@ -281,6 +284,65 @@ private slots:
         cols << 156;
         QVERIFY_THROWS_EXCEPTION(grid::ExportError,
                                  grid::ExcelGridExport(wide, cols, path, QStringLiteral("宽"), QStringLiteral("t"), QString(), QDate(2024, 5, 1)));
+    }
+
+    // Without an application that opens the workbook, or when opening is not asked for, the user is
+    // told where the file is.
+    void theUserLearnsWhereTheWorkbookIs_data()
+    {
+        QTest::addColumn<bool>("openAsked");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<bool>("pathShown");
+        QTest::newRow("opened") << true << true << false;
+        QTest::newRow("no application opens it") << true << false << true;
+        QTest::newRow("opening not asked for") << false << true << true;
+    }
+    void theUserLearnsWhereTheWorkbookIs()
+    {
+        QFETCH(bool, openAsked);
+        QFETCH(bool, opens);
+        QFETCH(bool, pathShown);
+        FlexGrid source;
+        contractList(source);
+        frmToExcel w;
+        w.Config(&source, kSheet, QStringLiteral("t"));
+        w.Text1[0]->setText(QStringLiteral("路径"));
+        w.Check1->setChecked(openAsked);
+        platform::Desktop::Hooks h;
+        h.openWithApplication = [opens](const QString &) { return opens; };
+        const platform::Desktop::Hooks previous = platform::Desktop::setHooks(h);
+        platform::PromptRecorder rec;
+        w.Command2->click();
+        platform::Desktop::setHooks(previous);
+        const QString path = QDir::toNativeSeparators(outputFile(QStringLiteral("路径.xlsx")));
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(rec.texts(), pathShown ? QStringList{QStringLiteral("已输出到Excel文件：\r\n") + path} : QStringList{});
+    }
+
+    // The window is a dialog of the main window, with a caption, and its chooser starts at the
+    // first column.
+    void windowIsADialogOfTheMainWindow()
+    {
+        QMainWindow main;
+        auto *area = new QMdiArea(&main);
+        main.setCentralWidget(area);
+        shell::ChildWindows::setArea(area);
+        FlexGrid source;
+        source.setCols(40);
+        source.setRows(3);
+        for (int c = 0; c < 40; ++c)
+            source.setTextMatrix(0, c, QStringLiteral("第%1列很长的标题").arg(c));
+        frmToExcel *w = frmToExcel::instance();
+        w->Grid1->setCols(40);
+        w->Grid1->setLeftCol(20);
+        w->Config(&source, kSheet, QStringLiteral("t"));
+        w->show();
+        QCOMPARE(w->parentWidget(), &main);
+        QVERIFY(w->isWindow());
+        QVERIFY(!w->windowTitle().isEmpty());
+        QCOMPARE(w->Grid1->LeftCol(), 0);
+        w->close();
+        shell::ChildWindows::setArea(nullptr);
     }
 
     void noTickedColumnFailsAndSavesNothing()

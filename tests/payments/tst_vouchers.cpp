@@ -8,11 +8,11 @@
 #include "payments/voucherpage.h"
 #include "platform/dialogrunner.h"
 #include "platform/printer.h"
+#include "platform/printerchoice.h"
 #include "support/testmain.h"
 
 #include <QLabel>
-#include <QPrintDialog>
-#include <QPrinter>
+#include <QComboBox>
 #include <QPushButton>
 #include <QtTest>
 
@@ -294,25 +294,20 @@ private slots:
     {
         VoucherFixture f;
         frm财务凭证打印 *w = f.open("报销单", QString::number(VoucherFixture::voucherClaim("BX1")));
-        const QString before = platform::Printer::chosenPrinter();
-        QString chosen;
-        {
+        auto choose = [w](const QString &printer, int result) {
             platform::ScopedDialogHandler handler([&](QDialog &d) {
-                auto &dialog = static_cast<QPrintDialog &>(d);
-                dialog.printer()->setOutputFormat(QPrinter::NativeFormat);
-                chosen = dialog.printer()->printerName();
-                return int(QDialog::Accepted);
+                auto *list = d.findChild<QComboBox *>("printers");
+                list->addItem(printer);
+                list->setCurrentText(printer);
+                return result;
             });
             w->Command2_Click();
-        }
-        QCOMPARE(platform::Printer::chosenPrinter(), chosen);
-        platform::Printer::setChosenPrinter("财务室打印机");
-        {
-            platform::ScopedDialogHandler handler([](QDialog &) { return int(QDialog::Rejected); });
-            w->Command2_Click();
-        }
-        QCOMPARE(platform::Printer::chosenPrinter(), QStringLiteral("财务室打印机"));
-        platform::Printer::setChosenPrinter(before);
+        };
+        choose("财务室打印机", QDialog::Accepted);
+        QCOMPARE(platform::PrinterChoice::current(), QStringLiteral("财务室打印机"));
+        choose("另一台", QDialog::Rejected);
+        QCOMPARE(platform::PrinterChoice::current(), QStringLiteral("财务室打印机"));
+        platform::PrinterChoice::setChosen({});
     }
 
     void missingClaimPreview()

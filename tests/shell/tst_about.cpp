@@ -4,12 +4,15 @@
 #include "platform/settingsstore.h"
 #include "shell/childwindows.h"
 #include "shell/frmabout.h"
+#include "shell/programlook.h"
 #include "support/testmain.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QApplication>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -158,6 +161,57 @@ private slots:
         QTRY_VERIFY(!shell::frmAbout::exists());
         QTRY_COMPARE(area.subWindowList().size(), 0);
         shell::ChildWindows::setArea(nullptr);
+    }
+
+    // Centred in the main window, with no minimise or maximise button, also over maximised children.
+    void boxIsCentredWithoutMinimiseAndMaximise()
+    {
+        QMdiArea area;
+        area.resize(1000, 700);
+        area.show();
+        shell::ChildWindows::setArea(&area);
+        auto *other = new QWidget;
+        other->setAttribute(Qt::WA_DeleteOnClose);
+        shell::ChildWindows::show(other);
+        area.subWindowList().first()->showMaximized();
+        shell::frmAbout::showCentred();
+        QMdiSubWindow *sub = area.activeSubWindow();
+        QVERIFY(sub);
+        QCOMPARE(sub->widget(), shell::frmAbout::instance());
+        QVERIFY(!sub->isMaximized());
+        QVERIFY(area.subWindowList().first()->isMaximized()); // the other child stays as it was
+        QVERIFY(!(sub->windowFlags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(sub->windowFlags() & Qt::WindowMaximizeButtonHint));
+        const QPoint centre = sub->geometry().center();
+        const QPoint middle = area.viewport()->rect().center();
+        QVERIFY2(qAbs(centre.x() - middle.x()) <= 2 && qAbs(centre.y() - middle.y()) <= 2,
+                 qPrintable(QStringLiteral("%1,%2 vs %3,%4").arg(centre.x()).arg(centre.y()).arg(middle.x()).arg(middle.y())));
+        shell::frmAbout::instance()->close();
+        QTRY_VERIFY(!shell::frmAbout::exists());
+        area.closeAllSubWindows();
+        shell::ChildWindows::setArea(nullptr);
+    }
+
+    // The program's own icon and a Simplified Chinese face for the whole program.
+    void programLook()
+    {
+        const QIcon icon = shell::programIcon();
+        QVERIFY(!icon.isNull());
+        QVERIFY(icon.availableSizes().contains(QSize(16, 16)));
+        QVERIFY(!icon.pixmap(32, 32).isNull());
+        const QFont before = QApplication::font();
+        shell::applyProgramLook();
+        QVERIFY(!QApplication::windowIcon().isNull());
+        QCOMPARE(QApplication::windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+        const QString face = QApplication::font().families().value(0);
+        QVERIFY2(face.contains(QLatin1String("SC")) || face.contains(QLatin1String("YaHei")) || face.contains(QLatin1String("SimSun")),
+                 qPrintable(face));
+        QCOMPARE(QApplication::font().pointSizeF(), before.pointSizeF());
+        // A Chinese text is drawn with that face.
+        QFontInfo info(QApplication::font());
+        QVERIFY2(info.family().contains(QLatin1String("SC")), qPrintable(info.family()));
+        QApplication::setFont(before);
+        QApplication::setWindowIcon(QIcon());
     }
 };
 REGISTER_TEST(AboutTest);

@@ -241,6 +241,17 @@ private slots:
         QCOMPARE(enabledItems(), MDIForm1::instance()->menuItemNames());
     }
 
+    // The demo's contract administrator reaches the About box and the contact details.
+    void demoAdministratorHasTheAboutItems()
+    {
+        ShellFixture f;
+        TestDb tdb(true);
+        signInAs(QStringLiteral("P01"));
+        MDIForm1::openFirst();
+        QVERIFY(MDIForm1::instance()->menuItem(QStringLiteral("关于软件"))->isEnabled());
+        QVERIFY(MDIForm1::instance()->menuItem(QStringLiteral("联系我们"))->isEnabled());
+    }
+
     void otherModulesAndContact()
     {
         ShellFixture f;
@@ -266,7 +277,7 @@ private slots:
         MDIForm1::openFirst();
         PromptRecorder rec;
         MDIForm1::instance()->menuItem(QStringLiteral("合同印花税明细表"))->trigger();
-        QCOMPARE(rec.texts(), QStringList{shell::WindowRegistry::notAvailableText(QStringLiteral("frm合同印花税明细表"))});
+        QCOMPARE(rec.texts(), QStringList{QStringLiteral("“合同印花税明细表”窗口在本版本中尚未提供。")});
     }
 
     void backgroundFollowsTheSize()

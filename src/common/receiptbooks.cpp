@@ -1,0 +1,137 @@
+#include "common/receiptbooks.h"
+
+#include "db/connection.h"
+#include "db/query.h"
+
+#include <QSqlQuery>
+
+namespace common {
+
+std::vector<ReceiptBook> openReceiptBooks(const QString &deptCode, const QString &typeCode, bool withBlankCounts)
+{
+    const QString books = QStringLiteral(
+        " FROM 票据领用记录"
+        " INNER JOIN 票据领用清单 ON 票据领用记录.票据领用记录编号 = 票据领用清单.领用记录编号"
+        " INNER JOIN 票据入库单 ON 票据领用清单.入库单编号 = 票据入库单.入库单编号");
+    const QString open = QStringLiteral(" 票据领用清单.核销日期 IS NULL AND 票据领用清单.归还日期 IS NULL"
+                                        " AND 票据入库单.票据类型编号 = ?");
+    QString sql = QStringLiteral(
+        "SELECT b.入库单编号, b.领用部门代号, b.共用, b.序%1 FROM ("
+        "SELECT 票据领用清单.入库单编号, 票据领用记录.领用部门代号, 0 AS 共用, '' AS 序")
+        + books + QStringLiteral(" WHERE 票据领用记录.领用部门代号 = ? AND") + open
+        + QStringLiteral(" UNION ALL SELECT 票据领用清单.入库单编号, 票据领用记录.领用部门代号, 1 AS 共用,"
+                         " 票据共用设置.领用部门编号 AS 序")
+        + books
+        + QStringLiteral(" INNER JOIN 票据共用设置 ON LTRIM(RTRIM(票据共用设置.领用部门编号)) = 票据领用记录.领用部门代号"
+                         " WHERE 票据共用设置.共用部门编号 = ? AND")
+        + open + QStringLiteral(") b");
+    if (withBlankCounts) {
+        sql = sql.arg(QStringLiteral(", COALESCE(n.空白, 0)"));
+        sql += QStringLiteral(" LEFT JOIN (SELECT 入库单编号, COUNT(*) AS 空白 FROM 票据"
+                              " WHERE 开票日期 IS NULL AND 作废日期 IS NULL GROUP BY 入库单编号) n"
+                              " ON n.入库单编号 = b.入库单编号");
+    } else {
+        sql = sql.arg(QString());
+    }
+    sql += QStringLiteral(" ORDER BY b.共用, b.序, b.入库单编号");
+    QSqlQuery q = db::exec(sql, {deptCode, typeCode, deptCode, typeCode});
+    std::vector<ReceiptBook> out;
+    while (q.next()) {
+        ReceiptBook b;
+        b.bookNumber = q.value(0).toString();
+        b.issuedTo = q.value(1).toString();
+        b.shared = q.value(2).toInt() != 0;
+        if (withBlankCounts)
+            b.blankCount = q.value(4).toInt();
+        out.push_back(b);
+    }
+    return out;
+}
+
+std::vector<ReceiptNumber> blankReceiptNumbers(const QString &bookNumber)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 票据编号, ID FROM 票据"
+                                          " WHERE 开票日期 IS NULL AND 作废日期 IS NULL AND 入库单编号 = ?"
+                                          " ORDER BY 票据编号"),
+                           {bookNumber});
+    std::vector<ReceiptNumber> out;
+    while (q.next())
+        out.push_back({q.value(0).toString(), q.value(1).toInt()});
+    return out;
+}
+
+bool claimBlankNumber(const ReceiptNumber &number, const QString &bookNumber, const QStringList &columns,
+                      const QVariantList &values)
+{
+    QStringList sets;
+    for (const QString &c : columns)
+        sets << c + QStringLiteral(" = ?");
+    QVariantList params = values;
+    params << number.id << bookNumber << number.number;
+    const int changed = db::execute(QStringLiteral("UPDATE 票据 SET ") + sets.join(QStringLiteral(", "))
+                                        + QStringLiteral(" WHERE ID = ? AND 入库单编号 = ? AND 票据编号 = ?"
+                                                         " AND 开票日期 IS NULL AND 作废日期 IS NULL"),
+                                    params);
+    return changed == 1;
+}
+
+QString customReceiptNumberText(qint64 serial)
+{
+    return QStringLiteral("%1").arg(serial, 8, 10, QLatin1Char('0'));
+}
+
+ReceiptNumber createCustomReceiptNumber(const QString &bookNumber, const QString &deptCode)
+{
+    db::Transaction t;
+    const db::Dialect &d = db::DbConnection::dialect();
+    // The highest serial, and the highest eight-digit number for rows written without a serial.
+    QSqlQuery q = db::exec(QStringLiteral("SELECT MAX(流水号), MAX(CASE WHEN %1 = 8 THEN 票据编号 END)"
+                                          " FROM 票据 WHERE 入库单编号 = ?")
+                               .arg(d.length(QStringLiteral("票据编号"))),
+                           {bookNumber});
+    qint64 next = 1;
+    if (q.next()) {
+        next = q.value(0).toLongLong() + 1;
+        bool ok = false;
+        const qint64 highest = q.value(1).toString().toLongLong(&ok);
+        if (ok && highest + 1 > next)
+            next = highest + 1;
+    }
+    for (int attempt = 0;; ++attempt, ++next) {
+        const QString number = customReceiptNumberText(next);
+        try {
+            const QVariant id = db::insertRow(QStringLiteral("票据"),
+                                              {QStringLiteral("入库单编号"), QStringLiteral("票据编号"),
+                                               QStringLiteral("开票部门编号"), QStringLiteral("流水号")},
+                                              {bookNumber, number, deptCode, next});
+            t.commit();
+            return {number, id.toInt()};
+        } catch (const db::DbError &) {
+            // Another workstation took the number: take the next one, a few times at most.
+            if (attempt >= 4 || !db::exists(QStringLiteral("SELECT 1 FROM 票据 WHERE 入库单编号 = ? AND 票据编号 = ?"),
+                                            {bookNumber, number}))
+                throw;
+        }
+    }
+}
+
+bool findBlankPaperInvoice(const QString &number, const QString &deptCode, BlankInvoice *found)
+{
+    QSqlQuery q = db::exec(
+        QStringLiteral("SELECT p.ID, p.入库单编号 FROM 票据 p "
+                       "WHERE p.票据编号 = ? AND p.开票日期 IS NULL AND p.作废日期 IS NULL AND p.核销日期 IS NULL "
+                       "AND p.入库单编号 IN (SELECT q.入库单编号 FROM 票据领用清单 q "
+                       "JOIN 票据领用记录 r ON r.票据领用记录编号 = q.领用记录编号 "
+                       "WHERE q.核销日期 IS NULL AND q.归还日期 IS NULL AND (r.领用部门代号 = ? "
+                       "OR r.领用部门代号 IN (SELECT LTRIM(RTRIM(s.领用部门编号)) FROM 票据共用设置 s "
+                       "WHERE s.共用部门编号 = ?))) "
+                       "ORDER BY p.ID"),
+        {number, deptCode, deptCode});
+    if (!q.next())
+        return false;
+    found->id = q.value(0).toInt();
+    found->batchNo = q.value(1).toString();
+    return true;
+}
+
+} // namespace common

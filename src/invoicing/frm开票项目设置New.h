@@ -1,0 +1,144 @@
+#pragma once
+// The invoice item settings window: for each management office, the invoice item behind every
+// active charge item (tax-control item number and name, rate, taxable account, three VAT
+// attributes). Opened modally by the receipt window with the office code in Combo1's tag.
+#include "invoicing/taxitems.h"
+
+#include <QDialog>
+#include <QHash>
+#include <functional>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QTreeWidget;
+namespace grid {
+class FlexGrid;
+}
+
+namespace invoicing {
+
+class frm开票项目设置New : public QDialog {
+public:
+    // Grid columns.
+    enum { ColNo, ColItem, ColDisplay, ColAccount, ColSkdh, ColSkxm, ColRate, ColSpecial, ColConstraint,
+           ColZeroRate, ColId, ColCount };
+
+    explicit frm开票项目设置New(QWidget *parent = nullptr);
+
+    // The office code handed over by the opening window.
+    void setOfficeTag(const QString &officeCode);
+    // Opens the window modally for an office (the receipt window's way in).
+    static void openModal(const QString &officeCode);
+
+    // The first activation: items listed, the caller's office located and loaded.
+    void activate();
+    // Office choice (Combo1 click): index into Combo1.
+    void chooseOffice(int index);
+    // A click on a grid cell.
+    void cellClick(int row, int col);
+    // Enter in the editor (also the pickers' hand-over).
+    void editorEnter();
+    // Command3: opens or closes the picker of the current column.
+    void pickerButton();
+    // Command6: the attribute picker's choice into the cell.
+    void confirmAttribute();
+    // Command11: the account picker's choice into the cell.
+    void confirmAccount();
+    void save();                 // Command1
+    void openApplyPanel();       // the link 应用到其他项目
+    void closeApplyPanel();      // Command13
+    void apply();                // Command4
+    void locate();               // Command7
+    void resetLocate();          // a click into Text3
+    void 获取编号();
+    void confirmNumbering();     // Command10
+    void closeNumberingPanel();  // Command14
+    void exportToExcel();        // Command16
+    void quit();                 // Command2
+
+    grid::FlexGrid *grid() const { return m_grid; }
+    QComboBox *officeList() const { return m_combo1; }
+    QLineEdit *editor() const { return m_text1; }
+    QLineEdit *locateBox() const { return m_text3; }
+    QPushButton *locateButton() const { return m_command7; }
+    QPushButton *pickerButtonWidget() const { return m_command3; }
+    QPushButton *applyLink() const { return m_link0; }
+    QPushButton *saveButton() const { return m_command1; }
+    QPushButton *exportButton() const { return m_command16; }
+    QFrame *attributePanel() const { return m_picture2; }
+    QFrame *accountPanel() const { return m_picture5; }
+    QFrame *applyPanel() const { return m_picture1; }
+    QFrame *numberingPanel() const { return m_picture4; }
+    QListWidget *attributeList() const { return m_treeView2; }
+    QLineEdit *attributeChoice() const { return m_text2; }
+    QTreeWidget *accountTree() const { return m_treeView1; }
+    QLineEdit *accountChoice() const { return m_text6; }
+    QListWidget *applyList() const { return m_list1; }
+    QLineEdit *numberingBox(int i) const { return m_text5[i]; }
+    QLabel *numberingExplanationLabel() const { return m_label1_11; }
+    QString officeCode() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QFrame *newPanel(const QString &name, const QString &title, const QString &closeName,
+                     std::function<void()> onClose);
+    void closePicker(QFrame *panel);
+    // The account tree of the account picker, from 财务科目; once, when the window loads.
+    void LoadAccountTree();
+    void hidePanelsAndEditor();
+    void placePicker(QFrame *panel);
+    QList<SettingRow> gridRows() const;
+    bool keyAllowed(const QString &text) const;
+    bool numberingKeyAllowed(int box, const QString &text) const;
+
+    QHash<QString, int> m_rowOfItem;    // charge item code -> grid row
+    QHash<QString, QString> m_ownAccount; // charge item code -> its own account text
+    bool m_loaded = false;
+    QString m_officeTag;
+
+    QComboBox *m_combo1 = nullptr;
+    QLineEdit *m_text3 = nullptr;
+    QPushButton *m_command7 = nullptr;
+    QPushButton *m_link0 = nullptr;
+    QPushButton *m_link1 = nullptr;
+    QPushButton *m_link2 = nullptr;
+    QFrame *m_picture6 = nullptr;
+    QFrame *m_picture7 = nullptr;
+    grid::FlexGrid *m_grid = nullptr;
+    QLineEdit *m_text1 = nullptr;
+    QPushButton *m_command3 = nullptr;
+    QPushButton *m_command1 = nullptr;
+    QPushButton *m_command2 = nullptr;
+    QPushButton *m_command16 = nullptr;
+    QProgressBar *m_progress = nullptr;
+    QStatusBar *m_status = nullptr;
+    QFrame *m_picture1 = nullptr;
+    QListWidget *m_list1 = nullptr;
+    QFrame *m_picture2 = nullptr;
+    QLabel *m_label1_3 = nullptr;
+    QListWidget *m_treeView2 = nullptr;
+    QLineEdit *m_text2 = nullptr;
+    QFrame *m_picture4 = nullptr;
+    QLineEdit *m_text5[2] = {};
+    QLabel *m_label1_11 = nullptr;
+    QFrame *m_picture5 = nullptr;
+    QLabel *m_label1_14 = nullptr;
+    QTreeWidget *m_treeView1 = nullptr;
+    QLineEdit *m_text6 = nullptr;
+    QFrame *m_picture8 = nullptr;
+    QPoint m_dragFrom;
+    bool m_dragging = false;
+};
+
+} // namespace invoicing

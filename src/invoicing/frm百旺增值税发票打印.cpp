@@ -1,0 +1,737 @@
+#include "invoicing/frm百旺增值税发票打印.h"
+
+#include "db/connection.h"
+#include "db/query.h"
+#include "grid/flexgrid.h"
+#include "platform/printerchoice.h"
+#include "platform/prompt.h"
+#include "shell/childactivation.h"
+#include "shell/childwindows.h"
+#include "shell/signin.h"
+
+#include <QDateTime>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+using platform::Prompt;
+using platform::PromptAnswer;
+using platform::PromptButtons;
+using platform::PromptIcon;
+
+namespace invoicing {
+
+namespace {
+const QString Title = QStringLiteral("系统提示");
+const char *TagProperty = "tag";
+
+void inform(const QString &text)
+{
+    Prompt::show(text, Title, PromptIcon::Information);
+}
+
+bool askYes(const QString &text, const QString &title = QStringLiteral("系统提示"))
+{
+    return Prompt::show(text, title, PromptIcon::Question, PromptButtons::YesNo) == PromptAnswer::Yes;
+}
+
+// The number a total cell starts with, 0 when it starts with none.
+double leadingNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?[0-9]+(\\.[0-9]+)?"));
+    const auto m = number.match(text);
+    return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0.0;
+}
+
+QVariant textOrNull(const QString &text)
+{
+    return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
+}
+
+// The grid shows all its cells without scrolling.
+void fitGrid(grid::FlexGrid *g)
+{
+    int width = 0, height = 0;
+    for (int c = 0; c < g->Cols(); ++c)
+        width += g->ColWidth(c);
+    for (int r = 0; r < g->Rows(); ++r)
+        height += g->RowHeight(r);
+    g->setFixedSize(width / 15 + 2 * g->frameWidth() + 2, height / 15 + 2 * g->frameWidth() + 2);
+    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+grid::FlexGrid *partyGrid(QWidget *parent, const QString &name, const QString &side)
+{
+    auto *g = new grid::FlexGrid(parent);
+    g->setObjectName(name);
+    g->setRows(4);
+    g->setCols(3);
+    g->setFixedRows(0);
+    g->setFixedCols(0);
+    const QStringList labels{QStringLiteral("名称"), QStringLiteral("纳税人识别号"), QStringLiteral("地址及电话"),
+                             QStringLiteral("开户行及账号")};
+    for (int r = 0; r < 4; ++r) {
+        g->setTextMatrix(r, 0, side);
+        g->setTextMatrix(r, 1, labels.at(r));
+    }
+    g->setMergeCells(1);
+    g->setMergeCol(0, true);
+    g->setColAlignment(0, 4);
+    g->setColWidth(0, 600);
+    g->setColWidth(1, 2000);
+    g->setColWidth(2, 8000);
+    g->setColAlignment(2, 1);
+    fitGrid(g);
+    return g;
+}
+} // namespace
+
+frm百旺增值税发票打印::frm百旺增值税发票打印(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frm百旺增值税发票打印"));
+    setWindowTitle(QStringLiteral("百旺增值税发票打印"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto *outer = new QVBoxLayout(this);
+    m_picture1 = new QFrame(this);
+    m_picture1->setObjectName(QStringLiteral("Picture1"));
+    m_picture1->setFrameShape(QFrame::Box);
+    outer->addWidget(m_picture1, 0, Qt::AlignHCenter);
+    auto *panel = new QVBoxLayout(m_picture1);
+    auto *title = new QLabel(QStringLiteral("开  票  信  息"), m_picture1);
+    title->setObjectName(QStringLiteral("Label1_0"));
+    title->setAlignment(Qt::AlignCenter);
+    QFont tf = title->font();
+    tf.setPointSize(tf.pointSize() + 4);
+    tf.setBold(true);
+    title->setFont(tf);
+    panel->addWidget(title);
+
+    const QStringList captions{QStringLiteral("发票类型"), QStringLiteral("发票代码"), QStringLiteral("发票号码"),
+                               QStringLiteral("开票日期"), QStringLiteral("收款人"), QStringLiteral("复核人"),
+                               QStringLiteral("开票人"), QStringLiteral("备注"), QStringLiteral("价税合计"),
+                               QStringLiteral("开票类型")};
+    for (int i = 0; i < 10; ++i) {
+        m_text1[i] = new QLineEdit(m_picture1);
+        m_text1[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
+    }
+    const auto labelled = [&](QGridLayout *g, int row, int col, int index) {
+        g->addWidget(new QLabel(captions.at(index), m_picture1), row, col);
+        g->addWidget(m_text1[index], row, col + 1);
+    };
+    auto *head = new QGridLayout;
+    labelled(head, 0, 0, 9);
+    labelled(head, 0, 2, 0);
+    labelled(head, 1, 0, 1);
+    labelled(head, 1, 2, 2);
+    labelled(head, 1, 4, 3);
+    panel->addLayout(head);
+
+    m_grid1 = partyGrid(m_picture1, QStringLiteral("MSFlexGrid1"), QStringLiteral("购买方"));
+    panel->addWidget(m_grid1);
+
+    m_grid2 = new grid::FlexGrid(m_picture1);
+    m_grid2->setObjectName(QStringLiteral("MSFlexGrid2"));
+    m_grid2->setRows(7);
+    m_grid2->setCols(9);
+    m_grid2->setFixedCols(0);
+    const QStringList headers{QStringLiteral("项目"), QStringLiteral("规格型号"), QStringLiteral("单位"),
+                              QStringLiteral("数量"), QStringLiteral("单价"), QStringLiteral("金额"),
+                              QStringLiteral("税率"), QStringLiteral("税额"), QString()};
+    const int widths[] = {2600, 1400, 800, 1000, 1200, 1400, 800, 1400, 0};
+    const int aligns[] = {1, 1, 4, 7, 7, 7, 7, 7, 1};
+    for (int c = 0; c < 9; ++c) {
+        m_grid2->setTextMatrix(0, c, headers.at(c));
+        m_grid2->setColWidth(c, widths[c]);
+        m_grid2->setColAlignment(c, aligns[c]);
+        m_grid2->setFixedAlignment(c, 4);
+    }
+    fitGrid(m_grid2);
+    panel->addWidget(m_grid2);
+
+    auto *totals = new QGridLayout;
+    labelled(totals, 0, 0, 7);
+    labelled(totals, 0, 2, 8);
+    panel->addLayout(totals);
+
+    m_grid3 = partyGrid(m_picture1, QStringLiteral("MSFlexGrid3"), QStringLiteral("销售方"));
+    panel->addWidget(m_grid3);
+
+    auto *people = new QGridLayout;
+    labelled(people, 0, 0, 4);
+    labelled(people, 0, 2, 5);
+    labelled(people, 0, 4, 6);
+    panel->addLayout(people);
+    auto *notice = new QLabel(QStringLiteral("重要提示：在打印发票过程中请仔细阅读弹出对话框的提示内容，并根据实际情况做出正确的操作！"),
+                              m_picture1);
+    notice->setObjectName(QStringLiteral("Label3"));
+    notice->setStyleSheet(QStringLiteral("color: red"));
+    panel->addWidget(notice);
+
+    auto *bar = new QFrame(m_picture1);
+    bar->setObjectName(QStringLiteral("Picture2"));
+    auto *barLayout = new QHBoxLayout(bar);
+    const QList<QPair<int, QString>> buttons{{4, QStringLiteral("打印机设置")}, {5, QStringLiteral("打印页边距设置")},
+                                             {2, QStringLiteral("发票打印")},   {3, QStringLiteral("发票重打")},
+                                             {8, QStringLiteral("发票作废")},   {1, QStringLiteral("取消打印")}};
+    for (const auto &[index, caption] : buttons) {
+        m_commands[index] = new QPushButton(caption, bar);
+        m_commands[index]->setObjectName(QStringLiteral("Command%1").arg(index));
+        barLayout->addWidget(m_commands[index]);
+    }
+    panel->addWidget(bar);
+    outer->addStretch();
+
+    m_text5 = new QLineEdit(m_picture1);
+    m_text5->setObjectName(QStringLiteral("Text5"));
+    m_text6 = new QLineEdit(m_picture1);
+    m_text6->setObjectName(QStringLiteral("Text6"));
+    for (QLineEdit *e : {m_text5, m_text6}) {
+        e->hide();
+        e->installEventFilter(this);
+    }
+
+    // The margin panel, hidden until 打印页边距设置 opens it.
+    m_picture3 = new QFrame(this);
+    m_picture3->setObjectName(QStringLiteral("Picture3"));
+    m_picture3->setFrameShape(QFrame::Box);
+    m_picture3->setAutoFillBackground(true);
+    auto *mp = new QGridLayout(m_picture3);
+    mp->addWidget(new QLabel(QStringLiteral("打印页边距设置"), m_picture3), 0, 0, 1, 3);
+    const auto marginRow = [&](int row, const QString &caption, QLineEdit *&edit, const QString &name,
+                               const QString &hint) {
+        edit = new QLineEdit(m_picture3);
+        edit->setObjectName(name);
+        mp->addWidget(new QLabel(caption, m_picture3), row, 0);
+        mp->addWidget(edit, row, 1);
+        if (!hint.isEmpty())
+            mp->addWidget(new QLabel(hint, m_picture3), row, 2);
+    };
+    marginRow(1, QStringLiteral("开票部门"), m_text4[0], QStringLiteral("Text4_0"), {});
+    marginRow(2, QStringLiteral("开票终端地点"), m_text4[1], QStringLiteral("Text4_1"), {});
+    marginRow(3, QStringLiteral("当前打印机"), m_text2, QStringLiteral("Text2"), {});
+    marginRow(4, QStringLiteral("打印页上边距"), m_text3[0], QStringLiteral("Text3_0"), QStringLiteral("（整数，可正负）"));
+    marginRow(5, QStringLiteral("打印页左边距"), m_text3[1], QStringLiteral("Text3_1"), QStringLiteral("（整数，可正负）"));
+    for (QLineEdit *e : {m_text4[0], m_text4[1], m_text2})
+        e->setReadOnly(true);
+    m_command6 = new QPushButton(QStringLiteral("保存"), m_picture3);
+    m_command6->setObjectName(QStringLiteral("Command6"));
+    m_command7 = new QPushButton(QStringLiteral("关闭"), m_picture3);
+    m_command7->setObjectName(QStringLiteral("Command7"));
+    mp->addWidget(m_command6, 6, 1);
+    mp->addWidget(m_command7, 6, 2);
+    m_picture3->adjustSize();
+    m_picture3->hide();
+
+    // When the window loads.
+    for (QLineEdit *t : m_text1) {
+        t->clear();
+        t->setReadOnly(true);
+    }
+    for (int i : {4, 5, 6, 7})
+        m_text1[i]->setReadOnly(false);
+    setInvoiceButtons(false, false, false);
+
+    connect(m_commands[1], &QPushButton::clicked, this, &QWidget::close);
+    connect(m_commands[2], &QPushButton::clicked, this, [this] { issueAndPrint(); });
+    connect(m_commands[3], &QPushButton::clicked, this, [this] { reprint(); });
+    connect(m_commands[8], &QPushButton::clicked, this, [this] { voidInvoice(); });
+    connect(m_commands[4], &QPushButton::clicked, this, [this] { printerSetup(); });
+    connect(m_commands[5], &QPushButton::clicked, this, [this] { openMarginPanel(); });
+    connect(m_command6, &QPushButton::clicked, this, [this] { saveMargins(); });
+    connect(m_command7, &QPushButton::clicked, this, [this] { closeMarginPanel(); });
+    connect(m_grid1, &grid::FlexGrid::Click, this, [this] { buyerGridClick(m_grid1->Row(), m_grid1->Col()); });
+    connect(m_grid3, &grid::FlexGrid::Click, this, [this] { sellerGridClick(m_grid3->Row(), m_grid3->Col()); });
+
+    shell::ChildActivation::watch(this, [this] { activate(); });
+}
+
+QPushButton *frm百旺增值税发票打印::button(int index) const
+{
+    return index == 6 ? m_command6 : index == 7 ? m_command7 : m_commands[index];
+}
+
+void frm百旺增值税发票打印::setRequest(const shell::PaperVatInvoiceRequest &r)
+{
+    m_mode = r.mode;
+    m_picture1->setProperty(TagProperty, r.deptCode + QLatin1Char(' ') + r.deptName);
+    m_officeCode = r.officeCode;
+    m_grid3->setProperty(TagProperty, r.officeCode);
+    m_text1[0]->setText(r.invoiceKind);
+    m_text1[3]->setText(r.issueDate);
+    m_text1[7]->setText(r.remark);
+    m_text1[8]->setText(r.totalWithTax);
+    m_text1[9]->setText(r.issueType);
+    m_reversedTag = r.reversedInvoice;
+    m_text1[9]->setProperty(TagProperty, r.reversedInvoice);
+    for (int i = 0; i < 4; ++i)
+        m_grid1->setTextMatrix(i, 2, i < r.buyer.size() ? r.buyer.at(i) : QString());
+    for (int row = 1; row <= 5; ++row)
+        for (int c = 0; c < 9; ++c) {
+            const int k = row - 1;
+            m_grid2->setTextMatrix(row, c, k < r.lines.size() && c < r.lines.at(k).size() ? r.lines.at(k).at(c) : QString());
+        }
+    m_grid2->setTextMatrix(6, 0, QStringLiteral("合计"));
+    m_grid2->setTextMatrix(6, 5, r.totalAmount);
+    m_grid2->setTextMatrix(6, 7, r.totalTax);
+}
+
+void frm百旺增值税发票打印::open(const shell::PaperVatInvoiceRequest &request)
+{
+    auto *w = instance();
+    w->setRequest(request);
+    shell::ChildWindows::show(w);
+}
+
+void frm百旺增值税发票打印::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+}
+
+void frm百旺增值税发票打印::setInvoiceButtons(bool print, bool reprintOn, bool voidOn)
+{
+    m_commands[2]->setEnabled(print);
+    m_commands[3]->setEnabled(reprintOn);
+    m_commands[8]->setEnabled(voidOn);
+}
+
+void frm百旺增值税发票打印::fillSellerGrid()
+{
+    const DeviceState &s = m_device.s;
+    m_grid3->setTextMatrix(0, 2, s.SellerName);
+    m_grid3->setTextMatrix(1, 2, s.SellerTaxId);
+    m_grid3->setTextMatrix(2, 2, s.SellerAddressPhone);
+    m_grid3->setTextMatrix(3, 2, s.SellerBankAccount);
+}
+
+void frm百旺增值税发票打印::activate()
+{
+    setWindowState(windowState() | Qt::WindowMaximized);
+    // An issued invoice stays in hand until it is confirmed, reprinted or voided: coming back to
+    // the window neither asks the key again nor replaces it.
+    if (m_issuePending)
+        return;
+    const QString tag = m_picture1->property(TagProperty).toString();
+    const qsizetype blank = tag.indexOf(QLatin1Char(' '));
+    DeviceState &s = m_device.s;
+    s.InvoicingDeptCode = blank < 0 ? tag : tag.left(blank);
+    s.InvoicingDeptName = blank < 0 ? QString() : tag.mid(blank + 1);
+    m_device.officeCode = m_officeCode;
+    const auto &signIn = shell::Session::signIn();
+    m_device.userDeptCode = signIn.CurrentDeptCode;
+    m_device.userDeptName = signIn.CurrentDeptName;
+
+    const bool server = m_device.LoadInvoiceServerSettings();
+    fillSellerGrid();
+    m_device.LoadIssuerIni();
+    if (!s.DefaultPayee.isEmpty())
+        m_text1[4]->setText(s.DefaultPayee);
+    if (!s.DefaultReviewer.isEmpty())
+        m_text1[5]->setText(s.DefaultReviewer);
+    if (!s.DefaultIssuer.isEmpty())
+        m_text1[6]->setText(s.DefaultIssuer);
+    if (!server) {
+        setInvoiceButtons(false, false, false);
+        return;
+    }
+    const bool key = m_device.LoadTaxKeySettings();
+    fillSellerGrid();
+    if (!key) {
+        inform(QStringLiteral("开票部门【") + s.InvoicingDeptName + QStringLiteral("】\n对应的税控钥匙没有设置！\n请与系统管理员联系！"));
+        setInvoiceButtons(false, false, false);
+        return;
+    }
+    if (s.SellerAddressPhone.isEmpty() || s.SellerBankAccount.isEmpty()) {
+        inform(QStringLiteral("开票部门的营业地址或开户银行信息没有设置！"));
+        setInvoiceButtons(false, false, false);
+        return;
+    }
+    if (!m_device.QueryTaxKeyInfo()) {
+        setInvoiceButtons(false, false, false);
+        return;
+    }
+    setInvoiceButtons(true, false, false);
+    if (m_device.QueryNextInvoiceNumber(m_text1[0]->text())) {
+        m_text1[1]->setText(s.CurrentInvoiceCode);
+        m_text1[2]->setText(s.CurrentInvoiceNumber);
+        setInvoiceButtons(true, false, false);
+    } else {
+        m_text1[1]->clear();
+        m_text1[2]->clear();
+        setInvoiceButtons(false, false, false);
+    }
+}
+
+IssueInput frm百旺增值税发票打印::issueInput() const
+{
+    IssueInput in;
+    in.issueType = m_text1[9]->text();
+    in.reversedTag = m_text1[9]->property(TagProperty).toString();
+    for (int r = 0; r < 4; ++r)
+        in.buyer << m_grid1->TextMatrix(r, 2);
+    for (int r = 0; r < m_grid2->Rows(); ++r) {
+        QStringList row;
+        for (int c = 0; c < m_grid2->Cols(); ++c)
+            row << m_grid2->TextMatrix(r, c);
+        in.lines << row;
+    }
+    in.totalWithTax = m_text1[8]->text();
+    in.remark = m_text1[7]->text();
+    in.payee = m_text1[4]->text();
+    in.reviewer = m_text1[5]->text();
+    in.issuer = m_text1[6]->text();
+    return in;
+}
+
+bool frm百旺增值税发票打印::recordIssue(QString *error)
+{
+    const DeviceState &s = m_device.s;
+    const db::Dialect &d = db::DbConnection::dialect();
+    const QVariant now = d.bindValue(QDateTime::currentDateTime());
+    const QString issueType = m_text1[9]->text();
+    QString reversedCode, reversedNumber;
+    const bool negative = issueType == QStringLiteral("负数票开具");
+    if (negative)
+        splitReversedInvoice(m_text1[9]->property(TagProperty).toString(), &reversedCode, &reversedNumber);
+    QStringList buyer;
+    for (int r = 0; r < 4; ++r)
+        buyer << m_grid1->TextMatrix(r, 2);
+    try {
+        db::Transaction t;
+        QString sql = QStringLiteral("UPDATE 发票请求流水号 SET 发票请求日期 = ?, 入库单编号 = ?, 发票代码 = ?, 发票号码 = ?, "
+                                     "开票类型 = ?, ");
+        QVariantList params{now, m_blank.batchNo, s.CurrentInvoiceCode, s.CurrentInvoiceNumber, issueType};
+        if (negative) {
+            sql += QStringLiteral("原发票代码 = ?, 原发票号码 = ?, ");
+            params << reversedCode << reversedNumber;
+        }
+        sql += QStringLiteral("购方名称 = ?, 购方税号 = ?, 购方地址电话 = ?, 购方银行账号 = ?, 合计金额 = ?, 合计税额 = ? "
+                              "WHERE 发票请求流水号 = ? AND 发票代码 IS NULL");
+        params << textOrNull(buyer[0]) << textOrNull(buyer[1]) << textOrNull(buyer[2]) << textOrNull(buyer[3])
+               << leadingNumber(m_grid2->TextMatrix(6, 5)) << leadingNumber(m_grid2->TextMatrix(6, 7))
+               << s.CurrentRequestSerial;
+        if (db::execute(sql, params) != 1) {
+            *error = QStringLiteral("发票请求流水号【") + s.CurrentRequestSerial + QStringLiteral("】不存在或已被使用");
+            return false;
+        }
+        if (db::execute(QStringLiteral("UPDATE 票据 SET 开票日期 = ?, 开票人 = ? WHERE ID = ? AND 开票日期 IS NULL "
+                                       "AND 作废日期 IS NULL AND 核销日期 IS NULL"),
+                        {now, m_text1[6]->text(), m_blank.id})
+            != 1) {
+            *error = QStringLiteral("票据【") + m_text1[2]->text() + QStringLiteral("】已不是空白票据");
+            return false;
+        }
+        db::execute(QStringLiteral("INSERT INTO 发票抬头库 (纳税人名称, 纳税人识别号, 拼音, 地址电话, 银行账号) "
+                                   "SELECT ?, ?, NULL, ?, ? WHERE NOT EXISTS "
+                                   "(SELECT 1 FROM 发票抬头库 WHERE 纳税人识别号 = ?)"),
+                    {buyer[0], buyer[1], textOrNull(buyer[2]), textOrNull(buyer[3]), buyer[1]});
+        t.commit();
+        return true;
+    } catch (const db::DbError &e) {
+        *error = QStringLiteral("错误代码：") + e.number() + QStringLiteral(" 错误描述：") + e.description();
+        return false;
+    }
+}
+
+void frm百旺增值税发票打印::issueAndPrint()
+{
+    DeviceState &s = m_device.s;
+    m_blank = {};
+    m_text5->hide();
+    m_text6->hide();
+    const QString number = m_text1[2]->text();
+    bool found = false;
+    try {
+        found = common::findBlankPaperInvoice(number, s.InvoicingDeptCode, &m_blank);
+    } catch (const db::DbError &e) {
+        inform(QStringLiteral("错误代码：") + e.number() + QStringLiteral(" 错误描述：") + e.description());
+        return;
+    }
+    if (!found) {
+        Prompt::show(QStringLiteral("发票号码【") + number + QStringLiteral("】\n未做票据入库及领用处理！\n请先进行发票入库及领用操作！"));
+        setInvoiceButtons(false, false, false);
+        return;
+    }
+    m_text1[2]->setProperty(TagProperty, m_blank.batchNo);
+    Prompt::show(QStringLiteral("请检查打印机是否已连接，并且电源已打开！"), Title, PromptIcon::Exclamation);
+    if (!askYes(QStringLiteral("请检查当前打印的发票\n【代码：") + m_text1[1]->text() + QStringLiteral(" ， 号码：") + number
+                + QStringLiteral("】\n是否与打印机中的第一张发票号码一致？")))
+        return;
+    if (!askYes(QStringLiteral("您确定要打印发票吗？")))
+        return;
+    if (!m_device.SetDeviceParameters()) {
+        inform(m_device.serverFailureText());
+        return;
+    }
+    if (!m_device.SetPrintMargins(m_text1[0]->text())) {
+        inform(QStringLiteral("打印页边距设置失败！请重新设置打印页边距！"));
+        return;
+    }
+    const QString type = deviceTypeCode(m_text1[0]->text());
+    if (type.isEmpty()) {
+        inform(QStringLiteral("发票类型不正确！\n程序只支持百旺金赋增值税发票打印!"));
+        return;
+    }
+    s.CurrentRequestSerial = m_device.NewInvoiceRequestSerial(type);
+    if (s.CurrentRequestSerial.isEmpty()) {
+        inform(QStringLiteral("发票请求流水号生成失败，请重新打印！"));
+        return;
+    }
+    const ExchangeResult issued = TaxDeviceExchange(BuildIssueInvoiceRequest(s, type, issueInput()));
+    const QString requested = s.CurrentRequestSerial;
+    if (!issued.ok || !ParseIssuedInvoiceNumber(issued.reply, s)) {
+        inform(errorDisplay(QStringLiteral("发票开具报文返回错误信息："), issued.ok ? ParseReturnMsg(QString()) : issued.error,
+                            QStringLiteral("\n\n发票【") + number + QStringLiteral("】开具失败！")));
+        try {
+            db::execute(QStringLiteral("DELETE FROM 发票请求流水号 WHERE 发票请求流水号 = ? AND 发票代码 IS NULL"), {requested});
+        } catch (const db::DbError &e) {
+            inform(QStringLiteral("错误代码：") + e.number() + QStringLiteral(" 错误描述：") + e.description());
+        }
+        return;
+    }
+    m_issuePending = true;
+    m_text1[1]->setText(s.CurrentInvoiceCode);
+    m_text1[2]->setText(s.CurrentInvoiceNumber);
+    QString recordError;
+    if (!recordIssue(&recordError)) {
+        inform(QStringLiteral("发票【代码：") + s.CurrentInvoiceCode + QStringLiteral(" ， 号码：") + s.CurrentInvoiceNumber
+               + QStringLiteral("】已在税控钥匙开具，但开票记录没有保存：\n") + recordError
+               + QStringLiteral("\n请选择【发票重打】或者【发票作废】操作！"));
+        setInvoiceButtons(false, true, true);
+        return;
+    }
+    printAndConfirm(type);
+}
+
+void frm百旺增值税发票打印::printAndConfirm(const QString &type)
+{
+    const DeviceState &s = m_device.s;
+    const ExchangeResult printed =
+        TaxDeviceExchange(BuildPrintInvoiceRequest(s, type, s.CurrentInvoiceCode, s.CurrentInvoiceNumber));
+    if (!printed.ok) {
+        inform(errorDisplay(QStringLiteral("发票打印报文返回错误信息："), printed.error,
+                            QStringLiteral("\n\n发票【") + m_text1[2]->text()
+                                + QStringLiteral("】打印失败！\n请选择【发票重打】或者【发票作废】操作！")));
+        setInvoiceButtons(false, true, true);
+        return;
+    }
+    if (!askYes(QStringLiteral("请检查发票打印是否正确？\n如果正确，程序将继续做票据最终处理！\n如果不正确，请选择【发票重打】或者【发票作废】操作！"),
+                QString())) {
+        setInvoiceButtons(false, true, true);
+        return;
+    }
+    finish(QStringLiteral("打印成功"));
+}
+
+QString frm百旺增值税发票打印::handBackText(const QString &outcome) const
+{
+    return QStringList{m_blank.batchNo, m_text1[2]->text(), QString::number(m_blank.id), outcome, m_text1[1]->text()}
+        .join(QLatin1Char(','));
+}
+
+void frm百旺增值税发票打印::finish(const QString &outcome)
+{
+    m_issuePending = false;
+    m_blank.batchNo = m_text1[2]->property(TagProperty).toString();
+    if (m_mode == QStringLiteral("合同收款"))
+        shell::handBackPrintResult(handBackText(outcome));
+    close();
+}
+
+void frm百旺增值税发票打印::reprint()
+{
+    if (!askYes(QStringLiteral("【发票重打】说明：\n重新打印发票是指在【发票打印】过程中出现打印机等故障\n但是与发票号码对应的纸质发票是完好的，\n"
+                               "这种情况下可以使用【发票重打】，否则使用【发票作废】！\n\n您确定要重新打印发票吗？")))
+        return;
+    const QString type = deviceTypeCode(m_text1[0]->text());
+    if (type.isEmpty()) {
+        inform(QStringLiteral("发票类型不正确！"));
+        return;
+    }
+    printAndConfirm(type);
+}
+
+void frm百旺增值税发票打印::voidInvoice()
+{
+    if (!askYes(QStringLiteral("【发票作废】说明：\n发票作废是指在【发票打印】过程中出现卡纸等故障，\n导致当前发票号码的纸质发票打印作废！\n"
+                               "这种情况下可以使用【发票作废】，否则使用【发票重打】！\n\n您确定要作废当前发票吗？")))
+        return;
+    const QString type = deviceTypeCode(m_text1[0]->text());
+    if (type.isEmpty()) {
+        inform(QStringLiteral("发票类型不正确！"));
+        return;
+    }
+    const QString which = QStringLiteral("当前已开具发票：\n【代码：") + m_text1[1]->text() + QStringLiteral(" ， 号码：")
+                          + m_text1[2]->text() + QStringLiteral("】");
+    if (!askYes(which + QStringLiteral("\n\n您确定要作废当前已开具的发票吗？")))
+        return;
+    const DeviceState &s = m_device.s;
+    const ExchangeResult r = TaxDeviceExchange(BuildVoidInvoiceRequest(s, type, s.CurrentInvoiceCode, s.CurrentInvoiceNumber,
+                                                                       m_grid2->TextMatrix(6, 5), m_text1[6]->text()));
+    if (!r.ok) {
+        inform(errorDisplay(QStringLiteral("发票作废报文返回错误信息："), r.error,
+                            QStringLiteral("\n\n") + which + QStringLiteral("作废失败！\n请重新操作！")));
+        setInvoiceButtons(false, false, true);
+        return;
+    }
+    inform(which + QStringLiteral("已作废成功！"));
+    try {
+        const int n = db::execute(QStringLiteral("UPDATE 发票请求流水号 SET 发票作废日期 = ?, 作废人 = ?, 作废原因 = ? "
+                                                 "WHERE 发票请求流水号 = ? AND 发票作废日期 IS NULL"),
+                                  {db::DbConnection::dialect().bindValue(QDateTime::currentDateTime()), m_text1[6]->text(),
+                                   QStringLiteral("纸质发票打印作废"), s.CurrentRequestSerial});
+        if (n != 1)
+            inform(QStringLiteral("发票请求流水号【") + s.CurrentRequestSerial + QStringLiteral("】不存在，作废没有记录！"));
+    } catch (const db::DbError &e) {
+        inform(QStringLiteral("作废记录没有保存：\n错误代码：") + e.number() + QStringLiteral(" 错误描述：") + e.description());
+    }
+    finish(QStringLiteral("发票作废"));
+}
+
+void frm百旺增值税发票打印::printerSetup()
+{
+    if (!platform::PrinterChoice::choose(this))
+        inform(QStringLiteral("取消打印机设置!"));
+}
+
+void frm百旺增值税发票打印::openMarginPanel()
+{
+    m_text2->clear();
+    for (QLineEdit *e : {m_text3[0], m_text3[1], m_text4[0], m_text4[1]})
+        e->clear();
+    m_picture3->adjustSize();
+    m_picture3->move(qMax(0, (width() - m_picture3->width()) / 2), qMax(0, (height() - m_picture3->height()) / 2));
+    m_picture3->show();
+    m_picture3->raise();
+    m_picture1->setEnabled(false);
+    m_text2->setText(GetDeviceName());
+    const auto &signIn = shell::Session::signIn();
+    try {
+        QSqlQuery q = db::exec(QStringLiteral("SELECT 部门名称, 开票机器地点, 打印上边距, 打印左边距 FROM 开票部门对应税控钥匙设置 "
+                                              "WHERE 部门代号 = ? AND 管理处代号 = ?"),
+                               {signIn.CurrentDeptCode, m_officeCode});
+        if (!q.next()) {
+            m_command6->setEnabled(false);
+            return;
+        }
+        m_text4[0]->setText(q.value(0).toString());
+        m_text4[1]->setText(q.value(1).toString());
+        m_text3[0]->setText(q.value(2).isNull() ? QString() : q.value(2).toString());
+        m_text3[1]->setText(q.value(3).isNull() ? QString() : q.value(3).toString());
+        m_command6->setEnabled(true);
+    } catch (const db::DbError &e) {
+        m_command6->setEnabled(false);
+        inform(QStringLiteral("错误代码：") + e.number() + QStringLiteral(" 错误描述：") + e.description());
+    }
+}
+
+void frm百旺增值税发票打印::saveMargins()
+{
+    int top = 0, left = 0;
+    bool topNull = false, leftNull = false;
+    for (int i = 0; i < 2; ++i) {
+        if (!parseMargin(m_text3[i]->text(), i == 0 ? &top : &left, i == 0 ? &topNull : &leftNull)) {
+            inform(QStringLiteral("必须输入数字！"));
+            m_text3[i]->setFocus();
+            return;
+        }
+    }
+    const auto &signIn = shell::Session::signIn();
+    const QVariant nullInt(QMetaType(QMetaType::Int));
+    try {
+        const int n = db::execute(QStringLiteral("UPDATE 开票部门对应税控钥匙设置 SET 打印机名称 = ?, 打印上边距 = ?, 打印左边距 = ? "
+                                                 "WHERE 部门代号 = ? AND 管理处代号 = ?"),
+                                  {m_text2->text(), topNull ? nullInt : QVariant(top), leftNull ? nullInt : QVariant(left),
+                                   signIn.CurrentDeptCode, m_officeCode});
+        if (n == 0) {
+            inform(QStringLiteral("本部门的税控钥匙设置已不存在，打印页边距没有保存！"));
+            openMarginPanel();
+            return;
+        }
+    } catch (const db::DbError &e) {
+        inform(QStringLiteral("错误代码：") + e.number() + QStringLiteral(" 错误描述：") + e.description());
+        return;
+    }
+    inform(QStringLiteral("打印页边距设置已保存！"));
+}
+
+void frm百旺增值税发票打印::closeMarginPanel()
+{
+    m_picture3->hide();
+    m_picture1->setEnabled(true);
+}
+
+void frm百旺增值税发票打印::placeEditor(QLineEdit *editor, grid::FlexGrid *g, int row, int col)
+{
+    const QRect cell = g->cellRect(row, col);
+    const QPoint topLeft = g->viewport()->mapTo(m_picture1, cell.topLeft());
+    editor->setGeometry(QRect(topLeft, cell.size()));
+    editor->setText(g->TextMatrix(row, col));
+    editor->show();
+    editor->raise();
+    editor->setFocus();
+    editor->selectAll();
+}
+
+void frm百旺增值税发票打印::buyerGridClick(int row, int col)
+{
+    m_text6->hide();
+    if (col != 2)
+        return;
+    m_grid1->setRow(row);
+    m_grid1->setCol(col);
+    placeEditor(m_text5, m_grid1, row, col);
+}
+
+void frm百旺增值税发票打印::sellerGridClick(int row, int col)
+{
+    m_text5->hide();
+    if (row == 0 || row == 1) {
+        m_text6->hide();
+        return;
+    }
+    if (col != 2)
+        return;
+    m_grid3->setRow(row);
+    m_grid3->setCol(col);
+    placeEditor(m_text6, m_grid3, row, col);
+}
+
+void frm百旺增值税发票打印::editorEnter(bool buyer)
+{
+    QLineEdit *editor = buyer ? m_text5 : m_text6;
+    grid::FlexGrid *g = buyer ? m_grid1 : m_grid3;
+    g->setTextMatrix(g->Row(), g->Col(), editor->text());
+    if (g->Row() == g->Rows() - 1) {
+        editor->hide();
+        return;
+    }
+    g->setRow(g->Row() + 1);
+    g->setCol(2);
+    placeEditor(editor, g, g->Row(), 2);
+}
+
+bool frm百旺增值税发票打印::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == m_text5 || watched == m_text6) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            editorEnter(watched == m_text5);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace invoicing

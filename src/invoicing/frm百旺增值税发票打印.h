@@ -1,0 +1,96 @@
+#pragma once
+// The paper VAT invoice window: issues one paper VAT invoice on the invoicing department's
+// tax-control key and prints it on the blank form in the printer; reprints or voids an invoice
+// whose printout failed; keeps the print margins of the user's department. A caller fills the
+// inputs (setRequest) before showing it.
+#include "common/receiptbooks.h"
+#include "invoicing/taxkeydevice.h"
+#include "shell/invoicingopener.h"
+#include "shell/singleinstance.h"
+
+#include <QWidget>
+
+class QFrame;
+class QLineEdit;
+class QPushButton;
+namespace grid {
+class FlexGrid;
+}
+
+namespace invoicing {
+
+class frm百旺增值税发票打印 : public QWidget, public shell::SingleInstance<frm百旺增值税发票打印> {
+public:
+    explicit frm百旺增值税发票打印(QWidget *parent = nullptr);
+
+    // The caller's inputs; set after loading and before showing.
+    void setRequest(const shell::PaperVatInvoiceRequest &request);
+    // Opens the window for a caller: a new instance with the inputs, shown as a child window.
+    static void open(const shell::PaperVatInvoiceRequest &request);
+
+    // Runs when the window becomes the active child (also called by tests).
+    void activate();
+    void issueAndPrint();   // Command2 发票打印
+    void reprint();         // Command3 发票重打
+    void voidInvoice();     // Command8 发票作废
+    void printerSetup();    // Command4 打印机设置
+    void openMarginPanel(); // Command5 打印页边距设置
+    void saveMargins();     // Command6 保存
+    void closeMarginPanel();
+
+    // The result handed back to the receipt window.
+    QString handBackText(const QString &outcome) const;
+
+    TaxKeyDevice &device() { return m_device; }
+    QLineEdit *Text1(int i) const { return m_text1[i]; }
+    QPushButton *button(int index) const; // Command1..Command8
+    grid::FlexGrid *buyerGrid() const { return m_grid1; }
+    grid::FlexGrid *lineGrid() const { return m_grid2; }
+    grid::FlexGrid *sellerGrid() const { return m_grid3; }
+    QFrame *marginPanel() const { return m_picture3; }
+    common::BlankInvoice blankInvoice() const { return m_blank; }
+    bool issuePending() const { return m_issuePending; }
+
+    // The grids' editors: a click on a cell (row, col) and Enter in the editor.
+    void buyerGridClick(int row, int col);
+    void sellerGridClick(int row, int col);
+    void editorEnter(bool buyer);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setInvoiceButtons(bool print, bool reprint, bool voidIt);
+    void fillSellerGrid();
+    IssueInput issueInput() const;
+    bool recordIssue(QString *error);
+    // Prints the invoice in hand (20004) and asks the user to confirm the printout.
+    void printAndConfirm(const QString &type);
+    void finish(const QString &outcome);
+    void placeEditor(QLineEdit *editor, grid::FlexGrid *grid, int row, int col);
+
+    TaxKeyDevice m_device;
+    QString m_mode;
+    QString m_reversedTag;
+    QString m_officeCode;
+    common::BlankInvoice m_blank;
+    bool m_issuePending = false; // issued, neither confirmed nor reprinted nor voided
+    QLineEdit *m_text1[10] = {};
+    QLineEdit *m_text5 = nullptr;
+    QLineEdit *m_text6 = nullptr;
+    grid::FlexGrid *m_grid1 = nullptr;
+    grid::FlexGrid *m_grid2 = nullptr;
+    grid::FlexGrid *m_grid3 = nullptr;
+    QFrame *m_picture1 = nullptr;
+    QFrame *m_picture3 = nullptr;
+    QPushButton *m_commands[9] = {};
+    QLineEdit *m_text4[2] = {};
+    QLineEdit *m_text2 = nullptr;
+    QLineEdit *m_text3[2] = {};
+    QPushButton *m_command6 = nullptr;
+    QPushButton *m_command7 = nullptr;
+    bool m_shownOnce = false;
+};
+
+} // namespace invoicing

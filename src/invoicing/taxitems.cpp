@@ -1,0 +1,365 @@
+#include "invoicing/taxitems.h"
+
+#include "db/connection.h"
+#include "db/query.h"
+#include "platform/workbook.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTreeWidget>
+
+namespace invoicing {
+
+namespace {
+QVariant orNull(const QString &text)
+{
+    return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
+}
+
+// The account code of a column-3 text: up to its first blank.
+QString accountCode(const QString &cell)
+{
+    return cell.section(QLatin1Char(' '), 0, 0);
+}
+
+QString accountText(const QVariant &code, const QVariant &name)
+{
+    QString n = name.toString();
+    n.remove(QStringLiteral("\r\n"));
+    return code.toString() + QLatin1Char(' ') + n;
+}
+
+// A statement prepared once and run for many rows.
+class Prepared {
+public:
+    explicit Prepared(const QString &sql)
+        : m_query(db::DbConnection::database())
+    {
+        if (!m_query.prepare(sql))
+            throw db::DbError(m_query.lastError());
+    }
+    int run(const QVariantList &params)
+    {
+        const db::Dialect &d = db::DbConnection::dialect();
+        for (int i = 0; i < params.size(); ++i)
+            m_query.bindValue(i, d.bindValue(params.at(i)));
+        if (!m_query.exec())
+            throw db::DbError(m_query.lastError());
+        return m_query.numRowsAffected();
+    }
+
+private:
+    QSqlQuery m_query;
+};
+} // namespace
+
+QList<Office> loadOffices()
+{
+    const db::Dialect &d = db::DbConnection::dialect();
+    QSqlQuery q = db::exec(QStringLiteral("SELECT GYD_DH, GYD_Name FROM 设置管理处 ORDER BY %1, GYD_DH")
+                               .arg(d.length(QStringLiteral("GYD_DH"))));
+    QList<Office> out;
+    while (q.next())
+        out.append({q.value(0).toString(), q.value(1).toString()});
+    return out;
+}
+
+QList<ChargeItem> loadChargeItems()
+{
+    const db::Dialect &d = db::DbConnection::dialect();
+    QSqlQuery q = db::exec(QStringLiteral("SELECT s.DH, s.XM, s.显示名称, s.对应科目, k.科目名称 FROM SETUPSFXM s "
+                                          "LEFT JOIN 财务科目 k ON s.对应科目 = k.科目代号 WHERE s.终止日期 IS NULL "
+                                          "ORDER BY %1, s.DH")
+                               .arg(d.length(QStringLiteral("s.DH"))));
+    QList<ChargeItem> out;
+    while (q.next()) {
+        ChargeItem item{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), {}};
+        if (!q.value(3).isNull())
+            item.account = accountText(q.value(3), q.value(4));
+        out.append(item);
+    }
+    return out;
+}
+
+QHash<QString, ItemSetting> loadOfficeSettings(const QString &officeCode)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT t.ID, t.DH, k.科目代号, k.科目名称, t.SKDH, t.SKXM, t.税率, t.增值税特殊管理, "
+                                          "t.特定约束类型代码, t.零税率标识 FROM 税控盘收费项目设置 t "
+                                          "LEFT JOIN 财务科目 k ON t.应税科目 = k.科目代号 WHERE t.管理处 = ?"),
+                           {officeCode});
+    QHash<QString, ItemSetting> out;
+    while (q.next()) {
+        ItemSetting s;
+        s.id = q.value(0).toInt();
+        s.itemCode = q.value(1).toString();
+        if (!q.value(2).isNull())
+            s.account = accountText(q.value(2), q.value(3));
+        s.skdh = q.value(4).toString();
+        s.skxm = q.value(5).toString();
+        s.rate = q.value(6).isNull() ? QString() : QString::number(q.value(6).toDouble(), 'g', 12);
+        s.special = q.value(7).toString();
+        s.constraint = q.value(8).toString();
+        s.zeroRate = q.value(9).toString();
+        out.insert(s.itemCode, s);
+    }
+    return out;
+}
+
+int firstIncompleteRow(const QList<SettingRow> &rows)
+{
+    for (int r = 0; r < rows.size(); ++r) {
+        const SettingRow &row = rows.at(r);
+        const bool any = !row.skdh.isEmpty() || !row.skxm.isEmpty() || !row.rate.isEmpty();
+        const bool all = !row.skdh.isEmpty() && !row.skxm.isEmpty() && !row.rate.isEmpty();
+        if (any && !all)
+            return r + 1;
+    }
+    return 0;
+}
+
+QVariant rateValue(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return QVariant(QMetaType(QMetaType::Double));
+    return text.trimmed().toDouble();
+}
+
+SaveOutcome saveOfficeSettings(const QString &officeCode, const QList<SettingRow> &rows)
+{
+    db::Transaction t;
+    Prepared update(QStringLiteral("UPDATE 税控盘收费项目设置 SET 应税科目 = ?, SKDH = ?, SKXM = ?, 税率 = ?, 增值税特殊管理 = ?, "
+                                   "特定约束类型代码 = ?, 零税率标识 = ? WHERE ID = ? AND 管理处 = ? AND DH = ?"));
+    Prepared insert(QStringLiteral("INSERT INTO 税控盘收费项目设置 (管理处, DH, 应税科目, SKDH, SKXM, 税率, 增值税特殊管理, "
+                                   "特定约束类型代码, 零税率标识) SELECT ?, ?, ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS "
+                                   "(SELECT 1 FROM 税控盘收费项目设置 WHERE 管理处 = ? AND DH = ?)"));
+    for (const SettingRow &row : rows) {
+        if (row.skdh.isEmpty())
+            continue;
+        const QVariantList values{orNull(accountCode(row.account)), row.skdh, row.skxm, rateValue(row.rate),
+                                  orNull(row.special), orNull(row.constraint), orNull(row.zeroRate)};
+        const int changed = row.id
+                                ? update.run(values + QVariantList{row.id, officeCode, row.itemCode})
+                                : insert.run(QVariantList{officeCode, row.itemCode} + values
+                                             + QVariantList{officeCode, row.itemCode});
+        if (changed != 1)
+            return SaveOutcome::Changed; // rolled back as the transaction ends uncommitted
+    }
+    t.commit();
+    return SaveOutcome::Saved;
+}
+
+bool applyToOffices(const QString &sourceOffice, const QStringList &targetOffices)
+{
+    db::Transaction t;
+    if (!db::exists(QStringLiteral("SELECT 1 FROM 税控盘收费项目设置 WHERE 管理处 = ?"), {sourceOffice}))
+        return false;
+    Prepared remove(QStringLiteral("DELETE FROM 税控盘收费项目设置 WHERE 管理处 = ?"));
+    Prepared copy(QStringLiteral("INSERT INTO 税控盘收费项目设置 (管理处, DH, 应税科目, SKDH, SKXM, 税率, 增值税特殊管理, "
+                                 "特定约束类型代码, 零税率标识) SELECT ?, DH, 应税科目, SKDH, SKXM, 税率, 增值税特殊管理, "
+                                 "特定约束类型代码, 零税率标识 FROM 税控盘收费项目设置 WHERE 管理处 = ?"));
+    for (const QString &target : targetOffices) {
+        if (target == sourceOffice)
+            continue;
+        remove.run({target});
+        copy.run({target, sourceOffice});
+    }
+    t.commit();
+    return true;
+}
+
+Numbering loadNumbering(const QString &officeCode)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 编号字, 起始编号 FROM 设置管理处 WHERE GYD_DH = ?"), {officeCode});
+    Numbering n{QStringLiteral("888"), QStringLiteral("1")};
+    if (q.next()) {
+        if (!q.value(0).isNull())
+            n.prefix = q.value(0).toString();
+        if (!q.value(1).isNull())
+            n.next = q.value(1).toString();
+    }
+    return n;
+}
+
+QString numberingExplanation(const QString &prefix, const QString &next)
+{
+    QString number;
+    if (!next.isEmpty()) {
+        bool ok = false;
+        const qlonglong v = next.toLongLong(&ok);
+        number = ok ? QStringLiteral("%1").arg(v, 8, 10, QLatin1Char('0')) : next;
+    }
+    return QStringLiteral("【说明】导出文件的编号将从") + prefix + number + QStringLiteral("开始");
+}
+
+QString storeNumbering(const QString &officeCode, const QString &prefixText, const QString &nextText)
+{
+    if (prefixText.isEmpty() || nextText.isEmpty())
+        return QStringLiteral("编号字和起始编号不能为空");
+    static const QRegularExpression prefixForm(QStringLiteral("^[1-9][0-9]{0,2}$"));
+    static const QRegularExpression nextForm(QStringLiteral("^[1-9][0-9]{0,8}$"));
+    if (!prefixForm.match(prefixText).hasMatch())
+        return QStringLiteral("编号字必须是1到3位数字，第一位不能为0");
+    if (!nextForm.match(nextText).hasMatch())
+        return QStringLiteral("起始编号必须是不以0开头的整数");
+    const int prefix = prefixText.toInt();
+    const int next = nextText.toInt();
+    db::Transaction t;
+    if (db::exists(QStringLiteral("SELECT 1 FROM 设置管理处 WHERE GYD_DH <> ? AND 编号字 = ?"), {officeCode, prefix}))
+        return QLatin1Char('[') + prefixText + QStringLiteral("]已经被其他项目使用，请设置另外的编号字");
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 编号字, 起始编号 FROM 设置管理处 WHERE GYD_DH = ?"), {officeCode});
+    if (!q.next())
+        return QStringLiteral("管理处【") + officeCode + QStringLiteral("】不存在");
+    if (!q.value(0).isNull() && q.value(0).toInt() == prefix) {
+        const int stored = q.value(1).isNull() ? 1 : q.value(1).toInt();
+        if (next < stored)
+            return QStringLiteral("起始编号必须大于等于") + QString::number(stored);
+    }
+    q.finish();
+    if (db::execute(QStringLiteral("UPDATE 设置管理处 SET 编号字 = ?, 起始编号 = ? WHERE GYD_DH = ?"), {prefix, next, officeCode})
+        != 1)
+        return QStringLiteral("管理处【") + officeCode + QStringLiteral("】不存在");
+    t.commit();
+    return {};
+}
+
+QList<Account> loadAccounts()
+{
+    const db::Dialect &d = db::DbConnection::dialect();
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 科目代号, 科目名称, 上级科目代号 FROM 财务科目 ORDER BY %1, 科目代号")
+                               .arg(d.length(QStringLiteral("科目代号"))));
+    QList<Account> out;
+    while (q.next())
+        out.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
+    return out;
+}
+
+void fillAccountTree(QTreeWidget *tree, const QList<Account> &accounts)
+{
+    tree->clear();
+    QHash<QString, qsizetype> index;
+    for (qsizetype i = 0; i < accounts.size(); ++i)
+        index.insert(accounts.at(i).code, i);
+    // An account goes under its parent only when following the parents from it reaches the top
+    // without meeting an unknown code or coming back to itself.
+    QList<int> attach(accounts.size(), -2); // -2 unknown, -1 top, else the parent's index
+    for (qsizetype i = 0; i < accounts.size(); ++i) {
+        const QString &p = accounts.at(i).parent;
+        if (p.isEmpty() || !index.contains(p) || p == accounts.at(i).code) {
+            attach[i] = -1;
+            continue;
+        }
+        QSet<qsizetype> seen{i};
+        qsizetype at = index.value(p);
+        bool loop = false;
+        while (true) {
+            if (seen.contains(at)) {
+                loop = true;
+                break;
+            }
+            seen.insert(at);
+            const QString &pp = accounts.at(at).parent;
+            if (pp.isEmpty() || !index.contains(pp))
+                break;
+            at = index.value(pp);
+        }
+        attach[i] = loop ? -1 : int(index.value(p));
+    }
+    QList<QTreeWidgetItem *> items(accounts.size(), nullptr);
+    for (qsizetype i = 0; i < accounts.size(); ++i) {
+        auto *item = new QTreeWidgetItem(QStringList{accounts.at(i).code + QLatin1Char(' ') + accounts.at(i).name});
+        item->setData(0, Qt::UserRole, QStringLiteral("$") + accounts.at(i).code);
+        item->setData(0, Qt::UserRole + 1, accounts.at(i).parent);
+        items[i] = item;
+    }
+    for (qsizetype i = 0; i < accounts.size(); ++i) {
+        if (attach[i] < 0)
+            tree->addTopLevelItem(items[i]);
+        else
+            items[attach[i]]->addChild(items[i]);
+    }
+    tree->collapseAll();
+}
+
+QString GetAccountName(const QString &code)
+{
+    return db::scalar(QStringLiteral("SELECT 科目名称 FROM 财务科目 WHERE 科目代号 = ?"), {code}).toString();
+}
+
+QString exportPathFor(const QString &chosen)
+{
+    const QFileInfo info(chosen);
+    const QString suffix = info.suffix();
+    QString base = chosen;
+    if (!suffix.isEmpty() && !info.completeBaseName().isEmpty())
+        base.chop(suffix.size() + 1);
+    return base + QStringLiteral(".xlsx");
+}
+
+void ExportTaxItemsToExcel(const QString &path, const QString &officeName, const QList<QStringList> &rows,
+                           const QList<int> &widthsTwips)
+{
+    using platform::CellStyle;
+    QFile::remove(path); // a workbook of the same name is replaced without a question
+    platform::Workbook book(path);
+    const QString sheetName = QStringLiteral("税控项目设置报表");
+    book.addSheet(sheetName);
+    platform::SheetWriter &w = book.writeSheet(sheetName);
+    const int cols = rows.isEmpty() ? 0 : int(rows.first().size()) - 1;
+    CellStyle titleStyle;
+    titleStyle.horizontal = CellStyle::HAlign::Center;
+    const int title = w.style(titleStyle);
+    CellStyle body;
+    body.fontSize = 9;
+    const int plain = w.style(body);
+    CellStyle headerStyle = body;
+    headerStyle.horizontal = CellStyle::HAlign::Center;
+    headerStyle.fill = QColor(0xFF, 0xC0, 0xC0);
+    headerStyle.borders = true;
+    const int header = w.style(headerStyle);
+    CellStyle cellStyle = body;
+    cellStyle.borders = true;
+    const int cell = w.style(cellStyle);
+    CellStyle textStyle = cellStyle;
+    textStyle.numberFormat = QStringLiteral("@");
+    const int text = w.style(textStyle);
+    CellStyle rightStyle = cellStyle;
+    rightStyle.horizontal = CellStyle::HAlign::Right;
+    rightStyle.numberFormat = QStringLiteral("#0");
+    const int right = w.style(rightStyle);
+
+    for (int c = 0; c < cols; ++c)
+        w.setColumnWidth(c, (c < widthsTwips.size() ? widthsTwips.at(c) : 1000) / 110.0);
+    if (cols > 0)
+        w.merge({0, 0, 0, cols - 1});
+    w.writeText(0, 0, QStringLiteral("税控项目设置表"), title);
+    w.setRowStyle(1, plain);
+    w.merge({2, 0, 2, 2});
+    w.writeText(2, 0, QStringLiteral(" 管理处：") + officeName, plain);
+    for (int r = 0; r < rows.size(); ++r) {
+        const QStringList &row = rows.at(r);
+        for (int c = 0; c < cols; ++c) {
+            const QString &v = row.at(c);
+            if (r == 0) {
+                w.writeText(3, c, v, header);
+            } else if (c == 7) {
+                bool numeric = false;
+                const double n = v.toDouble(&numeric);
+                if (numeric)
+                    w.writeNumber(r + 3, c, qRound64(n), right);
+                else
+                    w.writeText(r + 3, c, v, right);
+            } else if (c >= 3 && c <= 5) {
+                w.writeText(r + 3, c, v, text);
+            } else {
+                w.writeText(r + 3, c, v, cell);
+            }
+        }
+    }
+    book.save();
+}
+
+} // namespace invoicing

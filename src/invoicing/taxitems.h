@@ -1,0 +1,88 @@
+#pragma once
+// The data work of the invoice item settings window: offices, active charge items, the settings
+// of an office, saving them, applying them to other offices, the office's export numbering, the
+// account chart and the workbook export. Every value is bound; writes that belong together run in
+// one transaction. Errors throw db::DbError (platform::WorkbookError for the export).
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QTreeWidget;
+
+namespace invoicing {
+
+struct Office {
+    QString code, name;
+    QString entry() const { return code + QLatin1Char(' ') + name; }
+};
+// Every management office, codes ordered by length, then text.
+QList<Office> loadOffices();
+
+struct ChargeItem {
+    QString code, name, displayName;
+    QString account; // the item's own account: "code name" (CR LF removed), "code " when unknown, or empty
+};
+// The active charge items, codes ordered by length, then text.
+QList<ChargeItem> loadChargeItems();
+
+// One stored setting of an office.
+struct ItemSetting {
+    int id = 0;
+    QString itemCode;
+    QString account; // "code name" when the account is known, else empty
+    QString skdh, skxm, rate, special, constraint, zeroRate;
+};
+// The stored settings of an office, by charge item code (one statement).
+QHash<QString, ItemSetting> loadOfficeSettings(const QString &officeCode);
+
+// One grid row as it is saved: the charge item and the editable columns 3 to 9; id 0 when unsaved.
+struct SettingRow {
+    QString itemCode;
+    QString account, skdh, skxm, rate, special, constraint, zeroRate;
+    int id = 0;
+};
+// The first row (1-based) whose columns 4 to 6 are partly filled, or 0 when none.
+int firstIncompleteRow(const QList<SettingRow> &rows);
+enum class SaveOutcome { Saved, Changed };
+// Saves the rows with a number (column 4) in one transaction: stored rows are updated (while they
+// still belong to the office), new ones inserted. Changed when a stored row is gone or a new one
+// was added meanwhile by someone else: nothing is written then.
+SaveOutcome saveOfficeSettings(const QString &officeCode, const QList<SettingRow> &rows);
+// The rate as stored: a number, or Null for an empty text.
+QVariant rateValue(const QString &text);
+
+// Replaces the settings of every target office by a copy of the source office's stored rows, all
+// in one transaction. False (nothing written) when the source office has no stored row.
+bool applyToOffices(const QString &sourceOffice, const QStringList &targetOffices);
+
+// The export numbering of an office: prefix and next number, "888" and "1" when not set.
+struct Numbering {
+    QString prefix, next;
+};
+Numbering loadNumbering(const QString &officeCode);
+// The explanation line of the numbering panel.
+QString numberingExplanation(const QString &prefix, const QString &next);
+// Checks and stores the numbering in one transaction; empty on success, else the message to show.
+QString storeNumbering(const QString &officeCode, const QString &prefix, const QString &next);
+
+struct Account {
+    QString code, name, parent;
+};
+QList<Account> loadAccounts();
+// Fills the tree in one pass: one node per account (key "$" + code in data role, text "code name",
+// tag = parent code), each under its parent; an account whose parent is missing, or which lies in
+// a parent loop, stays at the top. Parents are shown collapsed.
+void fillAccountTree(QTreeWidget *tree, const QList<Account> &accounts);
+// The name of an account, empty when there is none.
+QString GetAccountName(const QString &code);
+
+// The settings workbook: title, office name, header, every row (columns 0 .. cols - 2).
+// widthsTwips: the grid columns' widths. Throws platform::WorkbookError.
+void ExportTaxItemsToExcel(const QString &path, const QString &officeName, const QList<QStringList> &rows,
+                           const QList<int> &widthsTwips);
+// The file the export writes for a chosen name: only an extension is cut off, ".xlsx" is added.
+QString exportPathFor(const QString &chosen);
+
+} // namespace invoicing

@@ -1,0 +1,18 @@
+#pragma once
+// The read-only view of an OA file's body. HTML is shown from HTMLTemplate\NR.Html: pictures are
+// looked up inside HTMLTemplate only, nothing is fetched from elsewhere, links are not followed
+// and scripts never run. Rich text (RTF) goes through the platform's RTF reader.
+#include <QTextBrowser>
+
+namespace oa_files {
+
+class OaBodyView : public QTextBrowser {
+public:
+    explicit OaBodyView(QWidget *parent = nullptr);
+    void showHtmlFile(const QString &nrHtmlPath);
+    void showRtf(const QString &rtf);
+
+    QVariant loadResource(int type, const QUrl &name) override;
+};
+
+} // namespace oa_files

@@ -1,0 +1,498 @@
+#include "oa_files/oafiledata.h"
+
+#include "common/attachmentcopy.h"
+#include "common/blobfile.h"
+#include "common/dataservices.h"
+#include "common/numbertext.h"
+#include "db/connection.h"
+#include "db/query.h"
+#include "platform/codepage.h"
+#include "platform/programfolder.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace oa_files {
+
+namespace {
+
+QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+
+// "yyyy-mm-dd[ hh:mm[:ss[.zzz]]]" (the stored form on SQLite), read by hand: the list reads
+// thousands of these per refresh.
+std::optional<QDateTime> parseStoredText(QStringView s)
+{
+    auto number = [&](qsizetype at, qsizetype len, int &out) {
+        if (at + len > s.size())
+            return false;
+        int v = 0;
+        for (qsizetype i = at; i < at + len; ++i) {
+            if (!s[i].isDigit())
+                return false;
+            v = v * 10 + s[i].digitValue();
+        }
+        out = v;
+        return true;
+    };
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0;
+    if (!number(0, 4, y) || s.size() < 10 || s[4] != QLatin1Char('-') || !number(5, 2, mo) || s[7] != QLatin1Char('-') || !number(8, 2, d))
+        return std::nullopt;
+    const QDate date(y, mo, d);
+    if (!date.isValid())
+        return std::nullopt;
+    if (s.size() == 10)
+        return QDateTime(date, QTime(0, 0));
+    if ((s[10] != QLatin1Char(' ') && s[10] != QLatin1Char('T')) || !number(11, 2, h) || s.size() < 16 || s[13] != QLatin1Char(':')
+        || !number(14, 2, mi))
+        return std::nullopt;
+    if (s.size() >= 19 && s[16] == QLatin1Char(':') && !number(17, 2, se))
+        return std::nullopt;
+    const QTime time(h, mi, se);
+    if (!time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time);
+}
+
+std::optional<QDateTime> storedDateTime(const QVariant &stored)
+{
+    if (stored.isNull())
+        return std::nullopt;
+    if (stored.metaType().id() == QMetaType::QDateTime)
+        return stored.toDateTime();
+    if (stored.metaType().id() == QMetaType::QDate)
+        return QDateTime(stored.toDate(), QTime(0, 0));
+    return parseStoredText(QStringView(stored.toString()).trimmed());
+}
+
+QString generalText(const QDateTime &dt)
+{
+    const QString date = dt.date().toString(QStringLiteral("yyyy/M/d"));
+    return dt.time() == QTime(0, 0) ? date : date + QLatin1Char(' ') + dt.time().toString(QStringLiteral("H:mm:ss"));
+}
+
+int leadingWhole(const QString &text) { return int(common::leadingNumber(text)); }
+
+} // namespace
+
+// ---------------------------------------------------------------- file body and header
+
+QString decodeOaBody(const QVariant &stored)
+{
+    if (stored.isNull())
+        return {};
+    if (stored.metaType().id() != QMetaType::QByteArray)
+        return stored.toString();
+    QByteArray bytes = stored.toByteArray();
+    if (bytes.startsWith("\xFF\xFE"))
+        bytes.remove(0, 2);
+    QString text(bytes.size() / 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        text[i] = QChar(char16_t(uchar(bytes[2 * i]) | (uchar(bytes[2 * i + 1]) << 8)));
+    return text;
+}
+
+std::optional<OaFileHeader> loadOaFileHeader(int fileId)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT XZ文件记录.UniqueID, XZ文件记录.文件内容, 职能部门new.职能部门名称, 员工档案.姓名"
+                                          " FROM XZ文件记录 INNER JOIN 职能部门new ON XZ文件记录.部门 = 职能部门new.职能部门编号"
+                                          " LEFT JOIN 员工档案 ON XZ文件记录.拟稿人 = 员工档案.工号"
+                                          " WHERE XZ文件记录.UniqueID = ?"),
+                           {fileId});
+    if (!q.next())
+        return std::nullopt;
+    return OaFileHeader{textOf(q.value(2)), textOf(q.value(3)), decodeOaBody(q.value(1))};
+}
+
+QString htmlTemplateFolder()
+{
+    const QString folder = platform::ProgramFolder::subFolder(QStringLiteral("HTMLTemplate"));
+    QDir().mkpath(folder + QStringLiteral("/fileimg"));
+    return folder;
+}
+
+QString writeNrHtml(const QString &body)
+{
+    const QString path = htmlTemplateFolder() + QStringLiteral("/NR.Html");
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write((body + QStringLiteral("\r\n")).toUtf8());
+    return f.commit() ? path : QString();
+}
+
+QString htmlPicturePath(const QString &imageName)
+{
+    QString name = imageName.trimmed();
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char(':')))
+        return {};
+    const QStringList parts = name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        return {};
+    for (const QString &p : parts) {
+        if (p.trimmed() == QStringLiteral("..") || p != common::fileNameSafe(p))
+            return {};
+    }
+    return htmlTemplateFolder() + QLatin1Char('/') + parts.join(QLatin1Char('/'));
+}
+
+int writeOaPictures(int fileId)
+{
+    htmlTemplateFolder();
+    QSqlQuery q = db::exec(QStringLiteral("SELECT ID, FileID, ImageName, Image FROM XZ文件记录图片 WHERE FileID = ?"), {fileId});
+    int written = 0;
+    while (q.next()) {
+        const QString path = htmlPicturePath(textOf(q.value(2)));
+        if (path.isEmpty())
+            continue;
+        const QVariant image = q.value(3);
+        if (image.isNull() || image.toByteArray().size() < 8)
+            continue;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (common::SaveFieldToFile(image, path))
+            ++written;
+    }
+    return written;
+}
+
+std::vector<OaAttachment> loadOaAttachments(int fileId)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 行政文件ID, UniqueID, 附件标题, 扩展名, 原附件ID, 修订附件ID FROM XZ文件附件"
+                                          " WHERE 行政文件ID = ?"),
+                           {fileId});
+    std::vector<OaAttachment> out;
+    while (q.next())
+        out.push_back({q.value(1).toInt(), textOf(q.value(2)) + QLatin1Char('.') + textOf(q.value(3)), !q.value(4).isNull()});
+    return out;
+}
+
+QString oaAttachmentCopyPath(int attachmentId, const QString &title, const QString &extension)
+{
+    return common::attachmentCopyPath(QString::number(attachmentId), title + QLatin1Char('.') + extension, QStringLiteral("OA"));
+}
+
+// ---------------------------------------------------------------- approval opinions
+
+std::vector<int> auxiliarySteps(int fileId, const QStringList &posts)
+{
+    std::vector<int> steps;
+    if (posts.isEmpty())
+        return steps;
+    QVariantList params{fileId};
+    for (const QString &p : posts)
+        params << p;
+    QSqlQuery q = db::exec(QStringLiteral("SELECT DISTINCT 顺序 FROM XZ文件流转情况 WHERE 文件ID = ? AND 岗位 IN (%1) AND 附加顺序 > 0")
+                               .arg(db::placeholders(posts.size())),
+                           params);
+    while (q.next())
+        steps.push_back(q.value(0).toInt());
+    return steps;
+}
+
+std::vector<OpinionRow> loadOpinionRows(int fileId, bool auxFirst)
+{
+    QSqlQuery q = db::exec(
+        QStringLiteral("SELECT XZ文件流转情况.顺序, XZ文件流转情况.附加顺序, XZ文件流转情况.回复日期, XZ文件流转情况.回复内容,"
+                       " XZ文件流转情况.备注, XZ文件流转情况.是否主送, XZ文件流转情况.盖章环节, XZ文件流转情况.拒绝盖章,"
+                       " XZ文件流转情况.公开, XZ文件流转情况.统一回复, XZ文件流转情况.CZYDH, XZ文件流转情况.岗位,"
+                       " 职能部门new.职能部门名称, 岗位信息new.岗位名称, 员工档案.姓名 AS 查阅人姓名, 员工档案_1.姓名"
+                       " FROM XZ文件流转情况 INNER JOIN 职能部门new ON XZ文件流转情况.部门 = 职能部门new.职能部门编号"
+                       " LEFT OUTER JOIN 员工档案 ON XZ文件流转情况.查阅人 = 员工档案.工号"
+                       " INNER JOIN 岗位信息new ON XZ文件流转情况.岗位 = 岗位信息new.岗位代号"
+                       " LEFT OUTER JOIN 员工档案 AS 员工档案_1 ON 岗位信息new.工号 = 员工档案_1.工号"
+                       " WHERE XZ文件流转情况.文件ID = ? ORDER BY XZ文件流转情况.顺序%1")
+            .arg(auxFirst ? QStringLiteral(", XZ文件流转情况.附加顺序 DESC") : QString()),
+        {fileId});
+    std::vector<OpinionRow> rows;
+    while (q.next()) {
+        OpinionRow r;
+        r.step = q.value(0).toInt();
+        r.auxOrder = q.value(1);
+        r.replyDate = q.value(2);
+        r.reply = q.value(3);
+        r.remark = q.value(4);
+        r.mainRecipient = q.value(5);
+        r.sealing = q.value(6);
+        r.sealRefused = q.value(7);
+        r.isPublic = q.value(8).toBool();
+        r.sharedReply = q.value(9).toBool();
+        r.writer = textOf(q.value(10));
+        r.post = textOf(q.value(11));
+        r.deptName = textOf(q.value(12));
+        r.postName = textOf(q.value(13));
+        r.readerName = q.value(14);
+        r.holderName = q.value(15);
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+bool opinionVisible(const OpinionRow &row, const OpinionViewer &viewer)
+{
+    if (row.auxOrder.isNull() || row.isPublic)
+        return true;
+    if (row.writer == viewer.userId || row.post == viewer.postCode)
+        return true;
+    return row.sharedReply && std::find(viewer.auxSteps.begin(), viewer.auxSteps.end(), row.step) != viewer.auxSteps.end();
+}
+
+QString dateTimeText(const QVariant &stored)
+{
+    const auto dt = storedDateTime(stored);
+    return dt ? generalText(*dt) : textOf(stored);
+}
+
+QString opinionReviewerText(const OpinionRow &row)
+{
+    QString text;
+    if (!row.replyDate.isNull())
+        text = dateTimeText(row.replyDate) + QStringLiteral("\r\n");
+    QString name = !row.readerName.isNull() ? row.readerName.toString()
+                   : !row.holderName.isNull() ? row.holderName.toString()
+                                              : QStringLiteral("空");
+    return text + row.deptName + QLatin1Char(' ') + row.postName + QLatin1Char(' ') + name;
+}
+
+QString opinionText(const OpinionRow &row)
+{
+    const bool sealing = row.sealing.isNull() || row.sealing.toBool();
+    const QString remark = row.remark.isNull() ? QString() : row.remark.toString() + QStringLiteral("\r\n");
+    if (!sealing) {
+        const QString pending = row.mainRecipient.toBool() ? QStringLiteral("尚未回复") : QStringLiteral("待阅处");
+        if (row.replyDate.isNull())
+            return pending;
+        return remark + (row.reply.isNull() ? pending : row.reply.toString());
+    }
+    if (row.replyDate.isNull())
+        return QStringLiteral("尚未盖章");
+    if (row.sealRefused.toBool())
+        return remark + (row.reply.isNull() ? QString() : row.reply.toString()) + QStringLiteral("拒绝盖章");
+    return QStringLiteral("已经盖章");
+}
+
+// ---------------------------------------------------------------- related file
+
+std::optional<int> relatedFileKey(const QString &text)
+{
+    bool ok = false;
+    const int key = text.trimmed().toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return key;
+}
+
+std::optional<RelatedFile> loadRelatedFile(const QString &key)
+{
+    const auto id = relatedFileKey(key);
+    if (!id)
+        return std::nullopt;
+    QSqlQuery q = db::exec(QStringLiteral("SELECT XZ文件记录.UniqueID, XZ文件记录.文件标题, XZ文件记录.编号, XZ文件记录.发送日期,"
+                                          " XZ文件记录.紧急程度, XZ文件记录.流转类型, XZ文件记录.模板类型, XZ文件记录.关联文件ID"
+                                          " FROM XZ文件记录 WHERE XZ文件记录.UniqueID = ? AND EXISTS (SELECT 1 FROM XZ文件流转情况"
+                                          " INNER JOIN 职能部门new ON XZ文件流转情况.部门 = 职能部门new.职能部门编号"
+                                          " INNER JOIN 岗位信息new ON XZ文件流转情况.岗位 = 岗位信息new.岗位代号"
+                                          " WHERE XZ文件流转情况.文件ID = XZ文件记录.UniqueID)"),
+                           {*id});
+    if (!q.next())
+        return std::nullopt;
+    RelatedFile f;
+    f.id = q.value(0).toInt();
+    f.title = textOf(q.value(1));
+    f.number = textOf(q.value(2));
+    f.sendDate = dateTimeText(q.value(3));
+    f.urgency = textOf(q.value(4));
+    f.flowType = textOf(q.value(5));
+    f.templateType = q.value(6).isNull() ? QStringLiteral("RTF") : q.value(6).toString();
+    f.relatedKey = textOf(q.value(7)).trimmed();
+    return f;
+}
+
+// ---------------------------------------------------------------- the search list
+
+OaFilter parseFilterCondition(const QString &condition)
+{
+    OaFilter f;
+    if (condition.isEmpty())
+        return f;
+    const QStringList fields = condition.split(QStringLiteral("||"));
+    for (const QString &t : fields.value(0).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        f.types << t;
+    auto range = [&](int index, bool &on, int &days) {
+        const QString field = fields.value(index);
+        if (field.isEmpty())
+            return;
+        const QStringList parts = field.split(QStringLiteral("***"));
+        on = parts.value(0) == QStringLiteral("1");
+        days = leadingWhole(parts.value(1));
+    };
+    range(1, f.sendOn, f.sendDays);
+    range(2, f.endOn, f.endDays);
+    return f;
+}
+
+QStringList userPosts(const QString &userId)
+{
+    QStringList posts;
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 岗位代号 FROM 岗位信息new WHERE 工号 = ?"), {userId});
+    while (q.next())
+        posts << q.value(0).toString();
+    if (posts.isEmpty())
+        return posts;
+    posts << common::GetDelegatingPosts(QStringLiteral("行政办公"), posts);
+    return posts;
+}
+
+std::vector<OaFileListEntry> loadOaFileList(const QStringList &posts, const QString &userId, const OaFilter &filter,
+                                            const QDate &today)
+{
+    const db::Dialect &d = db::DbConnection::dialect();
+    QVariantList params;
+    QString who;
+    if (!posts.isEmpty()) {
+        who = QStringLiteral("(XZ文件记录.岗位 IN (%1) OR XZ文件记录.拟稿人 = ?)").arg(db::placeholders(posts.size()));
+        for (const QString &p : posts)
+            params << p;
+    } else {
+        who = QStringLiteral("XZ文件记录.拟稿人 = ?");
+    }
+    params << userId;
+    QString sql = QStringLiteral("SELECT XZ文件记录.UniqueID, XZ文件记录.编号, XZ文件记录.关联文件ID, XZ文件记录.文件类型,"
+                                 " XZ文件记录.文件标题, XZ文件记录.发送日期, XZ文件记录.流转类型, XZ文件记录.模板类型,"
+                                 " XZ文件记录.紧急程度, XZ文件记录.审批文件, XZ文件记录.结束日期, XZ文件名称.文件名称"
+                                 " FROM XZ文件记录 LEFT JOIN XZ文件名称 ON XZ文件记录.文件类型 = XZ文件名称.文件编号"
+                                 " WHERE %1 AND XZ文件记录.发送日期 IS NOT NULL AND XZ文件记录.是否结束 = 1"
+                                 " AND XZ文件记录.是否通知 = 0 AND XZ文件记录.是否公告 = 0 AND XZ文件记录.结束日期 IS NOT NULL"
+                                 " AND XZ文件记录.是否同意 = 1")
+                      .arg(who);
+    if (!filter.types.isEmpty()) {
+        sql += QStringLiteral(" AND XZ文件记录.文件类型 IN (%1)").arg(db::placeholders(filter.types.size()));
+        for (const QString &t : filter.types)
+            params << t;
+    }
+    // Whole days counted back from today, as a half-open range on the stored time.
+    auto range = [&](const QString &column, bool on, int days) {
+        if (!on)
+            return;
+        sql += QStringLiteral(" AND XZ文件记录.%1 >= ? AND XZ文件记录.%1 < ?").arg(column);
+        params << d.bindValue(today.addDays(-days)) << d.bindValue(today.addDays(1));
+    };
+    range(QStringLiteral("发送日期"), filter.sendOn, filter.sendDays);
+    range(QStringLiteral("结束日期"), filter.endOn, filter.endDays);
+    sql += QStringLiteral(" ORDER BY XZ文件记录.发送日期 DESC, XZ文件记录.编号");
+
+    QSqlQuery q = db::exec(sql, params);
+    std::vector<OaFileListEntry> out;
+    QString previousNumber;
+    bool first = true;
+    while (q.next()) {
+        const QString rawNumber = textOf(q.value(1));
+        if (!first && rawNumber == previousNumber)
+            continue;
+        first = false;
+        previousNumber = rawNumber;
+        OaFileListEntry e;
+        e.key = q.value(0).toInt();
+        e.number = QString(rawNumber).remove(QStringLiteral("\r\n"));
+        e.relatedFile = textOf(q.value(2)).trimmed();
+        e.title = textOf(q.value(4));
+        if (const auto dt = storedDateTime(q.value(5))) {
+            e.sendDate = generalText(*dt);
+            e.sendDateLong = dt->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        } else {
+            e.sendDate = textOf(q.value(5));
+        }
+        e.flowType = textOf(q.value(6));
+        e.templateType = q.value(7).isNull() ? QStringLiteral("RTF") : q.value(7).toString();
+        e.urgency = textOf(q.value(8));
+        e.approvalFile = q.value(9).toBool();
+        e.endDate = dateTimeText(q.value(10));
+        e.kindName = !q.value(11).isNull() ? q.value(11).toString() : textOf(q.value(3));
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+int pageCount(int entries) { return (entries + kPageRows - 1) / kPageRows; }
+
+// ---------------------------------------------------------------- type tree and saved filter
+
+std::vector<FileType> loadFileTypes(const QString &deptCode)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT XZ文件类型.id, XZ文件类型.类型名称, XZ文件类型.类型编号, XZ文件名称.ID,"
+                                          " XZ文件名称.文件编号, XZ文件名称.文件名称, XZ文件名称.流程类型"
+                                          " FROM XZ文件类型 LEFT JOIN XZ文件名称 ON XZ文件名称.文件类型 = XZ文件类型.类型编号"
+                                          " AND XZ文件名称.是否公告 = 0 AND XZ文件名称.是否通知 = 0"
+                                          " AND (XZ文件名称.公用 = 1 OR XZ文件名称.文件编号 IN"
+                                          " (SELECT 文件编号 FROM 文件使用部门设置 WHERE 部门 = ?))"
+                                          " WHERE XZ文件类型.终止日期 IS NULL ORDER BY XZ文件类型.id, XZ文件名称.ID"),
+                           {deptCode});
+    std::vector<FileType> types;
+    while (q.next()) {
+        const int id = q.value(0).toInt();
+        if (types.empty() || types.back().id != id)
+            types.push_back({id, textOf(q.value(1)), textOf(q.value(2)), {}});
+        if (!q.value(3).isNull())
+            types.back().kinds.push_back({q.value(3).toInt(), textOf(q.value(4)), textOf(q.value(5)), textOf(q.value(6))});
+    }
+    return types;
+}
+
+bool customKindWanted()
+{
+    const QVariant v = db::scalar(QStringLiteral("SELECT Value FROM SystemSetup WHERE Code = ?"), {QStringLiteral("自定义文件")});
+    return !(v.isValid() && v.toString() == QStringLiteral("否"));
+}
+
+QString conditionIniPath()
+{
+    return platform::ProgramFolder::subFolder(QStringLiteral("screen")) + QStringLiteral("/condition.Ini");
+}
+
+std::optional<QString> readConditionLine()
+{
+    QFile f(conditionIniPath());
+    if (!f.exists() || !f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = f.readAll();
+    qsizetype end = bytes.indexOf('\n');
+    QByteArray line = end < 0 ? bytes : bytes.left(end);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return platform::fromGbk(line);
+}
+
+SavedFilter parseSavedFilter(const QString &line)
+{
+    static const QRegularExpression days(QStringLiteral("^-?\\d+$"));
+    SavedFilter s;
+    const QStringList fields = line.split(QStringLiteral("||"));
+    s.kinds = fields.value(0);
+    auto range = [&](int index) -> std::optional<std::pair<bool, QString>> {
+        const QStringList parts = fields.value(index).split(QStringLiteral("***"));
+        if (parts.size() != 2 || (parts[0] != QStringLiteral("0") && parts[0] != QStringLiteral("1"))
+            || !days.match(parts[1].trimmed()).hasMatch())
+            return std::nullopt;
+        const QString count = parts[1].trimmed() == QStringLiteral("0") ? QStringLiteral("15") : parts[1].trimmed();
+        return std::make_pair(parts[0] == QStringLiteral("1"), count);
+    };
+    s.send = range(1);
+    s.end = range(2);
+    return s;
+}
+
+QString savedFilterLine(const QString &kindText, bool sendOn, const QString &sendDays, bool endOn, const QString &endDays)
+{
+    return kindText + QStringLiteral("||") + (sendOn ? QStringLiteral("1***") : QStringLiteral("0***"))
+           + QString::number(leadingWhole(sendDays)) + QStringLiteral("||") + (endOn ? QStringLiteral("1***") : QStringLiteral("0***"))
+           + QString::number(leadingWhole(endDays));
+}
+
+bool writeConditionLine(const QString &line) { return platform::writeGbkLines(conditionIniPath(), {line}); }
+
+} // namespace oa_files

@@ -1,0 +1,151 @@
+#include "receipts/einvoice.h"
+
+#include "common/money.h"
+#include "common/textdecode.h"
+#include "db/connection.h"
+#include "db/query.h"
+#include "receipts/receiptlists.h"
+
+#include <QDateTime>
+#include <QUrl>
+
+namespace receipts {
+
+namespace {
+QString esc(const QString &s)
+{
+    return s.toHtmlEscaped();
+}
+QString el(const QString &name, const QString &value = {})
+{
+    return QStringLiteral("<%1>%2</%1>").arg(name, esc(value));
+}
+QString crlfRemoved(QString s)
+{
+    return s.remove(QStringLiteral("\r\n"));
+}
+QString formatted(const QString &cell, const QString &pattern)
+{
+    return cell.isEmpty() ? QString() : common::formatNumber(cell, pattern);
+}
+} // namespace
+
+QString eInvoiceRequestXml(const EInvoiceData &d)
+{
+    QString x;
+    x += el(QStringLiteral("GMF_NSRSBH"), crlfRemoved(d.taxNumber));
+    x += el(QStringLiteral("GMF_MC"), crlfRemoved(d.buyerName));
+    x += el(QStringLiteral("GMF_DZDH"), crlfRemoved(d.address));
+    x += el(QStringLiteral("GMF_YHZH"), crlfRemoved(d.account));
+    x += el(QStringLiteral("KPR"), d.issuer);
+    x += el(QStringLiteral("SKR"), d.payee);
+    x += el(QStringLiteral("FHR"), d.payee) + QLatin1Char(' ');
+    x += el(QStringLiteral("KPLX"), QStringLiteral("0"));
+    x += el(QStringLiteral("YFP_DM")) + el(QStringLiteral("YFP_HM"));
+    x += el(QStringLiteral("JSHJ"), d.total) + el(QStringLiteral("HJJE"), d.net) + el(QStringLiteral("HJSE"), d.tax);
+    x += el(QStringLiteral("KCE"));
+    x += el(QStringLiteral("BZ"), d.remark);
+    x += el(QStringLiteral("GMF_SJH"), d.mobile) + el(QStringLiteral("GMF_DZYX"), d.email);
+    x += el(QStringLiteral("FPT_ZH"));
+    x += el(QStringLiteral("HYLX"), QStringLiteral("0"));
+    for (int i = 1; i <= 10; ++i)
+        x += el(QStringLiteral("BY%1").arg(i));
+    x += QStringLiteral("<COMMON_FPKJ_XMXXS class='COMMON_FPKJ_XMXX' size='%1'>").arg(d.lines.size());
+    for (const InvoiceLine &l : d.lines) {
+        x += QStringLiteral("<COMMON_FPKJ_XMXX>");
+        x += el(QStringLiteral("FPHXZ"), QStringLiteral("0")) + el(QStringLiteral("SPBM"), QStringLiteral("3070401000000000000"));
+        for (const char *e : {"ZXBM", "YHZCBS", "LSLBS", "ZZSTSGL"})
+            x += el(QString::fromLatin1(e));
+        x += el(QStringLiteral("XMMC"), l.skxm) + el(QStringLiteral("GGXH"), l.summary) + el(QStringLiteral("DW"), l.unit);
+        x += el(QStringLiteral("XMSL"), l.quantity);
+        x += el(QStringLiteral("XMDJ"), formatted(l.netUnitPrice, QStringLiteral("0.000000")));
+        x += el(QStringLiteral("XMJE"), formatted(l.netAmount, QStringLiteral("0.00")));
+        // The rate goes in full (1.5 % is 0.015).
+        x += el(QStringLiteral("SL"), l.rate.toString());
+        x += el(QStringLiteral("SE"), l.tax);
+        for (int i = 1; i <= 6; ++i)
+            x += el(QStringLiteral("BY%1").arg(i));
+        x += QStringLiteral("</COMMON_FPKJ_XMXX>");
+    }
+    x += QStringLiteral("</COMMON_FPKJ_XMXXS></REQUEST_COMMON_FPKJ>");
+    return x;
+}
+
+QString eInvoiceRequestBody(const EInvoiceData &d)
+{
+    return QStringLiteral("nextContent=") + QString::fromLatin1(QUrl::toPercentEncoding(eInvoiceRequestXml(d)));
+}
+
+EInvoiceReply readEInvoiceReply(const QString &reply)
+{
+    EInvoiceReply r;
+    if (!reply.contains(QStringLiteral("成功"))) {
+        r.error = QStringLiteral("电子发票开具失败，可能是设置参数不正确，请改用纸质发票开具");
+        return r;
+    }
+    const QString afterOpen = reply.section(QStringLiteral("<content>"), -1);
+    const QString payload = afterOpen.section(QStringLiteral("</content>"), 0, 0).trimmed();
+    const auto decoded = QByteArray::fromBase64Encoding(payload.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!reply.contains(QStringLiteral("<content>")) || payload.isEmpty() || !decoded) {
+        r.error = QStringLiteral("电子发票开具结果无法识别（发票内容不是有效的Base64编码），请核对电子发票服务！");
+        return r;
+    }
+    QString text;
+    try {
+        text = common::BytesToText(*decoded);
+    } catch (const common::TextDecodeError &) {
+        r.error = QStringLiteral("电子发票开具结果无法识别（发票内容不是有效的GBK文本），请核对电子发票服务！");
+        return r;
+    }
+    text.remove(QStringLiteral("<![CDATA"));
+    const QStringList pieces = text.split(QLatin1Char('<'));
+    for (int i = 1; i < pieces.size(); ++i) {
+        const QString tag = pieces[i].section(QLatin1Char('>'), 0, 0);
+        const QString value = pieces[i].section(QLatin1Char('>'), 1, 1);
+        auto unbracketed = [](QString v) { return v.remove(QLatin1Char('[')).remove(QLatin1Char(']')); };
+        if (tag == QStringLiteral("FP_DM"))
+            r.code = value;
+        else if (tag == QStringLiteral("FP_HM"))
+            r.number = value;
+        else if (tag == QStringLiteral("PDF_URL"))
+            r.pdfUrl = unbracketed(value);
+        else if (tag == QStringLiteral("SP_URL"))
+            r.spUrl = unbracketed(value);
+    }
+    if (r.code.trimmed().isEmpty() || r.number.trimmed().isEmpty()) {
+        r.error = QStringLiteral("电子发票开具结果中没有发票代码或发票号码，请核对电子发票服务！");
+        return r;
+    }
+    r.issued = true;
+    return r;
+}
+
+QString saveElectronicInvoice(const EInvoiceData &d, const QString &code, const QString &number, const QString &pdfUrl,
+                              const QString &spUrl)
+{
+    if (code.trimmed().isEmpty() || number.trimmed().isEmpty())
+        return QStringLiteral("电子发票代码或号码为空，不能保存！");
+    db::Transaction t;
+    if (db::exists(QStringLiteral("SELECT 1 FROM 票据 WHERE 入库单编号 = ? AND 票据编号 = ?"), {code, number}))
+        return QStringLiteral("电子发票“%1 %2”已经保存过，不能重复保存！").arg(code, number);
+    const QVariant now = db::DbConnection::dialect().bindValue(QDateTime::currentDateTime());
+    if (!db::exists(QStringLiteral("SELECT 1 FROM 票据入库单 WHERE 入库单编号 = ?"), {code}))
+        db::insertPlain(QStringLiteral("票据入库单"), {QStringLiteral("入库单编号"), QStringLiteral("票据类型编号"), QStringLiteral("入库时间")},
+                        {code, d.typeCode, now});
+    auto orNull = [](const QString &s) { return s.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s); };
+    const QVariant id = db::insertRow(
+        QStringLiteral("票据"),
+        {QStringLiteral("入库单编号"), QStringLiteral("票据编号"), QStringLiteral("开票部门编号"), QStringLiteral("开票日期"),
+         QStringLiteral("付款人"), QStringLiteral("金额"), QStringLiteral("预开"), QStringLiteral("收款日期"), QStringLiteral("开票人"),
+         QStringLiteral("收款人"), QStringLiteral("收款方式"), QStringLiteral("管理处"), QStringLiteral("地址"), QStringLiteral("合同编号"),
+         QStringLiteral("无需打印票据"), QStringLiteral("税额"), QStringLiteral("税号"), QStringLiteral("账号"), QStringLiteral("PDFURL"),
+         QStringLiteral("SPURL"), QStringLiteral("手机号码"), QStringLiteral("邮箱地址")},
+        {code, number, d.deptCode, now, d.buyerName, common::readLeadingNumber(d.total).toString(), 0, now, d.issuer, d.payee,
+         d.paymentMethod, d.officeCode, d.address, d.contractNumber, 0, common::readLeadingNumber(d.tax).toString(), d.taxNumber,
+         d.account, pdfUrl, spUrl, orNull(d.mobile), orNull(d.email)});
+    insertInvoiceLines(d.lines, code, number, id.toInt());
+    t.commit();
+    return {};
+}
+
+} // namespace receipts

@@ -1,0 +1,555 @@
+// Opening the receipt window, its plans and choices.
+#include "receipts/frm合同收款.h"
+
+#include "common/errors.h"
+#include "common/money.h"
+#include "grid/flexgrid.h"
+#include "grid/windowhelpers.h"
+#include "platform/dialogrunner.h"
+#include "platform/prompt.h"
+#include "platform/screenunits.h"
+#include "receipts/receiptplans.h"
+#include "shell/childwindows.h"
+#include "shell/receiptsopener.h"
+#include "shell/signin.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+using common::DecimalText;
+
+namespace {
+const QString Tick = QStringLiteral("√");
+const QString money2 = QStringLiteral("0.00");
+} // namespace
+
+frm合同收款::frm合同收款(QWidget *parent) : QDialog(parent)
+{
+    buildLayout();
+    connectHandlers();
+    Form_Load();
+}
+
+frm合同收款::~frm合同收款() = default;
+
+void frm合同收款::inform(const QString &text, const QString &title)
+{
+    platform::Prompt::show(text, title, platform::PromptIcon::Information);
+}
+
+void frm合同收款::setContract(const QString &contractNumber, const QString &contractName, const QString &deptText,
+                          const QDate &start, const QDate &end)
+{
+    Text3_0Tag = contractNumber;
+    Text3[0]->setText(contractName);
+    Text3[1]->setText(deptText);
+    if (start.isValid())
+        DTPicker5->setDate(start);
+    if (end.isValid())
+        DTPicker6->setDate(end);
+}
+
+void frm合同收款::registerOpener()
+{
+    shell::setReceiptWindowOpener([](const shell::ReceiptWindowRequest &r) {
+        // Centred over the main window when there is one.
+        QMdiArea *area = shell::ChildWindows::area();
+        frm合同收款 w(area ? area->window() : nullptr);
+        w.setContract(r.contractNumber, r.contractName, r.deptText, r.startDate, r.endDate);
+        platform::DialogRunner::exec(w);
+    });
+}
+
+void frm合同收款::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!ActivatedOnce) {
+        try {
+            Form_Activate();
+        } catch (const std::exception &e) {
+            common::ErrorNumberDescriptionMessage(e);
+        }
+    }
+}
+
+QString frm合同收款::deptCode() const
+{
+    return receipts::firstWord(Text3[1]->text());
+}
+
+QString frm合同收款::officeCode() const
+{
+    return Combo3->currentIndex() < 0 ? QString() : receipts::firstWord(Combo3->currentText());
+}
+
+bool frm合同收款::closedContract() const
+{
+    return Label4->text() == QStringLiteral("闭口合同");
+}
+
+int frm合同收款::ReceiptTypeKind() const
+{
+    const int i = Combo2->currentIndex();
+    return i < 0 || i >= int(ReceiptTypes.size()) ? 0 : ReceiptTypes[size_t(i)].kind;
+}
+
+void frm合同收款::Form_Load()
+{
+    if (parentWidget())
+        grid::CenterInMDI(this);
+    ActivatedOnce = false;
+    const shell::SignInContext &s = shell::Session::signIn();
+    Panels[1]->setText(s.CurrentUserName);
+    Panels[3]->setText(s.CurrentDeptName);
+    Panels[5]->setText(s.CurrentPostName);
+    const QDate today = QDate::currentDate();
+    Panels[7]->setText(today.toString(QStringLiteral("yyyy-MM-dd")));
+    Panels[8]->setText(QTime::currentTime().toString(QStringLiteral("HH:mm")));
+    DTPicker1->setDate(today);
+    DTPicker2->setDate(today);
+    DTPicker5->setDate(QDate(today.year(), today.month(), 1));
+    DTPicker6->setDate(QDate(today.year(), today.month(), today.daysInMonth()));
+    Option5->setChecked(true);
+    Picture13->hide();
+    Combo11->addItems({QStringLiteral("单位"), QStringLiteral("个人")});
+    Combo11->setCurrentIndex(0);
+    for (grid::FlexGrid *g : {MSFlexGrid1, MSFlexGrid2, MSFlexGrid3}) {
+        g->setRows(1);
+        for (int c = 0; c < g->Cols(); ++c)
+            g->setFixedAlignment(c, 4);
+    }
+    MSFlexGrid3->setColWidth(7, 0);
+    MSFlexGrid2->setColWidth(8, 45);
+    for (int c = 10; c <= 16; ++c)
+        MSFlexGrid2->setColWidth(c, 0);
+    MSFlexGrid2->setRow(0);
+    MSFlexGrid2->setCol(8);
+    MSFlexGrid2->setCellBackColor(QColor(255, 0, 0));
+    MSFlexGrid1->setColWidth(7, 0);
+    try {
+        InitReceiptLists();
+        获取电子发票接口设置();
+        获取扫码支付接口设置();
+    } catch (const std::exception &e) {
+        common::ErrorNumberDescriptionMessage(e);
+    }
+}
+
+void frm合同收款::InitReceiptLists()
+{
+    m_choosing = true;
+    Combo1->clear();
+    for (const receipts::PaymentMethod &m : receipts::loadPaymentMethods())
+        Combo1->addItem(m.text, m.id);
+    Combo1->setCurrentIndex(-1);
+    const shell::SignInContext &s = shell::Session::signIn();
+    Combo6->clear();
+    Combo7->clear();
+    for (const QString &name : receipts::loadStaffNames(s.CurrentDeptCode)) {
+        Combo6->addItem(name);
+        Combo7->addItem(name);
+    }
+    int me = -1;
+    for (int i = 0; i < Combo6->count() && me < 0; ++i)
+        if (Combo6->itemText(i).trimmed() == s.CurrentUserName.trimmed())
+            me = i;
+    Combo6->setCurrentIndex(me);
+    Combo7->setCurrentIndex(me);
+    Combo2->clear();
+    ReceiptTypes = receipts::loadReceiptTypes(s.CurrentDeptCode);
+    for (const receipts::ReceiptType &t : ReceiptTypes)
+        Combo2->addItem(t.text, t.kind);
+    Combo2->setCurrentIndex(-1);
+    m_choosing = false;
+    int chosen = ReceiptTypes.empty() ? -1 : 0;
+    if (const std::optional<QString> kept = receipts::keptReceiptType()) {
+        chosen = -1;
+        for (int i = 0; i < Combo2->count() && chosen < 0; ++i)
+            if (Combo2->itemText(i) == *kept)
+                chosen = i;
+    }
+    if (chosen >= 0) {
+        Combo2->setCurrentIndex(chosen);
+        Combo2_Click();
+    }
+}
+
+void frm合同收款::获取扫码支付接口设置()
+{
+    if (const std::optional<QString> v = receipts::setting(QStringLiteral("扫码支付接口URL")))
+        ScanPayUrl = *v;
+}
+
+void frm合同收款::获取电子发票接口设置()
+{
+    if (const std::optional<QString> v = receipts::setting(QStringLiteral("电子发票接口URL"))) {
+        EInvoiceUrl = *v;
+        Option2[0]->setEnabled(true);
+        Option2[1]->setEnabled(true);
+    }
+}
+
+void frm合同收款::Form_Activate()
+{
+    if (ActivatedOnce)
+        return;
+    LoadManagementOffice();
+    LoadChargeItemTree();
+    const receipts::ContractHeader h = receipts::loadContractHeader(Text3_0Tag);
+    if (h.found) {
+        Text5[0]->setText(h.buyerName);
+        Text5[1]->setText(h.taxNumber);
+        Text5[3]->setText(h.account);
+    }
+    Text3[2]->clear();
+    Label4->setText(h.openContract ? QStringLiteral("开口合同") : QStringLiteral("闭口合同"));
+    Text3[2]->setReadOnly(closedContract());
+    LoadReceiptPlans();
+    ActivatedOnce = true;
+}
+
+// ---- Plans ----
+
+void frm合同收款::LoadReceiptPlans()
+{
+    const std::vector<receipts::PlanRow> rows = receipts::loadReceiptPlans(Text3_0Tag);
+    grid::FlexGrid &g = *MSFlexGrid1;
+    g.setRedraw(false);
+    g.setRows(1);
+    g.setRows(int(rows.size()) + 1);
+    for (int r = 1; r <= int(rows.size()); ++r) {
+        const receipts::PlanRow &p = rows[size_t(r - 1)];
+        g.setTextMatrix(r, 0, QString::number(r));
+        g.setTextMatrix(r, 2, p.date);
+        g.setTextMatrix(r, 3, p.planned);
+        g.setTextMatrix(r, 4, p.received);
+        g.setTextMatrix(r, 5, p.balance);
+        g.setRowData(r, p.id);
+    }
+    g.setRedraw(true);
+}
+
+bool frm合同收款::isTicked(int row) const
+{
+    return MSFlexGrid1->TextMatrix(row, 1) == Tick;
+}
+
+void frm合同收款::setTicked(int row, bool ticked)
+{
+    MSFlexGrid1->setTextMatrix(row, 1, ticked ? Tick : QString());
+}
+
+void frm合同收款::updateReceiptTotal()
+{
+    std::vector<QString> amounts;
+    for (int r = 1; r < MSFlexGrid1->Rows(); ++r)
+        amounts.push_back(MSFlexGrid1->TextMatrix(r, 6));
+    const QString total = receipts::sumTexts(amounts);
+    Text3[2]->setText(total);
+    Text1[1]->setText(total);
+}
+
+void frm合同收款::MSFlexGrid1_Click()
+{
+    Text2->hide();
+    grid::FlexGrid &g = *MSFlexGrid1;
+    if (g.Rows() <= 1 || g.Row() < 1)
+        return;
+    const int r = g.Row();
+    bool openEditor = false;
+    if (g.Col() == 1) {
+        if (isTicked(r)) {
+            setTicked(r, false);
+            g.setTextMatrix(r, 6, QString());
+        } else if (!common::readLeadingNumber(g.TextMatrix(r, 5)).isZero()) {
+            setTicked(r, true);
+            g.setCol(6);
+            openEditor = true;
+        }
+    } else if (g.Col() == 6) {
+        g.setCol(1);
+        if (isTicked(r)) {
+            g.setCol(6);
+            openEditor = true;
+        }
+    }
+    if (openEditor && !common::readLeadingNumber(g.TextMatrix(r, 5)).isZero()) {
+        const bool zero = common::readLeadingNumber(g.TextMatrix(r, 6)).isZero();
+        Text2->setText(zero ? g.TextMatrix(r, 5) : g.TextMatrix(r, 6));
+        g.setTextMatrix(r, 6, Text2->text());
+        Text2->setGeometry(g.x() + platform::twipsToPixelsX(g.CellLeft()), g.y() + platform::twipsToPixelsY(g.CellTop()),
+                           platform::twipsToPixelsX(g.CellWidth()), platform::twipsToPixelsY(g.CellHeight()));
+        Text2->show();
+        Text2->raise();
+        Text2->setFocus();
+        Text2->selectAll();
+    }
+    updateReceiptTotal();
+}
+
+void frm合同收款::Text2_Enter()
+{
+    grid::FlexGrid &g = *MSFlexGrid1;
+    DecimalText amount;
+    // Only a number is taken: a typed text that is not one is refused and the cell keeps its amount.
+    if (!receipts::readAmount(Text2->text(), amount)) {
+        inform(QStringLiteral("请输入有效的收款金额！"));
+        Text2->setFocus();
+        return;
+    }
+    if (g.Row() < 1)
+        return;
+    // On a closed contract no plan takes more than its open balance.
+    if (closedContract()) {
+        DecimalText rest = common::readLeadingNumber(g.TextMatrix(g.Row(), 5));
+        DecimalText negated = amount;
+        negated.negative = !negated.negative;
+        const DecimalText left = common::add(rest, negated);
+        if (left.negative && !left.isZero()) {
+            inform(QStringLiteral("本次收款金额超出计划余额，请重新输入金额！"));
+            Text2->setFocus();
+            return;
+        }
+    }
+    g.setTextMatrix(g.Row(), g.Col(), common::formatNumber(amount, money2));
+    Text2->hide();
+    updateReceiptTotal();
+}
+
+void frm合同收款::Command2_Click()
+{
+    grid::FlexGrid &g = *MSFlexGrid1;
+    Text2->hide();
+    DecimalText amount;
+    if (!receipts::readAmount(Text3[2]->text(), amount)) {
+        inform(QStringLiteral("请输入有效的收款金额！"));
+        return;
+    }
+    std::vector<QString> balances;
+    for (int r = 1; r < g.Rows(); ++r)
+        balances.push_back(g.TextMatrix(r, 5));
+    const receipts::Apportioning a = receipts::apportion(balances, amount);
+    for (int r = 1; r < g.Rows(); ++r) {
+        const receipts::Share &s = a.shares[size_t(r - 1)];
+        setTicked(r, s.ticked);
+        // A row that gets no share keeps no amount.
+        g.setTextMatrix(r, 6, s.ticked ? s.amount : QString());
+    }
+    if (!a.unplaced.isZero())
+        inform(QStringLiteral("收款金额超出计划余额，有 %1 元未能分摊！").arg(common::formatNumber(a.unplaced, money2)));
+}
+
+void frm合同收款::Command5_Click()
+{
+    DecimalText amount;
+    const bool numeric = receipts::readAmount(Text3[2]->text(), amount);
+    if (!numeric || amount.isZero()) {
+        if (closedContract()) {
+            inform(QStringLiteral("请选择收款金额！"));
+        } else {
+            inform(QStringLiteral("请输入收款金额！"));
+            Text3[2]->setFocus();
+        }
+        return;
+    }
+    Text2->hide();
+    if (closedContract()) {
+        grid::FlexGrid &g = *MSFlexGrid1;
+        if (g.Rows() <= 1)
+            return;
+        std::vector<receipts::PlanAmount> ticked;
+        for (int r = 1; r < g.Rows(); ++r)
+            if (isTicked(r))
+                ticked.push_back({int(g.RowData(r)), g.TextMatrix(r, 5), g.TextMatrix(r, 6)});
+        const QString problem = receipts::checkClosedReceipt(ticked, amount);
+        if (!problem.isEmpty()) {
+            inform(ticked.empty() ? QStringLiteral("收款金额超出收款计划金额，请重新输入金额！") : problem);
+            return;
+        }
+    }
+    Command38->setEnabled(false);
+    Picture4->show();
+    Picture4->raise();
+    grid::FlexGrid &l = *MSFlexGrid2;
+    l.setRows(1);
+    l.setRows(2);
+    LineRates.assign(2, DecimalText{});
+    l.setRow(1);
+    l.setTextMatrix(1, 3, QStringLiteral("1"));
+    const QString a = common::formatNumber(amount, money2);
+    l.setTextMatrix(1, 4, a);
+    l.setTextMatrix(1, 5, a);
+    Text1[1]->setText(a);
+    l.setCol(0);
+    Command8->move(l.x() + platform::twipsToPixelsX(l.CellLeft() + l.CellWidth()) - Command8->width(),
+                  l.y() + platform::twipsToPixelsY(l.CellTop()));
+    Command8->show();
+    Command8->raise();
+}
+
+// ---- Choices ----
+
+void frm合同收款::Check6_Click()
+{
+    const bool on = Check6->isChecked();
+    Command16->setEnabled(false);
+    for (QWidget *w : {static_cast<QWidget *>(Combo5), static_cast<QWidget *>(Combo8), static_cast<QWidget *>(DTPicker1),
+                       static_cast<QWidget *>(DTPicker2)})
+        w->setEnabled(on);
+    if (!on || Combo2->currentIndex() < 0)
+        return;
+    const int kind = ReceiptTypeKind();
+    if (kind == 2) {
+        Combo5->clear();
+        Combo8->clear();
+    } else {
+        票据簿列表();
+    }
+}
+
+void frm合同收款::Combo1_Click()
+{
+    const QString m = Combo1->currentText();
+    const bool scan = (m.contains(QStringLiteral("支付宝")) || m.contains(QStringLiteral("微信"))) && !ScanPayUrl.isEmpty();
+    Command26->setEnabled(scan);
+    Command1->setEnabled(!scan);
+    if (!scan)
+        Picture7->hide();
+}
+
+void frm合同收款::Combo2_Click()
+{
+    if (m_choosing || Combo2->currentIndex() < 0)
+        return;
+    Text4->hide();
+    Command16->setEnabled(false);
+    Command1->setEnabled(true);
+    Combo1->setCurrentIndex(-1);
+    if (Combo2->currentText().contains(QStringLiteral("全电发票"))) {
+        Option2[0]->setChecked(true);
+        Option5->setChecked(true);
+        Option2_Click(0);
+    } else {
+        Option2[1]->setChecked(true);
+        Option2_Click(1);
+    }
+    Check6->setEnabled(true);
+    static const QString notes[] = {QString(), QString(), QStringLiteral("部门自定义票据格式，将采用打印票据模式处理。"),
+                                    QStringLiteral("自定义票据格式，将采用打印票据模式处理。"),
+                                    QStringLiteral("【注】采用打印文件导出方式打印票据。")};
+    const int kind = ReceiptTypeKind();
+    Panels[6]->setText(notes[kind]);
+    if (kind >= 2 && Check6->isChecked()) {
+        Check6->setChecked(false);
+        Check6_Click();
+    }
+    if (Check6->isChecked()) {
+        Command16->setEnabled(false);
+        Combo5->setEnabled(true);
+        Combo8->setEnabled(true);
+        if (kind == 2) {
+            Combo5->clear();
+            Combo8->clear();
+        } else {
+            票据簿列表();
+        }
+    } else {
+        Combo5->setEnabled(false);
+        Combo8->setEnabled(false);
+    }
+}
+
+void frm合同收款::Combo3_Click()
+{
+    if (!m_choosing && Combo3->currentIndex() >= 0)
+        LoadChargeItemTree();
+}
+
+void frm合同收款::Combo5_Click()
+{
+    if (!m_choosing)
+        ListBlankReceiptNumbers();
+}
+
+void frm合同收款::Option2_Click(int index)
+{
+    if (index == 0) {
+        for (int i = 0; i < Combo2->count(); ++i) {
+            if (Combo2->itemText(i).contains(QStringLiteral("全电发票"))) {
+                if (Combo2->currentIndex() != i) {
+                    Combo2->setCurrentIndex(i);
+                    Combo2_Click();
+                }
+                break;
+            }
+        }
+        Picture11->setEnabled(true);
+        Option5->setChecked(true);
+        Check6->setChecked(false);
+        Check6->setEnabled(false);
+        Check6_Click();
+    } else {
+        Picture13->hide();
+        Check2->setEnabled(true);
+        Check6->setEnabled(true);
+    }
+}
+
+void frm合同收款::connectHandlers()
+{
+    auto guard = [this](auto f) {
+        return [this, f] {
+            try {
+                (this->*f)();
+            } catch (const std::exception &e) {
+                common::ErrorNumberDescriptionMessage(e);
+            }
+        };
+    };
+    connect(MSFlexGrid1, &grid::FlexGrid::Click, this, guard(&frm合同收款::MSFlexGrid1_Click));
+    connect(MSFlexGrid1, &grid::FlexGrid::Scroll, Text2, &QWidget::hide);
+    connect(Text2, &QLineEdit::returnPressed, this, guard(&frm合同收款::Text2_Enter));
+    connect(Command2, &QPushButton::clicked, this, guard(&frm合同收款::Command2_Click));
+    connect(Command5, &QPushButton::clicked, this, guard(&frm合同收款::Command5_Click));
+    connect(Check6, &QCheckBox::clicked, this, guard(&frm合同收款::Check6_Click));
+    connect(Combo1, &QComboBox::activated, this, guard(&frm合同收款::Combo1_Click));
+    connect(Combo2, &QComboBox::activated, this, guard(&frm合同收款::Combo2_Click));
+    connect(Combo3, &QComboBox::activated, this, guard(&frm合同收款::Combo3_Click));
+    connect(Combo5, &QComboBox::activated, this, guard(&frm合同收款::Combo5_Click));
+    connect(Option2[0], &QRadioButton::clicked, this, [this] { Option2_Click(0); });
+    connect(Option2[1], &QRadioButton::clicked, this, [this] { Option2_Click(1); });
+    connect(Command8, &QPushButton::clicked, this, guard(&frm合同收款::Command8_Click));
+    connect(Command22, &QPushButton::clicked, this, guard(&frm合同收款::Command22_Click));
+    connect(TreeView3, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *n) { TreeView3_NodeClick(n); });
+    connect(MSFlexGrid2, &grid::FlexGrid::Click, this, guard(&frm合同收款::MSFlexGrid2_Click));
+    connect(Text4, &QLineEdit::returnPressed, this, guard(&frm合同收款::Text4_Enter));
+    connect(Text10, &QLineEdit::returnPressed, this, guard(&frm合同收款::Text10_Enter));
+    connect(Command1, &QPushButton::clicked, this, guard(&frm合同收款::Command1_Click));
+    connect(Command11, &QPushButton::clicked, this, guard(&frm合同收款::Command11_Click));
+    connect(Command12, &QPushButton::clicked, this, guard(&frm合同收款::Command12_Click));
+    connect(Command3, &QPushButton::clicked, this, guard(&frm合同收款::Command3_Click));
+    connect(Command38, &QPushButton::clicked, this, guard(&frm合同收款::Command38_Click));
+    connect(Command26, &QPushButton::clicked, this, guard(&frm合同收款::Command26_Click));
+    connect(Command19, &QPushButton::clicked, this, guard(&frm合同收款::Command19_Click));
+    connect(Command16, &QPushButton::clicked, this, guard(&frm合同收款::Command16_Click));
+    connect(Command4, &QPushButton::clicked, this, guard(&frm合同收款::Command4_Click));
+    connect(MSFlexGrid3, &grid::FlexGrid::Click, this, guard(&frm合同收款::MSFlexGrid3_Click));
+    connect(MSFlexGrid3, &grid::FlexGrid::DblClick, this, guard(&frm合同收款::MSFlexGrid3_DblClick));
+    connect(Command6, &QPushButton::clicked, this, guard(&frm合同收款::Command6_Click));
+    connect(Command7, &QPushButton::clicked, this, guard(&frm合同收款::Command7_Click));
+    connect(Command9, &QPushButton::clicked, this, guard(&frm合同收款::Command9_Click));
+    connect(Command10, &QPushButton::clicked, this, guard(&frm合同收款::Command10_Click));
+    connect(Text6, &QLineEdit::returnPressed, this, guard(&frm合同收款::Text6_Enter));
+    connect(List1, &QListWidget::itemClicked, this, guard(&frm合同收款::List1_Click));
+    connect(List1, &QListWidget::itemDoubleClicked, this, guard(&frm合同收款::Command9_Click));
+    connect(Image4, &QPushButton::clicked, Picture4, &QWidget::hide);
+}

@@ -1,0 +1,198 @@
+#pragma once
+// The receipt window: a receipt against a receivable contract in force. The plan grid takes the
+// ticks and amounts, the invoice panel the lines with their charge items and VAT, the buyer, the
+// receipt type, book and number; "收款确定" records the receipt. The data work is in the plain
+// classes beside it (receiptplans, chargeitems, receiptconfirm, receiptlists, receiptrecords).
+// The window's handlers are spread over several source files by panel.
+#include "common/receiptbooks.h"
+#include "receipts/chargeitems.h"
+#include "receipts/einvoice.h"
+#include "receipts/rententries.h"
+#include "receipts/receiptconfirm.h"
+#include "receipts/receiptlists.h"
+#include "receipts/receiptrecords.h"
+
+#include <QDialog>
+#include <QString>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+namespace grid { class FlexGrid; }
+
+// moc cannot read the class name: no Q_OBJECT; signals are connected with lambdas.
+class frm合同收款 : public QDialog {
+public:
+    explicit frm合同收款(QWidget *parent = nullptr);
+    ~frm合同收款() override;
+
+    // What the opener hands over.
+    void setContract(const QString &contractNumber, const QString &contractName, const QString &deptText,
+                     const QDate &start = {}, const QDate &end = {});
+
+    // Main area
+    QLineEdit *Text3[3] = {};   // 0 contract name (Tag: 合同编号), 1 department text, 2 合计收款
+    QString Text3_0Tag;
+    QLabel *Label4 = nullptr;
+    QComboBox *Combo3 = nullptr; // offices
+    grid::FlexGrid *MSFlexGrid1 = nullptr;
+    QLineEdit *Text2 = nullptr;
+    QPushButton *Command2 = nullptr, *Command5 = nullptr, *Command11 = nullptr, *Command3 = nullptr, *Command4 = nullptr;
+    QStatusBar *StatusBar1 = nullptr;
+    QLabel *Panels[9] = {};
+
+    // Receipt-detail panel
+    QFrame *Picture4 = nullptr;
+    QComboBox *Combo2 = nullptr, *Combo5 = nullptr, *Combo8 = nullptr, *Combo11 = nullptr;
+    QComboBox *Combo1 = nullptr, *Combo6 = nullptr, *Combo7 = nullptr;
+    QLineEdit *Text10 = nullptr;
+    QPushButton *Command6 = nullptr;
+    QLineEdit *Text5[5] = {};
+    grid::FlexGrid *MSFlexGrid2 = nullptr;
+    QPushButton *Command8 = nullptr;
+    QTreeWidget *TreeView3 = nullptr;
+    QLineEdit *Text4 = nullptr;
+    QLineEdit *Text1[6] = {}; // 1 价税合计, 2 收入合计, 3 税额合计, 4 mobile, 5 e-mail
+    QDateEdit *DTPicker1 = nullptr, *DTPicker2 = nullptr, *DTPicker5 = nullptr, *DTPicker6 = nullptr;
+    QRadioButton *Option2[2] = {};
+    QFrame *Picture11 = nullptr;
+    QRadioButton *Option4 = nullptr, *Option5 = nullptr;
+    QCheckBox *Check2 = nullptr, *Check6 = nullptr;
+    QFrame *Picture13 = nullptr;
+    QPushButton *Command16 = nullptr, *Command26 = nullptr, *Command1 = nullptr, *Command38 = nullptr, *Command22 = nullptr;
+    QPushButton *Image4 = nullptr;
+
+    // History panel
+    QFrame *Picture2 = nullptr;
+    grid::FlexGrid *MSFlexGrid3 = nullptr;
+    QPushButton *Command12 = nullptr;
+    // Header library panel
+    QFrame *Picture1 = nullptr;
+    QLineEdit *Text6 = nullptr;
+    QListWidget *List1 = nullptr;
+    QPushButton *Command7 = nullptr, *Command9 = nullptr, *Command10 = nullptr;
+    // Scan-pay panel
+    QFrame *Picture7 = nullptr;
+    QLineEdit *Text12[3] = {};
+    QPushButton *Command19 = nullptr;
+
+    // Window state
+    QString ScanPayUrl, EInvoiceUrl;
+    bool ActivatedOnce = false;
+    receipts::ChargeItemCache ChargeItemCache;
+    common::DecimalText CurrentTaxRate;
+    receipts::ItemAttributes CurrentItemAttributes;
+    std::vector<common::DecimalText> LineRates; // full rate of each line row (index = row)
+    std::vector<receipts::ReceiptType> ReceiptTypes; // entries of Combo2
+
+    // Opening
+    void Form_Load();
+    void Form_Activate();
+    void InitReceiptLists();
+    void 获取扫码支付接口设置();
+    void 获取电子发票接口设置();
+    int ReceiptTypeKind() const; // of the chosen Combo2 entry; 0 without a choice
+    QString deptCode() const;
+    QString officeCode() const;
+    bool closedContract() const;
+
+    // Plans
+    void LoadReceiptPlans();
+    bool isTicked(int row) const;
+    void setTicked(int row, bool ticked);
+    void MSFlexGrid1_Click();
+    void Text2_Enter();
+    void updateReceiptTotal();
+    void Command2_Click(); // 分摊
+    void Command5_Click(); // 收款处理
+    // Choices
+    void Check6_Click();
+    void Combo1_Click();
+    void Combo2_Click();
+    void Combo3_Click();
+    void Combo5_Click();
+    void Option2_Click(int index);
+
+    // Charge items and lines
+    void LoadChargeItemTree();
+    void Command8_Click();
+    void Command22_Click();
+    void TreeView3_NodeClick(QTreeWidgetItem *node);
+    common::DecimalText 查找当前税率(const QString &code);
+    void 增值税计算(int row);
+    void updateInvoiceTotals();
+    void MSFlexGrid2_Click();
+    void Text4_Enter();
+    std::vector<receipts::InvoiceLine> invoiceLines() const;
+
+    // Books and numbers
+    void LoadManagementOffice();
+    void 票据簿列表();
+    void ListBlankReceiptNumbers();
+    QString 获取自定义编号();
+    void Text10_Enter();
+
+    // Confirmation
+    void Command1_Click();
+    bool allElectricChecksPass(); // the checks of an all-electronic receipt, its confirmation included
+
+    // History and the other buttons
+    void Command11_Click();
+    void Command12_Click();
+    void Command3_Click();
+    void Command38_Click();
+    void Command26_Click();
+    void Command19_Click();
+    void Command16_Click();
+    void Command4_Click();
+    void MSFlexGrid3_Click();
+    void MSFlexGrid3_DblClick();
+
+    // Header library
+    void Command6_Click();
+    void Command7_Click();
+    void Command9_Click();
+    void Command10_Click();
+    void Text6_Enter();
+    void List1_Click();
+
+    // E-invoice (no caller yet)
+    receipts::EInvoiceData eInvoiceData() const;
+    bool 电子发票处理();
+    bool 电子发票开具成功处理(const QString &reply);
+    void 保存电子发票信息(const QString &code, const QString &number, const QString &pdfUrl, const QString &spUrl);
+
+    // Rent entries (no caller yet): the links of the last 处理WYZJ数据, by line row.
+    std::vector<receipts::RentEntryLink> RentEntryLinks;
+    // Splits the amount without tax of a line (column 15) over the entries linked to it.
+    bool 税额分摊(int row);
+    // The updates for the ticked receivables (row 0 of the list is upper row 1) against the lines;
+    // empty after a stop, which has told the user why.
+    std::vector<receipts::RentUpdate> 处理WYZJ数据(const std::vector<receipts::Receivable> &receivables,
+                                                const QString &printedBook = {}, const QString &printedNumber = {});
+
+    // Registers the opener of shell::openReceiptWindow.
+    static void registerOpener();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildLayout();
+    void connectHandlers();
+    void fillHeaderList(const std::vector<receipts::InvoiceHeader> &headers);
+    void clearInvoice();
+    void inform(const QString &text, const QString &title = QStringLiteral("系统提示"));
+    bool m_choosing = false; // a list is being filled: its choice handlers wait
+};

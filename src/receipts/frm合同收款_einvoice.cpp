@@ -1,0 +1,76 @@
+// The receipt window's e-invoice path: request, reply and storing of the issued invoice.
+#include "receipts/frm合同收款.h"
+
+#include "common/http.h"
+#include "grid/flexgrid.h"
+#include "platform/prompt.h"
+#include "shell/signin.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+receipts::EInvoiceData frm合同收款::eInvoiceData() const
+{
+    receipts::EInvoiceData d;
+    d.buyerName = Text5[0]->text();
+    d.taxNumber = Text5[1]->text();
+    d.address = Text5[2]->text();
+    d.account = Text5[3]->text();
+    d.remark = Text5[4]->text();
+    d.issuer = Combo6->currentText();
+    d.payee = Combo7->currentText();
+    d.paymentMethod = Combo1->currentText();
+    d.total = Text1[1]->text();
+    d.net = Text1[2]->text();
+    d.tax = Text1[3]->text();
+    d.mobile = Text1[4]->text();
+    d.email = Text1[5]->text();
+    d.lines = invoiceLines();
+    d.contractNumber = Text3_0Tag;
+    d.deptCode = shell::Session::signIn().CurrentDeptCode;
+    d.officeCode = officeCode();
+    for (int i = 0; i < Combo2->count(); ++i) {
+        if (Combo2->itemText(i).contains(QStringLiteral("电子发票"))) {
+            d.typeCode = receipts::firstWord(Combo2->itemText(i));
+            break;
+        }
+    }
+    return d;
+}
+
+bool frm合同收款::电子发票处理()
+{
+    const QString reply = common::PostHttpRequest(EInvoiceUrl, receipts::eInvoiceRequestBody(eInvoiceData()), 1,
+                                                  QStringLiteral("电子发票"))
+                              .toString();
+    if (reply.isEmpty()) {
+        platform::Prompt::show(QStringLiteral("电子发票开具失败，可能是服务器没有工作，请改用纸质发票开具"));
+        return false;
+    }
+    if (!reply.contains(QStringLiteral("成功"))) {
+        platform::Prompt::show(QStringLiteral("电子发票开具失败，可能是设置参数不正确，请改用纸质发票开具"));
+        return false;
+    }
+    return 电子发票开具成功处理(reply);
+}
+
+bool frm合同收款::电子发票开具成功处理(const QString &reply)
+{
+    const receipts::EInvoiceReply r = receipts::readEInvoiceReply(reply);
+    if (!r.issued) {
+        platform::Prompt::show(r.error, QStringLiteral("系统提示"), platform::PromptIcon::Information);
+        return false;
+    }
+    保存电子发票信息(r.code, r.number, r.pdfUrl, r.spUrl);
+    return true;
+}
+
+void frm合同收款::保存电子发票信息(const QString &code, const QString &number, const QString &pdfUrl, const QString &spUrl)
+{
+    const QString refused = receipts::saveElectronicInvoice(eInvoiceData(), code, number, pdfUrl, spUrl);
+    if (!refused.isEmpty()) {
+        platform::Prompt::show(refused, QStringLiteral("系统提示"), platform::PromptIcon::Information);
+        return;
+    }
+    clearInvoice();
+}

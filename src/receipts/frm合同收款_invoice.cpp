@@ -1,0 +1,682 @@
+// The receipt window's invoice panel: charge items, lines and VAT, books and numbers, the
+// confirmation without printing, the history, the header library and the remaining buttons.
+#include "receipts/frm合同收款.h"
+
+#include "common/errors.h"
+#include "common/money.h"
+#include "db/query.h"
+#include "grid/flexgrid.h"
+#include "platform/prompt.h"
+#include "platform/screenunits.h"
+#include "receipts/receiptrecords.h"
+#include "shell/childwindows.h"
+#include "shell/signin.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTreeWidget>
+
+using common::DecimalText;
+
+namespace {
+const QString money2 = QStringLiteral("0.00");
+}
+
+// ---- Charge items and lines ----
+
+void frm合同收款::LoadChargeItemTree()
+{
+    ChargeItemCache.load({});
+    if (Combo3->currentIndex() < 0)
+        return;
+    try {
+        ChargeItemCache.load(officeCode());
+    } catch (const std::exception &) {
+        TreeView3->clear();
+        return;
+    }
+    TreeView3->clear();
+    QMap<QString, QTreeWidgetItem *> categories;
+    QString previous;
+    for (const receipts::ChargeItemSetting &s : ChargeItemCache.items()) {
+        if (s.DH.isEmpty())
+            continue;
+        if (s.hasCategory && s.收费类别 != previous) {
+            auto *c = new QTreeWidgetItem(TreeView3, {s.收费类别});
+            c->setData(0, Qt::UserRole, QStringLiteral("L") + s.收费类别);
+            categories.insert(s.收费类别, c);
+            previous = s.收费类别;
+        }
+        QTreeWidgetItem *parent = s.hasCategory ? categories.value(s.收费类别) : nullptr;
+        if (!parent)
+            continue;
+        auto *n = new QTreeWidgetItem(parent, {s.XM});
+        n->setData(0, Qt::UserRole, QStringLiteral("X") + s.DH);
+    }
+    TreeView3->expandAll();
+}
+
+DecimalText frm合同收款::查找当前税率(const QString &code)
+{
+    const receipts::ChargeItemSetting *s = ChargeItemCache.find(code);
+    if (!s) {
+        // An item that is not cached leaves no attributes of another item behind.
+        CurrentItemAttributes = {};
+        return {};
+    }
+    CurrentItemAttributes = {s->应税科目, s->SKDH, s->SKXM, s->对应科目, s->增值税特殊管理, s->特定约束类型代码, s->零税率标识};
+    return receipts::rateFraction(s->税率);
+}
+
+void frm合同收款::增值税计算(int row)
+{
+    grid::FlexGrid &g = *MSFlexGrid2;
+    const receipts::LineVat v = receipts::vatOnRecompute(g.TextMatrix(row, 3), g.TextMatrix(row, 4), g.TextMatrix(row, 5), CurrentTaxRate);
+    if (int(LineRates.size()) < g.Rows())
+        LineRates.resize(size_t(g.Rows()));
+    LineRates[size_t(row)] = CurrentTaxRate;
+    g.setTextMatrix(row, 6, v.rateShown);
+    g.setTextMatrix(row, 7, v.tax);
+    g.setTextMatrix(row, 12, CurrentItemAttributes.SKDH);
+    g.setTextMatrix(row, 13, CurrentItemAttributes.SKXM);
+    g.setTextMatrix(row, 14, v.netUnitPrice);
+    g.setTextMatrix(row, 15, v.netAmount);
+    g.setTextMatrix(row, 16, CurrentItemAttributes.特定约束类型代码);
+}
+
+void frm合同收款::updateInvoiceTotals()
+{
+    std::vector<QString> amounts, taxes;
+    for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
+        amounts.push_back(MSFlexGrid2->TextMatrix(r, 5));
+        taxes.push_back(MSFlexGrid2->TextMatrix(r, 7));
+    }
+    Text1[1]->setText(receipts::sumTexts(amounts));
+    Text1[3]->setText(receipts::sumTexts(taxes));
+    Text1[2]->setText(receipts::differenceText(Text1[1]->text(), Text1[3]->text()));
+}
+
+void frm合同收款::Command8_Click()
+{
+    TreeView3->setVisible(!TreeView3->isVisible());
+    if (!TreeView3->isVisible())
+        return;
+    TreeView3->raise();
+    grid::FlexGrid &g = *MSFlexGrid2;
+    g.setCol(0);
+    TreeView3->move(g.x() + platform::twipsToPixelsX(g.CellLeft()), Command8->y() + Command8->height());
+    TreeView3->setFocus();
+}
+
+void frm合同收款::Command22_Click()
+{
+    // The item settings window comes with the invoicing subsystem; until then the tree and the
+    // lines are read again with the settings as they stand.
+    shell::WindowRegistry::open(QStringLiteral("frm开票项目设置New"));
+    LoadChargeItemTree();
+    grid::FlexGrid &g = *MSFlexGrid2;
+    if (g.Rows() <= 1 || g.TextMatrix(1, 0).isEmpty())
+        return;
+    for (int r = 1; r < g.Rows(); ++r) {
+        CurrentTaxRate = 查找当前税率(g.TextMatrix(r, 10)).rounded(4);
+        g.setTextMatrix(r, 11, CurrentItemAttributes.应税科目);
+        增值税计算(r);
+    }
+    std::vector<QString> taxes;
+    for (int r = 1; r < g.Rows(); ++r)
+        taxes.push_back(g.TextMatrix(r, 7));
+    Text1[3]->setText(receipts::sumTexts(taxes));
+    Text1[2]->setText(receipts::differenceText(Text1[1]->text(), Text1[3]->text()));
+}
+
+void frm合同收款::TreeView3_NodeClick(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    const QString key = node->data(0, Qt::UserRole).toString();
+    if (!key.startsWith(QLatin1Char('X')))
+        return;
+    grid::FlexGrid &g = *MSFlexGrid2;
+    const int r = g.Row();
+    if (r < 1)
+        return;
+    const QString code = key.mid(1);
+    g.setTextMatrix(r, 0, node->text(0));
+    g.setTextMatrix(r, 10, code);
+    CurrentTaxRate = 查找当前税率(code).rounded(4);
+    if (int(LineRates.size()) < g.Rows())
+        LineRates.resize(size_t(g.Rows()));
+    LineRates[size_t(r)] = CurrentTaxRate;
+    const receipts::LineVat v = receipts::vatOnPick(g.TextMatrix(r, 3), g.TextMatrix(r, 4), g.TextMatrix(r, 5), CurrentTaxRate);
+    g.setTextMatrix(r, 6, v.rateShown);
+    g.setTextMatrix(r, 7, v.tax);
+    g.setTextMatrix(r, 9, CurrentItemAttributes.对应科目);
+    g.setTextMatrix(r, 11, CurrentItemAttributes.应税科目);
+    g.setTextMatrix(r, 12, CurrentItemAttributes.SKDH);
+    g.setTextMatrix(r, 13, CurrentItemAttributes.SKXM);
+    g.setTextMatrix(r, 14, v.netUnitPrice);
+    g.setTextMatrix(r, 15, v.netAmount);
+    g.setTextMatrix(r, 16, CurrentItemAttributes.特定约束类型代码);
+    if (Option2[0]->isChecked()) {
+        int leases = 0;
+        for (int i = 1; i < g.Rows(); ++i)
+            leases += g.TextMatrix(i, 16) == QStringLiteral("06");
+        Picture13->setVisible(leases == 1);
+        if (leases == 1)
+            Picture13->raise();
+    }
+    g.setCol(8);
+    g.setCellBackColor(QColor(255, 0, 0));
+    g.setRowData(r, 1);
+    TreeView3->hide();
+    g.setCol(2);
+    updateInvoiceTotals();
+}
+
+void frm合同收款::MSFlexGrid2_Click()
+{
+    Text4->hide();
+    TreeView3->hide();
+    grid::FlexGrid &g = *MSFlexGrid2;
+    if (g.Row() < 1 || g.TextMatrix(g.Row(), 0).isEmpty())
+        return;
+    if (g.Col() == 1 || g.Col() == 2) {
+        Text4->setGeometry(g.x() + platform::twipsToPixelsX(g.CellLeft()), g.y() + platform::twipsToPixelsY(g.CellTop()),
+                           platform::twipsToPixelsX(g.CellWidth()), platform::twipsToPixelsY(g.CellHeight()));
+        Text4->setText(g.TextMatrix(g.Row(), g.Col()));
+        Text4->show();
+        Text4->raise();
+        Text4->setFocus();
+        Text4->selectAll();
+        Command8->hide();
+    } else if (g.Col() == 0) {
+        Command8->show();
+    }
+}
+
+void frm合同收款::Text4_Enter()
+{
+    grid::FlexGrid &g = *MSFlexGrid2;
+    if (g.Row() < 1)
+        return;
+    g.setTextMatrix(g.Row(), g.Col(), Text4->text());
+    if (g.Col() == 1) {
+        g.setCol(2);
+        MSFlexGrid2_Click();
+    } else {
+        g.setCol(3);
+        Text4->hide();
+    }
+}
+
+std::vector<receipts::InvoiceLine> frm合同收款::invoiceLines() const
+{
+    std::vector<receipts::InvoiceLine> lines;
+    const grid::FlexGrid &g = *MSFlexGrid2;
+    for (int r = 1; r < g.Rows(); ++r) {
+        receipts::InvoiceLine l;
+        l.item = g.TextMatrix(r, 0);
+        l.summary = g.TextMatrix(r, 1);
+        l.unit = g.TextMatrix(r, 2);
+        l.quantity = g.TextMatrix(r, 3);
+        l.unitPrice = g.TextMatrix(r, 4);
+        l.amount = g.TextMatrix(r, 5);
+        l.rate = r < int(LineRates.size()) ? LineRates[size_t(r)] : DecimalText{};
+        l.tax = g.TextMatrix(r, 7);
+        l.subject = g.TextMatrix(r, 9);
+        l.itemCode = g.TextMatrix(r, 10);
+        l.taxSubject = g.TextMatrix(r, 11);
+        l.skdh = g.TextMatrix(r, 12);
+        l.skxm = g.TextMatrix(r, 13);
+        l.netUnitPrice = g.TextMatrix(r, 14);
+        l.netAmount = g.TextMatrix(r, 15);
+        l.constraintCode = g.TextMatrix(r, 16);
+        l.picked = g.RowData(r) == 1;
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+// ---- Books and numbers ----
+
+void frm合同收款::LoadManagementOffice()
+{
+    m_choosing = true;
+    Combo3->clear();
+    try {
+        for (const QString &o : receipts::loadManagementOffices(deptCode()))
+            Combo3->addItem(o);
+    } catch (const db::DbError &e) {
+        inform(QStringLiteral("错误号: %1 错误描述: %2").arg(e.number(), e.description()));
+    }
+    m_choosing = false;
+    if (Combo3->count() > 0) {
+        Combo3->setCurrentIndex(0);
+        Combo3_Click();
+    }
+}
+
+void frm合同收款::票据簿列表()
+{
+    const int i = Combo2->currentIndex();
+    if (i < 0)
+        return;
+    const receipts::ReceiptType &t = ReceiptTypes[size_t(i)];
+    m_choosing = true;
+    Combo5->clear();
+    Combo8->clear();
+    for (const common::ReceiptBook &b : common::openReceiptBooks(deptCode(), t.code()))
+        Combo5->addItem(b.bookNumber + QLatin1Char(' ') + t.name());
+    Combo5->setCurrentIndex(-1);
+    m_choosing = false;
+}
+
+void frm合同收款::ListBlankReceiptNumbers()
+{
+    Combo8->clear();
+    if (Combo5->currentIndex() < 0)
+        return;
+    for (const common::ReceiptNumber &n : common::blankReceiptNumbers(receipts::firstWord(Combo5->currentText())))
+        Combo8->addItem(n.number, n.id);
+    if (Combo8->count() > 0)
+        Combo8->setCurrentIndex(0);
+}
+
+QString frm合同收款::获取自定义编号()
+{
+    const QString book = receipts::firstWord(Combo2->currentText());
+    const common::ReceiptNumber n = common::createCustomReceiptNumber(book, shell::Session::signIn().CurrentDeptCode);
+    m_choosing = true;
+    Combo5->clear();
+    Combo5->addItem(book + QStringLiteral(" 自定义票据"));
+    Combo5->setCurrentIndex(0);
+    Combo8->clear();
+    Combo8->addItem(n.number, n.id);
+    Combo8->setCurrentIndex(0);
+    m_choosing = false;
+    return QString::number(n.id);
+}
+
+void frm合同收款::Text10_Enter()
+{
+    const QString n = Text10->text().trimmed();
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 入库单编号, 票据编号 FROM 票据 WHERE 票据编号 = ? ORDER BY ID"), {n});
+    bool found = false;
+    if (q.next()) {
+        const QString book = q.value(0).toString();
+        const QString number = q.value(1).toString();
+        for (int i = 0; i < Combo5->count(); ++i) {
+            if (receipts::firstWord(Combo5->itemText(i)) == book) {
+                Combo5->setCurrentIndex(i);
+                ListBlankReceiptNumbers();
+                const int k = Combo8->findText(number);
+                if (k >= 0) {
+                    Combo8->setCurrentIndex(k);
+                    found = true;
+                }
+                break;
+            }
+        }
+    }
+    if (!found)
+        inform(QStringLiteral("未找到匹配的票据本和票据，请核对！"), QStringLiteral("提醒"));
+}
+
+// ---- Confirmation ----
+
+void frm合同收款::clearInvoice()
+{
+    MSFlexGrid2->setRows(1);
+    LineRates.assign(1, DecimalText{});
+    Command8->hide();
+    Text4->hide();
+    TreeView3->hide();
+    for (int i = 1; i <= 3; ++i)
+        Text1[i]->setText(QStringLiteral("0"));
+}
+
+bool frm合同收款::allElectricChecksPass()
+{
+    auto blank = [](const QLineEdit *box) { return box->text().trimmed().isEmpty(); };
+    if (blank(Text1[4]) && blank(Text1[5])) {
+        inform(QStringLiteral("请输入手机号码或电子信箱地址！"));
+        return false;
+    }
+    if (!blank(Text1[5]) && !Text1[5]->text().contains(QLatin1Char('@'))) {
+        inform(QStringLiteral("请输入合法电子信箱地址！"));
+        Text1[5]->setFocus();
+        return false;
+    }
+    if (Option5->isChecked()) {
+        const QString texts[] = {QStringLiteral("全电专票必须填写购货人名称！"), QStringLiteral("全电专票必须填写购货人纳税识别号！"),
+                                 QStringLiteral("全电专票必须填写购货人地址电话！"), QStringLiteral("全电专票必须填写购货人银行及账号！")};
+        for (int i = 0; i < 4; ++i) {
+            if (blank(Text5[i])) {
+                inform(texts[i]);
+                Text5[i]->setFocus();
+                return false;
+            }
+        }
+    } else if (blank(Text5[0])) {
+        inform(QStringLiteral("全电普票必须填写购货人名称！"));
+        Text5[0]->setFocus();
+        return false;
+    }
+    if (platform::Prompt::show(QStringLiteral("您确定要开具“全电发票%1”吗？").arg(Option4->isChecked() ? QStringLiteral("普票") : QStringLiteral("专票")),
+                               QStringLiteral("系统提示"), platform::PromptIcon::Question, platform::PromptButtons::YesNo)
+        != platform::PromptAnswer::Yes)
+        return false;
+    int leases = 0;
+    for (int r = 1; r < MSFlexGrid2->Rows(); ++r)
+        leases += MSFlexGrid2->TextMatrix(r, 16) == QStringLiteral("06");
+    if (leases > 1) {
+        Picture13->hide();
+        inform(QStringLiteral("有多行“特定约束类型代码”为06的项目，\n代码为06的开票项目只能开具一条！\n\n请重新选择开票项目！"));
+        return false;
+    }
+    return true;
+}
+
+void frm合同收款::Command1_Click()
+{
+    if (MSFlexGrid2->Rows() <= 1)
+        return;
+    if (Option2[0]->isChecked() && !Combo2->currentText().contains(QStringLiteral("全电发票"))) {
+        inform(QStringLiteral("票据类型请选择“全电发票”！"));
+        Combo2->setFocus();
+        return;
+    }
+    const std::vector<receipts::InvoiceLine> lines = invoiceLines();
+    for (const receipts::InvoiceLine &l : lines) {
+        if (l.itemCode.isEmpty()) {
+            inform(QStringLiteral("请确定收费项目！"));
+            return;
+        }
+    }
+    if (Combo1->currentIndex() < 0 && !Check2->isChecked()) {
+        inform(QStringLiteral("请选择收款方式！"));
+        return;
+    }
+    if (Option2[0]->isChecked()) {
+        if (!allElectricChecksPass())
+            return;
+        // The ticket service exchange of the all-electronic receipt comes later: nothing is written.
+        inform(QStringLiteral("全电发票收款在本版本中尚未提供。"));
+        return;
+    }
+    if (!Check6->isChecked()) {
+        inform(QStringLiteral("其它类型票据请勾选【无需打印票据】！"));
+        return;
+    }
+    if (platform::Prompt::show(QStringLiteral("您确定要不打印票据进行收款吗？"), QStringLiteral("系统提示"),
+                               platform::PromptIcon::Question, platform::PromptButtons::YesNo)
+        != platform::PromptAnswer::Yes)
+        return;
+    const int kind = ReceiptTypeKind();
+    receipts::ReceiptInput in;
+    in.contractNumber = Text3_0Tag;
+    in.closedContract = closedContract();
+    in.deptCode = deptCode();
+    in.officeCode = officeCode();
+    in.typeKind = kind;
+    if (kind == 2) {
+        in.bookNumber = receipts::firstWord(Combo2->currentText());
+    } else {
+        in.bookNumber = Combo5->currentIndex() < 0 ? QString() : receipts::firstWord(Combo5->currentText()).trimmed();
+        if (Combo8->currentIndex() >= 0)
+            in.number = {Combo8->currentText(), Combo8->currentData().toInt()};
+    }
+    in.lines = lines;
+    grid::FlexGrid &g = *MSFlexGrid1;
+    for (int r = 1; r < g.Rows(); ++r)
+        if (isTicked(r))
+            in.plans.push_back({int(g.RowData(r)), g.TextMatrix(r, 5), g.TextMatrix(r, 6)});
+    in.totalText = Text1[1]->text();
+    in.taxText = Text1[3]->text();
+    in.invoiceDate = DTPicker2->date();
+    in.receiptDate = DTPicker1->date();
+    in.buyerName = Text5[0]->text();
+    in.taxNumber = Text5[1]->text();
+    in.address = Text5[2]->text();
+    in.account = Text5[3]->text();
+    in.remark = Text5[4]->text();
+    in.issuer = Combo6->currentText();
+    in.payee = Combo7->currentText();
+    in.paymentMethod = Combo1->currentText();
+    in.preIssued = Check2->isChecked();
+    in.userId = shell::Session::signIn().CurrentUserId;
+
+    // No second click while the receipt is written.
+    Command1->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    receipts::ReceiptResult result;
+    try {
+        result = receipts::recordReceiptWithoutPrinting(in);
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        Command1->setEnabled(true);
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    Command1->setEnabled(true);
+    if (result.outcome == receipts::ReceiptOutcome::NumberTaken) {
+        inform(result.message);
+        if (kind != 2)
+            ListBlankReceiptNumbers();
+        return;
+    }
+    if (result.outcome != receipts::ReceiptOutcome::Recorded) {
+        inform(result.message);
+        return;
+    }
+    if (kind == 2) {
+        Combo5->clear();
+        Combo5->addItem(result.bookNumber + QStringLiteral(" 自定义票据"));
+        Combo5->setCurrentIndex(0);
+        Combo8->clear();
+    } else {
+        const int used = Combo8->findData(result.number.id);
+        if (used >= 0)
+            Combo8->removeItem(used);
+        if (Combo8->count() > 0)
+            Combo8->setCurrentIndex(0);
+    }
+    inform(QStringLiteral("合同不打印票据收款处理成功！"));
+    clearInvoice();
+    LoadReceiptPlans();
+}
+
+// ---- History and the other buttons ----
+
+void frm合同收款::Command11_Click()
+{
+    const std::vector<receipts::HistoryRow> rows = receipts::loadReceiptHistory(Text3_0Tag);
+    grid::FlexGrid &g = *MSFlexGrid3;
+    g.setRedraw(false);
+    g.setRows(1);
+    g.setRows(int(rows.size()) + 1);
+    // Columns only grow, to the widest text shown; a text already measured is not measured again.
+    const QFontMetrics fm(font());
+    QHash<QString, int> measured[7];
+    int widths[7];
+    for (int c = 0; c < 7; ++c)
+        widths[c] = g.ColWidth(c);
+    for (int r = 1; r <= int(rows.size()); ++r) {
+        const receipts::HistoryRow &h = rows[size_t(r - 1)];
+        const QString cells[] = {QString::number(r), h.date, h.amount, h.book, h.number, h.planDate, h.planAmount};
+        for (int c = 0; c < 7; ++c) {
+            g.setTextMatrix(r, c, cells[c]);
+            auto it = measured[c].find(cells[c]);
+            if (it == measured[c].end())
+                it = measured[c].insert(cells[c], int(platform::pixelsToTwipsX(fm.horizontalAdvance(cells[c]))) + 90);
+            widths[c] = std::max(widths[c], *it);
+        }
+    }
+    for (int c = 0; c < 7; ++c)
+        if (widths[c] > g.ColWidth(c))
+            g.setColWidth(c, widths[c]);
+    g.setRedraw(true);
+    Picture2->show();
+    Picture2->raise();
+}
+
+void frm合同收款::Command12_Click() { Picture2->hide(); }
+
+void frm合同收款::MSFlexGrid3_Click()
+{
+    grid::FlexGrid &g = *MSFlexGrid3;
+    if (g.Rows() <= 1)
+        return;
+    g.setCol(0);
+    g.setColSel(g.Cols() - 1);
+}
+
+void frm合同收款::Command3_Click()
+{
+    shell::WindowRegistry::open(QStringLiteral("frm票据查询"));
+    LoadReceiptPlans();
+}
+
+void frm合同收款::MSFlexGrid3_DblClick()
+{
+    if (MSFlexGrid3->Rows() <= 1)
+        return;
+    Picture2->hide();
+    Command3_Click();
+}
+
+void frm合同收款::Command38_Click()
+{
+    inform(QStringLiteral("“全电票重新请求”在本版本中尚未提供。"));
+}
+
+void frm合同收款::Command26_Click()
+{
+    Picture7->setGeometry(0, 0, width(), height());
+    Picture7->show();
+    Picture7->raise();
+    Text12[1]->setText(Text1[1]->text());
+    Text12[0]->clear();
+    Text12[0]->setFocus();
+}
+
+void frm合同收款::Command19_Click() { Picture7->hide(); }
+
+void frm合同收款::Command16_Click()
+{
+    if (MSFlexGrid2->Rows() <= 1) {
+        inform(QStringLiteral("没有开票信息，请输入！"));
+    } else if (Combo2->currentIndex() < 0) {
+        inform(QStringLiteral("请选择票据类型！"));
+        Combo2->setFocus();
+    } else {
+        inform(QStringLiteral("打印增值税纸质发票功能关闭！\n\n请勾选【无需打印票据】！"));
+    }
+}
+
+void frm合同收款::Command4_Click()
+{
+    ActivatedOnce = false;
+    reject();
+}
+
+// ---- Header library ----
+
+void frm合同收款::fillHeaderList(const std::vector<receipts::InvoiceHeader> &headers)
+{
+    Text6->clear();
+    List1->clear();
+    for (const receipts::InvoiceHeader &h : headers) {
+        auto *item = new QListWidgetItem(h.name, List1);
+        item->setData(Qt::UserRole, h.id);
+    }
+    if (List1->count() > 0) {
+        List1->setCurrentRow(0);
+        Text6->setText(List1->item(0)->text());
+    }
+}
+
+void frm合同收款::Command6_Click()
+{
+    const std::vector<receipts::InvoiceHeader> headers = receipts::loadInvoiceHeaders();
+    if (headers.empty()) {
+        inform(QStringLiteral("发票抬头库为空，请导入抬头库数据！"));
+        Picture1->hide();
+        return;
+    }
+    fillHeaderList(headers);
+    Picture1->move((width() - Picture1->width()) / 2, (height() - Picture1->height()) / 2);
+    Picture1->show();
+    Picture1->raise();
+    Picture4->setEnabled(false);
+}
+
+void frm合同收款::Command7_Click()
+{
+    const std::vector<receipts::InvoiceHeader> headers = receipts::loadInvoiceHeaders();
+    if (headers.empty()) {
+        inform(QStringLiteral("发票抬头库为空，请导入抬头库数据！"));
+        Command10_Click();
+        return;
+    }
+    fillHeaderList(headers);
+}
+
+void frm合同收款::Command9_Click()
+{
+    QListWidgetItem *item = List1->currentItem();
+    if (!item)
+        return;
+    const std::optional<receipts::InvoiceHeader> h = receipts::invoiceHeader(item->data(Qt::UserRole).toInt());
+    if (!h) {
+        inform(QStringLiteral("所选抬头已不在抬头库中，请重新选择！"));
+        Command7_Click();
+        return;
+    }
+    for (int i = 0; i < 4; ++i)
+        Text5[i]->clear();
+    auto fill = [](QLineEdit *box, const QString &value, bool isNull) {
+        box->setText(receipts::cleaned(isNull ? box->text() : value));
+    };
+    fill(Text5[0], h->name, h->nameNull);
+    fill(Text5[1], h->taxNumber, h->taxNull);
+    fill(Text5[2], h->addressPhone, h->addressNull);
+    fill(Text5[3], h->bankAccount, h->bankNull);
+    fill(Text1[4], h->mobile, h->mobileNull);
+    fill(Text1[5], h->email, h->emailNull);
+    Command10_Click();
+}
+
+void frm合同收款::Command10_Click()
+{
+    Picture1->hide();
+    Picture4->setEnabled(true);
+}
+
+void frm合同收款::Text6_Enter()
+{
+    const QString keyword = Text6->text().trimmed();
+    if (keyword.isEmpty())
+        return;
+    const std::vector<receipts::InvoiceHeader> headers = receipts::searchInvoiceHeaders(keyword);
+    if (headers.empty())
+        return;
+    fillHeaderList(headers);
+}
+
+void frm合同收款::List1_Click()
+{
+    if (QListWidgetItem *item = List1->currentItem())
+        Text6->setText(item->text());
+}

@@ -1,0 +1,124 @@
+#include "receipts/receiptplans.h"
+
+#include "common/datetext.h"
+#include "common/money.h"
+#include "db/query.h"
+
+#include <QSqlQuery>
+
+namespace receipts {
+
+using common::DecimalText;
+
+QString planOwner(const QString &contractNumber)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 补充, 主合同编号, 收付款计划合并 FROM 合同信息 WHERE 合同编号 = ?"),
+                           {contractNumber});
+    if (q.next() && q.value(0).toInt() != 0 && q.value(2).toInt() != 0)
+        return q.value(1).toString();
+    return contractNumber;
+}
+
+std::vector<PlanRow> loadReceiptPlans(const QString &contractNumber)
+{
+    const QString owner = planOwner(contractNumber);
+    // The owner's plans and those of its supplements with merged plans.
+    const QString ofOwner = QStringLiteral(
+        " FROM 合同收款计划表 LEFT JOIN 合同信息 ON 合同收款计划表.合同编号 = 合同信息.合同编号"
+        " %1 (合同收款计划表.合同编号 = ? OR (合同信息.主合同编号 = ? AND 合同信息.收付款计划合并 = 1))");
+    const QString sql =
+        QStringLiteral("SELECT 合同收款计划表.ID, 合同收款计划表.收款日期, 合同收款计划表.收款金额, YS.已收金额")
+        + ofOwner.arg(QStringLiteral("LEFT JOIN (SELECT 合同收款记录.合同收款计划ID, SUM(合同收款记录.收款金额) AS 已收金额"
+                                     " FROM 合同收款记录 INNER JOIN 合同收款计划表 ON 合同收款计划表.ID = 合同收款记录.合同收款计划ID"
+                                     " LEFT JOIN 合同信息 ON 合同收款计划表.合同编号 = 合同信息.合同编号"
+                                     " WHERE 合同收款记录.作废 = 0 AND")
+                      + QStringLiteral(" (合同收款计划表.合同编号 = ? OR (合同信息.主合同编号 = ? AND 合同信息.收付款计划合并 = 1))"
+                                       " GROUP BY 合同收款记录.合同收款计划ID) YS ON 合同收款计划表.ID = YS.合同收款计划ID WHERE"))
+        + QStringLiteral(" ORDER BY 合同收款计划表.收款日期, 合同收款计划表.ID");
+    QSqlQuery q = db::exec(sql, {owner, owner, owner, owner});
+    std::vector<PlanRow> rows;
+    while (q.next()) {
+        PlanRow r;
+        r.id = q.value(0).toInt();
+        r.date = common::dateText(q.value(1));
+        const DecimalText planned = common::decimalOf(q.value(2)).rounded(2);
+        const DecimalText received = common::decimalOf(q.value(3)).rounded(2);
+        r.planned = common::formatNumber(planned, QStringLiteral("0.00"));
+        r.received = common::formatNumber(received, QStringLiteral("0.00"));
+        DecimalText negReceived = received;
+        negReceived.negative = !negReceived.negative;
+        r.balance = common::formatNumber(common::add(planned, negReceived), QStringLiteral("0.00"));
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+namespace {
+DecimalText negated(DecimalText d)
+{
+    d.negative = !d.negative;
+    return d;
+}
+int compare(const DecimalText &a, const DecimalText &b)
+{
+    const DecimalText diff = common::add(a, negated(b));
+    if (diff.isZero())
+        return 0;
+    return diff.negative ? -1 : 1;
+}
+} // namespace
+
+Apportioning apportion(const std::vector<QString> &balances, const DecimalText &amount)
+{
+    Apportioning out;
+    out.shares.resize(balances.size());
+    DecimalText left = amount.rounded(4);
+    bool placed = false;
+    for (size_t i = 0; i < balances.size() && !placed; ++i) {
+        const DecimalText balance = common::readLeadingNumber(balances[i]);
+        if (balance.isZero())
+            continue;
+        out.shares[i].ticked = true;
+        if (compare(left, balance) > 0) {
+            out.shares[i].amount = balances[i];
+            left = common::add(left, negated(balance));
+        } else {
+            out.shares[i].amount = common::formatNumber(left, QStringLiteral("0.00"));
+            left = DecimalText{};
+            placed = true;
+        }
+    }
+    out.unplaced = placed ? DecimalText{} : left;
+    return out;
+}
+
+bool readAmount(const QString &text, DecimalText &out)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || !common::wholeNumber(t) || t.contains(QLatin1Char(',')) || t.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+        return false;
+    out = common::readLeadingNumber(t);
+    return true;
+}
+
+QString checkClosedReceipt(const std::vector<PlanAmount> &ticked, const DecimalText &invoiceTotal)
+{
+    if (ticked.empty())
+        return QStringLiteral("请选择收款计划！");
+    DecimalText sum;
+    for (const PlanAmount &p : ticked) {
+        DecimalText amount;
+        if (!readAmount(p.amountText, amount))
+            return QStringLiteral("本次收款金额“%1”不是有效的金额，请重新输入！").arg(p.amountText);
+        if (compare(amount, DecimalText{}) <= 0)
+            return QStringLiteral("本次收款金额必须大于零，请重新输入！");
+        if (compare(amount, common::readLeadingNumber(p.balanceText)) > 0)
+            return QStringLiteral("本次收款金额超出计划余额，请重新输入金额！");
+        sum = common::add(sum, amount);
+    }
+    if (compare(sum, invoiceTotal) != 0)
+        return QStringLiteral("所选收款计划的本次收款合计与开票金额不符，请核对！");
+    return {};
+}
+
+} // namespace receipts

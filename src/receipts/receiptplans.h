@@ -1,0 +1,54 @@
+#pragma once
+// The receipt plans of a contract and the amounts a receipt puts on them: the plan list (merged
+// plans of supplements included), apportioning an amount over the open balances, and the checks
+// that keep a receipt within the plan.
+#include "common/numbertext.h"
+
+#include <QDate>
+#include <QString>
+#include <vector>
+
+namespace receipts {
+
+struct PlanRow {
+    int id = 0;
+    QString date;     // "yyyy-mm-dd"
+    QString planned;  // "0.00"
+    QString received; // "0.00"
+    QString balance;  // planned less received, "0.00"
+};
+
+// The plans shown for a contract: those of its owner (the main contract when the contract is a
+// supplement with merged plans, else the contract itself) and of every supplement of the owner
+// whose plans are merged, by plan date. Received amounts sum the valid records of these plans
+// only. Two statements whatever the number of plans and records.
+QString planOwner(const QString &contractNumber);
+std::vector<PlanRow> loadReceiptPlans(const QString &contractNumber);
+
+// The share one row gets from apportioning.
+struct Share {
+    bool ticked = false;
+    QString amount; // "本次收款": the row's balance text or the rest "0.00"; empty when unticked
+};
+struct Apportioning {
+    std::vector<Share> shares;
+    common::DecimalText unplaced; // what no row could take
+};
+// Spreads the amount over the rows in order, each up to its balance; rows with a zero balance are
+// passed over.
+Apportioning apportion(const std::vector<QString> &balances, const common::DecimalText &amount);
+
+// A typed amount: the whole text must be a number ("1,200", "-" and "" are not).
+bool readAmount(const QString &text, common::DecimalText &out);
+
+// One ticked plan of a receipt.
+struct PlanAmount {
+    int planId = 0;
+    QString balanceText; // as shown
+    QString amountText;  // 本次收款 as typed or apportioned
+};
+// For a closed contract: every ticked amount is a number above 0 and at most its balance, and
+// together they make the invoice total. The user's message, or empty when the receipt fits.
+QString checkClosedReceipt(const std::vector<PlanAmount> &ticked, const common::DecimalText &invoiceTotal);
+
+} // namespace receipts

@@ -1,0 +1,94 @@
+#include "receipts/receiptrecords.h"
+
+#include "common/datetext.h"
+#include "common/likepattern.h"
+#include "common/money.h"
+#include "db/query.h"
+
+#include <QSqlQuery>
+
+namespace receipts {
+
+std::vector<HistoryRow> loadReceiptHistory(const QString &contractNumber)
+{
+    QSqlQuery q = db::exec(QStringLiteral(
+        "SELECT 合同收款记录.收款日期, 合同收款记录.收款金额, 合同收款记录.入库单编号, 合同收款记录.票据编号,"
+        " 合同收款计划表.收款日期, 合同收款计划表.收款金额"
+        " FROM 合同收款记录 INNER JOIN 合同收款计划表 ON 合同收款记录.合同收款计划ID = 合同收款计划表.ID"
+        " WHERE 合同收款计划表.合同编号 = ?"
+        " ORDER BY 合同收款记录.收款日期, 合同收款计划表.ID"),
+        {contractNumber});
+    std::vector<HistoryRow> out;
+    const QString money = QStringLiteral("0.00");
+    while (q.next()) {
+        HistoryRow r;
+        r.date = common::dateText(q.value(0));
+        r.amount = q.value(1).isNull() ? QString() : common::formatNumber(common::decimalOf(q.value(1)), money);
+        r.book = q.value(2).toString();
+        r.number = q.value(3).toString();
+        r.planDate = common::dateText(q.value(4));
+        r.planAmount = q.value(5).isNull() ? QString() : common::formatNumber(common::decimalOf(q.value(5)), money);
+        out.push_back(r);
+    }
+    return out;
+}
+
+namespace {
+const QString headerColumns = QStringLiteral(
+    "SELECT ID, 纳税人名称, 纳税人识别号, 地址电话, 银行账号, 手机号码, 电子信箱 FROM 发票抬头库");
+
+std::vector<InvoiceHeader> readHeaders(QSqlQuery &q)
+{
+    std::vector<InvoiceHeader> out;
+    while (q.next()) {
+        InvoiceHeader h;
+        h.id = q.value(0).toInt();
+        h.name = q.value(1).toString();
+        h.nameNull = q.value(1).isNull();
+        h.taxNumber = q.value(2).toString();
+        h.taxNull = q.value(2).isNull();
+        h.addressPhone = q.value(3).toString();
+        h.addressNull = q.value(3).isNull();
+        h.bankAccount = q.value(4).toString();
+        h.bankNull = q.value(4).isNull();
+        h.mobile = q.value(5).toString();
+        h.mobileNull = q.value(5).isNull();
+        h.email = q.value(6).toString();
+        h.emailNull = q.value(6).isNull();
+        out.push_back(h);
+    }
+    return out;
+}
+} // namespace
+
+std::vector<InvoiceHeader> loadInvoiceHeaders()
+{
+    QSqlQuery q = db::exec(headerColumns + QStringLiteral(" ORDER BY 纳税人名称, ID"));
+    return readHeaders(q);
+}
+
+std::vector<InvoiceHeader> searchInvoiceHeaders(const QString &keyword)
+{
+    const QString like = QStringLiteral(" LIKE ?") + common::likeEscapeClause();
+    QStringList conditions;
+    QVariantList params;
+    for (const char *column : {"纳税人识别号", "纳税人名称", "拼音", "地址电话", "银行账号"}) {
+        conditions << QString::fromUtf8(column) + like;
+        params << common::likeContains(keyword);
+    }
+    QSqlQuery q = db::exec(headerColumns + QStringLiteral(" WHERE (") + conditions.join(QStringLiteral(" OR "))
+                               + QStringLiteral(") ORDER BY 纳税人名称, ID"),
+                           params);
+    return readHeaders(q);
+}
+
+std::optional<InvoiceHeader> invoiceHeader(int id)
+{
+    QSqlQuery q = db::exec(headerColumns + QStringLiteral(" WHERE ID = ?"), {id});
+    std::vector<InvoiceHeader> rows = readHeaders(q);
+    if (rows.empty())
+        return std::nullopt;
+    return rows.front();
+}
+
+} // namespace receipts

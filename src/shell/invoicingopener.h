@@ -1,0 +1,40 @@
+#pragma once
+// How the receipt window opens the invoicing windows without linking them, and how a print window
+// hands its result back to the receipt window. The invoicing windows register their openers at
+// start; the receipt window registers the hand-back.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace shell {
+
+// The invoice item settings window, modal, for a management office (its code).
+using InvoiceItemSettingsOpener = std::function<void(const QString &officeCode)>;
+void setInvoiceItemSettingsOpener(InvoiceItemSettingsOpener opener);
+// Without a registered opener, says plainly that the window is not available yet; false then.
+bool openInvoiceItemSettings(const QString &officeCode);
+
+// The inputs of the paper VAT invoice window, set before it shows.
+struct PaperVatInvoiceRequest {
+    QString mode;           // "合同收款": hand the result back to the receipt window
+    QString deptCode, deptName; // the invoicing department
+    QString officeCode;     // 管理处代号
+    QString invoiceKind;    // "普通发票" or "专用发票" (…)
+    QString issueDate, remark, totalWithTax;
+    QString issueType = QStringLiteral("正数票开具");
+    QString reversedInvoice; // "code|number" for a negative invoice
+    QStringList buyer;       // name, tax id, address and phone, bank and account
+    QList<QStringList> lines; // up to five lines of nine cells
+    QString totalAmount, totalTax;
+};
+using PaperVatInvoiceOpener = std::function<void(const PaperVatInvoiceRequest &)>;
+void setPaperVatInvoiceOpener(PaperVatInvoiceOpener opener);
+bool openPaperVatInvoice(const PaperVatInvoiceRequest &request);
+
+// A print window's result ("batch,number,id,outcome,code"), for the receipt window. Nothing
+// happens while no receipt window has registered.
+void setPrintResultHandBack(std::function<void(const QString &)> handBack);
+void handBackPrintResult(const QString &text);
+
+} // namespace shell

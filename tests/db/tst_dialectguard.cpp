@@ -1,0 +1,269 @@
+// One statement text serves SQLite and SQL Server: outside src/db/dialect.* no SQL text of the
+// program uses a construct that only one of the two databases knows. The scan reads the string
+// literals of the C++ sources (comments are skipped) and the .sql files, and reports file and line.
+#include "support/testmain.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+struct Literal {
+    int line = 0;   // where it starts
+    QString text;   // adjacent literals joined, as the compiler joins them
+};
+
+// The string literals of a C++ source, with comments and character literals skipped. Literals
+// separated only by blanks are joined into one.
+QList<Literal> stringLiterals(const QString &src)
+{
+    QList<Literal> out;
+    int line = 1;
+    bool joinable = false; // only blanks since the last literal ended
+    int endLine = 0;       // where the last literal ended
+    const qsizetype n = src.size();
+    qsizetype i = 0;
+    auto take = [&](int startLine, const QString &text) {
+        // A joined literal keeps its line breaks, so that a finding names the line it is on.
+        if (joinable && !out.isEmpty())
+            out.last().text += QString(startLine - endLine, u'\n') + text;
+        else
+            out.append({startLine, text});
+        endLine = line;
+        joinable = true;
+    };
+    while (i < n) {
+        const QChar c = src.at(i);
+        if (c == u'\n') {
+            ++line;
+            ++i;
+            continue;
+        }
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        if (c == u'/' && i + 1 < n && src.at(i + 1) == u'/') {
+            while (i < n && src.at(i) != u'\n')
+                ++i;
+            continue;
+        }
+        if (c == u'/' && i + 1 < n && src.at(i + 1) == u'*') {
+            i += 2;
+            while (i + 1 < n && !(src.at(i) == u'*' && src.at(i + 1) == u'/')) {
+                if (src.at(i) == u'\n')
+                    ++line;
+                ++i;
+            }
+            i += 2;
+            continue;
+        }
+        // Raw string: R"delim( ... )delim", possibly with an encoding prefix (u8R, uR, LR).
+        if (c == u'R' && i + 1 < n && src.at(i + 1) == u'"' && (i == 0 || !(src.at(i - 1).isLetterOrNumber() && src.at(i - 1) != u'8' && src.at(i - 1) != u'u' && src.at(i - 1) != u'L'))) {
+            const qsizetype open = src.indexOf(u'(', i + 2);
+            const QString delim = src.mid(i + 2, open - i - 2);
+            const QString close = QLatin1Char(')') + delim + QLatin1Char('"');
+            const qsizetype end = src.indexOf(close, open + 1);
+            const int startLine = line;
+            const QString text = src.mid(open + 1, end - open - 1);
+            line += int(text.count(u'\n'));
+            take(startLine, text);
+            i = end + close.size();
+            continue;
+        }
+        if (c == u'"' || c == u'\'') {
+            const QChar quote = c;
+            QString text;
+            ++i;
+            while (i < n && src.at(i) != quote) {
+                if (src.at(i) == u'\\' && i + 1 < n) {
+                    text += src.at(i + 1);
+                    i += 2;
+                    continue;
+                }
+                if (src.at(i) == u'\n')
+                    ++line;
+                text += src.at(i);
+                ++i;
+            }
+            ++i;
+            if (quote == u'"')
+                take(line - int(text.count(u'\n')), text);
+            else
+                joinable = false;
+            continue;
+        }
+        // A literal's encoding prefix (u"", u8"", L"") does not break a join; anything else does.
+        joinable = false;
+        ++i;
+    }
+    return out;
+}
+
+// The statement text of a .sql file: -- comments and quoted values blanked, lines kept.
+QString sqlWithoutCommentsAndValues(const QString &src)
+{
+    QString out;
+    bool inValue = false;
+    for (qsizetype i = 0; i < src.size(); ++i) {
+        const QChar c = src.at(i);
+        if (!inValue && c == u'-' && i + 1 < src.size() && src.at(i + 1) == u'-') {
+            while (i < src.size() && src.at(i) != u'\n')
+                ++i;
+            out += u'\n';
+            continue;
+        }
+        if (c == u'\'')
+            inValue = !inValue;
+        out += (inValue && c != u'\n') ? QChar(u' ') : c;
+    }
+    return out;
+}
+
+// Words that make a text SQL.
+bool looksLikeSql(const QString &text)
+{
+    static const QRegularExpression sql(QStringLiteral(
+        "\\b(SELECT|INSERT|UPDATE|DELETE|FROM|WHERE|JOIN|VALUES|SET|ORDER BY|GROUP BY|HAVING|UNION|LIMIT|TOP|CASE WHEN)\\b"));
+    return sql.match(text).hasMatch();
+}
+
+struct Construct {
+    const char *name;
+    QRegularExpression pattern;
+    bool evenOutsideSql; // so distinctive that any literal with it counts
+};
+
+const QList<Construct> &constructs()
+{
+    using O = QRegularExpression;
+    static const QList<Construct> list{
+        {"LIMIT", O(QStringLiteral("\\bLIMIT\\s+(\\d|\\?|%)"), O::CaseInsensitiveOption), false},
+        {"||", O(QStringLiteral("\\|\\|")), false},
+        {"date()", O(QStringLiteral("\\bdate\\s*\\("), O::CaseInsensitiveOption), false},
+        {"datetime()", O(QStringLiteral("\\bdatetime\\s*\\("), O::CaseInsensitiveOption), true},
+        {"strftime", O(QStringLiteral("\\bstrftime\\s*\\("), O::CaseInsensitiveOption), true},
+        {"IFNULL", O(QStringLiteral("\\bIFNULL\\s*\\("), O::CaseInsensitiveOption), true},
+        {"GETDATE", O(QStringLiteral("\\bGETDATE\\s*\\("), O::CaseInsensitiveOption), true},
+        {"TOP", O(QStringLiteral("\\bSELECT\\s+(DISTINCT\\s+)?TOP\\b"), O::CaseInsensitiveOption), false},
+        {"LEN", O(QStringLiteral("\\bLEN\\s*\\("), O::CaseInsensitiveOption), false},
+        {"ISNULL", O(QStringLiteral("\\bISNULL\\s*\\("), O::CaseInsensitiveOption), false},
+        {"CONVERT", O(QStringLiteral("\\bCONVERT\\s*\\("), O::CaseInsensitiveOption), false},
+        {"INSERT OR", O(QStringLiteral("\\bINSERT\\s+OR\\b"), O::CaseInsensitiveOption), false},
+        {"last_insert_rowid", O(QStringLiteral("\\blast_insert_rowid\\b"), O::CaseInsensitiveOption), true},
+    };
+    return list;
+}
+
+// "file:line: construct in «text»" for every one-database construct of the source.
+QStringList findings(const QString &fileName, const QString &src)
+{
+    QStringList out;
+    auto check = [&](int line, const QString &text) {
+        const bool sql = looksLikeSql(text);
+        for (const Construct &c : constructs()) {
+            if (!sql && !c.evenOutsideSql)
+                continue;
+            const QRegularExpressionMatch m = c.pattern.match(text);
+            if (m.hasMatch())
+                out << QStringLiteral("%1:%2: %3 in \"%4\"")
+                           .arg(fileName)
+                           .arg(line + int(text.left(m.capturedStart()).count(u'\n')))
+                           .arg(QLatin1String(c.name), text.simplified().left(120));
+        }
+    };
+    if (fileName.endsWith(QLatin1String(".sql"))) {
+        const QStringList lines = sqlWithoutCommentsAndValues(src).split(u'\n');
+        // .sql statements span lines: judge each statement, report the construct's line.
+        QString statement;
+        int start = 1;
+        for (int i = 0; i < lines.size(); ++i) {
+            if (statement.isEmpty())
+                start = i + 1;
+            statement += lines[i] + u'\n';
+            if (lines[i].contains(u';') || i + 1 == lines.size()) {
+                check(start, statement);
+                statement.clear();
+            }
+        }
+        return out;
+    }
+    for (const Literal &l : stringLiterals(src))
+        check(l.line, l.text);
+    return out;
+}
+
+} // namespace
+
+class DialectGuardTest : public QObject {
+    Q_OBJECT
+private slots:
+    // The scanner itself: what it must catch, and what must not trip it.
+    void scanner_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QStringList>("expected");
+        const QString f = QStringLiteral("x.cpp");
+        QTest::newRow("LIMIT in a statement") << f << QStringLiteral("q(QStringLiteral(\"SELECT a FROM t\"\n \" LIMIT 1\"));")
+                                              << QStringList{QStringLiteral("x.cpp:2: LIMIT")};
+        QTest::newRow("concatenation") << f << QStringLiteral("\"SELECT a || b FROM t\"") << QStringList{QStringLiteral("x.cpp:1: ||")};
+        QTest::newRow("date()") << f << QStringLiteral("\"UPDATE t SET d = date('now')\"") << QStringList{QStringLiteral("x.cpp:1: date()")};
+        QTest::newRow("GETDATE outside SQL words") << f << QStringLiteral("\" GETDATE() \"") << QStringList{QStringLiteral("x.cpp:1: GETDATE")};
+        QTest::newRow("TOP") << f << QStringLiteral("\"SELECT TOP 1 a FROM t\"") << QStringList{QStringLiteral("x.cpp:1: TOP")};
+        QTest::newRow("INSERT OR") << f << QStringLiteral("\"INSERT OR IGNORE INTO t VALUES (?)\"") << QStringList{QStringLiteral("x.cpp:1: INSERT OR")};
+        QTest::newRow("ISNULL and LEN") << f << QStringLiteral("\"SELECT ISNULL(a, 0) FROM t WHERE LEN(b) > 1\"")
+                                        << QStringList{QStringLiteral("x.cpp:1: LEN"), QStringLiteral("x.cpp:1: ISNULL")};
+        QTest::newRow("raw string") << f << QStringLiteral("R\"(SELECT IFNULL(a, 0) FROM t)\"") << QStringList{QStringLiteral("x.cpp:1: IFNULL")};
+        QTest::newRow("a comment is no SQL") << f << QStringLiteral("// SELECT a FROM t LIMIT 1\n/* a || b, date('now') */ int x;")
+                                             << QStringList{};
+        QTest::newRow("a message is no SQL") << f << QStringLiteral("\"合同编号不能超过100个字符 || 请检查\"") << QStringList{};
+        QTest::newRow("IS NULL is portable") << f << QStringLiteral("\"SELECT a FROM t WHERE b IS NULL AND COALESCE(c, 0) = 0\"")
+                                             << QStringList{};
+        QTest::newRow("names that end in date") << f << QStringLiteral("\"UPDATE t SET updatedate = ? WHERE x = ?\"") << QStringList{};
+        QTest::newRow("a quote in a char literal") << f << QStringLiteral("c == '\"'; \"SELECT a FROM t\"") << QStringList{};
+        QTest::newRow("sql file, comments and values")
+            << QStringLiteral("d.sql") << QStringLiteral("-- date('now') LIMIT 1\nINSERT INTO t (a) VALUES ('a || b');\nSELECT a\nFROM t LIMIT 3;")
+            << QStringList{QStringLiteral("d.sql:4: LIMIT")};
+    }
+    void scanner()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, source);
+        QFETCH(QStringList, expected);
+        QStringList found;
+        for (const QString &hit : findings(fileName, source))
+            found << hit.section(QStringLiteral(" in \""), 0, 0);
+        std::sort(found.begin(), found.end());
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(found, expected);
+    }
+
+    void sourcesUseNoConstructOfOneDatabase()
+    {
+        // DIALECT_GUARD_ROOT scans another checkout (a branch about to be merged) with the same rule.
+        const QDir root(qEnvironmentVariable("DIALECT_GUARD_ROOT", QStringLiteral(CONTRACTS_SOURCE_DIR)));
+        QDirIterator it(root.filePath(QStringLiteral("src")), {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.sql")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        QStringList all;
+        int files = 0;
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString relative = root.relativeFilePath(path);
+            if (relative.startsWith(QLatin1String("src/db/dialect.")))
+                continue;
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            all << findings(relative, QString::fromUtf8(f.readAll()));
+            ++files;
+        }
+        QVERIFY(files > 20);
+        QVERIFY2(all.isEmpty(), qPrintable(QStringLiteral("SQL of one database only (use db::Dialect):\n") + all.join(u'\n')));
+    }
+};
+REGISTER_TEST(DialectGuardTest);
+
+#include "tst_dialectguard.moc"

@@ -1,0 +1,408 @@
+// The invoice item settings window: offices, editing with the editor keys and pickers, saving,
+// applying to other offices, numbering, the account tree and the export.
+#include "db/query.h"
+#include "grid/flexgrid.h"
+#include "invoicing/frm开票项目设置New.h"
+#include "invoicing/taxitems.h"
+#include "platform/dialogrunner.h"
+#include "platform/prompt.h"
+#include "shell/invoicingopener.h"
+#include "support/testdb.h"
+#include "support/testmain.h"
+#include "support/xlsxreader.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace invoicing;
+using platform::PromptAnswer;
+using testing_support::TestDb;
+using W = frm开票项目设置New;
+
+namespace {
+void fill()
+{
+    for (const auto &[code, name] : QList<QPair<QString, QString>>{{QStringLiteral("01"), QStringLiteral("东区")},
+                                                                   {QStringLiteral("02"), QStringLiteral("西区")},
+                                                                   {QStringLiteral("03"), QStringLiteral("东苑")}})
+        TestDb::insert(QStringLiteral("设置管理处"), {{QStringLiteral("GYD_DH"), code}, {QStringLiteral("GYD_Name"), name}});
+    const auto account = [](const QString &code, const QString &name, const QVariant &parent) {
+        TestDb::insert(QStringLiteral("财务科目"), {{QStringLiteral("科目代号"), code}, {QStringLiteral("科目名称"), name},
+                                                    {QStringLiteral("上级科目代号"), parent}});
+    };
+    account(QStringLiteral("1001"), QStringLiteral("现金"), {});
+    account(QStringLiteral("100101"), QStringLiteral("人民币"), QStringLiteral("1001"));
+    account(QStringLiteral("100102"), QStringLiteral("外币\r\n现金"), QStringLiteral("1001"));
+    account(QStringLiteral("6002"), QStringLiteral("孤儿"), QStringLiteral("9999"));
+    account(QStringLiteral("7001"), QStringLiteral("环甲"), QStringLiteral("7002"));
+    account(QStringLiteral("7002"), QStringLiteral("环乙"), QStringLiteral("7001"));
+    const auto item = [](const QString &dh, const QString &xm, const QVariant &acc, const QVariant &ended = {}) {
+        TestDb::insert(QStringLiteral("SETUPSFXM"), {{QStringLiteral("DH"), dh}, {QStringLiteral("XM"), xm},
+                                                     {QStringLiteral("对应科目"), acc}, {QStringLiteral("终止日期"), ended}});
+    };
+    item(QStringLiteral("001"), QStringLiteral("停车 服务费"), QStringLiteral("1001"));
+    item(QStringLiteral("002"), QStringLiteral("物业费"), QStringLiteral("8888"));
+    item(QStringLiteral("003"), QStringLiteral("旧项目"), {}, QStringLiteral("2020-01-01"));
+    item(QStringLiteral("1000"), QStringLiteral("水费"), {});
+}
+
+void type(QLineEdit *e, const QString &text)
+{
+    for (QChar c : text)
+        QTest::keyClick(e, c.toLatin1());
+}
+
+void enter(QLineEdit *e)
+{
+    QTest::keyClick(e, Qt::Key_Return);
+}
+
+QVariant stored(const QString &office, const QString &dh, const QString &column)
+{
+    return TestDb::value(QStringLiteral("SELECT %1 FROM 税控盘收费项目设置 WHERE 管理处 = ? AND DH = ?").arg(column), {office, dh});
+}
+
+// Fills row 1 (item 001) of the chosen office: number, name from the item, rate, special.
+void editFirstRow(W &w)
+{
+    w.cellClick(1, W::ColSkdh);
+    type(w.editor(), QStringLiteral("a0101"));
+    enter(w.editor());
+    QCOMPARE(w.grid()->TextMatrix(1, W::ColSkdh), QStringLiteral("0101"));
+    QCOMPARE(w.editor()->text(), QStringLiteral("停车"));
+    enter(w.editor());
+    type(w.editor(), QStringLiteral("13.5."));
+    QCOMPARE(w.editor()->text(), QStringLiteral("13.5"));
+    enter(w.editor());
+    QCOMPARE(w.grid()->Col(), int(W::ColSpecial));
+    QVERIFY(!w.pickerButtonWidget()->isHidden());
+    w.pickerButton();
+    QVERIFY(!w.attributePanel()->isHidden());
+    QCOMPARE(w.attributeList()->count(), 14);
+    w.attributeChoice()->setText(QStringLiteral("免税"));
+    w.confirmAttribute();
+    QCOMPARE(w.grid()->TextMatrix(1, W::ColSpecial), QStringLiteral("免税"));
+    QVERIFY(w.editor()->isHidden());
+    QVERIFY(!w.applyLink()->isEnabled());
+}
+} // namespace
+
+class TestItemSettings : public QObject {
+    Q_OBJECT
+private slots:
+    void openLocateAndChoose()
+    {
+        TestDb db;
+        fill();
+        platform::PromptRecorder prompts;
+        W w;
+        w.setOfficeTag(QStringLiteral("01"));
+        w.activate();
+        QCOMPARE(w.officeList()->currentText(), QStringLiteral("01 东区"));
+        QCOMPARE(w.grid()->Rows(), 4); // three active items
+        QCOMPARE(w.grid()->TextMatrix(3, W::ColItem), QStringLiteral("1000 水费"));
+        QCOMPARE(w.grid()->TextMatrix(1, W::ColAccount), QStringLiteral("1001 现金"));
+        QCOMPARE(w.grid()->TextMatrix(2, W::ColAccount), QStringLiteral("8888 "));
+        QVERIFY(w.saveButton()->isEnabled());
+        QCOMPARE(w.locateButton()->text(), QStringLiteral("定位"));
+        QCOMPARE(w.applyList()->count(), 2);
+        {
+            db::StatementCounter counter;
+            w.chooseOffice(2);
+            QCOMPARE(counter.count(), 1);
+        }
+
+        // Keyword 东: 01, then 03, then the end, then 01 again.
+        w.locateBox()->setText(QStringLiteral("东"));
+        const QStringList expected{QStringLiteral("01 东区"), QStringLiteral("03 东苑")};
+        for (const QString &e : expected) {
+            w.locate();
+            QCOMPARE(w.officeList()->currentText(), e);
+            QCOMPARE(w.locateButton()->text(), QStringLiteral("下一个"));
+        }
+        w.locate();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("定位结束！"));
+        QCOMPARE(w.locateButton()->text(), QStringLiteral("定位"));
+        w.locate();
+        QCOMPARE(w.officeList()->currentText(), QStringLiteral("01 东区"));
+        w.resetLocate();
+        QVERIFY(w.locateBox()->text().isEmpty());
+
+        W unknown;
+        unknown.setOfficeTag(QStringLiteral("99"));
+        unknown.activate();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("定位结束！"));
+        QVERIFY(!unknown.saveButton()->isEnabled());
+        unknown.cellClick(1, W::ColSkdh);
+        QCOMPARE(prompts.texts().last(), QStringLiteral("请选择管理处！"));
+        QVERIFY(unknown.editor()->isHidden());
+    }
+
+    void editSaveAndSwitch()
+    {
+        TestDb db;
+        fill();
+        platform::PromptRecorder prompts;
+        W w;
+        w.setOfficeTag(QStringLiteral("01"));
+        w.activate();
+        editFirstRow(w);
+        // A name with a quote is a character like any other.
+        w.grid()->setTextMatrix(1, W::ColSkxm, QStringLiteral("停车'费"));
+        prompts.script({PromptAnswer::Yes});
+        w.save();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("管理处【东区】的税控项目设置保存成功！"));
+        QCOMPARE(stored(QStringLiteral("01"), QStringLiteral("001"), QStringLiteral("SKXM")).toString(), QStringLiteral("停车'费"));
+        QCOMPARE(stored(QStringLiteral("01"), QStringLiteral("001"), QStringLiteral("应税科目")).toString(), QStringLiteral("1001"));
+        QCOMPARE(stored(QStringLiteral("01"), QStringLiteral("001"), QStringLiteral("税率")).toDouble(), 13.5);
+        QVERIFY(stored(QStringLiteral("01"), QStringLiteral("001"), QStringLiteral("特定约束类型代码")).isNull());
+        QVERIFY(!w.grid()->TextMatrix(1, W::ColId).isEmpty());
+        QVERIFY(w.applyLink()->isEnabled());
+
+        // Another office shows the item's own account and no number.
+        w.grid()->setTextMatrix(2, W::ColAccount, QStringLiteral("100101 人民币"));
+        w.chooseOffice(1);
+        QCOMPARE(w.grid()->TextMatrix(1, W::ColAccount), QStringLiteral("1001 现金"));
+        QCOMPARE(w.grid()->TextMatrix(2, W::ColAccount), QStringLiteral("8888 "));
+        QVERIFY(w.grid()->TextMatrix(1, W::ColSkdh).isEmpty());
+
+        // An incomplete row stops the save with nothing written.
+        w.grid()->setTextMatrix(3, W::ColSkdh, QStringLiteral("7"));
+        w.grid()->setTextMatrix(1, W::ColSkdh, QStringLiteral("1"));
+        w.grid()->setTextMatrix(1, W::ColSkxm, QStringLiteral("x"));
+        w.grid()->setTextMatrix(1, W::ColRate, QStringLiteral("6"));
+        prompts.script({PromptAnswer::Yes});
+        w.save();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("第3行，数据不完整，请核对！"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 税控盘收费项目设置 WHERE 管理处 = '02'")).toInt(), 0);
+
+        // A stored row deleted meanwhile: nothing written, told, reloaded.
+        w.chooseOffice(0);
+        w.grid()->setTextMatrix(1, W::ColSkxm, QStringLiteral("新名"));
+        TestDb::value(QStringLiteral("DELETE FROM 税控盘收费项目设置"));
+        prompts.script({PromptAnswer::Yes});
+        w.save();
+        QVERIFY(prompts.texts().last().contains(QStringLiteral("已被其他用户修改")));
+        QVERIFY(w.grid()->TextMatrix(1, W::ColId).isEmpty());
+    }
+
+    void pickers()
+    {
+        TestDb db;
+        fill();
+        platform::PromptRecorder prompts;
+        W w;
+        w.setOfficeTag(QStringLiteral("01"));
+        w.activate();
+        // The constraint code needs the special treatment first.
+        w.cellClick(1, W::ColConstraint);
+        w.pickerButton();
+        QCOMPARE(w.attributeList()->count(), 9);
+        w.attributeChoice()->setText(QStringLiteral("06 不动产经营租赁服务"));
+        w.confirmAttribute();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("请先输入“增值税特殊管理”！"));
+        QCOMPARE(w.grid()->Col(), int(W::ColSpecial));
+        QVERIFY(w.grid()->TextMatrix(1, W::ColConstraint).isEmpty());
+        w.grid()->setTextMatrix(1, W::ColSpecial, QStringLiteral("免税"));
+        w.cellClick(1, W::ColConstraint);
+        w.pickerButton();
+        w.attributeChoice()->setText(QStringLiteral("06 不动产经营租赁服务"));
+        w.confirmAttribute();
+        QCOMPARE(w.grid()->TextMatrix(1, W::ColConstraint), QStringLiteral("06"));
+        // Reopening finds the entry by its code; the zero-rate keeps its blank.
+        w.cellClick(1, W::ColConstraint);
+        w.pickerButton();
+        QCOMPARE(w.attributeChoice()->text(), QStringLiteral("06 不动产经营租赁服务"));
+        w.pickerButton();
+        QVERIFY(w.attributePanel()->isHidden());
+        w.cellClick(1, W::ColZeroRate);
+        w.pickerButton();
+        w.attributeChoice()->setText(QStringLiteral("2 不征税"));
+        w.confirmAttribute();
+        QCOMPARE(w.grid()->TextMatrix(1, W::ColZeroRate), QStringLiteral("2 "));
+        // The account picker hands over code and name and moves on to the number.
+        w.cellClick(2, W::ColAccount);
+        QVERIFY(w.editor()->isReadOnly());
+        w.pickerButton();
+        QVERIFY(!w.accountPanel()->isHidden());
+        w.accountChoice()->setText(QStringLiteral("100101 人民币"));
+        w.confirmAccount();
+        QCOMPARE(w.grid()->TextMatrix(2, W::ColAccount), QStringLiteral("100101 人民币"));
+        QCOMPARE(w.grid()->Col(), int(W::ColSkdh));
+        QVERIFY(w.accountPanel()->isHidden());
+    }
+
+    void accountTree()
+    {
+        TestDb db;
+        fill();
+        QTreeWidget tree;
+        fillAccountTree(&tree, loadAccounts());
+        QStringList top;
+        for (int i = 0; i < tree.topLevelItemCount(); ++i)
+            top << tree.topLevelItem(i)->text(0).section(QLatin1Char(' '), 0, 0);
+        QCOMPARE(top, (QStringList{QStringLiteral("1001"), QStringLiteral("6002"), QStringLiteral("7001"), QStringLiteral("7002")}));
+        QCOMPARE(tree.topLevelItem(0)->childCount(), 2);
+        QCOMPARE(tree.topLevelItem(0)->data(0, Qt::UserRole).toString(), QStringLiteral("$1001"));
+        QVERIFY(!tree.topLevelItem(0)->isExpanded());
+        QCOMPARE(GetAccountName(QStringLiteral("100101")), QStringLiteral("人民币"));
+        QCOMPARE(GetAccountName(QStringLiteral("none")), QString());
+    }
+
+    void applyToOthers()
+    {
+        TestDb db;
+        fill();
+        platform::PromptRecorder prompts;
+        TestDb::insert(QStringLiteral("税控盘收费项目设置"), {{QStringLiteral("管理处"), QStringLiteral("03")},
+                                                              {QStringLiteral("DH"), QStringLiteral("002")},
+                                                              {QStringLiteral("SKDH"), QStringLiteral("9")}});
+        W w;
+        w.setOfficeTag(QStringLiteral("02"));
+        w.activate();
+        w.applyList()->item(1)->setCheckState(Qt::Checked); // 03
+        prompts.script({PromptAnswer::Yes});
+        w.apply();
+        QVERIFY(prompts.texts().last().contains(QStringLiteral("没有已保存的税控项目设置")));
+        QCOMPARE(stored(QStringLiteral("03"), QStringLiteral("002"), QStringLiteral("SKDH")).toString(), QStringLiteral("9"));
+
+        w.chooseOffice(0);
+        editFirstRow(w);
+        prompts.script({PromptAnswer::Yes});
+        w.save();
+        w.openApplyPanel();
+        QVERIFY(!w.grid()->isEnabled());
+        QVERIFY(!w.applyPanel()->isHidden());
+        prompts.clear();
+        w.apply();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("您没有选择要应用的项目，请选择项目后再应用"));
+        for (int i = 0; i < 2; ++i)
+            w.applyList()->item(i)->setCheckState(Qt::Checked);
+        prompts.script({PromptAnswer::Yes});
+        w.apply();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("税控项目设置已应用到所选的管理处！"));
+        QVERIFY(w.grid()->isEnabled());
+        for (const QString &office : {QStringLiteral("02"), QStringLiteral("03")}) {
+            QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 税控盘收费项目设置 WHERE 管理处 = ?"), {office}).toInt(), 1);
+            QCOMPARE(stored(office, QStringLiteral("001"), QStringLiteral("增值税特殊管理")).toString(), QStringLiteral("免税"));
+        }
+    }
+
+    void numbering()
+    {
+        TestDb db;
+        fill();
+        TestDb::value(QStringLiteral("UPDATE 设置管理处 SET 编号字 = 777, 起始编号 = 5 WHERE GYD_DH = '02'"));
+        platform::PromptRecorder prompts;
+        W w;
+        w.setOfficeTag(QStringLiteral("01"));
+        w.activate();
+        w.获取编号();
+        QCOMPARE(w.numberingBox(0)->text(), QStringLiteral("888"));
+        QCOMPARE(w.numberingBox(1)->text(), QStringLiteral("1"));
+        QCOMPARE(w.numberingExplanationLabel()->text(), QStringLiteral("【说明】导出文件的编号将从88800000001开始"));
+        // Keys: no leading zero, no letter, at most three characters in the prefix.
+        w.numberingBox(0)->clear();
+        w.numberingBox(0)->setFocus();
+        QTest::keyClicks(w.numberingBox(0), QStringLiteral("0a1203"));
+        QCOMPARE(w.numberingBox(0)->text(), QStringLiteral("120"));
+
+        const QList<QPair<QStringList, QString>> cases{
+            {{QStringLiteral("12"), QString()}, QStringLiteral("编号字和起始编号不能为空")},
+            {{QStringLiteral("777"), QStringLiteral("1")}, QStringLiteral("[777]已经被其他项目使用，请设置另外的编号字")},
+            {{QStringLiteral("12a"), QStringLiteral("1")}, QStringLiteral("编号字必须是1到3位数字，第一位不能为0")},
+            {{QStringLiteral("888"), QStringLiteral("25")}, QString()},
+            {{QStringLiteral("888"), QStringLiteral("24")}, QStringLiteral("起始编号必须大于等于25")},
+            {{QStringLiteral("888"), QStringLiteral("25")}, QString()},
+            {{QStringLiteral("666"), QStringLiteral("1")}, QString()}};
+        for (const auto &[boxes, message] : cases) {
+            QCOMPARE(storeNumbering(QStringLiteral("01"), boxes[0], boxes[1]), message);
+        }
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 编号字 FROM 设置管理处 WHERE GYD_DH = '01'")).toInt(), 666);
+        // The panel itself, shown for the chosen office (the window has no visible way to it).
+        w.numberingPanel()->show();
+        w.获取编号();
+        w.numberingBox(1)->setText(QStringLiteral("0"));
+        w.confirmNumbering();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("起始编号必须是不以0开头的整数"));
+        QVERIFY(!w.numberingPanel()->isHidden());
+        w.numberingBox(1)->setText(QStringLiteral("2"));
+        w.confirmNumbering();
+        QVERIFY(w.numberingPanel()->isHidden());
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 起始编号 FROM 设置管理处 WHERE GYD_DH = '01'")).toInt(), 2);
+        QCOMPARE(numberingExplanation(QStringLiteral("1"), QStringLiteral("123456789")),
+                 QStringLiteral("【说明】导出文件的编号将从1123456789开始"));
+    }
+
+    void exportWorkbook()
+    {
+        TestDb db;
+        fill();
+        platform::PromptRecorder prompts;
+        QTemporaryDir dir;
+        W w;
+        w.setOfficeTag(QStringLiteral("01"));
+        w.activate();
+        w.grid()->setTextMatrix(1, W::ColSkdh, QStringLiteral("0101"));
+        w.grid()->setTextMatrix(1, W::ColRate, QStringLiteral("13"));
+        w.grid()->setTextMatrix(1, W::ColSpecial, QStringLiteral("免税"));
+        {
+            platform::ScopedDialogHandler cancel([](QDialog &) { return int(QDialog::Rejected); });
+            w.exportToExcel();
+            QCOMPARE(prompts.texts().last(), QStringLiteral("您取消了导出操作！"));
+            QVERIFY(!w.exportButton()->isHidden());
+        }
+        const QString chosen = dir.filePath(QStringLiteral("set.v2.xls"));
+        platform::ScopedDialogHandler choose([&](QDialog &d) {
+            static_cast<QFileDialog &>(d).selectFile(chosen);
+            return int(QDialog::Accepted);
+        });
+        w.exportToExcel();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("税控项目设置表导出成功！"));
+        testing_support::XlsxReader book(dir.filePath(QStringLiteral("set.v2.xlsx")));
+        QVERIFY2(book.ok(), qPrintable(book.error()));
+        const auto &sheet = book.sheet(QStringLiteral("税控项目设置报表"));
+        QCOMPARE(sheet.text(QStringLiteral("A1")), QStringLiteral("税控项目设置表"));
+        QCOMPARE(sheet.text(QStringLiteral("A3")), QStringLiteral(" 管理处：东区"));
+        QCOMPARE(sheet.text(QStringLiteral("E4")), QStringLiteral("税控盘对应项目编号"));
+        QCOMPARE(sheet.text(QStringLiteral("E5")), QStringLiteral("0101"));
+        QVERIFY(!sheet.cell(QStringLiteral("E5")).isNumber());
+        QCOMPARE(sheet.text(QStringLiteral("H5")), QStringLiteral("免税"));
+        QCOMPARE(book.cellStyle(QStringLiteral("税控项目设置报表"), QStringLiteral("H5")).horizontal, QStringLiteral("right"));
+        QVERIFY(!sheet.has(QStringLiteral("K4")));
+        QCOMPARE(sheet.maxRow(), 7);
+        QCOMPARE(exportPathFor(QStringLiteral("/a.b/name")), QStringLiteral("/a.b/name.xlsx"));
+    }
+
+    void openedAsTheReceiptWindowDoes()
+    {
+        TestDb db;
+        fill();
+        platform::PromptRecorder prompts;
+        shell::setInvoiceItemSettingsOpener(&W::openModal);
+        bool played = false;
+        platform::ScopedDialogHandler handler([&](QDialog &d) {
+            auto &w = static_cast<W &>(d);
+            w.activate();
+            editFirstRow(w);
+            prompts.script({PromptAnswer::Yes});
+            w.save();
+            played = true;
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(shell::openInvoiceItemSettings(QStringLiteral("03")));
+        QVERIFY(played);
+        QCOMPARE(stored(QStringLiteral("03"), QStringLiteral("001"), QStringLiteral("SKDH")).toString(), QStringLiteral("0101"));
+        shell::setInvoiceItemSettingsOpener({});
+        QVERIFY(!shell::openInvoiceItemSettings(QStringLiteral("03")));
+    }
+};
+
+REGISTER_TEST(TestItemSettings);
+#include "tst_itemsettings.moc"

@@ -1,0 +1,233 @@
+// The paper VAT invoice window on the simulator: activation, issue and print, a failed print,
+// reprint and void, the margin panel.
+#include "devicefixture.h"
+#include "grid/flexgrid.h"
+#include "invoicing/frm百旺增值税发票打印.h"
+#include "platform/codepage.h"
+#include "platform/programfolder.h"
+#include "platform/prompt.h"
+#include "shell/invoicingopener.h"
+#include "support/testmain.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace invoicing;
+using platform::PromptAnswer;
+using testing_support::TestDb;
+
+namespace {
+shell::PaperVatInvoiceRequest request()
+{
+    shell::PaperVatInvoiceRequest r;
+    r.mode = QStringLiteral("合同收款");
+    r.deptCode = QStringLiteral("D10");
+    r.deptName = QStringLiteral("东湖管理处");
+    r.officeCode = QStringLiteral("01");
+    r.invoiceKind = QStringLiteral("增值税普通发票");
+    r.issueDate = QStringLiteral("2026-12-12");
+    r.totalWithTax = QStringLiteral("106.00");
+    r.buyer = {QStringLiteral("甲公司"), QStringLiteral("9144A"), QString(), QStringLiteral("工行 9")};
+    r.lines = {{QStringLiteral("物业费"), {}, QStringLiteral("月"), QStringLiteral("1"), QStringLiteral("100"),
+                QStringLiteral("100.00"), QStringLiteral("6%"), QStringLiteral("6.00"), QStringLiteral("304")}};
+    r.totalAmount = QStringLiteral("100.00");
+    r.totalTax = QStringLiteral("6.00");
+    return r;
+}
+
+struct Buttons {
+    bool print, reprint, voidIt;
+    bool operator==(const Buttons &o) const = default;
+};
+Buttons buttons(frm百旺增值税发票打印 *w)
+{
+    return {w->button(2)->isEnabled(), w->button(3)->isEnabled(), w->button(8)->isEnabled()};
+}
+} // namespace
+
+class TestPaperInvoice : public QObject {
+    Q_OBJECT
+private:
+    QStringList m_handedBack;
+
+private slots:
+    void init()
+    {
+        m_handedBack.clear();
+        shell::setPrintResultHandBack([this](const QString &t) { m_handedBack << t; });
+    }
+    void cleanup() { shell::setPrintResultHandBack({}); }
+
+    void activationAndIssue()
+    {
+        DeviceFixture f;
+        DeviceFixture::blankInvoice(QStringLiteral("00000101"), QStringLiteral("RK01"), QStringLiteral("D10"));
+        // The issuer defaults: a payee set, a reviewer missing.
+        const QString ini = platform::ProgramFolder::file(QStringLiteral("开票人配置.ini"));
+        QVERIFY(platform::writeGbkLines(ini, {QStringLiteral("[开票人]"), QStringLiteral("收款人=张三")}));
+        platform::PromptRecorder prompts;
+        QPointer<frm百旺增值税发票打印> w = new frm百旺增值税发票打印;
+        w->setRequest(request());
+        w->Text1(5)->setText(QStringLiteral("原复核人"));
+        w->activate();
+        QFile::remove(ini);
+        QCOMPARE(w->Text1(4)->text(), QStringLiteral("张三"));
+        QCOMPARE(w->Text1(5)->text(), QStringLiteral("原复核人"));
+        QVERIFY2(prompts.messages().isEmpty(), qPrintable(prompts.texts().join(QLatin1Char('|'))));
+        QCOMPARE(w->Text1(1)->text(), QStringLiteral("144031900111"));
+        QCOMPARE(w->Text1(2)->text(), QStringLiteral("00000101"));
+        QCOMPARE(buttons(w), (Buttons{true, false, false}));
+        QCOMPARE(w->sellerGrid()->TextMatrix(2, 2), QStringLiteral("东湖路1号"));
+
+        // Issue, then the printer fails (scripted).
+        f.addState(QStringLiteral("fail.20004"), QStringLiteral("打印机缺纸"));
+        prompts.script({PromptAnswer::Ok, PromptAnswer::Yes, PromptAnswer::Yes});
+        w->issueAndPrint();
+        QVERIFY(prompts.texts().last().startsWith(QStringLiteral("发票打印报文返回错误信息：\n【打印机缺纸】")));
+        QCOMPARE(buttons(w), (Buttons{false, true, true}));
+        const QString serial = w->device().s.CurrentRequestSerial;
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 发票号码 FROM 发票请求流水号 WHERE 发票请求流水号 = ?"), {serial}).toString(),
+                 QStringLiteral("00000101"));
+        QVERIFY(TestDb::value(QStringLiteral("SELECT 购方地址电话 FROM 发票请求流水号")).isNull());
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合计税额 FROM 发票请求流水号")).toDouble(), 6.0);
+        QVERIFY(!TestDb::value(QStringLiteral("SELECT 开票日期 FROM 票据 WHERE 票据编号 = '00000101'")).isNull());
+        QCOMPARE(TestDb::count(QStringLiteral("发票抬头库")), 1);
+
+        // Coming back to the window keeps the invoice in hand.
+        prompts.clear();
+        w->activate();
+        QCOMPARE(w->Text1(2)->text(), QStringLiteral("00000101"));
+        QCOMPARE(buttons(w), (Buttons{false, true, true}));
+        QVERIFY(prompts.messages().isEmpty());
+
+        // Reprint succeeds, the user confirms: the result goes back, the window closes.
+        prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        w->reprint();
+        QCOMPARE(m_handedBack, QStringList{QStringLiteral("RK01,00000101,%1,打印成功,144031900111")
+                                               .arg(TestDb::value(QStringLiteral("SELECT ID FROM 票据")).toInt())});
+        QTRY_VERIFY(w.isNull());
+    }
+
+    void voidAfterUnconfirmedPrint()
+    {
+        DeviceFixture f;
+        DeviceFixture::blankInvoice(QStringLiteral("00000101"), QStringLiteral("RK01"), QStringLiteral("D10"));
+        // A buyer already in the library is not added again.
+        TestDb::insert(QStringLiteral("发票抬头库"), {{QStringLiteral("纳税人名称"), QStringLiteral("旧名")},
+                                                       {QStringLiteral("纳税人识别号"), QStringLiteral("9144A")}});
+        platform::PromptRecorder prompts;
+        QPointer<frm百旺增值税发票打印> w = new frm百旺增值税发票打印;
+        w->setRequest(request());
+        w->activate();
+        w->Text1(6)->setText(QStringLiteral("王五"));
+        prompts.script({PromptAnswer::Ok, PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::No});
+        w->issueAndPrint();
+        QCOMPARE(buttons(w), (Buttons{false, true, true}));
+        QCOMPARE(TestDb::count(QStringLiteral("发票抬头库")), 1);
+
+        // The key refuses the first void: only void stays available, nothing recorded.
+        f.addState(QStringLiteral("fail.10009"), QStringLiteral("作废不成功"));
+        prompts.clear();
+        prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        w->voidInvoice();
+        QVERIFY(prompts.texts().last().contains(QStringLiteral("【作废不成功】")));
+        QCOMPARE(buttons(w), (Buttons{false, false, true}));
+        QVERIFY(TestDb::value(QStringLiteral("SELECT 发票作废日期 FROM 发票请求流水号")).isNull());
+
+        prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        w->voidInvoice();
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废人 FROM 发票请求流水号")).toString(), QStringLiteral("王五"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 FROM 发票请求流水号")).toString(), QStringLiteral("纸质发票打印作废"));
+        QCOMPARE(m_handedBack.size(), 1);
+        QVERIFY(m_handedBack.first().contains(QStringLiteral(",发票作废,")));
+        QVERIFY(f.state().contains(QStringLiteral("voided=144031900111:00000101")));
+        QTRY_VERIFY(w.isNull());
+    }
+
+    void refusals()
+    {
+        DeviceFixture f;
+        platform::PromptRecorder prompts;
+        // A blank of another department's book does not count.
+        DeviceFixture::blankInvoice(QStringLiteral("00000101"), QStringLiteral("RK09"), QStringLiteral("D99"));
+        auto *w = new frm百旺增值税发票打印;
+        w->setRequest(request());
+        w->activate();
+        w->issueAndPrint();
+        QVERIFY(prompts.texts().last().contains(QStringLiteral("未做票据入库及领用处理！")));
+        QCOMPARE(buttons(w), (Buttons{false, false, false}));
+
+        // A failed issue deletes its request row only.
+        DeviceFixture::blankInvoice(QStringLiteral("00000101"), QStringLiteral("RK01"), QStringLiteral("D10"));
+        w->activate();
+        f.addState(QStringLiteral("fail.10008"), QStringLiteral("开具失败"));
+        prompts.clear();
+        prompts.script({PromptAnswer::Ok, PromptAnswer::Yes, PromptAnswer::Yes});
+        w->issueAndPrint();
+        QVERIFY(prompts.texts().last().startsWith(QStringLiteral("发票开具报文返回错误信息：\n【开具失败】")));
+        QCOMPARE(TestDb::count(QStringLiteral("发票请求流水号")), 0);
+        QCOMPARE(buttons(w), (Buttons{true, false, false}));
+
+        // No key row for the department.
+        prompts.clear();
+        auto r = request();
+        r.deptCode = QStringLiteral("D77");
+        w->setRequest(r);
+        w->activate();
+        QVERIFY(prompts.texts().last().contains(QStringLiteral("对应的税控钥匙没有设置！")));
+        QCOMPARE(buttons(w), (Buttons{false, false, false}));
+        delete w;
+    }
+
+    void recordingFailureAfterIssue()
+    {
+        DeviceFixture f;
+        DeviceFixture::blankInvoice(QStringLiteral("00000101"), QStringLiteral("RK01"), QStringLiteral("D10"));
+        // Someone else uses the blank while the key issues the invoice.
+        TestDb::value(QStringLiteral("CREATE TRIGGER taken BEFORE UPDATE ON 发票请求流水号 BEGIN "
+                                     "UPDATE 票据 SET 开票日期 = '2026-01-01'; END"));
+        platform::PromptRecorder prompts;
+        auto *w = new frm百旺增值税发票打印;
+        w->setRequest(request());
+        w->activate();
+        prompts.script({PromptAnswer::Ok, PromptAnswer::Yes, PromptAnswer::Yes});
+        w->issueAndPrint();
+        QVERIFY(prompts.texts().last().startsWith(QStringLiteral("发票【代码：144031900111 ， 号码：00000101】已在税控钥匙开具")));
+        QCOMPARE(buttons(w), (Buttons{false, true, true}));
+        // Nothing of the issue is recorded; the void stays possible.
+        QVERIFY(TestDb::value(QStringLiteral("SELECT 发票代码 FROM 发票请求流水号")).isNull());
+        QCOMPARE(TestDb::count(QStringLiteral("发票抬头库")), 0);
+        delete w;
+    }
+
+    void marginPanel()
+    {
+        DeviceFixture f;
+        platform::PromptRecorder prompts;
+        auto *w = new frm百旺增值税发票打印;
+        w->setRequest(request());
+        w->openMarginPanel();
+        auto *top = w->findChild<QLineEdit *>(QStringLiteral("Text3_0"));
+        auto *left = w->findChild<QLineEdit *>(QStringLiteral("Text3_1"));
+        QVERIFY(top->text().isEmpty());
+        QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("Text4_1"))->text(), QStringLiteral("前台"));
+        top->setText(QStringLiteral("abc"));
+        w->saveMargins();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("必须输入数字！"));
+        QVERIFY(TestDb::value(QStringLiteral("SELECT 打印机名称 FROM 开票部门对应税控钥匙设置")).isNull());
+        top->setText(QStringLiteral(" 12 "));
+        left->setText(QStringLiteral("-3"));
+        w->saveMargins();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("打印页边距设置已保存！"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 打印上边距 FROM 开票部门对应税控钥匙设置")).toInt(), 12);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 打印左边距 FROM 开票部门对应税控钥匙设置")).toInt(), -3);
+        top->clear();
+        w->saveMargins();
+        QVERIFY(TestDb::value(QStringLiteral("SELECT 打印上边距 FROM 开票部门对应税控钥匙设置")).isNull());
+        delete w;
+    }
+};
+
+REGISTER_TEST(TestPaperInvoice);
+#include "tst_paperinvoice.moc"

@@ -1,0 +1,435 @@
+// The OA file viewer and search windows driven offscreen: body, pictures, attachments, opinions,
+// the related pane, paging, choosing, and the saved filter.
+#include "oafixture.h"
+#include "grid/flexgrid.h"
+#include "oa_files/frm合同关联文件检索.h"
+#include "oa_files/frm行政文件浏览.h"
+#include "oa_files/oabodyview.h"
+#include "platform/desktop.h"
+#include "platform/dialogrunner.h"
+#include "platform/programfolder.h"
+#include "platform/prompt.h"
+#include "shell/oafilesopener.h"
+#include "support/testmain.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QTextDocument>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace oa_files;
+using platform::ScopedDialogHandler;
+
+namespace {
+
+struct OpenRecorder {
+    QStringList opened;
+    bool answer = true;
+    platform::Desktop::Hooks previous;
+    OpenRecorder()
+    {
+        platform::Desktop::Hooks h;
+        h.openWithApplication = [this](const QString &p) {
+            opened << p;
+            return answer;
+        };
+        previous = platform::Desktop::setHooks(h);
+    }
+    ~OpenRecorder() { platform::Desktop::setHooks(previous); }
+};
+
+shell::OaFileViewRequest request(int id, const QString &format, const QString &related = {})
+{
+    shell::OaFileViewRequest r;
+    r.uniqueId = id;
+    r.templateType = format;
+    r.title = QStringLiteral("标题");
+    r.number = QStringLiteral("N-") + QString::number(id);
+    r.kindCaption = QStringLiteral("审批文件");
+    r.postCodes = {QStringLiteral("P01")};
+    r.relatedFileKey = related;
+    return r;
+}
+
+void grab(QWidget &w, const QString &name)
+{
+    if (qEnvironmentVariableIsSet("OA_SHOTS"))
+        w.grab().save(qEnvironmentVariable("OA_SHOTS") + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+} // namespace
+
+class TestOaWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void viewerShowsHtmlBodyPicturesAttachmentsAndOpinions()
+    {
+        OaFixture f;
+        platform::PromptRecorder prompts;
+        const int id = OaFixture::file({.number = QStringLiteral("F1"),
+                                        .body = OaFixture::utf16(QStringLiteral("<h3>报告正文</h3><img src=\"fileimg/p.png\">"))});
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        QByteArray png;
+        {
+            QBuffer b(&png);
+            b.open(QIODevice::WriteOnly);
+            picture.save(&b, "PNG");
+        }
+        OaFixture::TestDb::insert(QStringLiteral("XZ文件记录图片"),
+                                  {{QStringLiteral("FileID"), id}, {QStringLiteral("ImageName"), QStringLiteral("fileimg\\p.png")}, {QStringLiteral("Image"), png}});
+        const int text = OaFixture::attachment(id, QStringLiteral("合同文本"), QStringLiteral("txt"), QByteArray("contract text"));
+        const int program = OaFixture::attachment(id, QStringLiteral("setup"), QStringLiteral("exe"), QByteArray("MZ......"));
+        const int empty = OaFixture::attachment(id, QStringLiteral("空"), QStringLiteral("doc"), QVariant());
+        OaFixture::route(id, QStringLiteral("P02"), {{QStringLiteral("顺序"), 1}, {QStringLiteral("是否主送"), 1}, {QStringLiteral("盖章环节"), 0}});
+        OaFixture::route(id, QStringLiteral("P03"), {{QStringLiteral("顺序"), 1}, {QStringLiteral("附加顺序"), 1}, {QStringLiteral("盖章环节"), 0}});
+        OaFixture::route(id, QStringLiteral("P02"), {{QStringLiteral("顺序"), 2}, {QStringLiteral("盖章环节"), 1},
+                                                     {QStringLiteral("回复日期"), QStringLiteral("2025-03-02 09:30:00")}});
+
+        frm行政文件浏览 w;
+        w.setRequest(request(id, QStringLiteral("HTML")));
+        w.Form_Activate();
+        OaFilePane &p = *w.Picture12;
+        QCOMPARE(p.Text[3]->text(), QStringLiteral("合同管理部"));
+        QCOMPARE(p.Text[4]->text(), QStringLiteral("张明"));
+        QVERIFY(p.web->toPlainText().contains(QStringLiteral("报告正文")));
+        QVERIFY(QFile::exists(htmlTemplateFolder() + QStringLiteral("/fileimg/p.png")));
+        QVERIFY(!p.web->document()->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("fileimg/p.png"))).isNull());
+        // Nothing is fetched from outside HTMLTemplate.
+        QVERIFY(p.web->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("http://example.com/a.png"))).isNull());
+        QVERIFY(p.web->loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(htmlTemplateFolder() + QStringLiteral("/fileimg/p.png"))).isNull());
+        QVERIFY(p.web->loadResource(QTextDocument::StyleSheetResource, QUrl(QStringLiteral("fileimg/p.png"))).isNull());
+        QVERIFY(p.attachPanel->isHidden());
+        QVERIFY(p.opinionPanel->isHidden());
+        QCOMPARE(p.bodyPanel->y(), p.attachPanel->y());
+
+        grid::FlexGrid &a = *p.attachGrid;
+        QCOMPARE(a.Rows(), 3);
+        QCOMPARE(a.TextMatrix(0, 0), QStringLiteral("合同文本.txt"));
+        QCOMPARE(a.TextMatrix(0, 1), QStringLiteral("原始附件"));
+        QVERIFY(a.cellFontUnderline(0, 2));
+        QCOMPARE(a.cellForeColor(0, 2), QColor(0, 0, 255));
+        QCOMPARE(p.countLabel->text(), QStringLiteral("3件"));
+        QVERIFY(p.linkAttach->isEnabled());
+
+        // The auxiliary reviewer's private reply is hidden; rows are numbered without gaps.
+        grid::FlexGrid &o = *p.opinionGrid;
+        QCOMPARE(o.Rows(), 3);
+        QCOMPARE(o.TextMatrix(1, 2), QStringLiteral("尚未回复"));
+        QCOMPARE(o.TextMatrix(2, 0), QStringLiteral("2"));
+        QCOMPARE(o.TextMatrix(2, 2), QStringLiteral("已经盖章"));
+        QCOMPARE(o.TextMatrix(2, 1), QStringLiteral("2025/3/2 9:30:00\r\n财务部 财务主管 李华"));
+
+        w.Label1_Click(141);
+        QVERIFY(p.attachPanel->isVisibleTo(&w));
+        QCOMPARE(p.bodyPanel->y(), p.attachPanel->y() + p.attachPanel->height());
+        w.Label1_Click(136);
+        QVERIFY(p.opinionPanel->isVisibleTo(&w));
+        grab(w, QStringLiteral("viewer_html"));
+        w.Label1_Click(122);
+        QVERIFY(p.opinionPanel->isHidden());
+
+        // Attachments: a click on 浏览 opens a complete copy in Temp/OA/<key>; column 0 does nothing.
+        OpenRecorder opens;
+        a.setRow(0);
+        a.setCol(0);
+        w.MSFlexGrid11_Click();
+        QVERIFY(opens.opened.isEmpty());
+        a.setCol(2);
+        w.MSFlexGrid11_Click();
+        QCOMPARE(opens.opened.size(), 1);
+        QCOMPARE(QDir::cleanPath(opens.opened[0]),
+                 QDir::cleanPath(platform::ProgramFolder::path() + QStringLiteral("/Temp/OA/%1/合同文本.txt").arg(text)));
+        QFile copy(opens.opened[0]);
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), QByteArray("contract text"));
+
+        w.OpenOaAttachment(program);
+        QCOMPARE(opens.opened.size(), 1);
+        QVERIFY(prompts.texts().last().contains(QStringLiteral("程序文件")));
+        w.OpenOaAttachment(empty);
+        QCOMPARE(prompts.texts().last(), QStringLiteral("附件内容为空"));
+        opens.answer = false;
+        w.OpenOaAttachment(text);
+        QCOMPARE(prompts.texts().last(), QStringLiteral("没有能够打开所选附件文件，可能您的电脑上没有安装相应的软件"));
+        const qsizetype before = prompts.texts().size();
+        w.OpenOaAttachment(99999); // vanished: nothing
+        QCOMPARE(prompts.texts().size(), before);
+
+        w.Label1_Click(152);
+        QCOMPARE(w.result(), int(QDialog::Rejected));
+    }
+
+    void viewerRtfBodyAndRelatedPane()
+    {
+        OaFixture f;
+        platform::PromptRecorder prompts;
+        const int next = OaFixture::file({.number = QStringLiteral("R2"), .templateType = QVariant(),
+                                          .body = OaFixture::utf16(QStringLiteral("{\\rtf1 \\b 第二\\b0\\par}"))});
+        OaFixture::route(next, QStringLiteral("P02"));
+        const int related = OaFixture::file({.number = QStringLiteral("R1"),
+                                             .body = OaFixture::utf16(QStringLiteral("<p>关联正文</p>")), .related = next});
+        OaFixture::route(related, QStringLiteral("P02"));
+        const int main = OaFixture::file({.number = QStringLiteral("M"), .templateType = QStringLiteral("RTF"),
+                                          .body = OaFixture::utf16(QStringLiteral("{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0 x;}}\\'c7\\'eb\\'ca\\'be\\par}"))});
+        OaFixture::attachment(main, QStringLiteral("无"), QVariant(), QVariant());
+
+        frm行政文件浏览 w;
+        w.setRequest(request(main, QStringLiteral("RTF"), QString::number(related)));
+        w.Form_Activate();
+        QCOMPARE(w.Picture12->rich->toPlainText(), QStringLiteral("请示"));
+        QVERIFY(w.Picture12->linkRelated->isVisibleTo(&w));
+        QCOMPARE(w.Picture12->attachGrid->TextMatrix(0, 0), QStringLiteral("无."));
+
+        w.Label1_Click(135);
+        QVERIFY(w.Picture25->isVisibleTo(&w));
+        OaFilePane &r = *w.Picture26;
+        QCOMPARE(r.Text[1]->text(), QStringLiteral("R1"));
+        QVERIFY(r.web->toPlainText().contains(QStringLiteral("关联正文")));
+        QVERIFY(r.linkRelated->isVisibleTo(&w));
+        QCOMPARE(r.countLabel->text(), QStringLiteral("0件"));
+        QVERIFY(!r.linkAttach->isEnabled());
+        grab(w, QStringLiteral("viewer_related"));
+        // Following the chain: the next file (Null format) is shown as rich text; it has no link.
+        w.Label1_Click(155);
+        QCOMPARE(r.Text[1]->text(), QStringLiteral("R2"));
+        QCOMPARE(r.rich->toPlainText(), QStringLiteral("第二"));
+        QVERIFY(!r.linkRelated->isVisibleTo(&w));
+        w.Label1_Click(157);
+        QVERIFY(w.Picture25->isHidden());
+        QVERIFY(prompts.texts().isEmpty());
+    }
+
+    void viewerBadInput()
+    {
+        OaFixture f;
+        platform::PromptRecorder prompts;
+        frm行政文件浏览 w;
+        auto r = request(0, QString(), QStringLiteral("x"));
+        w.setRequest(r);
+        w.Tag = QStringLiteral("abc");
+        w.Form_Activate();
+        QCOMPARE(w.Picture12->attachGrid->Rows(), 0);
+        QCOMPARE(w.Picture12->opinionGrid->Rows(), 1);
+        w.Label1_Click(135); // a related key that is no number: nothing happens
+        QVERIFY(w.Picture25->isHidden());
+        QVERIFY(prompts.texts().isEmpty());
+    }
+
+    void searchPagesChoosesAndReturns()
+    {
+        OaFixture f;
+        platform::PromptRecorder prompts;
+        QFile::remove(conditionIniPath());
+        for (int i = 1; i <= 50; ++i)
+            OaFixture::file({.number = QStringLiteral("S%1").arg(i, 3, 10, QLatin1Char('0')),
+                             .sent = QDateTime(QDate(2025, 1, 1), QTime(8, 0)).addSecs(i * 60).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                             .templateType = i == 50 ? QVariant() : QVariant(QStringLiteral("HTML"))});
+        frm合同关联文件检索 w;
+        w.resize(1200, 700);
+        w.Form_Load();
+        w.Form_Activate();
+        grid::FlexGrid &g = *w.MSFlexGrid1;
+        QCOMPARE(w.pages, 2);
+        QCOMPARE(g.Rows(), 50);
+        QCOMPARE(w.Label1_95->text(), QStringLiteral("第 1 页 共 2 页"));
+        QCOMPARE(g.TextMatrix(1, 2), QStringLiteral("S050")); // newest first
+        QCOMPARE(g.TextMatrix(1, 4), QStringLiteral("2025-01-01 08:50:00"));
+        QVERIFY(g.cellFontUnderline(1, 6));
+        QCOMPARE(g.cellBackColor(2, 3), QColor(231, 252, 254));
+        grab(w, QStringLiteral("search"));
+        {
+            // A refresh is the server date and one list statement, whatever the number of files;
+            // paging redraws from memory; the tree is two statements for all types.
+            db::StatementCounter refresh;
+            w.发件箱刷新(w.获取筛选条件());
+            QCOMPARE(refresh.count(), 2);
+            db::StatementCounter paging;
+            w.Image2_Click(19);
+            w.Image2_Click(16);
+            QCOMPARE(paging.count(), 0);
+            db::StatementCounter tree;
+            w.LoadFileTypeTree();
+            QCOMPARE(tree.count(), 2);
+        }
+        w.Image2_Click(18);
+        QCOMPARE(g.Rows(), 2);
+        QCOMPARE(g.TextMatrix(1, 0), QStringLiteral("50"));
+        w.Image2_Click(18); // already the last page: redrawn unchanged
+        QCOMPARE(w.Label1_95->text(), QStringLiteral("第 2 页 共 2 页"));
+        w.Image2_Click(16);
+        QCOMPARE(w.currentPage, 1);
+
+        // "查看" opens the viewer with the row's file (Null format handed over as RTF); back from it
+        // the list is reloaded and the row is still chosen.
+        QString viewed, format;
+        {
+            ScopedDialogHandler h([&](QDialog &d) {
+                auto &v = static_cast<frm行政文件浏览 &>(d);
+                viewed = v.Picture12->Text[1]->text();
+                format = v.formatTag;
+                return int(QDialog::Rejected);
+            });
+            g.setRow(1);
+            g.setCol(6);
+            w.MSFlexGrid1_Click();
+        }
+        QCOMPARE(viewed, QStringLiteral("S050"));
+        QCOMPARE(format, QStringLiteral("RTF"));
+        QCOMPARE(w.Text1->text(), QStringLiteral("S050"));
+        QVERIFY(w.Command1->isEnabled());
+
+        // run(): the choice comes back on 确定, nothing on 退出.
+        shell::setOaFileSearcher({});
+        registerOaFileSearch();
+        {
+            ScopedDialogHandler h([](QDialog &d) {
+                auto &s = static_cast<frm合同关联文件检索 &>(d);
+                s.MSFlexGrid1->setRow(2);
+                s.MSFlexGrid1->setCol(3);
+                s.MSFlexGrid1_Click();
+                s.Command1_Click();
+                return s.result();
+            });
+            const auto choice = shell::searchOaFile();
+            QVERIFY(choice);
+            QCOMPARE(choice->number, QStringLiteral("S049"));
+            QCOMPARE(choice->uniqueId, TestDbKey(QStringLiteral("S049")));
+        }
+        {
+            ScopedDialogHandler h([](QDialog &d) {
+                static_cast<frm合同关联文件检索 &>(d).Command3_Click();
+                return d.result();
+            });
+            QVERIFY(!shell::searchOaFile());
+        }
+        shell::setOaFileSearcher({});
+        QVERIFY(!shell::searchOaFile());
+        QCOMPARE(prompts.texts().last(), QStringLiteral("“合同关联文件检索”窗口在本版本中尚未提供。"));
+    }
+
+    void savedFilterIsRestoredAndFilters()
+    {
+        OaFixture f;
+        platform::PromptRecorder prompts;
+        OaFixture::TestDb::insert(QStringLiteral("XZ文件类型"), {{QStringLiteral("类型编号"), QStringLiteral("T1")}, {QStringLiteral("类型名称"), QStringLiteral("行政")}});
+        for (const QString &code : {QStringLiteral("K1"), QStringLiteral("K2")})
+            OaFixture::TestDb::insert(QStringLiteral("XZ文件名称"), {{QStringLiteral("文件编号"), code}, {QStringLiteral("文件名称"), QStringLiteral("请示") + code},
+                                                                 {QStringLiteral("文件类型"), QStringLiteral("T1")}, {QStringLiteral("流程类型"), QStringLiteral("单级")},
+                                                                 {QStringLiteral("是否公告"), 0}, {QStringLiteral("是否通知"), 0}, {QStringLiteral("公用"), 1}});
+        OaFixture::file({.number = QStringLiteral("one"), .kind = QStringLiteral("K1")});
+        OaFixture::file({.number = QStringLiteral("two"), .kind = QStringLiteral("K2")});
+        QFile::remove(conditionIniPath());
+        {
+            frm合同关联文件检索 w;
+            w.Form_Load();
+            w.Form_Activate();
+            QCOMPARE(w.entries.size(), size_t(2));
+            QCOMPARE(w.MSFlexGrid1->TextMatrix(1, 1), QStringLiteral("请示K1"));
+            QTreeWidgetItem *type = w.TreeView2->topLevelItem(0);
+            QCOMPARE(type->childCount(), 2);
+            QCOMPARE(w.TreeView2->topLevelItem(1)->text(0), QStringLiteral("自定义"));
+            w.Command2_Click();
+            type->child(1)->setCheckState(0, Qt::Checked);
+            QCOMPARE(w.Text2->text(), QStringLiteral("请示K2(单级)"));
+            w.Check1->setChecked(true);
+            w.Text3[0]->setText(QStringLiteral("0"));
+            grab(w, QStringLiteral("search_filter"));
+            w.Command4_Click();
+            QVERIFY(prompts.texts().last().startsWith(QStringLiteral("保存成功\r\n\r\n筛选条件保存为")));
+            QVERIFY(w.Picture2->isVisibleTo(&w));
+            w.Check1->setChecked(false);
+            w.Command5_Click();
+            QCOMPARE(w.entries.size(), size_t(1));
+            QCOMPARE(w.entries[0].number, QStringLiteral("two"));
+            QVERIFY(w.Picture2->isHidden());
+        }
+        frm合同关联文件检索 again;
+        again.Form_Load();
+        again.Form_Activate();
+        QCOMPARE(again.TreeView2->topLevelItem(0)->child(1)->checkState(0), Qt::Checked);
+        QCOMPARE(again.Text2->text(), QStringLiteral("请示K2(单级)"));
+        QVERIFY(again.Check1->isChecked());
+        QCOMPARE(again.Text3[0]->text(), QStringLiteral("15")); // a saved 0 comes back as 15
+        QCOMPARE(again.DTPicker1[0]->date(), QDate::currentDate().addDays(-15));
+        QCOMPARE(again.获取筛选条件(), QStringLiteral("K2||1***15||0***15"));
+        QCOMPARE(again.entries.size(), size_t(0)); // sent in 2025, outside the last 15 days
+
+        // A garbage line changes nothing and reports nothing.
+        QFile file(conditionIniPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("nothing||x***y\r\nsecond line\r\n");
+        file.close();
+        const qsizetype before = prompts.texts().size();
+        frm合同关联文件检索 third;
+        third.Form_Load();
+        third.Form_Activate();
+        QVERIFY(!third.Check1->isChecked());
+        QCOMPARE(third.Text2->text(), QStringLiteral("nothing"));
+        QCOMPARE(prompts.texts().size(), before);
+    }
+
+    void demoFilesAsANewUserSeesThem()
+    {
+        OaFixture::TestDb demo(true);
+        platform::PromptRecorder prompts;
+        QFile::remove(conditionIniPath());
+        shell::Session::signIn().setValues({QStringLiteral("1001"), QStringLiteral("张明"), QStringLiteral("D01"),
+                                            QStringLiteral("合同管理部"), QStringLiteral("P01"), QStringLiteral("合同管理员")});
+        frm合同关联文件检索 s;
+        s.resize(1200, 700);
+        s.Form_Load();
+        s.Form_Activate();
+        QStringList listed;
+        for (const auto &e : s.entries)
+            listed << e.number;
+        QCOMPARE(listed, (QStringList{QStringLiteral("HTSP202502-0003"), QStringLiteral("XZQS202502-0001"), QStringLiteral("XZBG202501-0001")}));
+        // The tree: the common kinds of 行政公文 without the notice kind and the kind of 工程部 only.
+        QTreeWidgetItem *type = s.TreeView2->topLevelItem(0);
+        QCOMPARE(type->childCount(), 2);
+
+        // What each opened viewer showed (checked after it closed).
+        QStringList seen;
+        for (int row = 1; row <= 3; ++row) {
+            ScopedDialogHandler h([&](QDialog &d) -> int {
+                auto &v = static_cast<frm行政文件浏览 &>(d);
+                grab(v, QStringLiteral("demo_%1").arg(row));
+                if (row == 1) { // attachments, opinions and the related RTF file
+                    seen << QString::number(v.Picture12->attachGrid->Rows()) + v.Picture12->attachGrid->TextMatrix(2, 1);
+                    seen << QString::number(v.Picture12->opinionGrid->Rows());
+                    v.Label1_Click(135);
+                    seen << v.Picture26->rich->toPlainText().left(4);
+                    grab(v, QStringLiteral("demo_related"));
+                } else if (row == 2) {
+                    seen << v.Picture12->rich->toPlainText().left(4);
+                } else {
+                    seen << QString::number(v.Picture12->web->toPlainText().contains(QStringLiteral("绿化养护")));
+                    seen << QString::number(QFile::exists(htmlTemplateFolder() + QStringLiteral("/fileimg/demo_lvhua.png")));
+                }
+                return int(QDialog::Rejected);
+            });
+            s.MSFlexGrid1->setRow(row);
+            s.MSFlexGrid1_DblClick();
+        }
+        QCOMPARE(seen, (QStringList{QStringLiteral("3修订附件"), QStringLiteral("4"), // the private auxiliary reply stays hidden
+                                    QStringLiteral("关于西岸"), QStringLiteral("关于西岸"),
+                                    QStringLiteral("1"), QStringLiteral("1")}));
+        QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(QLatin1Char('|'))));
+    }
+
+private:
+    static QString TestDbKey(const QString &number)
+    {
+        return OaFixture::TestDb::value(QStringLiteral("SELECT UniqueID FROM XZ文件记录 WHERE 编号 = ?"), {number}).toString();
+    }
+};
+
+REGISTER_TEST(TestOaWindows);
+#include "tst_oawindows.moc"

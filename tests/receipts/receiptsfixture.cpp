@@ -1,0 +1,66 @@
+#include "receiptsfixture.h"
+
+#include "db/query.h"
+#include "shell/signin.h"
+
+namespace receipts_test {
+
+void contract(const QString &number, bool open, const QString &mainNumber, bool merged)
+{
+    TestDb::insert(QStringLiteral("合同信息"), {{QStringLiteral("合同编号"), number},
+                                               {QStringLiteral("合同名称"), QStringLiteral("合同") + number},
+                                               {QStringLiteral("合同类型"), QStringLiteral("SK01")},
+                                               {QStringLiteral("对应部门"), QStringLiteral("D01")},
+                                               {QStringLiteral("合同状态"), QStringLiteral("履行中")},
+                                               {QStringLiteral("开口合同"), open ? 1 : 0},
+                                               {QStringLiteral("补充"), mainNumber.isEmpty() ? 0 : 1},
+                                               {QStringLiteral("主合同编号"), mainNumber},
+                                               {QStringLiteral("收付款计划合并"), merged ? 1 : 0}});
+}
+
+int plan(const QString &number, const QString &date, double amount)
+{
+    return db::insertRow(QStringLiteral("合同收款计划表"),
+                         {QStringLiteral("合同编号"), QStringLiteral("收款日期"), QStringLiteral("收款金额"), QStringLiteral("余额")},
+                         {number, date, amount, amount})
+        .toInt();
+}
+
+void record(int planId, double amount, const QString &date, bool voided)
+{
+    TestDb::insert(QStringLiteral("合同收款记录"), {{QStringLiteral("合同收款计划ID"), planId},
+                                                 {QStringLiteral("收款日期"), date},
+                                                 {QStringLiteral("收款金额"), amount},
+                                                 {QStringLiteral("作废"), voided ? 1 : 0}});
+}
+
+void book(const QString &bookNumber, const QString &typeCode, const QString &dept, const QStringList &numbers,
+          const QString &writtenOff)
+{
+    TestDb::insert(QStringLiteral("票据入库单"), {{QStringLiteral("入库单编号"), bookNumber}, {QStringLiteral("票据类型编号"), typeCode}});
+    const QString issue = QStringLiteral("LY-") + bookNumber;
+    TestDb::insert(QStringLiteral("票据领用记录"), {{QStringLiteral("票据领用记录编号"), issue}, {QStringLiteral("领用部门代号"), dept}});
+    TestDb::insert(QStringLiteral("票据领用清单"), {{QStringLiteral("领用记录编号"), issue},
+                                                 {QStringLiteral("入库单编号"), bookNumber},
+                                                 {QStringLiteral("核销日期"), writtenOff.isEmpty() ? QVariant() : QVariant(writtenOff)}});
+    for (const QString &n : numbers)
+        TestDb::insert(QStringLiteral("票据"), {{QStringLiteral("入库单编号"), bookNumber}, {QStringLiteral("票据编号"), n}});
+}
+
+int numberId(const QString &bookNumber, const QString &number)
+{
+    return TestDb::value(QStringLiteral("SELECT ID FROM 票据 WHERE 入库单编号 = ? AND 票据编号 = ?"), {bookNumber, number}).toInt();
+}
+
+void signIn(const QString &dept, const QString &user, const QString &name)
+{
+    shell::SignInContext &s = shell::Session::signIn();
+    s.clear();
+    s.CurrentUserId = user;
+    s.CurrentUserName = name;
+    s.CurrentDeptCode = dept;
+    s.CurrentDeptName = QStringLiteral("合同管理部");
+    s.CurrentPostName = QStringLiteral("合同管理员");
+}
+
+} // namespace receipts_test

@@ -1,0 +1,23 @@
+#pragma once
+// What the receipt tests share: builders of contracts, plans, records, books and numbers.
+#include "support/testdb.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace receipts_test {
+
+using testing_support::TestDb;
+
+// A receivable contract; open: 开口合同.
+void contract(const QString &number, bool open = false, const QString &mainNumber = {}, bool merged = false);
+int plan(const QString &number, const QString &date, double amount);
+void record(int planId, double amount, const QString &date = QStringLiteral("2025-01-10 00:00:00"), bool voided = false);
+// A book of a type issued to a department, with blank numbers.
+void book(const QString &bookNumber, const QString &typeCode, const QString &dept, const QStringList &numbers,
+          const QString &writtenOff = {});
+int numberId(const QString &bookNumber, const QString &number);
+void signIn(const QString &dept = QStringLiteral("D01"), const QString &user = QStringLiteral("1001"),
+            const QString &name = QStringLiteral("张明"));
+
+} // namespace receipts_test

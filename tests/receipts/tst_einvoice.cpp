@@ -1,0 +1,219 @@
+#include "receiptsfixture.h"
+
+#include "db/query.h"
+#include "grid/flexgrid.h"
+#include "platform/codepage.h"
+#include "platform/prompt.h"
+#include "receipts/einvoice.h"
+#include "receipts/frm合同收款.h"
+#include "receipts/rententries.h"
+#include "support/httpserver.h"
+#include "support/testmain.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QUrl>
+
+using namespace receipts_test;
+
+namespace {
+QString replyWith(const QString &payload)
+{
+    return QStringLiteral("<returnMsg>开具成功</returnMsg><content>%1</content>")
+        .arg(QString::fromLatin1(platform::toGbk(payload).toBase64()));
+}
+
+receipts::InvoiceLine line(const QString &item, const QString &price, const QString &net, bool picked = true)
+{
+    receipts::InvoiceLine l;
+    l.item = item;
+    l.itemCode = item.isEmpty() ? QString() : QStringLiteral("101");
+    l.quantity = QStringLiteral("1");
+    l.unitPrice = l.amount = price;
+    l.netAmount = net;
+    l.picked = picked;
+    return l;
+}
+} // namespace
+
+class EInvoiceTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { signIn(); }
+
+    void requestEscapesAndEncodes()
+    {
+        receipts::EInvoiceData d;
+        d.buyerName = QStringLiteral("A&B <公司>\r\n");
+        d.remark = QStringLiteral("第一行\r\n第二行");
+        d.lines = {line(QStringLiteral("广告"), QStringLiteral("101.50"), QStringLiteral("100.00")), line({}, {}, {})};
+        d.lines[0].rate = common::readLeadingNumber(QStringLiteral("0.015"));
+        const QString xml = receipts::eInvoiceRequestXml(d);
+        QVERIFY(xml.startsWith(QStringLiteral("<GMF_NSRSBH></GMF_NSRSBH><GMF_MC>A&amp;B &lt;公司&gt;</GMF_MC>")));
+        QVERIFY(xml.contains(QStringLiteral("<BZ>第一行\r\n第二行</BZ>")));
+        QVERIFY(xml.contains(QStringLiteral("</FHR> <KPLX>0</KPLX>")));
+        QVERIFY(xml.contains(QStringLiteral("size='2'")));
+        QVERIFY(xml.contains(QStringLiteral("<SL>0.015</SL>")));
+        QVERIFY(xml.endsWith(QStringLiteral("</COMMON_FPKJ_XMXXS></REQUEST_COMMON_FPKJ>")));
+        const QString body = receipts::eInvoiceRequestBody(d);
+        QVERIFY(body.startsWith(QStringLiteral("nextContent=%3CGMF_NSRSBH%3E")));
+        QCOMPARE(QUrl::fromPercentEncoding(body.mid(12).toLatin1()), xml);
+    }
+
+    void replies_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<bool>("issued");
+        QTest::newRow("issued with CDATA address")
+            << replyWith(QStringLiteral("<FPQQLSH>1</FPQQLSH><FP_DM>044001</FP_DM><FP_HM>1234</FP_HM><PDF_URL><![CDATA[http://x/a.pdf]]></PDF_URL>"))
+            << true;
+        QTest::newRow("no 成功") << QStringLiteral("<content>QUJD</content>") << false;
+        QTest::newRow("broken Base64") << QStringLiteral("成功<content>@@@@</content>") << false;
+        QTest::newRow("lone GBK byte") << QStringLiteral("成功<content>%1</content>").arg(QString::fromLatin1(QByteArray("<FP_DM>1</FP_DM>\xB0").toBase64())) << false;
+        QTest::newRow("number missing") << replyWith(QStringLiteral("<FP_DM>044001</FP_DM>")) << false;
+    }
+    void replies()
+    {
+        QFETCH(QString, reply);
+        QFETCH(bool, issued);
+        const receipts::EInvoiceReply r = receipts::readEInvoiceReply(reply);
+        QCOMPARE(r.issued, issued);
+        QCOMPARE(r.error.isEmpty(), issued);
+        if (issued) {
+            QCOMPARE(r.code, QStringLiteral("044001"));
+            QCOMPARE(r.number, QStringLiteral("1234"));
+            QCOMPARE(r.pdfUrl, QStringLiteral("http://x/a.pdf"));
+        }
+    }
+
+    void issuedInvoiceIsStoredOnce()
+    {
+        TestDb db(true);
+        platform::PromptRecorder prompts;
+        testing_support::HttpServer server;
+        frm合同收款 w;
+        w.setContract(QStringLiteral("GG-00000107"), QStringLiteral("合同"), QStringLiteral("D01 合同管理部"));
+        w.Form_Activate();
+        w.EInvoiceUrl = server.url(QStringLiteral("/einvoice"));
+        w.Text3[2]->setText(QStringLiteral("100"));
+        w.Command2_Click();
+        w.Command5_Click();
+        w.MSFlexGrid2->setRow(1);
+        w.MSFlexGrid2->setTextMatrix(1, 0, QStringLiteral("广告位经营费"));
+        w.MSFlexGrid2->setTextMatrix(1, 10, QStringLiteral("101"));
+        w.Text5[0]->setText(QStringLiteral("O'Brien"));
+        server.setReply(200, replyWith(QStringLiteral("<FP_DM>044001</FP_DM><FP_HM>1234</FP_HM>")).toUtf8());
+        QVERIFY(w.电子发票处理());
+        QCOMPARE(server.requests().size(), 1);
+        QVERIFY(server.requests()[0].body.startsWith("nextContent="));
+        const int id = numberId(QStringLiteral("044001"), QStringLiteral("1234"));
+        QVERIFY(id > 0);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 付款人 FROM 票据 WHERE ID = ?"), {id}).toString(), QStringLiteral("O'Brien"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 票据ID FROM 票据开票数据 WHERE 入库单编号 = '044001'")).toInt(), id);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据入库单 WHERE 入库单编号 = '044001'")).toInt(), 1);
+        QCOMPARE(w.Text1[1]->text(), QStringLiteral("0"));
+        // The same number again is refused and nothing more is written.
+        QCOMPARE(receipts::saveElectronicInvoice(w.eInvoiceData(), QStringLiteral("044001"), QStringLiteral("1234"), {}, {}).isEmpty(), false);
+        QCOMPARE(receipts::saveElectronicInvoice(w.eInvoiceData(), QString(), QStringLiteral("9"), {}, {}).isEmpty(), false);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 入库单编号 = '044001'")).toInt(), 1);
+        // A reply without "成功" stores nothing.
+        server.setReply(200, QByteArray("失败"));
+        QVERIFY(!w.电子发票处理());
+        QVERIFY(prompts.contains(QStringLiteral("电子发票开具失败，可能是设置参数不正确，请改用纸质发票开具")));
+    }
+};
+
+class RentEntriesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void shares_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QStringList>("shares");
+        QTest::newRow("even") << "100.00" << 2 << QStringList{"50", "50"};
+        QTest::newRow("remainder on the last") << "100.00" << 3 << QStringList{"33.33", "33.33", "33.34"};
+        QTest::newRow("one") << "88.88" << 1 << QStringList{"88.88"};
+    }
+    void shares()
+    {
+        QFETCH(QString, amount);
+        QFETCH(int, n);
+        QFETCH(QStringList, shares);
+        const std::vector<common::DecimalText> s = receipts::税额分摊(amount, n);
+        QCOMPARE(int(s.size()), n);
+        for (int i = 0; i < n; ++i)
+            QCOMPARE(common::readLeadingNumber(s[size_t(i)].toString()).toDouble(), shares[i].toDouble());
+    }
+
+    void updatesPerEntry()
+    {
+        const std::vector<receipts::InvoiceLine> lines{line(QStringLiteral("租金"), QStringLiteral("300"), QStringLiteral("100.00")),
+                                                       line(QStringLiteral("租金"), QStringLiteral("300"), QStringLiteral("50.00"))};
+        std::vector<receipts::Receivable> rv{{true, QStringLiteral("租金"), QStringLiteral("300"), QStringLiteral("11")},
+                                             {false, QStringLiteral("x"), QStringLiteral("1"), QStringLiteral("12")},
+                                             {true, QStringLiteral("租金"), QStringLiteral("300.00"), QStringLiteral("13")}};
+        receipts::RentEntryOptions o;
+        o.receiptDate = o.today = QDate(2025, 3, 4);
+        o.paymentMethod = QStringLiteral("现金'");
+        o.payee = QStringLiteral(" 张明 ");
+        o.bookNumber = QStringLiteral("B1");
+        o.receiptNumber = QStringLiteral("0001");
+        std::vector<receipts::InvoiceLine> one{lines[0]};
+        const receipts::RentEntryResult r = receipts::处理WYZJ数据(rv, one, o);
+        QVERIFY(r.message.isEmpty());
+        QCOMPARE(r.updates.size(), size_t(2));
+        QVERIFY(!r.updates[0].sql.contains(QLatin1Char('\'')));
+        QCOMPARE(r.updates[0].params.last().toLongLong(), 11);
+        QCOMPARE(r.updates[1].params.last().toLongLong(), 13);
+        QCOMPARE(r.updates[0].params.at(2).toString(), QStringLiteral("张明"));
+        // A picked line without receivables stops everything.
+        const receipts::RentEntryResult stop = receipts::处理WYZJ数据(rv, lines, o);
+        QCOMPARE(stop.message, QStringLiteral("您没有选择任何应收，不需要做收费！"));
+        QVERIFY(stop.updates.empty());
+        // An id that is not an integer is refused.
+        rv[0].entryId = QStringLiteral("11 OR 1=1");
+        QCOMPARE(receipts::处理WYZJ数据(rv, one, o).message, QStringLiteral("票据记录与所选择收费项目不符，请核对"));
+        // Pre-issued: received date, method and payee stay.
+        rv[0].entryId = QStringLiteral("11");
+        o.preIssued = true;
+        QVERIFY(!receipts::处理WYZJ数据(rv, one, o).updates[0].sql.contains(QStringLiteral("ZJ_SKRQ")));
+    }
+};
+
+class RentWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void windowLinksEntriesToItsLines()
+    {
+        TestDb db(true);
+        signIn();
+        platform::PromptRecorder prompts;
+        frm合同收款 w;
+        w.setContract(QStringLiteral("GG-00000102"), QStringLiteral("合同"), QStringLiteral("D01 合同管理部"));
+        w.Form_Activate();
+        w.Text3[2]->setText(QStringLiteral("300"));
+        w.Command5_Click();
+        grid::FlexGrid &g = *w.MSFlexGrid2;
+        g.setTextMatrix(1, 0, QStringLiteral("租金"));
+        g.setTextMatrix(1, 15, QStringLiteral("100.00"));
+        g.setRowData(1, 1);
+        const std::vector<receipts::Receivable> rv{{true, QStringLiteral("租金"), QStringLiteral("300"), QStringLiteral("7")},
+                                                   {true, QStringLiteral("租金"), QStringLiteral("300"), QStringLiteral("8")},
+                                                   {true, QStringLiteral("租金"), QStringLiteral("300"), QStringLiteral("9")}};
+        const std::vector<receipts::RentUpdate> updates = w.处理WYZJ数据(rv);
+        QCOMPARE(updates.size(), size_t(3));
+        QCOMPARE(w.RentEntryLinks[1].receivableRows, (std::vector<int>{1, 2, 3}));
+        QCOMPARE(updates[2].params.at(updates[2].params.size() - 2).toString(), QStringLiteral("33.34"));
+        QVERIFY(w.税额分摊(1));
+        QVERIFY(!w.税额分摊(5));
+        QVERIFY(w.处理WYZJ数据({{true, QStringLiteral("水费"), QStringLiteral("1"), QStringLiteral("1")}}).empty());
+        QCOMPARE(prompts.texts().last(), QStringLiteral("票据记录与所选择收费项目不符，请核对"));
+    }
+};
+
+REGISTER_TEST(EInvoiceTest);
+REGISTER_TEST(RentWindowTest);
+REGISTER_TEST(RentEntriesTest);
+#include "tst_einvoice.moc"

@@ -1,0 +1,359 @@
+#include "receiptsfixture.h"
+
+#include "common/money.h"
+#include "common/receiptbooks.h"
+#include "db/query.h"
+#include "receipts/chargeitems.h"
+#include "receipts/receiptconfirm.h"
+#include "receipts/receiptplans.h"
+#include "receipts/receiptrecords.h"
+#include "support/testmain.h"
+
+#include <QTest>
+
+using namespace receipts_test;
+using common::DecimalText;
+
+namespace {
+DecimalText dec(const QString &s) { return common::readLeadingNumber(s); }
+}
+
+class ReceiptPlansTest : public QObject {
+    Q_OBJECT
+private slots:
+    void mergedSupplementsAndReceivedSums()
+    {
+        TestDb db;
+        contract(QStringLiteral("A"));
+        contract(QStringLiteral("B"), false, QStringLiteral("A"), true);
+        contract(QStringLiteral("C"), false, QStringLiteral("A"), false);
+        const int a1 = plan(QStringLiteral("A"), QStringLiteral("2025-03-01"), 1000);
+        plan(QStringLiteral("B"), QStringLiteral("2025-02-01"), 200);
+        const int c1 = plan(QStringLiteral("C"), QStringLiteral("2025-01-01"), 50);
+        record(a1, 300);
+        record(a1, 200);
+        record(a1, 999, QStringLiteral("2025-01-10"), true); // void: not counted
+        record(c1, 10);
+        for (const QString &opened : {QStringLiteral("A"), QStringLiteral("B")}) {
+            db::StatementCounter counter;
+            const std::vector<receipts::PlanRow> rows = receipts::loadReceiptPlans(opened);
+            QCOMPARE(counter.count(), 2);
+            QCOMPARE(rows.size(), size_t(2));
+            QCOMPARE(rows[0].date, QStringLiteral("2025-02-01"));
+            QCOMPARE(rows[1].received, QStringLiteral("500.00"));
+            QCOMPARE(rows[1].balance, QStringLiteral("500.00"));
+        }
+        QCOMPARE(receipts::loadReceiptPlans(QStringLiteral("C")).size(), size_t(1));
+    }
+
+    void loadIsBoundedWhateverTheRows()
+    {
+        TestDb db;
+        contract(QStringLiteral("A"));
+        for (int i = 0; i < 30; ++i)
+            record(plan(QStringLiteral("A"), QStringLiteral("2025-03-01"), 100), 5);
+        db::StatementCounter counter;
+        QCOMPARE(receipts::loadReceiptPlans(QStringLiteral("A")).size(), size_t(30));
+        QCOMPARE(counter.count(), 2);
+        db::StatementCounter history;
+        QCOMPARE(receipts::loadReceiptHistory(QStringLiteral("A")).size(), size_t(30));
+        QCOMPARE(history.count(), 1);
+    }
+
+    void apportion_data()
+    {
+        QTest::addColumn<QStringList>("balances");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QStringList>("shares"); // "" = unticked
+        QTest::addColumn<QString>("unplaced");
+        QTest::newRow("spread") << QStringList{"300.00", "0.00", "500.00", "100.00"} << "600" << QStringList{"300.00", "", "300.00", ""} << "0.00";
+        QTest::newRow("first row") << QStringList{"300.00", "500.00"} << "300" << QStringList{"300.00", ""} << "0.00";
+        QTest::newRow("surplus") << QStringList{"300.00", "200.00"} << "800" << QStringList{"300.00", "200.00"} << "300.00";
+        QTest::newRow("zero amount") << QStringList{"0.00", "200.00"} << "0" << QStringList{"", "0.00"} << "0.00";
+        QTest::newRow("negative balance") << QStringList{"-50.00", "200.00"} << "100" << QStringList{"-50.00", "150.00"} << "0.00";
+    }
+    void apportion()
+    {
+        QFETCH(QStringList, balances);
+        QFETCH(QString, amount);
+        QFETCH(QStringList, shares);
+        QFETCH(QString, unplaced);
+        const receipts::Apportioning a = receipts::apportion(std::vector<QString>(balances.begin(), balances.end()), dec(amount));
+        for (int i = 0; i < shares.size(); ++i) {
+            QCOMPARE(a.shares[size_t(i)].ticked, !shares[i].isEmpty());
+            QCOMPARE(a.shares[size_t(i)].amount, shares[i]);
+        }
+        QCOMPARE(common::formatNumber(a.unplaced, QStringLiteral("0.00")), unplaced);
+    }
+
+    void closedReceiptChecks_data()
+    {
+        QTest::addColumn<QStringList>("amounts");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("fits") << QStringList{"300.00", "200"} << "500.00" << true;
+        QTest::newRow("beyond balance") << QStringList{"301.00"} << "301.00" << false;
+        QTest::newRow("not the invoice total") << QStringList{"300.00"} << "200.00" << false;
+        QTest::newRow("thousands") << QStringList{"1,200"} << "1200" << false;
+        QTest::newRow("dash") << QStringList{"-"} << "0" << false;
+        QTest::newRow("empty") << QStringList{""} << "0" << false;
+        QTest::newRow("none ticked") << QStringList{} << "100" << false;
+    }
+    void closedReceiptChecks()
+    {
+        QFETCH(QStringList, amounts);
+        QFETCH(QString, total);
+        QFETCH(bool, passes);
+        std::vector<receipts::PlanAmount> ticked;
+        for (int i = 0; i < amounts.size(); ++i)
+            ticked.push_back({i + 1, i == 0 ? QStringLiteral("300.00") : QStringLiteral("5000.00"), amounts[i]});
+        QCOMPARE(receipts::checkClosedReceipt(ticked, dec(total)).isEmpty(), passes);
+    }
+};
+
+class ChargeItemsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void vat_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("percent");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("tax");
+        QTest::addColumn<QString>("netPrice");
+        QTest::addColumn<QString>("net");
+        QTest::newRow("13") << "113.00" << "13" << "0.13" << "13.00" << "100.000000" << "100.00";
+        QTest::newRow("1.5 kept in full") << "101.50" << "1.5" << "0.02" << "1.50" << "100.000000" << "100.00";
+        QTest::newRow("6") << "1000.00" << "6" << "0.06" << "56.60" << "943.396226" << "943.40";
+        QTest::newRow("zero") << "88.00" << "0" << "0.00" << "0.00" << "88.000000" << "88.00";
+    }
+    void vat()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, percent);
+        QFETCH(QString, shown);
+        QFETCH(QString, tax);
+        QFETCH(QString, netPrice);
+        QFETCH(QString, net);
+        const DecimalText rate = receipts::rateFraction(dec(percent));
+        const receipts::LineVat v = receipts::vatOnPick(QStringLiteral("1"), amount, amount, rate);
+        QCOMPARE(v.rateShown, shown);
+        QCOMPARE(v.tax, tax);
+        QCOMPARE(v.netUnitPrice, netPrice);
+        QCOMPARE(v.netAmount, net);
+        const receipts::LineVat r = receipts::vatOnRecompute(QStringLiteral("1"), amount, amount, rate);
+        QCOMPARE(r.tax, tax);
+        QCOMPARE(r.netUnitPrice, netPrice);
+    }
+
+    void cacheOfAnOffice()
+    {
+        TestDb db(true);
+        receipts::ChargeItemCache cache;
+        db::StatementCounter counter;
+        cache.load(QStringLiteral("GL01"));
+        QCOMPARE(counter.count(), 1);
+        QVERIFY(!cache.find(QStringLiteral("109"))); // terminated
+        QCOMPARE(receipts::rateFraction(cache.find(QStringLiteral("103"))->税率).toString(), QStringLiteral("0.015"));
+        cache.load(QStringLiteral("GL02")); // no settings: every item at rate 0
+        QVERIFY(cache.find(QStringLiteral("101"))->税率.isZero());
+        QVERIFY(cache.find(QStringLiteral("101"))->SKDH.isEmpty());
+        QCOMPARE(cache.find(QStringLiteral("101"))->对应科目, QStringLiteral("6051"));
+        cache.load({});
+        QCOMPARE(cache.items().size(), size_t(1));
+    }
+};
+
+class ReceiptBooksTest : public QObject {
+    Q_OBJECT
+private slots:
+    void ownThenSharedOpenBooks()
+    {
+        TestDb db;
+        book(QStringLiteral("B2"), QStringLiteral("01"), QStringLiteral("D01"), {QStringLiteral("1"), QStringLiteral("2")});
+        book(QStringLiteral("B1"), QStringLiteral("01"), QStringLiteral("D01"), {});
+        book(QStringLiteral("B0"), QStringLiteral("01"), QStringLiteral("D09"), {QStringLiteral("7")});
+        book(QStringLiteral("BX"), QStringLiteral("01"), QStringLiteral("D01"), {QStringLiteral("3")}, QStringLiteral("2025-01-01"));
+        book(QStringLiteral("BT"), QStringLiteral("02"), QStringLiteral("D01"), {QStringLiteral("4")});
+        TestDb::insert(QStringLiteral("票据共用设置"), {{QStringLiteral("共用部门编号"), QStringLiteral("D01")}, {QStringLiteral("领用部门编号"), QStringLiteral(" D09 ")}});
+        db::StatementCounter counter;
+        const std::vector<common::ReceiptBook> books = common::openReceiptBooks(QStringLiteral("D01"), QStringLiteral("01"), true);
+        QCOMPARE(counter.count(), 1);
+        QCOMPARE(books.size(), size_t(3));
+        QCOMPARE(books[0].bookNumber, QStringLiteral("B1"));
+        QCOMPARE(books[0].blankCount, 0);
+        QCOMPARE(books[1].bookNumber, QStringLiteral("B2"));
+        QCOMPARE(books[1].blankCount, 2);
+        QCOMPARE(books[2].bookNumber, QStringLiteral("B0"));
+        QVERIFY(books[2].shared);
+    }
+
+    void claimOnlyWhileBlank()
+    {
+        TestDb db;
+        book(QStringLiteral("B1"), QStringLiteral("01"), QStringLiteral("D01"), {QStringLiteral("0001"), QStringLiteral("0002")});
+        const std::vector<common::ReceiptNumber> blank = common::blankReceiptNumbers(QStringLiteral("B1"));
+        QCOMPARE(blank.size(), size_t(2));
+        const QStringList cols{QStringLiteral("开票日期"), QStringLiteral("合同编号")};
+        QVERIFY(common::claimBlankNumber(blank[0], QStringLiteral("B1"), cols, {QStringLiteral("2025-01-01"), QStringLiteral("A")}));
+        QVERIFY(!common::claimBlankNumber(blank[0], QStringLiteral("B1"), cols, {QStringLiteral("2025-01-02"), QStringLiteral("B")}));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同编号 FROM 票据 WHERE ID = ?"), {blank[0].id}).toString(), QStringLiteral("A"));
+        QCOMPARE(common::blankReceiptNumbers(QStringLiteral("B1")).size(), size_t(1));
+    }
+
+    void customNumbers_data()
+    {
+        QTest::addColumn<QStringList>("present"); // number:serial ("" serial = Null)
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty book") << QStringList{} << "00000001";
+        QTest::newRow("numbers without serial") << QStringList{"00000001:", "00000002:"} << "00000003";
+        QTest::newRow("serial behind a number") << QStringList{"00000007:7", "00000008:"} << "00000009";
+        QTest::newRow("full book") << [] { QStringList l; for (int i = 1; i <= 60; ++i) l << QStringLiteral("%1:%2").arg(i, 8, 10, QLatin1Char('0')).arg(i); return l; }() << "00000061";
+    }
+    void customNumbers()
+    {
+        QFETCH(QStringList, present);
+        QFETCH(QString, expected);
+        TestDb db;
+        for (const QString &p : present)
+            TestDb::insert(QStringLiteral("票据"), {{QStringLiteral("入库单编号"), QStringLiteral("HTSK")},
+                                                  {QStringLiteral("票据编号"), p.section(':', 0, 0)},
+                                                  {QStringLiteral("流水号"), p.section(':', 1).isEmpty() ? QVariant() : QVariant(p.section(':', 1).toInt())}});
+        db::StatementCounter counter;
+        const common::ReceiptNumber n = common::createCustomReceiptNumber(QStringLiteral("HTSK"), QStringLiteral("D01"));
+        QCOMPARE(counter.count(), 2);
+        QCOMPARE(n.number, expected);
+        QCOMPARE(n.id, numberId(QStringLiteral("HTSK"), expected));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 流水号 FROM 票据 WHERE ID = ?"), {n.id}).toInt(), expected.toInt());
+        // The book's key refuses a second row of the same number.
+        QVERIFY_THROWS_EXCEPTION(db::DbError, db::execute(QStringLiteral("INSERT INTO 票据 (入库单编号, 票据编号) VALUES ('HTSK', ?)"), {expected}));
+    }
+};
+
+class ReceiptRecordingTest : public QObject {
+    Q_OBJECT
+    receipts::ReceiptInput closedInput(int planId, const QString &amount)
+    {
+        receipts::ReceiptInput in;
+        in.contractNumber = QStringLiteral("A");
+        in.closedContract = true;
+        in.deptCode = QStringLiteral("D01");
+        in.officeCode = QStringLiteral("GL01");
+        in.bookNumber = QStringLiteral("B1");
+        in.number = {QStringLiteral("0001"), numberId(QStringLiteral("B1"), QStringLiteral("0001"))};
+        receipts::InvoiceLine l;
+        l.item = QStringLiteral("临时停车费");
+        l.itemCode = QStringLiteral("103");
+        l.subject = QStringLiteral("6052");
+        l.quantity = QStringLiteral("1");
+        l.unitPrice = l.amount = amount;
+        l.rate = receipts::rateFraction(dec(QStringLiteral("1.5")));
+        const receipts::LineVat v = receipts::vatOnPick(l.quantity, l.unitPrice, l.amount, l.rate);
+        l.tax = v.tax;
+        l.netUnitPrice = v.netUnitPrice;
+        l.netAmount = v.netAmount;
+        in.lines = {l};
+        in.plans = {{planId, QStringLiteral("1000.00"), amount}};
+        in.totalText = amount;
+        in.taxText = v.tax;
+        in.invoiceDate = in.receiptDate = QDate(2025, 5, 6);
+        in.buyerName = QStringLiteral("O'Brien \"%\"\r\n");
+        in.taxNumber = QString();
+        in.address = QStringLiteral("  ");
+        in.paymentMethod = QStringLiteral("现金");
+        return in;
+    }
+private slots:
+    void closedReceiptInOneTransaction()
+    {
+        TestDb db;
+        contract(QStringLiteral("A"));
+        const int p = plan(QStringLiteral("A"), QStringLiteral("2025-03-01"), 1000);
+        book(QStringLiteral("B1"), QStringLiteral("01"), QStringLiteral("D01"), {QStringLiteral("0001")});
+        const receipts::ReceiptInput in = closedInput(p, QStringLiteral("101.50"));
+        db::StatementCounter counter;
+        const receipts::ReceiptResult r = receipts::recordReceiptWithoutPrinting(in);
+        QVERIFY2(r.outcome == receipts::ReceiptOutcome::Recorded, qPrintable(r.message));
+        QVERIFY2(counter.count() == 4, qPrintable(counter.statements().join(QStringLiteral("\n"))));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 税率 FROM 票据开票数据")).toDouble(), 0.015);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 付款人 FROM 票据 WHERE ID = ?"), {r.number.id}).toString(), QStringLiteral("O'Brien \"%\""));
+        QVERIFY(TestDb::value(QStringLiteral("SELECT 税号 FROM 票据 WHERE ID = ?"), {r.number.id}).isNull());
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 地址 FROM 票据 WHERE ID = ?"), {r.number.id}).toString(), QString());
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 收款金额 FROM 合同收款记录")).toDouble(), 101.5);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 科目代号 FROM 合同收款记录")).toString(), QStringLiteral("6052"));
+        QCOMPARE(receipts::loadReceiptPlans(QStringLiteral("A"))[0].balance, QStringLiteral("898.50"));
+    }
+
+    void refusedReceiptsWriteNothing_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::newRow("number taken meanwhile") << 0;
+        QTest::newRow("plan received meanwhile") << 1;
+        QTest::newRow("line without item") << 2;
+        QTest::newRow("beyond the plan") << 3;
+    }
+    void refusedReceiptsWriteNothing()
+    {
+        QFETCH(int, fault);
+        TestDb db;
+        contract(QStringLiteral("A"));
+        const int p = plan(QStringLiteral("A"), QStringLiteral("2025-03-01"), 1000);
+        book(QStringLiteral("B1"), QStringLiteral("01"), QStringLiteral("D01"), {QStringLiteral("0001")});
+        receipts::ReceiptInput in = closedInput(p, QStringLiteral("900.00"));
+        if (fault == 0)
+            db::execute(QStringLiteral("UPDATE 票据 SET 作废日期 = '2025-01-01'"));
+        if (fault == 1)
+            record(p, 200);
+        if (fault == 2)
+            in.lines[0].itemCode.clear();
+        if (fault == 3)
+            in.plans[0].amountText = in.totalText = QStringLiteral("1000.01");
+        const int records = TestDb::count(QStringLiteral("合同收款记录"));
+        const receipts::ReceiptResult r = receipts::recordReceiptWithoutPrinting(in);
+        QVERIFY(r.outcome != receipts::ReceiptOutcome::Recorded);
+        QVERIFY(!r.message.isEmpty());
+        QCOMPARE(r.outcome == receipts::ReceiptOutcome::NumberTaken, fault == 0);
+        QCOMPARE(TestDb::count(QStringLiteral("票据开票数据")), 0);
+        QCOMPARE(TestDb::count(QStringLiteral("合同收款记录")), records);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 开票日期 IS NOT NULL")).toInt(), 0);
+    }
+
+    void openContractAddsItsPlanRow()
+    {
+        TestDb db;
+        contract(QStringLiteral("A"), true);
+        receipts::ReceiptInput in = closedInput(0, QStringLiteral("1000.00"));
+        in.closedContract = false;
+        in.plans.clear();
+        in.typeKind = 2; // the department's own layout: the number is made inside the receipt
+        in.bookNumber = QStringLiteral("HTSK");
+        in.number = {};
+        // An older blank number left by an interrupted receipt is not taken with the new ID.
+        TestDb::insert(QStringLiteral("票据"), {{QStringLiteral("入库单编号"), QStringLiteral("HTSK")}, {QStringLiteral("票据编号"), QStringLiteral("00000001")}});
+        const receipts::ReceiptResult r = receipts::recordReceiptWithoutPrinting(in);
+        QVERIFY2(r.outcome == receipts::ReceiptOutcome::Recorded, qPrintable(r.message));
+        QCOMPARE(r.number.number, QStringLiteral("00000002"));
+        QCOMPARE(r.number.id, numberId(QStringLiteral("HTSK"), QStringLiteral("00000002")));
+        QVERIFY(TestDb::value(QStringLiteral("SELECT 开票日期 FROM 票据 WHERE 票据编号 = '00000001'")).isNull());
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 收款金额 FROM 合同收款计划表 WHERE 合同编号 = 'A'")).toDouble(), 1000.0);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 票据编号 FROM 合同收款记录")).toString(), QStringLiteral("00000002"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同编号 FROM 票据 WHERE ID = ?"), {r.number.id}).toString(), QStringLiteral("A"));
+    }
+
+    void headerSearchTakesTheKeywordAsTyped()
+    {
+        TestDb db;
+        for (const QString &name : {QStringLiteral("甲公司"), QStringLiteral("乙100%公司"), QStringLiteral("O'Neil")})
+            TestDb::insert(QStringLiteral("发票抬头库"), {{QStringLiteral("纳税人名称"), name}});
+        QCOMPARE(receipts::searchInvoiceHeaders(QStringLiteral("%")).size(), size_t(1));
+        QCOMPARE(receipts::searchInvoiceHeaders(QStringLiteral("'")).size(), size_t(1));
+        QCOMPARE(receipts::searchInvoiceHeaders(QStringLiteral("公司")).size(), size_t(2));
+        QCOMPARE(receipts::loadInvoiceHeaders().front().name, QStringLiteral("O'Neil"));
+    }
+};
+
+REGISTER_TEST(ReceiptPlansTest);
+REGISTER_TEST(ChargeItemsTest);
+REGISTER_TEST(ReceiptBooksTest);
+REGISTER_TEST(ReceiptRecordingTest);
+#include "tst_receiptdata.moc"

@@ -1,0 +1,362 @@
+#include "receiptsfixture.h"
+
+#include "db/query.h"
+#include "grid/flexgrid.h"
+#include "platform/prompt.h"
+#include "receipts/frm合同收款.h"
+#include "shell/childwindows.h"
+#include "shell/receiptsopener.h"
+#include "platform/dialogrunner.h"
+#include "platform/codepage.h"
+#include "platform/programfolder.h"
+
+#include <QFile>
+#include "support/testmain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <memory>
+
+using namespace receipts_test;
+
+namespace {
+QTreeWidgetItem *itemNode(QTreeWidget *tree, const QString &code)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toString() == QStringLiteral("X") + code)
+            return *it;
+    return nullptr;
+}
+
+std::unique_ptr<frm合同收款> openFor(const QString &contract)
+{
+    auto w = std::make_unique<frm合同收款>();
+    w->setContract(contract, QStringLiteral("合同"), QStringLiteral("D01 合同管理部"));
+    w->Form_Activate();
+    return w;
+}
+
+// Picks the item of line 1 and chooses the first book and payment method without printing.
+void prepareInvoice(frm合同收款 &w, const QString &item)
+{
+    w.MSFlexGrid2->setRow(1);
+    w.TreeView3_NodeClick(itemNode(w.TreeView3, item));
+    w.Check6->setChecked(true);
+    w.Check6_Click();
+    w.Combo5->setCurrentIndex(0);
+    w.Combo5_Click();
+    w.Combo1->setCurrentIndex(0);
+    w.Combo1_Click();
+}
+} // namespace
+
+class ReceiptWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { signIn(); }
+
+    void opensWithTheContractsKindAndLists()
+    {
+        TestDb db(true);
+        db::StatementCounter counter;
+        auto w = openFor(QStringLiteral("GG-00000107"));
+        QVERIFY(counter.count() <= 12);
+        QCOMPARE(w->Label4->text(), QStringLiteral("闭口合同"));
+        QVERIFY(w->Text3[2]->isReadOnly());
+        QCOMPARE(w->Text5[0]->text(), QStringLiteral("星图传媒广告有限公司"));
+        QCOMPARE(w->Text5[3]->text(), QStringLiteral("工商银行东湖支行 6222000011112222"));
+        QCOMPARE(w->MSFlexGrid1->Rows(), 4);
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(1, 5), QStringLiteral("7000.00"));
+        QCOMPARE(w->Combo3->currentText(), QStringLiteral("GL01 合同管理部本部"));
+        QCOMPARE(w->Combo2->currentText(), QStringLiteral("01 收款收据"));
+        QVERIFY(w->Option2[1]->isChecked());
+        QCOMPARE(w->Combo6->currentText(), QStringLiteral("张明"));
+        QVERIFY(itemNode(w->TreeView3, QStringLiteral("101")));
+        QVERIFY(!itemNode(w->TreeView3, QStringLiteral("109")));
+        auto open = openFor(QStringLiteral("GG-00000102"));
+        QCOMPARE(open->Label4->text(), QStringLiteral("开口合同"));
+        QVERIFY(!open->Text3[2]->isReadOnly());
+    }
+
+    void closedContractReceiptRoad()
+    {
+        TestDb db(true);
+        platform::PromptRecorder prompts;
+        auto w = openFor(QStringLiteral("GG-00000107"));
+        w->Text3[2]->setText(QStringLiteral("9000"));
+        w->Command2_Click(); // 分摊: 7000 on the first plan, 2000 on the second
+        QVERIFY(w->isTicked(1) && w->isTicked(2) && !w->isTicked(3));
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(2, 6), QStringLiteral("2000.00"));
+        w->Command5_Click();
+        QVERIFY(prompts.texts().isEmpty());
+        QVERIFY(!w->Picture4->isHidden());
+        QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 5), QStringLiteral("9000.00"));
+        prepareInvoice(*w, QStringLiteral("101"));
+        QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 7), QStringLiteral("1035.40"));
+        QCOMPARE(w->Text1[2]->text(), QStringLiteral("7964.60"));
+        QCOMPARE(w->Combo8->currentText(), QStringLiteral("0000101"));
+        prompts.script({platform::PromptAnswer::Yes});
+        w->Command1_Click();
+        QVERIFY2(prompts.contains(QStringLiteral("合同不打印票据收款处理成功！")), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同编号 FROM 票据 WHERE 票据编号 = '0000101'")).toString(), QStringLiteral("GG-00000107"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据编号 = '0000101'")).toInt(), 1);
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(1, 5), QStringLiteral("0.00"));
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(2, 4), QStringLiteral("2000.00"));
+        QCOMPARE(w->Text1[1]->text(), QStringLiteral("0"));
+        QCOMPARE(w->Combo8->currentText(), QStringLiteral("0000102"));
+        db::StatementCounter counter;
+        w->Command11_Click();
+        QCOMPARE(counter.count(), 1);
+        QCOMPARE(w->MSFlexGrid3->Rows(), 4);
+        QCOMPARE(w->MSFlexGrid3->TextMatrix(3, 4), QStringLiteral("0000101"));
+    }
+
+    void openContractReceiptAddsItsPlan()
+    {
+        TestDb db(true);
+        platform::PromptRecorder prompts;
+        auto w = openFor(QStringLiteral("GG-00000102"));
+        const int plans = TestDb::count(QStringLiteral("合同收款计划表"));
+        w->Text3[2]->setText(QStringLiteral("1,000"));
+        w->Command5_Click();
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("请输入收款金额！")});
+        w->Text3[2]->setText(QStringLiteral("1000"));
+        w->Command5_Click();
+        prepareInvoice(*w, QStringLiteral("104")); // a zero-rate item passes
+        QCOMPARE(w->Text1[3]->text(), QStringLiteral("0.00"));
+        prompts.script({platform::PromptAnswer::Yes});
+        w->Command1_Click();
+        QVERIFY2(prompts.contains(QStringLiteral("合同不打印票据收款处理成功！")), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(TestDb::count(QStringLiteral("合同收款计划表")), plans + 1);
+        QCOMPARE(w->MSFlexGrid1->Rows(), 4);
+    }
+
+    void confirmationRefusals_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no item") << 0 << QStringLiteral("请确定收费项目！");
+        QTest::newRow("no payment method") << 1 << QStringLiteral("请选择收款方式！");
+        QTest::newRow("not without printing") << 2 << QStringLiteral("其它类型票据请勾选【无需打印票据】！");
+        QTest::newRow("no number") << 3 << QStringLiteral("请选择票据！");
+        QTest::newRow("number taken") << 4 << QStringLiteral("票据“0000101”已被使用或作废，请重新选择票据！");
+    }
+    void confirmationRefusals()
+    {
+        QFETCH(int, fault);
+        QFETCH(QString, message);
+        TestDb db(true);
+        platform::PromptRecorder prompts;
+        auto w = openFor(QStringLiteral("GG-00000107"));
+        w->Text3[2]->setText(QStringLiteral("100"));
+        w->Command2_Click();
+        w->Command5_Click();
+        if (fault != 0)
+            prepareInvoice(*w, QStringLiteral("101"));
+        if (fault == 1)
+            w->Combo1->setCurrentIndex(-1);
+        if (fault == 2)
+            w->Check6->setChecked(false);
+        if (fault == 3)
+            w->Combo8->setCurrentIndex(-1);
+        if (fault == 4)
+            db::execute(QStringLiteral("UPDATE 票据 SET 开票日期 = '2025-01-01' WHERE 票据编号 = '0000101'"));
+        prompts.script({platform::PromptAnswer::Yes});
+        const int records = TestDb::count(QStringLiteral("合同收款记录"));
+        w->Command1_Click();
+        QVERIFY2(prompts.contains(message), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(TestDb::count(QStringLiteral("合同收款记录")), records);
+        QCOMPARE(TestDb::count(QStringLiteral("票据开票数据")), 0);
+        if (fault == 4)
+            QCOMPARE(w->Combo8->currentText(), QStringLiteral("0000102")); // listed again
+    }
+
+    void planEditorAndHeaderLibrary()
+    {
+        TestDb db(true);
+        platform::PromptRecorder prompts;
+        auto w = openFor(QStringLiteral("GG-00000107"));
+        grid::FlexGrid &g = *w->MSFlexGrid1;
+        g.setRow(1);
+        g.setCol(1);
+        w->MSFlexGrid1_Click(); // ticking opens the editor on the balance
+        QVERIFY(w->isTicked(1));
+        QCOMPARE(w->Text2->text(), QStringLiteral("7000.00"));
+        QCOMPARE(w->Text3[2]->text(), QStringLiteral("7000.00"));
+        w->Text2->setText(QStringLiteral("abc"));
+        w->Text2_Enter();
+        QCOMPARE(g.TextMatrix(1, 6), QStringLiteral("7000.00"));
+        w->Text2->setText(QStringLiteral("7000.01")); // beyond the balance of a closed contract
+        w->Text2_Enter();
+        QVERIFY(prompts.contains(QStringLiteral("本次收款金额超出计划余额，请重新输入金额！")));
+        QCOMPARE(g.TextMatrix(1, 6), QStringLiteral("7000.00"));
+        w->Text2->setText(QStringLiteral("1000"));
+        w->Text2_Enter();
+        QCOMPARE(g.TextMatrix(1, 6), QStringLiteral("1000.00"));
+        QCOMPARE(w->Text3[2]->text(), QStringLiteral("1000.00"));
+        w->Command6_Click();
+        QCOMPARE(w->List1->count(), 3);
+        w->Text6->setText(QStringLiteral("DFGG"));
+        w->Text6_Enter();
+        QCOMPARE(w->List1->count(), 1);
+        w->Text1[4]->setText(QStringLiteral("13700000000"));
+        w->Command9_Click();
+        QCOMPARE(w->Text5[0]->text(), QStringLiteral("东方广告传媒有限公司"));
+        QCOMPARE(w->Text1[4]->text(), QStringLiteral("13700000000")); // Null mobile keeps the typed one
+        QVERIFY(w->Picture1->isHidden());
+    }
+
+    void firstLoadIsBounded()
+    {
+        TestDb db(true);
+        int first = 0;
+        {
+            db::StatementCounter counter;
+            openFor(QStringLiteral("GG-00000107"));
+            first = counter.count();
+        }
+        for (int i = 0; i < 25; ++i)
+            record(plan(QStringLiteral("GG-00000107"), QStringLiteral("2027-01-01"), 100), 10);
+        db::StatementCounter counter;
+        auto w = openFor(QStringLiteral("GG-00000107"));
+        QCOMPARE(w->MSFlexGrid1->Rows(), 29);
+        QCOMPARE(counter.count(), first);
+    }
+
+    void openerShowsTheWindowForTheRow()
+    {
+        TestDb db(true);
+        frm合同收款::registerOpener();
+        QString seen;
+        platform::ScopedDialogHandler handler([&](QDialog &d) {
+            auto &w = static_cast<frm合同收款 &>(d);
+            d.show(); // the first showing loads the contract
+            seen = w.Text3_0Tag + QLatin1Char('|') + w.Text3[1]->text() + QLatin1Char('|') + w.Label4->text() + QLatin1Char('|')
+                   + QString::number(w.MSFlexGrid1->Rows());
+            return 0;
+        });
+        QVERIFY(shell::openReceiptWindow({QStringLiteral("GG-00000107"), QStringLiteral("合同"), QStringLiteral("D01 合同管理部"),
+                                          QDate(2025, 7, 1), QDate(2027, 6, 30)}));
+        QCOMPARE(seen, QStringLiteral("GG-00000107|D01 合同管理部|闭口合同|4"));
+        shell::setReceiptWindowOpener({});
+    }
+
+    void keptReceiptType_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("kept entry") << QStringLiteral("02 全电发票,1") << QStringLiteral("02 全电发票");
+        QTest::newRow("other spacing") << QStringLiteral("02  全电发票") << QString();
+    }
+    void keptReceiptType()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, chosen);
+        TestDb db(true);
+        const QString file = platform::ProgramFolder::file(QStringLiteral("ZPDYPJLX.INI"));
+        QVERIFY(platform::writeGbkLines(file, {line}));
+        auto w = openFor(QStringLiteral("GG-00000107"));
+        QFile::remove(file);
+        QCOMPARE(w->Combo2->currentText(), chosen);
+    }
+
+    void itemSettingsRecomputeEveryLine()
+    {
+        TestDb db(true);
+        platform::PromptRecorder prompts;
+        auto w = openFor(QStringLiteral("GG-00000107"));
+        w->Text3[2]->setText(QStringLiteral("106"));
+        w->Command2_Click();
+        w->Command5_Click();
+        w->MSFlexGrid2->setRow(1);
+        w->TreeView3_NodeClick(itemNode(w->TreeView3, QStringLiteral("102")));
+        QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 7), QStringLiteral("6.00"));
+        db::execute(QStringLiteral("UPDATE 税控盘收费项目设置 SET 税率 = 1.5, SKXM = '新名称' WHERE 管理处 = 'GL01' AND DH = '102'"));
+        w->Command22_Click(); // its settings window is not there yet: said so, then read again
+        QCOMPARE(prompts.texts(), QStringList{shell::WindowRegistry::notAvailableText(QStringLiteral("frm开票项目设置New"))});
+        QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 6), QStringLiteral("0.02"));
+        QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 7), QStringLiteral("1.57"));
+        QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 13), QStringLiteral("新名称"));
+        QCOMPARE(w->Text1[3]->text(), QStringLiteral("1.57"));
+        QCOMPARE(w->Text1[2]->text(), QStringLiteral("104.43"));
+        QCOMPARE(w->invoiceLines()[0].rate.toString(), QStringLiteral("0.015"));
+    }
+
+    void lookupOfAnUncachedItemClearsItsAttributes()
+    {
+        TestDb db(true);
+        auto w = openFor(QStringLiteral("GG-00000107"));
+        QCOMPARE(w->查找当前税率(QStringLiteral("101")).toString(), QStringLiteral("0.13"));
+        QCOMPARE(w->CurrentItemAttributes.对应科目, QStringLiteral("6051"));
+        QVERIFY(w->查找当前税率(QStringLiteral("999")).isZero());
+        QVERIFY(w->CurrentItemAttributes.对应科目.isEmpty());
+        QVERIFY(w->CurrentItemAttributes.SKDH.isEmpty());
+    }
+
+    void allElectricChecksStopBeforeWriting_data()
+    {
+        QTest::addColumn<QString>("mobile");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<bool>("special");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no contact") << "" << "" << true << "x" << QStringLiteral("请输入手机号码或电子信箱地址！");
+        QTest::newRow("bad e-mail") << "" << "a.b" << true << "x" << QStringLiteral("请输入合法电子信箱地址！");
+        QTest::newRow("special without address") << "139" << "" << true << "" << QStringLiteral("全电专票必须填写购货人地址电话！");
+        QTest::newRow("ordinary passes, then stops") << "139" << "" << false << "" << QStringLiteral("全电发票收款在本版本中尚未提供。");
+    }
+    void allElectricChecksStopBeforeWriting()
+    {
+        QFETCH(QString, mobile);
+        QFETCH(QString, email);
+        QFETCH(bool, special);
+        QFETCH(QString, address);
+        QFETCH(QString, message);
+        TestDb db(true);
+        TestDb::insert(QStringLiteral("系统设置表"), {{QStringLiteral("名称"), QStringLiteral("电子发票接口URL")}, {QStringLiteral("值"), QStringLiteral("http://127.0.0.1:1/")}});
+        platform::PromptRecorder prompts;
+        auto w = openFor(QStringLiteral("GG-00000107"));
+        QVERIFY(w->Option2[0]->isEnabled());
+        w->Text3[2]->setText(QStringLiteral("100"));
+        w->Command2_Click();
+        w->Command5_Click();
+        w->MSFlexGrid2->setRow(1);
+        w->TreeView3_NodeClick(itemNode(w->TreeView3, QStringLiteral("101")));
+        w->Option2[0]->setChecked(true);
+        w->Option2_Click(0);
+        QCOMPARE(w->Combo2->currentText(), QStringLiteral("02 全电发票"));
+        w->Combo1->setCurrentIndex(1);
+        (special ? w->Option5 : w->Option4)->setChecked(true);
+        w->Text1[4]->setText(mobile);
+        w->Text1[5]->setText(email);
+        w->Text5[2]->setText(address);
+        prompts.script({platform::PromptAnswer::Yes});
+        w->Command1_Click();
+        QVERIFY2(prompts.contains(message), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(TestDb::count(QStringLiteral("票据开票数据")), 0);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 开票日期 IS NOT NULL")).toInt(), 1);
+    }
+
+    void screenshot()
+    {
+        TestDb db(true);
+        platform::PromptRecorder prompts;
+        auto w = openFor(QStringLiteral("GG-00000107"));
+        w->grab().save(QDir::temp().filePath(QStringLiteral("receipt-main.png")));
+        w->Text3[2]->setText(QStringLiteral("9000"));
+        w->Command2_Click();
+        w->Command5_Click();
+        prepareInvoice(*w, QStringLiteral("101"));
+        w->grab().save(QDir::temp().filePath(QStringLiteral("receipt-invoice.png")));
+    }
+};
+
+REGISTER_TEST(ReceiptWindowTest);
+#include "tst_receiptwindow.moc"

@@ -1446,6 +1446,53 @@ CREATE TABLE dbo.[系统设置表] (
 );
 GO
 
+IF OBJECT_ID(N'dbo.科目类别对应科目', N'U') IS NULL
+CREATE TABLE dbo.[科目类别对应科目] (
+  [类别] nvarchar(50) NOT NULL,
+  [科目代号] nvarchar(30) NOT NULL,
+  CONSTRAINT [PK_科目类别对应科目] PRIMARY KEY ([类别], [科目代号])
+);
+GO
+
+IF OBJECT_ID(N'dbo.预算体系索引', N'U') IS NULL
+CREATE TABLE dbo.[预算体系索引] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [体系编号] nvarchar(20) NOT NULL,
+  [起始日期] date NULL,
+  [终止日期] date NULL,
+  [部门类别代号] nvarchar(20) NULL,
+  CONSTRAINT [PK_预算体系索引] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_预算体系索引_体系编号')
+CREATE INDEX [IX_预算体系索引_体系编号] ON dbo.[预算体系索引] ([体系编号]);
+GO
+
+IF OBJECT_ID(N'dbo.预算体系明细表', N'U') IS NULL
+CREATE TABLE dbo.[预算体系明细表] (
+  [体系ID] int NOT NULL,
+  [明细科目代号] nvarchar(30) NOT NULL
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_预算体系明细表_体系ID_明细科目代号')
+CREATE INDEX [IX_预算体系明细表_体系ID_明细科目代号] ON dbo.[预算体系明细表] ([体系ID], [明细科目代号]);
+GO
+
+IF OBJECT_ID(N'dbo.票据科目转换', N'U') IS NULL
+CREATE TABLE dbo.[票据科目转换] (
+  [发票科目代号] nvarchar(30) NOT NULL,
+  [发票科目名称] nvarchar(200) NULL,
+  [会计科目代号] nvarchar(30) NULL,
+  [会计科目名称] nvarchar(200) NULL,
+  [备注] nvarchar(500) NULL,
+  [CzyDH] nvarchar(20) NULL,
+  [updatedate] datetime NULL
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_票据科目转换_发票科目代号')
+CREATE INDEX [IX_票据科目转换_发票科目代号] ON dbo.[票据科目转换] ([发票科目代号]);
+GO
+
 IF OBJECT_ID(N'dbo.财务科目', N'U') IS NULL
 CREATE TABLE dbo.[财务科目] (
   [科目代号] nvarchar(30) NOT NULL,

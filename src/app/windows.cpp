@@ -6,6 +6,8 @@
 #include "contract_list/frm合同查询.h"
 #include "plans/frm合同履行计划.h"
 #include "plans/frm合同收付款计划设置.h"
+#include "payments/frm会计科目浏览.h"
+#include "payments/frm会计科目转换.h"
 #include "payments/frm合同付款处理.h"
 #include "receipts/frm合同收款.h"
 #include "invoicing/frm开票项目设置New.h"
@@ -43,6 +45,9 @@ void registerWindows()
     oa_files::registerOaFileViewer();
     oa_files::registerOaFileSearch();
     reports::registerWindows();
+    // Account subjects: nothing in the program opens these two; they are reached by name.
+    frm会计科目浏览::registerWindow();
+    frm会计科目转换::registerWindow();
 }
 
 } // namespace app

@@ -18,7 +18,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -244,11 +246,8 @@ void frm合同付款处理::buildLayout()
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
     connect(Command13, &QPushButton::clicked, this, [this] { Command13_Click(); });
-    // The subject pickers come with the next part of the window.
-    for (QPushButton *picker : {Command5, Command14})
-        connect(picker, &QPushButton::clicked, this, [this] {
-            inform(shell::WindowRegistry::notAvailableText(QStringLiteral("frm财务科目浏览")));
-        });
+    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    connect(Command14, &QPushButton::clicked, this, [this] { Command14_Click(); });
 }
 
 void frm合同付款处理::buildPanels()
@@ -276,16 +275,8 @@ void frm合同付款处理::buildPanels()
     connect(Check1, &QCheckBox::clicked, this, [this] { Command3_Click(); });
     connect(Command6, &QPushButton::clicked, Picture1, &QWidget::hide);
     connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
-    // The claim display comes with the next part of the window.
-    auto showClaim = [this] {
-        if (MSFlexGrid2->Rows() > 1)
-            inform(shell::WindowRegistry::notAvailableText(QStringLiteral("报销单显示")));
-    };
-    connect(MSFlexGrid2, &grid::FlexGrid::Click, this, [this, showClaim] {
-        if (MSFlexGrid2->Rows() > 1 && MSFlexGrid2->Col() == 7)
-            showClaim();
-    });
-    connect(MSFlexGrid2, &grid::FlexGrid::DblClick, this, showClaim);
+    connect(MSFlexGrid2, &grid::FlexGrid::Click, this, [this] { MSFlexGrid2_Click(); });
+    connect(MSFlexGrid2, &grid::FlexGrid::DblClick, this, [this] { MSFlexGrid2_DblClick(); });
 
     // The attachment panel.
     Picture6 = panel(this, QStringLiteral("Picture6"), QStringLiteral("附件资料"));
@@ -296,18 +287,35 @@ void frm合同付款处理::buildPanels()
     Command10 = button(Picture6, QStringLiteral("Command10"), QStringLiteral("添加文件"));
     Command11 = button(Picture6, QStringLiteral("Command11"), QStringLiteral("删除资料"));
     Command12 = button(Picture6, QStringLiteral("Command12"), QStringLiteral("关闭"));
+    auto *head6 = new QHBoxLayout;
+    auto *title6 = static_cast<QLabel *>(l6->itemAt(0)->widget());
+    l6->removeWidget(title6);
+    head6->addWidget(title6, 1);
+    l6->insertLayout(0, head6);
     l6->addWidget(MSFlexGrid4, 1);
     auto *f6 = new QHBoxLayout;
     for (QPushButton *b : {Command9, Command10, Command11, Command12})
         f6->addWidget(b);
     l6->addLayout(f6);
-    // Adding files and pictures comes with the next part of the window.
-    connect(Command9, &QPushButton::clicked, this,
-            [this] { inform(shell::WindowRegistry::notAvailableText(QStringLiteral("添加图片"))); });
-    connect(Command10, &QPushButton::clicked, this,
-            [this] { inform(shell::WindowRegistry::notAvailableText(QStringLiteral("添加文件"))); });
+    connect(Command9, &QPushButton::clicked, this, [this] {
+        QApplication::processEvents();
+        AddPictureAttachment();
+    });
+    connect(Command10, &QPushButton::clicked, this, [this] { 文件附件处理(); });
+    connect(MSFlexGrid4, &grid::FlexGrid::Click, this, [this] { MSFlexGrid4_Click(); });
+    connect(MSFlexGrid4, &grid::FlexGrid::DblClick, this, [this] { MSFlexGrid4_DblClick(); });
+    Command11->setEnabled(false);
+    // The close icon, with a pressed look while the button is down.
+    Image2 = named(new QLabel(QStringLiteral("×"), Picture6), QStringLiteral("Image2"));
+    Image2->setAlignment(Qt::AlignCenter);
+    Image2->setFixedSize(20, 20);
+    Image2->setCursor(Qt::PointingHandCursor);
+    Image2->installEventFilter(this);
+    head6->addWidget(Image2);
     connect(Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
     connect(Command12, &QPushButton::clicked, Picture6, &QWidget::hide);
+
+    buildClaimPanel();
 
     // The busy notice.
     Picture9 = panel(this, QStringLiteral("Picture9"), {});
@@ -370,7 +378,7 @@ void frm合同付款处理::Form_Load()
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);
     }
-    for (grid::FlexGrid *g : {MSFlexGrid1, MSFlexGrid2, MSFlexGrid4}) {
+    for (grid::FlexGrid *g : {MSFlexGrid1, MSFlexGrid2, MSFlexGrid4, MSFlexGrid5}) {
         for (int c = 0; c < g->Cols(); ++c)
             g->setFixedAlignment(c, 4);
     }
@@ -378,6 +386,7 @@ void frm合同付款处理::Form_Load()
     MSFlexGrid4->setColWidth(MSFlexGrid4->Cols() - 1, 0);
     MSFlexGrid2->setRows(1);
     MSFlexGrid4->setRows(1);
+    MSFlexGrid5->setRows(1);
     Text19->clear();
     Text20->clear();
     DTPicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
@@ -515,6 +524,16 @@ QString frm合同付款处理::deptCode() const { return Text3[5]->text().sectio
 
 bool frm合同付款处理::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == Image2) {
+        if (event->type() == QEvent::MouseButtonPress)
+            Image2->setFrameShape(QFrame::Box);
+        else if (event->type() == QEvent::MouseButtonRelease) {
+            Image2->setFrameShape(QFrame::NoFrame);
+            if (Image2->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint()))
+                Picture6->hide();
+        }
+        return QDialog::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;

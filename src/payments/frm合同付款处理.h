@@ -1,14 +1,17 @@
 #pragma once
 // The payment window: one payment against the plan lines of a payable contract in force, entered
 // as an expense claim with its budget check and approval route. The window's work is spread over
-// several source files (layout and loading, plan grid, payee accounts, submission, payment list);
-// the attachment, claim display, subject picker and voucher parts grow in further files.
+// several source files (layout and loading, plan grid, payee accounts, submission, payment list,
+// attachments and pictures, claim display, subject pickers).
 #include "payments/paymentdata.h"
 #include "shell/paymentsopener.h"
 #include "shell/singleinstance.h"
 
 #include <QDialog>
+#include <QImage>
+#include <QStringList>
 #include <array>
+#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -64,7 +67,33 @@ public:
     bool 获取审批路径(const QString &claimCategory, const payments::DecimalText &amount, const QString &deptCode);
     void Command3_Click();
     void Command7_Click();
+    void Command5_Click();
+    void Command14_Click();
     void 凭证打印();
+
+    // ---- attachments and pictures
+    void AddPictureAttachment();
+    void 文件附件处理();
+    void MSFlexGrid4_Click();
+    void MSFlexGrid4_DblClick();
+    static void huoRGB(long &red, long &green, long &blue, long colour);
+    // Reductions of the chosen picture into the display image and of the display image into the icon.
+    static QImage ShrinkPicture(const QImage &picture); // at most 1024 × 768
+    static QImage ShrinkIcon(const QImage &display);    // at most 75 × 56, white around
+    // The picture copies this window wrote and no stored claim holds yet.
+    QStringList PictureCopies;
+    void removePictureCopies();
+    // The program folder's MyPictureFile.
+    static QString pictureFolder();
+    // Chooses the file of the picture and document dialogs (tests replace it).
+    static std::function<QString(const QString &filter)> &fileChooser();
+
+    // ---- claim display
+    void 报销单显示(const QString &claimNumber);
+    void ShowClaimDetails(int claimId);
+    void ShowClaimApprovals(int claimId);
+    void MSFlexGrid2_Click();
+    void MSFlexGrid2_DblClick();
     payments::DecimalText 合计();
     bool 填写预算情况数据(int row);
     bool isPicked(int row) const;
@@ -100,14 +129,24 @@ public:
     QCheckBox *Check1 = nullptr, *Check2 = nullptr, *Check3 = nullptr;
     QListWidget *List1 = nullptr, *List2 = nullptr;
     QString Picture2Tag; // the claim on display (its 报销单ID)
+    QFrame *Picture2 = nullptr, *Picture5 = nullptr, *Picture7 = nullptr;
+    std::array<QLineEdit *, 6> Text11{};
+    std::array<QLabel *, 6> Label3{};
+    QLabel *Label1_54 = nullptr, *Label1_48 = nullptr, *Label1_53 = nullptr, *Label1_41 = nullptr;
+    QTextEdit *Text14 = nullptr;
+    grid::FlexGrid *MSFlexGrid3 = nullptr, *MSFlexGrid5 = nullptr;
+    QLabel *Image2 = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildLayout();
     void buildPanels();
+    void buildClaimPanel();
+    void addAttachmentRow(const QString &kind, const QString &path, const QString &iconPath);
     void inform(const QString &text);
     bool ask(const QString &text);
     void setPicked(int row, bool picked);

@@ -1,5 +1,5 @@
 // The payment window's list of the contract's payments with the state of their claims, its
-// printout, and the voucher launch.
+// printout.
 #include "payments/frm合同付款处理.h"
 
 #include "common/errors.h"
@@ -65,10 +65,4 @@ void frm合同付款处理::Command7_Click()
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);
     }
-}
-
-void frm合同付款处理::凭证打印()
-{
-    // The voucher window comes with the next part of the payment window.
-    inform(shell::WindowRegistry::notAvailableText(QStringLiteral("frm财务凭证打印")));
 }

@@ -306,6 +306,8 @@ bool frm合同付款处理::CheckBudgetAndSubmit()
             return false;
         }
         LastClaimId = result.claimId;
+        // The stored claim holds the pictures now.
+        removePictureCopies();
         Label2->setText(QStringLiteral("状态：报销单保存完成！"));
         return true;
     } catch (const std::exception &e) {

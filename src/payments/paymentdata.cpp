@@ -1,5 +1,6 @@
 #include "payments/paymentdata.h"
 
+#include "common/attachmentcopy.h"
 #include "common/datetext.h"
 #include "common/likepattern.h"
 #include "common/money.h"
@@ -610,8 +611,10 @@ SaveResult SaveExpenseClaim(const ClaimInput &in)
             f.icon = *icon;
             f.suffix = QStringLiteral("Jpg");
         } else {
-            const int dot = a.path.lastIndexOf(QLatin1Char('.'));
-            f.suffix = dot >= 0 ? a.path.mid(dot + 1) : QString();
+            // The file name's suffix, never text after a dot in a folder name.
+            const QString name = common::fileNameOf(a.path);
+            const int dot = int(name.lastIndexOf(QLatin1Char('.')));
+            f.suffix = dot >= 0 ? name.mid(dot + 1) : QString();
         }
         files.push_back(f);
     }

@@ -1,5 +1,6 @@
 #include "platform/printer.h"
 
+#include "platform/printerchoice.h"
 #include "platform/programfolder.h"
 #include "platform/prompt.h"
 
@@ -46,7 +47,11 @@ class QtPrinterSurface : public PrintSurface {
 public:
     explicit QtPrinterSurface(const QString &documentName) : m_printer(QPrinter::HighResolution)
     {
-        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        // The printer chosen in a print setup, else the system's default printer.
+        const QString chosen = PrinterChoice::current();
+        QPrinterInfo info = chosen.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(chosen);
+        if (info.isNull())
+            info = QPrinterInfo::defaultPrinter();
         if (!info.isNull()) {
             m_printer.setPrinterName(info.printerName());
         } else {
@@ -132,6 +137,7 @@ private:
 } // namespace
 
 // ---------------------------------------------------------------- Printer
+
 
 Printer::Printer(const QString &documentName)
     : m_surface(g_factory ? g_factory(documentName) : std::make_unique<QtPrinterSurface>(documentName))

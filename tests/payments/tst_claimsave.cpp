@@ -6,6 +6,7 @@
 #include "support/testmain.h"
 
 #include <QTemporaryDir>
+#include <QDir>
 #include <QtTest>
 
 using namespace payments;
@@ -183,20 +184,24 @@ private slots:
         PaymentFixture::claim(claimNumber(y, "D01", 43), 0, "2000-01-01", {{"报销类型", "其他"}});
         QTemporaryDir dir;
         const QString pdf = dir.filePath("发票.pdf"), jpg = dir.filePath("a.Jpg"), icon = dir.filePath("a图标.Jpg");
-        for (const QString &p : {pdf, jpg, icon}) {
+        // The suffix is the file name's, never text after a dot in a folder name.
+        QVERIFY(QDir().mkpath(dir.filePath("v1.2")));
+        const QString plain = dir.filePath("v1.2/说明");
+        for (const QString &p : {pdf, jpg, icon, plain}) {
             QFile file(p);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(p.toUtf8());
         }
         ClaimInput in = input("C1", "100");
         in.lines = {{a, dec("100")}};
-        in.attachments = {{false, pdf, {}}, {true, jpg, icon}};
+        in.attachments = {{false, pdf, {}}, {true, jpg, icon}, {false, plain, {}}};
         const SaveResult r = SaveExpenseClaim(in);
         QVERIFY2(r.saved, qPrintable(r.message));
         QCOMPARE(r.claimNumber, claimNumber(y, "D01", 44));
         QCOMPARE(TestDb::value("SELECT 流水号 FROM 报销单表 WHERE 报销单ID = ?", {r.claimId}).toInt(), 44);
-        QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 报销附件图片 WHERE 附件ID = (SELECT ID FROM 报销附件)").toInt(), 2);
-        QCOMPARE(TestDb::value("SELECT 后缀 FROM 报销附件图片 WHERE J图标 IS NULL").toString(), QStringLiteral("pdf"));
+        QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 报销附件图片 WHERE 附件ID = (SELECT ID FROM 报销附件)").toInt(), 3);
+        QCOMPARE(TestDb::value("SELECT 后缀 FROM 报销附件图片 WHERE J图标 IS NULL ORDER BY ID").toString(), QStringLiteral("pdf"));
+        QCOMPARE(TestDb::value("SELECT 后缀 FROM 报销附件图片 WHERE J图标 IS NULL ORDER BY ID DESC").toString(), QString());
         QCOMPARE(TestDb::value("SELECT J图标 FROM 报销附件图片 WHERE 后缀 = 'Jpg'").toByteArray(), icon.toUtf8());
         // The claim number is unique in the database itself.
         QVERIFY_THROWS_EXCEPTION(db::DbError, db::insertPlain("报销单表", {"报销单编号", "出纳退回"}, {r.claimNumber, 0}));

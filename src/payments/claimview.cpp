@@ -1,0 +1,202 @@
+#include "payments/claimview.h"
+
+#include "common/money.h"
+#include "db/connection.h"
+#include "db/query.h"
+
+#include <QSqlQuery>
+
+namespace payments {
+
+namespace {
+
+const db::Dialect &dialect() { return db::DbConnection::dialect(); }
+
+QString text(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+
+bool isSet(const QVariant &v) { return !v.isNull() && !v.toString().isEmpty(); }
+
+QDate dateOf(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    if (v.canConvert<QDateTime>() && v.toDateTime().isValid())
+        return v.toDateTime().date();
+    return QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+QString dayText(const QVariant &v)
+{
+    const QDate d = dateOf(v);
+    return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : text(v);
+}
+
+} // namespace
+
+std::optional<ClaimHeader> loadClaimHeader(const QString &claimNumber)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 报销单ID, 报销单编号, 报销费用类别, 报销类型, 付款方式, 制单人, 报销人, 报销日期,"
+                                          " 审批通过, 审批日期, 出纳退回, 出纳退回原因, 出纳退回日期, 财务支付确认日期"
+                                          " FROM 报销单表 WHERE 报销单编号 = ?"),
+                           {claimNumber});
+    if (!q.next())
+        return std::nullopt;
+    ClaimHeader h;
+    h.id = q.value(0).toInt();
+    h.number = text(q.value(1));
+    h.category = text(q.value(2));
+    h.type = text(q.value(3));
+    h.method = text(q.value(4));
+    h.preparer = text(q.value(5));
+    h.claimant = text(q.value(6));
+    h.date = dateOf(q.value(7));
+    h.approved = !q.value(8).isNull() && q.value(8).toInt() != 0;
+    h.approvalDate = isSet(q.value(9)) ? q.value(9) : QVariant();
+    h.returned = !q.value(10).isNull() && q.value(10).toInt() != 0;
+    h.returnReason = text(q.value(11));
+    h.returnedDate = isSet(q.value(12)) ? q.value(12) : QVariant();
+    h.paymentConfirmed = isSet(q.value(13)) ? q.value(13) : QVariant();
+    return h;
+}
+
+bool voucherAvailable(const ClaimHeader &h)
+{
+    return h.approvalDate.isValid() && h.approved && !h.returnedDate.isValid() && !h.returned;
+}
+
+std::vector<ClaimLine> loadClaimLines(int claimId)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 报销单明细.摘要, 报销单明细.科目代号, 财务科目.科目名称, 报销单明细.金额, 报销单明细.税额"
+                                          " FROM 报销单明细 LEFT JOIN 财务科目 ON 报销单明细.科目代号 = 财务科目.科目代号"
+                                          " WHERE 报销单明细.报销单ID = ? ORDER BY 报销单明细.ID"),
+                           {claimId});
+    std::vector<ClaimLine> lines;
+    while (q.next())
+        lines.push_back({text(q.value(0)), text(q.value(1)), text(q.value(2)), q.value(3), q.value(4)});
+    return lines;
+}
+
+std::vector<ClaimApproval> loadClaimApprovals(int claimId)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 职能部门new.职能部门名称, 岗位信息new.岗位名称, 报销单审批.审批人, 员工档案.姓名,"
+                                          " 报销单审批.审批意见, 报销单审批.同意, 报销单审批.审批日期"
+                                          " FROM 岗位信息new INNER JOIN 报销单审批 ON 岗位信息new.岗位代号 = 报销单审批.岗位代号"
+                                          " INNER JOIN 职能部门new ON 报销单审批.部门代号 = 职能部门new.职能部门编号"
+                                          " LEFT OUTER JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号"
+                                          " WHERE 报销单审批.报销单ID = ? ORDER BY 报销单审批.审批环节序号, 报销单审批.ID"),
+                           {claimId});
+    std::vector<ClaimApproval> steps;
+    while (q.next()) {
+        ClaimApproval a;
+        a.deptName = text(q.value(0));
+        a.postName = text(q.value(1));
+        a.approver = text(q.value(2));
+        a.holder = text(q.value(3));
+        a.opinion = text(q.value(4));
+        a.agreed = !q.value(5).isNull() && q.value(5).toInt() != 0;
+        a.date = isSet(q.value(6)) ? q.value(6) : QVariant();
+        steps.push_back(a);
+    }
+    return steps;
+}
+
+VoucherData loadVoucher(int claimId)
+{
+    VoucherData v;
+    v.claimId = claimId;
+    QSqlQuery c = db::exec(
+        QStringLiteral("SELECT 报销单表.报销日期, 报销单表.凭证编号, A.附件数量, 职能部门new.职能部门名称, 报销单表.付款方式,"
+                       " 报销单表.报销人, 报销单表.银行卡号, 报销单表.对方单位名称, 报销单表.对方帐号, 报销单表.对方银行, 报销单表.制单人"
+                       " FROM 报销单表 INNER JOIN 职能部门new ON 报销单表.部门代号 = 职能部门new.职能部门编号"
+                       " LEFT JOIN (SELECT SUM(报销附件.附件数量) AS 附件数量, 报销单明细.报销单ID AS 报销单ID"
+                       " FROM 报销附件 INNER JOIN 报销单明细 ON 报销附件.报销单明细ID = 报销单明细.ID"
+                       " GROUP BY 报销单明细.报销单ID) A ON A.报销单ID = 报销单表.报销单ID"
+                       " WHERE 报销单表.报销单ID = ?"),
+        {claimId});
+    if (!c.next())
+        return v;
+    v.found = true;
+    v.date = dayText(c.value(0));
+    v.number = text(c.value(1));
+    v.attachments = text(c.value(2));
+    v.deptName = text(c.value(3));
+    v.method = text(c.value(4));
+    v.claimant = text(c.value(5));
+    v.cardNumber = text(c.value(6));
+    v.payee = text(c.value(7));
+    v.payeeAccount = text(c.value(8));
+    v.payeeBank = text(c.value(9));
+    v.preparer = text(c.value(10));
+
+    QSqlQuery l = db::exec(QStringLiteral("SELECT 报销单明细.摘要, 报销单明细.科目代号, 财务科目.科目名称, 报销单明细.金额"
+                                          " FROM 报销单明细 INNER JOIN 财务科目 ON 报销单明细.科目代号 = 财务科目.科目代号"
+                                          " WHERE 报销单明细.报销单ID = ? ORDER BY 报销单明细.ID"),
+                           {claimId});
+    while (l.next()) {
+        v.lines.push_back({text(l.value(0)), text(l.value(1)), text(l.value(2)), l.value(3)});
+        v.total = common::add(v.total, common::decimalOf(l.value(3)));
+    }
+
+    // The holder of each step's post on the day of its decision, earliest entered first.
+    const db::Dialect &d = dialect();
+    const QString day = d.dateOf(QStringLiteral("报销单审批.审批日期"));
+    QSqlQuery a = db::exec(
+        QStringLiteral("SELECT 职能部门new.职能部门名称, (%1员工档案.姓名 FROM 岗位员工new"
+                       " INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号"
+                       " WHERE 岗位员工new.岗位代号 = 报销单审批.岗位代号 AND 岗位员工new.入岗日期 <= %2"
+                       " AND (岗位员工new.离岗日期 IS NULL OR 岗位员工new.离岗日期 >= %2)"
+                       " ORDER BY 岗位员工new.入岗日期%3)"
+                       " FROM 报销单审批 LEFT JOIN 职能部门new ON 报销单审批.部门代号 = 职能部门new.职能部门编号"
+                       " WHERE 报销单审批.报销单ID = ? AND 报销单审批.审批日期 IS NOT NULL"
+                       " ORDER BY 报销单审批.审批环节序号 DESC, 报销单审批.ID DESC")
+            .arg(d.selectTop(1), day, d.limit(1)),
+        {claimId});
+    while (a.next())
+        v.approvals.push_back(text(a.value(0)) + QLatin1Char(' ') + text(a.value(1)));
+    return v;
+}
+
+QString GetPostHolderName(const QString &code, int kind, const QString &date)
+{
+    if (kind == 1)
+        return text(db::scalar(QStringLiteral("SELECT 职能部门名称 FROM 职能部门new WHERE 职能部门编号 = ?"), {code}));
+    if (kind != 2)
+        return {};
+    const db::Dialect &d = dialect();
+    if (date.isEmpty())
+        return text(db::scalar(QStringLiteral("%1员工档案.姓名 FROM 岗位员工new INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号"
+                                              " WHERE 岗位员工new.岗位代号 = ? AND 岗位员工new.离岗日期 IS NULL"
+                                              " ORDER BY 岗位员工new.入岗日期%2")
+                                   .arg(d.selectTop(1), d.limit(1)),
+                               {code}));
+    const QDate day = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
+    if (!day.isValid())
+        return {};
+    const QVariant bound = d.bindValue(day);
+    return text(db::scalar(QStringLiteral("%1员工档案.姓名 FROM 岗位员工new INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号"
+                                          " WHERE 岗位员工new.岗位代号 = ? AND 岗位员工new.入岗日期 <= ?"
+                                          " AND (岗位员工new.离岗日期 IS NULL OR 岗位员工new.离岗日期 >= ?)"
+                                          " ORDER BY 岗位员工new.入岗日期%2")
+                               .arg(d.selectTop(1), d.limit(1)),
+                           {code, bound, bound}));
+}
+
+void stampVoucherPrinted(const std::vector<int> &claimIds, const QDate &day)
+{
+    if (claimIds.empty())
+        return;
+    db::Transaction t;
+    const QVariant bound = dialect().bindValue(day);
+    constexpr size_t batch = 500;
+    for (size_t from = 0; from < claimIds.size(); from += batch) {
+        QVariantList params{bound};
+        const size_t to = std::min(claimIds.size(), from + batch);
+        for (size_t i = from; i < to; ++i)
+            params << claimIds[i];
+        db::execute(QStringLiteral("UPDATE 报销单表 SET 凭证打印日期 = ? WHERE 报销单ID IN (%1)").arg(db::placeholders(qsizetype(to - from))),
+                    params);
+    }
+    t.commit();
+}
+
+} // namespace payments

@@ -1,0 +1,151 @@
+#include "payments/frm会计科目浏览.h"
+
+#include "grid/windowhelpers.h"
+#include "payments/frm会计科目转换.h"
+#include "payments/frm合同付款处理.h"
+#include "payments/subjectdata.h"
+#include "platform/prompt.h"
+#include "shell/childwindows.h"
+
+#include <QGridLayout>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QTreeWidget>
+
+frm会计科目浏览::frm会计科目浏览()
+{
+    setObjectName(QStringLiteral("frm会计科目浏览"));
+    setWindowTitle(QStringLiteral("会计科目浏览"));
+    auto *g = new QGridLayout(this);
+    TreeView1 = new QTreeWidget(this);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setFont(QFont(QStringLiteral("宋体"), 9));
+    g->addWidget(TreeView1, 0, 0, 1, 4);
+    for (int i = 0; i < 2; ++i) {
+        Text1[size_t(i)] = new QLineEdit(this);
+        Text1[size_t(i)]->setObjectName(QStringLiteral("Text1_%1").arg(i));
+        Text1[size_t(i)]->setReadOnly(true);
+        g->addWidget(new QLabel(i == 0 ? QStringLiteral("代码") : QStringLiteral("名称"), this), 1 + i, 0);
+        g->addWidget(Text1[size_t(i)], 1 + i, 1, 1, 3);
+    }
+    Command1 = new QPushButton(QStringLiteral("选择"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command2 = new QPushButton(QStringLiteral("取消"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    g->addWidget(Command1, 3, 2);
+    g->addWidget(Command2, 3, 3);
+    resize(420, 520);
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { TreeView1_NodeClick(item); });
+    connect(TreeView1, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) { TreeView1_NodeClick(item); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void frm会计科目浏览::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_loaded) {
+        m_loaded = true;
+        Form_Load();
+    }
+}
+
+void frm会计科目浏览::Form_Load()
+{
+    grid::CenterInMDI(this);
+    try {
+        LoadAccountTree();
+        QTreeWidgetItem *first = TreeView1->topLevelItem(0);
+        if (!first)
+            throw std::runtime_error(QStringLiteral("财务科目中没有科目！").toStdString());
+        TreeView1->setCurrentItem(first);
+        TreeView1_NodeClick(first);
+    } catch (const std::exception &e) {
+        platform::Prompt::show(QString::fromStdString(e.what()), QStringLiteral("系统提示"), platform::PromptIcon::Information);
+    }
+}
+
+void frm会计科目浏览::LoadAccountTree()
+{
+    TreeView1->clear();
+    const std::vector<payments::SubjectRow> rows = payments::loadAllSubjects();
+    QHash<QString, QTreeWidgetItem *> nodes;
+    QHash<QString, QString> parentOf;
+    const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
+    std::vector<QTreeWidgetItem *> items;
+    for (const payments::SubjectRow &r : rows) {
+        auto *item = new QTreeWidgetItem(QStringList{r.code + QLatin1Char(' ') + r.name});
+        item->setData(0, Qt::UserRole, QStringLiteral("$") + r.code);
+        item->setIcon(0, icon);
+        nodes.insert(r.code, item);
+        parentOf.insert(r.code, r.parent);
+        items.push_back(item);
+    }
+    // Each subject hangs under its parent, wherever the parent sorts; one whose parent is missing,
+    // or whose parent chain leads back to itself, stays at the top level and is reported.
+    QString fault;
+    QList<QTreeWidgetItem *> topLevel;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const payments::SubjectRow &r = rows[i];
+        QTreeWidgetItem *parent = r.parent.isEmpty() ? nullptr : nodes.value(r.parent);
+        if (!r.parent.isEmpty() && !parent && fault.isEmpty())
+            fault = QStringLiteral("科目【%1】的上级科目【%2】不存在！").arg(r.code, r.parent);
+        if (parent) {
+            QSet<QString> seen{r.code};
+            for (QString c = r.parent; !c.isEmpty(); c = parentOf.value(c)) {
+                if (seen.contains(c)) {
+                    parent = nullptr;
+                    if (fault.isEmpty())
+                        fault = QStringLiteral("科目【%1】的上级科目形成循环！").arg(r.code);
+                    break;
+                }
+                seen.insert(c);
+            }
+        }
+        if (parent)
+            parent->addChild(items[i]);
+        else
+            topLevel << items[i];
+    }
+    TreeView1->addTopLevelItems(topLevel);
+    TreeView1->collapseAll();
+    if (!fault.isEmpty())
+        throw std::runtime_error(fault.toStdString());
+}
+
+void frm会计科目浏览::TreeView1_NodeClick(QTreeWidgetItem *item)
+{
+    if (!TreeView1->currentItem() || !item)
+        return;
+    const QStringList parts = item->text(0).split(QLatin1Char(' '));
+    Text1[0]->setText(parts.value(0));
+    Text1[1]->setText(parts.value(1));
+}
+
+void frm会计科目浏览::Command1_Click()
+{
+    if (!TreeView1->currentItem())
+        return;
+    if (Tag == QStringLiteral("合同付款") && frm合同付款处理::exists()) {
+        frm合同付款处理 *w = frm合同付款处理::instance();
+        w->Text10->setText(Text1[0]->text());
+        w->Text9->setText(Text1[1]->text());
+    } else if (Tag == QStringLiteral("会计科目转换") && frm会计科目转换::exists()) {
+        // The conversion window takes the subject as "code name".
+        frm会计科目转换::instance()->Text3->setText(Text1[0]->text() + QLatin1Char(' ') + Text1[1]->text());
+    }
+    close();
+}
+
+void frm会计科目浏览::registerWindow()
+{
+    shell::WindowRegistry::add(QStringLiteral("frm会计科目浏览"), [] {
+        frm会计科目浏览 *w = frm会计科目浏览::instance();
+        w->show();
+        w->raise();
+    });
+}

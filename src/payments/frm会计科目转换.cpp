@@ -1,0 +1,260 @@
+#include "payments/frm会计科目转换.h"
+
+#include "common/errors.h"
+#include "grid/windowhelpers.h"
+#include "payments/frm会计科目浏览.h"
+#include "payments/subjectdata.h"
+#include "platform/prompt.h"
+#include "shell/childwindows.h"
+#include "shell/signin.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextEdit>
+
+using platform::Prompt;
+using platform::PromptAnswer;
+using platform::PromptButtons;
+using platform::PromptIcon;
+
+namespace {
+
+void info(const QString &text) { Prompt::show(text, {}, PromptIcon::Information); }
+
+} // namespace
+
+frm会计科目转换::frm会计科目转换()
+{
+    setObjectName(QStringLiteral("frm会计科目转换"));
+    setWindowTitle(QStringLiteral("会计科目转换"));
+    auto *g = new QGridLayout(this);
+    g->addWidget(new QLabel(QStringLiteral("发票科目明细"), this), 0, 0);
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    g->addWidget(List1, 1, 0, 6, 1);
+    auto field = [&](int row, const QString &caption, QWidget *w) {
+        g->addWidget(new QLabel(caption, this), row, 1);
+        g->addWidget(w, row, 2);
+    };
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text2 = new QLineEdit(this);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text3 = new QLineEdit(this);
+    Text3->setObjectName(QStringLiteral("Text3"));
+    Text3->setReadOnly(true);
+    Command5 = new QPushButton(QStringLiteral("…"), this);
+    Command5->setObjectName(QStringLiteral("Command5"));
+    Command5->setMaximumWidth(28);
+    Text4 = new QTextEdit(this);
+    Text4->setObjectName(QStringLiteral("Text4"));
+    Text4->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    field(1, QStringLiteral("发票科目代号"), Text1);
+    field(2, QStringLiteral("发票科目名称"), Text2);
+    field(3, QStringLiteral("会计科目"), Text3);
+    g->addWidget(Command5, 3, 3);
+    field(4, QStringLiteral("备    注"), Text4);
+    auto *buttons = new QHBoxLayout;
+    const std::array<std::pair<QPushButton **, const char16_t *>, 4> defs{
+        std::pair{&Command1, u"新增"}, std::pair{&Command2, u"确定"}, std::pair{&Command3, u"删除"}, std::pair{&Command4, u"退出"}};
+    int n = 1;
+    for (const auto &[b, caption] : defs) {
+        *b = new QPushButton(QString::fromUtf16(caption), this);
+        (*b)->setObjectName(QStringLiteral("Command%1").arg(n++));
+        buttons->addWidget(*b);
+    }
+    g->addLayout(buttons, 5, 1, 1, 3);
+    auto *status = new QHBoxLayout;
+    StatusDept = new QLabel(this);
+    StatusPost = new QLabel(this);
+    status->addWidget(new QLabel(QStringLiteral("部门"), this));
+    status->addWidget(StatusDept, 1);
+    status->addWidget(new QLabel(QStringLiteral("岗位"), this));
+    status->addWidget(StatusPost, 1);
+    status->addWidget(new QLabel(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), this));
+    g->addLayout(status, 7, 0, 1, 4);
+    g->setColumnStretch(0, 1);
+    g->setColumnStretch(2, 2);
+    resize(640, 400);
+
+    connect(List1, &QListWidget::currentRowChanged, this, [this] { List1_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command4, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+
+    grid::CenterInMDI(this);
+    const auto &s = shell::Session::signIn();
+    StatusDept->setText(QLatin1Char(' ') + s.CurrentDeptName);
+    StatusPost->setText(QLatin1Char(' ') + s.CurrentPostName);
+    LoadConversionList();
+}
+
+void frm会计科目转换::reportError(const std::exception &e) { common::ErrorNumberMessage(e); }
+
+QString frm会计科目转换::selectedCode() const
+{
+    const QListWidgetItem *item = List1->currentItem();
+    return item && item->isSelected() ? item->data(Qt::UserRole).toString() : QString();
+}
+
+void frm会计科目转换::clearBoxes()
+{
+    Text1->clear();
+    Text2->clear();
+    Text3->clear();
+    Text4->clear();
+}
+
+void frm会计科目转换::LoadConversionList()
+{
+    try {
+        const std::vector<payments::ConversionRow> rows = payments::loadConversions();
+        const QSignalBlocker block(List1);
+        List1->clear();
+        for (const payments::ConversionRow &r : rows) {
+            auto *item = new QListWidgetItem(r.code + QLatin1Char(' ') + r.name, List1);
+            item->setData(Qt::UserRole, r.code); // the exact code, blanks included
+        }
+    } catch (const std::exception &e) {
+        reportError(e);
+        return;
+    }
+    if (List1->count() > 0) {
+        List1->setCurrentRow(0);
+        List1_Click();
+    }
+}
+
+void frm会计科目转换::List1_Click()
+{
+    const QString code = selectedCode();
+    if (code.isEmpty() && !List1->currentItem())
+        return;
+    try {
+        if (const std::optional<payments::ConversionRow> r = payments::findConversion(code)) {
+            Text1->setText(r->code);
+            Text2->setText(r->name);
+            Text3->setText(r->accountCode + QLatin1Char(' ') + r->accountName);
+            Text4->setPlainText(r->remark);
+        }
+        Text1->setReadOnly(true);
+        Command1->setText(QStringLiteral("新增"));
+    } catch (const std::exception &e) {
+        reportError(e);
+    }
+}
+
+void frm会计科目转换::Command1_Click()
+{
+    if (Command1->text() == QStringLiteral("新增")) {
+        Command1->setText(QStringLiteral("取消"));
+        clearBoxes();
+        const QSignalBlocker block(List1);
+        List1->setCurrentRow(-1);
+        List1->clearSelection();
+        Text1->setReadOnly(false);
+        Text1->setFocus();
+    } else {
+        Command1->setText(QStringLiteral("新增"));
+    }
+}
+
+void frm会计科目转换::Command2_Click()
+{
+    if (Text1->text().isEmpty()) {
+        info(QStringLiteral("发票科目代号不能为空!"));
+        return;
+    }
+    if (Text2->text().isEmpty()) {
+        info(QStringLiteral("发票科目名称不能为空!"));
+        return;
+    }
+    if (Text3->text().isEmpty()) {
+        info(QStringLiteral("会计科目不能为空!"));
+        return;
+    }
+    const QString account = Text3->text();
+    const qsizetype blank = account.indexOf(QLatin1Char(' '));
+    if (blank <= 0) {
+        info(QStringLiteral("会计科目应为“科目代号 科目名称”，请用会计科目按钮重新选择!"));
+        return;
+    }
+    payments::ConversionRow row{Text1->text().trimmed(), Text2->text().trimmed(), account.left(blank), account.mid(blank + 1),
+                                Text4->toPlainText().trimmed()};
+    const QString user = shell::Session::signIn().CurrentUserId;
+    const QDateTime now = QDateTime::currentDateTime();
+    try {
+        if (Command1->text() == QStringLiteral("取消")) {
+            if (!payments::addConversion(row, user, now)) {
+                info(QStringLiteral("发票科目代号【%1】已经存在，不能重复新增!").arg(row.code));
+                return;
+            }
+            LoadConversionList();
+            Command1->setText(QStringLiteral("取消"));
+            clearBoxes();
+            const QSignalBlocker block(List1);
+            List1->setCurrentRow(-1);
+            List1->clearSelection();
+            return;
+        }
+        const QString code = selectedCode();
+        if (code.isEmpty()) {
+            info(QStringLiteral("没有可以修改的科目!"));
+            return;
+        }
+        if (payments::changeConversion(code, row, user, now) == 0)
+            info(QStringLiteral("发票科目代号【%1】已被删除，没有修改!").arg(code));
+        LoadConversionList();
+        Command1->setText(QStringLiteral("新增"));
+    } catch (const std::exception &e) {
+        reportError(e);
+    }
+}
+
+void frm会计科目转换::Command3_Click()
+{
+    if (List1->count() == 0) {
+        info(QStringLiteral("没有可以删除的信息!"));
+        return;
+    }
+    const QString code = selectedCode();
+    if (code.isEmpty()) {
+        info(QStringLiteral("请先选择要删除的发票科目!"));
+        return;
+    }
+    if (Prompt::show(QStringLiteral("是否要删除  发票科目为= ") + List1->currentItem()->text() + QStringLiteral("的信息？"), {},
+                     PromptIcon::Information, PromptButtons::YesNo)
+        != PromptAnswer::Yes)
+        return;
+    try {
+        payments::deleteConversion(code);
+        LoadConversionList();
+        Command1->setText(QStringLiteral("新增"));
+        clearBoxes();
+        const QSignalBlocker block(List1);
+        List1->setCurrentRow(-1);
+        List1->clearSelection();
+        info(QStringLiteral("删除成功!"));
+    } catch (const std::exception &e) {
+        reportError(e);
+    }
+}
+
+void frm会计科目转换::Command5_Click()
+{
+    frm会计科目浏览 *p = frm会计科目浏览::instance();
+    p->Tag = QStringLiteral("会计科目转换");
+    p->show();
+    p->raise();
+}
+
+void frm会计科目转换::registerWindow()
+{
+    shell::WindowRegistry::add(QStringLiteral("frm会计科目转换"), [] { shell::ChildWindows::show(frm会计科目转换::instance()); });
+}

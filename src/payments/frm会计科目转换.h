@@ -1,0 +1,37 @@
+#pragma once
+// The invoice-subject conversion table 票据科目转换: list, new and cancel, save (add or change),
+// delete, and the accounting-subject picker. A child window of the main window.
+#include "shell/singleinstance.h"
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTextEdit;
+
+class frm会计科目转换 : public QWidget, public shell::SingleInstance<frm会计科目转换> {
+public:
+    frm会计科目转换();
+
+    void LoadConversionList();
+    void List1_Click();
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Command5_Click();
+    static void registerWindow();
+    // The exact code of the selected entry ("" when none is selected).
+    QString selectedCode() const;
+
+    QListWidget *List1 = nullptr;
+    QLineEdit *Text1 = nullptr, *Text2 = nullptr, *Text3 = nullptr;
+    QTextEdit *Text4 = nullptr;
+    QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Command4 = nullptr, *Command5 = nullptr;
+    QLabel *StatusDept = nullptr, *StatusPost = nullptr;
+
+private:
+    void clearBoxes();
+    void reportError(const std::exception &e);
+};

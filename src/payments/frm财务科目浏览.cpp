@@ -1,0 +1,187 @@
+#include "payments/frm财务科目浏览.h"
+
+#include "common/errors.h"
+#include "grid/windowhelpers.h"
+#include "payments/frm合同付款处理.h"
+#include "platform/prompt.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QTreeWidget>
+
+using platform::Prompt;
+using platform::PromptIcon;
+
+frm财务科目浏览::frm财务科目浏览()
+{
+    setObjectName(QStringLiteral("frm财务科目浏览"));
+    setWindowTitle(QStringLiteral("财务科目浏览"));
+    auto *g = new QGridLayout(this);
+    TreeView1 = new QTreeWidget(this);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setHeaderHidden(true);
+    g->addWidget(TreeView1, 0, 0, 1, 4);
+    for (int i = 0; i < 2; ++i) {
+        Text1[size_t(i)] = new QLineEdit(this);
+        Text1[size_t(i)]->setObjectName(QStringLiteral("Text1_%1").arg(i));
+        Text1[size_t(i)]->setReadOnly(true);
+        g->addWidget(new QLabel(i == 0 ? QStringLiteral("代码") : QStringLiteral("名称"), this), 1 + i, 0);
+        g->addWidget(Text1[size_t(i)], 1 + i, 1, 1, 3);
+    }
+    Command1 = new QPushButton(QStringLiteral("选择"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command2 = new QPushButton(QStringLiteral("退出"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    g->addWidget(Command1, 3, 2);
+    g->addWidget(Command2, 3, 3);
+    resize(420, 520);
+    m_icon = style()->standardIcon(QStyle::SP_FileIcon);
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { TreeView1_NodeClick(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    grid::CenterInMDI(this);
+}
+
+void frm财务科目浏览::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Built once when shown: a message box closing over the picker builds nothing again.
+    if (!m_loaded) {
+        m_loaded = true;
+        Form_Activate();
+    }
+}
+
+void frm财务科目浏览::Form_Activate()
+{
+    LoadBudgetAccountTree();
+    QApplication::processEvents();
+    if (!TreeView1Tag.isEmpty() || !frm合同付款处理::exists())
+        return;
+    frm合同付款处理 *w = frm合同付款处理::instance();
+    QString code;
+    if (Command1Tag == QStringLiteral("合同付款"))
+        code = w->Text10->text();
+    else if (Command1Tag == QStringLiteral("合同付款(税)"))
+        code = w->Text16->text();
+    if (QTreeWidgetItem *item = code.isEmpty() ? nullptr : m_nodes.value(code)) {
+        TreeView1->setCurrentItem(item);
+        TreeView1->scrollToItem(item);
+    }
+}
+
+QTreeWidgetItem *frm财务科目浏览::addNode(const payments::SubjectRow &row, QTreeWidgetItem *parent)
+{
+    const QStringList text{row.code + QLatin1Char(' ') + row.name};
+    auto *item = parent ? new QTreeWidgetItem(parent, text) : new QTreeWidgetItem(TreeView1, text);
+    item->setData(0, Qt::UserRole, row.code + QStringLiteral(" K"));
+    item->setIcon(0, m_icon);
+    m_nodes.insert(row.code, item);
+    return item;
+}
+
+QTreeWidgetItem *frm财务科目浏览::placeRow(const payments::SubjectRow &row)
+{
+    if (QTreeWidgetItem *existing = m_nodes.value(row.code))
+        return existing;
+    if (row.parent.isEmpty())
+        return addNode(row, nullptr);
+    QTreeWidgetItem *parent = m_nodes.value(row.parent);
+    if (!parent) {
+        const QString placed = AddShangJi(row.parent);
+        parent = placed.isEmpty() ? nullptr : m_nodes.value(placed);
+        if (!parent)
+            return nullptr;
+    }
+    return addNode(row, parent);
+}
+
+QString frm财务科目浏览::AddShangJi(const QString &code)
+{
+    if (m_nodes.contains(code))
+        return code;
+    if (!m_chartLoaded) {
+        // One statement for every missing ancestor of the tree.
+        m_chartLoaded = true;
+        for (const payments::SubjectRow &r : payments::loadAllSubjects())
+            m_chart.insert(r.code, r);
+    }
+    // The chain up to a subject in the tree or a root; a missing code or a loop places nothing.
+    QList<payments::SubjectRow> chain;
+    QSet<QString> seen;
+    QString c = code;
+    while (!c.isEmpty() && !m_nodes.contains(c)) {
+        const auto it = m_chart.constFind(c);
+        if (it == m_chart.constEnd() || seen.contains(c))
+            return {};
+        seen.insert(c);
+        chain.prepend(*it);
+        c = it->parent;
+    }
+    for (const payments::SubjectRow &r : chain)
+        addNode(r, r.parent.isEmpty() ? nullptr : m_nodes.value(r.parent));
+    return code;
+}
+
+void frm财务科目浏览::LoadBudgetAccountTree()
+{
+    const QString category = Text1Tag[1];
+    std::vector<payments::SubjectRow> rows;
+    try {
+        rows = payments::loadBudgetSubjects(Command2Tag, Text1Tag[0], category, Tag);
+    } catch (const std::exception &) {
+        rows.clear(); // a statement that cannot run counts as an empty result
+    }
+    if (rows.empty()) {
+        Prompt::show(QStringLiteral("无费用类别【") + category + QStringLiteral("】对应的预算科目！\n请重新选择类别！"),
+                     QStringLiteral("系统提示"), PromptIcon::Information);
+        return;
+    }
+    QStringList leftOut;
+    try {
+        for (const payments::SubjectRow &row : rows) {
+            if (!placeRow(row))
+                leftOut << row.code;
+        }
+    } catch (const std::exception &e) {
+        common::ErrorDescriptionMessage(e);
+    }
+    if (!leftOut.isEmpty())
+        Prompt::show(QStringLiteral("以下科目的上级科目在财务科目中不存在，未能列出：\n") + leftOut.join(QStringLiteral("、")));
+}
+
+void frm财务科目浏览::TreeView1_NodeClick()
+{
+    QTreeWidgetItem *item = TreeView1->currentItem();
+    if (!item)
+        return;
+    if (item->childCount() > 0) {
+        Text1[0]->clear();
+        Text1[1]->clear();
+        return;
+    }
+    const QStringList parts = item->text(0).split(QLatin1Char(' '));
+    Text1[0]->setText(parts.value(0));
+    Text1[1]->setText(parts.value(1));
+}
+
+void frm财务科目浏览::Command1_Click()
+{
+    if (!TreeView1->currentItem())
+        return;
+    if (TreeView1Tag.isEmpty() && frm合同付款处理::exists()) {
+        frm合同付款处理 *w = frm合同付款处理::instance();
+        if (Command1Tag == QStringLiteral("合同付款")) {
+            w->Text10->setText(Text1[0]->text());
+            w->Text9->setText(Text1[1]->text());
+        } else if (Command1Tag == QStringLiteral("合同付款(税)")) {
+            w->Text16->setText(Text1[0]->text());
+            w->Text15->setText(Text1[1]->text());
+        }
+    }
+    close();
+}

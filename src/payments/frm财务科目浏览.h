@@ -1,0 +1,52 @@
+#pragma once
+// The budget subject picker of the payment window: the subjects a claim of the chosen nature and
+// category may be booked to, each under its ancestors in the chart of accounts. "选择" writes the
+// code and name into the payment window's subject or tax-subject fields.
+#include "payments/subjectdata.h"
+#include "shell/singleinstance.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QIcon>
+#include <array>
+
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class frm财务科目浏览 : public QDialog, public shell::SingleInstance<frm财务科目浏览> {
+public:
+    frm财务科目浏览();
+
+    // ---- opening parameters
+    QString Tag;          // department code
+    QString Command1Tag;  // mode: "合同付款" or "合同付款(税)"
+    QString Command2Tag;  // query family: "分摊单" or the claim queries
+    std::array<QString, 2> Text1Tag; // expense nature, expense category
+    QString TreeView1Tag; // non-empty: no preselection, no write-back
+
+    void Form_Activate();
+    void LoadBudgetAccountTree();
+    // Adds the subject with its missing ancestors; its code, or "" when the chart lacks it (or an
+    // ancestor, or its parent chain loops).
+    QString AddShangJi(const QString &code);
+    void TreeView1_NodeClick();
+    void Command1_Click();
+
+    QTreeWidget *TreeView1 = nullptr;
+    std::array<QLineEdit *, 2> Text1{};
+    QPushButton *Command1 = nullptr, *Command2 = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QTreeWidgetItem *addNode(const payments::SubjectRow &row, QTreeWidgetItem *parent);
+    QTreeWidgetItem *placeRow(const payments::SubjectRow &row);
+    QHash<QString, QTreeWidgetItem *> m_nodes;           // by code
+    QHash<QString, payments::SubjectRow> m_chart;        // the chart, read once when an ancestor is missing
+    bool m_chartLoaded = false;
+    bool m_loaded = false;
+    QIcon m_icon;
+};

@@ -1,0 +1,121 @@
+#include "payments/subjectdata.h"
+
+#include "db/connection.h"
+#include "db/query.h"
+
+#include <QSqlQuery>
+
+namespace payments {
+
+namespace {
+
+const db::Dialect &dialect() { return db::DbConnection::dialect(); }
+QString text(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+
+std::vector<SubjectRow> subjectRows(QSqlQuery &q)
+{
+    std::vector<SubjectRow> rows;
+    QString last;
+    while (q.next()) {
+        const QString code = text(q.value(0));
+        if (!rows.empty() && code == last)
+            continue; // the joins may return a subject more than once
+        last = code;
+        rows.push_back({code, text(q.value(1)), text(q.value(2)).trimmed()});
+    }
+    return rows;
+}
+
+} // namespace
+
+std::vector<SubjectRow> loadBudgetSubjects(const QString &family, const QString &nature, const QString &category,
+                                           const QString &deptCode)
+{
+    const QString columns = QStringLiteral("SELECT DISTINCT 财务科目.科目代号, 财务科目.科目名称, 财务科目.上级科目代号 FROM 财务科目"
+                                           " INNER JOIN 科目类别对应科目 ON 财务科目.科目代号 = 科目类别对应科目.科目代号");
+    QString sql;
+    QVariantList params;
+    if (family != QStringLiteral("分摊单")) {
+        if (nature == QStringLiteral("预算")) {
+            const QString now = dialect().now();
+            sql = columns
+                  + QStringLiteral(" INNER JOIN 预算体系明细表 ON 财务科目.科目代号 = 预算体系明细表.明细科目代号"
+                                   " INNER JOIN 预算体系索引 ON 预算体系明细表.体系ID = 预算体系索引.ID"
+                                   " INNER JOIN 预算计划 ON 预算体系索引.体系编号 = 预算计划.预算体系编号"
+                                   " WHERE 预算计划.部门代号 = ? AND 预算体系索引.起始日期 <= %1"
+                                   " AND (预算体系索引.终止日期 IS NULL OR 预算体系索引.终止日期 > %1) AND")
+                        .arg(now);
+            params << deptCode;
+        } else if (nature == QStringLiteral("非预算") || nature == QStringLiteral("其他")) {
+            sql = columns + QStringLiteral(" WHERE");
+        }
+    } else {
+        if (nature == QStringLiteral("预算"))
+            sql = columns + QStringLiteral(" WHERE 财务科目.预算 = 1 AND");
+        else if (nature == QStringLiteral("非预算"))
+            sql = columns + QStringLiteral(" WHERE 财务科目.非预算 = 1 AND");
+        else if (nature == QStringLiteral("其他"))
+            sql = columns + QStringLiteral(" WHERE 财务科目.其他 = 1 AND");
+    }
+    if (sql.isEmpty())
+        return {};
+    sql += QStringLiteral(" 科目类别对应科目.类别 = ? ORDER BY 财务科目.科目代号");
+    params << category;
+    QSqlQuery q = db::exec(sql, params);
+    return subjectRows(q);
+}
+
+std::vector<SubjectRow> loadAllSubjects()
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 科目代号, 科目名称, 上级科目代号 FROM 财务科目 ORDER BY %1, 科目代号")
+                               .arg(dialect().length(QStringLiteral("科目代号"))));
+    return subjectRows(q);
+}
+
+std::vector<ConversionRow> loadConversions()
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 发票科目代号, 发票科目名称, 会计科目代号, 会计科目名称, 备注 FROM 票据科目转换"
+                                          " ORDER BY %1, 发票科目代号")
+                               .arg(dialect().length(QStringLiteral("发票科目代号"))));
+    std::vector<ConversionRow> rows;
+    while (q.next())
+        rows.push_back({text(q.value(0)), text(q.value(1)), text(q.value(2)), text(q.value(3)), text(q.value(4))});
+    return rows;
+}
+
+std::optional<ConversionRow> findConversion(const QString &code)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 发票科目代号, 发票科目名称, 会计科目代号, 会计科目名称, 备注 FROM 票据科目转换"
+                                          " WHERE 发票科目代号 = ?"),
+                           {code});
+    if (!q.next())
+        return std::nullopt;
+    return ConversionRow{text(q.value(0)), text(q.value(1)), text(q.value(2)), text(q.value(3)), text(q.value(4))};
+}
+
+bool addConversion(const ConversionRow &r, const QString &userId, const QDateTime &now)
+{
+    db::Transaction t;
+    if (db::exists(QStringLiteral("SELECT 发票科目代号 FROM 票据科目转换 WHERE 发票科目代号 = ?"), {r.code}))
+        return false;
+    db::insertPlain(QStringLiteral("票据科目转换"),
+                    {QStringLiteral("发票科目代号"), QStringLiteral("发票科目名称"), QStringLiteral("会计科目代号"),
+                     QStringLiteral("会计科目名称"), QStringLiteral("备注"), QStringLiteral("CzyDH"), QStringLiteral("updatedate")},
+                    {r.code, r.name, r.accountCode, r.accountName, r.remark, userId, dialect().bindValue(now)});
+    t.commit();
+    return true;
+}
+
+int changeConversion(const QString &code, const ConversionRow &r, const QString &userId, const QDateTime &now)
+{
+    return db::execute(QStringLiteral("UPDATE 票据科目转换 SET 发票科目名称 = ?, 会计科目代号 = ?, 会计科目名称 = ?, 备注 = ?,"
+                                      " CzyDH = ?, updatedate = ? WHERE 发票科目代号 = ?"),
+                       {r.name, r.accountCode, r.accountName, r.remark, userId, dialect().bindValue(now), code});
+}
+
+int deleteConversion(const QString &code)
+{
+    return db::execute(QStringLiteral("DELETE FROM 票据科目转换 WHERE 发票科目代号 = ?"), {code});
+}
+
+} // namespace payments

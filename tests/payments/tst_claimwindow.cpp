@@ -1,0 +1,395 @@
+// The payment window's second part: the claim display with its voucher link, the attachment panel
+// with its picture copies, and the budget subject picker writing back into the window.
+#include "common/chineseamount.h"
+#include "payments/frm合同付款处理.h"
+#include "payments/frm财务凭证打印.h"
+#include "payments/frm财务科目浏览.h"
+#include "platform/desktop.h"
+#include "platform/dialogrunner.h"
+#include "platform/printer.h"
+#include "support/testmain.h"
+#include "windowfixture.h"
+
+#include <QComboBox>
+#include <QDataStream>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QtTest>
+
+using platform::PromptAnswer;
+
+namespace {
+
+QString picture(const QTemporaryDir &dir, const QString &name, int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(QColor(200, 40, 0));
+    const QString path = dir.filePath(name);
+    image.save(path, name.endsWith("bmp") ? "BMP" : "JPG");
+    return path;
+}
+
+QSize imageSize(const QString &path) { return QImageReader(QDir::fromNativeSeparators(path)).size(); }
+
+// Answers the file dialogs with the queued paths.
+struct Chooser {
+    QStringList answers;
+    std::function<QString(const QString &)> previous = frm合同付款处理::fileChooser();
+    Chooser()
+    {
+        frm合同付款处理::fileChooser() = [this](const QString &) { return answers.isEmpty() ? QString() : answers.takeFirst(); };
+    }
+    ~Chooser() { frm合同付款处理::fileChooser() = previous; }
+};
+
+struct VoucherPrint {
+    QStringList texts;
+};
+
+// Prints the claim's voucher through the voucher window to the recording printer.
+VoucherPrint printVoucher(int claimId)
+{
+    platform::PrintRecorder recorder;
+    frm财务凭证打印 *v = frm财务凭证打印::instance();
+    v->Tag = "报销单";
+    v->Command4_1Tag = QString::number(claimId);
+    v->show();
+    v->Command1_Click();
+    delete v;
+    return {recorder.documents().isEmpty() ? QStringList() : recorder.documents().constFirst().textStrings()};
+}
+
+} // namespace
+
+class TestClaimWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A claim submitted through the window shows in the claim display; once approved its voucher is
+    // reached through the link, previews, prints and is stamped.
+    void submittedClaimToVoucher()
+    {
+        WindowFixture f;
+        frm合同付款处理 *w = f.open();
+        f.fillClaim(w, "1000");
+        f.prompts.script({PromptAnswer::Yes});
+        w->Command1_Click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同付款提交审批成功！"));
+        w->Command3_Click();
+        w->MSFlexGrid2->setRow(1);
+        w->MSFlexGrid2->setCol(2);
+        w->MSFlexGrid2_Click(); // another column only marks the row
+        QVERIFY(!w->Picture2->isVisible());
+        QCOMPARE(w->MSFlexGrid2->ColSel(), w->MSFlexGrid2->Cols() - 1);
+        w->MSFlexGrid2->setCol(7);
+        w->MSFlexGrid2_Click();
+        QVERIFY(w->Picture2->isVisible());
+        const QString number = w->MSFlexGrid2->TextMatrix(1, 3);
+        QCOMPARE(w->Text11[0]->text(), number);
+        QCOMPARE(w->MSFlexGrid5->Rows(), 2);
+        QCOMPARE(w->MSFlexGrid5->TextMatrix(1, 1), QStringLiteral("保洁服务费"));
+        QCOMPARE(w->MSFlexGrid5->TextMatrix(1, 3), QStringLiteral("管理费用-服务费"));
+        QCOMPARE(w->Label1_54->text(), QStringLiteral("￥1000.00"));
+        QCOMPARE(w->Label1_53->text(), QStringLiteral("总计：人民币（") + common::ChineseAmount("1000.00") + "）");
+        QCOMPARE(w->MSFlexGrid3->Rows(), 2);
+        QCOMPARE(w->MSFlexGrid3->TextMatrix(1, 4), QStringLiteral("在审批中"));
+        QVERIFY(w->Label3[2]->isHidden());
+        QVERIFY(w->grab().save(QDir::temp().filePath("frm合同付款处理_claim.png")));
+
+        // Approved: the voucher link shows and leads to the voucher.
+        const int id = w->Picture2Tag.toInt();
+        db::execute("UPDATE 报销单表 SET 审批通过 = 1, 审批日期 = '2025-12-29 10:00:00' WHERE 报销单ID = ?", {id});
+        db::execute("UPDATE 报销单审批 SET 同意 = 1, 审批日期 = '2025-12-29 10:00:00' WHERE 报销单ID = ?", {id});
+        w->MSFlexGrid2_DblClick();
+        QVERIFY(!w->Label3[2]->isHidden());
+        QCOMPARE(w->MSFlexGrid3->TextMatrix(1, 5), QStringLiteral("√"));
+        platform::PrintRecorder recorder;
+        QString mode;
+        platform::ScopedDialogHandler handler([&](QDialog &d) {
+            auto &v = static_cast<frm财务凭证打印 &>(d);
+            v.show();
+            mode = v.Tag;
+            v.grab().save(QDir::temp().filePath("frm财务凭证打印.png"));
+            v.Command1_Click();
+            v.close();
+            return 0;
+        });
+        w->凭证打印();
+        QCOMPARE(mode, QStringLiteral("报销单"));
+        QCOMPARE(recorder.documents().size(), 1);
+        QVERIFY(recorder.documents().constFirst().textStrings().contains(QStringLiteral("1000.00")));
+        QCOMPARE(TestDb::value("SELECT 凭证打印日期 FROM 报销单表 WHERE 报销单ID = ?", {id}).toString(),
+                 QDate::currentDate().toString("yyyy-MM-dd"));
+    }
+
+    // The demo data: the approved claim of the cleaning contract with its two decided steps, its
+    // voucher, and the budget subjects of 合同管理部.
+    void demoClaim()
+    {
+        TestDb database(true);
+        platform::PromptRecorder prompts;
+        auto &s = shell::Session::signIn();
+        s.CurrentUserId = "1001";
+        s.CurrentDeptCode = "D01";
+        const int id = TestDb::value("SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 = 'BX2025120031'").toInt();
+        frm合同付款处理 *w = frm合同付款处理::instance();
+        w->setRequest({"FW-00000101", 101, "合同管理部办公区保洁服务外包合同", "96000", "D01 合同管理部", "6601", {}});
+        w->show();
+        w->报销单显示("BX2025120031");
+        QCOMPARE(w->MSFlexGrid3->Rows(), 3);
+        QCOMPARE(w->MSFlexGrid3->TextMatrix(1, 5), QStringLiteral("√"));
+        QCOMPARE(w->MSFlexGrid3->TextMatrix(2, 2), QStringLiteral("张明"));
+        QVERIFY(!w->Label3[2]->isHidden());
+        const VoucherPrint print = printVoucher(id);
+        QVERIFY2(print.texts.contains("财务部 张明 |  合同管理部  |  "), qPrintable(print.texts.join('/')));
+        QVERIFY(prompts.texts().isEmpty());
+
+        w->Combo2->setCurrentIndex(w->Combo2->findText("预算"));
+        w->Combo3->setCurrentIndex(w->Combo3->findText("管理费用"));
+        QStringList offered;
+        platform::ScopedDialogHandler handler([&](QDialog &d) {
+            auto &p = static_cast<frm财务科目浏览 &>(d);
+            p.show();
+            for (QTreeWidgetItem *i : p.TreeView1->findItems(QString(), Qt::MatchContains | Qt::MatchRecursive))
+                offered << i->text(0).section(' ', 0, 0);
+            p.close();
+            return 0;
+        });
+        w->Command5_Click();
+        QCOMPARE(offered, (QStringList{"66", "6601", "660102"}));
+        delete w;
+        s.clear();
+    }
+
+    // Lines and totals, approval steps, the cashier's return, and a number that does not exist.
+    void claimDisplay()
+    {
+        WindowFixture f;
+        TestDb::insert("职能部门new", {{"职能部门编号", "D02"}, {"职能部门名称", "财务部"}});
+        TestDb::insert("岗位信息new", {{"岗位代号", "P05"}, {"岗位名称", "财务主管"}, {"职能部门代号", "D02"}});
+        const int id = PaymentFixture::claim("BX1", 100, "2025-12-01",
+                                             {{"审批通过", 1}, {"审批日期", "2025-12-03"}, {"出纳退回日期", "2025-12-04"},
+                                              {"出纳退回原因", "账号有误"}, {"报销费用类别", "管理费用"}});
+        db::execute("UPDATE 报销单明细 SET 税额 = 13 WHERE 报销单ID = ?", {id});
+        TestDb::insert("报销单明细", {{"报销单ID", id}, {"科目代号", "6601"}, {"金额", 100}, {"税额", 6}});
+        auto step = [id](const QString &dept, const QString &post, int seq, const QVariant &agreed, const QVariant &date,
+                         const QString &approver, const QString &opinion) {
+            TestDb::insert("报销单审批", {{"报销单ID", id}, {"部门代号", dept}, {"岗位代号", post}, {"审批环节序号", seq},
+                                          {"同意", agreed}, {"审批日期", date}, {"审批人", approver}, {"审批意见", opinion}});
+        };
+        const QString longLine(60, QChar(u'意'));
+        step("D01", "P01", 0, 1, "2025-12-02 09:00:00", "", "同意\r\n" + longLine + "\r\n请财务处理");
+        step("D02", "P05", 1, 0, "2025-12-03 09:00:00", "陈审核", "金额不符");
+        step("D02", "P05", 2, 0, QVariant(), "", "");
+        step("D09", "P05", 3, 1, "2025-12-03 09:00:00", "", ""); // department missing: not listed
+        frm合同付款处理 *w = f.open();
+        w->报销单显示("BX1");
+        QCOMPARE(w->Picture2Tag, QString::number(id));
+        QCOMPARE(w->Label1_54->text(), QStringLiteral("￥200.00"));
+        QCOMPARE(w->Label1_48->text(), QStringLiteral("￥19.00"));
+        QCOMPARE(w->Label1_53->text(), QStringLiteral("总计：人民币（") + common::ChineseAmount("219.00") + "）");
+        grid::FlexGrid &g = *w->MSFlexGrid3;
+        QCOMPARE(g.Rows(), 4);
+        QCOMPARE(g.TextMatrix(1, 1), QStringLiteral("合同管理部 合同管理员"));
+        QCOMPARE(g.TextMatrix(1, 2), QStringLiteral("张明")); // the post's holder
+        QCOMPARE(g.TextMatrix(1, 5), QStringLiteral("√"));
+        QCOMPARE(g.TextMatrix(2, 2), QStringLiteral("陈审核"));
+        QCOMPARE(g.TextMatrix(2, 5), QStringLiteral("×"));
+        QCOMPARE(g.TextMatrix(3, 2), QString());
+        QCOMPARE(g.TextMatrix(3, 4), QStringLiteral("在审批中"));
+        QCOMPARE(g.TextMatrix(3, 5), QString());
+        QVERIFY(g.RowHeight(1) >= 4 * g.RowHeight(2) - 60); // three lines, one of them wrapped
+        QVERIFY(w->Label3[1]->isEnabled());
+        QCOMPARE(w->Text14->toPlainText(), QStringLiteral("账号有误"));
+        QVERIFY(w->Label3[2]->isHidden()); // returned by the cashier
+
+        w->Picture2->hide();
+        w->报销单显示("NONE");
+        QVERIFY(w->Picture2Tag.isEmpty());
+        QVERIFY(!w->Picture2->isVisible());
+    }
+
+    void colourSplit_data()
+    {
+        QTest::addColumn<long>("colour");
+        QTest::addColumn<long>("red");
+        QTest::addColumn<long>("green");
+        QTest::addColumn<long>("blue");
+        QTest::newRow("black") << 0L << 0L << 0L << 0L;
+        QTest::newRow("white") << 0xFFFFFFL << 255L << 255L << 255L;
+        QTest::newRow("no blue") << (10L + 256L * 20L) << 10L << 20L << 0L;
+        QTest::newRow("no green") << (10L + 65536L * 30L) << 10L << 0L << 30L;
+    }
+    void colourSplit()
+    {
+        QFETCH(long, colour);
+        long r = -1, g = -1, b = -1;
+        frm合同付款处理::huoRGB(r, g, b, colour);
+        QFETCH(long, red);
+        QFETCH(long, green);
+        QFETCH(long, blue);
+        QCOMPARE(r, red);
+        QCOMPARE(g, green);
+        QCOMPARE(b, blue);
+    }
+
+    // Display image and icon sizes within their limits.
+    void pictureSizes_data()
+    {
+        QTest::addColumn<QSize>("source");
+        QTest::addColumn<QSize>("display");
+        QTest::addColumn<QSize>("icon");
+        QTest::newRow("wide photograph") << QSize(3000, 2000) << QSize(1024, 682) << QSize(75, 45);
+        QTest::newRow("own size") << QSize(800, 600) << QSize(800, 600) << QSize(75, 56);
+        QTest::newRow("square") << QSize(2000, 2000) << QSize(768, 768) << QSize(56, 56);
+        QTest::newRow("smaller than the icon") << QSize(60, 40) << QSize(60, 40) << QSize(75, 56);
+    }
+    void pictureSizes()
+    {
+        QFETCH(QSize, source);
+        QFETCH(QSize, display);
+        QFETCH(QSize, icon);
+        QImage image(source, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        const QImage d = frm合同付款处理::ShrinkPicture(image);
+        QCOMPARE(d.size(), display);
+        const QImage i = frm合同付款处理::ShrinkIcon(d);
+        QCOMPARE(i.width(), icon.width());
+        QVERIFY(i.height() <= 56 && i.width() <= 75);
+        if (source == QSize(60, 40))
+            QCOMPARE(i.pixelColor(74, 55), QColor(Qt::white));
+    }
+
+    // Pictures and documents in the panel: unique copies, refusals with a message, opening, and the
+    // copies removed with the window or once the claim is stored.
+    void attachments()
+    {
+        WindowFixture f;
+        QTemporaryDir dir;
+        QDir().mkpath(dir.filePath("a"));
+        QDir().mkpath(dir.filePath("b.v2"));
+        const QString first = picture(dir, "a/scan.2024.05.jpg", 3000, 2000);
+        const QString second = picture(dir, "scan.bmp", 60, 40);
+        QFile corrupt(dir.filePath("broken.jpg"));
+        QVERIFY(corrupt.open(QIODevice::WriteOnly));
+        corrupt.write("not a picture");
+        corrupt.close();
+        // A bitmap whose header claims 15000 × 15000 pixels is refused before it is decoded.
+        QFile huge(dir.filePath("huge.bmp"));
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        {
+            QDataStream s(&huge);
+            s.setByteOrder(QDataStream::LittleEndian);
+            s.writeRawData("BM", 2);
+            s << quint32(54) << quint32(0) << quint32(54) << quint32(40) << qint32(15000) << qint32(15000) << quint16(1)
+              << quint16(24) << quint32(0) << quint32(0) << qint32(2835) << qint32(2835) << quint32(0) << quint32(0);
+        }
+        huge.close();
+        Chooser chooser;
+        frm合同付款处理 *w = f.open();
+        chooser.answers = {first, second, corrupt.fileName(), huge.fileName()};
+        for (int i = 0; i < 4; ++i)
+            w->AddPictureAttachment();
+        grid::FlexGrid &g = *w->MSFlexGrid4;
+        QCOMPARE(g.Rows(), 3);
+        QCOMPARE(f.prompts.texts().size(), 2);
+        QVERIFY(f.prompts.texts().constFirst().contains("broken.jpg"));
+        QVERIFY2(f.prompts.texts().constLast().contains("15000 × 15000"), qPrintable(f.prompts.texts().constLast()));
+        f.prompts.clear();
+        QVERIFY(g.TextMatrix(1, 2) != g.TextMatrix(2, 2));
+        QVERIFY(QFileInfo(g.TextMatrix(1, 2)).fileName().startsWith("scan"));
+        QCOMPARE(imageSize(g.TextMatrix(1, 2)), QSize(1024, 682));
+        QCOMPARE(imageSize(g.TextMatrix(2, 2)), QSize(60, 40));
+        QCOMPARE(imageSize(g.TextMatrix(2, 3)), QSize(75, 56));
+        QCOMPARE(g.TextMatrix(1, 1), QStringLiteral("图片"));
+
+        const QString document = dir.filePath("b.v2/说明");
+        const QString pdf = dir.filePath("b.v2/发票.pdf");
+        chooser.answers = {document, pdf};
+        w->文件附件处理();
+        QCOMPARE(f.prompts.texts().size(), 1);
+        QVERIFY(f.prompts.texts().last().contains("没有扩展名"));
+        w->文件附件处理();
+        QCOMPARE(g.TextMatrix(3, 1), QStringLiteral("文件"));
+        QCOMPARE(w->Label1_21->text(), QStringLiteral("资料 3 份"));
+
+        QStringList opened;
+        platform::Desktop::Hooks hooks;
+        hooks.openWithApplication = [&opened](const QString &p) {
+            opened << p;
+            return true;
+        };
+        const platform::Desktop::Hooks previous = platform::Desktop::setHooks(hooks);
+        g.setRow(3);
+        w->MSFlexGrid4_DblClick();
+        g.setTextMatrix(3, 2, dir.filePath("run.exe"));
+        w->MSFlexGrid4_DblClick();
+        platform::Desktop::setHooks(previous);
+        QCOMPARE(opened, QStringList{QDir::fromNativeSeparators(pdf)});
+        w->MSFlexGrid4_Click();
+        QVERIFY(w->Command11->isEnabled());
+
+        // The panel's close icon.
+        w->Command8_Click();
+        QVERIFY(w->Picture6->isVisible());
+        QVERIFY(w->grab().save(QDir::temp().filePath("frm合同付款处理_attachments.png")));
+        QTest::mousePress(w->Image2, Qt::LeftButton);
+        QCOMPARE(w->Image2->frameShape(), QFrame::Box);
+        QTest::mouseRelease(w->Image2, Qt::LeftButton);
+        QCOMPARE(w->Image2->frameShape(), QFrame::NoFrame);
+        QVERIFY(!w->Picture6->isVisible());
+
+        const QStringList copies = w->PictureCopies;
+        QCOMPARE(copies.size(), 4);
+        w->close();
+        for (const QString &c : copies)
+            QVERIFY(!QFileInfo::exists(c));
+    }
+
+    void copiesRemovedOnceStored()
+    {
+        WindowFixture f;
+        QTemporaryDir dir;
+        Chooser chooser;
+        frm合同付款处理 *w = f.open();
+        chooser.answers = {picture(dir, "发票.jpg", 200, 100)};
+        w->AddPictureAttachment();
+        const QStringList copies = w->PictureCopies;
+        f.fillClaim(w, "1000");
+        f.prompts.script({PromptAnswer::Yes});
+        w->Command1_Click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同付款提交审批成功！"));
+        QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 报销附件图片 WHERE 后缀 = 'Jpg' AND J图标 IS NOT NULL").toInt(), 1);
+        for (const QString &c : copies)
+            QVERIFY(!QFileInfo::exists(c));
+    }
+
+    // A picture folder that cannot be made adds nothing and says so.
+    void pictureFolderRefused()
+    {
+        WindowFixture f;
+        QTemporaryDir dir;
+        Chooser chooser;
+        chooser.answers = {picture(dir, "a.jpg", 20, 20)};
+        const QString folder = frm合同付款处理::pictureFolder();
+        QDir(folder).removeRecursively();
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        frm合同付款处理 *w = f.open();
+        w->AddPictureAttachment();
+        QFile::remove(folder);
+        QCOMPARE(w->MSFlexGrid4->Rows(), 1);
+        QCOMPARE(f.prompts.texts().size(), 1);
+    }
+};
+
+REGISTER_TEST(TestClaimWindow);
+#include "tst_claimwindow.moc"

@@ -1,0 +1,322 @@
+// The subject pickers and the conversion table: the budget picker's subjects under their
+// ancestors with the validity of budget systems, its write-back into the payment window, its
+// statement bound; the account tree with a looping parent chain; the conversion window's rows.
+#include "payments/frm会计科目浏览.h"
+#include "payments/frm会计科目转换.h"
+#include "payments/frm财务科目浏览.h"
+#include "platform/dialogrunner.h"
+#include "support/testmain.h"
+#include "windowfixture.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QtTest>
+
+using platform::PromptAnswer;
+
+namespace {
+
+QTreeWidgetItem *node(QTreeWidget *tree, const QString &code)
+{
+    const QList<QTreeWidgetItem *> found = tree->findItems(code + " ", Qt::MatchStartsWith | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.constFirst();
+}
+
+int nodeCount(QTreeWidget *tree)
+{
+    return int(tree->findItems(QString(), Qt::MatchContains | Qt::MatchRecursive).size());
+}
+
+void subject(const QString &code, const QString &name, const QVariant &parent)
+{
+    TestDb::insert("财务科目", {{"科目代号", code}, {"科目名称", name}, {"上级科目代号", parent}});
+}
+
+int budgetSystem(const QString &number, const QVariant &from, const QVariant &to, const QStringList &subjects)
+{
+    const int id = db::insertRow("预算体系索引", {"体系编号", "起始日期", "终止日期"}, {number, from, to}).toInt();
+    for (const QString &s : subjects)
+        TestDb::insert("预算体系明细表", {{"体系ID", id}, {"明细科目代号", s}});
+    return id;
+}
+
+// The chart: 66 > 6601 > 660102, 660103; 5401 under a missing 54; the category 管理费用 holds
+// 660102, 660103, 6601, 5401 and X1, X2, X3. The department's plans (two years) use TX1 (from 2020),
+// TX2 (from today: X3) and TX3 (ended today: X1).
+struct PickerFixture : WindowFixture {
+    PickerFixture()
+    {
+        subject("66", "期间费用", QVariant());
+        db::execute("UPDATE 财务科目 SET 上级科目代号 = '66' WHERE 科目代号 = '6601'");
+        subject("660102", "办公费", "6601");
+        subject("660103", "差旅 费用", "6601");
+        subject("5401", "维修费", "54");
+        subject("X1", "旧科目", QVariant());
+        subject("X2", "非预算科目", QVariant());
+        subject("X3", "新科目", QVariant());
+        for (const char *s : {"660102", "660103", "6601", "5401", "X1", "X2", "X3"})
+            TestDb::insert("科目类别对应科目", {{"类别", "管理费用"}, {"科目代号", QString::fromUtf8(s)}});
+        const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+        budgetSystem("TX1", "2020-01-01", QVariant(), {"660102", "660103", "5401"});
+        budgetSystem("TX2", today, QVariant(), {"X3"});
+        budgetSystem("TX3", "2020-01-01", today, {"X1"});
+        budgetPlan("YS-LAST", year() - 1, 100, "支出预算");
+        db::execute("UPDATE 预算计划 SET 预算体系编号 = 'TX1'");
+        TestDb::insert("预算计划", {{"计划编号", "YS-2"}, {"部门代号", "D01"}, {"年度", "2020"}, {"预算体系编号", "TX2"}});
+        TestDb::insert("预算计划", {{"计划编号", "YS-3"}, {"部门代号", "D01"}, {"年度", "2019"}, {"预算体系编号", "TX3"}});
+    }
+    ~PickerFixture()
+    {
+        for (QWidget *w : std::initializer_list<QWidget *>{frm财务科目浏览::exists() ? frm财务科目浏览::instance() : nullptr,
+                                                          frm会计科目浏览::exists() ? frm会计科目浏览::instance() : nullptr,
+                                                          frm会计科目转换::exists() ? frm会计科目转换::instance() : nullptr})
+            delete w;
+    }
+    static frm财务科目浏览 *picker(const QString &nature, const QString &category)
+    {
+        frm财务科目浏览 *p = frm财务科目浏览::instance();
+        p->Tag = "D01";
+        p->Command1Tag = "合同付款";
+        p->Command2Tag = nature;
+        p->Text1Tag = {nature, category};
+        p->show();
+        return p;
+    }
+};
+
+} // namespace
+
+class TestSubjectPickers : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Budget claims: the subjects of the valid systems under their ancestors, each once; the subject
+    // below a missing code is left out with a message; other natures offer the whole category.
+    void budgetTree_data()
+    {
+        QTest::addColumn<QString>("nature");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("absent");
+        QTest::newRow("budget") << "预算" << QStringList{"66", "6601", "660102", "660103", "X3"} << QStringList{"5401", "X1", "X2"};
+        QTest::newRow("non-budget") << "非预算" << QStringList{"66", "6601", "660102", "X1", "X2"} << QStringList{"5401"};
+        QTest::newRow("other") << "其他" << QStringList{"X1", "X2"} << QStringList{"5401"};
+    }
+    void budgetTree()
+    {
+        QFETCH(QString, nature);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, absent);
+        PickerFixture f;
+        frm财务科目浏览 *p = PickerFixture::picker(nature, "管理费用");
+        for (const QString &c : shown)
+            QVERIFY2(node(p->TreeView1, c), qPrintable(c));
+        for (const QString &c : absent)
+            QVERIFY2(!node(p->TreeView1, c), qPrintable(c));
+        QCOMPARE(node(p->TreeView1, "660102")->parent(), node(p->TreeView1, "6601"));
+        QCOMPARE(node(p->TreeView1, "6601")->parent(), node(p->TreeView1, "66"));
+        QCOMPARE(p->TreeView1->findItems("6601 ", Qt::MatchStartsWith | Qt::MatchRecursive).size(), 1);
+        QCOMPARE(f.prompts.texts().size(), 1);
+        QVERIFY(f.prompts.texts().constFirst().contains("5401"));
+        // A message box closing over the picker builds nothing again.
+        const int nodes = nodeCount(p->TreeView1);
+        p->hide();
+        p->show();
+        QCOMPARE(nodeCount(p->TreeView1), nodes);
+        QCOMPARE(f.prompts.texts().size(), 1);
+    }
+
+    void nothingToOffer_data()
+    {
+        QTest::addColumn<QString>("nature");
+        QTest::addColumn<QString>("category");
+        QTest::newRow("quote in the category") << "预算" << "管理'费用";
+        QTest::newRow("unknown category") << "非预算" << "人事费用";
+        QTest::newRow("unknown nature") << "借款" << "管理费用";
+    }
+    void nothingToOffer()
+    {
+        QFETCH(QString, nature);
+        QFETCH(QString, category);
+        PickerFixture f;
+        frm财务科目浏览 *p = PickerFixture::picker(nature, category);
+        QCOMPARE(p->TreeView1->topLevelItemCount(), 0);
+        QCOMPARE(f.prompts.texts(), QStringList{"无费用类别【" + category + "】对应的预算科目！\n请重新选择类别！"});
+        p->Command1_Click(); // nothing selected: nothing happens
+        QVERIFY(p->isVisible());
+    }
+
+    // From the payment window: the checks, the preselection, and the choice written back.
+    void choiceWrittenBack()
+    {
+        PickerFixture f;
+        frm合同付款处理 *w = f.open();
+        w->Combo2->setCurrentIndex(-1);
+        w->Command5_Click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("请选择报销费用性质！"));
+        w->Combo2->setCurrentIndex(w->Combo2->findText("预算"));
+        w->Text10->setText("660102");
+        QString preselected;
+        platform::ScopedDialogHandler handler([&](QDialog &d) {
+            auto &p = static_cast<frm财务科目浏览 &>(d);
+            p.show();
+            preselected = p.TreeView1->currentItem() ? p.TreeView1->currentItem()->text(0) : QString();
+            p.grab().save(QDir::temp().filePath("frm财务科目浏览.png"));
+            p.TreeView1->setCurrentItem(node(p.TreeView1, "660103"));
+            p.TreeView1_NodeClick();
+            p.Command1_Click();
+            return 0;
+        });
+        w->Command5_Click();
+        QCOMPARE(preselected, QStringLiteral("660102 办公费"));
+        QCOMPARE(w->Text10->text(), QStringLiteral("660103"));
+        QCOMPARE(w->Text9->text(), QStringLiteral("差旅")); // a name is cut at its first blank
+        platform::ScopedDialogHandler parentChoice([&](QDialog &d) {
+            auto &p = static_cast<frm财务科目浏览 &>(d);
+            p.show();
+            p.TreeView1->setCurrentItem(node(p.TreeView1, "6601"));
+            p.TreeView1_NodeClick();
+            p.Command1_Click();
+            return 0;
+        });
+        w->Command14_Click();
+        QVERIFY(w->Text16->text().isEmpty() && w->Text15->text().isEmpty());
+        QCOMPARE(w->Text10->text(), QStringLiteral("660103"));
+    }
+
+    // Ancestors come from one read of the chart, whatever the number of subjects.
+    void budgetTreeIsBounded()
+    {
+        PickerFixture f;
+        {
+            db::Transaction t;
+            for (int i = 0; i < 300; ++i) {
+                const QString parent = QString("P%1").arg(i, 3, 10, QChar('0'));
+                subject(parent, "上级", "66");
+                subject(parent + "01", "明细", parent);
+                TestDb::insert("科目类别对应科目", {{"类别", "管理费用"}, {"科目代号", parent + "01"}});
+            }
+            t.commit();
+        }
+        db::StatementCounter counter;
+        frm财务科目浏览 *p = PickerFixture::picker("非预算", "管理费用");
+        QVERIFY2(counter.count() <= 2, qPrintable(counter.statements().join('\n')));
+        QCOMPARE(node(p->TreeView1, "P29901")->parent(), node(p->TreeView1, "P299"));
+    }
+
+    // The account tree: parents found after their children; a loop or a missing parent is reported.
+    void accountTree_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("sound") << "";
+        QTest::newRow("loop") << "loop";
+        QTest::newRow("missing parent") << "missing";
+    }
+    void accountTree()
+    {
+        QFETCH(QString, fault);
+        PickerFixture f;
+        db::execute("DELETE FROM 财务科目 WHERE 科目代号 IN ('5401', 'X1', 'X2', 'X3')");
+        subject("1", "资产", "6601"); // sorts before its parent
+        if (fault == "loop") {
+            subject("A1", "甲", "B1");
+            subject("B1", "乙", "A1");
+        } else if (fault == "missing") {
+            subject("C1", "丙", "C0");
+        }
+        frm会计科目浏览 *p = frm会计科目浏览::instance();
+        p->Tag = "合同付款";
+        p->show();
+        if (!fault.isEmpty()) {
+            QCOMPARE(f.prompts.texts().size(), 1);
+            QCOMPARE(f.prompts.messages().constFirst().title, QStringLiteral("系统提示"));
+            return;
+        }
+        QVERIFY(f.prompts.texts().isEmpty());
+        QCOMPARE(node(p->TreeView1, "1")->parent(), node(p->TreeView1, "6601"));
+        QCOMPARE(p->TreeView1->topLevelItemCount(), 1); // 66
+        QCOMPARE(p->Text1[0]->text(), p->TreeView1->topLevelItem(0)->text(0).section(' ', 0, 0));
+        frm合同付款处理 *w = f.open();
+        p->TreeView1->setCurrentItem(node(p->TreeView1, "6601"));
+        p->TreeView1_NodeClick(node(p->TreeView1, "6601"));
+        p->Command1_Click();
+        QCOMPARE(w->Text10->text(), QStringLiteral("6601"));
+    }
+
+    // The conversion table: add with a subject from the picker, refuse a code that exists, change and
+    // delete exactly the selected code's rows, show empty values for NULL.
+    void conversionTable()
+    {
+        PickerFixture f;
+        TestDb::insert("票据科目转换", {{"发票科目代号", "01 A"}, {"发票科目名称", QVariant()}, {"会计科目代号", "6601"},
+                                        {"会计科目名称", "管理费用-服务费"}, {"备注", QVariant()}});
+        TestDb::insert("票据科目转换", {{"发票科目代号", "01"}, {"发票科目名称", "物业服务费"}, {"会计科目代号", "6601"},
+                                        {"会计科目名称", "管理费用-服务费"}});
+        TestDb::insert("票据科目转换", {{"发票科目代号", "100"}, {"发票科目名称", "维修"}, {"会计科目代号", "66"}, {"会计科目名称", "期间费用"}});
+        frm会计科目转换 *c = frm会计科目转换::instance();
+        c->show();
+        QCOMPARE(c->List1->count(), 3);
+        QCOMPARE(c->List1->item(0)->text(), QStringLiteral("01 物业服务费")); // shortest first
+        QCOMPARE(c->Text2->text(), QStringLiteral("物业服务费"));
+        c->List1->setCurrentRow(2);
+        QCOMPARE(c->Text1->text(), QStringLiteral("01 A"));
+        QCOMPARE(c->Text2->text(), QString());
+        QVERIFY(f.prompts.texts().isEmpty());
+
+        // New: the picker fills the accounting subject; an existing code is refused.
+        c->Command1_Click();
+        QCOMPARE(c->Command1->text(), QStringLiteral("取消"));
+        c->Text1->setText(" 200 ");
+        c->Text2->setText("保洁");
+        c->Command2_Click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("会计科目不能为空!"));
+        c->Command5_Click();
+        frm会计科目浏览 *p = frm会计科目浏览::instance();
+        p->TreeView1->setCurrentItem(node(p->TreeView1, "660102"));
+        p->TreeView1_NodeClick(node(p->TreeView1, "660102"));
+        p->Command1_Click();
+        QCOMPARE(c->Text3->text(), QStringLiteral("660102 办公费"));
+        c->Command2_Click();
+        QCOMPARE(TestDb::value("SELECT 会计科目名称 FROM 票据科目转换 WHERE 发票科目代号 = '200'").toString(), QStringLiteral("办公费"));
+        QCOMPARE(TestDb::value("SELECT CzyDH FROM 票据科目转换 WHERE 发票科目代号 = '200'").toString(), QStringLiteral("1001"));
+        QCOMPARE(c->Command1->text(), QStringLiteral("取消"));
+        c->Text1->setText("01");
+        c->Text2->setText("重复");
+        c->Text3->setText("6601 管理费用-服务费");
+        c->Command2_Click();
+        QVERIFY(f.prompts.texts().last().contains("已经存在"));
+        QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 票据科目转换 WHERE 发票科目代号 = '01'").toInt(), 1);
+
+        // A subject text without a blank is refused.
+        c->Text1->setText("300");
+        c->Text3->setText("6601");
+        c->Command2_Click();
+        QVERIFY(f.prompts.texts().last().contains("会计科目"));
+        QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 票据科目转换 WHERE 发票科目代号 = '300'").toInt(), 0);
+
+        // Change and delete act on the selected code only, blanks included.
+        c->Command1_Click();
+        c->List1->setCurrentItem(c->List1->findItems("01 A", Qt::MatchStartsWith).constFirst());
+        QCOMPARE(c->Text1->text(), QStringLiteral("01 A"));
+        QCOMPARE(c->Command1->text(), QStringLiteral("新增"));
+        c->Text2->setText("改名");
+        c->Command2_Click();
+        QCOMPARE(TestDb::value("SELECT 发票科目名称 FROM 票据科目转换 WHERE 发票科目代号 = '01 A'").toString(), QStringLiteral("改名"));
+        QCOMPARE(TestDb::value("SELECT 发票科目名称 FROM 票据科目转换 WHERE 发票科目代号 = '01'").toString(), QStringLiteral("物业服务费"));
+        const QList<QListWidgetItem *> items = c->List1->findItems("01 A 改名", Qt::MatchExactly);
+        QCOMPARE(items.size(), 1);
+        c->List1->setCurrentItem(items.constFirst());
+        f.prompts.script({PromptAnswer::Yes});
+        c->Command3_Click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("删除成功!"));
+        QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 票据科目转换 WHERE 发票科目代号 = '01 A'").toInt(), 0);
+        QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 票据科目转换 WHERE 发票科目代号 = '01'").toInt(), 1);
+        QVERIFY(c->grab().save(QDir::temp().filePath("frm会计科目转换.png")));
+    }
+};
+
+REGISTER_TEST(TestSubjectPickers);
+#include "tst_subjectpickers.moc"

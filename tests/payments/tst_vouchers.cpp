@@ -1,0 +1,324 @@
+// The accounting voucher: the cell rule under the recorder's fixed metrics, the page's data, the
+// sheets of a long claim, the post holders of the approval line, printing as one job with the
+// print-date stamp only after the job was taken, the statements per page, and the window's pages.
+#include "db/query.h"
+#include "paymentfixture.h"
+#include "payments/claimview.h"
+#include "payments/frm财务凭证打印.h"
+#include "payments/voucherpage.h"
+#include "platform/dialogrunner.h"
+#include "platform/printer.h"
+#include "platform/printerchoice.h"
+#include "support/testmain.h"
+
+#include <QLabel>
+#include <QComboBox>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace payments;
+using platform::PrintOp;
+using platform::PrintRecorder;
+
+namespace {
+
+constexpr double kTwipsPerMm = 1440 / 25.4;
+
+struct VoucherFixture : PaymentFixture {
+    VoucherFixture()
+    {
+        TestDb::insert("职能部门new", {{"职能部门编号", "D02"}, {"职能部门名称", "财务部"}, {"职能部门类别代号", "01"}});
+        TestDb::insert("员工档案", {{"工号", "1002"}, {"姓名", "李华"}});
+        TestDb::insert("员工档案", {{"工号", "1003"}, {"姓名", "王芳"}});
+        TestDb::insert("岗位员工new", {{"员工代号", "1002"}, {"岗位代号", "P02"}, {"入岗日期", "2020-01-01"}, {"离岗日期", "2025-06-30"}});
+        TestDb::insert("岗位员工new", {{"员工代号", "1003"}, {"岗位代号", "P02"}, {"入岗日期", "2025-07-01"}});
+        TestDb::insert("岗位员工new", {{"员工代号", "1001"}, {"岗位代号", "P05"}, {"入岗日期", "2022-01-01"}});
+        shell::Session::setOrganisationName("城南物业");
+    }
+    ~VoucherFixture()
+    {
+        if (frm财务凭证打印::exists())
+            delete frm财务凭证打印::instance();
+    }
+    // A claim with `lines` lines of 100.00 (the fixture's first one included) and the two decided
+    // steps and one pending step.
+    static int voucherClaim(const QString &number, int lines = 1, const Fields &more = {})
+    {
+        Fields f{{"报销日期", "2025-12-28"}, {"凭证编号", "PZ-1"}, {"付款方式", "银行-网上银行"}, {"对方单位名称", "城南物业"},
+                 {"对方帐号", "440015"}, {"对方银行", "建设银行"}, {"制单人", "张明"}, {"报销人", "张明"}};
+        f.append(more);
+        const int id = claim(number, 100, "2025-12-28", f);
+        for (int i = 1; i < lines; ++i)
+            TestDb::insert("报销单明细", {{"报销单ID", id}, {"摘要", QString("第%1行").arg(i + 1)}, {"科目代号", "6601"}, {"金额", 100}});
+        step(id, "D01", "P02", 0, "2025-12-28 14:00:00");
+        step(id, "D02", "P05", 1, "2025-12-29 15:00:00");
+        step(id, "D02", "P05", 2, {});
+        return id;
+    }
+    static void step(int claimId, const QString &dept, const QString &post, int seq, const QVariant &date, int agreed = 1)
+    {
+        TestDb::insert("报销单审批", {{"报销单ID", claimId}, {"部门代号", dept}, {"岗位代号", post}, {"审批环节序号", seq},
+                                      {"同意", date.isNull() ? 0 : agreed}, {"审批日期", date}});
+    }
+    static QVariant printedOn(int claimId) { return TestDb::value("SELECT 凭证打印日期 FROM 报销单表 WHERE 报销单ID = ?", {claimId}); }
+    frm财务凭证打印 *open(const QString &mode, const QString &claimId, const std::vector<int> &ids = {})
+    {
+        frm财务凭证打印 *w = frm财务凭证打印::instance();
+        w->Tag = mode;
+        w->Command4_1Tag = claimId;
+        w->VoucherClaimIds = ids;
+        w->show();
+        return w;
+    }
+    PrintRecorder recorder;
+};
+
+double mm(double twips) { return twips / kTwipsPerMm; }
+
+} // namespace
+
+class TestVouchers : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The cell rule with the recorder's metrics: 10.5 → 8 → 7 on the right, two lines at 8 on the left.
+    void cellRule_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<double>("size");
+        QTest::addColumn<int>("pieces");
+        QTest::newRow("fits at 10.5") << "保洁服务费" << 66.0 << false << 10.5 << 1;
+        QTest::newRow("left at 8") << QString(20, QChar(u'费')) << 66.0 << false << 8.0 << 1;
+        QTest::newRow("left split at 8") << QString(25, QChar(u'费')) << 66.0 << false << 8.0 << 2;
+        QTest::newRow("amount at 10.5") << "32000.00" << 19.0 << true << 10.5 << 1;
+        QTest::newRow("amount at 8") << "1234567890.00" << 19.0 << true << 8.0 << 1;
+        QTest::newRow("amount still too wide at 7") << "12345678901234.00" << 19.0 << true << 7.0 << 1;
+    }
+    void cellRule()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, width);
+        QFETCH(bool, right);
+        QFETCH(double, size);
+        QFETCH(int, pieces);
+        PrintRecorder recorder;
+        {
+            platform::Printer printer;
+            PrinterVoucherSurface surface(printer);
+            PrintData(surface, text, 10, right ? 153 : 1, width, right);
+            printer.endDoc();
+        }
+        const QList<PrintOp> texts = recorder.documents().constFirst().texts();
+        QCOMPARE(texts.size(), pieces);
+        QCOMPARE(texts[0].font.size, size);
+        const double h = mm(PrintRecorder::measure(text, texts[0].font).height());
+        if (right) {
+            // The amount always ends 1 mm inside the cell: 153 + 19 − 1.
+            QCOMPARE(qRound(mm(texts[0].from.x() + PrintRecorder::measure(text, texts[0].font).width()) * 100), 17100);
+        } else if (pieces == 1) {
+            QCOMPARE(qRound(mm(texts[0].from.y()) * 100), qRound((10 + (6.2 - h) / 2) * 100));
+        } else {
+            // 66 mm over 25 characters of 2.82 mm at 8 pt: 23 on the first line.
+            QCOMPARE(texts[0].text.size(), 23);
+            QCOMPARE(texts[0].text + texts[1].text, text);
+            QCOMPARE(qRound(mm(texts[0].from.y()) * 100), 1050);
+            QCOMPARE(qRound(mm(texts[1].from.y()) * 100), qRound((10.5 + h) * 100));
+        }
+    }
+
+    // The page: head, header values, payee block, lines, total in figures and capitals, approvals by
+    // the holder of each post on its day, latest step first.
+    void page_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QStringList>("amounts");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("capitals");
+        QTest::newRow("bank") << "银行-网上银行" << QStringList{"100"} << "100.00" << "壹佰圆整";
+        QTest::newRow("cash") << "现金" << QStringList{"0.1", "0.2"} << "0.30" << "叁角";
+        QTest::newRow("negative") << "现金" << QStringList{"-5"} << "-5.00" << "伍圆整";
+        QTest::newRow("zero") << "" << QStringList{"0"} << "0.00" << "";
+    }
+    void page()
+    {
+        QFETCH(QString, method);
+        QFETCH(QStringList, amounts);
+        QFETCH(QString, total);
+        QFETCH(QString, capitals);
+        VoucherFixture f;
+        const int id = VoucherFixture::voucherClaim("BX1", 1, {{"付款方式", method.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(method)},
+                                                               {"银行卡号", "6222"}});
+        db::execute("UPDATE 报销单明细 SET 金额 = ? WHERE 报销单ID = ?", {amounts.value(0), id});
+        for (int i = 1; i < amounts.size(); ++i)
+            TestDb::insert("报销单明细", {{"报销单ID", id}, {"科目代号", "6601"}, {"金额", amounts[i]}});
+        frm财务凭证打印 *w = f.open("报销单", QString::number(id));
+        w->Command1_Click();
+        QCOMPARE(f.recorder.documents().size(), 1);
+        const platform::RecordedDocument &doc = f.recorder.documents().constFirst();
+        QVERIFY(doc.ended);
+        QCOMPARE(doc.pageCount(), 1);
+        const QStringList texts = doc.textStrings();
+        for (const QString &t : {QStringLiteral("城南物业"), QStringLiteral("核  算  凭  证"), QStringLiteral("2025-12-28"),
+                                 QStringLiteral("PZ-1"), QStringLiteral("合同管理部"), QStringLiteral("制单人：张明"), total,
+                                 QStringLiteral("大写：") + capitals, QStringLiteral("审批："),
+                                 QStringLiteral("财务部 张明 |  合同管理部 王芳 |  ")})
+            QVERIFY2(texts.contains(t), qPrintable(t + " missing in " + texts.join('/')));
+        QCOMPARE(texts.contains("受款人："), method == "现金");
+        QCOMPARE(texts.contains("对方单位："), method != "现金");
+        if (method != "现金")
+            QCOMPARE(doc.text("440015").font.size, 9.0);
+        QCOMPARE(doc.lines().size(), 10 + 4 + 2 + 1);
+        QCOMPARE(VoucherFixture::printedOn(id).toString(), QDate::currentDate().toString("yyyy-MM-dd"));
+        QVERIFY(f.prompts.texts().isEmpty());
+    }
+
+    // A claim of more than seven lines continues on a further sheet: head repeated, total on the last.
+    void longClaim()
+    {
+        VoucherFixture f;
+        const int id = VoucherFixture::voucherClaim("BX1", 9);
+        f.open("报销单", QString::number(id))->Command1_Click();
+        const platform::RecordedDocument &doc = f.recorder.documents().constFirst();
+        QCOMPARE(doc.pageCount(), 2);
+        for (int p : {1, 2})
+            QVERIFY(doc.textStrings(p).contains("摘   要"));
+        QVERIFY(doc.textStrings(2).contains("第9行"));
+        QVERIFY(!doc.textStrings(1).contains("第8行"));
+        QVERIFY(doc.textStrings(2).contains("900.00"));
+        QVERIFY(!doc.textStrings(1).contains("900.00"));
+    }
+
+    // Failed, cancelled or refused jobs stamp nothing; a missing claim says so.
+    void failedJobs_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("end refused") << "end";
+        QTest::newRow("second page fails") << "page2";
+        QTest::newRow("missing claim") << "missing";
+    }
+    void failedJobs()
+    {
+        QFETCH(QString, failure);
+        VoucherFixture f;
+        const int a = VoucherFixture::voucherClaim("BX1");
+        const int b = VoucherFixture::voucherClaim("BX2");
+        std::vector<int> ids{a, failure == "missing" ? 9999 : b};
+        if (failure == "end")
+            f.recorder.failWhen([](const PrintOp &op) { return op.kind == PrintOp::End; });
+        if (failure == "page2")
+            f.recorder.failWhen([](const PrintOp &op) { return op.page == 2 && op.kind == PrintOp::Text; });
+        frm财务凭证打印 *w = f.open("报销支付确认", {}, ids);
+        f.prompts.clear();
+        w->Command1_Click();
+        QCOMPARE(f.prompts.texts().size(), 1);
+        if (failure == "missing")
+            QVERIFY(f.prompts.texts().constFirst().contains("9999"));
+        QVERIFY(VoucherFixture::printedOn(a).isNull());
+        QVERIFY(VoucherFixture::printedOn(b).isNull());
+    }
+
+    // Three statements per page whatever the number of lines and steps, and one stamp per job.
+    void statementsPerPage()
+    {
+        VoucherFixture f;
+        std::vector<int> small, large;
+        for (int i = 0; i < 3; ++i) {
+            small.push_back(VoucherFixture::voucherClaim(QString("S%1").arg(i)));
+            const int id = VoucherFixture::voucherClaim(QString("L%1").arg(i), 12);
+            for (int s = 3; s < 10; ++s)
+                VoucherFixture::step(id, "D02", "P05", s, "2025-12-30 10:00:00");
+            large.push_back(id);
+        }
+        for (const std::vector<int> &ids : {small, large}) {
+            frm财务凭证打印 *w = f.open("报销支付确认", {}, ids);
+            db::StatementCounter counter;
+            w->Command1_Click();
+            QCOMPARE(counter.count(), 3 * 3 + 1);
+            delete w;
+        }
+        QCOMPARE(f.recorder.documents().size(), 2);
+        QCOMPARE(f.recorder.documents()[1].pageCount(), 6);
+    }
+
+    // Kind 1 a department's name; kind 2 the holder of a post on a day, or its current holder.
+    void postHolder()
+    {
+        VoucherFixture f;
+        struct Case {
+            const char *code;
+            int kind;
+            const char *date;
+            const char *name;
+        };
+        for (const Case &k : {Case{"D01", 1, "", "合同管理部"}, Case{"D'9", 1, "", ""}, Case{"P02", 2, "2025-03-01", "李华"},
+                              Case{"P02", 2, "2025-06-30", "李华"}, Case{"P02", 2, "2025-12-28", "王芳"}, Case{"P02", 2, "", "王芳"},
+                              Case{"P02", 2, "2019-01-01", ""}, Case{"P02", 3, "", ""}})
+            QCOMPARE(GetPostHolderName(QString::fromUtf8(k.code), k.kind, QString::fromUtf8(k.date)), QString::fromUtf8(k.name));
+    }
+
+    // The window: one claim from the payment window, or an ordered list of claims with page buttons.
+    void windowPages()
+    {
+        VoucherFixture f;
+        const int a = VoucherFixture::voucherClaim("BX1");
+        frm财务凭证打印 *w = f.open("报销单", QString::number(a));
+        QVERIFY(!w->Picture1->pixmap().isNull());
+        QVERIFY(!w->Label1->isVisible());
+        for (QPushButton *b : w->Command4)
+            QVERIFY(!b->isEnabled());
+        delete w;
+
+        const std::vector<int> ids{a, VoucherFixture::voucherClaim("BX2"), VoucherFixture::voucherClaim("BX3")};
+        w = f.open("报销支付确认", {}, ids);
+        QCOMPARE(w->Label1->text(), QStringLiteral("第 1 张 共 3 张"));
+        struct Step {
+            int button, page;
+        };
+        for (const Step s : {Step{0, 1}, Step{1, 2}, Step{3, 3}, Step{1, 3}, Step{2, 1}}) {
+            w->Command4_Click(s.button);
+            QCOMPARE(w->currentPage(), s.page);
+            QCOMPARE(w->Label1->text(), QStringLiteral("第 %1 张 共 3 张").arg(s.page));
+        }
+        // A message box closing over the window prepares nothing again.
+        db::StatementCounter counter;
+        w->hide();
+        w->show();
+        QCOMPARE(counter.count(), 0);
+        QCOMPARE(w->currentPage(), 1);
+    }
+
+    // The printer chosen in the print setup is kept for the following jobs; cancelling keeps it.
+    void printSetup()
+    {
+        VoucherFixture f;
+        frm财务凭证打印 *w = f.open("报销单", QString::number(VoucherFixture::voucherClaim("BX1")));
+        auto choose = [w](const QString &printer, int result) {
+            platform::ScopedDialogHandler handler([&](QDialog &d) {
+                auto *list = d.findChild<QComboBox *>("printers");
+                list->addItem(printer);
+                list->setCurrentText(printer);
+                return result;
+            });
+            w->Command2_Click();
+        };
+        choose("财务室打印机", QDialog::Accepted);
+        QCOMPARE(platform::PrinterChoice::current(), QStringLiteral("财务室打印机"));
+        choose("另一台", QDialog::Rejected);
+        QCOMPARE(platform::PrinterChoice::current(), QStringLiteral("财务室打印机"));
+        platform::PrinterChoice::setChosen({});
+    }
+
+    void missingClaimPreview()
+    {
+        VoucherFixture f;
+        frm财务凭证打印 *w = f.open("报销单", "4711");
+        QCOMPARE(f.prompts.texts().size(), 1);
+        QVERIFY(f.prompts.texts().constFirst().contains("4711"));
+        QVERIFY(!w->Picture1->pixmap().isNull()); // the head, the labels and the rules
+    }
+};
+
+REGISTER_TEST(TestVouchers);
+#include "tst_vouchers.moc"

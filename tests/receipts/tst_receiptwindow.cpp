@@ -344,6 +344,31 @@ private slots:
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 开票日期 IS NOT NULL AND 合同编号 = 'GG-00000107'")).toInt(), 1);
     }
 
+    void finishingTakesOutTheTickedPlans_data()
+    {
+        QTest::addColumn<QList<int>>("ticked");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("one of three") << QList<int>{2} << 3;
+        QTest::newRow("two of three") << QList<int>{1, 3} << 2;
+        QTest::newRow("all") << QList<int>{1, 2, 3} << 1;
+    }
+    void finishingTakesOutTheTickedPlans()
+    {
+        QFETCH(QList<int>, ticked);
+        QFETCH(int, rows);
+        TestDb db(true);
+        auto w = openFor(QStringLiteral("GG-00000107"));
+        for (int r : ticked)
+            w->setTicked(r, true);
+        w->自定义票据最终处理();
+        QCOMPARE(w->MSFlexGrid1->Rows(), rows);
+        for (int r = 1; r < rows; ++r) {
+            QCOMPARE(w->MSFlexGrid1->TextMatrix(r, 0), QString::number(r));
+            QVERIFY(!w->isTicked(r));
+        }
+        QVERIFY(!w->MSFlexGrid1->isHidden());
+    }
+
     void screenshot()
     {
         TestDb db(true);

@@ -31,6 +31,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <functional>
+#include <memory>
 
 using namespace receipts_test;
 using testing_support::HttpServer;
@@ -84,6 +85,17 @@ void prepareAllElectric(frm合同收款 &w, const QString &buyer)
     w.Option4->setChecked(true);
     w.Text1[4]->setText(QStringLiteral("13900000000"));
     w.Text5[0]->setText(buyer);
+}
+// The receipt window of GG-00000107 with an all-electronic receipt confirmed.
+std::unique_ptr<frm合同收款> confirmAllElectric(platform::PromptRecorder &prompts)
+{
+    auto w = std::make_unique<frm合同收款>();
+    w->setContract(QStringLiteral("GG-00000107"), QStringLiteral("合同"), QStringLiteral("D01 合同管理部"));
+    w->Form_Activate();
+    prepareAllElectric(*w, QStringLiteral("星图"));
+    prompts.script({platform::PromptAnswer::Yes});
+    w->Command1_Click();
+    return w;
 }
 } // namespace
 
@@ -260,17 +272,12 @@ private slots:
         for (const QString &f : logs(QStringLiteral("获取PC小票失败")))
             QFile::remove(QDir(platform::ProgramFolder::path()).filePath(f));
         platform::PromptRecorder prompts;
-        frm合同收款 w;
-        w.setContract(QStringLiteral("GG-00000107"), QStringLiteral("合同"), QStringLiteral("D01 合同管理部"));
-        w.Form_Activate();
-        prepareAllElectric(w, QStringLiteral("星图"));
         const int bills = TestDb::count(QStringLiteral("票据"));
-        prompts.script({platform::PromptAnswer::Yes});
-        w.Command1_Click();
+        auto w = confirmAllElectric(prompts);
         QCOMPARE(prompts.texts().last(), QStringLiteral("获取PC小票失败，请重新开具全电发票！"));
         QCOMPARE(TestDb::count(QStringLiteral("票据")), bills);
         QCOMPARE(issuing.requests().size(), 0);
-        QVERIFY(!w.Command38->isEnabled());
+        QVERIFY(!w->Command38->isEnabled());
         const QStringList written = logs(QStringLiteral("获取PC小票失败"));
         QCOMPARE(written.size(), logged ? 1 : 0);
         if (logged) {
@@ -278,6 +285,32 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll(), reply + "\r\n");
         }
+    }
+
+    void missingSettingsAreToldBeforeAnything_data()
+    {
+        QTest::addColumn<QString>("blank");
+        QTest::newRow("ticket address") << QStringLiteral("获取PC小票接口");
+        QTest::newRow("client id") << QStringLiteral("全电发票客户ID");
+        QTest::newRow("issue address") << QStringLiteral("全电发票PC开票接口");
+    }
+    void missingSettingsAreToldBeforeAnything()
+    {
+        QFETCH(QString, blank);
+        TestDb db(true);
+        signIn();
+        HttpServer tickets, issuing;
+        tickets.setReply(200, "{\"code\":0,\"data\":\"T1\"}");
+        setting(QStringLiteral("获取PC小票接口"), tickets.url());
+        setting(QStringLiteral("全电发票客户ID"), QStringLiteral("C01"));
+        setting(QStringLiteral("全电发票PC开票接口"), issuing.url());
+        db::execute(QStringLiteral("UPDATE 系统设置表 SET 值 = ' ' WHERE 名称 = ?"), {blank});
+        platform::PromptRecorder prompts;
+        const int bills = TestDb::count(QStringLiteral("票据"));
+        auto w = confirmAllElectric(prompts);
+        QVERIFY2(prompts.texts().last().contains(blank), qPrintable(prompts.texts().last()));
+        QCOMPARE(tickets.requests().size() + issuing.requests().size(), 0);
+        QCOMPARE(TestDb::count(QStringLiteral("票据")), bills);
     }
 };
 

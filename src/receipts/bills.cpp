@@ -116,8 +116,8 @@ BillActionOutcome voidBill(const ContractBill &bill, const QString &deptCode, co
         return BillActionOutcome::WrittenOff;
     db::Transaction t;
     const QVariant now = db::DbConnection::dialect().bindValue(QDateTime::currentDateTime());
-    const int changed = db::execute(QStringLiteral("UPDATE 票据 SET 作废日期 = ?, 作废原因 = '信息出错', 作废人 = ?") + IssuedBill,
-                                    {now, userName, bill.入库单编号, bill.票据编号, deptCode});
+    const int changed = db::execute(QStringLiteral("UPDATE 票据 SET 作废日期 = ?, 作废原因 = ?, 作废人 = ?") + IssuedBill,
+                                    {now, QStringLiteral("信息出错"), userName, bill.入库单编号, bill.票据编号, deptCode});
     if (changed != 1)
         return BillActionOutcome::Changed;
     db::execute(QStringLiteral("DELETE FROM 合同收款记录 WHERE 票据编号 = ? AND 入库单编号 = ?"), {bill.票据编号, bill.入库单编号});

@@ -100,8 +100,8 @@ bool updateFinishedBill(const FinishingInput &in, bool paper)
            << textOrNull(in.account) << textOrNull(in.remark) << in.issuer << numberOrZero(in.totalText) << numberOrZero(in.taxText)
            << in.fields.invoiceCode;
     if (paper) {
-        sets << QStringLiteral("作废日期 = ?") << QStringLiteral("作废原因 = '纸质发票打印作废'") << QStringLiteral("作废人 = ?");
-        values << dateValue(in.invoiceDate) << in.issuer;
+        sets << QStringLiteral("作废日期 = ?") << QStringLiteral("作废原因 = ?") << QStringLiteral("作废人 = ?");
+        values << dateValue(in.invoiceDate) << QStringLiteral("纸质发票打印作废") << in.issuer;
     }
     if (in.preIssued) {
         sets << QStringLiteral("预开 = 1");

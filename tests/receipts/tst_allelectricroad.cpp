@@ -187,6 +187,7 @@ private slots:
             QCOMPARE(first.value(QStringLiteral("fplxdm")).toString(), QStringLiteral("02"));
             const int id = numberId(QStringLiteral("PC小票"), QStringLiteral("PC20260001"));
             QVERIFY(id > 0);
+            QCOMPARE(TestDb::value(QStringLiteral("SELECT 票据类型编号 FROM 票据入库单 WHERE 入库单编号 = 'PC小票'")).toString(), QStringLiteral("05"));
             QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据ID = ?"), {id}).toInt(), 1);
             QCOMPARE(TestDb::value(QStringLiteral("SELECT SUM(收款金额) FROM 合同收款记录 WHERE 票据编号 = 'PC20260001'")).toDouble(), 9000.0);
             QCOMPARE(logs(QStringLiteral("全电发票请求失败")).size(), 1);

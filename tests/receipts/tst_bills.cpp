@@ -260,7 +260,13 @@ private slots:
         TestDb db;
         fixture();
         platform::PromptRecorder prompts;
-        auto w = openQuery();
+        std::unique_ptr<frm票据查询> w;
+        {
+            // Payment methods, payees, the bills, the first bill's lines.
+            db::StatementCounter counter;
+            w = openQuery();
+            QCOMPARE(counter.count(), 4);
+        }
         QCOMPARE(entries(w->List1), (QStringList{"0001", "0002 [预开]", "0005 [预开]"}));
         // The first bill shows at once, with its lines; its payee box is locked on the payee.
         QCOMPARE(w->Label2[5]->text(), QStringLiteral("113.00"));

@@ -1,5 +1,6 @@
 // Opening the receipt window, its plans and choices.
 #include "receipts/frm合同收款.h"
+#include "shell/invoicingopener.h"
 
 #include "common/errors.h"
 #include "common/money.h"
@@ -37,9 +38,11 @@ frm合同收款::frm合同收款(QWidget *parent) : QDialog(parent)
     buildLayout();
     connectHandlers();
     Form_Load();
+    // A print window hands its result ("batch,number,id,outcome,code") back to the receipt window.
+    shell::setPrintResultHandBack([this](const QString &text) { Command16Tag = text; });
 }
 
-frm合同收款::~frm合同收款() = default;
+frm合同收款::~frm合同收款() { shell::setPrintResultHandBack({}); }
 
 void frm合同收款::inform(const QString &text, const QString &title)
 {

@@ -6,7 +6,9 @@
 // The window's handlers are spread over several source files by panel.
 #include "common/receiptbooks.h"
 #include "receipts/chargeitems.h"
+#include "receipts/allelectric.h"
 #include "receipts/einvoice.h"
+#include "receipts/finishing.h"
 #include "receipts/rententries.h"
 #include "receipts/receiptconfirm.h"
 #include "receipts/receiptlists.h"
@@ -14,6 +16,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -146,6 +149,28 @@ public:
     // Confirmation
     void Command1_Click();
     bool allElectricChecksPass(); // the checks of an all-electronic receipt, its confirmation included
+    std::vector<receipts::PlanAmount> tickedPlans() const;
+    void whileBusy(const std::function<void()> &work); // Command1 disabled, the hourglass on
+
+    // All-electronic receipt: ticket, stored receipt, issue request and its retry (Command38).
+    QString ElectricClientId, PendingTicketBatch, PendingTicketNumber;
+    bool 全电发票处理();
+    bool HandlePcTicketReply(const QString &reply);
+    bool RequestAllElectricInvoice(const QString &ticket);
+    receipts::AllElectricReceipt allElectricReceipt(const QString &ticket) const;
+    receipts::IssueRequest issueRequest(const QString &ticket) const;
+    // Lease lines (特定约束类型代码 "06"): at most one; the lease panel shows for exactly one.
+    bool CheckLeaseItemCount();
+    void CheckLeaseItemOnAdd();
+
+    // Finishing of a receipt a print window printed (no caller yet): the print result handed back
+    // (Command16's Tag), then the lines, the bill and the records.
+    QString Command16Tag;
+    receipts::FinishingInput finishingInput(const receipts::HandBackFields &fields) const;
+    bool SaveCustomReceiptData();
+    bool SavePaperInvoiceData();
+    void 自定义票据最终处理();
+    QString 规格型号处理(const QString &text) const { return receipts::规格型号处理(text); }
 
     // History and the other buttons
     void Command11_Click();

@@ -1,6 +1,9 @@
 // The receipt window's invoice panel: charge items, lines and VAT, books and numbers, the
 // confirmation without printing, the history, the header library and the remaining buttons.
 #include "receipts/frm合同收款.h"
+#include "shell/invoicingopener.h"
+#include "receipts/frm票据查询.h"
+#include "platform/dialogrunner.h"
 
 #include "common/errors.h"
 #include "common/money.h"
@@ -121,9 +124,9 @@ void frm合同收款::Command8_Click()
 
 void frm合同收款::Command22_Click()
 {
-    // The item settings window comes with the invoicing subsystem; until then the tree and the
-    // lines are read again with the settings as they stand.
-    shell::WindowRegistry::open(QStringLiteral("frm开票项目设置New"));
+    // The item settings of the chosen office; afterwards the tree and the lines are read again with
+    // the settings as they now stand.
+    shell::openInvoiceItemSettings(officeCode());
     LoadChargeItemTree();
     grid::FlexGrid &g = *MSFlexGrid2;
     if (g.Rows() <= 1 || g.TextMatrix(1, 0).isEmpty())
@@ -168,14 +171,8 @@ void frm合同收款::TreeView3_NodeClick(QTreeWidgetItem *node)
     g.setTextMatrix(r, 14, v.netUnitPrice);
     g.setTextMatrix(r, 15, v.netAmount);
     g.setTextMatrix(r, 16, CurrentItemAttributes.特定约束类型代码);
-    if (Option2[0]->isChecked()) {
-        int leases = 0;
-        for (int i = 1; i < g.Rows(); ++i)
-            leases += g.TextMatrix(i, 16) == QStringLiteral("06");
-        Picture13->setVisible(leases == 1);
-        if (leases == 1)
-            Picture13->raise();
-    }
+    if (Option2[0]->isChecked())
+        CheckLeaseItemOnAdd();
     g.setCol(8);
     g.setCellBackColor(QColor(255, 0, 0));
     g.setRowData(r, 1);
@@ -377,15 +374,37 @@ bool frm合同收款::allElectricChecksPass()
                                QStringLiteral("系统提示"), platform::PromptIcon::Question, platform::PromptButtons::YesNo)
         != platform::PromptAnswer::Yes)
         return false;
-    int leases = 0;
-    for (int r = 1; r < MSFlexGrid2->Rows(); ++r)
-        leases += MSFlexGrid2->TextMatrix(r, 16) == QStringLiteral("06");
-    if (leases > 1) {
-        Picture13->hide();
+    if (!CheckLeaseItemCount()) {
         inform(QStringLiteral("有多行“特定约束类型代码”为06的项目，\n代码为06的开票项目只能开具一条！\n\n请重新选择开票项目！"));
         return false;
     }
     return true;
+}
+
+void frm合同收款::whileBusy(const std::function<void()> &work)
+{
+    // No second click while the receipt is requested or written.
+    Command1->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        work();
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        Command1->setEnabled(true);
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    Command1->setEnabled(true);
+}
+
+std::vector<receipts::PlanAmount> frm合同收款::tickedPlans() const
+{
+    std::vector<receipts::PlanAmount> plans;
+    const grid::FlexGrid &g = *MSFlexGrid1;
+    for (int r = 1; r < g.Rows(); ++r)
+        if (isTicked(r))
+            plans.push_back({int(g.RowData(r)), g.TextMatrix(r, 5), g.TextMatrix(r, 6)});
+    return plans;
 }
 
 void frm合同收款::Command1_Click()
@@ -411,8 +430,10 @@ void frm合同收款::Command1_Click()
     if (Option2[0]->isChecked()) {
         if (!allElectricChecksPass())
             return;
-        // The ticket service exchange of the all-electronic receipt comes later: nothing is written.
-        inform(QStringLiteral("全电发票收款在本版本中尚未提供。"));
+        bool done = false;
+        whileBusy([&] { done = 全电发票处理(); });
+        if (done)
+            inform(QStringLiteral("收款处理完成！"));
         return;
     }
     if (!Check6->isChecked()) {
@@ -438,10 +459,7 @@ void frm合同收款::Command1_Click()
             in.number = {Combo8->currentText(), Combo8->currentData().toInt()};
     }
     in.lines = lines;
-    grid::FlexGrid &g = *MSFlexGrid1;
-    for (int r = 1; r < g.Rows(); ++r)
-        if (isTicked(r))
-            in.plans.push_back({int(g.RowData(r)), g.TextMatrix(r, 5), g.TextMatrix(r, 6)});
+    in.plans = tickedPlans();
     in.totalText = Text1[1]->text();
     in.taxText = Text1[3]->text();
     in.invoiceDate = DTPicker2->date();
@@ -457,19 +475,8 @@ void frm合同收款::Command1_Click()
     in.preIssued = Check2->isChecked();
     in.userId = shell::Session::signIn().CurrentUserId;
 
-    // No second click while the receipt is written.
-    Command1->setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     receipts::ReceiptResult result;
-    try {
-        result = receipts::recordReceiptWithoutPrinting(in);
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        Command1->setEnabled(true);
-        throw;
-    }
-    QApplication::restoreOverrideCursor();
-    Command1->setEnabled(true);
+    whileBusy([&] { result = receipts::recordReceiptWithoutPrinting(in); });
     if (result.outcome == receipts::ReceiptOutcome::NumberTaken) {
         inform(result.message);
         if (kind != 2)
@@ -544,7 +551,10 @@ void frm合同收款::MSFlexGrid3_Click()
 
 void frm合同收款::Command3_Click()
 {
-    shell::WindowRegistry::open(QStringLiteral("frm票据查询"));
+    frm票据查询 query(this);
+    query.Tag = Text3_0Tag;
+    query.List1Tag = receipts::firstWord(Text3[1]->text());
+    platform::DialogRunner::exec(query);
     LoadReceiptPlans();
 }
 
@@ -554,11 +564,6 @@ void frm合同收款::MSFlexGrid3_DblClick()
         return;
     Picture2->hide();
     Command3_Click();
-}
-
-void frm合同收款::Command38_Click()
-{
-    inform(QStringLiteral("“全电票重新请求”在本版本中尚未提供。"));
 }
 
 void frm合同收款::Command26_Click()

@@ -199,6 +199,7 @@ void frm合同收款::buildLayout()
     Command26 = button(p, QStringLiteral("Command26"), QStringLiteral("扫码收款"), 96, 430, 84);
     Command1 = button(p, QStringLiteral("Command1"), QStringLiteral("收款确定"), 184, 430, 84);
     Command38 = button(p, QStringLiteral("Command38"), QStringLiteral("全电票重新请求"), 272, 430, 110);
+    Command38->setEnabled(false); // only while an issued ticket waits for its invoice
     Command22 = button(p, QStringLiteral("Command22"), QStringLiteral("开票项目设置"), 386, 430, 100);
     for (QDateEdit *d : {DTPicker1, DTPicker2, DTPicker5, DTPicker6})
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));

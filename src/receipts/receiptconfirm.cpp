@@ -96,7 +96,8 @@ bool AddClosedContractReceipt(const QString &bookNumber, const QString &number, 
     std::vector<const PlanAmount *> withAmount;
     QVariantList ids;
     for (const PlanAmount &p : plans) {
-        if (common::readLeadingNumber(p.amountText).isZero())
+        // A ticked row with nothing open takes no record; an empty amount on an open row is 0.
+        if (common::readLeadingNumber(p.balanceText).isZero())
             continue;
         withAmount.push_back(&p);
         ids << p.planId;

@@ -54,7 +54,7 @@ ReceiptResult recordReceiptWithoutPrinting(const ReceiptInput &in);
 // A box as stored: CR LF pairs removed and trimmed; Null when the box was empty.
 QVariant boxValue(const QString &text);
 
-// The contract receipt records of a closed contract: one per ticked plan with an amount, each
+// The contract receipt records of a closed contract: one per ticked plan with an open balance, each
 // with the invoice's account. Joins the caller's transaction. Refused (false, nothing written)
 // when a plan's open balance in the database is below its amount.
 bool AddClosedContractReceipt(const QString &bookNumber, const QString &number,

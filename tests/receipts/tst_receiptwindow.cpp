@@ -173,7 +173,7 @@ private slots:
         w->Command1_Click();
         QVERIFY2(prompts.contains(message), qPrintable(prompts.texts().join('|')));
         QCOMPARE(TestDb::count(QStringLiteral("合同收款记录")), records);
-        QCOMPARE(TestDb::count(QStringLiteral("票据开票数据")), 0);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 l INNER JOIN 票据 b ON b.ID = l.票据ID WHERE b.合同编号 = 'GG-00000107'")).toInt(), 0);
         if (fault == 4)
             QCOMPARE(w->Combo8->currentText(), QStringLiteral("0000102")); // listed again
     }
@@ -310,7 +310,7 @@ private slots:
         QTest::newRow("no contact") << "" << "" << true << "x" << QStringLiteral("请输入手机号码或电子信箱地址！");
         QTest::newRow("bad e-mail") << "" << "a.b" << true << "x" << QStringLiteral("请输入合法电子信箱地址！");
         QTest::newRow("special without address") << "139" << "" << true << "" << QStringLiteral("全电专票必须填写购货人地址电话！");
-        QTest::newRow("ordinary passes, then stops") << "139" << "" << false << "" << QStringLiteral("全电发票收款在本版本中尚未提供。");
+        QTest::newRow("ordinary passes, no ticket service set") << "139" << "" << false << "" << QStringLiteral("系统设置中没有“获取PC小票接口”，不能开具全电发票！");
     }
     void allElectricChecksStopBeforeWriting()
     {
@@ -340,8 +340,33 @@ private slots:
         prompts.script({platform::PromptAnswer::Yes});
         w->Command1_Click();
         QVERIFY2(prompts.contains(message), qPrintable(prompts.texts().join('|')));
-        QCOMPARE(TestDb::count(QStringLiteral("票据开票数据")), 0);
-        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 开票日期 IS NOT NULL")).toInt(), 1);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 l INNER JOIN 票据 b ON b.ID = l.票据ID WHERE b.合同编号 = 'GG-00000107'")).toInt(), 0);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 开票日期 IS NOT NULL AND 合同编号 = 'GG-00000107'")).toInt(), 1);
+    }
+
+    void finishingTakesOutTheTickedPlans_data()
+    {
+        QTest::addColumn<QList<int>>("ticked");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("one of three") << QList<int>{2} << 3;
+        QTest::newRow("two of three") << QList<int>{1, 3} << 2;
+        QTest::newRow("all") << QList<int>{1, 2, 3} << 1;
+    }
+    void finishingTakesOutTheTickedPlans()
+    {
+        QFETCH(QList<int>, ticked);
+        QFETCH(int, rows);
+        TestDb db(true);
+        auto w = openFor(QStringLiteral("GG-00000107"));
+        for (int r : ticked)
+            w->setTicked(r, true);
+        w->自定义票据最终处理();
+        QCOMPARE(w->MSFlexGrid1->Rows(), rows);
+        for (int r = 1; r < rows; ++r) {
+            QCOMPARE(w->MSFlexGrid1->TextMatrix(r, 0), QString::number(r));
+            QVERIFY(!w->isTicked(r));
+        }
+        QVERIFY(!w->MSFlexGrid1->isHidden());
     }
 
     void screenshot()

@@ -1,0 +1,143 @@
+#include "receipts/bills.h"
+
+#include "common/datetext.h"
+#include "common/money.h"
+#include "db/connection.h"
+#include "db/query.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace receipts {
+
+namespace {
+QString text(const QSqlQuery &q, const char *column)
+{
+    const QVariant v = q.value(QString::fromUtf8(column));
+    return v.isNull() ? QString() : v.toString();
+}
+QString dateField(const QSqlQuery &q, const char *column)
+{
+    const QVariant v = q.value(QString::fromUtf8(column));
+    return v.isNull() ? QString() : common::dateText(v);
+}
+QString amountCell(const QVariant &v)
+{
+    return common::formatNumber(common::decimalOf(v), QStringLiteral("#0.00"));
+}
+// The conditions of reissue and void: the bill as listed is still issued by the department, not
+// voided, not written off.
+const QString IssuedBill = QStringLiteral(" WHERE 入库单编号 = ? AND 票据编号 = ? AND 开票部门编号 = ?"
+                                          " AND 开票日期 IS NOT NULL AND 作废日期 IS NULL AND 核销日期 IS NULL");
+QVariantList billKey(const ContractBill &b) { return {b.入库单编号, b.票据编号}; }
+} // namespace
+
+QString ContractBill::listText() const
+{
+    return preIssued() ? 票据编号 + QStringLiteral(" [预开]") : 票据编号;
+}
+
+std::vector<ContractBill> LoadContractBills(const QString &contractNumber, const QString &deptCode)
+{
+    std::vector<ContractBill> bills;
+    QSqlQuery q = db::exec(QStringLiteral(
+                               "SELECT 票据.* FROM 票据 INNER JOIN (SELECT DISTINCT 合同收款记录.票据编号, 合同收款记录.入库单编号"
+                               " FROM 合同收款记录 INNER JOIN 合同收款计划表 ON 合同收款记录.合同收款计划ID = 合同收款计划表.ID"
+                               " WHERE 合同收款计划表.合同编号 = ?) HP ON 票据.入库单编号 = HP.入库单编号 AND 票据.票据编号 = HP.票据编号"
+                               " WHERE 票据.开票部门编号 = ? AND 票据.开票日期 IS NOT NULL ORDER BY 票据.ID"),
+                           {contractNumber, deptCode});
+    while (q.next()) {
+        ContractBill b;
+        b.入库单编号 = text(q, "入库单编号");
+        b.票据编号 = text(q, "票据编号");
+        b.开票日期 = dateField(q, "开票日期");
+        b.付款人 = text(q, "付款人");
+        b.金额 = q.value(QStringLiteral("金额")).isNull() ? QString() : common::decimalOf(q.value(QStringLiteral("金额"))).toString();
+        b.税额 = q.value(QStringLiteral("税额")).isNull() ? QString() : common::decimalOf(q.value(QStringLiteral("税额"))).toString();
+        b.税号 = text(q, "税号");
+        b.地址 = text(q, "地址");
+        b.账号 = text(q, "账号");
+        b.开票人 = text(q, "开票人");
+        b.收款人 = text(q, "收款人");
+        b.收款日期 = dateField(q, "收款日期");
+        b.核销日期 = dateField(q, "核销日期");
+        bills.push_back(b);
+    }
+    return bills;
+}
+
+std::vector<BillLine> loadBillLines(const QString &book, const QString &number)
+{
+    std::vector<BillLine> lines;
+    QSqlQuery q = db::exec(QStringLiteral("SELECT ID, 项目, 摘要, 单位, 数量, 单价, 金额, 税率, 税额, 科目代号 FROM 票据开票数据"
+                                          " WHERE 票据编号 = ? AND 入库单编号 = ? ORDER BY ID"),
+                           {number, book});
+    while (q.next()) {
+        BillLine l;
+        l.id = q.value(0).toInt();
+        l.item = q.value(1).isNull() ? QString() : q.value(1).toString();
+        l.summary = q.value(2).isNull() ? QString() : q.value(2).toString();
+        l.unit = q.value(3).isNull() ? QString() : q.value(3).toString();
+        l.quantity = q.value(4).isNull() ? QStringLiteral("0") : common::decimalOf(q.value(4)).toString();
+        l.unitPrice = amountCell(q.value(5));
+        l.amount = amountCell(q.value(6));
+        l.rate = amountCell(q.value(7));
+        l.tax = amountCell(q.value(8));
+        l.subject = q.value(9).isNull() ? QString() : q.value(9).toString();
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+BillActionOutcome reissueBill(const ContractBill &bill, const QString &deptCode)
+{
+    if (!bill.核销日期.isEmpty())
+        return BillActionOutcome::WrittenOff;
+    db::Transaction t;
+    const int changed = db::execute(QStringLiteral("UPDATE 票据 SET 开票部门编号 = NULL, 开票日期 = NULL, 金额 = NULL, 收款人 = NULL,"
+                                                   " 管理处 = NULL, 付款人 = NULL, 收款日期 = NULL, 收款方式 = NULL, 开票人 = NULL, 预开 = 0")
+                                        + IssuedBill,
+                                    {bill.入库单编号, bill.票据编号, deptCode});
+    if (changed != 1)
+        return BillActionOutcome::Changed;
+    db::execute(QStringLiteral("DELETE FROM 票据开票数据 WHERE 票据编号 = ? AND 入库单编号 = ?"), {bill.票据编号, bill.入库单编号});
+    db::execute(QStringLiteral("UPDATE WYZJ SET ZJ_SKRQ = NULL, 发票号码 = NULL, 票据入库单编号 = NULL, 收款方式 = NULL, 收款人 = NULL"
+                               " WHERE 发票号码 = ? AND 票据入库单编号 = ?"),
+                {bill.票据编号, bill.入库单编号});
+    db::execute(QStringLiteral("DELETE FROM 合同收款记录 WHERE 票据编号 = ? AND 入库单编号 = ?"), {bill.票据编号, bill.入库单编号});
+    t.commit();
+    return BillActionOutcome::Done;
+}
+
+BillActionOutcome voidBill(const ContractBill &bill, const QString &deptCode, const QString &userName)
+{
+    if (!bill.核销日期.isEmpty())
+        return BillActionOutcome::WrittenOff;
+    db::Transaction t;
+    const QVariant now = db::DbConnection::dialect().bindValue(QDateTime::currentDateTime());
+    const int changed = db::execute(QStringLiteral("UPDATE 票据 SET 作废日期 = ?, 作废原因 = ?, 作废人 = ?") + IssuedBill,
+                                    {now, QStringLiteral("信息出错"), userName, bill.入库单编号, bill.票据编号, deptCode});
+    if (changed != 1)
+        return BillActionOutcome::Changed;
+    db::execute(QStringLiteral("DELETE FROM 合同收款记录 WHERE 票据编号 = ? AND 入库单编号 = ?"), {bill.票据编号, bill.入库单编号});
+    t.commit();
+    return BillActionOutcome::Done;
+}
+
+BillActionOutcome collectBill(const ContractBill &bill, const QDate &date, const QString &payee, const QString &method)
+{
+    db::Transaction t;
+    const QVariant when = db::DbConnection::dialect().bindValue(QDateTime(date, QTime(0, 0)));
+    const int changed = db::execute(QStringLiteral("UPDATE 票据 SET 收款日期 = ?, 收款人 = ?, 收款方式 = ?"
+                                                   " WHERE 入库单编号 = ? AND 票据编号 = ? AND 收款日期 IS NULL"),
+                                    {when, payee, method, bill.入库单编号, bill.票据编号});
+    if (changed != 1)
+        return BillActionOutcome::Changed;
+    db::execute(QStringLiteral("UPDATE 合同收款记录 SET 收款日期 = ? WHERE 入库单编号 = ? AND 票据编号 = ?"),
+                {when, bill.入库单编号, bill.票据编号});
+    t.commit();
+    return BillActionOutcome::Done;
+}
+
+} // namespace receipts

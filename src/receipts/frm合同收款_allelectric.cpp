@@ -1,0 +1,195 @@
+// The receipt window's all-electronic receipt: the PC ticket, the receipt stored under it, the
+// issue request and its retry; the lease-line checks.
+#include "receipts/frm合同收款.h"
+
+#include "common/http.h"
+#include "grid/flexgrid.h"
+#include "platform/prompt.h"
+#include "shell/signin.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QCheckBox>
+
+namespace {
+const QString TicketFailed = QStringLiteral("获取PC小票失败，请重新开具全电发票！");
+const QString IssueFailed = QStringLiteral("全电发票请求失败，不要关闭画面！\n请点击【全电票重新请求】按钮！");
+void tell(const QString &text)
+{
+    platform::Prompt::show(text, QStringLiteral("系统提示"), platform::PromptIcon::Information);
+}
+// The last column of every line: its 特定约束类型代码.
+std::vector<QString> leaseCodes(const grid::FlexGrid &g)
+{
+    std::vector<QString> codes;
+    for (int r = 1; r < g.Rows(); ++r)
+        codes.push_back(g.TextMatrix(r, g.Cols() - 1));
+    return codes;
+}
+} // namespace
+
+receipts::IssueRequest frm合同收款::issueRequest(const QString &ticket) const
+{
+    receipts::IssueRequest r;
+    r.ticket = ticket;
+    r.buyerName = Text5[0]->text();
+    r.taxNumber = Text5[1]->text();
+    r.clientId = ElectricClientId;
+    r.ordinary = Option4->isChecked();
+    r.buyerCategory = Combo11->currentText();
+    return r;
+}
+
+receipts::AllElectricReceipt frm合同收款::allElectricReceipt(const QString &ticket) const
+{
+    receipts::AllElectricReceipt r;
+    r.ticket = ticket;
+    for (int i = 0; i < Combo2->count(); ++i) {
+        if (Combo2->itemText(i).contains(QStringLiteral("PC小票"))) {
+            r.typeCode = receipts::firstWord(Combo2->itemText(i));
+            break;
+        }
+    }
+    r.deptCode = shell::Session::signIn().CurrentDeptCode;
+    r.officeCode = officeCode();
+    r.contractNumber = Text3_0Tag;
+    r.issuer = Combo6->currentText();
+    r.payee = Combo7->currentText();
+    r.paymentMethod = Combo1->currentText();
+    r.buyerName = Text5[0]->text();
+    r.taxNumber = Text5[1]->text();
+    r.address = Text5[2]->text();
+    r.account = Text5[3]->text();
+    r.remark = Text5[4]->text();
+    r.mobile = Text1[4]->text();
+    r.email = Text1[5]->text();
+    r.totalText = Text1[1]->text();
+    r.taxText = Text1[3]->text();
+    r.preIssued = Check2->isChecked();
+    r.ordinary = Option4->isChecked();
+    r.buyerCategory = Combo11->currentText();
+    if (!Picture13->isHidden())
+        r.leasePeriod = std::make_pair(DTPicker5->date(), DTPicker6->date());
+    r.lines = invoiceLines();
+    r.closedContract = closedContract();
+    r.plans = tickedPlans();
+    r.openAmount = common::readLeadingNumber(Text3[2]->text());
+    r.userId = shell::Session::signIn().CurrentUserId;
+    return r;
+}
+
+bool frm合同收款::全电发票处理()
+{
+    const receipts::InvoiceServiceSettings settings = receipts::InvoiceServiceSettings::load();
+    QString problem = settings.ticketProblem();
+    if (problem.isEmpty())
+        problem = settings.issueProblem();
+    if (!problem.isEmpty()) {
+        tell(problem);
+        return false;
+    }
+    ElectricClientId = settings.clientId;
+    const QString reply = common::PostHttpRequest(settings.ticketUrl, receipts::pcTicketBody(settings.clientId), 1,
+                                                  QStringLiteral("全电发票"))
+                              .toString();
+    PendingTicketBatch.clear();
+    PendingTicketNumber.clear();
+    Command38->setEnabled(false);
+    if (reply.isEmpty()) {
+        tell(TicketFailed);
+        return false;
+    }
+    const receipts::ServiceReply r = receipts::readServiceReply(reply);
+    if (!r.success || r.ticket.trimmed().isEmpty()) {
+        receipts::writeInvoiceFailureLog(QStringLiteral("获取PC小票失败"), reply, QDateTime::currentDateTime());
+        tell(TicketFailed);
+        return false;
+    }
+    return HandlePcTicketReply(reply);
+}
+
+bool frm合同收款::HandlePcTicketReply(const QString &reply)
+{
+    const QString ticket = receipts::readServiceReply(reply).ticket;
+    // Bill, book, lines and receipt records in one transaction, committed before the request.
+    const QString refused = receipts::SaveAllElectricReceipt(allElectricReceipt(ticket));
+    if (!refused.isEmpty()) {
+        tell(refused);
+        return false;
+    }
+    PendingTicketBatch = receipts::PcTicketBook;
+    PendingTicketNumber = ticket;
+    Command38->setEnabled(false);
+    if (RequestAllElectricInvoice(ticket)) {
+        clearInvoice();
+        return true;
+    }
+    Command38->setEnabled(true);
+    tell(IssueFailed);
+    return false;
+}
+
+bool frm合同收款::RequestAllElectricInvoice(const QString &ticket)
+{
+    const receipts::InvoiceServiceSettings settings = receipts::InvoiceServiceSettings::load();
+    const QString problem = settings.issueProblem();
+    if (!problem.isEmpty()) {
+        tell(problem);
+        return false;
+    }
+    if (ElectricClientId.isEmpty())
+        ElectricClientId = settings.clientId;
+    const QString reply = common::PostJsonRequest(settings.issueUrl, receipts::allElectricIssueBody(issueRequest(ticket)), 1).toString();
+    if (reply.isEmpty())
+        return false;
+    if (receipts::readServiceReply(reply).success)
+        return true;
+    receipts::writeInvoiceFailureLog(QStringLiteral("全电发票请求失败"), reply, QDateTime::currentDateTime());
+    return false;
+}
+
+void frm合同收款::Command38_Click()
+{
+    // Only a stored ticket whose invoice is still missing is asked for again.
+    if (!Command38->isEnabled() || PendingTicketNumber.isEmpty())
+        return;
+    Command38->setEnabled(false);
+    // The stored bill takes the buyer values the request sends, so that bill and invoice agree.
+    if (!receipts::updatePendingBill(issueRequest(PendingTicketNumber))) {
+        tell(QStringLiteral("PC小票“%1”的票据已不存在或已作废，不能重新请求！").arg(PendingTicketNumber));
+        PendingTicketNumber.clear();
+        return;
+    }
+    if (RequestAllElectricInvoice(PendingTicketNumber)) {
+        tell(QStringLiteral("全电发票重新请求成功！"));
+        clearInvoice();
+        return;
+    }
+    Command38->setEnabled(true);
+    tell(IssueFailed);
+}
+
+bool frm合同收款::CheckLeaseItemCount()
+{
+    if (receipts::leaseLineCount(leaseCodes(*MSFlexGrid2)) >= 2) {
+        Picture13->hide();
+        return false;
+    }
+    return true;
+}
+
+void frm合同收款::CheckLeaseItemOnAdd()
+{
+    if (receipts::leaseLineCount(leaseCodes(*MSFlexGrid2)) == 1) {
+        Picture13->show();
+        Picture13->raise();
+    } else {
+        Picture13->hide();
+    }
+}

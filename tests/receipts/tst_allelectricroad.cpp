@@ -1,0 +1,319 @@
+#include "receiptsfixture.h"
+
+#include "contract_list/contractgrid.h"
+#include "contract_list/frm合同管理.h"
+#include "db/query.h"
+#include "grid/flexgrid.h"
+#include "platform/dialogrunner.h"
+#include "platform/programfolder.h"
+#include "platform/prompt.h"
+#include "platform/settingsstore.h"
+#include "receipts/frm合同收款.h"
+#include "receipts/frm票据查询.h"
+#include "shell/childwindows.h"
+#include "shell/receiptsopener.h"
+#include "shell/signin.h"
+#include "shell/signinservice.h"
+#include "support/httpserver.h"
+#include "support/testmain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <functional>
+#include <memory>
+
+using namespace receipts_test;
+using testing_support::HttpServer;
+
+namespace {
+QTreeWidgetItem *itemNode(QTreeWidget *tree, const QString &code)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toString() == QStringLiteral("X") + code)
+            return *it;
+    return nullptr;
+}
+void setting(const QString &name, const QString &value)
+{
+    TestDb::insert(QStringLiteral("系统设置表"), {{QStringLiteral("名称"), name}, {QStringLiteral("值"), value}});
+}
+QJsonObject json(const QByteArray &body) { return QJsonDocument::fromJson(body).object(); }
+QStringList logs(const QString &prefix)
+{
+    return QDir(platform::ProgramFolder::path()).entryList({prefix + QStringLiteral("*.Log")}, QDir::Files);
+}
+QStringList entries(const QListWidget *l)
+{
+    QStringList out;
+    for (int i = 0; i < l->count(); ++i)
+        out << l->item(i)->text();
+    return out;
+}
+struct Timeout {
+    explicit Timeout(const QString &seconds)
+        : previous(platform::SettingsStore::value(QStringLiteral("Http"), QStringLiteral("TimeoutSeconds")))
+    {
+        platform::SettingsStore::setValue(QStringLiteral("Http"), QStringLiteral("TimeoutSeconds"), seconds);
+    }
+    ~Timeout() { platform::SettingsStore::setValue(QStringLiteral("Http"), QStringLiteral("TimeoutSeconds"), previous); }
+    QString previous;
+};
+const QString IssueFailed = QStringLiteral("全电发票请求失败，不要关闭画面！\n请点击【全电票重新请求】按钮！");
+
+// Fills the receipt window for an all-electronic ordinary invoice of 9000 on the first plans.
+void prepareAllElectric(frm合同收款 &w, const QString &buyer)
+{
+    w.Text3[2]->setText(QStringLiteral("9000"));
+    w.Command2_Click();
+    w.Command5_Click();
+    w.MSFlexGrid2->setRow(1);
+    w.TreeView3_NodeClick(itemNode(w.TreeView3, QStringLiteral("101")));
+    w.Option2[0]->setChecked(true);
+    w.Option2_Click(0);
+    w.Combo1->setCurrentIndex(1);
+    w.Option4->setChecked(true);
+    w.Text1[4]->setText(QStringLiteral("13900000000"));
+    w.Text5[0]->setText(buyer);
+}
+// The receipt window of GG-00000107 with an all-electronic receipt confirmed.
+std::unique_ptr<frm合同收款> confirmAllElectric(platform::PromptRecorder &prompts)
+{
+    auto w = std::make_unique<frm合同收款>();
+    w->setContract(QStringLiteral("GG-00000107"), QStringLiteral("合同"), QStringLiteral("D01 合同管理部"));
+    w->Form_Activate();
+    prepareAllElectric(*w, QStringLiteral("星图"));
+    prompts.script({platform::PromptAnswer::Yes});
+    w->Command1_Click();
+    return w;
+}
+} // namespace
+
+class AllElectricRoadTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Sign-in, the contract list, the receipt window of a receivable contract in force: an
+    // all-electronic receipt is requested, rejected, retried with a corrected buyer and accepted;
+    // the bill query then shows it, and bills are collected, reissued and voided.
+    void allElectricReceiptRoad()
+    {
+        TestDb db(true);
+        QVERIFY(shell::SignInService::passwordMatches(QStringLiteral("1001"), QStringLiteral("123")));
+        bool signedIn = false;
+        for (const shell::PostChoice &p : shell::SignInService::currentPosts(QStringLiteral("1001"))) {
+            if (p.values.value(2) == QStringLiteral("D01")) {
+                shell::Session::signIn().setValues(p.values);
+                signedIn = true;
+            }
+        }
+        QVERIFY(signedIn);
+        HttpServer tickets, issuing;
+        setting(QStringLiteral("获取PC小票接口"), tickets.url(QStringLiteral("/pcticket")));
+        setting(QStringLiteral("全电发票客户ID"), QStringLiteral("C&01 客户"));
+        setting(QStringLiteral("全电发票PC开票接口"), issuing.url(QStringLiteral("/issue")));
+        tickets.setReply(200, "{\"code\":0,\"data\":\"PC20260001\",\"msg\":\"ok\"}", "application/json");
+        issuing.setReply(200, "{\"code\":1,\"msg\":\"购方名称有误\"}", "application/json");
+
+        platform::PromptRecorder prompts;
+        QMdiArea area;
+        area.resize(1200, 700);
+        area.show();
+        shell::ChildWindows::setArea(&area);
+        frm合同收款::registerOpener();
+        shell::ChildWindows::show(frm合同管理::instance());
+        grid::FlexGrid &list = *frm合同管理::instance()->MSFlexGrid1;
+        int row = 0;
+        for (int r = 1; r < list.Rows() && !row; ++r)
+            if (list.TextMatrix(r, contract_list::col::合同编号) == QStringLiteral("GG-00000107"))
+                row = r;
+        QVERIFY2(row > 0, "the receivable contract in force is listed");
+        list.setRow(row);
+
+        bool played = false;
+        const std::function<void(frm票据查询 *)> playQuery = [&](frm票据查询 *query) {
+                query->show();
+                QCOMPARE(entries(query->List1), (QStringList{"0000100 [预开]", "PC20260001"}));
+                query->List1->setCurrentRow(1);
+                QCOMPARE(query->MSFlexGrid1->Rows(), 2);
+                QCOMPARE(query->MSFlexGrid1->TextMatrix(1, 5), QStringLiteral("9000.00"));
+                QCOMPARE(query->Label2[0]->text(), QStringLiteral("星图传媒广告有限公司"));
+                // Collect the pre-issued bill, reissue it, void the all-electronic one.
+                query->List1->setCurrentRow(0);
+                query->Combo3->setCurrentIndex(0);
+                prompts.script({platform::PromptAnswer::Yes});
+                query->Command2_Click();
+                QCOMPARE(entries(query->List1).first(), QStringLiteral("0000100"));
+                prompts.script({platform::PromptAnswer::Yes});
+                query->Command1_Click();
+                QCOMPARE(prompts.texts().last(), QStringLiteral("票据重开处理成功！"));
+                query->List1->setCurrentRow(0);
+                prompts.script({platform::PromptAnswer::Yes});
+                query->Command3_Click();
+                QCOMPARE(prompts.texts().last(), QStringLiteral("票据作废处理成功！"));
+                QVERIFY(!query->Command1->isEnabled());
+                query->Command4_Click();
+        };
+        const std::function<void(frm合同收款 &)> playReceipt = [&](frm合同收款 &w) {
+            w.show();
+            w.activateWindow();
+            QTest::qWaitForWindowActive(&w);
+            QVERIFY(!w.Command38->isEnabled());
+            prepareAllElectric(w, QStringLiteral("星图\"传媒\"\\ \r\n"));
+            w.grab().save(QDir::temp().filePath(QStringLiteral("receipt-allelectric.png")));
+            prompts.script({platform::PromptAnswer::Yes});
+            w.Command1_Click();
+            QCOMPARE(prompts.texts().last(), IssueFailed);
+
+            // The ticket request, then the bill, lines and records, then the issue request.
+            QCOMPARE(tickets.requests().size(), 1);
+            QCOMPARE(tickets.requests()[0].body, QByteArray("cid=C%2601%20%E5%AE%A2%E6%88%B7"));
+            QCOMPARE(tickets.requests()[0].header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
+            QCOMPARE(issuing.requests().size(), 1);
+            QCOMPARE(issuing.requests()[0].header("Content-Type"), QByteArray("application/json"));
+            const QJsonObject first = json(issuing.requests()[0].body);
+            QCOMPARE(first.value(QStringLiteral("orderNum")).toString(), QStringLiteral("PC20260001"));
+            QCOMPARE(first.value(QStringLiteral("title")).toString(), QStringLiteral("星图\"传媒\"\\"));
+            QCOMPARE(first.value(QStringLiteral("cid")).toString(), QStringLiteral("C&01 客户"));
+            QCOMPARE(first.value(QStringLiteral("fplxdm")).toString(), QStringLiteral("02"));
+            const int id = numberId(QStringLiteral("PC小票"), QStringLiteral("PC20260001"));
+            QVERIFY(id > 0);
+            QCOMPARE(TestDb::value(QStringLiteral("SELECT 票据类型编号 FROM 票据入库单 WHERE 入库单编号 = 'PC小票'")).toString(), QStringLiteral("05"));
+            QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据ID = ?"), {id}).toInt(), 1);
+            QCOMPARE(TestDb::value(QStringLiteral("SELECT SUM(收款金额) FROM 合同收款记录 WHERE 票据编号 = 'PC20260001'")).toDouble(), 9000.0);
+            QCOMPARE(logs(QStringLiteral("全电发票请求失败")).size(), 1);
+            // Rejected: the lines stay, the retry is offered.
+            QCOMPARE(w.MSFlexGrid2->Rows(), 2);
+            QVERIFY(w.Command38->isEnabled());
+
+            // The retry with a corrected buyer; while it waits the window takes no clicks.
+            w.Text5[0]->setText(QStringLiteral("星图传媒广告有限公司"));
+            issuing.setReply(200, "{\"code\":0,\"msg\":\"受理成功\"}", "application/json");
+            issuing.setMode(HttpServer::Mode::Hold);
+            w.Command1->setFocus();
+            const int asked = prompts.texts().size();
+            QMetaObject::Connection meanwhile;
+            meanwhile = connect(&issuing, &HttpServer::requestReceived, this, [&] {
+                disconnect(meanwhile);
+                QTest::mouseClick(w.Command1, Qt::LeftButton);
+                QTest::mouseClick(w.Command38, Qt::LeftButton);
+                issuing.release();
+            });
+            QTest::mouseClick(w.Command38, Qt::LeftButton);
+            QCOMPARE(prompts.texts().mid(asked), QStringList{QStringLiteral("全电发票重新请求成功！")});
+            QCOMPARE(tickets.requests().size(), 1);
+            QCOMPARE(issuing.requests().size(), 2);
+            QCOMPARE(json(issuing.requests()[1].body).value(QStringLiteral("orderNum")).toString(), QStringLiteral("PC20260001"));
+            QCOMPARE(json(issuing.requests()[1].body).value(QStringLiteral("title")).toString(), QStringLiteral("星图传媒广告有限公司"));
+            QCOMPARE(TestDb::value(QStringLiteral("SELECT 付款人 FROM 票据 WHERE ID = ?"), {id}).toString(), QStringLiteral("星图传媒广告有限公司"));
+            QCOMPARE(w.MSFlexGrid2->Rows(), 1);
+            QCOMPARE(w.Text1[1]->text(), QStringLiteral("0"));
+            QVERIFY(!w.Command38->isEnabled());
+
+            // The bill query, then the plans again.
+            w.Command3_Click();
+            QCOMPARE(w.MSFlexGrid1->TextMatrix(1, 5), QStringLiteral("12000.00"));
+            played = true;
+        };
+        platform::ScopedDialogHandler handler([&](QDialog &d) {
+            if (auto *query = dynamic_cast<frm票据查询 *>(&d)) {
+                playQuery(query);
+                return 1;
+            }
+            playReceipt(static_cast<frm合同收款 &>(d));
+            return 0;
+        });
+        frm合同管理::instance()->Command7_Click();
+        QVERIFY(played);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 FROM 票据 WHERE 票据编号 = 'PC20260001'")).toString(), QStringLiteral("信息出错"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同收款记录 WHERE 票据编号 IN ('PC20260001', '0000100')")).toInt(), 0);
+        QVERIFY(TestDb::value(QStringLiteral("SELECT 开票日期 FROM 票据 WHERE 票据编号 = '0000100'")).isNull());
+        shell::setReceiptWindowOpener({});
+        shell::ChildWindows::setArea(nullptr);
+    }
+
+    void ticketFailuresStoreNothing_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<bool>("logged");
+        QTest::newRow("html") << 200 << QByteArray("<html>:0</html>") << false << true;
+        QTest::newRow("status 500") << 500 << QByteArray("{\"code\":500}") << false << true;
+        QTest::newRow("first member 1") << 200 << QByteArray("{\"code\":1,\"rate\":0.5}") << false << true;
+        QTest::newRow("no ticket") << 200 << QByteArray("{\"code\":0}") << false << true;
+        QTest::newRow("empty body") << 200 << QByteArray() << false << false;
+        QTest::newRow("time-out") << 200 << QByteArray() << true << false;
+    }
+    void ticketFailuresStoreNothing()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, silent);
+        QFETCH(bool, logged);
+        TestDb db(true);
+        signIn();
+        Timeout timeout(QStringLiteral("0.5"));
+        HttpServer tickets, issuing;
+        setting(QStringLiteral("获取PC小票接口"), tickets.url());
+        setting(QStringLiteral("全电发票客户ID"), QStringLiteral("C01"));
+        setting(QStringLiteral("全电发票PC开票接口"), issuing.url());
+        tickets.setReply(status, reply);
+        if (silent)
+            tickets.setMode(HttpServer::Mode::Silent);
+        for (const QString &f : logs(QStringLiteral("获取PC小票失败")))
+            QFile::remove(QDir(platform::ProgramFolder::path()).filePath(f));
+        platform::PromptRecorder prompts;
+        const int bills = TestDb::count(QStringLiteral("票据"));
+        auto w = confirmAllElectric(prompts);
+        QCOMPARE(prompts.texts().last(), QStringLiteral("获取PC小票失败，请重新开具全电发票！"));
+        QCOMPARE(TestDb::count(QStringLiteral("票据")), bills);
+        QCOMPARE(issuing.requests().size(), 0);
+        QVERIFY(!w->Command38->isEnabled());
+        const QStringList written = logs(QStringLiteral("获取PC小票失败"));
+        QCOMPARE(written.size(), logged ? 1 : 0);
+        if (logged) {
+            QFile f(QDir(platform::ProgramFolder::path()).filePath(written.first()));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), reply + "\r\n");
+        }
+    }
+
+    void missingSettingsAreToldBeforeAnything_data()
+    {
+        QTest::addColumn<QString>("blank");
+        QTest::newRow("ticket address") << QStringLiteral("获取PC小票接口");
+        QTest::newRow("client id") << QStringLiteral("全电发票客户ID");
+        QTest::newRow("issue address") << QStringLiteral("全电发票PC开票接口");
+    }
+    void missingSettingsAreToldBeforeAnything()
+    {
+        QFETCH(QString, blank);
+        TestDb db(true);
+        signIn();
+        HttpServer tickets, issuing;
+        tickets.setReply(200, "{\"code\":0,\"data\":\"T1\"}");
+        setting(QStringLiteral("获取PC小票接口"), tickets.url());
+        setting(QStringLiteral("全电发票客户ID"), QStringLiteral("C01"));
+        setting(QStringLiteral("全电发票PC开票接口"), issuing.url());
+        db::execute(QStringLiteral("UPDATE 系统设置表 SET 值 = ' ' WHERE 名称 = ?"), {blank});
+        platform::PromptRecorder prompts;
+        const int bills = TestDb::count(QStringLiteral("票据"));
+        auto w = confirmAllElectric(prompts);
+        QVERIFY2(prompts.texts().last().contains(blank), qPrintable(prompts.texts().last()));
+        QCOMPARE(tickets.requests().size() + issuing.requests().size(), 0);
+        QCOMPARE(TestDb::count(QStringLiteral("票据")), bills);
+    }
+};
+
+REGISTER_TEST(AllElectricRoadTest);
+#include "tst_allelectricroad.moc"

@@ -1,0 +1,438 @@
+#include "receiptsfixture.h"
+
+#include "db/query.h"
+#include "grid/flexgrid.h"
+#include "platform/prompt.h"
+#include "receipts/bills.h"
+#include "receipts/finishing.h"
+#include "receipts/frm票据查询.h"
+#include "support/testmain.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+using namespace receipts_test;
+
+namespace {
+// A bill of book RK1 issued by a department, with a record of the contract's plan naming it.
+int bill(const QString &number, const QString &dept = QStringLiteral("D01"), const QString &collected = QStringLiteral("2025-03-02"),
+         const QString &payee = QStringLiteral("张明"))
+{
+    TestDb::insert(QStringLiteral("票据"), {{QStringLiteral("入库单编号"), QStringLiteral("RK1")},
+                                           {QStringLiteral("票据编号"), number},
+                                           {QStringLiteral("开票部门编号"), dept},
+                                           {QStringLiteral("开票日期"), QStringLiteral("2025-03-01 10:00:00")},
+                                           {QStringLiteral("付款人"), QStringLiteral("星图传媒")},
+                                           {QStringLiteral("金额"), 113},
+                                           {QStringLiteral("税额"), 13},
+                                           {QStringLiteral("开票人"), QStringLiteral("张明")},
+                                           {QStringLiteral("收款人"), collected.isEmpty() ? QVariant() : QVariant(payee)},
+                                           {QStringLiteral("收款日期"), collected.isEmpty() ? QVariant() : QVariant(collected)},
+                                           {QStringLiteral("预开"), collected.isEmpty() ? 1 : 0}});
+    return numberId(QStringLiteral("RK1"), number);
+}
+void recordOf(int planId, const QString &number, double amount = 50)
+{
+    TestDb::insert(QStringLiteral("合同收款记录"), {{QStringLiteral("合同收款计划ID"), planId},
+                                                 {QStringLiteral("收款日期"), QStringLiteral("2025-03-01 10:00:00")},
+                                                 {QStringLiteral("收款金额"), amount},
+                                                 {QStringLiteral("票据编号"), number},
+                                                 {QStringLiteral("入库单编号"), QStringLiteral("RK1")},
+                                                 {QStringLiteral("作废"), 0}});
+}
+void lineOf(int billId, const QString &number, const QVariant &quantity, const QVariant &price)
+{
+    TestDb::insert(QStringLiteral("票据开票数据"), {{QStringLiteral("票据编号"), number},
+                                                 {QStringLiteral("入库单编号"), QStringLiteral("RK1")},
+                                                 {QStringLiteral("票据ID"), billId},
+                                                 {QStringLiteral("项目"), QStringLiteral("广告位经营费")},
+                                                 {QStringLiteral("数量"), quantity},
+                                                 {QStringLiteral("单价"), price},
+                                                 {QStringLiteral("金额"), price},
+                                                 {QStringLiteral("税率"), 0.13},
+                                                 {QStringLiteral("科目代号"), QStringLiteral("6051")}});
+}
+void rentEntry(int id, const QString &number)
+{
+    TestDb::insert(QStringLiteral("WYZJ"), {{QStringLiteral("ZJ_ID"), id},
+                                           {QStringLiteral("ZJ_SKRQ"), QStringLiteral("2025/03/01")},
+                                           {QStringLiteral("收款方式"), QStringLiteral("现金")},
+                                           {QStringLiteral("收款人"), QStringLiteral("张明")},
+                                           {QStringLiteral("发票号码"), number},
+                                           {QStringLiteral("票据入库单编号"), QStringLiteral("RK1")},
+                                           {QStringLiteral("收入"), 40}});
+}
+
+// Contract HT-1 with one plan; bills 0001 (collected, two records, two lines, two rent entries),
+// 0002 (pre-issued), 0003 (another department), 0004 (blank), 0005 (written off).
+int fixture()
+{
+    contract(QStringLiteral("HT-1"));
+    TestDb::employee(QStringLiteral("1001"), QStringLiteral("张明"), {});
+    TestDb::post(QStringLiteral("1001"), QStringLiteral("P01"), QStringLiteral("合同管理员"), QStringLiteral("D01"), QStringLiteral("合同管理部"), true);
+    TestDb::employee(QStringLiteral("1002"), QStringLiteral("李华"), {});
+    TestDb::post(QStringLiteral("1002"), QStringLiteral("P02"), QStringLiteral("收费员"), QStringLiteral("D01"), QStringLiteral("合同管理部"), true);
+    db::execute(QStringLiteral("UPDATE 岗位信息new SET 工号 = CASE 岗位代号 WHEN 'P01' THEN '1001' ELSE '1002' END"));
+    TestDb::insert(QStringLiteral("收款方式列表"), {{QStringLiteral("收款方式"), QStringLiteral("现金")}});
+    TestDb::insert(QStringLiteral("收款方式列表"), {{QStringLiteral("收款方式"), QStringLiteral("银行转账")}});
+    const int p = plan(QStringLiteral("HT-1"), QStringLiteral("2025-03-31"), 1000);
+    const int b1 = bill(QStringLiteral("0001"));
+    recordOf(p, QStringLiteral("0001"));
+    recordOf(p, QStringLiteral("0001"));
+    lineOf(b1, QStringLiteral("0001"), QVariant(), 3.5);
+    lineOf(b1, QStringLiteral("0001"), 2, QVariant());
+    rentEntry(1, QStringLiteral("0001"));
+    rentEntry(2, QStringLiteral("0001"));
+    rentEntry(3, QStringLiteral("0009"));
+    bill(QStringLiteral("0002"), QStringLiteral("D01"), {});
+    recordOf(p, QStringLiteral("0002"));
+    bill(QStringLiteral("0003"), QStringLiteral("D02"));
+    recordOf(p, QStringLiteral("0003"));
+    TestDb::insert(QStringLiteral("票据"), {{QStringLiteral("入库单编号"), QStringLiteral("RK1")}, {QStringLiteral("票据编号"), QStringLiteral("0004")}});
+    recordOf(p, QStringLiteral("0004"));
+    bill(QStringLiteral("0005"), QStringLiteral("D01"), {});
+    db::execute(QStringLiteral("UPDATE 票据 SET 核销日期 = '2025-04-01' WHERE 票据编号 = '0005'"));
+    recordOf(p, QStringLiteral("0005"));
+    return p;
+}
+
+receipts::ContractBill listed(const QString &number)
+{
+    for (const receipts::ContractBill &b : receipts::LoadContractBills(QStringLiteral("HT-1"), QStringLiteral("D01")))
+        if (b.票据编号 == number)
+            return b;
+    return {};
+}
+
+QString billState(const QString &number)
+{
+    return TestDb::value(QStringLiteral("SELECT COALESCE(开票部门编号, '-') || '|' || COALESCE(开票日期, '-') || '|' || COALESCE(收款日期, '-') || '|'"
+                                        " || COALESCE(收款人, '-') || '|' || COALESCE(作废原因, '-') || '|' || 预开 FROM 票据 WHERE 票据编号 = ?"),
+                         {number})
+        .toString();
+}
+int records(const QString &number)
+{
+    return TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同收款记录 WHERE 票据编号 = ?"), {number}).toInt();
+}
+
+std::unique_ptr<frm票据查询> openQuery()
+{
+    auto w = std::make_unique<frm票据查询>();
+    w->Tag = QStringLiteral("HT-1");
+    w->List1Tag = QStringLiteral("D01");
+    w->show();
+    return w;
+}
+QStringList entries(const QListWidget *l)
+{
+    QStringList out;
+    for (int i = 0; i < l->count(); ++i)
+        out << l->item(i)->text();
+    return out;
+}
+
+receipts::InvoiceLine finishingLine(const QString &quantity, bool picked)
+{
+    receipts::InvoiceLine l;
+    l.item = QStringLiteral("广告位经营费");
+    l.itemCode = QStringLiteral("101");
+    l.quantity = quantity;
+    l.unitPrice = l.amount = QStringLiteral("113.00");
+    l.rate = common::readLeadingNumber(QStringLiteral("0.13"));
+    l.tax = QStringLiteral("13.00");
+    l.subject = QStringLiteral("6051");
+    l.netAmount = QStringLiteral("100.00");
+    l.picked = picked;
+    return l;
+}
+} // namespace
+
+class BillsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { signIn(); }
+
+    void listsTheContractsIssuedBillsOnce()
+    {
+        TestDb db;
+        fixture();
+        db::StatementCounter counter;
+        const std::vector<receipts::ContractBill> bills = receipts::LoadContractBills(QStringLiteral("HT-1"), QStringLiteral("D01"));
+        QCOMPARE(counter.count(), 1);
+        QStringList texts;
+        for (const receipts::ContractBill &b : bills)
+            texts << b.listText();
+        QCOMPARE(texts, (QStringList{"0001", "0002 [预开]", "0005 [预开]"}));
+        QCOMPARE(bills[0].收款日期, QStringLiteral("2025-03-02"));
+        QCOMPARE(bills[0].开票日期, QStringLiteral("2025-03-01"));
+        const std::vector<receipts::BillLine> lines = receipts::loadBillLines(QStringLiteral("RK1"), QStringLiteral("0001"));
+        QCOMPARE(lines.size(), size_t(2));
+        QCOMPARE(lines[0].quantity, QStringLiteral("0"));
+        QCOMPARE(lines[0].unitPrice, QStringLiteral("3.50"));
+        QCOMPARE(lines[1].unitPrice, QStringLiteral("0.00"));
+        QCOMPARE(lines[1].rate, QStringLiteral("0.13"));
+    }
+
+    void reissueFreesEverything()
+    {
+        TestDb db;
+        fixture();
+        QCOMPARE(receipts::reissueBill(listed(QStringLiteral("0001")), QStringLiteral("D01")), receipts::BillActionOutcome::Done);
+        QCOMPARE(billState(QStringLiteral("0001")), QStringLiteral("-|-|-|-|-|0"));
+        QCOMPARE(records(QStringLiteral("0001")), 0);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据编号 = '0001'")).toInt(), 0);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM WYZJ WHERE ZJ_SKRQ IS NULL AND 发票号码 IS NULL AND 票据入库单编号 IS NULL"
+                                              " AND 收款方式 IS NULL AND 收款人 IS NULL AND 收入 = 40")).toInt(), 2);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 发票号码 FROM WYZJ WHERE ZJ_ID = 3")).toString(), QStringLiteral("0009"));
+        QCOMPARE(records(QStringLiteral("0002")), 1);
+    }
+
+    void voidKeepsLinesAndRent()
+    {
+        TestDb db;
+        fixture();
+        QCOMPARE(receipts::voidBill(listed(QStringLiteral("0001")), QStringLiteral("D01"), QStringLiteral("张明")), receipts::BillActionOutcome::Done);
+        QCOMPARE(billState(QStringLiteral("0001")), QStringLiteral("D01|2025-03-01 10:00:00|2025-03-02|张明|信息出错|0"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废人 || (作废日期 IS NOT NULL) FROM 票据 WHERE 票据编号 = '0001'")).toString(), QStringLiteral("张明1"));
+        QCOMPARE(records(QStringLiteral("0001")), 0);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据编号 = '0001'")).toInt(), 2);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM WYZJ WHERE 发票号码 = '0001'")).toInt(), 2);
+    }
+
+    void actionsWriteNothingWhenTheBillChanged_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("change"); // done by another workstation after loading
+        QTest::addColumn<int>("outcome");
+        const int written = int(receipts::BillActionOutcome::WrittenOff), changed = int(receipts::BillActionOutcome::Changed);
+        QTest::newRow("reissue written off") << "reissue" << "" << written;
+        QTest::newRow("void written off") << "void" << "" << written;
+        for (const char *action : {"reissue", "void"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 after a void").arg(action))) << action << "作废日期 = '2025-05-01'" << changed;
+            QTest::newRow(qPrintable(QStringLiteral("%1 after a write-off").arg(action))) << action << "核销日期 = '2025-05-01'" << changed;
+            QTest::newRow(qPrintable(QStringLiteral("%1 after a reissue").arg(action))) << action << "开票日期 = NULL" << changed;
+            QTest::newRow(qPrintable(QStringLiteral("%1 by another department").arg(action))) << action << "开票部门编号 = 'D02'" << changed;
+        }
+        QTest::newRow("collect after a collection") << "collect" << "收款日期 = '2025-05-01'" << changed;
+    }
+    void actionsWriteNothingWhenTheBillChanged()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, change);
+        QFETCH(int, outcome);
+        TestDb db;
+        fixture();
+        const QString number = change.isEmpty() ? QStringLiteral("0005") : QStringLiteral("0002");
+        const receipts::ContractBill b = listed(number);
+        if (!change.isEmpty())
+            db::execute(QStringLiteral("UPDATE 票据 SET %1 WHERE 票据编号 = ?").arg(change), {number});
+        const QString before = billState(number);
+        receipts::BillActionOutcome got;
+        if (action == QStringLiteral("reissue"))
+            got = receipts::reissueBill(b, QStringLiteral("D01"));
+        else if (action == QStringLiteral("void"))
+            got = receipts::voidBill(b, QStringLiteral("D01"), QStringLiteral("张明"));
+        else
+            got = receipts::collectBill(b, QDate(2025, 6, 1), QStringLiteral("张明"), QStringLiteral("现金"));
+        QCOMPARE(int(got), outcome);
+        QCOMPARE(billState(number), before);
+        QCOMPARE(records(number), 1);
+    }
+
+    void collectionDatesBillAndRecords()
+    {
+        TestDb db;
+        fixture();
+        QCOMPARE(receipts::collectBill(listed(QStringLiteral("0002")), QDate(2025, 6, 1), QStringLiteral("李华"), QString()),
+                 receipts::BillActionOutcome::Done);
+        QCOMPARE(billState(QStringLiteral("0002")), QStringLiteral("D01|2025-03-01 10:00:00|2025-06-01 00:00:00|李华|-|1"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 收款日期 FROM 合同收款记录 WHERE 票据编号 = '0002'")).toString(), QStringLiteral("2025-06-01 00:00:00"));
+    }
+
+    void queryWindowRoad()
+    {
+        TestDb db;
+        fixture();
+        platform::PromptRecorder prompts;
+        std::unique_ptr<frm票据查询> w;
+        {
+            // Payment methods, payees, the bills, the first bill's lines.
+            db::StatementCounter counter;
+            w = openQuery();
+            QCOMPARE(counter.count(), 4);
+        }
+        QCOMPARE(entries(w->List1), (QStringList{"0001", "0002 [预开]", "0005 [预开]"}));
+        // The first bill shows at once, with its lines; its payee box is locked on the payee.
+        QCOMPARE(w->Label2[5]->text(), QStringLiteral("113.00"));
+        QCOMPARE(w->Label2[9]->text(), QStringLiteral("2025-03-02"));
+        QCOMPARE(w->MSFlexGrid1->Rows(), 3);
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(1, 3), QStringLiteral("0"));
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(1, 4), QStringLiteral("3.50"));
+        QCOMPARE(w->MSFlexGrid1->ColWidth(8), 45);
+        QCOMPARE(w->MSFlexGrid1->ColWidth(10), 0);
+        QVERIFY(!w->Combo3->isEnabled());
+        QCOMPARE(w->Combo3->currentText(), QStringLiteral("张明"));
+        QVERIFY(!w->Command2->isEnabled());
+        w->grab().save(QDir::temp().filePath(QStringLiteral("bill-query.png")));
+
+        // Collection of the pre-issued bill: payee first, not before the issue date.
+        w->List1->setCurrentRow(1);
+        QVERIFY(w->Command2->isEnabled() && w->Picture2->isEnabled() && w->Combo3->isEnabled());
+        QCOMPARE(w->Combo3->currentIndex(), -1);
+        QCOMPARE(w->Label2[9]->text(), QString());
+        prompts.script({platform::PromptAnswer::Yes});
+        w->Command2_Click();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("请确定收款人"));
+        w->Combo3->setCurrentIndex(w->Combo3->findText(QStringLiteral("李华")));
+        w->DTPicker1->setDate(QDate(2025, 2, 28));
+        prompts.script({platform::PromptAnswer::Yes});
+        w->Command2_Click();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("收款日期不能小于开票日期！"));
+        QCOMPARE(billState(QStringLiteral("0002")), QStringLiteral("D01|2025-03-01 10:00:00|-|-|-|1"));
+        w->DTPicker1->setDate(QDate(2025, 3, 1));
+        prompts.script({platform::PromptAnswer::Yes});
+        w->Command2_Click();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("确认预开票据收款？\n收款日期为：2025-03-01"));
+        QCOMPARE(billState(QStringLiteral("0002")), QStringLiteral("D01|2025-03-01 10:00:00|2025-03-01 00:00:00|李华|-|1"));
+        QCOMPARE(entries(w->List1)[1], QStringLiteral("0002"));
+        QVERIFY(!w->Command2->isEnabled());
+        w->List1->setCurrentRow(0);
+        w->List1->setCurrentRow(1);
+        QCOMPARE(w->Label2[8]->text() + w->Label2[9]->text(), QStringLiteral("李华2025-03-01"));
+        QVERIFY(!w->Command2->isEnabled());
+
+        // Reissue of the first bill: it leaves the list, nothing is chosen, the others stay.
+        w->List1->setCurrentRow(0);
+        prompts.script({platform::PromptAnswer::Yes});
+        w->Command1_Click();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("票据重开处理成功！"));
+        QCOMPARE(entries(w->List1), (QStringList{"0002", "0005 [预开]"}));
+        QVERIFY(w->List1->selectedItems().isEmpty());
+        QCOMPARE(w->Label2[0]->text(), QString());
+        QCOMPARE(w->MSFlexGrid1->Rows(), 1);
+        const int asked = prompts.texts().size();
+        w->Command1_Click();
+        w->Command3_Click();
+        w->Command2_Click();
+        QCOMPARE(prompts.texts().size(), asked);
+
+        // Changed by another workstation: told, nothing written, the list reloads.
+        db::execute(QStringLiteral("UPDATE 票据 SET 开票部门编号 = 'D02' WHERE 票据编号 = '0002'"));
+        w->List1->setCurrentRow(0);
+        prompts.script({platform::PromptAnswer::Yes});
+        w->Command3_Click();
+        QVERIFY(prompts.texts().last().contains(QStringLiteral("其他工作站")));
+        QCOMPARE(records(QStringLiteral("0002")), 1);
+        QCOMPARE(entries(w->List1), QStringList{"0005 [预开]"});
+
+        // A written-off bill: the question, then the refusal.
+        prompts.script({platform::PromptAnswer::Yes});
+        w->Command3_Click();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("票据已核销，不能作废！"));
+        QCOMPARE(records(QStringLiteral("0005")), 1);
+
+        // The next opening: a payee who left shows no entry; voiding the last bill disables the actions.
+        db::execute(QStringLiteral("UPDATE 票据 SET 核销日期 = NULL, 收款人 = '王五' WHERE 票据编号 = '0005'"));
+        auto again = openQuery();
+        QVERIFY(!again->Combo3->isEnabled());
+        QCOMPARE(again->Combo3->currentIndex(), -1);
+        prompts.script({platform::PromptAnswer::No});
+        again->Command3_Click();
+        QCOMPARE(records(QStringLiteral("0005")), 1);
+        prompts.script({platform::PromptAnswer::Yes});
+        again->Command3_Click();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("票据作废处理成功！"));
+        QVERIFY(!again->Command1->isEnabled() && !again->Command2->isEnabled() && !again->Command3->isEnabled());
+    }
+
+    void shortensSpecifications_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shortened");
+        QTest::newRow("fits") << "1001,1002,1003" << "1001,1002,1003";
+        QTest::newRow("two runs") << "1001,1002,1003,1004,1005,1006,1007,1010,1011" << "1001-07,1010-11";
+        QTest::newRow("run then single") << "1001,1002,1003,1004,1005,1006,1007,1008,1009,1020" << "1001-09,1020";
+        QTest::newRow("steps of 13") << "1001,1014,1015,1016,1017,1018,1019,1020,1021" << "1001-21";
+        QTest::newRow("descending ends a run") << "1005,1006,1004,1005,1006,1007,1008,1009,1010" << "1005-06,1004-10";
+        QTest::newRow("equal ends a run") << "1001,1002,1002,1003,1004,1005,1006,1007,1008" << "1001-02,1002-08";
+        QTest::newRow("text ends a run") << "1001,1002,abcd,1003,1004,1005,1006,1007,1008" << "1001-02,abcd,1003-08";
+        QTest::newRow("no comma") << QString(25, QChar(0x5E7F)) << QString(20, QChar(0x5E7F));
+    }
+    void shortensSpecifications()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shortened);
+        QCOMPARE(receipts::规格型号处理(text), shortened);
+    }
+
+    void readsTheHandBack_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("five fields") << "RK1,0004,17,成功,04400" << "RK1|0004|17|04400";
+        QTest::newRow("three fields") << "RK1,0004,17" << "RK1|0004|17|";
+        QTest::newRow("id not a number") << "RK1,0004,x" << "";
+        QTest::newRow("no number") << "RK1,,17" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void readsTheHandBack()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, read);
+        const auto f = receipts::readHandBackFields(text);
+        QCOMPARE(f ? QStringLiteral("%1|%2|%3|%4").arg(f->book, f->number).arg(f->billId).arg(f->invoiceCode) : QString(), read);
+    }
+
+    void finishesPrintedReceipts()
+    {
+        TestDb db;
+        const int p = fixture();
+        const int blank = numberId(QStringLiteral("RK1"), QStringLiteral("0004"));
+        receipts::FinishingInput in;
+        in.fields = *receipts::readHandBackFields(QStringLiteral("RK1,0004,%1,成功,04400").arg(blank));
+        in.deptCode = QStringLiteral("D01");
+        in.contractNumber = QStringLiteral("HT-1");
+        in.invoiceDate = in.receiptDate = QDate(2025, 4, 1);
+        in.buyerName = QStringLiteral("O'Neil \"广告\"");
+        in.issuer = in.payee = QStringLiteral("张明");
+        in.paymentMethod = QStringLiteral("现金");
+        in.totalText = QStringLiteral("113.00");
+        in.taxText = QStringLiteral("13.00");
+        in.lines = {finishingLine(QStringLiteral("1"), true), finishingLine(QStringLiteral("abc"), false)};
+        in.plans = {{p, QStringLiteral("800.00"), QStringLiteral("113.00")}};
+        const int recordsBefore = TestDb::count(QStringLiteral("合同收款记录"));
+        QVERIFY(receipts::SaveCustomReceiptData(in).contains(QStringLiteral("abc")));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据编号 = '0004'")).toInt(), 0);
+        QCOMPARE(TestDb::count(QStringLiteral("合同收款记录")), recordsBefore);
+
+        in.lines[1].quantity = QStringLiteral("2");
+        QCOMPARE(receipts::SaveCustomReceiptData(in), QString());
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 付款人 || '|' || 发票代码 || '|' || 金额 || '|' || 收款人 || '|' || 预开 FROM 票据 WHERE ID = ?"), {blank}).toString(),
+                 QStringLiteral("O'Neil \"广告\"|04400|113|张明|0"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT GROUP_CONCAT(非日常, ',') FROM 票据开票数据 WHERE 票据ID = ?"), {blank}).toString(), QStringLiteral("1,1"));
+        QCOMPARE(TestDb::count(QStringLiteral("合同收款记录")), recordsBefore + 1);
+
+        // A paper invoice voided while printing: stored issued and voided, no records.
+        const int paper = bill(QStringLiteral("0006"));
+        in.fields = *receipts::readHandBackFields(QStringLiteral("RK1,0006,%1,作废,04401").arg(paper));
+        QCOMPARE(receipts::SavePaperInvoiceData(in), QString());
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 || '|' || 作废人 || '|' || (开票日期 IS NOT NULL) FROM 票据 WHERE ID = ?"), {paper}).toString(),
+                 QStringLiteral("纸质发票打印作废|张明|1"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT GROUP_CONCAT(非日常, ',') FROM 票据开票数据 WHERE 票据ID = ?"), {paper}).toString(), QStringLiteral("0,1"));
+        QCOMPARE(TestDb::count(QStringLiteral("合同收款记录")), recordsBefore + 1);
+
+        // A hand-back naming no stored bill stores nothing.
+        in.fields.billId = 9999;
+        QVERIFY(!receipts::SavePaperInvoiceData(in).isEmpty());
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据ID = 9999")).toInt(), 0);
+    }
+};
+
+REGISTER_TEST(BillsTest);
+#include "tst_bills.moc"

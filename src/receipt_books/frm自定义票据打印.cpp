@@ -43,9 +43,7 @@ public:
     explicit ReceiptCanvasWidget(QWidget *parent) : QWidget(parent)
     {
         setAutoFillBackground(true);
-        QPalette p = palette();
-        p.setColor(QPalette::Window, QApplication::palette().color(QPalette::Base));
-        setPalette(p);
+        setBackgroundRole(QPalette::Base);
     }
     double pixelsPerMm() const { return logicalDpiX() / 25.4; }
     int px(double mm) const { return qRound(mm * pixelsPerMm()); }

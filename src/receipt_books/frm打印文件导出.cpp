@@ -8,6 +8,7 @@
 #include "platform/dialogrunner.h"
 #include "platform/programfolder.h"
 #include "platform/prompt.h"
+#include "receipt_books/floatingpanel.h"
 #include "receipt_books/printfilecompletion.h"
 #include "shell/invoicingopener.h"
 #include "shell/signin.h"
@@ -212,10 +213,7 @@ void frm打印文件导出::buildControls()
     outer->addWidget(Picture1);
 
     // The settings panel.
-    Picture2 = new QFrame(this);
-    Picture2->setObjectName(QStringLiteral("Picture2"));
-    Picture2->setFrameShape(QFrame::Panel);
-    Picture2->setAutoFillBackground(true);
+    Picture2 = floatingPanel(this, QStringLiteral("Picture2"));
     auto *s = new QGridLayout(Picture2);
     Label1[0] = new QLabel(QStringLiteral("模板文件路径及文件名"), Picture2);
     Label1[1] = new QLabel(QStringLiteral("导出文件保存文件夹"), Picture2);
@@ -241,10 +239,7 @@ void frm打印文件导出::buildControls()
     Picture2->hide();
 
     // The completion panel.
-    Picture6 = new QFrame(this);
-    Picture6->setObjectName(QStringLiteral("Picture6"));
-    Picture6->setFrameShape(QFrame::Panel);
-    Picture6->setAutoFillBackground(true);
+    Picture6 = floatingPanel(this, QStringLiteral("Picture6"));
     auto *c = new QGridLayout(Picture6);
     Label1[4] = new QLabel(QStringLiteral("票据打印完成处理"), Picture6);
     Label1[5] = new QLabel(QStringLiteral("票据簿"), Picture6);
@@ -282,10 +277,7 @@ void frm打印文件导出::buildControls()
     Text2->hide();
 
     // The payer and number editors of the batch grid.
-    Picture8 = new QFrame(this);
-    Picture8->setObjectName(QStringLiteral("Picture8"));
-    Picture8->setFrameShape(QFrame::Panel);
-    Picture8->setAutoFillBackground(true);
+    Picture8 = floatingPanel(this, QStringLiteral("Picture8"));
     auto *p8 = new QGridLayout(Picture8);
     const QStringList payerCaptions{QStringLiteral("付款方式"), QStringLiteral("手机"), QStringLiteral("付款方"), QStringLiteral("证件")};
     for (int i = 0; i < 5; ++i)
@@ -313,10 +305,7 @@ void frm打印文件导出::buildControls()
     Picture8->hide();
     List5 = picker(this, {QStringLiteral("0 个人"), QStringLiteral("1 单位")});
 
-    Picture11 = new QFrame(this);
-    Picture11->setObjectName(QStringLiteral("Picture11"));
-    Picture11->setFrameShape(QFrame::Panel);
-    Picture11->setAutoFillBackground(true);
+    Picture11 = floatingPanel(this, QStringLiteral("Picture11"));
     auto *p11 = new QGridLayout(Picture11);
     Text17[0] = new QLineEdit(Picture11);
     Text17[0]->setReadOnly(true);

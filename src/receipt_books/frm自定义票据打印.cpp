@@ -9,6 +9,7 @@
 #include "platform/printer.h"
 #include "platform/printerchoice.h"
 #include "platform/prompt.h"
+#include "receipt_books/floatingpanel.h"
 #include "receipt_books/receiptprint.h"
 #include "shell/connection.h"
 #include "shell/invoicingopener.h"
@@ -155,11 +156,7 @@ void frm自定义票据打印::buildControls()
     StatusBar1->addPermanentWidget(typePanel);
     outer->addWidget(StatusBar1);
 
-    Picture4 = new QFrame(this);
-    Picture4->setObjectName(QStringLiteral("Picture4"));
-    Picture4->setFrameShape(QFrame::Panel);
-    Picture4->setFrameShadow(QFrame::Raised);
-    Picture4->setAutoFillBackground(true);
+    Picture4 = floatingPanel(this, QStringLiteral("Picture4"));
     auto *grid = new QGridLayout(Picture4);
     const QString captions[] = {QStringLiteral("请选择票据编号"), QStringLiteral("票据簿编号"), QStringLiteral("票据编号"),
                                 QStringLiteral("票据编号")};

@@ -1,6 +1,7 @@
 #include "booksfixture.h"
 
 #include "db/query.h"
+#include "shell/invoicingopener.h"
 #include "shell/signin.h"
 
 using testing_support::TestDb;
@@ -76,5 +77,13 @@ void signIn(const QString &dept)
     s.CurrentDeptName = QStringLiteral("合同管理部");
     s.CurrentPostName = QStringLiteral("收款员");
 }
+
+HandBacks::HandBacks()
+{
+    signIn();
+    shell::setPrintResultHandBack([this](const QString &t) { texts << t; });
+}
+
+HandBacks::~HandBacks() { shell::setPrintResultHandBack({}); }
 
 } // namespace books_test

@@ -15,4 +15,11 @@ void book(const QString &bookNumber, const QString &typeCode, const QString &dep
 int numberId(const QString &bookNumber, const QString &number);
 void signIn(const QString &dept = QStringLiteral("D01"));
 
+// Signs in and keeps what the print windows hand back while it lives.
+struct HandBacks {
+    QStringList texts;
+    HandBacks();
+    ~HandBacks();
+};
+
 } // namespace books_test

@@ -67,16 +67,14 @@ QPointer<frm自定义票据打印> openFrontDesk(const FrontDeskReceipt &r, cons
 
 class TestCustomReceipt : public QObject {
     Q_OBJECT
-    QStringList m_handedBack;
+    std::unique_ptr<books_test::HandBacks> m_backs;
 
 private slots:
     void init()
     {
-        m_handedBack.clear();
-        shell::setPrintResultHandBack([this](const QString &t) { m_handedBack << t; });
-        books_test::signIn();
+        m_backs = std::make_unique<books_test::HandBacks>();
     }
-    void cleanup() { shell::setPrintResultHandBack({}); }
+    void cleanup() { m_backs.reset(); }
 
     void summary_data()
     {
@@ -157,7 +155,7 @@ private slots:
 
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         QTRY_VERIFY(!w); // confirmed: handed back and closed
-        QCOMPARE(m_handedBack, QStringList{"HTSK,00000009"});
+        QCOMPARE(m_backs->texts, QStringList{"HTSK,00000009"});
         QCOMPARE(prompts.texts(), QStringList{"是否正常打印票据了？"});
         const int id = books_test::numberId(QStringLiteral("HTSK"), QStringLiteral("00000009"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 流水号 FROM 票据 WHERE ID = ?"), {id}).toInt(), 9);
@@ -209,7 +207,7 @@ private slots:
         prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(w->Command2, Qt::LeftButton);
         QTRY_VERIFY(!w);
-        QCOMPARE(m_handedBack, QStringList{""});
+        QCOMPARE(m_backs->texts, QStringList{""});
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 FROM 票据 WHERE 票据编号 = '00000001'")).toString(),
                  QStringLiteral("打印失败"));
         const QString at = TestDb::value(QStringLiteral("SELECT 作废日期 FROM 票据 WHERE 票据编号 = '00000001'")).toString();
@@ -255,7 +253,7 @@ private slots:
         prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         QTRY_VERIFY(!w);
-        QCOMPARE(m_handedBack, QStringList{"RK01,0000103"});
+        QCOMPARE(m_backs->texts, QStringList{"RK01,0000103"});
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 付款人 FROM 票据 WHERE 票据编号 = '0000103'")).toString(),
                  QStringLiteral("星图传媒"));
     }

@@ -46,7 +46,7 @@ PrintBatchReceipt batchReceipt(const QString &payer, const QString &lines)
 
 class TestPrintFile : public QObject {
     Q_OBJECT
-    QStringList m_handedBack;
+    std::unique_ptr<books_test::HandBacks> m_backs;
     QTemporaryDir m_out;
 
     // A window with the settings pointing at the demo template and a temporary export folder.
@@ -65,11 +65,9 @@ class TestPrintFile : public QObject {
 private slots:
     void init()
     {
-        m_handedBack.clear();
-        shell::setPrintResultHandBack([this](const QString &t) { m_handedBack << t; });
-        books_test::signIn();
+        m_backs = std::make_unique<books_test::HandBacks>();
     }
-    void cleanup() { shell::setPrintResultHandBack({}); }
+    void cleanup() { m_backs.reset(); }
 
     void singleChecks_data()
     {
@@ -191,7 +189,7 @@ private slots:
         QTest::mouseClick(w->Command10, Qt::LeftButton);
         QTRY_VERIFY(!w);
         const int id = books_test::numberId(QStringLiteral("DS01"), QStringLiteral("0002"));
-        QCOMPARE(m_handedBack, QStringList{QStringLiteral("DS01,0002,%1").arg(id)});
+        QCOMPARE(m_backs->texts, QStringList{QStringLiteral("DS01,0002,%1").arg(id)});
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 实际票据编号 FROM 票据 WHERE ID = ?"), {id}).toString(), QStringLiteral("A0002"));
         QVERIFY(!TestDb::value(QStringLiteral("SELECT 开票日期 FROM 票据 WHERE ID = ?"), {id}).isNull());
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 FROM 票据 WHERE 票据编号 = '0001'")).toString(), QStringLiteral("打印错误"));
@@ -264,7 +262,7 @@ private slots:
         const QString file = w->exportFilePath();
         QTest::mouseClick(w->Command13, Qt::LeftButton);
         QTRY_VERIFY(!w);
-        QCOMPARE(m_handedBack, QStringList{"批处理完成"});
+        QCOMPARE(m_backs->texts, QStringList{"批处理完成"});
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 开票日期 IS NOT NULL")).toInt(), 3);
         QVERIFY(!QFile::exists(file));
     }

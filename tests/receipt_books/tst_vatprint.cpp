@@ -51,18 +51,16 @@ QByteArray readAll(const QString &path)
 
 class TestVatPrint : public QObject {
     Q_OBJECT
-    QStringList m_handedBack;
+    std::unique_ptr<books_test::HandBacks> m_backs;
 
 private slots:
     void init()
     {
-        m_handedBack.clear();
-        shell::setPrintResultHandBack([this](const QString &t) { m_handedBack << t; });
-        books_test::signIn();
+        m_backs = std::make_unique<books_test::HandBacks>();
         QFile::remove(platform::ProgramFolder::file(QStringLiteral("ZPDYPJLX.INI")));
         QFile::remove(platform::ProgramFolder::file(QStringLiteral("商品编码版本号.BBH")));
     }
-    void cleanup() { shell::setPrintResultHandBack({}); }
+    void cleanup() { m_backs.reset(); }
 
     void documentNumbers()
     {
@@ -181,7 +179,7 @@ private slots:
         const int id = books_test::numberId(QStringLiteral("RK09"), QStringLiteral("00000120"));
         QTest::mouseClick(w->Command2, Qt::LeftButton);
         QTRY_VERIFY(!w);
-        QCOMPARE(m_handedBack, QStringList{QStringLiteral("RK09,00000120,%1").arg(id)});
+        QCOMPARE(m_backs->texts, QStringList{QStringLiteral("RK09,00000120,%1").arg(id)});
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 起始编号 FROM 设置管理处 WHERE GYD_DH = 'GL01'")).toInt(), 2);
         QVERIFY(!TestDb::value(QStringLiteral("SELECT 开票日期 FROM 票据 WHERE ID = ?"), {id}).isNull());
         // A second finish from the same export number does not raise it again; a number no longer

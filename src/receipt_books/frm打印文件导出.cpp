@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -176,7 +177,7 @@ void frm打印文件导出::buildControls()
     const QStringList heads{QStringLiteral("序") + QString(2, QLatin1Char(' ')), QStringLiteral("开票信息") + QString(47, QLatin1Char(' ')),
                             QStringLiteral("项目") + QString(29, QLatin1Char(' ')), QStringLiteral("金额") + QString(21, QLatin1Char(' ')),
                             QStringLiteral("备注") + QString(34, QLatin1Char(' ')), QStringLiteral("票据信息") + QString(15, QLatin1Char(' '))};
-    const int widths[] = {500, 3400, 2600, 1400, 2200, 2400};
+    const int widths[] = {500, 4200, 2600, 1400, 2200, 2600};
     for (int c = 0; c < 6; ++c) {
         MSFlexGrid1->setTextMatrix(0, c, heads.at(c));
         MSFlexGrid1->setColWidth(c, widths[c]);
@@ -448,6 +449,9 @@ void frm打印文件导出::setBatch(const std::vector<PrintBatchReceipt> &batch
 {
     m_batch = batch;
     m_batchMarker = QStringLiteral("批处理");
+    // The grid covers the receipt form.
+    face->hide();
+    Picture7->show();
 }
 
 void frm打印文件导出::showEvent(QShowEvent *e)
@@ -701,8 +705,6 @@ void frm打印文件导出::onComplete()
 
 void frm打印文件导出::buildBatchGrid()
 {
-    face->hide();
-    Picture7->show();
     // The resume row stays: a number assignment interrupted by a used-up book goes on from there.
     MSFlexGrid1->setRedraw(false);
     MSFlexGrid1->setRows(1);
@@ -745,8 +747,47 @@ void frm打印文件导出::DataToPicture11(int n)
     Text17[0]->setProperty("tag", b.ReceiptId);
 }
 
-QPixmap frm打印文件导出::PrintTopicture10() { return Picture8->grab(); }
-QPixmap frm打印文件导出::PrintTopicture12() { return Picture11->grab(); }
+namespace {
+
+// The picture of an editor panel for a receipt's block of the grid: captions in the text colour,
+// values in teal, one row per caption.
+QPixmap panelPicture(grid::FlexGrid *grid, int col, const QList<QPair<QString, QString>> &rows)
+{
+    const double k = grid->logicalDpiX() / 1440.0; // pixels per twip
+    const QSize size(qMax(40, int(grid->ColWidth(col) * k) - 6), qMax(40, int(grid->RowHeight(1) * 5 * k) - 6));
+    QPixmap pm(size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setFont(grid->font());
+    const int step = size.height() / qMax(1, int(rows.size()));
+    for (int i = 0; i < rows.size(); ++i) {
+        const QRect line(2, i * step, size.width() - 4, step);
+        p.setPen(grid->palette().color(QPalette::WindowText));
+        p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, rows.at(i).first);
+        const int captionWidth = p.fontMetrics().horizontalAdvance(rows.at(i).first + QLatin1Char(' '));
+        p.setPen(QColor(0, 128, 128));
+        p.drawText(line.adjusted(captionWidth, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, rows.at(i).second);
+    }
+    return pm;
+}
+
+} // namespace
+
+QPixmap frm打印文件导出::PrintTopicture10()
+{
+    return panelPicture(MSFlexGrid1, 1,
+                        {{QStringLiteral("付款方式"), Text15[0]->text()},
+                         {QStringLiteral("手机"), Text15[1]->text()},
+                         {QStringLiteral("付款方"), Text15[2]->text()},
+                         {QStringLiteral("证件"), Text15[3]->text() + QLatin1Char(' ') + Text15[4]->text()}});
+}
+
+QPixmap frm打印文件导出::PrintTopicture12()
+{
+    return panelPicture(MSFlexGrid1, 5,
+                        {{QStringLiteral("票据编号："), Text17[0]->text()},
+                         {QStringLiteral("实际票据编号："), Text17[1]->text()}});
+}
 
 void frm打印文件导出::onGridClick()
 {

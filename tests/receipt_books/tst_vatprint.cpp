@@ -161,8 +161,6 @@ private slots:
         QVERIFY(platform::writeGbkLines(result + QStringLiteral("/700000001_开票结果.txt"),
                                         {QStringLiteral("开票结果：成功：1，已开具，00000120")}));
         QTRY_VERIFY(w->Picture1->isVisible());
-        if (qEnvironmentVariableIsSet("GRAB_WINDOWS"))
-            w->grab().save(QStringLiteral("/tmp/vat.png"));
         QCOMPARE(w->Text1->text(), QStringLiteral("00000120"));
         QVERIFY(prompts.contains(QStringLiteral("请核对票据入库单编号")));
         QCOMPARE(w->List1->count(), 2); // 00000101 and 00000105 were skipped

@@ -128,6 +128,18 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(LayoutError, loadCustomLayout(QStringLiteral("收据A"), QStringLiteral("D02"), false));
     }
 
+    void demoData()
+    {
+        TestDb db(true);
+        for (const QString &name : {QStringLiteral("合同收款单"), QStringLiteral("收款收据套打")}) {
+            const auto l = loadCustomLayout(name, QStringLiteral("D01"), false);
+            QVERIFY(l);
+            QCOMPARE(l->itemLineCount(), 5);
+        }
+        QCOMPARE(common::openReceiptBooks(QStringLiteral("D01"), QStringLiteral("01")).back().bookNumber,
+                 QStringLiteral("RK2025010"));
+    }
+
     void numberlessPrintConfirmed()
     {
         TestDb db;

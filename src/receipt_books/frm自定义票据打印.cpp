@@ -758,6 +758,12 @@ void frm自定义票据打印::onPrint()
 
 void frm自定义票据打印::handBackConfirmed(const QString &book, const QString &number)
 {
+    try {
+        // Touches the server once more after a confirmed print; its rows are not used.
+        db::exec(QStringLiteral("SELECT FWXZ_ID FROM FWXZK WHERE FWXZ_ID = 0"));
+    } catch (const std::exception &e) {
+        common::ErrorNumberMessage(e);
+    }
     if (m_mode == QStringLiteral("前台收款")) {
         shell::handBackPrintResult(book + QLatin1Char(',') + number);
         finish();

@@ -104,6 +104,18 @@ private slots:
         QCOMPARE(checkBatch(QString(), QStringLiteral("i"), b), QStringLiteral("请选择开票项目及发票种类"));
     }
 
+    void batchRowsKeepEveryReceipt()
+    {
+        // A receipt without a complete line keeps its own A-J row; more than five lines give five.
+        const auto rows = batchRows(QStringLiteral("k"), {batchReceipt(QStringLiteral("甲"), QStringLiteral("a,,x|")),
+                                                          batchReceipt(QStringLiteral("乙"), QStringLiteral("1,1|2,2|3,3|4,4|5,5|6,6|"))});
+        QCOMPARE(rows.size(), size_t(6));
+        QCOMPARE(rows[0].number, 1);
+        QCOMPARE(rows[0].headColumns.value(4), QStringLiteral("甲"));
+        QCOMPARE(rows[1].number, 2);
+        QCOMPARE(rows[5].line.value(0), QStringLiteral("5"));
+    }
+
     void fileNames_data()
     {
         QTest::addColumn<QString>("folder");

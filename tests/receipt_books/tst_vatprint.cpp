@@ -193,6 +193,51 @@ private slots:
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 起始编号 FROM 设置管理处 WHERE GYD_DH = 'GL01'")).toInt(), 2);
     }
 
+    // No result within the limit: the user is asked; a failed result re-enables the exports; a
+    // number that is not itself blank is not located.
+    void waitAndFailures()
+    {
+        TestDb db;
+        QTemporaryDir folders;
+        QVERIFY(platform::writeGbkLines(platform::ProgramFolder::file(QStringLiteral("东湖.Cfg")),
+                                        {folders.path(), folders.path(), QStringLiteral("x")}));
+        TestDb::insert(QStringLiteral("设置管理处"), {{QStringLiteral("GYD_DH"), QStringLiteral("GL01")},
+                                                  {QStringLiteral("编号字"), 7},
+                                                  {QStringLiteral("起始编号"), 3}});
+        TestDb::insert(QStringLiteral("票据类型"), {{QStringLiteral("票据类型代号"), QStringLiteral("04")},
+                                                 {QStringLiteral("票据类型"), QStringLiteral("增值税普通发票")}});
+        books_test::book(QStringLiteral("RK09"), QStringLiteral("04"), QStringLiteral("D01"),
+                         {QStringLiteral("00000101"), QStringLiteral("00000102")});
+        // A result file left from an earlier export of this document number is not taken.
+        const QString resultFile = folders.filePath(QStringLiteral("700000003_开票结果.txt"));
+        QVERIFY(platform::writeGbkLines(resultFile, {QStringLiteral("a：b：1，x，00000101")}));
+        platform::PromptRecorder prompts;
+        frm增值税发票打印 w;
+        w.setRequest(request());
+        w.setWaitLimit(0);
+        w.Combo1->setCurrentIndex(0);
+        w.Combo1->activated(0);
+        prompts.clear();
+        prompts.script({PromptAnswer::Yes, PromptAnswer::No});
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        QVERIFY(!QFile::exists(resultFile));
+        QTRY_VERIFY(!w.waiting());
+        QCOMPARE(prompts.texts().value(1), QStringLiteral("是否要转成手动导出模式？"));
+        QVERIFY(w.Command1->isEnabled() && w.Command3->isEnabled());
+
+        // The outside software reports a failure.
+        QVERIFY(platform::writeGbkLines(resultFile, {QStringLiteral("a：b：0，失败")}));
+        w.解析回写文件();
+        QVERIFY(prompts.contains(QStringLiteral("批量导出失败")));
+
+        // 00000101 was voided meanwhile: typing it locates nothing.
+        db::execute(QStringLiteral("UPDATE 票据 SET 作废日期 = '2026-12-01' WHERE 票据编号 = '00000101'"));
+        prompts.clear();
+        w.Text1->setText(QStringLiteral("00000101"));
+        w.票据定位();
+        QCOMPARE(prompts.texts(), QStringList{"票据定位失败，请核对票据的编号是否正确"});
+    }
+
     void exportRefusals_data()
     {
         QTest::addColumn<bool>("config");

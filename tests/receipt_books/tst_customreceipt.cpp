@@ -3,6 +3,7 @@
 #include "booksfixture.h"
 #include "common/chineseamount.h"
 #include "common/receiptbooks.h"
+#include "db/connection.h"
 #include "db/query.h"
 #include "platform/printer.h"
 #include "platform/prompt.h"
@@ -268,6 +269,30 @@ private slots:
         QCOMPARE(m_backs->texts, QStringList{"RK01,0000103"});
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 付款人 FROM 票据 WHERE 票据编号 = '0000103'")).toString(),
                  QStringLiteral("星图传媒"));
+    }
+
+    // A void that finds the connection lost opens it again and voids; a number issued meanwhile
+    // is not voided.
+    void voidAfterLostConnection()
+    {
+        TestDb db;
+        books_test::book(QStringLiteral("RK01"), QStringLiteral("01"), QStringLiteral("D01"),
+                         {QStringLiteral("0000101"), QStringLiteral("0000102")});
+        platform::PromptRecorder prompts;
+        frm自定义票据打印 w;
+        w.setReceiptType(QStringLiteral("01 收款收据"));
+        w.票据簿列表();
+        db::DbConnection::close();
+        w.票据作废();
+        QVERIFY(db::DbConnection::isOpen());
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 FROM 票据 WHERE 票据编号 = '0000101'")).toString(),
+                 QStringLiteral("打印错误"));
+        w.ListBlankReceiptNumbers();
+        db::execute(QStringLiteral("UPDATE 票据 SET 开票日期 = '2026-12-01' WHERE 票据编号 = '0000102'"));
+        prompts.clear();
+        w.票据作废();
+        QVERIFY(TestDb::value(QStringLiteral("SELECT 作废日期 FROM 票据 WHERE 票据编号 = '0000102'")).isNull());
+        QVERIFY(prompts.texts().value(0).contains(QStringLiteral("0000102")));
     }
 
     void takenNumberPrintsNothing()

@@ -238,6 +238,36 @@ private slots:
         QCOMPARE(prompts.texts(), QStringList{"票据定位失败，请核对票据的编号是否正确"});
     }
 
+    void manualExport()
+    {
+        TestDb db;
+        QTemporaryDir folders;
+        const QString manual = folders.filePath(QStringLiteral("manual/"));
+        QVERIFY(platform::writeGbkLines(platform::ProgramFolder::file(QStringLiteral("东湖.Cfg")),
+                                        {folders.path(), folders.path(), QStringLiteral("x"), manual}));
+        TestDb::insert(QStringLiteral("设置管理处"), {{QStringLiteral("GYD_DH"), QStringLiteral("GL01")},
+                                                  {QStringLiteral("编号字"), 12},
+                                                  {QStringLiteral("起始编号"), 35}});
+        TestDb::insert(QStringLiteral("票据类型"), {{QStringLiteral("票据类型代号"), QStringLiteral("04")},
+                                                 {QStringLiteral("票据类型"), QStringLiteral("增值税普通发票")}});
+        platform::PromptRecorder prompts;
+        frm增值税发票打印 w;
+        w.setRequest(request());
+        w.show();
+        w.Combo1->setCurrentIndex(0);
+        QTest::mouseClick(w.Command5, Qt::LeftButton);
+        QVERIFY(QFile::exists(manual + QStringLiteral("1200000035.XML")));
+        QVERIFY(w.Picture1->isVisible() && w.Command6->isVisible() && w.Command7->isVisible());
+        QVERIFY(!w.Command1->isEnabled() && !w.Command2->isEnabled());
+        QCOMPARE(w.Label1[5]->text(), QStringLiteral("请定位票据"));
+        // The import failed; try again.
+        prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(w.Command7, Qt::LeftButton);
+        QVERIFY(!w.Picture1->isVisible());
+        QVERIFY(w.Command1->isEnabled() && w.Command5->isEnabled());
+        QCOMPARE(w.documentNumberInUse(), QStringLiteral("1200000035"));
+    }
+
     void exportRefusals_data()
     {
         QTest::addColumn<bool>("config");

@@ -1225,6 +1225,9 @@ GO
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_票据_合同编号')
 CREATE INDEX [IX_票据_合同编号] ON dbo.[票据] ([合同编号]);
 GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_票据_入库单编号_开票日期_作废日期')
+CREATE INDEX [IX_票据_入库单编号_开票日期_作废日期] ON dbo.[票据] ([入库单编号], [开票日期], [作废日期]);
+GO
 
 IF OBJECT_ID(N'dbo.票据开票数据', N'U') IS NULL
 CREATE TABLE dbo.[票据开票数据] (
@@ -1575,17 +1578,63 @@ IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_发票请求流水号
 CREATE INDEX [IX_发票请求流水号_部门代号_发票请求年度_流水号] ON dbo.[发票请求流水号] ([部门代号], [发票请求年度], [流水号]);
 GO
 
-IF OBJECT_ID(N'dbo.设置管理处', N'U') IS NULL
-CREATE TABLE dbo.[设置管理处] (
-  [GYD_DH] nvarchar(20) NOT NULL,
-  [GYD_Name] nvarchar(100) NULL,
-  [对应部门代号] nvarchar(20) NULL,
-  [编号字] int NULL,
-  [起始编号] int NULL,
-  CONSTRAINT [PK_设置管理处] PRIMARY KEY ([GYD_DH])
+IF OBJECT_ID(N'dbo.票据自定义格式线', N'U') IS NULL
+CREATE TABLE dbo.[票据自定义格式线] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [格式ID] int NOT NULL,
+  [X1] decimal(9,2) NULL,
+  [Y1] decimal(9,2) NULL,
+  [X2] decimal(9,2) NULL,
+  [Y2] decimal(9,2) NULL,
+  [W] int NULL,
+  CONSTRAINT [PK_票据自定义格式线] PRIMARY KEY ([ID])
 );
 GO
-IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_设置管理处_对应部门代号')
-CREATE INDEX [IX_设置管理处_对应部门代号] ON dbo.[设置管理处] ([对应部门代号]);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_票据自定义格式线_格式ID')
+CREATE INDEX [IX_票据自定义格式线_格式ID] ON dbo.[票据自定义格式线] ([格式ID]);
+GO
+
+IF OBJECT_ID(N'dbo.票据自定义格式文字', N'U') IS NULL
+CREATE TABLE dbo.[票据自定义格式文字] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [格式ID] int NOT NULL,
+  [内容] nvarchar(200) NULL,
+  [L] decimal(9,2) NULL,
+  [T] decimal(9,2) NULL,
+  [字体] nvarchar(50) NULL,
+  [字号] decimal(9,2) NULL,
+  [粗体] bit NULL,
+  CONSTRAINT [PK_票据自定义格式文字] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_票据自定义格式文字_格式ID')
+CREATE INDEX [IX_票据自定义格式文字_格式ID] ON dbo.[票据自定义格式文字] ([格式ID]);
+GO
+
+IF OBJECT_ID(N'dbo.票据自定义格式内容', N'U') IS NULL
+CREATE TABLE dbo.[票据自定义格式内容] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [格式ID] int NOT NULL,
+  [内容] nvarchar(50) NULL,
+  [L] decimal(9,2) NULL,
+  [T] decimal(9,2) NULL,
+  [W] decimal(9,2) NULL,
+  [行] int NULL,
+  [字体] nvarchar(50) NULL,
+  [字号] decimal(9,2) NULL,
+  [粗体] bit NULL,
+  CONSTRAINT [PK_票据自定义格式内容] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_票据自定义格式内容_格式ID')
+CREATE INDEX [IX_票据自定义格式内容_格式ID] ON dbo.[票据自定义格式内容] ([格式ID]);
+GO
+
+IF OBJECT_ID(N'dbo.FWXZK', N'U') IS NULL
+CREATE TABLE dbo.[FWXZK] (
+  [FWXZ_ID] int NOT NULL,
+  [FWXZ_MC] nvarchar(100) NULL,
+  CONSTRAINT [PK_FWXZK] PRIMARY KEY ([FWXZ_ID])
+);
 GO
 

@@ -27,8 +27,11 @@ std::vector<ReceiptBook> openReceiptBooks(const QString &deptCode, const QString
         + open + QStringLiteral(") b");
     if (withBlankCounts) {
         sql = sql.arg(QStringLiteral(", COALESCE(n.空白, 0)"));
+        // Counted over the open books only (index 票据 (入库单编号, 开票日期, 作废日期)).
         sql += QStringLiteral(" LEFT JOIN (SELECT 入库单编号, COUNT(*) AS 空白 FROM 票据"
-                              " WHERE 开票日期 IS NULL AND 作废日期 IS NULL GROUP BY 入库单编号) n"
+                              " WHERE 开票日期 IS NULL AND 作废日期 IS NULL AND 入库单编号 IN"
+                              " (SELECT 入库单编号 FROM 票据领用清单 WHERE 核销日期 IS NULL AND 归还日期 IS NULL)"
+                              " GROUP BY 入库单编号) n"
                               " ON n.入库单编号 = b.入库单编号");
     } else {
         sql = sql.arg(QString());
@@ -48,12 +51,16 @@ std::vector<ReceiptBook> openReceiptBooks(const QString &deptCode, const QString
     return out;
 }
 
-std::vector<ReceiptNumber> blankReceiptNumbers(const QString &bookNumber)
+std::vector<ReceiptNumber> blankReceiptNumbers(const QString &bookNumber, const QString &upTo)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 票据编号, ID FROM 票据"
-                                          " WHERE 开票日期 IS NULL AND 作废日期 IS NULL AND 入库单编号 = ?"
-                                          " ORDER BY 票据编号"),
-                           {bookNumber});
+    QString sql = QStringLiteral("SELECT 票据编号, ID FROM 票据"
+                                 " WHERE 开票日期 IS NULL AND 作废日期 IS NULL AND 入库单编号 = ?");
+    QVariantList params{bookNumber};
+    if (!upTo.isEmpty()) {
+        sql += QStringLiteral(" AND 票据编号 <= ?");
+        params << upTo;
+    }
+    QSqlQuery q = db::exec(sql + QStringLiteral(" ORDER BY 票据编号"), params);
     std::vector<ReceiptNumber> out;
     while (q.next())
         out.push_back({q.value(0).toString(), q.value(1).toInt()});
@@ -113,6 +120,39 @@ ReceiptNumber createCustomReceiptNumber(const QString &bookNumber, const QString
                 throw;
         }
     }
+}
+
+int voidBlankNumbers(const QList<int> &ids, const QString &reason, const QString &userId, const QDateTime &at)
+{
+    if (ids.isEmpty())
+        return 0;
+    const QVariant when = db::DbConnection::dialect().bindValue(at);
+    db::Transaction t;
+    int voided = 0;
+    for (int id : ids)
+        voided += db::execute(QStringLiteral("UPDATE 票据 SET 作废日期 = ?, 作废原因 = ?, 作废人 = ?"
+                                             " WHERE ID = ? AND 开票日期 IS NULL AND 作废日期 IS NULL"),
+                              {when, reason, userId, id});
+    t.commit();
+    return voided;
+}
+
+std::vector<LocatedNumber> locateBlankNumber(const QString &number, const QStringList &books)
+{
+    std::vector<LocatedNumber> out;
+    if (books.isEmpty() || number.isEmpty())
+        return out;
+    QVariantList params{number};
+    for (const QString &b : books)
+        params << b;
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 入库单编号, ID FROM 票据 WHERE 票据编号 = ? AND 入库单编号 IN (")
+                               + db::placeholders(books.size())
+                               + QStringLiteral(") AND 开票日期 IS NULL AND 作废日期 IS NULL AND 核销日期 IS NULL"
+                                                " ORDER BY 入库单编号"),
+                           params);
+    while (q.next())
+        out.push_back({q.value(0).toString(), q.value(1).toInt()});
+    return out;
 }
 
 bool findBlankPaperInvoice(const QString &number, const QString &deptCode, BlankInvoice *found)

@@ -31,8 +31,21 @@ struct ReceiptNumber {
     int id = 0;     // 票据.ID
 };
 
-// The blank numbers of a book, by number. One statement.
-std::vector<ReceiptNumber> blankReceiptNumbers(const QString &bookNumber);
+// The blank numbers of a book, by number (text order); with upTo, only those up to that number.
+// One statement.
+std::vector<ReceiptNumber> blankReceiptNumbers(const QString &bookNumber, const QString &upTo = {});
+
+// Voids numbers that must still be blank (作废日期 = at, 作废原因, 作废人), in one transaction;
+// each only while it is blank. Returns how many were voided.
+int voidBlankNumbers(const QList<int> &ids, const QString &reason, const QString &userId,
+                     const QDateTime &at);
+
+// A number that is itself blank (not issued, voided or written off) in one of the books, by book.
+struct LocatedNumber {
+    QString bookNumber;
+    int id = 0;
+};
+std::vector<LocatedNumber> locateBlankNumber(const QString &number, const QStringList &books);
 
 // Fills in a number that must still be blank: sets the columns to the values where the row has
 // this ID, book and number and both dates are still Null. True when exactly that one row changed;

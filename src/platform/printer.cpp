@@ -78,10 +78,15 @@ public:
         return {fm.horizontalAdvance(text) * k, fm.height() * k};
     }
     double resolution() const override { return m_printer.resolution(); }
+    void setLineWidth(int dots) override { m_lineWidth = dots; }
+    QString deviceName() const override
+    {
+        return m_pdfPath.isEmpty() ? m_printer.printerName() : QStringLiteral("PDF");
+    }
     void drawLine(const QPointF &from, const QPointF &to) override
     {
         start();
-        m_painter.setPen(QPen(Qt::black, 1.0));
+        m_painter.setPen(QPen(Qt::black, double(m_lineWidth)));
         m_painter.drawLine(device(from), device(to));
     }
     void drawText(const QPointF &topLeft, const QString &text, const PrintFont &font) override
@@ -132,6 +137,7 @@ private:
     QPrinter m_printer;
     QPainter m_painter;
     QString m_pdfPath;
+    int m_lineWidth = 1;
 };
 
 } // namespace
@@ -189,6 +195,12 @@ void Printer::begin()
     if (m_ended)
         throw PrinterError(QStringLiteral("打印文档已经结束"));
     m_started = true;
+}
+
+void Printer::setDrawWidth(int dots)
+{
+    m_drawWidth = qMax(1, dots);
+    m_surface->setLineWidth(m_drawWidth);
 }
 
 void Printer::line(double x1, double y1, double x2, double y2)
@@ -276,12 +288,15 @@ public:
     {
         return PrintRecorder::measure(text, font);
     }
+    void setLineWidth(int dots) override { m_lineWidth = dots; }
+    QString deviceName() const override { return m_recorder.m_deviceName; }
     void drawLine(const QPointF &from, const QPointF &to) override
     {
         PrintOp op;
         op.kind = PrintOp::Line;
         op.from = from;
         op.to = to;
+        op.lineWidth = m_lineWidth;
         record(op);
     }
     void drawText(const QPointF &topLeft, const QString &text, const PrintFont &font) override
@@ -339,6 +354,7 @@ private:
     QString m_name;
     int m_index = -1;
     int m_page = 1;
+    int m_lineWidth = 1;
 };
 
 PrintRecorder::PrintRecorder() : m_pageSize(11906 - 720, 16838 - 720)

@@ -40,6 +40,10 @@ public:
     virtual QSizeF measure(const QString &text, const PrintFont &font) const = 0;
     // Resolution of the device in dots per inch (for the pixel unit).
     virtual double resolution() const { return 1440; }
+    // The width of the lines drawn from now on, in device dots (at least one).
+    virtual void setLineWidth(int dots) { (void)dots; }
+    // The name of the printer the document goes to.
+    virtual QString deviceName() const { return {}; }
     virtual void drawLine(const QPointF &from, const QPointF &to) = 0;
     virtual void drawText(const QPointF &topLeft, const QString &text, const PrintFont &font) = 0;
     virtual void newPage() = 0;
@@ -78,6 +82,12 @@ public:
     double textWidth(const QString &text) const;
     double textHeight(const QString &text) const;
 
+    // Width of the lines drawn from now on, in device dots; below one counts as one.
+    void setDrawWidth(int dots);
+    int drawWidth() const { return m_drawWidth; }
+    // The name of the printer in use.
+    QString deviceName() const { return m_surface->deviceName(); }
+
     void line(double x1, double y1, double x2, double y2);
     void printText(double x, double y, const QString &text);
     void newPage();
@@ -98,6 +108,7 @@ private:
     std::unique_ptr<PrintSurface> m_surface;
     PrintFont m_font;
     int m_unitCode = 1;
+    int m_drawWidth = 1;
     double m_twipsPerUnit = 1;
     bool m_started = false;
     bool m_ended = false;
@@ -112,6 +123,7 @@ struct PrintOp {
     QPointF to;
     QString text;
     PrintFont font;
+    int lineWidth = 1; // lines: the width in device dots
 };
 
 struct RecordedDocument {
@@ -137,6 +149,9 @@ public:
     PrintRecorder();
     ~PrintRecorder();
     void setPageSize(const QSizeF &twips) { m_pageSize = twips; }
+    // The printer name the recording surface reports ("记录打印机" unless set).
+    void setDeviceName(const QString &name) { m_deviceName = name; }
+    QString deviceName() const { return m_deviceName; }
     QSizeF pageSize() const { return m_pageSize; }
     // From the first operation for which the predicate holds, that and every later operation
     // throws PrinterError (as after a cancelled job).
@@ -149,6 +164,7 @@ private:
     friend class RecordingSurface;
     Printer::Factory m_previous;
     QSizeF m_pageSize;
+    QString m_deviceName = QStringLiteral("记录打印机");
     std::function<bool(const PrintOp &)> m_failWhen;
     bool m_failing = false;
     QList<RecordedDocument> m_documents;

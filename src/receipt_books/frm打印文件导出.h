@@ -1,0 +1,105 @@
+#pragma once
+// The print-file export window "打印文件导出": one receipt typed on the window's face, or a batch
+// handed over by the opener, written into a copy of the receipt-printing program's template
+// workbook; after printing, the blank numbers used (and the numbers the paper bears) are recorded.
+// Inputs are set before the window is shown: the mode, the receipt type of the books offered and,
+// for batch mode, the batch.
+#include "receipt_books/receiptworkbook.h"
+
+#include <QWidget>
+#include <array>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+namespace grid {
+class FlexGrid;
+}
+
+namespace receipt_books {
+
+class frm打印文件导出 : public QWidget {
+public:
+    explicit frm打印文件导出(QWidget *parent = nullptr);
+    ~frm打印文件导出() override;
+
+    void setMode(const QString &mode) { m_mode = mode; }
+    void setReceiptType(const QString &code, const QString &text);
+    // Batch mode: the receipts, numbered 1 up in the order given.
+    void setBatch(const std::vector<PrintBatchReceipt> &batch);
+    const std::vector<PrintBatchReceipt> &batch() const { return m_batch; }
+    bool batchMode() const { return !m_batchMarker.isEmpty(); }
+    QString exportFilePath() const { return m_exportFilePath; }
+
+    bool 导出文件();
+    bool 数据合法性检查();
+    bool P数据合法性检查();
+    // True when the number is already given to another receipt of the batch (after saying so).
+    bool 票据冲突(const QString &number, int receipt);
+    void ListReceiptBooksWithCounts();
+    void ListBlankReceiptNumbersForCompletion();
+    void DataToPicture8(int n);
+    void DataToPicture11(int n);
+    void buildBatchGrid();
+
+    // Controls by their names.
+    std::array<QLabel *, 8> Label1{};
+    std::array<QLineEdit *, 2> Text1{};
+    QLineEdit *Text2 = nullptr, *Text3 = nullptr, *Text4 = nullptr, *Text5 = nullptr, *Text6 = nullptr,
+              *Text7 = nullptr, *Text8 = nullptr, *Text9 = nullptr, *Text10 = nullptr, *Text11 = nullptr,
+              *Text13 = nullptr, *Text14 = nullptr, *Text16 = nullptr;
+    std::array<QLineEdit *, 15> Text12{};
+    std::array<QLineEdit *, 5> Text15{};
+    std::array<QLineEdit *, 2> Text17{};
+    std::array<QRadioButton *, 2> Option1{};
+    QListWidget *List1 = nullptr, *List2 = nullptr, *List3 = nullptr, *List4 = nullptr, *List5 = nullptr,
+                *List6 = nullptr;
+    QToolButton *Picture3 = nullptr, *Picture4 = nullptr, *Picture5 = nullptr;
+    std::array<QToolButton *, 7> Picture9{};
+    QFrame *Picture1 = nullptr, *Picture2 = nullptr, *Picture6 = nullptr, *Picture7 = nullptr, *Picture8 = nullptr,
+           *Picture11 = nullptr, *face = nullptr;
+    grid::FlexGrid *MSFlexGrid1 = nullptr;
+    QComboBox *Combo1 = nullptr;
+    QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Command4 = nullptr,
+                *Command5 = nullptr, *Command6 = nullptr, *Command7 = nullptr, *Command8 = nullptr,
+                *Command9 = nullptr, *Command10 = nullptr, *Command11 = nullptr, *Command12 = nullptr,
+                *Command13 = nullptr;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void buildControls();
+    void readSettings();
+    void saveSettings();
+    void togglePicker(QListWidget *list, QWidget *under);
+    void onExport();
+    void onBookChosen();
+    void onComplete();
+    void onVoid();
+    void assignNumbers();
+    void onBatchComplete();
+    void onGridClick();
+    void confirmPayer();
+    void confirmNumber();
+    QPixmap PrintTopicture10();
+    QPixmap PrintTopicture12();
+    SingleReceipt singleReceipt() const;
+    void removeExportFile();
+
+    QString m_mode;
+    QString m_typeCode, m_typeText;
+    QString m_batchMarker;
+    std::vector<PrintBatchReceipt> m_batch;
+    QString m_exportFilePath;
+    int m_resumeRow = 1;
+    int m_editing = 0;
+};
+
+} // namespace receipt_books

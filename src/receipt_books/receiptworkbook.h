@@ -1,0 +1,56 @@
+#pragma once
+// The receipt print workbook for the outside receipt-printing program: a copy of its template
+// (.xlsx) in the export folder, whose sheet "GDDSFP" gets one row per item line from row 2,
+// columns A to M (A to J on a receipt's first row). One receipt typed in the window, or a batch
+// handed over by the opener; the checks before writing; the completions recording the numbers.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace receipt_books {
+
+// One receipt of a batch.
+struct PrintBatchReceipt {
+    QString ItemText, PayerKind, Mobile, CertificateType, CertificateNumber, PayerName;
+    QString BookNumber, ReceiptNumber, ReceiptId, ActualReceiptNumber;
+    QString ColumnIText;
+    QString ItemLines; // "description,amount,remark|" per line
+    // Up to five lines of three values (missing values empty); text after the last "|" is no line.
+    QList<QStringList> lines() const;
+};
+
+// The single receipt typed into the window.
+struct SingleReceipt {
+    QString invoiceKind, itemText; // 发票种类, 开票项目
+    bool payerIsCompany = true;
+    QString mobile, payerName, certificateType, certificateNumber;
+    QList<QStringList> lines; // five lines: description, amount, remark
+    QString total, note;
+};
+
+// The first failing message of the checks, or empty.
+QString checkSingleReceipt(const SingleReceipt &r);
+QString checkBatch(const QString &invoiceKind, const QString &itemText, const std::vector<PrintBatchReceipt> &batch);
+
+// The export file: "<payer name>.<template's extension>" or "批处理票据打印文件<yyyyMMddhhmmss>.<ext>"
+// inside the export folder; characters a file name cannot hold are left out. Empty when nothing
+// of the name is left.
+QString singleExportPath(const QString &folder, const QString &payerName, const QString &templatePath);
+QString batchExportPath(const QString &folder, const QString &templatePath, const QDateTime &at);
+
+// One sheet row: columns A to M (A a number on a receipt's first row, else empty).
+struct SheetRow {
+    int number = 0;          // column A; 0: a further line of the receipt (K to M only)
+    QStringList headColumns; // B to J
+    QStringList line;        // K to M
+};
+std::vector<SheetRow> singleRows(const SingleReceipt &r);
+std::vector<SheetRow> batchRows(const QString &invoiceKind, const std::vector<PrintBatchReceipt> &batch);
+
+// Copies the template to path (replacing an older file) and writes the rows into "GDDSFP".
+// Returns the message that tells what failed, or empty when the workbook was saved. A failure
+// leaves no half-written file behind.
+QString writeReceiptWorkbook(const QString &templatePath, const QString &path, const std::vector<SheetRow> &rows,
+                             bool textColumnsEH);
+
+} // namespace receipt_books

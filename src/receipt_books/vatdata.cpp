@@ -1,0 +1,49 @@
+#include "receipt_books/vatdata.h"
+
+#include "common/receiptbooks.h"
+#include "db/connection.h"
+#include "db/query.h"
+
+#include <QDate>
+#include <QSqlQuery>
+
+namespace receipt_books {
+
+QStringList vatReceiptTypes()
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 票据类型代号, 票据类型 FROM 票据类型 WHERE COALESCE(定额, 0) = 0"
+                                          " ORDER BY 票据类型代号"));
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+    return out;
+}
+
+std::optional<NumberingRule> numberingRule(const QString &officeCode)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 编号字, 起始编号 FROM 设置管理处 WHERE GYD_DH = ?"), {officeCode});
+    if (!q.next())
+        return std::nullopt;
+    NumberingRule r;
+    r.hasPrefix = !q.value(0).isNull();
+    r.prefix = q.value(0).toLongLong();
+    r.start = q.value(1).toLongLong();
+    return r;
+}
+
+FinishOutcome finishVatInvoice(const QString &officeCode, qint64 startUsed, int numberId, const QString &book,
+                               const QString &number, const QString &deptCode, const QString &userName)
+{
+    db::Transaction t;
+    // A finish that already raised it from this number leaves it as it is.
+    db::execute(QStringLiteral("UPDATE 设置管理处 SET 起始编号 = 起始编号 + 1 WHERE GYD_DH = ? AND 起始编号 = ?"),
+                {officeCode, startUsed});
+    if (!common::claimBlankNumber({number, numberId}, book,
+                                  {QStringLiteral("开票日期"), QStringLiteral("开票部门编号"), QStringLiteral("开票人")},
+                                  {db::DbConnection::dialect().bindValue(QDate::currentDate()), deptCode, userName}))
+        return FinishOutcome::NumberTaken; // the transaction ends without commit: nothing written
+    t.commit();
+    return FinishOutcome::Done;
+}
+
+} // namespace receipt_books

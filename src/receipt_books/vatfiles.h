@@ -1,0 +1,50 @@
+#pragma once
+// The files through which a VAT invoice goes to the outside invoicing software and comes back:
+// the office's configuration file (<name>.Cfg: automatic import folder, result folder, an unused
+// value, manual import folder), the XML interface file <Djh>.XML (GBK, CR LF), the result file
+// <Djh>_开票结果.txt and the goods-code version file 商品编码版本号.BBH.
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace receipt_books {
+
+struct VatConfig {
+    QString autoImport, resultFolder, unused, manualImport;
+    int valueCount = 0;
+};
+// The values of the configuration file; nullopt when it cannot be read.
+std::optional<VatConfig> readVatConfig(const QString &path);
+// The configuration file of an office entry ("code name"): <program folder>/<name>.Cfg.
+QString vatConfigPath(const QString &officeEntry);
+
+// The document number: 编号字 followed by 起始编号 as eight digits.
+QString documentNumber(qint64 prefix, qint64 start);
+
+struct VatInvoice {
+    QString documentNumber;
+    QStringList buyer; // name, taxpayer number, address and phone, bank and account, remark
+    QList<QStringList> items; // item, specification, unit, quantity, price, amount, rate, tax, goods code
+    QString goodsCodeVersion;
+    QString issuer;
+};
+// The lines of the interface file.
+QStringList interfaceFileLines(const VatInvoice &invoice);
+
+// A file name inside a folder typed with or without its final separator.
+QString fileInFolder(const QString &folder, const QString &name);
+
+struct VatResult {
+    enum Outcome { Failed, Issued } outcome = Failed;
+    QString invoiceNumber;
+};
+// The first line of a result file: its third piece (pieces cut at "：") holds the outcome code,
+// a text and the invoice number (cut at "，"). A short or non-numeric line is a failure.
+VatResult parseResultLine(const QString &line);
+
+// The goods-code version kept in the program folder ("10.0" without the file or with an empty one).
+QString goodsCodeVersion();
+// Writes the version file; false when it cannot be written.
+bool saveGoodsCodeVersion(const QString &version);
+
+} // namespace receipt_books

@@ -1,0 +1,25 @@
+#pragma once
+// Rows for the receipt-book tests: layouts, books with numbers, the signed-in user.
+#include "support/testdb.h"
+
+#include <QStringList>
+
+namespace books_test {
+
+// A layout with two ruling lines, a title and fields for `lines` item lines plus the single
+// fields 付款人, 合计金额, 大写, 票据编号, 开票日期, 收款方式, 开票方式. Returns its ID.
+int layout(const QString &name, const QString &dept, const QString &prefix, bool managed, int lines = 2);
+// A book of a receipt type issued to dept with blank numbers.
+void book(const QString &bookNumber, const QString &typeCode, const QString &dept, const QStringList &numbers,
+          bool writtenOff = false);
+int numberId(const QString &bookNumber, const QString &number);
+void signIn(const QString &dept = QStringLiteral("D01"));
+
+// Signs in and keeps what the print windows hand back while it lives.
+struct HandBacks {
+    QStringList texts;
+    HandBacks();
+    ~HandBacks();
+};
+
+} // namespace books_test

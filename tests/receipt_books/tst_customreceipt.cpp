@@ -1,0 +1,418 @@
+// The custom receipt: summary lines, layout loading, the window in mode "前台收款" on a
+// number-less layout and on a numbered book (number, print, confirm, spoiled print, give-up).
+#include "booksfixture.h"
+#include "common/chineseamount.h"
+#include "common/receiptbooks.h"
+#include "db/connection.h"
+#include "db/query.h"
+#include "platform/printer.h"
+#include "platform/prompt.h"
+#include "receipt_books/customlayout.h"
+#include "receipt_books/frm自定义票据打印.h"
+#include "receipt_books/summarylines.h"
+#include "shell/invoicingopener.h"
+#include "support/testmain.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace receipt_books;
+using platform::PromptAnswer;
+using testing_support::TestDb;
+
+namespace {
+
+FrontDeskReceipt receipt(const QString &typeText, int lines = 2, bool preIssued = false)
+{
+    FrontDeskReceipt r;
+    r.receiptTypeText = typeText;
+    r.paymentMethod = QStringLiteral("银行转账");
+    r.issueDate = QDate(2026, 12, 10);
+    r.collectionDate = QDate(2026, 12, 9);
+    r.preIssued = preIssued;
+    r.payer = QStringLiteral("星图传媒");
+    r.address = QStringLiteral("东湖路18号");
+    r.remark = QStringLiteral("十二月");
+    r.taxTotal = QStringLiteral("6.5");
+    r.contractNumber = QStringLiteral("GG-1");
+    for (int i = 0; i < lines; ++i) {
+        FrontDeskReceipt::Row row;
+        row.cells = {QStringLiteral("广告费%1").arg(i + 1), QStringLiteral("202301,202302,202303"), QStringLiteral("月"),
+                     QStringLiteral("2"), QStringLiteral("50"), QStringLiteral("100"), QStringLiteral("0.06"),
+                     QStringLiteral("1.5"), QString(), QStringLiteral("6051"), QStringLiteral("101"),
+                     QStringLiteral("22210101"), QString(), QString(), QStringLiteral("47.17"), QStringLiteral("94.34")};
+        row.data = 1;
+        r.rows.push_back(row);
+    }
+    return r;
+}
+
+double mm(double twips) { return twips / (1440 / 25.4); }
+
+// The window in mode "前台收款", shown; it deletes itself when closed.
+QPointer<frm自定义票据打印> openFrontDesk(const FrontDeskReceipt &r, const QString &receiptType = {})
+{
+    QPointer<frm自定义票据打印> w = new frm自定义票据打印;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->setMode(QStringLiteral("前台收款"));
+    w->setReceiptType(receiptType);
+    w->setFrontDeskReceipt(r);
+    w->show();
+    return w;
+}
+
+} // namespace
+
+class TestCustomReceipt : public QObject {
+    Q_OBJECT
+    std::unique_ptr<books_test::HandBacks> m_backs;
+
+private slots:
+    void init()
+    {
+        m_backs = std::make_unique<books_test::HandBacks>();
+    }
+    void cleanup() { m_backs.reset(); }
+
+    void summary_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<QStringList>("lines");
+        // One unit per character.
+        QTest::newRow("runs") << "202301,202303,202304" << 100.0 << QStringList{"202301-202301,202303-202304"};
+        QTest::newRow("one run") << "202301,202302,202303" << 100.0 << QStringList{"202301-202303"};
+        QTest::newRow("year end") << "202312,202401" << 100.0 << QStringList{"202312-202401"};
+        QTest::newRow("last alone") << "202301,202302,202305" << 100.0 << QStringList{"202301-202302,202305-202305"};
+        QTest::newRow("plain list") << "甲,乙,丙" << 100.0 << QStringList{"甲,乙,丙"};
+        QTest::newRow("broken run") << "202301,x,202302" << 100.0 << QStringList{"202301,x,202302-202302"};
+        QTest::newRow("trailing comma") << "202301," << 100.0 << QStringList{"202301"};
+        QTest::newRow("cut") << "abcdefg" << 3.0 << QStringList{"abc", "def", "g"};
+        QTest::newRow("narrow field") << "abc" << 0.5 << QStringList{"a", "b", "c"};
+        QTest::newRow("empty") << "" << 3.0 << QStringList{""};
+    }
+    void summary()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, width);
+        QFETCH(QStringList, lines);
+        QCOMPARE(summaryLines(text, width, [](const QString &t) { return double(t.size()); }), lines);
+    }
+
+    void simplifyMovesIndex()
+    {
+        const QStringList items{"202301", "202302", "202305", "202306"};
+        qsizetype i = 0;
+        QCOMPARE(simplifyRun(i, items), QStringLiteral("202301-202302"));
+        QCOMPARE(i, qsizetype(1));
+        i = 2;
+        QCOMPARE(simplifyRun(i, items), QStringLiteral("202305-202306"));
+        QCOMPARE(i, qsizetype(3));
+    }
+
+    void layoutLoading()
+    {
+        TestDb db;
+        const int id = books_test::layout(QStringLiteral("收据A"), QStringLiteral("D02"), QStringLiteral("SJA"), false);
+        QVERIFY(!loadCustomLayout(QStringLiteral("收据A"), QStringLiteral("D01"), false));
+        const auto l = loadCustomLayout(QStringLiteral("收据A"), QStringLiteral("D01"), true);
+        QVERIFY(l);
+        QCOMPARE(l->lines.size(), size_t(2));
+        QCOMPARE(l->lines[0].width, 2);
+        QCOMPARE(l->itemLineCount(), 2);
+        QCOMPARE(l->numberPrefix, QStringLiteral("SJA"));
+        // A Null the layout cannot do without is refused plainly.
+        db::execute(QStringLiteral("UPDATE 票据自定义格式内容 SET 字号 = NULL WHERE 格式ID = ? AND 内容 = '大写'"), {id});
+        QVERIFY_THROWS_EXCEPTION(LayoutError, loadCustomLayout(QStringLiteral("收据A"), QStringLiteral("D02"), false));
+    }
+
+    void demoData()
+    {
+        TestDb db(true);
+        for (const QString &name : {QStringLiteral("合同收款单"), QStringLiteral("收款收据套打")}) {
+            const auto l = loadCustomLayout(name, QStringLiteral("D01"), false);
+            QVERIFY(l);
+            QCOMPARE(l->itemLineCount(), 5);
+        }
+        QCOMPARE(common::openReceiptBooks(QStringLiteral("D01"), QStringLiteral("01")).back().bookNumber,
+                 QStringLiteral("RK2025010"));
+    }
+
+    void numberlessPrintConfirmed()
+    {
+        TestDb db;
+        books_test::layout(QStringLiteral("合同收款单"), QStringLiteral("D01"), QStringLiteral("HTSK"), false);
+        // Serial 7 is the highest, but 00000008 was written without a serial.
+        TestDb::insert(QStringLiteral("票据"), {{QStringLiteral("入库单编号"), QStringLiteral("HTSK")},
+                                             {QStringLiteral("票据编号"), QStringLiteral("00000007")},
+                                             {QStringLiteral("流水号"), 7}});
+        TestDb::insert(QStringLiteral("票据"), {{QStringLiteral("入库单编号"), QStringLiteral("HTSK")},
+                                             {QStringLiteral("票据编号"), QStringLiteral("00000008")}});
+        platform::PromptRecorder prompts;
+        platform::PrintRecorder printer;
+        prompts.script({PromptAnswer::Yes});
+        QPointer<frm自定义票据打印> w = openFrontDesk(receipt(QStringLiteral("HTSK 合同收款单")));
+        QVERIFY2(prompts.messages().isEmpty(), qPrintable(prompts.texts().join('|')));
+        QVERIFY(w->Command1->isEnabled());
+        QCOMPARE(w->lineText(FieldSet::SL, 1), QStringLiteral("2"));
+        QCOMPARE(w->lineText(FieldSet::SLV, 2), QStringLiteral("6%"));
+        QCOMPARE(w->lineText(FieldSet::SE, 1), QStringLiteral("1.50"));
+        QCOMPARE(w->fieldTexts(QStringLiteral("合计金额")), QStringList{"200.00"});
+        QCOMPARE(w->fieldTexts(QStringLiteral("大写")).value(0), common::ChineseAmount(QStringLiteral("200.00")));
+        QCOMPARE(w->fieldTexts(QStringLiteral("收款方式")), QStringList{"银行转账"});
+        QCOMPARE(w->fieldTexts(QStringLiteral("开票方式")), QStringList{""});
+        QCOMPARE(w->fieldTexts(QStringLiteral("票据编号")), QStringList{"<打印完成后自动生成>"});
+
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QTRY_VERIFY(!w); // confirmed: handed back and closed
+        QCOMPARE(m_backs->texts, QStringList{"HTSK,00000009"});
+        QCOMPARE(prompts.texts(), QStringList{"是否正常打印票据了？"});
+        const int id = books_test::numberId(QStringLiteral("HTSK"), QStringLiteral("00000009"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 流水号 FROM 票据 WHERE ID = ?"), {id}).toInt(), 9);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 付款人 FROM 票据 WHERE ID = ?"), {id}).toString(), QStringLiteral("星图传媒"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 金额 FROM 票据 WHERE ID = ?"), {id}).toDouble(), 200.0);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 收款日期 FROM 票据 WHERE ID = ?"), {id}).toString().left(10),
+                 QStringLiteral("2026-12-10"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据ID = ? AND 入库单编号 = 'HTSK'"
+                                              " AND 票据编号 = '00000009'"), {id}).toInt(), 2);
+
+        // The paper: the number printed, amounts flush right, lines with their widths.
+        QCOMPARE(printer.documents().size(), 1);
+        const platform::RecordedDocument &doc = printer.documents().first();
+        QVERIFY(doc.ended);
+        QCOMPARE(doc.lines().size(), 2);
+        QCOMPARE(doc.lines().at(0).lineWidth, 2);
+        QCOMPARE(doc.lines().at(1).lineWidth, 1);
+        QVERIFY(doc.textStrings().contains(QStringLiteral("00000009")));
+        const platform::PrintOp total = doc.text(QStringLiteral("200.00"));
+        const double width = mm(platform::PrintRecorder::measure(QStringLiteral("200.00"), total.font).width());
+        QVERIFY(qAbs(mm(total.from.x()) + width - 190) < 0.01);
+        QVERIFY(qAbs(mm(doc.text(QStringLiteral("收款收据")).from.x()) - 90) < 0.01);
+        QCOMPARE(printer.deviceName(), QStringLiteral("记录打印机"));
+    }
+
+    void numberlessGiveUp()
+    {
+        TestDb db;
+        books_test::layout(QStringLiteral("合同收款单"), QStringLiteral("D01"), QStringLiteral("HTSK"), false);
+        platform::PromptRecorder prompts;
+        platform::PrintRecorder printer;
+        QPointer<frm自定义票据打印> w = openFrontDesk(receipt(QStringLiteral("HTSK 合同收款单")));
+        prompts.script({PromptAnswer::No});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(w->Command1->text(), QStringLiteral("重新打印"));
+        QVERIFY(prompts.contains(QStringLiteral("请确认打印机处于正常,然后按[重新打印]按钮")));
+        // A reprint takes no new number.
+        prompts.clear();
+        prompts.script({PromptAnswer::No});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(printer.documents().size(), 2);
+        QCOMPARE(TestDb::count(QStringLiteral("票据")), 1);
+        // Closing while a reprint is pending asks the give-up question; No keeps the window.
+        prompts.clear();
+        prompts.script({PromptAnswer::No});
+        w->close();
+        QVERIFY(w);
+        QVERIFY(prompts.texts().value(0).startsWith(QStringLiteral("确认不再重新打印票据？")));
+        prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QTRY_VERIFY(!w);
+        QCOMPARE(m_backs->texts, QStringList{""});
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 FROM 票据 WHERE 票据编号 = '00000001'")).toString(),
+                 QStringLiteral("打印失败"));
+        const QString at = TestDb::value(QStringLiteral("SELECT 作废日期 FROM 票据 WHERE 票据编号 = '00000001'")).toString();
+        QCOMPARE(at.size(), 19); // date and time
+    }
+
+    void numberedBookSpoiledPrint()
+    {
+        TestDb db;
+        books_test::layout(QStringLiteral("通用收款凭证"), QStringLiteral("D02"), QStringLiteral("TYSK"), true);
+        books_test::book(QStringLiteral("RK01"), QStringLiteral("01"), QStringLiteral("D01"),
+                         {QStringLiteral("0000101"), QStringLiteral("0000102"), QStringLiteral("0000103")});
+        platform::PromptRecorder prompts;
+        platform::PrintRecorder printer;
+        QPointer<frm自定义票据打印> w = openFrontDesk(receipt(QStringLiteral("TYSK 通用收款凭证")), QStringLiteral("01 收款收据"));
+        QVERIFY2(prompts.messages().isEmpty(), qPrintable(prompts.texts().join('|')));
+        QVERIFY(w->Command4->isVisible());
+        QVERIFY(!w->Command1->isEnabled());
+        QCOMPARE(w->Combo1->currentText(), QStringLiteral("RK01 收款收据"));
+        QCOMPARE(w->Combo2->count(), 3);
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
+        QVERIFY(w->Picture4->isVisible());
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
+        QVERIFY(w->Command1->isEnabled());
+        // Spoiled: the picker comes back with the void button.
+        prompts.script({PromptAnswer::No});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QVERIFY(w->Picture4->isVisible());
+        QVERIFY(w->Command6->isVisible() && w->Command6->isEnabled());
+        QVERIFY(!w->Command1->isEnabled());
+        // 0000101 now holds the receipt; it is no longer blank and cannot be voided as a blank.
+        QVERIFY(!TestDb::value(QStringLiteral("SELECT 开票日期 FROM 票据 WHERE 票据编号 = '0000101'")).isNull());
+        w->ListBlankReceiptNumbers();
+        QCOMPARE(w->Combo2->currentText(), QStringLiteral("0000102"));
+        // The printer skipped 0000102: void it, print on 0000103.
+        prompts.clear();
+        prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(w->Command6, Qt::LeftButton);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 FROM 票据 WHERE 票据编号 = '0000102'")).toString(),
+                 QStringLiteral("打印错误"));
+        QCOMPARE(w->Combo2->currentText(), QStringLiteral("0000103"));
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
+        prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QTRY_VERIFY(!w);
+        QCOMPARE(m_backs->texts, QStringList{"RK01,0000103"});
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 付款人 FROM 票据 WHERE 票据编号 = '0000103'")).toString(),
+                 QStringLiteral("星图传媒"));
+    }
+
+    // A void that finds the connection lost opens it again and voids; a number issued meanwhile
+    // is not voided.
+    void voidAfterLostConnection()
+    {
+        TestDb db;
+        books_test::book(QStringLiteral("RK01"), QStringLiteral("01"), QStringLiteral("D01"),
+                         {QStringLiteral("0000101"), QStringLiteral("0000102")});
+        platform::PromptRecorder prompts;
+        frm自定义票据打印 w;
+        w.setReceiptType(QStringLiteral("01 收款收据"));
+        w.票据簿列表();
+        db::DbConnection::close();
+        w.票据作废();
+        QVERIFY(db::DbConnection::isOpen());
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 FROM 票据 WHERE 票据编号 = '0000101'")).toString(),
+                 QStringLiteral("打印错误"));
+        w.ListBlankReceiptNumbers();
+        db::execute(QStringLiteral("UPDATE 票据 SET 开票日期 = '2026-12-01' WHERE 票据编号 = '0000102'"));
+        prompts.clear();
+        w.票据作废();
+        QVERIFY(TestDb::value(QStringLiteral("SELECT 作废日期 FROM 票据 WHERE 票据编号 = '0000102'")).isNull());
+        QVERIFY(prompts.texts().value(0).contains(QStringLiteral("0000102")));
+    }
+
+    void takenNumberPrintsNothing()
+    {
+        TestDb db;
+        books_test::layout(QStringLiteral("通用收款凭证"), QStringLiteral("D01"), QStringLiteral("TYSK"), true);
+        books_test::book(QStringLiteral("RK01"), QStringLiteral("01"), QStringLiteral("D01"),
+                         {QStringLiteral("0000101"), QStringLiteral("0000102")});
+        platform::PromptRecorder prompts;
+        platform::PrintRecorder printer;
+        frm自定义票据打印 w;
+        w.setMode(QStringLiteral("前台收款"));
+        w.setReceiptType(QStringLiteral("01 收款收据"));
+        w.setFrontDeskReceipt(receipt(QStringLiteral("TYSK 通用收款凭证")));
+        w.show();
+        QTest::mouseClick(w.Command4, Qt::LeftButton);
+        QTest::mouseClick(w.Command5, Qt::LeftButton);
+        // Another workstation issues 0000101 meanwhile.
+        db::execute(QStringLiteral("UPDATE 票据 SET 开票日期 = '2026-12-01' WHERE 票据编号 = '0000101'"));
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        QVERIFY(printer.documents().isEmpty());
+        QVERIFY2(prompts.texts().value(0).contains(QStringLiteral("0000101")), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(w.Combo2->currentText(), QStringLiteral("0000102"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据")).toInt(), 0);
+    }
+
+    void blockedPrinting_data()
+    {
+        QTest::addColumn<QString>("typeText");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no layout") << "X 没有这个格式" << 1 << "没有找到自定义票据格式设置";
+        QTest::newRow("too few lines") << "HTSK 合同收款单" << 3
+                                       << "您所选择的自定义票据格式的行数少于应打票据的行数，请重新选择自定义票据格式";
+    }
+    void blockedPrinting()
+    {
+        QFETCH(QString, typeText);
+        QFETCH(int, lines);
+        QFETCH(QString, message);
+        TestDb db;
+        books_test::layout(QStringLiteral("合同收款单"), QStringLiteral("D01"), QStringLiteral("HTSK"), false);
+        platform::PromptRecorder prompts;
+        frm自定义票据打印 w;
+        w.setMode(QStringLiteral("前台收款"));
+        w.setFrontDeskReceipt(receipt(typeText, lines));
+        w.show();
+        QCOMPARE(prompts.texts(), QStringList{message});
+        QVERIFY(!w.Command1->isEnabled());
+    }
+
+    void preIssued()
+    {
+        TestDb db;
+        books_test::layout(QStringLiteral("合同收款单"), QStringLiteral("D01"), QStringLiteral("HTSK"), false);
+        platform::PromptRecorder prompts;
+        platform::PrintRecorder printer;
+        prompts.script({PromptAnswer::Yes});
+        QPointer<frm自定义票据打印> w = openFrontDesk(receipt(QStringLiteral("HTSK 合同收款单"), 1, true));
+        QCOMPARE(w->fieldTexts(QStringLiteral("收款方式")), QStringList{""});
+        QCOMPARE(w->fieldTexts(QStringLiteral("开票方式")), QStringList{"预开"});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QVERIFY(TestDb::value(QStringLiteral("SELECT 收款日期 FROM 票据")).isNull());
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 预开 FROM 票据")).toInt(), 1);
+    }
+
+    void otherModes()
+    {
+        TestDb db;
+        books_test::layout(QStringLiteral("合同收款单"), QStringLiteral("D01"), QStringLiteral("HTSK"), false);
+        platform::PromptRecorder prompts;
+        frm自定义票据打印 w;
+        w.setMode(QStringLiteral("调换票处理"));
+        QStringList row(33);
+        row[0] = QStringLiteral("合同收款单");
+        row[9] = QStringLiteral("甲");
+        row[14] = QStringLiteral("10");
+        row[17] = QStringLiteral("乙");
+        row[22] = QStringLiteral("5.5");
+        w.获取调换票处理数据(row, QStringLiteral("付款单位"));
+        QCOMPARE(w.lineText(FieldSet::XM, 1), QStringLiteral("甲"));
+        QCOMPARE(w.lineText(FieldSet::XM, 2), QStringLiteral("乙"));
+        QCOMPARE(w.fieldTexts(QStringLiteral("合计金额")), QStringList{"15.50"});
+        QCOMPARE(w.fieldTexts(QStringLiteral("票据编号")), QStringList{"<打印时自动生成>"});
+        QVERIFY(prompts.messages().isEmpty());
+    }
+
+    void bookLists()
+    {
+        TestDb db;
+        books_test::book(QStringLiteral("RK02"), QStringLiteral("01"), QStringLiteral("D01"), {QStringLiteral("1")});
+        books_test::book(QStringLiteral("RK01"), QStringLiteral("01"), QStringLiteral("D01"), {});
+        books_test::book(QStringLiteral("RK03"), QStringLiteral("01"), QStringLiteral("D01"), {QStringLiteral("1")}, true);
+        books_test::book(QStringLiteral("RK09"), QStringLiteral("01"), QStringLiteral("D09"),
+                         {QStringLiteral("00000101"), QStringLiteral("00000105"), QStringLiteral("00000120")});
+        TestDb::insert(QStringLiteral("票据共用设置"), {{QStringLiteral("共用部门编号"), QStringLiteral("D01")},
+                                                     {QStringLiteral("领用部门编号"), QStringLiteral(" D09 ")}});
+        const auto books = common::openReceiptBooks(QStringLiteral("D01"), QStringLiteral("01"), true);
+        QStringList names;
+        QList<int> counts;
+        for (const auto &b : books) {
+            names << b.bookNumber;
+            counts << b.blankCount;
+        }
+        QCOMPARE(names, (QStringList{"RK01", "RK02", "RK09"}));
+        QCOMPARE(counts, (QList<int>{0, 1, 3}));
+        QCOMPARE(common::blankReceiptNumbers(QStringLiteral("RK09"), QStringLiteral("00000120")).size(), size_t(3));
+        QCOMPARE(common::blankReceiptNumbers(QStringLiteral("RK09"), QStringLiteral("00000110")).size(), size_t(2));
+        // A number that is not itself blank is not located.
+        const int id = books_test::numberId(QStringLiteral("RK09"), QStringLiteral("00000105"));
+        QCOMPARE(common::voidBlankNumbers({id, id}, QStringLiteral("打印错误"), QStringLiteral("1001"),
+                                          QDateTime::currentDateTime()),
+                 1);
+        QVERIFY(common::locateBlankNumber(QStringLiteral("00000105"), {QStringLiteral("RK09")}).empty());
+        QCOMPARE(common::locateBlankNumber(QStringLiteral("00000120"), {QStringLiteral("RK02"), QStringLiteral("RK09")})
+                     .front()
+                     .bookNumber,
+                 QStringLiteral("RK09"));
+    }
+};
+
+REGISTER_TEST(TestCustomReceipt);
+#include "tst_customreceipt.moc"

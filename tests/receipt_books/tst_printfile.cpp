@@ -1,0 +1,284 @@
+// The print-file export window: single and batch on the demo template, read back; the checks,
+// file names, numbering across books, the completions and the void.
+#include "booksfixture.h"
+#include "db/query.h"
+#include "grid/flexgrid.h"
+#include "platform/codepage.h"
+#include "platform/programfolder.h"
+#include "platform/prompt.h"
+#include "receipt_books/frm打印文件导出.h"
+#include "shell/invoicingopener.h"
+#include "support/testmain.h"
+#include "platform/workbook.h"
+#include "support/xlsxreader.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace receipt_books;
+using platform::PromptAnswer;
+using testing_support::TestDb;
+using testing_support::XlsxReader;
+
+namespace {
+
+PrintBatchReceipt batchReceipt(const QString &payer, const QString &lines)
+{
+    PrintBatchReceipt b;
+    b.ItemText = QStringLiteral("0707 广告业");
+    b.PayerKind = QStringLiteral("1 单位");
+    b.Mobile = QStringLiteral("13800000001");
+    b.PayerName = payer;
+    b.CertificateType = QStringLiteral("8 纳税人识别号");
+    b.CertificateNumber = QStringLiteral("913100000000000001");
+    b.ColumnIText = QStringLiteral("100.00");
+    b.ItemLines = lines;
+    return b;
+}
+
+} // namespace
+
+class TestPrintFile : public QObject {
+    Q_OBJECT
+    std::unique_ptr<books_test::HandBacks> m_backs;
+    QTemporaryDir m_out;
+
+    // A window with the settings pointing at the demo template and a temporary export folder.
+    frm打印文件导出 *window()
+    {
+        platform::writeGbkLines(platform::ProgramFolder::file(QStringLiteral("票据模板文件.ini")),
+                                {QStringLiteral(DEMO_TEMPLATE), m_out.path() + QLatin1Char('/'), QStringLiteral("0707 广告业"),
+                                 QStringLiteral("10000004 广东省地方税收通用发票（电子-单联平推式）")});
+        auto *w = new frm打印文件导出;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->setMode(QStringLiteral("前台收款"));
+        w->setReceiptType(QStringLiteral("05"), QStringLiteral("地税通用发票"));
+        return w;
+    }
+
+private slots:
+    void init()
+    {
+        m_backs = std::make_unique<books_test::HandBacks>();
+    }
+    void cleanup() { m_backs.reset(); }
+
+    void singleChecks_data()
+    {
+        QTest::addColumn<QStringList>("line1");
+        QTest::addColumn<QStringList>("line2");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("third value only") << QStringList{"", "", ""} << QStringList{"", "", "x"} << "第2行发票明细数据不完整";
+        QTest::newRow("no amount") << QStringList{"a", "", ""} << QStringList{"", "", ""} << "第1行发票明细数据不完整";
+        QTest::newRow("all empty") << QStringList{"", "", ""} << QStringList{"", "", ""} << "";
+    }
+    void singleChecks()
+    {
+        QFETCH(QStringList, line1);
+        QFETCH(QStringList, line2);
+        QFETCH(QString, message);
+        SingleReceipt r;
+        r.invoiceKind = QStringLiteral("k");
+        r.itemText = QStringLiteral("i");
+        r.payerName = QStringLiteral("p");
+        r.certificateType = QStringLiteral("6 身份证");
+        r.lines = {line1, line2};
+        QCOMPARE(checkSingleReceipt(r), message);
+    }
+
+    void batchChecks()
+    {
+        std::vector<PrintBatchReceipt> b{batchReceipt(QString(), QStringLiteral("a,1,|")),
+                                         batchReceipt(QStringLiteral("乙"), QStringLiteral(",,x|"))};
+        b[1].CertificateType.clear();
+        QCOMPARE(checkBatch(QStringLiteral("k"), QStringLiteral("i"), b), QStringLiteral("第1份发票没有输入付款方名称"));
+        b[0].PayerName = QStringLiteral("甲");
+        b[1].CertificateType = QStringLiteral("6 身份证");
+        QCOMPARE(checkBatch(QStringLiteral("k"), QStringLiteral("i"), b), QStringLiteral("第2份发票明细数据不完整"));
+        QCOMPARE(checkBatch(QString(), QStringLiteral("i"), b), QStringLiteral("请选择开票项目及发票种类"));
+    }
+
+    void batchRowsKeepEveryReceipt()
+    {
+        // A receipt without a complete line keeps its own A-J row; more than five lines give five.
+        const auto rows = batchRows(QStringLiteral("k"), {batchReceipt(QStringLiteral("甲"), QStringLiteral("a,,x|")),
+                                                          batchReceipt(QStringLiteral("乙"), QStringLiteral("1,1|2,2|3,3|4,4|5,5|6,6|"))});
+        QCOMPARE(rows.size(), size_t(6));
+        QCOMPARE(rows[0].number, 1);
+        QCOMPARE(rows[0].headColumns.value(4), QStringLiteral("甲"));
+        QCOMPARE(rows[1].number, 2);
+        QCOMPARE(rows[5].line.value(0), QStringLiteral("5"));
+    }
+
+    void fileNames_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("payer");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("blanks and line end") << "/x/out/" << "星图 传媒\r\n" << "/x/out/星图传媒.xlsx";
+        QTest::newRow("folder without separator") << "/x/out" << "甲" << "/x/out/甲.xlsx";
+        QTest::newRow("separators and dots") << "/x/out/" << "../../etc/passwd" << "/x/out/etcpasswd.xlsx";
+        QTest::newRow("blanks only") << "/x/out/" << "   " << "";
+    }
+    void fileNames()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, payer);
+        QFETCH(QString, name);
+        QCOMPARE(singleExportPath(folder, payer, QStringLiteral("/t/模板.xlsx")), name);
+    }
+
+    void refusedTemplates()
+    {
+        QTemporaryDir dir;
+        const QString xls = dir.filePath(QStringLiteral("模板.xls"));
+        QFile::copy(QStringLiteral(DEMO_TEMPLATE), xls);
+        const std::vector<SheetRow> rows(1);
+        QVERIFY(writeReceiptWorkbook(xls, dir.filePath(QStringLiteral("a.xls")), rows, true).contains(QStringLiteral(".xlsx")));
+        // A workbook without "GDDSFP": refused, no copy left behind.
+        const QString other = dir.filePath(QStringLiteral("other.xlsx"));
+        { platform::Workbook b(other); }
+        const QString out = dir.filePath(QStringLiteral("b.xlsx"));
+        QCOMPARE(writeReceiptWorkbook(other, out, rows, true), QStringLiteral("模板文件不是票据打印模板文件，请核对"));
+        QVERIFY(!QFile::exists(out));
+    }
+
+    void singleExportAndCompletion()
+    {
+        TestDb db;
+        books_test::book(QStringLiteral("DS01"), QStringLiteral("05"), QStringLiteral("D01"),
+                         {QStringLiteral("0001"), QStringLiteral("0002"), QStringLiteral("0003")});
+        platform::PromptRecorder prompts;
+        QPointer<frm打印文件导出> w = window();
+        w->show();
+        QVERIFY(w->Command4->isEnabled());
+        w->Text6->setText(QStringLiteral("星图 传媒"));
+        w->Text7->setText(QStringLiteral("8 纳税人识别号"));
+        w->Text8->setText(QStringLiteral("913100000000000001"));
+        w->Text5->setText(QStringLiteral("13800000001"));
+        w->Text14->setText(QStringLiteral("300.00"));
+        // Lines 1, 2 and 4: every filled line is written.
+        const int filled[] = {0, 1, 3};
+        for (int k : filled) {
+            w->Text12[size_t(k)]->setText(QStringLiteral("项目%1").arg(k + 1));
+            w->Text12[size_t(k + 5)]->setText(QStringLiteral("100"));
+        }
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
+        const QString path = m_out.filePath(QStringLiteral("星图传媒.xlsx"));
+        QVERIFY2(prompts.texts().value(0).startsWith(QStringLiteral("打印文件已保存为：")), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(w->exportFilePath(), path);
+        XlsxReader x(path);
+        QVERIFY2(x.ok(), qPrintable(x.error()));
+        const auto &s = x.sheet(QStringLiteral("GDDSFP"));
+        QCOMPARE(s.text(QStringLiteral("A1")), QStringLiteral("序号"));
+        QVERIFY(s.cell(QStringLiteral("A2")).isNumber());
+        QCOMPARE(s.text(QStringLiteral("D2")), QStringLiteral("1 单位"));
+        QCOMPARE(s.text(QStringLiteral("H2")), QStringLiteral("913100000000000001"));
+        QCOMPARE(x.cellStyle(QStringLiteral("GDDSFP"), QStringLiteral("H2")).numberFormat, QStringLiteral("@"));
+        QCOMPARE(s.text(QStringLiteral("K4")), QStringLiteral("项目4"));
+        QVERIFY(s.text(QStringLiteral("A3")).isEmpty());
+
+        // Completion: the printed number is recorded, the file goes, the receipt goes back.
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(w->Combo1->count(), 1);
+        w->Combo1->setCurrentIndex(0);
+        w->Combo1->activated(0);
+        QCOMPARE(w->Label1[7]->text(), QStringLiteral("票据剩余张数：3"));
+        QCOMPARE(w->Text16->text(), QStringLiteral("0001"));
+        // The printer spoiled 0001: void it.
+        prompts.clear();
+        prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(w->Command12, Qt::LeftButton);
+        QCOMPARE(w->Label1[7]->text(), QStringLiteral("票据剩余张数：2"));
+        QVERIFY(w->Text16->text().isEmpty());
+        w->Text2->setText(QStringLiteral("A0002"));
+        QTest::mouseClick(w->Command10, Qt::LeftButton);
+        QTRY_VERIFY(!w);
+        const int id = books_test::numberId(QStringLiteral("DS01"), QStringLiteral("0002"));
+        QCOMPARE(m_backs->texts, QStringList{QStringLiteral("DS01,0002,%1").arg(id)});
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 实际票据编号 FROM 票据 WHERE ID = ?"), {id}).toString(), QStringLiteral("A0002"));
+        QVERIFY(!TestDb::value(QStringLiteral("SELECT 开票日期 FROM 票据 WHERE ID = ?"), {id}).isNull());
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 FROM 票据 WHERE 票据编号 = '0001'")).toString(), QStringLiteral("打印错误"));
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void noLinesIsReported()
+    {
+        TestDb db;
+        platform::PromptRecorder prompts;
+        QPointer<frm打印文件导出> w = window();
+        w->Text6->setText(QStringLiteral("甲"));
+        w->Text7->setText(QStringLiteral("6 身份证"));
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{"没有填写发票明细，未生成打印文件"});
+        QVERIFY(!w->Command1->isEnabled());
+        w->close();
+    }
+
+    void batchExportNumberingAndCompletion()
+    {
+        TestDb db;
+        books_test::book(QStringLiteral("DS01"), QStringLiteral("05"), QStringLiteral("D01"),
+                         {QStringLiteral("0001"), QStringLiteral("0002")});
+        books_test::book(QStringLiteral("DS02"), QStringLiteral("05"), QStringLiteral("D01"), {QStringLiteral("0101")});
+        platform::PromptRecorder prompts;
+        QPointer<frm打印文件导出> w = window();
+        w->setBatch({batchReceipt(QStringLiteral("甲"), QStringLiteral("a,1,x|b,2,|")),
+                     batchReceipt(QStringLiteral("乙"), QStringLiteral("c,3,|")),
+                     batchReceipt(QStringLiteral("丙"), QStringLiteral("d,4,|,,|e,5,|f,6,"))});
+        w->show();
+        QCOMPARE(w->MSFlexGrid1->Rows(), 16);
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(11, 0), QStringLiteral("3"));
+        QCOMPARE(w->MSFlexGrid1->cellPictureFlag(6, 1), 1);
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
+        QVERIFY2(prompts.texts().value(0).startsWith(QStringLiteral("打印文件已保存为：")), qPrintable(prompts.texts().join('|')));
+        XlsxReader x(w->exportFilePath());
+        QVERIFY2(x.ok(), qPrintable(x.error()));
+        const auto &s = x.sheet(QStringLiteral("GDDSFP"));
+        QCOMPARE(s.text(QStringLiteral("A2")), QStringLiteral("1"));
+        QCOMPARE(s.text(QStringLiteral("K3")), QStringLiteral("b"));
+        QVERIFY(s.text(QStringLiteral("A3")).isEmpty());
+        QCOMPARE(s.text(QStringLiteral("A4")), QStringLiteral("2"));
+        QCOMPARE(s.text(QStringLiteral("A5")), QStringLiteral("3"));
+        QCOMPARE(s.text(QStringLiteral("K6")), QStringLiteral("e"));
+        QVERIFY(s.text(QStringLiteral("K7")).isEmpty()); // "f,6," has no final "|": no line
+        QVERIFY(s.text(QStringLiteral("J2")).isEmpty());
+
+        // Numbers across books: DS01 holds two, the third receipt takes DS02's first.
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        w->Combo1->setCurrentIndex(0);
+        w->Combo1->activated(0);
+        prompts.clear();
+        QTest::mouseClick(w->Command10, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{"DS01 地税通用发票 的票据已经用完，请选择另外的票据簿"});
+        QCOMPARE(w->Combo1->currentIndex(), 1);
+        QTest::mouseClick(w->Command10, Qt::LeftButton);
+        QCOMPARE(w->batch()[2].ReceiptNumber, QStringLiteral("0101"));
+        QCOMPARE(w->batch()[1].BookNumber, QStringLiteral("DS01"));
+        // Re-activation keeps the numbers drawn.
+        w->hide();
+        w->show();
+        QCOMPARE(w->MSFlexGrid1->cellPictureFlag(11, 5), 1);
+        // A number already given to another receipt is refused.
+        prompts.clear();
+        QVERIFY(w->票据冲突(QStringLiteral("0001"), 3) == false); // 0001 of DS02 is not given
+        w->Combo1->setCurrentIndex(0);
+        QVERIFY(w->票据冲突(QStringLiteral("0001"), 3));
+
+        const QString file = w->exportFilePath();
+        QTest::mouseClick(w->Command13, Qt::LeftButton);
+        QTRY_VERIFY(!w);
+        QCOMPARE(m_backs->texts, QStringList{"批处理完成"});
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 开票日期 IS NOT NULL")).toInt(), 3);
+        QVERIFY(!QFile::exists(file));
+    }
+};
+
+REGISTER_TEST(TestPrintFile);
+#include "tst_printfile.moc"

@@ -1,0 +1,314 @@
+// The VAT invoice print window with a test playing the outside invoicing software: export, the
+// result file, locate, void a skipped number, finish; the interface and result file formats.
+#include "booksfixture.h"
+#include "db/query.h"
+#include "platform/codepage.h"
+#include "platform/programfolder.h"
+#include "platform/prompt.h"
+#include "receipt_books/frm增值税发票打印.h"
+#include "receipt_books/vatdata.h"
+#include "receipt_books/vatfiles.h"
+#include "shell/invoicingopener.h"
+#include "support/testmain.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace receipt_books;
+using platform::PromptAnswer;
+using testing_support::TestDb;
+
+namespace {
+
+VatPrintRequest request()
+{
+    VatPrintRequest r;
+    r.mode = QStringLiteral("合同收款");
+    r.officeEntry = QStringLiteral("GL01 东湖");
+    r.buyer = {QStringLiteral("星图&传媒"), QStringLiteral("9131"), QStringLiteral("东湖路 1"), QStringLiteral("工行 62"),
+               QStringLiteral("备注")};
+    r.items = {{QStringLiteral("广告服务"), QString(), QStringLiteral("月"), QStringLiteral("3"), QStringLiteral("12.5"),
+                QStringLiteral("100"), QStringLiteral("0.13"), QStringLiteral("13"), QStringLiteral("3040502020200000000")},
+               {QStringLiteral("其他"), QString(), QString(), QStringLiteral("1"), QStringLiteral("1"),
+                QStringLiteral("1"), QStringLiteral("0.06"), QStringLiteral("0.06"), QStringLiteral("304")}};
+    return r;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestVatPrint : public QObject {
+    Q_OBJECT
+    std::unique_ptr<books_test::HandBacks> m_backs;
+
+private slots:
+    void init()
+    {
+        m_backs = std::make_unique<books_test::HandBacks>();
+        QFile::remove(platform::ProgramFolder::file(QStringLiteral("ZPDYPJLX.INI")));
+        QFile::remove(platform::ProgramFolder::file(QStringLiteral("商品编码版本号.BBH")));
+    }
+    void cleanup() { m_backs.reset(); }
+
+    void documentNumbers()
+    {
+        QCOMPARE(documentNumber(7, 1), QStringLiteral("700000001"));
+        QCOMPARE(documentNumber(12, 35), QStringLiteral("1200000035"));
+    }
+
+    void resultLines_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("issued");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("issued") << "开票结果：成功：1，x，00012345" << true << "00012345";
+        QTest::newRow("failed") << "开票结果：失败：0，x，00012345" << false << "";
+        QTest::newRow("short") << "开票结果：成功" << false << "";
+        QTest::newRow("not numeric") << "a：b：y，x，1" << false << "";
+        QTest::newRow("no number") << "a：b：1，x" << false << "";
+    }
+    void resultLines()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, issued);
+        QFETCH(QString, number);
+        const VatResult r = parseResultLine(line);
+        QCOMPARE(r.outcome == VatResult::Issued, issued);
+        QCOMPARE(r.invoiceNumber, number);
+    }
+
+    void interfaceFile()
+    {
+        VatInvoice v;
+        v.documentNumber = QStringLiteral("700000001");
+        v.buyer = request().buyer;
+        v.items = request().items;
+        v.goodsCodeVersion = QStringLiteral("13.0");
+        v.issuer = QStringLiteral("王收款");
+        const QStringList l = interfaceFileLines(v);
+        QCOMPARE(l.first(), QStringLiteral("<?xml version=\"1.0\" encoding=\"GBK\" ?>"));
+        QCOMPARE(l.at(8), QStringLiteral("<Gfmc>星图&amp;传媒</Gfmc>"));
+        QCOMPARE(l.at(10), QStringLiteral("<Gfyhzh>工行 62</Gfyhzh>"));
+        QCOMPARE(l.at(11), QStringLiteral("<Gfdzdh>东湖路 1</Gfdzdh>"));
+        QVERIFY(l.contains(QStringLiteral("<Dj>12.500000</Dj>")));
+        QVERIFY(l.contains(QStringLiteral("<Je>100.00</Je>")));
+        QVERIFY(l.contains(QStringLiteral("<Sl>3</Sl>")));
+        QVERIFY(l.contains(QStringLiteral("<Xh>2</Xh>")));
+        QCOMPARE(l.indexOf(QStringLiteral("<Dj>12.500000</Dj>")) + 1, l.indexOf(QStringLiteral("<Sl>3</Sl>")));
+        QCOMPARE(l.last(), QStringLiteral("</Kp>"));
+    }
+
+    void automaticExchange()
+    {
+        TestDb db;
+        QTemporaryDir folders;
+        const QString import = folders.filePath(QStringLiteral("in")), result = folders.filePath(QStringLiteral("out"));
+        QDir().mkpath(import);
+        QDir().mkpath(result);
+        QVERIFY(platform::writeGbkLines(platform::ProgramFolder::file(QStringLiteral("东湖.Cfg")),
+                                        {QStringLiteral("\"%1\",\"%2\",\"x\"").arg(import, result + QLatin1Char('/'))}));
+        QVERIFY(saveGoodsCodeVersion(QStringLiteral("13.0")));
+        TestDb::insert(QStringLiteral("设置管理处"), {{QStringLiteral("GYD_DH"), QStringLiteral("GL01")},
+                                                  {QStringLiteral("编号字"), 7},
+                                                  {QStringLiteral("起始编号"), 1}});
+        TestDb::insert(QStringLiteral("票据类型"), {{QStringLiteral("票据类型代号"), QStringLiteral("04")},
+                                                 {QStringLiteral("票据类型"), QStringLiteral("增值税普通发票")},
+                                                 {QStringLiteral("定额"), 0}});
+        books_test::book(QStringLiteral("RK09"), QStringLiteral("04"), QStringLiteral("D01"),
+                         {QStringLiteral("00000101"), QStringLiteral("00000105"), QStringLiteral("00000120"),
+                          QStringLiteral("00000121")});
+        // Another file of the result folder stays.
+        QVERIFY(platform::writeGbkLines(result + QStringLiteral("/other.txt"), {QStringLiteral("x")}));
+
+        platform::PromptRecorder prompts;
+        prompts.script({PromptAnswer::Yes});
+        QPointer<frm增值税发票打印> w = new frm增值税发票打印;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->setRequest(request());
+        QCOMPARE(w->Text2->text(), QStringLiteral("13.0"));
+        w->show();
+        w->Combo1->setCurrentIndex(0);
+        w->Combo1->activated(0);
+        QVERIFY(prompts.texts().value(0).startsWith(QStringLiteral("您选择了04 增值税普通发票")));
+        QCOMPARE(platform::fromGbk(readAll(platform::ProgramFolder::file(QStringLiteral("ZPDYPJLX.INI")))),
+                 QStringLiteral("04 增值税普通发票\r\n"));
+        QCOMPARE(w->Combo2->count(), 1);
+
+        prompts.clear();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QVERIFY2(prompts.messages().isEmpty(), qPrintable(prompts.texts().join('|')));
+        QVERIFY(w->waiting());
+        QVERIFY(!w->Command1->isEnabled() && !w->Command3->isEnabled());
+        const QString xml = platform::fromGbk(readAll(import + QStringLiteral("/700000001.XML")));
+        QVERIFY(xml.contains(QStringLiteral("<Djh>700000001</Djh>\r\n")));
+        QVERIFY(xml.contains(QStringLiteral("<Spbmbbh>13.0</Spbmbbh>")));
+        QVERIFY(xml.endsWith(QStringLiteral("</Kp>\r\n")));
+        QVERIFY(QFile::exists(result + QStringLiteral("/other.txt")));
+
+        // The outside software issues the invoice on 00000120.
+        QVERIFY(platform::writeGbkLines(result + QStringLiteral("/700000001_开票结果.txt"),
+                                        {QStringLiteral("开票结果：成功：1，已开具，00000120")}));
+        QTRY_VERIFY(w->Picture1->isVisible());
+        QCOMPARE(w->Text1->text(), QStringLiteral("00000120"));
+        QVERIFY(prompts.contains(QStringLiteral("请核对票据入库单编号")));
+        QCOMPARE(w->List1->count(), 2); // 00000101 and 00000105 were skipped
+        QVERIFY(w->Command2->isEnabled() && w->Command4->isEnabled());
+
+        // Void the skipped 00000105.
+        w->List1->item(1)->setSelected(true);
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 FROM 票据 WHERE 票据编号 = '00000105'")).toString(),
+                 QStringLiteral("打印错误"));
+        QCOMPARE(w->List1->count(), 1);
+
+        // Finishing raises the numbering from the number the export used, and marks 00000120 issued.
+        const int id = books_test::numberId(QStringLiteral("RK09"), QStringLiteral("00000120"));
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QTRY_VERIFY(!w);
+        QCOMPARE(m_backs->texts, QStringList{QStringLiteral("RK09,00000120,%1").arg(id)});
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 起始编号 FROM 设置管理处 WHERE GYD_DH = 'GL01'")).toInt(), 2);
+        QVERIFY(!TestDb::value(QStringLiteral("SELECT 开票日期 FROM 票据 WHERE ID = ?"), {id}).isNull());
+        // A second finish from the same export number does not raise it again; a number no longer
+        // blank is refused with nothing written.
+        const int next = books_test::numberId(QStringLiteral("RK09"), QStringLiteral("00000121"));
+        QCOMPARE(finishVatInvoice(QStringLiteral("GL01"), 1, next, QStringLiteral("RK09"), QStringLiteral("00000121"),
+                                  QStringLiteral("D01"), QStringLiteral("王收款")),
+                 FinishOutcome::Done);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 起始编号 FROM 设置管理处 WHERE GYD_DH = 'GL01'")).toInt(), 2);
+        QCOMPARE(finishVatInvoice(QStringLiteral("GL01"), 2, id, QStringLiteral("RK09"), QStringLiteral("00000120"),
+                                  QStringLiteral("D01"), QStringLiteral("王收款")),
+                 FinishOutcome::NumberTaken);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 起始编号 FROM 设置管理处 WHERE GYD_DH = 'GL01'")).toInt(), 2);
+    }
+
+    // No result within the limit: the user is asked; a failed result re-enables the exports; a
+    // number that is not itself blank is not located.
+    void waitAndFailures()
+    {
+        TestDb db;
+        QTemporaryDir folders;
+        QVERIFY(platform::writeGbkLines(platform::ProgramFolder::file(QStringLiteral("东湖.Cfg")),
+                                        {folders.path(), folders.path(), QStringLiteral("x")}));
+        TestDb::insert(QStringLiteral("设置管理处"), {{QStringLiteral("GYD_DH"), QStringLiteral("GL01")},
+                                                  {QStringLiteral("编号字"), 7},
+                                                  {QStringLiteral("起始编号"), 3}});
+        TestDb::insert(QStringLiteral("票据类型"), {{QStringLiteral("票据类型代号"), QStringLiteral("04")},
+                                                 {QStringLiteral("票据类型"), QStringLiteral("增值税普通发票")}});
+        books_test::book(QStringLiteral("RK09"), QStringLiteral("04"), QStringLiteral("D01"),
+                         {QStringLiteral("00000101"), QStringLiteral("00000102")});
+        // A result file left from an earlier export of this document number is not taken.
+        const QString resultFile = folders.filePath(QStringLiteral("700000003_开票结果.txt"));
+        QVERIFY(platform::writeGbkLines(resultFile, {QStringLiteral("a：b：1，x，00000101")}));
+        platform::PromptRecorder prompts;
+        frm增值税发票打印 w;
+        w.setRequest(request());
+        w.setWaitLimit(0);
+        w.Combo1->setCurrentIndex(0);
+        w.Combo1->activated(0);
+        prompts.clear();
+        prompts.script({PromptAnswer::Yes, PromptAnswer::No});
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        QVERIFY(!QFile::exists(resultFile));
+        QTRY_VERIFY(!w.waiting());
+        QCOMPARE(prompts.texts().value(1), QStringLiteral("是否要转成手动导出模式？"));
+        QVERIFY(w.Command1->isEnabled() && w.Command3->isEnabled());
+
+        // The outside software reports a failure.
+        QVERIFY(platform::writeGbkLines(resultFile, {QStringLiteral("a：b：0，失败")}));
+        w.解析回写文件();
+        QVERIFY(prompts.contains(QStringLiteral("批量导出失败")));
+
+        // 00000101 was voided meanwhile: typing it locates nothing.
+        db::execute(QStringLiteral("UPDATE 票据 SET 作废日期 = '2026-12-01' WHERE 票据编号 = '00000101'"));
+        prompts.clear();
+        w.Text1->setText(QStringLiteral("00000101"));
+        w.票据定位();
+        QCOMPARE(prompts.texts(), QStringList{"票据定位失败，请核对票据的编号是否正确"});
+    }
+
+    void manualExport()
+    {
+        TestDb db;
+        QTemporaryDir folders;
+        const QString manual = folders.filePath(QStringLiteral("manual/"));
+        QVERIFY(platform::writeGbkLines(platform::ProgramFolder::file(QStringLiteral("东湖.Cfg")),
+                                        {folders.path(), folders.path(), QStringLiteral("x"), manual}));
+        TestDb::insert(QStringLiteral("设置管理处"), {{QStringLiteral("GYD_DH"), QStringLiteral("GL01")},
+                                                  {QStringLiteral("编号字"), 12},
+                                                  {QStringLiteral("起始编号"), 35}});
+        TestDb::insert(QStringLiteral("票据类型"), {{QStringLiteral("票据类型代号"), QStringLiteral("04")},
+                                                 {QStringLiteral("票据类型"), QStringLiteral("增值税普通发票")}});
+        platform::PromptRecorder prompts;
+        frm增值税发票打印 w;
+        w.setRequest(request());
+        w.show();
+        w.Combo1->setCurrentIndex(0);
+        QTest::mouseClick(w.Command5, Qt::LeftButton);
+        QVERIFY(QFile::exists(manual + QStringLiteral("1200000035.XML")));
+        QVERIFY(w.Picture1->isVisible() && w.Command6->isVisible() && w.Command7->isVisible());
+        QVERIFY(!w.Command1->isEnabled() && !w.Command2->isEnabled());
+        QCOMPARE(w.Label1[5]->text(), QStringLiteral("请定位票据"));
+        // The import failed; try again.
+        prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(w.Command7, Qt::LeftButton);
+        QVERIFY(!w.Picture1->isVisible());
+        QVERIFY(w.Command1->isEnabled() && w.Command5->isEnabled());
+        QCOMPARE(w.documentNumberInUse(), QStringLiteral("1200000035"));
+    }
+
+    void exportRefusals_data()
+    {
+        QTest::addColumn<bool>("config");
+        QTest::addColumn<bool>("prefix");
+        QTest::addColumn<bool>("goodsCode");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("no config") << false << true << true << "未找到“";
+        QTest::newRow("no numbering") << true << false << true << "未设置导出文件编号规则";
+        QTest::newRow("no goods code") << true << true << false << "未设置广告服务项目的商品编号";
+    }
+    void exportRefusals()
+    {
+        QFETCH(bool, config);
+        QFETCH(bool, prefix);
+        QFETCH(bool, goodsCode);
+        QFETCH(QString, start);
+        TestDb db;
+        QTemporaryDir folders;
+        const QString cfg = platform::ProgramFolder::file(QStringLiteral("东湖.Cfg"));
+        QFile::remove(cfg);
+        if (config)
+            QVERIFY(platform::writeGbkLines(cfg, {folders.path(), folders.path(), QStringLiteral("x")}));
+        TestDb::insert(QStringLiteral("设置管理处"), {{QStringLiteral("GYD_DH"), QStringLiteral("GL01")},
+                                                  {QStringLiteral("编号字"), prefix ? QVariant(7) : QVariant()},
+                                                  {QStringLiteral("起始编号"), 1}});
+        TestDb::insert(QStringLiteral("票据类型"), {{QStringLiteral("票据类型代号"), QStringLiteral("04")},
+                                                 {QStringLiteral("票据类型"), QStringLiteral("增值税普通发票")}});
+        platform::PromptRecorder prompts;
+        frm增值税发票打印 w;
+        VatPrintRequest r = request();
+        if (!goodsCode)
+            r.items[0][8].clear();
+        w.setRequest(r);
+        w.Combo1->setCurrentIndex(0);
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        QVERIFY2(prompts.texts().value(0).startsWith(start), qPrintable(prompts.texts().join('|')));
+        QVERIFY(!w.waiting());
+        QVERIFY(w.Command1->isEnabled());
+        QVERIFY(QDir(folders.path()).entryList(QDir::Files).isEmpty());
+    }
+};
+
+REGISTER_TEST(TestVatPrint);
+#include "tst_vatprint.moc"

@@ -1496,26 +1496,6 @@ IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_票据科目转换_�
 CREATE INDEX [IX_票据科目转换_发票科目代号] ON dbo.[票据科目转换] ([发票科目代号]);
 GO
 
-IF OBJECT_ID(N'dbo.财务科目', N'U') IS NULL
-CREATE TABLE dbo.[财务科目] (
-  [科目代号] nvarchar(30) NOT NULL,
-  [科目名称] nvarchar(200) NULL,
-  [上级科目代号] nvarchar(30) NULL,
-  [费用类别] nvarchar(50) NULL,
-  [预算] bit NULL,
-  [非预算] bit NULL,
-  [其他] bit NULL,
-  [冲成本] bit NULL,
-  [向公司借款] bit NULL,
-  [支出项] bit NULL,
-  [科目属性] nvarchar(20) NULL,
-  CONSTRAINT [PK_财务科目] PRIMARY KEY ([科目代号])
-);
-GO
-IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_财务科目_上级科目代号')
-CREATE INDEX [IX_财务科目_上级科目代号] ON dbo.[财务科目] ([上级科目代号]);
-GO
-
 IF OBJECT_ID(N'dbo.开票部门对应税控钥匙设置', N'U') IS NULL
 CREATE TABLE dbo.[开票部门对应税控钥匙设置] (
   [部门代号] nvarchar(20) NOT NULL,

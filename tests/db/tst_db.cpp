@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -48,6 +49,16 @@ private slots:
                  "sql/sqlserver-schema.sql missing: run build/src/db/contracts_schema sql/sqlserver-schema.sql");
         QVERIFY2(QString::fromUtf8(f.readAll()) == db::Schema::sqlServerScript(),
                  "sql/sqlserver-schema.sql is stale: run build/src/db/contracts_schema sql/sqlserver-schema.sql");
+    }
+
+    // Folders add their tables side by side; a table defined twice would let the two copies drift.
+    void everyTableIsDefinedOnce()
+    {
+        QSet<QString> seen;
+        for (const auto &t : db::Schema::tables()) {
+            QVERIFY2(!seen.contains(t.name), qPrintable(t.name + QStringLiteral(" is defined twice")));
+            seen.insert(t.name);
+        }
     }
 
     void everyTableIsCreated()

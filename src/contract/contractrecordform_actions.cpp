@@ -309,13 +309,18 @@ void ContractRecordForm::Command7_Click()
     r.start = common::readDate(Text1.text(5)).value_or(QDate());
     r.end = common::readDate(Text1.text(6)).value_or(QDate());
     const int type = List1->currentRow();
-    if (type >= 0 && type < ContractTypeCategories.size()) {
-        const bool receipt = ContractTypeCategories[type] == QStringLiteral("收款合同");
+    QString category;
+    if (m_profile.planCategory)
+        category = m_profile.planCategory(*this);
+    else if (type >= 0 && type < ContractTypeCategories.size())
+        category = ContractTypeCategories[type];
+    if (!category.isEmpty()) {
+        const bool receipt = category == QStringLiteral("收款合同");
         r.caption = receipt ? QStringLiteral("合同收款计划设置") : QStringLiteral("合同付款计划设置");
         r.planKind = receipt ? QStringLiteral("收款") : QStringLiteral("付款");
     }
-    r.mode = Tag;
-    r.editingLocked = m_profile.planLockingStates.contains(Label2->text());
+    r.mode = m_profile.planMode.isEmpty() ? Tag : m_profile.planMode;
+    r.editingLocked = m_profile.planLocked ? m_profile.planLocked(*this) : m_profile.planLockingStates.contains(Label2->text());
     shell::openPlanDialog(r);
 }
 

@@ -4,6 +4,7 @@
 #include "contract/view_form.h"
 #include "contractfixture.h"
 #include "db/query.h"
+#include "platform/screenunits.h"
 #include "shell/plansopener.h"
 #include "support/testmain.h"
 
@@ -49,6 +50,39 @@ const char *const kWriting[] = {"Command1", "Command2", "Command3", "Command8", 
                                 "Command31", "Command32", "Check2"};
 
 QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
+
+// Route R1 for FK01 (own road, no sheet template): a department head (none exists) and two
+// steps, 单级流转 as given; withSteps false leaves the route without steps.
+void route(bool singleLevel, bool withSteps = true)
+{
+    TestDb::insert(QStringLiteral("编码规则"), {{QStringLiteral("编号"), QStringLiteral("HTSP")}, {QStringLiteral("文头"), QStringLiteral("HT")},
+                                            {QStringLiteral("流水号位数"), 4}});
+    TestDb::insert(QStringLiteral("合同会签路径设置"), {{QStringLiteral("路径编号"), QStringLiteral("R1")},
+                                                    {QStringLiteral("合同类型编号"), QStringLiteral("FK01")},
+                                                    {QStringLiteral("单级流转"), singleLevel ? 1 : 0},
+                                                    {QStringLiteral("主管"), 1},
+                                                    {QStringLiteral("对应行政文件编号"), QStringLiteral("HTSP")}});
+    // The type choice looks the route up for the signed-in user's department (D01), the
+    // submission for the contract's (D03).
+    for (const QString &dept : {QStringLiteral("D01"), QStringLiteral("D03")})
+        TestDb::insert(QStringLiteral("合同会签路径覆盖范围"), {{QStringLiteral("合同会签路径编号"), QStringLiteral("R1")},
+                                                            {QStringLiteral("部门编号"), dept}});
+    TestDb::insert(QStringLiteral("岗位信息new"), {{QStringLiteral("岗位代号"), QStringLiteral("P11")}, {QStringLiteral("岗位名称"), QStringLiteral("合同主管")},
+                                                 {QStringLiteral("职能部门代号"), QStringLiteral("D01")}});
+    for (int i = 1; withSteps && i <= 2; ++i)
+        TestDb::insert(QStringLiteral("合同类型流转路径设置"), {{QStringLiteral("路径编号"), QStringLiteral("R1")}, {QStringLiteral("部门编号"), QStringLiteral("D01")},
+                                                           {QStringLiteral("岗位编号"), QStringLiteral("P11")}, {QStringLiteral("决策权"), 1},
+                                                           {QStringLiteral("环节序号"), i}});
+    TestDb::insert(QStringLiteral("合同付款计划表"), {{QStringLiteral("合同编号"), QStringLiteral("WX-1")},
+                                                 {QStringLiteral("付款日期"), QStringLiteral("2025-03-01")}, {QStringLiteral("付款金额"), 1000}});
+}
+
+// The submission is dormant in this window: a test gives Command9 its "提交" back and clicks.
+void submit(Frm合同信息查看 *form)
+{
+    form->Command9->setText(QStringLiteral("提交"));
+    form->Command9_Click();
+}
 
 } // namespace
 
@@ -226,6 +260,70 @@ private slots:
         QCOMPARE(f.prompts.texts().first(), QStringLiteral("合同金额被设置为含税金额，请确定是否为含税金额？"));
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同名称, 印花税率, 印花税额, 合同价 FROM 合同信息")),
                  QStringLiteral("改名/0.003/3/1000"));
+    }
+
+    // The own road of the view form: 单级流转 1 circulates all steps at once; the missing head is
+    // asked without "！" and without a title; the flow shows the view's headers at 30 twips.
+    void dormantSubmissionAndFlow()
+    {
+        ViewFixture f;
+        ContractFixture::contract(QStringLiteral("WX-1"));
+        route(true);
+        Frm合同信息查看 *form = openView(QStringLiteral("WX-1"));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        submit(form);
+        QCOMPARE(f.prompts.texts(),
+                 (QStringList{QStringLiteral("您确定要提交当前的合同吗？"),
+                              QStringLiteral("该合同类别设置了部门主管审批，但是【D03 工程部】部门主管不存在，是否继续提交？\n\n"
+                                             "如果选择【是】，将跳过部门主管这一个审批环节"),
+                              QStringLiteral("合同提交成功！")}));
+        QVERIFY(f.prompts.messages()[1].title != QStringLiteral("系统提示")); // the program's own
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 岗位编号, 环节序号, 单级流转 FROM 合同实际流转路径设置 ORDER BY ID")),
+                 QStringLiteral("P11/0/1 P11/0/1"));
+        QCOMPARE(TestDb::count(QStringLiteral("合同流转信息表")), 2);
+        QCOMPARE(form->Command9->text(), QStringLiteral("流转情况"));
+
+        form->Command9->click();
+        QVERIFY(form->Picture10->isVisible());
+        QCOMPARE(form->Picture10->x(), platform::twipsToPixelsX(30));
+        QStringList headers;
+        for (int c = 1; c < form->MSFlexGrid1->Cols(); ++c)
+            headers << form->MSFlexGrid1->TextMatrix(0, c).trimmed();
+        QCOMPARE(headers, (QStringList{QStringLiteral("部门"), QStringLiteral("审批人"), QStringLiteral("日期"),
+                                       QStringLiteral("意见"), QStringLiteral("结果")}));
+        QCOMPARE(form->MSFlexGrid1->Rows(), 3);
+        QVERIFY(!form->Command43->isEnabled());
+    }
+
+    // 单级流转 0: one step after another; a route without steps asks without icon or title.
+    void dormantSubmissionRoads()
+    {
+        {
+            ViewFixture f;
+            ContractFixture::contract(QStringLiteral("WX-1"));
+            route(false);
+            Frm合同信息查看 *form = openView(QStringLiteral("WX-1"));
+            f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+            submit(form);
+            QCOMPARE(TestDb::rows(QStringLiteral("SELECT 环节序号, 单级流转 FROM 合同实际流转路径设置 ORDER BY ID")),
+                     QStringLiteral("1/0 2/0"));
+            QCOMPARE(TestDb::count(QStringLiteral("合同流转信息表")), 1);
+        }
+        {
+            ViewFixture f;
+            ContractFixture::contract(QStringLiteral("WX-1"));
+            route(false, false);
+            Frm合同信息查看 *form = openView(QStringLiteral("WX-1"));
+            f.prompts.clear();
+            f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::No, PromptAnswer::No});
+            submit(form);
+            const platform::PromptMessage &m = f.prompts.messages()[2];
+            QCOMPARE(m.text, QStringLiteral("相应的合同流转路径未设置，是否为审批通过？"));
+            QVERIFY(m.title != QStringLiteral("系统提示")); // the program's own
+            QCOMPARE(m.icon, platform::PromptIcon::None);
+            QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态 FROM 合同信息")), QStringLiteral("未提交"));
+        }
     }
 
     void departmentNumbering_data()

@@ -55,6 +55,12 @@ struct ContractFormProfile {
     bool partyEditing = true;
     // The mode the plan dialog is opened in; empty: the form's own.
     QString planMode;
+    // The supplier register of the supplier picker is read at start (else when the picker first opens).
+    bool suppliersAtStart = true;
+    // The suspension: the refusal of an invalid suspension date, and whether its messages are plain
+    // (no icon, the program's title) rather than under "系统提示".
+    QString suspendDateRefusal = QStringLiteral("请输入中止日期！");
+    bool suspendPlainMessages = false;
 };
 
 // Frm合同信息: numbered by the shared serial; a view disables save, delete and an unsent submit.

@@ -843,7 +843,8 @@ void ContractRecordForm::Form_Load()
         StatusPanels[4]->setText(s.CurrentDeptName);
         StatusPanels[6]->setText(s.CurrentPostName);
         common::keepStatusClock(StatusPanels[8], StatusPanels[9]);
-        LoadSupplierList(0);
+        if (m_profile.suppliersAtStart)
+            LoadSupplierList(0);
         LoadPartyAttributes();
         platform::ProgramFolder::subFolder(QStringLiteral("Temp"));
         for (grid::FlexGrid *g : {MSFlexGrid1, MSFlexGrid2, MSFlexGrid3, MSFlexGrid4})
@@ -1062,6 +1063,27 @@ void ContractRecordForm::ShowContract()
         m_profile.viewFinish(*this);
     if (m_profile.loadFinish)
         m_profile.loadFinish(*this);
+}
+
+void ContractRecordForm::ClearContractForm()
+{
+    for (int i = 0; i < FieldArray::Count; ++i)
+        Text1.setText(i, QString());
+    for (QLineEdit *e : {Text2, Text3, Text6, Text7, Text8, Text9, Text10})
+        e->clear();
+    for (QLineEdit *e : Text4)
+        e->clear();
+    for (QLineEdit *e : Text5)
+        e->clear();
+    Label1[18]->clear();
+    Label2->clear();
+    for (QWidget *w : std::initializer_list<QWidget *>{Picture8, Picture9, MonthView1, Command12, Command15, Command26})
+        w->hide();
+    for (QWidget *w : std::initializer_list<QWidget *>{Command3, Command5, Command8, Command9, Command10, Command11,
+                                                      Command16, Command18, Command19, Command20})
+        w->setEnabled(false);
+    Command21->show();
+    Command9->setText(QStringLiteral("提交"));
 }
 
 void ContractRecordForm::clearShownContract()
@@ -1856,6 +1878,8 @@ void ContractRecordForm::Command37_Click()
 {
     for (QWidget *w : std::initializer_list<QWidget *>{List3, Combo1, Picture8})
         w->hide();
+    if (!m_profile.suppliersAtStart && MSFlexGrid3->Rows() <= 1)
+        LoadSupplierList(0);
     placeUnder(Picture9, Command37, true);
     Picture9->show();
     Picture9->raise();

@@ -81,6 +81,8 @@ public:
 
     // ---- showing a contract and its lists
     void ShowContract();
+    // Empties the window: texts, status, pop-ups and the state-dependent buttons (no caller yet).
+    void ClearContractForm();
     // The record form's buttons, captions and calendar aids for the contract's status and route.
     void stateSettings(const StoredContract &c);
     void 合同类型列表();

@@ -109,10 +109,13 @@ void ContractRecordForm::Command18_Click()
 
 void ContractRecordForm::Command19_Click()
 {
-    if (!confirmed(QStringLiteral("确定要中止本合同履行吗？"), PromptIcon::Question, kSystemTitle))
+    const bool plain = m_profile.suspendPlainMessages;
+    if (!confirmed(QStringLiteral("确定要中止本合同履行吗？"), plain ? PromptIcon::None : PromptIcon::Question,
+                   plain ? QString() : kSystemTitle))
         return;
     if (!common::isDate(Text1.text(12))) {
-        Prompt::show(QStringLiteral("请输入中止日期！"), kSystemTitle, PromptIcon::Information);
+        Prompt::show(m_profile.suspendDateRefusal, plain ? QString() : kSystemTitle,
+                     plain ? PromptIcon::None : PromptIcon::Information);
         return;
     }
     try {

@@ -110,6 +110,9 @@ ContractFormProfile viewFormProfile()
     p.planMode = QStringLiteral("查看");
     p.planLocked = [](const ContractRecordForm &) { return true; };
     p.partyEditing = false;
+    p.suppliersAtStart = false;
+    p.suspendDateRefusal = QStringLiteral("您输入了非法的中止日期");
+    p.suspendPlainMessages = true;
     for (const char *name : {"Command1", "Command2", "Command3", "Command8", "Command10", "Command11", "Command16",
                              "Command17", "Command18", "Command19", "Command20", "Command29", "Command31", "Command32",
                              "Check2"})

@@ -326,6 +326,43 @@ private slots:
         }
     }
 
+    // The dormant status actions: the record form's signing, the suspension's plain messages.
+    void dormantStatusActions()
+    {
+        ViewFixture f;
+        ContractFixture::contract(QStringLiteral("WX-1"), {{QStringLiteral("合同状态"), QStringLiteral("审批通过")},
+                                                           {QStringLiteral("提交日期"), QStringLiteral("2025-02-01")},
+                                                           {QStringLiteral("流转结束日期"), QStringLiteral("2025-02-03")},
+                                                           {QStringLiteral("流转通过"), 1}});
+        Frm合同信息查看 *form = openView(QStringLiteral("WX-1"));
+        QCOMPARE(form->Command18->text(), QStringLiteral("合同签订"));
+        form->Text1.setText(10, QStringLiteral("2025-02-05"));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        form->Command18_Click();
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态, 合同签订日期 FROM 合同信息")), QStringLiteral("签约完成/2025-02-05"));
+        QCOMPARE(form->Label2->text(), QStringLiteral("签约完成"));
+
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        form->Text1.setText(12, QStringLiteral("2025-13-01"));
+        form->Command19_Click();
+        QCOMPARE(f.prompts.texts(), (QStringList{QStringLiteral("确定要中止本合同履行吗？"), QStringLiteral("您输入了非法的中止日期")}));
+        QCOMPARE(f.prompts.messages()[1].icon, platform::PromptIcon::None);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态 FROM 合同信息")), QStringLiteral("签约完成"));
+    }
+
+    // The supplier register is read when the picker first opens, not at start.
+    void suppliersOnFirstPicker()
+    {
+        ViewFixture f;
+        ContractFixture::contract(QStringLiteral("WX-1"));
+        Frm合同信息查看 *form = openView(QStringLiteral("WX-1"));
+        QCOMPARE(form->MSFlexGrid3->Rows(), 1);
+        form->Command37_Click();
+        QVERIFY(form->MSFlexGrid3->Rows() > 1);
+    }
+
     void departmentNumbering_data()
     {
         QTest::addColumn<QVariant>("highest"); // the department's highest 流水号

@@ -115,7 +115,7 @@ ContractFormProfile viewFormProfile()
     p.suspendPlainMessages = true;
     for (const char *name : {"Command1", "Command2", "Command3", "Command8", "Command10", "Command11", "Command16",
                              "Command17", "Command18", "Command19", "Command20", "Command29", "Command31", "Command32",
-                             "Check2"})
+                             "Check2", "Command43"}) // Command43: the flow panel offers no rebuild
         p.hiddenAtDesign << QString::fromLatin1(name);
     p.disabledAtDesign = QStringList{QStringLiteral("Command5"), QStringLiteral("Command9"), QStringLiteral("Check1")};
 

@@ -9,6 +9,8 @@
 #include "support/testmain.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QPixmap>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,7 +49,7 @@ struct ViewFixture : ContractFixture {
 // The buttons that write: hidden after every load, whatever the contract's state.
 const char *const kWriting[] = {"Command1", "Command2", "Command3", "Command8", "Command10", "Command11",
                                 "Command16", "Command17", "Command18", "Command19", "Command20", "Command29",
-                                "Command31", "Command32", "Check2"};
+                                "Command31", "Command32", "Check2", "Command43"};
 
 QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
 
@@ -361,6 +363,25 @@ private slots:
         QCOMPARE(form->MSFlexGrid3->Rows(), 1);
         form->Command37_Click();
         QVERIFY(form->MSFlexGrid3->Rows() > 1);
+    }
+
+    // A picture of the window with a running contract and its flow panel, for a person to look at
+    // (written only when CONTRACTS_SCREENSHOTS names a folder).
+    void picture()
+    {
+        ViewFixture f;
+        ContractFixture::contract(QStringLiteral("WX-1"), {{QStringLiteral("合同状态"), QStringLiteral("履行中")},
+                                                           {QStringLiteral("提交日期"), QStringLiteral("2025-02-01")},
+                                                           {QStringLiteral("主要条款"), QStringLiteral("屋面防水层翻新约1200平方米，质保五年。")}});
+        Frm合同信息查看 *form = openView(QStringLiteral("WX-1"));
+        form->Command9->click();
+        QCoreApplication::processEvents();
+        const QPixmap picture = form->window()->grab();
+        QVERIFY(!picture.isNull());
+        if (const QString folder = qEnvironmentVariable("CONTRACTS_SCREENSHOTS"); !folder.isEmpty()) {
+            QDir().mkpath(folder);
+            QVERIFY(picture.save(QDir(folder).filePath(QStringLiteral("view-form.png"))));
+        }
     }
 
     void departmentNumbering_data()

@@ -384,6 +384,28 @@ private slots:
         }
     }
 
+    // Failures: the submit button's own checks report "合同提交出错！" with code and description; a
+    // failing own-route flow is told as number "|" description.
+    void failureReports()
+    {
+        ViewFixture f;
+        ContractFixture::contract(QStringLiteral("WX-1"));
+        Frm合同信息查看 *form = openView(QStringLiteral("WX-1"));
+        db::execute(QStringLiteral("DROP TABLE 合同付款计划表"));
+        db::execute(QStringLiteral("DROP TABLE 合同流转信息表"));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        submit(form);
+        QCOMPARE(f.prompts.texts().size(), 2);
+        QVERIFY(f.prompts.texts()[1].startsWith(QStringLiteral("合同提交出错！\n错误代码：")));
+        f.prompts.clear();
+        form->Command9->setText(QStringLiteral("流转情况"));
+        form->Command9_Click();
+        QCOMPARE(f.prompts.texts().size(), 1);
+        QVERIFY(f.prompts.texts()[0].contains(QLatin1Char('|')));
+        QCOMPARE(f.prompts.messages()[0].icon, platform::PromptIcon::None);
+    }
+
     void departmentNumbering_data()
     {
         QTest::addColumn<QVariant>("highest"); // the department's highest 流水号

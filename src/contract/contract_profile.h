@@ -29,6 +29,38 @@ struct ContractFormProfile {
     std::function<void(ContractRecordForm &)> viewFinish;
     // How the form submits a contract and shows its flow.
     routing::SubmissionProfile submission;
+
+    // ---- what the effectiveness and view variants set differently (empty or default: the record form's)
+    // The stamp-duty fields (印花税率, 合同价, 印花税额) are shown and saved.
+    bool stampDuty = true;
+    // The defaults of a new contract (mode "新增"); empty: the record form's.
+    std::function<void(ContractRecordForm &)> newContractDefaults;
+    // What a load decides from the contract's status and route (buttons, captions, proposals);
+    // empty: the record form's. Not run in the mode "查看".
+    std::function<void(ContractRecordForm &, const StoredContract &)> loadState;
+    // The countersign route of a type is looked up for the signed-in user's department (else the
+    // contract's department as Text3 shows it).
+    bool routeBySignedInDepartment = false;
+    // The plan dialog opens with its editing buttons disabled; empty: by planLockingStates.
+    std::function<bool(const ContractRecordForm &)> planLocked;
+    // The contract category ("收款合同", "付款合同") the plan dialog is opened for; empty: the one of
+    // the type selected in List1.
+    std::function<QString(const ContractRecordForm &)> planCategory;
+    // What every load ends with, in every mode, also when the contract is not found; empty: nothing.
+    std::function<void(ContractRecordForm &)> loadFinish;
+    // Controls (object names) hidden, and disabled, when the window is built.
+    QStringList hiddenAtDesign;
+    QStringList disabledAtDesign;
+    // A click on the parties grid opens its editors.
+    bool partyEditing = true;
+    // The mode the plan dialog is opened in; empty: the form's own.
+    QString planMode;
+    // The supplier register of the supplier picker is read at start (else when the picker first opens).
+    bool suppliersAtStart = true;
+    // The suspension: the refusal of an invalid suspension date, and whether its messages are plain
+    // (no icon, the program's title) rather than under "系统提示".
+    QString suspendDateRefusal = QStringLiteral("请输入中止日期！");
+    bool suspendPlainMessages = false;
 };
 
 // Frm合同信息: numbered by the shared serial; a view disables save, delete and an unsent submit.

@@ -1,6 +1,7 @@
 #include "contract/contract_record.h"
 
 #include "common/datetext.h"
+#include "common/dataservices.h"
 #include "common/likepattern.h"
 #include "common/money.h"
 #include "db/query.h"
@@ -68,6 +69,8 @@ void fieldColumns(const SaveRequest &r, QStringList &cols, QVariantList &values)
     add(u"CzyDH", nullIfEmpty(r.userId));
     add(u"updatedate", QDateTime::currentDateTime());
     add(u"开口合同", f.openContract ? 1 : 0);
+    if (!f.withStampDuty)
+        return;
     const common::DecimalText rate = common::readLeadingNumber(f.stampDutyRate);
     add(u"印花税率", rate.isZero() ? QVariant() : QVariant(rate.toString()));
     const common::DecimalText duty = common::readLeadingNumber(f.stampDuty);
@@ -377,25 +380,55 @@ NumberedRow NextContractNumber(const NumberingInput &input, const InsertUnderNum
     return sharedSerialNumber(input, insert, contractNumberExists);
 }
 
-NumberedRow sharedSerialNumber(const NumberingInput &input, const InsertUnderNumber &insert,
-                               const std::function<bool(const QString &)> &taken)
+namespace {
+// From the first serial on: the first number not taken is inserted; when another workstation
+// takes it between the look-up and the insert, the insert fails on the unique number and the next
+// serial is tried.
+NumberedRow insertUnderFreeNumber(qint64 serial, const std::function<QString(qint64)> &numberText,
+                                  const InsertUnderNumber &insert, const std::function<bool(const QString &)> &taken)
 {
-    const QVariant max = db::scalar(QStringLiteral("SELECT MAX(流水号) FROM 合同信息"));
-    qint64 serial = max.isNull() || !max.isValid() ? 1 : max.toLongLong() + 1;
     for (int attempt = 0;; ++attempt) {
-        QString number = serialNumberText(input.prefix, serial, input.bareSerialWithoutPrefix);
+        QString number = numberText(serial);
         while (taken(number))
-            number = serialNumberText(input.prefix, ++serial, input.bareSerialWithoutPrefix);
+            number = numberText(++serial);
         try {
             const int id = insert(number, serial);
             return {number, serial, id};
         } catch (const db::DbError &) {
-            // Another workstation saved this number since the look-up: take the next one.
             if (attempt >= 20 || !contractNumberExists(number))
                 throw;
             ++serial;
         }
     }
+}
+
+qint64 nextSerial(const QVariant &max) { return max.isNull() || !max.isValid() ? 1 : max.toLongLong() + 1; }
+} // namespace
+
+NumberedRow sharedSerialNumber(const NumberingInput &input, const InsertUnderNumber &insert,
+                               const std::function<bool(const QString &)> &taken)
+{
+    return insertUnderFreeNumber(
+        nextSerial(db::scalar(QStringLiteral("SELECT MAX(流水号) FROM 合同信息"))),
+        [&](qint64 serial) { return serialNumberText(input.prefix, serial, input.bareSerialWithoutPrefix); }, insert,
+        taken);
+}
+
+NumberedRow ContractNumberByDepartment(const NumberingInput &input, const InsertUnderNumber &insert)
+{
+    return departmentSerialNumber(input, insert, common::GetServerDate(), contractNumberExists);
+}
+
+NumberedRow departmentSerialNumber(const NumberingInput &input, const InsertUnderNumber &insert, const QDate &today,
+                                   const std::function<bool(const QString &)> &taken)
+{
+    const QString deptName =
+        db::scalar(QStringLiteral("SELECT 职能部门名称 FROM 职能部门new WHERE 职能部门编号 = ?"), {input.deptCode}).toString();
+    const QString head = QStringLiteral("(") + deptName + QStringLiteral(")") + today.toString(QStringLiteral("yyyyMM"))
+        + QStringLiteral("-");
+    return insertUnderFreeNumber(
+        nextSerial(db::scalar(QStringLiteral("SELECT MAX(流水号) FROM 合同信息 WHERE 对应部门 = ?"), {input.deptCode})),
+        [&](qint64 serial) { return head + QString::number(serial).rightJustified(4, QLatin1Char('0')); }, insert, taken);
 }
 
 // ---------------------------------------------------------------- the save

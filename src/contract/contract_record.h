@@ -3,6 +3,7 @@
 // related parties, the contract types a post may use, the supplier register and the small
 // look-ups of the form. Plain functions on the shared connection; the windows read their controls,
 // call these and show the result. Database failures throw db::DbError.
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -172,6 +173,13 @@ NumberedRow NextContractNumber(const NumberingInput &input, const InsertUnderNum
 // The same with the look-up of a taken number given (tests play the other workstation with it).
 NumberedRow sharedSerialNumber(const NumberingInput &input, const InsertUnderNumber &insert,
                                const std::function<bool(const QString &)> &taken);
+// ContractNumberByDepartment, the scheme of the effectiveness and view forms: "(" department
+// name ")", the server's year and month "yyyyMM", "-" and the department's MAX(流水号) + 1 in at
+// least four digits; serials run per department (对应部门) over all months.
+NumberedRow ContractNumberByDepartment(const NumberingInput &input, const InsertUnderNumber &insert);
+// The same with the date and the look-up of a taken number given.
+NumberedRow departmentSerialNumber(const NumberingInput &input, const InsertUnderNumber &insert, const QDate &today,
+                                   const std::function<bool(const QString &)> &taken);
 
 // ---------------------------------------------------------------- the save
 
@@ -194,6 +202,7 @@ struct ContractFields {
     QString stampDutyRate; // 印花税率, full precision
     QString stampDuty;     // 印花税额
     QString price;         // 合同价
+    bool withStampDuty = true; // false: 印花税率, 印花税额 and 合同价 stay as stored
 };
 
 struct SaveRequest {

@@ -171,6 +171,12 @@ ContractRecordForm::ContractRecordForm(ContractFormProfile profile, QWidget *par
     setWindowTitle(m_profile.caption);
     buildControls();
     connectHandlers();
+    for (const QString &name : m_profile.hiddenAtDesign)
+        if (QWidget *w = findChild<QWidget *>(name))
+            w->hide();
+    for (const QString &name : m_profile.disabledAtDesign)
+        if (QWidget *w = findChild<QWidget *>(name))
+            w->setEnabled(false);
     ChildActivation::watch(this, [this] { Form_Activate(); });
     resize(1200, 860);
     Form_Load();
@@ -320,12 +326,17 @@ void ContractRecordForm::buildFieldPanel()
     grid->addWidget(captionLabel(QStringLiteral("合同期  从"), p), 3, 0);
     grid->addLayout(row({Text1[5], unit(QStringLiteral("至")), Text1[6], Label1[17]}), 3, 1, 1, 5);
 
-    grid->addWidget(captionLabel(QStringLiteral("印花税率"), p), 4, 0);
-    grid->addLayout(row({Text1[18], unit(QStringLiteral("%"))}), 4, 1);
-    grid->addWidget(captionLabel(QStringLiteral("合同价"), p), 4, 2);
-    grid->addLayout(row({Text1[20]}), 4, 3);
-    grid->addWidget(captionLabel(QStringLiteral("印花税额"), p), 4, 4);
-    grid->addLayout(row({Text1[19]}), 4, 5);
+    if (m_profile.stampDuty) {
+        grid->addWidget(captionLabel(QStringLiteral("印花税率"), p), 4, 0);
+        grid->addLayout(row({Text1[18], unit(QStringLiteral("%"))}), 4, 1);
+        grid->addWidget(captionLabel(QStringLiteral("合同价"), p), 4, 2);
+        grid->addLayout(row({Text1[20]}), 4, 3);
+        grid->addWidget(captionLabel(QStringLiteral("印花税额"), p), 4, 4);
+        grid->addLayout(row({Text1[19]}), 4, 5);
+    } else {
+        for (int i : {18, 19, 20})
+            Text1[i]->hide();
+    }
 
     MSFlexGrid5 = named(new grid::FlexGrid(p), QStringLiteral("MSFlexGrid5"));
     MSFlexGrid5->setFixedRows(1);
@@ -832,7 +843,8 @@ void ContractRecordForm::Form_Load()
         StatusPanels[4]->setText(s.CurrentDeptName);
         StatusPanels[6]->setText(s.CurrentPostName);
         common::keepStatusClock(StatusPanels[8], StatusPanels[9]);
-        LoadSupplierList(0);
+        if (m_profile.suppliersAtStart)
+            LoadSupplierList(0);
         LoadPartyAttributes();
         platform::ProgramFolder::subFolder(QStringLiteral("Temp"));
         for (grid::FlexGrid *g : {MSFlexGrid1, MSFlexGrid2, MSFlexGrid3, MSFlexGrid4})
@@ -877,6 +889,10 @@ void ContractRecordForm::Form_Activate()
 void ContractRecordForm::newContractSetUp()
 {
     m_newContractPending = false;
+    if (m_profile.newContractDefaults) {
+        m_profile.newContractDefaults(*this);
+        return;
+    }
     Check1->setChecked(true);
     Text1.setText(0, kNamePlaceholder);
     Check1->setChecked(true);
@@ -1032,8 +1048,12 @@ void ContractRecordForm::ShowContract()
         Label1[18]->setText(textOf(c.status));
         Label2->setText(textOf(c.status));
         MSFlexGrid5->setEnabled(false);
-        if (Tag != kView)
-            stateSettings(c);
+        if (Tag != kView) {
+            if (m_profile.loadState)
+                m_profile.loadState(*this, c);
+            else
+                stateSettings(c);
+        }
 
         刷新合同相关方(Text1.tag(1));
         LoadSubjectLines(Text1.text(1));
@@ -1041,6 +1061,29 @@ void ContractRecordForm::ShowContract()
     }
     if (Tag == kView && m_profile.viewFinish)
         m_profile.viewFinish(*this);
+    if (m_profile.loadFinish)
+        m_profile.loadFinish(*this);
+}
+
+void ContractRecordForm::ClearContractForm()
+{
+    for (int i = 0; i < FieldArray::Count; ++i)
+        Text1.setText(i, QString());
+    for (QLineEdit *e : {Text2, Text3, Text6, Text7, Text8, Text9, Text10})
+        e->clear();
+    for (QLineEdit *e : Text4)
+        e->clear();
+    for (QLineEdit *e : Text5)
+        e->clear();
+    Label1[18]->clear();
+    Label2->clear();
+    for (QWidget *w : std::initializer_list<QWidget *>{Picture8, Picture9, MonthView1, Command12, Command15, Command26})
+        w->hide();
+    for (QWidget *w : std::initializer_list<QWidget *>{Command3, Command5, Command8, Command9, Command10, Command11,
+                                                      Command16, Command18, Command19, Command20})
+        w->setEnabled(false);
+    Command21->show();
+    Command9->setText(QStringLiteral("提交"));
 }
 
 void ContractRecordForm::clearShownContract()
@@ -1256,7 +1299,9 @@ void ContractRecordForm::applyType(const QString &entry, const QString &category
     Text1.setText(3, entry);
     const QString rate = LoadStampDutyRate(entry);
     setStampDutyRate(rate, rate);
-    const CountersignRoute route = countersignRoute(codeOfEntry(entry), codeOfEntry(Text3->text()));
+    const QString dept = m_profile.routeBySignedInDepartment ? shell::Session::signIn().CurrentDeptCode
+                                                             : codeOfEntry(Text3->text());
+    const CountersignRoute route = countersignRoute(codeOfEntry(entry), dept);
     setTag(Command41, route.routeNumber);
     setTag(Command5, route.sealName);
     List1->hide();
@@ -1514,9 +1559,10 @@ bool ContractRecordForm::checkFields()
     if (Text1.text(3).isEmpty())
         return refuse(QStringLiteral("请选择合同类型！"), 3);
 
-    computeStampDuty(); // from the full-precision rate and the price as they stand now
     const bool closed = !Check9->isChecked();
-    const bool noRate = readLeadingNumber(fullStampDutyRate()).isZero();
+    if (m_profile.stampDuty)
+        computeStampDuty(); // from the full-precision rate and the price as they stand now
+    const bool noRate = m_profile.stampDuty && readLeadingNumber(fullStampDutyRate()).isZero();
     if (noRate) {
         const QString question = QStringLiteral("合同类型【") + Text1.text(3) + QStringLiteral("】的印花税率没有设置！")
                                  + QStringLiteral("\r\n\r\n您确定该合同无需缴纳印花税吗？");
@@ -1525,7 +1571,7 @@ bool ContractRecordForm::checkFields()
             return false;
         }
     }
-    if (closed && !noRate) {
+    if (m_profile.stampDuty && closed && !noRate) {
         if (readLeadingNumber(Text1.text(20)).isZero())
             return refuse(QStringLiteral("合同价必须输入！"), 20);
         if (readLeadingNumber(Text1.text(19)).isZero())
@@ -1619,6 +1665,7 @@ void ContractRecordForm::Command2_Click()
     f.stampDutyRate = fullStampDutyRate();
     f.stampDuty = Text1.text(19);
     f.price = Text1.text(20);
+    f.withStampDuty = m_profile.stampDuty;
     if (MSFlexGrid5->Rows() > 1)
         r.firstParty = partyRow(1);
     for (int row = 1; row < MSFlexGrid5->Rows(); ++row) {
@@ -1698,7 +1745,7 @@ void ContractRecordForm::placeUnder(QWidget *popup, const QWidget *anchor, bool 
 void ContractRecordForm::MSFlexGrid5_Click()
 {
     grid::FlexGrid *g = MSFlexGrid5;
-    if (g->Rows() <= 1)
+    if (g->Rows() <= 1 || !m_profile.partyEditing)
         return;
     for (QWidget *w : std::initializer_list<QWidget *>{Command36, Command4, Command37, Command38, Picture7, Text8, List3})
         w->hide();
@@ -1831,6 +1878,8 @@ void ContractRecordForm::Command37_Click()
 {
     for (QWidget *w : std::initializer_list<QWidget *>{List3, Combo1, Picture8})
         w->hide();
+    if (!m_profile.suppliersAtStart && MSFlexGrid3->Rows() <= 1)
+        LoadSupplierList(0);
     placeUnder(Picture9, Command37, true);
     Picture9->show();
     Picture9->raise();

@@ -81,6 +81,10 @@ public:
 
     // ---- showing a contract and its lists
     void ShowContract();
+    // Empties the window: texts, status, pop-ups and the state-dependent buttons (no caller yet).
+    void ClearContractForm();
+    // The record form's buttons, captions and calendar aids for the contract's status and route.
+    void stateSettings(const StoredContract &c);
     void 合同类型列表();
     void 刷新合同相关方(const QString &contractId);
     void LoadSubjectLines(const QString &contractNumber);
@@ -268,7 +272,6 @@ private:
     void applyType(const QString &entry, const QString &category);
     void clearShownContract();
     void resetActions();
-    void stateSettings(const StoredContract &c);
     void setStampDutyRate(const QString &shown, const QString &full);
     QString fullStampDutyRate() const;
     void computeStampDuty();

@@ -109,10 +109,13 @@ void ContractRecordForm::Command18_Click()
 
 void ContractRecordForm::Command19_Click()
 {
-    if (!confirmed(QStringLiteral("确定要中止本合同履行吗？"), PromptIcon::Question, kSystemTitle))
+    const bool plain = m_profile.suspendPlainMessages;
+    if (!confirmed(QStringLiteral("确定要中止本合同履行吗？"), plain ? PromptIcon::None : PromptIcon::Question,
+                   plain ? QString() : kSystemTitle))
         return;
     if (!common::isDate(Text1.text(12))) {
-        Prompt::show(QStringLiteral("请输入中止日期！"), kSystemTitle, PromptIcon::Information);
+        Prompt::show(m_profile.suspendDateRefusal, plain ? QString() : kSystemTitle,
+                     plain ? PromptIcon::None : PromptIcon::Information);
         return;
     }
     try {
@@ -309,13 +312,18 @@ void ContractRecordForm::Command7_Click()
     r.start = common::readDate(Text1.text(5)).value_or(QDate());
     r.end = common::readDate(Text1.text(6)).value_or(QDate());
     const int type = List1->currentRow();
-    if (type >= 0 && type < ContractTypeCategories.size()) {
-        const bool receipt = ContractTypeCategories[type] == QStringLiteral("收款合同");
+    QString category;
+    if (m_profile.planCategory)
+        category = m_profile.planCategory(*this);
+    else if (type >= 0 && type < ContractTypeCategories.size())
+        category = ContractTypeCategories[type];
+    if (!category.isEmpty()) {
+        const bool receipt = category == QStringLiteral("收款合同");
         r.caption = receipt ? QStringLiteral("合同收款计划设置") : QStringLiteral("合同付款计划设置");
         r.planKind = receipt ? QStringLiteral("收款") : QStringLiteral("付款");
     }
-    r.mode = Tag;
-    r.editingLocked = m_profile.planLockingStates.contains(Label2->text());
+    r.mode = m_profile.planMode.isEmpty() ? Tag : m_profile.planMode;
+    r.editingLocked = m_profile.planLocked ? m_profile.planLocked(*this) : m_profile.planLockingStates.contains(Label2->text());
     shell::openPlanDialog(r);
 }
 

@@ -106,7 +106,11 @@ void ContractRecordForm::Command9_Click()
             }
         }
     } catch (const std::exception &e) {
-        common::ErrorNumberMessage(e);
+        restoreCursor();
+        if (sp.submitErrorContext.isEmpty())
+            common::ErrorNumberMessage(e);
+        else
+            common::ErrorCodeMessage(sp.submitErrorContext, e);
         return;
     }
     if (!tagOf(Command41).isEmpty()) {
@@ -397,7 +401,9 @@ QString ContractRecordForm::SendOaApprovalFile(const QString &page, const QStrin
     } catch (const std::exception &e) {
         restoreCursor();
         const common::ErrorInfo info = common::ErrorInfo::from(e);
-        Prompt::show(sp.oaErrorContext + QStringLiteral("\n错误代码：") + info.number + QStringLiteral("\n错误描述：") + info.description,
+        Prompt::show(sp.oaErrorDescriptionOnly ? info.description
+                                               : sp.oaErrorContext + QStringLiteral("\n错误代码：") + info.number
+                                                     + QStringLiteral("\n错误描述：") + info.description,
                      kSystemTitle, PromptIcon::Information);
         return {};
     }
@@ -451,15 +457,22 @@ void ContractRecordForm::fillFlowGrid(const std::vector<routing::FlowRow> &rows,
     g->setRedraw(true);
 }
 
+namespace {
+void flowErrorMessage(const std::exception &e)
+{
+    restoreCursor();
+    const common::ErrorInfo info = common::ErrorInfo::from(e);
+    Prompt::show(info.number + QLatin1Char('|') + info.description, QString(), PromptIcon::None, PromptButtons::Ok);
+}
+} // namespace
+
 void ContractRecordForm::ShowOaFileFlow()
 {
     try {
         fillFlowGrid(routing::oaFileFlow(tagOf(Command9), m_profile.submission.acknowledged), true);
         Command43->setEnabled(m_profile.submission.rebuildButton && routing::contractRefused(Text1.text(1)));
     } catch (const std::exception &e) {
-        restoreCursor();
-        const common::ErrorInfo info = common::ErrorInfo::from(e);
-        Prompt::show(info.number + QLatin1Char('|') + info.description, QString(), PromptIcon::None, PromptButtons::Ok);
+        flowErrorMessage(e);
     }
 }
 
@@ -469,7 +482,10 @@ void ContractRecordForm::ShowContractFlow()
         fillFlowGrid(routing::contractFlow(Text1.text(1), m_profile.submission.acknowledged), false);
         Command43->setEnabled(m_profile.submission.rebuildButton && routing::contractRefused(Text1.text(1)));
     } catch (const std::exception &e) {
-        common::ErrorNumberMessage(e);
+        if (m_profile.submission.ownFlowErrorAsFlowForm)
+            flowErrorMessage(e);
+        else
+            common::ErrorNumberMessage(e);
     }
 }
 

@@ -47,6 +47,16 @@ struct SubmissionProfile {
     int flowPanelBottom = 45;
     QString acknowledged = QStringLiteral("已阅");
     bool rebuildButton = true;
+
+    // ---- error reports (the record form's by default)
+    // A failure of the submit button's own checks: empty: the "错误号" form; else this context line
+    // with the error code and description.
+    QString submitErrorContext;
+    // An OA file error is shown as its description alone (else the context line, code and description).
+    bool oaErrorDescriptionOnly = false;
+    // A failing own-route flow is shown as number "|" description, as the OA file's flow (else the
+    // "错误号" form).
+    bool ownFlowErrorAsFlowForm = false;
 };
 
 } // namespace routing

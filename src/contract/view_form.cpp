@@ -1,0 +1,153 @@
+#include "contract/view_form.h"
+
+#include "common/errors.h"
+#include "contract/recordform_shared.h"
+#include "shell/contractform.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace contract {
+
+namespace {
+
+const QString kFlowCaption = QStringLiteral("流转情况");
+
+QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+
+void hideStatusCalendars(ContractRecordForm &f)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{f.Command12, f.Command15, f.Command26})
+        w->hide();
+}
+
+// A load of a stored contract: nothing of the previous contract stays (day count, calendar
+// buttons, the OA file of the flow), then the record form's state settings with the view's plan
+// rule.
+void loadState(ContractRecordForm &f, const StoredContract &c)
+{
+    if (f.Text1.text(5).isEmpty() || f.Text1.text(6).isEmpty())
+        f.Label1[17]->setText(QStringLiteral("天"));
+    hideStatusCalendars(f);
+    f.stateSettings(c);
+    setTag(f.Command9, textOf(c.oaFileNumber));
+    setTag(f.Command7, textOf(c.typeCode));
+    // The plan is closed only to a submitted open contract.
+    f.Command7->setEnabled(!(!c.submitted.isNull() && f.Check9->isChecked()));
+}
+
+// Every load, found or not, ends on the flow display with nothing that writes.
+void loadFinish(ContractRecordForm &f)
+{
+    if (f.Text1.tag(1).isEmpty()) { // not found: the previous contract's flow and aids go too
+        setTag(f.Command9, QString());
+        setTag(f.Command7, QString());
+        hideStatusCalendars(f);
+    }
+    f.Command9->setText(kFlowCaption);
+    f.Command9->setEnabled(true);
+    for (QWidget *w : std::initializer_list<QWidget *>{f.Command2, f.Command3, f.Command10})
+        w->hide();
+}
+
+// Mode "新增" (no opener asks for it): numbered automatically, no tax, a closed contract.
+void newContractDefaults(ContractRecordForm &f)
+{
+    f.Check1->setChecked(true);
+    f.Check1->setEnabled(false);
+    f.Text1.setText(0, QStringLiteral("<请输入合同名称>"));
+    f.Text1.setLocked(1, true);
+    f.Text1.setText(1, QStringLiteral("<保存时自动生成编号>"));
+    f.Text1.setTag(1, QString());
+    for (QWidget *w : std::initializer_list<QWidget *>{f.Frame1, f.Frame3, f.Command32, f.Command7, f.Command16})
+        w->setEnabled(false);
+    f.Command2->setEnabled(true);
+    f.Command5->setEnabled(true);
+    f.Frame2->hide();
+    f.Label2->setText(QStringLiteral("新合同"));
+    f.Text1.setLocked(15, true);
+    f.Text1.setText(15, QString());
+    f.Check8->setChecked(false);
+    f.Check9->setChecked(false);
+}
+
+// The category of the contract's stored type, whatever List1 shows.
+QString storedTypeCategory(const ContractRecordForm &f)
+{
+    const QString code = tagOf(f.Command7);
+    if (code.isEmpty())
+        return {};
+    try {
+        const std::optional<ContractType> t = contractType(code);
+        return t ? t->category : QString();
+    } catch (const std::exception &e) {
+        common::ErrorNumberMessage(e);
+        return {};
+    }
+}
+
+QString flowHeader(const QString &text, int blanks) { return text + QString(blanks, QLatin1Char(' ')); }
+
+} // namespace
+
+ContractFormProfile viewFormProfile()
+{
+    ContractFormProfile p;
+    p.windowName = QStringLiteral("Frm合同信息查看");
+    p.caption = shell::contractFormCaption(shell::ContractFormVariant::View);
+    p.refreshListOnClose = false;
+    p.numbering = ContractNumberByDepartment;
+    p.stampDuty = false;
+    p.newContractDefaults = newContractDefaults;
+    p.loadState = loadState;
+    p.loadFinish = loadFinish;
+    p.routeBySignedInDepartment = true;
+    p.planCategory = storedTypeCategory;
+    p.planMode = QStringLiteral("查看");
+    p.planLocked = [](const ContractRecordForm &) { return true; };
+    p.partyEditing = false;
+    p.suppliersAtStart = false;
+    p.suspendDateRefusal = QStringLiteral("您输入了非法的中止日期");
+    p.suspendPlainMessages = true;
+    for (const char *name : {"Command1", "Command2", "Command3", "Command8", "Command10", "Command11", "Command16",
+                             "Command17", "Command18", "Command19", "Command20", "Command29", "Command31", "Command32",
+                             "Check2", "Command43"}) // Command43: the flow panel offers no rebuild
+        p.hiddenAtDesign << QString::fromLatin1(name);
+    p.disabledAtDesign = QStringList{QStringLiteral("Command5"), QStringLiteral("Command9"), QStringLiteral("Check1")};
+
+    routing::SubmissionProfile &s = p.submission;
+    s.oaDraftsForContractDepartment = false;
+    s.ownRoadAllAtOnceWhenNotSingleLevel = false; // 单级流转 1: all steps due at once
+    s.headMissingQuestion = QStringLiteral("该合同类别设置了部门主管审批，但是【%1】部门主管不存在，是否继续提交？\n\n"
+                                           "如果选择【是】，将跳过部门主管这一个审批环节");
+    s.headMissingTitle.clear();
+    s.noRouteTitle.clear();
+    s.noRouteIcon = platform::PromptIcon::None;
+    s.sheet.planTotalLabel = QStringLiteral("合计：");
+    s.deliveriesWithTimeOfDay = false;
+    s.oaErrorDescriptionOnly = true;
+    s.submitErrorContext = QStringLiteral("合同提交出错！");
+    s.ownFlowErrorAsFlowForm = true;
+    s.flowFormat = QStringList{flowHeader(QStringLiteral("序"), 2), flowHeader(QStringLiteral("部门"), 24),
+                               flowHeader(QStringLiteral("审批人"), 3), flowHeader(QStringLiteral("日期"), 21),
+                               flowHeader(QStringLiteral("意见"), 60), flowHeader(QStringLiteral("^结果"), 7)}
+                       .join(QLatin1Char('|'));
+    s.flowPanelLeft = 30;
+    s.rebuildButton = false;
+    return p;
+}
+
+} // namespace contract
+
+Frm合同信息查看::Frm合同信息查看() : ContractRecordForm(contract::viewFormProfile()) {}
+
+void Frm合同信息查看::openWith(const shell::ContractFormRequest &request) { instance()->open(request); }
+
+void Frm合同信息查看::registerOpener()
+{
+    shell::setContractFormOpener(shell::ContractFormVariant::View, &Frm合同信息查看::openWith);
+}

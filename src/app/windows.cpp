@@ -1,5 +1,6 @@
 #include "app/windows.h"
 
+#include "contract/effect_form.h"
 #include "contract/frm合同信息.h"
 #include "contract_list/frm合同生效处理.h"
 #include "contract_list/frm合同管理.h"
@@ -28,6 +29,7 @@ void registerWindows()
     WindowRegistry::add(QStringLiteral("frm合同查询"), [] { ChildWindows::show(frm合同查询::instance()); });
     // The contract record form is opened with its mode and keys through shell::openContractForm.
     Frm合同信息::registerOpener();
+    Frm合同信息生效处理::registerOpener();
     // The plan windows are opened modally with their contract through shell/plansopener.h.
     frm合同收付款计划设置::registerOpener();
     frm合同履行计划::registerOpener();

@@ -11,7 +11,7 @@ ContractFormProfile recordFormProfile()
     ContractFormProfile p;
     p.windowName = QStringLiteral("Frm合同信息");
     p.caption = QStringLiteral("合同信息");
-    p.refreshListOnClose = true;
+    p.listRefresh = shell::refreshContractList;
     p.numbering = NextContractNumber;
     p.viewFinish = [](ContractRecordForm &f) {
         if (f.Command9->text() == QStringLiteral("提交"))

@@ -5,6 +5,7 @@
 // else. The record form's profile is recordFormProfile(); the other two variants add theirs.
 #include "contract/contract_record.h"
 #include "routing/submissionprofile.h"
+#include "shell/contractform.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,8 +18,10 @@ class ContractRecordForm;
 struct ContractFormProfile {
     QString windowName; // the window's name, as the program opens it
     QString caption;    // the window's caption
-    // Closing the window asks the contract list to reload, except in the mode "查看".
-    bool refreshListOnClose = true;
+    // What "退出" asks to reload (not in the mode "查看"): the list the window was opened from.
+    std::function<void()> listRefresh = shell::refreshContractList;
+    // The stamp-duty fields (印花税率, 合同价, 印花税额) are shown and saved.
+    bool stampDuty = true;
     // How a new contract is numbered when automatic numbering is ticked.
     NumberingScheme numbering = NextContractNumber;
     // The states (as the status label shows them) in which the plan dialog opens with its editing
@@ -27,6 +30,20 @@ struct ContractFormProfile {
                                   QStringLiteral("签约中"), QStringLiteral("履行中")};
     // What a load in the mode "查看" ends with (the view finish).
     std::function<void(ContractRecordForm &)> viewFinish;
+    // The defaults of a new contract (mode "新增"); empty: the record form's.
+    std::function<void(ContractRecordForm &)> newContractDefaults;
+    // What a load decides from the contract's status and route (buttons, captions, proposals);
+    // empty: the record form's. Not run in the mode "查看".
+    std::function<void(ContractRecordForm &, const StoredContract &)> loadState;
+    // What a load in the mode "查看" does with the dates before the view finish; empty: nothing.
+    std::function<void(ContractRecordForm &, const StoredContract &)> viewDates;
+    // The signing button (Command18); empty: the record form's signing.
+    std::function<void(ContractRecordForm &)> sign;
+    // The countersign route of a type is looked up for the signed-in user's department (else the
+    // contract's department as Text3 shows it).
+    bool routeBySignedInDepartment = false;
+    // The plan dialog opens with its editing buttons disabled; empty: by planLockingStates.
+    std::function<bool(const ContractRecordForm &)> planLocked;
     // How the form submits a contract and shows its flow.
     routing::SubmissionProfile submission;
 };

@@ -320,12 +320,17 @@ void ContractRecordForm::buildFieldPanel()
     grid->addWidget(captionLabel(QStringLiteral("合同期  从"), p), 3, 0);
     grid->addLayout(row({Text1[5], unit(QStringLiteral("至")), Text1[6], Label1[17]}), 3, 1, 1, 5);
 
-    grid->addWidget(captionLabel(QStringLiteral("印花税率"), p), 4, 0);
-    grid->addLayout(row({Text1[18], unit(QStringLiteral("%"))}), 4, 1);
-    grid->addWidget(captionLabel(QStringLiteral("合同价"), p), 4, 2);
-    grid->addLayout(row({Text1[20]}), 4, 3);
-    grid->addWidget(captionLabel(QStringLiteral("印花税额"), p), 4, 4);
-    grid->addLayout(row({Text1[19]}), 4, 5);
+    if (m_profile.stampDuty) {
+        grid->addWidget(captionLabel(QStringLiteral("印花税率"), p), 4, 0);
+        grid->addLayout(row({Text1[18], unit(QStringLiteral("%"))}), 4, 1);
+        grid->addWidget(captionLabel(QStringLiteral("合同价"), p), 4, 2);
+        grid->addLayout(row({Text1[20]}), 4, 3);
+        grid->addWidget(captionLabel(QStringLiteral("印花税额"), p), 4, 4);
+        grid->addLayout(row({Text1[19]}), 4, 5);
+    } else {
+        for (int i : {18, 19, 20})
+            Text1[i]->hide();
+    }
 
     MSFlexGrid5 = named(new grid::FlexGrid(p), QStringLiteral("MSFlexGrid5"));
     MSFlexGrid5->setFixedRows(1);
@@ -877,6 +882,10 @@ void ContractRecordForm::Form_Activate()
 void ContractRecordForm::newContractSetUp()
 {
     m_newContractPending = false;
+    if (m_profile.newContractDefaults) {
+        m_profile.newContractDefaults(*this);
+        return;
+    }
     Check1->setChecked(true);
     Text1.setText(0, kNamePlaceholder);
     Check1->setChecked(true);
@@ -908,8 +917,8 @@ void ContractRecordForm::maximiseInMainWindow()
 
 void ContractRecordForm::Command6_Click()
 {
-    if (Tag != kView && m_profile.refreshListOnClose)
-        shell::refreshContractList();
+    if (Tag != kView && m_profile.listRefresh)
+        m_profile.listRefresh();
     close();
 }
 
@@ -1032,8 +1041,14 @@ void ContractRecordForm::ShowContract()
         Label1[18]->setText(textOf(c.status));
         Label2->setText(textOf(c.status));
         MSFlexGrid5->setEnabled(false);
-        if (Tag != kView)
-            stateSettings(c);
+        if (Tag != kView) {
+            if (m_profile.loadState)
+                m_profile.loadState(*this, c);
+            else
+                stateSettings(c);
+        } else if (m_profile.viewDates) {
+            m_profile.viewDates(*this, c);
+        }
 
         刷新合同相关方(Text1.tag(1));
         LoadSubjectLines(Text1.text(1));
@@ -1256,7 +1271,9 @@ void ContractRecordForm::applyType(const QString &entry, const QString &category
     Text1.setText(3, entry);
     const QString rate = LoadStampDutyRate(entry);
     setStampDutyRate(rate, rate);
-    const CountersignRoute route = countersignRoute(codeOfEntry(entry), codeOfEntry(Text3->text()));
+    const QString dept = m_profile.routeBySignedInDepartment ? shell::Session::signIn().CurrentDeptCode
+                                                             : codeOfEntry(Text3->text());
+    const CountersignRoute route = countersignRoute(codeOfEntry(entry), dept);
     setTag(Command41, route.routeNumber);
     setTag(Command5, route.sealName);
     List1->hide();

@@ -78,6 +78,10 @@ void ContractRecordForm::Command10_Click()
 
 void ContractRecordForm::Command18_Click()
 {
+    if (m_profile.sign) {
+        m_profile.sign(*this);
+        return;
+    }
     // A signed contract's button ("合同生效") takes effect through the contract list.
     if (Command18->text() != QStringLiteral("合同签订"))
         return;
@@ -315,7 +319,7 @@ void ContractRecordForm::Command7_Click()
         r.planKind = receipt ? QStringLiteral("收款") : QStringLiteral("付款");
     }
     r.mode = Tag;
-    r.editingLocked = m_profile.planLockingStates.contains(Label2->text());
+    r.editingLocked = m_profile.planLocked ? m_profile.planLocked(*this) : m_profile.planLockingStates.contains(Label2->text());
     shell::openPlanDialog(r);
 }
 

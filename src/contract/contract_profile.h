@@ -22,6 +22,11 @@ struct ContractFormProfile {
     std::function<void()> listRefresh = shell::refreshContractList;
     // The stamp-duty fields (印花税率, 合同价, 印花税额) are shown and saved.
     bool stampDuty = true;
+    // The save asks for a non-zero, non-negative plain amount of a closed contract.
+    bool amountChecks = true;
+    // The save asks the tax question of open contracts too; a cleared tax box then empties the
+    // agreed rate (stored Null) instead of requiring it.
+    bool taxQuestionAlways = false;
     // How a new contract is numbered when automatic numbering is ticked.
     NumberingScheme numbering = NextContractNumber;
     // The states (as the status label shows them) in which the plan dialog opens with its editing
@@ -47,6 +52,9 @@ struct ContractFormProfile {
     // How the form submits a contract and shows its flow.
     routing::SubmissionProfile submission;
 };
+
+// The view finish of the record forms: no save, no delete, no submission of an unsent contract.
+void disableWritesInView(ContractRecordForm &form);
 
 // Frm合同信息: numbered by the shared serial; a view disables save, delete and an unsent submit.
 ContractFormProfile recordFormProfile();

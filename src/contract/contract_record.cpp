@@ -4,6 +4,7 @@
 #include "common/likepattern.h"
 #include "common/money.h"
 #include "db/query.h"
+#include "routing/oafile.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -67,6 +68,8 @@ void fieldColumns(const SaveRequest &r, QStringList &cols, QVariantList &values)
     add(u"本方电话", phoneParam(f.ourPhone));
     add(u"CzyDH", nullIfEmpty(r.userId));
     add(u"updatedate", QDateTime::currentDateTime());
+    if (!f.withStampDutyAndOpenFlag)
+        return;
     add(u"开口合同", f.openContract ? 1 : 0);
     const common::DecimalText rate = common::readLeadingNumber(f.stampDutyRate);
     add(u"印花税率", rate.isZero() ? QVariant() : QVariant(rate.toString()));
@@ -377,25 +380,53 @@ NumberedRow NextContractNumber(const NumberingInput &input, const InsertUnderNum
     return sharedSerialNumber(input, insert, contractNumberExists);
 }
 
-NumberedRow sharedSerialNumber(const NumberingInput &input, const InsertUnderNumber &insert,
-                               const std::function<bool(const QString &)> &taken)
+namespace {
+// Inserts under the number of the serial, raised past taken numbers; when another workstation
+// saves the number between the look-up and the insert, the next serial is tried.
+NumberedRow insertUnderSerial(qint64 serial, const std::function<QString(qint64)> &numberOf,
+                              const InsertUnderNumber &insert, const std::function<bool(const QString &)> &taken)
 {
-    const QVariant max = db::scalar(QStringLiteral("SELECT MAX(流水号) FROM 合同信息"));
-    qint64 serial = max.isNull() || !max.isValid() ? 1 : max.toLongLong() + 1;
     for (int attempt = 0;; ++attempt) {
-        QString number = serialNumberText(input.prefix, serial, input.bareSerialWithoutPrefix);
+        QString number = numberOf(serial);
         while (taken(number))
-            number = serialNumberText(input.prefix, ++serial, input.bareSerialWithoutPrefix);
+            number = numberOf(++serial);
         try {
             const int id = insert(number, serial);
             return {number, serial, id};
         } catch (const db::DbError &) {
-            // Another workstation saved this number since the look-up: take the next one.
             if (attempt >= 20 || !contractNumberExists(number))
                 throw;
             ++serial;
         }
     }
+}
+
+qint64 nextSerial(const QVariant &max) { return max.isNull() || !max.isValid() ? 1 : max.toLongLong() + 1; }
+} // namespace
+
+NumberedRow sharedSerialNumber(const NumberingInput &input, const InsertUnderNumber &insert,
+                               const std::function<bool(const QString &)> &taken)
+{
+    const qint64 serial = nextSerial(db::scalar(QStringLiteral("SELECT MAX(流水号) FROM 合同信息")));
+    return insertUnderSerial(
+        serial, [&](qint64 s) { return serialNumberText(input.prefix, s, input.bareSerialWithoutPrefix); }, insert, taken);
+}
+
+NumberedRow ContractNumberByDepartment(const NumberingInput &input, const InsertUnderNumber &insert)
+{
+    return departmentSerialNumber(input, insert, contractNumberExists);
+}
+
+NumberedRow departmentSerialNumber(const NumberingInput &input, const InsertUnderNumber &insert,
+                                   const std::function<bool(const QString &)> &taken)
+{
+    const int blank = input.deptText.indexOf(QLatin1Char(' '));
+    const QString name = blank < 0 ? input.deptText : input.deptText.mid(blank + 1);
+    const QString prefix = QStringLiteral("(") + name + QStringLiteral(")") + routing::serverNow().toString(QStringLiteral("yyyyMM"));
+    const qint64 serial = nextSerial(db::scalar(QStringLiteral("SELECT MAX(流水号) FROM 合同信息 WHERE 对应部门 = ?"), {input.deptCode}));
+    return insertUnderSerial(
+        serial, [&](qint64 s) { return prefix + QLatin1Char('-') + QString::number(s).rightJustified(4, QLatin1Char('0')); },
+        insert, taken);
 }
 
 // ---------------------------------------------------------------- the save

@@ -160,6 +160,7 @@ struct NumberedRow {
 struct NumberingInput {
     QString prefix;   // the type's 字
     QString deptCode; // the contract's department
+    QString deptText; // the department as the form shows it: "<code> <name>"
     bool bareSerialWithoutPrefix = false; // an empty prefix gives the serial alone, without "-"
 };
 using NumberingScheme = std::function<NumberedRow(const NumberingInput &, const InsertUnderNumber &)>;
@@ -172,6 +173,14 @@ NumberedRow NextContractNumber(const NumberingInput &input, const InsertUnderNum
 // The same with the look-up of a taken number given (tests play the other workstation with it).
 NumberedRow sharedSerialNumber(const NumberingInput &input, const InsertUnderNumber &insert,
                                const std::function<bool(const QString &)> &taken);
+
+// ContractNumberByDepartment: "(" + the department name (the text after the first blank of
+// deptText; all of it without a blank) + ")" + the server's year and month + "-" + a serial of at
+// least four digits, MAX(流水号) + 1 among the department's contracts, raised past taken numbers
+// and retried when another workstation takes it first, as NextContractNumber does.
+NumberedRow ContractNumberByDepartment(const NumberingInput &input, const InsertUnderNumber &insert);
+NumberedRow departmentSerialNumber(const NumberingInput &input, const InsertUnderNumber &insert,
+                                   const std::function<bool(const QString &)> &taken);
 
 // ---------------------------------------------------------------- the save
 
@@ -194,6 +203,9 @@ struct ContractFields {
     QString stampDutyRate; // 印花税率, full precision
     QString stampDuty;     // 印花税额
     QString price;         // 合同价
+    // 开口合同 and the stamp duty (印花税率, 印花税额, 合同价) are written; else they keep their
+    // stored values.
+    bool withStampDutyAndOpenFlag = true;
 };
 
 struct SaveRequest {

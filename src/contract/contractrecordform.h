@@ -279,6 +279,7 @@ private:
     void computeStampDuty();
     void showDayCount();
     bool checkFields();
+    bool stampDutyChecked(bool closed);
     void showBusy(const QString &text);
     void hideBusy();
     void placeUnder(QWidget *popup, const QWidget *anchor, bool rightAligned);

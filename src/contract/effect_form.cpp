@@ -197,17 +197,15 @@ ContractFormProfile effectivenessFormProfile()
     p.caption = shell::contractFormCaption(shell::ContractFormVariant::Effectiveness);
     p.listRefresh = shell::refreshEffectivenessList;
     p.stampDuty = false;
+    p.amountChecks = false;
+    p.taxQuestionAlways = true;
+    p.numbering = ContractNumberByDepartment;
     p.newContractDefaults = newContractDefaults;
     p.loadState = loadState;
     p.viewDates = loadDates;
     p.sign = signWithEffect;
     p.routeBySignedInDepartment = true;
-    p.viewFinish = [](ContractRecordForm &f) {
-        if (f.Command9->text() == QStringLiteral("提交"))
-            f.Command9->setEnabled(false);
-        f.Command2->setEnabled(false);
-        f.Command3->setEnabled(false);
-    };
+    p.viewFinish = disableWritesInView;
     // The plan is read-only once the contract is approved, and in "查看".
     p.planLocked = [](const ContractRecordForm &f) {
         const QString status = f.loadedStatus().toString();

@@ -28,17 +28,7 @@ Fields approved(const Fields &more = {})
              {QStringLiteral("流转结束日期"), QStringLiteral("2025-03-05 10:00:00")},
              {QStringLiteral("流转通过"), 1},
              {QStringLiteral("合同终止日期"), QStringLiteral("2099-12-31")}};
-    for (const auto &m : more) {
-        bool replaced = false;
-        for (auto &a : f)
-            if (a.first == m.first) {
-                a.second = m.second;
-                replaced = true;
-            }
-        if (!replaced)
-            f << m;
-    }
-    return f;
+    return f + more; // later columns replace earlier ones
 }
 
 void routeReply(const QString &number, const QString &date)
@@ -306,16 +296,100 @@ private slots:
         QCOMPARE(reloads, 1);
     }
 
+    // A new contract is numbered by department and month; the save writes neither the stamp duty
+    // nor the open flag, and a cleared tax box stores no rate.
+    void newContractGetsADepartmentNumber()
+    {
+        Fixture f;
+        const QString month = QDate::currentDate().toString(QStringLiteral("yyyyMM"));
+        f.contract(QStringLiteral("A-1"), {{QStringLiteral("流水号"), 41}});
+        f.contract(QStringLiteral("(工程部)") + month + QStringLiteral("-0042"), {{QStringLiteral("对应部门"), QStringLiteral("D01")}});
+        f.contract(QStringLiteral("B-1"), {{QStringLiteral("流水号"), 99}, {QStringLiteral("对应部门"), QStringLiteral("D01")}});
+        Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("新增"), QString());
+        QVERIFY(w);
+        w->Text1.setText(0, QStringLiteral("围墙修缮"));
+        w->Check1->click();
+        w->List1->setCurrentRow(0);
+        w->List1_Click();
+        w->Text1.setText(4, QStringLiteral("0"));
+        w->Text1.setText(5, QStringLiteral("2025-06-01"));
+        w->Text1.setText(6, QStringLiteral("2025-06-01"));
+        w->Text1.setText(15, QStringLiteral("6"));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        w->Command2->click();
+        QCOMPARE(f.prompts.texts(), (QStringList{QStringLiteral("合同金额被设置为不含税金额，请确定是否为不含税金额？"),
+                                                 QStringLiteral("新增合同已保存！")}));
+        const QString number = QStringLiteral("(工程部)") + month + QStringLiteral("-0043");
+        QCOMPARE(w->Text1.text(1), number);
+        QCOMPARE(w->Tag, QStringLiteral("修改"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 流水号 FROM 合同信息 WHERE 合同编号 = ?"), {number}).toInt(), 43);
+        QVERIFY(TestDb::value(QStringLiteral("SELECT 约定税率 FROM 合同信息 WHERE 合同编号 = ?"), {number}).isNull());
+        QVERIFY(TestDb::value(QStringLiteral("SELECT 印花税率 FROM 合同信息 WHERE 合同编号 = ?"), {number}).isNull());
+    }
+
+    // A save in "修改" keeps the stored stamp duty and open flag; the tax question is asked of an
+    // open contract too, and a ticked box needs a rate.
+    void saveKeepsStampDutyAndOpenFlag()
+    {
+        Fixture f;
+        f.contract(QStringLiteral("HT-1"), {{QStringLiteral("印花税率"), 0.03},
+                                            {QStringLiteral("合同价"), 500},
+                                            {QStringLiteral("开口合同"), 1},
+                                            {QStringLiteral("是否含税"), 1}});
+        Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        QVERIFY(w->Command2->isEnabled());
+        w->Text1.setText(15, QString());
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        w->Command2->click();
+        QCOMPARE(f.prompts.texts(), (QStringList{QStringLiteral("合同金额被设置为含税金额，请确定是否为含税金额？"),
+                                                 QStringLiteral("合同金额为含税金额，约定税率为必填项！")}));
+        w->Text1.setText(0, QStringLiteral("改名"));
+        w->Text1.setText(15, QStringLiteral("13"));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        w->Command2->click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
+        QCOMPARE(stored(QStringLiteral("合同名称"), QStringLiteral("HT-1")), QStringLiteral("改名"));
+        QCOMPARE(stored(QStringLiteral("约定税率"), QStringLiteral("HT-1")), QStringLiteral("13"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 印花税率 FROM 合同信息 WHERE 合同编号 = 'HT-1'")).toDouble(), 0.03);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同价 FROM 合同信息 WHERE 合同编号 = 'HT-1'")).toDouble(), 500.0);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 开口合同 FROM 合同信息 WHERE 合同编号 = 'HT-1'")).toInt(), 1);
+    }
+
+    void departmentNumbers_data()
+    {
+        QTest::addColumn<QString>("deptText");
+        QTest::addColumn<int>("maxSerial");
+        QTest::addColumn<QString>("expected"); // after the month
+        QTest::newRow("first of the department") << QStringLiteral("D10 东湖管理处") << 0 << QStringLiteral("(东湖管理处)%1-0001");
+        QTest::newRow("no blank: all between the brackets") << QStringLiteral("东湖") << 7 << QStringLiteral("(东湖)%1-0008");
+        QTest::newRow("five digits") << QStringLiteral("D10 东湖管理处") << 9999 << QStringLiteral("(东湖管理处)%1-10000");
+    }
+    void departmentNumbers()
+    {
+        QFETCH(QString, deptText);
+        QFETCH(int, maxSerial);
+        QFETCH(QString, expected);
+        Fixture f;
+        if (maxSerial > 0)
+            f.contract(QStringLiteral("X-1"), {{QStringLiteral("流水号"), maxSerial}, {QStringLiteral("对应部门"), QStringLiteral("D10")}});
+        const contract::InsertUnderNumber insert = [](const QString &number, const QVariant &serial) {
+            return db::insertRow(QStringLiteral("合同信息"), {QStringLiteral("合同编号"), QStringLiteral("流水号")}, {number, serial}).toInt();
+        };
+        contract::NumberingInput in;
+        in.deptCode = QStringLiteral("D10");
+        in.deptText = deptText;
+        const contract::NumberedRow row = contract::ContractNumberByDepartment(in, insert);
+        QCOMPARE(row.number, expected.arg(QDate::currentDate().toString(QStringLiteral("yyyyMM"))));
+    }
+
     void newContractDefaults()
     {
         Fixture f;
-        shell::ContractFormRequest r;
-        r.variant = shell::ContractFormVariant::Effectiveness;
-        r.mode = QStringLiteral("新增");
-        r.deptCode = QStringLiteral("D03");
-        r.deptName = QStringLiteral("工程部");
-        QVERIFY(shell::openContractForm(r));
-        Frm合同信息生效处理 *w = Frm合同信息生效处理::instance();
+        Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("新增"), QString());
+        QVERIFY(w);
         QVERIFY(!w->Check1->isChecked());
         QVERIFY(!w->Check8->isChecked());
         QCOMPARE(w->Text1.text(0), QStringLiteral("<请输入合同名称>"));

@@ -146,9 +146,7 @@ void ContractRecordForm::LoadFileNumberRule()
 void ContractRecordForm::Command41_Click()
 {
     if (Text10->text().trimmed().isEmpty()) {
-        Prompt::show(QStringLiteral("行政文件文号的文头不能为空！\n请在【系统设置】程序中的\n《合同类型设置》模块中\n"
-                                    "设置合同类型所对应的覆盖范围、路径详细及行政文件名称！"),
-                     kSystemTitle, PromptIcon::Information);
+        Prompt::show(m_profile.submission.headlessNumberRule, kSystemTitle, PromptIcon::Information);
         closeFileNumberPanel();
         return;
     }
@@ -397,8 +395,11 @@ QString ContractRecordForm::SendOaApprovalFile(const QString &page, const QStrin
     } catch (const std::exception &e) {
         restoreCursor();
         const common::ErrorInfo info = common::ErrorInfo::from(e);
-        Prompt::show(sp.oaErrorContext + QStringLiteral("\n错误代码：") + info.number + QStringLiteral("\n错误描述：") + info.description,
-                     kSystemTitle, PromptIcon::Information);
+        if (sp.oaErrorContext.isEmpty())
+            Prompt::show(info.description, QString(), PromptIcon::Information); // the program's own title
+        else
+            Prompt::show(sp.oaErrorContext + QStringLiteral("\n错误代码：") + info.number + QStringLiteral("\n错误描述：") + info.description,
+                         kSystemTitle, PromptIcon::Information);
         return {};
     }
 }
@@ -454,7 +455,7 @@ void ContractRecordForm::fillFlowGrid(const std::vector<routing::FlowRow> &rows,
 void ContractRecordForm::ShowOaFileFlow()
 {
     try {
-        fillFlowGrid(routing::oaFileFlow(tagOf(Command9), m_profile.submission.acknowledged), true);
+        fillFlowGrid(routing::oaFileFlow(tagOf(Command9), m_profile.submission.oaAcknowledged), true);
         Command43->setEnabled(m_profile.submission.rebuildButton && routing::contractRefused(Text1.text(1)));
     } catch (const std::exception &e) {
         restoreCursor();

@@ -217,8 +217,23 @@ ContractFormProfile effectivenessFormProfile()
     s.planCheckForOpenContracts = true;
     s.oaDraftsForContractDepartment = false;
     s.deliveriesWithTimeOfDay = false;
+    s.ownRoadAllAtOnceWhenNotSingleLevel = false; // 单级流转 1: every step at once, 环节序号 0
+    s.headlessNumberRule = QStringLiteral("行政文件文号的文头不能为空！\r\n请在【系统设置】中的\r\n\r\n【合同类型设置】程序中\r\n"
+                                          "设置合同类型所对应的行政文件名称！");
+    s.headMissingQuestion = QStringLiteral("该合同类别设置了部门主管审批，但是[%1]部门主管不存在，是否继续提交？\r\n\r\n"
+                                           "如果选择【是】，将跳过部门主管这一个审批环节");
+    s.headMissingTitle.clear();
+    s.headMissingIcon = platform::PromptIcon::Information;
+    s.noRouteTitle.clear();
+    s.noRouteIcon = platform::PromptIcon::None;
+    s.oaErrorContext.clear();
+    s.sheet.planTotalLabel = QStringLiteral("合计：");
+    s.flowFormat = QStringLiteral("序  |部门") + QString(24, QLatin1Char(' ')) + QStringLiteral("|审批人   |日期")
+                   + QString(21, QLatin1Char(' ')) + QStringLiteral("|意见") + QString(60, QLatin1Char(' '))
+                   + QStringLiteral("|结果") + QString(7, QLatin1Char(' '));
+    s.flowPanelLeft = 30;
+    s.oaAcknowledged.clear();
     s.rebuildButton = false;
-    s.acknowledged.clear();
     return p;
 }
 

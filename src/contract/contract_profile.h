@@ -47,6 +47,15 @@ struct ContractFormProfile {
     // The countersign route of a type is looked up for the signed-in user's department (else the
     // contract's department as Text3 shows it).
     bool routeBySignedInDepartment = false;
+    // The suspension: the question's title and icon, and the message for a date that is not one.
+    QString suspendTitle = QStringLiteral("系统提示");
+    platform::PromptIcon suspendQuestionIcon = platform::PromptIcon::Question;
+    QString suspendBadDate = QStringLiteral("请输入中止日期！");
+    platform::PromptIcon suspendBadDateIcon = platform::PromptIcon::Information;
+    // Subject lines with a zero amount may be saved.
+    bool zeroSubjectAmounts = false;
+    // An added attachment is reported with "资料添加成功！".
+    bool attachmentAddedNotice = true;
     // The plan dialog opens with its editing buttons disabled; empty: by planLockingStates.
     std::function<bool(const ContractRecordForm &)> planLocked;
     // How the form submits a contract and shows its flow.

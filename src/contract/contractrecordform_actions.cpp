@@ -113,10 +113,10 @@ void ContractRecordForm::Command18_Click()
 
 void ContractRecordForm::Command19_Click()
 {
-    if (!confirmed(QStringLiteral("确定要中止本合同履行吗？"), PromptIcon::Question, kSystemTitle))
+    if (!confirmed(QStringLiteral("确定要中止本合同履行吗？"), m_profile.suspendQuestionIcon, m_profile.suspendTitle))
         return;
     if (!common::isDate(Text1.text(12))) {
-        Prompt::show(QStringLiteral("请输入中止日期！"), kSystemTitle, PromptIcon::Information);
+        Prompt::show(m_profile.suspendBadDate, m_profile.suspendTitle, m_profile.suspendBadDateIcon);
         return;
     }
     try {
@@ -183,7 +183,8 @@ void ContractRecordForm::Command11_Click()
     g->setCol(2);
     g->setCellForeColor(Qt::blue);
     Command8->setEnabled(true);
-    Prompt::show(QStringLiteral("资料添加成功！"), kSystemTitle, PromptIcon::Information);
+    if (m_profile.attachmentAddedNotice)
+        Prompt::show(QStringLiteral("资料添加成功！"), kSystemTitle, PromptIcon::Information);
 }
 
 void ContractRecordForm::MSFlexGrid2_Click()

@@ -205,6 +205,12 @@ ContractFormProfile effectivenessFormProfile()
     p.viewDates = loadDates;
     p.sign = signWithEffect;
     p.routeBySignedInDepartment = true;
+    p.suspendTitle.clear();
+    p.suspendQuestionIcon = PromptIcon::None;
+    p.suspendBadDate = QStringLiteral("您输入了非法的中止日期");
+    p.suspendBadDateIcon = PromptIcon::None;
+    p.zeroSubjectAmounts = true;
+    p.attachmentAddedNotice = false;
     p.viewFinish = disableWritesInView;
     // The plan is read-only once the contract is approved, and in "查看".
     p.planLocked = [](const ContractRecordForm &f) {
@@ -244,6 +250,10 @@ using namespace contract;
 Frm合同信息生效处理::Frm合同信息生效处理() : ContractRecordForm(effectivenessFormProfile())
 {
     Command43->hide();
+    Frame2->setTitle(QStringLiteral("合同标的"));
+    Command33->setText(QStringLiteral("删除标的"));
+    Command35->setText(QStringLiteral("保存标的"));
+    Command42->hide();
 }
 
 void Frm合同信息生效处理::openWith(const shell::ContractFormRequest &request) { instance()->open(request); }

@@ -4,6 +4,7 @@
 #include "contract/effect_form.h"
 #include "contractfixture.h"
 #include "db/query.h"
+#include "shell/plansopener.h"
 #include "support/testmain.h"
 
 #include <QCheckBox>
@@ -383,6 +384,60 @@ private slots:
         in.deptText = deptText;
         const contract::NumberedRow row = contract::ContractNumberByDepartment(in, insert);
         QCOMPARE(row.number, expected.arg(QDate::currentDate().toString(QStringLiteral("yyyyMM"))));
+    }
+
+    // The suspension's own texts; a bad date writes nothing.
+    void suspension()
+    {
+        Fixture f;
+        f.contract(QStringLiteral("HT-1"), approved({{QStringLiteral("合同状态"), QStringLiteral("履行中")}}));
+        Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        QVERIFY(w->Command19->isEnabled());
+        for (const QString &date : {QStringLiteral("2024-02-30"), QString()}) {
+            w->Text1.setText(12, date);
+            f.prompts.clear();
+            f.prompts.script({PromptAnswer::Yes});
+            w->Command19->click();
+            QCOMPARE(f.prompts.texts().last(), QStringLiteral("您输入了非法的中止日期"));
+            QCOMPARE(stored(QStringLiteral("合同状态"), QStringLiteral("HT-1")), QStringLiteral("履行中"));
+        }
+        w->Text1.setText(12, QStringLiteral("2025-06-30"));
+        w->Text1.setText(13, QStringLiteral("对方'违约"));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        w->Command19->click();
+        QCOMPARE(f.prompts.messages().first().icon, platform::PromptIcon::None);
+        QCOMPARE(stored(QStringLiteral("合同状态"), QStringLiteral("HT-1")), QStringLiteral("已中止"));
+        QCOMPARE(stored(QStringLiteral("中止原因"), QStringLiteral("HT-1")), QStringLiteral("对方'违约"));
+    }
+
+    // The plan opens read-only by the stored status (whatever the label shows) and in "查看".
+    void planReadOnly_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("unsubmitted") << "未提交" << "修改" << false;
+        QTest::newRow("approved") << "审批通过" << "修改" << true;
+        QTest::newRow("signing") << "签约中" << "修改" << true;
+        QTest::newRow("running and due") << "履行中" << "修改" << true;
+        QTest::newRow("in review") << "审批中" << "修改" << false;
+        QTest::newRow("view") << "未提交" << "查看" << true;
+    }
+    void planReadOnly()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, mode);
+        QFETCH(bool, locked);
+        Fixture f;
+        QList<shell::PlanDialogRequest> plans;
+        shell::setPlanDialogOpener([&plans](const shell::PlanDialogRequest &r) { plans << r; });
+        f.contract(QStringLiteral("HT-1"), approved({{QStringLiteral("合同状态"), status}, {QStringLiteral("合同终止日期"), QStringLiteral("2024-01-01")}}));
+        Frm合同信息生效处理 *w = f.openEffect(mode, QStringLiteral("HT-1"));
+        w->Command7_Click();
+        shell::setPlanDialogOpener({});
+        QCOMPARE(plans.size(), 1);
+        QCOMPARE(plans.first().editingLocked, locked);
     }
 
     void newContractDefaults()

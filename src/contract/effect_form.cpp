@@ -116,6 +116,7 @@ void newContractDefaults(ContractRecordForm &f)
 {
     f.Check1->setChecked(false);
     f.Text1.setText(0, QStringLiteral("<请输入合同名称>"));
+    f.Text1.setText(1, QStringLiteral("<请输入合同编号>"));
     f.Text1.setTag(1, QString());
     f.Text1.setLocked(1, false);
     enable({f.Frame1, f.Frame3}, false);

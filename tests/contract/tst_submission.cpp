@@ -264,6 +264,31 @@ private slots:
         QCOMPARE(form->MSFlexGrid1->TextMatrix(1, 5), QStringLiteral("等待审批"));
     }
 
+    // The effectiveness form drafts the OA file for the signed-in user's department, dates the
+    // deliveries without time, and fills a plain sheet; its flow shows no "已阅".
+    void effectivenessOaRoad()
+    {
+        ContractFixture f;
+        EffectivenessCleanup cleanup;
+        routeR1(true, false);
+        TestDb::insert(QStringLiteral("SystemSetup"), {{QStringLiteral("Code"), QStringLiteral("合同会签单模板")},
+                                                    {QStringLiteral("Value"), QStringLiteral("<p>《会签单编号》《合同名称》《合同金额》</p>")}});
+        f.contract(QStringLiteral("HT-1"));
+        paymentPlan(QStringLiteral("HT-1"));
+        Frm合同信息生效处理 *form = openEffectiveness(QStringLiteral("HT-1"));
+        f.prompts.clear();
+        form->Command9->click();
+        QCOMPARE(f.prompts.texts(), QStringList{kSuccess});
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 编号, 部门 FROM XZ文件记录")), QStringLiteral("HT-0001/D01"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 送达时间 FROM XZ文件流转情况")).toDateTime().time(), QTime(0, 0));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 行政审批编号, 关联起草文件编号, 合同状态 FROM 合同信息")), QStringLiteral("HT-0001/HT-0001/审批中"));
+        // A replied step that is not a main delivery shows its answer.
+        db::execute(QStringLiteral("UPDATE XZ文件流转情况 SET 是否主送 = 0, 回复日期 = '2025-03-02', 是否同意 = 1"));
+        form->Command9->click();
+        QCOMPARE(form->MSFlexGrid1->TextMatrix(1, 5), QStringLiteral("同意"));
+        QCOMPARE(form->MSFlexGrid1->TextMatrix(0, 1).trimmed(), QStringLiteral("部门"));
+    }
+
     void brokenSectionStops()
     {
         ContractFixture f;

@@ -54,6 +54,9 @@ struct ContractFormProfile {
     platform::PromptIcon suspendBadDateIcon = platform::PromptIcon::Information;
     // Subject lines with a zero amount may be saved.
     bool zeroSubjectAmounts = false;
+    // An attachment can be deleted only where one can be added (Command11 enabled); else any
+    // attachment clicked can be deleted.
+    bool attachmentDeleteWithAdd = false;
     // An added attachment is reported with "资料添加成功！".
     bool attachmentAddedNotice = true;
     // The plan dialog opens with its editing buttons disabled; empty: by planLockingStates.

@@ -193,7 +193,7 @@ void ContractRecordForm::MSFlexGrid2_Click()
     Command8->setEnabled(false);
     if (g->Rows() <= 1 || g->Row() < 1)
         return;
-    Command8->setEnabled(true);
+    Command8->setEnabled(!m_profile.attachmentDeleteWithAdd || Command11->isEnabled());
     if (g->Col() == 2) {
         const int id = int(g->RowData(g->Row()));
         showBusy(QStringLiteral("正在下载附件，请稍等......"));

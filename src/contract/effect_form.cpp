@@ -212,6 +212,7 @@ ContractFormProfile effectivenessFormProfile()
     p.suspendBadDateIcon = PromptIcon::None;
     p.zeroSubjectAmounts = true;
     p.attachmentAddedNotice = false;
+    p.attachmentDeleteWithAdd = true;
     p.viewFinish = disableWritesInView;
     // The plan is read-only once the contract is approved, and in "查看".
     p.planLocked = [](const ContractRecordForm &f) {

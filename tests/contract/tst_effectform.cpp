@@ -290,6 +290,15 @@ private slots:
                                                           w->Command11, w->Command5, w->Frame1, w->MSFlexGrid5})
             QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
         QCOMPARE(w->Text1.text(11), QStringLiteral("2025-01-01"));
+        // An attachment can be opened, not deleted.
+        TestDb::insert(QStringLiteral("合同信息附件"), {{QStringLiteral("合同ID"), w->Text1.tag(1).toInt()},
+                                                     {QStringLiteral("名称"), QStringLiteral("报价单.pdf")},
+                                                     {QStringLiteral("类别"), QStringLiteral("文件")}});
+        w->附件列表(w->Text1.tag(1).toInt());
+        w->MSFlexGrid2->setRow(1);
+        w->MSFlexGrid2->setCol(1);
+        w->MSFlexGrid2_Click();
+        QVERIFY(!w->Command8->isEnabled());
         w->Command6_Click();
         QCOMPARE(reloads, 0);
         w = f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-1"));

@@ -61,7 +61,9 @@ void loadDates(ContractRecordForm &f, const StoredContract &c)
 void loadState(ContractRecordForm &f, const StoredContract &c)
 {
     const QString status = textOf(c.status);
+    // What the previous contract left shown goes; the states below show what this one allows.
     f.Command19->show();
+    f.Command12->hide();
     if (status == kRunning) {
         enable({f.Command20, f.Command31, f.Command19, f.Frame1, f.Command12});
         f.Command12->show();

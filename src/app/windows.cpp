@@ -1,5 +1,6 @@
 #include "app/windows.h"
 
+#include "contract/effect_form.h"
 #include "contract/frm合同信息.h"
 #include "contract/view_form.h"
 #include "contract_list/frm合同生效处理.h"
@@ -33,6 +34,7 @@ void registerWindows()
     // The contract record form is opened with its mode and keys through shell::openContractForm.
     Frm合同信息::registerOpener();
     Frm合同信息查看::registerOpener();
+    Frm合同信息生效处理::registerOpener();
     // The plan windows are opened modally with their contract through shell/plansopener.h.
     frm合同收付款计划设置::registerOpener();
     frm合同履行计划::registerOpener();

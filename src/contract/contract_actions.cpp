@@ -48,6 +48,27 @@ int signContract(const QString &number, const QString &signingDate, const QStrin
                        params);
 }
 
+int signAndTakeEffect(const QString &number, const QString &signingDate, const QString &effectiveDate,
+                      const QString &theirSigner, const QString &ourSigner)
+{
+    return db::execute(QStringLiteral("UPDATE 合同信息 SET 合同签订日期 = ?, 合同生效日期 = ?, 合同状态 = '履行中', 对方签约人 = ?, "
+                                      "签约人 = ? WHERE 合同编号 = ? AND 合同状态 IN ('审批通过', '签约中') AND 流转通过 = 1"),
+                       {common::dateValue(signingDate), common::dateValue(effectiveDate), theirSigner, ourSigner, number});
+}
+
+QVariant proposedSigningDate(const QString &oaFileNumber, const QString &contractNumber)
+{
+    QSqlQuery q = oaFileNumber.isEmpty()
+                      ? db::exec(QStringLiteral("SELECT 日期 FROM 合同流转信息表 WHERE 合同编号 = ? AND 日期 IS NOT NULL "
+                                                "ORDER BY 日期 DESC"),
+                                 {contractNumber})
+                      : db::exec(QStringLiteral("SELECT 回复日期 FROM XZ文件流转情况 WHERE 文件ID IN (SELECT UniqueID FROM XZ文件记录 "
+                                                "WHERE 编号 = ?) AND 回复日期 IS NOT NULL "
+                                                "ORDER BY XZ文件流转情况.顺序 DESC, XZ文件流转情况.回复日期 DESC"),
+                                 {oaFileNumber});
+    return q.next() ? q.value(0) : QVariant();
+}
+
 int suspendContract(const QString &number, const QString &suspensionDate, const QString &reason, const QVariant &expectedStatus)
 {
     QVariantList params{common::dateValue(suspensionDate), textOrNull(reason), number};

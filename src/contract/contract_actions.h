@@ -22,6 +22,14 @@ namespace contract {
 int voidContract(const QString &number, const QDate &today, const QVariant &expectedStatus = {});
 int signContract(const QString &number, const QString &signingDate, const QString &theirSigner,
                  const QString &ourSigner, const QVariant &expectedStatus = {});
+// Signs and makes effective in one statement: both dates, both signers and "履行中". Writes only
+// while the stored status is "审批通过" or "签约中" and the route ended with approval (流转通过 = 1).
+int signAndTakeEffect(const QString &number, const QString &signingDate, const QString &effectiveDate,
+                      const QString &theirSigner, const QString &ourSigner);
+// The signing date proposed for an approved contract: the latest reply of the highest step of its
+// OA approval file when it has one (oaFileNumber), else the latest date of its own route. Null
+// when there is none.
+QVariant proposedSigningDate(const QString &oaFileNumber, const QString &contractNumber);
 // An empty reason is stored as Null.
 int suspendContract(const QString &number, const QString &suspensionDate, const QString &reason,
                     const QVariant &expectedStatus = {});

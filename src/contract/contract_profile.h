@@ -5,6 +5,7 @@
 // else. The record form's profile is recordFormProfile(); the other two variants add theirs.
 #include "contract/contract_record.h"
 #include "routing/submissionprofile.h"
+#include "shell/contractform.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,8 +18,15 @@ class ContractRecordForm;
 struct ContractFormProfile {
     QString windowName; // the window's name, as the program opens it
     QString caption;    // the window's caption
-    // Closing the window asks the contract list to reload, except in the mode "查看".
-    bool refreshListOnClose = true;
+    // What "退出" asks to reload (not in the mode "查看"): the list the window was opened from.
+    std::function<void()> listRefresh = shell::refreshContractList;
+    // The stamp-duty fields (印花税率, 合同价, 印花税额) are shown and saved.
+    bool stampDuty = true;
+    // The save asks for a non-zero, non-negative plain amount of a closed contract.
+    bool amountChecks = true;
+    // The save asks the tax question of open contracts too; a cleared tax box then empties the
+    // agreed rate (stored Null) instead of requiring it.
+    bool taxQuestionAlways = false;
     // How a new contract is numbered when automatic numbering is ticked.
     NumberingScheme numbering = NextContractNumber;
     // The states (as the status label shows them) in which the plan dialog opens with its editing
@@ -27,22 +35,38 @@ struct ContractFormProfile {
                                   QStringLiteral("签约中"), QStringLiteral("履行中")};
     // What a load in the mode "查看" ends with (the view finish).
     std::function<void(ContractRecordForm &)> viewFinish;
-    // How the form submits a contract and shows its flow.
-    routing::SubmissionProfile submission;
-
-    // ---- what the effectiveness and view variants set differently (empty or default: the record form's)
-    // The stamp-duty fields (印花税率, 合同价, 印花税额) are shown and saved.
-    bool stampDuty = true;
     // The defaults of a new contract (mode "新增"); empty: the record form's.
     std::function<void(ContractRecordForm &)> newContractDefaults;
     // What a load decides from the contract's status and route (buttons, captions, proposals);
     // empty: the record form's. Not run in the mode "查看".
     std::function<void(ContractRecordForm &, const StoredContract &)> loadState;
+    // What a load in the mode "查看" does with the dates before the view finish; empty: nothing.
+    std::function<void(ContractRecordForm &, const StoredContract &)> viewDates;
+    // The signing button (Command18); empty: the record form's signing.
+    std::function<void(ContractRecordForm &)> sign;
     // The countersign route of a type is looked up for the signed-in user's department (else the
     // contract's department as Text3 shows it).
     bool routeBySignedInDepartment = false;
+    // The suspension: the question's title and icon, and the message for a date that is not one.
+    QString suspendTitle = QStringLiteral("系统提示");
+    platform::PromptIcon suspendQuestionIcon = platform::PromptIcon::Question;
+    QString suspendBadDate = QStringLiteral("请输入中止日期！");
+    platform::PromptIcon suspendBadDateIcon = platform::PromptIcon::Information;
+    // Subject lines with a zero amount may be saved.
+    bool zeroSubjectAmounts = false;
+    // An attachment can be deleted only where one can be added (Command11 enabled); else any
+    // attachment clicked can be deleted.
+    bool attachmentDeleteWithAdd = false;
+    // An added attachment is reported with "资料添加成功！".
+    bool attachmentAddedNotice = true;
     // The plan dialog opens with its editing buttons disabled; empty: by planLockingStates.
     std::function<bool(const ContractRecordForm &)> planLocked;
+    // How the form submits a contract and shows its flow.
+    routing::SubmissionProfile submission;
+
+    // ---- further differences of the view variant (empty or default: the record form's)
+    // The save writes 开口合同 (the effectiveness form keeps the stored value).
+    bool writesOpenFlag = true;
     // The contract category ("收款合同", "付款合同") the plan dialog is opened for; empty: the one of
     // the type selected in List1.
     std::function<QString(const ContractRecordForm &)> planCategory;
@@ -57,11 +81,10 @@ struct ContractFormProfile {
     QString planMode;
     // The supplier register of the supplier picker is read at start (else when the picker first opens).
     bool suppliersAtStart = true;
-    // The suspension: the refusal of an invalid suspension date, and whether its messages are plain
-    // (no icon, the program's title) rather than under "系统提示".
-    QString suspendDateRefusal = QStringLiteral("请输入中止日期！");
-    bool suspendPlainMessages = false;
 };
+
+// The view finish of the record forms: no save, no delete, no submission of an unsent contract.
+void disableWritesInView(ContractRecordForm &form);
 
 // Frm合同信息: numbered by the shared serial; a view disables save, delete and an unsent submit.
 ContractFormProfile recordFormProfile();

@@ -5,6 +5,7 @@
 #include "common/likepattern.h"
 #include "common/money.h"
 #include "db/query.h"
+#include "routing/oafile.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -68,7 +69,8 @@ void fieldColumns(const SaveRequest &r, QStringList &cols, QVariantList &values)
     add(u"本方电话", phoneParam(f.ourPhone));
     add(u"CzyDH", nullIfEmpty(r.userId));
     add(u"updatedate", QDateTime::currentDateTime());
-    add(u"开口合同", f.openContract ? 1 : 0);
+    if (f.withOpenFlag)
+        add(u"开口合同", f.openContract ? 1 : 0);
     if (!f.withStampDuty)
         return;
     const common::DecimalText rate = common::readLeadingNumber(f.stampDutyRate);
@@ -422,8 +424,11 @@ NumberedRow ContractNumberByDepartment(const NumberingInput &input, const Insert
 NumberedRow departmentSerialNumber(const NumberingInput &input, const InsertUnderNumber &insert, const QDate &today,
                                    const std::function<bool(const QString &)> &taken)
 {
-    const QString deptName =
-        db::scalar(QStringLiteral("SELECT 职能部门名称 FROM 职能部门new WHERE 职能部门编号 = ?"), {input.deptCode}).toString();
+    // The name as the form shows the department ("code name", or the name alone), else the stored one.
+    const int blank = input.deptText.indexOf(QLatin1Char(' '));
+    const QString deptName = !input.deptText.isEmpty()
+        ? (blank < 0 ? input.deptText : input.deptText.mid(blank + 1))
+        : db::scalar(QStringLiteral("SELECT 职能部门名称 FROM 职能部门new WHERE 职能部门编号 = ?"), {input.deptCode}).toString();
     const QString head = QStringLiteral("(") + deptName + QStringLiteral(")") + today.toString(QStringLiteral("yyyyMM"))
         + QStringLiteral("-");
     return insertUnderFreeNumber(

@@ -161,6 +161,7 @@ struct NumberedRow {
 struct NumberingInput {
     QString prefix;   // the type's 字
     QString deptCode; // the contract's department
+    QString deptText; // the department as the form shows it: "<code> <name>"
     bool bareSerialWithoutPrefix = false; // an empty prefix gives the serial alone, without "-"
 };
 using NumberingScheme = std::function<NumberedRow(const NumberingInput &, const InsertUnderNumber &)>;
@@ -179,6 +180,14 @@ NumberedRow sharedSerialNumber(const NumberingInput &input, const InsertUnderNum
 NumberedRow ContractNumberByDepartment(const NumberingInput &input, const InsertUnderNumber &insert);
 // The same with the date and the look-up of a taken number given.
 NumberedRow departmentSerialNumber(const NumberingInput &input, const InsertUnderNumber &insert, const QDate &today,
+                                   const std::function<bool(const QString &)> &taken);
+
+// ContractNumberByDepartment: "(" + the department name (the text after the first blank of
+// deptText; all of it without a blank) + ")" + the server's year and month + "-" + a serial of at
+// least four digits, MAX(流水号) + 1 among the department's contracts, raised past taken numbers
+// and retried when another workstation takes it first, as NextContractNumber does.
+NumberedRow ContractNumberByDepartment(const NumberingInput &input, const InsertUnderNumber &insert);
+NumberedRow departmentSerialNumber(const NumberingInput &input, const InsertUnderNumber &insert,
                                    const std::function<bool(const QString &)> &taken);
 
 // ---------------------------------------------------------------- the save
@@ -203,6 +212,7 @@ struct ContractFields {
     QString stampDuty;     // 印花税额
     QString price;         // 合同价
     bool withStampDuty = true; // false: 印花税率, 印花税额 and 合同价 stay as stored
+    bool withOpenFlag = true;  // false: 开口合同 stays as stored
 };
 
 struct SaveRequest {

@@ -924,8 +924,8 @@ void ContractRecordForm::maximiseInMainWindow()
 
 void ContractRecordForm::Command6_Click()
 {
-    if (Tag != kView && m_profile.refreshListOnClose)
-        shell::refreshContractList();
+    if (Tag != kView && m_profile.listRefresh)
+        m_profile.listRefresh();
     close();
 }
 
@@ -1053,6 +1053,8 @@ void ContractRecordForm::ShowContract()
                 m_profile.loadState(*this, c);
             else
                 stateSettings(c);
+        } else if (m_profile.viewDates) {
+            m_profile.viewDates(*this, c);
         }
 
         刷新合同相关方(Text1.tag(1));
@@ -1560,36 +1562,23 @@ bool ContractRecordForm::checkFields()
         return refuse(QStringLiteral("请选择合同类型！"), 3);
 
     const bool closed = !Check9->isChecked();
-    if (m_profile.stampDuty)
-        computeStampDuty(); // from the full-precision rate and the price as they stand now
-    const bool noRate = m_profile.stampDuty && readLeadingNumber(fullStampDutyRate()).isZero();
-    if (noRate) {
-        const QString question = QStringLiteral("合同类型【") + Text1.text(3) + QStringLiteral("】的印花税率没有设置！")
-                                 + QStringLiteral("\r\n\r\n您确定该合同无需缴纳印花税吗？");
-        if (Prompt::show(question, kSystemTitle, PromptIcon::Question, PromptButtons::YesNo) == PromptAnswer::No) {
-            Text1[3]->setFocus();
-            return false;
-        }
-    }
-    if (m_profile.stampDuty && closed && !noRate) {
-        if (readLeadingNumber(Text1.text(20)).isZero())
-            return refuse(QStringLiteral("合同价必须输入！"), 20);
-        if (readLeadingNumber(Text1.text(19)).isZero())
-            return refuse(QStringLiteral("印花税金额不能为零！"), 20);
-    }
+    if (m_profile.stampDuty && !stampDutyChecked(closed))
+        return false;
     const auto start = common::readDate(Text1.text(5));
     const auto end = common::readDate(Text1.text(6));
     if (!start || !end)
         return refuse(QStringLiteral("请输入正确合同的起止日期！"), -1, QStringLiteral("系统日期"));
     if (*end < *start)
         return refuse(QStringLiteral("合同终止日期不能小于合同开始日期！"), 6);
-    if (closed) {
+    if (closed || m_profile.taxQuestionAlways) {
         const bool taxIncluded = Check8->isChecked();
         const QString question = taxIncluded ? QStringLiteral("合同金额被设置为含税金额，请确定是否为含税金额？")
                                              : QStringLiteral("合同金额被设置为不含税金额，请确定是否为不含税金额？");
         if (Prompt::show(question, kSystemTitle, PromptIcon::Question, PromptButtons::YesNo) == PromptAnswer::No)
             return false;
-        if (Text1.text(15).trimmed().isEmpty()) {
+        if (!taxIncluded && m_profile.taxQuestionAlways) {
+            Text1.setText(15, QString());
+        } else if (Text1.text(15).trimmed().isEmpty()) {
             Text1.setLocked(15, false);
             return refuse(taxIncluded ? QStringLiteral("合同金额为含税金额，约定税率为必填项！")
                                       : QStringLiteral("合同金额为不含税金额，约定税率为必填项！"),
@@ -1600,6 +1589,8 @@ bool ContractRecordForm::checkFields()
         Command7->setEnabled(true);
         return true;
     }
+    if (!m_profile.amountChecks)
+        return true;
     const QString amount = Text1.text(4).trimmed();
     if (readLeadingNumber(amount).isZero())
         return refuse(QStringLiteral("请输入合同金额！"), 4);
@@ -1608,6 +1599,36 @@ bool ContractRecordForm::checkFields()
     static const QRegularExpression plainNumber(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
     if (!plainNumber.match(amount).hasMatch())
         return refuse(QStringLiteral("请输入正确的合同金额！"), 4);
+    return true;
+}
+
+// The stamp-duty checks of the save: a type without a rate is confirmed; a closed contract with
+// a rate needs a price and a duty.
+bool ContractRecordForm::stampDutyChecked(bool closed)
+{
+    using common::readLeadingNumber;
+    computeStampDuty(); // from the full-precision rate and the price as they stand now
+    const bool noRate = readLeadingNumber(fullStampDutyRate()).isZero();
+    if (noRate) {
+        const QString question = QStringLiteral("合同类型【") + Text1.text(3) + QStringLiteral("】的印花税率没有设置！")
+                                 + QStringLiteral("\r\n\r\n您确定该合同无需缴纳印花税吗？");
+        if (Prompt::show(question, kSystemTitle, PromptIcon::Question, PromptButtons::YesNo) == PromptAnswer::No) {
+            Text1[3]->setFocus();
+            return false;
+        }
+    }
+    if (closed && !noRate) {
+        if (readLeadingNumber(Text1.text(20)).isZero()) {
+            Prompt::show(QStringLiteral("合同价必须输入！"), kSystemTitle, PromptIcon::Information);
+            Text1[20]->setFocus();
+            return false;
+        }
+        if (readLeadingNumber(Text1.text(19)).isZero()) {
+            Prompt::show(QStringLiteral("印花税金额不能为零！"), kSystemTitle, PromptIcon::Information);
+            Text1[20]->setFocus();
+            return false;
+        }
+    }
     return true;
 }
 
@@ -1646,6 +1667,7 @@ void ContractRecordForm::Command2_Click()
     r.number = Text1.text(1);
     r.numbering.prefix = 获取字(nameOfEntry(Text1.text(3)));
     r.numbering.deptCode = tagOf(Text3);
+    r.numbering.deptText = Text3->text();
     r.deptCode = tagOf(Text3);
     ContractFields &f = r.fields;
     f.name = Text1.text(0);
@@ -1666,6 +1688,7 @@ void ContractRecordForm::Command2_Click()
     f.stampDuty = Text1.text(19);
     f.price = Text1.text(20);
     f.withStampDuty = m_profile.stampDuty;
+    f.withOpenFlag = m_profile.writesOpenFlag;
     if (MSFlexGrid5->Rows() > 1)
         r.firstParty = partyRow(1);
     for (int row = 1; row < MSFlexGrid5->Rows(); ++row) {

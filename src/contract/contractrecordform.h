@@ -198,6 +198,11 @@ public:
     bool RouteNotSingleLevel = true; // not 单级流转 of that route
 
     // ---- state
+    // 合同状态 as the form loaded it (or as its own last action left it).
+    const QVariant &loadedStatus() const { return m_loadedStatus; }
+    void setLoadedStatus(const QVariant &status) { m_loadedStatus = status; }
+    // Tells that the contract changed elsewhere (nothing written) and shows it as it is stored.
+    void changedElsewhere(const QString &what);
     QString Tag; // the mode
     QStringList ContractTypeCategories; // 合同类别 of each entry of List1 and List2
     QString LoadedCounterpartyName;     // 对方单位 of the contract shown
@@ -277,6 +282,7 @@ private:
     void computeStampDuty();
     void showDayCount();
     bool checkFields();
+    bool stampDutyChecked(bool closed);
     void showBusy(const QString &text);
     void hideBusy();
     void placeUnder(QWidget *popup, const QWidget *anchor, bool rightAligned);
@@ -303,8 +309,6 @@ private:
     Party m_storedCounterparty;
     // 合同状态 and 提交日期 as the form loaded them: a write that finds them changed writes nothing.
     QVariant m_loadedStatus, m_loadedSubmitted;
-    // Tells that the contract changed elsewhere (nothing written) and shows it as it is stored.
-    void changedElsewhere(const QString &what);
 };
 
 } // namespace contract

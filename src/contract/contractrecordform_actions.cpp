@@ -78,6 +78,10 @@ void ContractRecordForm::Command10_Click()
 
 void ContractRecordForm::Command18_Click()
 {
+    if (m_profile.sign) {
+        m_profile.sign(*this);
+        return;
+    }
     // A signed contract's button ("合同生效") takes effect through the contract list.
     if (Command18->text() != QStringLiteral("合同签订"))
         return;
@@ -109,13 +113,10 @@ void ContractRecordForm::Command18_Click()
 
 void ContractRecordForm::Command19_Click()
 {
-    const bool plain = m_profile.suspendPlainMessages;
-    if (!confirmed(QStringLiteral("确定要中止本合同履行吗？"), plain ? PromptIcon::None : PromptIcon::Question,
-                   plain ? QString() : kSystemTitle))
+    if (!confirmed(QStringLiteral("确定要中止本合同履行吗？"), m_profile.suspendQuestionIcon, m_profile.suspendTitle))
         return;
     if (!common::isDate(Text1.text(12))) {
-        Prompt::show(m_profile.suspendDateRefusal, plain ? QString() : kSystemTitle,
-                     plain ? PromptIcon::None : PromptIcon::Information);
+        Prompt::show(m_profile.suspendBadDate, m_profile.suspendTitle, m_profile.suspendBadDateIcon);
         return;
     }
     try {
@@ -182,7 +183,8 @@ void ContractRecordForm::Command11_Click()
     g->setCol(2);
     g->setCellForeColor(Qt::blue);
     Command8->setEnabled(true);
-    Prompt::show(QStringLiteral("资料添加成功！"), kSystemTitle, PromptIcon::Information);
+    if (m_profile.attachmentAddedNotice)
+        Prompt::show(QStringLiteral("资料添加成功！"), kSystemTitle, PromptIcon::Information);
 }
 
 void ContractRecordForm::MSFlexGrid2_Click()
@@ -191,7 +193,7 @@ void ContractRecordForm::MSFlexGrid2_Click()
     Command8->setEnabled(false);
     if (g->Rows() <= 1 || g->Row() < 1)
         return;
-    Command8->setEnabled(true);
+    Command8->setEnabled(!m_profile.attachmentDeleteWithAdd || Command11->isEnabled());
     if (g->Col() == 2) {
         const int id = int(g->RowData(g->Row()));
         showBusy(QStringLiteral("正在下载附件，请稍等......"));

@@ -194,7 +194,7 @@ void ContractRecordForm::Command35_Click()
     }
     std::vector<SubjectLineInput> lines;
     for (int r = 1; r < g->Rows(); ++r) {
-        if (numberOf(subjectNumber(r, 5)).isZero()) {
+        if (!m_profile.zeroSubjectAmounts && numberOf(subjectNumber(r, 5)).isZero()) {
             Prompt::show(QStringLiteral("合同标的不能为零！"), kSystemTitle, PromptIcon::Information);
             g->setRow(r);
             g->setCol(5);

@@ -150,9 +150,7 @@ void ContractRecordForm::LoadFileNumberRule()
 void ContractRecordForm::Command41_Click()
 {
     if (Text10->text().trimmed().isEmpty()) {
-        Prompt::show(QStringLiteral("行政文件文号的文头不能为空！\n请在【系统设置】程序中的\n《合同类型设置》模块中\n"
-                                    "设置合同类型所对应的覆盖范围、路径详细及行政文件名称！"),
-                     kSystemTitle, PromptIcon::Information);
+        Prompt::show(m_profile.submission.headlessNumberRule, kSystemTitle, PromptIcon::Information);
         closeFileNumberPanel();
         return;
     }
@@ -401,10 +399,13 @@ QString ContractRecordForm::SendOaApprovalFile(const QString &page, const QStrin
     } catch (const std::exception &e) {
         restoreCursor();
         const common::ErrorInfo info = common::ErrorInfo::from(e);
-        Prompt::show(sp.oaErrorDescriptionOnly ? info.description
-                                               : sp.oaErrorContext + QStringLiteral("\n错误代码：") + info.number
-                                                     + QStringLiteral("\n错误描述：") + info.description,
-                     kSystemTitle, PromptIcon::Information);
+        if (sp.oaErrorDescriptionOnly)
+            Prompt::show(info.description, kSystemTitle, PromptIcon::Information);
+        else if (sp.oaErrorContext.isEmpty())
+            Prompt::show(info.description, QString(), PromptIcon::Information); // the program's own title
+        else
+            Prompt::show(sp.oaErrorContext + QStringLiteral("\n错误代码：") + info.number + QStringLiteral("\n错误描述：") + info.description,
+                         kSystemTitle, PromptIcon::Information);
         return {};
     }
 }
@@ -469,7 +470,7 @@ void flowErrorMessage(const std::exception &e)
 void ContractRecordForm::ShowOaFileFlow()
 {
     try {
-        fillFlowGrid(routing::oaFileFlow(tagOf(Command9), m_profile.submission.acknowledged), true);
+        fillFlowGrid(routing::oaFileFlow(tagOf(Command9), m_profile.submission.oaAcknowledged), true);
         Command43->setEnabled(m_profile.submission.rebuildButton && routing::contractRefused(Text1.text(1)));
     } catch (const std::exception &e) {
         flowErrorMessage(e);

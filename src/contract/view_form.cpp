@@ -99,7 +99,7 @@ ContractFormProfile viewFormProfile()
     ContractFormProfile p;
     p.windowName = QStringLiteral("Frm合同信息查看");
     p.caption = shell::contractFormCaption(shell::ContractFormVariant::View);
-    p.refreshListOnClose = false;
+    p.listRefresh = nullptr;
     p.numbering = ContractNumberByDepartment;
     p.stampDuty = false;
     p.newContractDefaults = newContractDefaults;
@@ -111,8 +111,10 @@ ContractFormProfile viewFormProfile()
     p.planLocked = [](const ContractRecordForm &) { return true; };
     p.partyEditing = false;
     p.suppliersAtStart = false;
-    p.suspendDateRefusal = QStringLiteral("您输入了非法的中止日期");
-    p.suspendPlainMessages = true;
+    p.suspendTitle.clear();
+    p.suspendQuestionIcon = platform::PromptIcon::None;
+    p.suspendBadDate = QStringLiteral("您输入了非法的中止日期");
+    p.suspendBadDateIcon = platform::PromptIcon::None;
     for (const char *name : {"Command1", "Command2", "Command3", "Command8", "Command10", "Command11", "Command16",
                              "Command17", "Command18", "Command19", "Command20", "Command29", "Command31", "Command32",
                              "Check2", "Command43"}) // Command43: the flow panel offers no rebuild

@@ -46,6 +46,18 @@ QString money(const QVariant &v, const QString &pattern)
     return v.isNull() ? QString() : common::formatNumber(common::decimalOf(v), pattern);
 }
 
+// A stored number for the sheet: formatted, or in the plain style with its own decimals.
+QString number(const QVariant &v, const QString &pattern, const SheetStyle &style)
+{
+    if (!style.plain)
+        return money(v, pattern);
+    return v.isNull() ? QString() : common::decimalOf(v).toString();
+}
+QString totalText(const common::DecimalText &t, const QString &pattern, const SheetStyle &style)
+{
+    return style.plain ? t.toString() : common::formatNumber(t, pattern);
+}
+
 // The amount as the cell shows it, read back (an empty cell counts 0).
 common::DecimalText shown(const QString &cell)
 {
@@ -168,19 +180,23 @@ bool readSheetTemplates(SheetTemplates &t)
     return true;
 }
 
-QString fillPage(const QString &page, const SheetHeader &h)
+QString fillPage(const QString &page, const SheetHeader &h, const SheetStyle &style)
 {
     QStringList parties;
     for (const auto &[role, name] : h.parties)
         if (!name.isEmpty())
             parties << role + QLatin1Char(' ') + name;
-    const QString amount = common::formatNumber(h.amountText, QStringLiteral("0.00")) + QStringLiteral("（")
-                           + (h.taxIncluded ? QStringLiteral("含税") + common::formatNumber(h.rateText, QStringLiteral("0")) + QStringLiteral("%")
-                                            : QStringLiteral("不含税"))
-                           + QStringLiteral("）");
+    const QString amount = style.plain ? h.amountText
+                                       : common::formatNumber(h.amountText, QStringLiteral("0.00")) + QStringLiteral("（")
+                                             + (h.taxIncluded ? QStringLiteral("含税") + common::formatNumber(h.rateText, QStringLiteral("0"))
+                                                                    + QStringLiteral("%")
+                                                              : QStringLiteral("不含税"))
+                                             + QStringLiteral("）");
     return fill(page, {
                           {QStringLiteral("《合同名称》"),
-                           h.name + QStringLiteral("（") + (h.open ? QStringLiteral("开口合同") : QStringLiteral("闭口合同")) + QStringLiteral("）")},
+                           style.plain ? h.name
+                                       : h.name + QStringLiteral("（") + (h.open ? QStringLiteral("开口合同") : QStringLiteral("闭口合同"))
+                                             + QStringLiteral("）")},
                           {QStringLiteral("《编号》"), h.number},
                           {QStringLiteral("《合同部门》"), h.department},
                           {QStringLiteral("《合同类型》"), h.typeText},
@@ -204,17 +220,17 @@ QString fillPlanSection(const QString &tmpl, bool receivable, const std::vector<
     common::DecimalText total;
     int n = 0;
     for (const PlanRow &r : rows) {
-        const QString amount = money(r.amount, QStringLiteral("0.00"));
+        const QString amount = number(r.amount, QStringLiteral("0.00"), style);
         body += fill(s.row, {{QStringLiteral("《日期》"), common::dateText(r.date)},
                              {QStringLiteral("《金额》"), amount},
                              {QStringLiteral("《条件》"), textOf(r.condition)},
                              {QStringLiteral("《序》"), QString::number(++n)}});
         total = common::add(total, shown(amount));
     }
-    return s.head + body + planTotalRow(style.planTotalLabel, common::formatNumber(total, QStringLiteral("0.00"))) + s.tail;
+    return s.head + body + planTotalRow(style.planTotalLabel, totalText(total, QStringLiteral("0.00"), style)) + s.tail;
 }
 
-QString fillSubjectSection(const QString &tmpl, const std::vector<SubjectRow> &rows)
+QString fillSubjectSection(const QString &tmpl, const std::vector<SubjectRow> &rows, const SheetStyle &style)
 {
     if (tmpl.isEmpty() || rows.empty())
         return {};
@@ -223,12 +239,12 @@ QString fillSubjectSection(const QString &tmpl, const std::vector<SubjectRow> &r
     common::DecimalText quantity, amount;
     int n = 0;
     for (const SubjectRow &r : rows) {
-        const QString q = money(r.quantity, QStringLiteral("0.0"));
-        const QString a = money(r.amount, QStringLiteral("0.00"));
+        const QString q = number(r.quantity, QStringLiteral("0.0"), style);
+        const QString a = number(r.amount, QStringLiteral("0.00"), style);
         body += fill(s.row, {{QStringLiteral("《标的名称》"), textOf(r.name)},
                              {QStringLiteral("《单位》"), textOf(r.unit)},
                              {QStringLiteral("《数量》"), q},
-                             {QStringLiteral("《单价》"), money(r.price, QStringLiteral("0.00"))},
+                             {QStringLiteral("《单价》"), number(r.price, QStringLiteral("0.00"), style)},
                              {QStringLiteral("《金额》"), a},
                              {QStringLiteral("《备注》"), textOf(r.remark)},
                              {QStringLiteral("《序》"), QString::number(++n)}});
@@ -239,8 +255,8 @@ QString fillSubjectSection(const QString &tmpl, const std::vector<SubjectRow> &r
     if (!quantity.isZero() && !amount.isZero())
         average = common::divide(amount, quantity, 2).value_or(common::DecimalText{});
     return s.head + body
-           + subjectTotalRow(common::formatNumber(quantity, QStringLiteral("0.0")), common::formatNumber(average, QStringLiteral("0.00")),
-                             common::formatNumber(amount, QStringLiteral("0.00")))
+           + subjectTotalRow(totalText(quantity, QStringLiteral("0.0"), style), common::formatNumber(average, QStringLiteral("0.00")),
+                             totalText(amount, QStringLiteral("0.00"), style))
            + s.tail;
 }
 
@@ -268,11 +284,11 @@ std::vector<SubjectRow> subjectRows(const QString &contractNumber)
 FilledSheet fillSheet(const SheetTemplates &t, const SheetHeader &h, bool receivable, const SheetStyle &style)
 {
     FilledSheet s;
-    s.page = fillPage(t.page, h);
+    s.page = fillPage(t.page, h, style);
     if (!t.plan.isEmpty())
         s.plan = fillPlanSection(t.plan, receivable, planRows(h.number, receivable), style);
     if (!t.subject.isEmpty())
-        s.subject = fillSubjectSection(t.subject, subjectRows(h.number));
+        s.subject = fillSubjectSection(t.subject, subjectRows(h.number), style);
     return s;
 }
 

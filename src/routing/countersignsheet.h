@@ -37,6 +37,9 @@ struct SheetHeader {
 // Differences in how a sheet is written.
 struct SheetStyle {
     QString planTotalLabel = QStringLiteral("合计 ");
+    // Values go in as shown or as stored (dates yyyy-mm-dd, numbers with their own decimals), with
+    // no open/closed or tax mark; only the average unit price is formatted.
+    bool plain = false;
 };
 
 struct PlanRow {
@@ -46,11 +49,11 @@ struct SubjectRow {
     QVariant name, unit, quantity, price, amount, remark;
 };
 
-QString fillPage(const QString &page, const SheetHeader &h);
+QString fillPage(const QString &page, const SheetHeader &h, const SheetStyle &style = {});
 // An empty template gives the empty text; so does a section without rows. Throws SheetTemplateError.
 QString fillPlanSection(const QString &tmpl, bool receivable, const std::vector<PlanRow> &rows,
                         const SheetStyle &style = {});
-QString fillSubjectSection(const QString &tmpl, const std::vector<SubjectRow> &rows);
+QString fillSubjectSection(const QString &tmpl, const std::vector<SubjectRow> &rows, const SheetStyle &style = {});
 
 // The plan rows and the subject lines of a contract, one statement each.
 std::vector<PlanRow> planRows(const QString &contractNumber, bool receivable);

@@ -55,7 +55,7 @@ std::vector<FlowRow> oaFileFlow(const QString &fileNumber, const QString &acknow
         r.opinion = textOf(q.value(4));
         if (q.value(5).isNull())
             r.result = QStringLiteral("等待审批");
-        else if (q.value(6).toBool())
+        else if (q.value(6).toBool() || acknowledged.isEmpty())
             r.result = q.value(7).toBool() ? QStringLiteral("同意") : QStringLiteral("不同意");
         else
             r.result = acknowledged;

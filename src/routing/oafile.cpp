@@ -13,6 +13,8 @@ QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString()
 
 QVariant nullIfEmpty(const QString &s) { return s.isEmpty() ? QVariant() : QVariant(s); }
 
+} // namespace
+
 QDateTime serverNow()
 {
     const db::Dialect &d = db::DbConnection::dialect();
@@ -24,8 +26,6 @@ QDateTime serverNow()
         throw db::DbError(QStringLiteral("-1"), QStringLiteral("无法读取服务器时间"));
     return t;
 }
-
-} // namespace
 
 QString oaFileNumber(const OaNumberParts &p, int serial)
 {

@@ -14,6 +14,9 @@
 
 namespace routing {
 
+// The database server's current date and time. Throws db::DbError when it cannot be read.
+QDateTime serverNow();
+
 // The parts of an OA file number: head, the department's short name, the year, the month (two
 // digits), "-" and the serial with leading zeros to `digits` digits (0: no padding).
 struct OaNumberParts {

@@ -19,6 +19,9 @@ struct SubmissionProfile {
     // The OA file is drafted for the contract's department (else the signed-in user's).
     bool oaDraftsForContractDepartment = true;
 
+    // The number rule of the route has no head (文头): the message.
+    QString headlessNumberRule = QStringLiteral("行政文件文号的文头不能为空！\n请在【系统设置】程序中的\n《合同类型设置》模块中\n"
+                                                "设置合同类型所对应的覆盖范围、路径详细及行政文件名称！");
     // The department head is missing: question text (%1 the department as shown), title, icon.
     QString headMissingQuestion = QStringLiteral("该合同类别设置了部门主管审批，但是【%1】部门主管不存在，是否继续提交？\n\n"
                                                  "如果选择【是】，将跳过部门主管这一个审批环节！");
@@ -34,7 +37,8 @@ struct SubmissionProfile {
 
     // The countersign sheet's style.
     SheetStyle sheet;
-    // The context line of an OA file error.
+    // The context line of an OA file error; empty: the error's description alone, titled with the
+    // program's name.
     QString oaErrorContext = QStringLiteral("保存草稿出错！");
     // Deliveries are stamped with the time of day (else the date alone).
     bool deliveriesWithTimeOfDay = true;
@@ -46,6 +50,8 @@ struct SubmissionProfile {
     int flowPanelLeft = 90;
     int flowPanelBottom = 45;
     QString acknowledged = QStringLiteral("已阅");
+    // The same for a replied OA step that is not a main delivery; empty: "同意" or "不同意".
+    QString oaAcknowledged = QStringLiteral("已阅");
     bool rebuildButton = true;
 
     // ---- error reports (the record form's by default)

@@ -10,7 +10,10 @@
 #include "shell/signin.h"
 #include "support/testdb.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -179,3 +182,26 @@ private:
     std::unique_ptr<QMainWindow> m_main;
     QPointer<QWidget> m_other;
 };
+
+// "Control.property=value" for enabled (its own flag), visible (not hidden) and text.
+inline QString actual(QWidget *form, const QString &expectation)
+{
+    const QString control = expectation.section(QLatin1Char('.'), 0, 0);
+    const QString property = expectation.section(QLatin1Char('.'), 1).section(QLatin1Char('='), 0, 0);
+    auto *w = form->findChild<QWidget *>(control);
+    if (!w)
+        return QStringLiteral("no control ") + control;
+    QString value;
+    if (property == QLatin1String("enabled"))
+        value = w->testAttribute(Qt::WA_ForceDisabled) ? QStringLiteral("0") : QStringLiteral("1");
+    else if (property == QLatin1String("visible"))
+        value = w->isHidden() ? QStringLiteral("0") : QStringLiteral("1");
+    else if (auto *b = qobject_cast<QAbstractButton *>(w); b && property == QLatin1String("text"))
+        value = b->text();
+    else if (auto *l = qobject_cast<QLabel *>(w); l && property == QLatin1String("text"))
+        value = l->text();
+    else if (auto *c = qobject_cast<QCheckBox *>(w); c && property == QLatin1String("checked"))
+        value = c->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    return control + QLatin1Char('.') + property + QLatin1Char('=') + value;
+}
+

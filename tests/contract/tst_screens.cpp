@@ -1,6 +1,7 @@
 // Pictures of the record form in its modes, for a person to look at: written only when the
 // environment names a folder (CONTRACTS_SCREENSHOTS), otherwise the windows are still built and
 // grabbed, which checks that they paint.
+#include "contract/effect_form.h"
 #include "contractfixture.h"
 #include "db/query.h"
 
@@ -29,6 +30,27 @@ class ContractScreensTest : public QObject {
     }
 
 private slots:
+    // The effectiveness form with an approved contract waiting for its signature.
+    void effectiveness()
+    {
+        ContractFixture f;
+        ContractFixture::contract(QStringLiteral("WX-00000002"), {{QStringLiteral("合同状态"), QStringLiteral("审批通过")},
+                                                                 {QStringLiteral("提交日期"), QStringLiteral("2025-03-01 10:00:00")},
+                                                                 {QStringLiteral("流转结束日期"), QStringLiteral("2025-03-05 10:00:00")},
+                                                                 {QStringLiteral("流转通过"), 1}});
+        Frm合同信息生效处理::registerOpener();
+        shell::ContractFormRequest r;
+        r.variant = shell::ContractFormVariant::Effectiveness;
+        r.mode = QStringLiteral("修改");
+        r.deptCode = QStringLiteral("D03");
+        r.deptName = QStringLiteral("工程部");
+        r.contractNumber = QStringLiteral("WX-00000002");
+        shell::openContractForm(r);
+        save(Frm合同信息生效处理::instance(), QStringLiteral("20-effectiveness"));
+        delete Frm合同信息生效处理::instance();
+        shell::setContractFormOpener(shell::ContractFormVariant::Effectiveness, {});
+    }
+
     void modes()
     {
         ContractFixture f;

@@ -1,6 +1,7 @@
 // Submitting a contract through the record form, offscreen: the checks, the own road with its
 // flow, the OA approval file, a route without steps, a second submission, and rebuilding a
 // refused contract.
+#include "contract/effect_form.h"
 #include "contractfixture.h"
 #include "db/query.h"
 #include "platform/dialogrunner.h"
@@ -49,6 +50,32 @@ void paymentPlan(const QString &number)
                                                  {QStringLiteral("付款金额"), 1000}});
 }
 
+
+// The effectiveness form opened for a contract of D03, as its worklist opens it; R1 also covers
+// the signed-in user's department, by which that form's type choice finds the route.
+Frm合同信息生效处理 *openEffectiveness(const QString &number)
+{
+    TestDb::insert(QStringLiteral("合同会签路径覆盖范围"), {{QStringLiteral("合同会签路径编号"), QStringLiteral("R1")}, {QStringLiteral("部门编号"), QStringLiteral("D01")}});
+    Frm合同信息生效处理::registerOpener();
+    shell::ContractFormRequest r;
+    r.variant = shell::ContractFormVariant::Effectiveness;
+    r.mode = QStringLiteral("修改");
+    r.deptCode = QStringLiteral("D03");
+    r.deptName = QStringLiteral("工程部");
+    r.contractNumber = number;
+    r.contractId = TestDb::value(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = ?"), {number}).toInt();
+    shell::openContractForm(r);
+    return Frm合同信息生效处理::instance();
+}
+
+struct EffectivenessCleanup {
+    ~EffectivenessCleanup()
+    {
+        if (Frm合同信息生效处理::exists())
+            delete Frm合同信息生效处理::instance();
+        shell::setContractFormOpener(shell::ContractFormVariant::Effectiveness, {});
+    }
+};
 
 } // namespace
 
@@ -150,6 +177,54 @@ private slots:
         QCOMPARE(TestDb::count(QStringLiteral("合同流转信息表")), 2);
     }
 
+    // The effectiveness form submits without a confirmation, words the head question with "[ ]"
+    // and no title, and circulates a route of 单级流转 1 all at once with 环节序号 0.
+    void effectivenessOwnRoad()
+    {
+        ContractFixture f;
+        EffectivenessCleanup cleanup;
+        routeR1(true, true);
+        db::execute(QStringLiteral("UPDATE 岗位信息new SET 部门主管 = 0"));
+        f.contract(QStringLiteral("HT-1"));
+        paymentPlan(QStringLiteral("HT-1"));
+        Frm合同信息生效处理 *form = openEffectiveness(QStringLiteral("HT-1"));
+        QCOMPARE(contract::tagOf(form->Command41), QStringLiteral("R1"));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        form->Command9->click();
+        QCOMPARE(f.prompts.texts(), (QStringList{QStringLiteral("该合同类别设置了部门主管审批，但是[D03 工程部]部门主管不存在，是否继续提交？\r\n\r\n"
+                                                                "如果选择【是】，将跳过部门主管这一个审批环节"),
+                                                 kSuccess}));
+        QVERIFY(f.prompts.messages().first().title != QStringLiteral("系统提示")); // the program's own title
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 岗位编号, 环节序号, 单级流转 FROM 合同实际流转路径设置 ORDER BY ID")), QStringLiteral("P11/0/1 P11/0/1"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 环节序号 FROM 合同流转信息表")), QStringLiteral("0 0"));
+        QCOMPARE(form->Command9->text(), QStringLiteral("流转情况"));
+        form->Command9->click();
+        QVERIFY(form->Picture10->isVisible());
+        QVERIFY(form->Command43->isHidden());
+    }
+
+    // Open contracts need a plan too; a route without steps asks without title or icon.
+    void effectivenessChecksAndNoRoute()
+    {
+        ContractFixture f;
+        EffectivenessCleanup cleanup;
+        routeR1(false, false, false);
+        f.contract(QStringLiteral("HT-1"), {{QStringLiteral("开口合同"), 1}, {QStringLiteral("合同金额"), 0}});
+        Frm合同信息生效处理 *form = openEffectiveness(QStringLiteral("HT-1"));
+        f.prompts.clear();
+        form->Command9->click();
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("合同【HT-1 合同HT-1】\n的付款计划没有建立，不能提交合同！\n请去建立合同付款计划表！")});
+        paymentPlan(QStringLiteral("HT-1"));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        form->Command9->click();
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("相应的合同流转路径未设置，是否为审批通过？")});
+        QVERIFY(f.prompts.messages().first().title != QStringLiteral("系统提示")); // the program's own title
+        QCOMPARE(f.prompts.messages().first().icon, platform::PromptIcon::None);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态 FROM 合同信息")), QStringLiteral("审批通过"));
+    }
+
     void secondSubmissionWritesNothing()
     {
         ContractFixture f;
@@ -187,6 +262,31 @@ private slots:
         QCOMPARE(contract::tagOf(form->Command9), QStringLiteral("HT-0001"));
         form->Command9->click();
         QCOMPARE(form->MSFlexGrid1->TextMatrix(1, 5), QStringLiteral("等待审批"));
+    }
+
+    // The effectiveness form drafts the OA file for the signed-in user's department, dates the
+    // deliveries without time, and fills a plain sheet; its flow shows no "已阅".
+    void effectivenessOaRoad()
+    {
+        ContractFixture f;
+        EffectivenessCleanup cleanup;
+        routeR1(true, false);
+        TestDb::insert(QStringLiteral("SystemSetup"), {{QStringLiteral("Code"), QStringLiteral("合同会签单模板")},
+                                                    {QStringLiteral("Value"), QStringLiteral("<p>《会签单编号》《合同名称》《合同金额》</p>")}});
+        f.contract(QStringLiteral("HT-1"));
+        paymentPlan(QStringLiteral("HT-1"));
+        Frm合同信息生效处理 *form = openEffectiveness(QStringLiteral("HT-1"));
+        f.prompts.clear();
+        form->Command9->click();
+        QCOMPARE(f.prompts.texts(), QStringList{kSuccess});
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 编号, 部门 FROM XZ文件记录")), QStringLiteral("HT-0001/D01"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 送达时间 FROM XZ文件流转情况")).toDateTime().time(), QTime(0, 0));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 行政审批编号, 关联起草文件编号, 合同状态 FROM 合同信息")), QStringLiteral("HT-0001/HT-0001/审批中"));
+        // A replied step that is not a main delivery shows its answer.
+        db::execute(QStringLiteral("UPDATE XZ文件流转情况 SET 是否主送 = 0, 回复日期 = '2025-03-02', 是否同意 = 1"));
+        form->Command9->click();
+        QCOMPARE(form->MSFlexGrid1->TextMatrix(1, 5), QStringLiteral("同意"));
+        QCOMPARE(form->MSFlexGrid1->TextMatrix(0, 1).trimmed(), QStringLiteral("部门"));
     }
 
     void brokenSectionStops()

@@ -211,6 +211,34 @@ private slots:
         QCOMPARE(sheet, QString::fromUtf8(golden.readAll()));
     }
 
+    // The plain style: values as shown or stored, no marks, only the average formatted.
+    void plainSheet()
+    {
+        SheetStyle plain;
+        plain.plain = true;
+        plain.planTotalLabel = QStringLiteral("合计：");
+        SheetHeader h;
+        h.name = QStringLiteral("保洁合同");
+        h.amountText = QStringLiteral("1200.5");
+        h.open = true;
+        h.taxIncluded = true;
+        h.rateText = QStringLiteral("6");
+        QCOMPARE(fillPage(QStringLiteral("《合同名称》|《合同金额》"), h, plain), QStringLiteral("保洁合同|1200.5"));
+        const QString plan = fillPlanSection(QStringLiteral("<TABLE><TBODY><TR id=计划><TD>《日期》/《金额》</TD></TR></TBODY></TABLE>"), false,
+                                             {{QStringLiteral("2024-04-01 14:30:00"), 2500.5, QVariant()}, {QDate(2024, 5, 1), 1000, QVariant()}},
+                                             plain);
+        QVERIFY2(plan.contains(QStringLiteral("2024-04-01/2500.5")) && plan.contains(QStringLiteral("2024-05-01/1000<")), qPrintable(plan));
+        QVERIFY2(plan.contains(QStringLiteral(">合计：<")) && plan.contains(QStringLiteral(">3500.5<")), qPrintable(plan));
+        const QString subject = fillSubjectSection(QStringLiteral("<TABLE><TBODY><TR id=标的><TD>《数量》/《单价》/《金额》</TD></TR></TBODY></TABLE>"),
+                                                   {{QStringLiteral("水泵"), QStringLiteral("台"), 2, 50, 100, QVariant()},
+                                                    {QStringLiteral("阀门"), QStringLiteral("个"), 3, QVariant(), 50.5, QVariant()}},
+                                                   plain);
+        QVERIFY2(subject.contains(QStringLiteral("2/50/100<")) && subject.contains(QStringLiteral("3//50.5<")), qPrintable(subject));
+        QVERIFY2(subject.contains(QStringLiteral(">5<")) && subject.contains(QStringLiteral(">30.10<"))
+                     && subject.contains(QStringLiteral(">150.5<")),
+                 qPrintable(subject));
+    }
+
     void sheetSections_data()
     {
         QTest::addColumn<QString>("tmpl");

@@ -1,0 +1,303 @@
+#include "contract/effect_form.h"
+
+#include "common/datetext.h"
+#include "common/errors.h"
+#include "contract/contract_actions.h"
+#include "contract/recordform_shared.h"
+#include "grid/flexgrid.h"
+#include "shell/contractform.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QDate>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace contract {
+
+namespace {
+
+const QString kRunning = QStringLiteral("履行中");
+const QString kSuspended = QStringLiteral("已中止");
+const QString kVoided = QStringLiteral("已作废");
+const QString kSignCaption = QStringLiteral("合同签订");
+const QString kEffectCaption = QStringLiteral("合同生效");
+
+QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+
+void enable(std::initializer_list<QWidget *> widgets, bool on = true)
+{
+    for (QWidget *w : widgets)
+        w->setEnabled(on);
+}
+
+// The dates of a load, in every mode: the effective date (the start date proposed while none is
+// stored) and the signing date (proposed from the approval replies while none is stored).
+void loadDates(ContractRecordForm &f, const StoredContract &c)
+{
+    setTag(f.Command9, textOf(c.oaFileNumber));
+    if (c.effectiveDate.isNull()) {
+        f.Text1.setText(11, common::dateText(c.startDate));
+        f.Command26->show();
+    } else {
+        f.Text1.setText(11, common::dateText(c.effectiveDate));
+        f.Command26->hide();
+    }
+    if (c.signingDate.isNull()) {
+        f.Text1.setText(10, common::dateText(proposedSigningDate(textOf(c.oaFileNumber), f.Text1.text(1))));
+        f.Command15->show();
+    } else {
+        f.Text1.setText(10, common::dateText(c.signingDate));
+        f.Command15->hide();
+    }
+}
+
+// What the status and the route of the contract allow (mode "修改").
+void loadState(ContractRecordForm &f, const StoredContract &c)
+{
+    const QString status = textOf(c.status);
+    // What the previous contract left shown goes; the states below show what this one allows.
+    f.Command19->show();
+    f.Command12->hide();
+    if (status == kRunning) {
+        enable({f.Command20, f.Command31, f.Command19, f.Frame1, f.Command12});
+        f.Command12->show();
+        enable({f.Frame2, f.Command33, f.Command34, f.Command35}, false);
+        const QString end = f.Text1.text(6).remove(QLatin1Char('-'));
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+        f.Label1[18]->setText(end <= today ? status + QStringLiteral("(已到期)") : status);
+        f.Label2->setText(f.Label1[18]->text());
+    } else if (status == kSuspended) {
+        enable({f.Command20, f.Frame1});
+    }
+
+    auto flowButton = [&] {
+        f.Command9->setEnabled(true);
+        f.Command9->setText(QStringLiteral("流转情况"));
+    };
+    if (c.status.isNull() || status == kRunning || status == kSuspended || status == kVoided) {
+        flowButton();
+    } else if (c.submitted.isNull()) {
+        f.Command9->setText(QStringLiteral("提交"));
+        enable({f.Command9, f.Command1, f.Command4, f.Command5, f.Command29, f.Command17, f.Command11, f.Command2,
+                f.Command16, f.Command7, f.Frame2, f.Command33, f.Command34, f.Command35, f.MSFlexGrid5});
+        f.Command3->show();
+        f.Command10->show();
+    } else if (c.flowEnded.isNull() || !c.flowPassed.toBool()) {
+        flowButton();
+    } else {
+        flowButton();
+        f.Frame1->setEnabled(true);
+        // Signed before (a stored signing date): what remains is the effect.
+        if (c.signingDate.isNull()) {
+            f.Command18->setText(kSignCaption);
+            enable({f.Command18, f.Command3, f.Command10});
+            f.Check2->hide();
+            f.Check2->setEnabled(false);
+            f.Check2->setChecked(true);
+        } else {
+            f.Command18->setText(kEffectCaption);
+            f.Command18->setEnabled(true);
+            f.Command19->hide();
+            if (!c.effectiveDate.isNull() && c.suspensionDate.isNull())
+                f.Command12->show();
+        }
+    }
+    loadDates(f, c);
+    f.Check9->setEnabled(false);
+    f.Command7->setEnabled(!f.Check9->isChecked());
+}
+
+// Mode "新增": a new contract typed in whole, numbered per department when 自动编号 is ticked.
+void newContractDefaults(ContractRecordForm &f)
+{
+    f.Check1->setChecked(false);
+    f.Text1.setText(0, QStringLiteral("<请输入合同名称>"));
+    f.Text1.setText(1, QStringLiteral("<请输入合同编号>"));
+    f.Text1.setTag(1, QString());
+    f.Text1.setLocked(1, false);
+    enable({f.Frame1, f.Frame3}, false);
+    enable({f.Command2, f.Command5});
+    f.Frame2->hide();
+    enable({f.Command32, f.Command7, f.Command16}, false);
+    f.Label2->setText(QStringLiteral("新合同"));
+    f.Text1.setLocked(15, true);
+    f.Text1.setText(15, QString());
+    f.Check8->setChecked(false);
+}
+
+bool asked(const QString &question)
+{
+    return Prompt::show(question, kSystemTitle, PromptIcon::Question, PromptButtons::YesNo) == PromptAnswer::Yes;
+}
+
+bool refused(ContractRecordForm &f, const QString &text, int field)
+{
+    Prompt::show(text, kSystemTitle, PromptIcon::Information);
+    f.Text1[field]->setFocus();
+    return true;
+}
+
+// The signing button: signs and makes effective in one step, whatever its caption.
+void signWithEffect(ContractRecordForm &f)
+{
+    if (!asked(QStringLiteral("您确定要签订生效当前的合同吗？")))
+        return;
+    if (f.Text1.text(10).isEmpty() && refused(f, QStringLiteral("请输入合同签订日期！"), 10))
+        return;
+    if (f.Text1.text(11).isEmpty() && refused(f, QStringLiteral("请输入合同生效日期！"), 11))
+        return;
+    const QString caption = f.Command18->text();
+    if (caption != kSignCaption && caption != kEffectCaption)
+        return;
+    if (!common::isDate(f.Text1.text(10)) && refused(f, QStringLiteral("请输入正确的合同签订日期！"), 10))
+        return;
+    if (!common::isDate(f.Text1.text(11)) && refused(f, QStringLiteral("请输入正确的合同生效日期！"), 11))
+        return;
+    const QString crlf = QStringLiteral("\r\n");
+    if (!asked(QStringLiteral("请核对：") + crlf + crlf + QStringLiteral("对方签字人（代表）为 ") + f.Text1.text(8) + crlf
+               + QStringLiteral("本方签字人（代表）为 ") + f.Text1.text(9) + crlf + crlf + QStringLiteral(" 是否继续？")))
+        return;
+    if (caption == kSignCaption)
+        f.Check2->setChecked(true);
+    try {
+        if (contract::signAndTakeEffect(f.Text1.text(1), f.Text1.text(10), f.Text1.text(11), f.Text1.text(8),
+                                        f.Text1.text(9))
+            != 1) {
+            f.changedElsewhere(QStringLiteral("合同签订生效"));
+            return;
+        }
+    } catch (const std::exception &e) {
+        common::ErrorCodeMessage(QStringLiteral("合同签订生效失败！"), e);
+        return;
+    }
+    f.setLoadedStatus(kRunning);
+    // The boxes show the dates as they were stored.
+    f.Text1.setText(10, common::dateText(*common::readDate(f.Text1.text(10))));
+    f.Text1.setText(11, common::dateText(*common::readDate(f.Text1.text(11))));
+    f.Command15->hide();
+    f.Command26->hide();
+    f.Command12->show();
+    f.Command18->setEnabled(false);
+    f.Label1[18]->setText(kRunning);
+    f.Label2->setText(kRunning);
+    if (caption == kEffectCaption)
+        enable({f.Command20, f.Command31}, false);
+    Prompt::show(QStringLiteral("当前合同已签订生效！"), kSystemTitle, PromptIcon::Information);
+}
+
+} // namespace
+
+ContractFormProfile effectivenessFormProfile()
+{
+    ContractFormProfile p;
+    p.windowName = QStringLiteral("Frm合同信息生效处理");
+    p.caption = shell::contractFormCaption(shell::ContractFormVariant::Effectiveness);
+    p.listRefresh = shell::refreshEffectivenessList;
+    p.stampDuty = false;
+    p.writesOpenFlag = false;
+    p.amountChecks = false;
+    p.taxQuestionAlways = true;
+    p.numbering = ContractNumberByDepartment;
+    p.newContractDefaults = newContractDefaults;
+    p.loadState = loadState;
+    p.viewDates = loadDates;
+    p.sign = signWithEffect;
+    p.routeBySignedInDepartment = true;
+    p.suspendTitle.clear();
+    p.suspendQuestionIcon = PromptIcon::None;
+    p.suspendBadDate = QStringLiteral("您输入了非法的中止日期");
+    p.suspendBadDateIcon = PromptIcon::None;
+    p.zeroSubjectAmounts = true;
+    p.attachmentAddedNotice = false;
+    p.attachmentDeleteWithAdd = true;
+    p.viewFinish = disableWritesInView;
+    // The plan is read-only once the contract is approved, and in "查看".
+    p.planLocked = [](const ContractRecordForm &f) {
+        const QString status = f.loadedStatus().toString();
+        return f.Tag == QStringLiteral("查看") || status == QStringLiteral("审批通过") || status == QStringLiteral("签约中")
+            || status == kRunning;
+    };
+    routing::SubmissionProfile &s = p.submission;
+    s.confirmAndCheckAmount = false;
+    s.planCheckForOpenContracts = true;
+    s.oaDraftsForContractDepartment = false;
+    s.deliveriesWithTimeOfDay = false;
+    s.ownRoadAllAtOnceWhenNotSingleLevel = false; // 单级流转 1: every step at once, 环节序号 0
+    s.headlessNumberRule = QStringLiteral("行政文件文号的文头不能为空！\r\n请在【系统设置】中的\r\n\r\n【合同类型设置】程序中\r\n"
+                                          "设置合同类型所对应的行政文件名称！");
+    s.headMissingQuestion = QStringLiteral("该合同类别设置了部门主管审批，但是[%1]部门主管不存在，是否继续提交？\r\n\r\n"
+                                           "如果选择【是】，将跳过部门主管这一个审批环节");
+    s.headMissingTitle.clear();
+    s.headMissingIcon = platform::PromptIcon::Information;
+    s.noRouteTitle.clear();
+    s.noRouteIcon = platform::PromptIcon::None;
+    s.oaErrorContext.clear();
+    s.sheet.planTotalLabel = QStringLiteral("合计：");
+    s.sheet.plain = true;
+    s.sheet.plain = true;
+    s.flowFormat = QStringLiteral("序  |部门") + QString(24, QLatin1Char(' ')) + QStringLiteral("|审批人   |日期")
+                   + QString(21, QLatin1Char(' ')) + QStringLiteral("|意见") + QString(60, QLatin1Char(' '))
+                   + QStringLiteral("|结果") + QString(7, QLatin1Char(' '));
+    s.flowPanelLeft = 30;
+    s.oaAcknowledged.clear();
+    s.rebuildButton = false;
+    return p;
+}
+
+} // namespace contract
+
+using namespace contract;
+
+Frm合同信息生效处理::Frm合同信息生效处理() : ContractRecordForm(effectivenessFormProfile())
+{
+    Command43->hide();
+    Frame2->setTitle(QStringLiteral("合同标的"));
+    Command33->setText(QStringLiteral("删除标的"));
+    Command35->setText(QStringLiteral("保存标的"));
+    Command42->hide();
+}
+
+void Frm合同信息生效处理::openWith(const shell::ContractFormRequest &request) { instance()->open(request); }
+
+void Frm合同信息生效处理::registerOpener()
+{
+    shell::setContractFormOpener(shell::ContractFormVariant::Effectiveness, &Frm合同信息生效处理::openWith);
+}
+
+void Frm合同信息生效处理::FillSigningDateFromApproval()
+{
+    Text1.setText(10, QString());
+    try {
+        Text1.setText(10, common::dateText(proposedSigningDate(tagOf(Command9), Text1.text(1))));
+    } catch (const std::exception &e) {
+        common::ErrorNumberMessage(e);
+    }
+}
+
+void Frm合同信息生效处理::ClearContractForm()
+{
+    for (int i = 0; i < FieldArray::Count; ++i)
+        Text1.setText(i, QString());
+    for (QLineEdit *e : {Text2, Text3, Text6, Text7, Text8, Text9, Text10})
+        e->clear();
+    for (QLineEdit *e : Text4)
+        e->clear();
+    for (QLineEdit *e : Text5)
+        e->clear();
+    Label1[18]->clear();
+    Label2->clear();
+    for (QWidget *w : std::initializer_list<QWidget *>{Picture8, Picture9, MonthView1})
+        w->hide();
+    enable({Command3, Command5, Command8, Command9, Command10, Command16, Command18, Command19, Command20}, false);
+    Command11->setEnabled(true);
+    for (QWidget *w : std::initializer_list<QWidget *>{Command12, Command15, Command26})
+        w->hide();
+    Command21->show();
+    Command9->setText(QStringLiteral("提交"));
+}

@@ -1,0 +1,468 @@
+// The effectiveness variant of the record form, driven offscreen: opening through the shell, the
+// state a load leaves for each status and route, the proposed dates, signing with effect, the
+// view mode and the closing.
+#include "contract/effect_form.h"
+#include "contractfixture.h"
+#include "db/query.h"
+#include "shell/plansopener.h"
+#include "support/testmain.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+using platform::PromptAnswer;
+using testing_support::TestDb;
+
+namespace {
+
+using Fields = QList<QPair<QString, QVariant>>;
+
+// An approved contract waiting for its signature; more fields replace or add columns.
+Fields approved(const Fields &more = {})
+{
+    Fields f{{QStringLiteral("合同状态"), QStringLiteral("审批通过")},
+             {QStringLiteral("提交日期"), QStringLiteral("2025-03-01 09:00:00")},
+             {QStringLiteral("流转结束日期"), QStringLiteral("2025-03-05 10:00:00")},
+             {QStringLiteral("流转通过"), 1},
+             {QStringLiteral("合同终止日期"), QStringLiteral("2099-12-31")}};
+    return f + more; // later columns replace earlier ones
+}
+
+void routeReply(const QString &number, const QString &date)
+{
+    TestDb::insert(QStringLiteral("合同流转信息表"), {{QStringLiteral("合同编号"), number},
+                                                 {QStringLiteral("环节序号"), 1},
+                                                 {QStringLiteral("部门编号"), QStringLiteral("D01")},
+                                                 {QStringLiteral("岗位编号"), QStringLiteral("P01")},
+                                                 {QStringLiteral("日期"), date}});
+}
+
+QString stored(const QString &column, const QString &number)
+{
+    const QVariant v = TestDb::value(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM 合同信息 WHERE 合同编号 = ?"), {number});
+    return v.isNull() ? QString() : v.toString().left(10);
+}
+
+} // namespace
+
+class EffectFormTest : public QObject {
+    Q_OBJECT
+
+    struct Fixture : ContractFixture {
+        Fixture() { Frm合同信息生效处理::registerOpener(); }
+        ~Fixture()
+        {
+            if (Frm合同信息生效处理::exists())
+                delete Frm合同信息生效处理::instance();
+            shell::setContractFormOpener(shell::ContractFormVariant::Effectiveness, {});
+            shell::setEffectivenessListRefresher({});
+        }
+        Frm合同信息生效处理 *openEffect(const QString &mode, const QString &number)
+        {
+            shell::ContractFormRequest r;
+            r.variant = shell::ContractFormVariant::Effectiveness;
+            r.mode = mode;
+            r.deptCode = QStringLiteral("D03");
+            r.deptName = QStringLiteral("工程部");
+            r.contractNumber = number;
+            r.contractId = TestDb::value(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = ?"), {number}).toInt();
+            if (!shell::openContractForm(r))
+                return nullptr;
+            return Frm合同信息生效处理::instance();
+        }
+    };
+
+private slots:
+    void opensThroughTheShellWithItsOwnWindow()
+    {
+        Fixture f;
+        f.contract(QStringLiteral("HT-1"), approved());
+        Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("合同信息生效处理"));
+        QCOMPARE(w->objectName(), QStringLiteral("Frm合同信息生效处理"));
+        QVERIFY(!Frm合同信息::exists());
+        for (int i : {18, 19, 20})
+            QVERIFY(w->Text1[i]->isHidden());
+        QVERIFY(w->Command43->isHidden());
+        QVERIFY(w->Command10->isHidden());
+        QCOMPARE(w->Text1.text(0), QStringLiteral("合同HT-1"));
+    }
+
+    // The state a load in "修改" leaves, by status and route (the stored dates decide signing or
+    // effect).
+    void stateTable_data()
+    {
+        QTest::addColumn<Fields>("fields");
+        QTest::addColumn<QStringList>("expected");
+        const QString nul;
+        QTest::newRow("not submitted")
+            << Fields{{QStringLiteral("合同状态"), QStringLiteral("未提交")}}
+            << QStringList{"Command9.text=提交", "Command9.enabled=1", "Frame1.enabled=0", "Command18.enabled=0",
+                           "Command2.enabled=1", "Command5.enabled=1", "Command11.enabled=1", "MSFlexGrid5.enabled=1",
+                           "Command3.visible=1", "Command10.visible=1", "Command10.enabled=0"};
+        QTest::newRow("route running")
+            << approved({{QStringLiteral("合同状态"), QStringLiteral("审批中")}, {QStringLiteral("流转结束日期"), QVariant()}})
+            << QStringList{"Command9.text=流转情况", "Command9.enabled=1", "Frame1.enabled=0", "Command18.enabled=0",
+                           "Command2.enabled=0", "Command11.enabled=0", "MSFlexGrid5.enabled=0"};
+        QTest::newRow("rejected")
+            << approved({{QStringLiteral("合同状态"), QStringLiteral("审批未通过")}, {QStringLiteral("流转通过"), 0}})
+            << QStringList{"Command9.text=流转情况", "Frame1.enabled=0", "Command18.enabled=0"};
+        QTest::newRow("approved, not signed")
+            << approved()
+            << QStringList{"Command9.text=流转情况", "Frame1.enabled=1", "Command18.text=合同签订", "Command18.enabled=1",
+                           "Command3.enabled=1", "Command10.enabled=1", "Check2.checked=1", "Check2.visible=0",
+                           "Command19.visible=1", "Command15.visible=1", "Command26.visible=1", "Command2.enabled=0"};
+        QTest::newRow("approved, signed before")
+            << approved({{QStringLiteral("合同状态"), QStringLiteral("签约中")},
+                         {QStringLiteral("合同签订日期"), QStringLiteral("2025-03-10")}})
+            << QStringList{"Frame1.enabled=1", "Command18.text=合同生效", "Command18.enabled=1", "Command19.visible=0",
+                           "Command15.visible=0", "Command26.visible=1"};
+        QTest::newRow("running")
+            << approved({{QStringLiteral("合同状态"), QStringLiteral("履行中")},
+                         {QStringLiteral("合同签订日期"), QStringLiteral("2025-03-10")},
+                         {QStringLiteral("合同生效日期"), QStringLiteral("2025-03-10")}})
+            << QStringList{"Frame1.enabled=1", "Command18.enabled=0", "Command19.enabled=1", "Command19.visible=1",
+                           "Command20.enabled=1", "Command31.enabled=1", "Command12.visible=1", "Command34.enabled=0",
+                           "Label1_18.text=履行中", "Label2.text=履行中", "Command26.visible=0", "Command15.visible=0"};
+        QTest::newRow("running, due")
+            << approved({{QStringLiteral("合同状态"), QStringLiteral("履行中")},
+                         {QStringLiteral("合同终止日期"), QDate::currentDate().toString(Qt::ISODate)}})
+            << QStringList{"Label1_18.text=履行中(已到期)", "Label2.text=履行中(已到期)"};
+        QTest::newRow("suspended")
+            << approved({{QStringLiteral("合同状态"), QStringLiteral("已中止")}})
+            << QStringList{"Frame1.enabled=1", "Command20.enabled=1", "Command19.enabled=0", "Command9.text=流转情况"};
+        QTest::newRow("voided")
+            << approved({{QStringLiteral("合同状态"), QStringLiteral("已作废")}})
+            << QStringList{"Frame1.enabled=0", "Command9.text=流转情况", "Command20.enabled=0"};
+        QTest::newRow("open contract")
+            << approved({{QStringLiteral("开口合同"), 1}}) << QStringList{"Command7.enabled=0", "Check9.enabled=0"};
+    }
+    void stateTable()
+    {
+        QFETCH(Fields, fields);
+        QFETCH(QStringList, expected);
+        Fixture f;
+        f.contract(QStringLiteral("HT-1"), fields);
+        Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        QStringList got;
+        for (const QString &e : expected)
+            got << actual(w, e);
+        QCOMPARE(got, expected);
+    }
+
+    // The proposal: the OA file's last step's latest reply, else the own route's latest date;
+    // the effective date is the start date while none is stored.
+    void proposedDates_data()
+    {
+        QTest::addColumn<bool>("viaOaFile");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("own route") << false << QStringLiteral("2025-03-04");
+        QTest::newRow("OA file") << true << QStringLiteral("2025-03-02");
+    }
+    void proposedDates()
+    {
+        QFETCH(bool, viaOaFile);
+        QFETCH(QString, expected);
+        Fixture f;
+        // A contract loaded before leaves nothing the proposal reads.
+        f.contract(QStringLiteral("HT-0"), approved({{QStringLiteral("行政审批编号"), QStringLiteral("XZ-OTHER")}}));
+        f.contract(QStringLiteral("HT-1"), approved(viaOaFile ? Fields{{QStringLiteral("行政审批编号"), QStringLiteral("XZ-7")}} : Fields{}));
+        routeReply(QStringLiteral("HT-1"), QStringLiteral("2025-03-03 08:00:00"));
+        routeReply(QStringLiteral("HT-1"), QStringLiteral("2025-03-04 08:00:00"));
+        TestDb::insert(QStringLiteral("XZ文件记录"), {{QStringLiteral("编号"), QStringLiteral("XZ-7")}});
+        const int file = TestDb::value(QStringLiteral("SELECT UniqueID FROM XZ文件记录 WHERE 编号 = 'XZ-7'")).toInt();
+        for (const auto &[order, date] : {std::pair{1, QStringLiteral("2025-03-09")}, std::pair{2, QStringLiteral("2025-03-01")},
+                                          std::pair{2, QStringLiteral("2025-03-02")}})
+            TestDb::insert(QStringLiteral("XZ文件流转情况"), {{QStringLiteral("文件ID"), file},
+                                                         {QStringLiteral("部门"), QStringLiteral("D01")},
+                                                         {QStringLiteral("岗位"), QStringLiteral("P01")},
+                                                         {QStringLiteral("顺序"), order},
+                                                         {QStringLiteral("回复日期"), date}});
+        f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-0"));
+        Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        QCOMPARE(w->Text1.text(10), expected);
+        QCOMPARE(w->Text1.text(11), QStringLiteral("2025-01-01"));
+        w->FillSigningDateFromApproval();
+        QCOMPARE(w->Text1.text(10), expected);
+    }
+
+    // Signing writes both dates, both signers and "履行中" in one statement; the next load shows
+    // the contract running with suspension and renewal offered.
+    void signsAndTakesEffect()
+    {
+        Fixture f;
+        f.contract(QStringLiteral("HT-1"), approved({{QStringLiteral("对方签约人"), QStringLiteral("O'Brien")}}));
+        routeReply(QStringLiteral("HT-1"), QStringLiteral("2025-03-04 08:00:00"));
+        Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        w->Text1.setText(9, QStringLiteral("李 四"));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        w->Command18->click();
+        const QStringList texts = f.prompts.texts();
+        QCOMPARE(texts.size(), 3);
+        QCOMPARE(texts[0], QStringLiteral("您确定要签订生效当前的合同吗？"));
+        QCOMPARE(texts[1], QStringLiteral("请核对：\r\n\r\n对方签字人（代表）为 O'Brien\r\n本方签字人（代表）为 李 四\r\n\r\n 是否继续？"));
+        QCOMPARE(texts[2], QStringLiteral("当前合同已签订生效！"));
+        QCOMPARE(stored(QStringLiteral("合同状态"), QStringLiteral("HT-1")), QStringLiteral("履行中"));
+        QCOMPARE(stored(QStringLiteral("合同签订日期"), QStringLiteral("HT-1")), QStringLiteral("2025-03-04"));
+        QCOMPARE(stored(QStringLiteral("合同生效日期"), QStringLiteral("HT-1")), QStringLiteral("2025-01-01"));
+        QCOMPARE(stored(QStringLiteral("对方签约人"), QStringLiteral("HT-1")), QStringLiteral("O'Brien"));
+        QCOMPARE(stored(QStringLiteral("签约人"), QStringLiteral("HT-1")), QStringLiteral("李 四"));
+        QVERIFY(!w->Command18->isEnabled());
+        QCOMPARE(w->Label2->text(), QStringLiteral("履行中"));
+        QCOMPARE(w->Text1.text(11), QStringLiteral("2025-01-01"));
+
+        w = f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        QCOMPARE(w->Label1[18]->text(), QStringLiteral("履行中"));
+        QVERIFY(w->Command19->isEnabled() && !w->Command19->isHidden());
+        QVERIFY(w->Command20->isEnabled());
+        QVERIFY(w->Command31->isEnabled());
+        QVERIFY(!w->Command18->isEnabled());
+    }
+
+    // The checks in their order; nothing is written.
+    void signingChecks_data()
+    {
+        QTest::addColumn<QString>("signing");
+        QTest::addColumn<QString>("effective");
+        QTest::addColumn<QStringList>("answers"); // "y"/"n" per question
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no to the first question") << "2025-03-04" << "2025-03-04" << QStringList{"n"} << QString();
+        QTest::newRow("both empty") << "" << "" << QStringList{"y"} << QStringLiteral("请输入合同签订日期！");
+        QTest::newRow("effective empty") << "2025-02-30" << "" << QStringList{"y"} << QStringLiteral("请输入合同生效日期！");
+        QTest::newRow("signing invalid") << "2024-02-30" << "2024-02-30" << QStringList{"y"} << QStringLiteral("请输入正确的合同签订日期！");
+        QTest::newRow("effective invalid") << "2024-02-28" << "2024-13-01" << QStringList{"y"} << QStringLiteral("请输入正确的合同生效日期！");
+        QTest::newRow("no to the review") << "2025-03-04" << "2025-03-04" << QStringList{"y", "n"} << QString();
+    }
+    void signingChecks()
+    {
+        QFETCH(QString, signing);
+        QFETCH(QString, effective);
+        QFETCH(QStringList, answers);
+        QFETCH(QString, message);
+        Fixture f;
+        f.contract(QStringLiteral("HT-1"), approved());
+        Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        w->Text1.setText(10, signing);
+        w->Text1.setText(11, effective);
+        f.prompts.clear();
+        for (const QString &a : answers)
+            f.prompts.script({a == QLatin1String("y") ? PromptAnswer::Yes : PromptAnswer::No});
+        w->Command18_Click();
+        if (!message.isEmpty())
+            QCOMPARE(f.prompts.texts().last(), message);
+        QCOMPARE(f.prompts.texts().size(), message.isEmpty() ? answers.size() : 2);
+        QCOMPARE(stored(QStringLiteral("合同状态"), QStringLiteral("HT-1")), QStringLiteral("审批通过"));
+        QVERIFY(stored(QStringLiteral("合同签订日期"), QStringLiteral("HT-1")).isEmpty());
+    }
+
+    // A contract whose state changed since the load is not signed: the user is told and the form
+    // shows it as stored.
+    void signingWritesOnlyAnApprovedContract()
+    {
+        Fixture f;
+        f.contract(QStringLiteral("HT-1"), approved());
+        Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        w->Text1.setText(10, QStringLiteral("2025-03-04"));
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '已作废' WHERE 合同编号 = 'HT-1'"));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        w->Command18_Click();
+        QCOMPARE(stored(QStringLiteral("合同状态"), QStringLiteral("HT-1")), QStringLiteral("已作废"));
+        QVERIFY(stored(QStringLiteral("合同签订日期"), QStringLiteral("HT-1")).isEmpty());
+        QVERIFY(f.prompts.texts().last().contains(QStringLiteral("没有写入任何内容")));
+        QCOMPARE(w->Label2->text(), QStringLiteral("已作废"));
+    }
+
+    void viewOffersNoWrite()
+    {
+        Fixture f;
+        f.contract(QStringLiteral("HT-1"), approved());
+        int reloads = 0;
+        shell::setEffectivenessListRefresher([&] { ++reloads; });
+        Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("查看"), QStringLiteral("HT-1"));
+        for (QWidget *b : std::initializer_list<QWidget *>{w->Command2, w->Command3, w->Command18, w->Command19, w->Command20,
+                                                          w->Command11, w->Command5, w->Frame1, w->MSFlexGrid5})
+            QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+        QCOMPARE(w->Text1.text(11), QStringLiteral("2025-01-01"));
+        // An attachment can be opened, not deleted.
+        TestDb::insert(QStringLiteral("合同信息附件"), {{QStringLiteral("合同ID"), w->Text1.tag(1).toInt()},
+                                                     {QStringLiteral("名称"), QStringLiteral("报价单.pdf")},
+                                                     {QStringLiteral("类别"), QStringLiteral("文件")}});
+        w->附件列表(w->Text1.tag(1).toInt());
+        w->MSFlexGrid2->setRow(1);
+        w->MSFlexGrid2->setCol(1);
+        w->MSFlexGrid2_Click();
+        QVERIFY(!w->Command8->isEnabled());
+        w->Command6_Click();
+        QCOMPARE(reloads, 0);
+        w = f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        w->Command6_Click();
+        QCOMPARE(reloads, 1);
+    }
+
+    // A new contract is numbered by department and month; the save writes neither the stamp duty
+    // nor the open flag, and a cleared tax box stores no rate.
+    void newContractGetsADepartmentNumber()
+    {
+        Fixture f;
+        const QString month = QDate::currentDate().toString(QStringLiteral("yyyyMM"));
+        f.contract(QStringLiteral("A-1"), {{QStringLiteral("流水号"), 41}});
+        f.contract(QStringLiteral("(工程部)") + month + QStringLiteral("-0042"), {{QStringLiteral("对应部门"), QStringLiteral("D01")}});
+        f.contract(QStringLiteral("B-1"), {{QStringLiteral("流水号"), 99}, {QStringLiteral("对应部门"), QStringLiteral("D01")}});
+        Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("新增"), QString());
+        QVERIFY(w);
+        w->Text1.setText(0, QStringLiteral("围墙修缮"));
+        w->Check1->click();
+        w->List1->setCurrentRow(0);
+        w->List1_Click();
+        w->Text1.setText(4, QStringLiteral("0"));
+        w->Text1.setText(5, QStringLiteral("2025-06-01"));
+        w->Text1.setText(6, QStringLiteral("2025-06-01"));
+        w->Text1.setText(15, QStringLiteral("6"));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        w->Command2->click();
+        QCOMPARE(f.prompts.texts(), (QStringList{QStringLiteral("合同金额被设置为不含税金额，请确定是否为不含税金额？"),
+                                                 QStringLiteral("新增合同已保存！")}));
+        const QString number = QStringLiteral("(工程部)") + month + QStringLiteral("-0043");
+        QCOMPARE(w->Text1.text(1), number);
+        QCOMPARE(w->Tag, QStringLiteral("修改"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 流水号 FROM 合同信息 WHERE 合同编号 = ?"), {number}).toInt(), 43);
+        QVERIFY(TestDb::value(QStringLiteral("SELECT 约定税率 FROM 合同信息 WHERE 合同编号 = ?"), {number}).isNull());
+        QVERIFY(TestDb::value(QStringLiteral("SELECT 印花税率 FROM 合同信息 WHERE 合同编号 = ?"), {number}).isNull());
+    }
+
+    // A save in "修改" keeps the stored stamp duty and open flag; the tax question is asked of an
+    // open contract too, and a ticked box needs a rate.
+    void saveKeepsStampDutyAndOpenFlag()
+    {
+        Fixture f;
+        f.contract(QStringLiteral("HT-1"), {{QStringLiteral("印花税率"), 0.03},
+                                            {QStringLiteral("合同价"), 500},
+                                            {QStringLiteral("开口合同"), 1},
+                                            {QStringLiteral("是否含税"), 1}});
+        Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        QVERIFY(w->Command2->isEnabled());
+        w->Text1.setText(15, QString());
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        w->Command2->click();
+        QCOMPARE(f.prompts.texts(), (QStringList{QStringLiteral("合同金额被设置为含税金额，请确定是否为含税金额？"),
+                                                 QStringLiteral("合同金额为含税金额，约定税率为必填项！")}));
+        w->Text1.setText(0, QStringLiteral("改名"));
+        w->Text1.setText(15, QStringLiteral("13"));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        w->Command2->click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
+        QCOMPARE(stored(QStringLiteral("合同名称"), QStringLiteral("HT-1")), QStringLiteral("改名"));
+        QCOMPARE(stored(QStringLiteral("约定税率"), QStringLiteral("HT-1")), QStringLiteral("13"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 印花税率 FROM 合同信息 WHERE 合同编号 = 'HT-1'")).toDouble(), 0.03);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同价 FROM 合同信息 WHERE 合同编号 = 'HT-1'")).toDouble(), 500.0);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 开口合同 FROM 合同信息 WHERE 合同编号 = 'HT-1'")).toInt(), 1);
+    }
+
+    void departmentNumbers_data()
+    {
+        QTest::addColumn<QString>("deptText");
+        QTest::addColumn<int>("maxSerial");
+        QTest::addColumn<QString>("expected"); // after the month
+        QTest::newRow("first of the department") << QStringLiteral("D10 东湖管理处") << 0 << QStringLiteral("(东湖管理处)%1-0001");
+        QTest::newRow("no blank: all between the brackets") << QStringLiteral("东湖") << 7 << QStringLiteral("(东湖)%1-0008");
+        QTest::newRow("five digits") << QStringLiteral("D10 东湖管理处") << 9999 << QStringLiteral("(东湖管理处)%1-10000");
+    }
+    void departmentNumbers()
+    {
+        QFETCH(QString, deptText);
+        QFETCH(int, maxSerial);
+        QFETCH(QString, expected);
+        Fixture f;
+        if (maxSerial > 0)
+            f.contract(QStringLiteral("X-1"), {{QStringLiteral("流水号"), maxSerial}, {QStringLiteral("对应部门"), QStringLiteral("D10")}});
+        const contract::InsertUnderNumber insert = [](const QString &number, const QVariant &serial) {
+            return db::insertRow(QStringLiteral("合同信息"), {QStringLiteral("合同编号"), QStringLiteral("流水号")}, {number, serial}).toInt();
+        };
+        contract::NumberingInput in;
+        in.deptCode = QStringLiteral("D10");
+        in.deptText = deptText;
+        const contract::NumberedRow row = contract::ContractNumberByDepartment(in, insert);
+        QCOMPARE(row.number, expected.arg(QDate::currentDate().toString(QStringLiteral("yyyyMM"))));
+    }
+
+    // The suspension's own texts; a bad date writes nothing.
+    void suspension()
+    {
+        Fixture f;
+        f.contract(QStringLiteral("HT-1"), approved({{QStringLiteral("合同状态"), QStringLiteral("履行中")}}));
+        Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        QVERIFY(w->Command19->isEnabled());
+        for (const QString &date : {QStringLiteral("2024-02-30"), QString()}) {
+            w->Text1.setText(12, date);
+            f.prompts.clear();
+            f.prompts.script({PromptAnswer::Yes});
+            w->Command19->click();
+            QCOMPARE(f.prompts.texts().last(), QStringLiteral("您输入了非法的中止日期"));
+            QCOMPARE(stored(QStringLiteral("合同状态"), QStringLiteral("HT-1")), QStringLiteral("履行中"));
+        }
+        w->Text1.setText(12, QStringLiteral("2025-06-30"));
+        w->Text1.setText(13, QStringLiteral("对方'违约"));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        w->Command19->click();
+        QCOMPARE(f.prompts.messages().first().icon, platform::PromptIcon::None);
+        QCOMPARE(stored(QStringLiteral("合同状态"), QStringLiteral("HT-1")), QStringLiteral("已中止"));
+        QCOMPARE(stored(QStringLiteral("中止原因"), QStringLiteral("HT-1")), QStringLiteral("对方'违约"));
+    }
+
+    // The plan opens read-only by the stored status (whatever the label shows) and in "查看".
+    void planReadOnly_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("unsubmitted") << "未提交" << "修改" << false;
+        QTest::newRow("approved") << "审批通过" << "修改" << true;
+        QTest::newRow("signing") << "签约中" << "修改" << true;
+        QTest::newRow("running and due") << "履行中" << "修改" << true;
+        QTest::newRow("in review") << "审批中" << "修改" << false;
+        QTest::newRow("view") << "未提交" << "查看" << true;
+    }
+    void planReadOnly()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, mode);
+        QFETCH(bool, locked);
+        Fixture f;
+        QList<shell::PlanDialogRequest> plans;
+        shell::setPlanDialogOpener([&plans](const shell::PlanDialogRequest &r) { plans << r; });
+        f.contract(QStringLiteral("HT-1"), approved({{QStringLiteral("合同状态"), status}, {QStringLiteral("合同终止日期"), QStringLiteral("2024-01-01")}}));
+        Frm合同信息生效处理 *w = f.openEffect(mode, QStringLiteral("HT-1"));
+        w->Command7_Click();
+        shell::setPlanDialogOpener({});
+        QCOMPARE(plans.size(), 1);
+        QCOMPARE(plans.first().editingLocked, locked);
+    }
+
+    void newContractDefaults()
+    {
+        Fixture f;
+        Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("新增"), QString());
+        QVERIFY(w);
+        QVERIFY(!w->Check1->isChecked());
+        QVERIFY(!w->Check8->isChecked());
+        QCOMPARE(w->Text1.text(0), QStringLiteral("<请输入合同名称>"));
+        QVERIFY(!w->Text1.locked(1));
+        QVERIFY(w->Text1.locked(15));
+        QCOMPARE(w->Label2->text(), QStringLiteral("新合同"));
+        QVERIFY(!w->Frame1->isEnabled() && w->Command2->isEnabled());
+    }
+};
+
+REGISTER_TEST(EffectFormTest);
+#include "tst_effectform.moc"

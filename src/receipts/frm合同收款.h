@@ -163,8 +163,8 @@ public:
     bool CheckLeaseItemCount();
     void CheckLeaseItemOnAdd();
 
-    // Finishing of a receipt a print window printed (no caller yet): the print result handed back
-    // (Command16's Tag), then the lines, the bill and the records.
+    // Finishing of a receipt a print window printed: the print result the print window hands back
+    // through shell::handBackPrintResult (Command16's Tag), then the lines, the bill and the records.
     QString Command16Tag;
     receipts::FinishingInput finishingInput(const receipts::HandBackFields &fields) const;
     bool SaveCustomReceiptData();

@@ -420,8 +420,10 @@ void ContractRecordForm::fillFlowGrid(const std::vector<routing::FlowRow> &rows,
     g->setRedraw(false);
     g->setRows(1);
     g->setWordWrap(true);
+    // Texts are left-aligned; a column the headers align ("^结果") keeps its alignment.
     for (int c = 0; c < g->Cols(); ++c)
-        g->setColAlignment(c, 1);
+        if (g->ColAlignment(c) == 9)
+            g->setColAlignment(c, 1);
     for (const routing::FlowRow &f : rows) {
         const int r = g->Rows();
         g->setRows(r + 1);

@@ -240,10 +240,7 @@ ContractFormProfile effectivenessFormProfile()
     s.oaErrorContext.clear();
     s.sheet.planTotalLabel = QStringLiteral("合计：");
     s.sheet.plain = true;
-    s.sheet.plain = true;
-    s.flowFormat = QStringLiteral("序  |部门") + QString(24, QLatin1Char(' ')) + QStringLiteral("|审批人   |日期")
-                   + QString(21, QLatin1Char(' ')) + QStringLiteral("|意见") + QString(60, QLatin1Char(' '))
-                   + QStringLiteral("|结果") + QString(7, QLatin1Char(' '));
+    s.flowFormat = departmentFlowFormat();
     s.flowPanelLeft = 30;
     s.oaAcknowledged.clear();
     s.rebuildButton = false;

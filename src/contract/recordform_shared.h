@@ -1,8 +1,10 @@
 #pragma once
-// What the record form's source files share: the message box names and the title of its notices.
+// What the record form's source files share: the message box names, the title of its notices and
+// the flow grid's headers of the effectiveness and view forms.
 #include "platform/prompt.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace contract {
 using platform::Prompt;
@@ -11,4 +13,14 @@ using platform::PromptButtons;
 using platform::PromptIcon;
 
 inline const QString kSystemTitle = QStringLiteral("系统提示");
+
+// 序/部门/审批人/日期/意见/结果, widened by their trailing blanks; "^" centres the result column.
+inline QString departmentFlowFormat()
+{
+    auto header = [](const QString &text, int blanks) { return text + QString(blanks, QLatin1Char(' ')); };
+    return QStringList{header(QStringLiteral("序"), 2),     header(QStringLiteral("部门"), 24),
+                       header(QStringLiteral("审批人"), 3), header(QStringLiteral("日期"), 21),
+                       header(QStringLiteral("意见"), 60),  header(QStringLiteral("^结果"), 7)}
+        .join(QLatin1Char('|'));
+}
 } // namespace contract

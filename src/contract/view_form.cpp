@@ -90,8 +90,6 @@ QString storedTypeCategory(const ContractRecordForm &f)
     }
 }
 
-QString flowHeader(const QString &text, int blanks) { return text + QString(blanks, QLatin1Char(' ')); }
-
 } // namespace
 
 ContractFormProfile viewFormProfile()
@@ -134,10 +132,7 @@ ContractFormProfile viewFormProfile()
     s.oaErrorDescriptionOnly = true;
     s.submitErrorContext = QStringLiteral("合同提交出错！");
     s.ownFlowErrorAsFlowForm = true;
-    s.flowFormat = QStringList{flowHeader(QStringLiteral("序"), 2), flowHeader(QStringLiteral("部门"), 24),
-                               flowHeader(QStringLiteral("审批人"), 3), flowHeader(QStringLiteral("日期"), 21),
-                               flowHeader(QStringLiteral("意见"), 60), flowHeader(QStringLiteral("^结果"), 7)}
-                       .join(QLatin1Char('|'));
+    s.flowFormat = departmentFlowFormat();
     s.flowPanelLeft = 30;
     s.rebuildButton = false;
     return p;

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 using platform::PromptAnswer;
@@ -53,9 +54,10 @@ void paymentPlan(const QString &number)
 
 // The effectiveness form opened for a contract of D03, as its worklist opens it; R1 also covers
 // the signed-in user's department, by which that form's type choice finds the route.
-Frm合同信息生效处理 *openEffectiveness(const QString &number)
+Frm合同信息生效处理 *openEffectiveness(const QString &number, bool routeCoversUser = true)
 {
-    TestDb::insert(QStringLiteral("合同会签路径覆盖范围"), {{QStringLiteral("合同会签路径编号"), QStringLiteral("R1")}, {QStringLiteral("部门编号"), QStringLiteral("D01")}});
+    if (routeCoversUser)
+        TestDb::insert(QStringLiteral("合同会签路径覆盖范围"), {{QStringLiteral("合同会签路径编号"), QStringLiteral("R1")}, {QStringLiteral("部门编号"), QStringLiteral("D01")}});
     Frm合同信息生效处理::registerOpener();
     shell::ContractFormRequest r;
     r.variant = shell::ContractFormVariant::Effectiveness;
@@ -204,6 +206,44 @@ private slots:
         QVERIFY(form->Command43->isHidden());
     }
 
+    // The type's route is the one covering the contract's department (D03: R1) on the record form,
+    // the signed-in user's (D01: R2) on the effectiveness form; on load and on choosing the type.
+    void routeDepartment_data()
+    {
+        QTest::addColumn<bool>("effectiveness");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("seal");
+        QTest::newRow("record form") << false << "R1" << "合同专用章";
+        QTest::newRow("effectiveness form") << true << "R2" << "管理部专用章";
+    }
+    void routeDepartment()
+    {
+        QFETCH(bool, effectiveness);
+        QFETCH(QString, route);
+        QFETCH(QString, seal);
+        ContractFixture f;
+        EffectivenessCleanup cleanup;
+        routeR1(false, false);
+        TestDb::insert(QStringLiteral("合同会签路径设置"), {{QStringLiteral("路径编号"), QStringLiteral("R2")}, {QStringLiteral("合同类型编号"), QStringLiteral("FK01")},
+                                                        {QStringLiteral("单级流转"), 0}, {QStringLiteral("主管"), 0},
+                                                        {QStringLiteral("印章名称"), QStringLiteral("管理部专用章")}});
+        TestDb::insert(QStringLiteral("合同会签路径覆盖范围"), {{QStringLiteral("合同会签路径编号"), QStringLiteral("R2")}, {QStringLiteral("部门编号"), QStringLiteral("D01")}});
+        f.contract(QStringLiteral("HT-1"));
+        contract::ContractRecordForm *form = effectiveness ? static_cast<contract::ContractRecordForm *>(openEffectiveness(QStringLiteral("HT-1"), false))
+                                                           : f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        QCOMPARE(form->Text3->text(), QStringLiteral("D03 工程部"));
+        QCOMPARE(contract::tagOf(form->Command41), route);
+        QCOMPARE(contract::tagOf(form->Command5), seal);
+        contract::setTag(form->Command41, QString());
+        contract::setTag(form->Command5, QString());
+        form->Command5->click();
+        const QList<QListWidgetItem *> items = form->List1->findItems(QStringLiteral("FK01 工程维修合同"), Qt::MatchExactly);
+        QVERIFY(!items.isEmpty());
+        QTest::mouseClick(form->List1->viewport(), Qt::LeftButton, {}, form->List1->visualItemRect(items.first()).center());
+        QCOMPARE(contract::tagOf(form->Command41), route);
+        QCOMPARE(contract::tagOf(form->Command5), seal);
+    }
+
     // Open contracts need a plan too; a route without steps asks without title or icon.
     void effectivenessChecksAndNoRoute()
     {
@@ -262,6 +302,7 @@ private slots:
         QCOMPARE(contract::tagOf(form->Command9), QStringLiteral("HT-0001"));
         form->Command9->click();
         QCOMPARE(form->MSFlexGrid1->TextMatrix(1, 5), QStringLiteral("等待审批"));
+        QCOMPARE(form->MSFlexGrid1->ColAlignment(5), 1); // the record form's result is left-aligned
     }
 
     // The effectiveness form drafts the OA file for the signed-in user's department, dates the
@@ -286,7 +327,16 @@ private slots:
         db::execute(QStringLiteral("UPDATE XZ文件流转情况 SET 是否主送 = 0, 回复日期 = '2025-03-02', 是否同意 = 1"));
         form->Command9->click();
         QCOMPARE(form->MSFlexGrid1->TextMatrix(1, 5), QStringLiteral("同意"));
-        QCOMPARE(form->MSFlexGrid1->TextMatrix(0, 1).trimmed(), QStringLiteral("部门"));
+        // Its own headers, every header cell centred, and the result centred in its data cells too.
+        QStringList headers;
+        for (int c = 1; c < form->MSFlexGrid1->Cols(); ++c) {
+            headers << form->MSFlexGrid1->TextMatrix(0, c).trimmed();
+            QCOMPARE(form->MSFlexGrid1->FixedAlignment(c), 4);
+        }
+        QCOMPARE(headers, (QStringList{QStringLiteral("部门"), QStringLiteral("审批人"), QStringLiteral("日期"),
+                                       QStringLiteral("意见"), QStringLiteral("结果")}));
+        QCOMPARE(form->MSFlexGrid1->ColAlignment(5), 4);
+        QCOMPARE(form->MSFlexGrid1->ColAlignment(4), 1); // the texts left
     }
 
     void brokenSectionStops()

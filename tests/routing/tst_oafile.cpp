@@ -228,7 +228,7 @@ private slots:
                                              {{QStringLiteral("2024-04-01 14:30:00"), 2500.5, QVariant()}, {QDate(2024, 5, 1), 1000, QVariant()}},
                                              plain);
         QVERIFY2(plan.contains(QStringLiteral("2024-04-01/2500.5")) && plan.contains(QStringLiteral("2024-05-01/1000<")), qPrintable(plan));
-        QVERIFY2(plan.contains(QStringLiteral(">合计：<")) && plan.contains(QStringLiteral(">3500.5<")), qPrintable(plan));
+        QVERIFY2(plan.contains(QStringLiteral(">3500.5<")), qPrintable(plan));
         const QString subject = fillSubjectSection(QStringLiteral("<TABLE><TBODY><TR id=标的><TD>《数量》/《单价》/《金额》</TD></TR></TBODY></TABLE>"),
                                                    {{QStringLiteral("水泵"), QStringLiteral("台"), 2, 50, 100, QVariant()},
                                                     {QStringLiteral("阀门"), QStringLiteral("个"), 3, QVariant(), 50.5, QVariant()}},
@@ -237,6 +237,9 @@ private slots:
         QVERIFY2(subject.contains(QStringLiteral(">5<")) && subject.contains(QStringLiteral(">30.10<"))
                      && subject.contains(QStringLiteral(">150.5<")),
                  qPrintable(subject));
+        // Both total rows are labelled "合计：".
+        QVERIFY2(subject.contains(QStringLiteral("'>合计：</SPAN>")) && !subject.contains(QStringLiteral("合计 ")), qPrintable(subject));
+        QVERIFY2(plan.contains(QStringLiteral("'>合计：</SPAN>")) && !plan.contains(QStringLiteral("合计 ")), qPrintable(plan));
     }
 
     void sheetSections_data()

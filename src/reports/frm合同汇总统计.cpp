@@ -305,28 +305,8 @@ void frm合同汇总统计::buildFilterPanel()
     connect(Command12, &QToolButton::clicked, this, [this] { placePicker(Frame2, Text1); Frame2->setVisible(!Frame2->isVisible()); });
     connect(Check1, &QCheckBox::clicked, this, [this](bool on) { common::setAllTicks(TreeView1, on); });
     connect(Check2, &QCheckBox::clicked, this, [this](bool on) { common::setAllTicks(TreeView2, on); });
-    connect(Check3, &QCheckBox::clicked, this, [this](bool on) {
-        Frame2->hide();
-        Text3->setEnabled(on);
-        Command14->setEnabled(on);
-        if (on) {
-            placePicker(Frame4, Text3);
-            Frame4->show();
-        } else {
-            Frame4->hide();
-        }
-    });
-    connect(Check7, &QCheckBox::clicked, this, [this](bool on) {
-        Frame4->hide();
-        Text1->setEnabled(on);
-        Command12->setEnabled(on);
-        if (on) {
-            placePicker(Frame2, Text1);
-            Frame2->show();
-        } else {
-            Frame2->hide();
-        }
-    });
+    connect(Check3, &QCheckBox::clicked, this, [this](bool on) { usePicker(on, Frame4, Text3, Command14, Frame2); });
+    connect(Check7, &QCheckBox::clicked, this, [this](bool on) { usePicker(on, Frame2, Text1, Command12, Frame4); });
     connect(Check5, &QCheckBox::clicked, this, [this](bool on) {
         for (int i = 0; i < List1->count(); ++i)
             List1->item(i)->setSelected(on);
@@ -353,6 +333,19 @@ void frm合同汇总统计::placePicker(QFrame *picker, QWidget *above)
     const int top = above->mapTo(Picture7, QPoint(0, 0)).y() - picker->height() - 1;
     picker->move(left, std::max(0, top));
     picker->raise();
+}
+
+void frm合同汇总统计::usePicker(bool on, QFrame *picker, QLineEdit *box, QToolButton *drop, QFrame *other)
+{
+    other->hide();
+    box->setEnabled(on);
+    drop->setEnabled(on);
+    if (on) {
+        placePicker(picker, box);
+        picker->show();
+    } else {
+        picker->hide();
+    }
 }
 
 void frm合同汇总统计::resizeEvent(QResizeEvent *event)

@@ -105,6 +105,9 @@ private:
     void buildFilterPanel();
     void buildDetailPanel();
     void placePicker(QFrame *picker, QWidget *above);
+    // A condition box ticked or cleared: its text box and drop button follow the tick, its picker
+    // opens above the text box or closes; the other condition's picker closes.
+    void usePicker(bool on, QFrame *picker, QLineEdit *box, QToolButton *drop, QFrame *other);
     void setBusy();
     void endBusy(const QString &status);
     void placeFloating(QPushButton *button, grid::FlexGrid *grid);

@@ -216,14 +216,7 @@ void frm合同生效处理::Form_Activate()
     bool load = false;
     try {
         Hourglass busy;
-        if (QTreeWidgetItem *node = common::findDepartmentNode(TreeView1, s.CurrentDeptCode)) {
-            TreeView1->setCurrentItem(node);
-            Text1->setText(node->text(0));
-            Text1Tag = s.CurrentDeptCode;
-        }
-        Command12->hide();
-        Check1->setChecked(false);
-        Check1->setEnabled(false);
+        contract_list::resetDepartmentStrip(this, s.CurrentDeptCode);
         contract_list::RightsDecision d = contract_list::decideRights(s.CurrentDeptCode, s.CurrentPostCode);
         HandlerRights = std::move(d.rights);
         Tag = contract_list::rightsTag(d.mode);

@@ -379,14 +379,7 @@ void frm合同管理::Form_Activate()
     BusyPointer busy;
     const shell::SignInContext &s = shell::Session::signIn();
     try {
-        if (QTreeWidgetItem *node = common::findDepartmentNode(TreeView1, s.CurrentDeptCode)) {
-            TreeView1->setCurrentItem(node);
-            Text1->setText(node->text(0));
-            Text1Tag = s.CurrentDeptCode;
-        }
-        Command12->hide();
-        Check1->setChecked(false);
-        Check1->setEnabled(false);
+        contract_list::resetDepartmentStrip(this, s.CurrentDeptCode);
 
         bool loadList = false;
         contract_list::RightsDecision decision = contract_list::decideRights(s.CurrentDeptCode, s.CurrentPostCode);

@@ -3,6 +3,8 @@
 // alike: the title, the department strip, the action bar under the grid, the status bar and the
 // pop-up panels. The strip and the bar fill the window's own members of the same names and connect
 // them to the window's handlers, so both windows keep one set of control names and captions.
+#include "common/departmenttree.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -10,6 +12,7 @@
 #include <QToolButton>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QTreeWidget>
 #include <span>
 
 class QFrame;
@@ -71,6 +74,21 @@ QHBoxLayout *buildDepartmentStrip(Window *w)
     QObject::connect(w->Command6, &QPushButton::clicked, w, [w] { w->Command6_Click(); });
     QObject::connect(w->Command13, &QPushButton::clicked, w, [w] { w->Command13_Click(); });
     return strip;
+}
+
+// Before the rights are decided: the department of the signed-in post chosen in the tree and shown
+// in the department box, the drop-down hidden, the all-departments box cleared and disabled.
+template <class Window>
+void resetDepartmentStrip(Window *w, const QString &deptCode)
+{
+    if (QTreeWidgetItem *node = common::findDepartmentNode(w->TreeView1, deptCode)) {
+        w->TreeView1->setCurrentItem(node);
+        w->Text1->setText(node->text(0));
+        w->Text1Tag = deptCode;
+    }
+    w->Command12->hide();
+    w->Check1->setChecked(false);
+    w->Check1->setEnabled(false);
 }
 
 // The action bar "Picture1" under the grid: the count label, then the row and list actions.

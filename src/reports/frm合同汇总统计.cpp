@@ -545,13 +545,9 @@ void frm合同汇总统计::Command10_Click()
                  : Option2->isChecked() ? reports::Grouping::Counterparty
                                         : reports::Grouping::Type;
 
-    const QString statusBefore = StatusPanels[6]->text();
-    setBusy();
-    FlexGrid *g = MSFlexGrid1;
-    g->setRows(1);
-    g->setRedraw(false);
     SummaryFilterClause = f;
-    try {
+    FlexGrid *g = MSFlexGrid1;
+    const bool filled = fillGrid(g, [&] {
         g->setTextMatrix(0, 2, f.grouping == reports::Grouping::Department     ? QStringLiteral("职能部门名称")
                                : f.grouping == reports::Grouping::Counterparty ? QStringLiteral("对方单位")
                                                                                : QStringLiteral("合同类型"));
@@ -583,16 +579,30 @@ void frm合同汇总统计::Command10_Click()
                 shade(*g, r, 2, 5, kTotalBack);
             }
         }
+    });
+    if (!filled)
+        return;
+    endBusy(QStringLiteral("统计结束，请核对数据！"));
+    Picture7->hide();
+}
+
+bool frm合同汇总统计::fillGrid(FlexGrid *g, const std::function<void()> &fill)
+{
+    const QString statusBefore = StatusPanels[6]->text();
+    setBusy();
+    g->setRows(1);
+    g->setRedraw(false);
+    try {
+        fill();
     } catch (const std::exception &e) {
         g->setRedraw(true);
         endBusy(statusBefore);
         common::ErrorNumberMessage(e);
-        return;
+        return false;
     }
     g->setRedraw(true);
     reports::AdjustColWidth(this, *g, true, 0);
-    endBusy(QStringLiteral("统计结束，请核对数据！"));
-    Picture7->hide();
+    return true;
 }
 
 void frm合同汇总统计::Command5_Click()
@@ -606,12 +616,8 @@ void frm合同汇总统计::Command5_Click()
     if (name.trimmed() != QStringLiteral("合计") && !MSFlexGrid1->TextMatrix(r, 0).trimmed().isEmpty())
         key = SummaryFilterClause->grouping == reports::Grouping::Department ? reports::codeBeforeBlank(name) : name;
     const QString category = MSFlexGrid1->TextMatrix(r, 1).trimmed() == kPayable ? kPayable : kReceivable;
-    const QString statusBefore = StatusPanels[6]->text();
-    setBusy();
     FlexGrid *g = MSFlexGrid2;
-    g->setRows(1);
-    g->setRedraw(false);
-    try {
+    const bool filled = fillGrid(g, [&] {
         const std::vector<reports::SummaryDetailRow> rows = reports::summaryDetail(*SummaryFilterClause, category, key);
         g->setRows(int(rows.size()) + 1);
         common::DecimalText total;
@@ -632,14 +638,9 @@ void frm合同汇总统计::Command5_Click()
             g->setTextMatrix(t, 11, common::formatNumber(total, QStringLiteral("#0.00")));
             shade(*g, t, 0, 12, kTotalBack);
         }
-    } catch (const std::exception &e) {
-        g->setRedraw(true);
-        endBusy(statusBefore);
-        common::ErrorNumberMessage(e);
+    });
+    if (!filled)
         return;
-    }
-    g->setRedraw(true);
-    reports::AdjustColWidth(this, *g, true, 0);
     Picture2->setGeometry(MSFlexGrid1->x(), MSFlexGrid1->y(), MSFlexGrid1->width(), MSFlexGrid1->height() + Frame3->height());
     Picture2->show();
     Picture2->raise();

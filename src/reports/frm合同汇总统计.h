@@ -7,6 +7,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QDateEdit;
@@ -110,5 +111,9 @@ private:
     void usePicker(bool on, QFrame *picker, QLineEdit *box, QToolButton *drop, QFrame *other);
     void setBusy();
     void endBusy(const QString &status);
+    // Empties the grid and fills it with redrawing held and the busy status shown, then fits the
+    // columns; an error is reported, the status restored and false returned (the busy status stays
+    // up on success until the caller ends it).
+    bool fillGrid(grid::FlexGrid *g, const std::function<void()> &fill);
     void placeFloating(QPushButton *button, grid::FlexGrid *grid);
 };

@@ -358,24 +358,19 @@ void frm合同查询::Combo1_Click()
         List1->setVisible(checkList);
         List2->setVisible(!checkList);
     };
+    // The tick list of a condition, its choices read after the list is shown.
+    auto tickList = [&](const QString &title, QStringList (*choices)()) {
+        list(title, true);
+        List1->clear();
+        for (const QString &t : choices()) {
+            auto *item = new QListWidgetItem(t, List1);
+            item->setCheckState(Qt::Unchecked);
+        }
+    };
     try {
         switch (kind()) {
-        case QueryKind::Type:
-            list(QStringLiteral("合同类型"), true);
-            List1->clear();
-            for (const QString &t : contract_list::contractTypeChoices()) {
-                auto *item = new QListWidgetItem(t, List1);
-                item->setCheckState(Qt::Unchecked);
-            }
-            break;
-        case QueryKind::Status:
-            list(QStringLiteral("合同状态"), true);
-            List1->clear();
-            for (const QString &t : contract_list::contractStatusChoices()) {
-                auto *item = new QListWidgetItem(t, List1);
-                item->setCheckState(Qt::Unchecked);
-            }
-            break;
+        case QueryKind::Type: tickList(QStringLiteral("合同类型"), contract_list::contractTypeChoices); break;
+        case QueryKind::Status: tickList(QStringLiteral("合同状态"), contract_list::contractStatusChoices); break;
         case QueryKind::Supplier:
             list(QStringLiteral("供方单位"), false);
             Text1->setReadOnly(false);

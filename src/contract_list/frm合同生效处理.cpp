@@ -6,6 +6,7 @@
 #include "contract_list/contractsearch.h"
 #include "contract_list/frm合同到期处理.h"
 #include "contract_list/listactivation.h"
+#include "contract_list/listwindowparts.h"
 #include "grid/flexgrid.h"
 #include "grid/frmtoexcel.h"
 #include "platform/prompt.h"
@@ -32,6 +33,8 @@
 using contract_list::RightsMode;
 using platform::Prompt;
 using platform::PromptIcon;
+using contract_list::button;
+using contract_list::named;
 namespace col = contract_list::col;
 
 namespace {
@@ -39,18 +42,6 @@ namespace {
 const QString kSystemPrompt = QStringLiteral("系统提示");
 
 void inform(const QString &text) { Prompt::show(text, kSystemPrompt, PromptIcon::Information); }
-
-template <class W>
-W *named(W *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
-
-QPushButton *button(QWidget *parent, const QString &name, const QString &caption)
-{
-    return named(new QPushButton(caption, parent), name);
-}
 
 struct Hourglass {
     Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -64,66 +55,16 @@ frm合同生效处理::frm合同生效处理()
     setObjectName(QStringLiteral("frm合同生效处理"));
     setWindowTitle(QStringLiteral("合同生效处理"));
 
-    Label3 = named(new QLabel(QStringLiteral(" 审批通过合同列表"), this), QStringLiteral("Label3"));
-    QFont title = Label3->font();
-    title.setPointSize(14);
-    title.setBold(true);
-    Label3->setFont(title);
-    Label1[0] = named(new QLabel(QStringLiteral("所属部门"), this), QStringLiteral("Label1_0"));
-    Text1 = named(new QLineEdit(this), QStringLiteral("Text1"));
-    Text1->setReadOnly(true);
-    Text1->setMinimumWidth(200);
-    Command12 = named(new QToolButton(this), QStringLiteral("Command12"));
-    Command12->setArrowType(Qt::DownArrow);
-    Command12->hide();
-    Check1 = named(new QCheckBox(QStringLiteral("所有授权部门的合同"), this), QStringLiteral("Check1"));
-    Check1->setEnabled(false);
-    Command6 = button(this, QStringLiteral("Command6"), QStringLiteral("合同筛选"));
-    Command13 = button(this, QStringLiteral("Command13"), QStringLiteral("定位查找"));
-    auto *strip = new QHBoxLayout;
-    strip->addWidget(Label1[0]);
-    auto *box = new QHBoxLayout;
-    box->setSpacing(0);
-    box->addWidget(Text1);
-    box->addWidget(Command12);
-    strip->addLayout(box);
-    strip->addSpacing(12);
-    strip->addWidget(Check1);
-    strip->addSpacing(12);
-    strip->addWidget(Command6);
-    strip->addWidget(Command13);
+    Label3 = contract_list::listTitle(this, QStringLiteral(" 审批通过合同列表"));
+    QHBoxLayout *strip = contract_list::buildDepartmentStrip(this);
     strip->addStretch();
     strip->addWidget(Label3);
     strip->addStretch();
 
     MSFlexGrid1 = named(new grid::FlexGrid(this), QStringLiteral("MSFlexGrid1"));
 
-    Picture1 = named(new QFrame(this), QStringLiteral("Picture1"));
-    Label1[2] = named(new QLabel(QStringLiteral("共有  份合同"), Picture1), QStringLiteral("Label1_2"));
-    Command7 = button(Picture1, QStringLiteral("Command7"), QStringLiteral("合同付款处理"));
-    Command8 = button(Picture1, QStringLiteral("Command8"), QStringLiteral("合同履行计划"));
-    Command9 = button(Picture1, QStringLiteral("Command9"), QStringLiteral("合同到期/中止处理"));
-    Command3 = button(Picture1, QStringLiteral("Command3"), QStringLiteral("新增"));
-    Command2 = button(Picture1, QStringLiteral("Command2"), QStringLiteral("生效处理"));
-    Command5 = button(Picture1, QStringLiteral("Command5"), QStringLiteral("删除"));
-    Command10 = button(Picture1, QStringLiteral("Command10"), QStringLiteral("输出EXCEL"));
-    Command4 = button(Picture1, QStringLiteral("Command4"), QStringLiteral("关闭"));
-    auto *bar = new QHBoxLayout(Picture1);
-    bar->setContentsMargins(2, 2, 2, 2);
-    bar->addWidget(Label1[2]);
-    bar->addStretch();
-    for (QPushButton *b : {Command7, Command8, Command9, Command3, Command2, Command5, Command10, Command4})
-        bar->addWidget(b);
-
-    StatusBar1 = named(new QStatusBar(this), QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    const QStringList texts{QStringLiteral("操作员"), {}, QStringLiteral("部门"), {}, QStringLiteral("岗位"), {}};
-    for (int i = 0; i < 6; ++i) {
-        StatusPanels[size_t(i)] = named(new QLabel(texts[i], StatusBar1), QStringLiteral("StatusBar1_%1").arg(i + 1));
-        StatusPanels[size_t(i)]->setFrameShape(QFrame::StyledPanel);
-        StatusPanels[size_t(i)]->setContentsMargins(4, 0, 4, 0);
-        StatusBar1->addWidget(StatusPanels[size_t(i)], i == 5 ? 1 : 0);
-    }
+    contract_list::buildActionBar(this, QStringLiteral("生效处理"));
+    StatusBar1 = contract_list::buildStatusBar(this, StatusPanels, 5);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 0);
@@ -141,11 +82,7 @@ frm合同生效处理::frm合同生效处理()
     TreeView1->hide();
 
     // The option panel.
-    Picture2 = named(new QFrame(this), QStringLiteral("Picture2"));
-    Picture2->setFrameShape(QFrame::Panel);
-    Picture2->setFrameShadow(QFrame::Raised);
-    Picture2->setAutoFillBackground(true);
-    Picture2->hide();
+    Picture2 = contract_list::popupPanel(this, QStringLiteral("Picture2"));
     auto *options = new QGridLayout(Picture2);
     const QStringList o3 = {QStringLiteral("全部履行中合同"), QStringLiteral("应付到期合同"), QStringLiteral("应收到期合同"),
                             QStringLiteral("到期合同")};
@@ -218,21 +155,9 @@ frm合同生效处理::frm合同生效处理()
 
     resize(1000, 640);
 
-    connect(Command12, &QToolButton::clicked, this, [this] { Command12_Click(); });
-    connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
-    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
-    connect(Command13, &QPushButton::clicked, this, [this] { Command13_Click(); });
     connect(MSFlexGrid1, &grid::FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
     connect(MSFlexGrid1, &grid::FlexGrid::MouseDown, this,
             [this](int, int, double x, double y) { contract_list::sortByHeader(*MSFlexGrid1, x, y); });
-    connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
-    connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
-    connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
-    connect(Command10, &QPushButton::clicked, this, [this] { Command10_Click(); });
-    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command11, &QPushButton::clicked, this, [this] { Picture2->hide(); });
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) { TreeView1_NodeClick(node); });
@@ -291,14 +216,7 @@ void frm合同生效处理::Form_Activate()
     bool load = false;
     try {
         Hourglass busy;
-        if (QTreeWidgetItem *node = common::findDepartmentNode(TreeView1, s.CurrentDeptCode)) {
-            TreeView1->setCurrentItem(node);
-            Text1->setText(node->text(0));
-            Text1Tag = s.CurrentDeptCode;
-        }
-        Command12->hide();
-        Check1->setChecked(false);
-        Check1->setEnabled(false);
+        contract_list::resetDepartmentStrip(this, s.CurrentDeptCode);
         contract_list::RightsDecision d = contract_list::decideRights(s.CurrentDeptCode, s.CurrentPostCode);
         HandlerRights = std::move(d.rights);
         Tag = contract_list::rightsTag(d.mode);

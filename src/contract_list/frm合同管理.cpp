@@ -8,6 +8,7 @@
 #include "contract_list/contractsearch.h"
 #include "contract_list/frm合同到期处理.h"
 #include "contract_list/listactivation.h"
+#include "contract_list/listwindowparts.h"
 #include "contract_list/locatepanel.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
@@ -46,6 +47,8 @@
 using contract_list::RightsMode;
 using platform::Prompt;
 using platform::PromptIcon;
+using contract_list::button;
+using contract_list::named;
 
 namespace {
 
@@ -72,31 +75,9 @@ void inform(const QString &text) { Prompt::show(text, kSystemPrompt, PromptIcon:
 int twipsX(int twips) { return platform::twipsToPixelsX(twips); }
 int twipsY(int twips) { return platform::twipsToPixelsY(twips); }
 
-template <class W>
-W *named(W *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
-
-QPushButton *button(QWidget *parent, const QString &name, const QString &caption)
-{
-    return named(new QPushButton(caption, parent), name);
-}
-
 QRadioButton *option(QWidget *parent, const QString &name, const QString &caption)
 {
     return named(new QRadioButton(caption, parent), name);
-}
-
-QFrame *panel(QWidget *parent, const QString &name)
-{
-    auto *p = named(new QFrame(parent), name);
-    p->setFrameShape(QFrame::Panel);
-    p->setFrameShadow(QFrame::Raised);
-    p->setAutoFillBackground(true);
-    p->hide();
-    return p;
 }
 
 // The title strip of a pop-up panel.
@@ -145,42 +126,16 @@ frm合同管理::~frm合同管理() { shell::setContractListRefresher({}); }
 
 void frm合同管理::buildTopStrip()
 {
-    Label3 = named(new QLabel(QStringLiteral("合同列表"), this), QStringLiteral("Label3"));
-    QFont title = Label3->font();
-    title.setPointSize(14);
-    title.setBold(true);
-    Label3->setFont(title);
+    Label3 = contract_list::listTitle(this, QStringLiteral("合同列表"));
     Label3->setAlignment(Qt::AlignCenter);
 
-    Label1[0] = named(new QLabel(QStringLiteral("所属部门"), this), QStringLiteral("Label1_0"));
-    Text1 = named(new QLineEdit(this), QStringLiteral("Text1"));
-    Text1->setReadOnly(true);
-    Text1->setMinimumWidth(200);
-    Command12 = named(new QToolButton(this), QStringLiteral("Command12"));
-    Command12->setArrowType(Qt::DownArrow);
-    Command12->hide();
-    Check1 = named(new QCheckBox(QStringLiteral("所有授权部门的合同"), this), QStringLiteral("Check1"));
-    Check1->setEnabled(false); // until the rights are decided
-    Command6 = button(this, QStringLiteral("Command6"), QStringLiteral("合同筛选"));
-    Command13 = button(this, QStringLiteral("Command13"), QStringLiteral("定位查找"));
+    QHBoxLayout *strip = contract_list::buildDepartmentStrip(this);
     Command19 = button(this, QStringLiteral("Command19"), QStringLiteral("模糊查找"));
     Label9 = named(new QLabel(QStringLiteral("说明：蓝字表示开口合同"), this), QStringLiteral("Label9"));
     QPalette blue = Label9->palette();
     blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
     Label9->setPalette(blue);
 
-    auto *strip = new QHBoxLayout;
-    strip->addWidget(Label1[0]);
-    auto *box = new QHBoxLayout;
-    box->setSpacing(0);
-    box->addWidget(Text1);
-    box->addWidget(Command12);
-    strip->addLayout(box);
-    strip->addSpacing(12);
-    strip->addWidget(Check1);
-    strip->addSpacing(12);
-    strip->addWidget(Command6);
-    strip->addWidget(Command13);
     strip->addWidget(Command19);
     strip->addStretch();
     strip->addWidget(Label9);
@@ -195,10 +150,6 @@ void frm合同管理::buildTopStrip()
     layout->addLayout(strip);
     layout->addWidget(MSFlexGrid1, 1);
 
-    connect(Command12, &QToolButton::clicked, this, [this] { Command12_Click(); });
-    connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
-    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
-    connect(Command13, &QPushButton::clicked, this, [this] { Command13_Click(); });
     connect(Command19, &QPushButton::clicked, this, [this] { Command19_Click(); });
     connect(MSFlexGrid1, &grid::FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
     connect(MSFlexGrid1, &grid::FlexGrid::DblClick, this, [this] { MSFlexGrid1_DblClick(); });
@@ -214,51 +165,18 @@ void frm合同管理::buildTopStrip()
 
 void frm合同管理::buildActionBar()
 {
-    Picture1 = named(new QFrame(this), QStringLiteral("Picture1"));
+    contract_list::buildActionBar(this, QStringLiteral("修改/查看"));
     Picture1->setFixedHeight(twipsY(405) + 6);
-    Label1[2] = named(new QLabel(QStringLiteral("共有  份合同"), Picture1), QStringLiteral("Label1_2"));
-    Command7 = button(Picture1, QStringLiteral("Command7"), QStringLiteral("合同付款处理"));
-    Command8 = button(Picture1, QStringLiteral("Command8"), QStringLiteral("合同履行计划"));
-    Command9 = button(Picture1, QStringLiteral("Command9"), QStringLiteral("合同到期/中止处理"));
-    Command3 = button(Picture1, QStringLiteral("Command3"), QStringLiteral("新增"));
-    Command2 = button(Picture1, QStringLiteral("Command2"), QStringLiteral("修改/查看"));
-    Command5 = button(Picture1, QStringLiteral("Command5"), QStringLiteral("删除"));
-    Command10 = button(Picture1, QStringLiteral("Command10"), QStringLiteral("输出EXCEL"));
-    Command4 = button(Picture1, QStringLiteral("Command4"), QStringLiteral("关闭"));
-    auto *bar = new QHBoxLayout(Picture1);
-    bar->setContentsMargins(2, 2, 2, 2);
-    bar->addWidget(Label1[2]);
-    bar->addStretch();
-    for (QPushButton *b : {Command7, Command8, Command9, Command3, Command2, Command5, Command10, Command4})
-        bar->addWidget(b);
-
-    StatusBar1 = named(new QStatusBar(this), QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    const QStringList texts{QStringLiteral("操作员"), {}, QStringLiteral("部门"), {}, QStringLiteral("岗位"), {}, {}, {}, {}};
-    for (int i = 0; i < 9; ++i) {
-        StatusPanels[size_t(i)] = named(new QLabel(texts[i], StatusBar1), QStringLiteral("StatusBar1_%1").arg(i + 1));
-        StatusPanels[size_t(i)]->setFrameShape(QFrame::StyledPanel);
-        StatusPanels[size_t(i)]->setContentsMargins(4, 0, 4, 0);
-        StatusBar1->addWidget(StatusPanels[size_t(i)], i == 6 ? 1 : 0);
-    }
+    StatusBar1 = contract_list::buildStatusBar(this, StatusPanels, 6);
 
     auto *layout = static_cast<QVBoxLayout *>(this->layout());
     layout->addWidget(Picture1);
     layout->addWidget(StatusBar1);
-
-    connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
-    connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
-    connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
-    connect(Command10, &QPushButton::clicked, this, [this] { Command10_Click(); });
-    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
 }
 
 void frm合同管理::buildFilterPanel()
 {
-    Picture4 = panel(this, QStringLiteral("Picture4"));
+    Picture4 = contract_list::popupPanel(this, QStringLiteral("Picture4"));
     Label7[0] = titleStrip(Picture4, QStringLiteral("Label7_0"), QStringLiteral("合同筛选条件设置"));
     Image1[1] = named(new QToolButton(Label7[0]), QStringLiteral("Image1_1"));
     Image1[1]->setText(QStringLiteral("✕"));
@@ -325,7 +243,7 @@ void frm合同管理::buildFilterPanel()
 void frm合同管理::buildOptionPanel()
 {
     // Laid out by position: the day count moves to the row of the chosen due list.
-    Picture2 = panel(this, QStringLiteral("Picture2"));
+    Picture2 = contract_list::popupPanel(this, QStringLiteral("Picture2"));
     Picture2->resize(twipsX(6555), twipsY(5505));
     const int w = Picture2->width();
     Label5 = titleStrip(Picture2, QStringLiteral("Label5"), QStringLiteral("  合同筛选"));
@@ -400,7 +318,7 @@ void frm合同管理::buildOptionPanel()
 
 void frm合同管理::buildDepartmentPanel()
 {
-    Picture6 = panel(this, QStringLiteral("Picture6"));
+    Picture6 = contract_list::popupPanel(this, QStringLiteral("Picture6"));
     TreeView1 = named(new QTreeWidget(Picture6), QStringLiteral("TreeView1"));
     TreeView1->setHeaderHidden(true);
     TreeView1->setEnabled(false);
@@ -461,14 +379,7 @@ void frm合同管理::Form_Activate()
     BusyPointer busy;
     const shell::SignInContext &s = shell::Session::signIn();
     try {
-        if (QTreeWidgetItem *node = common::findDepartmentNode(TreeView1, s.CurrentDeptCode)) {
-            TreeView1->setCurrentItem(node);
-            Text1->setText(node->text(0));
-            Text1Tag = s.CurrentDeptCode;
-        }
-        Command12->hide();
-        Check1->setChecked(false);
-        Check1->setEnabled(false);
+        contract_list::resetDepartmentStrip(this, s.CurrentDeptCode);
 
         bool loadList = false;
         contract_list::RightsDecision decision = contract_list::decideRights(s.CurrentDeptCode, s.CurrentPostCode);

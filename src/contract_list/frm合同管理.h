@@ -6,6 +6,7 @@
 #include "common/departmenttree.h"
 #include "contract_list/contractlists.h"
 #include "contract_list/handlerrights.h"
+#include "contract_list/listwindowcontrols.h"
 #include "contract_list/locatepanel.h"
 #include "shell/singleinstance.h"
 
@@ -32,7 +33,9 @@ namespace grid {
 class FlexGrid;
 }
 
-class frm合同管理 : public QWidget, public shell::SingleInstance<frm合同管理> {
+class frm合同管理 : public QWidget,
+                   public contract_list::ListWindowControls,
+                   public shell::SingleInstance<frm合同管理> {
 public:
     frm合同管理();
     ~frm合同管理() override;
@@ -61,39 +64,17 @@ public:
     // 显示部门: the tree text (code, blank, name) of a department, or an empty text.
     QString 显示部门(const QString &code) const;
 
-    // ---- state
-    QString Tag;                 // the rights flag: "", "1" every department, "0" handler rights
-    bool RightsDecided = false;
+    // ---- state (with the state and controls of ListWindowControls)
     bool MayViewContract = false;
-    contract_list::HandlerRights HandlerRights;
     std::vector<common::DepartmentEntry> Departments;
     QStringList SelectedTypeCodes;
     contract_list::PanelDrag PanelDrag; // the filter panel's drag
-    QString Text1Tag;            // the chosen department's code
     QString Command18Tag;        // the contract to select again after a refresh
 
     // ---- controls: top strip
-    std::array<QLabel *, 4> Label1{}; // 0 "所属部门", 2 the count label, 3 "天数范围" (option panel)
-    QLineEdit *Text1 = nullptr;
-    QToolButton *Command12 = nullptr;
-    QCheckBox *Check1 = nullptr;
-    QPushButton *Command6 = nullptr;
-    QPushButton *Command13 = nullptr;
     QPushButton *Command19 = nullptr;
     QLabel *Label9 = nullptr;
-    QLabel *Label3 = nullptr;
-    grid::FlexGrid *MSFlexGrid1 = nullptr;
-    // action bar
-    QFrame *Picture1 = nullptr;
-    QPushButton *Command7 = nullptr;
-    QPushButton *Command8 = nullptr;
-    QPushButton *Command9 = nullptr;
-    QPushButton *Command3 = nullptr;
-    QPushButton *Command2 = nullptr;
-    QPushButton *Command5 = nullptr;
-    QPushButton *Command10 = nullptr;
-    QPushButton *Command4 = nullptr;
-    QStatusBar *StatusBar1 = nullptr;
+    // status bar
     std::array<QLabel *, 9> StatusPanels{};
     // filter panel
     QFrame *Picture4 = nullptr;
@@ -106,26 +87,12 @@ public:
     QPushButton *Command18 = nullptr;
     QPushButton *Command17 = nullptr;
     // option panel
-    QFrame *Picture2 = nullptr;
     QLabel *Label5 = nullptr;
-    std::array<QRadioButton *, 4> Option3{};
-    std::array<QRadioButton *, 2> Option1{};
-    QRadioButton *Option2 = nullptr;
-    QRadioButton *Option4 = nullptr;
-    QLineEdit *Text2 = nullptr;
-    QGroupBox *Frame2 = nullptr;
-    std::array<QRadioButton *, 3> Option5{};
     std::array<QLabel *, 3> Label2{};
-    QDateEdit *DTPicker1 = nullptr;
-    QDateEdit *DTPicker2 = nullptr;
-    QPushButton *Command1 = nullptr;
-    QPushButton *Command11 = nullptr;
-    // locate and fuzzy-search panels
-    contract_list::LocatePanel *Picture3 = nullptr;
+    // fuzzy-search panel
     contract_list::SearchPanel *Picture5 = nullptr;
     // department panel
     QFrame *Picture6 = nullptr;
-    QTreeWidget *TreeView1 = nullptr;
     QPushButton *Command22 = nullptr;
     QPushButton *Command23 = nullptr;
 

@@ -4,6 +4,7 @@
 #include "payments/frm会计科目转换.h"
 #include "payments/frm合同付款处理.h"
 #include "payments/subjectdata.h"
+#include "payments/subjectpicker.h"
 #include "platform/prompt.h"
 #include "shell/childwindows.h"
 
@@ -19,30 +20,10 @@ frm会计科目浏览::frm会计科目浏览()
 {
     setObjectName(QStringLiteral("frm会计科目浏览"));
     setWindowTitle(QStringLiteral("会计科目浏览"));
-    auto *g = new QGridLayout(this);
-    TreeView1 = new QTreeWidget(this);
-    TreeView1->setObjectName(QStringLiteral("TreeView1"));
-    TreeView1->setHeaderHidden(true);
+    payments::buildSubjectPicker(this, QStringLiteral("取消"));
     TreeView1->setFont(QFont(QStringLiteral("宋体"), 9));
-    g->addWidget(TreeView1, 0, 0, 1, 4);
-    for (int i = 0; i < 2; ++i) {
-        Text1[size_t(i)] = new QLineEdit(this);
-        Text1[size_t(i)]->setObjectName(QStringLiteral("Text1_%1").arg(i));
-        Text1[size_t(i)]->setReadOnly(true);
-        g->addWidget(new QLabel(i == 0 ? QStringLiteral("代码") : QStringLiteral("名称"), this), 1 + i, 0);
-        g->addWidget(Text1[size_t(i)], 1 + i, 1, 1, 3);
-    }
-    Command1 = new QPushButton(QStringLiteral("选择"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command2 = new QPushButton(QStringLiteral("取消"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    g->addWidget(Command1, 3, 2);
-    g->addWidget(Command2, 3, 3);
-    resize(420, 520);
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { TreeView1_NodeClick(item); });
     connect(TreeView1, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) { TreeView1_NodeClick(item); });
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void frm会计科目浏览::showEvent(QShowEvent *event)
@@ -121,9 +102,7 @@ void frm会计科目浏览::TreeView1_NodeClick(QTreeWidgetItem *item)
 {
     if (!TreeView1->currentItem() || !item)
         return;
-    const QStringList parts = item->text(0).split(QLatin1Char(' '));
-    Text1[0]->setText(parts.value(0));
-    Text1[1]->setText(parts.value(1));
+    payments::showSubject(item, Text1);
 }
 
 void frm会计科目浏览::Command1_Click()

@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "grid/windowhelpers.h"
 #include "payments/frm合同付款处理.h"
+#include "payments/subjectpicker.h"
 #include "platform/prompt.h"
 
 #include <QApplication>
@@ -20,29 +21,9 @@ frm财务科目浏览::frm财务科目浏览()
 {
     setObjectName(QStringLiteral("frm财务科目浏览"));
     setWindowTitle(QStringLiteral("财务科目浏览"));
-    auto *g = new QGridLayout(this);
-    TreeView1 = new QTreeWidget(this);
-    TreeView1->setObjectName(QStringLiteral("TreeView1"));
-    TreeView1->setHeaderHidden(true);
-    g->addWidget(TreeView1, 0, 0, 1, 4);
-    for (int i = 0; i < 2; ++i) {
-        Text1[size_t(i)] = new QLineEdit(this);
-        Text1[size_t(i)]->setObjectName(QStringLiteral("Text1_%1").arg(i));
-        Text1[size_t(i)]->setReadOnly(true);
-        g->addWidget(new QLabel(i == 0 ? QStringLiteral("代码") : QStringLiteral("名称"), this), 1 + i, 0);
-        g->addWidget(Text1[size_t(i)], 1 + i, 1, 1, 3);
-    }
-    Command1 = new QPushButton(QStringLiteral("选择"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command2 = new QPushButton(QStringLiteral("退出"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    g->addWidget(Command1, 3, 2);
-    g->addWidget(Command2, 3, 3);
-    resize(420, 520);
+    payments::buildSubjectPicker(this, QStringLiteral("退出"));
     m_icon = style()->standardIcon(QStyle::SP_FileIcon);
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { TreeView1_NodeClick(); });
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
     grid::CenterInMDI(this);
 }
 
@@ -164,9 +145,7 @@ void frm财务科目浏览::TreeView1_NodeClick()
         Text1[1]->clear();
         return;
     }
-    const QStringList parts = item->text(0).split(QLatin1Char(' '));
-    Text1[0]->setText(parts.value(0));
-    Text1[1]->setText(parts.value(1));
+    payments::showSubject(item, Text1);
 }
 
 void frm财务科目浏览::Command1_Click()

@@ -305,28 +305,8 @@ void frm合同汇总统计::buildFilterPanel()
     connect(Command12, &QToolButton::clicked, this, [this] { placePicker(Frame2, Text1); Frame2->setVisible(!Frame2->isVisible()); });
     connect(Check1, &QCheckBox::clicked, this, [this](bool on) { common::setAllTicks(TreeView1, on); });
     connect(Check2, &QCheckBox::clicked, this, [this](bool on) { common::setAllTicks(TreeView2, on); });
-    connect(Check3, &QCheckBox::clicked, this, [this](bool on) {
-        Frame2->hide();
-        Text3->setEnabled(on);
-        Command14->setEnabled(on);
-        if (on) {
-            placePicker(Frame4, Text3);
-            Frame4->show();
-        } else {
-            Frame4->hide();
-        }
-    });
-    connect(Check7, &QCheckBox::clicked, this, [this](bool on) {
-        Frame4->hide();
-        Text1->setEnabled(on);
-        Command12->setEnabled(on);
-        if (on) {
-            placePicker(Frame2, Text1);
-            Frame2->show();
-        } else {
-            Frame2->hide();
-        }
-    });
+    connect(Check3, &QCheckBox::clicked, this, [this](bool on) { usePicker(on, Frame4, Text3, Command14, Frame2); });
+    connect(Check7, &QCheckBox::clicked, this, [this](bool on) { usePicker(on, Frame2, Text1, Command12, Frame4); });
     connect(Check5, &QCheckBox::clicked, this, [this](bool on) {
         for (int i = 0; i < List1->count(); ++i)
             List1->item(i)->setSelected(on);
@@ -353,6 +333,19 @@ void frm合同汇总统计::placePicker(QFrame *picker, QWidget *above)
     const int top = above->mapTo(Picture7, QPoint(0, 0)).y() - picker->height() - 1;
     picker->move(left, std::max(0, top));
     picker->raise();
+}
+
+void frm合同汇总统计::usePicker(bool on, QFrame *picker, QLineEdit *box, QToolButton *drop, QFrame *other)
+{
+    other->hide();
+    box->setEnabled(on);
+    drop->setEnabled(on);
+    if (on) {
+        placePicker(picker, box);
+        picker->show();
+    } else {
+        picker->hide();
+    }
 }
 
 void frm合同汇总统计::resizeEvent(QResizeEvent *event)
@@ -552,13 +545,9 @@ void frm合同汇总统计::Command10_Click()
                  : Option2->isChecked() ? reports::Grouping::Counterparty
                                         : reports::Grouping::Type;
 
-    const QString statusBefore = StatusPanels[6]->text();
-    setBusy();
-    FlexGrid *g = MSFlexGrid1;
-    g->setRows(1);
-    g->setRedraw(false);
     SummaryFilterClause = f;
-    try {
+    FlexGrid *g = MSFlexGrid1;
+    const bool filled = fillGrid(g, [&] {
         g->setTextMatrix(0, 2, f.grouping == reports::Grouping::Department     ? QStringLiteral("职能部门名称")
                                : f.grouping == reports::Grouping::Counterparty ? QStringLiteral("对方单位")
                                                                                : QStringLiteral("合同类型"));
@@ -590,16 +579,30 @@ void frm合同汇总统计::Command10_Click()
                 shade(*g, r, 2, 5, kTotalBack);
             }
         }
+    });
+    if (!filled)
+        return;
+    endBusy(QStringLiteral("统计结束，请核对数据！"));
+    Picture7->hide();
+}
+
+bool frm合同汇总统计::fillGrid(FlexGrid *g, const std::function<void()> &fill)
+{
+    const QString statusBefore = StatusPanels[6]->text();
+    setBusy();
+    g->setRows(1);
+    g->setRedraw(false);
+    try {
+        fill();
     } catch (const std::exception &e) {
         g->setRedraw(true);
         endBusy(statusBefore);
         common::ErrorNumberMessage(e);
-        return;
+        return false;
     }
     g->setRedraw(true);
     reports::AdjustColWidth(this, *g, true, 0);
-    endBusy(QStringLiteral("统计结束，请核对数据！"));
-    Picture7->hide();
+    return true;
 }
 
 void frm合同汇总统计::Command5_Click()
@@ -613,12 +616,8 @@ void frm合同汇总统计::Command5_Click()
     if (name.trimmed() != QStringLiteral("合计") && !MSFlexGrid1->TextMatrix(r, 0).trimmed().isEmpty())
         key = SummaryFilterClause->grouping == reports::Grouping::Department ? reports::codeBeforeBlank(name) : name;
     const QString category = MSFlexGrid1->TextMatrix(r, 1).trimmed() == kPayable ? kPayable : kReceivable;
-    const QString statusBefore = StatusPanels[6]->text();
-    setBusy();
     FlexGrid *g = MSFlexGrid2;
-    g->setRows(1);
-    g->setRedraw(false);
-    try {
+    const bool filled = fillGrid(g, [&] {
         const std::vector<reports::SummaryDetailRow> rows = reports::summaryDetail(*SummaryFilterClause, category, key);
         g->setRows(int(rows.size()) + 1);
         common::DecimalText total;
@@ -639,14 +638,9 @@ void frm合同汇总统计::Command5_Click()
             g->setTextMatrix(t, 11, common::formatNumber(total, QStringLiteral("#0.00")));
             shade(*g, t, 0, 12, kTotalBack);
         }
-    } catch (const std::exception &e) {
-        g->setRedraw(true);
-        endBusy(statusBefore);
-        common::ErrorNumberMessage(e);
+    });
+    if (!filled)
         return;
-    }
-    g->setRedraw(true);
-    reports::AdjustColWidth(this, *g, true, 0);
     Picture2->setGeometry(MSFlexGrid1->x(), MSFlexGrid1->y(), MSFlexGrid1->width(), MSFlexGrid1->height() + Frame3->height());
     Picture2->show();
     Picture2->raise();

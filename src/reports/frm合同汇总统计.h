@@ -7,6 +7,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QDateEdit;
@@ -105,7 +106,14 @@ private:
     void buildFilterPanel();
     void buildDetailPanel();
     void placePicker(QFrame *picker, QWidget *above);
+    // A condition box ticked or cleared: its text box and drop button follow the tick, its picker
+    // opens above the text box or closes; the other condition's picker closes.
+    void usePicker(bool on, QFrame *picker, QLineEdit *box, QToolButton *drop, QFrame *other);
     void setBusy();
     void endBusy(const QString &status);
+    // Empties the grid and fills it with redrawing held and the busy status shown, then fits the
+    // columns; an error is reported, the status restored and false returned (the busy status stays
+    // up on success until the caller ends it).
+    bool fillGrid(grid::FlexGrid *g, const std::function<void()> &fill);
     void placeFloating(QPushButton *button, grid::FlexGrid *grid);
 };

@@ -247,16 +247,16 @@ GeneratedData generateReceiptHistory(const QString &number, int plans, int recor
     transaction.commit();
     return out;
 }
-struct GeneratedDatabase::Parts {
+struct GeneratedDatabase::State {
     QTemporaryDir home;
     platform::PromptRecorder prompts;
 };
 
-GeneratedDatabase::GeneratedDatabase(int argc, char **argv) : m_parts(new Parts)
+GeneratedDatabase::GeneratedDatabase(int argc, char **argv) : m_state(new State)
 {
     const int contracts = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
-    platform::ProgramFolder::setPath(m_parts->home.path());
-    db::DbConnection::openEmbedded(m_parts->home.filePath(QStringLiteral("bench.sqlite")), false);
+    platform::ProgramFolder::setPath(m_state->home.path());
+    db::DbConnection::openEmbedded(m_state->home.filePath(QStringLiteral("bench.sqlite")), false);
     QElapsedTimer t;
     t.start();
     data = generateContracts(contracts);
@@ -264,8 +264,8 @@ GeneratedDatabase::GeneratedDatabase(int argc, char **argv) : m_parts(new Parts)
                 data.departments, data.planLines, data.records, t.nsecsElapsed() / 1e9);
 }
 
-GeneratedDatabase::~GeneratedDatabase() { delete m_parts; }
+GeneratedDatabase::~GeneratedDatabase() { delete m_state; }
 
-QStringList GeneratedDatabase::messages() const { return m_parts->prompts.texts(); }
+QStringList GeneratedDatabase::messages() const { return m_state->prompts.texts(); }
 
 } // namespace bench

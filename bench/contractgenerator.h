@@ -42,8 +42,8 @@ public:
     QStringList messages() const;
 
 private:
-    struct Parts;
-    Parts *m_parts;
+    struct State;
+    State *m_state;
 };
 
 } // namespace bench

@@ -26,7 +26,7 @@ namespace receipt_books {
 
 struct VatPrintRequest {
     QString mode;              // "合同收款": the result goes back to the receipt window
-    QList<QStringList> items;  // item, specification, unit, quantity, price, amount, rate, tax, goods code
+    QList<QStringList> items;  // item, model (规格型号), unit, quantity, price, amount, rate, tax, goods code
     QStringList buyer;         // name, taxpayer number, address and phone, bank and account, remark
     QString officeEntry;       // office code, a blank, the configuration name
 };

@@ -24,7 +24,7 @@ QString documentNumber(qint64 prefix, qint64 start);
 struct VatInvoice {
     QString documentNumber;
     QStringList buyer; // name, taxpayer number, address and phone, bank and account, remark
-    QList<QStringList> items; // item, specification, unit, quantity, price, amount, rate, tax, goods code
+    QList<QStringList> items; // item, model (规格型号), unit, quantity, price, amount, rate, tax, goods code
     QString goodsCodeVersion;
     QString issuer;
 };

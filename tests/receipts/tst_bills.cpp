@@ -351,7 +351,7 @@ private slots:
         QVERIFY(!again->Command1->isEnabled() && !again->Command2->isEnabled() && !again->Command3->isEnabled());
     }
 
-    void shortensSpecifications_data()
+    void shortensModelTexts_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shortened");
@@ -364,7 +364,7 @@ private slots:
         QTest::newRow("text ends a run") << "1001,1002,abcd,1003,1004,1005,1006,1007,1008" << "1001-02,abcd,1003-08";
         QTest::newRow("no comma") << QString(25, QChar(0x5E7F)) << QString(20, QChar(0x5E7F));
     }
-    void shortensSpecifications()
+    void shortensModelTexts()
     {
         QFETCH(QString, text);
         QFETCH(QString, shortened);

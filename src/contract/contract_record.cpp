@@ -92,12 +92,18 @@ void insertParty(int contractId, const Party &p)
                      nullIfEmpty(p.account), nullIfEmpty(p.taxNumber)});
 }
 
+// A party row the form loaded; when it is gone (deleted on another workstation) or belongs to
+// another contract, the whole save fails and rolls back, so an edit is never lost unnoticed.
 void updateParty(int contractId, const Party &p)
 {
-    db::execute(QStringLiteral("UPDATE 合同相关方设置 SET 单位属性 = ?, 单位名称 = ?, 合格供方编号 = ?, 开户行 = ?,"
-                               " 银行账号 = ?, 税号 = ? WHERE ID = ? AND 合同id = ?"),
-                {p.role, p.name, nullIfEmpty(p.supplierNumber), nullIfEmpty(p.bank), nullIfEmpty(p.account),
-                 nullIfEmpty(p.taxNumber), p.id.toInt(), contractId});
+    const int changed =
+        db::execute(QStringLiteral("UPDATE 合同相关方设置 SET 单位属性 = ?, 单位名称 = ?, 合格供方编号 = ?, 开户行 = ?,"
+                                   " 银行账号 = ?, 税号 = ? WHERE ID = ? AND 合同id = ?"),
+                    {p.role, p.name, nullIfEmpty(p.supplierNumber), nullIfEmpty(p.bank), nullIfEmpty(p.account),
+                     nullIfEmpty(p.taxNumber), p.id.toInt(), contractId});
+    if (changed != 1)
+        throw db::DbError(QStringLiteral("-1"),
+                          QStringLiteral("相关方【%1】已被其他用户删除，合同没有保存，请重新打开合同。").arg(p.name));
 }
 
 } // namespace

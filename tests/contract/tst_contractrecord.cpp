@@ -293,7 +293,7 @@ private slots:
         update.addNew = false;
         update.number = copy.number;
         update.parties = {party(QStringLiteral("乙方"), QStringLiteral("改到别人"), {}, oldPartyId)};
-        saveContract(update);
+        QVERIFY_THROWS_EXCEPTION(db::DbError, saveContract(update)); // another contract's party: nothing saved
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 单位名称 FROM 合同相关方设置 WHERE ID = ?"), {oldPartyId}).toString(),
                  QStringLiteral("旧单位"));
 
@@ -301,6 +301,27 @@ private slots:
         QCOMPARE(rowCount(QStringLiteral("SELECT COUNT(*) FROM 合同相关方设置 WHERE ID = ?"), {oldPartyId}), 1);
         deleteParty(old.id, oldPartyId.toInt());
         QCOMPARE(rowCount(QStringLiteral("SELECT COUNT(*) FROM 合同相关方设置 WHERE ID = ?"), {oldPartyId}), 0);
+    }
+
+    // A party deleted on another workstation while the form held it: the save writes nothing.
+    void partyGoneMeanwhileSavesNothing()
+    {
+        TestDb tdb;
+        SaveRequest r = newContract();
+        r.parties = {party(QStringLiteral("乙方"), QStringLiteral("旧单位"))};
+        const SaveResult saved = saveContract(r);
+        const QString partyId = TestDb::value(QStringLiteral("SELECT ID FROM 合同相关方设置")).toString();
+        deleteParty(saved.id, partyId.toInt());
+
+        SaveRequest update = newContract();
+        update.addNew = false;
+        update.number = saved.number;
+        update.fields.name = QStringLiteral("改过的名称");
+        update.parties = {party(QStringLiteral("乙方"), QStringLiteral("新单位"), {}, partyId)};
+        QVERIFY_THROWS_EXCEPTION(db::DbError, saveContract(update));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同名称 FROM 合同信息 WHERE ID = ?"), {saved.id}).toString(),
+                 r.fields.name);
+        QCOMPARE(rowCount(QStringLiteral("SELECT COUNT(*) FROM 合同相关方设置"), {}), 0);
     }
 };
 REGISTER_TEST(ContractSaveTest);

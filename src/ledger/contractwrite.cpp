@@ -1,0 +1,75 @@
+#include "ledger/contractwrite.h"
+
+#include "common/money.h"
+#include "db/connection.h"
+
+#include <QSqlQuery>
+
+namespace ledger {
+
+Refused::Refused(QString text, QString title)
+    : std::runtime_error(text.toStdString()), m_text(std::move(text)), m_title(std::move(title))
+{
+}
+
+QString ContractFacts::planOwner() const
+{
+    return supplementary && plansMerged && !mainNumber.isEmpty() ? mainNumber : number;
+}
+
+std::optional<ContractFacts> readContract(const QString &number)
+{
+    QSqlQuery q = db::exec(QStringLiteral(
+                               "SELECT 合同信息.ID, 合同信息.合同编号, 合同信息.合同状态, 合同信息.合同类型, 合同类型.合同类别,"
+                               " 合同信息.对应部门, 合同信息.开口合同, 合同信息.是否含税, 合同信息.补充, 合同信息.主合同编号,"
+                               " 合同信息.收付款计划合并, 合同信息.合同金额"
+                               " FROM 合同信息 LEFT JOIN 合同类型 ON 合同类型.合同类型编号 = 合同信息.合同类型"
+                               " WHERE 合同信息.合同编号 = ?"),
+                           {number});
+    if (!q.next())
+        return std::nullopt;
+    ContractFacts c;
+    c.id = q.value(0).toInt();
+    c.number = q.value(1).toString();
+    c.state = q.value(2).toString().trimmed();
+    c.typeCode = q.value(3).toString();
+    c.category = q.value(4).toString().trimmed();
+    c.department = q.value(5).toString();
+    c.open = q.value(6).toInt() != 0;
+    c.taxIncluded = q.value(7).toInt() != 0;
+    c.supplementary = q.value(8).toInt() != 0;
+    c.mainNumber = q.value(9).toString();
+    c.plansMerged = q.value(10).toInt() != 0;
+    c.amount = common::decimalOf(q.value(11));
+    return c;
+}
+
+QStringList planContracts(const QString &owner)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 合同编号 FROM 合同信息 WHERE 合同编号 = ?"
+                                          " OR (主合同编号 = ? AND 补充 = 1 AND 收付款计划合并 = 1) ORDER BY ID"),
+                           {owner, owner});
+    QStringList numbers;
+    while (q.next())
+        numbers << q.value(0).toString();
+    if (!numbers.contains(owner))
+        numbers.prepend(owner);
+    return numbers;
+}
+
+bool moneyMayMove(const QString &state)
+{
+    return state.trimmed() == QStringLiteral("履行中");
+}
+
+QString contractLockName(const QString &contractNumber)
+{
+    return QStringLiteral("合同|") + contractNumber;
+}
+
+ContractWrite::ContractWrite(const QString &contractNumber)
+{
+    db::exec(db::DbConnection::dialect().exclusiveLock(), {contractLockName(contractNumber)});
+}
+
+} // namespace ledger

@@ -1,0 +1,62 @@
+// The ledger's common ground: the stored facts a command decides by and the contracts whose plan
+// lines count together.
+#include "ledger/contractwrite.h"
+#include "support/testdb.h"
+#include "support/testmain.h"
+
+#include <QtTest>
+
+using testing_support::TestDb;
+
+class ContractWriteTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void factsComeFromTheRows()
+    {
+        TestDb db;
+        TestDb::insert("合同类型", {{"合同类型编号", "T1"}, {"合同类型", "服务外包合同"}, {"合同类别", "付款合同"}});
+        TestDb::insert("合同信息", {{"合同编号", "M-1"}, {"合同类型", "T1"}, {"对应部门", "D01"}, {"合同状态", "履行中"},
+                                    {"开口合同", 0}, {"是否含税", 1}, {"合同金额", "1000.50"}});
+        TestDb::insert("合同信息", {{"合同编号", "S-1"}, {"合同类型", "T1"}, {"对应部门", "D01"}, {"合同状态", "履行中"},
+                                    {"补充", 1}, {"主合同编号", "M-1"}, {"收付款计划合并", 1}});
+        TestDb::insert("合同信息", {{"合同编号", "S-2"}, {"合同类型", "T1"}, {"补充", 1}, {"主合同编号", "M-1"},
+                                    {"收付款计划合并", 0}});
+
+        const auto main = ledger::readContract("M-1");
+        QVERIFY(main);
+        QCOMPARE(main->category, QStringLiteral("付款合同"));
+        QCOMPARE(main->department, QStringLiteral("D01"));
+        QVERIFY(main->taxIncluded && !main->open);
+        QCOMPARE(main->amount.toString(), QStringLiteral("1000.50"));
+        QCOMPARE(main->planOwner(), QStringLiteral("M-1"));
+        QCOMPARE(ledger::readContract("S-1")->planOwner(), QStringLiteral("M-1"));
+        QCOMPARE(ledger::readContract("S-2")->planOwner(), QStringLiteral("S-2"));
+        QVERIFY(!ledger::readContract("none"));
+
+        QCOMPARE(ledger::planContracts("M-1"), QStringList({"M-1", "S-1"}));
+        QCOMPARE(ledger::planContracts("S-2"), QStringList({"S-2"}));
+    }
+
+    void onlyContractsInForceMoveMoney()
+    {
+        QVERIFY(ledger::moneyMayMove("履行中"));
+        for (const char *s : {"未提交", "审批中", "审批通过", "签约中", "中止", "已中止", "已作废", "履行完成", ""})
+            QVERIFY2(!ledger::moneyMayMove(QString::fromUtf8(s)), s);
+    }
+
+    void aRefusalCarriesItsWords()
+    {
+        TestDb db;
+        try {
+            ledger::ContractWrite w("M-1");
+            throw ledger::Refused("合同已作废！");
+        } catch (const ledger::Refused &r) {
+            QCOMPARE(r.text(), QStringLiteral("合同已作废！"));
+            QCOMPARE(r.title(), QStringLiteral("系统提示"));
+        }
+    }
+};
+
+REGISTER_TEST(ContractWriteTest);
+#include "tst_contractwrite.moc"

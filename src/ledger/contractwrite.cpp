@@ -57,6 +57,29 @@ QStringList planContracts(const QString &owner)
     return numbers;
 }
 
+std::map<int, common::DecimalText> recordedOnLines(PlanKind kind, const QList<int> &planIds)
+{
+    const bool payment = kind == PlanKind::Payment;
+    const QString sql = payment ? QStringLiteral("SELECT 合同付款计划ID, 付款金额 FROM 合同付款记录 WHERE 作废 = 0 AND 合同付款计划ID IN (%1)")
+                                : QStringLiteral("SELECT 合同收款计划ID, 收款金额 FROM 合同收款记录 WHERE 作废 = 0 AND 合同收款计划ID IN (%1)");
+    std::map<int, common::DecimalText> sums;
+    for (int id : planIds)
+        sums[id] = {};
+    constexpr qsizetype batch = 500;
+    for (qsizetype from = 0; from < planIds.size(); from += batch) {
+        const QList<int> part = planIds.mid(from, batch);
+        QVariantList params;
+        for (int id : part)
+            params << id;
+        QSqlQuery q = db::exec(sql.arg(db::placeholders(part.size())), params);
+        while (q.next()) {
+            common::DecimalText &sum = sums[q.value(0).toInt()];
+            sum = common::add(sum, common::decimalOf(q.value(1)));
+        }
+    }
+    return sums;
+}
+
 bool moneyMayMove(const QString &state)
 {
     return state.trimmed() == QStringLiteral("履行中");

@@ -7,8 +7,10 @@
 
 #include "db/query.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <optional>
 #include <stdexcept>
 
@@ -52,6 +54,14 @@ std::optional<ContractFacts> readContract(const QString &number);
 // The contracts whose plan lines are shown and counted together: the plan owner and every
 // supplement of it whose plans are merged. One statement.
 QStringList planContracts(const QString &owner);
+
+// The two kinds of plan line: 合同付款计划表 with 合同付款记录, 合同收款计划表 with 合同收款记录.
+enum class PlanKind { Payment, Receipt };
+
+// What the valid records (作废 = 0) put on each of the given plan lines, summed exactly; a line
+// without valid records maps to zero. Every decision about what a line still takes reads this,
+// never a stored 余额 or a shown balance.
+std::map<int, common::DecimalText> recordedOnLines(PlanKind kind, const QList<int> &planIds);
 
 // Payments and receipts move only while the stored state is this one.
 bool moneyMayMove(const QString &state);

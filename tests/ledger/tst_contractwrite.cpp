@@ -38,6 +38,19 @@ private slots:
         QCOMPARE(ledger::planContracts("S-2"), QStringList({"S-2"}));
     }
 
+    void recordsCountOnlyWhileValid()
+    {
+        TestDb db;
+        TestDb::insert("合同付款记录", {{"合同付款计划ID", 7}, {"付款金额", "400.10"}, {"科目代号", "6601"}});
+        TestDb::insert("合同付款记录", {{"合同付款计划ID", 7}, {"付款金额", "400.20"}, {"科目代号", "6602"}});
+        TestDb::insert("合同付款记录", {{"合同付款计划ID", 7}, {"付款金额", "99"}, {"作废", 1}});
+        TestDb::insert("合同收款记录", {{"合同收款计划ID", 7}, {"收款金额", "5"}});
+        const auto paid = ledger::recordedOnLines(ledger::PlanKind::Payment, {7, 8});
+        QCOMPARE(paid.at(7).rounded(2).toString(), QStringLiteral("800.30"));
+        QVERIFY(paid.at(8).isZero());
+        QCOMPARE(ledger::recordedOnLines(ledger::PlanKind::Receipt, {7}).at(7).rounded(2).toString(), QStringLiteral("5.00"));
+    }
+
     void onlyContractsInForceMoveMoney()
     {
         QVERIFY(ledger::moneyMayMove("履行中"));

@@ -1,5 +1,6 @@
 #include "contract_list/contractlists.h"
 
+#include "ledger/contractwrite.h"
 #include "db/connection.h"
 #include "db/query.h"
 
@@ -82,14 +83,18 @@ SqlCondition statusCondition(int option, const QDate &today)
     }
 }
 
-// Contracts in force of the category with a plan line that still has a balance and falls due on or
+// Contracts in force of the category with a plan line that still takes money and falls due on or
 // before the limit date (overdue lines included); `lineCondition` restricts the plan lines further.
-SqlCondition dueCondition(const QString &category, const QString &planTable, const QString &dateColumn,
-                          const QString &lineCondition, const QDate &limit)
+// A payment line's 余额 follows its payments (the ledger keeps it); a receipt line's 余额 is what the
+// plan dialog stored, which receipts do not lower: what it still takes comes from its records.
+SqlCondition dueCondition(const QString &category, ledger::PlanKind kind, const QString &planTable,
+                          const QString &dateColumn, const QString &lineCondition, const QDate &limit)
 {
+    const QString open = kind == ledger::PlanKind::Receipt ? ledger::lineStillOpen(kind, QStringLiteral("P"))
+                                                           : QStringLiteral("P.余额 > 0");
     return {QStringLiteral(" AND 合同信息.合同状态 = ? AND 合同类型.合同类别 = ? AND 合同信息.合同编号 IN"
-                           " (SELECT 合同编号 FROM %1 WHERE 余额 > 0%2 AND %3 <= ?)")
-                .arg(planTable, lineCondition, db::DbConnection::dialect().dateOf(dateColumn)),
+                           " (SELECT P.合同编号 FROM %1 P WHERE %2%3 AND %4 <= ?)")
+                .arg(planTable, open, lineCondition, db::DbConnection::dialect().dateOf(QStringLiteral("P.") + dateColumn)),
             {k履行中, category, limit}};
 }
 
@@ -198,11 +203,12 @@ ListStatement optionListStatement(const OptionListFilter &f)
         break;
     case OptionList::PaymentsDue:
         // Voided payment-plan lines are not due.
-        where.append(dueCondition(QStringLiteral("付款合同"), QStringLiteral("合同付款计划表"), QStringLiteral("付款日期"),
-                                  QStringLiteral(" AND 作废 = 0"), limit));
+        where.append(dueCondition(QStringLiteral("付款合同"), ledger::PlanKind::Payment, QStringLiteral("合同付款计划表"),
+                                  QStringLiteral("付款日期"), QStringLiteral(" AND P.作废 = 0"), limit));
         break;
     case OptionList::ReceiptsDue:
-        where.append(dueCondition(QStringLiteral("收款合同"), QStringLiteral("合同收款计划表"), QStringLiteral("收款日期"), {}, limit));
+        where.append(dueCondition(QStringLiteral("收款合同"), ledger::PlanKind::Receipt, QStringLiteral("合同收款计划表"),
+                                  QStringLiteral("收款日期"), {}, limit));
         break;
     case OptionList::EndingSoon:
         where.append({QStringLiteral(" AND 合同信息.合同状态 = ? AND 合同信息.合同终止日期 <= ?"), {k履行中, limit}});

@@ -21,6 +21,35 @@ DbError::DbError(const QSqlError &error)
 }
 
 namespace {
+// A failure because another workstation or program holds the database: SQLITE_BUSY / SQLITE_LOCKED
+// (also when a driver step dropped the number and kept only the text, as the SQLite driver's
+// commit does), a SQL Server lock time-out, a query time-out or an application lock not granted.
+bool isBusy(const QSqlError &e)
+{
+    for (const QString &code : e.nativeErrorCode().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString c = code.trimmed();
+        if (c == QLatin1String("5") || c == QLatin1String("6") || c == QLatin1String("1222")
+            || c.compare(QLatin1String("HYT00"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    const QString text = e.databaseText() + QLatin1Char(' ') + e.driverText();
+    for (const char *marker : {"database is locked", "database table is locked", "database schema is locked",
+                               "lock not granted", "Lock request time out", "Query timeout expired"})
+        if (text.contains(QLatin1String(marker), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// The program's clear message for a busy failure, whatever statement met it; other failures as the
+// database gave them.
+DbError busyOrError(const QSqlError &e)
+{
+    if (isBusy(e))
+        return DbError(e.nativeErrorCode().isEmpty() ? QStringLiteral("5") : e.nativeErrorCode(),
+                       QStringLiteral("数据库正被另一个工作站写入，等待超时，本次没有写入任何内容，请稍后再试。"));
+    return DbError(e);
+}
+
 QList<StatementCounter *> &liveCounters()
 {
     static QList<StatementCounter *> counters;
@@ -43,12 +72,12 @@ QSqlQuery exec(const QString &sql, const QVariantList &params)
     QSqlQuery q(database);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw DbError(q.lastError());
+        throw busyOrError(q.lastError());
     const Dialect &d = DbConnection::dialect();
     for (const QVariant &v : params)
         q.addBindValue(d.bindValue(v));
     if (!q.exec())
-        throw DbError(q.lastError());
+        throw busyOrError(q.lastError());
     return q;
 }
 
@@ -107,15 +136,6 @@ QHash<QString, TransactionState> &transactionStates()
 {
     static QHash<QString, TransactionState> states;
     return states;
-}
-
-const QString kBusyNumber = QStringLiteral("5"); // SQLITE_BUSY
-
-DbError busyOrError(const QSqlError &e)
-{
-    if (e.nativeErrorCode() == kBusyNumber || e.nativeErrorCode() == QStringLiteral("6"))
-        return DbError(e.nativeErrorCode(), QStringLiteral("数据库正被另一个工作站写入，等待超时，本次没有写入任何内容，请稍后再试。"));
-    return DbError(e);
 }
 
 void begin(QSqlDatabase &database)

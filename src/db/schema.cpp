@@ -257,8 +257,53 @@ void Schema::runScript(const QString &text)
         exec(statement.trimmed());
 }
 
+namespace {
+
+// Whether the embedded file lacks a table, a column, an index or a demo file: read only, so that a
+// workstation starting while another writes a long transaction does not wait for the write lock.
+bool embeddedNeedsChange(const std::vector<SchemaTable> &tables, bool withDemo)
+{
+    if (withDemo)
+        return true;
+    QSet<QString> tableNames, indexNames;
+    {
+        QSqlQuery q = exec(QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('table', 'index')"));
+        while (q.next())
+            (q.value(0).toString() == QLatin1String("table") ? tableNames : indexNames).insert(q.value(1).toString().toLower());
+    }
+    for (const auto &t : tables) {
+        if (!tableNames.contains(t.name.toLower()))
+            return true;
+        QSet<QString> have;
+        QSqlQuery q = exec(QStringLiteral("PRAGMA table_info(%1)").arg(t.name));
+        while (q.next())
+            have.insert(q.value(1).toString().toLower());
+        for (const auto &c : t.columns)
+            if (!have.contains(c.name.toLower()))
+                return true;
+        for (const auto &ix : t.indexes)
+            if (!indexNames.contains(indexName(t.name, ix).toLower()))
+                return true;
+    }
+    if (!tableNames.contains(kDemoTable))
+        return false;
+    QSet<QString> applied;
+    QSqlQuery q = exec(QStringLiteral("SELECT name FROM %1").arg(kDemoTable));
+    while (q.next())
+        applied.insert(q.value(0).toString());
+    for (const QString &f : resourceFiles(QStringLiteral(":/db/demo"), QStringLiteral("*.sql")))
+        if (!applied.contains(QFileInfo(f).fileName()))
+            return true;
+    return false;
+}
+
+} // namespace
+
 void Schema::ensureEmbedded(bool withDemo)
 {
+    // The write lock only when something is to be written.
+    if (!embeddedNeedsChange(tables(), withDemo))
+        return;
     Transaction tx;
     QSet<QString> existing;
     {

@@ -22,7 +22,7 @@ std::optional<ContractFacts> readContract(const QString &number)
     QSqlQuery q = db::exec(QStringLiteral(
                                "SELECT 合同信息.ID, 合同信息.合同编号, 合同信息.合同状态, 合同信息.合同类型, 合同类型.合同类别,"
                                " 合同信息.对应部门, 合同信息.开口合同, 合同信息.是否含税, 合同信息.补充, 合同信息.主合同编号,"
-                               " 合同信息.收付款计划合并, 合同信息.合同金额"
+                               " 合同信息.收付款计划合并, 合同信息.合同金额, 合同信息.提交日期"
                                " FROM 合同信息 LEFT JOIN 合同类型 ON 合同类型.合同类型编号 = 合同信息.合同类型"
                                " WHERE 合同信息.合同编号 = ?"),
                            {number});
@@ -41,6 +41,7 @@ std::optional<ContractFacts> readContract(const QString &number)
     c.mainNumber = q.value(9).toString();
     c.plansMerged = q.value(10).toInt() != 0;
     c.amount = common::decimalOf(q.value(11));
+    c.submitted = !q.value(12).isNull() && !q.value(12).toString().isEmpty();
     return c;
 }
 
@@ -85,12 +86,61 @@ bool moneyMayMove(const QString &state)
     return state.trimmed() == QStringLiteral("履行中");
 }
 
+namespace {
+struct PlanTexts {
+    QString plan, record, key, planAmount, recordAmount, lineValid;
+};
+PlanTexts texts(PlanKind kind)
+{
+    if (kind == PlanKind::Payment)
+        return {QStringLiteral("合同付款计划表"), QStringLiteral("合同付款记录"), QStringLiteral("合同付款计划ID"),
+                QStringLiteral("付款金额"), QStringLiteral("付款金额"), QStringLiteral(" AND L.作废 = 0")};
+    return {QStringLiteral("合同收款计划表"), QStringLiteral("合同收款记录"), QStringLiteral("合同收款计划ID"),
+            QStringLiteral("收款金额"), QStringLiteral("收款金额"), QString()};
+}
+} // namespace
+
+common::DecimalText contractRemainder(PlanKind kind, const QString &contractNumber)
+{
+    const std::optional<ContractFacts> c = readContract(contractNumber);
+    if (!c)
+        return {};
+    const QStringList contracts = planContracts(c->planOwner());
+    QVariantList params;
+    for (const QString &n : contracts)
+        params << n;
+    const PlanTexts t = texts(kind);
+    common::DecimalText total = common::decimalOf(
+        db::scalar(QStringLiteral("SELECT SUM(合同金额) FROM 合同信息 WHERE 合同编号 IN (%1)").arg(db::placeholders(contracts.size())),
+                   params));
+    const common::DecimalText recorded = common::decimalOf(
+        db::scalar(QStringLiteral("SELECT SUM(R.%1) FROM %2 R INNER JOIN %3 L ON R.%4 = L.ID WHERE R.作废 = 0%5"
+                                  " AND L.合同编号 IN (%6)")
+                       .arg(t.recordAmount, t.record, t.plan, t.key, t.lineValid, db::placeholders(contracts.size())),
+                   params));
+    common::DecimalText negative = recorded;
+    negative.negative = !negative.negative;
+    return common::add(total, negative).rounded(2);
+}
+
+QString lineStillOpen(PlanKind kind, const QString &alias)
+{
+    const PlanTexts t = texts(kind);
+    return QStringLiteral("%1.%2 > COALESCE((SELECT SUM(R.%3) FROM %4 R WHERE R.%5 = %1.ID AND R.作废 = 0), 0)")
+        .arg(alias, t.planAmount, t.recordAmount, t.record, t.key);
+}
+
 QString contractLockName(const QString &contractNumber)
 {
     return QStringLiteral("合同|") + contractNumber;
 }
 
 ContractWrite::ContractWrite(const QString &contractNumber)
+{
+    db::exec(db::DbConnection::dialect().exclusiveLock(), {contractLockName(contractNumber)});
+}
+
+void ContractWrite::alsoLock(const QString &contractNumber)
 {
     db::exec(db::DbConnection::dialect().exclusiveLock(), {contractLockName(contractNumber)});
 }

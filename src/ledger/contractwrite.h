@@ -42,6 +42,7 @@ struct ContractFacts {
     QString mainNumber;      // 主合同编号
     bool plansMerged = false;   // 收付款计划合并
     common::DecimalText amount; // 合同金额 (zero when Null)
+    bool submitted = false;  // 提交日期 is set
 
     // The contract whose plan lines a window of this contract shows: the main contract for a
     // supplement whose plans are merged into it, else the contract itself.
@@ -66,12 +67,25 @@ std::map<int, common::DecimalText> recordedOnLines(PlanKind kind, const QList<in
 // Payments and receipts move only while the stored state is this one.
 bool moneyMayMove(const QString &state);
 
+// What a contract may still take in payments or receipts, over the contracts whose plan lines a
+// window of it shows (planContracts of its planOwner): their amounts summed, minus the valid records
+// on their plan lines (payment lines not void). Zero amounts count as zero; the contract must exist
+// (else zero). Two statements.
+common::DecimalText contractRemainder(PlanKind kind, const QString &contractNumber);
+
+// The SQL condition (no leading AND) that a plan line aliased `alias` still takes money: its amount
+// above what its valid records put on it. 余额 is not read: receipts do not lower it.
+QString lineStillOpen(PlanKind kind, const QString &alias);
+
 // One money command's write: a transaction that holds the contract's lock until it ends. Two
 // commands on one contract, from any window or workstation, run one after the other (SQLite: the
 // write lock of BEGIN IMMEDIATE; SQL Server: an application lock named after the contract).
 class ContractWrite {
 public:
     explicit ContractWrite(const QString &contractNumber);
+    // Takes the lock of a further contract too, till the end of the write: a supplement's command
+    // also holds its plan owner's lock, so that it waits for the commands on the lines it shares.
+    void alsoLock(const QString &contractNumber);
     void commit() { m_tx.commit(); }
     ContractWrite(const ContractWrite &) = delete;
     ContractWrite &operator=(const ContractWrite &) = delete;

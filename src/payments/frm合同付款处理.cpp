@@ -348,6 +348,9 @@ void frm合同付款处理::buildPanels()
     l10->addLayout(f10);
     Picture10->resize(560, 360);
     connect(Text26, &QLineEdit::textEdited, this, [this] { Text26_Change(); });
+    // The invoice tax follows the invoice amount and the rate whenever either is typed.
+    connect(Text12, &QLineEdit::textEdited, this, [this] { Text19_LostFocus(); });
+    connect(Text19, &QLineEdit::textEdited, this, [this] { Text19_LostFocus(); });
     connect(Command30, &QPushButton::clicked, this, [this] { Command30_Click(); });
     connect(Command28, &QPushButton::clicked, this, [this] { Command28_Click(); });
     connect(Command29, &QPushButton::clicked, this, [this] { Image5_Click(); });

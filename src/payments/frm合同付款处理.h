@@ -104,6 +104,9 @@ public:
     std::vector<payments::RouteStep> ClaimRouteSteps;
     QString ClaimRouteCode;
     int LastClaimId = 0;
+    // Why the last CheckBudgetAndSubmit failed, as it told the user: the closing failure message
+    // repeats it.
+    QString LastSubmitFailure;
 
     // ---- controls (named as the window's documents name them)
     QGroupBox *Frame1 = nullptr, *Frame2 = nullptr, *Frame3 = nullptr, *Frame4 = nullptr;

@@ -111,7 +111,8 @@ void frm合同付款处理::LoadPaymentPlans()
     if (anyPicked)
         Text1->setText(payments::money(picked));
     Text3[3]->setText(payments::money(paid));
-    Text3[4]->setText(payments::money(payments::minus(common::readLeadingNumber(Text3[2]->text()), paid)));
+    // The remainder over the contracts whose lines the grid shows, as the claim command counts it.
+    Text3[4]->setText(payments::money(h.remainder));
     g.setRedraw(true);
     QApplication::processEvents();
     Text3[2]->setReadOnly(true);

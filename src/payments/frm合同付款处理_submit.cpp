@@ -7,6 +7,7 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
+#include "ledger/budget.h"
 #include "shell/signin.h"
 
 #include <QApplication>
@@ -184,7 +185,11 @@ void frm合同付款处理::Command1_Click()
         Command1->setEnabled(false);
         inform(QStringLiteral("合同付款提交审批成功！"));
     } else {
-        inform(QStringLiteral("合同付款提交审批失败，请检查！"));
+        // The reason stays in sight: the closing message names it again.
+        QString text = QStringLiteral("合同付款提交审批失败，请检查！");
+        if (!LastSubmitFailure.isEmpty())
+            text += QStringLiteral("\n\n") + LastSubmitFailure;
+        inform(text);
         if (open)
             removeAppendedRow();
     }
@@ -192,6 +197,12 @@ void frm合同付款处理::Command1_Click()
 
 bool frm合同付款处理::CheckBudgetAndSubmit()
 {
+    LastSubmitFailure.clear();
+    auto fail = [this](const QString &text) {
+        LastSubmitFailure = text;
+        inform(text);
+        return false;
+    };
     const QString dept = deptCode();
     const DecimalText amount = payments::cents(payments::readAmount(Text1->text()).value_or(DecimalText{}));
     const bool budget = Combo2->currentText() == QStringLiteral("预算");
@@ -203,10 +214,8 @@ bool frm合同付款处理::CheckBudgetAndSubmit()
                                                 {QStringLiteral("上年度预算截止月份")});
             bool ok = false;
             const int cutOff = setting.toString().trimmed().toInt(&ok);
-            if (!setting.isValid() || !ok) {
-                inform(QStringLiteral("系统设置【上年度预算截止月份】没有设置或不是整数，暂时无法处理支付！"));
-                return false;
-            }
+            if (!setting.isValid() || !ok)
+                return fail(QStringLiteral("系统设置【上年度预算截止月份】没有设置或不是整数，暂时无法处理支付！"));
             const QDate today = QDate::currentDate();
             if (today.month() <= cutOff) {
                 const QString last = QString::number(today.year() - 1);
@@ -219,32 +228,22 @@ bool frm合同付款处理::CheckBudgetAndSubmit()
                     DTPicker1->setDate(today);
                 }
             }
-            const auto line = payments::findBudgetLine(dept, budgetDate.year(), Text10->text());
-            if (!line) {
-                inform(QStringLiteral("部门【") + Text3[5]->text() + QStringLiteral("】没有【") + QString::number(budgetDate.year())
-                       + QStringLiteral("】年度预算计划，暂时无法处理支付！"));
-                return false;
-            }
-            if (line->formula) {
-                inform(QStringLiteral("科目是有公式项，不可使用，请更改，暂时无法处理支付！"));
-                return false;
-            }
-            if (line->extraction) {
-                inform(QStringLiteral("科目是提取项目，不可使用，请更改，暂时无法处理支付！"));
-                return false;
-            }
-            const payments::BudgetCheck check = payments::GetBudgetBalance(Text10->text(), amount, budgetDate, dept);
+            // No plan, or a plan without the subject's line: the message names which.
+            const QString problem = ledger::budgetLineProblem(dept, Text3[5]->text(), budgetDate.year(), Text10->text());
+            if (!problem.isEmpty())
+                return fail(problem);
+            // The budget pays what the claim books: the invoice amount less its tax.
+            const DecimalText booked = payments::minus(payments::readAmount(Text12->text()).value_or(DecimalText{}),
+                                                       payments::readAmount(Text13->text()).value_or(DecimalText{}));
+            const payments::BudgetCheck check = payments::GetBudgetBalance(Text10->text(), booked, budgetDate, dept);
             txtMoney->setText(check.balanceText);
-            if (!check.fits) {
-                inform(QStringLiteral("支付金额超预算,预算余额是【") + payments::money(common::readLeadingNumber(check.balanceText))
-                       + QStringLiteral("】，请调整部门预算！\n\n您暂时无法做支付处理！"));
-                return false;
-            }
+            if (!check.fits)
+                return fail(QStringLiteral("支付金额超预算,预算余额是【") + payments::money(common::readLeadingNumber(check.balanceText))
+                            + QStringLiteral("】，请调整部门预算！\n\n您暂时无法做支付处理！"));
         }
         if (!获取审批路径(Combo3->currentText(), amount, dept)) {
             Label2->setText(QStringLiteral("状态：获取合同审批路径失败！"));
-            inform(QStringLiteral("获取审批路径失败，请检查！"));
-            return false;
+            return fail(QStringLiteral("获取审批路径失败，请检查！"));
         }
 
         payments::ClaimInput in;
@@ -296,14 +295,12 @@ bool frm合同付款处理::CheckBudgetAndSubmit()
         const payments::SaveResult result = payments::SaveExpenseClaim(in);
         if (result.overBudget) {
             txtMoney->setText(result.balanceText);
-            inform(QStringLiteral("支付金额超预算,预算余额是【") + payments::money(common::readLeadingNumber(result.balanceText))
-                   + QStringLiteral("】，请调整部门预算！\n\n您暂时无法做支付处理！"));
-            return false;
+            return fail(QStringLiteral("支付金额超预算,预算余额是【") + payments::money(common::readLeadingNumber(result.balanceText))
+                        + QStringLiteral("】，请调整部门预算！\n\n您暂时无法做支付处理！"));
         }
         if (!result.saved) {
             Label2->setText(QStringLiteral("状态：报销单保存失败！"));
-            inform(result.message);
-            return false;
+            return fail(result.message);
         }
         LastClaimId = result.claimId;
         // The stored claim holds the pictures now.
@@ -313,6 +310,7 @@ bool frm合同付款处理::CheckBudgetAndSubmit()
     } catch (const std::exception &e) {
         Label2->setText(QStringLiteral("状态：报销单保存处理失败！"));
         common::ErrorCodeMessage({}, e);
+        LastSubmitFailure = QString::fromStdString(e.what());
         return false;
     }
 }

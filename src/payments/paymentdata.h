@@ -3,6 +3,8 @@
 // balance of a subject, the claim approval route, the payee accounts, the payment list and the
 // claim submission. Every function runs on the shared connection; failures throw db::DbError.
 #include "common/numbertext.h"
+#include "ledger/budget.h"
+#include "ledger/claims.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -19,10 +21,10 @@ using common::DecimalText;
 // A typed amount: digits with at most one point and an optional leading "-", blanks around it
 // allowed; nothing else ("1,200", "-", "." and "" are not amounts).
 std::optional<DecimalText> readAmount(const QString &text);
-DecimalText cents(const DecimalText &n);                    // rounded to two decimals
-DecimalText minus(const DecimalText &a, const DecimalText &b); // a − b, exactly
-int compare(const DecimalText &a, const DecimalText &b);     // −1, 0, 1
-QString money(const DecimalText &n);                         // "0.00"
+using ledger::cents;   // rounded to two decimals
+using ledger::minus;   // a − b, exactly
+using ledger::compare; // −1, 0, 1
+using ledger::money;   // "0.00"
 
 // ---- the plan grid
 struct PlanHeader {
@@ -31,6 +33,9 @@ struct PlanHeader {
     QString agreedRate;   // 约定税率 as a whole percent ("0"), empty when none
     bool openContract = false;
     QString planKey;      // 合同编号 whose plan the contract uses
+    // What the contract may still be paid: the amounts of the contracts whose lines the grid shows
+    // (the plan key and its merged supplements) less their valid payments (ledger::contractRemainder).
+    DecimalText remainder;
 };
 
 struct PlanLine {
@@ -79,50 +84,25 @@ struct Counterparty {
 };
 std::vector<Counterparty> loadCounterparties(int contractId);
 
-// ---- budget
-QString monthName(int month); // 1 → "一月" … 12 → "十二月"
-struct BudgetLine {
-    QString planNumber;
-    bool formula = false;
-    bool extraction = false;
-};
-// The approved budget line of the department's plan of the year for the subject; of several plans
-// the one with the lowest plan number.
-std::optional<BudgetLine> findBudgetLine(const QString &deptCode, int year, const QString &subject);
-// The balance of the subject cumulated from January to the month: "#0.00", or "0" when the plan
-// has no line for the subject. One statement.
-QString CalcBudgetBalance(const QString &planNumber, const QString &subject, int year, int month,
-                          const QString &deptCode);
-// The plan lookup and CalcBudgetBalance: the balance text (what the window shows) and whether the
-// amount fits. Two statements whatever the number of claims.
-struct BudgetCheck {
-    bool fits = false;
-    QString balanceText;
-};
-BudgetCheck GetBudgetBalance(const QString &subject, const DecimalText &amount, const QDate &date,
-                             const QString &deptCode);
-// Budget to date of a subject for the signed-in department, and what its claims used.
-DecimalText 预算金额(const QString &planNumber, int month, const QString &subject, const QString &deptCode);
-DecimalText 已用预算金额(const QString &subject, const QString &deptCode);
+// ---- budget (the ledger's, which the claim command checks again in its transaction)
+using ledger::BudgetCheck;
+using ledger::BudgetLine;
+using ledger::CalcBudgetBalance;
+using ledger::findBudgetLine;
+using ledger::GetBudgetBalance;
+using ledger::monthName;
+using ledger::预算金额;
+using ledger::已用预算金额;
 
 // ---- approval route
-struct RouteStep {
-    int seq = 0;
-    QString dept;
-    QString post;
-};
-struct Route {
-    QString code;
-    std::vector<RouteStep> steps;
-};
+using ledger::Route;
+using ledger::RouteStep;
 QString 获取部门类别(const QString &deptCode);
 enum class RouteOutcome { Found, NoRule, NoHeadPost, Empty };
 // Of several matching rules the one with the lowest key; of several head posts the lowest code.
 RouteOutcome findRoute(const QString &deptCategory, const QString &claimCategory, const DecimalText &amount,
                        const QString &deptCode, const QDate &serverDate, Route &route);
-// Stores the route, opens its first step and marks the claim submitted (inside the caller's
-// transaction).
-void 保存审批信息(int claimId, const Route &route, const QDateTime &submitted);
+using ledger::保存审批信息;
 
 // ---- payee accounts
 struct BankAccount {
@@ -154,56 +134,12 @@ std::vector<PaymentListLine> loadPaymentList(const QString &contractNumber, bool
 // The attachment amounts of a claim line add up to the amount (in cents); false without any.
 bool AttachmentTotalMatches(int claimLineId, const DecimalText &amount);
 
-// ---- submission
-struct PickedLine {
-    int planId = 0; // 0: the new line of an open contract
-    DecimalText amount;
-};
-struct AttachmentFile {
-    bool picture = false;
-    QString path;
-    QString iconPath;
-};
-struct ClaimInput {
-    QString contractNumber;
-    QString contractName;
-    bool openContract = false;
-    QDate payDate;
-    QString deptCategory;
-    QString deptCode;       // the claim's department (the contract's)
-    QString handlingDept;   // the user's department: part of the claim number
-    QString category;       // Combo3
-    QString nature;         // Combo2
-    QString method;         // Combo1
-    QString payee, payeeAccount, payeeBank;
-    QString handlerName;
-    QString remark;
-    QString summary;
-    QString subject, taxSubject;
-    QString invoiceNumber;
-    DecimalText invoiceAmount, invoiceTax;
-    DecimalText amount;     // Text1
-    std::vector<PickedLine> lines;
-    std::vector<AttachmentFile> attachments;
-    QString userId;
-    Route route;
-    bool previousYear = false;
-    QDate budgetDate;       // checked again under the lock for a budget claim
-    QDateTime now;
-};
-struct SaveResult {
-    bool saved = false;
-    QString message;      // why nothing was written
-    QString balanceText;  // the balance when the budget refused
-    bool overBudget = false;
-    int claimId = 0;
-    QString claimNumber;
-};
-// One transaction: files read first; picked lines and the budget checked again under the lock;
-// plan line, claim, detail, attachment record and files, payment records, balances, contract
-// amount, route and first approval step. Nothing is written unless all of it is.
-SaveResult SaveExpenseClaim(const ClaimInput &input);
-// "yyyy-<dept>-nnnnnn".
-QString claimNumber(int year, const QString &dept, int serial);
+// ---- submission: the ledger's claim command (src/ledger/claims.h)
+using ledger::AttachmentFile;
+using ledger::ClaimInput;
+using ledger::claimNumber;
+using ledger::PickedLine;
+using ledger::SaveExpenseClaim;
+using ledger::SaveResult;
 
 } // namespace payments

@@ -37,7 +37,6 @@ using platform::PromptIcon;
 namespace {
 
 const QString kSystemTitle = QStringLiteral("系统提示");
-const QString kReceiptCaption = QStringLiteral("合同收款计划设置");
 const QString kTotal = QStringLiteral("合计");
 const QString kAdd = QStringLiteral("新增计划");
 const QString kCancelAdd = QStringLiteral("取消新增");
@@ -85,9 +84,16 @@ void frm合同收付款计划设置::apply(const shell::PlanDialogRequest &r)
     if (!r.caption.isEmpty())
         setWindowTitle(r.caption);
     m_kind = r.planKind;
+    m_table = r.table;
     Tag = r.mode;
     Label1->setText(r.contractNumber);
     Label8->setText(r.contractName);
+    // The contract as stored now: save, clear and delete are refused once it changed.
+    try {
+        m_opened = plans::planOpened(r.contractNumber);
+    } catch (const std::exception &e) {
+        common::ErrorCodeMessage(QString(), e);
+    }
     Label13[1]->setText(r.amount);
     Label13[2]->setText(r.openContract ? QStringLiteral("开口合同") : QStringLiteral("闭口合同"));
     if (r.start.isValid())
@@ -332,7 +338,7 @@ void frm合同收付款计划设置::inform(const QString &text) { Prompt::show(
 
 void frm合同收付款计划设置::Form_Activate()
 {
-    const bool receipt = windowTitle() == kReceiptCaption;
+    const bool receipt = m_table == shell::PlanDialogTable::Receipt;
     const QString k = receipt ? QStringLiteral("收款") : QStringLiteral("付款");
     Frame1->setTitle(k + QStringLiteral("信息"));
     Label2->setText(k + QStringLiteral("日期"));
@@ -533,9 +539,12 @@ void frm合同收付款计划设置::Command3_Click()
         return;
     const qint64 id = g.TextMatrix(row, kIdCol).toLongLong();
     try {
-        if (id > 0 && !plans::deletePlanRow(table(), id)) {
-            inform(plans::referencedMessage(table(), date));
-            return;
+        if (id > 0) {
+            const QString refusal = plans::deletePlanRow(table(), Label1->text(), id, m_opened);
+            if (!refusal.isEmpty()) {
+                inform(refusal);
+                return;
+            }
         }
     } catch (const std::exception &e) {
         common::ErrorCodeMessage(QString(), e);
@@ -577,7 +586,7 @@ void frm合同收付款计划设置::Command8_Click()
     QList<plans::PlanRow> rows = gridRows();
     plans::SaveResult result;
     try {
-        result = plans::savePlan(table(), Label1->text(), rows, m_loadedIds, shell::Session::signIn().CurrentUserId);
+        result = plans::savePlan(table(), Label1->text(), rows, m_loadedIds, shell::Session::signIn().CurrentUserId, m_opened);
     } catch (const std::exception &e) {
         common::ErrorCodeMessage(QString(), e);
         return;
@@ -613,9 +622,9 @@ void frm合同收付款计划设置::Command9_Click()
         == PromptAnswer::No)
         return;
     try {
-        const QString referenced = plans::clearPlan(table(), Label1->text());
-        if (!referenced.isEmpty()) {
-            inform(plans::referencedMessage(table(), referenced));
+        const QString refusal = plans::clearPlan(table(), Label1->text(), m_opened);
+        if (!refusal.isEmpty()) {
+            inform(refusal);
             return;
         }
     } catch (const std::exception &e) {

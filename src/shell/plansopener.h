@@ -8,12 +8,16 @@
 
 namespace shell {
 
+// Which plan the dialog edits: 合同付款计划表 or 合同收款计划表.
+enum class PlanDialogTable { Payment, Receipt };
+
 // The receipt or payment plan dialog of one contract (frm合同收付款计划设置).
 struct PlanDialogRequest {
     QString contractNumber;       // 合同编号 as stored
     QString contractName;
     QString amount = QStringLiteral("0.00"); // the contract amount, "0.00"
     bool openContract = false;    // 开口合同
+    PlanDialogTable table = PlanDialogTable::Payment; // the plan the dialog edits (not its caption)
     QString caption;              // "合同收款计划设置" / "合同付款计划设置"; empty: the design caption
     QString planKind;             // "收款" or "付款", used in the dialog's messages
     QString mode;                 // the opener's mode; "查看" makes the dialog read-only

@@ -455,6 +455,26 @@ private slots:
         QVERIFY(f.prompts.texts().isEmpty());
     }
 
+    // 应收到期合同 counts what a line still takes from its valid receipts: a line received in full
+    // is not due although its stored 余额 stays (receipts do not lower it).
+    void receiptsDueFromRecords()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        ListFixture::contract("R1", D01, "S1", "履行中");
+        ListFixture::receipt(ListFixture::receiptPlan("R1", day(-1) + " 00:00:00", 50, 50), 50);
+        ListFixture::contract("R2", D01, "S1", "履行中");
+        const int part = ListFixture::receiptPlan("R2", day(-1) + " 00:00:00", 50, 50);
+        ListFixture::receipt(part, 20);
+        ListFixture::receipt(part, 30, true);
+        frm合同管理 *w = f.open();
+        w->findChild<QRadioButton *>("Option3_2")->click();
+        w->Text2->setText("0");
+        w->Command1_Click();
+        QCOMPARE(f.numbers(), QStringList{"R2"});
+    }
+
     void refusals()
     {
         ListFixture f;

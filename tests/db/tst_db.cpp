@@ -265,6 +265,55 @@ private slots:
         QCOMPARE(TestDb::count(QStringLiteral("员工档案")), 1);
     }
 
+    // Every busy failure gives the program's message: a statement outside a transaction while
+    // another writer holds the file, and a commit that times out under another program's long read.
+    // Opening an up-to-date file takes no write lock, so a long write elsewhere does not stop it.
+    void busyEverywhereSaysSoClearly()
+    {
+        TestDb tdb;
+        platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout"), QStringLiteral("200"));
+        db::DbConnection::openEmbedded(tdb.file(), false);
+        platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout"), QString());
+        const QString busy = QStringLiteral("数据库正被另一个工作站写入，等待超时，本次没有写入任何内容，请稍后再试。");
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(tdb.file());
+            QVERIFY(other.open());
+            QSqlQuery q(other);
+            // A long write elsewhere: the workstation still opens the file.
+            QVERIFY(q.exec(QStringLiteral("BEGIN IMMEDIATE")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO 员工档案 (工号, 姓名) VALUES ('9', 'x')")));
+            platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout"), QStringLiteral("200"));
+            db::DbConnection::openEmbedded(tdb.file(), false);
+            platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout"), QString());
+            // Outside a transaction.
+            try {
+                db::execute(QStringLiteral("INSERT INTO 员工档案 (工号, 姓名) VALUES ('1', 'a')"));
+                QFAIL("written although another writer holds the file");
+            } catch (const db::DbError &e) {
+                QCOMPARE(e.description(), busy);
+            }
+            QVERIFY(q.exec(QStringLiteral("ROLLBACK")));
+            // At commit: another program reads while this one commits.
+            QVERIFY(q.exec(QStringLiteral("BEGIN")));
+            QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM 员工档案")));
+            QVERIFY(q.next());
+            try {
+                db::Transaction tx;
+                TestDb::employee(QStringLiteral("2"), QStringLiteral("b"), QStringLiteral("p"));
+                tx.commit();
+                QFAIL("committed under another program's read");
+            } catch (const db::DbError &e) {
+                QCOMPARE(e.description(), busy);
+            }
+            QVERIFY(q.exec(QStringLiteral("COMMIT")));
+            q = QSqlQuery();
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        QCOMPARE(TestDb::count(QStringLiteral("员工档案")), 0);
+    }
+
     void insertRowReturnsTheIdentity()
     {
         TestDb tdb;

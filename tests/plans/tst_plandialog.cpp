@@ -40,12 +40,26 @@ void payment(qint64 planId, double amount, int voided = 0)
                                                      {QStringLiteral("作废"), voided}});
 }
 
+// The ledger decides from the stored contract: one as the dialog's header shows it.
+void storeContract(const QString &number, const QString &amount, bool open)
+{
+    if (db::exists(QStringLiteral("SELECT 1 FROM 合同信息 WHERE 合同编号 = ?"), {number}))
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同金额 = ?, 开口合同 = ? WHERE 合同编号 = ?"), {amount, open ? 1 : 0, number});
+    else
+        TestDb::insert(QStringLiteral("合同信息"), {{QStringLiteral("合同编号"), number},
+                                                  {QStringLiteral("合同金额"), amount},
+                                                  {QStringLiteral("开口合同"), open ? 1 : 0},
+                                                  {QStringLiteral("合同状态"), QStringLiteral("未提交")}});
+}
+
 struct Dialog {
     frm合同收付款计划设置 w;
     explicit Dialog(const QString &amount = QStringLiteral("1000.00"), bool receipt = false, const QString &mode = QStringLiteral("修改"),
                     bool open = false)
     {
+        storeContract(kContract, amount, open);
         shell::PlanDialogRequest r;
+        r.table = receipt ? shell::PlanDialogTable::Receipt : shell::PlanDialogTable::Payment;
         r.contractNumber = kContract;
         r.contractName = QStringLiteral("泵房维修");
         r.amount = amount;
@@ -328,9 +342,17 @@ private slots:
         TestDb::insert(QStringLiteral("合同收款计划表"), {{QStringLiteral("合同编号"), QStringLiteral("GG'01")},
                                                          {QStringLiteral("收款日期"), QStringLiteral("2009-02-01")},
                                                          {QStringLiteral("收款金额"), 50}});
+        storeContract(QStringLiteral("GG'01"), QStringLiteral("50.00"), false);
         frm合同收付款计划设置 w;
-        w.apply({QStringLiteral("GG'01"), QStringLiteral("广告"), QStringLiteral("50.00"), false, QStringLiteral("合同收款计划设置"),
-                 QStringLiteral("收款"), QStringLiteral("修改"), {}, {}});
+        shell::PlanDialogRequest r;
+        r.contractNumber = QStringLiteral("GG'01");
+        r.contractName = QStringLiteral("广告");
+        r.amount = QStringLiteral("50.00");
+        r.table = shell::PlanDialogTable::Receipt;
+        r.caption = QStringLiteral("合同收款计划设置");
+        r.planKind = QStringLiteral("收款");
+        r.mode = QStringLiteral("修改");
+        w.apply(r);
         w.Form_Activate();
         QCOMPARE(w.MSFlexGrid1->Rows(), 3);
         QCOMPARE(w.MSFlexGrid1->TextMatrix(1, 4), QString()); // an empty 余额 stays empty
@@ -339,6 +361,35 @@ private slots:
         w.Command9_Click();
         QCOMPARE(TestDb::count(QStringLiteral("合同收款计划表")), 0);
         QVERIFY(prompts.texts().last().contains(QStringLiteral("【GG'01 广告】")));
+    }
+
+    // The opener's table value picks the plan, whatever the caption says; a contract submitted
+    // since the dialog opened: save and clear are refused with the ledger's words, nothing written.
+    void tableFromTheOpenerAndStateFromTheRows()
+    {
+        TestDb db;
+        platform::PromptRecorder prompts;
+        planRow("2009-02-01", 1000, "一次收清", QStringLiteral("合同收款计划表"));
+        storeContract(kContract, QStringLiteral("1000.00"), false);
+        frm合同收付款计划设置 w;
+        shell::PlanDialogRequest r;
+        r.contractNumber = kContract;
+        r.amount = QStringLiteral("1000.00");
+        r.table = shell::PlanDialogTable::Receipt;
+        r.caption = QStringLiteral("收付款计划");
+        r.mode = QStringLiteral("修改");
+        w.apply(r);
+        w.Form_Activate();
+        QCOMPARE(w.PlanTableName, QStringLiteral("合同收款计划表"));
+        QCOMPARE(w.MSFlexGrid1->Rows(), 3);
+
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '审批中', 提交日期 = '2026-01-05 10:00:00'"));
+        const QString refusal = QStringLiteral("合同【WX-2009-01】已被提交或生效（当前状态【审批中】），不能再修改收款计划，请重新打开合同！");
+        w.Command8_Click();
+        QCOMPARE(prompts.texts().last(), refusal);
+        w.Command9_Click();
+        QCOMPARE(prompts.texts().last(), refusal);
+        QCOMPARE(TestDb::count(QStringLiteral("合同收款计划表")), 1);
     }
 
     // 查看 and a locking state leave only 关闭; a receipt plan is cleared by its own table.

@@ -1,0 +1,208 @@
+#include "ledger/budget.h"
+
+#include "common/money.h"
+#include "db/connection.h"
+#include "db/query.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariantList>
+
+namespace ledger {
+
+namespace {
+
+const db::Dialect &dialect() { return db::DbConnection::dialect(); }
+QVariant bindDate(const QDate &d) { return dialect().bindValue(d); }
+
+QString monthSum(int month)
+{
+    QStringList parts;
+    for (int m = 1; m <= month; ++m)
+        parts << QStringLiteral("COALESCE(%1, 0)").arg(monthName(m));
+    return parts.join(QStringLiteral(" + "));
+}
+
+QVariantList monthNames(int month)
+{
+    QVariantList names;
+    for (int m = 1; m <= month; ++m)
+        names << monthName(m);
+    return names;
+}
+
+QDate monthEnd(int year, int month) { return month == 12 ? QDate(year + 1, 1, 1) : QDate(year, month + 1, 1); }
+
+// The claims that count against a budget (approved or waiting, valid, of a budget nature, not a
+// distribution, not returned by the cashier).
+const QString countedClaims = QStringLiteral(
+    " ((报销单表.审批通过 = 1 AND 报销单表.审批日期 IS NOT NULL) OR (报销单表.审批通过 = 0 AND 报销单表.审批日期 IS NULL))"
+    " AND 报销单表.作废日期 IS NULL AND 报销单表.报销类型 <> '其他' AND 报销单表.报销类型 <> '非预算'"
+    " AND 报销单表.报销单类型 <> '分摊' AND 报销单表.出纳退回 = 0");
+
+const QString countedVouchers = QStringLiteral(
+    " 收入凭证.交审日期 IS NOT NULL AND 收入凭证.作废日期 IS NULL"
+    " AND (收入凭证.审批日期 IS NULL OR 收入凭证.审批同意 = 1)");
+
+
+} // namespace
+
+DecimalText cents(const DecimalText &n) { return n.rounded(2); }
+
+DecimalText minus(const DecimalText &a, const DecimalText &b)
+{
+    DecimalText nb = b;
+    nb.negative = !b.negative;
+    return common::add(a, nb);
+}
+
+int compare(const DecimalText &a, const DecimalText &b)
+{
+    const DecimalText d = minus(a, b);
+    return d.isZero() ? 0 : d.negative ? -1 : 1;
+}
+
+QString money(const DecimalText &n) { return common::formatNumber(n, QStringLiteral("0.00")); }
+
+QString monthName(int month)
+{
+    static const QStringList names{QStringLiteral("一月"), QStringLiteral("二月"), QStringLiteral("三月"),
+                                   QStringLiteral("四月"), QStringLiteral("五月"), QStringLiteral("六月"),
+                                   QStringLiteral("七月"), QStringLiteral("八月"), QStringLiteral("九月"),
+                                   QStringLiteral("十月"), QStringLiteral("十一月"), QStringLiteral("十二月")};
+    return month >= 1 && month <= 12 ? names.at(month - 1) : QString();
+}
+
+std::optional<BudgetLine> findBudgetLine(const QString &deptCode, int year, const QString &subject)
+{
+    QSqlQuery q = db::exec(dialect().selectTop(1)
+                               + QStringLiteral("预算计划.计划编号, 预算详细.公式, 预算详细.数据代号 FROM 预算计划"
+                                                " INNER JOIN 预算详细 ON 预算计划.计划编号 = 预算详细.计划编号"
+                                                " WHERE 预算计划.部门代号 = ? AND 预算计划.年度 = ? AND 预算详细.科目代码 = ?"
+                                                " AND 预算计划.审核通过 = 1 AND 预算计划.审核完成日期 IS NOT NULL"
+                                                " ORDER BY 预算计划.计划编号")
+                               + dialect().limit(1),
+                           {deptCode, QString::number(year), subject});
+    if (!q.next())
+        return std::nullopt;
+    return BudgetLine{q.value(0).toString(), !q.value(1).toString().isEmpty(), !q.value(2).toString().isEmpty()};
+}
+
+QString CalcBudgetBalance(const QString &planNumber, const QString &subject, int year, int month,
+                          const QString &deptCode)
+{
+    const QVariantList months = monthNames(month);
+    const QVariant from = bindDate(QDate(year, 1, 1));
+    const QVariant to = bindDate(monthEnd(year, month));
+    QVariantList params{planNumber, subject, subject, planNumber};
+    params += months;
+    params += QVariantList{deptCode, from, to, subject, deptCode, from, to, subject};
+    QSqlQuery q = db::exec(
+        QStringLiteral("SELECT JH.计划数, TZ.调整数, BX.支出额, SR.收入数, JH.数据来源, SR.支出数 FROM"
+                       " (SELECT %1 AS 计划数, 计划编号, 数据来源 FROM 预算详细 WHERE 计划编号 = ? AND 科目代码 = ?) JH"
+                       " LEFT JOIN (SELECT 预算调整审批单.预算计划编号 AS 计划编号,"
+                       " SUM(预算调整详细.拟调整预算额 - 预算调整详细.原预算金额) AS 调整数"
+                       " FROM 预算调整审批单 INNER JOIN 预算调整详细 ON 预算调整审批单.ID = 预算调整详细.预算调整ID"
+                       " WHERE 预算调整详细.科目代码 = ? AND 预算调整审批单.是否通过 = 1 AND 预算调整审批单.预算计划编号 = ?"
+                       " AND 预算调整详细.月份 IN (%2) GROUP BY 预算调整审批单.预算计划编号) TZ ON JH.计划编号 = TZ.计划编号"
+                       " LEFT JOIN (SELECT SUM(报销单明细.金额) AS 支出额 FROM 报销单明细"
+                       " INNER JOIN 报销单表 ON 报销单明细.报销单ID = 报销单表.报销单ID"
+                       " WHERE 报销单表.部门代号 = ? AND 报销单表.报批日期 >= ? AND 报销单表.报批日期 < ? AND %3"
+                       " AND 报销单明细.科目代号 = ?) BX ON 1 = 1"
+                       " LEFT JOIN (SELECT SUM(收入凭证明细.贷方金额) AS 收入数, SUM(收入凭证明细.借方金额) AS 支出数"
+                       " FROM 收入凭证 INNER JOIN 收入凭证明细 ON 收入凭证.ID = 收入凭证明细.凭证ID"
+                       " INNER JOIN 财务科目 ON 收入凭证明细.科目代号 = 财务科目.科目代号"
+                       " WHERE 收入凭证.收款部门编号 = ? AND 收入凭证.凭证日期 >= ? AND 收入凭证.凭证日期 < ? AND %4"
+                       " AND 收入凭证明细.科目代号 = ?) SR ON 1 = 1")
+            .arg(monthSum(month), db::placeholders(months.size()), countedClaims, countedVouchers),
+        params);
+    if (!q.next())
+        return QStringLiteral("0");
+    const DecimalText plan = cents(common::decimalOf(q.value(0)));
+    const DecimalText adjust = cents(common::decimalOf(q.value(1)));
+    const DecimalText claims = cents(common::decimalOf(q.value(2)));
+    const DecimalText income = cents(common::decimalOf(q.value(3)));
+    const DecimalText debit = cents(common::decimalOf(q.value(5)));
+    const QString kind = q.value(4).toString();
+    DecimalText balance;
+    if (kind == QStringLiteral("收入预算"))
+        balance = minus(common::add(common::add(plan, adjust), claims), income);
+    else if (kind == QStringLiteral("支出预算") || kind == QStringLiteral("代收代付"))
+        balance = minus(minus(common::add(common::add(plan, adjust), income), claims), debit);
+    return common::formatNumber(balance, QStringLiteral("#0.00"));
+}
+
+BudgetCheck GetBudgetBalance(const QString &subject, const DecimalText &amount, const QDate &date,
+                             const QString &deptCode)
+{
+    BudgetCheck out;
+    const std::optional<BudgetLine> line = findBudgetLine(deptCode, date.year(), subject);
+    out.balanceText = line ? CalcBudgetBalance(line->planNumber, subject, date.year(), date.month(), deptCode)
+                           : QStringLiteral("0");
+    out.fits = compare(cents(amount), common::readLeadingNumber(out.balanceText)) <= 0;
+    return out;
+}
+
+DecimalText 预算金额(const QString &planNumber, int month, const QString &subject, const QString &deptCode)
+{
+    const int year = QDate::currentDate().year();
+    const QVariantList months = monthNames(month);
+    QVariantList params{planNumber, subject, subject, planNumber};
+    params += months;
+    params += QVariantList{deptCode, bindDate(QDate(year, 1, 1)), bindDate(monthEnd(year, month)), subject};
+    QSqlQuery q = db::exec(
+        QStringLiteral("SELECT JH.计划数, TZ.调整数, SR.SR1 FROM"
+                       " (SELECT %1 AS 计划数, 计划编号 FROM 预算详细 WHERE 计划编号 = ? AND 科目代码 = ?) JH"
+                       " LEFT JOIN (SELECT 预算调整审批单.预算计划编号 AS 计划编号,"
+                       " SUM(预算调整详细.拟调整预算额 - 预算调整详细.原预算金额) AS 调整数"
+                       " FROM 预算调整审批单 INNER JOIN 预算调整详细 ON 预算调整审批单.ID = 预算调整详细.预算调整ID"
+                       " WHERE 预算调整详细.科目代码 = ? AND 预算调整审批单.是否通过 = 1 AND 预算调整审批单.预算计划编号 = ?"
+                       " AND 预算调整详细.月份 IN (%2) GROUP BY 预算调整审批单.预算计划编号) TZ ON JH.计划编号 = TZ.计划编号"
+                       " LEFT JOIN (SELECT SUM(CASE WHEN 财务科目.支出项 = 1 THEN -收入凭证明细.贷方金额"
+                       " ELSE 收入凭证明细.贷方金额 END) AS SR1"
+                       " FROM 收入凭证 INNER JOIN 收入凭证明细 ON 收入凭证.ID = 收入凭证明细.凭证ID"
+                       " INNER JOIN 财务科目 ON 收入凭证明细.科目代号 = 财务科目.科目代号"
+                       " WHERE 收入凭证.收款部门编号 = ? AND 收入凭证.凭证日期 >= ? AND 收入凭证.凭证日期 < ? AND %3"
+                       " AND 收入凭证明细.科目代号 = ?) SR ON 1 = 1")
+            .arg(monthSum(month), db::placeholders(months.size()), countedVouchers),
+        params);
+    if (!q.next())
+        return {};
+    return common::add(common::add(cents(common::decimalOf(q.value(0))), cents(common::decimalOf(q.value(1)))),
+                       cents(common::decimalOf(q.value(2))));
+}
+
+DecimalText 已用预算金额(const QString &subject, const QString &deptCode)
+{
+    return cents(common::decimalOf(db::scalar(
+        QStringLiteral("SELECT SUM(报销单明细.金额) FROM 报销单明细 INNER JOIN 报销单表 ON 报销单明细.报销单ID = 报销单表.报销单ID"
+                       " WHERE 报销单表.部门代号 = ? AND 报销单明细.科目代号 = ? AND 报销单表.报批日期 IS NOT NULL AND ")
+            + countedClaims,
+        {deptCode, subject})));
+}
+
+bool budgetPlanExists(const QString &deptCode, int year)
+{
+    return db::exists(QStringLiteral("SELECT 计划编号 FROM 预算计划 WHERE 部门代号 = ? AND 年度 = ? AND 审核通过 = 1"
+                                     " AND 审核完成日期 IS NOT NULL"),
+                      {deptCode, QString::number(year)});
+}
+
+QString budgetLineProblem(const QString &deptCode, const QString &deptText, int year, const QString &subject)
+{
+    const std::optional<BudgetLine> line = findBudgetLine(deptCode, year, subject);
+    if (!line) {
+        if (!budgetPlanExists(deptCode, year))
+            return QStringLiteral("部门【") + deptText + QStringLiteral("】没有【") + QString::number(year)
+                + QStringLiteral("】年度预算计划，暂时无法处理支付！");
+        return QStringLiteral("部门【") + deptText + QStringLiteral("】的【") + QString::number(year)
+            + QStringLiteral("】年度预算计划中没有科目【") + subject + QStringLiteral("】的预算，暂时无法处理支付！");
+    }
+    if (line->formula)
+        return QStringLiteral("科目是有公式项，不可使用，请更改，暂时无法处理支付！");
+    if (line->extraction)
+        return QStringLiteral("科目是提取项目，不可使用，请更改，暂时无法处理支付！");
+    return {};
+}
+
+} // namespace ledger

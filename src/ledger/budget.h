@@ -1,0 +1,52 @@
+#pragma once
+// The budget a claim spends: the department's approved plan of the year, the subject's budget line
+// in it and what is left of it up to a month. The claim command checks it in its transaction; the
+// payment window shows it before the submission. Every function runs on the shared connection.
+#include "common/numbertext.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace ledger {
+
+using common::DecimalText;
+
+// Exact decimal helpers of the money commands.
+DecimalText cents(const DecimalText &n);                     // rounded to two decimals
+DecimalText minus(const DecimalText &a, const DecimalText &b); // a − b, exactly
+int compare(const DecimalText &a, const DecimalText &b);      // −1, 0, 1
+QString money(const DecimalText &n);                          // "0.00"
+
+QString monthName(int month); // 1 → "一月" … 12 → "十二月"
+struct BudgetLine {
+    QString planNumber;
+    bool formula = false;
+    bool extraction = false;
+};
+// The approved budget line of the department's plan of the year for the subject; of several plans
+// the one with the lowest plan number.
+std::optional<BudgetLine> findBudgetLine(const QString &deptCode, int year, const QString &subject);
+// Whether the department has an approved budget plan of the year at all (with or without a line
+// for a given subject): tells "no plan" from "no line for the subject".
+bool budgetPlanExists(const QString &deptCode, int year);
+// Why a budget claim cannot use the subject's budget line, in the words the payment window shows
+// (deptText: the department as the window shows it, "代号 名称"); empty when the line can be used.
+QString budgetLineProblem(const QString &deptCode, const QString &deptText, int year, const QString &subject);
+// The balance of the subject cumulated from January to the month: "#0.00", or "0" when the plan
+// has no line for the subject. One statement.
+QString CalcBudgetBalance(const QString &planNumber, const QString &subject, int year, int month,
+                          const QString &deptCode);
+// The plan lookup and CalcBudgetBalance: the balance text (what the window shows) and whether the
+// amount fits. Two statements whatever the number of claims.
+struct BudgetCheck {
+    bool fits = false;
+    QString balanceText;
+};
+BudgetCheck GetBudgetBalance(const QString &subject, const DecimalText &amount, const QDate &date,
+                             const QString &deptCode);
+// Budget to date of a subject for the signed-in department, and what its claims used.
+DecimalText 预算金额(const QString &planNumber, int month, const QString &subject, const QString &deptCode);
+DecimalText 已用预算金额(const QString &subject, const QString &deptCode);
+
+} // namespace ledger

@@ -1,0 +1,300 @@
+#include "ledger/claims.h"
+
+#include "common/attachmentcopy.h"
+#include "common/money.h"
+#include "db/connection.h"
+#include "db/query.h"
+#include "ledger/budget.h"
+#include "ledger/contractwrite.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <map>
+#include <optional>
+
+namespace ledger {
+
+namespace {
+
+const db::Dialect &dialect() { return db::DbConnection::dialect(); }
+QVariant bindDate(const QDate &d) { return dialect().bindValue(d); }
+QVariant bindTime(const QDateTime &t) { return dialect().bindValue(t); }
+QVariant bindMoney(const DecimalText &d) { return cents(d).toString(); }
+QVariant textOrNull(const QString &s) { return s.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s); }
+
+struct FileBytes {
+    QByteArray main;
+    QByteArray icon;
+    QString suffix;
+};
+
+std::optional<QByteArray> readWhole(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return f.readAll();
+}
+
+SaveResult refused(const QString &message)
+{
+    SaveResult r;
+    r.message = message;
+    return r;
+}
+
+// The department as the payment window names it: "代号 名称".
+QString departmentText(const QString &code)
+{
+    const QVariant name = db::scalar(QStringLiteral("SELECT 职能部门名称 FROM 职能部门new WHERE 职能部门编号 = ?"), {code});
+    return name.isValid() && !name.toString().isEmpty() ? code + QLatin1Char(' ') + name.toString() : code;
+}
+
+// The picked lines of a closed contract against the stored lines, their valid payments and the
+// remainder over the contracts whose lines the window shows; an empty text when they hold. The
+// entries of one line count together.
+QString checkPickedLines(const ClaimInput &in, const ContractFacts &contract)
+{
+    DecimalText picked;
+    std::map<int, DecimalText> perLine;
+    for (const PickedLine &l : in.lines) {
+        if (compare(l.amount, {}) <= 0)
+            return QStringLiteral("选中的付款计划的本次付款金额必须大于零，请检查！");
+        picked = common::add(picked, l.amount);
+        perLine[l.planId] = common::add(perLine[l.planId], l.amount);
+    }
+    if (compare(picked, in.amount) != 0)
+        return QStringLiteral("选中的付款计划的本次付款金额合计与计划金额不一致，请检查！");
+    const QStringList contracts = planContracts(contract.planOwner());
+    QList<int> ids;
+    for (const auto &[id, amount] : perLine)
+        ids << id;
+    std::map<int, DecimalText> amounts;
+    constexpr qsizetype batch = 500;
+    for (qsizetype from = 0; from < ids.size(); from += batch) {
+        const QList<int> part = ids.mid(from, batch);
+        QVariantList params;
+        for (const QString &c : contracts)
+            params << c;
+        for (int id : part)
+            params << id;
+        QSqlQuery q = db::exec(QStringLiteral("SELECT ID, 付款金额 FROM 合同付款计划表 WHERE 作废 = 0 AND 合同编号 IN (%1)"
+                                              " AND ID IN (%2)")
+                                   .arg(db::placeholders(contracts.size()), db::placeholders(part.size())),
+                               params);
+        while (q.next())
+            amounts[q.value(0).toInt()] = cents(common::decimalOf(q.value(1)));
+    }
+    const std::map<int, DecimalText> paid = recordedOnLines(PlanKind::Payment, ids);
+    for (const auto &[id, amount] : perLine) {
+        const auto line = amounts.find(id);
+        if (line == amounts.end())
+            return QStringLiteral("付款计划已被删除或作废，请重新打开付款窗口！");
+        const DecimalText open = minus(line->second, cents(paid.at(id)));
+        if (compare(amount, open) > 0)
+            return QStringLiteral("本次付款金额大于付款计划的余额【%1】，付款计划已有新的付款，请重新打开付款窗口！")
+                .arg(money(open));
+    }
+    const DecimalText remainder = contractRemainder(PlanKind::Payment, contract.number);
+    if (compare(picked, remainder) > 0)
+        return QStringLiteral("付款金额超出合同支付余额【%1】，请检查！").arg(money(remainder));
+    return {};
+}
+
+int insertClaim(const ClaimInput &in, const QString &dept, QString &number)
+{
+    const QStringList columns{QStringLiteral("报销单编号"), QStringLiteral("部门类别编号"), QStringLiteral("部门代号"),
+                              QStringLiteral("流水号"), QStringLiteral("报销费用类别"), QStringLiteral("报销类型"),
+                              QStringLiteral("报销日期"), QStringLiteral("付款方式"), QStringLiteral("对方单位名称"),
+                              QStringLiteral("对方帐号"), QStringLiteral("对方银行"), QStringLiteral("发卡银行"),
+                              QStringLiteral("银行卡种类"), QStringLiteral("银行卡号"), QStringLiteral("报销单类型"),
+                              QStringLiteral("制单人"), QStringLiteral("报销人"), QStringLiteral("备注"),
+                              QStringLiteral("一事一报"), QStringLiteral("合同编号"), QStringLiteral("合同名称"),
+                              QStringLiteral("金额"), QStringLiteral("CzyDH"), QStringLiteral("updatedate")};
+    const bool bank = in.method == QStringLiteral("银行-网上银行");
+    const QVariant none(QMetaType(QMetaType::QString));
+    int serial = db::scalar(QStringLiteral("SELECT MAX(流水号) FROM 报销单表")).toInt() + 1;
+    for (int attempt = 0; attempt < 50; ++attempt, ++serial) {
+        number = claimNumber(in.payDate.year(), in.handlingDept, serial);
+        if (db::exists(QStringLiteral("SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 = ?"), {number}))
+            continue;
+        try {
+            return db::insertRow(QStringLiteral("报销单表"), columns,
+                                 {number, in.deptCategory, dept, serial, in.category, in.nature,
+                                  bindDate(in.payDate), in.method, bank ? QVariant(in.payee) : none,
+                                  bank ? QVariant(in.payeeAccount) : none, bank ? QVariant(in.payeeBank) : none, none,
+                                  none, none, QStringLiteral("合同付款"), in.handlerName, in.handlerName,
+                                  textOrNull(in.remark.trimmed()), 0, in.contractNumber, in.contractName,
+                                  bindMoney(in.invoiceAmount), in.userId, bindTime(in.now)},
+                                 QStringLiteral("报销单ID"))
+                .toInt();
+        } catch (const db::DbError &) {
+            // Another workstation took the number between the look-up and the insert: take the next.
+            if (!db::exists(QStringLiteral("SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 = ?"), {number}))
+                throw;
+        }
+    }
+    throw db::DbError(QStringLiteral("-1"), QStringLiteral("无法取得报销单编号"));
+}
+
+} // namespace
+
+QString claimNumber(int year, const QString &dept, int serial)
+{
+    return QStringLiteral("%1-%2-%3").arg(year, 4, 10, QLatin1Char('0')).arg(dept).arg(serial, 6, 10, QLatin1Char('0'));
+}
+
+DecimalText bookedAmount(const ClaimInput &in) { return cents(minus(in.invoiceAmount, in.invoiceTax)); }
+
+SaveResult SaveExpenseClaim(const ClaimInput &in)
+{
+    // The files are read before anything is written.
+    std::vector<FileBytes> files;
+    for (const AttachmentFile &a : in.attachments) {
+        FileBytes f;
+        const std::optional<QByteArray> main = readWhole(a.path);
+        if (!main)
+            return refused(QStringLiteral("附件文件【%1】无法读取，请检查！").arg(a.path));
+        f.main = *main;
+        if (a.picture) {
+            const std::optional<QByteArray> icon = readWhole(a.iconPath);
+            if (!icon)
+                return refused(QStringLiteral("附件文件【%1】无法读取，请检查！").arg(a.iconPath));
+            f.icon = *icon;
+            f.suffix = QStringLiteral("Jpg");
+        } else {
+            // The file name's suffix, never text after a dot in a folder name.
+            const QString name = common::fileNameOf(a.path);
+            const int dot = int(name.lastIndexOf(QLatin1Char('.')));
+            f.suffix = dot >= 0 ? name.mid(dot + 1) : QString();
+        }
+        files.push_back(f);
+    }
+    if (compare(in.amount, {}) <= 0)
+        return refused(QStringLiteral("付款金额必须大于零！"));
+
+    ContractWrite write(in.contractNumber);
+    const std::optional<ContractFacts> contract = readContract(in.contractNumber);
+    if (!contract)
+        return refused(QStringLiteral("合同【%1】已不存在，不能付款！").arg(in.contractNumber));
+    if (contract->planOwner() != contract->number)
+        write.alsoLock(contract->planOwner());
+    if (!moneyMayMove(contract->state))
+        return refused(QStringLiteral("合同【%1】当前状态为【%2】，不能付款！").arg(in.contractNumber, contract->state));
+    if (contract->category == QStringLiteral("收款合同"))
+        return refused(QStringLiteral("合同【%1】是收款合同，不能付款！").arg(in.contractNumber));
+    if (contract->open != in.openContract)
+        return refused(QStringLiteral("合同【%1】的开口/闭口设置已改变，请重新打开付款窗口！").arg(in.contractNumber));
+    const QString dept = contract->department.trimmed().section(QLatin1Char(' '), 0, 0);
+    if (!dept.isEmpty() && !in.deptCode.isEmpty() && dept != in.deptCode)
+        return refused(QStringLiteral("合同【%1】的对应部门已改变，请重新打开付款窗口！").arg(in.contractNumber));
+    const QString claimDept = dept.isEmpty() ? in.deptCode : dept;
+    if (!contract->open) {
+        const QString problem = checkPickedLines(in, *contract);
+        if (!problem.isEmpty())
+            return refused(problem);
+    }
+    if (in.nature == QStringLiteral("预算")) {
+        // Two workstations spending one department's budget on one subject wait for each other here.
+        db::exec(dialect().exclusiveLock(), {QStringLiteral("报销预算|%1|%2").arg(claimDept, in.subject)});
+        const QString problem = budgetLineProblem(claimDept, departmentText(claimDept), in.budgetDate.year(), in.subject);
+        if (!problem.isEmpty())
+            return refused(problem);
+        const BudgetCheck check = GetBudgetBalance(in.subject, bookedAmount(in), in.budgetDate, claimDept);
+        if (!check.fits) {
+            SaveResult r = refused({});
+            r.overBudget = true;
+            r.balanceText = check.balanceText;
+            return r;
+        }
+    }
+
+    std::vector<PickedLine> lines = in.lines;
+    if (contract->open) {
+        const int id = db::insertRow(QStringLiteral("合同付款计划表"),
+                                     {QStringLiteral("合同编号"), QStringLiteral("付款日期"), QStringLiteral("付款金额"),
+                                      QStringLiteral("余额"), QStringLiteral("作废")},
+                                     {in.contractNumber, bindDate(in.payDate), bindMoney(in.amount), bindMoney(in.amount), 0})
+                           .toInt();
+        lines = {{id, in.amount}};
+    }
+
+    SaveResult r;
+    r.claimId = insertClaim(in, claimDept, r.claimNumber);
+    const DecimalText net = bookedAmount(in);
+    const int lineId = db::insertRow(QStringLiteral("报销单明细"),
+                                     {QStringLiteral("报销单ID"), QStringLiteral("摘要"), QStringLiteral("科目代号"),
+                                      QStringLiteral("金额"), QStringLiteral("税额"), QStringLiteral("应税科目"),
+                                      QStringLiteral("CzyDH"), QStringLiteral("updatedate")},
+                                     {r.claimId, in.summary, in.subject, bindMoney(net), bindMoney(in.invoiceTax),
+                                      textOrNull(in.taxSubject), in.userId, bindTime(in.now)})
+                           .toInt();
+    const int attachmentId =
+        db::insertRow(QStringLiteral("报销附件"),
+                      {QStringLiteral("报销单明细ID"), QStringLiteral("附件类型"), QStringLiteral("项目"),
+                       QStringLiteral("金额"), QStringLiteral("备注"), QStringLiteral("附件数量"), QStringLiteral("票据编号"),
+                       QStringLiteral("合同编号"), QStringLiteral("出票单位"), QStringLiteral("CzyDH"),
+                       QStringLiteral("updatedate")},
+                      {lineId, QStringLiteral("合同"), in.contractNumber + QLatin1Char(' ') + in.contractName,
+                       bindMoney(net), in.remark.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(in.remark.trimmed()),
+                       1, textOrNull(in.invoiceNumber.trimmed()), in.contractNumber, in.payee, in.userId, bindTime(in.now)})
+            .toInt();
+    for (const FileBytes &f : files)
+        db::insertRow(QStringLiteral("报销附件图片"),
+                      {QStringLiteral("附件ID"), QStringLiteral("后缀"), QStringLiteral("J图片"), QStringLiteral("J图标")},
+                      {attachmentId, f.suffix, f.main, f.icon.isNull() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(f.icon)});
+
+    QVariantList paidIds;
+    for (const PickedLine &l : lines) {
+        db::insertRow(QStringLiteral("合同付款记录"),
+                      {QStringLiteral("合同付款计划ID"), QStringLiteral("付款日期"), QStringLiteral("付款金额"),
+                       QStringLiteral("科目代号"), QStringLiteral("税金科目"), QStringLiteral("凭证编号"), QStringLiteral("作废")},
+                      {l.planId, bindDate(in.payDate), bindMoney(l.amount), in.subject, textOrNull(in.taxSubject),
+                       r.claimNumber, 0});
+        paidIds << l.planId;
+    }
+    // 余额 follows the stored payments, whatever the grid showed.
+    for (qsizetype from = 0; from < paidIds.size(); from += 500) {
+        const QVariantList batch = paidIds.mid(from, 500);
+        db::execute(QStringLiteral("UPDATE 合同付款计划表 SET 余额 = 付款金额 - COALESCE((SELECT SUM(合同付款记录.付款金额)"
+                                   " FROM 合同付款记录 WHERE 合同付款记录.合同付款计划ID = 合同付款计划表.ID"
+                                   " AND 合同付款记录.作废 = 0), 0) WHERE ID IN (%1)")
+                        .arg(db::placeholders(batch.size())),
+                    batch);
+    }
+    if (contract->open
+        && db::execute(QStringLiteral("UPDATE 合同信息 SET 合同金额 = COALESCE(合同金额, 0) + ? WHERE 合同编号 = ?"),
+                       {bindMoney(in.amount), in.contractNumber})
+               != 1)
+        return refused(QStringLiteral("合同【%1】已不存在，不能付款！").arg(in.contractNumber));
+    保存审批信息(r.claimId, in.route, in.previousYear ? QDateTime(in.payDate, QTime(0, 0)) : in.now);
+    write.commit();
+    r.saved = true;
+    return r;
+}
+
+void 保存审批信息(int claimId, const Route &route, const QDateTime &submitted)
+{
+    if (route.steps.empty())
+        throw db::DbError(QStringLiteral("-1"), QStringLiteral("审批路径为空"));
+    const RouteStep *first = &route.steps.front();
+    for (const RouteStep &s : route.steps) {
+        db::insertPlain(QStringLiteral("报销单审批路径"),
+                        {QStringLiteral("报销单ID"), QStringLiteral("序号"), QStringLiteral("部门代号"), QStringLiteral("岗位代号")},
+                        {claimId, s.seq, s.dept, s.post});
+        if (s.seq < first->seq)
+            first = &s;
+    }
+    db::insertRow(QStringLiteral("报销单审批"),
+                  {QStringLiteral("报销单ID"), QStringLiteral("部门代号"), QStringLiteral("岗位代号"),
+                   QStringLiteral("审批环节序号"), QStringLiteral("同意")},
+                  {claimId, first->dept, first->post, first->seq, 0});
+    const int changed = db::execute(QStringLiteral("UPDATE 报销单表 SET 审批路径编号 = ?, 报批日期 = ?, 审批环节序号 = ?,"
+                                                   " 审批通过 = 0, updatedate = ? WHERE 报销单ID = ? AND 审批日期 IS NULL"),
+                                    {route.code, bindTime(submitted), first->seq, bindTime(QDateTime::currentDateTime()),
+                                     claimId});
+    if (changed != 1)
+        throw db::DbError(QStringLiteral("-1"), QStringLiteral("报销单已不存在"));
+}
+
+} // namespace ledger

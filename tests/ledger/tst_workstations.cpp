@@ -1,0 +1,83 @@
+// Several workstations on one database file: worker processes (ledger_worker, built beside this
+// test) run ledger commands on one plan line at the same time. Whatever the interleaving, the line
+// never takes more than its amount, every run ends in a stored command, a refusal in the rule's
+// words or the program's busy message, and what is stored adds up.
+#include "common/money.h"
+#include "db/connection.h"
+#include "ledgerfixture.h"
+#include "support/testmain.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const QString kBusy = QStringLiteral("数据库正被另一个工作站写入，等待超时，本次没有写入任何内容，请稍后再试。");
+
+// Starts `workers` processes of one command on the database file at once; every output line of
+// all of them ("saved", "refused <text>", "failed <text>").
+QStringList runWorkers(const QString &file, int workers, const QStringList &commandAndArgs)
+{
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/ledger_worker");
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (int i = 0; i < workers; ++i) {
+        auto p = std::make_unique<QProcess>();
+        p->start(program, QStringList{file} + commandAndArgs);
+        processes.push_back(std::move(p));
+    }
+    QStringList lines;
+    for (auto &p : processes) {
+        if (!p->waitForFinished(120000))
+            p->kill();
+        const QString out = QString::fromUtf8(p->readAllStandardOutput());
+        lines += out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (p->exitCode() != 0)
+            lines << QStringLiteral("failed exit %1 %2").arg(p->exitCode()).arg(QString::fromUtf8(p->readAllStandardError()));
+    }
+    return lines;
+}
+
+QString money(const QVariant &v) { return common::formatNumber(common::decimalOf(v), QStringLiteral("0.00")); }
+
+} // namespace
+
+class WorkstationsTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Four workstations, five claims of 60 each on one payment plan line of 1000: sixteen fit.
+    void claimsOnOnePaymentLine()
+    {
+        LedgerFixture f;
+        LedgerFixture::contract("C1", "1000");
+        const int line = LedgerFixture::paymentLine("C1", "1000");
+        const QString file = f.database.file();
+        db::DbConnection::close(); // the test itself holds no connection while the workers run
+
+        const QStringList lines = runWorkers(file, 4, {"claim", "5", "C1", QString::number(line), "60"});
+        db::DbConnection::openEmbedded(file, false);
+        QCOMPARE(lines.size(), 20);
+        int saved = 0;
+        for (const QString &l : lines) {
+            if (l == QLatin1String("saved"))
+                ++saved;
+            else
+                QVERIFY2(l.startsWith(QLatin1String("refused 本次付款金额大于付款计划的余额【40.00】"))
+                             || l.startsWith(QLatin1String("refused 付款金额超出合同支付余额【40.00】")) || l == "failed " + kBusy,
+                         qPrintable(l));
+        }
+        QVERIFY2(saved >= 1, qPrintable(lines.join('\n')));
+        const QVariant paid = TestDb::value("SELECT SUM(付款金额) FROM 合同付款记录 WHERE 作废 = 0 AND 合同付款计划ID = ?", {line});
+        QCOMPARE(money(paid), money(60 * saved));
+        QVERIFY(saved <= 16);
+        // Without busy failures every claim that fits was stored.
+        if (!lines.join('\n').contains(kBusy))
+            QCOMPARE(saved, 16);
+        QCOMPARE(TestDb::count("报销单表"), saved);
+        QCOMPARE(money(TestDb::value("SELECT 余额 FROM 合同付款计划表 WHERE ID = ?", {line})), money(1000 - 60 * saved));
+    }
+};
+
+REGISTER_TEST(WorkstationsTest);
+#include "tst_workstations.moc"

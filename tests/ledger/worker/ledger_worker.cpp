@@ -1,0 +1,93 @@
+// A workstation of the multi-process test: opens the embedded file the test made and runs one
+// ledger command several times, printing one line per run ("saved", "refused <text>" or
+// "failed <text>"). Usage: ledger_worker <database file> <command> <runs> <arguments...>
+//   claim <contract> <plan line ID> <amount>: a claim paying the amount on the line
+// A new command (a receipt on a receipt plan line, say) is one more entry in `commands`.
+#include "db/connection.h"
+#include "db/query.h"
+#include "ledger/claims.h"
+#include "platform/programfolder.h"
+#include "platform/settingsstore.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+#include <map>
+
+namespace {
+
+struct Outcome {
+    bool saved = false;
+    QString refusal;
+};
+using Command = std::function<Outcome(const QStringList &args)>;
+
+Outcome claim(const QStringList &args)
+{
+    ledger::ClaimInput in;
+    in.contractNumber = args.value(0);
+    in.contractName = QStringLiteral("多工作站");
+    in.payDate = QDate::currentDate();
+    in.deptCategory = QStringLiteral("01");
+    in.deptCode = QStringLiteral("D01");
+    in.handlingDept = QStringLiteral("D01");
+    in.category = QStringLiteral("管理费用");
+    in.nature = QStringLiteral("预算");
+    in.method = QStringLiteral("现金");
+    in.handlerName = QStringLiteral("张明");
+    in.summary = QStringLiteral("服务费");
+    in.subject = QStringLiteral("6601");
+    in.invoiceNumber = QStringLiteral("No1");
+    in.amount = common::readLeadingNumber(args.value(2));
+    in.invoiceAmount = in.amount;
+    in.lines = {{args.value(1).toInt(), in.amount}};
+    in.userId = QStringLiteral("1001");
+    in.budgetDate = QDate::currentDate();
+    in.now = QDateTime::currentDateTime();
+    in.route = {QStringLiteral("BX01"), {{0, QStringLiteral("D01"), QStringLiteral("P02")}}};
+    const ledger::SaveResult r = ledger::SaveExpenseClaim(in);
+    return {r.saved, r.saved ? QString() : (r.overBudget ? QStringLiteral("超预算") : r.message)};
+}
+
+const std::map<QString, Command> &commands()
+{
+    static const std::map<QString, Command> table{{QStringLiteral("claim"), claim}};
+    return table;
+}
+
+void print(const QString &line) { std::printf("%s\n", line.toUtf8().constData()); std::fflush(stdout); }
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() < 4 || !commands().count(args.at(2))) {
+        std::fprintf(stderr, "usage: ledger_worker <database file> <command> <runs> <arguments...>\n");
+        return 2;
+    }
+    QTemporaryDir home;
+    platform::ProgramFolder::setPath(home.filePath(QStringLiteral("program")));
+    platform::SettingsStore::useFile(home.filePath(QStringLiteral("settings.ini")));
+    platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout"), QStringLiteral("20000"));
+    try {
+        db::DbConnection::openEmbedded(args.at(1), false);
+    } catch (const std::exception &e) {
+        print(QStringLiteral("failed ") + QString::fromUtf8(e.what()));
+        return 1;
+    }
+    const Command &command = commands().at(args.at(2));
+    const int runs = args.at(3).toInt();
+    for (int i = 0; i < runs; ++i) {
+        try {
+            const Outcome o = command(args.mid(4));
+            print(o.saved ? QStringLiteral("saved") : QStringLiteral("refused ") + o.refusal);
+        } catch (const std::exception &e) {
+            print(QStringLiteral("failed ") + QString::fromUtf8(e.what()));
+        }
+    }
+    db::DbConnection::close();
+    return 0;
+}

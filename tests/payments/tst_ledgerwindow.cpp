@@ -1,0 +1,91 @@
+// The payment window over the ledger: the refusals of the claim command reach the user, the
+// remainder is the ledger's, the invoice tax follows amount and rate.
+#include "db/query.h"
+#include "windowfixture.h"
+#include "support/testmain.h"
+
+#include <QtTest>
+
+using platform::PromptAnswer;
+
+class TestPaymentWindowLedger : public QObject {
+    Q_OBJECT
+private slots:
+    // Rule 7: retyping the invoice amount after the rate recomputes the tax, and that tax is stored.
+    void taxFollowsInvoiceAndRate()
+    {
+        WindowFixture f;
+        db::execute("UPDATE 合同付款计划表 SET 付款金额 = 33920, 余额 = 33920 WHERE ID = ?", {f.planA});
+        db::execute("UPDATE 合同信息 SET 合同金额 = 34420 WHERE 合同编号 = 'C1'");
+        db::execute("UPDATE 预算详细 SET 一月 = 1000000");
+        frm合同付款处理 *w = f.open();
+        f.fillClaim(w, "");
+        w->Text12->clear();
+        w->Text19->clear();
+        QTest::keyClicks(w->Text12, "32000");
+        QTest::keyClicks(w->Text19, "6");
+        QCOMPARE(w->Text13->text(), QStringLiteral("1811.32"));
+        w->Text12->selectAll();
+        QTest::keyClicks(w->Text12, "33920");
+        QCOMPARE(w->Text13->text(), QStringLiteral("1920.00"));
+        w->Text19->selectAll();
+        QTest::keyClicks(w->Text19, "13");
+        QCOMPARE(w->Text13->text(), QStringLiteral("3902.30"));
+        w->Text19->selectAll();
+        QTest::keyClicks(w->Text19, "6");
+        QCOMPARE(w->Text1->text(), QStringLiteral("33920.00"));
+        w->Text16->setText("222101");
+        f.prompts.script({PromptAnswer::Yes});
+        w->Command1_Click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同付款提交审批成功！"));
+        QCOMPARE(TestDb::value("SELECT 税额 FROM 报销单明细").toDouble(), 1920.0);
+        QCOMPARE(TestDb::value("SELECT 金额 FROM 报销单明细").toDouble(), 32000.0);
+    }
+
+    // Rule 5 and the closing message: a contract voided since the window loaded is refused in the
+    // ledger's words, and the failure message names the reason again.
+    void refusalReachesTheUser()
+    {
+        WindowFixture f;
+        frm合同付款处理 *w = f.open();
+        f.fillClaim(w, "1000");
+        db::execute("UPDATE 合同信息 SET 合同状态 = '已作废' WHERE 合同编号 = 'C1'");
+        f.prompts.script({PromptAnswer::Yes});
+        w->Command1_Click();
+        const QString reason = QStringLiteral("合同【C1】当前状态为【已作废】，不能付款！");
+        QVERIFY(f.prompts.texts().contains(reason));
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同付款提交审批失败，请检查！\n\n") + reason);
+        QCOMPARE(TestDb::count("报销单表"), 0);
+    }
+
+    // A budget plan without the subject's line says so, not that the plan is missing.
+    void budgetLineMissingIsNamed()
+    {
+        WindowFixture f;
+        db::execute("DELETE FROM 预算详细");
+        frm合同付款处理 *w = f.open();
+        f.fillClaim(w, "1000");
+        f.prompts.script({PromptAnswer::Yes});
+        w->Command1_Click();
+        const QString reason = QStringLiteral("部门【D01 合同管理部】的【%1】年度预算计划中没有科目【6601】的预算，暂时无法处理支付！")
+                                   .arg(QDate::currentDate().year());
+        QVERIFY2(f.prompts.texts().contains(reason), qPrintable(f.prompts.texts().join('\n')));
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同付款提交审批失败，请检查！\n\n") + reason);
+    }
+
+    // Rule 3: the remainder over the main contract and its merged supplement.
+    void remainderOverMergedSupplements()
+    {
+        WindowFixture f;
+        PaymentFixture::contract("S1", 300, false, {{"补充", 1}, {"主合同编号", "C1"}, {"收付款计划合并", 1}});
+        PaymentFixture::plan("S1", PaymentFixture::thisMonth(), 300);
+        frm合同付款处理 *w = f.open();
+        QCOMPARE(w->Text3[4]->text(), QStringLiteral("1800.00"));
+        w->Text1->setText("1800");
+        w->Command4_Click();
+        QVERIFY(!f.prompts.texts().contains(QStringLiteral("付款金额超出合同支付余额，请检查！")));
+    }
+};
+
+REGISTER_TEST(TestPaymentWindowLedger);
+#include "tst_ledgerwindow.moc"

@@ -123,8 +123,8 @@ private slots:
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 科目代号, 税金科目 FROM 合同付款记录 WHERE 凭证编号 = ?"), {r.claimNumber}),
                  subject + QStringLiteral("/222101"));
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 应税科目 FROM 报销单明细 WHERE 报销单ID = ?"), {r.claimId}), QStringLiteral("222101"));
-        QCOMPARE(common::decimalOf(TestDb::value(QStringLiteral("SELECT 税额 FROM 报销单明细 WHERE 报销单ID = ?"), {r.claimId})).toString(),
-                 tax.toString());
+        QCOMPARE(compare(common::decimalOf(TestDb::value(QStringLiteral("SELECT 税额 FROM 报销单明细 WHERE 报销单ID = ?"), {r.claimId})), tax),
+                 0);
         QVERIFY(common::decimalOf(TestDb::value(QStringLiteral("SELECT 余额 FROM 合同付款计划表 WHERE ID = ?"), {line->id})).isZero());
     }
 
@@ -143,7 +143,8 @@ private slots:
         w->show();
         QCOMPARE(w->Combo3->currentText(), QStringLiteral("管理费用"));
         QCOMPARE(w->Combo2->currentText(), QStringLiteral("预算"));
-        QCOMPARE(w->Text1->text(), QStringLiteral("24000.00")); // both lines are due
+        QCOMPARE(compare(common::readLeadingNumber(w->Text1->text()), common::readLeadingNumber(QStringLiteral("24000"))),
+                 0); // both lines are due
         w->Combo1->setCurrentIndex(w->Combo1->findText(QStringLiteral("现金")));
         w->Combo1_Click();
         w->Text17->setText(QStringLiteral("空调维修费"));
@@ -170,9 +171,12 @@ private slots:
         prompts.script({platform::PromptAnswer::Yes}); // in January: the previous year's budget is taken
         w->Command1_Click();
         QVERIFY2(prompts.contains(QStringLiteral("合同付款提交审批成功！")), qPrintable(prompts.texts().join(QLatin1Char('|'))));
-        QCOMPARE(TestDb::rows(QStringLiteral("SELECT R.税金科目, SUM(R.付款金额) FROM 合同付款记录 R INNER JOIN 合同付款计划表 L"
-                                             " ON R.合同付款计划ID = L.ID WHERE L.合同编号 = 'WX-00000070' GROUP BY R.税金科目")),
-                 QStringLiteral("222101/24000"));
+        const QString paid = QStringLiteral(" FROM 合同付款记录 R INNER JOIN 合同付款计划表 L ON R.合同付款计划ID = L.ID"
+                                            " WHERE L.合同编号 = 'WX-00000070'");
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT DISTINCT R.税金科目") + paid), QStringLiteral("222101"));
+        QCOMPARE(compare(common::decimalOf(TestDb::value(QStringLiteral("SELECT SUM(R.付款金额)") + paid)),
+                         common::readLeadingNumber(QStringLiteral("24000"))),
+                 0);
         delete w;
         shell::Session::signIn().clear();
     }

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QVBoxLayout>
@@ -221,7 +222,15 @@ void MDIForm1::其它模块_Click()
 
 void MDIForm1::联系我们_Click()
 {
-    const QString url = platform::SettingsStore::value(QStringLiteral("Contact"), QStringLiteral("Url"));
+    // The contact page is the installation's own (setting Contact/Url); the program knows none.
+    const QString url = platform::SettingsStore::value(QStringLiteral("Contact"), QStringLiteral("Url")).trimmed();
+    if (url.isEmpty()) {
+        QString text = QStringLiteral("联系页面的地址没有设置！\n\n请在程序设置的【Contact】节中以 Url 设置联系页面的地址。");
+        if (const QString file = platform::SettingsStore::location(); !file.isEmpty())
+            text += QStringLiteral("\n设置文件：") + QDir::toNativeSeparators(file);
+        Prompt::show(text, QStringLiteral("系统提示"), platform::PromptIcon::Information);
+        return;
+    }
     if (!platform::Desktop::openWithApplication(url))
         Prompt::show(QStringLiteral("无法打开浏览器显示联系页面：") + url, QStringLiteral("系统提示"),
                      platform::PromptIcon::Information);

@@ -163,7 +163,7 @@ private slots:
             return 0;
         });
         w->Command5_Click();
-        QCOMPARE(offered, (QStringList{"66", "6601", "660102"}));
+        QCOMPARE(offered, (QStringList{"2221", "222101", "5401", "66", "6601", "660102"}));
         delete w;
         s.clear();
     }

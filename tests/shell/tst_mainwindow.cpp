@@ -241,18 +241,44 @@ private slots:
         QCOMPARE(enabledItems(), MDIForm1::instance()->menuItemNames());
     }
 
-    // The demo's contract administrator reaches the About box and the contact details.
-    void demoAdministratorHasTheAboutItems()
+    // The demo's contract administrator and finance head reach the About box and the contact details.
+    void demoPostsHaveTheAboutItems_data()
     {
+        QTest::addColumn<QString>("post");
+        QTest::newRow("合同管理员") << QStringLiteral("P01");
+        QTest::newRow("财务主管") << QStringLiteral("P05");
+    }
+    void demoPostsHaveTheAboutItems()
+    {
+        QFETCH(QString, post);
         ShellFixture f;
         TestDb tdb(true);
-        signInAs(QStringLiteral("P01"));
+        signInAs(post);
         MDIForm1::openFirst();
         QVERIFY(MDIForm1::instance()->menuItem(QStringLiteral("关于软件"))->isEnabled());
         QVERIFY(MDIForm1::instance()->menuItem(QStringLiteral("联系我们"))->isEnabled());
     }
 
-    void otherModulesAndContact()
+    // The contact page's address is a setting; where none is set the user is told so and nothing opens.
+    void contactPageFromTheSetting()
+    {
+        ShellFixture f;
+        TestDb tdb;
+        Session::signIn().CurrentUserId = Session::superUserId();
+        MDIForm1::openFirst();
+        PromptRecorder rec;
+        MDIForm1::instance()->menuItem(QStringLiteral("联系我们"))->trigger();
+        QVERIFY(f.opened.isEmpty());
+        QCOMPARE(rec.texts().size(), 1);
+        QVERIFY2(rec.texts().at(0).startsWith(QStringLiteral("联系页面的地址没有设置！")), qPrintable(rec.texts().at(0)));
+        QVERIFY(rec.texts().at(0).contains(QStringLiteral("Contact")));
+        platform::SettingsStore::setValue(QStringLiteral("Contact"), QStringLiteral("Url"), QStringLiteral(" https://contracts.test/contact "));
+        MDIForm1::instance()->menuItem(QStringLiteral("联系我们"))->trigger();
+        QCOMPARE(f.opened, QStringList{QStringLiteral("https://contracts.test/contact")});
+        QCOMPARE(rec.texts().size(), 1);
+    }
+
+    void otherModules()
     {
         ShellFixture f;
         TestDb tdb;
@@ -265,8 +291,6 @@ private slots:
         Session::setLaunchArguments(QStringLiteral("x"));
         MDIForm1::instance()->menuItem(QStringLiteral("其它模块"))->trigger();
         QCOMPARE(f.activated, QStringList{QStringLiteral("Orvane系统2011版 ")});
-        MDIForm1::instance()->menuItem(QStringLiteral("联系我们"))->trigger();
-        QCOMPARE(f.opened.size(), 1);
     }
 
     void windowNotBuiltYetSaysSo()

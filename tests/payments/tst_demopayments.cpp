@@ -1,0 +1,214 @@
+// The demo's payments, through the payment data work as the payment window uses it: a taxed
+// payment of a contract in force of each payable type, in each department that has one, is stored
+// with its tax subject; and every subject the budget picker offers for payment has a budget.
+#include "common/money.h"
+#include "common/numbertext.h"
+#include "db/query.h"
+#include "payments/frm合同付款处理.h"
+#include "payments/frm财务科目浏览.h"
+#include "payments/paymentdata.h"
+#include "payments/subjectdata.h"
+#include "platform/dialogrunner.h"
+#include "platform/prompt.h"
+#include "shell/signin.h"
+#include "support/testdb.h"
+#include "support/testmain.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QtTest>
+#include <algorithm>
+
+using namespace payments;
+using testing_support::TestDb;
+
+namespace {
+
+const QDate kDay(2026, 12, 15);
+
+bool offers(const std::vector<SubjectRow> &rows, const QString &code)
+{
+    return std::any_of(rows.begin(), rows.end(), [&](const SubjectRow &r) { return r.code == code; });
+}
+
+QString taxSubjectOf(const QString &category)
+{
+    for (const Category &c : loadCategories())
+        if (c.name == category)
+            return c.taxSubject;
+    return {};
+}
+
+} // namespace
+
+class DemoPaymentsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void taxedPaymentOfEachType_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("dept");
+        QTest::addColumn<QString>("subject"); // the type's subject, as the window is opened with it
+        QTest::addColumn<int>("rate");
+        QTest::newRow("工程维修, 合同管理部") << "WX-00000070" << "D01" << "5401" << 9;
+        QTest::newRow("服务外包, 合同管理部") << "FW-00000101" << "D01" << "6601" << 6;
+        QTest::newRow("物资采购, 工程部") << "CG-00000105" << "D03" << "1403" << 13;
+        QTest::newRow("服务外包, 工程部") << "FW-00000106" << "D03" << "6601" << 6;
+        QTest::newRow("工程维修, 东湖管理处") << "WX-00000103" << "D10" << "5401" << 9;
+        QTest::newRow("物资采购, 西岸管理处") << "CG-00000104" << "D11" << "1403" << 13;
+    }
+    void taxedPaymentOfEachType()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, dept);
+        QFETCH(QString, subject);
+        QFETCH(int, rate);
+        TestDb demo(true);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT K.对应科目 FROM 合同信息 C INNER JOIN 合同类型 K ON C.合同类型 = K.合同类型编号"
+                                              " WHERE C.合同编号 = ?"),
+                               {number})
+                     .toString(),
+                 subject);
+
+        // The category follows the subject; its tax subject is offered by the picker beside it.
+        const std::optional<Subject> s = findSubject(subject);
+        QVERIFY(s);
+        const QString category = s->category;
+        const QString taxSubject = taxSubjectOf(category);
+        QCOMPARE(taxSubject, QStringLiteral("222101"));
+        const std::vector<SubjectRow> offered = loadBudgetSubjects(QStringLiteral("预算"), QStringLiteral("预算"), category, dept);
+        QVERIFY(offers(offered, subject));
+        QVERIFY(offers(offered, taxSubject));
+
+        // The first line with money still to pay, paid in full against a taxed invoice.
+        const PlanLoad plan = loadPaymentPlans(number);
+        auto line = std::find_if(plan.lines.begin(), plan.lines.end(), [](const PlanLine &l) { return compare(l.balance, {}) > 0; });
+        QVERIFY(line != plan.lines.end());
+        const DecimalText amount = line->balance;
+        const DecimalText tax = cents(common::readLeadingNumber(QString::number(amount.toDouble() * rate / (100 + rate), 'f', 2)));
+
+        const std::optional<BudgetLine> budget = findBudgetLine(dept, kDay.year(), subject);
+        QVERIFY(budget && !budget->formula && !budget->extraction);
+        QVERIFY(GetBudgetBalance(subject, amount, kDay, dept).fits);
+        Route route;
+        QCOMPARE(findRoute(获取部门类别(dept), category, amount, dept, kDay, route), RouteOutcome::Found);
+
+        ClaimInput in;
+        in.contractNumber = number;
+        in.contractName = TestDb::value(QStringLiteral("SELECT 合同名称 FROM 合同信息 WHERE 合同编号 = ?"), {number}).toString();
+        in.payDate = kDay;
+        in.deptCategory = 获取部门类别(dept);
+        in.deptCode = dept;
+        in.handlingDept = QStringLiteral("D02");
+        in.category = category;
+        in.nature = QStringLiteral("预算");
+        in.method = QStringLiteral("现金");
+        in.handlerName = QStringLiteral("张明");
+        in.summary = QStringLiteral("合同付款");
+        in.subject = subject;
+        in.taxSubject = taxSubject;
+        in.invoiceNumber = QStringLiteral("No.20261215");
+        in.invoiceAmount = amount;
+        in.invoiceTax = tax;
+        in.amount = amount;
+        in.lines = {{line->id, amount}};
+        in.userId = QStringLiteral("1001");
+        in.route = route;
+        in.budgetDate = kDay;
+        in.now = QDateTime(kDay, QTime(10, 0));
+        const SaveResult r = SaveExpenseClaim(in);
+        QVERIFY2(r.saved, qPrintable(r.message + r.balanceText));
+
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 科目代号, 税金科目 FROM 合同付款记录 WHERE 凭证编号 = ?"), {r.claimNumber}),
+                 subject + QStringLiteral("/222101"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 应税科目 FROM 报销单明细 WHERE 报销单ID = ?"), {r.claimId}), QStringLiteral("222101"));
+        QCOMPARE(compare(common::decimalOf(TestDb::value(QStringLiteral("SELECT 税额 FROM 报销单明细 WHERE 报销单ID = ?"), {r.claimId})), tax),
+                 0);
+        QVERIFY(common::decimalOf(TestDb::value(QStringLiteral("SELECT 余额 FROM 合同付款计划表 WHERE ID = ?"), {line->id})).isZero());
+    }
+
+    // From the payment window, as 1001 signed in to 合同管理部 uses it: the repairs contract's due
+    // lines paid against a taxed invoice, the tax subject picked with the tax subject button.
+    void taxedPaymentThroughTheWindow()
+    {
+        TestDb demo(true);
+        platform::PromptRecorder prompts;
+        shell::Session::signIn().setValues({QStringLiteral("1001"), QStringLiteral("张明"), QStringLiteral("D01"),
+                                            QStringLiteral("合同管理部"), QStringLiteral("P01"), QStringLiteral("合同管理员")});
+        const int id = TestDb::value(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = 'WX-00000070'")).toInt();
+        frm合同付款处理 *w = frm合同付款处理::instance();
+        w->setRequest({QStringLiteral("WX-00000070"), id, QStringLiteral("合同管理部办公室空调维修合同"), QStringLiteral("24000"),
+                       QStringLiteral("D01 合同管理部"), QStringLiteral("5401"), {}});
+        w->show();
+        QCOMPARE(w->Combo3->currentText(), QStringLiteral("管理费用"));
+        QCOMPARE(w->Combo2->currentText(), QStringLiteral("预算"));
+        QCOMPARE(compare(common::readLeadingNumber(w->Text1->text()), common::readLeadingNumber(QStringLiteral("24000"))),
+                 0); // both lines are due
+        w->Combo1->setCurrentIndex(w->Combo1->findText(QStringLiteral("现金")));
+        w->Combo1_Click();
+        w->Text17->setText(QStringLiteral("空调维修费"));
+        w->Text4->setText(QStringLiteral("No.88001"));
+        w->Text12->setText(QStringLiteral("24000"));
+        w->Text13->setText(QStringLiteral("1981.65"));
+        w->Text19->setText(QStringLiteral("9"));
+        {
+            platform::ScopedDialogHandler picker([](QDialog &d) {
+                auto &p = static_cast<frm财务科目浏览 &>(d);
+                p.show();
+                const QList<QTreeWidgetItem *> found =
+                    p.TreeView1->findItems(QStringLiteral("222101 "), Qt::MatchStartsWith | Qt::MatchRecursive);
+                if (!found.isEmpty()) {
+                    p.TreeView1->setCurrentItem(found.first());
+                    p.TreeView1_NodeClick();
+                    p.Command1_Click();
+                }
+                return 0;
+            });
+            w->Command14_Click();
+        }
+        QCOMPARE(w->Text16->text(), QStringLiteral("222101"));
+        prompts.script({platform::PromptAnswer::Yes}); // in January: the previous year's budget is taken
+        w->Command1_Click();
+        QVERIFY2(prompts.contains(QStringLiteral("合同付款提交审批成功！")), qPrintable(prompts.texts().join(QLatin1Char('|'))));
+        const QString paid = QStringLiteral(" FROM 合同付款记录 R INNER JOIN 合同付款计划表 L ON R.合同付款计划ID = L.ID"
+                                            " WHERE L.合同编号 = 'WX-00000070'");
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT DISTINCT R.税金科目") + paid), QStringLiteral("222101"));
+        QCOMPARE(compare(common::decimalOf(TestDb::value(QStringLiteral("SELECT SUM(R.付款金额)") + paid)),
+                         common::readLeadingNumber(QStringLiteral("24000"))),
+                 0);
+        delete w;
+        shell::Session::signIn().clear();
+    }
+
+    // What the budget picker offers a payment (its leaves, the category's tax subject aside) has a
+    // budget line in the department's plan.
+    void everyOfferedSubjectHasABudget_data()
+    {
+        QTest::addColumn<QString>("dept");
+        QTest::addColumn<QString>("category");
+        for (const char *dept : {"D01", "D03", "D10", "D11"})
+            for (const char *category : {"管理费用", "物资费用"})
+                QTest::addRow("%s %s", dept, category) << QString::fromUtf8(dept) << QString::fromUtf8(category);
+    }
+    void everyOfferedSubjectHasABudget()
+    {
+        QFETCH(QString, dept);
+        QFETCH(QString, category);
+        TestDb demo(true);
+        const std::vector<SubjectRow> offered = loadBudgetSubjects(QStringLiteral("预算"), QStringLiteral("预算"), category, dept);
+        const QString taxSubject = taxSubjectOf(category);
+        int leaves = 0;
+        for (const SubjectRow &row : offered) {
+            const bool parent = std::any_of(offered.begin(), offered.end(), [&](const SubjectRow &r) { return r.parent == row.code; });
+            if (parent || row.code == taxSubject)
+                continue;
+            ++leaves;
+            QVERIFY2(findBudgetLine(dept, kDay.year(), row.code), qPrintable(row.code));
+        }
+        QVERIFY(leaves > 0);
+    }
+};
+
+REGISTER_TEST(DemoPaymentsTest);
+#include "tst_demopayments.moc"

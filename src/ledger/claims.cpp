@@ -263,10 +263,10 @@ SaveResult SaveExpenseClaim(const ClaimInput &in)
                     batch);
     }
     if (contract->open
-        && db::execute(QStringLiteral("UPDATE 合同信息 SET 合同金额 = COALESCE(合同金额, 0) + ? WHERE 合同编号 = ?"),
-                       {bindMoney(in.amount), in.contractNumber})
+        && db::execute(QStringLiteral("UPDATE 合同信息 SET 合同金额 = COALESCE(合同金额, 0) + ? WHERE 合同编号 = ? AND 合同状态 = ?"),
+                       {bindMoney(in.amount), in.contractNumber, contract->state})
                != 1)
-        return refused(QStringLiteral("合同【%1】已不存在，不能付款！").arg(in.contractNumber));
+        return refused(QStringLiteral("合同【%1】已不存在或状态已改变，不能付款！").arg(in.contractNumber));
     保存审批信息(r.claimId, in.route, in.previousYear ? QDateTime(in.payDate, QTime(0, 0)) : in.now);
     write.commit();
     r.saved = true;

@@ -105,7 +105,7 @@ PlanOpened planOpened(const QString &contractNumber)
     return {true, c->state, c->submitted};
 }
 
-SaveResult savePlan(const PlanTable &t, const QString &contractNumber, QList<PlanRow> &rows,
+PlanSaveResult savePlan(const PlanTable &t, const QString &contractNumber, QList<PlanRow> &rows,
                     const QSet<qint64> &loadedIds, const QString &userId, const PlanOpened &opened)
 {
     QList<qint64> kept;

@@ -52,7 +52,7 @@ QString referencedInstalment(const PlanTable &t, const QString &contractNumber);
 // The refusal for deleting an instalment that money was recorded against.
 QString referencedMessage(const PlanTable &t, const QString &date);
 
-struct SaveResult {
+struct PlanSaveResult {
     QString refusal;    // not empty: nothing was written, the user is told this
     bool stale = false; // a stored row had gone: nothing was written, the plan is to be reloaded
 };
@@ -63,7 +63,7 @@ struct SaveResult {
 // closed contract whose stored amount the rows do not add up to, a line below what its valid
 // records put on it, a deleted line with records. A payment row with payments gets 余额 = amount −
 // its payments (written back into rows); a receipt row's 余额 is stored as the grid gives it.
-SaveResult savePlan(const PlanTable &t, const QString &contractNumber, QList<PlanRow> &rows,
+PlanSaveResult savePlan(const PlanTable &t, const QString &contractNumber, QList<PlanRow> &rows,
                     const QSet<qint64> &loadedIds, const QString &userId, const PlanOpened &opened);
 
 // Deletes one stored row of the contract's plan; the refusal's text when refused (nothing deleted).

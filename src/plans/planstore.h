@@ -18,7 +18,7 @@ using ledger::PlanTable;
 using ledger::referencedInstalment;
 using ledger::referencedMessage;
 using ledger::savePlan;
-using ledger::SaveResult;
+using SaveResult = ledger::PlanSaveResult;
 
 QList<PlanRow> loadPlan(const PlanTable &t, const QString &contractNumber);
 

@@ -17,13 +17,13 @@ struct PlanDialogRequest {
     QString contractName;
     QString amount = QStringLiteral("0.00"); // the contract amount, "0.00"
     bool openContract = false;    // 开口合同
-    PlanDialogTable table = PlanDialogTable::Payment; // the plan the dialog edits (not its caption)
     QString caption;              // "合同收款计划设置" / "合同付款计划设置"; empty: the design caption
     QString planKind;             // "收款" or "付款", used in the dialog's messages
     QString mode;                 // the opener's mode; "查看" makes the dialog read-only
     QDate start;                  // the contract term, when known (the generator panel's period)
     QDate end;
     bool editingLocked = false;   // the opener disables the editing buttons (contract state)
+    PlanDialogTable table = PlanDialogTable::Payment; // the plan the dialog edits (not its caption)
 };
 
 // The performance plan of one contract (frm合同履行计划).

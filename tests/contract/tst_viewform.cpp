@@ -227,6 +227,7 @@ private slots:
         QCOMPARE(plans[0].mode, QStringLiteral("查看"));
         QVERIFY(plans[0].editingLocked);
         QCOMPARE(plans[0].caption, QStringLiteral("合同收款计划设置"));
+        QVERIFY(plans[0].table == shell::PlanDialogTable::Receipt); // the plan is a value, not the caption
         QCOMPARE(plans[0].planKind, QStringLiteral("收款"));
     }
 

@@ -176,7 +176,7 @@ private slots:
             QVERIFY(!r.saved);
             if (refusal == "budget") {
                 QVERIFY(r.overBudget);
-                QCOMPARE(common::readLeadingNumber(r.balanceText).rounded(2).toString(), QStringLiteral("1000.00"));
+                QCOMPARE(ledger::money(common::readLeadingNumber(r.balanceText)), QStringLiteral("1000.00"));
             } else {
                 QCOMPARE(r.message, refusal);
             }
@@ -212,13 +212,13 @@ private slots:
         const int voidLine = LedgerFixture::paymentLine("M1", "70");
         LedgerFixture::paid(voidLine, "70");
         db::execute("UPDATE 合同付款计划表 SET 作废 = 1 WHERE ID = ?", {voidLine});
-        auto rest = [](const char *n) { return ledger::contractRemainder(ledger::PlanKind::Payment, n).toString(); };
+        auto rest = [](const char *n) { return ledger::money(ledger::contractRemainder(ledger::PlanKind::Payment, n)); };
         QCOMPARE(rest("M1"), QStringLiteral("1199.90"));
         QCOMPARE(rest("S1"), QStringLiteral("1199.90"));
         QCOMPARE(rest("S2"), QStringLiteral("250.00"));
         LedgerFixture::contract("R1", "800", {{"合同类型", "SK"}});
         LedgerFixture::received(LedgerFixture::receiptLine("R1", "800"), "300");
-        QCOMPARE(ledger::contractRemainder(ledger::PlanKind::Receipt, "R1").toString(), QStringLiteral("500.00"));
+        QCOMPARE(ledger::money(ledger::contractRemainder(ledger::PlanKind::Receipt, "R1")), QStringLiteral("500.00"));
     }
 };
 

@@ -1,5 +1,6 @@
 // The ledger's common ground: the stored facts a command decides by and the contracts whose plan
 // lines count together.
+#include "common/money.h"
 #include "ledger/contractwrite.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
@@ -28,7 +29,7 @@ private slots:
         QCOMPARE(main->category, QStringLiteral("付款合同"));
         QCOMPARE(main->department, QStringLiteral("D01"));
         QVERIFY(main->taxIncluded && !main->open);
-        QCOMPARE(main->amount.toString(), QStringLiteral("1000.50"));
+        QCOMPARE(common::formatNumber(main->amount, "0.00"), QStringLiteral("1000.50"));
         QCOMPARE(main->planOwner(), QStringLiteral("M-1"));
         QCOMPARE(ledger::readContract("S-1")->planOwner(), QStringLiteral("M-1"));
         QCOMPARE(ledger::readContract("S-2")->planOwner(), QStringLiteral("S-2"));
@@ -46,9 +47,9 @@ private slots:
         TestDb::insert("合同付款记录", {{"合同付款计划ID", 7}, {"付款金额", "99"}, {"作废", 1}});
         TestDb::insert("合同收款记录", {{"合同收款计划ID", 7}, {"收款金额", "5"}});
         const auto paid = ledger::recordedOnLines(ledger::PlanKind::Payment, {7, 8});
-        QCOMPARE(paid.at(7).rounded(2).toString(), QStringLiteral("800.30"));
+        QCOMPARE(common::formatNumber(paid.at(7), "0.00"), QStringLiteral("800.30"));
         QVERIFY(paid.at(8).isZero());
-        QCOMPARE(ledger::recordedOnLines(ledger::PlanKind::Receipt, {7}).at(7).rounded(2).toString(), QStringLiteral("5.00"));
+        QCOMPARE(common::formatNumber(ledger::recordedOnLines(ledger::PlanKind::Receipt, {7}).at(7), "0.00"), QStringLiteral("5.00"));
     }
 
     void onlyContractsInForceMoveMoney()

@@ -79,7 +79,7 @@ private slots:
         if (change == "removed")
             rows = {{b, d, "1000.00", "", ""}};
         const QString before = planSum(t);
-        const ledger::SaveResult r = ledger::savePlan(t, "C1", rows, loaded, "1001", opened);
+        const ledger::PlanSaveResult r = ledger::savePlan(t, "C1", rows, loaded, "1001", opened);
         QCOMPARE(r.refusal, refusal);
         QVERIFY(!r.stale);
         if (!refusal.isEmpty()) {

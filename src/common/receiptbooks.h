@@ -1,11 +1,8 @@
 #pragma once
 // Receipt books and their numbers. A department uses the books issued to it that are still open
 // (neither written off nor returned), then the open books of the departments that share theirs
-// with it. A number (a 票据 row) is blank while its 开票日期 and 作废日期 are both Null; a receipt
-// claims a blank number by filling it in, and only while it is still blank.
-//
-// A department's own receipt layout has no issued books: its 编号字 is the book, and the next
-// number is made here (eight digits, "00000000", with its 流水号).
+// with it. A number (a 票据 row) is blank while its 开票日期 and 作废日期 are both Null. Claiming,
+// making and voiding numbers is the ledger's (ledger/numbers.h); here they are listed and located.
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -35,32 +32,12 @@ struct ReceiptNumber {
 // One statement.
 std::vector<ReceiptNumber> blankReceiptNumbers(const QString &bookNumber, const QString &upTo = {});
 
-// Voids numbers that must still be blank (作废日期 = at, 作废原因, 作废人), in one transaction;
-// each only while it is blank. Returns how many were voided.
-int voidBlankNumbers(const QList<int> &ids, const QString &reason, const QString &userId,
-                     const QDateTime &at);
-
 // A number that is itself blank (not issued, voided or written off) in one of the books, by book.
 struct LocatedNumber {
     QString bookNumber;
     int id = 0;
 };
 std::vector<LocatedNumber> locateBlankNumber(const QString &number, const QStringList &books);
-
-// Fills in a number that must still be blank: sets the columns to the values where the row has
-// this ID, book and number and both dates are still Null. True when exactly that one row changed;
-// false (nothing changed) when the number has been taken or voided meanwhile.
-bool claimBlankNumber(const ReceiptNumber &number, const QString &bookNumber,
-                      const QStringList &columns, const QVariantList &values);
-
-// Makes the next number of a custom-layout book (its 编号字) as a blank row of the department:
-// the serial after the highest 流水号 or eight-digit number of the book; a number another
-// workstation took in the meantime is passed over. Joins the caller's transaction.
-ReceiptNumber createCustomReceiptNumber(const QString &bookNumber, const QString &deptCode);
-
-// The eight-digit form of a serial.
-QString customReceiptNumberText(qint64 serial);
-
 
 // A blank paper invoice with this number (not issued, voided or written off) in a book issued to
 // the department, or to a department whose books it shares, that is neither written off nor

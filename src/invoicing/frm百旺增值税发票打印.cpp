@@ -534,10 +534,12 @@ void frm百旺增值税发票打印::printAndConfirm(const QString &type)
     finish(QStringLiteral("打印成功"));
 }
 
-QString frm百旺增值税发票打印::handBackText(const QString &outcome) const
+shell::PrintResult frm百旺增值税发票打印::handBackResult(const QString &outcome) const
 {
-    return QStringList{m_blank.batchNo, m_text1[2]->text(), QString::number(m_blank.id), outcome, m_text1[1]->text()}
-        .join(QLatin1Char(','));
+    shell::PrintResult r = shell::PrintResult::bill(m_blank.batchNo, m_text1[2]->text(), m_blank.id);
+    r.outcome = outcome;
+    r.invoiceCode = m_text1[1]->text();
+    return r;
 }
 
 void frm百旺增值税发票打印::finish(const QString &outcome)
@@ -545,7 +547,7 @@ void frm百旺增值税发票打印::finish(const QString &outcome)
     m_issuePending = false;
     m_blank.batchNo = m_text1[2]->property(TagProperty).toString();
     if (m_mode == QStringLiteral("合同收款"))
-        shell::handBackPrintResult(handBackText(outcome));
+        shell::handBackPrintResult(handBackResult(outcome));
     close();
 }
 

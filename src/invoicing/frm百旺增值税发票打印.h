@@ -39,7 +39,7 @@ public:
     void closeMarginPanel();
 
     // The result handed back to the receipt window.
-    QString handBackText(const QString &outcome) const;
+    shell::PrintResult handBackResult(const QString &outcome) const;
 
     TaxKeyDevice &device() { return m_device; }
     QLineEdit *Text1(int i) const { return m_text1[i]; }

@@ -195,37 +195,6 @@ QString numberingExplanation(const QString &prefix, const QString &next)
     return QStringLiteral("【说明】导出文件的编号将从") + prefix + number + QStringLiteral("开始");
 }
 
-QString storeNumbering(const QString &officeCode, const QString &prefixText, const QString &nextText)
-{
-    if (prefixText.isEmpty() || nextText.isEmpty())
-        return QStringLiteral("编号字和起始编号不能为空");
-    static const QRegularExpression prefixForm(QStringLiteral("^[1-9][0-9]{0,2}$"));
-    static const QRegularExpression nextForm(QStringLiteral("^[1-9][0-9]{0,8}$"));
-    if (!prefixForm.match(prefixText).hasMatch())
-        return QStringLiteral("编号字必须是1到3位数字，第一位不能为0");
-    if (!nextForm.match(nextText).hasMatch())
-        return QStringLiteral("起始编号必须是不以0开头的整数");
-    const int prefix = prefixText.toInt();
-    const int next = nextText.toInt();
-    db::Transaction t;
-    if (db::exists(QStringLiteral("SELECT 1 FROM 设置管理处 WHERE GYD_DH <> ? AND 编号字 = ?"), {officeCode, prefix}))
-        return QLatin1Char('[') + prefixText + QStringLiteral("]已经被其他项目使用，请设置另外的编号字");
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 编号字, 起始编号 FROM 设置管理处 WHERE GYD_DH = ?"), {officeCode});
-    if (!q.next())
-        return QStringLiteral("管理处【") + officeCode + QStringLiteral("】不存在");
-    if (!q.value(0).isNull() && q.value(0).toInt() == prefix) {
-        const int stored = q.value(1).isNull() ? 1 : q.value(1).toInt();
-        if (next < stored)
-            return QStringLiteral("起始编号必须大于等于") + QString::number(stored);
-    }
-    q.finish();
-    if (db::execute(QStringLiteral("UPDATE 设置管理处 SET 编号字 = ?, 起始编号 = ? WHERE GYD_DH = ?"), {prefix, next, officeCode})
-        != 1)
-        return QStringLiteral("管理处【") + officeCode + QStringLiteral("】不存在");
-    t.commit();
-    return {};
-}
-
 QList<Account> loadAccounts()
 {
     const db::Dialect &d = db::DbConnection::dialect();

@@ -3,6 +3,7 @@
 // of an office, saving them, applying them to other offices, the office's export numbering, the
 // account chart and the workbook export. Every value is bound; writes that belong together run in
 // one transaction. Errors throw db::DbError (platform::WorkbookError for the export).
+#include "ledger/numbers.h"
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -64,8 +65,9 @@ struct Numbering {
 Numbering loadNumbering(const QString &officeCode);
 // The explanation line of the numbering panel.
 QString numberingExplanation(const QString &prefix, const QString &next);
-// Checks and stores the numbering in one transaction; empty on success, else the message to show.
-QString storeNumbering(const QString &officeCode, const QString &prefix, const QString &next);
+// Checks and stores the numbering (the ledger's command: the next number never moves back);
+// empty on success, else the message to show.
+using ledger::storeNumbering;
 
 struct Account {
     QString code, name, parent;

@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "common/receiptbooks.h"
 #include "grid/flexgrid.h"
+#include "ledger/numbers.h"
 #include "platform/codepage.h"
 #include "platform/programfolder.h"
 #include "platform/prompt.h"
@@ -557,7 +558,7 @@ void frm增值税发票打印::onVoidSkipped()
         return;
     }
     try {
-        common::voidBlankNumbers(ids, QStringLiteral("打印错误"), shell::Session::signIn().CurrentUserId,
+        ledger::voidBlankNumbers(ids, QStringLiteral("打印错误"), shell::Session::signIn().CurrentUserId,
                                  QDateTime::currentDateTime());
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);
@@ -592,8 +593,7 @@ void frm增值税发票打印::onFinish()
         return;
     }
     if (m_mode == QStringLiteral("合同收款"))
-        shell::handBackPrintResult(Combo2->currentText() + QLatin1Char(',') + Text1->text().trimmed() + QLatin1Char(',')
-                                   + QString::number(id));
+        shell::handBackPrintResult(shell::PrintResult::bill(Combo2->currentText(), Text1->text().trimmed(), id));
     close();
 }
 

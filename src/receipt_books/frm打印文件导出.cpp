@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "common/receiptbooks.h"
 #include "grid/flexgrid.h"
+#include "ledger/numbers.h"
 #include "platform/codepage.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
@@ -645,7 +646,7 @@ void frm打印文件导出::onVoid()
         != PromptAnswer::Yes)
         return;
     try {
-        if (common::voidBlankNumbers({chosen->data(Qt::UserRole).toInt()}, QStringLiteral("打印错误"),
+        if (ledger::voidBlankNumbers({chosen->data(Qt::UserRole).toInt()}, QStringLiteral("打印错误"),
                                      shell::Session::signIn().CurrentUserId, QDateTime::currentDateTime())
             == 0)
             Prompt::show(QStringLiteral("票据 ") + chosen->text() + QStringLiteral(" 已经使用或作废"));
@@ -696,7 +697,7 @@ void frm打印文件导出::onComplete()
     }
     removeExportFile();
     if (m_mode == QStringLiteral("前台收款"))
-        shell::handBackPrintResult(book + QLatin1Char(',') + chosen->text() + QLatin1Char(',') + QString::number(id));
+        shell::handBackPrintResult(shell::PrintResult::bill(book, chosen->text(), id));
     Prompt::show(QStringLiteral("打印处理完成！"));
     close();
 }
@@ -911,7 +912,7 @@ void frm打印文件导出::onBatchComplete()
     }
     removeExportFile();
     if (m_mode == QStringLiteral("前台收款"))
-        shell::handBackPrintResult(QStringLiteral("批处理完成"));
+        shell::handBackPrintResult(shell::PrintResult::batch());
     Prompt::show(QStringLiteral("打印处理完成！"));
     close();
 }

@@ -6,6 +6,7 @@
 #include "common/receiptbooks.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "ledger/numbers.h"
 #include "platform/printer.h"
 #include "platform/printerchoice.h"
 #include "platform/prompt.h"
@@ -574,7 +575,8 @@ void frm自定义票据打印::票据作废()
     const QString userId = shell::Session::signIn().CurrentUserId;
     for (int attempt = 1;; ++attempt) {
         try {
-            if (common::voidBlankNumbers({id}, QStringLiteral("打印错误"), userId, QDateTime::currentDateTime()) == 0)
+            // A blank number, or the one this window just wrote for a print that went wrong.
+            if (!ledger::voidSpoiledPrint(id, m_receiptId, userId, QDateTime::currentDateTime()))
                 Prompt::show(QStringLiteral("票据 %1 已经使用或作废，不能再作废").arg(Combo2->currentText()));
             return;
         } catch (const db::DbError &e) {
@@ -715,9 +717,11 @@ void frm自定义票据打印::onPrint()
                     return;
                 }
                 m_receiptNumber = r.number;
+                m_receiptId = r.id;
             } else {
                 const SavedReceipt r = saveUnderNewNumber(m_layout->numberPrefix, header(), m_lines);
                 m_receiptNumber = r.number;
+                m_receiptId = r.id;
                 const auto &text1 = boxes[size_t(FieldSet::Text1)];
                 for (size_t k = 1; k < text1.size(); ++k)
                     if (text1[k]->property(kTag).toString() == QStringLiteral("票据编号"))
@@ -765,7 +769,7 @@ void frm自定义票据打印::handBackConfirmed(const QString &book, const QStr
         common::ErrorNumberMessage(e);
     }
     if (m_mode == QStringLiteral("前台收款")) {
-        shell::handBackPrintResult(book + QLatin1Char(',') + number);
+        shell::handBackPrintResult(shell::PrintResult::bill(book, number, m_receiptId));
         finish();
     } else if (m_mode == QStringLiteral("内换票处理") || m_mode == QStringLiteral("调换票处理")) {
         if (m_openerHandBack)
@@ -791,7 +795,7 @@ bool frm自定义票据打印::onLeave()
         }
     }
     if (m_mode == QStringLiteral("前台收款"))
-        shell::handBackPrintResult(QString());
+        shell::handBackPrintResult({});
     return true;
 }
 

@@ -117,6 +117,7 @@ private:
     QString m_total = QStringLiteral("0");
     QString m_paymentMethod;
     QString m_receiptNumber;
+    int m_receiptId = 0; // 票据.ID of the number the last print wrote
     bool m_activated = false;
     bool m_printBlocked = false; // no layout, or too few item lines
     bool m_closing = false;

@@ -1,7 +1,8 @@
 #pragma once
-// Recording the numbers of receipts printed from a print file: the blank number used is marked
-// issued (开票日期, 开票部门编号) with the number the paper bears (实际票据编号), only while it
-// is still blank; a batch in one transaction. The export file goes after the commit.
+// Recording the numbers of receipts printed from a print file, through the ledger: the blank number
+// used is marked issued (开票日期, 开票部门编号) with the number the paper bears (实际票据编号),
+// only while it is still blank in a book open to the department; a batch in one write. The export
+// file goes after the commit.
 #include "receipt_books/receiptworkbook.h"
 
 namespace receipt_books {

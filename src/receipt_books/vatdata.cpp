@@ -31,19 +31,4 @@ std::optional<NumberingRule> numberingRule(const QString &officeCode)
     return r;
 }
 
-FinishOutcome finishVatInvoice(const QString &officeCode, qint64 startUsed, int numberId, const QString &book,
-                               const QString &number, const QString &deptCode, const QString &userName)
-{
-    db::Transaction t;
-    // A finish that already raised it from this number leaves it as it is.
-    db::execute(QStringLiteral("UPDATE 设置管理处 SET 起始编号 = 起始编号 + 1 WHERE GYD_DH = ? AND 起始编号 = ?"),
-                {officeCode, startUsed});
-    if (!common::claimBlankNumber({number, numberId}, book,
-                                  {QStringLiteral("开票日期"), QStringLiteral("开票部门编号"), QStringLiteral("开票人")},
-                                  {db::DbConnection::dialect().bindValue(QDate::currentDate()), deptCode, userName}))
-        return FinishOutcome::NumberTaken; // the transaction ends without commit: nothing written
-    t.commit();
-    return FinishOutcome::Done;
-}
-
 } // namespace receipt_books

@@ -17,8 +17,6 @@ namespace receipts {
 
 namespace {
 
-QVariant nullText() { return QVariant(QMetaType(QMetaType::QString)); }
-QVariant orNull(const QString &box, const QString &stored) { return box.isEmpty() ? nullText() : QVariant(stored); }
 
 // One JSON value read on its own ("[" value "]" through the JSON reader).
 std::optional<QJsonValue> jsonValue(const QString &text)
@@ -145,16 +143,6 @@ ServiceReply readServiceReply(const QString &reply)
     return r;
 }
 
-QString requestText(const QString &box)
-{
-    QString t = box;
-    t.remove(QStringLiteral("\r\n"));
-    t = t.trimmed();
-    t.remove(QLatin1Char('\r'));
-    t.remove(QLatin1Char('\n'));
-    return t;
-}
-
 QString invoiceKindCode(bool ordinary) { return ordinary ? QStringLiteral("02") : QStringLiteral("01"); }
 
 QString allElectricIssueBody(const IssueRequest &r)
@@ -183,64 +171,6 @@ QString writeInvoiceFailureLog(const QString &prefix, const QString &reply, cons
     const QString path = platform::ProgramFolder::file(prefix + when.toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".Log"));
     platform::writeGbkLines(path, {reply});
     return path;
-}
-
-QString SaveAllElectricReceipt(const AllElectricReceipt &r)
-{
-    if (r.ticket.trimmed().isEmpty())
-        return QStringLiteral("PC小票号码为空，不能保存全电发票！");
-    const db::Dialect &dialect = db::DbConnection::dialect();
-    const QVariant now = dialect.bindValue(QDateTime::currentDateTime());
-    db::Transaction t;
-    if (db::exists(QStringLiteral("SELECT 1 FROM 票据 WHERE 入库单编号 = ? AND 票据编号 = ?"), {PcTicketBook, r.ticket}))
-        return QStringLiteral("PC小票“%1”已经保存过，不能重复保存！").arg(r.ticket);
-    if (!db::exists(QStringLiteral("SELECT 1 FROM 票据入库单 WHERE 入库单编号 = ?"), {PcTicketBook}))
-        db::insertPlain(QStringLiteral("票据入库单"), {QStringLiteral("入库单编号"), QStringLiteral("票据类型编号"), QStringLiteral("入库时间")},
-                        {PcTicketBook, r.typeCode, now});
-
-    QStringList columns{QStringLiteral("入库单编号"), QStringLiteral("票据编号"), QStringLiteral("开票部门编号"), QStringLiteral("开票日期"),
-                        QStringLiteral("开票人"), QStringLiteral("付款人"), QStringLiteral("金额"), QStringLiteral("预开")};
-    QVariantList values{PcTicketBook, r.ticket, r.deptCode, now, r.issuer, cleaned(r.buyerName),
-                        common::readLeadingNumber(r.totalText).toString(), r.preIssued ? 1 : 0};
-    if (!r.preIssued) {
-        columns << QStringLiteral("收款日期") << QStringLiteral("收款人") << QStringLiteral("收款方式");
-        values << dialect.bindValue(QDateTime(QDate::currentDate(), QTime(0, 0))) << r.payee << r.paymentMethod;
-    }
-    columns << QStringLiteral("管理处") << QStringLiteral("地址") << QStringLiteral("DJ_ID") << QStringLiteral("ZH_ID")
-            << QStringLiteral("合同编号") << QStringLiteral("CW_ID") << QStringLiteral("无需打印票据") << QStringLiteral("税额")
-            << QStringLiteral("税号") << QStringLiteral("账号") << QStringLiteral("PDFURL") << QStringLiteral("SPURL") << QStringLiteral("备注");
-    const QVariant nullInt(QMetaType(QMetaType::Int));
-    values << r.officeCode << orNull(r.address, requestText(r.address)) << nullInt << nullInt << r.contractNumber << nullInt << 0
-           << common::readLeadingNumber(r.taxText).toString() << orNull(r.taxNumber, requestText(r.taxNumber))
-           << orNull(r.account, requestText(r.account)) << r.buyerCategory << nullText() << orNull(r.remark, requestText(r.remark));
-    if (r.leasePeriod) {
-        columns << QStringLiteral("不动产租赁起止日期");
-        values << r.leasePeriod->first.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
-                      + r.leasePeriod->second.toString(QStringLiteral("yyyy-MM-dd"));
-    }
-    columns << QStringLiteral("发票代码") << QStringLiteral("手机号码") << QStringLiteral("邮箱地址");
-    values << invoiceKindCode(r.ordinary) << orNull(r.mobile, r.mobile) << orNull(r.email, r.email);
-    const int billId = db::insertRow(QStringLiteral("票据"), columns, values).toInt();
-
-    insertInvoiceLines(r.lines, PcTicketBook, r.ticket, billId);
-    const QString subject = receiptSubject(r.lines);
-    if (r.closedContract) {
-        if (!AddClosedContractReceipt(PcTicketBook, r.ticket, r.plans, subject))
-            return QStringLiteral("收款计划已被修改，本次收款超出计划余额，请重新选择！");
-    } else {
-        AddOpenContractReceipt(PcTicketBook, r.ticket, r.contractNumber, r.openAmount, subject, r.userId);
-    }
-    t.commit();
-    return {};
-}
-
-bool updatePendingBill(const IssueRequest &r)
-{
-    return db::execute(QStringLiteral("UPDATE 票据 SET 付款人 = ?, 税号 = ?, 发票代码 = ?, PDFURL = ?"
-                                      " WHERE 入库单编号 = ? AND 票据编号 = ? AND 作废日期 IS NULL"),
-                       {requestText(r.buyerName), orNull(r.taxNumber, requestText(r.taxNumber)), invoiceKindCode(r.ordinary), r.buyerCategory,
-                        PcTicketBook, r.ticket})
-        > 0;
 }
 
 int leaseLineCount(const std::vector<QString> &constraintCodes)

@@ -1,8 +1,9 @@
 #pragma once
-// The all-electronic receipt: the PC ticket asked of the ticket service, the receipt stored under
-// that ticket as a bill of the book "PC小票" with its lines and contract receipt records (one
-// transaction, committed before the issue request), the issue request to the issuing service,
-// the replies read as JSON, and the failure logs.
+// The all-electronic receipt: the PC ticket asked of the ticket service, the issue request to the
+// issuing service, the replies read as JSON, and the failure logs. The receipt stored under the
+// ticket (a bill of the book "PC小票" with its lines and records, committed before the issue
+// request) is the ledger's.
+#include "ledger/receipts.h"
 #include "receipts/receiptconfirm.h"
 
 #include <QDate>
@@ -12,7 +13,7 @@
 
 namespace receipts {
 
-inline const QString PcTicketBook = QStringLiteral("PC小票");
+using ledger::PcTicketBook;
 
 // The three 系统设置表 rows of the two services.
 struct InvoiceServiceSettings {
@@ -44,7 +45,7 @@ struct IssueRequest {
     QString buyerCategory;  // Combo11: "单位" or "个人"
 };
 // A box's value cleaned for the request: CR LF pairs removed, trimmed, remaining CR and LF removed.
-QString requestText(const QString &box);
+using ledger::requestText;
 QString invoiceKindCode(bool ordinary); // "02" 普票, "01" 专票
 // The flat JSON object of six string members, in order, written by a JSON writer.
 QString allElectricIssueBody(const IssueRequest &r);
@@ -53,33 +54,10 @@ QString allElectricIssueBody(const IssueRequest &r);
 // Returns the file's path.
 QString writeInvoiceFailureLog(const QString &prefix, const QString &reply, const QDateTime &when);
 
-// The receipt as the window holds it when the ticket has come.
-struct AllElectricReceipt {
-    QString ticket;
-    QString typeCode; // 票据类型代号 of the "PC小票" receipt type; empty when none is listed
-    QString deptCode, officeCode, contractNumber;
-    QString issuer, payee, paymentMethod;
-    QString buyerName, taxNumber, address, account, remark, mobile, email;
-    QString totalText, taxText;
-    bool preIssued = false;
-    bool ordinary = false;
-    QString buyerCategory;
-    std::optional<std::pair<QDate, QDate>> leasePeriod; // only while the lease panel shows
-    std::vector<InvoiceLine> lines;
-    // Contract receipt records
-    bool closedContract = true;
-    std::vector<PlanAmount> plans;   // the ticked plan rows of a closed contract
-    common::DecimalText openAmount;  // an open contract's receipt amount
-    QString userId;
-};
-
-// Stores the bill (book created once), its lines under the bill's identity and the receipt
-// records, in one transaction. The user's message when nothing was stored, else empty.
-QString SaveAllElectricReceipt(const AllElectricReceipt &r);
-
-// Before a retry: the stored bill takes the buyer values the retry sends. False when the ticket's
-// bill is not stored.
-bool updatePendingBill(const IssueRequest &r);
+// The receipt stored under the ticket, and the bill's buyer values before a retry, are the
+// ledger's commands (ledger/receipts.h, ledger/bills.h).
+using ledger::AllElectricReceipt;
+using ledger::SaveAllElectricReceipt;
 
 // The number of lines whose last column is exactly "06".
 int leaseLineCount(const std::vector<QString> &constraintCodes);

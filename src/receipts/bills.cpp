@@ -26,11 +26,6 @@ QString amountCell(const QVariant &v)
 {
     return common::formatNumber(common::decimalOf(v), QStringLiteral("#0.00"));
 }
-// The conditions of reissue and void: the bill as listed is still issued by the department, not
-// voided, not written off.
-const QString IssuedBill = QStringLiteral(" WHERE 入库单编号 = ? AND 票据编号 = ? AND 开票部门编号 = ?"
-                                          " AND 开票日期 IS NOT NULL AND 作废日期 IS NULL AND 核销日期 IS NULL");
-QVariantList billKey(const ContractBill &b) { return {b.入库单编号, b.票据编号}; }
 } // namespace
 
 QString ContractBill::listText() const
@@ -88,56 +83,6 @@ std::vector<BillLine> loadBillLines(const QString &book, const QString &number)
         lines.push_back(l);
     }
     return lines;
-}
-
-BillActionOutcome reissueBill(const ContractBill &bill, const QString &deptCode)
-{
-    if (!bill.核销日期.isEmpty())
-        return BillActionOutcome::WrittenOff;
-    db::Transaction t;
-    const int changed = db::execute(QStringLiteral("UPDATE 票据 SET 开票部门编号 = NULL, 开票日期 = NULL, 金额 = NULL, 收款人 = NULL,"
-                                                   " 管理处 = NULL, 付款人 = NULL, 收款日期 = NULL, 收款方式 = NULL, 开票人 = NULL, 预开 = 0")
-                                        + IssuedBill,
-                                    {bill.入库单编号, bill.票据编号, deptCode});
-    if (changed != 1)
-        return BillActionOutcome::Changed;
-    db::execute(QStringLiteral("DELETE FROM 票据开票数据 WHERE 票据编号 = ? AND 入库单编号 = ?"), {bill.票据编号, bill.入库单编号});
-    db::execute(QStringLiteral("UPDATE WYZJ SET ZJ_SKRQ = NULL, 发票号码 = NULL, 票据入库单编号 = NULL, 收款方式 = NULL, 收款人 = NULL"
-                               " WHERE 发票号码 = ? AND 票据入库单编号 = ?"),
-                {bill.票据编号, bill.入库单编号});
-    db::execute(QStringLiteral("DELETE FROM 合同收款记录 WHERE 票据编号 = ? AND 入库单编号 = ?"), {bill.票据编号, bill.入库单编号});
-    t.commit();
-    return BillActionOutcome::Done;
-}
-
-BillActionOutcome voidBill(const ContractBill &bill, const QString &deptCode, const QString &userName)
-{
-    if (!bill.核销日期.isEmpty())
-        return BillActionOutcome::WrittenOff;
-    db::Transaction t;
-    const QVariant now = db::DbConnection::dialect().bindValue(QDateTime::currentDateTime());
-    const int changed = db::execute(QStringLiteral("UPDATE 票据 SET 作废日期 = ?, 作废原因 = ?, 作废人 = ?") + IssuedBill,
-                                    {now, QStringLiteral("信息出错"), userName, bill.入库单编号, bill.票据编号, deptCode});
-    if (changed != 1)
-        return BillActionOutcome::Changed;
-    db::execute(QStringLiteral("DELETE FROM 合同收款记录 WHERE 票据编号 = ? AND 入库单编号 = ?"), {bill.票据编号, bill.入库单编号});
-    t.commit();
-    return BillActionOutcome::Done;
-}
-
-BillActionOutcome collectBill(const ContractBill &bill, const QDate &date, const QString &payee, const QString &method)
-{
-    db::Transaction t;
-    const QVariant when = db::DbConnection::dialect().bindValue(QDateTime(date, QTime(0, 0)));
-    const int changed = db::execute(QStringLiteral("UPDATE 票据 SET 收款日期 = ?, 收款人 = ?, 收款方式 = ?"
-                                                   " WHERE 入库单编号 = ? AND 票据编号 = ? AND 收款日期 IS NULL"),
-                                    {when, payee, method, bill.入库单编号, bill.票据编号});
-    if (changed != 1)
-        return BillActionOutcome::Changed;
-    db::execute(QStringLiteral("UPDATE 合同收款记录 SET 收款日期 = ? WHERE 入库单编号 = ? AND 票据编号 = ?"),
-                {when, bill.入库单编号, bill.票据编号});
-    t.commit();
-    return BillActionOutcome::Done;
 }
 
 } // namespace receipts

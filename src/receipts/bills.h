@@ -1,8 +1,7 @@
 #pragma once
-// The bills issued for the receipts of one contract, as the bill query lists them, their lines,
-// and the three bill actions: reissue, collection of a pre-issued bill, void. Each action runs in
-// one transaction with its conditions in the statements: when another workstation changed the
-// bill since it was loaded, nothing is written and the caller is told so.
+// The bills issued for the receipts of one contract, as the bill query lists them, and their lines.
+// The three bill actions (reissue, collection of a pre-issued bill, void) are the ledger's
+// (ledger/bills.h).
 #include <QDate>
 #include <QString>
 #include <vector>
@@ -27,16 +26,5 @@ struct BillLine {
     int id = 0;
 };
 std::vector<BillLine> loadBillLines(const QString &book, const QString &number);
-
-enum class BillActionOutcome { Done, WrittenOff, Changed };
-
-// Reissue: the lines deleted, the rent entries freed, the number blank again, the receipt records
-// deleted. Only while the bill is still issued by the department, not voided, not written off.
-BillActionOutcome reissueBill(const ContractBill &bill, const QString &deptCode);
-// Void: the number voided ('信息出错', the user's name), the receipt records deleted. Same conditions.
-BillActionOutcome voidBill(const ContractBill &bill, const QString &deptCode, const QString &userName);
-// Collection: the bill and its records take the date; the bill the payee and payment method.
-// Only while the bill's 收款日期 is still empty.
-BillActionOutcome collectBill(const ContractBill &bill, const QDate &date, const QString &payee, const QString &method);
 
 } // namespace receipts

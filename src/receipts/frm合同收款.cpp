@@ -38,8 +38,8 @@ frm合同收款::frm合同收款(QWidget *parent) : QDialog(parent)
     buildLayout();
     connectHandlers();
     Form_Load();
-    // A print window hands its result ("batch,number,id,outcome,code") back to the receipt window.
-    shell::setPrintResultHandBack([this](const QString &text) { Command16Tag = text; });
+    // A print window hands its result back to the receipt window.
+    shell::setPrintResultHandBack([this](const shell::PrintResult &printed) { Command16Tag = printed; });
 }
 
 frm合同收款::~frm合同收款() { shell::setPrintResultHandBack({}); }
@@ -380,6 +380,7 @@ void frm合同收款::Command5_Click()
         }
     }
     Command38->setEnabled(false);
+    PendingIssueRefused = false; // a new receipt gets its own ticket
     Picture4->show();
     Picture4->raise();
     grid::FlexGrid &l = *MSFlexGrid2;

@@ -10,6 +10,7 @@
 #include "receipts/einvoice.h"
 #include "receipts/finishing.h"
 #include "receipts/rententries.h"
+#include "shell/invoicingopener.h"
 #include "receipts/receiptconfirm.h"
 #include "receipts/receiptlists.h"
 #include "receipts/receiptrecords.h"
@@ -154,6 +155,8 @@ public:
 
     // All-electronic receipt: ticket, stored receipt, issue request and its retry (Command38).
     QString ElectricClientId, PendingTicketBatch, PendingTicketNumber;
+    bool PendingIssueRefused = false; // the pending ticket's issue was refused: it is what is asked for again
+    bool retryPendingIssue();         // the pending ticket's bill checked and its issue asked again; true when accepted
     bool 全电发票处理();
     bool HandlePcTicketReply(const QString &reply);
     bool RequestAllElectricInvoice(const QString &ticket);
@@ -165,8 +168,8 @@ public:
 
     // Finishing of a receipt a print window printed: the print result the print window hands back
     // through shell::handBackPrintResult (Command16's Tag), then the lines, the bill and the records.
-    QString Command16Tag;
-    receipts::FinishingInput finishingInput(const receipts::HandBackFields &fields) const;
+    shell::PrintResult Command16Tag;
+    receipts::FinishingInput finishingInput(const shell::PrintResult &printed) const;
     bool SaveCustomReceiptData();
     bool SavePaperInvoiceData();
     void 自定义票据最终处理();

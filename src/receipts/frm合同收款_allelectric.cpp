@@ -4,6 +4,7 @@
 
 #include "common/http.h"
 #include "grid/flexgrid.h"
+#include "ledger/bills.h"
 #include "platform/prompt.h"
 #include "shell/signin.h"
 
@@ -56,7 +57,6 @@ receipts::AllElectricReceipt frm合同收款::allElectricReceipt(const QString &
             break;
         }
     }
-    r.deptCode = shell::Session::signIn().CurrentDeptCode;
     r.officeCode = officeCode();
     r.contractNumber = Text3_0Tag;
     r.issuer = Combo6->currentText();
@@ -77,15 +77,17 @@ receipts::AllElectricReceipt frm合同收款::allElectricReceipt(const QString &
     if (!Picture13->isHidden())
         r.leasePeriod = std::make_pair(DTPicker5->date(), DTPicker6->date());
     r.lines = invoiceLines();
-    r.closedContract = closedContract();
-    r.plans = tickedPlans();
-    r.openAmount = common::readLeadingNumber(Text3[2]->text());
+    r.plans = receipts::planShares(tickedPlans());
     r.userId = shell::Session::signIn().CurrentUserId;
     return r;
 }
 
 bool frm合同收款::全电发票处理()
 {
+    // The ticket whose issue was refused is the one asked for again: a second 收款确定 books no
+    // second bill.
+    if (PendingIssueRefused && !PendingTicketNumber.isEmpty())
+        return retryPendingIssue();
     const receipts::InvoiceServiceSettings settings = receipts::InvoiceServiceSettings::load();
     QString problem = settings.ticketProblem();
     if (problem.isEmpty())
@@ -100,6 +102,7 @@ bool frm合同收款::全电发票处理()
                               .toString();
     PendingTicketBatch.clear();
     PendingTicketNumber.clear();
+    PendingIssueRefused = false;
     Command38->setEnabled(false);
     if (reply.isEmpty()) {
         tell(TicketFailed);
@@ -130,6 +133,7 @@ bool frm合同收款::HandlePcTicketReply(const QString &reply)
         clearInvoice();
         return true;
     }
+    PendingIssueRefused = true;
     Command38->setEnabled(true);
     tell(IssueFailed);
     return false;
@@ -159,20 +163,32 @@ void frm合同收款::Command38_Click()
     // Only a stored ticket whose invoice is still missing is asked for again.
     if (!Command38->isEnabled() || PendingTicketNumber.isEmpty())
         return;
+    if (retryPendingIssue())
+        tell(QStringLiteral("全电发票重新请求成功！"));
+}
+
+bool frm合同收款::retryPendingIssue()
+{
     Command38->setEnabled(false);
-    // The stored bill takes the buyer values the request sends, so that bill and invoice agree.
-    if (!receipts::updatePendingBill(issueRequest(PendingTicketNumber))) {
-        tell(QStringLiteral("PC小票“%1”的票据已不存在或已作废，不能重新请求！").arg(PendingTicketNumber));
+    // The stored bill takes the buyer values the request sends, so that bill and invoice agree;
+    // only while it is still issued and unvoided (not reissued or voided since).
+    try {
+        ledger::preparePendingRetry(Text3_0Tag, PendingTicketNumber,
+                                    {Text5[0]->text(), Text5[1]->text(), Option4->isChecked(), Combo11->currentText()});
+    } catch (const ledger::Refused &e) {
+        tell(e.text());
         PendingTicketNumber.clear();
-        return;
+        PendingIssueRefused = false;
+        return false;
     }
     if (RequestAllElectricInvoice(PendingTicketNumber)) {
-        tell(QStringLiteral("全电发票重新请求成功！"));
+        PendingIssueRefused = false;
         clearInvoice();
-        return;
+        return true;
     }
     Command38->setEnabled(true);
     tell(IssueFailed);
+    return false;
 }
 
 bool frm合同收款::CheckLeaseItemCount()

@@ -15,11 +15,10 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-receipts::FinishingInput frm合同收款::finishingInput(const receipts::HandBackFields &fields) const
+receipts::FinishingInput frm合同收款::finishingInput(const shell::PrintResult &printed) const
 {
     receipts::FinishingInput in;
-    in.fields = fields;
-    in.deptCode = shell::Session::signIn().CurrentDeptCode;
+    in.bill = {printed.book, printed.number, printed.billId, printed.invoiceCode};
     in.officeCode = Combo3->currentIndex() < 0 ? QString() : receipts::firstWord(Combo3->currentText());
     in.contractNumber = Text3_0Tag;
     in.invoiceDate = DTPicker2->date();
@@ -36,21 +35,26 @@ receipts::FinishingInput frm合同收款::finishingInput(const receipts::HandBac
     in.taxText = Text1[3]->text();
     in.preIssued = Check2->isChecked();
     in.lines = invoiceLines();
-    in.closedContract = closedContract();
-    in.plans = tickedPlans();
-    in.openAmount = common::readLeadingNumber(Text3[2]->text());
+    in.plans = receipts::planShares(tickedPlans());
     in.userId = shell::Session::signIn().CurrentUserId;
     return in;
 }
 
+namespace {
+// A hand-back that names one printed bill.
+bool namesABill(const shell::PrintResult &r)
+{
+    return r.kind == shell::PrintResult::Kind::Bill && !r.book.isEmpty() && !r.number.isEmpty() && r.billId > 0;
+}
+} // namespace
+
 bool frm合同收款::SaveCustomReceiptData()
 {
-    const auto fields = receipts::readHandBackFields(Command16Tag);
-    if (!fields) {
+    if (!namesABill(Command16Tag)) {
         inform(QStringLiteral("没有打印结果（票据簿、票据编号、票据ID），不能保存开票数据！"));
         return false;
     }
-    const QString refused = receipts::SaveCustomReceiptData(finishingInput(*fields));
+    const QString refused = receipts::SaveCustomReceiptData(finishingInput(Command16Tag));
     if (!refused.isEmpty()) {
         inform(refused);
         return false;
@@ -67,15 +71,12 @@ bool frm合同收款::SaveCustomReceiptData()
 
 bool frm合同收款::SavePaperInvoiceData()
 {
-    const auto fields = receipts::readHandBackFields(Command16Tag);
     QString refused;
-    if (!fields) {
+    if (!namesABill(Command16Tag)) {
         refused = QStringLiteral("没有打印结果（票据簿、票据编号、票据ID）");
     } else {
-        receipts::FinishingInput in = finishingInput(*fields);
-        in.deptCode = receipts::firstWord(Text3[1]->text());
         try {
-            refused = receipts::SavePaperInvoiceData(in);
+            refused = receipts::SavePaperInvoiceData(finishingInput(Command16Tag));
         } catch (const db::DbError &e) {
             platform::Prompt::show(QStringLiteral("发票打印作废处理失败！\n错误代码：%1 错误描述：%2").arg(e.number(), e.description()),
                                    QStringLiteral("系统提示"), platform::PromptIcon::Information);

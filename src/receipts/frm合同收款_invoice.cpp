@@ -8,6 +8,7 @@
 #include "common/errors.h"
 #include "common/money.h"
 #include "db/query.h"
+#include "ledger/numbers.h"
 #include "grid/flexgrid.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
@@ -293,7 +294,7 @@ void frm合同收款::ListBlankReceiptNumbers()
 QString frm合同收款::获取自定义编号()
 {
     const QString book = receipts::firstWord(Combo2->currentText());
-    const common::ReceiptNumber n = common::createCustomReceiptNumber(book, shell::Session::signIn().CurrentDeptCode);
+    const common::ReceiptNumber n = ledger::createCustomReceiptNumber(book, shell::Session::signIn().CurrentDeptCode);
     m_choosing = true;
     Combo5->clear();
     Combo5->addItem(book + QStringLiteral(" 自定义票据"));
@@ -447,8 +448,6 @@ void frm合同收款::Command1_Click()
     const int kind = ReceiptTypeKind();
     receipts::ReceiptInput in;
     in.contractNumber = Text3_0Tag;
-    in.closedContract = closedContract();
-    in.deptCode = deptCode();
     in.officeCode = officeCode();
     in.typeKind = kind;
     if (kind == 2) {
@@ -459,7 +458,7 @@ void frm合同收款::Command1_Click()
             in.number = {Combo8->currentText(), Combo8->currentData().toInt()};
     }
     in.lines = lines;
-    in.plans = tickedPlans();
+    in.plans = receipts::planShares(tickedPlans());
     in.totalText = Text1[1]->text();
     in.taxText = Text1[3]->text();
     in.invoiceDate = DTPicker2->date();

@@ -5,6 +5,7 @@
 #include "common/money.h"
 #include "grid/flexgrid.h"
 #include "grid/windowhelpers.h"
+#include "ledger/bills.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
 #include "receipts/receiptlists.h"
@@ -315,27 +316,23 @@ void frm票据查询::takeOutSelected()
     Combo3->setCurrentIndex(-1);
 }
 
-void frm票据查询::changedElsewhere()
+bool frm票据查询::runAction(const std::function<void()> &action, const QString &done)
 {
-    platform::Prompt::show(QStringLiteral("这张票据已在其他工作站被修改，本次操作没有保存，票据列表将重新读取！"), QStringLiteral("系统提示"),
-                           platform::PromptIcon::Information);
-    LoadContractBills();
-}
-
-void frm票据查询::finishAction(receipts::BillActionOutcome outcome, const QString &writtenOff, const QString &done)
-{
-    switch (outcome) {
-    case receipts::BillActionOutcome::WrittenOff:
-        platform::Prompt::show(writtenOff, QStringLiteral("系统提示"), platform::PromptIcon::Information);
-        return;
-    case receipts::BillActionOutcome::Changed:
-        changedElsewhere();
-        return;
-    case receipts::BillActionOutcome::Done:
-        break;
+    try {
+        action();
+    } catch (const ledger::BillChanged &e) {
+        platform::Prompt::show(e.text(), e.title(), platform::PromptIcon::Information);
+        LoadContractBills();
+        return false;
+    } catch (const ledger::Refused &e) {
+        platform::Prompt::show(e.text(), e.title(), platform::PromptIcon::Information);
+        return false;
     }
+    if (done.isEmpty())
+        return true;
     takeOutSelected();
     platform::Prompt::show(done, QStringLiteral("系统提示"), platform::PromptIcon::Information);
+    return true;
 }
 
 void frm票据查询::Command1_Click()
@@ -347,8 +344,8 @@ void frm票据查询::Command1_Click()
                                platform::PromptButtons::YesNo)
         != platform::PromptAnswer::Yes)
         return;
-    finishAction(receipts::reissueBill(Bills[size_t(k)], List1Tag), QStringLiteral("票据已核销，不能重开！"),
-                 QStringLiteral("票据重开处理成功！"));
+    const receipts::ContractBill &b = Bills[size_t(k)];
+    runAction([&] { ledger::reissueBill(Tag, b.入库单编号, b.票据编号); }, QStringLiteral("票据重开处理成功！"));
 }
 
 void frm票据查询::Command3_Click()
@@ -361,8 +358,8 @@ void frm票据查询::Command3_Click()
                                QStringLiteral("系统提示"), platform::PromptIcon::Question, platform::PromptButtons::YesNo)
         != platform::PromptAnswer::Yes)
         return;
-    finishAction(receipts::voidBill(b, List1Tag, shell::Session::signIn().CurrentUserName), QStringLiteral("票据已核销，不能作废！"),
-                 QStringLiteral("票据作废处理成功！"));
+    runAction([&] { ledger::voidBill(Tag, b.入库单编号, b.票据编号, shell::Session::signIn().CurrentUserName); },
+              QStringLiteral("票据作废处理成功！"));
 }
 
 void frm票据查询::Command2_Click()
@@ -387,10 +384,8 @@ void frm票据查询::Command2_Click()
     }
     receipts::ContractBill &b = Bills[size_t(k)];
     const QString payee = Combo3->currentText();
-    if (receipts::collectBill(b, date, payee, Combo2->currentText()) != receipts::BillActionOutcome::Done) {
-        changedElsewhere();
+    if (!runAction([&] { ledger::collectBill(Tag, b.入库单编号, b.票据编号, date, payee, Combo2->currentText()); }, {}))
         return;
-    }
     b.收款日期 = dateText;
     b.收款人 = payee;
     List1->item(k)->setText(b.listText());

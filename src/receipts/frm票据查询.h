@@ -6,6 +6,7 @@
 #include "receipts/bills.h"
 
 #include <QDialog>
+#include <functional>
 #include <QString>
 #include <vector>
 
@@ -53,8 +54,9 @@ private:
     void buildLayout();
     void clearShown();
     void takeOutSelected();
-    void changedElsewhere();
     // The end of a reissue or void: refused, changed elsewhere, or the entry taken out.
-    void finishAction(receipts::BillActionOutcome outcome, const QString &writtenOff, const QString &done);
+    // Runs a bill action of the ledger: a refusal is shown, a bill changed elsewhere reloads the list,
+    // else the entry leaves the list with the done message (an empty one: nothing more).
+    bool runAction(const std::function<void()> &action, const QString &done);
     int selected() const;
 };

@@ -12,11 +12,8 @@ using common::DecimalText;
 
 QString planOwner(const QString &contractNumber)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 补充, 主合同编号, 收付款计划合并 FROM 合同信息 WHERE 合同编号 = ?"),
-                           {contractNumber});
-    if (q.next() && q.value(0).toInt() != 0 && q.value(2).toInt() != 0)
-        return q.value(1).toString();
-    return contractNumber;
+    const auto c = ledger::readContract(contractNumber);
+    return c ? c->planOwner() : contractNumber;
 }
 
 std::vector<PlanRow> loadReceiptPlans(const QString &contractNumber)
@@ -59,13 +56,7 @@ DecimalText negated(DecimalText d)
     d.negative = !d.negative;
     return d;
 }
-int compare(const DecimalText &a, const DecimalText &b)
-{
-    const DecimalText diff = common::add(a, negated(b));
-    if (diff.isZero())
-        return 0;
-    return diff.negative ? -1 : 1;
-}
+int compare(const DecimalText &a, const DecimalText &b) { return ledger::compareAmounts(a, b); }
 } // namespace
 
 Apportioning apportion(const std::vector<QString> &balances, const DecimalText &amount)
@@ -90,15 +81,6 @@ Apportioning apportion(const std::vector<QString> &balances, const DecimalText &
     }
     out.unplaced = placed ? DecimalText{} : left;
     return out;
-}
-
-bool readAmount(const QString &text, DecimalText &out)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty() || !common::wholeNumber(t) || t.contains(QLatin1Char(',')) || t.contains(QLatin1Char('e'), Qt::CaseInsensitive))
-        return false;
-    out = common::readLeadingNumber(t);
-    return true;
 }
 
 QString checkClosedReceipt(const std::vector<PlanAmount> &ticked, const DecimalText &invoiceTotal)

@@ -3,6 +3,7 @@
 // plans of supplements included), apportioning an amount over the open balances, and the checks
 // that keep a receipt within the plan.
 #include "common/numbertext.h"
+#include "ledger/receipts.h"
 
 #include <QDate>
 #include <QString>
@@ -39,7 +40,7 @@ struct Apportioning {
 Apportioning apportion(const std::vector<QString> &balances, const common::DecimalText &amount);
 
 // A typed amount: the whole text must be a number ("1,200", "-" and "" are not).
-bool readAmount(const QString &text, common::DecimalText &out);
+using ledger::readAmount;
 
 // One ticked plan of a receipt.
 struct PlanAmount {

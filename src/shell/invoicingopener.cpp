@@ -16,9 +16,9 @@ PaperVatInvoiceOpener &vatOpener()
     static PaperVatInvoiceOpener o;
     return o;
 }
-std::function<void(const QString &)> &handBack()
+std::function<void(const PrintResult &)> &handBack()
 {
-    static std::function<void(const QString &)> h;
+    static std::function<void(const PrintResult &)> h;
     return h;
 }
 void notAvailable(const QString &window)
@@ -52,12 +52,12 @@ bool openPaperVatInvoice(const PaperVatInvoiceRequest &request)
     return true;
 }
 
-void setPrintResultHandBack(std::function<void(const QString &)> h) { handBack() = std::move(h); }
+void setPrintResultHandBack(std::function<void(const PrintResult &)> h) { handBack() = std::move(h); }
 
-void handBackPrintResult(const QString &text)
+void handBackPrintResult(const PrintResult &result)
 {
     if (handBack())
-        handBack()(text);
+        handBack()(result);
 }
 
 } // namespace shell

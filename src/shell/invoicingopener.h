@@ -32,9 +32,23 @@ using PaperVatInvoiceOpener = std::function<void(const PaperVatInvoiceRequest &)
 void setPaperVatInvoiceOpener(PaperVatInvoiceOpener opener);
 bool openPaperVatInvoice(const PaperVatInvoiceRequest &request);
 
-// A print window's result ("batch,number,id,outcome,code"), for the receipt window. Nothing
-// happens while no receipt window has registered.
-void setPrintResultHandBack(std::function<void(const QString &)> handBack);
-void handBackPrintResult(const QString &text);
+// A print window's result, for the receipt window: which bill it printed, or that it finished a
+// batch, or that it was left without a usable print. Nothing happens while no receipt window has
+// registered.
+struct PrintResult {
+    enum class Kind { Nothing, Bill, Batch };
+    Kind kind = Kind::Nothing;
+    QString book, number; // 入库单编号 (a custom layout: its 编号字) and 票据编号
+    int billId = 0;       // 票据.ID
+    QString outcome;      // the paper VAT window's result word
+    QString invoiceCode;  // 发票代码 of a paper VAT invoice
+    static PrintResult bill(const QString &book, const QString &number, int billId)
+    {
+        return {Kind::Bill, book, number, billId, {}, {}};
+    }
+    static PrintResult batch() { return {Kind::Batch, {}, {}, 0, {}, {}}; }
+};
+void setPrintResultHandBack(std::function<void(const PrintResult &)> handBack);
+void handBackPrintResult(const PrintResult &result);
 
 } // namespace shell

@@ -320,7 +320,10 @@ private slots:
             {{QStringLiteral("888"), QStringLiteral("25")}, QString()},
             {{QStringLiteral("888"), QStringLiteral("24")}, QStringLiteral("起始编号必须大于等于25")},
             {{QStringLiteral("888"), QStringLiteral("25")}, QString()},
-            {{QStringLiteral("666"), QStringLiteral("1")}, QString()}};
+            // A new prefix numbers on from where the office stands: no file number again.
+            {{QStringLiteral("666"), QStringLiteral("1")}, QStringLiteral("起始编号必须大于等于25")},
+            {{QStringLiteral("666"), QStringLiteral("25")}, QString()},
+            {{QStringLiteral("888"), QStringLiteral("1")}, QStringLiteral("起始编号必须大于等于25")}};
         for (const auto &[boxes, message] : cases) {
             QCOMPARE(storeNumbering(QStringLiteral("01"), boxes[0], boxes[1]), message);
         }
@@ -332,10 +335,10 @@ private slots:
         w.confirmNumbering();
         QCOMPARE(prompts.texts().last(), QStringLiteral("起始编号必须是不以0开头的整数"));
         QVERIFY(!w.numberingPanel()->isHidden());
-        w.numberingBox(1)->setText(QStringLiteral("2"));
+        w.numberingBox(1)->setText(QStringLiteral("26"));
         w.confirmNumbering();
         QVERIFY(w.numberingPanel()->isHidden());
-        QCOMPARE(TestDb::value(QStringLiteral("SELECT 起始编号 FROM 设置管理处 WHERE GYD_DH = '01'")).toInt(), 2);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 起始编号 FROM 设置管理处 WHERE GYD_DH = '01'")).toInt(), 26);
         QCOMPARE(numberingExplanation(QStringLiteral("1"), QStringLiteral("123456789")),
                  QStringLiteral("【说明】导出文件的编号将从1123456789开始"));
     }

@@ -6,6 +6,7 @@
 #include "platform/codepage.h"
 #include "platform/programfolder.h"
 #include "platform/prompt.h"
+#include "support/handback.h"
 #include "shell/invoicingopener.h"
 #include "support/testmain.h"
 
@@ -55,7 +56,7 @@ private slots:
     void init()
     {
         m_handedBack.clear();
-        shell::setPrintResultHandBack([this](const QString &t) { m_handedBack << t; });
+        shell::setPrintResultHandBack([this](const shell::PrintResult &r) { m_handedBack << testing_support::handBackText(r); });
     }
     void cleanup() { shell::setPrintResultHandBack({}); }
 

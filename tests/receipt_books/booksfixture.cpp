@@ -2,6 +2,7 @@
 
 #include "db/query.h"
 #include "shell/invoicingopener.h"
+#include "support/handback.h"
 #include "shell/signin.h"
 
 using testing_support::TestDb;
@@ -81,7 +82,7 @@ void signIn(const QString &dept)
 HandBacks::HandBacks()
 {
     signIn();
-    shell::setPrintResultHandBack([this](const QString &t) { texts << t; });
+    shell::setPrintResultHandBack([this](const shell::PrintResult &r) { texts << testing_support::handBackText(r); });
 }
 
 HandBacks::~HandBacks() { shell::setPrintResultHandBack({}); }

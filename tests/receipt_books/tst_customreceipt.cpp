@@ -5,6 +5,7 @@
 #include "common/receiptbooks.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "ledger/numbers.h"
 #include "platform/printer.h"
 #include "platform/prompt.h"
 #include "receipt_books/customlayout.h"
@@ -168,9 +169,9 @@ private slots:
 
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         QTRY_VERIFY(!w); // confirmed: handed back and closed
-        QCOMPARE(m_backs->texts, QStringList{"HTSK,00000009"});
-        QCOMPARE(prompts.texts(), QStringList{"是否正常打印票据了？"});
         const int id = books_test::numberId(QStringLiteral("HTSK"), QStringLiteral("00000009"));
+        QCOMPARE(m_backs->texts, QStringList{QStringLiteral("HTSK,00000009,%1").arg(id)});
+        QCOMPARE(prompts.texts(), QStringList{"是否正常打印票据了？"});
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 流水号 FROM 票据 WHERE ID = ?"), {id}).toInt(), 9);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 付款人 FROM 票据 WHERE ID = ?"), {id}).toString(), QStringLiteral("星图传媒"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 金额 FROM 票据 WHERE ID = ?"), {id}).toDouble(), 200.0);
@@ -251,24 +252,25 @@ private slots:
         QVERIFY(w->Picture4->isVisible());
         QVERIFY(w->Command6->isVisible() && w->Command6->isEnabled());
         QVERIFY(!w->Command1->isEnabled());
-        // 0000101 now holds the receipt; it is no longer blank and cannot be voided as a blank.
+        // 0000101 now holds the receipt; the window voids it as the spoiled print it wrote, so that
+        // the receipt lives on one number only.
         QVERIFY(!TestDb::value(QStringLiteral("SELECT 开票日期 FROM 票据 WHERE 票据编号 = '0000101'")).isNull());
-        w->ListBlankReceiptNumbers();
-        QCOMPARE(w->Combo2->currentText(), QStringLiteral("0000102"));
-        // The printer skipped 0000102: void it, print on 0000103.
+        QCOMPARE(w->Combo2->currentText(), QStringLiteral("0000101"));
         prompts.clear();
         prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(w->Command6, Qt::LeftButton);
-        QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 FROM 票据 WHERE 票据编号 = '0000102'")).toString(),
+        QVERIFY2(prompts.texts() == QStringList{"确认要作废0000101 这张单据"}, qPrintable(prompts.texts().join('|')));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 FROM 票据 WHERE 票据编号 = '0000101'")).toString(),
                  QStringLiteral("打印错误"));
-        QCOMPARE(w->Combo2->currentText(), QStringLiteral("0000103"));
+        QCOMPARE(w->Combo2->currentText(), QStringLiteral("0000102"));
         QTest::mouseClick(w->Command5, Qt::LeftButton);
         prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         QTRY_VERIFY(!w);
-        QCOMPARE(m_backs->texts, QStringList{"RK01,0000103"});
-        QCOMPARE(TestDb::value(QStringLiteral("SELECT 付款人 FROM 票据 WHERE 票据编号 = '0000103'")).toString(),
-                 QStringLiteral("星图传媒"));
+        QCOMPARE(m_backs->texts,
+                 QStringList{QStringLiteral("RK01,0000102,%1").arg(books_test::numberId(QStringLiteral("RK01"), QStringLiteral("0000102")))});
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 票据编号 FROM 票据 WHERE 付款人 = '星图传媒' AND 作废日期 IS NULL")),
+                 QStringLiteral("0000102"));
     }
 
     // A void that finds the connection lost opens it again and voids; a number issued meanwhile
@@ -403,7 +405,7 @@ private slots:
         QCOMPARE(common::blankReceiptNumbers(QStringLiteral("RK09"), QStringLiteral("00000110")).size(), size_t(2));
         // A number that is not itself blank is not located.
         const int id = books_test::numberId(QStringLiteral("RK09"), QStringLiteral("00000105"));
-        QCOMPARE(common::voidBlankNumbers({id, id}, QStringLiteral("打印错误"), QStringLiteral("1001"),
+        QCOMPARE(ledger::voidBlankNumbers({id, id}, QStringLiteral("打印错误"), QStringLiteral("1001"),
                                           QDateTime::currentDateTime()),
                  1);
         QVERIFY(common::locateBlankNumber(QStringLiteral("00000105"), {QStringLiteral("RK09")}).empty());

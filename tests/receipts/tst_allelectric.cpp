@@ -32,12 +32,11 @@ receipts::InvoiceLine line(const QString &item, const QString &amount, const QSt
     return l;
 }
 
-receipts::AllElectricReceipt receipt(const QString &ticket, const std::vector<receipts::PlanAmount> &plans)
+receipts::AllElectricReceipt receipt(const QString &ticket, const std::vector<receipts::PlanShare> &plans)
 {
     receipts::AllElectricReceipt r;
     r.ticket = ticket;
     r.typeCode = QStringLiteral("05");
-    r.deptCode = QStringLiteral("D01");
     r.officeCode = QStringLiteral("GL01");
     r.contractNumber = QStringLiteral("HT-1");
     r.issuer = r.payee = QStringLiteral("张明");
@@ -150,9 +149,7 @@ private slots:
         const int p2 = plan(QStringLiteral("HT-1"), QStringLiteral("2025-02-28"), 200);
         const int p3 = plan(QStringLiteral("HT-1"), QStringLiteral("2025-03-31"), 100);
         record(p3, 100);
-        receipts::AllElectricReceipt r = receipt(QStringLiteral("T-1"), {{p1, QStringLiteral("300.00"), QStringLiteral("300")},
-                                                                         {p2, QStringLiteral("200.00"), QStringLiteral("50")},
-                                                                         {p3, QStringLiteral("0.00"), QStringLiteral("20")}});
+        receipts::AllElectricReceipt r = receipt(QStringLiteral("T-1"), {{p1, QStringLiteral("300")}, {p2, QStringLiteral("50")}});
         r.leasePeriod = std::make_pair(QDate(2025, 1, 1), QDate(2025, 12, 31));
         QCOMPARE(receipts::SaveAllElectricReceipt(r), QString());
         const int id = numberId(QStringLiteral("PC小票"), QStringLiteral("T-1"));
@@ -166,12 +163,14 @@ private slots:
         QVERIFY(TestDb::value(QStringLiteral("SELECT 收款日期 FROM 票据 WHERE ID = ?"), {id}).isValid());
         QVERIFY(TestDb::value(QStringLiteral("SELECT COALESCE(税号, SPURL, 邮箱地址, DJ_ID, 备注, 'null') FROM 票据 WHERE ID = ?"), {id}).toString() == QStringLiteral("null"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据ID = ? AND 票据编号 = 'T-1' AND 入库单编号 = 'PC小票'"), {id}).toInt(), 2);
-        // Records: a ticked row with nothing open takes none.
+        // Records: one per share.
         QCOMPARE(TestDb::value(QStringLiteral("SELECT GROUP_CONCAT(收款金额, ',') FROM (SELECT 收款金额 FROM 合同收款记录 WHERE 票据编号 = 'T-1' AND 入库单编号 = 'PC小票' ORDER BY 合同收款计划ID)")).toString(),
                  QStringLiteral("300,50"));
 
-        // A second receipt: the book stays as it is; the same ticket is refused.
+        // A second receipt (of an open contract): the book stays as it is; the same ticket is refused.
+        contract(QStringLiteral("HT-2"), true);
         receipts::AllElectricReceipt second = receipt(QStringLiteral("T-2"), {});
+        second.contractNumber = QStringLiteral("HT-2");
         second.typeCode = QStringLiteral("99");
         second.preIssued = true;
         QCOMPARE(receipts::SaveAllElectricReceipt(second), QString());
@@ -188,7 +187,10 @@ private slots:
         contract(QStringLiteral("HT-1"));
         const int p1 = plan(QStringLiteral("HT-1"), QStringLiteral("2025-01-31"), 300);
         record(p1, 280); // another workstation took the plan meanwhile
-        const QString message = receipts::SaveAllElectricReceipt(receipt(QStringLiteral("T-1"), {{p1, QStringLiteral("300.00"), QStringLiteral("300")}}));
+        receipts::AllElectricReceipt r = receipt(QStringLiteral("T-1"), {{p1, QStringLiteral("300")}});
+        r.lines = {line(QStringLiteral("广告"), QStringLiteral("300.00"))};
+        r.totalText = QStringLiteral("300.00");
+        const QString message = receipts::SaveAllElectricReceipt(r);
         QVERIFY(!message.isEmpty());
         QCOMPARE(TestDb::count(QStringLiteral("票据入库单")), 0);
         QCOMPARE(TestDb::count(QStringLiteral("票据")), 0);
@@ -200,23 +202,11 @@ private slots:
     {
         TestDb db;
         contract(QStringLiteral("HT-1"), true);
-        receipts::AllElectricReceipt r = receipt(QStringLiteral("T-1"), {});
-        r.closedContract = false;
-        r.openAmount = common::readLeadingNumber(QStringLiteral("1000"));
-        QCOMPARE(receipts::SaveAllElectricReceipt(r), QString());
-        QCOMPARE(TestDb::value(QStringLiteral("SELECT 收款金额 || '|' || 余额 || '|' || CzyDH || '|' || (updatedate IS NOT NULL) FROM 合同收款计划表 WHERE 合同编号 = 'HT-1'")).toString(),
-                 QStringLiteral("1000|0|1001|1"));
-        QCOMPARE(TestDb::value(QStringLiteral("SELECT 收款金额 || 票据编号 FROM 合同收款记录")).toString(), QStringLiteral("1000T-1"));
-    }
-
-    void retryUpdatesTheStoredBuyer()
-    {
-        TestDb db;
+        // The record is the bill's total, the sum of its lines.
         QCOMPARE(receipts::SaveAllElectricReceipt(receipt(QStringLiteral("T-1"), {})), QString());
-        QVERIFY(receipts::updatePendingBill({QStringLiteral("T-1"), QStringLiteral("新名称\r\n"), QStringLiteral(""), QStringLiteral("c"), false, QStringLiteral("单位")}));
-        QCOMPARE(TestDb::value(QStringLiteral("SELECT 付款人 || '|' || COALESCE(税号, 'null') || '|' || 发票代码 || '|' || PDFURL FROM 票据 WHERE 票据编号 = 'T-1'")).toString(),
-                 QStringLiteral("新名称|null|01|单位"));
-        QVERIFY(!receipts::updatePendingBill({QStringLiteral("T-9"), QStringLiteral("x"), {}, {}, false, {}}));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 收款金额 || '|' || 余额 || '|' || CzyDH || '|' || (updatedate IS NOT NULL) FROM 合同收款计划表 WHERE 合同编号 = 'HT-1'")).toString(),
+                 QStringLiteral("350|0|1001|1"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 收款金额 || 票据编号 FROM 合同收款记录")).toString(), QStringLiteral("350T-1"));
     }
 
     void leaseLines_data()

@@ -4,6 +4,7 @@
 #include "contract_list/frm合同管理.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
+#include "ledger/bills.h"
 #include "platform/dialogrunner.h"
 #include "platform/programfolder.h"
 #include "platform/prompt.h"
@@ -69,6 +70,13 @@ struct Timeout {
     ~Timeout() { platform::SettingsStore::setValue(QStringLiteral("Http"), QStringLiteral("TimeoutSeconds"), previous); }
     QString previous;
 };
+// The three settings of the two services, pointing at the test servers.
+void services(const HttpServer &tickets, const HttpServer &issuing)
+{
+    setting(QStringLiteral("获取PC小票接口"), tickets.url());
+    setting(QStringLiteral("全电发票客户ID"), QStringLiteral("C01"));
+    setting(QStringLiteral("全电发票PC开票接口"), issuing.url());
+}
 const QString IssueFailed = QStringLiteral("全电发票请求失败，不要关闭画面！\n请点击【全电票重新请求】按钮！");
 
 // Fills the receipt window for an all-electronic ordinary invoice of 9000 on the first plans.
@@ -239,6 +247,56 @@ private slots:
         QVERIFY(TestDb::value(QStringLiteral("SELECT 开票日期 FROM 票据 WHERE 票据编号 = '0000100'")).isNull());
         shell::setReceiptWindowOpener({});
         shell::ChildWindows::setArea(nullptr);
+    }
+
+    // After a rejected issue, a second 收款确定 asks again for the pending ticket: one bill, one
+    // booking, no second ticket.
+    void aSecondConfirmRetriesThePendingTicket()
+    {
+        TestDb db(true);
+        signIn();
+        HttpServer tickets, issuing;
+        services(tickets, issuing);
+        tickets.setReply(200, "{\"code\":0,\"data\":\"T1\"}");
+        issuing.setReply(200, "{\"code\":1,\"msg\":\"忙\"}");
+        platform::PromptRecorder prompts;
+        auto w = confirmAllElectric(prompts);
+        QCOMPARE(prompts.texts().last(), IssueFailed);
+        tickets.setReply(200, "{\"code\":0,\"data\":\"T2\"}");
+        issuing.setReply(200, "{\"code\":0}");
+        prompts.script({platform::PromptAnswer::Yes});
+        w->Command1_Click();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("收款处理完成！"));
+        QCOMPARE(tickets.requests().size(), 1);
+        QCOMPARE(issuing.requests().size(), 2);
+        QCOMPARE(json(issuing.requests()[1].body).value(QStringLiteral("orderNum")).toString(), QStringLiteral("T1"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 入库单编号 = 'PC小票'")).toInt(), 1);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT SUM(收款金额) FROM 合同收款记录 WHERE 入库单编号 = 'PC小票'")).toDouble(), 9000.0);
+        QVERIFY(!w->Command38->isEnabled());
+    }
+
+    // A retry for a bill put back to blank (or voided) since sends nothing.
+    void aRetryNeedsItsBillStillIssued()
+    {
+        TestDb db(true);
+        signIn();
+        HttpServer tickets, issuing;
+        services(tickets, issuing);
+        tickets.setReply(200, "{\"code\":0,\"data\":\"T1\"}");
+        issuing.setReply(200, "{\"code\":1}");
+        platform::PromptRecorder prompts;
+        auto w = confirmAllElectric(prompts);
+        QVERIFY(w->Command38->isEnabled());
+        ledger::reissueBill(QStringLiteral("GG-00000107"), QStringLiteral("PC小票"), QStringLiteral("T1"));
+        issuing.setReply(200, "{\"code\":0}");
+        w->Command38_Click();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("PC小票“T1”的票据已不存在、已重开或已作废，不能重新请求！"));
+        QCOMPARE(issuing.requests().size(), 1);
+        // Nor does a second 收款确定 send it.
+        prompts.script({platform::PromptAnswer::Yes});
+        tickets.setReply(200, "{\"code\":1}");
+        w->Command1_Click();
+        QCOMPARE(issuing.requests().size(), 1);
     }
 
     void ticketFailuresStoreNothing_data()

@@ -4,6 +4,7 @@
 #include "grid/flexgrid.h"
 #include "platform/prompt.h"
 #include "receipts/bills.h"
+#include "ledger/bills.h"
 #include "receipts/finishing.h"
 #include "receipts/frm票据查询.h"
 #include "support/testmain.h"
@@ -183,7 +184,7 @@ private slots:
     {
         TestDb db;
         fixture();
-        QCOMPARE(receipts::reissueBill(listed(QStringLiteral("0001")), QStringLiteral("D01")), receipts::BillActionOutcome::Done);
+        ledger::reissueBill(QStringLiteral("HT-1"), QStringLiteral("RK1"), QStringLiteral("0001"));
         QCOMPARE(billState(QStringLiteral("0001")), QStringLiteral("-|-|-|-|-|0"));
         QCOMPARE(records(QStringLiteral("0001")), 0);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据编号 = '0001'")).toInt(), 0);
@@ -197,7 +198,7 @@ private slots:
     {
         TestDb db;
         fixture();
-        QCOMPARE(receipts::voidBill(listed(QStringLiteral("0001")), QStringLiteral("D01"), QStringLiteral("张明")), receipts::BillActionOutcome::Done);
+        ledger::voidBill(QStringLiteral("HT-1"), QStringLiteral("RK1"), QStringLiteral("0001"), QStringLiteral("张明"));
         QCOMPARE(billState(QStringLiteral("0001")), QStringLiteral("D01|2025-03-01 10:00:00|2025-03-02|张明|信息出错|0"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废人 || (作废日期 IS NOT NULL) FROM 票据 WHERE 票据编号 = '0001'")).toString(), QStringLiteral("张明1"));
         QCOMPARE(records(QStringLiteral("0001")), 0);
@@ -210,12 +211,12 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("change"); // done by another workstation after loading
         QTest::addColumn<int>("outcome");
-        const int written = int(receipts::BillActionOutcome::WrittenOff), changed = int(receipts::BillActionOutcome::Changed);
+        const int written = 1, changed = 2; // refused as written off; changed elsewhere
         QTest::newRow("reissue written off") << "reissue" << "" << written;
         QTest::newRow("void written off") << "void" << "" << written;
         for (const char *action : {"reissue", "void"}) {
             QTest::newRow(qPrintable(QStringLiteral("%1 after a void").arg(action))) << action << "作废日期 = '2025-05-01'" << changed;
-            QTest::newRow(qPrintable(QStringLiteral("%1 after a write-off").arg(action))) << action << "核销日期 = '2025-05-01'" << changed;
+            QTest::newRow(qPrintable(QStringLiteral("%1 after a write-off").arg(action))) << action << "核销日期 = '2025-05-01'" << written;
             QTest::newRow(qPrintable(QStringLiteral("%1 after a reissue").arg(action))) << action << "开票日期 = NULL" << changed;
             QTest::newRow(qPrintable(QStringLiteral("%1 by another department").arg(action))) << action << "开票部门编号 = 'D02'" << changed;
         }
@@ -233,14 +234,20 @@ private slots:
         if (!change.isEmpty())
             db::execute(QStringLiteral("UPDATE 票据 SET %1 WHERE 票据编号 = ?").arg(change), {number});
         const QString before = billState(number);
-        receipts::BillActionOutcome got;
-        if (action == QStringLiteral("reissue"))
-            got = receipts::reissueBill(b, QStringLiteral("D01"));
-        else if (action == QStringLiteral("void"))
-            got = receipts::voidBill(b, QStringLiteral("D01"), QStringLiteral("张明"));
-        else
-            got = receipts::collectBill(b, QDate(2025, 6, 1), QStringLiteral("张明"), QStringLiteral("现金"));
-        QCOMPARE(int(got), outcome);
+        int got = 0;
+        try {
+            if (action == QStringLiteral("reissue"))
+                ledger::reissueBill(QStringLiteral("HT-1"), b.入库单编号, b.票据编号);
+            else if (action == QStringLiteral("void"))
+                ledger::voidBill(QStringLiteral("HT-1"), b.入库单编号, b.票据编号, QStringLiteral("张明"));
+            else
+                ledger::collectBill(QStringLiteral("HT-1"), b.入库单编号, b.票据编号, QDate(2025, 6, 1), QStringLiteral("张明"), QStringLiteral("现金"));
+        } catch (const ledger::BillChanged &) {
+            got = 2;
+        } catch (const ledger::Refused &) {
+            got = 1;
+        }
+        QCOMPARE(got, outcome);
         QCOMPARE(billState(number), before);
         QCOMPARE(records(number), 1);
     }
@@ -249,8 +256,7 @@ private slots:
     {
         TestDb db;
         fixture();
-        QCOMPARE(receipts::collectBill(listed(QStringLiteral("0002")), QDate(2025, 6, 1), QStringLiteral("李华"), QString()),
-                 receipts::BillActionOutcome::Done);
+        ledger::collectBill(QStringLiteral("HT-1"), QStringLiteral("RK1"), QStringLiteral("0002"), QDate(2025, 6, 1), QStringLiteral("李华"), QString());
         QCOMPARE(billState(QStringLiteral("0002")), QStringLiteral("D01|2025-03-01 10:00:00|2025-06-01 00:00:00|李华|-|1"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 收款日期 FROM 合同收款记录 WHERE 票据编号 = '0002'")).toString(), QStringLiteral("2025-06-01 00:00:00"));
     }
@@ -371,56 +377,38 @@ private slots:
         QCOMPARE(receipts::规格型号处理(text), shortened);
     }
 
-    void readsTheHandBack_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("read");
-        QTest::newRow("five fields") << "RK1,0004,17,成功,04400" << "RK1|0004|17|04400";
-        QTest::newRow("three fields") << "RK1,0004,17" << "RK1|0004|17|";
-        QTest::newRow("id not a number") << "RK1,0004,x" << "";
-        QTest::newRow("no number") << "RK1,,17" << "";
-        QTest::newRow("empty") << "" << "";
-    }
-    void readsTheHandBack()
-    {
-        QFETCH(QString, text);
-        QFETCH(QString, read);
-        const auto f = receipts::readHandBackFields(text);
-        QCOMPARE(f ? QStringLiteral("%1|%2|%3|%4").arg(f->book, f->number).arg(f->billId).arg(f->invoiceCode) : QString(), read);
-    }
-
     void finishesPrintedReceipts()
     {
         TestDb db;
         const int p = fixture();
-        const int blank = numberId(QStringLiteral("RK1"), QStringLiteral("0004"));
+        TestDb::insert(QStringLiteral("票据"), {{QStringLiteral("入库单编号"), QStringLiteral("RK1")}, {QStringLiteral("票据编号"), QStringLiteral("0007")}});
+        const int blank = numberId(QStringLiteral("RK1"), QStringLiteral("0007"));
         receipts::FinishingInput in;
-        in.fields = *receipts::readHandBackFields(QStringLiteral("RK1,0004,%1,成功,04400").arg(blank));
-        in.deptCode = QStringLiteral("D01");
+        in.bill = {QStringLiteral("RK1"), QStringLiteral("0007"), blank, QStringLiteral("04400")};
         in.contractNumber = QStringLiteral("HT-1");
         in.invoiceDate = in.receiptDate = QDate(2025, 4, 1);
         in.buyerName = QStringLiteral("O'Neil \"广告\"");
         in.issuer = in.payee = QStringLiteral("张明");
         in.paymentMethod = QStringLiteral("现金");
-        in.totalText = QStringLiteral("113.00");
-        in.taxText = QStringLiteral("13.00");
+        in.totalText = QStringLiteral("226.00");
+        in.taxText = QStringLiteral("26.00");
         in.lines = {finishingLine(QStringLiteral("1"), true), finishingLine(QStringLiteral("abc"), false)};
-        in.plans = {{p, QStringLiteral("800.00"), QStringLiteral("113.00")}};
+        in.plans = {{p, QStringLiteral("226.00")}};
         const int recordsBefore = TestDb::count(QStringLiteral("合同收款记录"));
         QVERIFY(receipts::SaveCustomReceiptData(in).contains(QStringLiteral("abc")));
-        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据编号 = '0004'")).toInt(), 0);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据编号 = '0007'")).toInt(), 0);
         QCOMPARE(TestDb::count(QStringLiteral("合同收款记录")), recordsBefore);
 
         in.lines[1].quantity = QStringLiteral("2");
         QCOMPARE(receipts::SaveCustomReceiptData(in), QString());
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 付款人 || '|' || 发票代码 || '|' || 金额 || '|' || 收款人 || '|' || 预开 FROM 票据 WHERE ID = ?"), {blank}).toString(),
-                 QStringLiteral("O'Neil \"广告\"|04400|113|张明|0"));
+                 QStringLiteral("O'Neil \"广告\"|04400|226|张明|0"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT GROUP_CONCAT(非日常, ',') FROM 票据开票数据 WHERE 票据ID = ?"), {blank}).toString(), QStringLiteral("1,1"));
         QCOMPARE(TestDb::count(QStringLiteral("合同收款记录")), recordsBefore + 1);
 
         // A paper invoice voided while printing: stored issued and voided, no records.
         const int paper = bill(QStringLiteral("0006"));
-        in.fields = *receipts::readHandBackFields(QStringLiteral("RK1,0006,%1,作废,04401").arg(paper));
+        in.bill = {QStringLiteral("RK1"), QStringLiteral("0006"), paper, QStringLiteral("04401")};
         QCOMPARE(receipts::SavePaperInvoiceData(in), QString());
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 || '|' || 作废人 || '|' || (开票日期 IS NOT NULL) FROM 票据 WHERE ID = ?"), {paper}).toString(),
                  QStringLiteral("纸质发票打印作废|张明|1"));
@@ -428,7 +416,7 @@ private slots:
         QCOMPARE(TestDb::count(QStringLiteral("合同收款记录")), recordsBefore + 1);
 
         // A hand-back naming no stored bill stores nothing.
-        in.fields.billId = 9999;
+        in.bill.billId = 9999;
         QVERIFY(!receipts::SavePaperInvoiceData(in).isEmpty());
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据ID = 9999")).toInt(), 0);
     }

@@ -21,10 +21,17 @@ private slots:
         platform::PromptRecorder prompts;
         {
             frm合同收款 w;
-            shell::handBackPrintResult(QStringLiteral("RK1,00000001,7,1,"));
-            QCOMPARE(w.Command16Tag, QStringLiteral("RK1,00000001,7,1,"));
+            shell::handBackPrintResult(shell::PrintResult::bill(QStringLiteral("RK1"), QStringLiteral("00000001"), 7));
+            QCOMPARE(w.Command16Tag.kind, shell::PrintResult::Kind::Bill);
+            QCOMPARE(w.Command16Tag.book + w.Command16Tag.number, QStringLiteral("RK100000001"));
+            QCOMPARE(w.Command16Tag.billId, 7);
+            // A book or number holding a comma reads back as it was handed.
+            shell::handBackPrintResult(shell::PrintResult::bill(QStringLiteral("RK,1"), QStringLiteral("0001"), 8));
+            QCOMPARE(w.Command16Tag.book, QStringLiteral("RK,1"));
+            shell::handBackPrintResult(shell::PrintResult::batch());
+            QCOMPARE(w.Command16Tag.kind, shell::PrintResult::Kind::Batch);
         }
-        shell::handBackPrintResult(QStringLiteral("RK1,00000002,8,1,")); // no receipt window: nothing happens
+        shell::handBackPrintResult(shell::PrintResult::bill(QStringLiteral("RK1"), QStringLiteral("00000002"), 8)); // no receipt window: nothing happens
         QVERIFY(prompts.texts().isEmpty());
     }
 

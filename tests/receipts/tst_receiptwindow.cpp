@@ -344,6 +344,27 @@ private slots:
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 开票日期 IS NOT NULL AND 合同编号 = 'GG-00000107'")).toInt(), 1);
     }
 
+    // A contract voided on another workstation after the window loaded: the receipt is refused
+    // with the ledger's words and nothing is written.
+    void aRefusalReachesTheUser()
+    {
+        TestDb db(true);
+        platform::PromptRecorder prompts;
+        auto w = openFor(QStringLiteral("GG-00000107"));
+        w->Text3[2]->setText(QStringLiteral("100"));
+        w->Command2_Click();
+        w->Command5_Click();
+        prepareInvoice(*w, QStringLiteral("101"));
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '已作废' WHERE 合同编号 = 'GG-00000107'"));
+        const int records = TestDb::count(QStringLiteral("合同收款记录"));
+        prompts.script({platform::PromptAnswer::Yes});
+        w->Command1_Click();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("合同状态不是【履行中】，不能进行收付款操作！"));
+        QCOMPARE(TestDb::count(QStringLiteral("合同收款记录")), records);
+        QVERIFY(TestDb::value(QStringLiteral("SELECT 开票日期 FROM 票据 WHERE 票据编号 = '0000101'")).isNull());
+        QCOMPARE(w->MSFlexGrid2->Rows(), 2); // the lines stay for another try
+    }
+
     void finishingTakesOutTheTickedPlans_data()
     {
         QTest::addColumn<QList<int>>("ticked");

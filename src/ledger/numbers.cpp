@@ -1,0 +1,309 @@
+#include "ledger/numbers.h"
+
+#include "db/connection.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+namespace ledger {
+
+using common::ReceiptNumber;
+
+namespace {
+
+QVariant orNull(const QString &s) { return s.isEmpty() ? QVariant() : QVariant(s); }
+QVariant dateOrNull(const QDate &d) { return d.isValid() ? db::DbConnection::dialect().bindValue(d) : QVariant(); }
+
+// The number is blank and not written off, and (with a department) its book stands open to the
+// department: issued to it or to a department sharing its books with it, neither written off nor
+// returned.
+const QString BlankNumber = QStringLiteral(" WHERE ID = ? AND 入库单编号 = ? AND 票据编号 = ?"
+                                           " AND 开票日期 IS NULL AND 作废日期 IS NULL AND 核销日期 IS NULL");
+const QString OpenToDepartment = QStringLiteral(
+    " AND EXISTS (SELECT 1 FROM 票据领用清单 q JOIN 票据领用记录 r ON r.票据领用记录编号 = q.领用记录编号"
+    " WHERE q.入库单编号 = 票据.入库单编号 AND q.核销日期 IS NULL AND q.归还日期 IS NULL"
+    " AND (r.领用部门代号 = ? OR r.领用部门代号 IN (SELECT LTRIM(RTRIM(s.领用部门编号)) FROM 票据共用设置 s"
+    " WHERE s.共用部门编号 = ?)))");
+
+bool fill(const ReceiptNumber &number, const QString &bookNumber, const QString *deptCode, const QStringList &columns,
+          const QVariantList &values)
+{
+    QStringList sets;
+    for (const QString &c : columns)
+        sets << c + QStringLiteral(" = ?");
+    QVariantList params = values;
+    params << number.id << bookNumber << number.number;
+    QString sql = QStringLiteral("UPDATE 票据 SET ") + sets.join(QStringLiteral(", ")) + BlankNumber;
+    if (deptCode) {
+        sql += OpenToDepartment;
+        params << *deptCode << *deptCode;
+    }
+    return db::execute(sql, params) == 1;
+}
+
+} // namespace
+
+QString bookLockName(const QString &bookNumber) { return QStringLiteral("票据簿|") + bookNumber; }
+
+BookWrite::BookWrite(const QString &resource)
+{
+    db::exec(db::DbConnection::dialect().exclusiveLock(), {resource});
+}
+
+bool claimBlankNumber(const ReceiptNumber &number, const QString &bookNumber, const QString &deptCode,
+                      const QStringList &columns, const QVariantList &values)
+{
+    return fill(number, bookNumber, &deptCode, columns, values);
+}
+
+bool fillMadeNumber(const ReceiptNumber &number, const QString &bookNumber, const QStringList &columns, const QVariantList &values)
+{
+    return fill(number, bookNumber, nullptr, columns, values);
+}
+
+QString customReceiptNumberText(qint64 serial)
+{
+    return QStringLiteral("%1").arg(serial, 8, 10, QLatin1Char('0'));
+}
+
+ReceiptNumber createCustomReceiptNumber(const QString &bookNumber, const QString &deptCode)
+{
+    db::Transaction t;
+    const db::Dialect &d = db::DbConnection::dialect();
+    // The highest serial, and the highest eight-digit number for rows written without a serial.
+    QSqlQuery q = db::exec(QStringLiteral("SELECT MAX(流水号), MAX(CASE WHEN %1 = 8 THEN 票据编号 END)"
+                                          " FROM 票据 WHERE 入库单编号 = ?")
+                               .arg(d.length(QStringLiteral("票据编号"))),
+                           {bookNumber});
+    qint64 next = 1;
+    if (q.next()) {
+        next = q.value(0).toLongLong() + 1;
+        bool ok = false;
+        const qint64 highest = q.value(1).toString().toLongLong(&ok);
+        if (ok && highest + 1 > next)
+            next = highest + 1;
+    }
+    q.finish();
+    for (int attempt = 0;; ++attempt, ++next) {
+        const QString number = customReceiptNumberText(next);
+        try {
+            const QVariant id = db::insertRow(QStringLiteral("票据"),
+                                              {QStringLiteral("入库单编号"), QStringLiteral("票据编号"),
+                                               QStringLiteral("开票部门编号"), QStringLiteral("流水号")},
+                                              {bookNumber, number, deptCode, next});
+            t.commit();
+            return {number, id.toInt()};
+        } catch (const db::DbError &) {
+            // Another workstation took the number: take the next one, a few times at most.
+            if (attempt >= 4 || !db::exists(QStringLiteral("SELECT 1 FROM 票据 WHERE 入库单编号 = ? AND 票据编号 = ?"),
+                                            {bookNumber, number}))
+                throw;
+        }
+    }
+}
+
+int voidBlankNumbers(const QList<int> &ids, const QString &reason, const QString &userId, const QDateTime &at)
+{
+    if (ids.isEmpty())
+        return 0;
+    const QVariant when = db::DbConnection::dialect().bindValue(at);
+    db::Transaction t;
+    int voided = 0;
+    for (int id : ids)
+        voided += db::execute(QStringLiteral("UPDATE 票据 SET 作废日期 = ?, 作废原因 = ?, 作废人 = ?"
+                                             " WHERE ID = ? AND 开票日期 IS NULL AND 作废日期 IS NULL AND 核销日期 IS NULL"),
+                              {when, reason, userId, id});
+    t.commit();
+    return voided;
+}
+
+bool voidSpoiledPrint(int id, int writtenId, const QString &userId, const QDateTime &at)
+{
+    const QVariant book = db::scalar(QStringLiteral("SELECT 入库单编号 FROM 票据 WHERE ID = ?"), {id});
+    if (!book.isValid())
+        return false;
+    BookWrite w(bookLockName(book.toString()));
+    // Blank, or the number this print just wrote and nothing has booked on yet.
+    const int changed = db::execute(
+        QStringLiteral("UPDATE 票据 SET 作废日期 = ?, 作废原因 = '打印错误', 作废人 = ?"
+                       " WHERE ID = ? AND 作废日期 IS NULL AND 核销日期 IS NULL"
+                       " AND (开票日期 IS NULL OR (ID = ? AND NOT EXISTS (SELECT 1 FROM 合同收款记录 h"
+                       " WHERE h.入库单编号 = 票据.入库单编号 AND h.票据编号 = 票据.票据编号)))"),
+        {db::DbConnection::dialect().bindValue(at), userId, id, writtenId});
+    if (changed != 1)
+        return false;
+    w.commit();
+    return true;
+}
+
+// ---- The custom receipt window's own rows ----
+
+namespace {
+// The issue of a custom receipt: department, dates (collected on the collection date unless
+// pre-issued), the pre-issue mark and the payer of the layout's box.
+void issueColumns(const ReceiptHeader &h, const QVariant &payer, QStringList &cols, QVariantList &vals)
+{
+    cols << QStringLiteral("开票部门编号") << QStringLiteral("开票日期") << QStringLiteral("收款日期");
+    vals << h.deptCode << dateOrNull(h.issueDate) << (h.preIssued ? QVariant() : dateOrNull(h.collectionDate));
+    if (h.preIssued) {
+        cols << QStringLiteral("预开");
+        vals << 1;
+    }
+    if (h.hasPayerBox) {
+        cols << QStringLiteral("付款人");
+        vals << payer;
+    }
+}
+} // namespace
+
+void saveReceiptLines(int receiptId, const QString &bookNumber, const QString &number, const std::vector<CustomReceiptLine> &lines)
+{
+    db::Transaction t;
+    db::execute(QStringLiteral("DELETE FROM 票据开票数据 WHERE 票据ID = ?"), {receiptId});
+    const QStringList cols{QStringLiteral("票据编号"), QStringLiteral("入库单编号"), QStringLiteral("项目"),
+                           QStringLiteral("科目代号"), QStringLiteral("票据ID"), QStringLiteral("数量"),
+                           QStringLiteral("单位"), QStringLiteral("单价"), QStringLiteral("金额"),
+                           QStringLiteral("摘要"), QStringLiteral("税率"), QStringLiteral("税额"),
+                           QStringLiteral("应税科目"), QStringLiteral("收费项目代号"), QStringLiteral("非日常"),
+                           QStringLiteral("不含税单价"), QStringLiteral("不含税金额")};
+    for (const CustomReceiptLine &l : lines)
+        db::insertPlain(QStringLiteral("票据开票数据"), cols,
+                        {number, bookNumber, l.项目, l.科目代号, receiptId, l.数量, l.单位, l.单价, l.金额,
+                         l.摘要, l.税率, l.税额, l.应税科目, l.收费项目代号, l.非日常, l.不含税单价, l.不含税金额});
+    t.commit();
+}
+
+SavedReceipt saveOnBlankNumber(int numberId, const QString &bookNumber, const QString &number, const ReceiptHeader &h,
+                               const std::vector<CustomReceiptLine> &lines)
+{
+    QStringList cols;
+    QVariantList vals;
+    issueColumns(h, h.payer, cols, vals);
+    if (h.hasAddressBox) {
+        cols << QStringLiteral("地址");
+        vals << h.address;
+    }
+    if (h.hasRemarkBox) {
+        cols << QStringLiteral("备注");
+        vals << h.remark;
+    }
+    cols << QStringLiteral("金额") << QStringLiteral("开票人") << QStringLiteral("收款人") << QStringLiteral("收款方式")
+         << QStringLiteral("合同编号");
+    vals << h.total << h.userName << h.userName << h.paymentMethod << orNull(h.contractNumber);
+    BookWrite w(bookLockName(bookNumber));
+    if (!claimBlankNumber({number, numberId}, bookNumber, h.deptCode, cols, vals))
+        return {};
+    saveReceiptLines(numberId, bookNumber, number, lines);
+    w.commit();
+    return {true, numberId, number};
+}
+
+SavedReceipt saveUnderNewNumber(const QString &bookNumber, const ReceiptHeader &h, const std::vector<CustomReceiptLine> &lines)
+{
+    BookWrite w(bookLockName(bookNumber));
+    const ReceiptNumber n = createCustomReceiptNumber(bookNumber, h.deptCode);
+    QStringList cols;
+    QVariantList vals;
+    issueColumns(h, orNull(h.payer), cols, vals);
+    cols << QStringLiteral("金额") << QStringLiteral("开票人") << QStringLiteral("收款人") << QStringLiteral("收款方式")
+         << QStringLiteral("税额") << QStringLiteral("地址") << QStringLiteral("合同编号");
+    vals << h.total << h.userName << h.userName << h.paymentMethod << h.taxTotal << orNull(h.payerAddress)
+         << orNull(h.contractNumber);
+    if (!fillMadeNumber(n, bookNumber, cols, vals))
+        throw db::DbError(QStringLiteral("-1"), QStringLiteral("新建的票据编号 %1 没有能写入").arg(n.number));
+    saveReceiptLines(n.id, bookNumber, n.number, lines);
+    w.commit();
+    return {true, n.id, n.number};
+}
+
+bool voidFailedPrint(const QString &bookNumber, const QString &number, const QString &userName, const QDateTime &at)
+{
+    BookWrite w(bookLockName(bookNumber));
+    const bool voided = db::execute(QStringLiteral("UPDATE 票据 SET 作废日期 = ?, 作废原因 = '打印失败', 作废人 = ?"
+                                                   " WHERE 入库单编号 = ? AND 票据编号 = ? AND 作废日期 IS NULL AND 核销日期 IS NULL"),
+                                    {db::DbConnection::dialect().bindValue(at), userName, bookNumber, number})
+                        == 1;
+    w.commit();
+    return voided;
+}
+
+// ---- Print file, VAT export ----
+
+namespace {
+bool claimPrinted(const PrintedNumber &n, const QString &deptCode)
+{
+    return claimBlankNumber({n.number, n.id}, n.bookNumber,
+                            deptCode, {QStringLiteral("实际票据编号"), QStringLiteral("开票日期"), QStringLiteral("开票部门编号")},
+                            {orNull(n.actualNumber), db::DbConnection::dialect().bindValue(QDate::currentDate()), deptCode});
+}
+} // namespace
+
+bool completePrintedNumber(const PrintedNumber &n, const QString &deptCode)
+{
+    BookWrite w(bookLockName(n.bookNumber));
+    if (!claimPrinted(n, deptCode))
+        return false;
+    w.commit();
+    return true;
+}
+
+int completePrintedBatch(const std::vector<PrintedNumber> &batch, const QString &deptCode)
+{
+    BookWrite w(bookLockName(batch.empty() ? QString() : batch.front().bookNumber));
+    for (size_t i = 0; i < batch.size(); ++i)
+        if (!claimPrinted(batch[i], deptCode))
+            return int(i + 1); // ends without commit: nothing is written
+    w.commit();
+    return 0;
+}
+
+FinishOutcome finishVatInvoice(const QString &officeCode, qint64 startUsed, int numberId, const QString &book,
+                               const QString &number, const QString &deptCode, const QString &userName)
+{
+    BookWrite w(bookLockName(book));
+    // A finish that already raised it from this number leaves it as it is.
+    db::execute(QStringLiteral("UPDATE 设置管理处 SET 起始编号 = 起始编号 + 1 WHERE GYD_DH = ? AND 起始编号 = ?"),
+                {officeCode, startUsed});
+    if (!claimBlankNumber({number, numberId}, book, deptCode,
+                          {QStringLiteral("开票日期"), QStringLiteral("开票部门编号"), QStringLiteral("开票人")},
+                          {db::DbConnection::dialect().bindValue(QDate::currentDate()), deptCode, userName}))
+        return FinishOutcome::NumberTaken; // the transaction ends without commit: nothing written
+    w.commit();
+    return FinishOutcome::Done;
+}
+
+QString storeNumbering(const QString &officeCode, const QString &prefixText, const QString &nextText)
+{
+    if (prefixText.isEmpty() || nextText.isEmpty())
+        return QStringLiteral("编号字和起始编号不能为空");
+    static const QRegularExpression prefixForm(QStringLiteral("^[1-9][0-9]{0,2}$"));
+    static const QRegularExpression nextForm(QStringLiteral("^[1-9][0-9]{0,8}$"));
+    if (!prefixForm.match(prefixText).hasMatch())
+        return QStringLiteral("编号字必须是1到3位数字，第一位不能为0");
+    if (!nextForm.match(nextText).hasMatch())
+        return QStringLiteral("起始编号必须是不以0开头的整数");
+    const int prefix = prefixText.toInt();
+    const qint64 next = nextText.toLongLong();
+    BookWrite w(QStringLiteral("管理处编号|") + officeCode);
+    if (db::exists(QStringLiteral("SELECT 1 FROM 设置管理处 WHERE GYD_DH <> ? AND 编号字 = ?"), {officeCode, prefix}))
+        return QLatin1Char('[') + prefixText + QStringLiteral("]已经被其他项目使用，请设置另外的编号字");
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 编号字, 起始编号 FROM 设置管理处 WHERE GYD_DH = ?"), {officeCode});
+    if (!q.next())
+        return QStringLiteral("管理处【") + officeCode + QStringLiteral("】不存在");
+    // The office's files are numbered on from where they stand, whatever the prefix: a changed
+    // prefix and a change back never number a file again.
+    if (!q.value(1).isNull()) {
+        const qint64 stored = q.value(1).toLongLong();
+        if (next < stored)
+            return QStringLiteral("起始编号必须大于等于") + QString::number(stored);
+    }
+    q.finish();
+    if (db::execute(QStringLiteral("UPDATE 设置管理处 SET 编号字 = ?, 起始编号 = ? WHERE GYD_DH = ? AND (起始编号 IS NULL OR 起始编号 <= ?)"),
+                    {prefix, next, officeCode, next})
+        != 1)
+        return QStringLiteral("管理处【") + officeCode + QStringLiteral("】的编号已在其他工作站被修改，请重新读取");
+    w.commit();
+    return {};
+}
+
+} // namespace ledger

@@ -1,0 +1,129 @@
+#pragma once
+// Receipt and invoice numbers: a blank number claimed, a number made for a layout without issued
+// books, blank numbers voided, a spoiled print voided, the numbers printed from a print file or
+// finished by the VAT export marked issued, the custom receipt's own rows and lines, and the
+// export numbering of an office. A number is blank while its 开票日期 and 作废日期 are Null; it
+// is claimed only while blank, not written off, and in a book open to the claiming department
+// (issued to it or shared with it, neither written off nor returned), all in the claim's own
+// statement. Commands without a contract run in one BookWrite, which holds the book's (or the
+// office's) lock until it ends.
+#include "common/receiptbooks.h"
+#include "db/query.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <vector>
+
+namespace ledger {
+
+// One write on a receipt book or an office's numbering: a transaction holding the lock named
+// after it (SQLite: the write lock; SQL Server: an application lock).
+class BookWrite {
+public:
+    explicit BookWrite(const QString &resource);
+    void commit() { m_tx.commit(); }
+    BookWrite(const BookWrite &) = delete;
+    BookWrite &operator=(const BookWrite &) = delete;
+
+private:
+    db::Transaction m_tx;
+};
+QString bookLockName(const QString &bookNumber);
+
+// Fills in a blank number of a book open to the department: sets the columns to the values where
+// the row has this ID, book and number, both dates and 核销日期 are still Null, and the book stands
+// open to the department. True when exactly that row changed; false (nothing changed) otherwise.
+// Joins the caller's transaction.
+bool claimBlankNumber(const common::ReceiptNumber &number, const QString &bookNumber, const QString &deptCode,
+                      const QStringList &columns, const QVariantList &values);
+// Fills in a number the same command just made under a layout's 编号字 (no issued book), only
+// while it is blank. Joins the caller's transaction.
+bool fillMadeNumber(const common::ReceiptNumber &number, const QString &bookNumber, const QStringList &columns,
+                    const QVariantList &values);
+
+// Makes the next number of a custom-layout book (its 编号字) as a blank row of the department:
+// the serial after the highest 流水号 or eight-digit number of the book; a number another
+// workstation took in the meantime is passed over. Joins the caller's transaction.
+common::ReceiptNumber createCustomReceiptNumber(const QString &bookNumber, const QString &deptCode);
+// The eight-digit form of a serial.
+QString customReceiptNumberText(qint64 serial);
+
+// Voids numbers that must still be blank (作废日期 = at, 作废原因, 作废人), in one transaction;
+// each only while it is blank. Returns how many were voided.
+int voidBlankNumbers(const QList<int> &ids, const QString &reason, const QString &userId, const QDateTime &at);
+
+// A print spoiled on a numbered book: voids the number with 作废原因 "打印错误" while it is blank,
+// or, when it is the number the print window itself just wrote (writtenId), while that one is
+// issued, not voided, not written off and no receipt record names it yet. False when neither.
+bool voidSpoiledPrint(int id, int writtenId, const QString &userId, const QDateTime &at);
+
+// ---- The custom receipt window's own rows ----
+
+struct CustomReceiptLine {
+    QString 项目, 摘要, 单位;
+    QString 数量, 单价, 金额, 税率, 税额; // decimal texts
+    QString 科目代号, 应税科目, 收费项目代号;
+    QString 不含税单价 = QStringLiteral("0"), 不含税金额 = QStringLiteral("0"); // decimal texts
+    int 非日常 = 0;
+};
+
+struct ReceiptHeader {
+    QString deptCode, userName;
+    QDate issueDate, collectionDate; // invalid: not given (the other modes)
+    bool preIssued = false;
+    bool hasPayerBox = false, hasAddressBox = false, hasRemarkBox = false;
+    QString payer, address, remark; // the layout's boxes
+    QString payerAddress;           // the receipt's address (a new row)
+    QString total, taxTotal;        // decimal texts
+    QString paymentMethod, contractNumber;
+};
+
+struct SavedReceipt {
+    bool saved = false; // false: the chosen number is no longer blank; nothing was written
+    int id = 0;
+    QString number;
+};
+
+// Numbered book: writes the receipt into the chosen number, only while it is blank in a book open
+// to the department, and its lines, in one BookWrite.
+SavedReceipt saveOnBlankNumber(int numberId, const QString &bookNumber, const QString &number, const ReceiptHeader &h,
+                               const std::vector<CustomReceiptLine> &lines);
+// Number-less layout: the next number of the book (its 编号字) with the receipt (收款日期 the
+// collection date) and its lines, in one BookWrite; a number taken meanwhile is passed over.
+SavedReceipt saveUnderNewNumber(const QString &bookNumber, const ReceiptHeader &h, const std::vector<CustomReceiptLine> &lines);
+// Replaces the lines of a receipt (joins the caller's transaction).
+void saveReceiptLines(int receiptId, const QString &bookNumber, const QString &number,
+                      const std::vector<CustomReceiptLine> &lines);
+// Gives up a number-less receipt whose print failed: voids it (作废原因 '打印失败') while it is not
+// voided yet. True when it was voided.
+bool voidFailedPrint(const QString &bookNumber, const QString &number, const QString &userName, const QDateTime &at);
+
+// ---- Numbers printed from a print file, VAT export ----
+
+struct PrintedNumber {
+    int id = 0;
+    QString bookNumber, number, actualNumber; // actual: the number the paper bears
+};
+// Marks the number issued (实际票据编号, 开票日期, 开票部门编号) while it is blank in a book open
+// to the department. True when recorded.
+bool completePrintedNumber(const PrintedNumber &n, const QString &deptCode);
+// Every number of a batch, or none: 0 when done, else the batch position (1 up) of the first
+// number that could not be claimed.
+int completePrintedBatch(const std::vector<PrintedNumber> &batch, const QString &deptCode);
+
+enum class FinishOutcome { Done, NumberTaken };
+// Raises the office's 起始编号 from startUsed (only while it still holds it) and marks the located
+// number issued (only while it is blank in a book open to the department), in one BookWrite;
+// nothing is written when the number is no longer blank.
+FinishOutcome finishVatInvoice(const QString &officeCode, qint64 startUsed, int numberId, const QString &book,
+                               const QString &number, const QString &deptCode, const QString &userName);
+
+// The export numbering of an office: checks and stores prefix and next number in one BookWrite;
+// the next number never goes below the one stored, whatever the prefix. Empty on success, else
+// the message to show.
+QString storeNumbering(const QString &officeCode, const QString &prefixText, const QString &nextText);
+
+} // namespace ledger

@@ -1,0 +1,516 @@
+#include "ledger/receipts.h"
+
+#include "common/money.h"
+#include "db/connection.h"
+#include "db/query.h"
+#include "ledger/numbers.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+#include <map>
+
+namespace ledger {
+
+using common::DecimalText;
+
+namespace {
+
+DecimalText negated(DecimalText d)
+{
+    d.negative = !d.negative;
+    return d;
+}
+QVariant nullText() { return QVariant(QMetaType(QMetaType::QString)); }
+QVariant textCell(const QString &s) { return s.isEmpty() ? nullText() : QVariant(s); }
+QVariant amountValue(const QString &s) { return common::readLeadingNumber(s).toString(); }
+QVariant dateValue(const QDate &d) { return db::DbConnection::dialect().bindValue(QDateTime(d, QTime(0, 0))); }
+QVariant nowValue() { return db::DbConnection::dialect().bindValue(QDateTime::currentDateTime()); }
+QVariant orNull(const QString &box, const QString &stored) { return box.isEmpty() ? nullText() : QVariant(stored); }
+constexpr int BatchRows = 40;
+
+const QString PlanChanged = QStringLiteral("收款计划已被修改，本次收款超出计划余额，请重新选择！");
+
+// The receipt plan lines of the contracts counted together with the owner.
+std::vector<ReceiptPlanLine> linesOfOwner(const QString &owner)
+{
+    const QStringList contracts = planContracts(owner);
+    QVariantList params;
+    for (const QString &c : contracts)
+        params << c;
+    QSqlQuery q = db::exec(QStringLiteral("SELECT ID, 合同编号, 收款金额 FROM 合同收款计划表 WHERE 合同编号 IN (%1)"
+                                          " ORDER BY 收款日期, ID")
+                               .arg(db::placeholders(contracts.size())),
+                           params);
+    std::vector<ReceiptPlanLine> lines;
+    QList<int> ids;
+    while (q.next()) {
+        ReceiptPlanLine l;
+        l.id = q.value(0).toInt();
+        l.contractNumber = q.value(1).toString();
+        l.planned = common::decimalOf(q.value(2));
+        lines.push_back(l);
+        ids << l.id;
+    }
+    const std::map<int, DecimalText> received = recordedOnLines(PlanKind::Receipt, ids);
+    for (ReceiptPlanLine &l : lines)
+        l.received = received.at(l.id);
+    return lines;
+}
+
+DecimalText strictTotal(const QString &text)
+{
+    DecimalText total;
+    if (!readAmount(text, total))
+        throw Refused(QStringLiteral("开票金额“%1”不是有效的金额，请重新输入！").arg(text));
+    return total;
+}
+
+// The records of a receipt, closed or open by the contract's row; the bill's total must be the
+// sum of its lines.
+void bookReceipt(const ContractFacts &c, const QString &book, const QString &number, const std::vector<PlanShare> &plans,
+                 const DecimalText &total, const DecimalText &lineSum, const QString &subject, const QString &userId)
+{
+    if (compareAmounts(lineSum, total) != 0)
+        throw Refused(QStringLiteral("开票明细的金额合计【%1】与价税合计【%2】不符，请核对！")
+                          .arg(common::formatNumber(lineSum, QStringLiteral("0.00")), common::formatNumber(total, QStringLiteral("0.00"))));
+    if (c.open)
+        AddOpenContractReceipt(c, book, number, total, subject, userId);
+    else
+        AddClosedContractReceipt(c, book, number, plans, total, subject);
+}
+
+} // namespace
+
+bool readAmount(const QString &text, DecimalText &out)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || !common::wholeNumber(t) || t.contains(QLatin1Char(',')) || t.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+        return false;
+    out = common::readLeadingNumber(t);
+    return true;
+}
+
+int compareAmounts(const DecimalText &a, const DecimalText &b)
+{
+    const DecimalText diff = common::add(a, negated(b));
+    if (diff.isZero())
+        return 0;
+    return diff.negative ? -1 : 1;
+}
+
+std::vector<ReceiptPlanLine> receiptPlanLines(const QString &contractNumber)
+{
+    const auto c = readContract(contractNumber);
+    return linesOfOwner(c ? c->planOwner() : contractNumber);
+}
+
+DecimalText receiptRemainder(const QString &contractNumber)
+{
+    DecimalText left;
+    for (const ReceiptPlanLine &l : receiptPlanLines(contractNumber))
+        left = common::add(left, common::add(l.planned, negated(l.received)));
+    return left;
+}
+
+ContractFacts receivingContract(const QString &contractNumber)
+{
+    const auto c = readContract(contractNumber);
+    if (!c)
+        throw Refused(QStringLiteral("合同“%1”不存在，不能收款！").arg(contractNumber));
+    if (c->category == QStringLiteral("付款合同"))
+        throw Refused(QStringLiteral("合同“%1”是付款合同，不能收款！").arg(contractNumber));
+    if (!moneyMayMove(c->state))
+        throw Refused(QStringLiteral("合同状态不是【履行中】，不能进行收付款操作！"));
+    if (c->planOwner() != c->number)
+        db::exec(db::DbConnection::dialect().exclusiveLock(), {contractLockName(c->planOwner())});
+    return *c;
+}
+
+QString receiptSubject(const std::vector<InvoiceLine> &lines)
+{
+    for (const InvoiceLine &l : lines)
+        if (!l.item.isEmpty())
+            return l.subject;
+    return {};
+}
+
+DecimalText linesTotal(const std::vector<InvoiceLine> &lines)
+{
+    DecimalText sum;
+    for (const InvoiceLine &l : lines)
+        if (!l.item.isEmpty())
+            sum = common::add(sum, common::readLeadingNumber(l.amount));
+    return sum;
+}
+
+QVariant boxValue(const QString &text)
+{
+    if (text.isEmpty())
+        return nullText();
+    QString t = text;
+    t.remove(QStringLiteral("\r\n"));
+    return t.trimmed();
+}
+
+QString requestText(const QString &box)
+{
+    QString t = box;
+    t.remove(QStringLiteral("\r\n"));
+    t = t.trimmed();
+    t.remove(QLatin1Char('\r'));
+    t.remove(QLatin1Char('\n'));
+    return t;
+}
+
+void insertInvoiceLines(const std::vector<InvoiceLine> &lines, const QString &bookNumber, const QString &number, int receiptId)
+{
+    std::vector<const InvoiceLine *> withItem;
+    for (const InvoiceLine &l : lines)
+        if (!l.item.isEmpty())
+            withItem.push_back(&l);
+    const QString head = QStringLiteral(
+        "INSERT INTO 票据开票数据 (票据编号, 入库单编号, 票据ID, 项目, 摘要, 单位, 数量, 单价, 金额, 税率, 税额,"
+        " 科目代号, 收费项目代号, 应税科目, 不含税单价, 不含税金额, 非日常) VALUES ");
+    const QString row = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)");
+    for (size_t start = 0; start < withItem.size(); start += BatchRows) {
+        QStringList rows;
+        QVariantList params;
+        for (size_t i = start; i < withItem.size() && i < start + BatchRows; ++i) {
+            const InvoiceLine &l = *withItem[i];
+            rows << row;
+            params << number << bookNumber << receiptId << textCell(l.item) << textCell(l.summary) << textCell(l.unit)
+                   << amountValue(l.quantity) << amountValue(l.unitPrice) << amountValue(l.amount) << l.rate.toString()
+                   << amountValue(l.tax) << textCell(l.subject) << textCell(l.itemCode) << textCell(l.taxSubject)
+                   << amountValue(l.netUnitPrice) << amountValue(l.netAmount);
+        }
+        db::execute(head + rows.join(QStringLiteral(", ")), params);
+    }
+}
+
+void AddClosedContractReceipt(const ContractFacts &contract, const QString &bookNumber, const QString &number,
+                              const std::vector<PlanShare> &plans, const DecimalText &billTotal, const QString &subject)
+{
+    if (plans.empty())
+        throw Refused(QStringLiteral("请选择收款计划！"));
+    // Every share of this receipt, counted together per line.
+    std::vector<std::pair<int, DecimalText>> shares;
+    std::map<int, DecimalText> perLine;
+    DecimalText sum;
+    for (const PlanShare &p : plans) {
+        DecimalText amount;
+        if (!readAmount(p.amountText, amount))
+            throw Refused(QStringLiteral("本次收款金额“%1”不是有效的金额，请重新输入！").arg(p.amountText));
+        if (compareAmounts(amount, DecimalText{}) <= 0)
+            throw Refused(QStringLiteral("本次收款金额必须大于零，请重新输入！"));
+        shares.emplace_back(p.planId, amount);
+        perLine[p.planId] = common::add(perLine[p.planId], amount);
+        sum = common::add(sum, amount);
+    }
+    if (compareAmounts(sum, billTotal) != 0)
+        throw Refused(QStringLiteral("所选收款计划的本次收款合计与开票金额不符，请核对！"));
+    // The lines the contract's window shows, with what their valid records hold now.
+    std::map<int, ReceiptPlanLine> shown;
+    for (const ReceiptPlanLine &l : linesOfOwner(contract.planOwner()))
+        shown.emplace(l.id, l);
+    for (const auto &[id, amount] : perLine) {
+        const auto it = shown.find(id);
+        if (it == shown.end())
+            throw Refused(PlanChanged);
+        const DecimalText left = common::add(common::add(it->second.planned, negated(it->second.received)), negated(amount));
+        if (compareAmounts(left, DecimalText{}) < 0)
+            throw Refused(PlanChanged);
+    }
+    const QVariant now = nowValue();
+    const QString head = QStringLiteral("INSERT INTO 合同收款记录 (合同收款计划ID, 收款日期, 收款金额, 科目代号, 票据编号, 入库单编号, 作废) VALUES ");
+    for (size_t start = 0; start < shares.size(); start += BatchRows) {
+        QStringList rows;
+        QVariantList params;
+        for (size_t i = start; i < shares.size() && i < start + BatchRows; ++i) {
+            rows << QStringLiteral("(?, ?, ?, ?, ?, ?, 0)");
+            params << shares[i].first << now << shares[i].second.toString() << subject << number << bookNumber;
+        }
+        db::execute(head + rows.join(QStringLiteral(", ")), params);
+    }
+}
+
+void AddOpenContractReceipt(const ContractFacts &contract, const QString &bookNumber, const QString &number,
+                            const DecimalText &amount, const QString &subject, const QString &userId)
+{
+    if (compareAmounts(amount, DecimalText{}) <= 0)
+        throw Refused(QStringLiteral("收款金额必须大于零，请重新输入！"));
+    const QVariant now = nowValue();
+    const QVariant planId = db::insertRow(
+        QStringLiteral("合同收款计划表"),
+        {QStringLiteral("合同编号"), QStringLiteral("收款日期"), QStringLiteral("收款金额"), QStringLiteral("余额"),
+         QStringLiteral("updatedate"), QStringLiteral("CzyDH")},
+        {contract.number, now, amount.toString(), 0, now, userId});
+    db::execute(QStringLiteral("INSERT INTO 合同收款记录 (合同收款计划ID, 收款日期, 收款金额, 科目代号, 票据编号, 入库单编号, 作废)"
+                               " VALUES (?, ?, ?, ?, ?, ?, 0)"),
+                {planId, now, amount.toString(), subject, number, bookNumber});
+}
+
+// ---- Receipt without printing ----
+
+QString checkReceipt(const ReceiptInput &in)
+{
+    bool any = false;
+    for (const InvoiceLine &l : in.lines) {
+        if (l.item.isEmpty() || l.itemCode.isEmpty())
+            return QStringLiteral("请确定收费项目！");
+        any = true;
+    }
+    if (!any)
+        return QStringLiteral("请确定收费项目！");
+    return {};
+}
+
+ReceiptResult recordReceiptWithoutPrinting(const ReceiptInput &in)
+{
+    ReceiptResult r;
+    r.message = checkReceipt(in);
+    if (!r.message.isEmpty())
+        return r;
+    if (in.typeKind != 2 && (in.bookNumber.isEmpty() || in.number.id == 0)) {
+        r.message = in.bookNumber.isEmpty() ? QStringLiteral("请选择票据簿！") : QStringLiteral("请选择票据！");
+        return r;
+    }
+    try {
+        ContractWrite w(in.contractNumber);
+        const ContractFacts c = receivingContract(in.contractNumber);
+        const DecimalText total = strictTotal(in.totalText);
+        r.bookNumber = in.bookNumber;
+        r.number = in.typeKind == 2 ? createCustomReceiptNumber(in.bookNumber, c.department) : in.number;
+
+        QStringList columns{QStringLiteral("开票部门编号"), QStringLiteral("开票日期"), QStringLiteral("金额"),
+                            QStringLiteral("付款人"), QStringLiteral("开票人"), QStringLiteral("预开")};
+        QVariantList values{c.department, dateValue(in.invoiceDate), total.toString(), boxValue(in.buyerName).toString(),
+                            in.issuer, in.preIssued ? 1 : 0};
+        if (!in.preIssued) {
+            columns << QStringLiteral("收款日期") << QStringLiteral("收款人") << QStringLiteral("收款方式");
+            values << dateValue(in.receiptDate) << in.payee << in.paymentMethod;
+        }
+        columns << QStringLiteral("管理处") << QStringLiteral("合同编号") << QStringLiteral("税号") << QStringLiteral("地址")
+                << QStringLiteral("账号") << QStringLiteral("备注") << QStringLiteral("无需打印票据") << QStringLiteral("税额");
+        values << in.officeCode << c.number << boxValue(in.taxNumber) << boxValue(in.address) << boxValue(in.account)
+               << boxValue(in.remark) << 1 << amountValue(in.taxText);
+        const bool claimed = in.typeKind == 2 ? fillMadeNumber(r.number, r.bookNumber, columns, values)
+                                              : claimBlankNumber(r.number, r.bookNumber, c.department, columns, values);
+        if (!claimed) {
+            r.outcome = ReceiptOutcome::NumberTaken;
+            r.message = QStringLiteral("票据“%1”已被使用或作废，请重新选择票据！").arg(r.number.number);
+            return r;
+        }
+        insertInvoiceLines(in.lines, r.bookNumber, r.number.number, r.number.id);
+        bookReceipt(c, r.bookNumber, r.number.number, in.plans, total, linesTotal(in.lines), receiptSubject(in.lines), in.userId);
+        w.commit();
+    } catch (const Refused &e) {
+        r.outcome = ReceiptOutcome::Refused;
+        r.message = e.text();
+        return r;
+    }
+    r.outcome = ReceiptOutcome::Recorded;
+    r.message.clear();
+    return r;
+}
+
+// ---- All-electronic receipt ----
+
+QString SaveAllElectricReceipt(const AllElectricReceipt &r)
+{
+    if (r.ticket.trimmed().isEmpty())
+        return QStringLiteral("PC小票号码为空，不能保存全电发票！");
+    bool anyLine = false;
+    for (const InvoiceLine &l : r.lines)
+        anyLine = anyLine || !l.item.isEmpty();
+    if (!anyLine)
+        return QStringLiteral("请确定收费项目！");
+    const db::Dialect &dialect = db::DbConnection::dialect();
+    const QVariant now = dialect.bindValue(QDateTime::currentDateTime());
+    try {
+        ContractWrite w(r.contractNumber);
+        const ContractFacts c = receivingContract(r.contractNumber);
+        const DecimalText total = strictTotal(r.totalText);
+        if (db::exists(QStringLiteral("SELECT 1 FROM 票据 WHERE 入库单编号 = ? AND 票据编号 = ?"), {PcTicketBook, r.ticket}))
+            return QStringLiteral("PC小票“%1”已经保存过，不能重复保存！").arg(r.ticket);
+        if (!db::exists(QStringLiteral("SELECT 1 FROM 票据入库单 WHERE 入库单编号 = ?"), {PcTicketBook}))
+            db::insertPlain(QStringLiteral("票据入库单"), {QStringLiteral("入库单编号"), QStringLiteral("票据类型编号"), QStringLiteral("入库时间")},
+                            {PcTicketBook, r.typeCode, now});
+
+        QStringList columns{QStringLiteral("入库单编号"), QStringLiteral("票据编号"), QStringLiteral("开票部门编号"), QStringLiteral("开票日期"),
+                            QStringLiteral("开票人"), QStringLiteral("付款人"), QStringLiteral("金额"), QStringLiteral("预开")};
+        QVariantList values{PcTicketBook, r.ticket, c.department, now, r.issuer, boxValue(r.buyerName).toString(),
+                            total.toString(), r.preIssued ? 1 : 0};
+        if (!r.preIssued) {
+            columns << QStringLiteral("收款日期") << QStringLiteral("收款人") << QStringLiteral("收款方式");
+            values << dialect.bindValue(QDateTime(QDate::currentDate(), QTime(0, 0))) << r.payee << r.paymentMethod;
+        }
+        columns << QStringLiteral("管理处") << QStringLiteral("地址") << QStringLiteral("DJ_ID") << QStringLiteral("ZH_ID")
+                << QStringLiteral("合同编号") << QStringLiteral("CW_ID") << QStringLiteral("无需打印票据") << QStringLiteral("税额")
+                << QStringLiteral("税号") << QStringLiteral("账号") << QStringLiteral("PDFURL") << QStringLiteral("SPURL") << QStringLiteral("备注");
+        const QVariant nullInt(QMetaType(QMetaType::Int));
+        values << r.officeCode << orNull(r.address, requestText(r.address)) << nullInt << nullInt << c.number << nullInt << 0
+               << common::readLeadingNumber(r.taxText).toString() << orNull(r.taxNumber, requestText(r.taxNumber))
+               << orNull(r.account, requestText(r.account)) << r.buyerCategory << nullText() << orNull(r.remark, requestText(r.remark));
+        if (r.leasePeriod) {
+            columns << QStringLiteral("不动产租赁起止日期");
+            values << r.leasePeriod->first.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
+                          + r.leasePeriod->second.toString(QStringLiteral("yyyy-MM-dd"));
+        }
+        columns << QStringLiteral("发票代码") << QStringLiteral("手机号码") << QStringLiteral("邮箱地址");
+        values << (r.ordinary ? QStringLiteral("02") : QStringLiteral("01")) << orNull(r.mobile, r.mobile) << orNull(r.email, r.email);
+        const int billId = db::insertRow(QStringLiteral("票据"), columns, values).toInt();
+
+        insertInvoiceLines(r.lines, PcTicketBook, r.ticket, billId);
+        bookReceipt(c, PcTicketBook, r.ticket, r.plans, total, linesTotal(r.lines), receiptSubject(r.lines), r.userId);
+        w.commit();
+    } catch (const Refused &e) {
+        return e.text();
+    }
+    return {};
+}
+
+// ---- Finishing ----
+
+namespace {
+
+bool isNumber(const QString &cell)
+{
+    DecimalText n;
+    return readAmount(cell.trimmed(), n);
+}
+
+const char *const ColumnNames[] = {"项目", "摘要", "单位", "数量", "单价", "金额", "税率", "税额"};
+
+// Every numeric cell of the lines holds a number or nothing: the user's message otherwise.
+QString checkLineNumbers(const std::vector<InvoiceLine> &lines)
+{
+    int row = 0;
+    for (const InvoiceLine &l : lines) {
+        ++row;
+        if (l.item.isEmpty())
+            continue;
+        const std::pair<int, QString> cells[] = {{3, l.quantity}, {4, l.unitPrice}, {5, l.amount}, {7, l.tax}};
+        for (const auto &[column, cell] : cells)
+            if (!cell.isEmpty() && !isNumber(cell))
+                return QStringLiteral("第%1行的“%2”不是数字（%3），请修改后再保存！")
+                    .arg(row)
+                    .arg(QString::fromUtf8(ColumnNames[column]), cell);
+        for (const QString &cell : {l.netUnitPrice, l.netAmount})
+            if (!cell.isEmpty() && !isNumber(cell))
+                return QStringLiteral("第%1行的不含税金额不是数字（%2），请修改后再保存！").arg(row).arg(cell);
+    }
+    return {};
+}
+
+QVariant numberOrNull(const QString &cell) { return cell.isEmpty() ? QVariant() : QVariant(common::readLeadingNumber(cell).toString()); }
+QVariant numberOrZero(const QString &cell) { return common::readLeadingNumber(cell).toString(); }
+
+void insertFinishedLines(const FinishingInput &in, bool paper)
+{
+    const PrintedBill &f = in.bill;
+    for (const InvoiceLine &l : in.lines) {
+        if (l.item.isEmpty())
+            continue;
+        db::execute(QStringLiteral("INSERT INTO 票据开票数据 (票据编号, 入库单编号, 票据ID, 项目, 摘要, 单位, 数量, 单价, 金额, 税率, 税额,"
+                                   " 科目代号, 收费项目代号, 应税科目, 不含税单价, 不含税金额, 非日常)"
+                                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {f.number, f.book, f.billId, textCell(l.item), textCell(l.summary), textCell(l.unit),
+                     numberOrNull(l.quantity), numberOrNull(l.unitPrice), numberOrNull(l.amount), l.rate.toString(),
+                     numberOrZero(l.tax), textCell(l.subject), textCell(l.itemCode), textCell(l.taxSubject),
+                     numberOrZero(l.netUnitPrice), numberOrZero(l.netAmount), paper && l.picked ? 0 : 1});
+    }
+}
+
+// Fills the printed bill while it is still live (not voided, not written off); false when not.
+bool updateFinishedBill(const FinishingInput &in, const ContractFacts &c, const DecimalText &total, bool paper)
+{
+    QStringList sets{QStringLiteral("开票部门编号 = ?")};
+    QVariantList values{c.department};
+    if (!in.officeCode.isEmpty()) {
+        sets << QStringLiteral("管理处 = ?");
+        values << in.officeCode;
+    }
+    sets << QStringLiteral("合同编号 = ?") << QStringLiteral("开票日期 = ?") << QStringLiteral("付款人 = ?") << QStringLiteral("税号 = ?")
+         << QStringLiteral("地址 = ?") << QStringLiteral("账号 = ?") << QStringLiteral("备注 = ?") << QStringLiteral("开票人 = ?")
+         << QStringLiteral("金额 = ?") << QStringLiteral("税额 = ?") << QStringLiteral("发票代码 = ?");
+    values << c.number << dateValue(in.invoiceDate) << in.buyerName << textCell(in.taxNumber) << textCell(in.address)
+           << textCell(in.account) << textCell(in.remark) << in.issuer << total.toString() << numberOrZero(in.taxText)
+           << in.bill.invoiceCode;
+    if (paper) {
+        sets << QStringLiteral("作废日期 = ?") << QStringLiteral("作废原因 = ?") << QStringLiteral("作废人 = ?");
+        values << dateValue(in.invoiceDate) << QStringLiteral("纸质发票打印作废") << in.issuer;
+    }
+    if (in.preIssued) {
+        sets << QStringLiteral("预开 = 1");
+    } else {
+        sets << QStringLiteral("收款日期 = ?") << QStringLiteral("收款人 = ?") << QStringLiteral("收款方式 = ?") << QStringLiteral("预开 = 0");
+        values << dateValue(in.receiptDate) << in.payee << in.paymentMethod;
+    }
+    values << in.bill.book << in.bill.number << in.bill.billId;
+    return db::execute(QStringLiteral("UPDATE 票据 SET ") + sets.join(QStringLiteral(", "))
+                           + QStringLiteral(" WHERE 入库单编号 = ? AND 票据编号 = ? AND ID = ? AND 作废日期 IS NULL AND 核销日期 IS NULL"),
+                       values)
+        == 1;
+}
+
+QString saveFinished(const FinishingInput &in, bool paper)
+{
+    const QString bad = checkLineNumbers(in.lines);
+    if (!bad.isEmpty())
+        return bad;
+    const PrintedBill &b = in.bill;
+    try {
+        ContractWrite w(in.contractNumber);
+        std::optional<ContractFacts> c;
+        if (paper) {
+            c = readContract(in.contractNumber);
+            if (!c)
+                throw Refused(QStringLiteral("合同“%1”不存在，不能保存开票数据！").arg(in.contractNumber));
+        } else {
+            c = receivingContract(in.contractNumber);
+        }
+        const DecimalText total = strictTotal(in.totalText);
+        QSqlQuery q = db::exec(QStringLiteral("SELECT 作废日期, 核销日期 FROM 票据 WHERE ID = ? AND 入库单编号 = ? AND 票据编号 = ?"),
+                               {b.billId, b.book, b.number});
+        if (!q.next())
+            throw Refused(QStringLiteral("票据“%1 %2”不存在，不能保存开票数据！").arg(b.book, b.number));
+        if (!q.value(0).isNull() || !q.value(1).isNull())
+            throw Refused(QStringLiteral("票据“%1 %2”已作废或已核销，开票数据已经保存过或不能再保存！").arg(b.book, b.number));
+        q.finish();
+        if (!paper && db::exists(QStringLiteral("SELECT 1 FROM 合同收款记录 WHERE 入库单编号 = ? AND 票据编号 = ?"), {b.book, b.number}))
+            throw Refused(QStringLiteral("票据“%1 %2”的收款已经保存过，不能重复保存！").arg(b.book, b.number));
+        // The lines the print window wrote stay as they are; otherwise the window's lines go in.
+        DecimalText lineSum;
+        QString subject;
+        QSqlQuery stored = db::exec(QStringLiteral("SELECT 金额, 科目代号, 项目 FROM 票据开票数据 WHERE 票据ID = ? ORDER BY ID"), {b.billId});
+        bool printWindowLines = false;
+        while (stored.next()) {
+            if (!printWindowLines)
+                subject = stored.value(1).toString();
+            printWindowLines = true;
+            lineSum = common::add(lineSum, common::decimalOf(stored.value(0)));
+        }
+        stored.finish();
+        if (!printWindowLines) {
+            insertFinishedLines(in, paper);
+            lineSum = linesTotal(in.lines);
+            subject = receiptSubject(in.lines);
+        }
+        if (!updateFinishedBill(in, *c, total, paper))
+            throw Refused(QStringLiteral("票据“%1 %2”已在其他工作站被修改，不能保存开票数据！").arg(b.book, b.number));
+        if (!paper)
+            bookReceipt(*c, b.book, b.number, in.plans, total, lineSum, subject, in.userId);
+        w.commit();
+    } catch (const Refused &e) {
+        return e.text();
+    }
+    return {};
+}
+
+} // namespace
+
+QString SaveCustomReceiptData(const FinishingInput &in) { return saveFinished(in, false); }
+
+QString SavePaperInvoiceData(const FinishingInput &in) { return saveFinished(in, true); }
+
+} // namespace ledger

@@ -1,0 +1,168 @@
+#pragma once
+// Receipts against a receivable contract: the bill filled in (a blank number claimed, a ticket of
+// the all-electronic book stored, or a printed bill finished), its invoice lines, and the contract
+// receipt records on the plan lines, for a closed contract on the ticked lines, for an open one on
+// a new plan line of the day. Each command runs in one ContractWrite and decides by the rows: the
+// contract's state, kind and department, the plan lines its window shows (the plan owner and its
+// merged supplements), each line's amount and what its valid records already hold. A refusal
+// writes nothing and carries the text the receipt window shows.
+#include "common/numbertext.h"
+#include "common/receiptbooks.h"
+#include "ledger/contractwrite.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace ledger {
+
+// One invoice line as the line grid holds it; rate is the full fraction (0.015 for 1.5 %).
+struct InvoiceLine {
+    QString item, summary, unit, quantity, unitPrice, amount;
+    common::DecimalText rate;
+    QString tax, subject, itemCode, taxSubject, skdh, skxm, netUnitPrice, netAmount, constraintCode;
+    bool picked = false; // the line took its item from the tree (row data 1)
+};
+
+// What a receipt puts on one plan line: the line's ID and the amount as typed or apportioned.
+struct PlanShare {
+    int planId = 0;
+    QString amountText;
+};
+
+// A typed amount: the whole text must be a number ("1,200", "-" and "" are not).
+bool readAmount(const QString &text, common::DecimalText &out);
+// a compared with b: -1, 0 or 1.
+int compareAmounts(const common::DecimalText &a, const common::DecimalText &b);
+
+// A plan line of receipts as the rows hold it.
+struct ReceiptPlanLine {
+    int id = 0;
+    QString contractNumber;
+    common::DecimalText planned, received; // 收款金额; the sum of its valid records
+};
+// The receipt plan lines the window of a contract shows: those of its plan owner and of the
+// owner's merged supplements (a supplement of its own plans: its own lines only). Two statements.
+std::vector<ReceiptPlanLine> receiptPlanLines(const QString &contractNumber);
+// What is still to be received on those lines together: planned less received.
+common::DecimalText receiptRemainder(const QString &contractNumber);
+
+// The contract of a receipt, read in the caller's ContractWrite: refused when it is missing, pays
+// instead of receiving, or is not in force. A supplement whose plans are merged also takes its
+// main contract's lock, whose lines it books on.
+ContractFacts receivingContract(const QString &contractNumber);
+
+// The account of the receipt's records: the account of its first line with an item.
+QString receiptSubject(const std::vector<InvoiceLine> &lines);
+// The invoice total of the lines with an item (column 5 summed).
+common::DecimalText linesTotal(const std::vector<InvoiceLine> &lines);
+// Inserts the lines of a receipt (those with an item) under its number, in batches.
+void insertInvoiceLines(const std::vector<InvoiceLine> &lines, const QString &bookNumber, const QString &number,
+                        int receiptId);
+// A box as stored: CR LF pairs removed and trimmed; Null when the box was empty.
+QVariant boxValue(const QString &text);
+// A box's value as a request and the all-electronic bill take it: CR LF pairs removed, trimmed,
+// remaining CR and LF removed.
+QString requestText(const QString &box);
+
+// The contract receipt records of a closed contract, one per share, under the bill. Joins the
+// caller's ContractWrite. Refused when a share is not a number above 0, names a line the
+// contract's window does not show, or together with the line's other shares and its valid records
+// passes the line's amount; or when the shares do not add up to the bill's total.
+void AddClosedContractReceipt(const ContractFacts &contract, const QString &bookNumber, const QString &number,
+                              const std::vector<PlanShare> &plans, const common::DecimalText &billTotal,
+                              const QString &subject);
+// An open contract: a new plan line of the amount, received in full, and its record. Joins the
+// caller's ContractWrite. Refused when the amount is not above 0.
+void AddOpenContractReceipt(const ContractFacts &contract, const QString &bookNumber, const QString &number,
+                            const common::DecimalText &amount, const QString &subject, const QString &userId);
+
+// ---- Receipt without printing ----
+
+struct ReceiptInput {
+    QString contractNumber;
+    QString officeCode; // 管理处
+    int typeKind = 1;   // ReceiptTypeKind
+    QString bookNumber; // chosen book; for kind 2 the layout's 编号字
+    common::ReceiptNumber number; // chosen blank number (kind 2: made here)
+    std::vector<InvoiceLine> lines;
+    std::vector<PlanShare> plans; // the ticked plan lines (closed contract)
+    QString totalText; // 价税合计
+    QString taxText;   // 税额合计
+    QDate invoiceDate, receiptDate;
+    QString buyerName, taxNumber, address, account, remark; // as typed
+    QString issuer, payee, paymentMethod;
+    bool preIssued = false;
+    QString userId;
+};
+
+enum class ReceiptOutcome { Recorded, Refused, NumberTaken };
+struct ReceiptResult {
+    ReceiptOutcome outcome = ReceiptOutcome::Refused;
+    QString message;
+    QString bookNumber;
+    common::ReceiptNumber number;
+};
+
+// The checks that need no database: a line without its item.
+QString checkReceipt(const ReceiptInput &in);
+// The invoice lines, the receipt number filled in (issued by the contract's department) and the
+// records, in one ContractWrite. Refused and NumberTaken change nothing.
+ReceiptResult recordReceiptWithoutPrinting(const ReceiptInput &in);
+
+// ---- All-electronic receipt ----
+
+inline const QString PcTicketBook = QStringLiteral("PC小票");
+
+// The receipt as the window holds it when the ticket has come.
+struct AllElectricReceipt {
+    QString ticket;
+    QString typeCode; // 票据类型代号 of the "PC小票" receipt type; empty when none is listed
+    QString officeCode, contractNumber;
+    QString issuer, payee, paymentMethod;
+    QString buyerName, taxNumber, address, account, remark, mobile, email;
+    QString totalText, taxText;
+    bool preIssued = false;
+    bool ordinary = false;
+    QString buyerCategory;
+    std::optional<std::pair<QDate, QDate>> leasePeriod; // only while the lease panel shows
+    std::vector<InvoiceLine> lines;
+    std::vector<PlanShare> plans; // the ticked plan lines of a closed contract
+    QString userId;
+};
+// Stores the bill (book created once), its lines under the bill's identity and the receipt
+// records, in one ContractWrite. The user's message when nothing was stored, else empty.
+QString SaveAllElectricReceipt(const AllElectricReceipt &r);
+
+// ---- Finishing of a printed receipt ----
+
+// The printed bill a print window handed back.
+struct PrintedBill {
+    QString book, number;
+    int billId = 0;
+    QString invoiceCode;
+};
+
+struct FinishingInput {
+    PrintedBill bill;
+    QString officeCode, contractNumber;
+    QDate invoiceDate, receiptDate;
+    QString buyerName, taxNumber, address, account, remark; // as typed
+    QString issuer, payee, paymentMethod;
+    QString totalText, taxText;
+    bool preIssued = false;
+    std::vector<InvoiceLine> lines;
+    std::vector<PlanShare> plans; // receipt records of a closed contract (custom receipts only)
+    QString userId;
+};
+// A receipt printed on a custom layout: the bill filled in, its lines (unless the print window
+// wrote them), its receipt records, in one ContractWrite; once per bill. The user's message when
+// nothing was stored, else empty.
+QString SaveCustomReceiptData(const FinishingInput &in);
+// A paper VAT invoice voided while printing: its lines and the bill stored issued and voided
+// ("纸质发票打印作废"), once, in one ContractWrite; no receipt records.
+QString SavePaperInvoiceData(const FinishingInput &in);
+
+} // namespace ledger

@@ -1,0 +1,39 @@
+#pragma once
+// The rows the receipt, bill and number commands of the ledger are tested on: receivable contracts
+// with their plan lines and records, books issued to departments with their numbers, and the
+// receipt inputs of the three paths (without printing, all-electronic, finishing of a print).
+#include "ledger/receipts.h"
+#include "support/testdb.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace ledger_rows {
+
+using testing_support::TestDb;
+
+// A receivable contract of department D01 in force (state and open flag as given).
+void contract(const QString &number, bool open = false, const QString &state = QStringLiteral("履行中"),
+              const QString &mainNumber = {}, bool merged = false);
+int planLine(const QString &contract, const QString &amount, const QString &date = QStringLiteral("2025-03-01"));
+void record(int planId, const QString &amount, bool voided = false, const QString &book = QStringLiteral("OLD"),
+            const QString &number = QStringLiteral("0"));
+// A book issued to a department with blank numbers; writtenOff / returned: 票据领用清单's dates.
+void book(const QString &bookNumber, const QString &dept, const QStringList &numbers, const QString &writtenOff = {},
+          const QString &returned = {});
+int numberId(const QString &bookNumber, const QString &number);
+
+// One invoice line of the amount, with its item.
+ledger::InvoiceLine line(const QString &amount);
+// A receipt without printing on book B1, number 0001, of the lines' amounts and the shares.
+ledger::ReceiptInput withoutPrinting(const QString &contract, const QStringList &lineAmounts,
+                                     const std::vector<ledger::PlanShare> &plans);
+ledger::AllElectricReceipt allElectric(const QString &contract, const QString &ticket, const QStringList &lineAmounts,
+                                       const std::vector<ledger::PlanShare> &plans);
+// The finishing of bill B1/0001 (already written by a print window) for the contract.
+ledger::FinishingInput finishing(const QString &contract, const QStringList &lineAmounts,
+                                 const std::vector<ledger::PlanShare> &plans);
+// The amounts ("0.00") of the rows of 合同收款记录 in ID order, joined by " ".
+QString recordAmounts();
+
+} // namespace ledger_rows

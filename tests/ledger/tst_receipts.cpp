@@ -1,0 +1,292 @@
+// The receipt commands of the ledger on every path (without printing, all-electronic, finishing of
+// a printed receipt): what a plan line takes, counted over every share of the command and the
+// stored records; amounts above 0; the contract's state and the lines its window shows, read from
+// the rows; a bill's lines, total and records agreeing; a printed bill finished once.
+#include "receiptrows.h"
+#include "support/testmain.h"
+
+#include "common/money.h"
+#include "db/query.h"
+#include "ledger/receipts.h"
+
+#include <QtTest>
+
+using namespace ledger_rows;
+
+namespace {
+
+enum Path { WithoutPrinting, AllElectric, Finishing };
+
+// Runs the receipt on a path; the refusal text, or empty when booked.
+QString receive(int path, const QString &contract, const QStringList &lines, const std::vector<ledger::PlanShare> &plans,
+                const QString &totalText = {})
+{
+    switch (path) {
+    case WithoutPrinting: {
+        ledger::ReceiptInput in = withoutPrinting(contract, lines, plans);
+        if (!totalText.isEmpty())
+            in.totalText = totalText;
+        const ledger::ReceiptResult r = ledger::recordReceiptWithoutPrinting(in);
+        return r.outcome == ledger::ReceiptOutcome::Recorded ? QString() : r.message;
+    }
+    case AllElectric: {
+        ledger::AllElectricReceipt r = allElectric(contract, QStringLiteral("T-1"), lines, plans);
+        if (!totalText.isEmpty())
+            r.totalText = totalText;
+        return ledger::SaveAllElectricReceipt(r);
+    }
+    default: {
+        // The number as a print window leaves it: issued by the signed-in department.
+        db::execute(QStringLiteral("UPDATE 票据 SET 开票日期 = '2025-05-06', 开票部门编号 = 'D09' WHERE 票据编号 = '0001'"));
+        ledger::FinishingInput in = finishing(contract, lines, plans);
+        if (!totalText.isEmpty())
+            in.totalText = totalText;
+        return ledger::SaveCustomReceiptData(in);
+    }
+    }
+}
+
+// What a refused receipt must have left: no record, no line, no new bill, no open plan line.
+void nothingWritten(int path, int planLines)
+{
+    QCOMPARE(TestDb::count(QStringLiteral("合同收款记录")) - TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同收款记录 WHERE 入库单编号 = 'OLD'")).toInt(), 0);
+    QCOMPARE(TestDb::count(QStringLiteral("票据开票数据")), 0);
+    QCOMPARE(TestDb::count(QStringLiteral("合同收款计划表")), planLines);
+    QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 入库单编号 = 'PC小票'")).toInt(), 0);
+    if (path == WithoutPrinting)
+        QVERIFY(TestDb::value(QStringLiteral("SELECT 开票日期 FROM 票据 WHERE 票据编号 = '0001'")).isNull());
+    if (path == Finishing)
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 开票部门编号 FROM 票据 WHERE 票据编号 = '0001'")).toString(), QStringLiteral("D09"));
+}
+
+} // namespace
+
+class ReceiptCommandsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aPlanLineNeverTakesMoreThanItsAmount_data()
+    {
+        QTest::addColumn<int>("path");
+        QTest::addColumn<QString>("stored");   // a valid record already on line 1 ("" none, "v…" voided)
+        QTest::addColumn<QStringList>("shares"); // line:amount, line 1 or 2
+        QTest::addColumn<QString>("refusal");  // a part of the refusal; empty: booked
+        QTest::addColumn<QString>("records");  // the records afterwards
+        const char *paths[] = {"without printing", "all-electronic", "finishing"};
+        for (int path = 0; path < 3; ++path) {
+            auto row = [&](const char *name) { return QTest::addRow("%s: %s", paths[path], name); };
+            row("within the line") << path << "" << QStringList{"1:600.00"} << "" << "600.00";
+            row("one plan listed twice") << path << "" << QStringList{"1:600.00", "1:600.00"} << "超出计划余额" << "";
+            row("one plan twice within it") << path << "" << QStringList{"1:400.00", "1:600.00"} << "" << "400.00 600.00";
+            row("stored records counted") << path << "500" << QStringList{"1:600.00"} << "超出计划余额" << "500.00";
+            row("voided records do not count") << path << "v900" << QStringList{"1:1000.00"} << "" << "900.00 1000.00";
+            row("two lines") << path << "" << QStringList{"1:1000.00", "2:500.00"} << "" << "1000.00 500.00";
+            row("zero share") << path << "" << QStringList{"1:0", "2:600.00"} << "必须大于零" << "";
+            row("negative share") << path << "" << QStringList{"1:-100", "2:100.00"} << "必须大于零" << "";
+            row("share not a number") << path << "" << QStringList{"1:1,000"} << "不是" << "";
+            row("line of another contract") << path << "" << QStringList{"3:100.00"} << "超出计划余额" << "";
+        }
+    }
+    void aPlanLineNeverTakesMoreThanItsAmount()
+    {
+        QFETCH(int, path);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, shares);
+        QFETCH(QString, refusal);
+        QFETCH(QString, records);
+        TestDb db;
+        contract(QStringLiteral("A"));
+        contract(QStringLiteral("X"));
+        const int lines[] = {0, planLine(QStringLiteral("A"), QStringLiteral("1000")), planLine(QStringLiteral("A"), QStringLiteral("500")),
+                             planLine(QStringLiteral("X"), QStringLiteral("800"))};
+        book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
+        if (!stored.isEmpty())
+            record(lines[1], stored.startsWith('v') ? stored.mid(1) : stored, stored.startsWith('v'));
+        std::vector<ledger::PlanShare> plans;
+        QStringList lineAmounts;
+        for (const QString &s : shares) {
+            plans.push_back({lines[s.section(':', 0, 0).toInt()], s.section(':', 1)});
+            lineAmounts << s.section(':', 1);
+        }
+        const QString message = receive(path, QStringLiteral("A"), lineAmounts, plans);
+        if (refusal.isEmpty()) {
+            QVERIFY2(message.isEmpty(), qPrintable(message));
+        } else {
+            QVERIFY2(message.contains(refusal), qPrintable(message));
+            nothingWritten(path, 3);
+        }
+        QCOMPARE(recordAmounts(), records);
+    }
+
+    // The bill's total is its lines' total, and the ticked shares (or an open contract's one record)
+    // make that total, on every path; an open contract takes no receipt of 0 or less.
+    void billLinesAndRecordsAgree_data()
+    {
+        QTest::addColumn<int>("path");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("total");   // empty: the lines' total
+        QTest::addColumn<QStringList>("shares");
+        QTest::addColumn<QString>("refusal");
+        const char *paths[] = {"without printing", "all-electronic", "finishing"};
+        for (int path = 0; path < 3; ++path) {
+            auto row = [&](const char *name) { return QTest::addRow("%s: %s", paths[path], name); };
+            row("shares below the bill") << path << false << QStringList{"600.00"} << "" << QStringList{"500.00"} << "与开票金额不符";
+            row("total not the lines'") << path << false << QStringList{"600.00"} << "700.00" << QStringList{"700.00"} << "不符";
+            row("no share ticked") << path << false << QStringList{"600.00"} << "" << QStringList{} << "请选择收款计划";
+            row("open contract, receipt of -100") << path << true << QStringList{"-100.00"} << "" << QStringList{} << "必须大于零";
+            row("open contract, receipt of 0") << path << true << QStringList{"0.00"} << "" << QStringList{} << "必须大于零";
+            row("open contract, total not the lines'") << path << true << QStringList{"300.00"} << "1000.00" << QStringList{} << "不符";
+        }
+    }
+    void billLinesAndRecordsAgree()
+    {
+        QFETCH(int, path);
+        QFETCH(bool, open);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, total);
+        QFETCH(QStringList, shares);
+        QFETCH(QString, refusal);
+        TestDb db;
+        contract(QStringLiteral("A"), open);
+        const int line = planLine(QStringLiteral("A"), QStringLiteral("1000"));
+        book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
+        std::vector<ledger::PlanShare> plans;
+        for (const QString &s : shares)
+            plans.push_back({line, s});
+        const QString message = receive(path, QStringLiteral("A"), lines, plans, total);
+        QVERIFY2(message.contains(refusal), qPrintable(message));
+        nothingWritten(path, 1);
+    }
+
+    void anOpenContractBooksItsLinesTotalOnANewLine()
+    {
+        for (int path : {WithoutPrinting, AllElectric, Finishing}) {
+            TestDb db;
+            contract(QStringLiteral("A"), true);
+            book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
+            const QString message = receive(path, QStringLiteral("A"), {QStringLiteral("700.00"), QStringLiteral("300.50")}, {});
+            QVERIFY2(message.isEmpty(), qPrintable(message));
+            QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同编号, 余额 FROM 合同收款计划表")), QStringLiteral("A/0"));
+            QCOMPARE(common::decimalOf(TestDb::value(QStringLiteral("SELECT 收款金额 FROM 合同收款计划表"))).rounded(2).toString(), QStringLiteral("1000.50"));
+            QCOMPARE(recordAmounts(), QStringLiteral("1000.50"));
+        }
+    }
+
+    // The stored state decides, whatever the window loaded; an open contract's plan never grows on
+    // a contract that is no longer in force.
+    void aContractNoLongerInForceTakesNoReceipt_data()
+    {
+        QTest::addColumn<int>("path");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QString>("state");
+        const char *paths[] = {"without printing", "all-electronic", "finishing"};
+        for (int path = 0; path < 3; ++path)
+            for (const char *state : {"已作废", "中止", "已终止"})
+                for (bool open : {false, true})
+                    QTest::addRow("%s: %s%s", paths[path], state, open ? ", open" : "") << path << open << QString::fromUtf8(state);
+    }
+    void aContractNoLongerInForceTakesNoReceipt()
+    {
+        QFETCH(int, path);
+        QFETCH(bool, open);
+        QFETCH(QString, state);
+        TestDb db;
+        contract(QStringLiteral("A"), open);
+        const int line = planLine(QStringLiteral("A"), QStringLiteral("1000"));
+        book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
+        // Changed on another workstation after the window loaded it.
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = ? WHERE 合同编号 = 'A'"), {state});
+        std::vector<ledger::PlanShare> plans;
+        if (!open)
+            plans.push_back({line, QStringLiteral("600.00")});
+        const QString message = receive(path, QStringLiteral("A"), {QStringLiteral("600.00")}, plans);
+        QCOMPARE(message, QStringLiteral("合同状态不是【履行中】，不能进行收付款操作！"));
+        nothingWritten(path, 1);
+    }
+
+    // Main contract M (1000) with a merged supplement S1 (500) and a supplement S2 of its own (300):
+    // M's and S1's windows show M's and S1's lines together, S2's window its own line.
+    void theRemainderIsOverTheLinesTheWindowShows()
+    {
+        TestDb db;
+        contract(QStringLiteral("M"));
+        contract(QStringLiteral("S1"), false, QStringLiteral("履行中"), QStringLiteral("M"), true);
+        contract(QStringLiteral("S2"), false, QStringLiteral("履行中"), QStringLiteral("M"), false);
+        const int m = planLine(QStringLiteral("M"), QStringLiteral("1000"));
+        const int s1 = planLine(QStringLiteral("S1"), QStringLiteral("500"));
+        planLine(QStringLiteral("S2"), QStringLiteral("300"));
+        record(m, QStringLiteral("200"));
+        QCOMPARE(ledger::receiptRemainder(QStringLiteral("M")).rounded(2).toString(), QStringLiteral("1300.00"));
+        QCOMPARE(ledger::receiptRemainder(QStringLiteral("S1")).rounded(2).toString(), QStringLiteral("1300.00"));
+        QCOMPARE(ledger::receiptRemainder(QStringLiteral("S2")).rounded(2).toString(), QStringLiteral("300.00"));
+        QCOMPARE(ledger::receiptPlanLines(QStringLiteral("S1")).size(), size_t(2));
+
+        book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
+        // S2's window does not show M's line.
+        QVERIFY(!receive(WithoutPrinting, QStringLiteral("S2"), {QStringLiteral("100.00")}, {{m, QStringLiteral("100.00")}}).isEmpty());
+        // A due of 1300 over M and S1 from M's window.
+        const QString message = receive(WithoutPrinting, QStringLiteral("M"), {QStringLiteral("1300.00")},
+                                        {{m, QStringLiteral("800.00")}, {s1, QStringLiteral("500.00")}});
+        QVERIFY2(message.isEmpty(), qPrintable(message));
+        QVERIFY(ledger::receiptRemainder(QStringLiteral("S1")).isZero());
+    }
+
+    // The issuing department is the contract's on every path, so that the bill query lists the
+    // bill and its void and reissue reach it.
+    void everyPathRecordsTheContractsDepartment()
+    {
+        for (int path : {WithoutPrinting, AllElectric, Finishing}) {
+            TestDb db;
+            contract(QStringLiteral("A"));
+            const int line = planLine(QStringLiteral("A"), QStringLiteral("1000"));
+            book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
+            QCOMPARE(receive(path, QStringLiteral("A"), {QStringLiteral("100.00")}, {{line, QStringLiteral("100.00")}}), QString());
+            QCOMPARE(TestDb::rows(QStringLiteral("SELECT 开票部门编号, 合同编号 FROM 票据 WHERE 开票日期 IS NOT NULL")), QStringLiteral("D01/A"));
+        }
+    }
+
+    // A custom receipt's finishing keeps the lines its print window wrote and books once; a paper
+    // invoice voided while printing is stored once.
+    void aPrintedBillIsFinishedOnce()
+    {
+        TestDb db;
+        contract(QStringLiteral("A"));
+        const int planId = planLine(QStringLiteral("A"), QStringLiteral("1000"));
+        book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001"), QStringLiteral("0002")});
+        const int bill = numberId(QStringLiteral("B1"), QStringLiteral("0001"));
+        db::execute(QStringLiteral("UPDATE 票据 SET 开票日期 = '2025-05-06', 开票部门编号 = 'D01' WHERE ID = ?"), {bill});
+        TestDb::insert(QStringLiteral("票据开票数据"), {{QStringLiteral("票据编号"), QStringLiteral("0001")}, {QStringLiteral("入库单编号"), QStringLiteral("B1")},
+                                                     {QStringLiteral("票据ID"), bill}, {QStringLiteral("项目"), QStringLiteral("广告位租金")},
+                                                     {QStringLiteral("金额"), 100}, {QStringLiteral("科目代号"), QStringLiteral("6052")}});
+        const ledger::FinishingInput in = finishing(QStringLiteral("A"), {QStringLiteral("100.00")}, {{planId, QStringLiteral("100.00")}});
+        QCOMPARE(ledger::SaveCustomReceiptData(in), QString());
+        QCOMPARE(TestDb::count(QStringLiteral("票据开票数据")), 1);
+        QVERIFY(ledger::SaveCustomReceiptData(in).contains(QStringLiteral("不能重复保存")));
+        QCOMPARE(recordAmounts(), QStringLiteral("100.00"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 科目代号 FROM 合同收款记录")).toString(), QStringLiteral("6052"));
+        // The lines the print window wrote must make the bill's total.
+        ledger::FinishingInput other = in;
+        other.bill = {QStringLiteral("B1"), QStringLiteral("0002"), numberId(QStringLiteral("B1"), QStringLiteral("0002")), {}};
+        db::execute(QStringLiteral("UPDATE 票据 SET 开票日期 = '2025-05-06' WHERE 票据编号 = '0002'"));
+        TestDb::insert(QStringLiteral("票据开票数据"), {{QStringLiteral("票据编号"), QStringLiteral("0002")}, {QStringLiteral("入库单编号"), QStringLiteral("B1")},
+                                                     {QStringLiteral("票据ID"), other.bill.billId}, {QStringLiteral("项目"), QStringLiteral("广告位租金")},
+                                                     {QStringLiteral("金额"), 90}});
+        QVERIFY(ledger::SaveCustomReceiptData(other).contains(QStringLiteral("不符")));
+        QCOMPARE(recordAmounts(), QStringLiteral("100.00"));
+
+        // Paper invoice voided while printing: lines and bill once.
+        ledger::FinishingInput paper = other;
+        paper.lines = {line(QStringLiteral("50.00"))};
+        paper.totalText = QStringLiteral("50.00");
+        db::execute(QStringLiteral("DELETE FROM 票据开票数据 WHERE 票据编号 = '0002'"));
+        QCOMPARE(ledger::SavePaperInvoiceData(paper), QString());
+        QVERIFY(!ledger::SavePaperInvoiceData(paper).isEmpty());
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据编号 = '0002'")).toInt(), 1);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 FROM 票据 WHERE 票据编号 = '0002'")).toString(), QStringLiteral("纸质发票打印作废"));
+        QCOMPARE(recordAmounts(), QStringLiteral("100.00"));
+    }
+};
+
+REGISTER_TEST(ReceiptCommandsTest);
+#include "tst_receipts.moc"

@@ -2,7 +2,8 @@
 // The contract record form exists in three variants: the record form Frm合同信息, the
 // effectiveness form and the view form. They are one window (ContractRecordForm); what differs
 // between them is said here, in a profile of switches, texts and a few strategies, and nowhere
-// else. The record form's profile is recordFormProfile(); the other two variants add theirs.
+// else. The record form's profile is recordFormProfile(); the other two variants add theirs. The
+// texts have no default: every variant states each of them (texts() lists them all).
 #include "contract/contract_record.h"
 #include "routing/submissionprofile.h"
 #include "shell/contractform.h"
@@ -10,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace contract {
 
@@ -17,7 +20,7 @@ class ContractRecordForm;
 
 struct ContractFormProfile {
     QString windowName; // the window's name, as the program opens it
-    QString caption;    // the window's caption
+    common::StatedText caption; // the window's caption
     // What "退出" asks to reload (not in the mode "查看"): the list the window was opened from.
     std::function<void()> listRefresh = shell::refreshContractList;
     // The stamp-duty fields (印花税率, 合同价, 印花税额) are shown and saved.
@@ -40,17 +43,18 @@ struct ContractFormProfile {
     // What a load decides from the contract's status and route (buttons, captions, proposals);
     // empty: the record form's. Not run in the mode "查看".
     std::function<void(ContractRecordForm &, const StoredContract &)> loadState;
-    // What a load in the mode "查看" does with the dates before the view finish; empty: nothing.
-    std::function<void(ContractRecordForm &, const StoredContract &)> viewDates;
+    // What every load of a stored contract does after the status step, in every mode (alone in
+    // "查看", where the status step does not run); empty: nothing.
+    std::function<void(ContractRecordForm &, const StoredContract &)> everyModeState;
     // The signing button (Command18); empty: the record form's signing.
     std::function<void(ContractRecordForm &)> sign;
     // The countersign route of a type is looked up for the signed-in user's department (else the
     // contract's department as Text3 shows it).
     bool routeBySignedInDepartment = false;
     // The suspension: the question's title and icon, and the message for a date that is not one.
-    QString suspendTitle = QStringLiteral("系统提示");
+    common::StatedText suspendTitle;
     platform::PromptIcon suspendQuestionIcon = platform::PromptIcon::Question;
-    QString suspendBadDate = QStringLiteral("请输入中止日期！");
+    common::StatedText suspendBadDate;
     platform::PromptIcon suspendBadDateIcon = platform::PromptIcon::Information;
     // Subject lines with a zero amount may be saved.
     bool zeroSubjectAmounts = false;
@@ -81,6 +85,13 @@ struct ContractFormProfile {
     QString planMode;
     // The supplier register of the supplier picker is read at start (else when the picker first opens).
     bool suppliersAtStart = true;
+    // The busy panel (Picture13) shows while a save or an attachment's upload or opening runs.
+    bool busyPanel = true;
+    // The reset (ClearContractForm) leaves an attachment addable (Command11 enabled); else disabled.
+    bool clearedFormAddsAttachments = false;
+
+    // Every text of the profile, its submission's included, by member name.
+    std::vector<std::pair<QString, const common::StatedText *>> texts() const;
 };
 
 // The view finish of the record forms: no save, no delete, no submission of an unsent contract.

@@ -1,5 +1,6 @@
 #include "contract/contract_record.h"
 
+#include "common/contractrights.h"
 #include "common/datetext.h"
 #include "common/dataservices.h"
 #include "common/likepattern.h"
@@ -127,9 +128,7 @@ QString nameOfEntry(const QString &entry)
 std::vector<ContractType> usableContractTypes(const QString &deptCode, const QString &postCode,
                                               const QStringList &permittedCodes)
 {
-    const bool everyType = db::exists(QStringLiteral("SELECT 1 FROM 专项审核权限表 WHERE 类型 = ? AND 部门代号 = ?"
-                                                     " AND 岗位代号 = ?"),
-                                      {QStringLiteral("合同管理"), deptCode, postCode});
+    const bool everyType = common::hasContractManagementRight(deptCode, postCode);
     QString sql = QStringLiteral("SELECT T.合同类型编号, T.合同类型, T.合同类别 FROM 合同类型 T");
     QVariantList params;
     if (!everyType) {
@@ -452,6 +451,24 @@ SaveResult saveContract(const SaveRequest &request, const NumberingScheme &numbe
     fieldColumns(request, cols, values);
 
     db::Transaction transaction;
+    // The post may draw up the contract's type in the contract's department (for an update, the
+    // department and the type stored in the row as well): read from the rights rows now.
+    QString deptCode = request.deptCode;
+    QStringList typeCodes{request.fields.typeCode};
+    if (!request.addNew) {
+        QSqlQuery stored = db::exec(QStringLiteral("SELECT 对应部门, 合同类型 FROM 合同信息 WHERE 合同编号 = ?"), {request.number});
+        if (stored.next()) {
+            deptCode = textOf(stored.value(0));
+            if (!typeCodes.contains(textOf(stored.value(1))))
+                typeCodes << textOf(stored.value(1));
+        }
+    }
+    for (const QString &type : typeCodes)
+        if (!common::mayDraftContract(request.postDeptCode, request.postCode, deptCode, type)) {
+            result.notPermitted = true;
+            result.number = request.number;
+            return result; // nothing written
+        }
     if (request.addNew) {
         const InsertUnderNumber insert = [&](const QString &number, const QVariant &serial) {
             QStringList c{QStringLiteral("合同编号"), QStringLiteral("流水号"), QStringLiteral("合同状态"),

@@ -229,6 +229,8 @@ struct SaveRequest {
     // with an ID (of this contract only) and adds the others.
     std::vector<Party> parties;
     QString userId;        // CzyDH
+    // The signed-in post (its department and post code): the save writes only what it may draw up.
+    QString postDeptCode, postCode;
     // Updates: the state the form loaded; the row is written only while it still holds.
     bool checkLoaded = false;
     QVariant loadedStatus, loadedSubmitted;
@@ -241,9 +243,13 @@ struct SaveResult {
     int id = 0;
     bool partiesWritten = false; // at least one party statement ran
     bool changedElsewhere = false; // the row is no longer as the form loaded it: nothing was written
+    // The post may not draw up this type in this department (new row: the request's department
+    // and type; update: the stored department, the stored and the new type): nothing was written.
+    bool notPermitted = false;
 };
 
-// Writes the contract row and its parties in one transaction: all or nothing.
+// Writes the contract row and its parties in one transaction: all or nothing. The post's right
+// to draw up the contract is read from the rights rows inside that transaction.
 SaveResult saveContract(const SaveRequest &request, const NumberingScheme &numbering = NextContractNumber);
 
 } // namespace contract

@@ -1053,9 +1053,9 @@ void ContractRecordForm::ShowContract()
                 m_profile.loadState(*this, c);
             else
                 stateSettings(c);
-        } else if (m_profile.viewDates) {
-            m_profile.viewDates(*this, c);
         }
+        if (m_profile.everyModeState)
+            m_profile.everyModeState(*this, c);
 
         刷新合同相关方(Text1.tag(1));
         LoadSubjectLines(Text1.text(1));
@@ -1081,11 +1081,25 @@ void ContractRecordForm::ClearContractForm()
     Label2->clear();
     for (QWidget *w : std::initializer_list<QWidget *>{Picture8, Picture9, MonthView1, Command12, Command15, Command26})
         w->hide();
-    for (QWidget *w : std::initializer_list<QWidget *>{Command3, Command5, Command8, Command9, Command10, Command11,
-                                                      Command16, Command18, Command19, Command20})
+    for (QWidget *w : std::initializer_list<QWidget *>{Command3, Command5, Command8, Command9, Command10, Command16,
+                                                      Command18, Command19, Command20})
         w->setEnabled(false);
+    Command11->setEnabled(m_profile.clearedFormAddsAttachments);
     Command21->show();
-    Command9->setText(QStringLiteral("提交"));
+    setFlowButton(FlowButton::Submit);
+}
+
+void ContractRecordForm::setFlowButton(FlowButton role)
+{
+    m_flowButton = role;
+    Command9->setText(role == FlowButton::Submit ? QStringLiteral("提交") : QStringLiteral("流转情况"));
+}
+
+void ContractRecordForm::setSigningStep(SigningStep step)
+{
+    m_signingStep = step;
+    if (step != SigningStep::None)
+        Command18->setText(step == SigningStep::Sign ? QStringLiteral("合同签订") : QStringLiteral("合同生效"));
 }
 
 void ContractRecordForm::clearShownContract()
@@ -1119,6 +1133,7 @@ void ContractRecordForm::resetActions()
         w->setEnabled(false);
     Frame1->setEnabled(false);
     Command32->setEnabled(true);
+    setSigningStep(SigningStep::None);
 }
 
 void ContractRecordForm::stateSettings(const StoredContract &c)
@@ -1153,13 +1168,13 @@ void ContractRecordForm::stateSettings(const StoredContract &c)
     auto flowButton = [&] {
         setTag(Command9, textOf(c.oaFileNumber));
         Command9->setEnabled(true);
-        Command9->setText(QStringLiteral("流转情况"));
+        setFlowButton(FlowButton::Flow);
     };
     if (!c.status.isNull() && status != running && status != suspended && status != voided) {
         if (c.submitted.isNull()) {
             for (QWidget *w : std::initializer_list<QWidget *>{Command33, Command34, Command35})
                 w->setEnabled(true);
-            Command9->setText(QStringLiteral("提交"));
+            setFlowButton(FlowButton::Submit);
             Command9->setEnabled(true);
             for (QWidget *w : std::initializer_list<QWidget *>{Command1, Command4, Command5, Command29, Command17,
                                                               Command11, Command2, Command16, Command7})
@@ -1176,7 +1191,7 @@ void ContractRecordForm::stateSettings(const StoredContract &c)
             flowButton();
             Frame1->setEnabled(true);
             if (!Text1.text(10).isEmpty()) {
-                Command18->setText(QStringLiteral("合同生效"));
+                setSigningStep(SigningStep::TakeEffect);
                 if (!Text1.text(11).isEmpty()) {
                     Command18->setEnabled(false);
                     if (Text1.text(12).isEmpty()) {
@@ -1189,7 +1204,7 @@ void ContractRecordForm::stateSettings(const StoredContract &c)
                 }
                 Command18->hide();
             } else {
-                Command18->setText(QStringLiteral("合同签订"));
+                setSigningStep(SigningStep::Sign);
                 Command15->show();
                 Command18->setEnabled(true);
                 Command10->setEnabled(true);
@@ -1419,7 +1434,7 @@ void ContractRecordForm::Text1_Click(int index)
 
 void ContractRecordForm::Text1_GotFocus(int index)
 {
-    if (Command9->text() != QStringLiteral("提交")) {
+    if (m_flowButton != FlowButton::Submit) {
         Command13->hide();
         Command14->hide();
         return;
@@ -1634,6 +1649,8 @@ bool ContractRecordForm::stampDutyChecked(bool closed)
 
 void ContractRecordForm::showBusy(const QString &text)
 {
+    if (!m_profile.busyPanel)
+        return;
     Label3->setText(text);
     Picture13->move((width() - Picture13->width()) / 2, (height() - Picture13->height()) / 2);
     Picture13->show();
@@ -1697,6 +1714,8 @@ void ContractRecordForm::Command2_Click()
             r.parties.push_back(p);
     }
     r.userId = shell::Session::signIn().CurrentUserId;
+    r.postDeptCode = shell::Session::signIn().CurrentDeptCode;
+    r.postCode = shell::Session::signIn().CurrentPostCode;
     r.checkLoaded = !addNew;
     r.loadedStatus = m_loadedStatus;
     r.loadedSubmitted = m_loadedSubmitted;
@@ -1709,6 +1728,13 @@ void ContractRecordForm::Command2_Click()
             Prompt::show(QStringLiteral("【") + saved.number + QStringLiteral("】编号的合同已经存在，请重新输入合同编号！"),
                          kSystemTitle, PromptIcon::Information);
             Text1[1]->setFocus();
+            return;
+        }
+        if (saved.notPermitted) {
+            hideBusy();
+            Prompt::show(QStringLiteral("您所在的岗位没有起草该部门【") + Text1.text(3)
+                             + QStringLiteral("】类合同的权限，本次保存没有写入任何内容！"),
+                         kSystemTitle, PromptIcon::Exclamation);
             return;
         }
         if (saved.changedElsewhere) {

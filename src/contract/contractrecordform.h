@@ -81,7 +81,8 @@ public:
 
     // ---- showing a contract and its lists
     void ShowContract();
-    // Empties the window: texts, status, pop-ups and the state-dependent buttons (no caller yet).
+    // Empties the window: texts, status, pop-ups and the state-dependent buttons; whether an
+    // attachment can then be added is the profile's (clearedFormAddsAttachments). No caller yet.
     void ClearContractForm();
     // The record form's buttons, captions and calendar aids for the contract's status and route.
     void stateSettings(const StoredContract &c);
@@ -198,6 +199,16 @@ public:
     bool RouteNotSingleLevel = true; // not 单级流转 of that route
 
     // ---- state
+    // What the submit/flow button Command9 does: submit the contract, or show its approval flow.
+    // The caption follows the role ("提交", "流转情况"); nothing decides from the caption.
+    enum class FlowButton { Submit, Flow };
+    FlowButton flowButton() const { return m_flowButton; }
+    void setFlowButton(FlowButton role);
+    // What the signing button Command18 offers: nothing (as after every reset), signing, or taking
+    // effect. The caption follows ("合同签订", "合同生效"); nothing decides from the caption.
+    enum class SigningStep { None, Sign, TakeEffect };
+    SigningStep signingStep() const { return m_signingStep; }
+    void setSigningStep(SigningStep step);
     // 合同状态 as the form loaded it (or as its own last action left it).
     const QVariant &loadedStatus() const { return m_loadedStatus; }
     void setLoadedStatus(const QVariant &status) { m_loadedStatus = status; }
@@ -309,6 +320,8 @@ private:
     Party m_storedCounterparty;
     // 合同状态 and 提交日期 as the form loaded them: a write that finds them changed writes nothing.
     QVariant m_loadedStatus, m_loadedSubmitted;
+    FlowButton m_flowButton = FlowButton::Submit;
+    SigningStep m_signingStep = SigningStep::None;
 };
 
 } // namespace contract

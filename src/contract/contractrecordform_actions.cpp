@@ -83,7 +83,7 @@ void ContractRecordForm::Command18_Click()
         return;
     }
     // A signed contract's button ("合同生效") takes effect through the contract list.
-    if (Command18->text() != QStringLiteral("合同签订"))
+    if (signingStep() != SigningStep::Sign)
         return;
     if (!common::isDate(Text1.text(10))) {
         Prompt::show(QStringLiteral("请输入正确的签订日期"));

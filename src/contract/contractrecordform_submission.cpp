@@ -28,7 +28,6 @@ namespace contract {
 
 namespace {
 
-const QString kSubmitCaption = QStringLiteral("提交");
 const QString kRebuildMode = QStringLiteral("重建合同");
 
 void restoreCursor()
@@ -62,7 +61,7 @@ void ContractRecordForm::connectSubmissionHandlers()
 void ContractRecordForm::Command9_Click()
 {
     const routing::SubmissionProfile &sp = m_profile.submission;
-    if (Command9->text() != kSubmitCaption) {
+    if (flowButton() != FlowButton::Submit) {
         if (!tagOf(Command9).isEmpty())
             ShowOaFileFlow();
         else
@@ -107,7 +106,7 @@ void ContractRecordForm::Command9_Click()
         }
     } catch (const std::exception &e) {
         restoreCursor();
-        if (sp.submitErrorContext.isEmpty())
+        if (sp.submitErrorContext.text().isEmpty())
             common::ErrorNumberMessage(e);
         else
             common::ErrorCodeMessage(sp.submitErrorContext, e);
@@ -194,7 +193,7 @@ void ContractRecordForm::SubmitContract()
             const QString post = routing::departmentHeadPost(deptCode);
             if (!post.isEmpty()) {
                 RouteSteps.push_back({0, deptCode, post, 1});
-            } else if (Prompt::show(sp.headMissingQuestion.arg(Text3->text()), sp.headMissingTitle, sp.headMissingIcon,
+            } else if (Prompt::show(sp.headMissingQuestion.text().arg(Text3->text()), sp.headMissingTitle, sp.headMissingIcon,
                                     PromptButtons::YesNo)
                        != PromptAnswer::Yes) {
                 return;
@@ -286,7 +285,7 @@ void ContractRecordForm::未设置处理()
     platform::DialogRunner::exec(dialog);
     // The hand-back: a submitted route leaves nothing to submit or change here.
     if (dialog.submitted() && dialog.Tag == QStringLiteral("合同信息")) {
-        Command9->setText(QStringLiteral("流转情况"));
+        setFlowButton(FlowButton::Flow);
         for (QWidget *w : std::initializer_list<QWidget *>{Command9, Command2, Command3, Command10})
             w->setEnabled(false);
     }
@@ -296,7 +295,7 @@ void ContractRecordForm::未设置处理()
 void ContractRecordForm::Command43_Click()
 {
     Picture10->hide();
-    Command9->setText(kSubmitCaption);
+    setFlowButton(FlowButton::Submit);
     Command9->setEnabled(false);
     for (QWidget *w : std::initializer_list<QWidget *>{Command20, Command31, Command18, Command19})
         w->setEnabled(false);
@@ -401,10 +400,10 @@ QString ContractRecordForm::SendOaApprovalFile(const QString &page, const QStrin
         const common::ErrorInfo info = common::ErrorInfo::from(e);
         if (sp.oaErrorDescriptionOnly)
             Prompt::show(info.description, kSystemTitle, PromptIcon::Information);
-        else if (sp.oaErrorContext.isEmpty())
+        else if (sp.oaErrorContext.text().isEmpty())
             Prompt::show(info.description, QString(), PromptIcon::Information); // the program's own title
         else
-            Prompt::show(sp.oaErrorContext + QStringLiteral("\n错误代码：") + info.number + QStringLiteral("\n错误描述：") + info.description,
+            Prompt::show(sp.oaErrorContext.text() + QStringLiteral("\n错误代码：") + info.number + QStringLiteral("\n错误描述：") + info.description,
                          kSystemTitle, PromptIcon::Information);
         return {};
     }

@@ -25,8 +25,8 @@ namespace {
 const QString kRunning = QStringLiteral("履行中");
 const QString kSuspended = QStringLiteral("已中止");
 const QString kVoided = QStringLiteral("已作废");
-const QString kSignCaption = QStringLiteral("合同签订");
-const QString kEffectCaption = QStringLiteral("合同生效");
+using FlowButton = ContractRecordForm::FlowButton;
+using SigningStep = ContractRecordForm::SigningStep;
 
 QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
 
@@ -36,9 +36,11 @@ void enable(std::initializer_list<QWidget *> widgets, bool on = true)
         w->setEnabled(on);
 }
 
-// The dates of a load, in every mode: the effective date (the start date proposed while none is
-// stored) and the signing date (proposed from the approval replies while none is stored).
-void loadDates(ContractRecordForm &f, const StoredContract &c)
+// What a load sets in every mode, after the status step: the effective date (the start date
+// proposed while none is stored) and the signing date (proposed from the approval replies while
+// none is stored) with their calendar buttons; 开口合同 shown only; the plan button offered exactly
+// for a closed contract.
+void everyModeState(ContractRecordForm &f, const StoredContract &c)
 {
     setTag(f.Command9, textOf(c.oaFileNumber));
     if (c.effectiveDate.isNull()) {
@@ -55,6 +57,8 @@ void loadDates(ContractRecordForm &f, const StoredContract &c)
         f.Text1.setText(10, common::dateText(c.signingDate));
         f.Command15->hide();
     }
+    f.Check9->setEnabled(false);
+    f.Command7->setEnabled(!f.Check9->isChecked());
 }
 
 // What the status and the route of the contract allow (mode "修改").
@@ -78,12 +82,12 @@ void loadState(ContractRecordForm &f, const StoredContract &c)
 
     auto flowButton = [&] {
         f.Command9->setEnabled(true);
-        f.Command9->setText(QStringLiteral("流转情况"));
+        f.setFlowButton(FlowButton::Flow);
     };
     if (c.status.isNull() || status == kRunning || status == kSuspended || status == kVoided) {
         flowButton();
     } else if (c.submitted.isNull()) {
-        f.Command9->setText(QStringLiteral("提交"));
+        f.setFlowButton(FlowButton::Submit);
         enable({f.Command9, f.Command1, f.Command4, f.Command5, f.Command29, f.Command17, f.Command11, f.Command2,
                 f.Command16, f.Command7, f.Frame2, f.Command33, f.Command34, f.Command35, f.MSFlexGrid5});
         f.Command3->show();
@@ -95,22 +99,19 @@ void loadState(ContractRecordForm &f, const StoredContract &c)
         f.Frame1->setEnabled(true);
         // Signed before (a stored signing date): what remains is the effect.
         if (c.signingDate.isNull()) {
-            f.Command18->setText(kSignCaption);
+            f.setSigningStep(SigningStep::Sign);
             enable({f.Command18, f.Command3, f.Command10});
             f.Check2->hide();
             f.Check2->setEnabled(false);
             f.Check2->setChecked(true);
         } else {
-            f.Command18->setText(kEffectCaption);
+            f.setSigningStep(SigningStep::TakeEffect);
             f.Command18->setEnabled(true);
             f.Command19->hide();
             if (!c.effectiveDate.isNull() && c.suspensionDate.isNull())
                 f.Command12->show();
         }
     }
-    loadDates(f, c);
-    f.Check9->setEnabled(false);
-    f.Command7->setEnabled(!f.Check9->isChecked());
 }
 
 // Mode "新增": a new contract typed in whole, numbered per department when 自动编号 is ticked.
@@ -143,7 +144,8 @@ bool refused(ContractRecordForm &f, const QString &text, int field)
     return true;
 }
 
-// The signing button: signs and makes effective in one step, whatever its caption.
+// The signing button: signs and makes effective in one step, whichever step the load offered
+// (signing or taking effect); nothing when the load offered none.
 void signWithEffect(ContractRecordForm &f)
 {
     if (!asked(QStringLiteral("您确定要签订生效当前的合同吗？")))
@@ -152,8 +154,8 @@ void signWithEffect(ContractRecordForm &f)
         return;
     if (f.Text1.text(11).isEmpty() && refused(f, QStringLiteral("请输入合同生效日期！"), 11))
         return;
-    const QString caption = f.Command18->text();
-    if (caption != kSignCaption && caption != kEffectCaption)
+    const SigningStep step = f.signingStep();
+    if (step == SigningStep::None)
         return;
     if (!common::isDate(f.Text1.text(10)) && refused(f, QStringLiteral("请输入正确的合同签订日期！"), 10))
         return;
@@ -163,7 +165,7 @@ void signWithEffect(ContractRecordForm &f)
     if (!asked(QStringLiteral("请核对：") + crlf + crlf + QStringLiteral("对方签字人（代表）为 ") + f.Text1.text(8) + crlf
                + QStringLiteral("本方签字人（代表）为 ") + f.Text1.text(9) + crlf + crlf + QStringLiteral(" 是否继续？")))
         return;
-    if (caption == kSignCaption)
+    if (step == SigningStep::Sign)
         f.Check2->setChecked(true);
     try {
         if (contract::signAndTakeEffect(f.Text1.text(1), f.Text1.text(10), f.Text1.text(11), f.Text1.text(8),
@@ -184,9 +186,10 @@ void signWithEffect(ContractRecordForm &f)
     f.Command26->hide();
     f.Command12->show();
     f.Command18->setEnabled(false);
+    f.setSigningStep(SigningStep::None);
     f.Label1[18]->setText(kRunning);
     f.Label2->setText(kRunning);
-    if (caption == kEffectCaption)
+    if (step == SigningStep::TakeEffect)
         enable({f.Command20, f.Command31}, false);
     Prompt::show(QStringLiteral("当前合同已签订生效！"), kSystemTitle, PromptIcon::Information);
 }
@@ -206,16 +209,18 @@ ContractFormProfile effectivenessFormProfile()
     p.numbering = ContractNumberByDepartment;
     p.newContractDefaults = newContractDefaults;
     p.loadState = loadState;
-    p.viewDates = loadDates;
+    p.everyModeState = everyModeState;
     p.sign = signWithEffect;
     p.routeBySignedInDepartment = true;
-    p.suspendTitle.clear();
+    p.suspendTitle = QString();
     p.suspendQuestionIcon = PromptIcon::None;
     p.suspendBadDate = QStringLiteral("您输入了非法的中止日期");
     p.suspendBadDateIcon = PromptIcon::None;
     p.zeroSubjectAmounts = true;
     p.attachmentAddedNotice = false;
     p.attachmentDeleteWithAdd = true;
+    p.busyPanel = false;
+    p.clearedFormAddsAttachments = true;
     p.viewFinish = disableWritesInView;
     // The plan is read-only once the contract is approved, and in "查看".
     p.planLocked = [](const ContractRecordForm &f) {
@@ -233,16 +238,21 @@ ContractFormProfile effectivenessFormProfile()
                                           "设置合同类型所对应的行政文件名称！");
     s.headMissingQuestion = QStringLiteral("该合同类别设置了部门主管审批，但是[%1]部门主管不存在，是否继续提交？\r\n\r\n"
                                            "如果选择【是】，将跳过部门主管这一个审批环节");
-    s.headMissingTitle.clear();
+    s.headMissingTitle = QString();
     s.headMissingIcon = platform::PromptIcon::Information;
-    s.noRouteTitle.clear();
+    s.noRouteQuestion = QStringLiteral("相应的合同流转路径未设置，是否为审批通过？");
+    s.noRouteTitle = QString();
     s.noRouteIcon = platform::PromptIcon::None;
-    s.oaErrorContext.clear();
+    s.customRouteQuestion = QStringLiteral("是否采用自定义审批路径？");
+    s.customRouteTitle = QString();
+    s.oaErrorContext = QString(); // the description alone, under the program's title
+    s.submitErrorContext = QString();
     s.sheet.planTotalLabel = QStringLiteral("合计：");
     s.sheet.plain = true;
     s.flowFormat = departmentFlowFormat();
     s.flowPanelLeft = 30;
-    s.oaAcknowledged.clear();
+    s.acknowledged = QStringLiteral("已阅");
+    s.oaAcknowledged = QString(); // "同意" or "不同意" only
     s.rebuildButton = false;
     return p;
 }
@@ -275,26 +285,4 @@ void Frm合同信息生效处理::FillSigningDateFromApproval()
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);
     }
-}
-
-void Frm合同信息生效处理::ClearContractForm()
-{
-    for (int i = 0; i < FieldArray::Count; ++i)
-        Text1.setText(i, QString());
-    for (QLineEdit *e : {Text2, Text3, Text6, Text7, Text8, Text9, Text10})
-        e->clear();
-    for (QLineEdit *e : Text4)
-        e->clear();
-    for (QLineEdit *e : Text5)
-        e->clear();
-    Label1[18]->clear();
-    Label2->clear();
-    for (QWidget *w : std::initializer_list<QWidget *>{Picture8, Picture9, MonthView1})
-        w->hide();
-    enable({Command3, Command5, Command8, Command9, Command10, Command16, Command18, Command19, Command20}, false);
-    Command11->setEnabled(true);
-    for (QWidget *w : std::initializer_list<QWidget *>{Command12, Command15, Command26})
-        w->hide();
-    Command21->show();
-    Command9->setText(QStringLiteral("提交"));
 }

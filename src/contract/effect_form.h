@@ -25,6 +25,4 @@ public:
     // Fills the signing date with the proposal from the approval replies of the contract shown
     // (its OA approval file in Command9's Tag, else its own route); empty when there is none.
     void FillSigningDateFromApproval();
-    // Empties the window: texts, status, pop-ups and the state-dependent buttons.
-    void ClearContractForm();
 };

@@ -15,8 +15,6 @@ namespace contract {
 
 namespace {
 
-const QString kFlowCaption = QStringLiteral("流转情况");
-
 QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
 
 void hideStatusCalendars(ContractRecordForm &f)
@@ -48,7 +46,7 @@ void loadFinish(ContractRecordForm &f)
         setTag(f.Command7, QString());
         hideStatusCalendars(f);
     }
-    f.Command9->setText(kFlowCaption);
+    f.setFlowButton(ContractRecordForm::FlowButton::Flow);
     f.Command9->setEnabled(true);
     for (QWidget *w : std::initializer_list<QWidget *>{f.Command2, f.Command3, f.Command10})
         w->hide();
@@ -109,7 +107,8 @@ ContractFormProfile viewFormProfile()
     p.planLocked = [](const ContractRecordForm &) { return true; };
     p.partyEditing = false;
     p.suppliersAtStart = false;
-    p.suspendTitle.clear();
+    p.busyPanel = false;
+    p.suspendTitle = QString();
     p.suspendQuestionIcon = platform::PromptIcon::None;
     p.suspendBadDate = QStringLiteral("您输入了非法的中止日期");
     p.suspendBadDateIcon = platform::PromptIcon::None;
@@ -124,15 +123,23 @@ ContractFormProfile viewFormProfile()
     s.ownRoadAllAtOnceWhenNotSingleLevel = false; // 单级流转 1: all steps due at once
     s.headMissingQuestion = QStringLiteral("该合同类别设置了部门主管审批，但是【%1】部门主管不存在，是否继续提交？\n\n"
                                            "如果选择【是】，将跳过部门主管这一个审批环节");
-    s.headMissingTitle.clear();
-    s.noRouteTitle.clear();
+    s.headlessNumberRule = QStringLiteral("行政文件文号的文头不能为空！\r\n请在【系统设置】中的\r\n\r\n【合同类型设置】程序中\r\n"
+                                          "设置合同类型所对应的行政文件名称！");
+    s.headMissingTitle = QString();
+    s.noRouteQuestion = QStringLiteral("相应的合同流转路径未设置，是否为审批通过？");
+    s.noRouteTitle = QString();
     s.noRouteIcon = platform::PromptIcon::None;
+    s.customRouteQuestion = QStringLiteral("是否采用自定义审批路径？");
+    s.customRouteTitle = QString();
+    s.oaErrorContext = QString(); // the description alone (oaErrorDescriptionOnly)
     s.sheet.planTotalLabel = QStringLiteral("合计：");
     s.deliveriesWithTimeOfDay = false;
     s.oaErrorDescriptionOnly = true;
     s.submitErrorContext = QStringLiteral("合同提交出错！");
     s.ownFlowErrorAsFlowForm = true;
     s.flowFormat = departmentFlowFormat();
+    s.acknowledged = QStringLiteral("已阅");
+    s.oaAcknowledged = QStringLiteral("已阅");
     s.flowPanelLeft = 30;
     s.rebuildButton = false;
     return p;

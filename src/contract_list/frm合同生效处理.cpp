@@ -302,7 +302,15 @@ bool frm合同生效处理::有起草权限()
 {
     if (!hasRow())
         return false;
-    return HandlerRights.flagsFor(Text1Tag, cell(contract_list::typeCodeCol(*MSFlexGrid1))) & contract_list::MayDraft;
+    const grid::FlexGrid &g = *MSFlexGrid1;
+    return HandlerRights.flagsFor(cell(contract_list::deptCodeCol(g)), cell(contract_list::typeCodeCol(g)))
+           & contract_list::MayDraft;
+}
+
+void frm合同生效处理::takeRowDepartment()
+{
+    Text1Tag = cell(contract_list::deptCodeCol(*MSFlexGrid1));
+    Text1->setText(Text1Tag + QLatin1Char(' ') + cell(col::所属部门));
 }
 
 QStringList frm合同生效处理::获取授权类型() const { return HandlerRights.typesIn(Text1Tag); }
@@ -312,8 +320,7 @@ void frm合同生效处理::MSFlexGrid1_Click()
     if (!hasRow())
         return;
     grid::FlexGrid &g = *MSFlexGrid1;
-    Text1Tag = cell(contract_list::deptCodeCol(g));
-    Text1->setText(Text1Tag + QLatin1Char(' ') + cell(col::所属部门));
+    takeRowDepartment();
     g.setCol(0);
     g.setColSel(g.Cols() - 1);
     for (QPushButton *b : {Command7, Command8, Command9, Command5})
@@ -333,6 +340,9 @@ void frm合同生效处理::Command2_Click()
 {
     if (!hasRow())
         return;
+    // The row is the current row at the press, whatever moved it (a click, the keys, a reload):
+    // its department, its type and the rights of that pair decide.
+    takeRowDepartment();
     Command1Tag = cell(col::合同编号);
     shell::ContractFormRequest request;
     request.variant = shell::ContractFormVariant::Effectiveness;
@@ -343,7 +353,6 @@ void frm合同生效处理::Command2_Click()
     if (rightsMode() == RightsMode::AllDepartments) {
         request.mode = QStringLiteral("修改");
     } else {
-        // The mode follows the current row at the press (the keys may have moved it).
         request.mode = 有起草权限() ? QStringLiteral("修改") : QStringLiteral("查看");
         request.permittedTypes = 获取授权类型();
     }
@@ -400,8 +409,14 @@ void frm合同生效处理::Command8_Click()
 
 void frm合同生效处理::Command9_Click()
 {
-    if (hasRow())
-        frm合同到期处理::openFor(cell(col::合同编号), cell(col::合同名称));
+    if (!hasRow())
+        return;
+    // The termination writes: only for a row the post may draw up, whatever moved the row here.
+    if (rightsMode() != RightsMode::AllDepartments && !有起草权限()) {
+        inform(QStringLiteral("您没有该合同的起草权限，不能进行合同到期/中止处理！"));
+        return;
+    }
+    frm合同到期处理::openFor(cell(col::合同编号), cell(col::合同名称));
 }
 
 void frm合同生效处理::Command10_Click()

@@ -56,4 +56,6 @@ private:
     void disableListButtons();
     bool hasRow() const;
     QString cell(int col) const;
+    // The department box shows the current row's department, as a row click shows it.
+    void takeRowDepartment();
 };

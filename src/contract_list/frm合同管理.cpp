@@ -610,6 +610,15 @@ void frm合同管理::rowHandling(bool withMessages)
     updateNewButton();
 }
 
+bool frm合同管理::currentRowOffers(QPushButton *action)
+{
+    const grid::FlexGrid &g = *MSFlexGrid1;
+    if (g.Rows() <= 1 || g.Row() < 1)
+        return false;
+    rowHandling(false);
+    return action->isEnabled();
+}
+
 void frm合同管理::MSFlexGrid1_DblClick() { Command2_Click(); }
 
 void frm合同管理::MSFlexGrid1_MouseDown(int, int, double x, double y)
@@ -930,7 +939,7 @@ void frm合同管理::Command3_Click()
 void frm合同管理::Command5_Click()
 {
     grid::FlexGrid &g = *MSFlexGrid1;
-    if (g.Rows() <= 1 || g.Row() < 1)
+    if (!currentRowOffers(Command5))
         return;
     const int r = g.Row();
     const QString refused = QStringLiteral("已经提交、流转结束或流转通过的合同不能删除！");
@@ -965,7 +974,7 @@ void frm合同管理::Command5_Click()
 void frm合同管理::Command7_Click()
 {
     grid::FlexGrid &g = *MSFlexGrid1;
-    if (g.Rows() <= 1 || g.Row() < 1)
+    if (!currentRowOffers(Command7))
         return;
     if (g.TextMatrix(g.Row(), contract_list::col::合同状态) != QStringLiteral("履行中")) {
         inform(QStringLiteral("合同状态不是【履行中】，不能进行收付款操作！"));
@@ -1008,7 +1017,7 @@ void frm合同管理::Command8_Click()
 void frm合同管理::Command9_Click()
 {
     grid::FlexGrid &g = *MSFlexGrid1;
-    if (g.Rows() > 1 && g.Row() >= 1)
+    if (currentRowOffers(Command9))
         frm合同到期处理::openFor(g.TextMatrix(g.Row(), contract_list::col::合同编号),
                                  g.TextMatrix(g.Row(), contract_list::col::合同名称));
 }

@@ -146,6 +146,10 @@ private:
     QStringList tickedTypeCodes() const;
     // The row handling of a click; quiet: without the status message (a row reached by keys).
     void rowHandling(bool withMessages);
+    // The row an action works on is the current row at the press: its handling runs again, quietly,
+    // whatever moved the row since (a click, the keys, a sort), and the action goes ahead only
+    // while that row still offers it.
+    bool currentRowOffers(QPushButton *action);
     // 新增 is offered for the department of the department box when the post may draw up a type
     // there (every department: always) and the all-departments box is clear.
     void updateNewButton();

@@ -1,5 +1,6 @@
 #include "contract_list/handlerrights.h"
 
+#include "common/contractrights.h"
 #include "db/query.h"
 
 namespace contract_list {
@@ -16,19 +17,12 @@ QString rightsTag(RightsMode mode)
 
 HandlerRights HandlerRights::load(const QString &deptCode, const QString &postCode)
 {
-    QSqlQuery q = db::exec(QStringLiteral(
-        "SELECT 合同事务处理人合同类型授权.合同类型, 合同事务处理人覆盖部门.部门, 合同事务处理人.起草, 合同事务处理人.查看"
-        " FROM 合同事务处理人"
-        " INNER JOIN 合同事务处理人覆盖部门 ON 合同事务处理人.ID = 合同事务处理人覆盖部门.处理人ID"
-        " INNER JOIN 合同事务处理人合同类型授权 ON 合同事务处理人.ID = 合同事务处理人合同类型授权.处理人ID"
-        " WHERE 合同事务处理人.部门 = ? AND 合同事务处理人.岗位 = ?"),
-        {deptCode, postCode});
     std::vector<HandlerRight> entries;
-    while (q.next()) {
+    for (const common::HandlerGrant &g : common::handlerGrants(deptCode, postCode)) {
         HandlerRight r;
-        r.TypeCode = q.value(0).toString();
-        r.DeptCode = q.value(1).toString();
-        r.Flags = (q.value(3).toInt() != 0 ? MayView : 0) | (q.value(2).toInt() != 0 ? MayDraft : 0);
+        r.TypeCode = g.typeCode;
+        r.DeptCode = g.deptCode;
+        r.Flags = (g.mayView ? MayView : 0) | (g.mayDraft ? MayDraft : 0);
         if (r.Flags != 0 && !r.DeptCode.isEmpty() && !r.TypeCode.isEmpty())
             entries.push_back(r);
     }
@@ -37,8 +31,7 @@ HandlerRights HandlerRights::load(const QString &deptCode, const QString &postCo
 
 bool HandlerRights::hasAllDepartmentsRight(const QString &deptCode, const QString &postCode)
 {
-    return db::exists(QStringLiteral("SELECT 类型 FROM 专项审核权限表 WHERE 类型 = ? AND 部门代号 = ? AND 岗位代号 = ?"),
-                      {QStringLiteral("合同管理"), deptCode, postCode});
+    return common::hasContractManagementRight(deptCode, postCode);
 }
 
 bool HandlerRights::covers(const QString &deptCode) const

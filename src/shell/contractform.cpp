@@ -63,8 +63,13 @@ void setEffectivenessListRefresher(std::function<void()> r) { effectivenessRefre
 
 void refreshEffectivenessList()
 {
-    if (effectivenessRefresher())
+    if (effectivenessRefresher()) {
         effectivenessRefresher()();
+        return;
+    }
+    // The worklist was closed meanwhile: it is opened again, and its first activation decides the
+    // rights and loads the list.
+    WindowRegistry::open(QStringLiteral("frm合同生效处理"), QStringLiteral("合同生效处理"));
 }
 
 } // namespace shell

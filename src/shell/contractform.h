@@ -40,7 +40,8 @@ void setContractListRefresher(std::function<void()> refresher);
 void refreshContractList();
 
 // The effectiveness worklist registers its reload in the same way; the effectiveness form calls
-// it when it closes (unless it was opened for viewing).
+// it when it closes (unless it was opened for viewing). While the worklist is closed, the call
+// opens it again (by its window name "frm合同生效处理"), which loads its list.
 void setEffectivenessListRefresher(std::function<void()> refresher);
 void refreshEffectivenessList();
 

@@ -37,6 +37,9 @@ public:
         type(QStringLiteral("SK01"), QStringLiteral("广告位经营合同"), QStringLiteral("收款合同"), QStringLiteral("GG"), 0.1);
         for (const QString &role : {QStringLiteral("乙方"), QStringLiteral("丙方")})
             TestDb::insert(QStringLiteral("单位属性设置"), {{QStringLiteral("单位属性"), role}});
+        // The signed-in post draws up both types in each department (the save reads this right).
+        handler(true, {QStringLiteral("D01"), QStringLiteral("D03"), QStringLiteral("D10")},
+                {QStringLiteral("FK01"), QStringLiteral("SK01")});
         supplier(QStringLiteral("S001"), QStringLiteral("青禾园林工程有限公司"), QStringLiteral("工商银行"), QStringLiteral("6222"),
                  QStringLiteral("9144A"));
         supplier(QStringLiteral("S002"), QStringLiteral("明达维修第二分公司"), QStringLiteral("农业银行北"), QStringLiteral("6228B"),
@@ -71,6 +74,20 @@ public:
                                                  {QStringLiteral("字"), prefix},
                                                  {QStringLiteral("公用"), isPublic},
                                                  {QStringLiteral("印花税率"), rate}});
+    }
+
+    // A contract-handler entry of the signed-in post (D01, P01) covering departments with types.
+    static void handler(bool draft, const QStringList &depts, const QStringList &types)
+    {
+        TestDb::insert(QStringLiteral("合同事务处理人"), {{QStringLiteral("部门"), QStringLiteral("D01")},
+                                                     {QStringLiteral("岗位"), QStringLiteral("P01")},
+                                                     {QStringLiteral("起草"), draft ? 1 : 0},
+                                                     {QStringLiteral("查看"), 1}});
+        const QVariant id = TestDb::value(QStringLiteral("SELECT MAX(ID) FROM 合同事务处理人"));
+        for (const QString &d : depts)
+            TestDb::insert(QStringLiteral("合同事务处理人覆盖部门"), {{QStringLiteral("处理人ID"), id}, {QStringLiteral("部门"), d}});
+        for (const QString &t : types)
+            TestDb::insert(QStringLiteral("合同事务处理人合同类型授权"), {{QStringLiteral("处理人ID"), id}, {QStringLiteral("合同类型"), t}});
     }
 
     static void supplier(const QString &number, const QString &name, const QString &bank, const QString &account,

@@ -92,7 +92,7 @@ private slots:
         ContractFixture f;
         f.contract(QStringLiteral("C-1"));
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
-        form->Command18->setText(QStringLiteral("合同签订"));
+        form->setSigningStep(contract::ContractRecordForm::SigningStep::Sign);
         for (const QString &bad : {QString(), QStringLiteral("下周")}) {
             f.prompts.clear();
             form->Text1.setText(10, bad);
@@ -180,7 +180,7 @@ private slots:
             form->Command10_Click();
             break;
         case 1:
-            form->Command18->setText(QStringLiteral("合同签订"));
+            form->setSigningStep(contract::ContractRecordForm::SigningStep::Sign);
             form->Text1.setText(10, QStringLiteral("2025-03-01"));
             form->Command18_Click();
             break;

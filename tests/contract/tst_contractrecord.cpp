@@ -31,9 +31,34 @@ void addContract(const QString &number, const QVariant &serial)
 
 int rowCount(const QString &sql, const QVariantList &params = {}) { return TestDb::value(sql, params).toInt(); }
 
-SaveRequest newContract(const QString &prefix = QStringLiteral("HT"))
+// The signed-in post D01/P01 with the right of every department and type (granted once per database).
+void grantEveryType()
 {
+    if (rowCount(QStringLiteral("SELECT COUNT(*) FROM 专项审核权限表 WHERE 部门代号 = 'D01' AND 岗位代号 = 'P01'")) == 0)
+        TestDb::insert(QStringLiteral("专项审核权限表"), {{QStringLiteral("类型"), QStringLiteral("合同管理")},
+                                                     {QStringLiteral("部门代号"), QStringLiteral("D01")},
+                                                     {QStringLiteral("岗位代号"), QStringLiteral("P01")}});
+}
+
+// A handler entry of D01/P01 covering the departments with the types.
+void grantHandler(bool draft, bool view, const QStringList &depts, const QStringList &types)
+{
+    const QVariant id = db::insertRow(QStringLiteral("合同事务处理人"),
+                                      {QStringLiteral("部门"), QStringLiteral("岗位"), QStringLiteral("起草"), QStringLiteral("查看")},
+                                      {QStringLiteral("D01"), QStringLiteral("P01"), draft ? 1 : 0, view ? 1 : 0});
+    for (const QString &d : depts)
+        TestDb::insert(QStringLiteral("合同事务处理人覆盖部门"), {{QStringLiteral("处理人ID"), id}, {QStringLiteral("部门"), d}});
+    for (const QString &t : types)
+        TestDb::insert(QStringLiteral("合同事务处理人合同类型授权"), {{QStringLiteral("处理人ID"), id}, {QStringLiteral("合同类型"), t}});
+}
+
+SaveRequest newContract(const QString &prefix = QStringLiteral("HT"), bool granted = true)
+{
+    if (granted)
+        grantEveryType();
     SaveRequest r;
+    r.postDeptCode = QStringLiteral("D01");
+    r.postCode = QStringLiteral("P01");
     r.addNew = true;
     r.autoNumber = true;
     r.numbering.prefix = prefix;
@@ -322,6 +347,57 @@ private slots:
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同名称 FROM 合同信息 WHERE ID = ?"), {saved.id}).toString(),
                  r.fields.name);
         QCOMPARE(rowCount(QStringLiteral("SELECT COUNT(*) FROM 合同相关方设置"), {}), 0);
+    }
+
+    // The save writes only what the signed-in post may draw up, read from the rights rows in its
+    // transaction: the contract's department with its type (an update: the stored department, the
+    // stored and the new type). Refused, nothing is written.
+    void saveNeedsTheDraftRight_data()
+    {
+        QTest::addColumn<QString>("grant");
+        QTest::addColumn<bool>("update");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("every department and type") << "all" << false << true;
+        QTest::newRow("draft pair") << "draft D03 FK01" << false << true;
+        QTest::newRow("view only") << "view D03 FK01" << false << false;
+        QTest::newRow("other department") << "draft D10 FK01" << false << false;
+        QTest::newRow("other type") << "draft D03 SK01" << false << false;
+        QTest::newRow("no right at all") << "" << false << false;
+        QTest::newRow("update, draft pair") << "draft D03 FK01" << true << true;
+        QTest::newRow("update to a drafted type of a stored one not drafted") << "draft D03 SK01" << true << false;
+        QTest::newRow("update, view only") << "view D03 FK01" << true << false;
+    }
+    void saveNeedsTheDraftRight()
+    {
+        QFETCH(QString, grant);
+        QFETCH(bool, update);
+        QFETCH(bool, saved);
+        TestDb tdb;
+        if (update)
+            addContract(QStringLiteral("HT-9"), QVariant());
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 对应部门 = 'D03', 合同类型 = 'FK01', 合同名称 = '原名'"));
+        if (grant == QLatin1String("all")) {
+            grantEveryType();
+        } else if (!grant.isEmpty()) {
+            const QStringList g = grant.split(QLatin1Char(' '));
+            grantHandler(g[0] == QLatin1String("draft"), true, {g[1]}, {g[2]});
+        }
+        SaveRequest r = newContract(QStringLiteral("HT"), false);
+        r.parties = {party(QStringLiteral("乙方"), QStringLiteral("甲公司"))};
+        if (update) {
+            r.addNew = false;
+            r.number = QStringLiteral("HT-9");
+            r.deptCode = QStringLiteral("D10"); // not what counts: the stored department does
+            r.fields.typeCode = grant.endsWith(QLatin1String("SK01")) ? QStringLiteral("SK01") : QStringLiteral("FK01");
+        }
+        const int before = TestDb::count(QStringLiteral("合同信息"));
+        const SaveResult result = saveContract(r);
+        QCOMPARE(result.notPermitted, !saved);
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), saved && !update ? before + 1 : before);
+        QCOMPARE(TestDb::count(QStringLiteral("合同相关方设置")), saved ? 1 : 0);
+        if (update)
+            QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同名称 FROM 合同信息 WHERE 合同编号 = 'HT-9'")).toString(),
+                     saved ? r.fields.name : QStringLiteral("原名"));
     }
 };
 REGISTER_TEST(ContractSaveTest);

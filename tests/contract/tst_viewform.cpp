@@ -82,7 +82,7 @@ void route(bool singleLevel, bool withSteps = true)
 // The submission is dormant in this window: a test gives Command9 its "提交" back and clicks.
 void submit(Frm合同信息查看 *form)
 {
-    form->Command9->setText(QStringLiteral("提交"));
+    form->setFlowButton(contract::ContractRecordForm::FlowButton::Submit);
     form->Command9_Click();
 }
 
@@ -400,7 +400,7 @@ private slots:
         QCOMPARE(f.prompts.texts().size(), 2);
         QVERIFY(f.prompts.texts()[1].startsWith(QStringLiteral("合同提交出错！\n错误代码：")));
         f.prompts.clear();
-        form->Command9->setText(QStringLiteral("流转情况"));
+        form->setFlowButton(contract::ContractRecordForm::FlowButton::Flow);
         form->Command9_Click();
         QCOMPARE(f.prompts.texts().size(), 1);
         QVERIFY(f.prompts.texts()[0].contains(QLatin1Char('|')));

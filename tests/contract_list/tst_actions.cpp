@@ -146,6 +146,50 @@ private slots:
         QVERIFY(f.prompts.texts().isEmpty());
     }
 
+    // An action works on the row current at the press: a sort that puts another contract under the
+    // chosen row leaves its buttons as they were, the press decides again for the row now there.
+    void pressDecidesForTheRowNowCurrent()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::handler(D01, P01, true, true, {D01}, {T1});
+        ListFixture::handler(D01, P01, false, true, {D01}, {QStringLiteral("T2")});
+        ListFixture::contract("A", D01, T1, "未提交");
+        ListFixture::contract("B", D01, QStringLiteral("T2"), "未提交");
+        frm合同管理 *w = f.open();
+        w->Option6[8]->setChecked(true);
+        w->Command18_Click();
+        const int rowA = f.numbers().indexOf(QStringLiteral("A")) + 1;
+        f.clickRow(rowA);
+        QVERIFY(w->Command5->isEnabled());
+        // Sorted by the number, the other way round: B now stands where A stood.
+        grid::FlexGrid *g = f.grid();
+        const double x = g->ColWidth(0) + g->ColWidth(1) / 2.0;
+        for (int i = 0; i < 2 && g->TextMatrix(rowA, 1) == QStringLiteral("A"); ++i)
+            w->MSFlexGrid1_MouseDown(1, 0, x, 10);
+        QCOMPARE(g->TextMatrix(g->Row(), 1), QStringLiteral("B"));
+        f.prompts.clear();
+        f.prompts.script({platform::PromptAnswer::Yes});
+        w->Command5_Click();
+        QVERIFY(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 合同编号 = 'B'")).toInt() == 1);
+        QVERIFY(!w->Command5->isEnabled());
+        {
+            QStringList dialogsShown;
+            platform::ScopedDialogHandler dialogs([&](QDialog &d) {
+                dialogsShown << d.objectName();
+                return 0;
+            });
+            w->Command9_Click();
+            QVERIFY(dialogsShown.isEmpty());
+        }
+        // Moved by the keys: 修改/查看 opens the row now current.
+        QTest::keyClick(g, g->Row() == 1 ? Qt::Key_Down : Qt::Key_Up);
+        w->Command2_Click();
+        QCOMPARE(f.requests.size(), 1);
+        QCOMPARE(f.requests.first().contractNumber, QStringLiteral("A"));
+        QCOMPARE(f.requests.first().mode, QStringLiteral("修改"));
+    }
+
     // 修改/查看 (and the double-click) opens the record form for the row's contract, in the mode the
     // row's pair of rights allows, with the types the form may offer.
     void openContract_data()

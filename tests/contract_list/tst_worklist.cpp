@@ -142,6 +142,64 @@ private slots:
         QCOMPARE(t.numbers(), QStringList{"draft"});
     }
 
+    // The row is the one current at the press, whatever moved it: clicked on D01 (may draw up),
+    // moved with the keys to D02 (may only view), 生效处理 opens D02's contract in "查看" for D02 with
+    // D02's types, and the termination is refused for it.
+    void pressTakesTheCurrentRowAfterKeyboardMoves()
+    {
+        Worklist t;
+        ListFixture::signIn();
+        ListFixture::handler(D01, P01, true, true, {D01}, {"T1"});
+        ListFixture::handler(D01, P01, false, true, {D02}, {"T1", "T2"});
+        approved("D01-1", D01, "T1", "审批通过", "2024-03-05");
+        approved("D02-1", D02, "T1", "审批通过", "2024-03-05");
+        frm合同生效处理 *w = t.open();
+        w->Check1->click();
+        QCOMPARE(t.numbers(), (QStringList{"D01-1", "D02-1"}));
+        t.click(1);
+        QVERIFY(w->Command2->isEnabled());
+        QTest::keyClick(w->MSFlexGrid1, Qt::Key_Down);
+        QCOMPARE(w->MSFlexGrid1->Row(), 2);
+        w->Command2->click();
+        QCOMPARE(t.effectiveness.size(), 1);
+        QCOMPARE(t.effectiveness[0].contractNumber, QStringLiteral("D02-1"));
+        QCOMPARE(t.effectiveness[0].mode, QStringLiteral("查看"));
+        QCOMPARE(t.effectiveness[0].deptCode, D02);
+        QCOMPARE(t.effectiveness[0].permittedTypes, (QStringList{"T1", "T2"}));
+        QCOMPARE(w->Text1->text(), QStringLiteral("D02 财务部"));
+
+        t.f.prompts.clear();
+        w->Command9->click();
+        QCOMPARE(t.f.prompts.texts(), QStringList{QStringLiteral("您没有该合同的起草权限，不能进行合同到期/中止处理！")});
+
+        // Moved back by the program: the press follows it too.
+        w->MSFlexGrid1->setRow(1);
+        w->Command2->click();
+        QCOMPARE(t.effectiveness.size(), 2);
+        QCOMPARE(t.effectiveness[1].contractNumber, QStringLiteral("D01-1"));
+        QCOMPARE(t.effectiveness[1].mode, QStringLiteral("修改"));
+        QCOMPARE(t.effectiveness[1].deptCode, D01);
+    }
+
+    // The effectiveness form's reload opens the worklist again when it was closed meanwhile.
+    void reloadOpensAClosedWorklist()
+    {
+        Worklist t;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        approved("A", D01, "T1", "审批通过", "2024-01-05");
+        shell::WindowRegistry::add(QStringLiteral("frm合同生效处理"),
+                                   [] { shell::ChildWindows::show(frm合同生效处理::instance()); });
+        t.open();
+        delete frm合同生效处理::instance();
+        QVERIFY(!frm合同生效处理::exists());
+        shell::refreshEffectivenessList();
+        shell::WindowRegistry::remove(QStringLiteral("frm合同生效处理"));
+        QVERIFY(frm合同生效处理::exists());
+        QVERIFY(frm合同生效处理::instance()->isVisible());
+        QCOMPARE(t.numbers(), QStringList{"A"});
+    }
+
     void effectivenessFormNotThereYet()
     {
         Worklist t;

@@ -1,0 +1,41 @@
+#include "common/contractrights.h"
+
+#include "db/query.h"
+
+namespace common {
+
+bool hasContractManagementRight(const QString &deptCode, const QString &postCode)
+{
+    return db::exists(QStringLiteral("SELECT 类型 FROM 专项审核权限表 WHERE 类型 = ? AND 部门代号 = ? AND 岗位代号 = ?"),
+                      {QStringLiteral("合同管理"), deptCode, postCode});
+}
+
+std::vector<HandlerGrant> handlerGrants(const QString &deptCode, const QString &postCode)
+{
+    QSqlQuery q = db::exec(QStringLiteral(
+        "SELECT 合同事务处理人合同类型授权.合同类型, 合同事务处理人覆盖部门.部门, 合同事务处理人.起草, 合同事务处理人.查看"
+        " FROM 合同事务处理人"
+        " INNER JOIN 合同事务处理人覆盖部门 ON 合同事务处理人.ID = 合同事务处理人覆盖部门.处理人ID"
+        " INNER JOIN 合同事务处理人合同类型授权 ON 合同事务处理人.ID = 合同事务处理人合同类型授权.处理人ID"
+        " WHERE 合同事务处理人.部门 = ? AND 合同事务处理人.岗位 = ?"),
+        {deptCode, postCode});
+    std::vector<HandlerGrant> grants;
+    while (q.next())
+        grants.push_back({q.value(1).toString(), q.value(0).toString(), q.value(3).toInt() != 0, q.value(2).toInt() != 0});
+    return grants;
+}
+
+bool mayDraftContract(const QString &postDeptCode, const QString &postCode, const QString &contractDeptCode,
+                      const QString &typeCode)
+{
+    if (hasContractManagementRight(postDeptCode, postCode))
+        return true;
+    if (contractDeptCode.isEmpty() || typeCode.isEmpty())
+        return false;
+    for (const HandlerGrant &g : handlerGrants(postDeptCode, postCode))
+        if (g.mayDraft && g.deptCode == contractDeptCode && g.typeCode == typeCode)
+            return true;
+    return false;
+}
+
+} // namespace common

@@ -1,0 +1,253 @@
+// What the three variants of the record form state for themselves: every text of each profile,
+// the busy panel, the reset, the rules every load applies in every mode, the signing step and the
+// draw-up right of the save.
+#include "contract/effect_form.h"
+#include "contract/view_form.h"
+#include "contractfixture.h"
+#include "db/query.h"
+#include "support/testmain.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+using contract::ContractFormProfile;
+using contract::ContractRecordForm;
+using platform::PromptAnswer;
+using testing_support::TestDb;
+
+namespace {
+
+// Counts the times a widget is shown.
+class ShowCounter : public QObject {
+public:
+    explicit ShowCounter(QWidget *w) { w->installEventFilter(this); }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show)
+            ++shown;
+        return false;
+    }
+};
+
+struct VariantFixture : ContractFixture {
+    VariantFixture()
+    {
+        Frm合同信息生效处理::registerOpener();
+        Frm合同信息查看::registerOpener();
+    }
+    ~VariantFixture()
+    {
+        if (Frm合同信息生效处理::exists())
+            delete Frm合同信息生效处理::instance();
+        if (Frm合同信息查看::exists())
+            delete Frm合同信息查看::instance();
+        shell::setContractFormOpener(shell::ContractFormVariant::Effectiveness, {});
+        shell::setContractFormOpener(shell::ContractFormVariant::View, {});
+        shell::setEffectivenessListRefresher({});
+    }
+    ContractRecordForm *openVariant(shell::ContractFormVariant variant, const QString &mode, const QString &number)
+    {
+        shell::ContractFormRequest r;
+        r.variant = variant;
+        r.mode = mode;
+        r.deptCode = QStringLiteral("D03");
+        r.deptName = QStringLiteral("工程部");
+        r.contractNumber = number;
+        r.contractId = TestDb::value(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = ?"), {number}).toInt();
+        shell::openContractForm(r);
+        switch (variant) {
+        case shell::ContractFormVariant::Effectiveness: return Frm合同信息生效处理::instance();
+        case shell::ContractFormVariant::View: return Frm合同信息查看::instance();
+        case shell::ContractFormVariant::Record: break;
+        }
+        return Frm合同信息::instance();
+    }
+};
+
+using Fields = QList<QPair<QString, QVariant>>;
+
+Fields approved(const Fields &more = {})
+{
+    return Fields{{QStringLiteral("合同状态"), QStringLiteral("审批通过")},
+                  {QStringLiteral("提交日期"), QStringLiteral("2025-03-01 09:00:00")},
+                  {QStringLiteral("流转结束日期"), QStringLiteral("2025-03-05 10:00:00")},
+                  {QStringLiteral("流转通过"), 1},
+                  {QStringLiteral("合同签订日期"), QStringLiteral("2025-03-04")},
+                  {QStringLiteral("合同终止日期"), QStringLiteral("2099-12-31")}}
+           + more;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(shell::ContractFormVariant)
+
+class VariantsTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Every variant states each of its texts: one it forgot would show another variant's wording.
+    void everyTextIsStated_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::newRow("record form") << 0;
+        QTest::newRow("effectiveness form") << 1;
+        QTest::newRow("view form") << 2;
+    }
+    void everyTextIsStated()
+    {
+        QFETCH(int, variant);
+        const ContractFormProfile p = variant == 0   ? contract::recordFormProfile()
+                                      : variant == 1 ? contract::effectivenessFormProfile()
+                                                     : contract::viewFormProfile();
+        QStringList unstated;
+        for (const auto &[name, text] : p.texts())
+            if (!text->isStated())
+                unstated << name;
+        QVERIFY2(unstated.isEmpty(), qPrintable(unstated.join(QLatin1Char(' '))));
+        QVERIFY(!p.caption.text().isEmpty());
+    }
+
+    // The view form's own message for a route whose file number has no head.
+    void viewFormsEmptyHeadMessage()
+    {
+        VariantFixture f;
+        f.contract(QStringLiteral("WX-1"));
+        ContractRecordForm *w = f.openVariant(shell::ContractFormVariant::View, QStringLiteral("修改"), QStringLiteral("WX-1"));
+        f.prompts.clear();
+        w->Text10->clear();
+        w->Command41_Click();
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("行政文件文号的文头不能为空！\r\n请在【系统设置】中的\r\n\r\n"
+                                                               "【合同类型设置】程序中\r\n设置合同类型所对应的行政文件名称！")});
+    }
+
+    // The busy panel shows on a save of the record form only.
+    void busyPanelOnSave_data()
+    {
+        QTest::addColumn<shell::ContractFormVariant>("variant");
+        QTest::addColumn<bool>("busy");
+        QTest::newRow("record form") << shell::ContractFormVariant::Record << true;
+        QTest::newRow("effectiveness form") << shell::ContractFormVariant::Effectiveness << false;
+        QTest::newRow("view form") << shell::ContractFormVariant::View << false;
+    }
+    void busyPanelOnSave()
+    {
+        QFETCH(shell::ContractFormVariant, variant);
+        QFETCH(bool, busy);
+        VariantFixture f;
+        f.contract(QStringLiteral("WX-1"), {{QStringLiteral("印花税率"), 0.03}, {QStringLiteral("合同价"), 1000},
+                                            {QStringLiteral("印花税额"), 3}, {QStringLiteral("是否含税"), 1},
+                                            {QStringLiteral("约定税率"), 6}});
+        ContractRecordForm *w = f.openVariant(variant, QStringLiteral("修改"), QStringLiteral("WX-1"));
+        ShowCounter counter(w->Picture13);
+        w->Text1.setText(0, QStringLiteral("改名"));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        w->Command2_Click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
+        QCOMPARE(counter.shown > 0, busy);
+        QVERIFY(w->Picture13->isHidden());
+    }
+
+    // The reset of every variant is the one function; only the effectiveness form leaves an
+    // attachment addable.
+    void resetByProfile_data() { busyPanelOnSave_data(); }
+    void resetByProfile()
+    {
+        QFETCH(shell::ContractFormVariant, variant);
+        VariantFixture f;
+        f.contract(QStringLiteral("WX-1"));
+        ContractRecordForm *w = f.openVariant(variant, QStringLiteral("修改"), QStringLiteral("WX-1"));
+        w->ClearContractForm();
+        QCOMPARE(w->Command11->isEnabled(), variant == shell::ContractFormVariant::Effectiveness);
+        QCOMPARE(w->Text1.text(0), QString());
+        QCOMPARE(w->Command9->text(), QStringLiteral("提交"));
+        QCOMPARE(w->flowButton(), ContractRecordForm::FlowButton::Submit);
+        QVERIFY(!w->Command18->isEnabled());
+    }
+
+    // The effectiveness form in "查看": 开口合同 is shown only and the plan button is offered
+    // exactly for a closed contract, whatever the contract shown before.
+    void viewModeAppliesTheEveryModeRules_data()
+    {
+        QTest::addColumn<QString>("before"); // what the window showed before: "", "open", "closed", "new"
+        QTest::addColumn<bool>("open");
+        QTest::newRow("closed, window new") << "" << false;
+        QTest::newRow("open, window new") << "" << true;
+        QTest::newRow("closed after open") << "open" << false;
+        QTest::newRow("open after closed") << "closed" << true;
+        QTest::newRow("closed after a new contract") << "new" << false;
+    }
+    void viewModeAppliesTheEveryModeRules()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, open);
+        VariantFixture f;
+        f.contract(QStringLiteral("HT-0"), approved({{QStringLiteral("开口合同"), before == QLatin1String("open") ? 1 : 0}}));
+        f.contract(QStringLiteral("HT-1"), approved({{QStringLiteral("开口合同"), open ? 1 : 0}}));
+        if (before == QLatin1String("new"))
+            f.openVariant(shell::ContractFormVariant::Effectiveness, QStringLiteral("新增"), QString());
+        else if (!before.isEmpty())
+            f.openVariant(shell::ContractFormVariant::Effectiveness, QStringLiteral("查看"), QStringLiteral("HT-0"));
+        ContractRecordForm *w = f.openVariant(shell::ContractFormVariant::Effectiveness, QStringLiteral("查看"), QStringLiteral("HT-1"));
+        QCOMPARE(w->Check9->isChecked(), open);
+        QVERIFY(!w->Check9->isEnabled());
+        QCOMPARE(w->Command7->isEnabled(), !open);
+        QVERIFY(!w->Command2->isEnabled());
+    }
+
+    // The effectiveness form signs by the step its load offered, whatever the button reads.
+    void signingFollowsTheStepNotTheCaption()
+    {
+        VariantFixture f;
+        f.contract(QStringLiteral("HT-1"), approved({{QStringLiteral("合同签订日期"), QVariant()}}));
+        ContractRecordForm *w = f.openVariant(shell::ContractFormVariant::Effectiveness, QStringLiteral("修改"), QStringLiteral("HT-1"));
+        QCOMPARE(w->signingStep(), ContractRecordForm::SigningStep::Sign);
+        w->Command18->setText(QStringLiteral("签订")); // another wording of the same button
+        w->Text1.setText(10, QStringLiteral("2025-03-04"));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        w->Command18_Click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("当前合同已签订生效！"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同状态 FROM 合同信息 WHERE 合同编号 = 'HT-1'")).toString(),
+                 QStringLiteral("履行中"));
+        QVERIFY(w->Check2->isChecked());
+        QCOMPARE(w->signingStep(), ContractRecordForm::SigningStep::None);
+
+        // A running contract offers no step: a button that reads "合同签订" signs nothing.
+        w = f.openVariant(shell::ContractFormVariant::Effectiveness, QStringLiteral("修改"), QStringLiteral("HT-1"));
+        QCOMPARE(w->signingStep(), ContractRecordForm::SigningStep::None);
+        w->Command18->setText(QStringLiteral("合同签订"));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        w->Command18_Click();
+        QCOMPARE(f.prompts.texts().size(), 1);
+    }
+
+    // The save of any variant refuses a contract whose type the post may not draw up in its
+    // department, and says so; nothing is written.
+    void saveRefusedWithoutTheDraftRight_data() { busyPanelOnSave_data(); }
+    void saveRefusedWithoutTheDraftRight()
+    {
+        QFETCH(shell::ContractFormVariant, variant);
+        VariantFixture f;
+        db::execute(QStringLiteral("UPDATE 合同事务处理人 SET 起草 = 0"));
+        f.contract(QStringLiteral("WX-1"), {{QStringLiteral("印花税率"), 0.03}, {QStringLiteral("合同价"), 1000},
+                                            {QStringLiteral("印花税额"), 3}, {QStringLiteral("是否含税"), 1},
+                                            {QStringLiteral("约定税率"), 6}});
+        ContractRecordForm *w = f.openVariant(variant, QStringLiteral("修改"), QStringLiteral("WX-1"));
+        w->Text1.setText(0, QStringLiteral("改名"));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        w->Command2_Click();
+        QCOMPARE(f.prompts.texts().last(),
+                 QStringLiteral("您所在的岗位没有起草该部门【FK01 工程维修合同】类合同的权限，本次保存没有写入任何内容！"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同名称 FROM 合同信息 WHERE 合同编号 = 'WX-1'")).toString(),
+                 QStringLiteral("合同WX-1"));
+    }
+};
+REGISTER_TEST(VariantsTest);
+
+#include "tst_variants.moc"

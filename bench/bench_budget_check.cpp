@@ -1,9 +1,10 @@
 // The payment window's budget check (the plan look-up and the one balance statement) on a generated
 // embedded database of claims:
 //   bench_budget_check [claim lines]        (default 1,000,000; a Release build gives the figures)
-// It prints the check's time (best of three) for a department and subject in the middle of the
-// year and at its end, and the number of statements it ran, which stays 2 whatever the number of
-// claims.
+// It prints, for a department and subject in the middle of the year and at its end, the check's time
+// (best of three) against the statements it ran run bare in the same run, and the number of those
+// statements, which stays 2 whatever the number of claims.
+#include "barestatements.h"
 #include "benchtiming.h"
 #include "contractgenerator.h"
 
@@ -16,6 +17,7 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 int main(int argc, char **argv)
@@ -32,16 +34,17 @@ int main(int argc, char **argv)
     std::printf("generated %d claim lines in %.1f s\n", lines, t.nsecsElapsed() / 1e9);
 
     for (const QDate &date : {QDate(year, 6, 15), QDate(year, 12, 31)}) {
-        payments::BudgetCheck check;
-        int statements = 0;
-        const double ms = bench::bestOf3([&] {
-            db::StatementCounter counter;
-            check = payments::GetBudgetBalance(QStringLiteral("6601"), common::readLeadingNumber(u"1000"), date,
-                                               QStringLiteral("B007"));
-            statements = counter.count();
-        });
-        std::printf("budget check to %s: %.2f ms, %d statements, balance %s\n",
-                    qPrintable(date.toString(QStringLiteral("yyyy-MM-dd"))), ms, statements, qPrintable(check.balanceText));
+        auto check = [&] {
+            return payments::GetBudgetBalance(QStringLiteral("6601"), common::readLeadingNumber(u"1000"), date,
+                                              QStringLiteral("B007"));
+        };
+        payments::BudgetCheck result;
+        const bench::Statements seen = bench::recordStatements([&] { result = check(); });
+        const double bareMs = bench::bestOf3([&] { bench::runBare(seen); });
+        const double ms = bench::bestOf3([&] { check(); });
+        std::printf("budget check to %s: check %.2f ms, its %d statements bare %.2f ms, balance %s, ratio %.2f (goal <= 2)\n",
+                    qPrintable(date.toString(QStringLiteral("yyyy-MM-dd"))), ms, int(seen.count()), bareMs,
+                    qPrintable(result.balanceText), ms / std::max(bareMs, 0.001));
     }
     return 0;
 }

@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 int main(int argc, char **argv)
@@ -66,7 +67,7 @@ int main(int argc, char **argv)
         statements = counter.count();
     });
     std::printf("history of %d records among %d: bare statement %.1f ms, loadReceiptHistory %.1f ms, "
-                "window (收款记录) %.1f ms, %d statement(s); window/bare %.2f\n",
-                rows, total, bareMs, dataMs, windowMs, statements, windowMs / bareMs);
+                "window (收款记录) %.1f ms, %d statement(s); ratio %.2f (goal <= 3)\n",
+                rows, total, bareMs, dataMs, windowMs, statements, windowMs / std::max(bareMs, 0.001));
     return w.MSFlexGrid3->Rows() == rows + 1 ? 0 : 1;
 }

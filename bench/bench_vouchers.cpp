@@ -1,22 +1,30 @@
 // The budget subject picker's tree and the voucher printing on a generated embedded database:
 //   bench_vouchers [subjects] [vouchers]     (default 10,000 and 100; a Release build gives the figures)
-// It prints the tree's build time for a tenth of the subjects and for all of them (the ratio shows
-// that the build grows with the number of subjects, not with its square), and the time to print the
-// vouchers to the recording printer with the statements that took.
+// It prints the tree's build time for a tenth of the subjects and for all of them (the second ratio
+// shows that the build grows with the number of subjects, not with its square), each against the
+// statements the tree ran run bare in the same run; then the voucher window's printing of the
+// vouchers as one job (claims loaded, pages drawn through the printer layer into a PDF file, claims
+// stamped) against the bare drawing of the same pages straight onto a PDF printer with QPainter.
+#include "barestatements.h"
 #include "benchtiming.h"
 
 #include "db/connection.h"
 #include "db/query.h"
 #include "payments/frm财务凭证打印.h"
 #include "payments/frm财务科目浏览.h"
+#include "platform/chineseface.h"
 #include "platform/printer.h"
 #include "platform/programfolder.h"
 #include "platform/prompt.h"
 #include "shell/signin.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QPainter>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -50,17 +58,64 @@ void generateSubjects(int count, const QString &category)
     t.commit();
 }
 
-double treeTime(const QString &category, int &nodes)
+frm财务科目浏览 *newTree(const QString &category)
 {
-    return bench::bestOf3([&] {
-        auto *p = new frm财务科目浏览;
-        p->Tag = QStringLiteral("D01");
-        p->Command1Tag = QStringLiteral("合同付款");
-        p->Text1Tag = {QStringLiteral("预算"), category};
+    auto *p = new frm财务科目浏览;
+    p->Tag = QStringLiteral("D01");
+    p->Command1Tag = QStringLiteral("合同付款");
+    p->Text1Tag = {QStringLiteral("预算"), category};
+    return p;
+}
+
+// The tree's build and its statements run bare, each the best of three.
+void treeTime(const QString &category, int &nodes, double &windowMs, double &bareMs)
+{
+    frm财务科目浏览 *first = newTree(category);
+    const bench::Statements seen = bench::recordStatements([&] { first->LoadBudgetAccountTree(); });
+    delete first;
+    bareMs = bench::bestOf3([&] { bench::runBare(seen); });
+    windowMs = bench::bestOf3([&] {
+        frm财务科目浏览 *p = newTree(category);
         p->LoadBudgetAccountTree();
         nodes = int(p->TreeView1->findItems(QString(), Qt::MatchContains | Qt::MatchRecursive).size());
         delete p;
     });
+    std::printf("budget subject tree of %d subjects: window %.1f ms, its %d statements bare %.1f ms, ratio %.2f (goal <= 2)\n",
+                nodes, windowMs, seen.count(), bareMs, windowMs / std::max(bareMs, 0.001));
+}
+
+// The recorded pages drawn straight onto a PDF printer, as the printer layer draws them.
+void drawBare(const platform::RecordedDocument &doc, const QString &file)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    QPainter painter(&printer);
+    const double k = printer.resolution() / 1440.0;
+    for (const platform::PrintOp &op : doc.ops) {
+        switch (op.kind) {
+        case platform::PrintOp::Text: {
+            QFont font = platform::withSimplifiedChinese(QFont(op.font.name));
+            font.setPointSizeF(op.font.size);
+            font.setBold(op.font.bold);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(QRectF(op.from * k, QSizeF(1e6, 1e6)),
+                             Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, op.text);
+            break;
+        }
+        case platform::PrintOp::Line:
+            painter.setPen(QPen(Qt::black, double(op.lineWidth)));
+            painter.drawLine(op.from * k, op.to * k);
+            break;
+        case platform::PrintOp::NewPage:
+            printer.newPage();
+            break;
+        default:
+            break;
+        }
+    }
+    painter.end();
 }
 
 std::vector<int> generateClaims(int count)
@@ -112,8 +167,9 @@ int main(int argc, char **argv)
     generateSubjects(subjects / 10, QStringLiteral("S"));
     generateSubjects(subjects, QStringLiteral("L"));
     int smallNodes = 0, largeNodes = 0;
-    const double small = treeTime(QStringLiteral("S"), smallNodes);
-    const double large = treeTime(QStringLiteral("L"), largeNodes);
+    double small = 0, smallBare = 0, large = 0, largeBare = 0;
+    treeTime(QStringLiteral("S"), smallNodes, small, smallBare);
+    treeTime(QStringLiteral("L"), largeNodes, large, largeBare);
     std::printf("budget subject tree: %d subjects %.1f ms, %d subjects %.1f ms, ratio %.1f for 10 times the subjects\n",
                 smallNodes, small, largeNodes, large, large / small);
 
@@ -121,19 +177,32 @@ int main(int argc, char **argv)
                     {QStringLiteral("V0"), QStringLiteral("管理费用-服务费")});
     shell::Session::setOrganisationName(QStringLiteral("城南物业"));
     const std::vector<int> ids = generateClaims(vouchers);
+    auto *w = new frm财务凭证打印;
+    w->Tag = QStringLiteral("报销支付确认");
+    w->VoucherClaimIds = ids;
+    w->Form_Activate();
+    QTemporaryDir pdfs;
+    platform::RecordedDocument pages;
     int statements = 0;
-    const double print = bench::bestOf3([&] {
+    {
         platform::PrintRecorder recorder;
-        auto *w = new frm财务凭证打印;
-        w->Tag = QStringLiteral("报销支付确认");
-        w->VoucherClaimIds = ids;
-        w->Form_Activate();
         db::StatementCounter counter;
         w->Command1_Click();
         statements = counter.count();
-        delete w;
+        if (recorder.documents().size() != 1)
+            return 1;
+        pages = recorder.documents().constFirst();
+    }
+    const double bareMs = bench::bestOf3([&] { drawBare(pages, QDir(pdfs.path()).filePath(QStringLiteral("bare.pdf"))); });
+    const double printMs = bench::bestOf3([&] {
+        platform::PdfPrinting pdf(pdfs.path());
+        w->Command1_Click();
     });
-    std::printf("printing %d vouchers to the recording printer: %.1f ms (%.2f ms a page), %d statements\n", vouchers, print,
-                print / vouchers, statements);
+    delete w;
+    std::printf("printing %d vouchers (%d pages, %d statements) as one PDF job: window %.1f ms (%.2f ms a voucher), "
+                "the same pages drawn bare %.1f ms, ratio %.2f (goal <= 2)\n",
+                vouchers, pages.pageCount(), statements, printMs, printMs / vouchers, bareMs, printMs / std::max(bareMs, 0.001));
+    if (QDir(pdfs.path()).entryList({QStringLiteral("*.pdf")}).size() != 4 || !prompts.texts().isEmpty())
+        return 2;
     return 0;
 }

@@ -15,6 +15,7 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Orvane2011"));
     QApplication::setApplicationVersion(QStringLiteral(CONTRACTS_VERSION));
     shell::applyProgramLook();
+    shell::installToolkitTranslations(); // without Qt's catalogue its dialogs stay in English
 
     app::registerWindows();
 

@@ -33,6 +33,36 @@ QVariant dateValue(const QString &typed)
 
 QString dateText(const QDate &date) { return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
 
+namespace {
+
+// Whether a text is a valid date in the form the program stores, "yyyy-mm-dd" alone or before
+// " hh:mm:ss": checked character by character, as a list of many rows reads many of them.
+bool storedForm(const QString &t)
+{
+    const qsizetype n = t.size();
+    if (n != 10 && n != 19)
+        return false;
+    auto number = [&t](qsizetype from, qsizetype length) {
+        int v = 0;
+        for (qsizetype i = from; i < from + length; ++i) {
+            const char16_t c = t.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            v = v * 10 + (c - u'0');
+        }
+        return v;
+    };
+    if (t.at(4) != u'-' || t.at(7) != u'-')
+        return false;
+    if (n == 19 && ((t.at(10) != u' ' && t.at(10) != u'T') || t.at(13) != u':' || t.at(16) != u':' || number(11, 2) < 0
+                    || number(14, 2) < 0 || number(17, 2) < 0))
+        return false;
+    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    return year >= 1000 && month >= 0 && day >= 0 && QDate(year, month, day).isValid();
+}
+
+} // namespace
+
 QString dateText(const QVariant &stored)
 {
     if (stored.isNull() || !stored.isValid())
@@ -42,10 +72,14 @@ QString dateText(const QVariant &stored)
         return dateText(stored.toDate());
     case QMetaType::QDateTime:
         return dateText(stored.toDateTime().date());
-    default:
-        if (const auto d = readDate(stored.toString()))
+    default: {
+        const QString text = stored.toString();
+        if (storedForm(text))
+            return text.left(10); // already written as dateText writes it
+        if (const auto d = readDate(text))
             return dateText(*d);
         return {};
+    }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "grid/flexgrid.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
+#include "platform/filedialogs.h"
 #include "contract/recordform_shared.h"
 #include "shell/childwindows.h"
 #include "shell/oafilesopener.h"
@@ -146,6 +147,7 @@ void ContractRecordForm::Command11_Click()
     QFileDialog dialog(this);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    platform::startFileDialog(dialog, platform::FileDialogStart::Documents);
     dialog.setNameFilters({QStringLiteral("所有文件 (*.pdf *.doc *.docx *.xls *.Xlsx *.Jpg *.Jpeg *.Bmp)"),
                            QStringLiteral("PDF文件 (*.pdf)"), QStringLiteral("Word文件 (*.doc *.docx)"),
                            QStringLiteral("Excel文件 (*.Xls *.Xlsx)"), QStringLiteral("图片文件 (*.Jpg *.Jpeg *.Bmp)")});

@@ -65,6 +65,7 @@ QSqlQuery exec(const QString &sql, const QVariantList &params)
     for (StatementCounter *c : liveCounters()) {
         ++c->m_count;
         c->m_statements.append(sql);
+        c->m_values.append(params);
     }
     QSqlDatabase database = DbConnection::database();
     if (!database.isOpen())

@@ -52,6 +52,8 @@ public:
     int count() const { return m_count; }
     // The statement texts, in order, for a failing test to show.
     const QStringList &statements() const { return m_statements; }
+    // The values bound to each of them, in the same order (a benchmark runs them again bare).
+    const QList<QVariantList> &values() const { return m_values; }
     StatementCounter(const StatementCounter &) = delete;
     StatementCounter &operator=(const StatementCounter &) = delete;
 
@@ -59,6 +61,7 @@ private:
     friend QSqlQuery exec(const QString &, const QVariantList &);
     int m_count = 0;
     QStringList m_statements;
+    QList<QVariantList> m_values;
 };
 
 // All or nothing: commits when commit() is called, rolls back when it goes out of scope first.

@@ -4,6 +4,7 @@
 #include "common/numbertext.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
+#include "platform/filedialogs.h"
 #include "platform/prompt.h"
 #include "shell/childwindows.h"
 #include "platform/programfolder.h"
@@ -287,7 +288,7 @@ QString browseWorkbook(QWidget *parent, const QString &filter)
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile); // a new name may be typed
-    dialog.setDirectory(platform::ProgramFolder::subFolder(QStringLiteral("output")));
+    platform::startFileDialog(dialog, platform::FileDialogStart::Output);
     dialog.setNameFilter(filter);
     dialog.selectFile(QString());
     if (platform::DialogRunner::exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -306,7 +307,7 @@ QString ExcelExportPreamble(QWidget *parent, const FlexGrid &grid, const QString
     };
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDirectory(platform::ProgramFolder::subFolder(QStringLiteral("output")));
+    platform::startFileDialog(dialog, platform::FileDialogStart::Output);
     dialog.setNameFilter(QStringLiteral("电子表 (*.xls *.xlsx)"));
     dialog.selectFile(report + QLatin1Char('_') + suffix);
     dialog.setOption(QFileDialog::DontConfirmOverwrite); // asked below, for the file really written

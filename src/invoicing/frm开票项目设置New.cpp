@@ -3,6 +3,7 @@
 #include "db/query.h"
 #include "grid/flexgrid.h"
 #include "platform/dialogrunner.h"
+#include "platform/filedialogs.h"
 #include "platform/prompt.h"
 #include "platform/workbook.h"
 #include "shell/signin.h"
@@ -816,6 +817,7 @@ void frm开票项目设置New::exportToExcel()
                                    : m_combo1->currentText();
     QFileDialog dialog(this);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    platform::startFileDialog(dialog, platform::FileDialogStart::Output);
     dialog.setNameFilter(QStringLiteral("电子表 (*.xls *.xlsx)"));
     dialog.selectFile(QStringLiteral("税控项目设置表_") + officeName);
     for (QPushButton *b : {m_command1, m_command2, m_command16})

@@ -8,6 +8,7 @@
 #include "grid/flexgrid.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
+#include "platform/filedialogs.h"
 #include "platform/programfolder.h"
 #include "platform/screenunits.h"
 #include "platform/prompt.h"
@@ -46,6 +47,7 @@ std::function<QString(const QString &)> &frm合同付款处理::fileChooser()
         QFileDialog dialog;
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
+        platform::startFileDialog(dialog, platform::FileDialogStart::Documents);
         dialog.setNameFilter(filter);
         if (platform::DialogRunner::exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return QString();

@@ -2,6 +2,7 @@
 
 #include "common/chineseamount.h"
 #include "common/money.h"
+#include "platform/chineseface.h"
 #include "platform/printer.h"
 
 #include <QFontMetricsF>
@@ -89,7 +90,7 @@ void PictureVoucherSurface::setFontBold(bool bold)
 
 void PictureVoucherSurface::applyFont()
 {
-    QFont f(m_name);
+    QFont f = platform::withSimplifiedChinese(QFont(m_name)); // as on paper
     f.setPointSizeF(m_size);
     f.setBold(m_bold);
     m_painter.setFont(f);

@@ -6,6 +6,7 @@
 #include "grid/flexgrid.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
+#include "platform/filedialogs.h"
 #include "platform/prompt.h"
 #include "plans/gridfit.h"
 #include "plans/planwidgets.h"
@@ -88,7 +89,14 @@ QGroupBox *frame(const QString &title, const QString &name, QWidget *parent)
 std::function<QString()> &frm合同履行计划::fileChooser()
 {
     static std::function<QString()> chooser = [] {
-        return QFileDialog::getOpenFileName(nullptr, QString(), QString(), QStringLiteral("所有文件 (*.*)"));
+        QFileDialog dialog;
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        platform::startFileDialog(dialog, platform::FileDialogStart::Documents);
+        dialog.setNameFilter(QStringLiteral("所有文件 (*.*)"));
+        if (platform::DialogRunner::exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().constFirst();
     };
     return chooser;
 }

@@ -1,5 +1,6 @@
 #include "platform/printer.h"
 
+#include "platform/chineseface.h"
 #include "platform/printerchoice.h"
 #include "platform/programfolder.h"
 #include "platform/prompt.h"
@@ -19,22 +20,23 @@ namespace {
 
 Printer::Factory g_factory;
 
+// The named face, with the program's Simplified Chinese face behind it (see chineseface.h).
 QFont qtFont(const PrintFont &f)
 {
-    QFont font(f.name);
+    QFont font = withSimplifiedChinese(QFont(f.name));
     font.setPointSizeF(f.size > 0 ? f.size : 9);
     font.setBold(f.bold);
     return font;
 }
 
-// A file in the output folder for a document printed where the machine has no printer.
-QString pdfPathFor(const QString &documentName)
+// A file in the folder (the output folder where the machine has no printer) for a document.
+QString pdfPathFor(const QString &documentName, const QString &folder)
 {
     QString base = documentName;
     base.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|\\s]+")), QStringLiteral("_"));
     if (base.isEmpty())
         base = QStringLiteral("报表");
-    const QDir dir(ProgramFolder::subFolder(QStringLiteral("output")));
+    const QDir dir(folder);
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString path = dir.filePath(base + QLatin1Char('-') + stamp + QStringLiteral(".pdf"));
     for (int n = 2; QFileInfo::exists(path); ++n)
@@ -45,17 +47,19 @@ QString pdfPathFor(const QString &documentName)
 // The default printer through Qt, or a PDF file where there is none.
 class QtPrinterSurface : public PrintSurface {
 public:
-    explicit QtPrinterSurface(const QString &documentName) : m_printer(QPrinter::HighResolution)
+    // pdfFolder: every document goes to a PDF file there, whatever printers the machine has.
+    QtPrinterSurface(const QString &documentName, const QString &pdfFolder = {}) : m_printer(QPrinter::HighResolution)
     {
         // The printer chosen in a print setup, else the system's default printer.
-        const QString chosen = PrinterChoice::current();
+        const QString chosen = pdfFolder.isEmpty() ? PrinterChoice::current() : QString();
         QPrinterInfo info = chosen.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(chosen);
-        if (info.isNull())
+        if (info.isNull() && pdfFolder.isEmpty())
             info = QPrinterInfo::defaultPrinter();
         if (!info.isNull()) {
             m_printer.setPrinterName(info.printerName());
         } else {
-            m_pdfPath = pdfPathFor(documentName);
+            m_noPrinter = pdfFolder.isEmpty();
+            m_pdfPath = pdfPathFor(documentName, m_noPrinter ? ProgramFolder::subFolder(QStringLiteral("output")) : pdfFolder);
             m_printer.setOutputFormat(QPrinter::PdfFormat);
             m_printer.setOutputFileName(m_pdfPath);
         }
@@ -110,7 +114,7 @@ public:
             return;
         if (!m_painter.end())
             throw PrinterError(QStringLiteral("打印文档没有能交给打印机"));
-        if (!m_pdfPath.isEmpty())
+        if (!m_pdfPath.isEmpty() && m_noPrinter)
             Prompt::show(QStringLiteral("本机没有打印机，报表已保存为PDF文件：\n") + QDir::toNativeSeparators(m_pdfPath),
                          {}, PromptIcon::Information);
     }
@@ -137,6 +141,7 @@ private:
     QPrinter m_printer;
     QPainter m_painter;
     QString m_pdfPath;
+    bool m_noPrinter = false; // the PDF file stands in for a missing printer: the user is told its path
     int m_lineWidth = 1;
 };
 
@@ -365,6 +370,13 @@ PrintRecorder::PrintRecorder() : m_pageSize(11906 - 720, 16838 - 720)
 }
 
 PrintRecorder::~PrintRecorder() { Printer::setFactory(m_previous); }
+
+PdfPrinting::PdfPrinting(const QString &folder)
+{
+    m_previous = Printer::setFactory([folder](const QString &name) { return std::make_unique<QtPrinterSurface>(name, folder); });
+}
+
+PdfPrinting::~PdfPrinting() { Printer::setFactory(m_previous); }
 
 QSizeF PrintRecorder::measure(const QString &text, const PrintFont &font)
 {

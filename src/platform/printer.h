@@ -170,4 +170,17 @@ private:
     QList<RecordedDocument> m_documents;
 };
 
+// While it lives, every document is written as a PDF file in the folder, drawn as on a printer,
+// whatever printers the machine has (benchmarks and tests that look at the pages as printed).
+class PdfPrinting {
+public:
+    explicit PdfPrinting(const QString &folder);
+    ~PdfPrinting();
+    PdfPrinting(const PdfPrinting &) = delete;
+    PdfPrinting &operator=(const PdfPrinting &) = delete;
+
+private:
+    Printer::Factory m_previous;
+};
+
 } // namespace platform

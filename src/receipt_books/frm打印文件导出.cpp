@@ -7,6 +7,7 @@
 #include "platform/codepage.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
+#include "platform/filedialogs.h"
 #include "platform/programfolder.h"
 #include "platform/prompt.h"
 #include "receipt_books/floatingpanel.h"
@@ -376,14 +377,16 @@ void frm打印文件导出::buildControls()
         Picture2->raise();
     });
     connect(Command6, &QPushButton::clicked, this, [this] {
-        QFileDialog d(this, QStringLiteral("模板文件"), QFileInfo(Text1[0]->text()).path(),
-                      QStringLiteral("Excel 文件 (*.xlsx);;所有文件 (*)"));
+        QFileDialog d(this, QStringLiteral("模板文件"), QString(), QStringLiteral("Excel 文件 (*.xlsx);;所有文件 (*)"));
+        platform::startFileDialog(d, platform::FileDialogStart::Documents,
+                                  QFileInfo(QDir::fromNativeSeparators(Text1[0]->text().trimmed())).path());
         if (platform::DialogRunner::exec(d) == QDialog::Accepted && !d.selectedFiles().isEmpty())
             Text1[0]->setText(QDir::toNativeSeparators(d.selectedFiles().first()));
     });
     connect(Command3, &QPushButton::clicked, this, [this] {
-        QFileDialog d(this, QStringLiteral("导出文件保存文件夹"), Text1[1]->text());
+        QFileDialog d(this, QStringLiteral("导出文件保存文件夹"));
         d.setFileMode(QFileDialog::Directory);
+        platform::startFileDialog(d, platform::FileDialogStart::Output, Text1[1]->text());
         if (platform::DialogRunner::exec(d) == QDialog::Accepted && !d.selectedFiles().isEmpty())
             Text1[1]->setText(QDir::toNativeSeparators(d.selectedFiles().first() + QLatin1Char('/')));
     });

@@ -10,8 +10,8 @@
 #include "db/query.h"
 #include "ledger/numbers.h"
 #include "grid/flexgrid.h"
+#include "grid/windowhelpers.h"
 #include "platform/prompt.h"
-#include "platform/screenunits.h"
 #include "receipts/receiptrecords.h"
 #include "shell/childwindows.h"
 #include "shell/signin.h"
@@ -20,9 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFontMetrics>
 #include <QFrame>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -512,26 +510,19 @@ void frm合同收款::Command11_Click()
     g.setRedraw(false);
     g.setRows(1);
     g.setRows(int(rows.size()) + 1);
-    // Columns only grow, to the widest text shown; a text already measured is not measured again.
-    const QFontMetrics fm(font());
-    QHash<QString, int> measured[7];
-    int widths[7];
-    for (int c = 0; c < 7; ++c)
-        widths[c] = g.ColWidth(c);
     for (int r = 1; r <= int(rows.size()); ++r) {
         const receipts::HistoryRow &h = rows[size_t(r - 1)];
         const QString cells[] = {QString::number(r), h.date, h.amount, h.book, h.number, h.planDate, h.planAmount};
-        for (int c = 0; c < 7; ++c) {
+        for (int c = 0; c < 7; ++c)
             g.setTextMatrix(r, c, cells[c]);
-            auto it = measured[c].find(cells[c]);
-            if (it == measured[c].end())
-                it = measured[c].insert(cells[c], int(platform::pixelsToTwipsX(fm.horizontalAdvance(cells[c]))) + 90);
-            widths[c] = std::max(widths[c], *it);
-        }
     }
-    for (int c = 0; c < 7; ++c)
-        if (widths[c] > g.ColWidth(c))
-            g.setColWidth(c, widths[c]);
+    // Columns only grow, to the widest text shown (each character measured once, not each text).
+    const std::vector<double> widths = grid::columnTextWidths(g, this, 1);
+    for (int c = 0; c < 7 && c < int(widths.size()); ++c) {
+        const int width = int(widths[size_t(c)]) + 90;
+        if (!rows.empty() && width > g.ColWidth(c))
+            g.setColWidth(c, width);
+    }
     g.setRedraw(true);
     Picture2->show();
     Picture2->raise();

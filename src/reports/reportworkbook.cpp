@@ -5,6 +5,7 @@
 #include "grid/excelexport.h"
 #include "grid/flexgrid.h"
 #include "platform/dialogrunner.h"
+#include "platform/filedialogs.h"
 #include "platform/prompt.h"
 #include "platform/workbook.h"
 
@@ -126,6 +127,7 @@ QString chooseReportFile(QWidget *parent, const QString &proposedName)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    platform::startFileDialog(dialog, platform::FileDialogStart::Output);
     dialog.setNameFilter(QStringLiteral("电子表 (*.xls *.xlsx)"));
     dialog.selectFile(proposedName);
     if (platform::DialogRunner::exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -1,7 +1,11 @@
 #include "shell/programlook.h"
 
+#include "platform/chineseface.h"
+
 #include <QApplication>
-#include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <memory>
 
 namespace shell {
 
@@ -16,14 +20,9 @@ QIcon programIcon()
 QFont programFont()
 {
     QFont font = QApplication::font();
-    // The first Simplified Chinese face the machine has; the default face stays behind them for
+    // The machine's Simplified Chinese faces first; the default face stays behind them for
     // whatever they lack.
-    QStringList families;
-    const QStringList installed = QFontDatabase::families();
-    for (const QString &face : {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
-                                QStringLiteral("Microsoft YaHei"), QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("SimSun")})
-        if (installed.contains(face))
-            families << face;
+    QStringList families = platform::simplifiedChineseFaces();
     if (families.isEmpty())
         return font;
     families << font.families();
@@ -35,6 +34,22 @@ void applyProgramLook()
 {
     QApplication::setWindowIcon(programIcon());
     QApplication::setFont(programFont());
+}
+
+bool installToolkitTranslations(const QString &folder)
+{
+    static QTranslator *installed = nullptr;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+        installed = nullptr;
+    }
+    const QString dir = folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QStringLiteral("qtbase_zh_CN"), dir) || !QCoreApplication::installTranslator(translator.get()))
+        return false;
+    installed = translator.release();
+    return true;
 }
 
 } // namespace shell

@@ -3,6 +3,7 @@
 // menu-bar corner of a maximised child window, dialogs) and the application font.
 #include <QFont>
 #include <QIcon>
+#include <QString>
 
 namespace shell {
 
@@ -13,5 +14,10 @@ QIcon programIcon();
 QFont programFont();
 // Sets both once for the whole program.
 void applyProgramLook();
+// Qt's own texts (file dialogs, standard buttons) in Simplified Chinese, from Qt's translation
+// catalogue in `folder` (empty: Qt's translations folder, on Debian the package
+// qt6-translations-l10n). Replaces the catalogue installed before; where the folder has none, the
+// toolkit's texts stay in English and false is returned.
+bool installToolkitTranslations(const QString &folder = {});
 
 } // namespace shell

@@ -185,6 +185,13 @@ private slots:
         QTest::newRow("digits only") << QStringLiteral("20240105") << QString();
         QTest::newRow("empty") << QString() << QString();
         QTest::newRow("quote") << QStringLiteral("2024-01-01'") << QString();
+        // The stored forms read without the general pattern give what it gives.
+        QTest::newRow("stored, a time with T") << QStringLiteral("2025-03-03T09:15:00") << QStringLiteral("2025-03-03");
+        QTest::newRow("stored, no such day") << QStringLiteral("2025-04-31 00:00:00") << QString();
+        QTest::newRow("stored, year below 1000") << QStringLiteral("0999-01-01") << QString();
+        QTest::newRow("stored, month 00") << QStringLiteral("2024-00-10") << QString();
+        QTest::newRow("stored length, not a time") << QStringLiteral("2024-01-01 09:15:0x") << QString();
+        QTest::newRow("stored length, a one-digit hour") << QStringLiteral("2024-01-01 9:15:05") << QStringLiteral("2024-01-01");
     }
     void dates()
     {

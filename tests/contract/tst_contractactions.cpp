@@ -8,6 +8,7 @@
 #include "platform/codepage.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
+#include "platform/filedialogs.h"
 #include "platform/programfolder.h"
 #include "support/testmain.h"
 
@@ -248,9 +249,15 @@ private slots:
             out.write(QByteArray(5000, 'p'));
         }
         {
-            platform::ScopedDialogHandler cancel(chooseFile({}));
+            QString startFolder;
+            platform::ScopedDialogHandler cancel([&](QDialog &d) {
+                startFolder = static_cast<QFileDialog &>(d).directory().absolutePath();
+                return int(QDialog::Rejected);
+            });
             form->Command11_Click();
             QCOMPARE(f.prompts.texts().last(), QStringLiteral("您取消了添加资料操作！"));
+            // The attachment is looked for in the user's documents, not the working folder.
+            QCOMPARE(startFolder, platform::fileDialogFolder(platform::FileDialogStart::Documents));
         }
         {
             // A file that cannot be read stores nothing and claims no success.

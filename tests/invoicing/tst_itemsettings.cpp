@@ -5,6 +5,7 @@
 #include "invoicing/frm开票项目设置New.h"
 #include "invoicing/taxitems.h"
 #include "platform/dialogrunner.h"
+#include "platform/filedialogs.h"
 #include "platform/prompt.h"
 #include "shell/invoicingopener.h"
 #include "support/testdb.h"
@@ -356,9 +357,15 @@ private slots:
         w.grid()->setTextMatrix(1, W::ColRate, QStringLiteral("13"));
         w.grid()->setTextMatrix(1, W::ColSpecial, QStringLiteral("免税"));
         {
-            platform::ScopedDialogHandler cancel([](QDialog &) { return int(QDialog::Rejected); });
+            QString startFolder;
+            platform::ScopedDialogHandler cancel([&](QDialog &d) {
+                startFolder = static_cast<QFileDialog &>(d).directory().absolutePath();
+                return int(QDialog::Rejected);
+            });
             w.exportToExcel();
             QCOMPARE(prompts.texts().last(), QStringLiteral("您取消了导出操作！"));
+            // The save dialog starts in the program's output folder.
+            QCOMPARE(startFolder, platform::fileDialogFolder(platform::FileDialogStart::Output));
             QVERIFY(!w.exportButton()->isHidden());
         }
         const QString chosen = dir.filePath(QStringLiteral("set.v2.xls"));

@@ -1,6 +1,8 @@
 #include "db/query.h"
 #include "grid/flexgrid.h"
 #include "platform/desktop.h"
+#include "platform/dialogrunner.h"
+#include "platform/filedialogs.h"
 #include "platform/prompt.h"
 #include "plans/frm合同履行计划.h"
 #include "support/testdb.h"
@@ -8,6 +10,7 @@
 
 #include <QDateEdit>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -71,6 +74,26 @@ struct Window {
 class PerformancePlanTest : public QObject {
     Q_OBJECT
 private slots:
+    // The attachment chooser is a file dialog run like every modal dialog, started in the user's
+    // documents rather than the process's working folder.
+    void theAttachmentChooserStartsInTheDocuments()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("验收单.pdf"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QString startFolder;
+        platform::ScopedDialogHandler choose([&](QDialog &d) {
+            auto &dialog = static_cast<QFileDialog &>(d);
+            startFolder = dialog.directory().absolutePath();
+            dialog.selectFile(file);
+            return int(QDialog::Accepted);
+        });
+        QCOMPARE(frm合同履行计划::fileChooser()(), file);
+        QCOMPARE(startFolder, platform::fileDialogFolder(platform::FileDialogStart::Documents));
+    }
+
     void nodeEditor()
     {
         TestDb db;

@@ -1,3 +1,4 @@
+#include "platform/chineseface.h"
 #include "platform/printer.h"
 #include "platform/programfolder.h"
 #include "platform/prompt.h"
@@ -6,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 using platform::PrintOp;
@@ -115,6 +118,47 @@ private slots:
         QVERIFY(pdf.read(5) == "%PDF-");
         QCOMPARE(prompts.messages().size(), 1);
         QVERIFY(prompts.messages().at(0).text.contains(QDir::toNativeSeparators(pdf.fileName())));
+    }
+
+    // Whatever face a report, voucher or receipt names (one the machine lacks, or one without
+    // Chinese), its Chinese is embedded in the program's Simplified Chinese face, never the
+    // Japanese one fontconfig ranks first on a C.UTF-8 machine.
+    void printedChineseIsInTheSimplifiedFace_data()
+    {
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("宋体") << QStringLiteral("宋体") << false;
+        QTest::newRow("黑体 bold") << QStringLiteral("黑体") << true;
+        QTest::newRow("微软雅黑") << QStringLiteral("微软雅黑") << false;
+        QTest::newRow("a Latin face") << QStringLiteral("DejaVu Sans") << false;
+    }
+    void printedChineseIsInTheSimplifiedFace()
+    {
+        QFETCH(QString, face);
+        QFETCH(bool, bold);
+        if (!platform::simplifiedChineseFaces().contains(QStringLiteral("Noto Sans CJK SC")))
+            QSKIP("fonts-noto-cjk is not installed (scripts/install-deps.sh installs it)");
+        QTemporaryDir out;
+        {
+            platform::PdfPrinting pdf(out.path());
+            Printer p(QStringLiteral("字体"));
+            p.setFont(face, 12, bold);
+            p.printText(100, 100, QStringLiteral("合同付款凭证 收款收据 2026"));
+            p.endDoc();
+        }
+        const QStringList files = QDir(out.path()).entryList({QStringLiteral("*.pdf")});
+        QCOMPARE(files.size(), 1);
+        QVERIFY(files.first().startsWith(QStringLiteral("字体-")));
+        QFile pdf(QDir(out.path()).filePath(files.first()));
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        const QString body = QString::fromLatin1(pdf.readAll());
+        QStringList fonts;
+        const QRegularExpression baseFont(QStringLiteral("/BaseFont\\s*/([^\\s/\\]>]+)"));
+        for (auto it = baseFont.globalMatch(body); it.hasNext();)
+            fonts << it.next().captured(1);
+        fonts.removeDuplicates();
+        QVERIFY2(fonts.filter(QStringLiteral("NotoSansCJKsc")).size() == 1, qPrintable(fonts.join(' ')));
+        QVERIFY2(fonts.filter(QStringLiteral("jp"), Qt::CaseInsensitive).isEmpty(), qPrintable(fonts.join(' ')));
     }
 };
 REGISTER_TEST(PrinterTest);

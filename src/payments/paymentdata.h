@@ -53,7 +53,7 @@ struct PlanLoad {
     std::vector<PlanLine> lines; // by date
 };
 
-// Two statements whatever the number of lines and payments.
+// Six statements whatever the number of lines and payments (two, and four for the remainder).
 PlanLoad loadPaymentPlans(const QString &contractNumber);
 // Whether a line is ticked for this payment at load: due up to the month of `today` with a
 // positive balance (a line paid beyond its amount is not offered for payment).

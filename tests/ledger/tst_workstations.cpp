@@ -63,8 +63,8 @@ private slots:
             if (l == QLatin1String("saved"))
                 ++saved;
             else
-                QVERIFY2(l.startsWith(QLatin1String("refused 本次付款金额大于付款计划的余额【40.00】"))
-                             || l.startsWith(QLatin1String("refused 付款金额超出合同支付余额【40.00】")) || l == "failed " + kBusy,
+                QVERIFY2(l.startsWith(QStringLiteral("refused 本次付款金额大于付款计划的余额【40.00】"))
+                             || l.startsWith(QStringLiteral("refused 付款金额超出合同支付余额【40.00】")) || l == "failed " + kBusy,
                          qPrintable(l));
         }
         QVERIFY2(saved >= 1, qPrintable(lines.join('\n')));

@@ -72,7 +72,8 @@ private slots:
             PaymentFixture::plan("OTHER", PaymentFixture::thisMonth(), 10);
         db::StatementCounter counter;
         const PlanLoad load = loadPaymentPlans("C1");
-        QCOMPARE(counter.count(), 2);
+        // Header and lines, and the ledger's remainder (four): bounded whatever the number of lines.
+        QCOMPARE(counter.count(), 6);
         QVERIFY(load.header.found && !load.header.openContract && load.header.includesTax);
         QCOMPARE(int(load.lines.size()), 3);
         QCOMPARE(money(load.lines[0].paid), QStringLiteral("400.00"));

@@ -33,7 +33,7 @@ ledger::AllElectricReceipt allElectric(const QString &contract, const QString &t
 // The finishing of bill B1/0001 (already written by a print window) for the contract.
 ledger::FinishingInput finishing(const QString &contract, const QStringList &lineAmounts,
                                  const std::vector<ledger::PlanShare> &plans);
-// The amounts ("0.00") of the rows of 合同收款记录 in ID order, joined by " ".
+// The amounts ("0.00") of the rows of 合同收款记录 in the order written, joined by " ".
 QString recordAmounts();
 
 } // namespace ledger_rows

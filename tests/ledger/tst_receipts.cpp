@@ -74,7 +74,7 @@ private slots:
         QTest::addColumn<QString>("records");  // the records afterwards
         const char *paths[] = {"without printing", "all-electronic", "finishing"};
         for (int path = 0; path < 3; ++path) {
-            auto row = [&](const char *name) { return QTest::addRow("%s: %s", paths[path], name); };
+            auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s: %s", paths[path], name); };
             row("within the line") << path << "" << QStringList{"1:600.00"} << "" << "600.00";
             row("one plan listed twice") << path << "" << QStringList{"1:600.00", "1:600.00"} << "超出计划余额" << "";
             row("one plan twice within it") << path << "" << QStringList{"1:400.00", "1:600.00"} << "" << "400.00 600.00";
@@ -130,7 +130,7 @@ private slots:
         QTest::addColumn<QString>("refusal");
         const char *paths[] = {"without printing", "all-electronic", "finishing"};
         for (int path = 0; path < 3; ++path) {
-            auto row = [&](const char *name) { return QTest::addRow("%s: %s", paths[path], name); };
+            auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s: %s", paths[path], name); };
             row("shares below the bill") << path << false << QStringList{"600.00"} << "" << QStringList{"500.00"} << "与开票金额不符";
             row("total not the lines'") << path << false << QStringList{"600.00"} << "700.00" << QStringList{"700.00"} << "不符";
             row("no share ticked") << path << false << QStringList{"600.00"} << "" << QStringList{} << "请选择收款计划";
@@ -168,7 +168,8 @@ private slots:
             const QString message = receive(path, QStringLiteral("A"), {QStringLiteral("700.00"), QStringLiteral("300.50")}, {});
             QVERIFY2(message.isEmpty(), qPrintable(message));
             QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同编号, 余额 FROM 合同收款计划表")), QStringLiteral("A/0"));
-            QCOMPARE(common::decimalOf(TestDb::value(QStringLiteral("SELECT 收款金额 FROM 合同收款计划表"))).rounded(2).toString(), QStringLiteral("1000.50"));
+            QCOMPARE(common::formatNumber(common::decimalOf(TestDb::value(QStringLiteral("SELECT 收款金额 FROM 合同收款计划表"))), QStringLiteral("0.00")),
+                     QStringLiteral("1000.50"));
             QCOMPARE(recordAmounts(), QStringLiteral("1000.50"));
         }
     }
@@ -217,9 +218,9 @@ private slots:
         const int s1 = planLine(QStringLiteral("S1"), QStringLiteral("500"));
         planLine(QStringLiteral("S2"), QStringLiteral("300"));
         record(m, QStringLiteral("200"));
-        QCOMPARE(ledger::receiptRemainder(QStringLiteral("M")).rounded(2).toString(), QStringLiteral("1300.00"));
-        QCOMPARE(ledger::receiptRemainder(QStringLiteral("S1")).rounded(2).toString(), QStringLiteral("1300.00"));
-        QCOMPARE(ledger::receiptRemainder(QStringLiteral("S2")).rounded(2).toString(), QStringLiteral("300.00"));
+        QCOMPARE(ledger::receiptRemainder(QStringLiteral("M")).toDouble(), 1300.0);
+        QCOMPARE(ledger::receiptRemainder(QStringLiteral("S1")).toDouble(), 1300.0);
+        QCOMPARE(ledger::receiptRemainder(QStringLiteral("S2")).toDouble(), 300.0);
         QCOMPARE(ledger::receiptPlanLines(QStringLiteral("S1")).size(), size_t(2));
 
         book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});

@@ -175,8 +175,9 @@ private slots:
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 流水号 FROM 票据 WHERE ID = ?"), {id}).toInt(), 9);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 付款人 FROM 票据 WHERE ID = ?"), {id}).toString(), QStringLiteral("星图传媒"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 金额 FROM 票据 WHERE ID = ?"), {id}).toDouble(), 200.0);
+        // Collected on the receipt's collection date, not on its issue date.
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 收款日期 FROM 票据 WHERE ID = ?"), {id}).toString().left(10),
-                 QStringLiteral("2026-12-10"));
+                 QStringLiteral("2026-12-09"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据ID = ? AND 入库单编号 = 'HTSK'"
                                               " AND 票据编号 = '00000009'"), {id}).toInt(), 2);
 

@@ -149,17 +149,23 @@ private slots:
         Frm合同信息 *form = Frm合同信息::instance();
         QCOMPARE(form->List1->count(), 5); // the public types and the parking contracts of D10
         form->Text1.setText(0, QStringLiteral("东湖管理处保洁外包合同"));
-        form->List1->setCurrentRow(2); // FK03 服务外包合同
+        form->List1->setCurrentRow(2); // FK03 服务外包合同, which 1004 may not draw up in D10
         form->Text1.setText(4, QStringLiteral("96000"));
         form->Text1.setText(5, QStringLiteral("2026-01-01"));
         form->Text1.setText(6, QStringLiteral("2026-12-31"));
         form->Text1.setText(15, QStringLiteral("6"));
         form->Text1.setText(20, QStringLiteral("96000"));
+        const int before = TestDb::count(QStringLiteral("合同信息"));
+        form->Command2_Click();
+        QCOMPARE(prompts.texts().last(),
+                 QStringLiteral("您所在的岗位没有起草该部门【FK03 服务外包合同】类合同的权限，本次保存没有写入任何内容！"));
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), before);
+        form->List1->setCurrentRow(0); // FK01 工程维修合同, drafted by 1004 in D10
         form->Command2_Click();
         QCOMPARE(prompts.texts().last(), QStringLiteral("新增合同已保存！"));
         const int next = db::scalar(QStringLiteral("SELECT MAX(流水号) FROM 合同信息")).toInt();
-        QCOMPARE(form->Text1.text(1), QStringLiteral("FW-%1").arg(next, 8, 10, QLatin1Char('0')));
-        QCOMPARE(form->Text1.text(19), QStringLiteral("48.00"));
+        QCOMPARE(form->Text1.text(1), QStringLiteral("WX-%1").arg(next, 8, 10, QLatin1Char('0')));
+        QCOMPARE(form->Text1.text(19), QStringLiteral("28.80"));
         delete form;
         shell::setContractFormOpener({});
         shell::ChildWindows::setArea(nullptr);

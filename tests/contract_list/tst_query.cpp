@@ -192,6 +192,12 @@ private slots:
         QCOMPARE(views.size(), 1);
         QCOMPARE(views[0].mode, QStringLiteral("修改"));
         QCOMPARE(views[0].variant, shell::ContractFormVariant::View);
+        // Moved up with the keys: the press opens the row now current.
+        QTest::keyClick(w->MSFlexGrid1, Qt::Key_Up);
+        w->Command5->click();
+        QCOMPARE(views.size(), 2);
+        QCOMPARE(views[1].contractNumber, w->MSFlexGrid1->TextMatrix(w->MSFlexGrid1->Rows() - 2, 1));
+        QVERIFY(views[1].contractNumber != views[0].contractNumber);
 
         // The export: the chosen name as .xlsx, the condition line of the worked example.
         w->Text2->setText(QStringLiteral("1000"));

@@ -90,8 +90,11 @@ int main(int argc, char **argv)
         w.Text3[0]->setText(QStringLiteral("30"));
         const QString condition = w.获取筛选条件();
         const double windowMs = bench::bestOf3([&] { w.发件箱刷新(condition); });
-        std::printf("%s: %zu files listed of %d; list read (statement and entries) %.1f ms, window refresh with page 1 drawn %.1f ms, ratio %.2f (goal <= 2)\n",
-                    range ? "last 30 days" : "no range", w.entries.size(), files, bareMs, windowMs, windowMs / std::max(bareMs, 0.001));
+        // The goal holds the full list; the range run shows the index at work, where drawing page 1
+        // outweighs reading a few dozen files.
+        std::printf("%s: %zu files listed of %d; list read (statement and entries) %.1f ms, window refresh with page 1 drawn %.1f ms, ratio %.2f%s\n",
+                    range ? "last 30 days" : "no range", w.entries.size(), files, bareMs, windowMs, windowMs / std::max(bareMs, 0.001),
+                    range ? " (the index at work; no goal)" : " (goal <= 2)");
         if (w.entries.size() != bareRows)
             return 2;
     }

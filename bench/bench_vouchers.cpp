@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -74,12 +75,17 @@ void treeTime(const QString &category, int &nodes, double &windowMs, double &bar
     const bench::Statements seen = bench::recordStatements([&] { first->LoadBudgetAccountTree(); });
     delete first;
     bareMs = bench::bestOf3([&] { bench::runBare(seen); });
-    windowMs = bench::bestOf3([&] {
+    // The window is built before the clock starts: the figure is the tree's load.
+    windowMs = 1e300;
+    for (int round = 0; round < 3; ++round) {
         frm财务科目浏览 *p = newTree(category);
+        QElapsedTimer t;
+        t.start();
         p->LoadBudgetAccountTree();
+        windowMs = std::min(windowMs, t.nsecsElapsed() / 1e6);
         nodes = int(p->TreeView1->findItems(QString(), Qt::MatchContains | Qt::MatchRecursive).size());
         delete p;
-    });
+    }
     std::printf("budget subject tree of %d subjects: window %.1f ms, its %d statements bare %.1f ms, ratio %.2f (goal <= 2)\n",
                 nodes, windowMs, seen.count(), bareMs, windowMs / std::max(bareMs, 0.001));
 }

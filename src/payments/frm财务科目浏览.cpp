@@ -58,7 +58,13 @@ void frm财务科目浏览::Form_Activate()
 QTreeWidgetItem *frm财务科目浏览::addNode(const payments::SubjectRow &row, QTreeWidgetItem *parent)
 {
     const QStringList text{row.code + QLatin1Char(' ') + row.name};
-    auto *item = parent ? new QTreeWidgetItem(parent, text) : new QTreeWidgetItem(TreeView1, text);
+    // A root is built apart from the tree, its branch under it, and the roots join the tree at the
+    // end of the load: one insertion for the view instead of one per subject.
+    auto *item = new QTreeWidgetItem(text);
+    if (parent)
+        parent->addChild(item);
+    else
+        m_newRoots << item;
     item->setData(0, Qt::UserRole, row.code + QStringLiteral(" K"));
     item->setIcon(0, m_icon);
     m_nodes.insert(row.code, item);
@@ -131,6 +137,8 @@ void frm财务科目浏览::LoadBudgetAccountTree()
     } catch (const std::exception &e) {
         common::ErrorDescriptionMessage(e);
     }
+    TreeView1->addTopLevelItems(m_newRoots);
+    m_newRoots.clear();
     if (!leftOut.isEmpty())
         Prompt::show(QStringLiteral("以下科目的上级科目在财务科目中不存在，未能列出：\n") + leftOut.join(QStringLiteral("、")));
 }

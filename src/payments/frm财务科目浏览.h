@@ -45,6 +45,7 @@ private:
     QTreeWidgetItem *addNode(const payments::SubjectRow &row, QTreeWidgetItem *parent);
     QTreeWidgetItem *placeRow(const payments::SubjectRow &row);
     QHash<QString, QTreeWidgetItem *> m_nodes;           // by code
+    QList<QTreeWidgetItem *> m_newRoots;                 // built apart, handed to the tree at once
     QHash<QString, payments::SubjectRow> m_chart;        // the chart, read once when an ancestor is missing
     bool m_chartLoaded = false;
     bool m_loaded = false;

@@ -12,6 +12,7 @@
 #include "grid/flexgrid.h"
 #include "grid/windowhelpers.h"
 #include "platform/prompt.h"
+#include "platform/screenunits.h"
 #include "receipts/receiptrecords.h"
 #include "shell/childwindows.h"
 #include "shell/signin.h"

@@ -5,7 +5,9 @@
 #include "common/money.h"
 #include "db/query.h"
 
+#include <QHash>
 #include <QSqlQuery>
+#include <bit>
 
 namespace receipts {
 
@@ -20,15 +22,29 @@ std::vector<HistoryRow> loadReceiptHistory(const QString &contractNumber)
         {contractNumber});
     std::vector<HistoryRow> out;
     const QString money = QStringLiteral("0.00");
+    // A contract's amounts repeat (a plan row's amount on each of its records): each stored number
+    // is written out once.
+    QHash<quint64, QString> written; // by the number's bits: 0 and -0 stay apart
+    auto amount = [&](const QVariant &v) {
+        if (v.isNull())
+            return QString();
+        if (v.typeId() != QMetaType::Double)
+            return common::formatNumber(common::decimalOf(v), money);
+        const quint64 bits = std::bit_cast<quint64>(v.toDouble());
+        auto it = written.constFind(bits);
+        if (it == written.constEnd())
+            it = written.insert(bits, common::formatNumber(common::decimalOf(v), money));
+        return *it;
+    };
     while (q.next()) {
         HistoryRow r;
         r.date = common::dateText(q.value(0));
-        r.amount = q.value(1).isNull() ? QString() : common::formatNumber(common::decimalOf(q.value(1)), money);
+        r.amount = amount(q.value(1));
         r.book = q.value(2).toString();
         r.number = q.value(3).toString();
         r.planDate = common::dateText(q.value(4));
-        r.planAmount = q.value(5).isNull() ? QString() : common::formatNumber(common::decimalOf(q.value(5)), money);
-        out.push_back(r);
+        r.planAmount = amount(q.value(5));
+        out.push_back(std::move(r));
     }
     return out;
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 #include <vector>
 
 namespace receipt_books {
@@ -14,7 +15,7 @@ struct CustomReceiptLine {
     QString 项目, 摘要, 单位;
     QString 数量, 单价, 金额, 税率, 税额; // decimal texts
     QString 科目代号, 应税科目, 收费项目代号;
-    double 不含税单价 = 0, 不含税金额 = 0;
+    QString 不含税单价 = QStringLiteral("0"), 不含税金额 = QStringLiteral("0"); // decimal texts
     int 非日常 = 0;
 };
 
@@ -37,8 +38,9 @@ struct FrontDeskReceipt {
     QString layoutName() const { return receiptTypeText.section(QLatin1Char(' '), 1, 1); }
 };
 
-// A grid row as a receipt line; cells that are not numbers count as 0.
-CustomReceiptLine lineFromGridRow(const FrontDeskReceipt::Row &row);
+// A grid row (line lineNumber, from 1) as a receipt line; an empty number cell counts as 0. A
+// number cell that holds something else than a number gives nullopt and the user's message.
+std::optional<CustomReceiptLine> lineFromGridRow(const FrontDeskReceipt::Row &row, int lineNumber, QString *refusal);
 
 // The header of the receipt row.
 struct ReceiptHeader {

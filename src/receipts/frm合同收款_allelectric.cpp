@@ -79,7 +79,7 @@ receipts::AllElectricReceipt frm合同收款::allElectricReceipt(const QString &
     r.lines = invoiceLines();
     r.closedContract = closedContract();
     r.plans = tickedPlans();
-    r.openAmount = common::readLeadingNumber(Text3[2]->text());
+    r.openAmount = common::readTypedNumber(Text3[2]->text()).value_or(common::DecimalText{}); // no number, no amount
     r.userId = shell::Session::signIn().CurrentUserId;
     return r;
 }

@@ -38,7 +38,7 @@ receipts::FinishingInput frm合同收款::finishingInput(const receipts::HandBac
     in.lines = invoiceLines();
     in.closedContract = closedContract();
     in.plans = tickedPlans();
-    in.openAmount = common::readLeadingNumber(Text3[2]->text());
+    in.openAmount = common::readTypedNumber(Text3[2]->text()).value_or(common::DecimalText{}); // no number, no amount
     in.userId = shell::Session::signIn().CurrentUserId;
     return in;
 }

@@ -94,11 +94,10 @@ Apportioning apportion(const std::vector<QString> &balances, const DecimalText &
 
 bool readAmount(const QString &text, DecimalText &out)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty() || !common::wholeNumber(t) || t.contains(QLatin1Char(',')) || t.contains(QLatin1Char('e'), Qt::CaseInsensitive))
-        return false;
-    out = common::readLeadingNumber(t);
-    return true;
+    const auto n = common::readTypedNumber(text);
+    if (n)
+        out = *n;
+    return n.has_value();
 }
 
 QString checkClosedReceipt(const std::vector<PlanAmount> &ticked, const DecimalText &invoiceTotal)

@@ -134,6 +134,26 @@ DecimalText readLeadingNumber(QStringView text)
 
 double leadingNumber(QStringView text) { return readLeadingNumber(text).toDouble(); }
 
+std::optional<DecimalText> readTypedNumber(QStringView text)
+{
+    const QStringView t = text.trimmed();
+    qsizetype at = 0;
+    if (!t.isEmpty() && (t[0] == u'+' || t[0] == u'-'))
+        at = 1;
+    bool digits = false, point = false;
+    for (; at < t.size(); ++at) {
+        if (isDigit(t[at]))
+            digits = true;
+        else if (t[at] == u'.' && !point)
+            point = true;
+        else
+            return std::nullopt;
+    }
+    if (!digits)
+        return std::nullopt;
+    return readLeadingNumber(t);
+}
+
 std::optional<double> wholeNumber(QStringView text)
 {
     const QStringView t = text.trimmed();

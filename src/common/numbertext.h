@@ -29,6 +29,13 @@ DecimalText readLeadingNumber(QStringView text);
 // The same reading as a double (the grid's numeric sort).
 double leadingNumber(QStringView text);
 
+// A number typed or pasted into a box, read strictly: blanks around it, an optional sign, ASCII
+// digits with at most one point ("5", "-0.5", ".5", "5."), and nothing else: a percent sign, a
+// letter, a second point, a separator, an exponent or a full-width digit make the text no number
+// (nullopt), as does an empty text. Every save that takes a typed amount or rate reads it here, so
+// that garbage is refused instead of being stored as 0.
+std::optional<DecimalText> readTypedNumber(QStringView text);
+
 // A text that is a number as a whole: blanks around it, a sign, thousands separators (a comma
 // followed by exactly three digits), decimals and an exponent allowed; nothing else. The grid uses
 // it to tell number cells from text cells.

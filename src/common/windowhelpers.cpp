@@ -7,6 +7,26 @@
 
 namespace common {
 
+namespace {
+const QString kPointTwice = QStringLiteral("小数点已经存在");
+const QString kNotNumeric = QStringLiteral("只能输入数字和小数点");
+} // namespace
+
+QString numericTextRefusal(const QString &text)
+{
+    bool point = false;
+    for (QChar c : text) {
+        if ((c >= u'0' && c <= u'9') || c == u'-')
+            continue;
+        if (c != u'.')
+            return kNotNumeric;
+        if (point)
+            return kPointTwice;
+        point = true;
+    }
+    return {};
+}
+
 int NumericKeyFilter(int keyAscii, const QLineEdit *box)
 {
     if ((keyAscii >= '0' && keyAscii <= '9') || keyAscii == 8 || keyAscii == 13 || keyAscii == '-')
@@ -14,10 +34,10 @@ int NumericKeyFilter(int keyAscii, const QLineEdit *box)
     if (keyAscii == '.') {
         if (!box->text().contains(QLatin1Char('.')))
             return keyAscii;
-        platform::Prompt::show(QStringLiteral("小数点已经存在"));
+        platform::Prompt::show(kPointTwice);
         return 0;
     }
-    platform::Prompt::show(QStringLiteral("只能输入数字和小数点"));
+    platform::Prompt::show(kNotNumeric);
     return 0;
 }
 
@@ -55,6 +75,23 @@ public:
 
 } // namespace
 
-void installNumericKeyFilter(QLineEdit *box) { box->installEventFilter(new NumericKeyEventFilter(box)); }
+void installNumericKeyFilter(QLineEdit *box)
+{
+    box->installEventFilter(new NumericKeyEventFilter(box));
+    // The last text that passed, whoever set it; an edit that does not pass goes back to it.
+    static const char *const accepted = "numericAcceptedText";
+    box->setProperty(accepted, numericTextRefusal(box->text()).isEmpty() ? box->text() : QString());
+    QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString &text) {
+        if (numericTextRefusal(text).isEmpty())
+            box->setProperty(accepted, text);
+    });
+    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString &text) {
+        const QString refusal = numericTextRefusal(text);
+        if (refusal.isEmpty())
+            return;
+        box->setText(box->property(accepted).toString());
+        platform::Prompt::show(refusal);
+    });
+}
 
 } // namespace common

@@ -13,7 +13,13 @@ namespace common {
 int NumericKeyFilter(int keyAscii, const QLineEdit *box);
 
 // Runs NumericKeyFilter on every character key typed into the box (not on Tab, Delete, Escape or
-// the keys that type nothing) and swallows the keys it refuses.
+// the keys that type nothing) and swallows the keys it refuses. Text that reaches the box another
+// way (a paste, a drop, an input method) passes the same check, character by character: a text
+// the keys could not have typed is taken back with the key's message.
 void installNumericKeyFilter(QLineEdit *box);
+
+// The message NumericKeyFilter would give for some character of the text, typed one after the
+// other into an empty box; empty when every character passes.
+QString numericTextRefusal(const QString &text);
 
 } // namespace common

@@ -166,6 +166,16 @@ frm开票项目设置New::frm开票项目设置New(QWidget *parent)
     m_text1->setStyleSheet(QStringLiteral("background-color: #C0E0FF"));
     m_text1->installEventFilter(this);
     m_text1->hide();
+    // A paste or an input method passes the keys' check too: the number columns take back a text
+    // their keys could not have typed.
+    connect(m_text1, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (textAllowed(text))
+            m_text1->setProperty("acceptedText", text);
+    });
+    connect(m_text1, &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (!textAllowed(text))
+            m_text1->setText(m_text1->property("acceptedText").toString());
+    });
     m_command3 = button(this, QStringLiteral("Command3"), QStringLiteral("…"));
     m_command3->setFixedWidth(24);
     m_command3->hide();
@@ -669,8 +679,14 @@ void frm开票项目设置New::save()
         inform(QStringLiteral("第") + QString::number(bad) + QStringLiteral("行，数据不完整，请核对！"));
         return;
     }
+    int badRate = 0;
     try {
-        if (saveOfficeSettings(code, rows) == SaveOutcome::Changed) {
+        const SaveOutcome outcome = saveOfficeSettings(code, rows, &badRate);
+        if (outcome == SaveOutcome::BadRate) {
+            inform(QStringLiteral("第") + QString::number(badRate) + QStringLiteral("行，税率必须输入数字，请核对！"));
+            return;
+        }
+        if (outcome == SaveOutcome::Changed) {
             inform(QStringLiteral("管理处【") + m_combo1->currentText().section(QLatin1Char(' '), 1, 1)
                    + QStringLiteral("】的税控项目设置已被其他用户修改，没有保存！\n请核对重新载入的设置后再保存。"));
             chooseOffice(m_combo1->currentIndex());
@@ -877,6 +893,21 @@ bool frm开票项目设置New::keyAllowed(const QString &text) const
         if (text == QStringLiteral("."))
             return !m_text1->text().contains(QLatin1Char('.'));
         return text.size() == 1 && text.at(0).isDigit() && text.at(0).unicode() < 128;
+    }
+    return true;
+}
+
+bool frm开票项目设置New::textAllowed(const QString &text) const
+{
+    const int col = m_grid->Col();
+    if (col != ColSkdh && col != ColRate)
+        return true;
+    int points = 0;
+    for (QChar c : text) {
+        if (c == u'.' && col == ColRate && ++points == 1)
+            continue;
+        if (c < u'0' || c > u'9')
+            return false;
     }
     return true;
 }

@@ -100,6 +100,8 @@ private:
     void placePicker(QFrame *panel);
     QList<SettingRow> gridRows() const;
     bool keyAllowed(const QString &text) const;
+    // The whole editor text passes the keys' check of the current column (a paste, an input method).
+    bool textAllowed(const QString &text) const;
     bool numberingKeyAllowed(int box, const QString &text) const;
 
     QHash<QString, int> m_rowOfItem;    // charge item code -> grid row

@@ -1,8 +1,11 @@
 #include "invoicing/frm百旺增值税发票打印.h"
 
 #include "db/connection.h"
+#include "common/numbertext.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
+#include "ledger/contractwrite.h"
+#include "ledger/paperinvoice.h"
 #include "platform/printerchoice.h"
 #include "platform/prompt.h"
 #include "shell/childactivation.h"
@@ -41,17 +44,12 @@ bool askYes(const QString &text, const QString &title = QStringLiteral("系统�
     return Prompt::show(text, title, PromptIcon::Question, PromptButtons::YesNo) == PromptAnswer::Yes;
 }
 
-// The number a total cell starts with, 0 when it starts with none.
-double leadingNumber(const QString &text)
+// A total cell as a number: empty is 0; nullopt for a text that is not a number.
+std::optional<common::DecimalText> totalValue(const QString &text)
 {
-    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?[0-9]+(\\.[0-9]+)?"));
-    const auto m = number.match(text);
-    return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0.0;
-}
-
-QVariant textOrNull(const QString &text)
-{
-    return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
+    if (text.trimmed().isEmpty())
+        return common::DecimalText{};
+    return common::readTypedNumber(text);
 }
 
 // The grid shows all its cells without scrolling.
@@ -268,9 +266,9 @@ void frm百旺增值税发票打印::setRequest(const shell::PaperVatInvoiceRequ
     m_text1[3]->setText(r.issueDate);
     m_text1[7]->setText(r.remark);
     m_text1[8]->setText(r.totalWithTax);
-    m_text1[9]->setText(r.issueType);
+    m_issue = r.issue;
+    m_text1[9]->setText(issueTypeText(m_issue == shell::PaperVatIssue::Negative));
     m_reversedTag = r.reversedInvoice;
-    m_text1[9]->setProperty(TagProperty, r.reversedInvoice);
     for (int i = 0; i < 4; ++i)
         m_grid1->setTextMatrix(i, 2, i < r.buyer.size() ? r.buyer.at(i) : QString());
     for (int row = 1; row <= 5; ++row)
@@ -376,8 +374,8 @@ void frm百旺增值税发票打印::activate()
 IssueInput frm百旺增值税发票打印::issueInput() const
 {
     IssueInput in;
-    in.issueType = m_text1[9]->text();
-    in.reversedTag = m_text1[9]->property(TagProperty).toString();
+    in.negative = m_issue == shell::PaperVatIssue::Negative;
+    in.reversedTag = m_reversedTag;
     for (int r = 0; r < 4; ++r)
         in.buyer << m_grid1->TextMatrix(r, 2);
     for (int r = 0; r < m_grid2->Rows(); ++r) {
@@ -397,51 +395,57 @@ IssueInput frm百旺增值税发票打印::issueInput() const
 bool frm百旺增值税发票打印::recordIssue(QString *error)
 {
     const DeviceState &s = m_device.s;
-    const db::Dialect &d = db::DbConnection::dialect();
-    const QVariant now = d.bindValue(QDateTime::currentDateTime());
-    const QString issueType = m_text1[9]->text();
-    QString reversedCode, reversedNumber;
-    const bool negative = issueType == QStringLiteral("负数票开具");
-    if (negative)
-        splitReversedInvoice(m_text1[9]->property(TagProperty).toString(), &reversedCode, &reversedNumber);
-    QStringList buyer;
+    ledger::PaperInvoiceIssue in;
+    in.deptCode = s.InvoicingDeptCode;
+    in.requestSerial = s.CurrentRequestSerial;
+    in.invoiceCode = s.CurrentInvoiceCode;
+    in.invoiceNumber = s.CurrentInvoiceNumber;
+    in.negative = m_issue == shell::PaperVatIssue::Negative;
+    if (in.negative)
+        splitReversedInvoice(m_reversedTag, &in.reversedCode, &in.reversedNumber);
     for (int r = 0; r < 4; ++r)
-        buyer << m_grid1->TextMatrix(r, 2);
+        in.buyer << m_grid1->TextMatrix(r, 2);
+    in.totalAmount = totalValue(m_grid2->TextMatrix(6, 5)).value_or(common::DecimalText{});
+    in.totalTax = totalValue(m_grid2->TextMatrix(6, 7)).value_or(common::DecimalText{});
+    in.issuer = m_text1[6]->text();
+    in.at = QDateTime::currentDateTime();
+    // The number the key issued is the one recorded and handed back, with its own row.
+    m_blank = {};
     try {
-        db::Transaction t;
-        QString sql = QStringLiteral("UPDATE 发票请求流水号 SET 发票请求日期 = ?, 入库单编号 = ?, 发票代码 = ?, 发票号码 = ?, "
-                                     "开票类型 = ?, ");
-        QVariantList params{now, m_blank.batchNo, s.CurrentInvoiceCode, s.CurrentInvoiceNumber, issueType};
-        if (negative) {
-            sql += QStringLiteral("原发票代码 = ?, 原发票号码 = ?, ");
-            params << reversedCode << reversedNumber;
-        }
-        sql += QStringLiteral("购方名称 = ?, 购方税号 = ?, 购方地址电话 = ?, 购方银行账号 = ?, 合计金额 = ?, 合计税额 = ? "
-                              "WHERE 发票请求流水号 = ? AND 发票代码 IS NULL");
-        params << textOrNull(buyer[0]) << textOrNull(buyer[1]) << textOrNull(buyer[2]) << textOrNull(buyer[3])
-               << leadingNumber(m_grid2->TextMatrix(6, 5)) << leadingNumber(m_grid2->TextMatrix(6, 7))
-               << s.CurrentRequestSerial;
-        if (db::execute(sql, params) != 1) {
-            *error = QStringLiteral("发票请求流水号【") + s.CurrentRequestSerial + QStringLiteral("】不存在或已被使用");
-            return false;
-        }
-        if (db::execute(QStringLiteral("UPDATE 票据 SET 开票日期 = ?, 开票人 = ? WHERE ID = ? AND 开票日期 IS NULL "
-                                       "AND 作废日期 IS NULL AND 核销日期 IS NULL"),
-                        {now, m_text1[6]->text(), m_blank.id})
-            != 1) {
-            *error = QStringLiteral("票据【") + m_text1[2]->text() + QStringLiteral("】已不是空白票据");
-            return false;
-        }
-        db::execute(QStringLiteral("INSERT INTO 发票抬头库 (纳税人名称, 纳税人识别号, 拼音, 地址电话, 银行账号) "
-                                   "SELECT ?, ?, NULL, ?, ? WHERE NOT EXISTS "
-                                   "(SELECT 1 FROM 发票抬头库 WHERE 纳税人识别号 = ?)"),
-                    {buyer[0], buyer[1], textOrNull(buyer[2]), textOrNull(buyer[3]), buyer[1]});
-        t.commit();
+        const ledger::IssuedPaperInvoice issued = ledger::recordPaperInvoiceIssue(in);
+        m_blank.id = issued.id;
+        m_blank.batchNo = issued.batchNo;
+        m_text1[2]->setProperty(TagProperty, issued.batchNo);
         return true;
+    } catch (const ledger::Refused &r) {
+        *error = r.text();
     } catch (const db::DbError &e) {
         *error = QStringLiteral("错误代码：") + e.number() + QStringLiteral(" 错误描述：") + e.description();
-        return false;
     }
+    m_text1[2]->setProperty(TagProperty, QString());
+    return false;
+}
+
+// What the opener asked for must be issuable before anything goes to the key: a negative invoice
+// names the invoice it reverses ("code|number"), the totals are numbers.
+bool frm百旺增值税发票打印::requestIssuable()
+{
+    if (m_issue == shell::PaperVatIssue::Negative) {
+        QString code, number;
+        if (!splitReversedInvoice(m_reversedTag, &code, &number)) {
+            inform(QStringLiteral("负数发票的原发票代码和号码【") + m_reversedTag
+                   + QStringLiteral("】不是“发票代码|发票号码”的形式，不能开具负数发票！"));
+            return false;
+        }
+    }
+    const std::pair<int, QString> totals[] = {{5, QStringLiteral("合计金额")}, {7, QStringLiteral("合计税额")}};
+    for (const auto &[column, name] : totals) {
+        if (!totalValue(m_grid2->TextMatrix(6, column))) {
+            inform(name + QStringLiteral("【") + m_grid2->TextMatrix(6, column) + QStringLiteral("】不是数字，不能开具发票！"));
+            return false;
+        }
+    }
+    return true;
 }
 
 void frm百旺增值税发票打印::issueAndPrint()
@@ -450,6 +454,10 @@ void frm百旺增值税发票打印::issueAndPrint()
     m_blank = {};
     m_text5->hide();
     m_text6->hide();
+    if (!requestIssuable()) {
+        setInvoiceButtons(false, false, false);
+        return;
+    }
     const QString number = m_text1[2]->text();
     bool found = false;
     try {

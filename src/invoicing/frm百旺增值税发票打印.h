@@ -64,6 +64,9 @@ private:
     void setInvoiceButtons(bool print, bool reprint, bool voidIt);
     void fillSellerGrid();
     IssueInput issueInput() const;
+    bool requestIssuable();
+    // Records the issue through the ledger against the number the key issued; m_blank becomes
+    // that number's row.
     bool recordIssue(QString *error);
     // Prints the invoice in hand (20004) and asks the user to confirm the printout.
     void printAndConfirm(const QString &type);
@@ -72,6 +75,7 @@ private:
 
     TaxKeyDevice m_device;
     QString m_mode;
+    shell::PaperVatIssue m_issue = shell::PaperVatIssue::Ordinary;
     QString m_reversedTag;
     QString m_officeCode;
     common::BlankInvoice m_blank;

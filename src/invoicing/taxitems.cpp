@@ -1,5 +1,6 @@
 #include "invoicing/taxitems.h"
 
+#include "common/numbertext.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "platform/workbook.h"
@@ -121,15 +122,32 @@ int firstIncompleteRow(const QList<SettingRow> &rows)
     return 0;
 }
 
-QVariant rateValue(const QString &text)
+std::optional<QVariant> rateValue(const QString &text)
 {
-    if (text.trimmed().isEmpty())
+    const QString t = text.trimmed();
+    if (t.isEmpty())
         return QVariant(QMetaType(QMetaType::Double));
-    return text.trimmed().toDouble();
+    const auto n = common::readTypedNumber(t);
+    if (!n || t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+')))
+        return std::nullopt;
+    return QVariant(n->toString());
 }
 
-SaveOutcome saveOfficeSettings(const QString &officeCode, const QList<SettingRow> &rows)
+int firstBadRateRow(const QList<SettingRow> &rows)
 {
+    for (int r = 0; r < rows.size(); ++r)
+        if (!rows.at(r).skdh.isEmpty() && !rateValue(rows.at(r).rate))
+            return r + 1;
+    return 0;
+}
+
+SaveOutcome saveOfficeSettings(const QString &officeCode, const QList<SettingRow> &rows, int *badRow)
+{
+    if (const int bad = firstBadRateRow(rows)) {
+        if (badRow)
+            *badRow = bad;
+        return SaveOutcome::BadRate;
+    }
     db::Transaction t;
     Prepared update(QStringLiteral("UPDATE 税控盘收费项目设置 SET 应税科目 = ?, SKDH = ?, SKXM = ?, 税率 = ?, 增值税特殊管理 = ?, "
                                    "特定约束类型代码 = ?, 零税率标识 = ? WHERE ID = ? AND 管理处 = ? AND DH = ?"));
@@ -139,7 +157,7 @@ SaveOutcome saveOfficeSettings(const QString &officeCode, const QList<SettingRow
     for (const SettingRow &row : rows) {
         if (row.skdh.isEmpty())
             continue;
-        const QVariantList values{orNull(accountCode(row.account)), row.skdh, row.skxm, rateValue(row.rate),
+        const QVariantList values{orNull(accountCode(row.account)), row.skdh, row.skxm, *rateValue(row.rate),
                                   orNull(row.special), orNull(row.constraint), orNull(row.zeroRate)};
         const int changed = row.id
                                 ? update.run(values + QVariantList{row.id, officeCode, row.itemCode})

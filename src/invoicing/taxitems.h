@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <optional>
 
 class QTreeWidget;
@@ -46,13 +47,18 @@ struct SettingRow {
 };
 // The first row (1-based) whose columns 4 to 6 are partly filled, or 0 when none.
 int firstIncompleteRow(const QList<SettingRow> &rows);
-enum class SaveOutcome { Saved, Changed };
+// The first row (1-based) that would be written (a number in column 4) and whose rate is not what
+// the rate editor can type (digits with at most one point: "13%", "abc", "1.2.3", "１３", "-3" are
+// not), or 0 when none.
+int firstBadRateRow(const QList<SettingRow> &rows);
+enum class SaveOutcome { Saved, Changed, BadRate };
 // Saves the rows with a number (column 4) in one transaction: stored rows are updated (while they
 // still belong to the office), new ones inserted. Changed when a stored row is gone or a new one
-// was added meanwhile by someone else: nothing is written then.
-SaveOutcome saveOfficeSettings(const QString &officeCode, const QList<SettingRow> &rows);
-// The rate as stored: a number, or Null for an empty text.
-QVariant rateValue(const QString &text);
+// was added meanwhile by someone else; BadRate (*badRow: the row) when a rate is not a number:
+// nothing is written then.
+SaveOutcome saveOfficeSettings(const QString &officeCode, const QList<SettingRow> &rows, int *badRow = nullptr);
+// The rate as stored: its decimal text, Null for an empty text; nullopt for a text that is no rate.
+std::optional<QVariant> rateValue(const QString &text);
 
 // Replaces the settings of every target office by a copy of the source office's stored rows, all
 // in one transaction. False (nothing written) when the source office has no stored row.

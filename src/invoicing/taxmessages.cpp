@@ -97,19 +97,24 @@ int countInvoiceLines(const QList<QStringList> &lines)
     return n;
 }
 
+QString issueTypeText(bool negative)
+{
+    return negative ? QStringLiteral("负数票开具") : QStringLiteral("正数票开具");
+}
+
 bool splitReversedInvoice(const QString &tag, QString *code, QString *number)
 {
     const qsizetype bar = tag.indexOf(QLatin1Char('|'));
     if (bar < 0)
         return false;
-    *code = tag.left(bar);
-    *number = tag.mid(bar + 1);
-    return true;
+    *code = tag.left(bar).trimmed();
+    *number = tag.mid(bar + 1).trimmed();
+    return !code->isEmpty() && !number->isEmpty();
 }
 
 QString BuildIssueInvoiceRequest(const DeviceState &s, const QString &typeCode, const IssueInput &in)
 {
-    const bool positive = in.issueType == QStringLiteral("正数票开具");
+    const bool positive = !in.negative;
     QString reversedCode, reversedNumber;
     if (!positive)
         splitReversedInvoice(in.reversedTag, &reversedCode, &reversedNumber);

@@ -22,12 +22,15 @@ struct DeviceState {
 
 // What the issue message takes from the window besides the device state.
 struct IssueInput {
-    QString issueType;     // Text1(9): "正数票开具" or "负数票开具"
-    QString reversedTag;   // Text1(9)'s tag: code "|" number of the reversed invoice
+    bool negative = false; // a negative invoice (the opener's choice)
+    QString reversedTag;   // a negative invoice: code "|" number of the reversed invoice
     QStringList buyer;     // name, tax id, address and phone, bank and account
     QList<QStringList> lines; // the line grid, rows 0 (header) to 6 (totals), nine columns each
     QString totalWithTax, remark, payee, reviewer, issuer;
 };
+
+// The issue kind as the window shows and stores it: "正数票开具" or "负数票开具".
+QString issueTypeText(bool negative);
 
 // "007" for a kind containing "普通发票", "004" for "专用发票", else empty.
 QString deviceTypeCode(const QString &invoiceKind);
@@ -54,7 +57,8 @@ QString BuildVoidInvoiceRequest(const DeviceState &s, const QString &typeCode, c
 
 // The number of invoice lines: rows 1.. whose column 0 is neither "合计" nor empty.
 int countInvoiceLines(const QList<QStringList> &lines);
-// The code and number of a reversed invoice ("code|number"); false without the separator.
+// The code and number of a reversed invoice ("code|number"); false without the separator or
+// when the code or the number is empty.
 bool splitReversedInvoice(const QString &tag, QString *code, QString *number);
 
 // The text of the element <name>…</name> (exact tags, unescaped); false when it is missing.

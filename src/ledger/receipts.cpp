@@ -83,11 +83,10 @@ void bookReceipt(const ContractFacts &c, const QString &book, const QString &num
 
 bool readAmount(const QString &text, DecimalText &out)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty() || !common::wholeNumber(t) || t.contains(QLatin1Char(',')) || t.contains(QLatin1Char('e'), Qt::CaseInsensitive))
-        return false;
-    out = common::readLeadingNumber(t);
-    return true;
+    const auto n = common::readTypedNumber(text);
+    if (n)
+        out = *n;
+    return n.has_value();
 }
 
 int compareAmounts(const DecimalText &a, const DecimalText &b)

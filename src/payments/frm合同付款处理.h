@@ -50,6 +50,9 @@ public:
     void MSFlexGrid1_Click();
     void Text2_Commit();
     void Text19_LostFocus();
+    // The rate the management office of the contract's department set for a tax subject, into
+    // Text19 (Label1(39) "% (设置税率)"); nothing changes when none is set.
+    void LookupTaxRate(const QString &subjectCode);
     void SelectBankAccountInList();
     void Text26_Change();
     void Combo1_Click();

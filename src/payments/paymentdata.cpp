@@ -49,14 +49,7 @@ std::vector<BankAccount> accounts(const QString &sql, const QVariantList &params
 
 // ---- amounts
 
-std::optional<DecimalText> readAmount(const QString &text)
-{
-    static const QRegularExpression plain(QStringLiteral("^-?(\\d+(\\.\\d*)?|\\.\\d+)$"));
-    const QString t = text.trimmed();
-    if (!plain.match(t).hasMatch())
-        return std::nullopt;
-    return common::readLeadingNumber(t);
-}
+std::optional<DecimalText> readAmount(const QString &text) { return common::readTypedNumber(text); }
 
 // ---- the plan grid
 

@@ -18,8 +18,8 @@ namespace payments {
 using common::DecimalText;
 
 // ---- amounts
-// A typed amount: digits with at most one point and an optional leading "-", blanks around it
-// allowed; nothing else ("1,200", "-", "." and "" are not amounts).
+// A typed amount, read strictly (common::readTypedNumber): "1,200", "13%", "１３", "-", "." and ""
+// are not amounts.
 std::optional<DecimalText> readAmount(const QString &text);
 using ledger::cents;   // rounded to two decimals
 using ledger::minus;   // a − b, exactly

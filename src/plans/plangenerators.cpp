@@ -130,13 +130,7 @@ PlanResult refused(const QString &message) { return PlanResult{message, {}}; }
 
 } // namespace
 
-std::optional<DecimalText> decimalNumber(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
-    if (!number.match(text).hasMatch())
-        return std::nullopt;
-    return common::readLeadingNumber(text);
-}
+std::optional<DecimalText> decimalNumber(const QString &text) { return common::readTypedNumber(text); }
 
 qint64 roundHalfEven(qint64 num, qint64 den) { return qint64(roundHalfEvenWide(num, den)); }
 
@@ -211,10 +205,11 @@ PlanResult 按周期生成计划(const PeriodInput &in)
 
 PlanResult 按长期合同(const LongTermInput &in)
 {
-    const DecimalText amount = common::readLeadingNumber(in.amountText);
+    // Typed texts that are not numbers ("12abc", "13%") are refused like empty ones, never half read.
+    const DecimalText amount = decimalNumber(in.amountText).value_or(DecimalText{});
     if (amount.isZero())
         return refused(QStringLiteral("请输入计划每次金额"));
-    const DecimalText countValue = common::readLeadingNumber(in.countText);
+    const DecimalText countValue = decimalNumber(in.countText).value_or(DecimalText{});
     // Halves to the even one: 2.5 gives 2 instalments.
     const qint64 count = countValue.integerDigits.size() > 9
         ? -1

@@ -11,32 +11,44 @@ namespace receipt_books {
 
 namespace {
 
-QString decimalText(const QString &cell)
+// A number cell as its decimal text: an empty cell is 0; nullopt for a text that is not a number.
+std::optional<QString> decimalText(const QString &cell)
 {
-    bool ok = false;
-    cell.trimmed().toDouble(&ok);
-    return ok ? cell.trimmed() : QStringLiteral("0");
+    if (cell.trimmed().isEmpty())
+        return QStringLiteral("0");
+    const auto n = common::readTypedNumber(cell);
+    if (!n)
+        return std::nullopt;
+    return n->toString();
 }
 
 } // namespace
 
-CustomReceiptLine lineFromGridRow(const FrontDeskReceipt::Row &row)
+std::optional<CustomReceiptLine> lineFromGridRow(const FrontDeskReceipt::Row &row, int lineNumber, QString *refusal)
 {
     auto cell = [&](int c) { return c < row.cells.size() ? row.cells.at(c) : QString(); };
     CustomReceiptLine l;
     l.项目 = cell(0);
     l.摘要 = cell(1);
     l.单位 = cell(2);
-    l.数量 = decimalText(cell(3));
-    l.单价 = decimalText(cell(4));
-    l.金额 = decimalText(cell(5));
-    l.税率 = decimalText(cell(6));
-    l.税额 = decimalText(cell(7));
+    const std::pair<int, QString *> numbers[] = {{3, &l.数量},  {4, &l.单价},       {5, &l.金额},      {6, &l.税率},
+                                                 {7, &l.税额}, {14, &l.不含税单价}, {15, &l.不含税金额}};
+    static const char *const names[] = {"", "", "", "数量", "单价", "金额", "税率", "税额"};
+    for (const auto &[column, target] : numbers) {
+        const std::optional<QString> n = decimalText(cell(column));
+        if (!n) {
+            *refusal = QStringLiteral("第%1行的“%2”不是数字（%3），不能打印票据！")
+                           .arg(lineNumber)
+                           .arg(column < 8 ? QString::fromUtf8(names[column])
+                                             : column == 14 ? QStringLiteral("不含税单价") : QStringLiteral("不含税金额"),
+                                cell(column));
+            return std::nullopt;
+        }
+        *target = *n;
+    }
     l.科目代号 = cell(9);
     l.收费项目代号 = cell(10);
     l.应税科目 = cell(11);
-    l.不含税单价 = decimalText(cell(14));
-    l.不含税金额 = decimalText(cell(15));
     l.非日常 = row.data == 1 ? 0 : 1;
     return l;
 }

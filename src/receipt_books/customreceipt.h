@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 #include <vector>
 
 namespace receipt_books {
@@ -33,8 +34,9 @@ struct FrontDeskReceipt {
     QString layoutName() const { return receiptTypeText.section(QLatin1Char(' '), 1, 1); }
 };
 
-// A grid row as a receipt line; cells that are not numbers count as 0.
-CustomReceiptLine lineFromGridRow(const FrontDeskReceipt::Row &row);
+// A grid row (line lineNumber, from 1) as a receipt line; an empty number cell counts as 0. A
+// number cell that holds something else than a number gives nullopt and the user's message.
+std::optional<CustomReceiptLine> lineFromGridRow(const FrontDeskReceipt::Row &row, int lineNumber, QString *refusal);
 
 // The receipt's rows (its number claimed or made, its lines) are written by the ledger.
 using ledger::ReceiptHeader;

@@ -382,6 +382,17 @@ bool frm增值税发票打印::prepareExport(bool manual)
                          + kCrLf + QStringLiteral("按取消打印后，按[开票项目设置]按钮在开票项目设置中进行设置"));
             return false;
         }
+    QList<QStringList> items;
+    for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
+        QStringList row;
+        for (int c = 0; c < 9; ++c)
+            row << MSFlexGrid1->TextMatrix(r, c);
+        items << row;
+    }
+    if (const QString problem = vatItemProblem(items); !problem.isEmpty()) {
+        Prompt::show(problem);
+        return false;
+    }
     m_prefix = rule->prefix;
     m_start = rule->start;
     m_djh = documentNumber(m_prefix, m_start);
@@ -436,20 +447,47 @@ void frm增值税发票打印::automaticExport()
         return;
     }
     Label1[7]->show();
+    m_result = ResultFileWatch(resultFile());
     m_waitClock.start();
     m_wait->start();
 }
 
+bool frm增值税发票打印::withdrawAutomaticFile()
+{
+    const QString xml = fileInFolder(m_config.autoImport, m_djh + QStringLiteral(".XML"));
+    return QFileInfo::exists(xml) && QFile::remove(xml);
+}
+
 void frm增值税发票打印::onWaitTick()
 {
-    if (QFileInfo::exists(resultFile())) {
+    // The result is read once the outside software has finished writing it.
+    if (m_result.complete()) {
         m_wait->stop();
         解析回写文件();
         return;
     }
-    if (m_waitClock.elapsed() <= qint64(m_waitLimit) * 1000)
+    if (m_result.exists() || m_waitClock.elapsed() <= qint64(m_waitLimit) * 1000)
         return;
     m_wait->stop();
+    // The interface file comes back out of the import folder before anything else is offered, so
+    // that the outside software cannot issue this invoice once more from it. Taken already: the
+    // invoice may be on its way, and only the wait goes on.
+    if (!withdrawAutomaticFile()) {
+        if (ask(QStringLiteral("开票软件已经读取接口文件“")
+                + QDir::toNativeSeparators(fileInFolder(m_config.autoImport, m_djh + QStringLiteral(".XML")))
+                + QStringLiteral("”，发票可能正在开具，不能转成手动导出") + kCrLf + kCrLf + QStringLiteral("是否继续等待开票结果？"))) {
+            m_waitClock.restart();
+            m_wait->start();
+            return;
+        }
+        close();
+        return;
+    }
+    if (m_result.exists()) { // it came just now: wait for it
+        m_waitClock.restart();
+        m_wait->start();
+        return;
+    }
     if (!ask(QStringLiteral("税控盘软件无反应，请确定开票软件是否正常") + kCrLf + kCrLf + QStringLiteral("是否要继续打印？"))) {
         close();
         return;

@@ -83,6 +83,10 @@ private:
     QString m_djh;
     QTimer *m_wait = nullptr;
     QElapsedTimer m_waitClock;
+    ResultFileWatch m_result;
+    // After a time-out: takes this document's interface file back out of the automatic import
+    // folder; false when the outside software has taken it (or holds it) already.
+    bool withdrawAutomaticFile();
     int m_waitLimit = 90;
 };
 

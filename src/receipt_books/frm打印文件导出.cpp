@@ -666,8 +666,14 @@ void frm打印文件导出::onVoid()
 
 void frm打印文件导出::removeExportFile()
 {
-    if (!m_exportFilePath.isEmpty() && QFile::exists(m_exportFilePath) && !QFile::remove(m_exportFilePath))
+    // Only the file this window exported: never the template or a file of another name.
+    if (m_exportFilePath.isEmpty() || !QFile::exists(m_exportFilePath) || !isOwnExport(m_exportFilePath))
+        return;
+    if (!QFile::remove(m_exportFilePath)) {
         Prompt::show(QStringLiteral("导出的打印文件打开之中，无法删除，请先关闭") + QDir::toNativeSeparators(m_exportFilePath));
+        return;
+    }
+    forgetExport(m_exportFilePath);
 }
 
 void frm打印文件导出::onComplete()

@@ -410,7 +410,16 @@ void frm自定义票据打印::获取前台收款数据()
     int n = 0;
     for (const FrontDeskReceipt::Row &row : m_frontDesk.rows) {
         ++n;
-        CustomReceiptLine l = lineFromGridRow(row);
+        QString refusal;
+        const std::optional<CustomReceiptLine> read = lineFromGridRow(row, n, &refusal);
+        if (!read) {
+            m_lines.clear();
+            m_printBlocked = true;
+            Command1->setEnabled(false);
+            Prompt::show(refusal);
+            return;
+        }
+        const CustomReceiptLine &l = *read;
         m_lines.push_back(l);
         m_total = sumText(m_total, l.金额);
         if (!fits)

@@ -1,11 +1,13 @@
 #include "receipt_books/receiptworkbook.h"
 
+#include "platform/settingsstore.h"
 #include "platform/workbook.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace receipt_books {
 
@@ -146,21 +148,68 @@ std::vector<SheetRow> batchRows(const QString &invoiceKind, const std::vector<Pr
     return rows;
 }
 
+namespace {
+const QString kExportSection = QStringLiteral("PrintFileExport");
+const QString kExportFiles = QStringLiteral("Files");
+constexpr int kRememberedExports = 500;
+
+QString exportKey(const QString &path)
+{
+    const QFileInfo f(path);
+    return QDir::cleanPath(f.exists() ? f.canonicalFilePath() : f.absoluteFilePath());
+}
+
+QStringList rememberedExports()
+{
+    return platform::SettingsStore::value(kExportSection, kExportFiles).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void storeExports(const QStringList &files)
+{
+    platform::SettingsStore::setValue(kExportSection, kExportFiles, files.join(QLatin1Char('\n')));
+}
+} // namespace
+
+bool isOwnExport(const QString &path) { return rememberedExports().contains(exportKey(path)); }
+
+void forgetExport(const QString &path)
+{
+    QStringList files = rememberedExports();
+    if (files.removeAll(exportKey(path)) > 0)
+        storeExports(files);
+}
+
 QString writeReceiptWorkbook(const QString &templatePath, const QString &path, const std::vector<SheetRow> &rows,
                              bool textColumnsEH)
 {
     if (QFileInfo(templatePath).suffix().compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) != 0)
         return QStringLiteral("模板文件必须是 .xlsx 格式的工作簿：") + QDir::toNativeSeparators(templatePath);
-    if (QFile::exists(path) && !QFile::remove(path))
-        return QStringLiteral("导出的打印文件打开之中，无法删除，请先关闭") + QDir::toNativeSeparators(path);
-    if (!QFile::copy(templatePath, path))
+    // Only a file this export wrote earlier is ever replaced: never the template, never a file of
+    // someone else's that happens to bear the name.
+    if (QFileInfo(path) == QFileInfo(templatePath) || exportKey(path) == exportKey(templatePath))
+        return QStringLiteral("打印文件不能覆盖模板文件") + QDir::toNativeSeparators(path)
+               + QStringLiteral("，请核对付款方名称或导出文件夹");
+    if (QFileInfo::exists(path) && !isOwnExport(path))
+        return QStringLiteral("文件") + QDir::toNativeSeparators(path)
+               + QStringLiteral("已经存在，不是导出的打印文件，不能覆盖，请核对付款方名称或导出文件夹");
+    // The workbook is made under a name of its own and takes the export's name only once saved.
+    QString work;
+    {
+        QTemporaryFile reserve(path + QStringLiteral(".XXXXXX.xlsx"));
+        if (!reserve.open())
+            return QStringLiteral("模板文件无法复制到") + QDir::toNativeSeparators(path);
+        work = reserve.fileName();
+        reserve.setAutoRemove(false);
+    }
+    QFile::remove(work); // the reserved name, still empty: the copy takes it
+    if (!QFile::copy(templatePath, work))
         return QStringLiteral("模板文件无法复制到") + QDir::toNativeSeparators(path);
-    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+    QFile::setPermissions(work, QFile::permissions(work) | QFileDevice::WriteOwner);
     const QString sheet = QStringLiteral("GDDSFP");
     try {
-        platform::Workbook book(path);
+        platform::Workbook book(work);
         if (!book.sheetNames().contains(sheet)) {
-            QFile::remove(path);
+            QFile::remove(work);
             return QStringLiteral("模板文件不是票据打印模板文件，请核对");
         }
         book.showSheet(sheet);
@@ -187,9 +236,24 @@ QString writeReceiptWorkbook(const QString &templatePath, const QString &path, c
         }
         book.save();
     } catch (const platform::WorkbookError &e) {
-        QFile::remove(path);
+        QFile::remove(work);
         return QStringLiteral("打印文件无法写入：") + e.description();
     }
+    if (QFileInfo::exists(path) && !QFile::remove(path)) {
+        QFile::remove(work);
+        return QStringLiteral("导出的打印文件打开之中，无法删除，请先关闭") + QDir::toNativeSeparators(path);
+    }
+    if (!QFile::rename(work, path)) {
+        QFile::remove(work);
+        return QStringLiteral("模板文件无法复制到") + QDir::toNativeSeparators(path);
+    }
+    QStringList files = rememberedExports();
+    const QString key = exportKey(path);
+    files.removeAll(key);
+    files << key;
+    while (files.size() > kRememberedExports)
+        files.removeFirst();
+    storeExports(files);
     return {};
 }
 

@@ -47,10 +47,17 @@ struct SheetRow {
 std::vector<SheetRow> singleRows(const SingleReceipt &r);
 std::vector<SheetRow> batchRows(const QString &invoiceKind, const std::vector<PrintBatchReceipt> &batch);
 
-// Copies the template to path (replacing an older file) and writes the rows into "GDDSFP".
-// Returns the message that tells what failed, or empty when the workbook was saved. A failure
-// leaves no half-written file behind.
+// Copies the template to path and writes the rows into "GDDSFP"; the workbook is made under a
+// name of its own and renamed to path once saved. A file at path is replaced only when an earlier
+// export wrote it (the exports are remembered in the settings): the template itself, or any other
+// file that bears the name, is refused and left alone. Returns the message that tells what failed,
+// or empty when the workbook was saved. A failure leaves no half-written file behind.
 QString writeReceiptWorkbook(const QString &templatePath, const QString &path, const std::vector<SheetRow> &rows,
                              bool textColumnsEH);
+
+// Whether an export wrote the file at path (and it has not been forgotten since).
+bool isOwnExport(const QString &path);
+// The file at path is no longer an export's own (the completion deleted it).
+void forgetExport(const QString &path);
 
 } // namespace receipt_books

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace receipt_books {
 
@@ -88,6 +89,21 @@ QStringList interfaceFileLines(const VatInvoice &v)
     return l;
 }
 
+QString vatItemProblem(const QList<QStringList> &items)
+{
+    const std::pair<int, QString> columns[] = {{3, QStringLiteral("数量")},
+                                               {4, QStringLiteral("单价")},
+                                               {5, QStringLiteral("金额")},
+                                               {6, QStringLiteral("税率")}};
+    for (int r = 0; r < items.size(); ++r)
+        for (const auto &[c, name] : columns) {
+            const QString cell = items.at(r).value(c);
+            if (!cell.trimmed().isEmpty() && !common::readTypedNumber(cell))
+                return QStringLiteral("第%1行的“%2”不是数字（%3），暂时无法打印").arg(r + 1).arg(name, cell);
+        }
+    return {};
+}
+
 QString fileInFolder(const QString &folder, const QString &name)
 {
     return QDir(QDir::fromNativeSeparators(folder)).filePath(name);
@@ -121,6 +137,22 @@ QString goodsCodeVersion()
 bool saveGoodsCodeVersion(const QString &version)
 {
     return platform::writeGbkLines(platform::ProgramFolder::file(QStringLiteral("商品编码版本号.BBH")), {version});
+}
+
+bool ResultFileWatch::exists() const { return QFileInfo::exists(m_path); }
+
+bool ResultFileWatch::complete()
+{
+    const QFileInfo f(m_path);
+    if (!f.exists() || f.size() <= 0) {
+        m_size = -1;
+        m_time = {};
+        return false;
+    }
+    const bool still = f.size() == m_size && f.lastModified() == m_time;
+    m_size = f.size();
+    m_time = f.lastModified();
+    return still;
 }
 
 } // namespace receipt_books

@@ -3,6 +3,7 @@
 // the office's configuration file (<name>.Cfg: automatic import folder, result folder, an unused
 // value, manual import folder), the XML interface file <Djh>.XML (GBK, CR LF), the result file
 // <Djh>_开票结果.txt and the goods-code version file 商品编码版本号.BBH.
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -30,6 +31,9 @@ struct VatInvoice {
 };
 // The lines of the interface file.
 QStringList interfaceFileLines(const VatInvoice &invoice);
+// The first item whose quantity, price, amount or rate is neither empty nor a number, as the
+// user's message; empty when every item can go into the interface file.
+QString vatItemProblem(const QList<QStringList> &items);
 
 // A file name inside a folder typed with or without its final separator.
 QString fileInFolder(const QString &folder, const QString &name);
@@ -41,6 +45,22 @@ struct VatResult {
 // The first line of a result file: its third piece (pieces cut at "：") holds the outcome code,
 // a text and the invoice number (cut at "，"). A short or non-numeric line is a failure.
 VatResult parseResultLine(const QString &line);
+
+// The outside software's result file, looked at on every tick of the wait: complete once it holds
+// something and has stood still (same size, same modification time) since the look before, so that
+// a file still being written is never read.
+class ResultFileWatch {
+public:
+    explicit ResultFileWatch(QString path = {}) : m_path(std::move(path)) {}
+    bool exists() const;
+    // Looks once; true when the file was there with the same size and time at the look before.
+    bool complete();
+
+private:
+    QString m_path;
+    qint64 m_size = -1;
+    QDateTime m_time;
+};
 
 // The goods-code version kept in the program folder ("10.0" without the file or with an empty one).
 QString goodsCodeVersion();

@@ -15,6 +15,10 @@ void setInvoiceItemSettingsOpener(InvoiceItemSettingsOpener opener);
 // Without a registered opener, says plainly that the window is not available yet; false then.
 bool openInvoiceItemSettings(const QString &officeCode);
 
+// What the paper VAT invoice window issues: an ordinary invoice, or a negative one that reverses
+// an issued invoice. The opener decides; the window never reads it back from a box.
+enum class PaperVatIssue { Ordinary, Negative };
+
 // The inputs of the paper VAT invoice window, set before it shows.
 struct PaperVatInvoiceRequest {
     QString mode;           // "合同收款": hand the result back to the receipt window
@@ -22,8 +26,8 @@ struct PaperVatInvoiceRequest {
     QString officeCode;     // 管理处代号
     QString invoiceKind;    // "普通发票" or "专用发票" (…)
     QString issueDate, remark, totalWithTax;
-    QString issueType = QStringLiteral("正数票开具");
-    QString reversedInvoice; // "code|number" for a negative invoice
+    PaperVatIssue issue = PaperVatIssue::Ordinary;
+    QString reversedInvoice; // a negative invoice: "code|number" of the invoice it reverses
     QStringList buyer;       // name, tax id, address and phone, bank and account
     QList<QStringList> lines; // up to five lines of nine cells
     QString totalAmount, totalTax;

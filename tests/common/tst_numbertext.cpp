@@ -67,6 +67,44 @@ private slots:
         QCOMPARE(common::readLeadingNumber(text).toString(), value);
     }
 
+    // A typed or pasted number, read strictly: anything but a plain number is refused, never 0.
+    void typedNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("value"); // null: refused
+        QTest::newRow("whole") << QStringLiteral("13") << QStringLiteral("13");
+        QTest::newRow("decimals, blanks around") << QStringLiteral(" 1130.50 ") << QStringLiteral("1130.5");
+        QTest::newRow("minus") << QStringLiteral("-100") << QStringLiteral("-100");
+        QTest::newRow("plus") << QStringLiteral("+3") << QStringLiteral("3");
+        QTest::newRow("point first") << QStringLiteral(".5") << QStringLiteral("0.5");
+        QTest::newRow("point last") << QStringLiteral("5.") << QStringLiteral("5");
+        QTest::newRow("zero") << QStringLiteral("0") << QStringLiteral("0");
+        QTest::newRow("percent") << QStringLiteral("13%") << QString();
+        QTest::newRow("letters") << QStringLiteral("abc") << QString();
+        QTest::newRow("two points") << QStringLiteral("1.2.3") << QString();
+        QTest::newRow("full-width digits") << QStringLiteral("１３") << QString();
+        QTest::newRow("full-width point") << QStringLiteral("1３.5") << QString();
+        QTest::newRow("thousands separator") << QStringLiteral("1,200") << QString();
+        QTest::newRow("exponent") << QStringLiteral("1e3") << QString();
+        QTest::newRow("blank inside") << QStringLiteral("1 2") << QString();
+        QTest::newRow("unit after") << QStringLiteral("10元") << QString();
+        QTest::newRow("sign alone") << QStringLiteral("-") << QString();
+        QTest::newRow("point alone") << QStringLiteral(".") << QString();
+        QTest::newRow("two signs") << QStringLiteral("--1") << QString();
+        QTest::newRow("sign inside") << QStringLiteral("1-2") << QString();
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("blanks") << QStringLiteral("   ") << QString();
+    }
+    void typedNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, value);
+        const auto n = common::readTypedNumber(text);
+        QCOMPARE(n.has_value(), !value.isNull());
+        if (n)
+            QCOMPARE(n->toString(), value);
+    }
+
     void formats_data()
     {
         QTest::addColumn<QString>("text");

@@ -6,6 +6,9 @@
 #include "shell/childwindows.h"
 #include "support/testmain.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -61,6 +64,48 @@ private slots:
         QTest::keyClick(&box, Qt::Key_Backspace);
         QCOMPARE(box.text(), QStringLiteral("12.4"));
         QCOMPARE(rec.messages().size(), 2);
+    }
+
+    // A paste, a drop or an input method passes the same check as typing: what the keys could not
+    // have typed is taken back with the key's message, the box keeps what it held.
+    void pastedTextPassesTheKeyCheck_data()
+    {
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("number") << QStringLiteral("1") << QStringLiteral("2.5") << QStringLiteral("12.5") << QString();
+        QTest::newRow("percent") << QString() << QStringLiteral("13%") << QString() << QStringLiteral("只能输入数字和小数点");
+        QTest::newRow("letters") << QStringLiteral("7") << QStringLiteral("abc") << QStringLiteral("7")
+                                 << QStringLiteral("只能输入数字和小数点");
+        QTest::newRow("second point") << QStringLiteral("1.2") << QStringLiteral(".3") << QStringLiteral("1.2")
+                                      << QStringLiteral("小数点已经存在");
+        QTest::newRow("full-width digits") << QString() << QStringLiteral("１３") << QString()
+                                           << QStringLiteral("只能输入数字和小数点");
+    }
+    void pastedTextPassesTheKeyCheck()
+    {
+        QFETCH(QString, held);
+        QFETCH(QString, pasted);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        platform::PromptRecorder rec;
+        QLineEdit box;
+        common::installNumericKeyFilter(&box);
+        box.setText(held);
+        box.end(false);
+        QGuiApplication::clipboard()->setText(pasted);
+        box.paste();
+        QCOMPARE(box.text(), text);
+        QCOMPARE(rec.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        // An input method's text goes the same way.
+        rec.clear();
+        box.setText(held);
+        QInputMethodEvent commit;
+        commit.setCommitString(pasted);
+        QCoreApplication::sendEvent(&box, &commit);
+        QCOMPARE(box.text(), text);
+        QCOMPARE(rec.texts(), message.isEmpty() ? QStringList() : QStringList{message});
     }
 
     void centreInTheMainWindowsArea_data()

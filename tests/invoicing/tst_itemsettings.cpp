@@ -19,6 +19,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QtTest>
 
 using namespace invoicing;
@@ -191,6 +193,55 @@ private slots:
         w.save();
         QVERIFY(prompts.texts().last().contains(QStringLiteral("已被其他用户修改")));
         QVERIFY(w.grid()->TextMatrix(1, W::ColId).isEmpty());
+    }
+
+    // A rate that is not a number is refused with its row, nothing stored, never read as 0; a
+    // paste into the rate editor passes the keys' check.
+    void rateThatIsNoNumber_data()
+    {
+        QTest::addColumn<QString>("rate");
+        QTest::newRow("percent") << QStringLiteral("13%");
+        QTest::newRow("letters") << QStringLiteral("abc");
+        QTest::newRow("two points") << QStringLiteral("1.2.3");
+        QTest::newRow("full-width") << QStringLiteral("１３");
+        QTest::newRow("negative") << QStringLiteral("-3");
+    }
+    void rateThatIsNoNumber()
+    {
+        QFETCH(QString, rate);
+        TestDb db;
+        fill();
+        platform::PromptRecorder prompts;
+        W w;
+        w.setOfficeTag(QStringLiteral("01"));
+        w.activate();
+        w.grid()->setTextMatrix(1, W::ColSkdh, QStringLiteral("0101"));
+        w.grid()->setTextMatrix(1, W::ColSkxm, QStringLiteral("停车"));
+        w.grid()->setTextMatrix(1, W::ColRate, QStringLiteral("6"));
+        w.grid()->setTextMatrix(3, W::ColSkdh, QStringLiteral("0103"));
+        w.grid()->setTextMatrix(3, W::ColSkxm, QStringLiteral("水费"));
+        w.grid()->setTextMatrix(3, W::ColRate, rate);
+        prompts.script({PromptAnswer::Yes});
+        w.save();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("第3行，税率必须输入数字，请核对！"));
+        QCOMPARE(TestDb::count(QStringLiteral("税控盘收费项目设置")), 0);
+        // The data work refuses it too, whoever calls it.
+        int bad = 0;
+        QList<SettingRow> rows{{QStringLiteral("001"), {}, QStringLiteral("1"), QStringLiteral("x"), rate}};
+        QCOMPARE(saveOfficeSettings(QStringLiteral("01"), rows, &bad), SaveOutcome::BadRate);
+        QCOMPARE(bad, 1);
+        QCOMPARE(TestDb::count(QStringLiteral("税控盘收费项目设置")), 0);
+
+        // Pasted into the rate editor, the text is taken back.
+        w.cellClick(1, W::ColRate);
+        QCOMPARE(w.editor()->text(), QStringLiteral("6"));
+        w.editor()->end(false);
+        QGuiApplication::clipboard()->setText(rate);
+        w.editor()->paste();
+        QCOMPARE(w.editor()->text(), QStringLiteral("6"));
+        QGuiApplication::clipboard()->setText(QStringLiteral(".5"));
+        w.editor()->paste();
+        QCOMPARE(w.editor()->text(), QStringLiteral("6.5"));
     }
 
     void pickers()

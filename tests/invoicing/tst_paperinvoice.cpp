@@ -202,6 +202,158 @@ private slots:
         delete w;
     }
 
+    // The key may issue another number than the one it announced (another workstation on the same
+    // key, a skipped form): the number it issued is marked, and the hand-back carries that number
+    // with its own row's ID; the announced number stays blank.
+    void keyIssuesAnotherNumber()
+    {
+        DeviceFixture f;
+        DeviceFixture::blankInvoice(QStringLiteral("00000101"), QStringLiteral("RK01"), QStringLiteral("D10"));
+        DeviceFixture::blankInvoice(QStringLiteral("00000105"), QStringLiteral("RK01"), QStringLiteral("D10"));
+        platform::PromptRecorder prompts;
+        QPointer<frm百旺增值税发票打印> w = new frm百旺增值税发票打印;
+        w->setRequest(request());
+        w->activate();
+        QCOMPARE(w->Text1(2)->text(), QStringLiteral("00000101"));
+        f.addState(QStringLiteral("next"), QStringLiteral("00000105"));
+        prompts.script({PromptAnswer::Ok, PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+        w->issueAndPrint();
+        QTRY_VERIFY(w.isNull());
+        const int id105 = TestDb::value(QStringLiteral("SELECT ID FROM 票据 WHERE 票据编号 = '00000105'")).toInt();
+        QVERIFY(!TestDb::value(QStringLiteral("SELECT 开票日期 FROM 票据 WHERE ID = ?"), {id105}).isNull());
+        QVERIFY(TestDb::value(QStringLiteral("SELECT 开票日期 FROM 票据 WHERE 票据编号 = '00000101'")).isNull());
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 发票号码 FROM 发票请求流水号")).toString(), QStringLiteral("00000105"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 入库单编号 FROM 发票请求流水号")).toString(), QStringLiteral("RK01"));
+        QCOMPARE(m_handedBack, QStringList{QStringLiteral("RK01,00000105,%1,打印成功,144031900111").arg(id105)});
+    }
+
+    // An issued number that is no blank of the department's open books is not recorded against
+    // another row: nothing is written, the announced number stays blank, reprint and void remain.
+    void issuedNumberNotTheDepartments_data()
+    {
+        QTest::addColumn<QString>("where"); // where 00000105 stands
+        QTest::newRow("another department's book") << QStringLiteral("D99");
+        QTest::newRow("a book written off") << QStringLiteral("written off");
+        QTest::newRow("nowhere") << QString();
+    }
+    void issuedNumberNotTheDepartments()
+    {
+        QFETCH(QString, where);
+        DeviceFixture f;
+        DeviceFixture::blankInvoice(QStringLiteral("00000101"), QStringLiteral("RK01"), QStringLiteral("D10"));
+        if (where == QStringLiteral("D99")) {
+            DeviceFixture::blankInvoice(QStringLiteral("00000105"), QStringLiteral("RK09"), QStringLiteral("D99"));
+        } else if (!where.isEmpty()) {
+            DeviceFixture::blankInvoice(QStringLiteral("00000105"), QStringLiteral("RK02"), QStringLiteral("D10"));
+            TestDb::value(QStringLiteral("UPDATE 票据领用清单 SET 核销日期 = '2026-12-01' WHERE 入库单编号 = 'RK02'"));
+        }
+        platform::PromptRecorder prompts;
+        QPointer<frm百旺增值税发票打印> w = new frm百旺增值税发票打印;
+        w->setRequest(request());
+        w->activate();
+        f.addState(QStringLiteral("next"), QStringLiteral("00000105"));
+        prompts.script({PromptAnswer::Ok, PromptAnswer::Yes, PromptAnswer::Yes});
+        w->issueAndPrint();
+        QVERIFY(prompts.texts().last().startsWith(
+            QStringLiteral("发票【代码：144031900111 ， 号码：00000105】已在税控钥匙开具，但开票记录没有保存：\n发票号码【00000105】")));
+        QCOMPARE(buttons(w), (Buttons{false, true, true}));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 开票日期 IS NOT NULL")).toInt(), 0);
+        QVERIFY(TestDb::value(QStringLiteral("SELECT 发票代码 FROM 发票请求流水号")).isNull());
+        QCOMPARE(TestDb::count(QStringLiteral("发票抬头库")), 0);
+        delete w;
+    }
+
+    // The opener decides ordinary or negative; a negative invoice without "code|number" is refused
+    // before anything is sent; the issue-kind box decides nothing.
+    void negativeInvoice_data()
+    {
+        QTest::addColumn<QString>("reversed");
+        QTest::addColumn<bool>("issued");
+        QTest::newRow("code and number") << QStringLiteral("1440|00000007") << true;
+        QTest::newRow("no bar") << QStringLiteral("144000000007") << false;
+        QTest::newRow("no number") << QStringLiteral("1440|") << false;
+        QTest::newRow("no code") << QStringLiteral("|00000007") << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+    void negativeInvoice()
+    {
+        QFETCH(QString, reversed);
+        QFETCH(bool, issued);
+        DeviceFixture f;
+        DeviceFixture::blankInvoice(QStringLiteral("00000101"), QStringLiteral("RK01"), QStringLiteral("D10"));
+        platform::PromptRecorder prompts;
+        QPointer<frm百旺增值税发票打印> w = new frm百旺增值税发票打印;
+        auto r = request();
+        r.issue = shell::PaperVatIssue::Negative;
+        r.reversedInvoice = reversed;
+        w->setRequest(r);
+        QCOMPARE(w->Text1(9)->text(), QStringLiteral("负数票开具"));
+        w->activate();
+        prompts.clear();
+        prompts.script({PromptAnswer::Ok, PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+        w->issueAndPrint();
+        if (!issued) {
+            QCOMPARE(prompts.texts(), QStringList{QStringLiteral("负数发票的原发票代码和号码【") + reversed
+                                                  + QStringLiteral("】不是“发票代码|发票号码”的形式，不能开具负数发票！")});
+            QCOMPARE(buttons(w), (Buttons{false, false, false}));
+            QCOMPARE(TestDb::count(QStringLiteral("发票请求流水号")), 0);
+            QVERIFY(!f.state().contains(QStringLiteral("issued=")));
+            delete w;
+            return;
+        }
+        QTRY_VERIFY(w.isNull());
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 开票类型 FROM 发票请求流水号")).toString(), QStringLiteral("负数票开具"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 原发票代码 FROM 发票请求流水号")).toString(), QStringLiteral("1440"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 原发票号码 FROM 发票请求流水号")).toString(), QStringLiteral("00000007"));
+    }
+
+    void issueKindBoxDecidesNothing()
+    {
+        DeviceFixture f;
+        DeviceFixture::blankInvoice(QStringLiteral("00000101"), QStringLiteral("RK01"), QStringLiteral("D10"));
+        platform::PromptRecorder prompts;
+        QPointer<frm百旺增值税发票打印> w = new frm百旺增值税发票打印;
+        w->setRequest(request());
+        QCOMPARE(w->Text1(9)->text(), QStringLiteral("正数票开具"));
+        w->activate();
+        w->Text1(9)->setText(QStringLiteral("负数票开具"));
+        prompts.script({PromptAnswer::Ok, PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+        w->issueAndPrint();
+        QTRY_VERIFY(w.isNull());
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 开票类型 FROM 发票请求流水号")).toString(), QStringLiteral("正数票开具"));
+        QVERIFY(TestDb::value(QStringLiteral("SELECT 原发票代码 FROM 发票请求流水号")).isNull());
+    }
+
+    // Totals that are not numbers are refused before the key issues anything, never stored as 0.
+    void totalsThatAreNoNumbers_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("amount") << 5 << QStringLiteral("100元") << QStringLiteral("合计金额【100元】不是数字，不能开具发票！");
+        QTest::newRow("tax") << 7 << QStringLiteral("6%") << QStringLiteral("合计税额【6%】不是数字，不能开具发票！");
+    }
+    void totalsThatAreNoNumbers()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        DeviceFixture f;
+        DeviceFixture::blankInvoice(QStringLiteral("00000101"), QStringLiteral("RK01"), QStringLiteral("D10"));
+        platform::PromptRecorder prompts;
+        auto r = request();
+        (column == 5 ? r.totalAmount : r.totalTax) = text;
+        auto *w = new frm百旺增值税发票打印;
+        w->setRequest(r);
+        w->activate();
+        prompts.clear();
+        w->issueAndPrint();
+        QCOMPARE(prompts.texts(), QStringList{message});
+        QCOMPARE(TestDb::count(QStringLiteral("发票请求流水号")), 0);
+        QVERIFY(!f.state().contains(QStringLiteral("issued=")));
+        delete w;
+    }
+
     void marginPanel()
     {
         DeviceFixture f;

@@ -63,20 +63,20 @@ private slots:
     void issueMessage_data()
     {
         QTest::addColumn<int>("filled");
-        QTest::addColumn<QString>("issueType");
+        QTest::addColumn<bool>("negative");
         QTest::addColumn<QString>("kplx");
         QTest::addColumn<QString>("yfpdm");
         QTest::addColumn<QString>("yfphm");
-        QTest::newRow("two lines, positive") << 2 << QStringLiteral("正数票开具") << "0" << "" << "";
-        QTest::newRow("no line") << 0 << QStringLiteral("正数票开具") << "0" << "" << "";
-        QTest::newRow("negative") << 1 << QStringLiteral("负数票开具") << "1" << "1440" << "00000007";
+        QTest::newRow("two lines, positive") << 2 << false << "0" << "" << "";
+        QTest::newRow("no line") << 0 << false << "0" << "" << "";
+        QTest::newRow("negative") << 1 << true << "1" << "1440" << "00000007";
     }
     void issueMessage()
     {
         QFETCH(int, filled);
-        QFETCH(QString, issueType);
+        QFETCH(bool, negative);
         IssueInput in;
-        in.issueType = issueType;
+        in.negative = negative;
         in.reversedTag = QStringLiteral("1440|00000007");
         in.buyer = {QStringLiteral("甲&乙公司"), QStringLiteral("9144X"), QStringLiteral("地址"), QStringLiteral("银行")};
         in.lines = lineGrid(filled);

@@ -193,6 +193,14 @@ private slots:
         QTest::newRow("blank summary") << "Text17" << "  " << "报销单摘要为必填项！";
         QTest::newRow("no invoice number") << "Text4" << "" << "你未输入发票编号，请核对！";
         QTest::newRow("invoice with quote") << "Text12" << "10'" << "发票金额【10'】不是有效的金额，请检查！";
+        // Typed or pasted texts that are not numbers are never read as 0 or as their leading digits.
+        QTest::newRow("amount full-width") << "Text1" << "１０００" << "付款金额【１０００】不是有效的金额，请检查！";
+        QTest::newRow("amount two points") << "Text1" << "1.2.3" << "付款金额【1.2.3】不是有效的金额，请检查！";
+        QTest::newRow("invoice letters") << "Text12" << "abc" << "发票金额【abc】不是有效的金额，请检查！";
+        QTest::newRow("tax percent") << "Text13" << "13%" << "发票税额【13%】不是有效的金额，请检查！";
+        QTest::newRow("rate percent") << "Text19" << "13%" << "税率【13%】不是有效的数字，请检查！";
+        QTest::newRow("rate two points") << "Text19" << "1.2.3" << "税率【1.2.3】不是有效的数字，请检查！";
+        QTest::newRow("rate full-width") << "Text19" << "１３" << "税率【１３】不是有效的数字，请检查！";
         QTest::newRow("invoice differs") << "Text12" << "999" << "合同为含税合同！\n\n本次计划金额与发票金额不一致，请检查！";
         QTest::newRow("department without blank") << "Text3_5" << "D01" << "合同的对应部门【D01】不是“代号 名称”的形式，不能付款！";
         QTest::newRow("subject unknown") << "Text10" << "9999" << "科目【9999】不在财务科目中，请重新选择！";

@@ -131,7 +131,11 @@ private slots:
         QTest::addColumn<int>("step");
         QTest::addColumn<QString>("expected");
         QTest::newRow("monthly from 31 January") << "3" << "100" << 1 << "2009-01-31 100.00; 2009-02-28 100.00; 2009-03-28 100.00";
-        QTest::newRow("2.5 gives two") << "2.5" << "12abc" << 12 << "2009-01-31 12.00; 2010-01-31 12.00";
+        QTest::newRow("2.5 gives two") << "2.5" << "12" << 12 << "2009-01-31 12.00; 2010-01-31 12.00";
+        QTest::newRow("amount with letters") << "2" << "12abc" << 12 << "请输入计划每次金额";
+        QTest::newRow("amount with percent") << "2" << "13%" << 1 << "请输入计划每次金额";
+        QTest::newRow("amount full-width") << "2" << "１２" << 1 << "请输入计划每次金额";
+        QTest::newRow("count with a unit") << "3次" << "100" << 1 << "请输入计划次数";
         QTest::newRow("count below 1") << "-1" << "100" << 1 << "请输入计划次数";
         QTest::newRow("count 0.4") << "0.4" << "100" << 1 << "请输入计划次数";
         QTest::newRow("no amount") << "3" << "abc" << 1 << "请输入计划每次金额";

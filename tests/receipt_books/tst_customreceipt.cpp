@@ -196,6 +196,47 @@ private slots:
         QCOMPARE(printer.deviceName(), QStringLiteral("记录打印机"));
     }
 
+    // A number cell that is not a number is refused with the line and cell named: nothing is
+    // printed or stored, never a 0 in its place.
+    void numberCellThatIsNoNumber_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("rate with percent") << 6 << QStringLiteral("13%") << QStringLiteral("第2行的“税率”不是数字（13%），不能打印票据！");
+        QTest::newRow("amount letters") << 5 << QStringLiteral("abc") << QStringLiteral("第2行的“金额”不是数字（abc），不能打印票据！");
+        QTest::newRow("tax two points") << 7 << QStringLiteral("1.2.3") << QStringLiteral("第2行的“税额”不是数字（1.2.3），不能打印票据！");
+        QTest::newRow("quantity full-width") << 3 << QStringLiteral("１３") << QStringLiteral("第2行的“数量”不是数字（１３），不能打印票据！");
+        QTest::newRow("net amount") << 15 << QStringLiteral("9x") << QStringLiteral("第2行的“不含税金额”不是数字（9x），不能打印票据！");
+    }
+    void numberCellThatIsNoNumber()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, cell);
+        QFETCH(QString, message);
+        TestDb db;
+        books_test::layout(QStringLiteral("合同收款单"), QStringLiteral("D01"), QStringLiteral("HTSK"), false);
+        platform::PromptRecorder prompts;
+        platform::PrintRecorder printer;
+        FrontDeskReceipt r = receipt(QStringLiteral("HTSK 合同收款单"));
+        r.rows[1].cells[column] = cell;
+        QPointer<frm自定义票据打印> w = openFrontDesk(r);
+        QCOMPARE(prompts.texts(), QStringList{message});
+        QVERIFY(!w->Command1->isEnabled());
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(printer.documents().size(), 0);
+        QCOMPARE(TestDb::count(QStringLiteral("票据")), 0);
+        QCOMPARE(TestDb::count(QStringLiteral("票据开票数据")), 0);
+        w->close();
+        // An empty number cell still counts as 0.
+        prompts.clear();
+        r.rows[1].cells[column] = QString();
+        w = openFrontDesk(r);
+        QVERIFY2(prompts.messages().isEmpty(), qPrintable(prompts.texts().join('|')));
+        QVERIFY(w->Command1->isEnabled());
+        w->close();
+    }
+
     void numberlessGiveUp()
     {
         TestDb db;

@@ -149,6 +149,53 @@ private slots:
         QVERIFY(!QFile::exists(out));
     }
 
+    // The export replaces only its own earlier output: a payer named like the template, in the
+    // template's folder, or a file of someone else's that bears the name, is refused and kept.
+    void neverDeletesWhatItDidNotWrite()
+    {
+        QTemporaryDir dir;
+        const QString templ = dir.filePath(QStringLiteral("票据打印模板.xlsx"));
+        QVERIFY(QFile::copy(QStringLiteral(DEMO_TEMPLATE), templ));
+        const qint64 size = QFileInfo(templ).size();
+        SingleReceipt r;
+        r.payerName = QStringLiteral("票据打印模板");
+        r.lines = {{QStringLiteral("广告费"), QStringLiteral("100"), QString()}};
+        const std::vector<SheetRow> rows = singleRows(r);
+        const QString same = singleExportPath(dir.path(), r.payerName, templ);
+        QCOMPARE(QFileInfo(same), QFileInfo(templ));
+        QVERIFY(writeReceiptWorkbook(templ, same, rows, true).startsWith(QStringLiteral("打印文件不能覆盖模板文件")));
+        QCOMPARE(QFileInfo(templ).size(), size);
+        // The same through another spelling of the folder.
+        const QString dotted = dir.path() + QStringLiteral("/./票据打印模板.xlsx");
+        QVERIFY(writeReceiptWorkbook(templ, dotted, rows, true).startsWith(QStringLiteral("打印文件不能覆盖模板文件")));
+        QCOMPARE(QFileInfo(templ).size(), size);
+
+        // Someone else's file of the payer's name.
+        const QString foreign = singleExportPath(dir.path(), QStringLiteral("甲公司"), templ);
+        {
+            QFile f(foreign);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("not ours");
+        }
+        QVERIFY(writeReceiptWorkbook(templ, foreign, rows, true).contains(QStringLiteral("不是导出的打印文件")));
+        QFile f(foreign);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("not ours"));
+        f.close();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2); // no work file left behind
+
+        // Its own output is replaced by the next export of the same name, then forgotten once deleted.
+        const QString own = singleExportPath(dir.path(), QStringLiteral("乙公司"), templ);
+        QCOMPARE(writeReceiptWorkbook(templ, own, rows, true), QString());
+        QVERIFY(isOwnExport(own));
+        QCOMPARE(writeReceiptWorkbook(templ, own, rows, true), QString());
+        QVERIFY(XlsxReader(own).ok());
+        QVERIFY(QFile::remove(own));
+        forgetExport(own);
+        QVERIFY(!isOwnExport(own));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+    }
+
     void singleExportAndCompletion()
     {
         TestDb db;

@@ -221,8 +221,11 @@ private slots:
         prompts.script({PromptAnswer::Yes, PromptAnswer::No});
         QTest::mouseClick(w.Command1, Qt::LeftButton);
         QVERIFY(!QFile::exists(resultFile));
+        QVERIFY(QFile::exists(folders.filePath(QStringLiteral("700000003.XML"))));
         QTRY_VERIFY(!w.waiting());
         QCOMPARE(prompts.texts().value(1), QStringLiteral("是否要转成手动导出模式？"));
+        // Withdrawn before the questions: the outside software cannot issue from it any more.
+        QVERIFY(!QFile::exists(folders.filePath(QStringLiteral("700000003.XML"))));
         QVERIFY(w.Command1->isEnabled() && w.Command3->isEnabled());
 
         // The outside software reports a failure.
@@ -236,6 +239,93 @@ private slots:
         w.Text1->setText(QStringLiteral("00000101"));
         w.票据定位();
         QCOMPARE(prompts.texts(), QStringList{"票据定位失败，请核对票据的编号是否正确"});
+    }
+
+    // A result file is read only once it has stood still between two looks.
+    void resultFileReadOnlyWhenComplete()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("1_开票结果.txt"));
+        ResultFileWatch watch(path);
+        QVERIFY(!watch.complete());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(!watch.complete()); // there, but empty
+        f.write(platform::toGbk(QStringLiteral("开票结果：成功：1，已开")));
+        f.flush();
+        QVERIFY(!watch.complete()); // first seen
+        f.write(platform::toGbk(QStringLiteral("具，00000120\r\n")));
+        f.flush();
+        QVERIFY(!watch.complete()); // still growing
+        QVERIFY(watch.complete());  // stood still
+        f.close();
+        QFile::remove(path);
+        QVERIFY(!watch.complete());
+    }
+
+    // At the time-out an interface file the outside software has taken already cannot be
+    // withdrawn: no manual road is offered (it would issue the invoice twice), only the wait goes
+    // on, and the result is still taken when it comes.
+    void timeOutAfterTheSoftwareTookTheFile()
+    {
+        TestDb db;
+        QTemporaryDir folders;
+        const QString import = folders.filePath(QStringLiteral("in")), result = folders.filePath(QStringLiteral("out"));
+        QDir().mkpath(import);
+        QDir().mkpath(result);
+        QVERIFY(platform::writeGbkLines(platform::ProgramFolder::file(QStringLiteral("东湖.Cfg")),
+                                        {import, result, QStringLiteral("x"), folders.filePath(QStringLiteral("manual"))}));
+        TestDb::insert(QStringLiteral("设置管理处"), {{QStringLiteral("GYD_DH"), QStringLiteral("GL01")},
+                                                  {QStringLiteral("编号字"), 7},
+                                                  {QStringLiteral("起始编号"), 1}});
+        TestDb::insert(QStringLiteral("票据类型"), {{QStringLiteral("票据类型代号"), QStringLiteral("04")},
+                                                 {QStringLiteral("票据类型"), QStringLiteral("增值税普通发票")}});
+        books_test::book(QStringLiteral("RK09"), QStringLiteral("04"), QStringLiteral("D01"), {QStringLiteral("00000120")});
+        platform::PromptRecorder prompts;
+        frm增值税发票打印 w;
+        w.setRequest(request());
+        w.setWaitLimit(0);
+        w.Combo1->setCurrentIndex(0);
+        w.Combo1->activated(0);
+        prompts.clear();
+        prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        const QString xml = import + QStringLiteral("/700000001.XML");
+        QVERIFY(QFile::remove(xml)); // the outside software takes it
+        QTRY_VERIFY(!prompts.messages().isEmpty());
+        QCOMPARE(prompts.texts().value(0), QStringLiteral("开票软件已经读取接口文件“") + QDir::toNativeSeparators(xml)
+                                               + QStringLiteral("”，发票可能正在开具，不能转成手动导出\r\n\r\n是否继续等待开票结果？"));
+        QVERIFY(w.waiting());
+        QVERIFY(!w.Command5->isEnabled() && !w.Command1->isEnabled());
+        QVERIFY(!QFile::exists(folders.filePath(QStringLiteral("manual/700000001.XML"))));
+        // The result comes: it is taken as usual.
+        w.setWaitLimit(90);
+        QVERIFY(platform::writeGbkLines(result + QStringLiteral("/700000001_开票结果.txt"),
+                                        {QStringLiteral("开票结果：成功：1，已开具，00000120")}));
+        QTRY_VERIFY(!w.Picture1->isHidden());
+        QCOMPARE(w.Text1->text(), QStringLiteral("00000120"));
+    }
+
+    // An item number that is not a number never reaches the interface file as 0.
+    void itemNumbersThatAreNoNumbers_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("amount") << 5 << QStringLiteral("100元") << QStringLiteral("第2行的“金额”不是数字（100元），暂时无法打印");
+        QTest::newRow("price") << 4 << QStringLiteral("1.2.3") << QStringLiteral("第2行的“单价”不是数字（1.2.3），暂时无法打印");
+        QTest::newRow("rate") << 6 << QStringLiteral("13%") << QStringLiteral("第2行的“税率”不是数字（13%），暂时无法打印");
+        QTest::newRow("quantity") << 3 << QStringLiteral("１") << QStringLiteral("第2行的“数量”不是数字（１），暂时无法打印");
+        QTest::newRow("empty is no number and no problem") << 3 << QString() << QString();
+    }
+    void itemNumbersThatAreNoNumbers()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, cell);
+        QFETCH(QString, message);
+        QList<QStringList> items = request().items;
+        items[1][column] = cell;
+        QCOMPARE(vatItemProblem(items), message);
     }
 
     void manualExport()

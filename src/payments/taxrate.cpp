@@ -1,0 +1,28 @@
+#include "payments/taxrate.h"
+
+#include "common/money.h"
+#include "db/query.h"
+
+#include <QSqlQuery>
+
+namespace payments {
+
+QString departmentCodeOf(const QString &codeAndName)
+{
+    const QString t = codeAndName.trimmed();
+    return t.section(QLatin1Char(' '), 0, 0);
+}
+
+std::optional<QString> officeTaxRate(const QString &deptCode, const QString &subjectCode)
+{
+    QSqlQuery office = db::exec(QStringLiteral("SELECT GYD_DH FROM 设置管理处 WHERE 对应部门代号 = ? ORDER BY GYD_DH"), {deptCode});
+    if (!office.next())
+        return std::nullopt;
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 税率 FROM 税控盘收费项目设置 WHERE 管理处 = ? AND 应税科目 = ? ORDER BY ID"),
+                           {office.value(0).toString(), subjectCode});
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0).isNull() ? QString() : common::decimalOf(q.value(0)).toString();
+}
+
+} // namespace payments

@@ -5,6 +5,7 @@
 #include "common/money.h"
 #include "db/connection.h"
 #include "ledgerfixture.h"
+#include "receiptrows.h"
 #include "support/testmain.h"
 
 #include <QCoreApplication>
@@ -76,6 +77,52 @@ private slots:
             QCOMPARE(saved, 16);
         QCOMPARE(TestDb::count("报销单表"), saved);
         QCOMPARE(money(TestDb::value("SELECT 余额 FROM 合同付款计划表 WHERE ID = ?", {line})), money(1000 - 60 * saved));
+    }
+
+    // The same on a receipt plan line: four workstations, five receipts of 60 on a line of 1000,
+    // each on its own blank number.
+    void receiptsOnOneReceiptLine()
+    {
+        TestDb db;
+        ledger_rows::contract(QStringLiteral("R1"));
+        const int line = ledger_rows::planLine(QStringLiteral("R1"), QStringLiteral("1000"));
+        QStringList numbers;
+        for (int n = 1; n <= 20; ++n)
+            numbers << QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
+        ledger_rows::book(QStringLiteral("B1"), QStringLiteral("D01"), numbers);
+        const QString file = db.file();
+        db::DbConnection::close();
+
+        QStringList lines;
+        {
+            // One batch of workers per first number, all started before any is awaited.
+            const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/ledger_worker");
+            std::vector<std::unique_ptr<QProcess>> processes;
+            for (int w = 0; w < 4; ++w) {
+                auto p = std::make_unique<QProcess>();
+                p->start(program, {file, "receipt", "5", "R1", QString::number(line), "60", QString::number(1 + 5 * w)});
+                processes.push_back(std::move(p));
+            }
+            for (auto &p : processes) {
+                QVERIFY(p->waitForFinished(120000));
+                lines += QString::fromUtf8(p->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            }
+        }
+        db::DbConnection::openEmbedded(file, false);
+        QCOMPARE(lines.size(), 20);
+        int saved = 0;
+        for (const QString &l : lines) {
+            if (l == QLatin1String("saved"))
+                ++saved;
+            else
+                QVERIFY2(l.startsWith(QLatin1String("refused ")) || l == "failed " + kBusy, qPrintable(l));
+        }
+        QVERIFY2(saved >= 1 && saved <= 16, qPrintable(lines.join('\n')));
+        if (!lines.join('\n').contains(kBusy))
+            QCOMPARE(saved, 16);
+        const QVariant received = TestDb::value("SELECT SUM(收款金额) FROM 合同收款记录 WHERE 作废 = 0 AND 合同收款计划ID = ?", {line});
+        QCOMPARE(money(received), money(60 * saved));
+        QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 票据 WHERE 入库单编号 = 'B1' AND 开票日期 IS NOT NULL").toInt(), saved);
     }
 };
 

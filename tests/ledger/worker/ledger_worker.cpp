@@ -2,10 +2,14 @@
 // ledger command several times, printing one line per run ("saved", "refused <text>" or
 // "failed <text>"). Usage: ledger_worker <database file> <command> <runs> <arguments...>
 //   claim <contract> <plan line ID> <amount>: a claim paying the amount on the line
-// A new command (a receipt on a receipt plan line, say) is one more entry in `commands`.
+//   receipt <contract> <plan line ID> <amount> <first number>: a receipt without printing of the
+//     amount on the line, run i on number <first number> + i of book B1
+// A new command is one more entry in `commands`.
 #include "db/connection.h"
 #include "db/query.h"
 #include "ledger/claims.h"
+#include "ledger/receipts.h"
+#include "receiptrows.h"
 #include "platform/programfolder.h"
 #include "platform/settingsstore.h"
 
@@ -21,7 +25,7 @@ struct Outcome {
     bool saved = false;
     QString refusal;
 };
-using Command = std::function<Outcome(const QStringList &args)>;
+using Command = std::function<Outcome(const QStringList &args, int run)>;
 
 Outcome claim(const QStringList &args)
 {
@@ -50,9 +54,21 @@ Outcome claim(const QStringList &args)
     return {r.saved, r.saved ? QString() : (r.overBudget ? QStringLiteral("超预算") : r.message)};
 }
 
+Outcome receipt(const QStringList &args, int run)
+{
+    const QString amount = args.value(2);
+    ledger::ReceiptInput in = ledger_rows::withoutPrinting(args.value(0), {amount}, {{args.value(1).toInt(), amount}});
+    const QString number = QStringLiteral("%1").arg(args.value(3).toInt() + run, 4, 10, QLatin1Char('0'));
+    in.number = {number, ledger_rows::numberId(QStringLiteral("B1"), number)};
+    const ledger::ReceiptResult r = ledger::recordReceiptWithoutPrinting(in);
+    const bool saved = r.outcome == ledger::ReceiptOutcome::Recorded;
+    return {saved, saved ? QString() : r.message};
+}
+
 const std::map<QString, Command> &commands()
 {
-    static const std::map<QString, Command> table{{QStringLiteral("claim"), claim}};
+    static const std::map<QString, Command> table{{QStringLiteral("claim"), [](const QStringList &a, int) { return claim(a); }},
+                                                  {QStringLiteral("receipt"), receipt}};
     return table;
 }
 
@@ -82,7 +98,7 @@ int main(int argc, char **argv)
     const int runs = args.at(3).toInt();
     for (int i = 0; i < runs; ++i) {
         try {
-            const Outcome o = command(args.mid(4));
+            const Outcome o = command(args.mid(4), i);
             print(o.saved ? QStringLiteral("saved") : QStringLiteral("refused ") + o.refusal);
         } catch (const std::exception &e) {
             print(QStringLiteral("failed ") + QString::fromUtf8(e.what()));

@@ -17,6 +17,7 @@
 #include "shell/invoicingopener.h"
 #include "oa_files/frm合同关联文件检索.h"
 #include "oa_files/frm行政文件浏览.h"
+#include "platform/screenfit.h"
 #include "reports/reportwindows.h"
 #include "shell/childwindows.h"
 #include "shell/frmabout.h"
@@ -27,6 +28,7 @@ void registerWindows()
 {
     using shell::ChildWindows;
     using shell::WindowRegistry;
+    platform::fitEveryWindowToScreen();
     WindowRegistry::add(QStringLiteral("frmAbout"), [] { shell::frmAbout::showCentred(); });
     WindowRegistry::add(QStringLiteral("frm合同管理"), [] { ChildWindows::show(frm合同管理::instance()); });
     WindowRegistry::add(QStringLiteral("frm合同生效处理"), [] { ChildWindows::show(frm合同生效处理::instance()); });

@@ -10,6 +10,7 @@
 #include "platform/programfolder.h"
 #include "contract/recordform_shared.h"
 #include "platform/screenunits.h"
+#include "platform/screenfit.h"
 #include "shell/childwindows.h"
 #include "shell/signin.h"
 
@@ -186,7 +187,9 @@ ContractRecordForm::~ContractRecordForm() = default;
 
 void ContractRecordForm::buildControls()
 {
-    Picture2 = named(new QWidget(this), QStringLiteral("Picture2"));
+    // The main area scrolls when the window is lower or narrower than the field panel (a laptop's
+    // screen); the bottom bar and the status bar stay in view under it.
+    Picture2 = named(new QWidget, QStringLiteral("Picture2"));
     Picture3 = named(new QWidget(Picture2), QStringLiteral("Picture3"));
     Picture3->setFixedWidth(1000);
     Picture2->installEventFilter(this);
@@ -214,7 +217,7 @@ void ContractRecordForm::buildControls()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(Picture2, 1);
+    layout->addWidget(platform::scrollingPage(Picture2, this), 1);
     layout->addWidget(Picture1);
     layout->addWidget(StatusBar1);
 }

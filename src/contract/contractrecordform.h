@@ -281,7 +281,8 @@ private:
     void notAvailableYet(const QString &function);
     void connectSubmissionHandlers();
     void closeFileNumberPanel();
-    void fillFlowGrid(const std::vector<routing::FlowRow> &rows, bool heightByLines);
+    void fillFlowGrid(const std::vector<routing::FlowRow> &rows);
+    void fitFlowRows();
     void submissionDone();
 
     void newContractSetUp();

@@ -2,6 +2,7 @@
 // the new contract written in one transaction, and the form going on with the new contract.
 #include "contract/contract_actions.h"
 #include "contract/contractrecordform.h"
+#include "platform/screenfit.h"
 #include "contract/recordform_shared.h"
 
 #include "common/datetext.h"
@@ -39,6 +40,7 @@ void ContractRecordForm::Command20_Click()
     Label1[33]->setText(QStringLiteral("您正在处理 ") + name + QStringLiteral(" 的续签信息"));
     Picture6->show();
     Picture6->raise();
+    platform::revealInScrollArea(Picture6);
     Command28->setEnabled(true);
     Text5[0]->setText(name);
     Text5[4]->setText(Text1.text(4));
@@ -56,6 +58,7 @@ void ContractRecordForm::Command31_Click()
     Option2[1]->setChecked(true);
     Picture6->show();
     Picture6->raise();
+    platform::revealInScrollArea(Picture6);
     Label1[24]->setText(QStringLiteral("补充合同处理"));
     Label1[33]->setText(QStringLiteral("您正在处理 ") + Text1.text(0) + QStringLiteral(" 合同的补充合同"));
     Command28->setEnabled(true);

@@ -8,6 +8,7 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
+#include "platform/screenfit.h"
 #include "platform/screenunits.h"
 #include "routing/countersignsheet.h"
 #include "routing/flow.h"
@@ -17,12 +18,15 @@
 #include "shell/signin.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <algorithm>
+#include <cmath>
 
 namespace contract {
 
@@ -70,6 +74,7 @@ void ContractRecordForm::Command9_Click()
                         Picture3->height() - Picture10->height() - platform::twipsToPixelsY(sp.flowPanelBottom));
         Picture10->show();
         Picture10->raise();
+        platform::revealInScrollArea(Picture10);
         return;
     }
 
@@ -411,11 +416,9 @@ QString ContractRecordForm::SendOaApprovalFile(const QString &page, const QStrin
 
 // ================================================================ the flow panel
 
-void ContractRecordForm::fillFlowGrid(const std::vector<routing::FlowRow> &rows, bool heightByLines)
+void ContractRecordForm::fillFlowGrid(const std::vector<routing::FlowRow> &rows)
 {
     grid::FlexGrid *g = MSFlexGrid1;
-    const QFontMetrics fm(font());
-    auto width = [&fm](const QString &text) { return platform::pixelsToTwipsX(fm.horizontalAdvance(text)); };
     g->setRedraw(false);
     g->setRows(1);
     g->setWordWrap(true);
@@ -432,31 +435,52 @@ void ContractRecordForm::fillFlowGrid(const std::vector<routing::FlowRow> &rows,
         g->setTextMatrix(r, 3, f.date);
         g->setTextMatrix(r, 4, f.opinion);
         g->setTextMatrix(r, 5, f.result);
-        if (heightByLines) {
-            if (f.opinion.isEmpty() || g->ColWidth(4) <= 0)
-                continue;
-            QString text = f.opinion;
-            const QStringList lines = text.remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
-            int count = int(lines.size());
-            for (const QString &line : lines) {
-                const double w = width(line) + 90;
-                if (w > g->ColWidth(4))
-                    count += int(std::lround(w)) / g->ColWidth(4);
-            }
-            const int height = int(platform::pixelsToTwipsY(fm.height())) * count + 300;
-            if (height > g->RowHeightMin())
-                g->setRowHeight(r, height);
-        } else {
-            for (int c : {1, 4}) {
-                if (g->ColWidth(c) <= 0)
-                    continue;
-                const int n = int(width(g->TextMatrix(r, c)) / g->ColWidth(c));
-                if (n >= 1)
-                    g->setRowHeight(r, n * 300 + 300);
-            }
-        }
     }
+    fitFlowRows();
     g->setRedraw(true);
+}
+
+// The rows fit their texts: the short columns (number, department and post, approver, date,
+// result) widen to their widest text, the opinion takes the width the panel has left (at least
+// its heading's), and each row is as high as its most wrapped text.
+void ContractRecordForm::fitFlowRows()
+{
+    grid::FlexGrid *g = MSFlexGrid1;
+    constexpr int opinionCol = 4;
+    const QFontMetrics fm(g->font());
+    const int padding = 120; // twips: the cell's margins and a little air
+    auto textTwips = [&fm](const QString &text) { return int(std::lround(platform::pixelsToTwipsX(fm.horizontalAdvance(text)))); };
+    int others = 0;
+    for (int c = 0; c < g->Cols(); ++c) {
+        if (c == opinionCol)
+            continue;
+        int width = g->ColWidth(c);
+        for (int r = 1; r < g->Rows(); ++r)
+            width = std::max(width, textTwips(g->TextMatrix(r, c)) + padding);
+        g->setColWidth(c, width);
+        others += width;
+    }
+    if (opinionCol < g->Cols()) {
+        const int heading = textTwips(g->TextMatrix(0, opinionCol).trimmed()) + padding;
+        // The grid's inner width in the panel (the panel may not be shown yet).
+        const QMargins m = Picture10->layout()->contentsMargins();
+        const int inner = Picture10->width() - m.left() - m.right() - 2 * g->frameWidth() - g->Cols() - 2;
+        const int room = int(platform::pixelsToTwipsX(inner)) - others;
+        g->setColWidth(opinionCol, std::max(heading, room));
+    }
+    for (int r = 1; r < g->Rows(); ++r) {
+        int lines = 1;
+        for (int c = 0; c < g->Cols(); ++c) {
+            const int inner = platform::twipsToPixelsX(g->ColWidth(c)) - 6; // the text's room in the cell
+            const QString text = g->TextMatrix(r, c);
+            if (inner <= 0 || text.isEmpty())
+                continue;
+            const QRect needed = fm.boundingRect(QRect(0, 0, inner, 100000), Qt::TextWordWrap, text);
+            lines = std::max(lines, int(std::ceil(double(needed.height()) / fm.lineSpacing())));
+        }
+        const int height = int(std::lround(platform::pixelsToTwipsY(lines * fm.lineSpacing() + 8)));
+        g->setRowHeight(r, std::max(height, g->RowHeightMin()));
+    }
 }
 
 namespace {
@@ -471,7 +495,7 @@ void flowErrorMessage(const std::exception &e)
 void ContractRecordForm::ShowOaFileFlow()
 {
     try {
-        fillFlowGrid(routing::oaFileFlow(tagOf(Command9), m_profile.submission.oaAcknowledged), true);
+        fillFlowGrid(routing::oaFileFlow(tagOf(Command9), m_profile.submission.oaAcknowledged));
         Command43->setEnabled(m_profile.submission.rebuildButton && routing::contractRefused(Text1.text(1)));
     } catch (const std::exception &e) {
         flowErrorMessage(e);
@@ -481,7 +505,7 @@ void ContractRecordForm::ShowOaFileFlow()
 void ContractRecordForm::ShowContractFlow()
 {
     try {
-        fillFlowGrid(routing::contractFlow(Text1.text(1), m_profile.submission.acknowledged), false);
+        fillFlowGrid(routing::contractFlow(Text1.text(1), m_profile.submission.acknowledged));
         Command43->setEnabled(m_profile.submission.rebuildButton && routing::contractRefused(Text1.text(1)));
     } catch (const std::exception &e) {
         if (m_profile.submission.ownFlowErrorAsFlowForm)

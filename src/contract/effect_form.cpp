@@ -201,7 +201,11 @@ ContractFormProfile effectivenessFormProfile()
     ContractFormProfile p;
     p.windowName = QStringLiteral("Frm合同信息生效处理");
     p.caption = shell::contractFormCaption(shell::ContractFormVariant::Effectiveness);
-    p.listRefresh = shell::refreshEffectivenessList;
+    // Signing moves the contract from the worklist to the contracts in force: both lists show it.
+    p.listRefresh = [] {
+        shell::refreshEffectivenessList();
+        shell::refreshContractList();
+    };
     p.stampDuty = false;
     p.writesOpenFlag = false;
     p.amountChecks = false;

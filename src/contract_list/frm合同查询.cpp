@@ -104,7 +104,7 @@ frm合同查询::frm合同查询()
     MSFlexGrid1->setToolTip(QStringLiteral("双击查看合同信息"));
 
     Picture1 = named(new QFrame(this), QStringLiteral("Picture1"));
-    Label1[2] = named(new QLabel(QStringLiteral("共有  份合同"), Picture1), QStringLiteral("Label1_2"));
+    Label1[2] = named(new QLabel(QStringLiteral("共有【0】份合同"), Picture1), QStringLiteral("Label1_2"));
     QPalette red = Label1[2]->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     Label1[2]->setPalette(red);

@@ -115,7 +115,7 @@ frm合同管理::frm合同管理()
     buildSearchPanels();
     resize(1000, 640);
 
-    shell::setContractListRefresher([this] { Command18_Click(); });
+    shell::setContractListRefresher([this] { refreshAfterChange(); });
     contract_list::onActivation(this, [this] { Form_Activate(); });
     Form_Load();
 }
@@ -374,8 +374,11 @@ void frm合同管理::LoadDepartmentTree()
 void frm合同管理::Form_Activate()
 {
     contract_list::maximizeInFrame(this);
-    if (RightsDecided)
+    if (RightsDecided) {
+        // Back from another window, or opened again from the menu: what was changed meanwhile shows.
+        refreshShownList(false);
         return;
+    }
     BusyPointer busy;
     const shell::SignInContext &s = shell::Session::signIn();
     try {
@@ -715,7 +718,7 @@ void frm合同管理::Image1_Click(int index)
 
 void frm合同管理::LoadFilteredContractList() { loadFilteredContractList({}); }
 
-void frm合同管理::loadFilteredContractList(const QString &reselect)
+void frm合同管理::loadFilteredContractList(const QString &reselect, bool withMessages)
 {
     if (rightsMode() == RightsMode::Undecided)
         return;
@@ -745,6 +748,7 @@ void frm合同管理::loadFilteredContractList(const QString &reselect)
             return;
         }
         showRows(list, true);
+        m_shown = ShownList::Main;
         Label1[2]->setText(QStringLiteral("共有【%1】份【%2】").arg(list.rows.size()).arg(caption));
         busy.restore();
         if (list.rows.empty())
@@ -757,12 +761,65 @@ void frm合同管理::loadFilteredContractList(const QString &reselect)
                     break;
                 }
         selectRow(row);
-        rowHandling(true);
+        rowHandling(withMessages);
     } catch (const std::exception &e) {
         busy.restore();
         MSFlexGrid1->setRedraw(true);
         common::ErrorNumberMessage(e);
     }
+}
+
+// ------------------------------------------------------------------ the shown list kept current
+
+void frm合同管理::refreshAfterChange()
+{
+    if (m_shown == ShownList::Main || m_shown == ShownList::None)
+        Command18_Click();
+    else
+        refreshShownList(true);
+}
+
+void frm合同管理::refreshShownList(bool withMessages)
+{
+    if (rightsMode() == RightsMode::Undecided)
+        return;
+    switch (m_shown) {
+    case ShownList::None:
+        return;
+    case ShownList::Main:
+        loadFilteredContractList(Command18Tag, withMessages);
+        return;
+    case ShownList::Option:
+        try {
+            LoadContractList();
+        } catch (const std::exception &e) {
+            common::ErrorNumberMessage(e);
+            return;
+        }
+        break;
+    case ShownList::Search:
+        try {
+            const contract_list::ContractList list = contract_list::searchContracts(listScope(), m_searchText);
+            if (list.noRight)
+                return;
+            showRows(list, false);
+            Label1[2]->setText(QStringLiteral("共有【%1】份【模糊条件合同】").arg(list.rows.size()));
+            setRowActionsEnabled(false);
+        } catch (const std::exception &e) {
+            common::ErrorNumberDescriptionMessage(e);
+            return;
+        }
+        break;
+    }
+    // The contract last opened is chosen again, with its row's handling.
+    if (Command18Tag.isEmpty())
+        return;
+    for (int r = 1; r < MSFlexGrid1->Rows(); ++r)
+        if (MSFlexGrid1->TextMatrix(r, contract_list::col::合同编号) == Command18Tag) {
+            selectRow(r);
+            rowHandling(withMessages);
+            return;
+        }
 }
 
 bool frm合同管理::eventFilter(QObject *watched, QEvent *event)
@@ -872,6 +929,7 @@ void frm合同管理::LoadContractList()
         return;
     }
     showRows(list, false);
+    m_shown = ShownList::Option;
     Label1[2]->setText(QStringLiteral("共有【%1】份合同").arg(list.rows.size()));
     if (MSFlexGrid1->Rows() > 1) {
         m_settingRow = true;
@@ -959,13 +1017,14 @@ void frm合同管理::Command5_Click()
                 inform(refused);
                 return;
             }
-            if (outcome == common::DeleteOutcome::NotFound) {
-                inform(QStringLiteral("合同编号为 ") + g.TextMatrix(r, contract_list::col::合同编号) + QStringLiteral(" 的合同已不存在！"));
-                LoadContractList();
-                return;
-            }
+            const QString number = g.TextMatrix(r, contract_list::col::合同编号);
+            if (outcome == common::DeleteOutcome::NotFound)
+                inform(QStringLiteral("合同编号为 ") + number + QStringLiteral(" 的合同已不存在！"));
+            else
+                inform(QStringLiteral("合同【") + number + QStringLiteral("】已删除！"));
+            // The list the user chose comes back without the contract.
+            refreshShownList(false);
         }
-        LoadContractList();
     } catch (const std::exception &e) {
         common::ErrorNumberDescriptionMessage(e);
     }
@@ -1081,6 +1140,8 @@ void frm合同管理::SearchContracts(const QString &text)
             return;
         }
         showRows(list, false);
+        m_shown = ShownList::Search;
+        m_searchText = text;
         Label1[2]->setText(QStringLiteral("共有【%1】份【模糊条件合同】").arg(list.rows.size()));
         m_settingRow = true;
         MSFlexGrid1->setRow(MSFlexGrid1->Rows() - 1);

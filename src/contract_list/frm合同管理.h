@@ -159,10 +159,19 @@ private:
     void offerNoList(bool withSearches);
     void cutGridToHeader();
     void showRows(const contract_list::ContractList &list, bool colourOpen);
-    void loadFilteredContractList(const QString &reselect);
+    void loadFilteredContractList(const QString &reselect, bool withMessages = true);
+    // The list the user chose last (the main list with its filter, an option-panel list or a
+    // fuzzy search), loaded again with the contract last opened chosen; withMessages: with the
+    // row's status message.
+    void refreshShownList(bool withMessages);
+    // The refresh a window that changed contracts calls (shell::refreshContractList).
+    void refreshAfterChange();
     void selectRow(int row);
     QString departmentName() const;
 
+    enum class ShownList { None, Main, Option, Search };
+    ShownList m_shown = ShownList::None;
+    QString m_searchText;   // the fuzzy search shown
     int m_handledRow = -1;  // the row whose handling ran last
     bool m_settingRow = false;
 };

@@ -98,7 +98,7 @@ QFrame *buildActionBar(Window *w, const QString &command2Caption)
 {
     QFrame *bar = named(new QFrame(w), QStringLiteral("Picture1"));
     w->Picture1 = bar;
-    w->Label1[2] = named(new QLabel(QStringLiteral("共有  份合同"), bar), QStringLiteral("Label1_2"));
+    w->Label1[2] = named(new QLabel(QStringLiteral("共有【0】份合同"), bar), QStringLiteral("Label1_2"));
     w->Command7 = button(bar, QStringLiteral("Command7"), QStringLiteral("合同付款处理"));
     w->Command8 = button(bar, QStringLiteral("Command8"), QStringLiteral("合同履行计划"));
     w->Command9 = button(bar, QStringLiteral("Command9"), QStringLiteral("合同到期/中止处理"));

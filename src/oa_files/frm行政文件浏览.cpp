@@ -106,9 +106,11 @@ OaFilePane::OaFilePane(const OaPaneNames &n, QWidget *parent) : QWidget(parent)
                                  {11910, 540, 645, "流转方式"}};
     QFont boxFont = font();
     boxFont.setBold(true);
+    std::array<QLabel *, 7> captions{};
     for (int i = 0; i < 7; ++i) {
         const Box &b = boxes[i];
         QLabel *caption = make(n.captions[size_t(i)], QString::fromUtf8(b.caption), this);
+        captions[size_t(i)] = caption;
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         caption->setGeometry(px(b.left - 960), py(b.top), px(900), py(315));
         auto *box = new QLineEdit(this);
@@ -118,6 +120,17 @@ OaFilePane::OaFilePane(const OaPaneNames &n, QWidget *parent) : QWidget(parent)
         box->setStyleSheet(QStringLiteral("color: blue; background: white;"));
         box->setGeometry(px(b.left), py(b.top), px(b.width), py(315));
         Text[size_t(i)] = box;
+    }
+    // The sending time ("yyyy-mm-dd hh:mm:ss") fits its box: the box grows to the left with its
+    // caption, and the urgency box before them (a two-character text) gives up that room.
+    {
+        QLineEdit *time = Text[2];
+        const int need = time->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 12;
+        if (const int grow = need - time->width(); grow > 0) {
+            time->setGeometry(time->x() - grow, time->y(), need, time->height());
+            captions[2]->move(captions[2]->x() - grow, captions[2]->y());
+            Text[5]->resize(Text[5]->width() - grow, Text[5]->height());
+        }
     }
 
     QLabel *caption = make(n.caption, QStringLiteral("阅处索引："), this);
@@ -252,6 +265,9 @@ void OaFilePane::layoutPanels()
 void OaFilePane::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // The body panel reaches the pane's bottom at any height (a dialog made to fit a small
+    // screen): the body scrolls inside its view.
+    bodyPanel->resize(bodyPanel->width(), std::max(0, height() - bodyPanel->y()));
     layoutPanels();
 }
 

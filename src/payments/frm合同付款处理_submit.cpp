@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 using payments::DecimalText;
 
@@ -54,6 +55,12 @@ void frm合同付款处理::removeAppendedRow()
 
 void frm合同付款处理::Command1_Click()
 {
+    // A check that stops the submission does not leave the status line saying it is still checking.
+    const QString checking = QStringLiteral("状态：正在审核信息完整性...");
+    const auto statusAfterCheck = qScopeGuard([this, checking] {
+        if (Label2->text() == checking)
+            Label2->setText(QStringLiteral("状态：信息审核未通过！"));
+    });
     grid::FlexGrid &g = *MSFlexGrid1;
     const bool closed = Label5->text() == QStringLiteral("闭口合同");
     auto stop = [this](const QString &text, QWidget *focus = nullptr, const QString &status = {}) {
@@ -87,7 +94,7 @@ void frm合同付款处理::Command1_Click()
         return stop(QStringLiteral("请选择报销费用性质！"), Combo2);
     if (Combo3->currentIndex() < 0)
         return stop(QStringLiteral("请选择报销费用类别！"), Combo3);
-    Label2->setText(QStringLiteral("状态：正在审核信息完整性..."));
+    Label2->setText(checking);
     QApplication::processEvents();
     if (Combo4->currentIndex() < 0)
         return stop(QStringLiteral("请选择经办人！"), Combo4);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <memory>
 
 namespace platform {
 
@@ -22,31 +23,8 @@ class MessageBoxBackend : public PromptBackend {
 public:
     PromptAnswer ask(const PromptMessage &m) override
     {
-        QMessageBox box(QApplication::activeWindow());
-        box.setWindowTitle(m.title);
-        box.setText(m.text);
-        switch (m.icon) {
-        case PromptIcon::Information: box.setIcon(QMessageBox::Information); break;
-        case PromptIcon::Question: box.setIcon(QMessageBox::Question); break;
-        case PromptIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
-        case PromptIcon::Critical: box.setIcon(QMessageBox::Critical); break;
-        case PromptIcon::None: break;
-        }
-        QMessageBox::StandardButtons b;
-        switch (m.buttons) {
-        case PromptButtons::Ok: b = QMessageBox::Ok; break;
-        case PromptButtons::OkCancel: b = QMessageBox::Ok | QMessageBox::Cancel; break;
-        case PromptButtons::YesNo: b = QMessageBox::Yes | QMessageBox::No; break;
-        case PromptButtons::YesNoCancel: b = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
-        case PromptButtons::RetryCancel: b = QMessageBox::Retry | QMessageBox::Cancel; break;
-        }
-        box.setStandardButtons(b);
-        if (auto *btn = box.button(QMessageBox::Ok)) btn->setText(QStringLiteral("确定"));
-        if (auto *btn = box.button(QMessageBox::Cancel)) btn->setText(QStringLiteral("取消"));
-        if (auto *btn = box.button(QMessageBox::Yes)) btn->setText(QStringLiteral("是"));
-        if (auto *btn = box.button(QMessageBox::No)) btn->setText(QStringLiteral("否"));
-        if (auto *btn = box.button(QMessageBox::Retry)) btn->setText(QStringLiteral("重试"));
-        switch (box.exec()) {
+        std::unique_ptr<QMessageBox> box(Prompt::messageBox(m, QApplication::activeWindow()));
+        switch (box->exec()) {
         case QMessageBox::Cancel: return PromptAnswer::Cancel;
         case QMessageBox::Yes: return PromptAnswer::Yes;
         case QMessageBox::No: return PromptAnswer::No;
@@ -66,6 +44,52 @@ PromptAnswer Prompt::show(const QString &text, const QString &title, PromptIcon 
 {
     PromptMessage m{text, title.isEmpty() ? applicationTitle() : title, icon, buttons};
     return backend()->ask(m);
+}
+
+PromptIcon Prompt::shownIcon(const PromptMessage &m)
+{
+    if (m.icon != PromptIcon::None)
+        return m.icon;
+    switch (m.buttons) {
+    case PromptButtons::YesNo:
+    case PromptButtons::YesNoCancel:
+    case PromptButtons::OkCancel: return PromptIcon::Question;
+    case PromptButtons::RetryCancel: return PromptIcon::Exclamation;
+    case PromptButtons::Ok: break;
+    }
+    for (const char *mark : {"错误号", "错误代码", "错误描述"})
+        if (m.text.contains(QString::fromUtf8(mark)))
+            return PromptIcon::Critical;
+    return PromptIcon::Information;
+}
+
+QMessageBox *Prompt::messageBox(const PromptMessage &m, QWidget *parent)
+{
+    auto *box = new QMessageBox(parent);
+    box->setWindowTitle(m.title);
+    box->setText(m.text);
+    switch (shownIcon(m)) {
+    case PromptIcon::Information: box->setIcon(QMessageBox::Information); break;
+    case PromptIcon::Question: box->setIcon(QMessageBox::Question); break;
+    case PromptIcon::Exclamation: box->setIcon(QMessageBox::Warning); break;
+    case PromptIcon::Critical: box->setIcon(QMessageBox::Critical); break;
+    case PromptIcon::None: break;
+    }
+    QMessageBox::StandardButtons b;
+    switch (m.buttons) {
+    case PromptButtons::Ok: b = QMessageBox::Ok; break;
+    case PromptButtons::OkCancel: b = QMessageBox::Ok | QMessageBox::Cancel; break;
+    case PromptButtons::YesNo: b = QMessageBox::Yes | QMessageBox::No; break;
+    case PromptButtons::YesNoCancel: b = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+    case PromptButtons::RetryCancel: b = QMessageBox::Retry | QMessageBox::Cancel; break;
+    }
+    box->setStandardButtons(b);
+    if (auto *btn = box->button(QMessageBox::Ok)) btn->setText(QStringLiteral("确定"));
+    if (auto *btn = box->button(QMessageBox::Cancel)) btn->setText(QStringLiteral("取消"));
+    if (auto *btn = box->button(QMessageBox::Yes)) btn->setText(QStringLiteral("是"));
+    if (auto *btn = box->button(QMessageBox::No)) btn->setText(QStringLiteral("否"));
+    if (auto *btn = box->button(QMessageBox::Retry)) btn->setText(QStringLiteral("重试"));
+    return box;
 }
 
 QString Prompt::applicationTitle() { return QStringLiteral("合同管理"); }

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QList>
 
+class QMessageBox;
+class QWidget;
+
 namespace platform {
 
 enum class PromptIcon { None, Information, Question, Exclamation, Critical };
@@ -30,6 +33,13 @@ public:
                              PromptIcon icon = PromptIcon::None,
                              PromptButtons buttons = PromptButtons::Ok);
     static QString applicationTitle();
+    // The icon the message box shows: the message's own, or for a message that names none the one
+    // of its kind: a question for a choice (Yes/No, OK/Cancel), a warning for Retry/Cancel, an
+    // error for an error report (错误号, 错误代码, 错误描述), otherwise information.
+    static PromptIcon shownIcon(const PromptMessage &message);
+    // The message box that shows the message (buttons in Chinese, shownIcon's icon); the caller
+    // owns it.
+    static QMessageBox *messageBox(const PromptMessage &message, QWidget *parent = nullptr);
 
     // The backend in force; nullptr restores the message box.
     static void setBackend(PromptBackend *backend);

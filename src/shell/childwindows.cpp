@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <algorithm>
 
 namespace shell {
 
@@ -16,6 +17,22 @@ QHash<QString, std::function<void()>> &openers()
     static QHash<QString, std::function<void()>> o;
     return o;
 }
+
+// A child larger than the main window's area is made smaller (never below its minimum size) and
+// moved so that its top-left corner and as much of it as fits are in view.
+void fitInArea(QMdiSubWindow *sub)
+{
+    if (sub->isMaximized() || sub->isMinimized())
+        return;
+    const QSize room = g_area->viewport()->size();
+    if (sub->width() > room.width() || sub->height() > room.height())
+        sub->resize(sub->size().boundedTo(room).expandedTo(sub->minimumSize()));
+    const QPoint at(std::max(0, std::min(sub->x(), room.width() - sub->width())),
+                    std::max(0, std::min(sub->y(), room.height() - sub->height())));
+    if (at != sub->pos())
+        sub->move(at);
+}
+
 } // namespace
 
 void ChildWindows::setArea(QMdiArea *area) { g_area = area; }
@@ -48,6 +65,7 @@ void ChildWindows::show(QWidget *window)
     }
     window->show();
     sub->show();
+    fitInArea(sub);
     g_area->setActiveSubWindow(sub);
     sub->raise();
 }

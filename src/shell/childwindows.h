@@ -13,7 +13,8 @@ public:
     static void setArea(QMdiArea *area);
     static QMdiArea *area();
     // Shows the window as a child of the main window (adding it on first use; an open window is
-    // only shown again) and brings it to the front. Without a main window it is shown on its own.
+    // only shown again) and brings it to the front; a child larger than the main window's area is
+    // made to fit it (platform/screenfit.h). Without a main window it is shown on its own.
     static void show(QWidget *window);
     // Closes every child window, the active one first, until none is left.
     static void closeAll();

@@ -283,8 +283,9 @@ private slots:
     {
         Fixture f;
         f.contract(QStringLiteral("HT-1"), approved());
-        int reloads = 0;
+        int reloads = 0, listReloads = 0;
         shell::setEffectivenessListRefresher([&] { ++reloads; });
+        shell::setContractListRefresher([&] { ++listReloads; });
         Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("查看"), QStringLiteral("HT-1"));
         for (QWidget *b : std::initializer_list<QWidget *>{w->Command2, w->Command3, w->Command18, w->Command19, w->Command20,
                                                           w->Command11, w->Command5, w->Frame1, w->MSFlexGrid5})
@@ -304,6 +305,10 @@ private slots:
         w = f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-1"));
         w->Command6_Click();
         QCOMPARE(reloads, 1);
+        // The contract list follows too: a signed contract shows there in force.
+        QCOMPARE(listReloads, 1);
+        shell::setEffectivenessListRefresher({});
+        shell::setContractListRefresher({});
     }
 
     // A new contract is numbered by department and month; the save writes neither the stamp duty

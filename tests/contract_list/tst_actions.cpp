@@ -371,8 +371,9 @@ private slots:
         QCOMPARE(TestDb::count(QStringLiteral("合同标的表")), 1);
     }
 
-    // The list's delete: a question first; either answer reloads the grid with the option panel's
-    // list; a row that the grid or the database shows as submitted is refused.
+    // The list's delete: a question first; a delete is told and the list the user chose comes back
+    // without the contract, with its label; a row that the grid or the database shows as submitted
+    // is refused.
     void deleteFromTheList()
     {
         ListFixture f;
@@ -393,15 +394,17 @@ private slots:
         QCOMPARE(f.prompts.messages().first().text, QStringLiteral("您确定要删除该合同吗？"));
         QCOMPARE(f.prompts.messages().first().buttons, platform::PromptButtons::YesNo);
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 4);
-        QCOMPARE(f.numbers(), (QStringList{"A", "B", "C"})); // the option panel's list: in force, unsubmitted, signing
-        QVERIFY(!w->Command5->isEnabled() && !w->Command7->isEnabled());
+        QCOMPARE(f.numbers(), (QStringList{"A", "B", "C"}));
+        const QString label = QStringLiteral("共有【%1】份【") + w->Option6[3]->text() + QStringLiteral("】");
+        QCOMPARE(w->Label1[2]->text(), label.arg(3));
 
         f.clickRow(f.numbers().indexOf("A") + 1);
         f.prompts.clear();
         f.prompts.script({platform::PromptAnswer::Yes});
         w->Command5->click();
-        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("您确定要删除该合同吗？")});
-        QVERIFY(!f.numbers().contains("A"));
+        QCOMPARE(f.prompts.texts(), (QStringList{QStringLiteral("您确定要删除该合同吗？"), QStringLiteral("合同【A】已删除！")}));
+        QCOMPARE(f.numbers(), (QStringList{"B", "C"})); // the list chosen, not another one
+        QCOMPARE(w->Label1[2]->text(), label.arg(2));
         QCOMPARE(dependentRows("A", a), 0);
 
         // Submitted from elsewhere after the list was loaded.
@@ -449,7 +452,8 @@ private slots:
         f.prompts.clear();
         f.prompts.script({platform::PromptAnswer::Yes});
         w->Command5_Click();
-        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("您确定要删除该合同吗？")});
+        QCOMPARE(f.prompts.texts().first(), QStringLiteral("您确定要删除该合同吗？"));
+        QVERIFY2(f.prompts.texts().last().endsWith(QStringLiteral("E-1】已删除！")), qPrintable(f.prompts.texts().last()));
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 1);
         QCOMPARE(dependentRows(" E-1 ", blanks), 0);
         QVERIFY(!f.numbers().contains("E-1"));

@@ -6,6 +6,8 @@
 #include "platform/screenunits.h"
 #include "support/testmain.h"
 
+#include <QColor>
+
 #include <QSqlQuery>
 
 #include <QCheckBox>
@@ -328,6 +330,53 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         shell::refreshContractList(); // the closed list took its refresh with it
         QVERIFY(!frm合同管理::exists());
+    }
+
+    // Whenever the list is the active window again (back from another window, or opened again from
+    // the menu) it shows the list the user chose with what changed meanwhile, quietly: a contract
+    // signed elsewhere shows in force, an open contract stays blue with its amount, the contract
+    // last opened is chosen again; a fuzzy search is run again.
+    void listStaysCurrentOnReturn()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        ListFixture::contract("signing", D01, T1, "签约中", {{"合同起始日期", "2024-02-01"}});
+        ListFixture::contract("open", D01, T1, "履行中", {{"合同起始日期", "2024-01-01"}, {"开口合同", 1}});
+        ListFixture::payment(ListFixture::paymentPlan("open", "2024-06-30 00:00:00", 300, 0), 300);
+        frm合同管理 *w = f.open();
+        w->Option6[8]->setChecked(true);
+        w->Command18_Click();
+        QCOMPARE(f.numbers(), (QStringList{"signing", "open"}));
+        const QString label = w->Label1[2]->text();
+        f.doubleClickRow(1);
+        QCOMPARE(w->Command18Tag, QStringLiteral("signing"));
+
+        auto *other = new QWidget;
+        other->setAttribute(Qt::WA_DeleteOnClose);
+        shell::ChildWindows::show(other);
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '履行中' WHERE 合同编号 = 'signing'"));
+        ListFixture::contract("new", D01, T1, "未提交", {{"合同起始日期", "2024-03-01"}});
+        f.prompts.clear();
+        shell::ChildWindows::show(w);
+        QCOMPARE(f.numbers(), (QStringList{"new", "signing", "open"}));
+        QCOMPARE(f.grid()->TextMatrix(2, contract_list::col::合同状态), QStringLiteral("履行中"));
+        QCOMPARE(f.grid()->Row(), 2);
+        QCOMPARE(w->Label1[2]->text(), QString(label).replace(QStringLiteral("【2】"), QStringLiteral("【3】")));
+        QCOMPARE(f.grid()->TextMatrix(3, 合同金额), QStringLiteral("300.00"));
+        QCOMPARE(f.grid()->cellForeColor(3, 0), QColor(0, 0, 255));
+        QVERIFY2(f.prompts.texts().isEmpty(), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+
+        // A fuzzy search is the list chosen: it comes back, again with what changed.
+        w->SearchContracts(QStringLiteral("ne"));
+        QCOMPARE(f.numbers(), QStringList{"new"});
+        other = new QWidget;
+        other->setAttribute(Qt::WA_DeleteOnClose);
+        shell::ChildWindows::show(other);
+        ListFixture::contract("newer", D01, T1, "未提交", {{"合同起始日期", "2024-04-01"}});
+        shell::ChildWindows::show(w);
+        QCOMPARE(f.numbers(), (QStringList{"newer", "new"}));
+        QVERIFY(w->Label1[2]->text().contains(QStringLiteral("模糊条件合同")));
     }
 
     // The main list starts the columns from their headers and widens them to their widest text.

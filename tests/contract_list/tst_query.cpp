@@ -149,6 +149,7 @@ private slots:
         frm合同查询 *w = frm合同查询::instance();
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("您没有获得【合同事务处理人】授权！")});
         QVERIFY(!w->Command8->isEnabled());
+        QCOMPARE(w->Label1[2]->text(), QStringLiteral("共有【0】份合同")); // a number before the first query
         w->Combo1->setCurrentIndex(5);
         w->Combo1_Click();
         db::StatementCounter counter;

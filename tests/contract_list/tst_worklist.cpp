@@ -207,6 +207,7 @@ private slots:
         ListFixture::signIn();
         ListFixture::specialRight(D01, P01);
         approved("A", D01, "T1", "审批通过", "2024-01-05");
+        QCOMPARE(frm合同生效处理::instance()->Label1[2]->text(), QStringLiteral("共有【0】份合同")); // before any list
         frm合同生效处理 *w = t.open();
         t.click(1);
         w->Command2->click();

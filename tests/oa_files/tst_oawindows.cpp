@@ -397,10 +397,14 @@ private slots:
 
         // What each opened viewer showed (checked after it closed).
         QStringList seen;
+        QStringList cut; // header boxes whose text does not fit (the sending time among them)
         for (int row = 1; row <= 3; ++row) {
             ScopedDialogHandler h([&](QDialog &d) -> int {
                 auto &v = static_cast<frm行政文件浏览 &>(d);
                 grab(v, QStringLiteral("demo_%1").arg(row));
+                for (QLineEdit *box : v.Picture12->Text)
+                    if (box->fontMetrics().horizontalAdvance(box->text()) > box->width() - 8)
+                        cut << box->objectName() + QLatin1Char('=') + box->text();
                 if (row == 1) { // attachments, opinions and the related RTF file
                     seen << QString::number(v.Picture12->attachGrid->Rows()) + v.Picture12->attachGrid->TextMatrix(2, 1);
                     seen << QString::number(v.Picture12->opinionGrid->Rows());
@@ -421,6 +425,7 @@ private slots:
         QCOMPARE(seen, (QStringList{QStringLiteral("3修订附件"), QStringLiteral("4"), // the private auxiliary reply stays hidden
                                     QStringLiteral("关于西岸"), QStringLiteral("关于西岸"),
                                     QStringLiteral("1"), QStringLiteral("1")}));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('|'))));
         QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(QLatin1Char('|'))));
     }
 

@@ -180,7 +180,8 @@ private slots:
         QVERIFY(w->grab().save(QDir::temp().filePath("frm合同付款处理_list.png")));
     }
 
-    // Inputs that stop the submission with their message and write nothing.
+    // Inputs that stop the submission with their message and write nothing; the status line
+    // does not go on saying that the check is running.
     void badInput_data()
     {
         QTest::addColumn<QString>("box");
@@ -227,6 +228,7 @@ private slots:
         QVERIFY2(f.prompts.contains(message), qPrintable(f.prompts.texts().join(" | ")));
         QCOMPARE(TestDb::count("报销单表"), 0);
         QCOMPARE(TestDb::count("合同付款记录"), 0);
+        QVERIFY2(!w->Label2->text().contains(QStringLiteral("正在审核")), qPrintable(w->Label2->text()));
     }
 
     // Within the cut-off month the previous year's budget may be used: the claim is then dated

@@ -8,6 +8,7 @@
 #include "ledger/numbers.h"
 #include "platform/printer.h"
 #include "platform/prompt.h"
+#include "platform/screenunits.h"
 #include "receipt_books/customlayout.h"
 #include "receipt_books/frm自定义票据打印.h"
 #include "receipt_books/summarylines.h"
@@ -15,6 +16,8 @@
 #include "support/testmain.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
@@ -140,6 +143,34 @@ private slots:
         }
         QCOMPARE(common::openReceiptBooks(QStringLiteral("D01"), QStringLiteral("01")).back().bookNumber,
                  QStringLiteral("RK2025010"));
+    }
+
+    // Part 10.101: a field box is the font's line height in twips divided by 48.6 millimetres high.
+    void fieldBoxHeights()
+    {
+        TestDb db;
+        books_test::layout(QStringLiteral("合同收款单"), QStringLiteral("D01"), QStringLiteral("HTSK"), false);
+        platform::PromptRecorder prompts;
+        QPointer<frm自定义票据打印> w = openFrontDesk(receipt(QStringLiteral("HTSK 合同收款单")));
+        QVERIFY2(prompts.messages().isEmpty(), qPrintable(prompts.texts().join('|')));
+        int checked = 0;
+        for (const auto &set : w->boxes)
+            for (size_t i = 1; i < set.size(); ++i) {
+                QLineEdit *box = set[i];
+                const double twips = QFontMetricsF(box->font()).height() * platform::twipsPerPixelY();
+                const int expected = qRound(twips / 48.6 * box->logicalDpiX() / 25.4);
+                QCOMPARE(box->height(), expected);
+                // A little taller than the line: 56.7 twips make a millimetre.
+                QVERIFY(box->height() > QFontMetricsF(box->font()).height());
+                ++checked;
+            }
+        QVERIFY(checked > 0);
+        const QString folder = qEnvironmentVariable("CONTRACTS_SCREENSHOTS");
+        if (!folder.isEmpty()) {
+            QDir().mkpath(folder);
+            QVERIFY(w->grab().save(QDir(folder).filePath(QStringLiteral("custom-receipt-preview.png"))));
+        }
+        w->close();
     }
 
     void numberlessPrintConfirmed()

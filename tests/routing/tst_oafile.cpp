@@ -10,7 +10,15 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <memory>
 
 using namespace routing;
 using testing_support::TestDb;
@@ -294,6 +302,87 @@ private slots:
         TestDb::insert(QStringLiteral("合同信息"), {{QStringLiteral("合同编号"), QStringLiteral("HT-2")}, {QStringLiteral("合同类型"), QStringLiteral("XX")}});
         QVERIFY(receivableContract(QStringLiteral("HT-1")));
         QVERIFY(!receivableContract(QStringLiteral("HT-2")));
+    }
+
+    // The demo's section templates have the columns of the total rows: the plan total stands under
+    // 金额, the subject totals under 数量 and 金额, 合计 in the first column.
+    void demoSheetTotalsUnderTheirColumns()
+    {
+        TestDb db(true);
+        SheetTemplates t;
+        QVERIFY(readSheetTemplates(t));
+        auto table = [](const QString &html) {
+            auto *doc = new QTextDocument;
+            doc->setHtml(html);
+            for (QTextFrame *f : doc->rootFrame()->childFrames())
+                if (auto *table = qobject_cast<QTextTable *>(f))
+                    return table;
+            return static_cast<QTextTable *>(nullptr);
+        };
+        auto text = [](QTextTable *table, int row, int col) {
+            const QTextTableCell cell = table->cellAt(row, col);
+            QTextCursor c = cell.firstCursorPosition();
+            c.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            return c.selectedText().trimmed();
+        };
+        auto column = [&](QTextTable *table, const QString &heading) {
+            for (int c = 0; c < table->columns(); ++c)
+                if (text(table, 0, c) == heading)
+                    return c;
+            return -1;
+        };
+
+        QTextTable *plan = table(fillPlanSection(t.plan, false, {{QDate(2025, 7, 1), 10000, QStringLiteral("进场")},
+                                                                {QDate(2025, 12, 31), 20000, QStringLiteral("验收")}}));
+        QVERIFY(plan);
+        std::unique_ptr<QTextDocument> planDoc(plan->document());
+        QCOMPARE(plan->rows(), 4);
+        const int last = plan->rows() - 1;
+        QCOMPARE(text(plan, last, 0), QStringLiteral("合计"));
+        QCOMPARE(text(plan, last, column(plan, QStringLiteral("金额"))), QStringLiteral("30000.00"));
+        QCOMPARE(text(plan, last, column(plan, QStringLiteral("条件"))), QString());
+        QCOMPARE(text(plan, 1, column(plan, QStringLiteral("金额"))), QStringLiteral("10000.00"));
+
+        QTextTable *subject = table(fillSubjectSection(t.subject, {{QStringLiteral("灌木"), QStringLiteral("株"), 100, 25, 2500, QString()},
+                                                                   {QStringLiteral("草皮"), QStringLiteral("平方米"), 50, 30, 1500, QString()}}));
+        QVERIFY(subject);
+        std::unique_ptr<QTextDocument> subjectDoc(subject->document());
+        const int end = subject->rows() - 1;
+        QCOMPARE(text(subject, end, 0), QStringLiteral("合计："));
+        QCOMPARE(text(subject, end, column(subject, QStringLiteral("数量"))), QStringLiteral("150.0"));
+        QCOMPARE(text(subject, end, column(subject, QStringLiteral("单价"))), QStringLiteral("26.67"));
+        QCOMPARE(text(subject, end, column(subject, QStringLiteral("金额"))), QStringLiteral("4000.00"));
+        QCOMPARE(text(subject, end, column(subject, QStringLiteral("单位"))), QString());
+
+        // The whole sheet as the OA viewer's body shows it, for a person to look at.
+        const QString folder = qEnvironmentVariable("CONTRACTS_SCREENSHOTS");
+        if (!folder.isEmpty()) {
+            SheetHeader h;
+            h.name = QStringLiteral("东湖管理处绿化苗木采购合同");
+            h.number = QStringLiteral("CG-00000002");
+            h.department = QStringLiteral("东湖管理处");
+            h.typeText = QStringLiteral("FK02 物资采购合同");
+            h.amountText = QStringLiteral("30000");
+            h.rateText = QStringLiteral("13");
+            h.taxIncluded = true;
+            h.startDate = QStringLiteral("2025-07-01");
+            h.endDate = QStringLiteral("2025-12-31");
+            h.parties = {{QStringLiteral("乙方"), QStringLiteral("青禾园林工程有限公司")}};
+            QTextDocument doc;
+            doc.setHtml(fillPage(t.page, h)
+                        + fillPlanSection(t.plan, false, {{QDate(2025, 7, 1), 10000, QStringLiteral("进场")},
+                                                          {QDate(2025, 12, 31), 20000, QStringLiteral("验收")}})
+                        + fillSubjectSection(t.subject, {{QStringLiteral("灌木"), QStringLiteral("株"), 100, 25, 2500, QString()},
+                                                         {QStringLiteral("草皮"), QStringLiteral("平方米"), 50, 30, 1500, QString()}}));
+            doc.setTextWidth(800);
+            QImage image(800, int(doc.size().height()) + 1, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            doc.drawContents(&painter);
+            painter.end();
+            QDir().mkpath(folder);
+            QVERIFY(image.save(QDir(folder).filePath(QStringLiteral("countersign-sheet.png"))));
+        }
     }
 
     void flows()

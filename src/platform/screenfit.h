@@ -1,0 +1,52 @@
+#pragma once
+// Windows that fit a small screen (1366×768 with its taskbar): the working area a top-level
+// window may take, a window brought within it, and the scroll area a window puts around content
+// that can be taller or wider than the room it gets.
+//
+// The convention (docs/ARCHITECTURE.md, "Windows"): a window whose controls need more room than a
+// child of the maximised main window or a dialog gets on such a screen puts them on a page inside
+// `scrollingPage`, keeping its button bar and status bar outside the page so that they stay in
+// view. Every top-level window is brought within the screen's working area when it is shown
+// (`fitEveryWindowToScreen`, installed with the window registry) and every child of the main
+// window within the main window's area (`shell::ChildWindows::show`); the window's layout must
+// then let it be that small.
+#include <QRect>
+#include <QSize>
+
+class QScrollArea;
+class QWidget;
+
+namespace platform {
+
+// The working area (the screen less its taskbar) of the screen the window is on; the primary
+// screen's for a window not shown yet or for nullptr.
+QRect workingArea(const QWidget *window = nullptr);
+
+// The title bar and borders a top-level window's frame adds, when the platform does not say yet
+// (before the window is first shown, or on a platform without frames): a 31-pixel caption and an
+// 8-pixel border on the other three sides, as on Windows at 96 dots per inch.
+QSize frameAllowance(const QWidget *window);
+
+// A top-level window whose frame would go beyond the working area is made smaller, never below
+// its minimum size, and moved inside it. Child widgets are left alone.
+void fitToScreen(QWidget *window);
+
+// From now on every top-level window (not menus, pop-ups or tool tips) is passed through
+// fitToScreen each time it is shown, before a dialog centres itself over its parent.
+void fitEveryWindowToScreen();
+
+// The largest size a top-level window's client area can have on its screen.
+QSize largestClientSize(const QWidget *window = nullptr);
+
+// Puts `page` into a frameless scroll area (made a child of `parent`) that gives the page the
+// whole viewport when there is room and scrolls it when the viewport is smaller than the page's
+// minimum size: its layout's minimum, or `designSize` for a page whose controls are placed by
+// position. The page is the scroll area's widget; the scroll area is returned for the caller's
+// layout.
+QScrollArea *scrollingPage(QWidget *page, QWidget *parent, QSize designSize = {});
+
+// Scrolls the page that holds `widget` (through every scroll area between the two) so that the
+// widget is in view; nothing when no scroll area holds it.
+void revealInScrollArea(QWidget *widget);
+
+} // namespace platform

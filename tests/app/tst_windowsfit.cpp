@@ -1,0 +1,495 @@
+// Every window of the program on a 1366×768 screen: each is opened as the program opens it (the
+// window registry of src/app/windows.cpp, the openers the windows register, the windows those
+// open), on the demo data, at the size it gets there — a child at most the maximised main
+// window's area, a dialog at most the screen's working area less its frame — and every visible
+// control must lie within what is on the screen, or inside a scroll area that can bring it there.
+//
+// The screen: the offscreen platform is given one screen of 1366×728, the working area of a
+// 1366×768 screen less a 40-pixel taskbar (screen-1366x768.json). With CONTRACTS_SCREENSHOTS
+// naming a folder, each window's picture is written there for a person to look at.
+#include "app/windows.h"
+#include "contract/contractrecordform.h"
+#include "contract_list/frm合同到期处理.h"
+#include "db/connection.h"
+#include "grid/flexgrid.h"
+#include "grid/frmtoexcel.h"
+#include "grid/frm输出到Excel文件.h"
+#include "payments/frm会计科目浏览.h"
+#include "payments/frm财务凭证打印.h"
+#include "payments/frm财务科目浏览.h"
+#include "platform/dialogrunner.h"
+#include "platform/prompt.h"
+#include "platform/screenfit.h"
+#include "receipt_books/frm增值税发票打印.h"
+#include "receipt_books/frm打印文件导出.h"
+#include "receipt_books/frm自定义票据打印.h"
+#include "receipts/frm票据查询.h"
+#include "routing/frm合同会签提交处理.h"
+#include "routing/frm合同流转路径修改.h"
+#include "shell/childwindows.h"
+#include "shell/contractform.h"
+#include "shell/frmlogin.h"
+#include "shell/invoicingopener.h"
+#include "shell/mdiform1.h"
+#include "shell/oafilesopener.h"
+#include "shell/paymentsopener.h"
+#include "shell/plansopener.h"
+#include "shell/programlook.h"
+#include "shell/receiptsopener.h"
+#include "shell/signin.h"
+#include "support/testdb.h"
+#include "support/testmain.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDialog>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTest>
+#include <QTextEdit>
+#include <functional>
+#include <memory>
+
+using testing_support::TestDb;
+
+namespace {
+
+// The offscreen platform reads its screen from the file; a platform chosen by hand is left alone.
+const bool kScreenConfigured = [] {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen")
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + CONTRACTS_SCREEN_CONFIG);
+    return true;
+}();
+
+const QSize kWorkingArea(1366, 728);
+
+// What the user works with: controls, not the containers that hold them.
+bool isControl(const QWidget *w)
+{
+    if (auto *l = qobject_cast<const QLabel *>(w))
+        return !l->text().trimmed().isEmpty() || !l->pixmap().isNull();
+    return qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLineEdit *>(w)
+           || qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
+           || qobject_cast<const QAbstractItemView *>(w) || qobject_cast<const QTextEdit *>(w)
+           || qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QCalendarWidget *>(w)
+           || qobject_cast<const QTabBar *>(w) || qobject_cast<const QStatusBar *>(w)
+           || qobject_cast<const QMenuBar *>(w) || qobject_cast<const grid::FlexGrid *>(w);
+}
+
+// A part of another control (a combo box's edit, a calendar's buttons, a grid's editor).
+bool insideControl(const QWidget *w, const QWidget *top)
+{
+    for (const QWidget *p = w->parentWidget(); p && p != top; p = p->parentWidget())
+        if (isControl(p) && !qobject_cast<const QLabel *>(p))
+            return true;
+    return false;
+}
+
+QString describe(const QWidget *w)
+{
+    QString text;
+    if (auto *b = qobject_cast<const QAbstractButton *>(w))
+        text = b->text();
+    else if (auto *l = qobject_cast<const QLabel *>(w))
+        text = l->text().left(20);
+    const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    return text.isEmpty() ? name : name + QStringLiteral(" \"") + text + QLatin1Char('"');
+}
+
+QString rectText(const QRect &r)
+{
+    return QStringLiteral("(%1,%2 %3×%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// Why the control cannot be reached, or an empty text. Walks from the control up to its
+// top-level window: at each step the control's rectangle must lie within its parent, except
+// within a scroll area's page, which the scroll area brings into view; the top-level window
+// must lie within the screen's working area.
+QString whyUnreachable(QWidget *control)
+{
+    constexpr int slack = 1;
+    QRect r(QPoint(0, 0), control->size());
+    if (r.isEmpty())
+        return describe(control) + QStringLiteral(" has no room ") + rectText(r);
+    QWidget *c = control;
+    while (!c->isWindow()) {
+        // r is in c's coordinates.
+        QWidget *p = c->parentWidget();
+        if (auto *area = qobject_cast<QScrollArea *>(p ? p->parentWidget() : nullptr); area && area->widget() == c) {
+            // Within the page, the scroll bars bring it into view.
+            const QRect page(QPoint(0, 0), c->size());
+            if (!page.adjusted(-slack, -slack, slack, slack).contains(r))
+                return describe(control) + QStringLiteral(" lies outside the scrolled page of ") + describe(area);
+            const QSize view = area->viewport()->size();
+            if ((c->width() > view.width() + slack && area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+                || (c->height() > view.height() + slack && area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff))
+                return describe(control) + QStringLiteral(" is on a page that ") + describe(area) + QStringLiteral(" cannot scroll");
+            r = area->viewport()->geometry();
+            c = area;
+            continue;
+        }
+        r.translate(c->pos());
+        const QRect room = p->rect();
+        if (!room.adjusted(-slack, -slack, slack, slack).contains(r))
+            return describe(control) + QStringLiteral(" at ") + rectText(r) + QStringLiteral(" is cut off by ") + describe(p)
+                   + QStringLiteral(" of ") + QString::number(room.width()) + QStringLiteral("×") + QString::number(room.height());
+        c = p;
+    }
+    const QRect area = platform::workingArea(c);
+    const QRect onScreen = r.translated(c->geometry().topLeft());
+    if (!area.adjusted(-slack, -slack, slack, slack).contains(onScreen))
+        return describe(control) + QStringLiteral(" at ") + rectText(onScreen) + QStringLiteral(" is off the screen's working area ")
+               + rectText(area);
+    return {};
+}
+
+QStringList unreachableControls(QWidget *window)
+{
+    QStringList problems;
+    const QRect frame = window->window()->frameGeometry();
+    const QSize largest = platform::workingArea(window).size() - QSize(0, 23);
+    if (window->isWindow() && (window->width() > largest.width() || window->height() > largest.height()))
+        problems << describe(window) + QStringLiteral(" is ") + rectText(frame) + QStringLiteral(", larger than the screen lets it be");
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (w->isWindow() || !w->isVisibleTo(window) || !isControl(w) || insideControl(w, window))
+            continue;
+        if (const QString why = whyUnreachable(w); !why.isEmpty())
+            problems << why;
+    }
+    return problems;
+}
+
+} // namespace
+
+class WindowsFitTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<platform::PromptRecorder> m_prompts;
+    std::unique_ptr<platform::ScopedDialogHandler> m_dialogs;
+    QString m_current; // the window being opened
+    QStringList m_checked;
+    QStringList m_problems;
+    // What a dialog under check does while it is shown (after the check), by class name.
+    QHash<QString, std::function<void(QDialog &)>> m_inside;
+
+    static shell::MDIForm1 *mainWindow() { return shell::MDIForm1::instance(); }
+
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    void check(const QString &name, QWidget *window)
+    {
+        settle();
+        if (window->isWindow() && window->isMaximized()) {
+            // Maximised on Windows, a window has the working area less its 23-pixel caption.
+            window->setWindowState(Qt::WindowNoState);
+            window->setGeometry(platform::workingArea(window).adjusted(0, 23, 0, 0));
+            settle();
+        }
+        m_checked << name;
+        for (const QString &p : unreachableControls(window))
+            m_problems << name + QStringLiteral(": ") + p;
+        const QString folder = qEnvironmentVariable("CONTRACTS_SCREENSHOTS");
+        if (!folder.isEmpty()) {
+            QDir().mkpath(folder);
+            QString file = name;
+            file.replace(QLatin1Char('/'), QLatin1Char('-'));
+            window->window()->grab().save(QDir(folder).filePath(QStringLiteral("fit-") + file + QStringLiteral(".png")));
+        }
+    }
+
+    // Opens through `open`; every dialog run on the way and the child windows it adds are checked.
+    void verifyOpened(const QString &name, const std::function<void()> &open)
+    {
+        m_checked.clear();
+        m_problems.clear();
+        m_current = name;
+        QMdiArea *area = shell::ChildWindows::area();
+        const QList<QMdiSubWindow *> before = area->subWindowList();
+        open();
+        settle();
+        for (QMdiSubWindow *s : area->subWindowList())
+            if (!before.contains(s) && s->widget() && s->isVisible())
+                check(name + QLatin1Char('/') + s->widget()->objectName(), s->widget());
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top != mainWindow() && top->windowType() != Qt::Popup && top->windowType() != Qt::ToolTip)
+                check(name + QLatin1Char('/') + top->objectName(), top);
+        shell::ChildWindows::closeAll();
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top != mainWindow() && top->windowType() != Qt::Popup)
+                top->close();
+        settle();
+        QVERIFY2(!m_checked.isEmpty(), qPrintable(name + QStringLiteral(" opened no window")));
+        QVERIFY2(m_problems.isEmpty(), qPrintable(m_problems.join(QLatin1Char('\n'))));
+    }
+
+    void verifyByName(const QString &windowName)
+    {
+        verifyOpened(windowName, [windowName] { QVERIFY(shell::WindowRegistry::open(windowName)); });
+    }
+
+    static shell::ContractFormRequest contract(shell::ContractFormVariant variant, const QString &mode, const QString &dept,
+                                               const QString &deptName, const QString &number = {})
+    {
+        shell::ContractFormRequest r;
+        r.variant = variant;
+        r.mode = mode;
+        r.deptCode = dept;
+        r.deptName = deptName;
+        r.contractNumber = number;
+        if (!number.isEmpty())
+            r.contractId = TestDb::value(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = ?"), {number}).toInt();
+        return r;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(kScreenConfigured);
+        QVERIFY2(platform::workingArea().size() == kWorkingArea,
+                 qPrintable(QStringLiteral("the screen's working area is %1×%2, not 1366×728: run on the offscreen platform")
+                                .arg(platform::workingArea().width())
+                                .arg(platform::workingArea().height())));
+        shell::applyProgramLook();
+        m_db = std::make_unique<TestDb>(true);
+        m_prompts = std::make_unique<platform::PromptRecorder>();
+        shell::Session::signIn().setValues({QStringLiteral("1001"), QStringLiteral("张明"), QStringLiteral("D01"),
+                                            QStringLiteral("合同管理部"), QStringLiteral("P01"), QStringLiteral("合同管理员")});
+        app::registerWindows();
+        m_dialogs = std::make_unique<platform::ScopedDialogHandler>([this](QDialog &d) {
+            d.show();
+            settle();
+            check(m_current + QLatin1Char('/') + d.objectName(), &d);
+            const auto inside = m_inside.constFind(d.objectName());
+            if (inside != m_inside.cend())
+                (*inside)(d);
+            d.hide();
+            return int(QDialog::Rejected);
+        });
+        // The main window as large as the screen lets a window be (the program maximises it, which
+        // on Windows leaves 1366×705 under the caption; this is a little less).
+        shell::MDIForm1 *w = mainWindow();
+        w->show();
+        const QSize frame = platform::frameAllowance(w);
+        w->setGeometry(QRect(platform::workingArea().topLeft() + QPoint(frame.width() / 2, frame.height() - frame.width() / 2),
+                             platform::largestClientSize(w)));
+        settle();
+    }
+
+    void cleanupTestCase()
+    {
+        shell::ChildWindows::closeAll();
+        delete mainWindow();
+        m_dialogs.reset();
+        m_prompts.reset();
+        m_db.reset();
+        db::DbConnection::close();
+    }
+
+    void mainWindowItself()
+    {
+        m_checked.clear();
+        m_problems.clear();
+        check(QStringLiteral("MDIForm1"), mainWindow());
+        QVERIFY2(m_problems.isEmpty(), qPrintable(m_problems.join(QLatin1Char('\n'))));
+    }
+
+    void login()
+    {
+        verifyOpened(QStringLiteral("frmLogin"), [] {
+            shell::frmLogin *w = shell::frmLogin::instance();
+            w->show();
+        });
+        delete shell::frmLogin::instance();
+    }
+
+    // ---- the menu's windows (the window registry)
+    void contractList() { verifyByName(QStringLiteral("frm合同管理")); }
+    void effectivenessWorklist() { verifyByName(QStringLiteral("frm合同生效处理")); }
+    void contractQuery() { verifyByName(QStringLiteral("frm合同查询")); }
+    void expiryReminder() { verifyByName(QStringLiteral("Frm合同到期提醒")); }
+    void planStatistics() { verifyByName(QStringLiteral("frm合同收付款统计")); }
+    void summaryStatistics() { verifyByName(QStringLiteral("frm合同汇总统计")); }
+    void stampDuty() { verifyByName(QStringLiteral("frm合同印花税明细表")); }
+    void about() { verifyByName(QStringLiteral("frmAbout")); }
+    void accountSubjects() { verifyByName(QStringLiteral("frm会计科目浏览")); }
+    void subjectConversion() { verifyByName(QStringLiteral("frm会计科目转换")); }
+
+    // ---- the record form and its variants
+    void recordFormNew()
+    {
+        verifyOpened(QStringLiteral("Frm合同信息-新增"), [] {
+            shell::openContractForm(contract(shell::ContractFormVariant::Record, QStringLiteral("新增"), QStringLiteral("D01"),
+                                             QStringLiteral("合同管理部")));
+        });
+    }
+    void recordFormEdit()
+    {
+        verifyOpened(QStringLiteral("Frm合同信息-修改"), [] {
+            shell::openContractForm(contract(shell::ContractFormVariant::Record, QStringLiteral("修改"), QStringLiteral("D01"),
+                                             QStringLiteral("合同管理部"), QStringLiteral("FW-00000101")));
+        });
+    }
+    // The flow panel of a contract in approval, opened over the form.
+    void recordFormFlow()
+    {
+        verifyOpened(QStringLiteral("Frm合同信息-流转情况"), [] {
+            shell::openContractForm(contract(shell::ContractFormVariant::Record, QStringLiteral("修改"), QStringLiteral("D10"),
+                                             QStringLiteral("东湖管理处"), QStringLiteral("CG-00000002")));
+            auto *form = qobject_cast<QMdiArea *>(shell::ChildWindows::area())->activeSubWindow()->widget();
+            auto *f = dynamic_cast<contract::ContractRecordForm *>(form);
+            QVERIFY(f);
+            f->Command9_Click();
+            QVERIFY(f->Picture10->isVisible());
+        });
+    }
+    void effectivenessForm()
+    {
+        verifyOpened(QStringLiteral("Frm合同信息生效处理"), [] {
+            shell::openContractForm(contract(shell::ContractFormVariant::Effectiveness, QStringLiteral("修改"), QStringLiteral("D01"),
+                                             QStringLiteral("合同管理部"), QStringLiteral("FW-00000021")));
+        });
+    }
+    void viewForm()
+    {
+        verifyOpened(QStringLiteral("Frm合同信息查看"), [] {
+            shell::openContractForm(contract(shell::ContractFormVariant::View, QStringLiteral("修改"), QStringLiteral("D01"),
+                                             QStringLiteral("合同管理部"), QStringLiteral("FW-00000101")));
+        });
+    }
+
+    // ---- the windows of a contract
+    void planDialog()
+    {
+        verifyOpened(QStringLiteral("frm合同收付款计划设置"), [] {
+            shell::PlanDialogRequest r;
+            r.contractNumber = QStringLiteral("FW-00000101");
+            r.contractName = QStringLiteral("合同管理部办公区保洁服务外包合同");
+            r.amount = QStringLiteral("96000.00");
+            r.caption = QStringLiteral("合同付款计划设置");
+            r.planKind = QStringLiteral("付款");
+            r.mode = QStringLiteral("修改");
+            QVERIFY(shell::openPlanDialog(r));
+        });
+    }
+    void performancePlan()
+    {
+        for (const QString &mode : {QStringLiteral("编辑"), QStringLiteral("浏览")})
+            verifyOpened(QStringLiteral("frm合同履行计划-") + mode, [mode] {
+                QVERIFY(shell::openPerformancePlan({QStringLiteral("FW-00000106"), QStringLiteral("工程部设备巡检服务外包合同"), mode,
+                                                    QStringLiteral("合同履行情况及检查记录")}));
+            });
+    }
+    void paymentWindow()
+    {
+        verifyOpened(QStringLiteral("frm合同付款处理"), [] {
+            shell::PaymentWindowRequest r;
+            r.contractNumber = QStringLiteral("FW-00000101");
+            r.contractId = TestDb::value(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = 'FW-00000101'")).toInt();
+            r.contractName = QStringLiteral("合同管理部办公区保洁服务外包合同");
+            r.amount = QStringLiteral("96000.00");
+            r.deptText = QStringLiteral("D01 合同管理部");
+            QVERIFY(shell::openPaymentWindow(r));
+        });
+    }
+    void paymentPickersAndVoucher()
+    {
+        verifyOpened(QStringLiteral("frm财务科目浏览"), [] { platform::DialogRunner::exec(*frm财务科目浏览::instance()); });
+        verifyOpened(QStringLiteral("frm财务凭证打印"), [] { platform::DialogRunner::exec(*frm财务凭证打印::instance()); });
+    }
+    void receiptWindow()
+    {
+        verifyOpened(QStringLiteral("frm合同收款"), [] {
+            QVERIFY(shell::openReceiptWindow({QStringLiteral("GG-00000102"), QStringLiteral("合同管理部大堂电子屏广告位经营合同"),
+                                              QStringLiteral("D01 合同管理部"), QDate(2025, 1, 1), QDate(2027, 12, 31)}));
+        });
+        verifyOpened(QStringLiteral("frm票据查询"), [] {
+            frm票据查询 w(mainWindow());
+            w.Tag = QStringLiteral("GG-00000102");
+            w.List1Tag = QStringLiteral("D01");
+            platform::DialogRunner::exec(w);
+        });
+    }
+    void invoicingWindows()
+    {
+        verifyOpened(QStringLiteral("frm开票项目设置New"), [] { QVERIFY(shell::openInvoiceItemSettings(QStringLiteral("01"))); });
+        verifyOpened(QStringLiteral("frm百旺增值税发票打印"), [] {
+            shell::PaperVatInvoiceRequest r;
+            r.deptCode = QStringLiteral("D10");
+            r.deptName = QStringLiteral("东湖管理处");
+            r.officeCode = QStringLiteral("01");
+            r.invoiceKind = QStringLiteral("普通发票");
+            QVERIFY(shell::openPaperVatInvoice(r));
+        });
+    }
+    void receiptPrintWindows()
+    {
+        verifyOpened(QStringLiteral("frm自定义票据打印"), [] { shell::ChildWindows::show(new receipt_books::frm自定义票据打印); });
+        verifyOpened(QStringLiteral("frm增值税发票打印"), [] { shell::ChildWindows::show(new receipt_books::frm增值税发票打印); });
+        verifyOpened(QStringLiteral("frm打印文件导出"), [] { shell::ChildWindows::show(new receipt_books::frm打印文件导出); });
+    }
+    void oaFileWindows()
+    {
+        verifyOpened(QStringLiteral("frm行政文件浏览"), [] {
+            const auto r = shell::oaFileViewRequestForNumber(QStringLiteral("HTSP202502-0003"), {QStringLiteral("P01")});
+            QVERIFY(r);
+            QVERIFY(shell::openOaFileViewer(*r));
+        });
+        verifyOpened(QStringLiteral("frm合同关联文件检索"), [] { shell::searchOaFile(); });
+    }
+    void routeDialogs()
+    {
+        verifyOpened(QStringLiteral("frm合同会签提交处理"), [] {
+            routing::Frm合同会签提交处理 d(mainWindow());
+            d.Tag = QStringLiteral("合同信息");
+            d.setContract(QStringLiteral("WX-00000001"), QStringLiteral("工程部办公楼屋面防水维修合同"), QStringLiteral("FK01 工程维修合同"));
+            platform::DialogRunner::exec(d);
+        });
+        verifyOpened(QStringLiteral("frm合同流转路径修改"), [] {
+            auto *d = new routing::Frm合同流转路径修改(mainWindow());
+            d->setAttribute(Qt::WA_DeleteOnClose);
+            d->openFor(QStringLiteral("CG-00000002"), QString());
+        });
+    }
+    void terminationAndExports()
+    {
+        verifyOpened(QStringLiteral("frm合同到期处理"), [] {
+            frm合同到期处理::openFor(QStringLiteral("FW-00000101"), QStringLiteral("合同管理部办公区保洁服务外包合同"));
+        });
+        verifyOpened(QStringLiteral("frmToExcel"), [] {
+            auto *g = new grid::FlexGrid(mainWindow()); // the grid a list window would hand over
+            g->hide();
+            g->setRows(2);
+            g->setCols(3);
+            frmToExcel *w = frmToExcel::instance();
+            w->Config(g, QStringLiteral("合同列表"), QStringLiteral("合同信息"));
+            w->show();
+        });
+        verifyOpened(QStringLiteral("frm输出到Excel文件"), [] { frm输出到Excel文件::instance()->show(); });
+    }
+};
+
+REGISTER_TEST(WindowsFitTest);
+#include "tst_windowsfit.moc"

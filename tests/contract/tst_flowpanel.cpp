@@ -1,0 +1,129 @@
+// The flow panel (流转情况) of the record form and its variants on the demo data: every row is wide
+// and high enough for its texts (department and post, approver, date, opinion, result).
+#include "contract/effect_form.h"
+#include "contract/frm合同信息.h"
+#include "contract/view_form.h"
+#include "grid/flexgrid.h"
+#include "platform/prompt.h"
+#include "platform/screenunits.h"
+#include "shell/childwindows.h"
+#include "shell/contractform.h"
+#include "shell/signin.h"
+#include "support/testdb.h"
+#include "support/testmain.h"
+
+#include <QDir>
+#include <QFontMetrics>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <memory>
+
+using testing_support::TestDb;
+
+namespace {
+
+// The cells whose text the cell does not show whole: too narrow for a one-line text, or too low
+// for the lines a text wraps into.
+QStringList clippedCells(const grid::FlexGrid &g)
+{
+    QStringList clipped;
+    const QFontMetrics fm(g.font());
+    for (int r = 1; r < g.Rows(); ++r) {
+        const int height = platform::twipsToPixelsY(g.RowHeight(r)) - 2;
+        for (int c = 0; c < g.Cols(); ++c) {
+            const QString text = g.TextMatrix(r, c);
+            const int width = platform::twipsToPixelsX(g.ColWidth(c)) - 6;
+            if (text.isEmpty())
+                continue;
+            const QRect needed = fm.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text);
+            const bool oneLine = c != 4; // only the opinion may wrap
+            if ((oneLine && fm.horizontalAdvance(text) > width) || needed.height() > height)
+                clipped << QStringLiteral("row %1 col %2 \"%3\"").arg(r).arg(c).arg(text);
+        }
+    }
+    return clipped;
+}
+
+} // namespace
+
+class FlowPanelTest : public QObject {
+    Q_OBJECT
+
+    void check(shell::ContractFormVariant variant, contract::ContractRecordForm *(*form)(), const QString &number,
+               const QString &dept, const QString &deptName, int rows)
+    {
+        shell::ContractFormRequest r;
+        r.variant = variant;
+        r.mode = QStringLiteral("修改");
+        r.deptCode = dept;
+        r.deptName = deptName;
+        r.contractNumber = number;
+        r.contractId = TestDb::value(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = ?"), {number}).toInt();
+        QVERIFY(shell::openContractForm(r));
+        contract::ContractRecordForm *f = form();
+        QCOMPARE(f->Command9->text(), QStringLiteral("流转情况"));
+        f->Command9->click();
+        QVERIFY(f->Picture10->isVisible());
+        QCoreApplication::processEvents();
+        const grid::FlexGrid &g = *f->MSFlexGrid1;
+        if (rows >= 0)
+            QCOMPARE(g.Rows(), rows + 1);
+        QVERIFY(g.Rows() > 1);
+        const QStringList clipped = clippedCells(g);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+        // The columns together fit the panel: nothing to scroll sideways.
+        int total = 0;
+        for (int c = 0; c < g.Cols(); ++c)
+            total += platform::twipsToPixelsX(g.ColWidth(c));
+        QVERIFY2(total <= g.viewport()->width(), qPrintable(QStringLiteral("%1 > %2").arg(total).arg(g.viewport()->width())));
+        QVERIFY(!g.horizontalScrollBar()->isVisible());
+        const QString folder = qEnvironmentVariable("CONTRACTS_SCREENSHOTS");
+        if (!folder.isEmpty()) {
+            QDir().mkpath(folder);
+            f->window()->grab().save(QDir(folder).filePath(QStringLiteral("flow-%1-%2.png").arg(f->objectName(), number)));
+        }
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private slots:
+    void rowsFitTheirTexts()
+    {
+        TestDb db(true);
+        platform::PromptRecorder prompts;
+        shell::Session::signIn().setValues({QStringLiteral("1001"), QStringLiteral("张明"), QStringLiteral("D01"),
+                                            QStringLiteral("合同管理部"), QStringLiteral("P01"), QStringLiteral("合同管理员")});
+        QMainWindow main;
+        auto *area = new QMdiArea(&main);
+        main.setCentralWidget(area);
+        main.resize(1366, 705);
+        shell::ChildWindows::setArea(area);
+        main.show();
+        Frm合同信息::registerOpener();
+        Frm合同信息生效处理::registerOpener();
+        Frm合同信息查看::registerOpener();
+
+        // The own road in circulation: "东湖管理处 东湖管理处主任", "2025-06-19 10:20:00", "等待审批".
+        check(shell::ContractFormVariant::Record, [] { return static_cast<contract::ContractRecordForm *>(Frm合同信息::instance()); },
+              QStringLiteral("CG-00000002"), QStringLiteral("D10"), QStringLiteral("东湖管理处"), 3);
+        check(shell::ContractFormVariant::View, [] { return static_cast<contract::ContractRecordForm *>(Frm合同信息查看::instance()); },
+              QStringLiteral("CG-00000002"), QStringLiteral("D10"), QStringLiteral("东湖管理处"), 3);
+        check(shell::ContractFormVariant::Effectiveness,
+              [] { return static_cast<contract::ContractRecordForm *>(Frm合同信息生效处理::instance()); }, QStringLiteral("CG-00000002"),
+              QStringLiteral("D10"), QStringLiteral("东湖管理处"), 3);
+        // The OA road: the deliveries of the contract's approval file.
+        check(shell::ContractFormVariant::Record, [] { return static_cast<contract::ContractRecordForm *>(Frm合同信息::instance()); },
+              QStringLiteral("HT-00000901"), QStringLiteral("D10"), QStringLiteral("东湖管理处"), -1);
+
+        shell::ChildWindows::setArea(nullptr);
+        for (auto v : {shell::ContractFormVariant::Record, shell::ContractFormVariant::Effectiveness, shell::ContractFormVariant::View})
+            shell::setContractFormOpener(v, {});
+    }
+};
+
+REGISTER_TEST(FlowPanelTest);
+#include "tst_flowpanel.moc"

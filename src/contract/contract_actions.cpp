@@ -4,6 +4,7 @@
 #include "common/blobfile.h"
 #include "common/datetext.h"
 #include "common/numbertext.h"
+#include "common/renewallink.h"
 #include "db/query.h"
 #include "platform/codepage.h"
 #include "platform/programfolder.h"
@@ -216,6 +217,9 @@ FollowUpResult addFollowUpContract(const FollowUpRequest &r, const NumberingSche
 {
     FollowUpResult result;
     db::Transaction tx;
+    // One renewal per contract, by the rule the termination dialog's renewal follows too.
+    if (!r.supplement && common::claimRenewal(r.oldNumber) != common::RenewalClaim::Free)
+        return FollowUpResult{false, true, {}, 0};
     QStringList cols{QStringLiteral("合同状态"), QStringLiteral("对应部门"), QStringLiteral("合同名称")};
     QVariantList values{QStringLiteral("未提交"), textOrNull(r.deptCode), textOrNull(r.name)};
     if (!r.supplement) {
@@ -267,12 +271,8 @@ FollowUpResult addFollowUpContract(const FollowUpRequest &r, const NumberingSche
         result.id = insert(number, QVariant());
     }
     if (!r.supplement) {
-        // At most one renewal: the link is set only where none is set yet.
-        if (db::execute(QStringLiteral("UPDATE 合同信息 SET 对应续约合同编号 = ? WHERE 合同编号 = ? "
-                                       "AND (对应续约合同编号 IS NULL OR 对应续约合同编号 = '')"),
-                        {result.number, r.oldNumber}) != 1) {
-            return FollowUpResult{false, true, {}, 0};
-        }
+        // The old row names its renewal (common/renewallink.h).
+        common::linkRenewalOnOldRow(r.oldNumber, result.number);
     } else {
         for (const Party &p : r.parties) {
             if (p.role.isEmpty() || p.name.isEmpty())

@@ -113,13 +113,13 @@ struct FollowUpRequest {
 };
 struct FollowUpResult {
     bool numberTaken = false;    // a typed number another contract has: nothing written
-    bool alreadyRenewed = false; // the old contract has a renewal: nothing written
+    bool alreadyRenewed = false; // the old contract has a renewal (either road's): nothing written
     QString number;
     int id = 0;
 };
-// Adds the renewal (with the link on the old row, set only where it is still empty; the bank,
-// account and tax number of the old contract) or the supplementary contract (with its parties),
-// all in one transaction.
+// Adds the renewal (claimed and linked by common/renewallink.h: refused when the old contract has
+// a renewal made on either road, the link on the old row; the bank, account and tax number of the
+// old contract) or the supplementary contract (with its parties), all in one transaction.
 FollowUpResult addFollowUpContract(const FollowUpRequest &request, const NumberingScheme &numbering = NextContractNumber);
 
 } // namespace contract

@@ -7,6 +7,7 @@
 #include "common/money.h"
 #include "db/query.h"
 #include "routing/oafile.h"
+#include "routing/routes.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -173,13 +174,11 @@ QString numberPrefix(const QString &typeName)
 
 CountersignRoute countersignRoute(const QString &typeCode, const QString &deptCode)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT S.路径编号, S.印章名称 FROM 合同会签路径设置 S"
-                                          " INNER JOIN 合同会签路径覆盖范围 C ON S.路径编号 = C.合同会签路径编号"
-                                          " WHERE S.合同类型编号 = ? AND C.终止日期 IS NULL AND C.部门编号 = ? ORDER BY S.路径编号"),
-                           {typeCode, deptCode});
-    if (!q.next())
+    // The submission's own rule (src/routing): an ended route is never chosen.
+    const routing::ResolvedRoute r = routing::findRoute(typeCode, deptCode);
+    if (!r.found)
         return {};
-    return {textOf(q.value(1)), textOf(q.value(0))};
+    return {r.sealName, r.routeNumber};
 }
 
 // ---------------------------------------------------------------- small look-ups

@@ -44,8 +44,9 @@ QString stampDutyRate(const QString &typeEntry);
 // 获取字: the number prefix of the type of that name; empty when there is none.
 QString numberPrefix(const QString &typeName);
 
-// The countersign route that serves the type for the department (its coverage row in force):
-// its seal name and route number, both empty when there is none.
+// The countersign route that serves the type for the department, by the submission's rule
+// (routing::findRoute: the route and its coverage row in force, an ended route never): its seal
+// name and route number, both empty when there is none.
 struct CountersignRoute {
     QString sealName;
     QString routeNumber;

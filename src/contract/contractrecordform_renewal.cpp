@@ -8,6 +8,7 @@
 #include "common/datetext.h"
 #include "common/errors.h"
 #include "common/numbertext.h"
+#include "common/renewallink.h"
 #include "grid/flexgrid.h"
 
 #include <QCalendarWidget>
@@ -30,7 +31,17 @@ QString ContractRecordForm::月底日期(const QString &dateText) const
 void ContractRecordForm::Command20_Click()
 {
     Label1[34]->clear();
-    if (!Text1.text(14).isEmpty()) {
+    // The one renewal rule of both roads (common/renewallink.h), not only this form's link: a
+    // renewal made in the termination dialog counts; the contract's own link to the contract it
+    // renews does not.
+    bool renewed = false;
+    try {
+        renewed = common::hasRenewal(Text1.text(1));
+    } catch (const std::exception &e) {
+        common::ErrorNumberMessage(e);
+        return;
+    }
+    if (renewed) {
         Prompt::show(QStringLiteral("已经有续签合同，不能生成多份续签合同"));
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "common/datetext.h"
 #include "common/money.h"
+#include "common/renewallink.h"
 #include "db/connection.h"
 #include "db/query.h"
 
@@ -83,7 +84,7 @@ TerminationEntries loadTermination(const QString &number)
 
 bool hasRenewal(const QString &number)
 {
-    return db::exists(QStringLiteral("SELECT 1 FROM 合同信息 WHERE 对应续约合同编号 = ?"), {number});
+    return common::hasRenewal(number);
 }
 
 QString terminationRefusal(const TerminationInput &input)
@@ -134,13 +135,16 @@ RenewalOutcome createRenewal(const QString &oldNumber, const QDate &start, const
 {
     RenewalOutcome out;
     db::Transaction t;
+    // One renewal per contract, by the rule the record form's renewal follows too; the lock is
+    // held until the renewal is committed.
+    switch (common::claimRenewal(oldNumber)) {
+    case common::RenewalClaim::ContractGone: out.kind = RenewalOutcome::ContractGone; return out;
+    case common::RenewalClaim::AlreadyRenewed: out.kind = RenewalOutcome::AlreadyRenewed; return out;
+    case common::RenewalClaim::Free: break;
+    }
     QSqlQuery old = db::exec(QStringLiteral("SELECT 合同期限, 字 FROM 合同信息 WHERE 合同编号 = ?"), {oldNumber});
     if (!old.next()) {
         out.kind = RenewalOutcome::ContractGone;
-        return out;
-    }
-    if (hasRenewal(oldNumber)) {
-        out.kind = RenewalOutcome::AlreadyRenewed;
         return out;
     }
     QVariant end(QMetaType(QMetaType::QString));
@@ -166,8 +170,7 @@ RenewalOutcome createRenewal(const QString &oldNumber, const QDate &start, const
         ++serial;
     out.number = numberOf(serial);
 
-    // One statement copies the old contract and, by its condition, adds nothing when a renewal
-    // appeared meanwhile (another workstation).
+    // One statement copies the old contract; the new row names it (this dialog's form of the link).
     const int added = db::execute(
         QStringLiteral("INSERT INTO 合同信息 (合同编号, 合同名称, 对方单位, 对方开户行, 对方帐号, 是否是合格供方,"
                        " 合格供方代码, 合同类型, 合同签订日期, 合同生效日期, 合同期限, 字, 合同终止日期, 主要条款,"
@@ -176,12 +179,11 @@ RenewalOutcome createRenewal(const QString &oldNumber, const QDate &start, const
                        " SELECT ?, ") + db::DbConnection::dialect().concat(QStringLiteral("COALESCE(合同名称, ?)"), QStringLiteral("?"))
             + QStringLiteral(", 对方单位, 对方开户行, 对方帐号, 是否是合格供方, 合格供方代码, 合同类型, ?, ?, 合同期限, 字, ?,"
                              " 主要条款, 合同金额, 对应部门, 签约人, 对方签约人, ?, ?, ?, 合同编号, ?, ?"
-                             " FROM 合同信息 WHERE 合同编号 = ? AND NOT EXISTS"
-                             " (SELECT 1 FROM 合同信息 AS 续约 WHERE 续约.对应续约合同编号 = ?)"),
+                             " FROM 合同信息 WHERE 合同编号 = ?"),
         {out.number, QString(), QStringLiteral("(续)"), dateValue(start), dateValue(start), end,
-         QStringLiteral("签约中"), year, serial, dateValue(QDate::currentDate()), userId, oldNumber, oldNumber});
+         QStringLiteral("签约中"), year, serial, dateValue(QDate::currentDate()), userId, oldNumber});
     if (added == 0) {
-        out.kind = RenewalOutcome::AlreadyRenewed;
+        out.kind = RenewalOutcome::ContractGone;
         return out;
     }
     t.commit();

@@ -32,7 +32,7 @@ struct TerminationEntries {
 };
 
 TerminationEntries loadTermination(const QString &number);
-// Whether some contract renews this one.
+// Whether the contract has a renewal, made here or in the record form (common/renewallink.h).
 bool hasRenewal(const QString &number);
 
 struct TerminationInput {
@@ -64,8 +64,9 @@ struct RenewalOutcome {
 };
 
 // The renewal of a contract, starting on the termination date: numbered "<year>-<serial 7 digits>"
-// with the next free serial of the year, in "签约中". One renewal per contract, also when two
-// workstations press at once.
+// with the next free serial of the year, in "签约中", its 对应续约合同编号 naming the old contract.
+// One renewal per contract, whichever road made the first, also when two workstations press at
+// once: the rule of common/renewallink.h, checked under its lock in the transaction.
 RenewalOutcome createRenewal(const QString &oldNumber, const QDate &start, const QString &userId);
 
 } // namespace contract_list

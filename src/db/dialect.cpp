@@ -66,7 +66,8 @@ QString Dialect::concat(const QString &a, const QString &b) const
 
 QString Dialect::moneyText(const QString &expr) const
 {
-    return (isSqlite() ? QStringLiteral("printf('%.2f', %1)")
+    // SQLite's printf writes a Null as 0.00; a Null amount has no text on either database.
+    return (isSqlite() ? QStringLiteral("CASE WHEN %1 IS NULL THEN NULL ELSE printf('%.2f', %1) END")
                        : QStringLiteral("CONVERT(nvarchar(40), CAST(%1 AS decimal(19, 2)))"))
         .arg(expr);
 }

@@ -30,7 +30,8 @@ public:
     QString length(const QString &expr) const;
     // Text concatenation of two expressions.
     QString concat(const QString &a, const QString &b) const;
-    // The text of a money expression with two decimals ("1200.00"), for a LIKE on the amount.
+    // The text of a money expression with two decimals ("1200.00"), for a LIKE on the amount; a
+    // Null amount gives Null (no text), on both databases.
     QString moneyText(const QString &expr) const;
     // An expression that turns a stored "yyyy-mm-dd[ hh:mm:ss]" value into a comparable date.
     QString dateOf(const QString &expr) const;

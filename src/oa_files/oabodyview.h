@@ -12,6 +12,9 @@ public:
     void showHtmlFile(const QString &nrHtmlPath);
     void showRtf(const QString &rtf);
 
+    // A picture inside HTMLTemplate (links resolved), else an answer of its own: Qt's sign of a
+    // missing picture, or an empty style sheet. Never empty-handed, since Qt would then read the
+    // name as a local file itself.
     QVariant loadResource(int type, const QUrl &name) override;
 };
 

@@ -11,6 +11,7 @@
 #include "shell/signin.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -333,16 +334,23 @@ void frm合同印花税明细表::Command3_Click()
             rows.push_back(r);
         }
     setBusy(QStringLiteral("正在申报处理,请稍等..."));
+    QHash<qint64, QString> declaredOn;
     try {
-        reports::declareStampDuty(ids, QDate::currentDate());
+        reports::declareStampDuty(ids, QDate::currentDate(), &declaredOn);
     } catch (const std::exception &e) {
         endBusy();
         common::ErrorNumberMessage(e);
         return;
     }
+    // Each declared row shows its stored 申报日期 (column 11) beside 已申报.
     MSFlexGrid1->setRedraw(false);
-    for (int r : rows)
-        MSFlexGrid1->setTextMatrix(r, 12, QStringLiteral("已申报"));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto date = declaredOn.constFind(ids[i]);
+        if (date == declaredOn.constEnd())
+            continue; // not declared (the contract is gone): the row stays as it was
+        MSFlexGrid1->setTextMatrix(rows[i], 11, *date);
+        MSFlexGrid1->setTextMatrix(rows[i], 12, QStringLiteral("已申报"));
+    }
     reports::growColumns(*MSFlexGrid1, this, 13);
     MSFlexGrid1->setRedraw(true);
     endBusy();

@@ -164,12 +164,19 @@ QString frm合同收付款统计::statisticsDepartment(QString *name)
 
 bool frm合同收付款统计::runStatistics(bool receipts)
 {
+    const QDate from = DTPicker1->date();
+    const QDate to = DTPicker2->date();
+    if (from > to) {
+        platform::Prompt::show(QStringLiteral("统计日期的开始日期不能大于结束日期！"), QStringLiteral("系统提示"),
+                               platform::PromptIcon::Information);
+        return false;
+    }
     QString deptName;
     const QString dept = statisticsDepartment(&deptName);
     if (dept.isEmpty())
         return false;
     FlexGrid *grid = receipts ? MSFlexGrid1 : MSFlexGrid2;
-    const std::vector<reports::PlanRow> rows = reports::planStatistics(receipts, dept, DTPicker1->date(), DTPicker2->date());
+    const std::vector<reports::PlanRow> rows = reports::planStatistics(receipts, dept, from, to);
     grid->setRedraw(false);
     grid->setMergeCells(0);
     grid->setRows(1);
@@ -187,7 +194,7 @@ bool frm合同收付款统计::runStatistics(bool receipts)
         grid->setMergeCol(c, true);
     grid->setRedraw(true);
     grid::FitGridColumns(*grid, this);
-    StatisticsDeptName = deptName;
+    Runs[receipts ? 0 : 1] = {deptName, from, to};
     return true;
 }
 
@@ -232,13 +239,15 @@ void frm合同收付款统计::ExportGridToExcel(const QString &reportName, Flex
         platform::Prompt::show(QStringLiteral("您取消了导出操作！"), QStringLiteral("系统提示"), platform::PromptIcon::Information);
         return;
     }
+    // The rows in the grid are those of its own last run.
+    const StatisticsRun &run = Runs[grid == MSFlexGrid1 ? 0 : 1];
     reports::ReportWorkbookSettings s;
     s.sheetName = reportName;
     s.title = reportName;
     s.columns = 12;
-    s.row3Left = QStringLiteral(" 部门：") + StatisticsDeptName;
+    s.row3Left = QStringLiteral(" 部门：") + run.deptName;
     s.row3Right = QStringLiteral("统计日期范围：%1 至 %2 ")
-                      .arg(DTPicker1->date().toString(QStringLiteral("yyyy-MM-dd")), DTPicker2->date().toString(QStringLiteral("yyyy-MM-dd")));
+                      .arg(run.from.toString(QStringLiteral("yyyy-MM-dd")), run.to.toString(QStringLiteral("yyyy-MM-dd")));
     s.numberColumns = {7, 9, 10, 11};
     s.textColumns = {1, 5, 6, 8};
     reports::WriteReportWorkbook(*grid, chosen, s, ProgressBar1);

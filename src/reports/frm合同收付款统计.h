@@ -4,6 +4,8 @@
 // with the export to a report workbook.
 #include "shell/singleinstance.h"
 
+#include <QDate>
+#include <QString>
 #include <QWidget>
 #include <array>
 
@@ -30,14 +32,21 @@ public:
     // False when nothing ran (the user was told why).
     bool ReceiptPlanStatistics();
     bool PaymentPlanStatistics();
-    // The report workbook of the grid; the file is asked for first.
+    // The report workbook of the grid, with the department and the period of its run; the file is
+    // asked for first.
     void ExportGridToExcel(const QString &reportName, grid::FlexGrid *grid);
     // The department the statistics run for: the own one, or with the 合同管理 right the selected
     // node's; empty (after telling the user) when a 合同管理 user has selected none.
     QString statisticsDepartment(QString *name = nullptr);
 
     bool TreeLoaded = false;
-    QString StatisticsDeptName; // the department the last run was for (the workbook's department line)
+    // What a grid's rows were made from: the department and the plan dates of its last run. The
+    // workbook of a grid names these, not the other tab's department or the pickers at export.
+    struct StatisticsRun {
+        QString deptName;
+        QDate from, to;
+    };
+    std::array<StatisticsRun, 2> Runs{}; // 0: MSFlexGrid1 (receipts), 1: MSFlexGrid2 (payments)
 
     QLineEdit *Text1 = nullptr;
     QTreeWidget *TreeView1 = nullptr;

@@ -6,6 +6,7 @@
 #include "db/dialect.h"
 #include "db/query.h"
 
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QSqlQuery>
@@ -34,11 +35,23 @@ QString dayRange(const QString &column, const QDate &first, const QDate &last, Q
     return QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(column);
 }
 
+// " AND column IN (?, ...)"; an empty list (which callers refuse before) matches nothing, never
+// "IN ()", which SQL Server rejects.
 QString inList(const QString &column, const QStringList &values, QVariantList &params)
 {
+    if (values.isEmpty())
+        return QStringLiteral(" AND 1 = 0");
     for (const QString &v : values)
         params << v;
     return QStringLiteral(" AND %1 IN (%2)").arg(column, db::placeholders(values.size()));
+}
+
+// A summary run or detail list on a filter that chose nothing: refused before any statement.
+void refuseEmptyChoice(const SummaryFilter &filter)
+{
+    const QString refusal = filter.refusal();
+    if (!refusal.isEmpty())
+        throw db::DbError(QStringLiteral("-1"), refusal);
 }
 
 } // namespace
@@ -233,6 +246,19 @@ std::vector<PlanRow> planStatistics(bool receipts, const QString &deptCode, cons
 
 // ---- summary statistics
 
+QString SummaryFilter::refusal() const
+{
+    if (departments.isEmpty())
+        return QStringLiteral("请选择合同部门");
+    if (types.isEmpty())
+        return QStringLiteral("请选择合同类别");
+    if (states.isEmpty())
+        return QStringLiteral("请选择合同状态");
+    if (counterparties && counterparties->isEmpty())
+        return QStringLiteral("请选择对方单位！");
+    return {};
+}
+
 QString SummaryFilter::clause() const
 {
     QVariantList ignored;
@@ -271,6 +297,7 @@ QVariantList SummaryFilter::params() const
 
 std::vector<SummaryGroup> summaryGroups(const SummaryFilter &filter, const QString &category)
 {
+    refuseEmptyChoice(filter);
     QString select;
     QString group;
     switch (filter.grouping) {
@@ -305,6 +332,7 @@ std::vector<SummaryGroup> summaryGroups(const SummaryFilter &filter, const QStri
 std::vector<SummaryDetailRow> summaryDetail(const SummaryFilter &filter, const QString &category,
                                             const std::optional<QString> &groupKey)
 {
+    refuseEmptyChoice(filter);
     QString sql = QStringLiteral(
                       "SELECT 合同信息.ID, 合同类型.合同类别, 合同信息.合同编号, 合同信息.合同名称, 合同信息.对方单位,"
                       " 合同信息.合同终止日期, 合同类型.合同类型 AS 类型名称, 职能部门new.职能部门名称, 合同信息.合同签订日期,"
@@ -336,7 +364,8 @@ std::vector<SummaryDetailRow> summaryDetail(const SummaryFilter &filter, const Q
         r.signedOn = common::dateText(q.value(8));
         r.start = common::dateText(q.value(9));
         r.status = text(q, 10);
-        r.amount = q.value(11).isNull() ? QStringLiteral("0.00") : common::decimalOf(q.value(11)).toString();
+        // Formatted as the 合计 row is ("#0.00"); an empty amount shows 0.00.
+        r.amount = common::formatNumber(common::decimalOf(q.value(11)), QStringLiteral("#0.00"));
         out.push_back(std::move(r));
     }
     return out;
@@ -450,7 +479,7 @@ std::vector<ContractTypeEntry> LoadContractTypes()
     return out;
 }
 
-int declareStampDuty(const std::vector<qint64> &ids, const QDate &day)
+int declareStampDuty(const std::vector<qint64> &ids, const QDate &day, QHash<qint64, QString> *declaredOn)
 {
     // SQL Server takes at most 2,100 parameters in one statement.
     constexpr size_t chunk = 2000;
@@ -458,13 +487,21 @@ int declareStampDuty(const std::vector<qint64> &ids, const QDate &day)
     db::Transaction t;
     for (size_t first = 0; first < ids.size(); first += chunk) {
         const size_t n = std::min(chunk, ids.size() - first);
-        QVariantList params{dateValue(day)};
+        QVariantList idParams;
         for (size_t i = first; i < first + n; ++i)
-            params << ids[i];
+            idParams << ids[i];
         marked += db::execute(QStringLiteral("UPDATE 合同信息 SET 印花税结算 = 1, 印花税申报日期 = ?"
                                              " WHERE 印花税申报日期 IS NULL AND ID IN (%1)")
                                   .arg(db::placeholders(qsizetype(n))),
-                              params);
+                              QVariantList{dateValue(day)} + idParams);
+        if (declaredOn) {
+            // The stored dates, ours or those of a workstation that declared a contract first.
+            QSqlQuery q = db::exec(QStringLiteral("SELECT ID, 印花税申报日期 FROM 合同信息 WHERE 印花税申报日期 IS NOT NULL AND ID IN (%1)")
+                                       .arg(db::placeholders(qsizetype(n))),
+                                   idParams);
+            while (q.next())
+                declaredOn->insert(q.value(0).toLongLong(), common::dateText(q.value(1)));
+        }
     }
     t.commit();
     return marked;

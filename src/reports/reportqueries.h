@@ -4,6 +4,7 @@
 // lists, and the stamp-duty list with its declaration. Every value is bound; every date range
 // compares whole days (>= the first day and < the day after the last). Errors throw db::DbError.
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -96,6 +97,9 @@ struct SummaryFilter {
     std::optional<std::pair<QDate, QDate>> endRange;
     Grouping grouping = Grouping::Department;
 
+    // The refusal of a filter that chose nothing (no department, type or state, or the
+    // counterparty condition without a counterparty), in the window's words; empty when it may run.
+    QString refusal() const;
     // The FROM, JOIN and WHERE part (without category) and its values.
     QString clause() const;
     QVariantList params() const;
@@ -107,11 +111,13 @@ struct SummaryGroup {
     qint64 count = 0;
     QString amount; // "#0.00", empty when Null
 };
+// A filter with a refusal throws db::DbError (number -1, the refusal) before any statement.
 std::vector<SummaryGroup> summaryGroups(const SummaryFilter &filter, const QString &category);
 
 struct SummaryDetailRow {
     qint64 id = 0;
-    QString category, department, number, name, typeName, counterparty, start, signedOn, end, status, amount;
+    QString category, department, number, name, typeName, counterparty, start, signedOn, end, status;
+    QString amount; // "#0.00" as the totals; "0.00" when Null
 };
 // The contracts behind a summary row: the group key (empty for a 合计 row: every contract of the
 // category) under the filter of the run.
@@ -151,7 +157,8 @@ std::vector<StampDutyRow> QueryStampDuty(const StampDutyFilter &filter);
 // Every contract type, shorter codes first ("code name").
 std::vector<ContractTypeEntry> LoadContractTypes();
 // Marks the contracts as declared on the day, in one transaction, only those still undeclared;
-// the number marked.
-int declareStampDuty(const std::vector<qint64> &ids, const QDate &day);
+// the number marked. With `declaredOn`, the stored 印花税申报日期 of every listed contract that
+// has one afterwards ("yyyy-mm-dd" by ID), read in the same transaction.
+int declareStampDuty(const std::vector<qint64> &ids, const QDate &day, QHash<qint64, QString> *declaredOn = nullptr);
 
 } // namespace reports

@@ -17,6 +17,16 @@ const QString kSubjectCode = QStringLiteral("合同标的模板");
 
 QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
 
+// An inserted value as HTML: markup escaped, and its "《" written as a character reference, so that
+// no placeholder can be found in it later (the OA file puts its number into the template's
+// "《会签单编号》" after filling: never into a value the user typed). It reads the same.
+QString insertedText(const QString &value)
+{
+    QString out = value.toHtmlEscaped();
+    out.replace(QChar(0x300A), QStringLiteral("&#12298;"));
+    return out;
+}
+
 // Every placeholder of `values` replaced in one pass: inserted text is HTML-escaped and never
 // searched again, so a value that contains a placeholder or markup stays plain text.
 QString fill(const QString &text, const std::vector<std::pair<QString, QString>> &values)
@@ -29,7 +39,7 @@ QString fill(const QString &text, const std::vector<std::pair<QString, QString>>
         if (text[i] == QChar(0x300A)) { // 《
             for (const auto &[mark, value] : values)
                 if (QStringView(text).mid(i).startsWith(mark)) {
-                    out += value.toHtmlEscaped();
+                    out += insertedText(value);
                     i += mark.size();
                     replaced = true;
                     break;

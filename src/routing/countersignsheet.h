@@ -3,7 +3,8 @@
 // "合同会签单模板" filled from the contract on screen, followed by the plan section
 // ("合同收付款计划模板") and the subject-line section ("合同标的模板"), each a table whose
 // marked row is repeated per database row and closed by a total row. Inserted values are
-// HTML-escaped and never taken for placeholders.
+// HTML-escaped, with "《" as a character reference, and never taken for placeholders: the only
+// "《会签单编号》" of a filled page is the template's, which the OA file fills with its number.
 #include <QString>
 #include <QVariant>
 #include <stdexcept>

@@ -297,9 +297,9 @@ void Frm合同流转路径修改::Command6_Click()
         }
     const bool parallel = Check1->isChecked();
     const int r = g->Rows();
-    int id = 0;
+    AddedStep added;
     try {
-        id = addEditorStep(Tag, codeOf(dept), codeOf(post), Check2->isChecked(), parallel, r);
+        added = addEditorStep(Tag, codeOf(dept), codeOf(post), Check2->isChecked(), parallel);
     } catch (const std::exception &e) {
         tell(common::ErrorInfo::from(e).description);
         return;
@@ -307,8 +307,9 @@ void Frm合同流转路径修改::Command6_Click()
     g->setRows(r + 1);
     g->setRow(r);
     const QString mode = r == 1 ? (parallel ? QStringLiteral("单级流转") : QStringLiteral("多级流转")) : g->TextMatrix(1, 6);
+    // The grid shows the number the step was stored with.
     const QStringList cells{QString::number(r), Tag, dept, post, Check2->isChecked() ? QStringLiteral("有") : QStringLiteral("无"),
-                            mode == QStringLiteral("单级流转") ? QStringLiteral("0") : QString::number(r), mode, QString::number(id)};
+                            QString::number(added.order), mode, QString::number(added.id)};
     for (int c = 0; c < cells.size(); ++c)
         g->setTextMatrix(r, c, cells[c]);
     for (int c = 0; c <= 6; ++c)
@@ -324,19 +325,23 @@ void Frm合同流转路径修改::Command8_Click()
     if (!numeric)
         return;
     const QString post = codeOf(g->TextMatrix(r, 3));
+    // The step's stored number, as loaded (a route may start from 0).
+    const int n = g->TextMatrix(r, 5).toInt();
     try {
+        bool deleted = false;
         if (Check1->isChecked()) {
-            deleteParallelStep(Tag, id, post);
+            deleted = deleteParallelStep(Tag, id, post);
         } else {
             if (currentRowFlowed()) {
                 tell(QStringLiteral("已经流转不能删除！"));
                 return;
             }
-            if (!deleteSerialStep(Tag, id, g->TextMatrix(r, 5).toInt(), post)) {
-                tell(QStringLiteral("该环节已被他人修改，请重新打开流转路径！"));
-                LoadRouteGrid();
-                return;
-            }
+            deleted = deleteSerialStep(Tag, id, n, post);
+        }
+        if (!deleted) {
+            tell(QStringLiteral("该环节已被他人修改，请重新打开流转路径！"));
+            LoadRouteGrid();
+            return;
         }
     } catch (const std::exception &e) {
         tell(common::ErrorInfo::from(e).description);
@@ -348,8 +353,9 @@ void Frm合同流转路径修改::Command8_Click()
         g->RemoveItem(r);
     for (int i = 1; i < g->Rows(); ++i) {
         g->setTextMatrix(i, 0, QString::number(i));
-        if (!Check1->isChecked())
-            g->setTextMatrix(i, 5, QString::number(i));
+        // The later steps moved up by one in the table; the grid shows what is stored.
+        if (!Check1->isChecked() && g->TextMatrix(i, 5).toInt() > n)
+            g->setTextMatrix(i, 5, QString::number(g->TextMatrix(i, 5).toInt() - 1));
     }
 }
 
@@ -363,24 +369,29 @@ void Frm合同流转路径修改::Command32_Click(int index)
         tell(QStringLiteral("已经流转不能改变环节序号！"));
         return;
     }
-    const int n = g->TextMatrix(r, 5).toInt();
+    // Rows are neighbours in the grid; each swap writes the two steps' stored numbers.
     const int steps = g->Rows() - 1;
+    auto swapWith = [&](int other) {
+        return swapSteps(g->TextMatrix(r, kIdCol).toInt(), g->TextMatrix(r, 5).toInt(), g->TextMatrix(other, kIdCol).toInt(),
+                         g->TextMatrix(other, 5).toInt());
+    };
     int target = 0;
     try {
         bool moved = true;
         if (index == 0) {
-            const int first = flowedSteps() == INT_MAX ? INT_MAX : flowedSteps() + 1;
-            if (first >= n)
-                target = first;
+            const int flowed = flowedSteps();
+            // The first row not yet passed cannot go higher.
+            if (flowed == INT_MAX || r - 1 <= flowed)
+                target = flowed == INT_MAX ? steps : flowed + 1;
             else {
-                moved = swapSteps(g->TextMatrix(r, kIdCol).toInt(), n, g->TextMatrix(r - 1, kIdCol).toInt(), n - 1);
+                moved = swapWith(r - 1);
                 target = r - 1;
             }
         } else {
-            if (n >= steps)
-                target = n;
+            if (r >= steps)
+                target = r;
             else {
-                moved = swapSteps(g->TextMatrix(r, kIdCol).toInt(), n, g->TextMatrix(r + 1, kIdCol).toInt(), n + 1);
+                moved = swapWith(r + 1);
                 target = r + 1;
             }
         }

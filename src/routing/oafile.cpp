@@ -97,6 +97,7 @@ OaFileResult sendOaApprovalFile(const OaFileRequest &r, const QDateTime &now)
     while (db::exists(QStringLiteral("SELECT UniqueID FROM XZ文件记录 WHERE 编号 = ?"), {number}))
         number = oaFileNumber(parts, ++serial);
 
+    // The template's placeholder only: a filled value carries no "《" of its own (countersignsheet.h).
     QString page = r.sheet.page;
     page.replace(QStringLiteral("《会签单编号》"), number.toHtmlEscaped());
     const int related = r.relatedNumber.isEmpty() ? 0 : relatedFileId(r.relatedNumber);

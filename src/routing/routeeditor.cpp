@@ -108,14 +108,21 @@ std::optional<bool> routeIsParallel(const QString &contractNumber)
     return q.value(0).toBool();
 }
 
-int addEditorStep(const QString &contractNumber, const QString &deptCode, const QString &postCode, bool decides, bool parallel,
-                  int order)
+AddedStep addEditorStep(const QString &contractNumber, const QString &deptCode, const QString &postCode, bool decides,
+                        bool parallel)
 {
     db::Transaction t;
+    // A serial step follows the last stored number, whatever the numbering starts from (the own
+    // road numbers a department head's step 0).
+    const int order = parallel ? 0
+                               : db::scalar(QStringLiteral("SELECT MAX(环节序号) FROM 合同实际流转路径设置 WHERE 合同编号 = ?"),
+                                            {contractNumber})
+                                         .toInt()
+                                     + 1;
     const int id = db::insertRow(QStringLiteral("合同实际流转路径设置"),
                                  {QStringLiteral("合同编号"), QStringLiteral("部门编号"), QStringLiteral("岗位编号"), QStringLiteral("决策权"),
                                   QStringLiteral("环节序号"), QStringLiteral("单级流转")},
-                                 {contractNumber, deptCode, postCode, decides ? 1 : 0, parallel ? 0 : order, parallel ? 1 : 0})
+                                 {contractNumber, deptCode, postCode, decides ? 1 : 0, order, parallel ? 1 : 0})
                        .toInt();
     if (parallel)
         db::insertPlain(QStringLiteral("合同流转信息表"),
@@ -123,24 +130,50 @@ int addEditorStep(const QString &contractNumber, const QString &deptCode, const 
                          QStringLiteral("决策权")},
                         {contractNumber, 0, deptCode, postCode, decides ? 1 : 0});
     t.commit();
-    return id;
+    return {id, order};
 }
 
-void deleteParallelStep(const QString &contractNumber, int id, const QString &postCode)
+namespace {
+
+// The unanswered circulation rows of a deleted step: its post at its own number. When the post
+// still stands at that number in another step (a route may name a post twice), one row stays for
+// it: only the first is removed. One statement; the route row is already gone.
+void deleteDueRows(const QString &contractNumber, const QString &postCode, int n)
+{
+    db::execute(QStringLiteral("DELETE FROM 合同流转信息表 WHERE 合同编号 = ? AND 岗位编号 = ? AND 环节序号 = ? AND 日期 IS NULL"
+                               " AND (NOT EXISTS (SELECT 1 FROM 合同实际流转路径设置 S WHERE S.合同编号 = ? AND S.岗位编号 = ?"
+                               " AND S.环节序号 = ?)"
+                               " OR ID = (SELECT MIN(F.ID) FROM 合同流转信息表 F WHERE F.合同编号 = ? AND F.岗位编号 = ?"
+                               " AND F.环节序号 = ? AND F.日期 IS NULL))"),
+                {contractNumber, postCode, n, contractNumber, postCode, n, contractNumber, postCode, n});
+}
+
+} // namespace
+
+bool deleteParallelStep(const QString &contractNumber, int id, const QString &postCode)
 {
     db::Transaction t;
-    db::execute(QStringLiteral("DELETE FROM 合同实际流转路径设置 WHERE ID = ? AND 合同编号 = ?"), {id, contractNumber});
-    db::execute(QStringLiteral("DELETE FROM 合同流转信息表 WHERE 合同编号 = ? AND 岗位编号 = ? AND 日期 IS NULL"), {contractNumber, postCode});
+    if (db::execute(QStringLiteral("DELETE FROM 合同实际流转路径设置 WHERE ID = ? AND 合同编号 = ? AND 岗位编号 = ?"),
+                    {id, contractNumber, postCode})
+        != 1)
+        return false; // someone else changed the step: nothing is written
+    deleteDueRows(contractNumber, postCode, 0);
     t.commit();
+    return true;
 }
 
 bool deleteSerialStep(const QString &contractNumber, int id, int n, const QString &postCode)
 {
     db::Transaction t;
-    if (db::execute(QStringLiteral("DELETE FROM 合同实际流转路径设置 WHERE ID = ? AND 合同编号 = ? AND 环节序号 = ?"), {id, contractNumber, n}) == 0)
+    if (db::execute(QStringLiteral("DELETE FROM 合同实际流转路径设置 WHERE ID = ? AND 合同编号 = ? AND 环节序号 = ? AND 岗位编号 = ?"),
+                    {id, contractNumber, n, postCode})
+        != 1)
         return false;
-    db::execute(QStringLiteral("DELETE FROM 合同流转信息表 WHERE 合同编号 = ? AND 岗位编号 = ? AND 日期 IS NULL"), {contractNumber, postCode});
+    deleteDueRows(contractNumber, postCode, n);
     db::execute(QStringLiteral("UPDATE 合同实际流转路径设置 SET 环节序号 = 环节序号 - 1 WHERE 合同编号 = ? AND 环节序号 > ?"), {contractNumber, n});
+    // A request due at a later step keeps the number of its step; answered rows stay as they were.
+    db::execute(QStringLiteral("UPDATE 合同流转信息表 SET 环节序号 = 环节序号 - 1 WHERE 合同编号 = ? AND 环节序号 > ? AND 日期 IS NULL"),
+                {contractNumber, n});
     t.commit();
     return true;
 }
@@ -151,6 +184,13 @@ bool swapSteps(int idA, int n, int idB, int m)
     const QString sql = QStringLiteral("UPDATE 合同实际流转路径设置 SET 环节序号 = ? WHERE ID = ? AND 环节序号 = ?");
     if (db::execute(sql, {m, idA, n}) != 1 || db::execute(sql, {n, idB, m}) != 1)
         return false;
+    // A request due at one of the two steps follows its step's new number (its post at its old one).
+    const QString ofStep = QStringLiteral("EXISTS (SELECT 1 FROM 合同实际流转路径设置 S WHERE S.ID = ? AND S.合同编号 = 合同流转信息表.合同编号"
+                                          " AND S.岗位编号 = 合同流转信息表.岗位编号)");
+    db::execute(QStringLiteral("UPDATE 合同流转信息表 SET 环节序号 = CASE WHEN 环节序号 = ? THEN ? ELSE ? END WHERE 日期 IS NULL"
+                               " AND ((环节序号 = ? AND ")
+                    + ofStep + QStringLiteral(") OR (环节序号 = ? AND ") + ofStep + QStringLiteral("))"),
+                {n, m, n, n, idA, m, idB});
     t.commit();
     return true;
 }

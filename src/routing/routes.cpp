@@ -34,7 +34,7 @@ Circulation circulationMode(bool routeNotSingleLevel, Road road)
 ResolvedRoute findRoute(const QString &typeCode, const QString &deptCode)
 {
     QSqlQuery q = db::exec(QStringLiteral(
-                               "SELECT S.路径编号, S.单级流转, S.主管 FROM 合同会签路径设置 S"
+                               "SELECT S.路径编号, S.单级流转, S.主管, S.印章名称 FROM 合同会签路径设置 S"
                                " INNER JOIN 合同会签路径覆盖范围 C ON S.路径编号 = C.合同会签路径编号"
                                " WHERE S.终止日期 IS NULL AND S.合同类型编号 = ? AND C.终止日期 IS NULL"
                                " AND C.部门编号 = ? ORDER BY S.路径编号"),
@@ -46,6 +46,7 @@ ResolvedRoute findRoute(const QString &typeCode, const QString &deptCode)
     r.routeNumber = textOf(q.value(0));
     r.notSingleLevel = !q.value(1).toBool();
     r.head = q.value(2).toBool();
+    r.sealName = textOf(q.value(3));
     return r;
 }
 

@@ -33,12 +33,15 @@ struct Circulation {
 };
 Circulation circulationMode(bool routeNotSingleLevel, Road road);
 
-// The route in force that serves a contract type in a department (the lowest 路径编号 of several).
+// The route in force that serves a contract type in a department (the lowest 路径编号 of several):
+// the route's own 终止日期 and its coverage row's are both Null. The one rule for the type choice
+// (route number and seal) and the submission: an ended route is never chosen.
 struct ResolvedRoute {
     bool found = false;
     QString routeNumber;
     bool notSingleLevel = true; // RouteNotSingleLevel
     bool head = false;          // the department head approves first
+    QString sealName;           // 印章名称, empty when Null
 };
 ResolvedRoute findRoute(const QString &typeCode, const QString &deptCode);
 // The current department-head post of a department (the lowest 岗位代号), or empty.

@@ -2,6 +2,7 @@
 // contract types a post may use, and the look-ups.
 #include "contract/contract_record.h"
 #include "db/query.h"
+#include "routing/routes.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
 
@@ -475,8 +476,9 @@ private slots:
         QCOMPARE(nameOfEntry(QStringLiteral("工程维修合同")), QStringLiteral("工程维修合同"));
     }
 
-    // The route found for a type and the contract's department: only the coverage row's end
-    // date counts.
+    // The route found for a type and the contract's department: the route and its coverage row
+    // in force. Issue 27 item 9: an ended route that sorts first is never chosen; the route in
+    // force is, as the submission chooses it.
     void countersignRoutes()
     {
         TestDb tdb;
@@ -491,14 +493,20 @@ private slots:
                                                                 {QStringLiteral("部门编号"), dept},
                                                                 {QStringLiteral("终止日期"), ended}});
         };
-        route(QStringLiteral("R1"), QStringLiteral("A"), QStringLiteral("合同章"), QStringLiteral("2020-01-01"));
+        route(QStringLiteral("R1"), QStringLiteral("A"), QStringLiteral("旧合同章"), QStringLiteral("2020-01-01"));
         cover(QStringLiteral("R1"), QStringLiteral("D03"), QVariant());
-        cover(QStringLiteral("R1"), QStringLiteral("D10"), QStringLiteral("2020-01-01"));
+        route(QStringLiteral("R2"), QStringLiteral("A"), QStringLiteral("合同章"), QVariant());
+        cover(QStringLiteral("R2"), QStringLiteral("D03"), QVariant());
+        cover(QStringLiteral("R2"), QStringLiteral("D10"), QStringLiteral("2020-01-01"));
         const CountersignRoute found = countersignRoute(QStringLiteral("A"), QStringLiteral("D03"));
-        QCOMPARE(found.routeNumber, QStringLiteral("R1"));
+        QCOMPARE(found.routeNumber, QStringLiteral("R2"));
         QCOMPARE(found.sealName, QStringLiteral("合同章"));
+        QCOMPARE(found.routeNumber, routing::findRoute(QStringLiteral("A"), QStringLiteral("D03")).routeNumber);
         QVERIFY(countersignRoute(QStringLiteral("A"), QStringLiteral("D10")).routeNumber.isEmpty());
         QVERIFY(countersignRoute(QStringLiteral("B"), QStringLiteral("D03")).routeNumber.isEmpty());
+        // Only the ended route covers D11: none is chosen.
+        cover(QStringLiteral("R1"), QStringLiteral("D11"), QVariant());
+        QVERIFY(countersignRoute(QStringLiteral("A"), QStringLiteral("D11")).routeNumber.isEmpty());
     }
 
     void suppliersAndPartyNames()

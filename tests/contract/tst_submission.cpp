@@ -100,7 +100,8 @@ private slots:
                                              << "合同【HT-1 合同HT-1】\n的付款计划没有建立，不能提交合同！\n请去建立合同付款计划表！";
         QTest::newRow("open, negative, no plan, no route") << true << -1.0 << false << "" << noHead;
         QTest::newRow("closed, negative, no route") << false << -5.0 << true << "" << noHead;
-        QTest::newRow("ended route") << false << 1000.0 << true << "ended" << "合同审批环节没有设置，暂时无法提交！";
+        // Issue 27 item 9: an ended route is not chosen by the type choice either: no route, no head text.
+        QTest::newRow("ended route") << false << 1000.0 << true << "ended" << noHead;
     }
     void checks()
     {
@@ -113,7 +114,7 @@ private slots:
         if (plan)
             paymentPlan(QStringLiteral("HT-1"));
         if (route == QStringLiteral("ended")) {
-            // The type choice still finds an ended route and its rule; submission does not use it.
+            // Neither the type choice nor the submission uses an ended route.
             routeR1(false, false);
             db::execute(QStringLiteral("UPDATE 合同会签路径设置 SET 终止日期 = '2024-12-31'"));
         }
@@ -156,6 +157,28 @@ private slots:
         QVERIFY(!form->Command43->isEnabled());
         form->Command27->click();
         QVERIFY(form->Picture10->isHidden());
+    }
+
+    // Issue 27 item 9: an ended route that sorts first (its file kind without a head text) is not
+    // the type choice's route: the route in force is, and the contract is submitted.
+    void endedRouteSortingFirstIsNotChosen()
+    {
+        ContractFixture f;
+        TestDb::insert(QStringLiteral("合同会签路径设置"), {{QStringLiteral("路径编号"), QStringLiteral("R0")}, {QStringLiteral("合同类型编号"), QStringLiteral("FK01")},
+                                                        {QStringLiteral("对应行政文件编号"), QStringLiteral("NONE")},
+                                                        {QStringLiteral("印章名称"), QStringLiteral("旧章")},
+                                                        {QStringLiteral("终止日期"), QStringLiteral("2024-12-31")}});
+        TestDb::insert(QStringLiteral("合同会签路径覆盖范围"), {{QStringLiteral("合同会签路径编号"), QStringLiteral("R0")}, {QStringLiteral("部门编号"), QStringLiteral("D03")}});
+        routeR1(true, true);
+        f.contract(QStringLiteral("HT-1"));
+        paymentPlan(QStringLiteral("HT-1"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        QCOMPARE(contract::tagOf(form->Command41), QStringLiteral("R1"));
+        QCOMPARE(contract::tagOf(form->Command5), QStringLiteral("合同专用章"));
+        f.prompts.script({PromptAnswer::Yes});
+        form->Command9->click();
+        QCOMPARE(f.prompts.texts(), (QStringList{QStringLiteral("您确定要提交当前的合同吗？"), kSuccess}));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态 FROM 合同信息")), QStringLiteral("审批中"));
     }
 
     void headMissing()

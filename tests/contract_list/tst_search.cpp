@@ -45,6 +45,11 @@ private slots:
         QTest::newRow("status") << "签约中" << QStringList{"C-2"};
         QTest::newRow("part of an amount") << "12" << QStringList{"C-1"};
         QTest::newRow("amount with cents") << "1200.00" << QStringList{"C-1"};
+        // Issue 27 item 5: C-2 and C-3 have no amount, which gives no text to match (SQLite's
+        // printf wrote 0.00 for it).
+        QTest::newRow("no amount is not 0.00") << "0.00" << QStringList{"C-1"};
+        QTest::newRow("no amount is not .00") << ".00" << QStringList{"C-1"};
+        QTest::newRow("no amount is not 0") << "0" << QStringList{"C-3", "C-1"}; // C-3's name holds 100%
         QTest::newRow("category") << "收款合同" << QStringList{"C-3"};
         QTest::newRow("percent matches itself") << "%" << QStringList{"C-3"};
         QTest::newRow("underscore matches itself") << "_" << QStringList{};
@@ -59,10 +64,11 @@ private slots:
         ListFixture f;
         ListFixture::contract("C-1", D01, "T1", "履行中",
                               {{"合同名称", "道路维修"}, {"合同金额", 1200}, {"合同起始日期", "2024-01-01"}});
+        // C-2 and C-3 have no amount.
         ListFixture::contract("C-2", D01, "T2", "签约中",
-                              {{"合同名称", "O'Neil 采购"}, {"合同起始日期", "2024-02-01"}});
+                              {{"合同名称", "O'Neil 采购"}, {"合同金额", QVariant()}, {"合同起始日期", "2024-02-01"}});
         ListFixture::contract("C-3", D01, "S1", "履行中",
-                              {{"合同名称", "广告 100%"}, {"合同起始日期", "2024-03-01"}});
+                              {{"合同名称", "广告 100%"}, {"合同金额", QVariant()}, {"合同起始日期", "2024-03-01"}});
         ListFixture::contract("R-1", D01, "L1", "履行中", {{"合同名称", "租赁 % _"}});
         contract_list::ListScope scope;
         scope.mode = contract_list::RightsMode::AllDepartments;

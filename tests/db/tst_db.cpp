@@ -159,6 +159,21 @@ private slots:
                  QStringLiteral("2026-03-04 05:06:07"));
     }
 
+    // Issue 27 item 5: a Null amount has no text (SQLite's printf would write 0.00), as on SQL
+    // Server; a stored amount keeps its two decimals.
+    void moneyTextOfNullIsNull()
+    {
+        TestDb tdb;
+        const db::Dialect &d = db::DbConnection::dialect();
+        const QString sql = QStringLiteral("SELECT ") + d.moneyText(QStringLiteral("T.A")) + QStringLiteral(" FROM (SELECT ? AS A) T");
+        QVERIFY(db::scalar(sql, {QVariant(QMetaType(QMetaType::Double))}).isNull());
+        QCOMPARE(db::scalar(sql, {1200}).toString(), QStringLiteral("1200.00"));
+        QCOMPARE(db::scalar(sql, {0}).toString(), QStringLiteral("0.00"));
+        // The SQL Server form passes a Null through CONVERT and CAST, both of which keep it Null.
+        QCOMPARE(db::Dialect(db::Engine::SqlServer).moneyText(QStringLiteral("A")),
+                 QStringLiteral("CONVERT(nvarchar(40), CAST(A AS decimal(19, 2)))"));
+    }
+
     void transactionIsAllOrNothing()
     {
         TestDb tdb;

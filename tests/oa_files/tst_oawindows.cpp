@@ -13,6 +13,8 @@
 #include "support/testmain.h"
 
 #include <QBuffer>
+#include <QPixmap>
+#include <QUrl>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -64,6 +66,51 @@ void grab(QWidget &w, const QString &name)
         w.grab().save(qEnvironmentVariable("OA_SHOTS") + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
+// The picture a resource answer holds, whichever form it takes (null: none).
+QImage pictureOf(const QVariant &v)
+{
+    if (v.userType() == QMetaType::QImage)
+        return v.value<QImage>();
+    if (v.userType() == QMetaType::QPixmap)
+        return v.value<QPixmap>().toImage();
+    if (v.userType() == QMetaType::QByteArray)
+        return QImage::fromData(v.toByteArray());
+    return {};
+}
+
+// What the view answers for a picture it refuses or cannot find: a picture of its own (so that
+// Qt does not go and read the name itself), never the file named.
+QImage missingSign(OaBodyView &view)
+{
+    return pictureOf(view.loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("fileimg/none.png"))));
+}
+
+QByteArray pngOf(const QColor &colour)
+{
+    QImage picture(24, 24, QImage::Format_RGB32);
+    picture.fill(colour);
+    QByteArray png;
+    QBuffer b(&png);
+    b.open(QIODevice::WriteOnly);
+    picture.save(&b, "PNG");
+    return png;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+bool holdsColour(const QImage &image, const QColor &colour)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == colour)
+                return true;
+    return false;
+}
+
 } // namespace
 
 class TestOaWindows : public QObject {
@@ -103,9 +150,12 @@ private slots:
         QVERIFY(QFile::exists(htmlTemplateFolder() + QStringLiteral("/fileimg/p.png")));
         QVERIFY(!p.web->document()->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("fileimg/p.png"))).isNull());
         // Nothing is fetched from outside HTMLTemplate.
-        QVERIFY(p.web->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("http://example.com/a.png"))).isNull());
-        QVERIFY(p.web->loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(htmlTemplateFolder() + QStringLiteral("/fileimg/p.png"))).isNull());
-        QVERIFY(p.web->loadResource(QTextDocument::StyleSheetResource, QUrl(QStringLiteral("fileimg/p.png"))).isNull());
+        const QImage missing = missingSign(*p.web);
+        QCOMPARE(pictureOf(p.web->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("http://example.com/a.png")))), missing);
+        QCOMPARE(pictureOf(p.web->loadResource(QTextDocument::ImageResource,
+                                               QUrl::fromLocalFile(htmlTemplateFolder() + QStringLiteral("/fileimg/p.png")))),
+                 missing);
+        QVERIFY(p.web->loadResource(QTextDocument::StyleSheetResource, QUrl(QStringLiteral("fileimg/p.png"))).toByteArray().isEmpty());
         QVERIFY(p.attachPanel->isHidden());
         QVERIFY(p.opinionPanel->isHidden());
         QCOMPARE(p.bodyPanel->y(), p.attachPanel->y());
@@ -165,6 +215,56 @@ private slots:
 
         w.Label1_Click(152);
         QCOMPARE(w.result(), int(QDialog::Rejected));
+    }
+
+    // Issue 27 item 4: a picture outside HTMLTemplate is neither read nor shown, however the body
+    // names it (file URL, absolute path, "../", a "../" inside a folder name, a link that leads
+    // out); Qt's document does not read it in place of the refusing view either.
+    void bodyViewReadsNothingOutsideHtmlTemplate()
+    {
+        const QString folder = htmlTemplateFolder();
+        const QString outside = platform::ProgramFolder::path() + QStringLiteral("/outside.png");
+        QVERIFY(writeFile(folder + QStringLiteral("/fileimg/inside.png"), pngOf(Qt::green)));
+        QVERIFY(writeFile(outside, pngOf(Qt::red)));
+        QVERIFY(writeFile(platform::ProgramFolder::path() + QStringLiteral("/outside.css"), QByteArray("p { color: red; }")));
+        QFile::remove(folder + QStringLiteral("/fileimg/link.png"));
+        QVERIFY(QFile::link(outside, folder + QStringLiteral("/fileimg/link.png")));
+        // Qt's own reading resolves a relative name against the working folder: put it in
+        // HTMLTemplate, so that "../outside.png" would reach the file if anything read it.
+        const QString workingBefore = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(folder));
+        const QStringList names{QUrl::fromLocalFile(outside).toString(), outside, QStringLiteral("../outside.png"),
+                                QStringLiteral("fileimg/../../outside.png"), QStringLiteral("fileimg/link.png"),
+                                QStringLiteral("./../outside.png")};
+        QString html = QStringLiteral("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"../outside.css\" /></head>"
+                                      "<body><p>正文</p><img src=\"fileimg/inside.png\">");
+        for (const QString &n : names)
+            html += QStringLiteral("<img src=\"%1\">").arg(n);
+        html += QStringLiteral("</body></html>");
+        OaBodyView view;
+        view.resize(600, 200);
+        view.setHtml(html);
+        QVERIFY(view.toPlainText().contains(QStringLiteral("正文")));
+        QVERIFY(holdsColour(pictureOf(view.document()->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("fileimg/inside.png")))),
+                            Qt::green));
+        for (const QString &n : names)
+            QVERIFY2(!holdsColour(pictureOf(view.document()->resource(QTextDocument::ImageResource, QUrl(n))), Qt::red), qPrintable(n));
+        // Each is answered with the view's own sign of a missing picture, so Qt reads nothing either.
+        const QImage missing = missingSign(view);
+        QVERIFY(!missing.isNull());
+        for (const QString &n : names)
+            QVERIFY2(pictureOf(view.document()->resource(QTextDocument::ImageResource, QUrl(n))) == missing, qPrintable(n));
+        QVERIFY(view.document()->resource(QTextDocument::StyleSheetResource, QUrl(QStringLiteral("../outside.css"))).toByteArray().isEmpty());
+        // What the view paints: the picture inside, none of the red one outside.
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCoreApplication::processEvents();
+        const QImage shown = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (qEnvironmentVariableIsSet("OA_SHOTS"))
+            shown.save(qEnvironmentVariable("OA_SHOTS") + QStringLiteral("/body_outside.png"));
+        QDir::setCurrent(workingBefore);
+        QVERIFY(holdsColour(shown, Qt::green));
+        QVERIFY(!holdsColour(shown, Qt::red));
     }
 
     void viewerRtfBodyAndRelatedPane()

@@ -208,13 +208,54 @@ private slots:
         QCOMPARE(byParty[0].count, 2);
         const auto detail = reports::summaryDetail(f, "收款合同", QString("O'Brien"));
         QCOMPARE(int(detail.size()), 2);
-        QCOMPARE(detail[1].amount, QString("50.5"));
+        QCOMPARE(detail[1].amount, QString("50.50")); // as the totals (issue 28 item 9)
 
         f.counterparties.reset();
         f.endRange = std::pair{QDate::currentDate(), QDate::currentDate().addDays(10)}; // end dates lie at +10
         QCOMPARE(int(reports::summaryDetail(f, "收款合同", std::nullopt).size()), 3);
         const auto payable = reports::summaryDetail(f, "付款合同", std::nullopt);
         QCOMPARE(payable.front().amount, QString("0.00"));
+    }
+
+    // Issue 27 item 16: a filter that chose nothing is refused before any statement (SQL Server
+    // rejects "IN ()"), in the window's words.
+    void summaryRefusesAnEmptyChoiceBeforeAnySql_data()
+    {
+        QTest::addColumn<QString>("empty");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("departments") << "departments" << "请选择合同部门";
+        QTest::newRow("types") << "types" << "请选择合同类别";
+        QTest::newRow("states") << "states" << "请选择合同状态";
+        QTest::newRow("counterparties") << "counterparties" << "请选择对方单位！";
+    }
+    void summaryRefusesAnEmptyChoiceBeforeAnySql()
+    {
+        QFETCH(QString, empty);
+        QFETCH(QString, refusal);
+        reports::SummaryFilter f;
+        f.departments = {"D01"};
+        f.types = {"SK1"};
+        f.states = {"履行中"};
+        QVERIFY(f.refusal().isEmpty());
+        if (empty == "departments")
+            f.departments.clear();
+        else if (empty == "types")
+            f.types.clear();
+        else if (empty == "states")
+            f.states.clear();
+        else
+            f.counterparties = QStringList{};
+        QCOMPARE(f.refusal(), refusal);
+        QVERIFY(!f.clause().contains("IN ()"));
+        db::StatementCounter counter;
+        try {
+            reports::summaryGroups(f, "收款合同");
+            QFAIL("summaryGroups ran");
+        } catch (const db::DbError &e) {
+            QCOMPARE(e.description(), refusal);
+        }
+        QVERIFY_THROWS_EXCEPTION(db::DbError, reports::summaryDetail(f, "收款合同", std::nullopt));
+        QCOMPARE(counter.count(), 0);
     }
 
     void counterpartiesLeaveOutLeasingAndFilterLiterally()

@@ -2,6 +2,7 @@
 // lists, clicks, the reminder save, the declaration and the workbooks read back.
 #include "reportfixture.h"
 
+#include "db/query.h"
 #include "grid/flexgrid.h"
 #include "grid/frmtoexcel.h"
 #include "platform/dialogrunner.h"
@@ -231,6 +232,73 @@ private slots:
         QCOMPARE(m_prompts->texts().last(), QString("报表导出成功!"));
     }
 
+    // Issue 27 item 15: each tab's workbook names the department and the period of the run whose
+    // rows it holds, not the other tab's department or the pickers at export time.
+    void statisticsWorkbookNamesItsOwnRun()
+    {
+        contractManagementRight("D01");
+        contract("S1", "D01", "SK1");
+        plan(true, "S1", "2025-03-15", 500);
+        contract("F1", "D02", "FK1");
+        plan(false, "F1", "2025-05-15", 700);
+        shell::WindowRegistry::open("frm合同收付款统计");
+        frm合同收付款统计 *w = frm合同收付款统计::instance();
+        w->DTPicker1->setDate(QDate(2025, 3, 1));
+        w->DTPicker2->setDate(QDate(2025, 3, 31));
+        w->Command1->click();
+        QCOMPARE(w->MSFlexGrid1->Rows(), 2);
+        // The payments tab for 财务部 in May.
+        w->SSTab1->setCurrentIndex(1);
+        w->TreeView1->clearSelection();
+        node(w->TreeView1, "D02")->setSelected(true);
+        w->DTPicker1->setDate(QDate(2025, 5, 1));
+        w->DTPicker2->setDate(QDate(2025, 5, 31));
+        w->Command1->click();
+        QCOMPARE(w->MSFlexGrid2->Rows(), 2);
+        // The pickers move on before the export.
+        w->DTPicker1->setDate(QDate(2026, 1, 1));
+        w->DTPicker2->setDate(QDate(2026, 1, 31));
+        QTemporaryDir dir;
+        w->SSTab1->setCurrentIndex(0);
+        {
+            platform::ScopedDialogHandler handler(chooseFile(dir.filePath("收款.xlsx")));
+            w->Command2->click();
+        }
+        w->SSTab1->setCurrentIndex(1);
+        {
+            platform::ScopedDialogHandler handler(chooseFile(dir.filePath("付款.xlsx")));
+            w->Command2->click();
+        }
+        XlsxReader receipts(dir.filePath("收款.xlsx"));
+        QVERIFY2(receipts.ok(), qPrintable(receipts.error()));
+        QCOMPARE(receipts.sheet("合同收款情况统计").text("A3"), QString(" 部门：合同管理部"));
+        QCOMPARE(receipts.sheet("合同收款情况统计").text("I3"), QString("统计日期范围：2025-03-01 至 2025-03-31 "));
+        XlsxReader payments(dir.filePath("付款.xlsx"));
+        QVERIFY2(payments.ok(), qPrintable(payments.error()));
+        QCOMPARE(payments.sheet("合同付款情况统计").text("A3"), QString(" 部门：财务部"));
+        QCOMPARE(payments.sheet("合同付款情况统计").text("I3"), QString("统计日期范围：2025-05-01 至 2025-05-31 "));
+    }
+
+    // Issue 27 item 17: a start date after the end date is refused with a message; the grid keeps
+    // what it held and no "统计完成！" is said.
+    void reversedStatisticsRangeIsRefused()
+    {
+        contract("S1", "D01", "SK1");
+        plan(true, "S1", "2025-03-15", 500);
+        shell::WindowRegistry::open("frm合同收付款统计");
+        frm合同收付款统计 *w = frm合同收付款统计::instance();
+        w->DTPicker1->setDate(QDate(2025, 3, 1));
+        w->DTPicker2->setDate(QDate(2025, 3, 31));
+        w->Command1->click();
+        QCOMPARE(w->MSFlexGrid1->Rows(), 2);
+        m_prompts->clear();
+        w->DTPicker1->setDate(QDate(2025, 4, 1));
+        w->Command1->click();
+        QCOMPARE(m_prompts->texts(), QStringList{"统计日期的开始日期不能大于结束日期！"});
+        QCOMPARE(w->MSFlexGrid1->Rows(), 2);
+        QVERIFY(!w->Picture2->isVisible());
+    }
+
     void managerWithoutSelectionIsTold()
     {
         contractManagementRight("M01"); // own department M01 is not selected when...
@@ -281,6 +349,28 @@ private slots:
         w->MSFlexGrid1->setRow(1);
         w->Command5_Click();
         QCOMPARE(column(w->MSFlexGrid2, 6).first(), QString("O'Brien"));
+    }
+
+    // Issue 28 item 9: the detail amounts are formatted as the totals are ("#0.00").
+    void summaryDetailAmountsLikeTotals()
+    {
+        contract("A1", "D01", "SK1", {{"合同金额", 100}});
+        contract("A2", "D01", "SK1", {{"合同金额", 50.5}});
+        contract("A3", "D01", "SK1", {{"合同金额", QVariant()}});
+        shell::WindowRegistry::open("frm合同汇总统计");
+        frm合同汇总统计 *w = frm合同汇总统计::instance();
+        w->Check1->click();
+        w->Check2->click();
+        w->Check3->click();
+        w->List1->item(0)->setSelected(true); // 履行中
+        w->Command11->click();
+        w->Command10->click();
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(1, 4), QString("150.50"));
+        w->MSFlexGrid1->setRow(1);
+        w->Command5_Click();
+        QStringList amounts = column(w->MSFlexGrid2, 11);
+        std::sort(amounts.begin(), amounts.end() - 1);
+        QCOMPARE(amounts, QStringList({"0.00", "100.00", "50.50", "150.50"}));
     }
 
     void summaryBranchTreeAndSearch()
@@ -346,6 +436,25 @@ private slots:
         QVERIFY(!s.has("N4")); // the hidden ID column is not written
         QCOMPARE(s.cell("K7").number(), 5.0);
         QVERIFY(!book.cellStyle("印花税明细", "B7").fill.isEmpty());
+    }
+
+    // Issue 28 item 9: after declaring, each declared row shows its 申报日期: today's for the rows
+    // declared here, the stored one for a row another workstation declared first.
+    void stampDutyShowsTheDeclarationDate()
+    {
+        contract("T1", "D01", "FK1", {{"印花税额", 3}, {"合同价", 1000}});
+        const int t2 = contract("T2", "D01", "FK1", {{"印花税额", 2}, {"合同价", 500}});
+        shell::WindowRegistry::open("frm合同印花税明细表");
+        frm合同印花税明细表 *w = frm合同印花税明细表::instance();
+        node(w->TreeView1, "D01")->setCheckState(0, Qt::Checked);
+        w->Command1->click();
+        QCOMPARE(column(w->MSFlexGrid1, 11), QStringList({"", "", ""}));
+        db::execute("UPDATE 合同信息 SET 印花税申报日期 = '2025-02-28' WHERE ID = ?", {t2}); // another workstation
+        m_prompts->script({PromptAnswer::Yes});
+        w->Command3->click();
+        const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+        QCOMPARE(column(w->MSFlexGrid1, 11), QStringList({today, "2025-02-28", ""}));
+        QCOMPARE(column(w->MSFlexGrid1, 12), QStringList({"已申报", "已申报", ""}));
     }
 
 private:

@@ -19,6 +19,7 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <memory>
+#include <QTextDocumentFragment>
 
 using namespace routing;
 using testing_support::TestDb;
@@ -167,6 +168,28 @@ private slots:
         QCOMPARE(sendOaApprovalFile(r).outcome, SubmitOutcome::AlreadySubmitted);
         QCOMPARE(TestDb::count(QStringLiteral("XZ文件记录")), files);
         QCOMPARE(TestDb::count(QStringLiteral("XZ文件附件")), 2);
+    }
+
+    // Issue 27 item 8: the number goes into the template's placeholder only, never into a value
+    // the user typed that happens to hold the placeholder's text.
+    void numberOnlyInTheTemplatesPlaceholder()
+    {
+        TestDb db;
+        const int id = contract(QStringLiteral("HT-1"));
+        SheetHeader h;
+        h.name = QStringLiteral("《会签单编号》");
+        h.clauses = QStringLiteral("见《会签单编号》及附件");
+        h.parties = {{QStringLiteral("乙方"), QStringLiteral("《会签单编号")}}; // with the template's "》" after it
+        OaFileRequest r = request(QStringLiteral("HT-1"), id);
+        r.sheet = {fillPage(QStringLiteral("<p>编号：《会签单编号》</p><p>《合同名称》</p><p>《合同主要条款或要点》</p><p>《对方单位》》</p>"), h),
+                   QString(), QString()};
+        const OaFileResult result = sendOaApprovalFile(r);
+        QCOMPARE(result.number, QStringLiteral("HT-0001"));
+        const QByteArray body = TestDb::value(QStringLiteral("SELECT 文件内容 FROM XZ文件记录 WHERE UniqueID = ?"), {result.fileId}).toByteArray();
+        const QString html = QString::fromUtf16(reinterpret_cast<const char16_t *>(body.constData()), body.size() / 2);
+        QCOMPARE(html.count(QStringLiteral("HT-0001")), 1);
+        QCOMPARE(QTextDocumentFragment::fromHtml(html).toPlainText(),
+                 QStringLiteral("编号：HT-0001\n《会签单编号》（闭口合同）\n见《会签单编号》及附件\n乙方 《会签单编号》"));
     }
 
     void failedFileLeavesNothing()

@@ -61,6 +61,33 @@ void route(bool parallel)
     }
 }
 
+// A route step of HT-1 and, when `due` is not empty, its circulation row ("answered" or "pending").
+void step(const QString &post, int n, bool parallel, const QString &due = {})
+{
+    TestDb::insert(QStringLiteral("合同实际流转路径设置"), {{QStringLiteral("合同编号"), QStringLiteral("HT-1")}, {QStringLiteral("部门编号"), QStringLiteral("D1")},
+                                                       {QStringLiteral("岗位编号"), post}, {QStringLiteral("决策权"), 1},
+                                                       {QStringLiteral("环节序号"), n}, {QStringLiteral("单级流转"), parallel ? 1 : 0}});
+    if (!due.isEmpty())
+        TestDb::insert(QStringLiteral("合同流转信息表"), {{QStringLiteral("合同编号"), QStringLiteral("HT-1")}, {QStringLiteral("部门编号"), QStringLiteral("D1")},
+                                                     {QStringLiteral("岗位编号"), post}, {QStringLiteral("环节序号"), n},
+                                                     {QStringLiteral("日期"), due == QStringLiteral("answered") ? QVariant(QStringLiteral("2025-01-01 10:00:00")) : QVariant()}});
+}
+
+void posts()
+{
+    department(QStringLiteral("D1"), 1);
+    for (int i = 1; i <= 5; ++i)
+        TestDb::insert(QStringLiteral("岗位信息new"), {{QStringLiteral("岗位代号"), QStringLiteral("P%1").arg(i)},
+                                                     {QStringLiteral("岗位名称"), QStringLiteral("岗位%1").arg(i)},
+                                                     {QStringLiteral("职能部门代号"), QStringLiteral("D1")}});
+}
+
+// The circulation rows: post/number/answered (1) or pending (0).
+QString circulation()
+{
+    return TestDb::rows(QStringLiteral("SELECT 岗位编号, 环节序号, CASE WHEN 日期 IS NULL THEN 0 ELSE 1 END FROM 合同流转信息表 ORDER BY ID"));
+}
+
 QString steps()
 {
     return TestDb::rows(QStringLiteral("SELECT 岗位编号, 环节序号 FROM 合同实际流转路径设置 ORDER BY 环节序号, ID"));
@@ -254,8 +281,105 @@ private slots:
         QCOMPARE(int(editorSteps(QStringLiteral("HT-1")).size()), 60);
         const int id = TestDb::value(QStringLiteral("SELECT ID FROM 合同实际流转路径设置 WHERE 环节序号 = 2")).toInt();
         QVERIFY(deleteSerialStep(QStringLiteral("HT-1"), id, 2, QStringLiteral("D01")));
-        QCOMPARE(counter.count(), 6); // tree, steps, the ID look-up, delete, its circulation row, renumbering
+        QCOMPARE(counter.count(), 7); // tree, steps, the ID look-up, delete, its circulation row, renumbering (steps, requests)
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT MAX(环节序号), COUNT(*) FROM 合同实际流转路径设置")), QStringLiteral("59/59"));
+    }
+
+    // Issue 27 item 6: a post standing twice in a serial route (a department head who returns
+    // later). Deleting its later step takes that step's own unanswered row only: the request due
+    // now at its first step stays, and the approval goes on.
+    void serialDeleteTakesOnlyTheStepsOwnRequest()
+    {
+        TestDb db;
+        posts();
+        step(QStringLiteral("P1"), 1, false, QStringLiteral("pending")); // due now
+        step(QStringLiteral("P2"), 2, false);
+        step(QStringLiteral("P1"), 3, false);
+        step(QStringLiteral("P3"), 4, false);
+        platform::PromptRecorder prompts;
+        Frm合同流转路径修改 w;
+        w.openFor(QStringLiteral("HT-1"), QStringLiteral("0"));
+        w.MSFlexGrid1->setRow(3);
+        w.Command8->click();
+        QCOMPARE(steps(), QStringLiteral("P1/1 P2/2 P3/3"));
+        QCOMPARE(circulation(), QStringLiteral("P1/1/0"));
+        // Deleting the step due now takes its request with it.
+        w.MSFlexGrid1->setRow(1);
+        w.Command8->click();
+        QCOMPARE(steps(), QStringLiteral("P2/1 P3/2"));
+        QCOMPARE(circulation(), QString());
+        QVERIFY(prompts.texts().isEmpty());
+    }
+
+    // Issue 27 item 6: the parallel delete writes only when the route row it loaded is still
+    // there, and leaves one request for a post that still stands in the route.
+    void parallelDeleteChecksWhatItChanged()
+    {
+        TestDb db;
+        posts();
+        step(QStringLiteral("P1"), 0, true, QStringLiteral("pending"));
+        step(QStringLiteral("P2"), 0, true, QStringLiteral("pending"));
+        step(QStringLiteral("P1"), 0, true, QStringLiteral("pending"));
+        platform::PromptRecorder prompts;
+        Frm合同流转路径修改 w;
+        w.openFor(QStringLiteral("HT-1"), QStringLiteral("0"));
+        const int first = w.MSFlexGrid1->TextMatrix(1, 7).toInt();
+        w.MSFlexGrid1->setRow(1);
+        w.Command8->click();
+        QCOMPARE(steps(), QStringLiteral("P2/0 P1/0"));
+        QCOMPARE(circulation(), QStringLiteral("P2/0/0 P1/0/0"));
+        // A step someone else deleted meanwhile: nothing is written.
+        QVERIFY(!deleteParallelStep(QStringLiteral("HT-1"), first, QStringLiteral("P1")));
+        QCOMPARE(circulation(), QStringLiteral("P2/0/0 P1/0/0"));
+        // The window on a stale grid says so and reloads.
+        const int p2 = TestDb::value(QStringLiteral("SELECT ID FROM 合同实际流转路径设置 WHERE 岗位编号 = 'P2'")).toInt();
+        db::execute(QStringLiteral("DELETE FROM 合同实际流转路径设置 WHERE ID = ?"), {p2});
+        w.MSFlexGrid1->setRow(1);
+        w.Command8->click();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("该环节已被他人修改，请重新打开流转路径！"));
+        QCOMPARE(circulation(), QStringLiteral("P2/0/0 P1/0/0"));
+        QCOMPARE(column(w.MSFlexGrid1, 3), QStringLiteral("P1 岗位1"));
+    }
+
+    // Issue 27 item 7: the own road numbers the department head's step 0. After a delete the grid
+    // shows the stored numbers, and the next move and the next addition work on them.
+    void editorWorksOnStoredNumbersFromZero()
+    {
+        TestDb db;
+        posts();
+        step(QStringLiteral("P1"), 0, false, QStringLiteral("answered"));
+        step(QStringLiteral("P2"), 1, false, QStringLiteral("pending"));
+        step(QStringLiteral("P3"), 2, false);
+        step(QStringLiteral("P4"), 3, false);
+        platform::PromptRecorder prompts;
+        Frm合同流转路径修改 w;
+        w.openFor(QStringLiteral("HT-1"), QStringLiteral("1"));
+        grid::FlexGrid *g = w.MSFlexGrid1;
+        QCOMPARE(column(g, 5), QStringLiteral("0 1 2 3"));
+        g->setRow(3);
+        w.Command8->click();
+        QCOMPARE(steps(), QStringLiteral("P1/0 P2/1 P4/2"));
+        QCOMPARE(column(g, 0), QStringLiteral("1 2 3"));
+        QCOMPARE(column(g, 5), QStringLiteral("0 1 2"));
+        // ↑ on the last row swaps it with the step due now, whose request follows it.
+        g->setRow(3);
+        w.Command32[0]->click();
+        QCOMPARE(steps(), QStringLiteral("P1/0 P4/1 P2/2"));
+        QCOMPARE(g->Row(), 2);
+        QCOMPARE(circulation(), QStringLiteral("P1/0/1 P2/2/0"));
+        // ↑ on the first step not yet passed stays; ↓ on the last stays.
+        w.Command32[0]->click();
+        QCOMPARE(steps(), QStringLiteral("P1/0 P4/1 P2/2"));
+        g->setRow(3);
+        w.Command32[1]->click();
+        QCOMPARE(steps(), QStringLiteral("P1/0 P4/1 P2/2"));
+        // A new step follows the highest stored number.
+        w.Text13->setText(QStringLiteral("D1 部门D1"));
+        w.Combo5->setCurrentIndex(4);
+        w.Command6->click();
+        QCOMPARE(steps(), QStringLiteral("P1/0 P4/1 P2/2 P5/3"));
+        QCOMPARE(column(g, 5), QStringLiteral("0 1 2 3"));
+        QVERIFY(prompts.texts().isEmpty());
     }
 
     void staleMovesWriteNothing()

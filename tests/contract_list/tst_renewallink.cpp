@@ -1,0 +1,156 @@
+// Issue 27 item 14: one renewal per contract, whichever road made it. The record form's 续签 links
+// the old row to the new one, the termination dialog's 续签合同 the new row to the old one; one
+// rule (common/renewallink.h) reads both, and both roads check it in their transaction. Each road
+// keeps its form of the link, so the list's 对应续约合同编号 column shows what it always showed.
+#include "listfixture.h"
+
+#include "common/renewallink.h"
+#include "contract/contract_actions.h"
+#include "contract_list/contractgrid.h"
+#include "contract_list/frm合同管理.h"
+#include "contract_list/termination.h"
+#include "db/query.h"
+#include "grid/flexgrid.h"
+#include "support/testmain.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+const QString D01 = QStringLiteral("D01");
+const QString P01 = QStringLiteral("P01");
+
+// The record form's renewal of a contract, numbered as typed.
+contract::FollowUpResult formRenewal(const QString &oldNumber, const QString &newNumber)
+{
+    contract::FollowUpRequest r;
+    r.number = newNumber;
+    r.oldNumber = oldNumber;
+    r.deptCode = D01;
+    r.name = newNumber;
+    r.typeCode = QStringLiteral("T1");
+    r.startDate = QStringLiteral("2025-01-01");
+    r.endDate = QStringLiteral("2025-12-31");
+    return contract::addFollowUpContract(r);
+}
+
+// The termination dialog's renewal of a contract.
+contract_list::RenewalOutcome dialogRenewal(const QString &oldNumber)
+{
+    return contract_list::createRenewal(oldNumber, QDate(2024, 6, 30), QStringLiteral("1001"));
+}
+
+QString link(const QString &number)
+{
+    return db::scalar(QStringLiteral("SELECT 对应续约合同编号 FROM 合同信息 WHERE 合同编号 = ?"), {number}).toString();
+}
+
+int contracts() { return db::scalar(QStringLiteral("SELECT COUNT(*) FROM 合同信息")).toInt(); }
+
+} // namespace
+
+class RenewalLinkTest : public QObject {
+    Q_OBJECT
+private slots:
+    // The record form first: the termination dialog refuses a second renewal.
+    void formRenewalThenDialogRefuses()
+    {
+        ListFixture f;
+        ListFixture::contract("A", D01, "T1", "履行中");
+        QVERIFY(!common::hasRenewal(QStringLiteral("A")));
+        const contract::FollowUpResult made = formRenewal(QStringLiteral("A"), QStringLiteral("A-续"));
+        QVERIFY(!made.alreadyRenewed && !made.numberTaken);
+        QCOMPARE(link(QStringLiteral("A")), QStringLiteral("A-续")); // on the old row, as before
+        QCOMPARE(link(QStringLiteral("A-续")), QString());
+        QVERIFY(common::hasRenewal(QStringLiteral("A")));
+        QVERIFY(contract_list::hasRenewal(QStringLiteral("A"))); // the dialog's 续签合同 stays disabled
+        QVERIFY(!common::hasRenewal(QStringLiteral("A-续")));
+        const int before = contracts();
+        QCOMPARE(dialogRenewal(QStringLiteral("A")).kind, contract_list::RenewalOutcome::AlreadyRenewed);
+        QCOMPARE(contracts(), before);
+    }
+
+    // The termination dialog first: the record form refuses a second renewal, in its window and in
+    // its transaction.
+    void dialogRenewalThenFormRefuses()
+    {
+        ListFixture f;
+        ListFixture::contract("B", D01, "T1", "履行中");
+        const contract_list::RenewalOutcome made = dialogRenewal(QStringLiteral("B"));
+        QCOMPARE(made.kind, contract_list::RenewalOutcome::Created);
+        QCOMPARE(link(made.number), QStringLiteral("B")); // on the new row, as before
+        QCOMPARE(link(QStringLiteral("B")), QString());
+        QVERIFY(common::hasRenewal(QStringLiteral("B")));
+        QVERIFY(!common::hasRenewal(made.number)); // naming the contract it renews is no renewal of its own
+        const int before = contracts();
+        QVERIFY(formRenewal(QStringLiteral("B"), QStringLiteral("B-续")).alreadyRenewed);
+        QCOMPARE(contracts(), before);
+        QCOMPARE(link(QStringLiteral("B")), QString());
+    }
+
+    // A renewal is renewed in turn, on either road, and each contract keeps one renewal.
+    void chainsAcrossBothRoads()
+    {
+        ListFixture f;
+        ListFixture::contract("C1", D01, "T1", "履行中");
+        QVERIFY(!formRenewal(QStringLiteral("C1"), QStringLiteral("C2")).alreadyRenewed);
+        // C2 (the record form's renewal) renewed in the termination dialog.
+        const contract_list::RenewalOutcome c3 = dialogRenewal(QStringLiteral("C2"));
+        QCOMPARE(c3.kind, contract_list::RenewalOutcome::Created);
+        // C3 (the dialog's renewal, naming C2) renewed in the record form: its column is taken
+        // by its own link, so the renewal names it instead.
+        QVERIFY(!common::hasRenewal(c3.number));
+        QVERIFY(!formRenewal(c3.number, QStringLiteral("C4")).alreadyRenewed);
+        QCOMPARE(link(c3.number), QStringLiteral("C2"));
+        QCOMPARE(link(QStringLiteral("C4")), c3.number);
+        for (const QString &n : {QStringLiteral("C1"), QStringLiteral("C2"), c3.number})
+            QVERIFY2(common::hasRenewal(n), qPrintable(n));
+        QVERIFY(!common::hasRenewal(QStringLiteral("C4")));
+        const int before = contracts();
+        for (const QString &n : {QStringLiteral("C1"), QStringLiteral("C2"), c3.number}) {
+            QVERIFY(formRenewal(n, n + QStringLiteral("-x")).alreadyRenewed);
+            QCOMPARE(dialogRenewal(n).kind, contract_list::RenewalOutcome::AlreadyRenewed);
+        }
+        QCOMPARE(contracts(), before);
+    }
+
+    // A renewal deleted before it was submitted leaves no renewal: the old row's stale link is
+    // replaced by the next one.
+    void deletedRenewalLeavesNone()
+    {
+        ListFixture f;
+        ListFixture::contract("D", D01, "T1", "履行中");
+        QVERIFY(!formRenewal(QStringLiteral("D"), QStringLiteral("D-1")).alreadyRenewed);
+        db::execute(QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'D-1'"));
+        QVERIFY(!common::hasRenewal(QStringLiteral("D")));
+        QVERIFY(!formRenewal(QStringLiteral("D"), QStringLiteral("D-2")).alreadyRenewed);
+        QCOMPARE(link(QStringLiteral("D")), QStringLiteral("D-2"));
+    }
+
+    // The list's column shows each road's link where it always stood.
+    void listShowsTheLinksAsStored()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        ListFixture::contract("E", D01, "T1", "履行中", {{"合同起始日期", "2024-01-01"}});
+        ListFixture::contract("G", D01, "T1", "履行中", {{"合同起始日期", "2024-02-01"}});
+        QVERIFY(!formRenewal(QStringLiteral("E"), QStringLiteral("E-续")).alreadyRenewed);
+        const QString g = dialogRenewal(QStringLiteral("G")).number;
+        frm合同管理 *w = f.open();
+        w->Option6[8]->setChecked(true);
+        w->Check1->click();
+        QHash<QString, QString> shown;
+        for (int r = 1; r < f.grid()->Rows(); ++r)
+            shown.insert(f.grid()->TextMatrix(r, 1), f.grid()->TextMatrix(r, contract_list::col::对应续约合同编号));
+        QCOMPARE(shown.value(QStringLiteral("E")), QStringLiteral("E-续"));
+        QCOMPARE(shown.value(QStringLiteral("E-续")), QString());
+        QCOMPARE(shown.value(QStringLiteral("G")), QString());
+        QCOMPARE(shown.value(g), QStringLiteral("G"));
+    }
+};
+REGISTER_TEST(RenewalLinkTest);
+
+#include "tst_renewallink.moc"

@@ -278,7 +278,7 @@ QLineEdit *frm自定义票据打印::addBox(const LayoutField &f)
     box->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(210, 234, 236); color: rgb(0, 0, 255); }"));
     box->setAlignment(f.set == FieldSet::SL || f.set == FieldSet::DJ || f.set == FieldSet::JE ? Qt::AlignRight
                                                                                                : Qt::AlignLeft);
-    // Part 10.101: the box is the font's line height in twips divided by 48.6, in millimetres (a
+    // The box is the font's line height in twips divided by 48.6, in millimetres (a
     // little taller than the line itself, 56.7 twips to the millimetre).
     const double heightMm = platform::pixelsToTwipsY(QFontMetricsF(qtFont(f.font)).height()) / 48.6;
     box->setGeometry(Picture2->px(f.left), Picture2->px(f.top), qMax(1, Picture2->px(f.width)),

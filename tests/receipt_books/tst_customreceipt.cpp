@@ -145,7 +145,7 @@ private slots:
                  QStringLiteral("RK2025010"));
     }
 
-    // Part 10.101: a field box is the font's line height in twips divided by 48.6 millimetres high.
+    // A field box is the font's line height in twips divided by 48.6 millimetres high.
     void fieldBoxHeights()
     {
         TestDb db;

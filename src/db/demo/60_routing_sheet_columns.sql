@@ -1,5 +1,5 @@
 -- The section templates of the countersign sheet follow the columns of the total row the sheet
--- closes each section with (Part 3.106): 日期, 金额, 条件 for the plan; 标的名称, 单位, 数量, 单价,
+-- closes each section with: 日期, 金额, 条件 for the plan; 标的名称, 单位, 数量, 单价,
 -- 金额, 备注 for the subject lines. A demo database made with the earlier templates (a first
 -- column 序) gets these; a template an administrator has changed is left alone.
 UPDATE SystemSetup SET Value = '<p>《收付款计划》</p><TABLE border="1" cellspacing="0" width="100%"><TBODY><TR><TD width=150>日期</TD><TD width=123>金额</TD><TD width=259>条件</TD></TR><TR id=计划><TD>《日期》</TD><TD align=right>《金额》</TD><TD>《条件》</TD></TR></TBODY></TABLE>' WHERE Code = '合同收付款计划模板' AND Value = '<p>《收付款计划》</p><TABLE border="1" cellspacing="0" width="100%"><TBODY><TR><TD>序</TD><TD>日期</TD><TD>金额</TD><TD>条件</TD></TR><TR id=计划><TD>《序》</TD><TD>《日期》</TD><TD align=right>《金额》</TD><TD>《条件》</TD></TR></TBODY></TABLE>';

@@ -1,7 +1,6 @@
 #pragma once
 // The renewal link between two contracts: one rule for the two roads that make a renewal. The
-// record form's 续签 writes the link on the old row (its 对应续约合同编号 names the renewal, Part
-// 2.120); the termination dialog's 续签合同 writes it on the new row (its 对应续约合同编号 names the
+// record form's 续签 writes the link on the old row (its 对应续约合同编号 names the renewal); the termination dialog's 续签合同 writes it on the new row (its 对应续约合同编号 names the
 // contract it renews). Each road keeps its form, so the list's 对应续约合同编号 column
 // shows what it always showed. Either form links two contracts, and of two linked contracts the
 // renewal is the one added later (the higher ID), so the rule reads both alike: a contract has a

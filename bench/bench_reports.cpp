@@ -4,6 +4,7 @@
 // A window's load is what its button runs: the statements, the grid fill and the column fitting.
 // The bare equivalent runs the same statements and reads every row to its end into plain rows.
 // Goal: at most 2x. Then the declaration of every undeclared listed contract, one transaction.
+#include <QPushButton>
 #include "benchtiming.h"
 #include "contractgenerator.h"
 

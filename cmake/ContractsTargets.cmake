@@ -2,11 +2,6 @@
 # needs no edit here; resources (*.qrc) in the folder are compiled in as well.
 set(CONTRACTS_QT_LIBS Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::Network Qt6::PrintSupport Qt6::Xml)
 
-# The precompiled Qt headers are built once, in the pch target, and reused by every target.
-add_library(contracts_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
-target_link_libraries(contracts_pch PUBLIC ${CONTRACTS_QT_LIBS})
-target_precompile_headers(contracts_pch PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
-
 function(contracts_library name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
@@ -14,7 +9,6 @@ function(contracts_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${CONTRACTS_QT_LIBS} ${ARG_DEPENDS})
-  target_precompile_headers(${name} REUSE_FROM contracts_pch)
 endfunction()
 
 # A test executable per folder of tests/: every *.cpp in it, with the shared support code.
@@ -23,7 +17,6 @@ function(contracts_test name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(tst_${name} ${sources})
   target_link_libraries(tst_${name} PRIVATE test_support Qt6::Test ${ARG_DEPENDS})
-  target_precompile_headers(tst_${name} REUSE_FROM contracts_pch)
   add_test(NAME ${name} COMMAND tst_${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;QTEST_DISABLE_STACK_TRACE=1"

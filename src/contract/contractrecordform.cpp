@@ -1,3 +1,4 @@
+#include <QScrollArea>
 #include "contract/contractrecordform.h"
 
 #include "common/datetext.h"

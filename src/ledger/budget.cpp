@@ -3,6 +3,7 @@
 #include "common/money.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "ledger/values.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -12,8 +13,6 @@ namespace ledger {
 
 namespace {
 
-const db::Dialect &dialect() { return db::DbConnection::dialect(); }
-QVariant bindDate(const QDate &d) { return dialect().bindValue(d); }
 
 QString monthSum(int month)
 {

@@ -4,6 +4,7 @@
 #include "common/money.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "ledger/values.h"
 #include "ledger/budget.h"
 #include "ledger/contractwrite.h"
 
@@ -16,11 +17,7 @@ namespace ledger {
 
 namespace {
 
-const db::Dialect &dialect() { return db::DbConnection::dialect(); }
-QVariant bindDate(const QDate &d) { return dialect().bindValue(d); }
-QVariant bindTime(const QDateTime &t) { return dialect().bindValue(t); }
 QVariant bindMoney(const DecimalText &d) { return cents(d).toString(); }
-QVariant textOrNull(const QString &s) { return s.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s); }
 
 struct FileBytes {
     QByteArray main;

@@ -3,16 +3,11 @@
 #include "common/receiptbooks.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "ledger/values.h"
 #include "ledger/contractwrite.h"
 
 namespace ledger {
 
-namespace {
-QVariant textOrNull(const QString &text)
-{
-    return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
-}
-} // namespace
 
 IssuedPaperInvoice recordPaperInvoiceIssue(const PaperInvoiceIssue &in)
 {

@@ -3,6 +3,8 @@
 #include "common/datetext.h"
 #include "common/money.h"
 #include "db/query.h"
+#include "ledger/budget.h"
+#include "ledger/values.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -44,7 +46,6 @@ bool below(const common::DecimalText &a, const common::DecimalText &b)
 
 struct Stale {};
 
-QString money(const common::DecimalText &d) { return common::formatNumber(d, QStringLiteral("0.00")); }
 
 // The contract's state against what the dialog opened with: a refusal's text, or empty.
 QString contractChanged(const PlanTable &t, const QString &contractNumber, const std::optional<ContractFacts> &c,

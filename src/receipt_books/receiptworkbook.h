@@ -3,6 +3,7 @@
 // (.xlsx) in the export folder, whose sheet "GDDSFP" gets one row per item line from row 2,
 // columns A to M (A to J on a receipt's first row). One receipt typed in the window, or a batch
 // handed over by the opener; the checks before writing; the completions recording the numbers.
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <vector>

@@ -1,29 +1,19 @@
 #include "shell/paymentsopener.h"
 
-#include "platform/prompt.h"
-#include "shell/childwindows.h"
+#include "shell/windowopener.h"
 
 namespace shell {
 
 namespace {
-PaymentWindowOpener &opener()
+RegisteredOpener<PaymentWindowRequest> &paymentWindow()
 {
-    static PaymentWindowOpener o;
+    static RegisteredOpener<PaymentWindowRequest> o(QStringLiteral("frm合同付款处理"));
     return o;
 }
 } // namespace
 
-void setPaymentWindowOpener(PaymentWindowOpener o) { opener() = std::move(o); }
+void setPaymentWindowOpener(PaymentWindowOpener o) { paymentWindow().set(std::move(o)); }
 
-bool openPaymentWindow(const PaymentWindowRequest &request)
-{
-    if (!opener()) {
-        platform::Prompt::show(WindowRegistry::notAvailableText(QStringLiteral("frm合同付款处理")),
-                               QStringLiteral("系统提示"), platform::PromptIcon::Information);
-        return false;
-    }
-    opener()(request);
-    return true;
-}
+bool openPaymentWindow(const PaymentWindowRequest &request) { return paymentWindow().open(request); }
 
 } // namespace shell

@@ -1,29 +1,19 @@
 #include "shell/receiptsopener.h"
 
-#include "platform/prompt.h"
-#include "shell/childwindows.h"
+#include "shell/windowopener.h"
 
 namespace shell {
 
 namespace {
-ReceiptWindowOpener &opener()
+RegisteredOpener<ReceiptWindowRequest> &receiptWindow()
 {
-    static ReceiptWindowOpener o;
+    static RegisteredOpener<ReceiptWindowRequest> o(QStringLiteral("frm合同收款"));
     return o;
 }
 } // namespace
 
-void setReceiptWindowOpener(ReceiptWindowOpener o) { opener() = std::move(o); }
+void setReceiptWindowOpener(ReceiptWindowOpener o) { receiptWindow().set(std::move(o)); }
 
-bool openReceiptWindow(const ReceiptWindowRequest &request)
-{
-    if (!opener()) {
-        platform::Prompt::show(WindowRegistry::notAvailableText(QStringLiteral("frm合同收款")),
-                               QStringLiteral("系统提示"), platform::PromptIcon::Information);
-        return false;
-    }
-    opener()(request);
-    return true;
-}
+bool openReceiptWindow(const ReceiptWindowRequest &request) { return receiptWindow().open(request); }
 
 } // namespace shell

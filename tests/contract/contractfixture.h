@@ -10,6 +10,7 @@
 #include "shell/signin.h"
 #include "support/testdb.h"
 
+#include <QMdiSubWindow>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>

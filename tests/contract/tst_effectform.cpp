@@ -7,6 +7,7 @@
 #include "shell/plansopener.h"
 #include "support/testmain.h"
 
+#include <QListWidget>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>

@@ -5,6 +5,9 @@
 #include "contractfixture.h"
 #include "db/query.h"
 
+#include <QToolButton>
+#include <QPushButton>
+#include <QCalendarWidget>
 #include <QSqlQuery>
 #include "support/testmain.h"
 

@@ -9,6 +9,7 @@
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
+#include <QToolButton>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>

@@ -8,6 +8,7 @@
 #include "shell/plansopener.h"
 #include "support/testmain.h"
 
+#include <QListWidget>
 #include <QCheckBox>
 #include <QDir>
 #include <QPixmap>

@@ -1,6 +1,8 @@
 #include "listfixture.h"
 
 #include "platform/dialogrunner.h"
+#include <QRadioButton>
+#include <QLabel>
 #include <QDialog>
 
 #include "common/errors.h"

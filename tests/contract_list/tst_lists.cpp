@@ -6,6 +6,7 @@
 #include "platform/screenunits.h"
 #include "support/testmain.h"
 
+#include <QToolButton>
 #include <QColor>
 
 #include <QSqlQuery>

@@ -6,6 +6,7 @@
 #include "shell/childwindows.h"
 #include "support/testmain.h"
 
+#include <QLineEdit>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QSqlQuery>

@@ -1,3 +1,4 @@
+#include <QScrollBar>
 #include "grid/flexgrid.h"
 #include "platform/screenunits.h"
 #include "support/testmain.h"

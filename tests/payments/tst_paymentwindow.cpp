@@ -1,5 +1,6 @@
 // The payment window driven as a user drives it: opening, the plan grid, the payee account panel
 // and the submission.
+#include <QGroupBox>
 #include "common/money.h"
 #include "grid/flexgrid.h"
 #include "windowfixture.h"

@@ -1,3 +1,6 @@
+#include <QListWidget>
+#include <QLabel>
+#include <QGroupBox>
 #include "common/datetext.h"
 #include "common/money.h"
 #include "db/query.h"

@@ -1,3 +1,4 @@
+#include <QLabel>
 #include "receiptsfixture.h"
 
 #include "contract_list/contractgrid.h"

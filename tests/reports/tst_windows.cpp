@@ -1,5 +1,9 @@
 // The four report windows driven offscreen: opened from the registry as the menu does, their
 // lists, clicks, the reminder save, the declaration and the workbooks read back.
+#include <QRadioButton>
+#include <QMdiSubWindow>
+#include <QLabel>
+#include <QDateEdit>
 #include "reportfixture.h"
 
 #include "db/query.h"

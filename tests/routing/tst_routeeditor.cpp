@@ -1,5 +1,6 @@
 // The route editor: its department tree with the chains of superiors, the posts, and the steps of
 // a submitted route added, deleted and moved, with flowed steps protected.
+#include <QToolButton>
 #include "db/query.h"
 #include "grid/flexgrid.h"
 #include "platform/prompt.h"

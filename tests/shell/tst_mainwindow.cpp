@@ -1,3 +1,4 @@
+#include <QListWidget>
 #include "shellfixture.h"
 
 #include "db/query.h"

@@ -1,1 +1,0 @@
-// Carries the precompiled Qt headers that every target reuses.

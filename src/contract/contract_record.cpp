@@ -5,6 +5,7 @@
 #include "common/dataservices.h"
 #include "common/likepattern.h"
 #include "common/money.h"
+#include "common/nextnumber.h"
 #include "db/query.h"
 #include "routing/oafile.h"
 #include "routing/routes.h"
@@ -393,29 +394,19 @@ namespace {
 NumberedRow insertUnderFreeNumber(qint64 serial, const std::function<QString(qint64)> &numberText,
                                   const InsertUnderNumber &insert, const std::function<bool(const QString &)> &taken)
 {
-    for (int attempt = 0;; ++attempt) {
-        QString number = numberText(serial);
-        while (taken(number))
-            number = numberText(++serial);
-        try {
-            const int id = insert(number, serial);
-            return {number, serial, id};
-        } catch (const db::DbError &) {
-            if (attempt >= 20 || !contractNumberExists(number))
-                throw;
-            ++serial;
-        }
-    }
+    const common::NewNumber n = common::insertUnderNextNumber(
+        serial, {numberText, taken, contractNumberExists, 21},
+        [&](const QString &number, qint64 s) { return QVariant(insert(number, s)); });
+    return {n.number, n.serial, n.row.toInt()};
 }
 
-qint64 nextSerial(const QVariant &max) { return max.isNull() || !max.isValid() ? 1 : max.toLongLong() + 1; }
 } // namespace
 
 NumberedRow sharedSerialNumber(const NumberingInput &input, const InsertUnderNumber &insert,
                                const std::function<bool(const QString &)> &taken)
 {
     return insertUnderFreeNumber(
-        nextSerial(db::scalar(QStringLiteral("SELECT MAX(流水号) FROM 合同信息"))),
+        common::serialAfter(QStringLiteral("SELECT MAX(流水号) FROM 合同信息")),
         [&](qint64 serial) { return serialNumberText(input.prefix, serial, input.bareSerialWithoutPrefix); }, insert,
         taken);
 }
@@ -436,7 +427,7 @@ NumberedRow departmentSerialNumber(const NumberingInput &input, const InsertUnde
     const QString head = QStringLiteral("(") + deptName + QStringLiteral(")") + today.toString(QStringLiteral("yyyyMM"))
         + QStringLiteral("-");
     return insertUnderFreeNumber(
-        nextSerial(db::scalar(QStringLiteral("SELECT MAX(流水号) FROM 合同信息 WHERE 对应部门 = ?"), {input.deptCode})),
+        common::serialAfter(QStringLiteral("SELECT MAX(流水号) FROM 合同信息 WHERE 对应部门 = ?"), {input.deptCode}),
         [&](qint64 serial) { return head + QString::number(serial).rightJustified(4, QLatin1Char('0')); }, insert, taken);
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/datetext.h"
 #include "common/money.h"
+#include "common/nextnumber.h"
 #include "common/renewallink.h"
 #include "db/connection.h"
 #include "db/query.h"
@@ -163,12 +164,12 @@ RenewalOutcome createRenewal(const QString &oldNumber, const QDate &start, const
     }
 
     const QString year = start.toString(QStringLiteral("yyyy"));
-    const QVariant max = db::scalar(QStringLiteral("SELECT MAX(流水号) FROM 合同信息 WHERE 年份 = ?"), {year});
-    qint64 serial = max.isNull() || !max.isValid() ? 1 : max.toLongLong() + 1;
-    auto numberOf = [&](qint64 s) { return year + QLatin1Char('-') + QStringLiteral("%1").arg(s, 7, 10, QLatin1Char('0')); };
-    while (db::exists(QStringLiteral("SELECT 1 FROM 合同信息 WHERE 合同编号 = ?"), {numberOf(serial)}))
-        ++serial;
-    out.number = numberOf(serial);
+    const common::NewNumber free = common::firstFreeNumber(
+        common::serialAfter(QStringLiteral("SELECT MAX(流水号) FROM 合同信息 WHERE 年份 = ?"), {year}),
+        {[&](qint64 s) { return year + QLatin1Char('-') + QStringLiteral("%1").arg(s, 7, 10, QLatin1Char('0')); },
+         [](const QString &n) { return db::exists(QStringLiteral("SELECT 1 FROM 合同信息 WHERE 合同编号 = ?"), {n}); }});
+    const qint64 serial = free.serial;
+    out.number = free.number;
 
     // One statement copies the old contract; the new row names it (this dialog's form of the link).
     const int added = db::execute(

@@ -5,6 +5,7 @@
 #include "db/query.h"
 #include "grid/flexgrid.h"
 #include "ledger/contractwrite.h"
+#include "ledger/invoicerequests.h"
 #include "ledger/paperinvoice.h"
 #include "platform/printerchoice.h"
 #include "platform/prompt.h"
@@ -502,7 +503,7 @@ void frm百旺增值税发票打印::issueAndPrint()
         inform(errorDisplay(QStringLiteral("发票开具报文返回错误信息："), issued.ok ? ParseReturnMsg(QString()) : issued.error,
                             QStringLiteral("\n\n发票【") + number + QStringLiteral("】开具失败！")));
         try {
-            db::execute(QStringLiteral("DELETE FROM 发票请求流水号 WHERE 发票请求流水号 = ? AND 发票代码 IS NULL"), {requested});
+            ledger::dropUnusedInvoiceRequest(requested);
         } catch (const db::DbError &e) {
             inform(QStringLiteral("错误代码：") + e.number() + QStringLiteral(" 错误描述：") + e.description());
         }
@@ -597,11 +598,8 @@ void frm百旺增值税发票打印::voidInvoice()
     }
     inform(which + QStringLiteral("已作废成功！"));
     try {
-        const int n = db::execute(QStringLiteral("UPDATE 发票请求流水号 SET 发票作废日期 = ?, 作废人 = ?, 作废原因 = ? "
-                                                 "WHERE 发票请求流水号 = ? AND 发票作废日期 IS NULL"),
-                                  {db::DbConnection::dialect().bindValue(QDateTime::currentDateTime()), m_text1[6]->text(),
-                                   QStringLiteral("纸质发票打印作废"), s.CurrentRequestSerial});
-        if (n != 1)
+        if (!ledger::voidInvoiceRequest(s.CurrentRequestSerial, m_text1[6]->text(), QStringLiteral("纸质发票打印作废"),
+                                        QDateTime::currentDateTime()))
             inform(QStringLiteral("发票请求流水号【") + s.CurrentRequestSerial + QStringLiteral("】不存在，作废没有记录！"));
     } catch (const db::DbError &e) {
         inform(QStringLiteral("作废记录没有保存：\n错误代码：") + e.number() + QStringLiteral(" 错误描述：") + e.description());

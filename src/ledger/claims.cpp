@@ -2,6 +2,7 @@
 
 #include "common/attachmentcopy.h"
 #include "common/money.h"
+#include "common/nextnumber.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "ledger/values.h"
@@ -110,12 +111,12 @@ int insertClaim(const ClaimInput &in, const QString &dept, QString &number)
                               QStringLiteral("金额"), QStringLiteral("CzyDH"), QStringLiteral("updatedate")};
     const bool bank = in.method == QStringLiteral("银行-网上银行");
     const QVariant none(QMetaType(QMetaType::QString));
-    int serial = db::scalar(QStringLiteral("SELECT MAX(流水号) FROM 报销单表")).toInt() + 1;
-    for (int attempt = 0; attempt < 50; ++attempt, ++serial) {
-        number = claimNumber(in.payDate.year(), in.handlingDept, serial);
-        if (db::exists(QStringLiteral("SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 = ?"), {number}))
-            continue;
-        try {
+    const common::Numbering numbering{
+        [&](qint64 serial) { return claimNumber(in.payDate.year(), in.handlingDept, int(serial)); },
+        [](const QString &n) { return db::exists(QStringLiteral("SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 = ?"), {n}); }, {}, 50};
+    const common::NewNumber made = common::insertUnderNextNumber(
+        common::serialAfter(QStringLiteral("SELECT MAX(流水号) FROM 报销单表")), numbering,
+        [&](const QString &number, qint64 serial) {
             return db::insertRow(QStringLiteral("报销单表"), columns,
                                  {number, in.deptCategory, dept, serial, in.category, in.nature,
                                   bindDate(in.payDate), in.method, bank ? QVariant(in.payee) : none,
@@ -125,13 +126,9 @@ int insertClaim(const ClaimInput &in, const QString &dept, QString &number)
                                   bindMoney(in.invoiceAmount), in.userId, bindTime(in.now)},
                                  QStringLiteral("报销单ID"))
                 .toInt();
-        } catch (const db::DbError &) {
-            // Another workstation took the number between the look-up and the insert: take the next.
-            if (!db::exists(QStringLiteral("SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 = ?"), {number}))
-                throw;
-        }
-    }
-    throw db::DbError(QStringLiteral("-1"), QStringLiteral("无法取得报销单编号"));
+        });
+    number = made.number;
+    return made.row.toInt();
 }
 
 } // namespace

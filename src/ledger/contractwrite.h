@@ -13,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace ledger {
 
@@ -77,22 +78,75 @@ common::DecimalText contractRemainder(PlanKind kind, const QString &contractNumb
 // above what its valid records put on it. 余额 is not read: receipts do not lower it.
 QString lineStillOpen(PlanKind kind, const QString &alias);
 
-// One money command's write: a transaction that holds the contract's lock until it ends. Two
-// commands on one contract, from any window or workstation, run one after the other (SQLite: the
-// write lock of BEGIN IMMEDIATE; SQL Server: an application lock named after the contract).
+// One write of the ledger: a transaction that holds locks until it ends. A command on a contract
+// locks the contract (SQLite: the write lock of BEGIN IMMEDIATE; SQL Server: an application lock
+// named after the contract), so that two commands on one contract, from any window or workstation,
+// run one after the other; a command without a contract locks what it numbers instead: a receipt
+// book, an office's numbering (onLock). Writes nest: an inner one joins the outer transaction.
+//
+// Invariants: commit() first checks, for every contract the write locked and the supplements whose
+// plans are merged into them, what must hold whatever path wrote the rows (a few statements over
+// those contracts only), and throws BrokenRule instead of committing when one does not; the write
+// then rolls back as a whole:
+//  - on every payment and receipt plan line, the valid records add up to no more than the line's
+//    amount, and no valid record is 0 or less;
+//  - a closed contract's payment lines (not voided) and its receipt lines each add up to no more
+//    than its amount;
+//  - every bill that valid receipt records on the contract's lines stand on, when the write added
+//    receipt records: it is issued and not voided, and its amount equals the sum of its lines and
+//    the sum of its valid records;
+//  - records were added (money moved) on a contract's lines only while its state allows paying or
+//    receiving (life.h). A record added is counted: the records on the contract's lines when the
+//    write locked it against those at the commit.
 class ContractWrite {
 public:
     explicit ContractWrite(const QString &contractNumber);
-    // Takes the lock of a further contract too, till the end of the write: a supplement's command
-    // also holds its plan owner's lock, so that it waits for the commands on the lines it shares.
+    // A write that locks a resource other than a contract: bookLockName, officeLockName.
+    static ContractWrite onLock(const QString &resource) { return ContractWrite(Resource{}, resource); }
+    ~ContractWrite();
+    // Takes the lock of a further contract too, till the end of the write, and checks its
+    // invariants at the commit: a supplement's command also holds its plan owner's lock, so that it
+    // waits for the commands on the lines it shares.
     void alsoLock(const QString &contractNumber);
-    void commit() { m_tx.commit(); }
+    // Checks the invariants, then commits; BrokenRule (nothing committed) when one does not hold.
+    void commit();
     ContractWrite(const ContractWrite &) = delete;
     ContractWrite &operator=(const ContractWrite &) = delete;
 
 private:
+    struct Resource {};
+    ContractWrite(Resource, const QString &resource);
+    // A contract whose invariants the commit checks: one it locked, or a supplement whose plans
+    // are merged into one it locked.
+    struct Covered {
+        QString number;
+        qint64 payments = 0, receipts = 0; // records on its lines when it was covered
+    };
+    void lockContract(const QString &contractNumber);
+    void checkInvariants() const;
+
     db::Transaction m_tx;
+    std::vector<Covered> m_contracts;
+    bool m_open = true;
 };
+
+// An invariant did not hold at a write's commit: the write rolled back; text() names the rule and
+// the contract.
+class BrokenRule : public Refused {
+public:
+    using Refused::Refused;
+};
+
+// The innermost ledger write open on this connection. Functions that are only safe inside one
+// (they join its transaction and rely on its lock) call requireWrite first; outside a write it
+// throws std::logic_error naming the function.
+bool writeOpen();
+ContractWrite &openWrite(const char *function);
+void requireWrite(const char *function);
+
+// The lock names of what a write without a contract locks.
+QString bookLockName(const QString &bookNumber);
+QString officeLockName(const QString &officeCode);
 
 // The name of a contract's lock resource (also used where a command holds two contracts' locks).
 QString contractLockName(const QString &contractNumber);

@@ -1,5 +1,6 @@
 #include "ledger/numbers.h"
 
+#include "common/nextnumber.h"
 #include "db/connection.h"
 
 #include <QRegularExpression>
@@ -43,21 +44,16 @@ bool fill(const ReceiptNumber &number, const QString &bookNumber, const QString 
 
 } // namespace
 
-QString bookLockName(const QString &bookNumber) { return QStringLiteral("票据簿|") + bookNumber; }
-
-BookWrite::BookWrite(const QString &resource)
-{
-    db::exec(db::DbConnection::dialect().exclusiveLock(), {resource});
-}
-
 bool claimBlankNumber(const ReceiptNumber &number, const QString &bookNumber, const QString &deptCode,
                       const QStringList &columns, const QVariantList &values)
 {
+    requireWrite("claimBlankNumber");
     return fill(number, bookNumber, &deptCode, columns, values);
 }
 
 bool fillMadeNumber(const ReceiptNumber &number, const QString &bookNumber, const QStringList &columns, const QVariantList &values)
 {
+    requireWrite("fillMadeNumber");
     return fill(number, bookNumber, nullptr, columns, values);
 }
 
@@ -68,7 +64,7 @@ QString customReceiptNumberText(qint64 serial)
 
 ReceiptNumber createCustomReceiptNumber(const QString &bookNumber, const QString &deptCode)
 {
-    db::Transaction t;
+    requireWrite("createCustomReceiptNumber");
     const db::Dialect &d = db::DbConnection::dialect();
     // The highest serial, and the highest eight-digit number for rows written without a serial.
     QSqlQuery q = db::exec(QStringLiteral("SELECT MAX(流水号), MAX(CASE WHEN %1 = 8 THEN 票据编号 END)"
@@ -84,22 +80,16 @@ ReceiptNumber createCustomReceiptNumber(const QString &bookNumber, const QString
             next = highest + 1;
     }
     q.finish();
-    for (int attempt = 0;; ++attempt, ++next) {
-        const QString number = customReceiptNumberText(next);
-        try {
-            const QVariant id = db::insertRow(QStringLiteral("票据"),
-                                              {QStringLiteral("入库单编号"), QStringLiteral("票据编号"),
-                                               QStringLiteral("开票部门编号"), QStringLiteral("流水号")},
-                                              {bookNumber, number, deptCode, next});
-            t.commit();
-            return {number, id.toInt()};
-        } catch (const db::DbError &) {
-            // Another workstation took the number: take the next one, a few times at most.
-            if (attempt >= 4 || !db::exists(QStringLiteral("SELECT 1 FROM 票据 WHERE 入库单编号 = ? AND 票据编号 = ?"),
-                                            {bookNumber, number}))
-                throw;
-        }
-    }
+    // The book's unique key tells a taken number: it is looked up only after an insert failed.
+    const common::Numbering numbering{customReceiptNumberText, [](const QString &) { return false; }, [&](const QString &number) {
+        return db::exists(QStringLiteral("SELECT 1 FROM 票据 WHERE 入库单编号 = ? AND 票据编号 = ?"), {bookNumber, number});
+    }, 5};
+    const common::NewNumber n = common::insertUnderNextNumber(next, numbering, [&](const QString &number, qint64 serial) {
+        return db::insertRow(QStringLiteral("票据"),
+                             {QStringLiteral("入库单编号"), QStringLiteral("票据编号"), QStringLiteral("开票部门编号"), QStringLiteral("流水号")},
+                             {bookNumber, number, deptCode, serial});
+    });
+    return {n.number, n.row.toInt()};
 }
 
 int voidBlankNumbers(const QList<int> &ids, const QString &reason, const QString &userId, const QDateTime &at)
@@ -122,7 +112,7 @@ bool voidSpoiledPrint(int id, int writtenId, const QString &userId, const QDateT
     const QVariant book = db::scalar(QStringLiteral("SELECT 入库单编号 FROM 票据 WHERE ID = ?"), {id});
     if (!book.isValid())
         return false;
-    BookWrite w(bookLockName(book.toString()));
+    ContractWrite w = ContractWrite::onLock(bookLockName(book.toString()));
     // Blank, or the number this print just wrote and nothing has booked on yet.
     const int changed = db::execute(
         QStringLiteral("UPDATE 票据 SET 作废日期 = ?, 作废原因 = '打印错误', 作废人 = ?"
@@ -158,6 +148,7 @@ void issueColumns(const ReceiptHeader &h, const QVariant &payer, QStringList &co
 
 void saveReceiptLines(int receiptId, const QString &bookNumber, const QString &number, const std::vector<CustomReceiptLine> &lines)
 {
+    requireWrite("saveReceiptLines");
     db::Transaction t;
     db::execute(QStringLiteral("DELETE FROM 票据开票数据 WHERE 票据ID = ?"), {receiptId});
     const QStringList cols{QStringLiteral("票据编号"), QStringLiteral("入库单编号"), QStringLiteral("项目"),
@@ -190,7 +181,7 @@ SavedReceipt saveOnBlankNumber(int numberId, const QString &bookNumber, const QS
     cols << QStringLiteral("金额") << QStringLiteral("开票人") << QStringLiteral("收款人") << QStringLiteral("收款方式")
          << QStringLiteral("合同编号");
     vals << h.total << h.userName << h.userName << h.paymentMethod << orNull(h.contractNumber);
-    BookWrite w(bookLockName(bookNumber));
+    ContractWrite w = ContractWrite::onLock(bookLockName(bookNumber));
     if (!claimBlankNumber({number, numberId}, bookNumber, h.deptCode, cols, vals))
         return {};
     saveReceiptLines(numberId, bookNumber, number, lines);
@@ -200,7 +191,7 @@ SavedReceipt saveOnBlankNumber(int numberId, const QString &bookNumber, const QS
 
 SavedReceipt saveUnderNewNumber(const QString &bookNumber, const ReceiptHeader &h, const std::vector<CustomReceiptLine> &lines)
 {
-    BookWrite w(bookLockName(bookNumber));
+    ContractWrite w = ContractWrite::onLock(bookLockName(bookNumber));
     const ReceiptNumber n = createCustomReceiptNumber(bookNumber, h.deptCode);
     QStringList cols;
     QVariantList vals;
@@ -218,7 +209,7 @@ SavedReceipt saveUnderNewNumber(const QString &bookNumber, const ReceiptHeader &
 
 bool voidFailedPrint(const QString &bookNumber, const QString &number, const QString &userName, const QDateTime &at)
 {
-    BookWrite w(bookLockName(bookNumber));
+    ContractWrite w = ContractWrite::onLock(bookLockName(bookNumber));
     const bool voided = db::execute(QStringLiteral("UPDATE 票据 SET 作废日期 = ?, 作废原因 = '打印失败', 作废人 = ?"
                                                    " WHERE 入库单编号 = ? AND 票据编号 = ? AND 作废日期 IS NULL AND 核销日期 IS NULL"),
                                     {db::DbConnection::dialect().bindValue(at), userName, bookNumber, number})
@@ -240,7 +231,7 @@ bool claimPrinted(const PrintedNumber &n, const QString &deptCode)
 
 bool completePrintedNumber(const PrintedNumber &n, const QString &deptCode)
 {
-    BookWrite w(bookLockName(n.bookNumber));
+    ContractWrite w = ContractWrite::onLock(bookLockName(n.bookNumber));
     if (!claimPrinted(n, deptCode))
         return false;
     w.commit();
@@ -249,7 +240,7 @@ bool completePrintedNumber(const PrintedNumber &n, const QString &deptCode)
 
 int completePrintedBatch(const std::vector<PrintedNumber> &batch, const QString &deptCode)
 {
-    BookWrite w(bookLockName(batch.empty() ? QString() : batch.front().bookNumber));
+    ContractWrite w = ContractWrite::onLock(bookLockName(batch.empty() ? QString() : batch.front().bookNumber));
     for (size_t i = 0; i < batch.size(); ++i)
         if (!claimPrinted(batch[i], deptCode))
             return int(i + 1); // ends without commit: nothing is written
@@ -260,7 +251,7 @@ int completePrintedBatch(const std::vector<PrintedNumber> &batch, const QString 
 FinishOutcome finishVatInvoice(const QString &officeCode, qint64 startUsed, int numberId, const QString &book,
                                const QString &number, const QString &deptCode, const QString &userName)
 {
-    BookWrite w(bookLockName(book));
+    ContractWrite w = ContractWrite::onLock(bookLockName(book));
     // A finish that already raised it from this number leaves it as it is.
     db::execute(QStringLiteral("UPDATE 设置管理处 SET 起始编号 = 起始编号 + 1 WHERE GYD_DH = ? AND 起始编号 = ?"),
                 {officeCode, startUsed});
@@ -284,7 +275,7 @@ QString storeNumbering(const QString &officeCode, const QString &prefixText, con
         return QStringLiteral("起始编号必须是不以0开头的整数");
     const int prefix = prefixText.toInt();
     const qint64 next = nextText.toLongLong();
-    BookWrite w(QStringLiteral("管理处编号|") + officeCode);
+    ContractWrite w = ContractWrite::onLock(officeLockName(officeCode));
     if (db::exists(QStringLiteral("SELECT 1 FROM 设置管理处 WHERE GYD_DH <> ? AND 编号字 = ?"), {officeCode, prefix}))
         return QLatin1Char('[') + prefixText + QStringLiteral("]已经被其他项目使用，请设置另外的编号字");
     QSqlQuery q = db::exec(QStringLiteral("SELECT 编号字, 起始编号 FROM 设置管理处 WHERE GYD_DH = ?"), {officeCode});

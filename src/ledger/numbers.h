@@ -5,10 +5,11 @@
 // export numbering of an office. A number is blank while its 开票日期 and 作废日期 are Null; it
 // is claimed only while blank, not written off, and in a book open to the claiming department
 // (issued to it or shared with it, neither written off nor returned), all in the claim's own
-// statement. Commands without a contract run in one BookWrite, which holds the book's (or the
-// office's) lock until it ends.
+// statement. Commands without a contract run in one ContractWrite::onLock of the book
+// (bookLockName) or the office (officeLockName), which holds that lock until it ends.
 #include "common/receiptbooks.h"
 #include "db/query.h"
+#include "ledger/contractwrite.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -19,34 +20,21 @@
 
 namespace ledger {
 
-// One write on a receipt book or an office's numbering: a transaction holding the lock named
-// after it (SQLite: the write lock; SQL Server: an application lock).
-class BookWrite {
-public:
-    explicit BookWrite(const QString &resource);
-    void commit() { m_tx.commit(); }
-    BookWrite(const BookWrite &) = delete;
-    BookWrite &operator=(const BookWrite &) = delete;
-
-private:
-    db::Transaction m_tx;
-};
-QString bookLockName(const QString &bookNumber);
-
 // Fills in a blank number of a book open to the department: sets the columns to the values where
 // the row has this ID, book and number, both dates and 核销日期 are still Null, and the book stands
 // open to the department. True when exactly that row changed; false (nothing changed) otherwise.
-// Joins the caller's transaction.
+// Only inside a ledger write (it joins the write's transaction).
 bool claimBlankNumber(const common::ReceiptNumber &number, const QString &bookNumber, const QString &deptCode,
                       const QStringList &columns, const QVariantList &values);
 // Fills in a number the same command just made under a layout's 编号字 (no issued book), only
-// while it is blank. Joins the caller's transaction.
+// while it is blank. Only inside a ledger write.
 bool fillMadeNumber(const common::ReceiptNumber &number, const QString &bookNumber, const QStringList &columns,
                     const QVariantList &values);
 
 // Makes the next number of a custom-layout book (its 编号字) as a blank row of the department:
 // the serial after the highest 流水号 or eight-digit number of the book; a number another
-// workstation took in the meantime is passed over. Joins the caller's transaction.
+// workstation took in the meantime is passed over. Only inside a ledger write, which names the
+// department: the contract's, read in the write.
 common::ReceiptNumber createCustomReceiptNumber(const QString &bookNumber, const QString &deptCode);
 // The eight-digit form of a serial.
 QString customReceiptNumberText(qint64 serial);
@@ -88,13 +76,13 @@ struct SavedReceipt {
 };
 
 // Numbered book: writes the receipt into the chosen number, only while it is blank in a book open
-// to the department, and its lines, in one BookWrite.
+// to the department, and its lines, in one write on the book.
 SavedReceipt saveOnBlankNumber(int numberId, const QString &bookNumber, const QString &number, const ReceiptHeader &h,
                                const std::vector<CustomReceiptLine> &lines);
 // Number-less layout: the next number of the book (its 编号字) with the receipt (收款日期 the
-// collection date) and its lines, in one BookWrite; a number taken meanwhile is passed over.
+// collection date) and its lines, in one write on the book; a number taken meanwhile is passed over.
 SavedReceipt saveUnderNewNumber(const QString &bookNumber, const ReceiptHeader &h, const std::vector<CustomReceiptLine> &lines);
-// Replaces the lines of a receipt (joins the caller's transaction).
+// Replaces the lines of a receipt. Only inside a ledger write.
 void saveReceiptLines(int receiptId, const QString &bookNumber, const QString &number,
                       const std::vector<CustomReceiptLine> &lines);
 // Gives up a number-less receipt whose print failed: voids it (作废原因 '打印失败') while it is not
@@ -116,12 +104,12 @@ int completePrintedBatch(const std::vector<PrintedNumber> &batch, const QString 
 
 enum class FinishOutcome { Done, NumberTaken };
 // Raises the office's 起始编号 from startUsed (only while it still holds it) and marks the located
-// number issued (only while it is blank in a book open to the department), in one BookWrite;
+// number issued (only while it is blank in a book open to the department), in one write on the book;
 // nothing is written when the number is no longer blank.
 FinishOutcome finishVatInvoice(const QString &officeCode, qint64 startUsed, int numberId, const QString &book,
                                const QString &number, const QString &deptCode, const QString &userName);
 
-// The export numbering of an office: checks and stores prefix and next number in one BookWrite;
+// The export numbering of an office: checks and stores prefix and next number in one write on the office;
 // the next number never goes below the one stored, whatever the prefix. Empty on success, else
 // the message to show.
 QString storeNumbering(const QString &officeCode, const QString &prefixText, const QString &nextText);

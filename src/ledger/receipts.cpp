@@ -113,6 +113,7 @@ DecimalText receiptRemainder(const QString &contractNumber)
 
 ContractFacts receivingContract(const QString &contractNumber)
 {
+    requireWrite("receivingContract");
     const auto c = readContract(contractNumber);
     if (!c)
         throw Refused(QStringLiteral("合同“%1”不存在，不能收款！").arg(contractNumber));
@@ -121,7 +122,7 @@ ContractFacts receivingContract(const QString &contractNumber)
     if (!moneyMayMove(c->state))
         throw Refused(QStringLiteral("合同状态不是【履行中】，不能进行收付款操作！"));
     if (c->planOwner() != c->number)
-        db::exec(db::DbConnection::dialect().exclusiveLock(), {contractLockName(c->planOwner())});
+        openWrite("receivingContract").alsoLock(c->planOwner());
     return *c;
 }
 
@@ -163,6 +164,7 @@ QString requestText(const QString &box)
 
 void insertInvoiceLines(const std::vector<InvoiceLine> &lines, const QString &bookNumber, const QString &number, int receiptId)
 {
+    requireWrite("insertInvoiceLines");
     std::vector<const InvoiceLine *> withItem;
     for (const InvoiceLine &l : lines)
         if (!l.item.isEmpty())
@@ -189,6 +191,7 @@ void insertInvoiceLines(const std::vector<InvoiceLine> &lines, const QString &bo
 void AddClosedContractReceipt(const ContractFacts &contract, const QString &bookNumber, const QString &number,
                               const std::vector<PlanShare> &plans, const DecimalText &billTotal, const QString &subject)
 {
+    requireWrite("AddClosedContractReceipt");
     if (plans.empty())
         throw Refused(QStringLiteral("请选择收款计划！"));
     // Every share of this receipt, counted together per line.
@@ -235,6 +238,7 @@ void AddClosedContractReceipt(const ContractFacts &contract, const QString &book
 void AddOpenContractReceipt(const ContractFacts &contract, const QString &bookNumber, const QString &number,
                             const DecimalText &amount, const QString &subject, const QString &userId)
 {
+    requireWrite("AddOpenContractReceipt");
     if (compareAmounts(amount, DecimalText{}) <= 0)
         throw Refused(QStringLiteral("收款金额必须大于零，请重新输入！"));
     const QVariant now = nowValue();

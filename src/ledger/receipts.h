@@ -58,7 +58,8 @@ ContractFacts receivingContract(const QString &contractNumber);
 QString receiptSubject(const std::vector<InvoiceLine> &lines);
 // The invoice total of the lines with an item (column 5 summed).
 common::DecimalText linesTotal(const std::vector<InvoiceLine> &lines);
-// Inserts the lines of a receipt (those with an item) under its number, in batches.
+// Inserts the lines of a receipt (those with an item) under its number, in batches. Only inside a
+// ledger write.
 void insertInvoiceLines(const std::vector<InvoiceLine> &lines, const QString &bookNumber, const QString &number,
                         int receiptId);
 // A box as stored: CR LF pairs removed and trimmed; Null when the box was empty.

@@ -3,6 +3,7 @@
 // everything its accounting voucher prints, with the print-date stamp. Every value is bound; each
 // load is one statement whatever the number of lines and steps.
 #include "common/numbertext.h"
+#include "ledger/vouchers.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -65,7 +66,7 @@ VoucherData loadVoucher(int claimId);
 // current holder when the day is empty; other kinds "".
 QString GetPostHolderName(const QString &code, int kind, const QString &date);
 
-// Stamps 凭证打印日期 of the claims with the day, in one transaction.
-void stampVoucherPrinted(const std::vector<int> &claimIds, const QDate &day);
+// Stamps 凭证打印日期 of the claims with the day (a ledger write).
+using ledger::stampVoucherPrinted;
 
 } // namespace payments

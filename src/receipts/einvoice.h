@@ -15,7 +15,7 @@ struct EInvoiceData {
     QString mobile, email;
     std::vector<InvoiceLine> lines; // every line row
     // For storing:
-    QString contractNumber, deptCode, officeCode, typeCode; // typeCode: the e-invoice receipt type
+    QString contractNumber, deptCode, officeCode, typeCode; // typeCode: the e-invoice receipt type; the department stored is the contract's
 };
 
 // "nextContent=" followed by the request fragment, its values XML-escaped, the whole form-encoded.
@@ -32,9 +32,10 @@ struct EInvoiceReply {
 // Broken Base64 and broken GBK are errors, not exceptions.
 EInvoiceReply readEInvoiceReply(const QString &reply);
 
-// Stores an issued invoice in one transaction: the book when missing, the receipt row, its lines
-// (those with an item) under the receipt's new ID. An empty code or number, or a number already
-// stored in that book, is refused: the message, and nothing written.
+// Stores an issued invoice through the ledger (ledger/einvoices.h): the book when missing, the
+// receipt row issued by the contract's department, its lines (those with an item) under the
+// receipt's new ID. An empty code or number, a number already stored in that book or a contract
+// that may not receive is refused: the message, and nothing written.
 QString saveElectronicInvoice(const EInvoiceData &d, const QString &code, const QString &number,
                               const QString &pdfUrl, const QString &spUrl);
 

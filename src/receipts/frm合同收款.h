@@ -144,7 +144,6 @@ public:
     void LoadManagementOffice();
     void 票据簿列表();
     void ListBlankReceiptNumbers();
-    QString 获取自定义编号();
     void Text10_Enter();
 
     // Confirmation

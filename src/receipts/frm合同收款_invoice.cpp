@@ -290,21 +290,6 @@ void frm合同收款::ListBlankReceiptNumbers()
         Combo8->setCurrentIndex(0);
 }
 
-QString frm合同收款::获取自定义编号()
-{
-    const QString book = receipts::firstWord(Combo2->currentText());
-    const common::ReceiptNumber n = ledger::createCustomReceiptNumber(book, shell::Session::signIn().CurrentDeptCode);
-    m_choosing = true;
-    Combo5->clear();
-    Combo5->addItem(book + QStringLiteral(" 自定义票据"));
-    Combo5->setCurrentIndex(0);
-    Combo8->clear();
-    Combo8->addItem(n.number, n.id);
-    Combo8->setCurrentIndex(0);
-    m_choosing = false;
-    return QString::number(n.id);
-}
-
 void frm合同收款::Text10_Enter()
 {
     const QString n = Text10->text().trimmed();

@@ -1,5 +1,6 @@
 #include "routing/oafile.h"
 
+#include "common/nextnumber.h"
 #include "db/connection.h"
 #include "db/query.h"
 
@@ -81,11 +82,6 @@ OaFileResult sendOaApprovalFile(const OaFileRequest &r, const QDateTime &now)
     // Workstations numbering files of one head text take turns until their file is written.
     db::execute(d.exclusiveLock(), {QStringLiteral("XZ文件记录编号/") + head});
 
-    // The serial, counted in the year and month that the number carries.
-    int serial = db::scalar(QStringLiteral("SELECT MAX(流水号) FROM XZ文件记录 WHERE 文头 = ? AND 年 = ? AND 月 = ?"),
-                            {head, server.date().year(), server.date().month()})
-                     .toInt()
-                 + 1;
     OaNumberParts parts;
     parts.head = head;
     if (r.withShortName)
@@ -93,9 +89,14 @@ OaFileResult sendOaApprovalFile(const OaFileRequest &r, const QDateTime &now)
     parts.year = r.withYear ? server.date().year() : 0;
     parts.month = r.withMonth ? server.date().month() : 0;
     parts.digits = r.digits;
-    QString number = oaFileNumber(parts, serial);
-    while (db::exists(QStringLiteral("SELECT UniqueID FROM XZ文件记录 WHERE 编号 = ?"), {number}))
-        number = oaFileNumber(parts, ++serial);
+    // The serial, counted in the year and month that the number carries.
+    const common::NewNumber free = common::firstFreeNumber(
+        common::serialAfter(QStringLiteral("SELECT MAX(流水号) FROM XZ文件记录 WHERE 文头 = ? AND 年 = ? AND 月 = ?"),
+                            {head, server.date().year(), server.date().month()}),
+        {[&](qint64 s) { return oaFileNumber(parts, int(s)); },
+         [](const QString &n) { return db::exists(QStringLiteral("SELECT UniqueID FROM XZ文件记录 WHERE 编号 = ?"), {n}); }});
+    const QString number = free.number;
+    const qint64 serial = free.serial;
 
     // The template's placeholder only: a filled value carries no "《" of its own (countersignsheet.h).
     QString page = r.sheet.page;

@@ -41,7 +41,11 @@ private slots:
         const common::ReceiptNumber n{QStringLiteral("0001"), numberId(QStringLiteral("B1"), QStringLiteral("0001"))};
         const QString before = TestDb::rows(QStringLiteral("SELECT * FROM 票据"));
         // Every claiming command: the bare claim, a print-file completion, a VAT export finish.
-        QCOMPARE(ledger::claimBlankNumber(n, QStringLiteral("B1"), dept, {QStringLiteral("合同编号")}, {QStringLiteral("A")}), claimed);
+        {
+            ledger::ContractWrite w = ledger::ContractWrite::onLock(ledger::bookLockName(QStringLiteral("B1")));
+            QCOMPARE(ledger::claimBlankNumber(n, QStringLiteral("B1"), dept, {QStringLiteral("合同编号")}, {QStringLiteral("A")}), claimed);
+            w.commit();
+        }
         if (!claimed) {
             QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 票据")), before);
             QVERIFY(!ledger::completePrintedNumber({n.id, QStringLiteral("B1"), n.number, QStringLiteral("X1")}, dept));

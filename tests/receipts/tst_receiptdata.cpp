@@ -196,8 +196,10 @@ private slots:
         const std::vector<common::ReceiptNumber> blank = common::blankReceiptNumbers(QStringLiteral("B1"));
         QCOMPARE(blank.size(), size_t(2));
         const QStringList cols{QStringLiteral("开票日期"), QStringLiteral("合同编号")};
+        ledger::ContractWrite w = ledger::ContractWrite::onLock(ledger::bookLockName(QStringLiteral("B1")));
         QVERIFY(ledger::claimBlankNumber(blank[0], QStringLiteral("B1"), QStringLiteral("D01"), cols, {QStringLiteral("2025-01-01"), QStringLiteral("A")}));
         QVERIFY(!ledger::claimBlankNumber(blank[0], QStringLiteral("B1"), QStringLiteral("D01"), cols, {QStringLiteral("2025-01-02"), QStringLiteral("B")}));
+        w.commit();
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同编号 FROM 票据 WHERE ID = ?"), {blank[0].id}).toString(), QStringLiteral("A"));
         QCOMPARE(common::blankReceiptNumbers(QStringLiteral("B1")).size(), size_t(1));
     }
@@ -220,9 +222,11 @@ private slots:
             TestDb::insert(QStringLiteral("票据"), {{QStringLiteral("入库单编号"), QStringLiteral("HTSK")},
                                                   {QStringLiteral("票据编号"), p.section(':', 0, 0)},
                                                   {QStringLiteral("流水号"), p.section(':', 1).isEmpty() ? QVariant() : QVariant(p.section(':', 1).toInt())}});
+        ledger::ContractWrite w = ledger::ContractWrite::onLock(ledger::bookLockName(QStringLiteral("HTSK")));
         db::StatementCounter counter;
         const common::ReceiptNumber n = ledger::createCustomReceiptNumber(QStringLiteral("HTSK"), QStringLiteral("D01"));
         QCOMPARE(counter.count(), 2);
+        w.commit();
         QCOMPARE(n.number, expected);
         QCOMPARE(n.id, numberId(QStringLiteral("HTSK"), expected));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 流水号 FROM 票据 WHERE ID = ?"), {n.id}).toInt(), expected.toInt());

@@ -1,0 +1,12 @@
+#pragma once
+// The voucher print of expense claims: 报销单表.凭证打印日期 stamped with the day a voucher was
+// printed.
+#include <QDate>
+#include <vector>
+
+namespace ledger {
+
+// Stamps 凭证打印日期 of the claims with the day, in one ledger write.
+void stampVoucherPrinted(const std::vector<int> &claimIds, const QDate &day);
+
+} // namespace ledger

@@ -1,0 +1,334 @@
+// The invariants a ledger write checks at its commit, whatever wrote the rows: each rule broken by
+// a write inside a ContractWrite and by a command that breaks it, the commit refused with the
+// rule's words and nothing kept; and what holds commits.
+#include "common/money.h"
+#include "ledger/claims.h"
+#include "ledger/contractwrite.h"
+#include "ledger/numbers.h"
+#include "ledger/plans.h"
+#include "ledger/receipts.h"
+#include "ledgerfixture.h"
+#include "receiptrows.h"
+#include "support/testmain.h"
+
+#include <QtTest>
+
+namespace {
+
+common::DecimalText dec(const QString &s) { return common::readLeadingNumber(s); }
+
+// Every table the rules read, to show that a refused write kept nothing.
+QString everything()
+{
+    QStringList all;
+    for (const char *t : {"合同信息", "合同付款计划表", "合同收款计划表", "合同付款记录", "合同收款记录", "票据", "票据开票数据", "报销单表"})
+        all << TestDb::rows(QStringLiteral("SELECT * FROM %1").arg(QString::fromUtf8(t)));
+    return all.join(QStringLiteral("\n--\n"));
+}
+
+// The world of the rules: C1 pays (closed, 1000, a line of 1000 with 800 paid), R1 receives (closed,
+// 1000, a line of 500 and bill B1/0001 of 100 with its line), M1 pays with its merged supplement S1
+// (a line each), O1 pays open (amount 100, a line of 300).
+struct World {
+    LedgerFixture fixture;
+    int pay = 0, receive = 0, supplementLine = 0;
+
+    World()
+    {
+        LedgerFixture::contract("C1", "1000");
+        pay = LedgerFixture::paymentLine("C1", "1000");
+        LedgerFixture::paid(pay, "800");
+        ledger_rows::contract("R1");
+        db::execute("UPDATE 合同信息 SET 合同金额 = 1000 WHERE 合同编号 = 'R1'");
+        receive = ledger_rows::planLine("R1", "500");
+        ledger_rows::book("B1", "D01", {"0001"});
+        db::execute("UPDATE 票据 SET 开票日期 = '2025-03-01', 开票部门编号 = 'D01', 金额 = 100, 合同编号 = 'R1'");
+        TestDb::insert("票据开票数据", {{"票据编号", "0001"}, {"入库单编号", "B1"}, {"票据ID", ledger_rows::numberId("B1", "0001")},
+                                        {"项目", "广告位租金"}, {"金额", "100"}});
+        LedgerFixture::contract("M1", "1000");
+        LedgerFixture::supplement("S1", "M1", "500");
+        LedgerFixture::paymentLine("M1", "1000");
+        supplementLine = LedgerFixture::paymentLine("S1", "500");
+        LedgerFixture::contract("O1", "100", {{"开口合同", 1}});
+        LedgerFixture::paymentLine("O1", "300");
+    }
+    // A statement of the test table with the IDs of this world.
+    QString sql(QString statement) const
+    {
+        return statement.replace(":pay", QString::number(pay))
+            .replace(":receive", QString::number(receive))
+            .replace(":supplement", QString::number(supplementLine));
+    }
+};
+
+} // namespace
+
+class InvariantsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aWriteIsCheckedAtItsCommit_data()
+    {
+        QTest::addColumn<QString>("contract");   // the write's lock
+        QTest::addColumn<QStringList>("writes"); // run inside the write
+        QTest::addColumn<QString>("broken");     // the refusal's words, after "账务检查未通过：" ("" commits)
+
+        // Records never above their line, none 0 or less.
+        QTest::newRow("a payment line's records above it")
+            << "C1" << QStringList{"INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (:pay, 300, 0)"}
+            << "上有效付款记录合计1100.00，超过计划金额1000.00。";
+        QTest::newRow("a receipt line's records above it")
+            << "R1" << QStringList{"INSERT INTO 合同收款记录 (合同收款计划ID, 收款金额, 作废) VALUES (:receive, 600, 0)"}
+            << "上有效收款记录合计600.00，超过计划金额500.00。";
+        QTest::newRow("a line lowered below its records")
+            << "C1" << QStringList{"UPDATE 合同付款计划表 SET 付款金额 = 700 WHERE ID = :pay"} << "上有效付款记录合计800.00，超过计划金额700.00。";
+        QTest::newRow("a record of 0") << "C1" << QStringList{"INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (:pay, 0, 0)"}
+                                       << "有金额为零或负数的付款记录。";
+        QTest::newRow("a negative receipt record")
+            << "R1" << QStringList{"INSERT INTO 合同收款记录 (合同收款计划ID, 收款金额, 作废) VALUES (:receive, -5, 0)"}
+            << "有金额为零或负数的收款记录。";
+        QTest::newRow("a void record of 300 does not count")
+            << "C1" << QStringList{"INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (:pay, 300, 1)"} << "";
+        QTest::newRow("the line's last 200") << "C1" << QStringList{"INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (:pay, 200, 0)"}
+                                             << "";
+
+        // A closed contract's plan within its amount.
+        QTest::newRow("a closed contract's plan above its amount")
+            << "C1" << QStringList{"INSERT INTO 合同付款计划表 (合同编号, 付款金额, 余额, 作废) VALUES ('C1', 200, 200, 0)"}
+            << "闭口合同【C1】的付款计划合计1200.00，超过合同金额1000.00。";
+        QTest::newRow("a closed contract's amount below its plan")
+            << "R1" << QStringList{"UPDATE 合同信息 SET 合同金额 = 400 WHERE 合同编号 = 'R1'"} << "闭口合同【R1】的收款计划合计500.00，超过合同金额400.00。";
+        QTest::newRow("a voided payment line does not count")
+            << "C1" << QStringList{"INSERT INTO 合同付款计划表 (合同编号, 付款金额, 余额, 作废) VALUES ('C1', 200, 200, 1)"} << "";
+        QTest::newRow("an open contract's plan above its amount")
+            << "O1" << QStringList{"INSERT INTO 合同付款计划表 (合同编号, 付款金额, 余额, 作废) VALUES ('O1', 200, 200, 0)"} << "";
+
+        // Money moves only in a state that allows it.
+        QTest::newRow("a payment on a voided contract")
+            << "C1"
+            << QStringList{"UPDATE 合同信息 SET 合同状态 = '已作废' WHERE 合同编号 = 'C1'",
+                           "INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (:pay, 100, 0)"}
+            << "合同【C1】当前状态为【已作废】，不能付款！";
+        QTest::newRow("a receipt on a suspended contract")
+            << "R1"
+            << QStringList{"UPDATE 合同信息 SET 合同状态 = '已中止' WHERE 合同编号 = 'R1'",
+                           "INSERT INTO 合同收款记录 (合同收款计划ID, 收款金额, 作废) VALUES (:receive, 100, 0)"}
+            << "合同【R1】当前状态为【已中止】，不能收款！";
+        QTest::newRow("the main contract's payment on a voided supplement's line")
+            << "M1"
+            << QStringList{"UPDATE 合同信息 SET 合同状态 = '已作废' WHERE 合同编号 = 'S1'",
+                           "INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (:supplement, 100, 0)"}
+            << "合同【S1】当前状态为【已作废】，不能付款！";
+        QTest::newRow("voiding a contract that moves no money")
+            << "C1" << QStringList{"UPDATE 合同信息 SET 合同状态 = '已作废' WHERE 合同编号 = 'C1'"} << "";
+        QTest::newRow("a record voided on a voided contract")
+            << "C1"
+            << QStringList{"UPDATE 合同信息 SET 合同状态 = '已作废' WHERE 合同编号 = 'C1'", "UPDATE 合同付款记录 SET 作废 = 1"} << "";
+
+        // A bill's total equals its lines and its records.
+        QTest::newRow("a bill's records short of it")
+            << "R1"
+            << QStringList{"INSERT INTO 合同收款记录 (合同收款计划ID, 收款金额, 票据编号, 入库单编号, 作废) VALUES (:receive, 60, '0001', 'B1', 0)"}
+            << "合同【R1】的票据【B1 0001】金额100.00，开票明细合计100.00，有效收款记录合计60.00，三者应当相等。";
+        QTest::newRow("a bill's lines short of it")
+            << "R1"
+            << QStringList{"UPDATE 票据开票数据 SET 金额 = 40",
+                           "INSERT INTO 合同收款记录 (合同收款计划ID, 收款金额, 票据编号, 入库单编号, 作废) VALUES (:receive, 100, '0001', 'B1', 0)"}
+            << "合同【R1】的票据【B1 0001】金额100.00，开票明细合计40.00，有效收款记录合计100.00，三者应当相等。";
+        QTest::newRow("records on a voided bill")
+            << "R1"
+            << QStringList{"UPDATE 票据 SET 作废日期 = '2025-03-02'",
+                           "INSERT INTO 合同收款记录 (合同收款计划ID, 收款金额, 票据编号, 入库单编号, 作废) VALUES (:receive, 100, '0001', 'B1', 0)"}
+            << "合同【R1】的有效收款记录所在的票据【B1 0001】未开具或已作废。";
+        QTest::newRow("a bill that adds up")
+            << "R1"
+            << QStringList{"INSERT INTO 合同收款记录 (合同收款计划ID, 收款金额, 票据编号, 入库单编号, 作废) VALUES (:receive, 100, '0001', 'B1', 0)"}
+            << "";
+    }
+    void aWriteIsCheckedAtItsCommit()
+    {
+        QFETCH(QString, contract);
+        QFETCH(QStringList, writes);
+        QFETCH(QString, broken);
+        World world;
+        const QString before = everything();
+        QString refusal;
+        try {
+            ledger::ContractWrite w(contract);
+            for (const QString &statement : writes)
+                db::execute(world.sql(statement));
+            w.commit();
+        } catch (const ledger::BrokenRule &e) {
+            refusal = e.text();
+        }
+        if (broken.isEmpty()) {
+            QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+            QVERIFY(everything() != before);
+            return;
+        }
+        QVERIFY2(refusal.startsWith(QStringLiteral("账务检查未通过：")), qPrintable(refusal));
+        QVERIFY2(refusal.contains(broken), qPrintable(refusal));
+        QVERIFY(refusal.endsWith(QStringLiteral("本次操作已全部撤销，没有保存任何内容。")));
+        QCOMPARE(everything(), before);
+        // The next write on the contract starts from what was kept.
+        ledger::ContractWrite again(contract);
+        again.commit();
+    }
+
+    // A write nested in another is checked at its own commit, and a broken rule undoes the outer
+    // write as well.
+    void aNestedWriteUndoesItsOuterWrite()
+    {
+        World world;
+        const QString before = everything();
+        bool refused = false;
+        try {
+            ledger::ContractWrite outer("R1");
+            db::execute("UPDATE 票据 SET 付款人 = '某公司'");
+            try {
+                ledger::ContractWrite inner("C1");
+                db::execute(world.sql("INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (:pay, 300, 0)"));
+                inner.commit();
+            } catch (const ledger::BrokenRule &) {
+                refused = true;
+            }
+            outer.commit();
+        } catch (const db::DbError &) {
+        }
+        QVERIFY(refused);
+        QCOMPARE(everything(), before);
+    }
+
+    // Commands that break a rule are refused at the commit whatever their own checks miss: two
+    // plan dialogs of one closed contract each saving a plan of the whole amount; a claim of 0.004
+    // stored as a record of 0.00; the main contract paying on its voided supplement's line.
+    void aCommandThatBreaksARuleKeepsNothing_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("two plan dialogs") << "plans";
+        QTest::newRow("a claim of 0.004") << "tiny claim";
+        QTest::newRow("a claim on a voided supplement's line") << "supplement claim";
+    }
+    void aCommandThatBreaksARuleKeepsNothing()
+    {
+        QFETCH(QString, command);
+        World world;
+        bool stored = true;
+        QString before;
+        auto run = [&](const std::function<bool()> &f) {
+            before = everything();
+            try {
+                stored = f();
+            } catch (const ledger::Refused &) {
+                stored = false;
+            }
+        };
+        if (command == "plans") {
+            LedgerFixture::contract("D1", "2000", {{"合同状态", "未提交"}});
+            const ledger::PlanTable t = ledger::PlanTable::of(false);
+            const ledger::PlanOpened opened = ledger::planOpened("D1");
+            QList<ledger::PlanRow> first{{0, "2025-03-01", "1000", "1000", {}}, {0, "2025-04-01", "1000", "1000", {}}};
+            QVERIFY(ledger::savePlan(t, "D1", first, {}, "1001", opened).refusal.isEmpty());
+            const QSet<qint64> loaded{first[0].id, first[1].id};
+            // Both dialogs opened on 1000 + 1000; one makes it 1000 + 500 + 500.
+            QList<ledger::PlanRow> one{first[0], {first[1].id, "2025-04-01", "500", "500", {}}, {0, "2025-05-01", "500", "500", {}}};
+            QVERIFY(ledger::savePlan(t, "D1", one, loaded, "1001", opened).refusal.isEmpty());
+            // The other saves its 1000 + 1000: with the first dialog's new line, 2500.
+            QList<ledger::PlanRow> other = first;
+            run([&] { return ledger::savePlan(t, "D1", other, loaded, "1001", opened).refusal.isEmpty(); });
+            QCOMPARE(TestDb::value("SELECT SUM(付款金额) FROM 合同付款计划表 WHERE 合同编号 = 'D1'").toDouble(), 2000.0);
+        } else {
+            ledger::ClaimInput in;
+            in.contractName = "保洁服务合同";
+            in.payDate = in.budgetDate = QDate::currentDate();
+            in.deptCategory = "01";
+            in.deptCode = in.handlingDept = "D01";
+            in.category = "管理费用";
+            in.nature = "预算";
+            in.method = "现金";
+            in.handlerName = "张明";
+            in.subject = "6601";
+            in.userId = "1001";
+            in.now = QDateTime::currentDateTime();
+            in.route = {"BX01", {{0, "D01", "P02"}}};
+            if (command == "tiny claim") {
+                in.contractNumber = "C1";
+                in.amount = in.invoiceAmount = dec("0.004");
+                in.lines = {{world.pay, dec("0.004")}};
+            } else {
+                db::execute("UPDATE 合同信息 SET 合同状态 = '已作废' WHERE 合同编号 = 'S1'");
+                in.contractNumber = "M1";
+                in.amount = in.invoiceAmount = dec("100");
+                in.lines = {{world.supplementLine, dec("100")}};
+            }
+            run([&] { return ledger::SaveExpenseClaim(in).saved; });
+        }
+        QVERIFY(!stored);
+        QCOMPARE(everything(), before);
+    }
+};
+
+// Functions that join a ledger write's transaction and rely on its lock refuse to run outside one.
+class OpenWriteTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void onlyInsideAWrite_data()
+    {
+        QTest::addColumn<QString>("function");
+        for (const char *f : {"insertInvoiceLines", "createCustomReceiptNumber", "claimBlankNumber", "fillMadeNumber", "saveReceiptLines",
+                              "AddClosedContractReceipt", "AddOpenContractReceipt", "receivingContract"})
+            QTest::newRow(f) << QString::fromUtf8(f);
+    }
+    void onlyInsideAWrite()
+    {
+        QFETCH(QString, function);
+        TestDb db;
+        ledger_rows::contract("R1", true);
+        ledger_rows::book("HTSK", "D01", {"00000001"});
+        const int id = ledger_rows::numberId("HTSK", "00000001");
+        auto call = [&] {
+            if (function == "insertInvoiceLines")
+                ledger::insertInvoiceLines({ledger_rows::line("100")}, "HTSK", "00000001", id);
+            else if (function == "createCustomReceiptNumber")
+                ledger::createCustomReceiptNumber("HTSK", "D01");
+            else if (function == "claimBlankNumber")
+                ledger::claimBlankNumber({"00000001", id}, "HTSK", "D01", {"合同编号"}, {"R1"});
+            else if (function == "fillMadeNumber")
+                ledger::fillMadeNumber({"00000001", id}, "HTSK", {"合同编号"}, {"R1"});
+            else if (function == "saveReceiptLines")
+                ledger::saveReceiptLines(id, "HTSK", "00000001", {ledger::CustomReceiptLine{}});
+            else if (function == "AddClosedContractReceipt")
+                ledger::AddClosedContractReceipt(*ledger::readContract("R1"), "HTSK", "00000001", {}, dec("100"), "6052");
+            else if (function == "AddOpenContractReceipt")
+                ledger::AddOpenContractReceipt(*ledger::readContract("R1"), "HTSK", "00000001", dec("100"), "6052", "1001");
+            else if (function == "receivingContract")
+                ledger::receivingContract("R1");
+        };
+        const QString before = everything();
+        QVERIFY(!ledger::writeOpen());
+        try {
+            call();
+            QFAIL("ran outside a ledger write");
+        } catch (const std::logic_error &e) {
+            QVERIFY2(QString::fromStdString(e.what()).startsWith(function + QStringLiteral(" 只能在账务命令的写入")), e.what());
+        }
+        QCOMPARE(everything(), before);
+
+        // Inside a write, on a book or on the contract, it runs (the closed receipt refuses its
+        // empty plan in its own words).
+        try {
+            ledger::ContractWrite w(QStringLiteral("R1"));
+            ledger::ContractWrite book = ledger::ContractWrite::onLock(ledger::bookLockName("HTSK"));
+            QVERIFY(ledger::writeOpen());
+            call();
+        } catch (const ledger::Refused &r) {
+            QCOMPARE(r.text(), QStringLiteral("请选择收款计划！"));
+        }
+        QVERIFY(!ledger::writeOpen());
+    }
+};
+
+REGISTER_TEST(InvariantsTest);
+REGISTER_TEST(OpenWriteTest);
+#include "tst_invariants.moc"

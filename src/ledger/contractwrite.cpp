@@ -205,39 +205,53 @@ ContractWrite::~ContractWrite()
 
 void ContractWrite::alsoLock(const QString &contractNumber) { lockContract(contractNumber); }
 
+namespace {
+
+// The contracts a write on these contracts covers: themselves and the supplements whose plans are
+// merged into them (a command of a contract may book on their lines). A condition on `column`.
+QString covered(const QString &column, qsizetype locked)
+{
+    QStringList each;
+    for (qsizetype i = 0; i < locked; ++i)
+        each << QStringLiteral("SELECT ?");
+    return QStringLiteral("%1 IN (%2 UNION ALL SELECT S.合同编号 FROM 合同信息 S WHERE S.主合同编号 IN (%3)"
+                          " AND S.补充 = 1 AND S.收付款计划合并 = 1)")
+        .arg(column, each.join(QStringLiteral(" UNION ALL ")), db::placeholders(locked));
+}
+
+// How many records stand on the lines of the covered contracts: payments per contract, receipts per
+// contract and bill. One statement.
+QString recordCounts(qsizetype locked)
+{
+    return QStringLiteral("SELECT L.合同编号, 0, '', '', COUNT(*) FROM 合同付款记录 R INNER JOIN 合同付款计划表 L"
+                          " ON R.合同付款计划ID = L.ID WHERE %1 GROUP BY L.合同编号"
+                          " UNION ALL SELECT L.合同编号, 1, COALESCE(R.入库单编号, ''), COALESCE(R.票据编号, ''), COUNT(*)"
+                          " FROM 合同收款记录 R INNER JOIN 合同收款计划表 L ON R.合同收款计划ID = L.ID WHERE %1"
+                          " GROUP BY L.合同编号, R.入库单编号, R.票据编号")
+        .arg(covered(QStringLiteral("L.合同编号"), locked));
+}
+
+} // namespace
+
 void ContractWrite::lockContract(const QString &contractNumber)
 {
     takeLock(contractLockName(contractNumber));
-    for (const Covered &c : m_contracts)
-        if (c.number == contractNumber)
-            return;
-    // The contract and the supplements whose plans are merged into it (a command of the contract
-    // may book on their lines), with the records their lines hold now: a record added later in
-    // this write moved money.
-    QSqlQuery q = db::exec(QStringLiteral("SELECT C.合同编号,"
-                                          " (SELECT COUNT(*) FROM 合同付款记录 R INNER JOIN 合同付款计划表 L"
-                                          " ON R.合同付款计划ID = L.ID WHERE L.合同编号 = C.合同编号),"
-                                          " (SELECT COUNT(*) FROM 合同收款记录 R INNER JOIN 合同收款计划表 L"
-                                          " ON R.合同收款计划ID = L.ID WHERE L.合同编号 = C.合同编号)"
-                                          " FROM 合同信息 C WHERE C.合同编号 = ?"
-                                          " OR (C.主合同编号 = ? AND C.补充 = 1 AND C.收付款计划合并 = 1)"),
-                           {contractNumber, contractNumber});
-    bool itself = false;
+    if (m_locked.contains(contractNumber))
+        return;
+    m_locked << contractNumber;
+    // What the lines hold now: a record added later in this write moved money.
+    QSqlQuery q = db::exec(recordCounts(1), {contractNumber, contractNumber, contractNumber, contractNumber});
     while (q.next()) {
-        const QString number = q.value(0).toString();
-        itself = itself || number == contractNumber;
-        if (std::none_of(m_contracts.begin(), m_contracts.end(), [&](const Covered &c) { return c.number == number; }))
-            m_contracts.push_back({number, q.value(1).toLongLong(), q.value(2).toLongLong()});
+        const RecordKey key{q.value(0).toString(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString()};
+        m_recordsAtLock.emplace(key, q.value(4).toLongLong()); // the first count taken stands
     }
-    if (!itself)
-        m_contracts.push_back({contractNumber});
 }
 
 void ContractWrite::commit()
 {
     if (!m_open)
         return;
-    if (!m_contracts.empty())
+    if (!m_locked.isEmpty())
         checkInvariants();
     m_open = false;
     m_tx.commit();
@@ -265,26 +279,22 @@ struct StoredContract {
     LifeState life;
     bool open = false;
     common::DecimalText amount;
-    qint64 records[2] = {0, 0};           // records on its lines now, by PlanKind
-    common::DecimalText planned[2];       // its plan lines summed (payment lines not voided)
+    common::DecimalText planned[2]; // its plan lines summed by PlanKind (payment lines not voided)
 };
 
 } // namespace
 
 void ContractWrite::checkInvariants() const
 {
-    QStringList numbers;
-    QVariantList params;
-    for (const Covered &l : m_contracts) {
-        numbers << l.number;
-        params << l.number;
-    }
-    const QString in = db::placeholders(numbers.size());
+    QVariantList locked;
+    for (const QString &n : m_locked)
+        locked << n;
+    const QVariantList twice = locked + locked;
+
     std::map<QString, StoredContract> stored;
-    QSqlQuery c = db::exec(QStringLiteral("SELECT 合同编号, 合同状态, 提交日期, 流转结束日期, 开口合同, 合同金额 FROM 合同信息"
-                                          " WHERE 合同编号 IN (%1)")
-                               .arg(in),
-                           params);
+    QSqlQuery c = db::exec(QStringLiteral("SELECT 合同编号, 合同状态, 提交日期, 流转结束日期, 开口合同, 合同金额 FROM 合同信息 WHERE %1")
+                               .arg(covered(QStringLiteral("合同编号"), locked.size())),
+                           twice);
     while (c.next()) {
         StoredContract &s = stored[c.value(0).toString()];
         s.life.state = c.value(1).toString();
@@ -294,86 +304,85 @@ void ContractWrite::checkInvariants() const
     }
     c.finish();
 
-    // Every plan line with what its records hold.
-    for (const PlanKind kind : {PlanKind::Payment, PlanKind::Receipt}) {
-        const bool payment = kind == PlanKind::Payment;
-        const QString k = payment ? QStringLiteral("付款") : QStringLiteral("收款");
-        QSqlQuery q = db::exec(
-            QStringLiteral("SELECT L.ID, L.合同编号, L.%1日期, L.%1金额, %2,"
-                           " SUM(CASE WHEN R.作废 = 0 THEN R.%1金额 END),"
-                           " SUM(CASE WHEN R.作废 = 0 AND (R.%1金额 IS NULL OR R.%1金额 <= 0) THEN 1 ELSE 0 END),"
-                           " COUNT(R.合同%1计划ID)"
-                           " FROM 合同%1计划表 L LEFT JOIN 合同%1记录 R ON R.合同%1计划ID = L.ID"
-                           " WHERE L.合同编号 IN (%3) GROUP BY L.ID, L.合同编号, L.%1日期, L.%1金额%4")
-                .arg(k, payment ? QStringLiteral("L.作废") : QStringLiteral("0"), in,
-                     payment ? QStringLiteral(", L.作废") : QString()),
-            params);
-        while (q.next()) {
-            const QString number = q.value(1).toString();
-            const QString line = QStringLiteral("%1计划【%2，ID %3】").arg(k, common::dateText(q.value(2)), q.value(0).toString());
-            const common::DecimalText amount = common::decimalOf(q.value(3));
-            const common::DecimalText recorded = common::decimalOf(q.value(5));
-            if (q.value(6).toLongLong() > 0)
-                throw BrokenRule(broken(QStringLiteral("合同【%1】的%2有金额为零或负数的%3记录。").arg(number, line, k)));
-            if (compareCents(recorded, amount) > 0)
-                throw BrokenRule(broken(QStringLiteral("合同【%1】的%2上有效%3记录合计%4，超过计划金额%5。")
-                                            .arg(number, line, k, cents(recorded), cents(amount))));
-            StoredContract &s = stored[number];
-            s.records[payment ? 0 : 1] += q.value(7).toLongLong();
-            if (q.value(4).toInt() == 0)
-                s.planned[payment ? 0 : 1] = common::add(s.planned[payment ? 0 : 1], amount);
-        }
+    // Every plan line of both kinds with what its valid records hold, in one statement.
+    const auto lines = [&](const QString &k, bool payment) {
+        return QStringLiteral("SELECT %3, L.ID, L.合同编号, L.%1日期, L.%1金额, %2,"
+                              " SUM(CASE WHEN R.作废 = 0 THEN R.%1金额 END),"
+                              " SUM(CASE WHEN R.作废 = 0 AND (R.%1金额 IS NULL OR R.%1金额 <= 0) THEN 1 ELSE 0 END)"
+                              " FROM 合同%1计划表 L LEFT JOIN 合同%1记录 R ON R.合同%1计划ID = L.ID"
+                              " WHERE %4 GROUP BY L.ID, L.合同编号, L.%1日期, L.%1金额%5")
+            .arg(k, payment ? QStringLiteral("L.作废") : QStringLiteral("0"), payment ? QStringLiteral("0") : QStringLiteral("1"),
+                 covered(QStringLiteral("L.合同编号"), locked.size()), payment ? QStringLiteral(", L.作废") : QString());
+    };
+    QSqlQuery q = db::exec(lines(QStringLiteral("付款"), true) + QStringLiteral(" UNION ALL ") + lines(QStringLiteral("收款"), false),
+                           twice + twice);
+    while (q.next()) {
+        const int kind = q.value(0).toInt();
+        const QString k = kind == 0 ? QStringLiteral("付款") : QStringLiteral("收款");
+        const QString number = q.value(2).toString();
+        const QString line = QStringLiteral("%1计划【%2，ID %3】").arg(k, common::dateText(q.value(3)), q.value(1).toString());
+        const common::DecimalText amount = common::decimalOf(q.value(4));
+        const common::DecimalText recorded = common::decimalOf(q.value(6));
+        if (q.value(7).toLongLong() > 0)
+            throw BrokenRule(broken(QStringLiteral("合同【%1】的%2有金额为零或负数的%3记录。").arg(number, line, k)));
+        if (compareCents(recorded, amount) > 0)
+            throw BrokenRule(broken(QStringLiteral("合同【%1】的%2上有效%3记录合计%4，超过计划金额%5。")
+                                        .arg(number, line, k, cents(recorded), cents(amount))));
+        const auto owner = stored.find(number);
+        if (q.value(5).toInt() == 0 && owner != stored.end())
+            owner->second.planned[kind] = common::add(owner->second.planned[kind], amount);
     }
+    q.finish();
 
-    QStringList receiving;
-    for (const Covered &l : m_contracts) {
-        const auto found = stored.find(l.number);
-        if (found == stored.end())
-            continue;
-        const StoredContract &s = found->second;
-        for (int kind = 0; kind < 2; ++kind) {
-            const QString k = kind == 0 ? QStringLiteral("付款") : QStringLiteral("收款");
+    for (const auto &[number, s] : stored)
+        for (int kind = 0; kind < 2; ++kind)
             if (!s.open && compareCents(s.planned[kind], s.amount) > 0)
                 throw BrokenRule(broken(QStringLiteral("闭口合同【%1】的%2计划合计%3，超过合同金额%4。")
-                                            .arg(l.number, k, cents(s.planned[kind]), cents(s.amount))));
-            const qint64 before = kind == 0 ? l.payments : l.receipts;
-            if (s.records[kind] <= before)
-                continue;
-            const ContractAction action = kind == 0 ? ContractAction::Pay : ContractAction::Receive;
-            if (!allows(s.life, action))
-                throw BrokenRule(broken(refusalText(l.number, s.life, action)));
-            if (kind == 1)
-                receiving << l.number;
-        }
-    }
-    if (receiving.isEmpty())
-        return;
+                                            .arg(number, kind == 0 ? QStringLiteral("付款") : QStringLiteral("收款"),
+                                                 cents(s.planned[kind]), cents(s.amount))));
 
-    // The bills the valid receipt records stand on.
-    QVariantList keys;
-    for (const QString &n : receiving)
-        keys << n;
-    QSqlQuery b = db::exec(
-        QStringLiteral("SELECT K.入库单编号, K.票据编号, B.ID, B.金额, B.开票日期, B.作废日期,"
-                       " (SELECT SUM(D.金额) FROM 票据开票数据 D WHERE D.入库单编号 = K.入库单编号 AND D.票据编号 = K.票据编号),"
-                       " (SELECT SUM(V.收款金额) FROM 合同收款记录 V WHERE V.入库单编号 = K.入库单编号 AND V.票据编号 = K.票据编号"
-                       " AND V.作废 = 0), K.合同编号"
-                       " FROM (SELECT DISTINCT R.入库单编号, R.票据编号, L.合同编号 FROM 合同收款记录 R INNER JOIN 合同收款计划表 L"
-                       " ON R.合同收款计划ID = L.ID WHERE R.作废 = 0 AND R.票据编号 IS NOT NULL AND L.合同编号 IN (%1)) K"
-                       " INNER JOIN 票据 B ON B.入库单编号 = K.入库单编号 AND B.票据编号 = K.票据编号")
-            .arg(db::placeholders(keys.size())),
-        keys);
-    while (b.next()) {
-        const QString bill = b.value(0).toString() + QLatin1Char(' ') + b.value(1).toString();
-        const QString number = b.value(8).toString();
-        if (b.value(4).toString().isEmpty() || !b.value(5).toString().isEmpty())
-            throw BrokenRule(broken(QStringLiteral("合同【%1】的有效收款记录所在的票据【%2】未开具或已作废。").arg(number, bill)));
-        const common::DecimalText total = common::decimalOf(b.value(3));
-        const common::DecimalText lines = common::decimalOf(b.value(6));
-        const common::DecimalText records = common::decimalOf(b.value(7));
-        if (compareCents(total, lines) != 0 || compareCents(total, records) != 0)
+    // Where records were added: the contracts (money moved) and the bills (finished) that hold
+    // more records than when the write locked them.
+    std::map<std::pair<QString, int>, qint64> moved; // (contract, kind) -> records added
+    std::vector<RecordKey> billsAdded;
+    QSqlQuery n = db::exec(recordCounts(locked.size()), twice + twice);
+    while (n.next()) {
+        const RecordKey key{n.value(0).toString(), n.value(1).toInt(), n.value(2).toString(), n.value(3).toString()};
+        const auto then = m_recordsAtLock.find(key);
+        const qint64 added = n.value(4).toLongLong() - (then == m_recordsAtLock.end() ? 0 : then->second);
+        if (added <= 0)
+            continue;
+        moved[{key.contract, key.kind}] += added;
+        if (key.kind == 1 && !key.number.isEmpty())
+            billsAdded.push_back(key);
+    }
+    n.finish();
+    for (const auto &[at, added] : moved) {
+        const auto found = stored.find(at.first);
+        const LifeState life = found == stored.end() ? LifeState{} : found->second.life;
+        const ContractAction action = at.second == 0 ? ContractAction::Pay : ContractAction::Receive;
+        if (!allows(life, action))
+            throw BrokenRule(broken(refusalText(at.first, life, action)));
+    }
+
+    // Each bill that took records: issued, not voided, its amount its lines' and its valid records'.
+    for (const RecordKey &key : billsAdded) {
+        QSqlQuery b = db::exec(
+            QStringLiteral("SELECT B.金额, B.开票日期, B.作废日期,"
+                           " (SELECT SUM(D.金额) FROM 票据开票数据 D WHERE D.入库单编号 = B.入库单编号 AND D.票据编号 = B.票据编号),"
+                           " (SELECT SUM(V.收款金额) FROM 合同收款记录 V WHERE V.入库单编号 = B.入库单编号"
+                           " AND V.票据编号 = B.票据编号 AND V.作废 = 0)"
+                           " FROM 票据 B WHERE B.入库单编号 = ? AND B.票据编号 = ?"),
+            {key.book, key.number});
+        const QString bill = key.book + QLatin1Char(' ') + key.number;
+        if (!b.next() || b.value(1).toString().isEmpty() || !b.value(2).toString().isEmpty())
+            throw BrokenRule(broken(QStringLiteral("合同【%1】的收款记录所在的票据【%2】不存在、未开具或已作废。").arg(key.contract, bill)));
+        const common::DecimalText total = common::decimalOf(b.value(0));
+        const common::DecimalText lineSum = common::decimalOf(b.value(3));
+        const common::DecimalText records = common::decimalOf(b.value(4));
+        if (compareCents(total, lineSum) != 0 || compareCents(total, records) != 0)
             throw BrokenRule(broken(QStringLiteral("合同【%1】的票据【%2】金额%3，开票明细合计%4，有效收款记录合计%5，三者应当相等。")
-                                        .arg(number, bill, cents(total), cents(lines), cents(records))));
+                                        .arg(key.contract, bill, cents(total), cents(lineSum), cents(records))));
     }
 }
 

@@ -13,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <tuple>
 #include <vector>
 
 namespace ledger {
@@ -92,12 +93,12 @@ QString lineStillOpen(PlanKind kind, const QString &alias);
 //    amount, and no valid record is 0 or less;
 //  - a closed contract's payment lines (not voided) and its receipt lines each add up to no more
 //    than its amount;
-//  - every bill that valid receipt records on the contract's lines stand on, when the write added
-//    receipt records: it is issued and not voided, and its amount equals the sum of its lines and
-//    the sum of its valid records;
 //  - records were added (money moved) on a contract's lines only while its state allows paying or
-//    receiving (life.h). A record added is counted: the records on the contract's lines when the
-//    write locked it against those at the commit.
+//    receiving (life.h);
+//  - every bill that took receipt records in the write (finished) is issued and not voided, and its
+//    amount equals the sum of its lines and the sum of its valid records.
+// A record added is counted: the records on the contract's lines (receipts per bill) when the write
+// locked it against those at the commit.
 class ContractWrite {
 public:
     explicit ContractWrite(const QString &contractNumber);
@@ -116,17 +117,23 @@ public:
 private:
     struct Resource {};
     ContractWrite(Resource, const QString &resource);
-    // A contract whose invariants the commit checks: one it locked, or a supplement whose plans
-    // are merged into one it locked.
-    struct Covered {
-        QString number;
-        qint64 payments = 0, receipts = 0; // records on its lines when it was covered
+    // Records on the lines of a covered contract: payments (kind 0) per contract, receipts (kind 1)
+    // per contract and bill.
+    struct RecordKey {
+        QString contract;
+        int kind = 0;
+        QString book, number;
+        bool operator<(const RecordKey &o) const
+        {
+            return std::tie(contract, kind, book, number) < std::tie(o.contract, o.kind, o.book, o.number);
+        }
     };
     void lockContract(const QString &contractNumber);
     void checkInvariants() const;
 
     db::Transaction m_tx;
-    std::vector<Covered> m_contracts;
+    QStringList m_locked;                      // the contracts locked, in order
+    std::map<RecordKey, qint64> m_recordsAtLock; // as counted when their contract was locked
     bool m_open = true;
 };
 

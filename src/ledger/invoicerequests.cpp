@@ -7,13 +7,10 @@
 
 namespace ledger {
 
-namespace {
-QString requestLockName(const QString &key) { return QStringLiteral("发票请求流水号|") + key; }
-} // namespace
-
 QString newInvoiceRequestSerial(const QString &deptCode, const QString &typeCode, int year)
 {
-    ContractWrite w = ContractWrite::onLock(requestLockName(deptCode));
+    // Workstations numbering the department's requests take turns.
+    ContractWrite w = ContractWrite::onLock(QStringLiteral("发票请求流水号|") + deptCode);
     const common::Numbering numbering{
         [&](qint64 n) { return deptCode + QString::number(year) + QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0')); },
         [](const QString &serial) { return db::exists(QStringLiteral("SELECT 1 FROM 发票请求流水号 WHERE 发票请求流水号 = ?"), {serial}); },
@@ -33,22 +30,15 @@ QString newInvoiceRequestSerial(const QString &deptCode, const QString &typeCode
 
 bool dropUnusedInvoiceRequest(const QString &serial)
 {
-    ContractWrite w = ContractWrite::onLock(requestLockName(serial));
-    const bool dropped =
-        db::execute(QStringLiteral("DELETE FROM 发票请求流水号 WHERE 发票请求流水号 = ? AND 发票代码 IS NULL"), {serial}) == 1;
-    w.commit();
-    return dropped;
+    return db::execute(QStringLiteral("DELETE FROM 发票请求流水号 WHERE 发票请求流水号 = ? AND 发票代码 IS NULL"), {serial}) == 1;
 }
 
 bool voidInvoiceRequest(const QString &serial, const QString &userName, const QString &reason, const QDateTime &at)
 {
-    ContractWrite w = ContractWrite::onLock(requestLockName(serial));
-    const bool marked = db::execute(QStringLiteral("UPDATE 发票请求流水号 SET 发票作废日期 = ?, 作废人 = ?, 作废原因 = ? "
-                                                   "WHERE 发票请求流水号 = ? AND 发票作废日期 IS NULL"),
-                                    {bindTime(at), userName, reason, serial})
-                        == 1;
-    w.commit();
-    return marked;
+    return db::execute(QStringLiteral("UPDATE 发票请求流水号 SET 发票作废日期 = ?, 作废人 = ?, 作废原因 = ? "
+                                      "WHERE 发票请求流水号 = ? AND 发票作废日期 IS NULL"),
+                       {bindTime(at), userName, reason, serial})
+           == 1;
 }
 
 } // namespace ledger

@@ -1,7 +1,6 @@
 #include "ledger/vouchers.h"
 
 #include "db/query.h"
-#include "ledger/contractwrite.h"
 #include "ledger/values.h"
 
 #include <QVariantList>
@@ -13,7 +12,7 @@ void stampVoucherPrinted(const std::vector<int> &claimIds, const QDate &day)
 {
     if (claimIds.empty())
         return;
-    ContractWrite w = ContractWrite::onLock(QStringLiteral("报销单凭证打印"));
+    db::Transaction t;
     const QVariant bound = bindDate(day);
     constexpr size_t batch = 500;
     for (size_t from = 0; from < claimIds.size(); from += batch) {
@@ -24,7 +23,7 @@ void stampVoucherPrinted(const std::vector<int> &claimIds, const QDate &day)
         db::execute(QStringLiteral("UPDATE 报销单表 SET 凭证打印日期 = ? WHERE 报销单ID IN (%1)").arg(db::placeholders(qsizetype(to - from))),
                     params);
     }
-    w.commit();
+    t.commit();
 }
 
 } // namespace ledger

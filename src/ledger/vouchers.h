@@ -6,7 +6,7 @@
 
 namespace ledger {
 
-// Stamps 凭证打印日期 of the claims with the day, in one ledger write.
+// Stamps 凭证打印日期 of the claims with the day, in one transaction.
 void stampVoucherPrinted(const std::vector<int> &claimIds, const QDate &day);
 
 } // namespace ledger

@@ -17,6 +17,7 @@ void contract(const QString &number, bool open, const QString &state, const QStr
                                                {QStringLiteral("合同类型"), QStringLiteral("SK01")},
                                                {QStringLiteral("对应部门"), QStringLiteral("D01")},
                                                {QStringLiteral("合同状态"), state},
+                                               {QStringLiteral("合同金额"), QStringLiteral("1000000")},
                                                {QStringLiteral("开口合同"), open ? 1 : 0},
                                                {QStringLiteral("补充"), mainNumber.isEmpty() ? 0 : 1},
                                                {QStringLiteral("主合同编号"), mainNumber},

@@ -139,7 +139,11 @@ private slots:
             << "R1"
             << QStringList{"UPDATE 票据 SET 作废日期 = '2025-03-02'",
                            "INSERT INTO 合同收款记录 (合同收款计划ID, 收款金额, 票据编号, 入库单编号, 作废) VALUES (:receive, 100, '0001', 'B1', 0)"}
-            << "合同【R1】的有效收款记录所在的票据【B1 0001】未开具或已作废。";
+            << "合同【R1】的收款记录所在的票据【B1 0001】不存在、未开具或已作废。";
+        QTest::newRow("records on a bill that does not exist")
+            << "R1"
+            << QStringList{"INSERT INTO 合同收款记录 (合同收款计划ID, 收款金额, 票据编号, 入库单编号, 作废) VALUES (:receive, 100, '0009', 'B1', 0)"}
+            << "合同【R1】的收款记录所在的票据【B1 0009】不存在、未开具或已作废。";
         QTest::newRow("a bill that adds up")
             << "R1"
             << QStringList{"INSERT INTO 合同收款记录 (合同收款计划ID, 收款金额, 票据编号, 入库单编号, 作废) VALUES (:receive, 100, '0001', 'B1', 0)"}

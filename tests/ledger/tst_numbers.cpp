@@ -5,6 +5,7 @@
 #include "support/testmain.h"
 
 #include "db/query.h"
+#include "ledger/invoicerequests.h"
 #include "ledger/numbers.h"
 
 #include <QtTest>
@@ -127,6 +128,37 @@ private slots:
         const ledger::SavedReceipt r = ledger::saveUnderNewNumber(QStringLiteral("HTSK"), h, {});
         QVERIFY(r.saved);
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 票据编号, 开票日期, 收款日期 FROM 票据")), QStringLiteral("00000001/2025-05-06/2025-05-09"));
+    }
+
+    // The invoice requests of a department: the serial after its highest, a serial another program
+    // stored without its serial number passed over; a request given up only while no invoice was
+    // recorded on it, and marked voided once.
+    void invoiceRequestSerials()
+    {
+        TestDb db;
+        const int year = QDate::currentDate().year();
+        const QString head = QStringLiteral("D01") + QString::number(year);
+        TestDb::insert(QStringLiteral("发票请求流水号"), {{QStringLiteral("发票请求流水号"), head + QStringLiteral("00000001")},
+                                                    {QStringLiteral("部门代号"), QStringLiteral("D01")}, {QStringLiteral("流水号"), 1}});
+        TestDb::insert(QStringLiteral("发票请求流水号"), {{QStringLiteral("发票请求流水号"), head + QStringLiteral("00000002")},
+                                                    {QStringLiteral("部门代号"), QStringLiteral("D09")}});
+        TestDb::insert(QStringLiteral("发票请求流水号"), {{QStringLiteral("发票请求流水号"), QStringLiteral("D02%100000007").arg(year)},
+                                                    {QStringLiteral("部门代号"), QStringLiteral("D02")}, {QStringLiteral("流水号"), 7}});
+        QCOMPARE(ledger::newInvoiceRequestSerial(QStringLiteral("D01"), QStringLiteral("004"), year), head + QStringLiteral("00000003"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 部门代号, 百旺发票类型代码, 流水号, 发票请求年度 FROM 发票请求流水号 WHERE 发票请求流水号 = ?"),
+                              {head + QStringLiteral("00000003")}),
+                 QStringLiteral("D01/004/3/%1").arg(year));
+        QCOMPARE(ledger::newInvoiceRequestSerial(QStringLiteral("D01"), QStringLiteral("004"), year), head + QStringLiteral("00000004"));
+
+        QVERIFY(ledger::dropUnusedInvoiceRequest(head + QStringLiteral("00000004")));
+        db::execute(QStringLiteral("UPDATE 发票请求流水号 SET 发票代码 = '044001' WHERE 发票请求流水号 = ?"), {head + QStringLiteral("00000003")});
+        QVERIFY(!ledger::dropUnusedInvoiceRequest(head + QStringLiteral("00000003")));
+        const QDateTime at(QDate(2025, 5, 6), QTime(9, 30));
+        QVERIFY(ledger::voidInvoiceRequest(head + QStringLiteral("00000003"), QStringLiteral("张明"), QStringLiteral("纸质发票打印作废"), at));
+        QVERIFY(!ledger::voidInvoiceRequest(head + QStringLiteral("00000003"), QStringLiteral("李华"), QStringLiteral("再次作废"), at));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 作废人, 作废原因 FROM 发票请求流水号 WHERE 发票请求流水号 = ?"), {head + QStringLiteral("00000003")}),
+                 QStringLiteral("张明/纸质发票打印作废"));
+        QCOMPARE(TestDb::count(QStringLiteral("发票请求流水号")), 4);
     }
 };
 

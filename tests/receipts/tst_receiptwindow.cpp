@@ -173,7 +173,8 @@ private slots:
         w->Command1_Click();
         QVERIFY2(prompts.contains(message), qPrintable(prompts.texts().join('|')));
         QCOMPARE(TestDb::count(QStringLiteral("合同收款记录")), records);
-        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 l INNER JOIN 票据 b ON b.ID = l.票据ID WHERE b.合同编号 = 'GG-00000107'")).toInt(), 0);
+        // Only the line of the bill the demo issued.
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 l INNER JOIN 票据 b ON b.ID = l.票据ID WHERE b.合同编号 = 'GG-00000107'")).toInt(), 1);
         if (fault == 4)
             QCOMPARE(w->Combo8->currentText(), QStringLiteral("0000102")); // listed again
     }
@@ -340,7 +341,8 @@ private slots:
         prompts.script({platform::PromptAnswer::Yes});
         w->Command1_Click();
         QVERIFY2(prompts.contains(message), qPrintable(prompts.texts().join('|')));
-        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 l INNER JOIN 票据 b ON b.ID = l.票据ID WHERE b.合同编号 = 'GG-00000107'")).toInt(), 0);
+        // Only the line of the bill the demo issued.
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 l INNER JOIN 票据 b ON b.ID = l.票据ID WHERE b.合同编号 = 'GG-00000107'")).toInt(), 1);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 开票日期 IS NOT NULL AND 合同编号 = 'GG-00000107'")).toInt(), 1);
     }
 

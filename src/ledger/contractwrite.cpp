@@ -175,17 +175,6 @@ ContractWrite &openWrite(const char *function)
     return *openWrites().back();
 }
 
-ContractWrite::ContractWrite(const QString &contractNumber)
-{
-    openWrites().push_back(this);
-    try {
-        lockContract(contractNumber);
-    } catch (...) {
-        openWrites().pop_back();
-        throw;
-    }
-}
-
 ContractWrite::ContractWrite(Resource, const QString &resource)
 {
     openWrites().push_back(this);
@@ -197,13 +186,23 @@ ContractWrite::ContractWrite(Resource, const QString &resource)
     }
 }
 
+// Once the lock is held the write stands (a failure after it runs the destructor).
+ContractWrite::ContractWrite(const QString &contractNumber) : ContractWrite(Resource{}, contractLockName(contractNumber))
+{
+    countRecords(contractNumber);
+}
+
 ContractWrite::~ContractWrite()
 {
     auto &writes = openWrites();
     writes.erase(std::remove(writes.begin(), writes.end(), this), writes.end());
 }
 
-void ContractWrite::alsoLock(const QString &contractNumber) { lockContract(contractNumber); }
+void ContractWrite::alsoLock(const QString &contractNumber)
+{
+    takeLock(contractLockName(contractNumber));
+    countRecords(contractNumber);
+}
 
 namespace {
 
@@ -233,9 +232,8 @@ QString recordCounts(qsizetype locked)
 
 } // namespace
 
-void ContractWrite::lockContract(const QString &contractNumber)
+void ContractWrite::countRecords(const QString &contractNumber)
 {
-    takeLock(contractLockName(contractNumber));
     if (m_locked.contains(contractNumber))
         return;
     m_locked << contractNumber;

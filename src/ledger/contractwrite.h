@@ -128,7 +128,8 @@ private:
             return std::tie(contract, kind, book, number) < std::tie(o.contract, o.kind, o.book, o.number);
         }
     };
-    void lockContract(const QString &contractNumber);
+    // Notes a contract locked and the records its lines (and its merged supplements') hold now.
+    void countRecords(const QString &contractNumber);
     void checkInvariants() const;
 
     db::Transaction m_tx;

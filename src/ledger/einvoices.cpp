@@ -2,6 +2,7 @@
 
 #include "common/numbertext.h"
 #include "db/query.h"
+#include "ledger/billheader.h"
 #include "ledger/contractwrite.h"
 #include "ledger/values.h"
 
@@ -22,17 +23,27 @@ QString recordElectronicInvoice(const ElectronicInvoice &e)
         if (!db::exists(QStringLiteral("SELECT 1 FROM 票据入库单 WHERE 入库单编号 = ?"), {e.code}))
             db::insertPlain(QStringLiteral("票据入库单"), {QStringLiteral("入库单编号"), QStringLiteral("票据类型编号"), QStringLiteral("入库时间")},
                             {e.code, e.typeCode, now});
-        const QVariant id = db::insertRow(
-            QStringLiteral("票据"),
-            {QStringLiteral("入库单编号"), QStringLiteral("票据编号"), QStringLiteral("开票部门编号"), QStringLiteral("开票日期"),
-             QStringLiteral("付款人"), QStringLiteral("金额"), QStringLiteral("预开"), QStringLiteral("收款日期"), QStringLiteral("开票人"),
-             QStringLiteral("收款人"), QStringLiteral("收款方式"), QStringLiteral("管理处"), QStringLiteral("地址"), QStringLiteral("合同编号"),
-             QStringLiteral("无需打印票据"), QStringLiteral("税额"), QStringLiteral("税号"), QStringLiteral("账号"), QStringLiteral("PDFURL"),
-             QStringLiteral("SPURL"), QStringLiteral("手机号码"), QStringLiteral("邮箱地址")},
-            {e.code, e.number, c.department, now, e.buyerName, common::readLeadingNumber(e.total).toString(), 0, now, e.issuer,
-             e.payee, e.paymentMethod, e.officeCode, e.address, c.number, 0, common::readLeadingNumber(e.tax).toString(),
-             e.taxNumber, e.account, e.pdfUrl, e.spUrl, textOrNull(e.mobile), textOrNull(e.email)});
-        insertInvoiceLines(e.lines, e.code, e.number, id.toInt());
+        BillHeader h;
+        h.开票部门编号 = c.department;
+        h.开票日期 = now;
+        h.付款人 = e.buyerName;
+        h.金额 = common::readLeadingNumber(e.total).toString();
+        h.预开 = 0;
+        h.收款日期 = now;
+        h.开票人 = e.issuer;
+        h.收款人 = e.payee;
+        h.收款方式 = e.paymentMethod;
+        h.管理处 = e.officeCode;
+        h.地址 = e.address;
+        h.合同编号 = c.number;
+        h.无需打印票据 = 0;
+        h.税额 = common::readLeadingNumber(e.tax).toString();
+        h.税号 = e.taxNumber;
+        h.账号 = e.account;
+        h.more = {{QStringLiteral("PDFURL"), e.pdfUrl}, {QStringLiteral("SPURL"), e.spUrl}, {QStringLiteral("手机号码"), textOrNull(e.mobile)},
+                  {QStringLiteral("邮箱地址"), textOrNull(e.email)}};
+        const int id = insertBill(e.code, e.number, h);
+        insertInvoiceLines(e.lines, e.code, e.number, id);
         w.commit();
     } catch (const Refused &r) {
         return r.text();

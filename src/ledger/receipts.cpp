@@ -3,6 +3,7 @@
 #include "common/money.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "ledger/billheader.h"
 #include "ledger/numbers.h"
 
 #include <QDateTime>
@@ -284,18 +285,29 @@ ReceiptResult recordReceiptWithoutPrinting(const ReceiptInput &in)
         r.bookNumber = in.bookNumber;
         r.number = in.typeKind == 2 ? createCustomReceiptNumber(in.bookNumber, c.department) : in.number;
 
-        QStringList columns{QStringLiteral("开票部门编号"), QStringLiteral("开票日期"), QStringLiteral("金额"),
-                            QStringLiteral("付款人"), QStringLiteral("开票人"), QStringLiteral("预开")};
-        QVariantList values{c.department, dateValue(in.invoiceDate), total.toString(), boxValue(in.buyerName).toString(),
-                            in.issuer, in.preIssued ? 1 : 0};
+        BillHeader h;
+        h.开票部门编号 = c.department;
+        h.开票日期 = dateValue(in.invoiceDate);
+        h.金额 = total.toString();
+        h.付款人 = boxValue(in.buyerName).toString();
+        h.开票人 = in.issuer;
+        h.预开 = in.preIssued ? 1 : 0;
         if (!in.preIssued) {
-            columns << QStringLiteral("收款日期") << QStringLiteral("收款人") << QStringLiteral("收款方式");
-            values << dateValue(in.receiptDate) << in.payee << in.paymentMethod;
+            h.收款日期 = dateValue(in.receiptDate);
+            h.收款人 = in.payee;
+            h.收款方式 = in.paymentMethod;
         }
-        columns << QStringLiteral("管理处") << QStringLiteral("合同编号") << QStringLiteral("税号") << QStringLiteral("地址")
-                << QStringLiteral("账号") << QStringLiteral("备注") << QStringLiteral("无需打印票据") << QStringLiteral("税额");
-        values << in.officeCode << c.number << boxValue(in.taxNumber) << boxValue(in.address) << boxValue(in.account)
-               << boxValue(in.remark) << 1 << amountValue(in.taxText);
+        h.管理处 = in.officeCode;
+        h.合同编号 = c.number;
+        h.税号 = boxValue(in.taxNumber);
+        h.地址 = boxValue(in.address);
+        h.账号 = boxValue(in.account);
+        h.备注 = boxValue(in.remark);
+        h.无需打印票据 = 1;
+        h.税额 = amountValue(in.taxText);
+        QStringList columns;
+        QVariantList values;
+        h.columns(columns, values);
         const bool claimed = in.typeKind == 2 ? fillMadeNumber(r.number, r.bookNumber, columns, values)
                                               : claimBlankNumber(r.number, r.bookNumber, c.department, columns, values);
         if (!claimed) {
@@ -339,29 +351,36 @@ QString SaveAllElectricReceipt(const AllElectricReceipt &r)
             db::insertPlain(QStringLiteral("票据入库单"), {QStringLiteral("入库单编号"), QStringLiteral("票据类型编号"), QStringLiteral("入库时间")},
                             {PcTicketBook, r.typeCode, now});
 
-        QStringList columns{QStringLiteral("入库单编号"), QStringLiteral("票据编号"), QStringLiteral("开票部门编号"), QStringLiteral("开票日期"),
-                            QStringLiteral("开票人"), QStringLiteral("付款人"), QStringLiteral("金额"), QStringLiteral("预开")};
-        QVariantList values{PcTicketBook, r.ticket, c.department, now, r.issuer, boxValue(r.buyerName).toString(),
-                            total.toString(), r.preIssued ? 1 : 0};
+        BillHeader h;
+        h.开票部门编号 = c.department;
+        h.开票日期 = now;
+        h.开票人 = r.issuer;
+        h.付款人 = boxValue(r.buyerName).toString();
+        h.金额 = total.toString();
+        h.预开 = r.preIssued ? 1 : 0;
         if (!r.preIssued) {
-            columns << QStringLiteral("收款日期") << QStringLiteral("收款人") << QStringLiteral("收款方式");
-            values << dialect.bindValue(QDateTime(QDate::currentDate(), QTime(0, 0))) << r.payee << r.paymentMethod;
+            h.收款日期 = dialect.bindValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+            h.收款人 = r.payee;
+            h.收款方式 = r.paymentMethod;
         }
-        columns << QStringLiteral("管理处") << QStringLiteral("地址") << QStringLiteral("DJ_ID") << QStringLiteral("ZH_ID")
-                << QStringLiteral("合同编号") << QStringLiteral("CW_ID") << QStringLiteral("无需打印票据") << QStringLiteral("税额")
-                << QStringLiteral("税号") << QStringLiteral("账号") << QStringLiteral("PDFURL") << QStringLiteral("SPURL") << QStringLiteral("备注");
         const QVariant nullInt(QMetaType(QMetaType::Int));
-        values << r.officeCode << orNull(r.address, requestText(r.address)) << nullInt << nullInt << c.number << nullInt << 0
-               << common::readLeadingNumber(r.taxText).toString() << orNull(r.taxNumber, requestText(r.taxNumber))
-               << orNull(r.account, requestText(r.account)) << r.buyerCategory << nullText() << orNull(r.remark, requestText(r.remark));
-        if (r.leasePeriod) {
-            columns << QStringLiteral("不动产租赁起止日期");
-            values << r.leasePeriod->first.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
-                          + r.leasePeriod->second.toString(QStringLiteral("yyyy-MM-dd"));
-        }
-        columns << QStringLiteral("发票代码") << QStringLiteral("手机号码") << QStringLiteral("邮箱地址");
-        values << (r.ordinary ? QStringLiteral("02") : QStringLiteral("01")) << orNull(r.mobile, r.mobile) << orNull(r.email, r.email);
-        const int billId = db::insertRow(QStringLiteral("票据"), columns, values).toInt();
+        h.管理处 = r.officeCode;
+        h.地址 = orNull(r.address, requestText(r.address));
+        h.合同编号 = c.number;
+        h.无需打印票据 = 0;
+        h.税额 = common::readLeadingNumber(r.taxText).toString();
+        h.税号 = orNull(r.taxNumber, requestText(r.taxNumber));
+        h.账号 = orNull(r.account, requestText(r.account));
+        h.备注 = orNull(r.remark, requestText(r.remark));
+        h.发票代码 = r.ordinary ? QStringLiteral("02") : QStringLiteral("01");
+        h.more = {{QStringLiteral("DJ_ID"), nullInt}, {QStringLiteral("ZH_ID"), nullInt}, {QStringLiteral("CW_ID"), nullInt},
+                  {QStringLiteral("PDFURL"), r.buyerCategory}, {QStringLiteral("SPURL"), nullText()}};
+        if (r.leasePeriod)
+            h.more.append({QStringLiteral("不动产租赁起止日期"), r.leasePeriod->first.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
+                                                            + r.leasePeriod->second.toString(QStringLiteral("yyyy-MM-dd"))});
+        h.more.append({QStringLiteral("手机号码"), orNull(r.mobile, r.mobile)});
+        h.more.append({QStringLiteral("邮箱地址"), orNull(r.email, r.email)});
+        const int billId = insertBill(PcTicketBook, r.ticket, h);
 
         insertInvoiceLines(r.lines, PcTicketBook, r.ticket, billId);
         bookReceipt(c, PcTicketBook, r.ticket, r.plans, total, linesTotal(r.lines), receiptSubject(r.lines), r.userId);
@@ -427,30 +446,34 @@ void insertFinishedLines(const FinishingInput &in, bool paper)
 // Fills the printed bill while it is still live (not voided, not written off); false when not.
 bool updateFinishedBill(const FinishingInput &in, const ContractFacts &c, const DecimalText &total, bool paper)
 {
-    QStringList sets{QStringLiteral("开票部门编号 = ?")};
-    QVariantList values{c.department};
-    if (!in.officeCode.isEmpty()) {
-        sets << QStringLiteral("管理处 = ?");
-        values << in.officeCode;
+    BillHeader h;
+    h.开票部门编号 = c.department;
+    if (!in.officeCode.isEmpty())
+        h.管理处 = in.officeCode;
+    h.合同编号 = c.number;
+    h.开票日期 = dateValue(in.invoiceDate);
+    h.付款人 = in.buyerName;
+    h.税号 = textCell(in.taxNumber);
+    h.地址 = textCell(in.address);
+    h.账号 = textCell(in.account);
+    h.备注 = textCell(in.remark);
+    h.开票人 = in.issuer;
+    h.金额 = total.toString();
+    h.税额 = numberOrZero(in.taxText);
+    h.发票代码 = in.bill.invoiceCode;
+    if (paper)
+        h.more = {{QStringLiteral("作废日期"), dateValue(in.invoiceDate)}, {QStringLiteral("作废原因"), QStringLiteral("纸质发票打印作废")},
+                  {QStringLiteral("作废人"), in.issuer}};
+    h.预开 = in.preIssued ? 1 : 0;
+    if (!in.preIssued) {
+        h.收款日期 = dateValue(in.receiptDate);
+        h.收款人 = in.payee;
+        h.收款方式 = in.paymentMethod;
     }
-    sets << QStringLiteral("合同编号 = ?") << QStringLiteral("开票日期 = ?") << QStringLiteral("付款人 = ?") << QStringLiteral("税号 = ?")
-         << QStringLiteral("地址 = ?") << QStringLiteral("账号 = ?") << QStringLiteral("备注 = ?") << QStringLiteral("开票人 = ?")
-         << QStringLiteral("金额 = ?") << QStringLiteral("税额 = ?") << QStringLiteral("发票代码 = ?");
-    values << c.number << dateValue(in.invoiceDate) << in.buyerName << textCell(in.taxNumber) << textCell(in.address)
-           << textCell(in.account) << textCell(in.remark) << in.issuer << total.toString() << numberOrZero(in.taxText)
-           << in.bill.invoiceCode;
-    if (paper) {
-        sets << QStringLiteral("作废日期 = ?") << QStringLiteral("作废原因 = ?") << QStringLiteral("作废人 = ?");
-        values << dateValue(in.invoiceDate) << QStringLiteral("纸质发票打印作废") << in.issuer;
-    }
-    if (in.preIssued) {
-        sets << QStringLiteral("预开 = 1");
-    } else {
-        sets << QStringLiteral("收款日期 = ?") << QStringLiteral("收款人 = ?") << QStringLiteral("收款方式 = ?") << QStringLiteral("预开 = 0");
-        values << dateValue(in.receiptDate) << in.payee << in.paymentMethod;
-    }
+    QVariantList values;
+    const QString sets = h.assignments(values);
     values << in.bill.book << in.bill.number << in.bill.billId;
-    return db::execute(QStringLiteral("UPDATE 票据 SET ") + sets.join(QStringLiteral(", "))
+    return db::execute(QStringLiteral("UPDATE 票据 SET ") + sets
                            + QStringLiteral(" WHERE 入库单编号 = ? AND 票据编号 = ? AND ID = ? AND 作废日期 IS NULL AND 核销日期 IS NULL"),
                        values)
         == 1;

@@ -2,12 +2,9 @@
 
 #include "common/money.h"
 #include "common/textdecode.h"
-#include "db/connection.h"
-#include "db/query.h"
 #include "ledger/einvoices.h"
 #include "receipts/receiptlists.h"
 
-#include <QDateTime>
 #include <QUrl>
 
 namespace receipts {

@@ -502,7 +502,7 @@ void frm百旺增值税发票打印::issueAndPrint()
         inform(errorDisplay(QStringLiteral("发票开具报文返回错误信息："), issued.ok ? ParseReturnMsg(QString()) : issued.error,
                             QStringLiteral("\n\n发票【") + number + QStringLiteral("】开具失败！")));
         try {
-            db::execute(QStringLiteral("DELETE FROM 发票请求流水号 WHERE 发票请求流水号 = ? AND 发票代码 IS NULL"), {requested});
+            ledger::dropUnusedRequestSerial(requested);
         } catch (const db::DbError &e) {
             inform(QStringLiteral("错误代码：") + e.number() + QStringLiteral(" 错误描述：") + e.description());
         }
@@ -511,15 +511,21 @@ void frm百旺增值税发票打印::issueAndPrint()
     m_issuePending = true;
     m_text1[1]->setText(s.CurrentInvoiceCode);
     m_text1[2]->setText(s.CurrentInvoiceNumber);
+    if (recordOrTell())
+        printAndConfirm(type);
+}
+
+bool frm百旺增值税发票打印::recordOrTell()
+{
+    const DeviceState &s = m_device.s;
     QString recordError;
-    if (!recordIssue(&recordError)) {
-        inform(QStringLiteral("发票【代码：") + s.CurrentInvoiceCode + QStringLiteral(" ， 号码：") + s.CurrentInvoiceNumber
-               + QStringLiteral("】已在税控钥匙开具，但开票记录没有保存：\n") + recordError
-               + QStringLiteral("\n请选择【发票重打】或者【发票作废】操作！"));
-        setInvoiceButtons(false, true, true);
-        return;
-    }
-    printAndConfirm(type);
+    if (recordIssue(&recordError))
+        return true;
+    inform(QStringLiteral("发票【代码：") + s.CurrentInvoiceCode + QStringLiteral(" ， 号码：") + s.CurrentInvoiceNumber
+           + QStringLiteral("】已在税控钥匙开具，但开票记录没有保存：\n") + recordError
+           + QStringLiteral("\n请选择【发票重打】或者【发票作废】操作！"));
+    setInvoiceButtons(false, true, true);
+    return false;
 }
 
 void frm百旺增值税发票打印::printAndConfirm(const QString &type)
@@ -569,7 +575,10 @@ void frm百旺增值税发票打印::reprint()
         inform(QStringLiteral("发票类型不正确！"));
         return;
     }
-    printAndConfirm(type);
+    // An issue whose recording failed is recorded first (a recorded one is found again as it is):
+    // the printout and the hand-back name the number the key issued with its own row.
+    if (recordOrTell())
+        printAndConfirm(type);
 }
 
 void frm百旺增值税发票打印::voidInvoice()
@@ -597,12 +606,13 @@ void frm百旺增值税发票打印::voidInvoice()
     }
     inform(which + QStringLiteral("已作废成功！"));
     try {
-        const int n = db::execute(QStringLiteral("UPDATE 发票请求流水号 SET 发票作废日期 = ?, 作废人 = ?, 作废原因 = ? "
-                                                 "WHERE 发票请求流水号 = ? AND 发票作废日期 IS NULL"),
-                                  {db::DbConnection::dialect().bindValue(QDateTime::currentDateTime()), m_text1[6]->text(),
-                                   QStringLiteral("纸质发票打印作废"), s.CurrentRequestSerial});
-        if (n != 1)
-            inform(QStringLiteral("发票请求流水号【") + s.CurrentRequestSerial + QStringLiteral("】不存在，作废没有记录！"));
+        // The request row and the 票据 row its issue marked take the void.
+        const ledger::PaperInvoiceVoid voided =
+            ledger::voidPaperInvoice(s.CurrentRequestSerial, m_text1[6]->text(), QDateTime::currentDateTime());
+        if (!voided.invoiceNumber.isEmpty() && voided.billId == 0)
+            inform(QStringLiteral("票据【") + voided.invoiceNumber + QStringLiteral("】已不是已开具的票据，票据的作废没有记录！"));
+    } catch (const ledger::Refused &e) {
+        inform(e.text());
     } catch (const db::DbError &e) {
         inform(QStringLiteral("作废记录没有保存：\n错误代码：") + e.number() + QStringLiteral(" 错误描述：") + e.description());
     }

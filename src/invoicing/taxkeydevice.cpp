@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/query.h"
+#include "ledger/paperinvoice.h"
 #include "platform/diskidentity.h"
 #include "platform/printerchoice.h"
 #include "platform/profilefile.h"
@@ -150,31 +151,7 @@ void TaxKeyDevice::LoadIssuerIni()
 QString TaxKeyDevice::NewInvoiceRequestSerial(const QString &typeCode)
 {
     try {
-        const QVariant max = db::scalar(QStringLiteral("SELECT MAX(流水号) AS LSH FROM 发票请求流水号 WHERE 部门代号 = ?"),
-                                        {userDeptCode});
-        qint64 n = max.isNull() || !max.isValid() ? 1 : max.toLongLong() + 1;
-        const int year = QDate::currentDate().year();
-        const auto candidate = [&] {
-            return userDeptCode + QString::number(year) + QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0'));
-        };
-        for (int attempt = 0; attempt < 100; ++attempt, ++n) {
-            const QString serial = candidate();
-            if (db::exists(QStringLiteral("SELECT 1 FROM 发票请求流水号 WHERE 发票请求流水号 = ?"), {serial}))
-                continue;
-            try {
-                db::insertPlain(QStringLiteral("发票请求流水号"),
-                                {QStringLiteral("发票请求流水号"), QStringLiteral("部门代号"), QStringLiteral("百旺发票类型代码"),
-                                 QStringLiteral("流水号"), QStringLiteral("发票请求年度")},
-                                {serial, userDeptCode, typeCode, n, year});
-                return serial;
-            } catch (const db::DbError &) {
-                // Another workstation stored the same serial between the test and the insert:
-                // the unique key refused ours, so take the next one.
-                if (!db::exists(QStringLiteral("SELECT 1 FROM 发票请求流水号 WHERE 发票请求流水号 = ?"), {serial}))
-                    throw;
-            }
-        }
-        throw db::DbError(QStringLiteral("-1"), QStringLiteral("没有空闲的发票请求流水号"));
+        return ledger::newInvoiceRequestSerial(userDeptCode, typeCode);
     } catch (const db::DbError &e) {
         inform(QStringLiteral("发票请求流水号函数出错！\n错误代码: ") + e.number() + QStringLiteral(" 错误描述: ")
                + e.description());

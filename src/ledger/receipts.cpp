@@ -3,6 +3,7 @@
 #include "common/money.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "ledger/bills.h"
 #include "ledger/numbers.h"
 
 #include <QDateTime>
@@ -70,6 +71,7 @@ DecimalText strictTotal(const QString &text)
 void bookReceipt(const ContractFacts &c, const QString &book, const QString &number, const std::vector<PlanShare> &plans,
                  const DecimalText &total, const DecimalText &lineSum, const QString &subject, const QString &userId)
 {
+    refuseWhileInvoicePending(c);
     if (compareAmounts(lineSum, total) != 0)
         throw Refused(QStringLiteral("开票明细的金额合计【%1】与价税合计【%2】不符，请核对！")
                           .arg(common::formatNumber(lineSum, QStringLiteral("0.00")), common::formatNumber(total, QStringLiteral("0.00"))));
@@ -361,6 +363,7 @@ QString SaveAllElectricReceipt(const AllElectricReceipt &r)
 
         insertInvoiceLines(r.lines, PcTicketBook, r.ticket, billId);
         bookReceipt(c, PcTicketBook, r.ticket, r.plans, total, linesTotal(r.lines), receiptSubject(r.lines), r.userId);
+        markInvoicePending(billId);
         w.commit();
     } catch (const Refused &e) {
         return e.text();
@@ -436,7 +439,8 @@ bool updateFinishedBill(const FinishingInput &in, const ContractFacts &c, const 
            << textCell(in.account) << textCell(in.remark) << in.issuer << total.toString() << numberOrZero(in.taxText)
            << in.bill.invoiceCode;
     if (paper) {
-        sets << QStringLiteral("作废日期 = ?") << QStringLiteral("作废原因 = ?") << QStringLiteral("作废人 = ?");
+        // The paper window's own void of the print stays as it recorded it.
+        sets << QStringLiteral("作废日期 = COALESCE(作废日期, ?)") << QStringLiteral("作废原因 = ?") << QStringLiteral("作废人 = COALESCE(作废人, ?)");
         values << dateValue(in.invoiceDate) << QStringLiteral("纸质发票打印作废") << in.issuer;
     }
     if (in.preIssued) {
@@ -445,9 +449,9 @@ bool updateFinishedBill(const FinishingInput &in, const ContractFacts &c, const 
         sets << QStringLiteral("收款日期 = ?") << QStringLiteral("收款人 = ?") << QStringLiteral("收款方式 = ?") << QStringLiteral("预开 = 0");
         values << dateValue(in.receiptDate) << in.payee << in.paymentMethod;
     }
-    values << in.bill.book << in.bill.number << in.bill.billId;
+    values << in.bill.book << in.bill.number << in.bill.billId << c.number;
     return db::execute(QStringLiteral("UPDATE 票据 SET ") + sets.join(QStringLiteral(", "))
-                           + QStringLiteral(" WHERE 入库单编号 = ? AND 票据编号 = ? AND ID = ? AND 作废日期 IS NULL AND 核销日期 IS NULL"),
+                           + QStringLiteral(" WHERE 入库单编号 = ? AND 票据编号 = ? AND ID = ? AND ") + finishableBillCondition(paper),
                        values)
         == 1;
 }
@@ -469,15 +473,7 @@ QString saveFinished(const FinishingInput &in, bool paper)
             c = receivingContract(in.contractNumber);
         }
         const DecimalText total = strictTotal(in.totalText);
-        QSqlQuery q = db::exec(QStringLiteral("SELECT 作废日期, 核销日期 FROM 票据 WHERE ID = ? AND 入库单编号 = ? AND 票据编号 = ?"),
-                               {b.billId, b.book, b.number});
-        if (!q.next())
-            throw Refused(QStringLiteral("票据“%1 %2”不存在，不能保存开票数据！").arg(b.book, b.number));
-        if (!q.value(0).isNull() || !q.value(1).isNull())
-            throw Refused(QStringLiteral("票据“%1 %2”已作废或已核销，开票数据已经保存过或不能再保存！").arg(b.book, b.number));
-        q.finish();
-        if (!paper && db::exists(QStringLiteral("SELECT 1 FROM 合同收款记录 WHERE 入库单编号 = ? AND 票据编号 = ?"), {b.book, b.number}))
-            throw Refused(QStringLiteral("票据“%1 %2”的收款已经保存过，不能重复保存！").arg(b.book, b.number));
+        requireFinishableBill(b.billId, b.book, b.number, c->number, paper);
         // The lines the print window wrote stay as they are; otherwise the window's lines go in.
         DecimalText lineSum;
         QString subject;

@@ -2,11 +2,6 @@
 
 #include "common/money.h"
 #include "common/textdecode.h"
-#include "db/connection.h"
-#include "db/query.h"
-#include "receipts/receiptlists.h"
-
-#include <QDateTime>
 #include <QUrl>
 
 namespace receipts {
@@ -123,29 +118,27 @@ EInvoiceReply readEInvoiceReply(const QString &reply)
 QString saveElectronicInvoice(const EInvoiceData &d, const QString &code, const QString &number, const QString &pdfUrl,
                               const QString &spUrl)
 {
-    if (code.trimmed().isEmpty() || number.trimmed().isEmpty())
-        return QStringLiteral("电子发票代码或号码为空，不能保存！");
-    db::Transaction t;
-    if (db::exists(QStringLiteral("SELECT 1 FROM 票据 WHERE 入库单编号 = ? AND 票据编号 = ?"), {code, number}))
-        return QStringLiteral("电子发票“%1 %2”已经保存过，不能重复保存！").arg(code, number);
-    const QVariant now = db::DbConnection::dialect().bindValue(QDateTime::currentDateTime());
-    if (!db::exists(QStringLiteral("SELECT 1 FROM 票据入库单 WHERE 入库单编号 = ?"), {code}))
-        db::insertPlain(QStringLiteral("票据入库单"), {QStringLiteral("入库单编号"), QStringLiteral("票据类型编号"), QStringLiteral("入库时间")},
-                        {code, d.typeCode, now});
-    auto orNull = [](const QString &s) { return s.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s); };
-    const QVariant id = db::insertRow(
-        QStringLiteral("票据"),
-        {QStringLiteral("入库单编号"), QStringLiteral("票据编号"), QStringLiteral("开票部门编号"), QStringLiteral("开票日期"),
-         QStringLiteral("付款人"), QStringLiteral("金额"), QStringLiteral("预开"), QStringLiteral("收款日期"), QStringLiteral("开票人"),
-         QStringLiteral("收款人"), QStringLiteral("收款方式"), QStringLiteral("管理处"), QStringLiteral("地址"), QStringLiteral("合同编号"),
-         QStringLiteral("无需打印票据"), QStringLiteral("税额"), QStringLiteral("税号"), QStringLiteral("账号"), QStringLiteral("PDFURL"),
-         QStringLiteral("SPURL"), QStringLiteral("手机号码"), QStringLiteral("邮箱地址")},
-        {code, number, d.deptCode, now, d.buyerName, common::readLeadingNumber(d.total).toString(), 0, now, d.issuer, d.payee,
-         d.paymentMethod, d.officeCode, d.address, d.contractNumber, 0, common::readLeadingNumber(d.tax).toString(), d.taxNumber,
-         d.account, pdfUrl, spUrl, orNull(d.mobile), orNull(d.email)});
-    insertInvoiceLines(d.lines, code, number, id.toInt());
-    t.commit();
-    return {};
+    ledger::ElectronicInvoice e;
+    e.contractNumber = d.contractNumber;
+    e.officeCode = d.officeCode;
+    e.typeCode = d.typeCode;
+    e.code = code;
+    e.number = number;
+    e.pdfUrl = pdfUrl;
+    e.spUrl = spUrl;
+    e.buyerName = d.buyerName;
+    e.taxNumber = d.taxNumber;
+    e.address = d.address;
+    e.account = d.account;
+    e.issuer = d.issuer;
+    e.payee = d.payee;
+    e.paymentMethod = d.paymentMethod;
+    e.totalText = d.total;
+    e.taxText = d.tax;
+    e.mobile = d.mobile;
+    e.email = d.email;
+    e.lines = d.lines;
+    return ledger::saveElectronicInvoice(e);
 }
 
 } // namespace receipts

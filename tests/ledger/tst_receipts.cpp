@@ -7,6 +7,7 @@
 
 #include "common/money.h"
 #include "db/query.h"
+#include "ledger/bills.h"
 #include "ledger/receipts.h"
 
 #include <QtTest>
@@ -286,6 +287,141 @@ private slots:
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据编号 = '0002'")).toInt(), 1);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 FROM 票据 WHERE 票据编号 = '0002'")).toString(), QStringLiteral("纸质发票打印作废"));
         QCOMPARE(recordAmounts(), QStringLiteral("100.00"));
+    }
+
+    // A receipt stored under a PC ticket whose invoice the service has not accepted is never booked
+    // a second time: no path books on the lines of its contract's window (the main contract and its
+    // merged supplement) until the service accepts, or the bill is voided or reissued.
+    void aReceiptWaitingForItsInvoiceIsNotBookedAgain_data()
+    {
+        QTest::addColumn<int>("path");
+        QTest::addColumn<QString>("waiting"); // the contract of the waiting receipt
+        QTest::addColumn<QString>("since");   // what became of it: "", accepted, voided, reissued
+        QTest::addColumn<bool>("booked");
+        const char *paths[] = {"without printing", "all-electronic", "finishing"};
+        for (int path = 0; path < 3; ++path) {
+            QTest::addRow("%s: waiting", paths[path]) << path << "A" << "" << false;
+            QTest::addRow("%s: waiting on the merged supplement", paths[path]) << path << "S" << "" << false;
+            QTest::addRow("%s: waiting on another contract", paths[path]) << path << "X" << "" << true;
+            QTest::addRow("%s: accepted since", paths[path]) << path << "A" << "accepted" << true;
+            QTest::addRow("%s: voided since", paths[path]) << path << "A" << "voided" << true;
+            QTest::addRow("%s: reissued since", paths[path]) << path << "A" << "reissued" << true;
+        }
+    }
+    void aReceiptWaitingForItsInvoiceIsNotBookedAgain()
+    {
+        QFETCH(int, path);
+        QFETCH(QString, waiting);
+        QFETCH(QString, since);
+        QFETCH(bool, booked);
+        TestDb db;
+        contract(QStringLiteral("A"));
+        contract(QStringLiteral("S"), false, QStringLiteral("履行中"), QStringLiteral("A"), true);
+        contract(QStringLiteral("X"));
+        const int line = planLine(QStringLiteral("A"), QStringLiteral("10000"));
+        const int other = planLine(QStringLiteral("X"), QStringLiteral("10000"));
+        book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
+        // The first confirmation: stored, its issue refused.
+        QCOMPARE(ledger::SaveAllElectricReceipt(allElectric(waiting, QStringLiteral("T-0"), {QStringLiteral("3000.00")},
+                                                            {{waiting == QStringLiteral("X") ? other : line, QStringLiteral("3000.00")}})),
+                 QString());
+        const int first = numberId(ledger::PcTicketBook, QStringLiteral("T-0"));
+        if (since == QStringLiteral("accepted"))
+            ledger::invoiceAccepted(first);
+        else if (since == QStringLiteral("voided"))
+            ledger::voidBill(first, QStringLiteral("张明"));
+        else if (since == QStringLiteral("reissued"))
+            ledger::reissueBill(first);
+        const QString before = recordAmounts();
+        // The same receipt confirmed again, on any path.
+        const QString message = receive(path, QStringLiteral("A"), {QStringLiteral("3000.00")}, {{line, QStringLiteral("3000.00")}});
+        if (booked) {
+            QVERIFY2(message.isEmpty(), qPrintable(message));
+            QCOMPARE(TestDb::value(QStringLiteral("SELECT SUM(收款金额) FROM 合同收款记录 WHERE 作废 = 0")).toDouble(),
+                     since == QStringLiteral("voided") || since == QStringLiteral("reissued") ? 3000.0 : 6000.0);
+            return;
+        }
+        QCOMPARE(message, QStringLiteral("PC小票“T-0”的收款（3000.00元）已经保存，正在等待全电发票开具，不能再次收款！\n"
+                                         "请点击【全电票重新请求】按钮，或在【已开票据查询】中作废这张票据。"));
+        QCOMPARE(recordAmounts(), before);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 入库单编号 = 'PC小票'")).toInt(), 1);
+        QCOMPARE(TestDb::count(QStringLiteral("票据开票数据")), 1);
+        if (path == WithoutPrinting)
+            QVERIFY(TestDb::value(QStringLiteral("SELECT 开票日期 FROM 票据 WHERE 票据编号 = '0001'")).isNull());
+        // The waiting bill is still the one to ask for again.
+        QCOMPARE(ledger::pendingInvoice(QStringLiteral("A"))->ticket, QStringLiteral("T-0"));
+    }
+
+    // A printed bill is finished only while it is still issued as its print window left it: not
+    // after it was put back to blank, voided or written off elsewhere, nor for a contract it does
+    // not belong to; a paper invoice also after its own print void, once.
+    void aPrintedBillIsFinishedOnlyWhileIssued_data()
+    {
+        QTest::addColumn<bool>("paper");
+        QTest::addColumn<QString>("change"); // made elsewhere after the print
+        QTest::addColumn<QString>("refusal"); // a part of it; empty: finished
+        for (bool paper : {false, true}) {
+            const char *kind = paper ? "paper invoice" : "custom receipt";
+            QTest::addRow("%s: as printed", kind) << paper << "" << "";
+            QTest::addRow("%s: put back to blank", kind) << paper << "开票日期 = NULL, 开票部门编号 = NULL" << "不是已开具的票据";
+            QTest::addRow("%s: voided for wrong data", kind) << paper << "作废日期 = '2025-05-07', 作废原因 = '信息出错'" << "已作废或已核销";
+            QTest::addRow("%s: written off", kind) << paper << "核销日期 = '2025-05-07'" << "已作废或已核销";
+            QTest::addRow("%s: another contract's", kind) << paper << "合同编号 = 'X'" << "是合同“X”的票据";
+        }
+        QTest::newRow("paper invoice: voided by its print void") << true << "作废日期 = '2025-05-07', 作废原因 = '纸质发票打印作废'" << "";
+        QTest::newRow("custom receipt: voided by a print void") << false << "作废日期 = '2025-05-07', 作废原因 = '纸质发票打印作废'" << "已作废或已核销";
+    }
+    void aPrintedBillIsFinishedOnlyWhileIssued()
+    {
+        QFETCH(bool, paper);
+        QFETCH(QString, change);
+        QFETCH(QString, refusal);
+        TestDb db;
+        contract(QStringLiteral("A"));
+        const int line = planLine(QStringLiteral("A"), QStringLiteral("1000"));
+        book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
+        // As the print window leaves it: issued; a custom receipt with its amount and contract.
+        db::execute(paper ? QStringLiteral("UPDATE 票据 SET 开票日期 = '2025-05-06', 开票人 = '张明'")
+                          : QStringLiteral("UPDATE 票据 SET 开票日期 = '2025-05-06', 开票部门编号 = 'D01', 金额 = 100, 合同编号 = 'A'"));
+        if (!change.isEmpty())
+            db::execute(QStringLiteral("UPDATE 票据 SET ") + change);
+        const QString before = TestDb::rows(QStringLiteral("SELECT * FROM 票据"));
+        const ledger::FinishingInput in = finishing(QStringLiteral("A"), {QStringLiteral("100.00")}, {{line, QStringLiteral("100.00")}});
+        const QString message = paper ? ledger::SavePaperInvoiceData(in) : ledger::SaveCustomReceiptData(in);
+        if (refusal.isEmpty()) {
+            QVERIFY2(message.isEmpty(), qPrintable(message));
+            QCOMPARE(recordAmounts(), paper ? QString() : QStringLiteral("100.00"));
+            QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同编号, 金额, 作废原因 FROM 票据")),
+                     paper ? QStringLiteral("A/100/纸质发票打印作废") : QStringLiteral("A/100/"));
+            // Once.
+            const QString second = paper ? ledger::SavePaperInvoiceData(in) : ledger::SaveCustomReceiptData(in);
+            QVERIFY(second.contains(QStringLiteral("不能重复保存")));
+            QCOMPARE(TestDb::count(QStringLiteral("票据开票数据")), 1);
+            return;
+        }
+        QVERIFY2(message.contains(refusal), qPrintable(message));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 票据")), before);
+        QCOMPARE(TestDb::count(QStringLiteral("票据开票数据")), 0);
+        QCOMPARE(recordAmounts(), QString());
+    }
+
+    // A custom receipt finished, then reissued from the bill query elsewhere: a second finishing of
+    // the same hand-back records nothing again.
+    void aReissuedReceiptIsNotFinishedAgain()
+    {
+        TestDb db;
+        contract(QStringLiteral("A"));
+        const int line = planLine(QStringLiteral("A"), QStringLiteral("1000"));
+        book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
+        db::execute(QStringLiteral("UPDATE 票据 SET 开票日期 = '2025-05-06', 开票部门编号 = 'D01', 合同编号 = 'A'"));
+        const ledger::FinishingInput in = finishing(QStringLiteral("A"), {QStringLiteral("100.00")}, {{line, QStringLiteral("100.00")}});
+        QCOMPARE(ledger::SaveCustomReceiptData(in), QString());
+        ledger::reissueBill(in.bill.billId);
+        QCOMPARE(recordAmounts(), QString());
+        QVERIFY(ledger::SaveCustomReceiptData(in).contains(QStringLiteral("不是已开具的票据")));
+        QCOMPARE(recordAmounts(), QString());
+        QCOMPARE(TestDb::count(QStringLiteral("票据开票数据")), 0);
+        QVERIFY(TestDb::value(QStringLiteral("SELECT 开票日期 FROM 票据")).isNull());
     }
 };
 

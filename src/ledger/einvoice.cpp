@@ -1,0 +1,51 @@
+#include "ledger/einvoice.h"
+
+#include "common/money.h"
+#include "db/connection.h"
+#include "db/query.h"
+#include "ledger/values.h"
+
+#include <QDateTime>
+
+namespace ledger {
+
+QString saveElectronicInvoice(const ElectronicInvoice &e)
+{
+    if (e.code.trimmed().isEmpty() || e.number.trimmed().isEmpty())
+        return QStringLiteral("电子发票代码或号码为空，不能保存！");
+    try {
+        ContractWrite w(e.contractNumber);
+        const ContractFacts c = receivingContract(e.contractNumber);
+        common::DecimalText total;
+        if (!readAmount(e.totalText, total))
+            throw Refused(QStringLiteral("开票金额“%1”不是有效的金额，请重新输入！").arg(e.totalText));
+        const common::DecimalText lineSum = linesTotal(e.lines);
+        if (compareAmounts(lineSum, total) != 0)
+            throw Refused(QStringLiteral("开票明细的金额合计【%1】与价税合计【%2】不符，请核对！")
+                              .arg(common::formatNumber(lineSum, QStringLiteral("0.00")),
+                                   common::formatNumber(total, QStringLiteral("0.00"))));
+        if (db::exists(QStringLiteral("SELECT 1 FROM 票据 WHERE 入库单编号 = ? AND 票据编号 = ?"), {e.code, e.number}))
+            throw Refused(QStringLiteral("电子发票“%1 %2”已经保存过，不能重复保存！").arg(e.code, e.number));
+        const QVariant now = bindTime(QDateTime::currentDateTime());
+        if (!db::exists(QStringLiteral("SELECT 1 FROM 票据入库单 WHERE 入库单编号 = ?"), {e.code}))
+            db::insertPlain(QStringLiteral("票据入库单"), {QStringLiteral("入库单编号"), QStringLiteral("票据类型编号"), QStringLiteral("入库时间")},
+                            {e.code, e.typeCode, now});
+        const QVariant id = db::insertRow(
+            QStringLiteral("票据"),
+            {QStringLiteral("入库单编号"), QStringLiteral("票据编号"), QStringLiteral("开票部门编号"), QStringLiteral("开票日期"),
+             QStringLiteral("付款人"), QStringLiteral("金额"), QStringLiteral("预开"), QStringLiteral("收款日期"), QStringLiteral("开票人"),
+             QStringLiteral("收款人"), QStringLiteral("收款方式"), QStringLiteral("管理处"), QStringLiteral("地址"), QStringLiteral("合同编号"),
+             QStringLiteral("无需打印票据"), QStringLiteral("税额"), QStringLiteral("税号"), QStringLiteral("账号"), QStringLiteral("PDFURL"),
+             QStringLiteral("SPURL"), QStringLiteral("手机号码"), QStringLiteral("邮箱地址")},
+            {e.code, e.number, c.department, now, e.buyerName, total.toString(), 0, now, e.issuer, e.payee, e.paymentMethod,
+             e.officeCode, e.address, c.number, 0, common::readLeadingNumber(e.taxText).toString(), e.taxNumber, e.account, e.pdfUrl,
+             e.spUrl, textOrNull(e.mobile), textOrNull(e.email)});
+        insertInvoiceLines(e.lines, e.code, e.number, id.toInt());
+        w.commit();
+    } catch (const Refused &r) {
+        return r.text();
+    }
+    return {};
+}
+
+} // namespace ledger

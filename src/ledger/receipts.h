@@ -4,8 +4,9 @@
 // receipt records on the plan lines, for a closed contract on the ticked lines, for an open one on
 // a new plan line of the day. Each command runs in one ContractWrite and decides by the rows: the
 // contract's state, kind and department, the plan lines its window shows (the plan owner and its
-// merged supplements), each line's amount and what its valid records already hold. A refusal
-// writes nothing and carries the text the receipt window shows.
+// merged supplements), each line's amount and what its valid records already hold; no receipt is
+// booked on those lines while an all-electronic receipt on them waits for its invoice (bills.h). A
+// refusal writes nothing and carries the text the receipt window shows.
 #include "common/numbertext.h"
 #include "common/receiptbooks.h"
 #include "ledger/contractwrite.h"
@@ -133,7 +134,8 @@ struct AllElectricReceipt {
     QString userId;
 };
 // Stores the bill (book created once), its lines under the bill's identity and the receipt
-// records, in one ContractWrite. The user's message when nothing was stored, else empty.
+// records, in one ContractWrite; the bill then waits for its invoice (markInvoicePending) until the
+// issuing service accepts. The user's message when nothing was stored, else empty.
 QString SaveAllElectricReceipt(const AllElectricReceipt &r);
 
 // ---- Finishing of a printed receipt ----
@@ -158,11 +160,12 @@ struct FinishingInput {
     QString userId;
 };
 // A receipt printed on a custom layout: the bill filled in, its lines (unless the print window
-// wrote them), its receipt records, in one ContractWrite; once per bill. The user's message when
-// nothing was stored, else empty.
+// wrote them), its receipt records, in one ContractWrite; once per bill, and only while the bill is
+// still issued (requireFinishableBill). The user's message when nothing was stored, else empty.
 QString SaveCustomReceiptData(const FinishingInput &in);
 // A paper VAT invoice voided while printing: its lines and the bill stored issued and voided
-// ("纸质发票打印作废"), once, in one ContractWrite; no receipt records.
+// ("纸质发票打印作废"; a void the paper window recorded already stays as it is), once, only while
+// the bill is still issued, in one ContractWrite; no receipt records.
 QString SavePaperInvoiceData(const FinishingInput &in);
 
 } // namespace ledger

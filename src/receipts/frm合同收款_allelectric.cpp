@@ -133,7 +133,7 @@ bool frm合同收款::HandlePcTicketReply(const QString &reply)
     // The bill just stored, waiting for its invoice.
     const std::optional<ledger::PendingInvoice> stored = ledger::pendingInvoice(Text3_0Tag);
     if (RequestAllElectricInvoice(ticket)) {
-        if (stored)
+        if (stored && stored->ticket == ticket)
             ledger::invoiceAccepted(stored->billId);
         clearInvoice();
         return true;

@@ -1,5 +1,6 @@
 #include <QScrollArea>
 #include "contract/contractrecordform.h"
+#include "db/query.h"
 
 #include "common/datetext.h"
 #include "common/statusclock.h"
@@ -62,7 +63,7 @@ QString formattedOrEmpty(const QVariant &stored, const QString &pattern)
 {
     return stored.isNull() ? QString() : common::formatNumber(common::decimalOf(stored), pattern);
 }
-QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+using db::textOf;
 bool flag(const QVariant &v) { return !v.isNull() && v.toInt() != 0; }
 
 // The length a column of 合同信息 (or another table) allows, for the boxes that edit it; 0 when

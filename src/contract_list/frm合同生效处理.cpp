@@ -1,4 +1,5 @@
 #include "contract_list/frm合同生效处理.h"
+#include "contract_list/listprompts.h"
 
 #include "common/errors.h"
 #include "contract_list/contractgrid.h"
@@ -38,10 +39,10 @@ using contract_list::named;
 namespace col = contract_list::col;
 
 namespace {
+using contract_list::inform;
+using contract_list::kSystemPrompt;
 
-const QString kSystemPrompt = QStringLiteral("系统提示");
 
-void inform(const QString &text) { Prompt::show(text, kSystemPrompt, PromptIcon::Information); }
 
 struct Hourglass {
     Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }

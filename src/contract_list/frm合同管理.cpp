@@ -1,4 +1,5 @@
 #include "contract_list/frm合同管理.h"
+#include "contract_list/listprompts.h"
 
 #include "common/errors.h"
 #include "common/statusclock.h"
@@ -51,8 +52,9 @@ using contract_list::button;
 using contract_list::named;
 
 namespace {
+using contract_list::inform;
+using contract_list::kSystemPrompt;
 
-const QString kSystemPrompt = QStringLiteral("系统提示");
 
 // The hourglass for the length of a piece of work, also when it ends by an error.
 class BusyPointer {
@@ -70,7 +72,6 @@ private:
     bool m_on = true;
 };
 
-void inform(const QString &text) { Prompt::show(text, kSystemPrompt, PromptIcon::Information); }
 
 int twipsX(int twips) { return platform::twipsToPixelsX(twips); }
 int twipsY(int twips) { return platform::twipsToPixelsY(twips); }

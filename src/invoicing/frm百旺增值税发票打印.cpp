@@ -1,4 +1,5 @@
 #include "invoicing/frm百旺增值税发票打印.h"
+#include "invoicing/invoicingprompts.h"
 
 #include "db/connection.h"
 #include "common/numbertext.h"
@@ -31,13 +32,7 @@ using platform::PromptIcon;
 namespace invoicing {
 
 namespace {
-const QString Title = QStringLiteral("系统提示");
-const char *TagProperty = "tag";
 
-void inform(const QString &text)
-{
-    Prompt::show(text, Title, PromptIcon::Information);
-}
 
 bool askYes(const QString &text, const QString &title = QStringLiteral("系统提示"))
 {

@@ -1,4 +1,5 @@
 #include "invoicing/taxkeydevice.h"
+#include "invoicing/invoicingprompts.h"
 
 #include "db/connection.h"
 #include "db/query.h"
@@ -21,12 +22,7 @@ using platform::PromptIcon;
 namespace invoicing {
 
 namespace {
-const QString Title = QStringLiteral("系统提示");
 
-void inform(const QString &text)
-{
-    Prompt::show(text, Title, PromptIcon::Information);
-}
 
 void reportDbError(const db::DbError &e, const QString &head = {})
 {

@@ -109,10 +109,11 @@ private slots:
         in.subject = subject;
         in.taxSubject = taxSubject;
         in.invoiceNumber = QStringLiteral("No.20261215");
-        in.invoiceAmount = amount;
-        in.invoiceTax = tax;
-        in.amount = amount;
-        in.lines = {{line->id, amount}};
+        in.invoiceAmountText = money(amount);
+        in.invoiceTaxText = money(tax);
+        in.taxRateText = QString::number(rate);
+        in.amountText = money(amount);
+        in.lines = {{line->id, money(amount)}};
         in.userId = QStringLiteral("1001");
         in.route = route;
         in.budgetDate = kDay;

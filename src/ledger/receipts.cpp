@@ -26,6 +26,7 @@ DecimalText negated(DecimalText d)
 }
 QVariant nullText() { return QVariant(QMetaType(QMetaType::QString)); }
 QVariant textCell(const QString &s) { return s.isEmpty() ? nullText() : QVariant(s); }
+// A number cell readInvoiceLines has read (blank: 0).
 QVariant amountValue(const QString &s) { return common::readLeadingNumber(s).toString(); }
 QVariant dateValue(const QDate &d) { return db::DbConnection::dialect().bindValue(QDateTime(d, QTime(0, 0))); }
 QVariant nowValue() { return db::DbConnection::dialect().bindValue(QDateTime::currentDateTime()); }
@@ -432,6 +433,7 @@ QString SaveAllElectricReceipt(const AllElectricReceipt &r)
 
 namespace {
 
+// Cells readInvoiceLines has read: blank stays Null, or becomes 0.
 QVariant numberOrNull(const QString &cell) { return cell.isEmpty() ? QVariant() : QVariant(common::readLeadingNumber(cell).toString()); }
 QVariant numberOrZero(const QString &cell) { return common::readLeadingNumber(cell).toString(); }
 

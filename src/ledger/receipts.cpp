@@ -1,10 +1,14 @@
 #include "ledger/receipts.h"
 
+#include "common/datetext.h"
 #include "common/money.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "ledger/amounts.h"
 #include "ledger/bills.h"
+#include "ledger/life.h"
 #include "ledger/numbers.h"
+#include "ledger/planlines.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -23,6 +27,7 @@ DecimalText negated(DecimalText d)
 }
 QVariant nullText() { return QVariant(QMetaType(QMetaType::QString)); }
 QVariant textCell(const QString &s) { return s.isEmpty() ? nullText() : QVariant(s); }
+// A number cell readInvoiceLines has read (blank: 0).
 QVariant amountValue(const QString &s) { return common::readLeadingNumber(s).toString(); }
 QVariant dateValue(const QDate &d) { return db::DbConnection::dialect().bindValue(QDateTime(d, QTime(0, 0))); }
 QVariant nowValue() { return db::DbConnection::dialect().bindValue(QDateTime::currentDateTime()); }
@@ -38,7 +43,7 @@ std::vector<ReceiptPlanLine> linesOfOwner(const QString &owner)
     QVariantList params;
     for (const QString &c : contracts)
         params << c;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT ID, 合同编号, 收款金额 FROM 合同收款计划表 WHERE 合同编号 IN (%1)"
+    QSqlQuery q = db::exec(QStringLiteral("SELECT ID, 合同编号, 收款金额, 收款日期 FROM 合同收款计划表 WHERE 合同编号 IN (%1)"
                                           " ORDER BY 收款日期, ID")
                                .arg(db::placeholders(contracts.size())),
                            params);
@@ -49,6 +54,7 @@ std::vector<ReceiptPlanLine> linesOfOwner(const QString &owner)
         l.id = q.value(0).toInt();
         l.contractNumber = q.value(1).toString();
         l.planned = common::decimalOf(q.value(2));
+        l.date = common::dateText(q.value(3));
         lines.push_back(l);
         ids << l.id;
     }
@@ -58,12 +64,23 @@ std::vector<ReceiptPlanLine> linesOfOwner(const QString &owner)
     return lines;
 }
 
-DecimalText strictTotal(const QString &text)
+// The bill's total (价税合计) and tax total (税额合计) as typed: the total above zero, the tax not
+// below (blank: 0), both rounded to cents.
+DecimalText billTotal(const QString &text)
 {
     DecimalText total;
-    if (!readAmount(text, total))
-        throw Refused(QStringLiteral("开票金额“%1”不是有效的金额，请重新输入！").arg(text));
+    if (const QString bad = readMoney(text, QStringLiteral("价税合计"), total); !bad.isEmpty())
+        throw Refused(bad);
     return total;
+}
+DecimalText billTax(const QString &text)
+{
+    DecimalText tax;
+    if (text.trimmed().isEmpty())
+        return tax;
+    if (const QString bad = readMoney(text, QStringLiteral("税额合计"), tax, AmountSign::NotNegative); !bad.isEmpty())
+        throw Refused(bad);
+    return tax;
 }
 
 // The records of a receipt, closed or open by the contract's row; the bill's total must be the
@@ -120,7 +137,7 @@ ContractFacts receivingContract(const QString &contractNumber)
         throw Refused(QStringLiteral("合同“%1”不存在，不能收款！").arg(contractNumber));
     if (c->category == QStringLiteral("付款合同"))
         throw Refused(QStringLiteral("合同“%1”是付款合同，不能收款！").arg(contractNumber));
-    if (!moneyMayMove(c->state))
+    if (!allows(*c, ContractAction::Receive))
         throw Refused(QStringLiteral("合同状态不是【履行中】，不能进行收付款操作！"));
     if (c->planOwner() != c->number)
         db::exec(db::DbConnection::dialect().exclusiveLock(), {contractLockName(c->planOwner())});
@@ -135,12 +152,48 @@ QString receiptSubject(const std::vector<InvoiceLine> &lines)
     return {};
 }
 
+std::vector<InvoiceLine> readInvoiceLines(const std::vector<InvoiceLine> &lines)
+{
+    static const char *const names[] = {"项目", "摘要", "单位", "数量", "单价", "金额", "税率", "税额"};
+    std::vector<InvoiceLine> read;
+    int row = 0;
+    for (InvoiceLine l : lines) {
+        ++row;
+        if (l.item.isEmpty())
+            continue;
+        DecimalText amount, tax;
+        if (const QString bad = readMoney(l.amount, QStringLiteral("第%1行的金额").arg(row), amount); !bad.isEmpty())
+            throw Refused(bad);
+        if (!l.tax.trimmed().isEmpty())
+            if (const QString bad = readMoney(l.tax, QStringLiteral("第%1行的税额").arg(row), tax, AmountSign::NotNegative);
+                !bad.isEmpty())
+                throw Refused(bad);
+        l.amount = amount.toString();
+        l.tax = tax.toString();
+        const std::pair<QString, QString *> cells[] = {{QString::fromUtf8(names[3]), &l.quantity},
+                                                       {QString::fromUtf8(names[4]), &l.unitPrice},
+                                                       {QStringLiteral("不含税单价"), &l.netUnitPrice},
+                                                       {QStringLiteral("不含税金额"), &l.netAmount}};
+        for (const auto &[name, cell] : cells) {
+            if (cell->trimmed().isEmpty()) {
+                cell->clear();
+                continue;
+            }
+            const std::optional<DecimalText> n = common::readTypedNumber(*cell);
+            if (!n)
+                throw Refused(QStringLiteral("第%1行的“%2”不是数字（%3），请修改后再保存！").arg(row).arg(name, *cell));
+            *cell = n->toString();
+        }
+        read.push_back(l);
+    }
+    return read;
+}
+
 DecimalText linesTotal(const std::vector<InvoiceLine> &lines)
 {
     DecimalText sum;
-    for (const InvoiceLine &l : lines)
-        if (!l.item.isEmpty())
-            sum = common::add(sum, common::readLeadingNumber(l.amount));
+    for (const InvoiceLine &l : readInvoiceLines(lines))
+        sum = common::add(sum, common::decimalOf(l.amount));
     return sum;
 }
 
@@ -165,10 +218,10 @@ QString requestText(const QString &box)
 
 void insertInvoiceLines(const std::vector<InvoiceLine> &lines, const QString &bookNumber, const QString &number, int receiptId)
 {
+    const std::vector<InvoiceLine> read = readInvoiceLines(lines);
     std::vector<const InvoiceLine *> withItem;
-    for (const InvoiceLine &l : lines)
-        if (!l.item.isEmpty())
-            withItem.push_back(&l);
+    for (const InvoiceLine &l : read)
+        withItem.push_back(&l);
     const QString head = QStringLiteral(
         "INSERT INTO 票据开票数据 (票据编号, 入库单编号, 票据ID, 项目, 摘要, 单位, 数量, 单价, 金额, 税率, 税额,"
         " 科目代号, 收费项目代号, 应税科目, 不含税单价, 不含税金额, 非日常) VALUES ");
@@ -193,31 +246,35 @@ void AddClosedContractReceipt(const ContractFacts &contract, const QString &book
 {
     if (plans.empty())
         throw Refused(QStringLiteral("请选择收款计划！"));
-    // Every share of this receipt, counted together per line.
+    // The lines the contract's window shows, with what their valid records hold now.
+    std::map<int, ReceiptPlanLine> shown;
+    for (const ReceiptPlanLine &l : linesOfOwner(contract.planOwner()))
+        shown.emplace(l.id, l);
+    // Every share of this receipt, read and rounded to cents first, counted together per line; each
+    // on a line of a contract that may receive.
     std::vector<std::pair<int, DecimalText>> shares;
     std::map<int, DecimalText> perLine;
     DecimalText sum;
+    LineOwners owners(contract, ContractAction::Receive);
     for (const PlanShare &p : plans) {
+        const auto it = shown.find(p.planId);
+        if (it == shown.end())
+            throw Refused(PlanChanged);
+        const QString line = QStringLiteral("收款计划【%1】").arg(it->second.date);
         DecimalText amount;
-        if (!readAmount(p.amountText, amount))
-            throw Refused(QStringLiteral("本次收款金额“%1”不是有效的金额，请重新输入！").arg(p.amountText));
-        if (compareAmounts(amount, DecimalText{}) <= 0)
-            throw Refused(QStringLiteral("本次收款金额必须大于零，请重新输入！"));
+        if (const QString bad = readMoney(p.amountText, line + QStringLiteral("的本次收款金额"), amount); !bad.isEmpty())
+            throw Refused(bad);
+        if (const QString refusal = owners.refusal(it->second.contractNumber, line); !refusal.isEmpty())
+            throw Refused(refusal);
         shares.emplace_back(p.planId, amount);
         perLine[p.planId] = common::add(perLine[p.planId], amount);
         sum = common::add(sum, amount);
     }
     if (compareAmounts(sum, billTotal) != 0)
         throw Refused(QStringLiteral("所选收款计划的本次收款合计与开票金额不符，请核对！"));
-    // The lines the contract's window shows, with what their valid records hold now.
-    std::map<int, ReceiptPlanLine> shown;
-    for (const ReceiptPlanLine &l : linesOfOwner(contract.planOwner()))
-        shown.emplace(l.id, l);
     for (const auto &[id, amount] : perLine) {
-        const auto it = shown.find(id);
-        if (it == shown.end())
-            throw Refused(PlanChanged);
-        const DecimalText left = common::add(common::add(it->second.planned, negated(it->second.received)), negated(amount));
+        const ReceiptPlanLine &l = shown.at(id);
+        const DecimalText left = common::add(common::add(l.planned, negated(l.received)), negated(amount));
         if (compareAmounts(left, DecimalText{}) < 0)
             throw Refused(PlanChanged);
     }
@@ -278,7 +335,9 @@ ReceiptResult recordReceiptWithoutPrinting(const ReceiptInput &in)
     try {
         ContractWrite w(in.contractNumber);
         const ContractFacts c = receivingContract(in.contractNumber);
-        const DecimalText total = strictTotal(in.totalText);
+        const DecimalText total = billTotal(in.totalText);
+        const DecimalText tax = billTax(in.taxText);
+        const DecimalText lineSum = linesTotal(in.lines);
         r.bookNumber = in.bookNumber;
         r.number = in.typeKind == 2 ? createCustomReceiptNumber(in.bookNumber, c.department) : in.number;
 
@@ -293,7 +352,7 @@ ReceiptResult recordReceiptWithoutPrinting(const ReceiptInput &in)
         columns << QStringLiteral("管理处") << QStringLiteral("合同编号") << QStringLiteral("税号") << QStringLiteral("地址")
                 << QStringLiteral("账号") << QStringLiteral("备注") << QStringLiteral("无需打印票据") << QStringLiteral("税额");
         values << in.officeCode << c.number << boxValue(in.taxNumber) << boxValue(in.address) << boxValue(in.account)
-               << boxValue(in.remark) << 1 << amountValue(in.taxText);
+               << boxValue(in.remark) << 1 << tax.toString();
         const bool claimed = in.typeKind == 2 ? fillMadeNumber(r.number, r.bookNumber, columns, values)
                                               : claimBlankNumber(r.number, r.bookNumber, c.department, columns, values);
         if (!claimed) {
@@ -302,7 +361,7 @@ ReceiptResult recordReceiptWithoutPrinting(const ReceiptInput &in)
             return r;
         }
         insertInvoiceLines(in.lines, r.bookNumber, r.number.number, r.number.id);
-        bookReceipt(c, r.bookNumber, r.number.number, in.plans, total, linesTotal(in.lines), receiptSubject(in.lines), in.userId);
+        bookReceipt(c, r.bookNumber, r.number.number, in.plans, total, lineSum, receiptSubject(in.lines), in.userId);
         w.commit();
     } catch (const Refused &e) {
         r.outcome = ReceiptOutcome::Refused;
@@ -330,7 +389,9 @@ QString SaveAllElectricReceipt(const AllElectricReceipt &r)
     try {
         ContractWrite w(r.contractNumber);
         const ContractFacts c = receivingContract(r.contractNumber);
-        const DecimalText total = strictTotal(r.totalText);
+        const DecimalText total = billTotal(r.totalText);
+        const DecimalText tax = billTax(r.taxText);
+        const DecimalText lineSum = linesTotal(r.lines);
         if (db::exists(QStringLiteral("SELECT 1 FROM 票据 WHERE 入库单编号 = ? AND 票据编号 = ?"), {PcTicketBook, r.ticket}))
             return QStringLiteral("PC小票“%1”已经保存过，不能重复保存！").arg(r.ticket);
         if (!db::exists(QStringLiteral("SELECT 1 FROM 票据入库单 WHERE 入库单编号 = ?"), {PcTicketBook}))
@@ -350,7 +411,7 @@ QString SaveAllElectricReceipt(const AllElectricReceipt &r)
                 << QStringLiteral("税号") << QStringLiteral("账号") << QStringLiteral("PDFURL") << QStringLiteral("SPURL") << QStringLiteral("备注");
         const QVariant nullInt(QMetaType(QMetaType::Int));
         values << r.officeCode << orNull(r.address, requestText(r.address)) << nullInt << nullInt << c.number << nullInt << 0
-               << common::readLeadingNumber(r.taxText).toString() << orNull(r.taxNumber, requestText(r.taxNumber))
+               << tax.toString() << orNull(r.taxNumber, requestText(r.taxNumber))
                << orNull(r.account, requestText(r.account)) << r.buyerCategory << nullText() << orNull(r.remark, requestText(r.remark));
         if (r.leasePeriod) {
             columns << QStringLiteral("不动产租赁起止日期");
@@ -362,7 +423,7 @@ QString SaveAllElectricReceipt(const AllElectricReceipt &r)
         const int billId = db::insertRow(QStringLiteral("票据"), columns, values).toInt();
 
         insertInvoiceLines(r.lines, PcTicketBook, r.ticket, billId);
-        bookReceipt(c, PcTicketBook, r.ticket, r.plans, total, linesTotal(r.lines), receiptSubject(r.lines), r.userId);
+        bookReceipt(c, PcTicketBook, r.ticket, r.plans, total, lineSum, receiptSubject(r.lines), r.userId);
         markInvoicePending(billId);
         w.commit();
     } catch (const Refused &e) {
@@ -375,44 +436,14 @@ QString SaveAllElectricReceipt(const AllElectricReceipt &r)
 
 namespace {
 
-bool isNumber(const QString &cell)
-{
-    DecimalText n;
-    return readAmount(cell.trimmed(), n);
-}
-
-const char *const ColumnNames[] = {"项目", "摘要", "单位", "数量", "单价", "金额", "税率", "税额"};
-
-// Every numeric cell of the lines holds a number or nothing: the user's message otherwise.
-QString checkLineNumbers(const std::vector<InvoiceLine> &lines)
-{
-    int row = 0;
-    for (const InvoiceLine &l : lines) {
-        ++row;
-        if (l.item.isEmpty())
-            continue;
-        const std::pair<int, QString> cells[] = {{3, l.quantity}, {4, l.unitPrice}, {5, l.amount}, {7, l.tax}};
-        for (const auto &[column, cell] : cells)
-            if (!cell.isEmpty() && !isNumber(cell))
-                return QStringLiteral("第%1行的“%2”不是数字（%3），请修改后再保存！")
-                    .arg(row)
-                    .arg(QString::fromUtf8(ColumnNames[column]), cell);
-        for (const QString &cell : {l.netUnitPrice, l.netAmount})
-            if (!cell.isEmpty() && !isNumber(cell))
-                return QStringLiteral("第%1行的不含税金额不是数字（%2），请修改后再保存！").arg(row).arg(cell);
-    }
-    return {};
-}
-
+// Cells readInvoiceLines has read: blank stays Null, or becomes 0.
 QVariant numberOrNull(const QString &cell) { return cell.isEmpty() ? QVariant() : QVariant(common::readLeadingNumber(cell).toString()); }
 QVariant numberOrZero(const QString &cell) { return common::readLeadingNumber(cell).toString(); }
 
 void insertFinishedLines(const FinishingInput &in, bool paper)
 {
     const PrintedBill &f = in.bill;
-    for (const InvoiceLine &l : in.lines) {
-        if (l.item.isEmpty())
-            continue;
+    for (const InvoiceLine &l : readInvoiceLines(in.lines)) {
         db::execute(QStringLiteral("INSERT INTO 票据开票数据 (票据编号, 入库单编号, 票据ID, 项目, 摘要, 单位, 数量, 单价, 金额, 税率, 税额,"
                                    " 科目代号, 收费项目代号, 应税科目, 不含税单价, 不含税金额, 非日常)"
                                    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -424,7 +455,8 @@ void insertFinishedLines(const FinishingInput &in, bool paper)
 }
 
 // Fills the printed bill while it is still live (not voided, not written off); false when not.
-bool updateFinishedBill(const FinishingInput &in, const ContractFacts &c, const DecimalText &total, bool paper)
+bool updateFinishedBill(const FinishingInput &in, const ContractFacts &c, const DecimalText &total, const DecimalText &tax,
+                        bool paper)
 {
     QStringList sets{QStringLiteral("开票部门编号 = ?")};
     QVariantList values{c.department};
@@ -436,7 +468,7 @@ bool updateFinishedBill(const FinishingInput &in, const ContractFacts &c, const 
          << QStringLiteral("地址 = ?") << QStringLiteral("账号 = ?") << QStringLiteral("备注 = ?") << QStringLiteral("开票人 = ?")
          << QStringLiteral("金额 = ?") << QStringLiteral("税额 = ?") << QStringLiteral("发票代码 = ?");
     values << c.number << dateValue(in.invoiceDate) << in.buyerName << textCell(in.taxNumber) << textCell(in.address)
-           << textCell(in.account) << textCell(in.remark) << in.issuer << total.toString() << numberOrZero(in.taxText)
+           << textCell(in.account) << textCell(in.remark) << in.issuer << total.toString() << tax.toString()
            << in.bill.invoiceCode;
     if (paper) {
         // The paper window's own void of the print stays as it recorded it.
@@ -458,9 +490,6 @@ bool updateFinishedBill(const FinishingInput &in, const ContractFacts &c, const 
 
 QString saveFinished(const FinishingInput &in, bool paper)
 {
-    const QString bad = checkLineNumbers(in.lines);
-    if (!bad.isEmpty())
-        return bad;
     const PrintedBill &b = in.bill;
     try {
         ContractWrite w(in.contractNumber);
@@ -472,7 +501,9 @@ QString saveFinished(const FinishingInput &in, bool paper)
         } else {
             c = receivingContract(in.contractNumber);
         }
-        const DecimalText total = strictTotal(in.totalText);
+        const DecimalText total = billTotal(in.totalText);
+        const DecimalText tax = billTax(in.taxText);
+        const DecimalText windowLineSum = linesTotal(in.lines);
         requireFinishableBill(b.billId, b.book, b.number, c->number, paper);
         // The lines the print window wrote stay as they are; otherwise the window's lines go in.
         DecimalText lineSum;
@@ -488,10 +519,10 @@ QString saveFinished(const FinishingInput &in, bool paper)
         stored.finish();
         if (!printWindowLines) {
             insertFinishedLines(in, paper);
-            lineSum = linesTotal(in.lines);
+            lineSum = windowLineSum;
             subject = receiptSubject(in.lines);
         }
-        if (!updateFinishedBill(in, *c, total, paper))
+        if (!updateFinishedBill(in, *c, total, tax, paper))
             throw Refused(QStringLiteral("票据“%1 %2”已在其他工作站被修改，不能保存开票数据！").arg(b.book, b.number));
         if (!paper)
             bookReceipt(*c, b.book, b.number, in.plans, total, lineSum, subject, in.userId);

@@ -41,7 +41,8 @@ int compareAmounts(const common::DecimalText &a, const common::DecimalText &b);
 // A plan line of receipts as the rows hold it.
 struct ReceiptPlanLine {
     int id = 0;
-    QString contractNumber;
+    QString contractNumber; // the contract the line belongs to
+    QString date;           // 收款日期, "yyyy-mm-dd"
     common::DecimalText planned, received; // 收款金额; the sum of its valid records
 };
 // The receipt plan lines the window of a contract shows: those of its plan owner and of the
@@ -57,9 +58,14 @@ ContractFacts receivingContract(const QString &contractNumber);
 
 // The account of the receipt's records: the account of its first line with an item.
 QString receiptSubject(const std::vector<InvoiceLine> &lines);
-// The invoice total of the lines with an item (column 5 summed).
+// The lines with an item, their numbers read as the ledger reads amounts (amounts.h): 金额 above
+// zero and 税额 not below (blank: 0), both rounded to cents; 数量, 单价, 不含税单价 and 不含税金额
+// numbers or blank. Throws Refused naming the line (its place among the lines, from 1) and the cell.
+std::vector<InvoiceLine> readInvoiceLines(const std::vector<InvoiceLine> &lines);
+// The invoice total of the lines with an item (column 5 summed), read by readInvoiceLines.
 common::DecimalText linesTotal(const std::vector<InvoiceLine> &lines);
-// Inserts the lines of a receipt (those with an item) under its number, in batches.
+// Inserts the lines of a receipt (those with an item, read by readInvoiceLines) under its number,
+// in batches.
 void insertInvoiceLines(const std::vector<InvoiceLine> &lines, const QString &bookNumber, const QString &number,
                         int receiptId);
 // A box as stored: CR LF pairs removed and trimmed; Null when the box was empty.
@@ -69,9 +75,11 @@ QVariant boxValue(const QString &text);
 QString requestText(const QString &box);
 
 // The contract receipt records of a closed contract, one per share, under the bill. Joins the
-// caller's ContractWrite. Refused when a share is not a number above 0, names a line the
-// contract's window does not show, or together with the line's other shares and its valid records
-// passes the line's amount; or when the shares do not add up to the bill's total.
+// caller's ContractWrite. Refused when a share names a line the contract's window does not show,
+// is not above 0 once rounded to cents (the refusal names the line), lies on a line whose own
+// contract (a merged supplement, or the main contract) may not receive, or together with the
+// line's other shares and its valid records passes the line's amount; or when the shares do not
+// add up to the bill's total.
 void AddClosedContractReceipt(const ContractFacts &contract, const QString &bookNumber, const QString &number,
                               const std::vector<PlanShare> &plans, const common::DecimalText &billTotal,
                               const QString &subject);

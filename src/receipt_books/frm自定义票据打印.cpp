@@ -721,6 +721,10 @@ void frm自定义票据打印::onPrint()
                 }
                 const SavedReceipt r = saveOnBlankNumber(Combo2->currentData().toInt(), leadingCode(Combo1->currentText()),
                                                          Combo2->currentText(), header(), m_lines);
+                if (!r.refusal.isEmpty()) {
+                    Prompt::show(r.refusal);
+                    return;
+                }
                 if (!r.saved) {
                     Prompt::show(QStringLiteral("票据编号 %1 已经使用或作废，请重新选择票据编号").arg(Combo2->currentText()));
                     ListBlankReceiptNumbers();
@@ -732,6 +736,10 @@ void frm自定义票据打印::onPrint()
                 m_receiptId = r.id;
             } else {
                 const SavedReceipt r = saveUnderNewNumber(m_layout->numberPrefix, header(), m_lines);
+                if (!r.saved) {
+                    Prompt::show(r.refusal);
+                    return;
+                }
                 m_receiptNumber = r.number;
                 m_receiptId = r.id;
                 const auto &text1 = boxes[size_t(FieldSet::Text1)];

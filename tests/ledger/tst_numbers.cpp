@@ -89,7 +89,9 @@ private slots:
         h.issueDate = h.collectionDate = QDate(2025, 5, 6);
         h.total = QStringLiteral("100");
         h.contractNumber = QStringLiteral("A");
-        const std::vector<ledger::CustomReceiptLine> lines(1);
+        contract(QStringLiteral("A"));
+        std::vector<ledger::CustomReceiptLine> lines(1);
+        lines[0].金额 = QStringLiteral("100");
         const int first = numberId(QStringLiteral("RK01"), QStringLiteral("0000101"));
         QVERIFY(ledger::saveOnBlankNumber(first, QStringLiteral("RK01"), QStringLiteral("0000101"), h, lines).saved);
         // Another issued number is not voided as spoiled, nor one a receipt was booked on.
@@ -108,6 +110,74 @@ private slots:
         // A blank number is voided as before.
         QVERIFY(ledger::voidSpoiledPrint(numberId(QStringLiteral("RK01"), QStringLiteral("0000104")), second, QStringLiteral("1001"),
                                          QDateTime::currentDateTime()));
+    }
+
+    // A custom receipt's total is the sum of its lines, read as every command reads amounts, and a
+    // receipt for a contract is written only while the contract may receive (the life table), on
+    // a numbered book and on a number-less layout alike; a refusal writes nothing.
+    void aCustomReceiptIsItsLinesOnAContractThatReceives_data()
+    {
+        QTest::addColumn<bool>("numbered");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QStringList>("lines"); // 金额 of each line
+        QTest::addColumn<QString>("total");     // the header's total
+        QTest::addColumn<QString>("result");    // the refusal, or the stored 金额 and the lines' 金额
+        for (bool numbered : {true, false}) {
+            auto row = [&](const char *name) -> QTestData & {
+                return QTest::addRow("%s: %s", numbered ? "numbered book" : "number-less layout", name) << numbered;
+            };
+            row("a bill of 999 with one line of 1, on a voided contract")
+                << "已作废" << QStringList{"1"} << "999" << "票据金额【999】与收费明细的金额合计【1.00】不符，请核对！";
+            row("a bill of 999 with one line of 1") << "履行中" << QStringList{"1"} << "999"
+                                                    << "票据金额【999】与收费明细的金额合计【1.00】不符，请核对！";
+            row("its lines, on a voided contract") << "已作废" << QStringList{"1"} << "1" << "合同状态不是【履行中】，不能进行收付款操作！";
+            row("its lines, on a suspended contract") << "已中止" << QStringList{"1"} << "1" << "合同状态不是【履行中】，不能进行收付款操作！";
+            row("no lines for a contract") << "履行中" << QStringList{} << "1" << "请确定收费项目！";
+            row("a line of 12abc") << "履行中" << QStringList{"60", "12abc"} << "" << "第2行的金额【12abc】不是有效的金额，请检查！";
+            row("a line of 0.004") << "履行中" << QStringList{"60", "0.004"} << "" << "第2行的金额【0.004】必须大于零，请检查！";
+            row("60 + 40") << "履行中" << QStringList{"60", "40"} << "100" << "100/60 40";
+            row("rounded to cents: 60 + 39.995") << "履行中" << QStringList{"60", "39.995"} << "100.00" << "100/60 40";
+        }
+    }
+    void aCustomReceiptIsItsLinesOnAContractThatReceives()
+    {
+        QFETCH(bool, numbered);
+        QFETCH(QString, state);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, total);
+        QFETCH(QString, result);
+        TestDb db;
+        contract(QStringLiteral("A"), false, state);
+        book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
+        ledger::ReceiptHeader h;
+        h.deptCode = QStringLiteral("D01");
+        h.userName = QStringLiteral("张明");
+        h.issueDate = h.collectionDate = QDate(2025, 5, 6);
+        h.total = total;
+        h.contractNumber = QStringLiteral("A");
+        std::vector<ledger::CustomReceiptLine> receiptLines;
+        for (const QString &amount : lines) {
+            ledger::CustomReceiptLine l;
+            l.项目 = QStringLiteral("广告位租金");
+            l.金额 = amount;
+            receiptLines.push_back(l);
+        }
+        const QString before = TestDb::rows(QStringLiteral("SELECT * FROM 票据"));
+        const ledger::SavedReceipt r =
+            numbered ? ledger::saveOnBlankNumber(numberId(QStringLiteral("B1"), QStringLiteral("0001")), QStringLiteral("B1"),
+                                                 QStringLiteral("0001"), h, receiptLines)
+                     : ledger::saveUnderNewNumber(QStringLiteral("HTSK"), h, receiptLines);
+        if (result.endsWith(QStringLiteral("！"))) {
+            QVERIFY(!r.saved);
+            QCOMPARE(r.refusal, result);
+            QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 票据")), before);
+            QCOMPARE(TestDb::count(QStringLiteral("票据开票数据")), 0);
+            return;
+        }
+        QVERIFY2(r.saved, qPrintable(r.refusal));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 金额 FROM 票据 WHERE ID = ?"), {r.id}) + QLatin1Char('/')
+                     + TestDb::rows(QStringLiteral("SELECT 金额 FROM 票据开票数据 WHERE 票据ID = ? ORDER BY ID"), {r.id}),
+                 result);
     }
 
     // A receipt on a number-less layout is collected on its collection date.

@@ -19,14 +19,20 @@ namespace {
 enum Path { WithoutPrinting, AllElectric, Finishing };
 
 // Runs the receipt on a path; the refusal text, or empty when booked.
+// lineTaxes: the 税额 of the lines in order, where given (else 0.00).
 QString receive(int path, const QString &contract, const QStringList &lines, const std::vector<ledger::PlanShare> &plans,
-                const QString &totalText = {})
+                const QString &totalText = {}, const QStringList &lineTaxes = {})
 {
+    auto taxes = [&lineTaxes](std::vector<ledger::InvoiceLine> &ls) {
+        for (size_t i = 0; i < ls.size() && i < size_t(lineTaxes.size()); ++i)
+            ls[i].tax = lineTaxes.at(qsizetype(i));
+    };
     switch (path) {
     case WithoutPrinting: {
         ledger::ReceiptInput in = withoutPrinting(contract, lines, plans);
         if (!totalText.isEmpty())
             in.totalText = totalText;
+        taxes(in.lines);
         const ledger::ReceiptResult r = ledger::recordReceiptWithoutPrinting(in);
         return r.outcome == ledger::ReceiptOutcome::Recorded ? QString() : r.message;
     }
@@ -34,6 +40,7 @@ QString receive(int path, const QString &contract, const QStringList &lines, con
         ledger::AllElectricReceipt r = allElectric(contract, QStringLiteral("T-1"), lines, plans);
         if (!totalText.isEmpty())
             r.totalText = totalText;
+        taxes(r.lines);
         return ledger::SaveAllElectricReceipt(r);
     }
     default: {
@@ -42,6 +49,7 @@ QString receive(int path, const QString &contract, const QStringList &lines, con
         ledger::FinishingInput in = finishing(contract, lines, plans);
         if (!totalText.isEmpty())
             in.totalText = totalText;
+        taxes(in.lines);
         return ledger::SaveCustomReceiptData(in);
     }
     }
@@ -205,6 +213,108 @@ private slots:
         const QString message = receive(path, QStringLiteral("A"), {QStringLiteral("600.00")}, plans);
         QCOMPARE(message, QStringLiteral("合同状态不是【履行中】，不能进行收付款操作！"));
         nothingWritten(path, 1);
+    }
+
+    // One reading of every amount on every path: a line's amount and tax, a share and the bill's
+    // total are read strictly and rounded to cents before any rule; a refused one names its line.
+    void everyAmountIsReadStrictly_data()
+    {
+        QTest::addColumn<int>("path");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("taxes");
+        QTest::addColumn<QStringList>("shares"); // line:amount, line 1 or 2
+        QTest::addColumn<QString>("total");      // empty: the lines' total
+        QTest::addColumn<QString>("result");     // the refusal, or the records written
+        const QString line2 = QStringLiteral("收款计划【2025-03-01】的本次收款金额");
+        const char *paths[] = {"without printing", "all-electronic", "finishing"};
+        for (int path = 0; path < 3; ++path) {
+            auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s: %s", paths[path], name); };
+            row("a line amount of 12abc") << path << QStringList{"12abc"} << QStringList{} << QStringList{"1:12.00"} << "12.00"
+                                          << "第1行的金额【12abc】不是有效的金额，请检查！";
+            row("a line tax of 3x") << path << QStringList{"600.00"} << QStringList{"3x"} << QStringList{"1:600.00"} << ""
+                                    << "第1行的税额【3x】不是有效的金额，请检查！";
+            row("a negative line tax") << path << QStringList{"600.00"} << QStringList{"-1"} << QStringList{"1:600.00"} << ""
+                                       << "第1行的税额【-1】不能小于零，请检查！";
+            row("a line amount of 0.004") << path << QStringList{"600.00", "0.004"} << QStringList{} << QStringList{"1:600.00"}
+                                          << "600.00" << "第2行的金额【0.004】必须大于零，请检查！";
+            row("a share of 0.004") << path << QStringList{"600.00"} << QStringList{} << QStringList{"1:600.00", "2:0.004"} << ""
+                                    << line2 + "【0.004】必须大于零，请检查！";
+            row("a share of 12abc") << path << QStringList{"600.00"} << QStringList{} << QStringList{"1:12abc"} << ""
+                                    << line2 + "【12abc】不是有效的金额，请检查！";
+            row("a total that is no amount") << path << QStringList{"600.00"} << QStringList{} << QStringList{"1:600.00"} << "abc"
+                                             << "价税合计【abc】不是有效的金额，请检查！";
+            row("a total of 600.004 is 600.00") << path << QStringList{"600.00"} << QStringList{} << QStringList{"1:600.00"}
+                                                << "600.004" << "600.00";
+            row("a share of 599.995 is 600.00") << path << QStringList{"600.00"} << QStringList{} << QStringList{"1:599.995"} << ""
+                                                << "600.00";
+        }
+    }
+    void everyAmountIsReadStrictly()
+    {
+        QFETCH(int, path);
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, taxes);
+        QFETCH(QStringList, shares);
+        QFETCH(QString, total);
+        QFETCH(QString, result);
+        TestDb db;
+        contract(QStringLiteral("A"));
+        const int planLines[] = {0, planLine(QStringLiteral("A"), QStringLiteral("1000")), planLine(QStringLiteral("A"), QStringLiteral("500"))};
+        book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
+        std::vector<ledger::PlanShare> plans;
+        for (const QString &share : shares)
+            plans.push_back({planLines[share.section(':', 0, 0).toInt()], share.section(':', 1)});
+        const QString message = receive(path, QStringLiteral("A"), lines, plans, total, taxes);
+        if (result.endsWith(QStringLiteral("！"))) {
+            QCOMPARE(message, result);
+            nothingWritten(path, 2);
+        } else {
+            QCOMPARE(message, QString());
+            QCOMPARE(recordAmounts(), result);
+            QCOMPARE(common::formatNumber(common::decimalOf(TestDb::value(QStringLiteral("SELECT 金额 FROM 票据 WHERE 合同编号 = 'A'"))),
+                                          QStringLiteral("0.00")),
+                     result);
+        }
+    }
+
+    // Lines of merged plans: a line takes a receipt only while its own contract may receive,
+    // whichever window books on it. M shows the lines of its merged supplement S1.
+    void aLineTakesNothingWhileItsOwnContractMayNotReceive_data()
+    {
+        QTest::addColumn<int>("path");
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QString>("result");
+        const char *paths[] = {"without printing", "all-electronic", "finishing"};
+        for (int path = 0; path < 3; ++path) {
+            QTest::addRow("%s: M on the line of its voided supplement", paths[path])
+                << path << "voided S1" << "收款计划【2025-04-01】属于合同【S1】，该合同当前状态为【已作废】，不能收款！";
+            QTest::addRow("%s: M on its own line beside a voided supplement", paths[path]) << path << "own line" << "";
+            QTest::addRow("%s: S1 on the line of its suspended main contract", paths[path])
+                << path << "suspended M" << "收款计划【2025-03-01】属于合同【M】，该合同当前状态为【已中止】，不能收款！";
+        }
+    }
+    void aLineTakesNothingWhileItsOwnContractMayNotReceive()
+    {
+        QFETCH(int, path);
+        QFETCH(QString, situation);
+        QFETCH(QString, result);
+        TestDb db;
+        contract(QStringLiteral("M"), false, situation == "suspended M" ? QStringLiteral("已中止") : QStringLiteral("履行中"));
+        contract(QStringLiteral("S1"), false, situation == "suspended M" ? QStringLiteral("履行中") : QStringLiteral("已作废"), QStringLiteral("M"),
+                 true);
+        const int m = planLine(QStringLiteral("M"), QStringLiteral("1000"));
+        const int s1 = planLine(QStringLiteral("S1"), QStringLiteral("500"), QStringLiteral("2025-04-01"));
+        book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
+        const QString booking = situation == "suspended M" ? QStringLiteral("S1") : QStringLiteral("M");
+        const std::vector<ledger::PlanShare> plans = situation == "own line" ? std::vector<ledger::PlanShare>{{m, QStringLiteral("100.00")}}
+                                                    : situation == "suspended M"
+                                                        ? std::vector<ledger::PlanShare>{{m, QStringLiteral("100.00")}}
+                                                        : std::vector<ledger::PlanShare>{{m, QStringLiteral("50.00")}, {s1, QStringLiteral("50.00")}};
+        QCOMPARE(receive(path, booking, {QStringLiteral("100.00")}, plans), result);
+        if (result.isEmpty())
+            QCOMPARE(recordAmounts(), QStringLiteral("100.00"));
+        else
+            nothingWritten(path, 2);
     }
 
     // Main contract M (1000) with a merged supplement S1 (500) and a supplement S2 of its own (300):

@@ -4,6 +4,7 @@
 #include "common/money.h"
 #include "common/numbertext.h"
 #include "db/query.h"
+#include "ledger/amounts.h"
 #include "payments/frm合同付款处理.h"
 #include "payments/frm财务科目浏览.h"
 #include "payments/paymentdata.h"
@@ -81,12 +82,18 @@ private slots:
         QVERIFY(offers(offered, subject));
         QVERIFY(offers(offered, taxSubject));
 
-        // The first line with money still to pay, paid in full against a taxed invoice.
+        // The first line with money still to pay, paid against a taxed invoice: the whole invoice on
+        // a contract whose amounts include tax, the invoice less its tax on the others.
         const PlanLoad plan = loadPaymentPlans(number);
         auto line = std::find_if(plan.lines.begin(), plan.lines.end(), [](const PlanLine &l) { return compare(l.balance, {}) > 0; });
         QVERIFY(line != plan.lines.end());
-        const DecimalText amount = line->balance;
-        const DecimalText tax = cents(common::readLeadingNumber(QString::number(amount.toDouble() * rate / (100 + rate), 'f', 2)));
+        const DecimalText percent = common::readLeadingNumber(QString::number(rate));
+        DecimalText invoice = line->balance;
+        if (!plan.header.includesTax)
+            invoice = cents(common::multiply(line->balance, common::readLeadingNumber(QString::number(1.0 + rate / 100.0))));
+        const DecimalText tax = ledger::invoiceTax(invoice, percent);
+        const DecimalText amount = plan.header.includesTax ? invoice : minus(invoice, tax);
+        QVERIFY(compare(amount, line->balance) <= 0);
 
         const std::optional<BudgetLine> budget = findBudgetLine(dept, kDay.year(), subject);
         QVERIFY(budget && !budget->formula && !budget->extraction);
@@ -109,10 +116,11 @@ private slots:
         in.subject = subject;
         in.taxSubject = taxSubject;
         in.invoiceNumber = QStringLiteral("No.20261215");
-        in.invoiceAmount = amount;
-        in.invoiceTax = tax;
-        in.amount = amount;
-        in.lines = {{line->id, amount}};
+        in.invoiceAmountText = money(invoice);
+        in.invoiceTaxText = money(tax);
+        in.taxRateText = QString::number(rate);
+        in.amountText = money(amount);
+        in.lines = {{line->id, money(amount)}};
         in.userId = QStringLiteral("1001");
         in.route = route;
         in.budgetDate = kDay;

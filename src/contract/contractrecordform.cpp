@@ -2,6 +2,7 @@
 #include "contract/contractrecordform.h"
 #include "db/query.h"
 
+#include "common/datefield.h"
 #include "common/datetext.h"
 #include "common/statusclock.h"
 #include "common/errors.h"
@@ -677,6 +678,17 @@ void ContractRecordForm::buildPopups()
         c->resize(300, 200);
         c->hide();
     }
+    // Each calendar closes when Tab leaves the date box it shows for.
+    common::closeCalendarOnTab(MonthView1, {Text1.edit(5), Text1.edit(6), Text1.edit(10), Text1.edit(11), Text1.edit(12)},
+                               [this]() -> QWidget * {
+                                   bool ok = false;
+                                   const int index = tagOf(MonthView1).toInt(&ok);
+                                   return ok && index >= 0 && index < FieldArray::Count ? Text1.edit(index) : nullptr;
+                               });
+    common::closeCalendarOnTab(MonthView2, {Text5[2], Text5[3]}, [this]() -> QWidget * {
+        const QString tag = tagOf(MonthView2);
+        return tag == QStringLiteral("2") ? Text5[2] : tag == QStringLiteral("3") ? Text5[3] : nullptr;
+    });
 
     // The OA file number panel.
     Picture11 = popupPanel(Picture2, QStringLiteral("Picture11"));

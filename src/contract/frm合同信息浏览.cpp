@@ -1,6 +1,7 @@
 #include "contract/frm合同信息浏览.h"
 #include "db/query.h"
 
+#include "common/datefield.h"
 #include "common/datetext.h"
 #include "common/errors.h"
 #include "common/money.h"
@@ -70,7 +71,7 @@ frm合同信息浏览::frm合同信息浏览()
         return e;
     };
     auto picker = [page](const QString &name) {
-        auto *d = new QDateEdit(page);
+        auto *d = new common::DateField(page);
         d->setObjectName(name);
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         d->setDateRange(kNoDate, QDate(9999, 12, 31));

@@ -1,6 +1,7 @@
 #include "contract_list/frm合同管理.h"
 #include "contract_list/listprompts.h"
 
+#include "common/datefield.h"
 #include "common/errors.h"
 #include "common/statusclock.h"
 #include "common/numbertext.h"
@@ -290,11 +291,11 @@ void frm合同管理::buildOptionPanel()
     Label2[2]->setGeometry(150, 26, 80, 22);
     Label2[0] = named(new QLabel(QStringLiteral("从"), Frame2), QStringLiteral("Label2_0"));
     Label2[0]->setGeometry(150, 58, 20, 24);
-    DTPicker1 = named(new QDateEdit(Frame2), QStringLiteral("DTPicker1"));
+    DTPicker1 = named(new common::DateField(Frame2), QStringLiteral("DTPicker1"));
     DTPicker1->setGeometry(172, 58, 120, 24);
     Label2[1] = named(new QLabel(QStringLiteral("至"), Frame2), QStringLiteral("Label2_1"));
     Label2[1]->setGeometry(150, 90, 20, 24);
-    DTPicker2 = named(new QDateEdit(Frame2), QStringLiteral("DTPicker2"));
+    DTPicker2 = named(new common::DateField(Frame2), QStringLiteral("DTPicker2"));
     DTPicker2->setGeometry(172, 90, 120, 24);
     for (QDateEdit *d : {DTPicker1, DTPicker2}) {
         d->setCalendarPopup(true);

@@ -1,6 +1,7 @@
 #include "oa_files/frm合同关联文件检索.h"
 
 #include "common/dataservices.h"
+#include "common/datefield.h"
 #include "common/errors.h"
 #include "common/numbertext.h"
 #include "grid/flexgrid.h"
@@ -147,7 +148,7 @@ frm合同关联文件检索::frm合同关联文件检索(QWidget *parent) : QDia
         check->setGeometry(px(4200), py(top), px(3000), py(300));
         (r == 0 ? Check1 : Check2) = check;
         for (int k = 0; k < 2; ++k) {
-            auto *picker = new QDateEdit(QDate::currentDate(), Picture2);
+            auto *picker = new common::DateField(QDate::currentDate(), Picture2);
             picker->setObjectName(QStringLiteral("DTPicker1_%1").arg(r * 2 + k));
             picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
             picker->setCalendarPopup(true);

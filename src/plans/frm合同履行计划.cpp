@@ -1,6 +1,7 @@
 #include "plans/frm合同履行计划.h"
 
 #include "common/attachmentcopy.h"
+#include "common/datefield.h"
 #include "common/datetext.h"
 #include "common/errors.h"
 #include "grid/flexgrid.h"
@@ -197,7 +198,7 @@ void frm合同履行计划::buildControls()
     Text5->setFixedHeight(70);
     Text5->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text6 = named(new QLineEdit(Frame5), QStringLiteral("Text6"));
-    DTPicker1 = named(new QDateEdit(QDate::currentDate(), Frame5), QStringLiteral("DTPicker1"));
+    DTPicker1 = named(new common::DateField(QDate::currentDate(), Frame5), QStringLiteral("DTPicker1"));
     DTPicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     DTPicker1->setCalendarPopup(true);
     MSFlexGrid3 = named(new QWidget(Frame5), QStringLiteral("MSFlexGrid3"));

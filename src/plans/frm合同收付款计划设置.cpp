@@ -1,5 +1,6 @@
 #include "plans/frm合同收付款计划设置.h"
 
+#include "common/datefield.h"
 #include "common/datetext.h"
 #include "common/errors.h"
 #include "common/money.h"
@@ -145,7 +146,7 @@ void frm合同收付款计划设置::buildControls()
     Label3 = named(new QLabel(QStringLiteral("付款金额"), Frame1), QStringLiteral("Label3"));
     Label4 = named(new QLabel(QStringLiteral("余额"), Frame1), QStringLiteral("Label4"));
     Label5 = named(new QLabel(QStringLiteral("付款条件"), Frame1), QStringLiteral("Label5"));
-    DTPicker1 = named(new QDateEdit(Frame1), QStringLiteral("DTPicker1"));
+    DTPicker1 = named(new common::DateField(Frame1), QStringLiteral("DTPicker1"));
     DTPicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     DTPicker1->setCalendarPopup(true);
     Text1 = named(new QLineEdit(Frame1), QStringLiteral("Text1"));
@@ -207,8 +208,8 @@ QWidget *frm合同收付款计划设置::buildPanel()
     Text8 = named(new QLineEdit(QStringLiteral("0"), Picture1), QStringLiteral("Text8"));
     Text8->setReadOnly(true);
     Text8->setAlignment(Qt::AlignRight);
-    DTPicker2 = named(new QDateEdit(QDate::currentDate(), Picture1), QStringLiteral("DTPicker2"));
-    DTPicker3 = named(new QDateEdit(QDate::currentDate(), Picture1), QStringLiteral("DTPicker3"));
+    DTPicker2 = named(new common::DateField(QDate::currentDate(), Picture1), QStringLiteral("DTPicker2"));
+    DTPicker3 = named(new common::DateField(QDate::currentDate(), Picture1), QStringLiteral("DTPicker3"));
     for (QDateEdit *p : {DTPicker2, DTPicker3}) {
         p->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         p->setCalendarPopup(true);
@@ -295,7 +296,7 @@ QWidget *frm合同收付款计划设置::buildPanel()
         Option1[size_t(i)] = option(Frame5, steps[i - 5], QStringLiteral("Option1_%1").arg(i));
         f5->addWidget(Option1[size_t(i)], 0, 7 - i);
     }
-    DTPicker4 = named(new QDateEdit(Frame5), QStringLiteral("DTPicker4"));
+    DTPicker4 = named(new common::DateField(Frame5), QStringLiteral("DTPicker4"));
     DTPicker4->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     DTPicker4->setCalendarPopup(true);
     Text6 = named(new QLineEdit(QStringLiteral("1"), Frame5), QStringLiteral("Text6"));

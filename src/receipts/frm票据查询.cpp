@@ -1,5 +1,6 @@
 #include "receipts/frm票据查询.h"
 
+#include "common/datefield.h"
 #include "common/datetext.h"
 #include "common/errors.h"
 #include "common/money.h"
@@ -121,7 +122,7 @@ void frm票据查询::buildLayout()
     Combo2 = new QComboBox(Picture2);
     Combo2->setGeometry(64, 13, 110, 22);
     caption(Picture2, QStringLiteral("收款日期"), 186, 13, 56);
-    DTPicker1 = new QDateEdit(Picture2);
+    DTPicker1 = new common::DateField(Picture2);
     DTPicker1->setGeometry(242, 13, 120, 22);
     DTPicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     DTPicker1->setCalendarPopup(true);

@@ -11,6 +11,7 @@
 #include "support/testdb.h"
 #include "support/testmain.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -161,6 +162,36 @@ private slots:
 
         Dialog again;
         QCOMPARE(again.rows(), d.rows());
+    }
+
+    // The plan's date is taken as typed: 2027-06-30 typed into 付款日期 (where 新增计划 leaves the
+    // focus) is the new line's date and the stored one; a day the month lacks is refused with a
+    // message and the box keeps its date.
+    void typedPlanDateIsStoredAsTyped()
+    {
+        TestDb db;
+        platform::PromptRecorder prompts;
+        Dialog d;
+        d.w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d.w));
+        QCOMPARE(d.w.Command2->text(), QStringLiteral("取消新增"));
+        d.w.DTPicker1->setFocus();
+        QTest::keyClicks(d.w.DTPicker1, QStringLiteral("2027-02-30"));
+        QTest::keyClick(d.w.DTPicker1, Qt::Key_Tab);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("“2027-02-30”不是有效的日期，请按“yyyy-mm-dd”输入！")});
+        QCOMPARE(d.w.DTPicker1->date(), QDate::currentDate());
+
+        d.w.DTPicker1->setFocus();
+        QTest::keyClicks(d.w.DTPicker1, QStringLiteral("2027-06-30"));
+        QTest::keyClick(d.w.DTPicker1, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != d.w.DTPicker1);
+        QTest::keyClicks(d.w.Text1, QStringLiteral("1000"));
+        d.w.Text3->setPlainText(QStringLiteral("一次付清"));
+        QTest::mouseClick(d.w.Command1, Qt::LeftButton);
+        QCOMPARE(d.rows(), (QStringList{"2027-06-30 1000.00 1000.00", "1000.00"}));
+        d.w.Command8_Click();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("付款计划保存成功！"));
+        QCOMPARE(stored(), QStringList{"2027-06-30 1000.00 1000.00"});
     }
 
     // No plan row that money was recorded against is deleted: 计划删除, 清空计划 and a save that

@@ -1229,6 +1229,18 @@ IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_票据_入库单编�
 CREATE INDEX [IX_票据_入库单编号_开票日期_作废日期] ON dbo.[票据] ([入库单编号], [开票日期], [作废日期]);
 GO
 
+IF OBJECT_ID(N'dbo.全电发票待开具', N'U') IS NULL
+CREATE TABLE dbo.[全电发票待开具] (
+  [ID] int IDENTITY(1,1) NOT NULL,
+  [票据ID] int NOT NULL,
+  [登记时间] datetime NULL,
+  CONSTRAINT [PK_全电发票待开具] PRIMARY KEY ([ID])
+);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'UX_全电发票待开具_票据ID')
+CREATE UNIQUE INDEX [UX_全电发票待开具_票据ID] ON dbo.[全电发票待开具] ([票据ID]);
+GO
+
 IF OBJECT_ID(N'dbo.票据开票数据', N'U') IS NULL
 CREATE TABLE dbo.[票据开票数据] (
   [ID] int IDENTITY(1,1) NOT NULL,

@@ -7,7 +7,7 @@
 namespace contract {
 
 namespace {
-QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+using db::textOf;
 }
 
 std::optional<BrowsedContract> browsedContract(const QString &number)

@@ -20,7 +20,7 @@ namespace {
 
 QVariant nullIfEmpty(const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); }
 
-QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+using db::textOf;
 
 // A typed number as the database receives it: its plain decimal spelling.
 QVariant numberParam(const QString &text) { return common::readLeadingNumber(text).toString(); }

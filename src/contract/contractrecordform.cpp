@@ -1,6 +1,8 @@
 #include <QScrollArea>
 #include "contract/contractrecordform.h"
+#include "db/query.h"
 
+#include "common/datefield.h"
 #include "common/datetext.h"
 #include "common/statusclock.h"
 #include "common/errors.h"
@@ -62,7 +64,7 @@ QString formattedOrEmpty(const QVariant &stored, const QString &pattern)
 {
     return stored.isNull() ? QString() : common::formatNumber(common::decimalOf(stored), pattern);
 }
-QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+using db::textOf;
 bool flag(const QVariant &v) { return !v.isNull() && v.toInt() != 0; }
 
 // The length a column of 合同信息 (or another table) allows, for the boxes that edit it; 0 when
@@ -676,6 +678,17 @@ void ContractRecordForm::buildPopups()
         c->resize(300, 200);
         c->hide();
     }
+    // Each calendar closes when Tab leaves the date box it shows for.
+    common::closeCalendarOnTab(MonthView1, {Text1.edit(5), Text1.edit(6), Text1.edit(10), Text1.edit(11), Text1.edit(12)},
+                               [this]() -> QWidget * {
+                                   bool ok = false;
+                                   const int index = tagOf(MonthView1).toInt(&ok);
+                                   return ok && index >= 0 && index < FieldArray::Count ? Text1.edit(index) : nullptr;
+                               });
+    common::closeCalendarOnTab(MonthView2, {Text5[2], Text5[3]}, [this]() -> QWidget * {
+        const QString tag = tagOf(MonthView2);
+        return tag == QStringLiteral("2") ? Text5[2] : tag == QStringLiteral("3") ? Text5[3] : nullptr;
+    });
 
     // The OA file number panel.
     Picture11 = popupPanel(Picture2, QStringLiteral("Picture11"));

@@ -1,4 +1,5 @@
 #include "contract/effect_form.h"
+#include "db/query.h"
 
 #include "common/datetext.h"
 #include "common/errors.h"
@@ -28,7 +29,7 @@ const QString kVoided = QStringLiteral("已作废");
 using FlowButton = ContractRecordForm::FlowButton;
 using SigningStep = ContractRecordForm::SigningStep;
 
-QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+using db::textOf;
 
 void enable(std::initializer_list<QWidget *> widgets, bool on = true)
 {

@@ -1,5 +1,7 @@
 #include "contract/frm合同信息浏览.h"
+#include "db/query.h"
 
+#include "common/datefield.h"
 #include "common/datetext.h"
 #include "common/errors.h"
 #include "common/money.h"
@@ -32,7 +34,7 @@ const QDate kNoDate(1000, 1, 1);
 const QString kPayableFormat = QStringLiteral("序|计划付款日期|计划付款金额|已付金额     |余额        |科目代号|");
 const QString kReceivableFormat = QStringLiteral("序|计划收款日期|计划收款金额|已收金额     |余额        |科目代号|");
 
-QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+using db::textOf;
 bool flag(const QVariant &v) { return !v.isNull() && v.toInt() != 0; }
 
 QDate dateOf(const QVariant &v)
@@ -69,7 +71,7 @@ frm合同信息浏览::frm合同信息浏览()
         return e;
     };
     auto picker = [page](const QString &name) {
-        auto *d = new QDateEdit(page);
+        auto *d = new common::DateField(page);
         d->setObjectName(name);
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         d->setDateRange(kNoDate, QDate(9999, 12, 31));

@@ -1,4 +1,5 @@
 #include "contract/view_form.h"
+#include "db/query.h"
 
 #include "common/errors.h"
 #include "contract/recordform_shared.h"
@@ -15,7 +16,7 @@ namespace contract {
 
 namespace {
 
-QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+using db::textOf;
 
 void hideStatusCalendars(ContractRecordForm &f)
 {
@@ -26,7 +27,7 @@ void hideStatusCalendars(ContractRecordForm &f)
 // A load of a stored contract: nothing of the previous contract stays (day count, calendar
 // buttons, the OA file of the flow), then the record form's state settings with the view's plan
 // rule.
-void loadState(ContractRecordForm &f, const StoredContract &c)
+void viewLoadState(ContractRecordForm &f, const StoredContract &c)
 {
     if (f.Text1.text(5).isEmpty() || f.Text1.text(6).isEmpty())
         f.Label1[17]->setText(QStringLiteral("天"));
@@ -53,7 +54,7 @@ void loadFinish(ContractRecordForm &f)
 }
 
 // Mode "新增" (no opener asks for it): numbered automatically, no tax, a closed contract.
-void newContractDefaults(ContractRecordForm &f)
+void viewNewContractDefaults(ContractRecordForm &f)
 {
     f.Check1->setChecked(true);
     f.Check1->setEnabled(false);
@@ -98,8 +99,8 @@ ContractFormProfile viewFormProfile()
     p.listRefresh = nullptr;
     p.numbering = ContractNumberByDepartment;
     p.stampDuty = false;
-    p.newContractDefaults = newContractDefaults;
-    p.loadState = loadState;
+    p.newContractDefaults = viewNewContractDefaults;
+    p.loadState = viewLoadState;
     p.loadFinish = loadFinish;
     p.routeBySignedInDepartment = true;
     p.planCategory = storedTypeCategory;

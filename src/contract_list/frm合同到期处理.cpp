@@ -1,5 +1,6 @@
 #include "contract_list/frm合同到期处理.h"
 
+#include "common/datefield.h"
 #include "common/datetext.h"
 #include "common/errors.h"
 #include "contract_list/contractgrid.h"
@@ -41,7 +42,7 @@ W *named(W *w, const QString &name)
 
 QDateEdit *picker(QWidget *parent, const QString &name)
 {
-    auto *d = named(new QDateEdit(parent), name);
+    auto *d = named(new common::DateField(parent), name);
     d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     d->setCalendarPopup(true);
     d->setMinimumDate(kLowestDate);

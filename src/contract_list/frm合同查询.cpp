@@ -1,4 +1,5 @@
 #include "contract_list/frm合同查询.h"
+#include "contract_list/listprompts.h"
 
 #include "common/departmenttree.h"
 #include "common/errors.h"
@@ -36,8 +37,8 @@ using platform::Prompt;
 using platform::PromptIcon;
 
 namespace {
+using contract_list::inform;
 
-void inform(const QString &text) { Prompt::show(text, QStringLiteral("系统提示"), PromptIcon::Information); }
 
 template <class W>
 W *named(W *w, const QString &name)

@@ -1,5 +1,7 @@
 #include "contract_list/frm合同生效处理.h"
+#include "contract_list/listprompts.h"
 
+#include "common/datefield.h"
 #include "common/errors.h"
 #include "contract_list/contractgrid.h"
 #include "contract_list/contractlists.h"
@@ -38,10 +40,10 @@ using contract_list::named;
 namespace col = contract_list::col;
 
 namespace {
+using contract_list::inform;
+using contract_list::kSystemPrompt;
 
-const QString kSystemPrompt = QStringLiteral("系统提示");
 
-void inform(const QString &text) { Prompt::show(text, kSystemPrompt, PromptIcon::Information); }
 
 struct Hourglass {
     Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -107,8 +109,8 @@ frm合同生效处理::frm合同生效处理()
     const QStringList o5 = {QStringLiteral("按生效日期"), QStringLiteral("按终止日期"), QStringLiteral("按中止日期")};
     for (int i = 0; i < 3; ++i)
         frame->addWidget(Option5[size_t(i)] = named(new QRadioButton(o5[i], Frame2), QStringLiteral("Option5_%1").arg(i)), 0, i);
-    DTPicker1 = named(new QDateEdit(Frame2), QStringLiteral("DTPicker1"));
-    DTPicker2 = named(new QDateEdit(Frame2), QStringLiteral("DTPicker2"));
+    DTPicker1 = named(new common::DateField(Frame2), QStringLiteral("DTPicker1"));
+    DTPicker2 = named(new common::DateField(Frame2), QStringLiteral("DTPicker2"));
     frame->addWidget(new QLabel(QStringLiteral("日期范围 从"), Frame2), 1, 0);
     frame->addWidget(DTPicker1, 1, 1);
     frame->addWidget(new QLabel(QStringLiteral("至"), Frame2), 2, 0);

@@ -1,5 +1,7 @@
 #include "contract_list/frm合同管理.h"
+#include "contract_list/listprompts.h"
 
+#include "common/datefield.h"
 #include "common/errors.h"
 #include "common/statusclock.h"
 #include "common/numbertext.h"
@@ -51,8 +53,9 @@ using contract_list::button;
 using contract_list::named;
 
 namespace {
+using contract_list::inform;
+using contract_list::kSystemPrompt;
 
-const QString kSystemPrompt = QStringLiteral("系统提示");
 
 // The hourglass for the length of a piece of work, also when it ends by an error.
 class BusyPointer {
@@ -70,7 +73,6 @@ private:
     bool m_on = true;
 };
 
-void inform(const QString &text) { Prompt::show(text, kSystemPrompt, PromptIcon::Information); }
 
 int twipsX(int twips) { return platform::twipsToPixelsX(twips); }
 int twipsY(int twips) { return platform::twipsToPixelsY(twips); }
@@ -289,11 +291,11 @@ void frm合同管理::buildOptionPanel()
     Label2[2]->setGeometry(150, 26, 80, 22);
     Label2[0] = named(new QLabel(QStringLiteral("从"), Frame2), QStringLiteral("Label2_0"));
     Label2[0]->setGeometry(150, 58, 20, 24);
-    DTPicker1 = named(new QDateEdit(Frame2), QStringLiteral("DTPicker1"));
+    DTPicker1 = named(new common::DateField(Frame2), QStringLiteral("DTPicker1"));
     DTPicker1->setGeometry(172, 58, 120, 24);
     Label2[1] = named(new QLabel(QStringLiteral("至"), Frame2), QStringLiteral("Label2_1"));
     Label2[1]->setGeometry(150, 90, 20, 24);
-    DTPicker2 = named(new QDateEdit(Frame2), QStringLiteral("DTPicker2"));
+    DTPicker2 = named(new common::DateField(Frame2), QStringLiteral("DTPicker2"));
     DTPicker2->setGeometry(172, 90, 120, 24);
     for (QDateEdit *d : {DTPicker1, DTPicker2}) {
         d->setCalendarPopup(true);

@@ -51,4 +51,7 @@ public:
     static QString odbcConnectionString(const ServerSettings &settings);
 };
 
+// The dialect of the shared connection.
+inline const Dialect &dialect() { return DbConnection::dialect(); }
+
 } // namespace db

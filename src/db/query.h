@@ -42,6 +42,9 @@ void insertPlain(const QString &table, const QStringList &columns, const QVarian
 // "?, ?, ?" for an IN list of n bound elements (n = 0 gives "NULL", which matches nothing).
 QString placeholders(qsizetype n);
 
+// A column's text, empty for Null.
+inline QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+
 // Counts the statements run through exec() (and so through scalar, execute, exists, insertRow,
 // insertPlain) while it lives: tests use it to prove that a load runs a bounded number of
 // statements whatever the number of rows. Counters may nest; each counts on its own.

@@ -1,4 +1,5 @@
 #include "invoicing/frm开票项目设置New.h"
+#include "invoicing/invoicingprompts.h"
 
 #include "db/query.h"
 #include "grid/flexgrid.h"
@@ -34,13 +35,7 @@ using platform::PromptIcon;
 namespace invoicing {
 
 namespace {
-const QString Title = QStringLiteral("系统提示");
-const char *TagProperty = "tag";
 
-void inform(const QString &text)
-{
-    Prompt::show(text, Title, PromptIcon::Information);
-}
 
 void reportError(const std::exception &e)
 {

@@ -1,11 +1,11 @@
 #include "invoicing/frm百旺增值税发票打印.h"
+#include "invoicing/invoicingprompts.h"
 
 #include "db/connection.h"
 #include "common/numbertext.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
 #include "ledger/contractwrite.h"
-#include "ledger/invoicerequests.h"
 #include "ledger/paperinvoice.h"
 #include "platform/printerchoice.h"
 #include "platform/prompt.h"
@@ -32,13 +32,7 @@ using platform::PromptIcon;
 namespace invoicing {
 
 namespace {
-const QString Title = QStringLiteral("系统提示");
-const char *TagProperty = "tag";
 
-void inform(const QString &text)
-{
-    Prompt::show(text, Title, PromptIcon::Information);
-}
 
 bool askYes(const QString &text, const QString &title = QStringLiteral("系统提示"))
 {
@@ -503,7 +497,7 @@ void frm百旺增值税发票打印::issueAndPrint()
         inform(errorDisplay(QStringLiteral("发票开具报文返回错误信息："), issued.ok ? ParseReturnMsg(QString()) : issued.error,
                             QStringLiteral("\n\n发票【") + number + QStringLiteral("】开具失败！")));
         try {
-            ledger::dropUnusedInvoiceRequest(requested);
+            ledger::dropUnusedRequestSerial(requested);
         } catch (const db::DbError &e) {
             inform(QStringLiteral("错误代码：") + e.number() + QStringLiteral(" 错误描述：") + e.description());
         }
@@ -512,15 +506,21 @@ void frm百旺增值税发票打印::issueAndPrint()
     m_issuePending = true;
     m_text1[1]->setText(s.CurrentInvoiceCode);
     m_text1[2]->setText(s.CurrentInvoiceNumber);
+    if (recordOrTell())
+        printAndConfirm(type);
+}
+
+bool frm百旺增值税发票打印::recordOrTell()
+{
+    const DeviceState &s = m_device.s;
     QString recordError;
-    if (!recordIssue(&recordError)) {
-        inform(QStringLiteral("发票【代码：") + s.CurrentInvoiceCode + QStringLiteral(" ， 号码：") + s.CurrentInvoiceNumber
-               + QStringLiteral("】已在税控钥匙开具，但开票记录没有保存：\n") + recordError
-               + QStringLiteral("\n请选择【发票重打】或者【发票作废】操作！"));
-        setInvoiceButtons(false, true, true);
-        return;
-    }
-    printAndConfirm(type);
+    if (recordIssue(&recordError))
+        return true;
+    inform(QStringLiteral("发票【代码：") + s.CurrentInvoiceCode + QStringLiteral(" ， 号码：") + s.CurrentInvoiceNumber
+           + QStringLiteral("】已在税控钥匙开具，但开票记录没有保存：\n") + recordError
+           + QStringLiteral("\n请选择【发票重打】或者【发票作废】操作！"));
+    setInvoiceButtons(false, true, true);
+    return false;
 }
 
 void frm百旺增值税发票打印::printAndConfirm(const QString &type)
@@ -570,7 +570,10 @@ void frm百旺增值税发票打印::reprint()
         inform(QStringLiteral("发票类型不正确！"));
         return;
     }
-    printAndConfirm(type);
+    // An issue whose recording failed is recorded first (a recorded one is found again as it is):
+    // the printout and the hand-back name the number the key issued with its own row.
+    if (recordOrTell())
+        printAndConfirm(type);
 }
 
 void frm百旺增值税发票打印::voidInvoice()
@@ -598,9 +601,13 @@ void frm百旺增值税发票打印::voidInvoice()
     }
     inform(which + QStringLiteral("已作废成功！"));
     try {
-        if (!ledger::voidInvoiceRequest(s.CurrentRequestSerial, m_text1[6]->text(), QStringLiteral("纸质发票打印作废"),
-                                        QDateTime::currentDateTime()))
-            inform(QStringLiteral("发票请求流水号【") + s.CurrentRequestSerial + QStringLiteral("】不存在，作废没有记录！"));
+        // The request row and the 票据 row its issue marked take the void.
+        const ledger::PaperInvoiceVoid voided =
+            ledger::voidPaperInvoice(s.CurrentRequestSerial, m_text1[6]->text(), QDateTime::currentDateTime());
+        if (!voided.invoiceNumber.isEmpty() && voided.billId == 0)
+            inform(QStringLiteral("票据【") + voided.invoiceNumber + QStringLiteral("】已不是已开具的票据，票据的作废没有记录！"));
+    } catch (const ledger::Refused &e) {
+        inform(e.text());
     } catch (const db::DbError &e) {
         inform(QStringLiteral("作废记录没有保存：\n错误代码：") + e.number() + QStringLiteral(" 错误描述：") + e.description());
     }

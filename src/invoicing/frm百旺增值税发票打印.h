@@ -68,6 +68,8 @@ private:
     // Records the issue through the ledger against the number the key issued; m_blank becomes
     // that number's row.
     bool recordIssue(QString *error);
+    // recordIssue, and when it fails the user is told and only reprint and void stay.
+    bool recordOrTell();
     // Prints the invoice in hand (20004) and asks the user to confirm the printout.
     void printAndConfirm(const QString &type);
     void finish(const QString &outcome);

@@ -1,8 +1,9 @@
 #include "invoicing/taxkeydevice.h"
+#include "invoicing/invoicingprompts.h"
 
 #include "db/connection.h"
 #include "db/query.h"
-#include "ledger/invoicerequests.h"
+#include "ledger/paperinvoice.h"
 #include "platform/diskidentity.h"
 #include "platform/printerchoice.h"
 #include "platform/profilefile.h"
@@ -21,12 +22,7 @@ using platform::PromptIcon;
 namespace invoicing {
 
 namespace {
-const QString Title = QStringLiteral("系统提示");
 
-void inform(const QString &text)
-{
-    Prompt::show(text, Title, PromptIcon::Information);
-}
 
 void reportDbError(const db::DbError &e, const QString &head = {})
 {
@@ -151,7 +147,7 @@ void TaxKeyDevice::LoadIssuerIni()
 QString TaxKeyDevice::NewInvoiceRequestSerial(const QString &typeCode)
 {
     try {
-        return ledger::newInvoiceRequestSerial(userDeptCode, typeCode, QDate::currentDate().year());
+        return ledger::newInvoiceRequestSerial(userDeptCode, typeCode);
     } catch (const db::DbError &e) {
         inform(QStringLiteral("发票请求流水号函数出错！\n错误代码: ") + e.number() + QStringLiteral(" 错误描述: ")
                + e.description());

@@ -1,7 +1,9 @@
 #include "ledger/bills.h"
 
 #include "common/datetext.h"
+#include "common/money.h"
 #include "db/connection.h"
+#include "db/query.h"
 #include "ledger/receipts.h"
 
 #include <QDateTime>
@@ -11,123 +13,259 @@ namespace ledger {
 
 namespace {
 
-const QString Changed = QStringLiteral("这张票据已在其他工作站被修改，本次操作没有保存，票据列表将重新读取！");
+const QString BillChangedText = QStringLiteral("这张票据已在其他工作站被修改，本次操作没有保存，票据列表将重新读取！");
 
 // The bill's state as its row holds it, read in the command's ContractWrite.
-struct BillState {
+struct BillRow {
     bool found = false;
-    QString department;
+    QString book, number, contractNumber, department;
     std::optional<QDate> issued, voided, writtenOff, collected;
 };
 
-std::optional<QDate> dateOf(const QVariant &v)
+std::optional<QDate> billDate(const QVariant &v)
 {
     if (v.isNull())
         return std::nullopt;
     return common::readDate(common::dateText(v));
 }
 
-BillState readBill(const QString &book, const QString &number)
+BillRow readBillRow(int billId)
 {
-    BillState b;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 开票部门编号, 开票日期, 作废日期, 核销日期, 收款日期 FROM 票据"
-                                          " WHERE 入库单编号 = ? AND 票据编号 = ?"),
-                           {book, number});
+    BillRow b;
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 入库单编号, 票据编号, 合同编号, 开票部门编号, 开票日期, 作废日期, 核销日期, 收款日期"
+                                          " FROM 票据 WHERE ID = ?"),
+                           {billId});
     if (!q.next())
         return b;
     b.found = true;
-    b.department = q.value(0).toString();
-    b.issued = dateOf(q.value(1));
-    b.voided = dateOf(q.value(2));
-    b.writtenOff = dateOf(q.value(3));
-    b.collected = dateOf(q.value(4));
+    b.book = q.value(0).toString();
+    b.number = q.value(1).toString();
+    b.contractNumber = q.value(2).toString();
+    b.department = q.value(3).toString();
+    b.issued = billDate(q.value(4));
+    b.voided = billDate(q.value(5));
+    b.writtenOff = billDate(q.value(6));
+    b.collected = billDate(q.value(7));
     return b;
 }
 
-// The bill's contract, read in the ContractWrite; its department issues the contract's bills.
-ContractFacts billContract(const QString &contractNumber)
+// The contract the bill's row names, read before its lock is taken. A bill that is gone has
+// changed elsewhere; a bill that names no contract is no contract's to change.
+QString contractOfBill(int billId)
 {
-    const auto c = readContract(contractNumber);
-    if (!c)
-        throw BillChanged(Changed);
-    return *c;
+    const QVariant v = db::scalar(QStringLiteral("SELECT 合同编号 FROM 票据 WHERE ID = ?"), {billId});
+    if (!v.isValid())
+        throw BillChanged(BillChangedText);
+    if (v.toString().trimmed().isEmpty())
+        throw Refused(QStringLiteral("这张票据不属于任何合同，不能在合同的票据中修改！"));
+    return v.toString();
+}
+
+// Inside the ContractWrite of the contract the bill named before the lock: the bill read again,
+// still of that contract, with the contract's facts; the plan owner's lock is taken too, since a
+// merged supplement's records stand on its lines.
+struct BillInWrite {
+    BillRow bill;
+    ContractFacts contract;
+};
+BillInWrite readBillInWrite(ContractWrite &w, int billId, const QString &contractNumber)
+{
+    BillInWrite r;
+    r.bill = readBillRow(billId);
+    const std::optional<ContractFacts> c = readContract(contractNumber);
+    if (!r.bill.found || r.bill.contractNumber != contractNumber || !c)
+        throw BillChanged(BillChangedText);
+    r.contract = *c;
+    if (c->planOwner() != c->number)
+        w.alsoLock(c->planOwner());
+    return r;
 }
 
 // The WHERE of a change of an issued bill of the department: issued, not voided, not written off.
-const QString IssuedBill = QStringLiteral(" WHERE 入库单编号 = ? AND 票据编号 = ? AND 开票部门编号 = ?"
+const QString IssuedBill = QStringLiteral(" WHERE ID = ? AND 开票部门编号 = ?"
                                           " AND 开票日期 IS NOT NULL AND 作废日期 IS NULL AND 核销日期 IS NULL");
+
+QVariant billNow() { return db::DbConnection::dialect().bindValue(QDateTime::currentDateTime()); }
+
+void endWait(int billId) { db::execute(QStringLiteral("DELETE FROM 全电发票待开具 WHERE 票据ID = ?"), {billId}); }
 
 } // namespace
 
-void reissueBill(const QString &contractNumber, const QString &book, const QString &number)
+void reissueBill(int billId)
 {
-    ContractWrite w(contractNumber);
-    const ContractFacts c = billContract(contractNumber);
-    if (readBill(book, number).writtenOff)
+    const QString contract = contractOfBill(billId);
+    ContractWrite w(contract);
+    const BillInWrite r = readBillInWrite(w, billId, contract);
+    if (r.bill.writtenOff)
         throw Refused(QStringLiteral("票据已核销，不能重开！"));
     const int changed = db::execute(QStringLiteral("UPDATE 票据 SET 开票部门编号 = NULL, 开票日期 = NULL, 金额 = NULL, 收款人 = NULL,"
                                                    " 管理处 = NULL, 付款人 = NULL, 收款日期 = NULL, 收款方式 = NULL, 开票人 = NULL, 预开 = 0")
                                         + IssuedBill,
-                                    {book, number, c.department});
+                                    {billId, r.contract.department});
     if (changed != 1)
-        throw BillChanged(Changed);
+        throw BillChanged(BillChangedText);
+    const QString &book = r.bill.book, &number = r.bill.number;
     db::execute(QStringLiteral("DELETE FROM 票据开票数据 WHERE 票据编号 = ? AND 入库单编号 = ?"), {number, book});
     db::execute(QStringLiteral("UPDATE WYZJ SET ZJ_SKRQ = NULL, 发票号码 = NULL, 票据入库单编号 = NULL, 收款方式 = NULL, 收款人 = NULL"
                                " WHERE 发票号码 = ? AND 票据入库单编号 = ?"),
                 {number, book});
     db::execute(QStringLiteral("DELETE FROM 合同收款记录 WHERE 票据编号 = ? AND 入库单编号 = ?"), {number, book});
+    endWait(billId);
     w.commit();
 }
 
-void voidBill(const QString &contractNumber, const QString &book, const QString &number, const QString &userName)
+void voidBill(int billId, const QString &userName)
 {
-    ContractWrite w(contractNumber);
-    const ContractFacts c = billContract(contractNumber);
-    if (readBill(book, number).writtenOff)
+    const QString contract = contractOfBill(billId);
+    ContractWrite w(contract);
+    const BillInWrite r = readBillInWrite(w, billId, contract);
+    if (r.bill.writtenOff)
         throw Refused(QStringLiteral("票据已核销，不能作废！"));
-    const QVariant now = db::DbConnection::dialect().bindValue(QDateTime::currentDateTime());
     const int changed = db::execute(QStringLiteral("UPDATE 票据 SET 作废日期 = ?, 作废原因 = ?, 作废人 = ?") + IssuedBill,
-                                    {now, QStringLiteral("信息出错"), userName, book, number, c.department});
+                                    {billNow(), QStringLiteral("信息出错"), userName, billId, r.contract.department});
     if (changed != 1)
-        throw BillChanged(Changed);
-    db::execute(QStringLiteral("DELETE FROM 合同收款记录 WHERE 票据编号 = ? AND 入库单编号 = ?"), {number, book});
+        throw BillChanged(BillChangedText);
+    db::execute(QStringLiteral("DELETE FROM 合同收款记录 WHERE 票据编号 = ? AND 入库单编号 = ?"), {r.bill.number, r.bill.book});
+    endWait(billId);
     w.commit();
 }
 
-void collectBill(const QString &contractNumber, const QString &book, const QString &number, const QDate &date,
-                 const QString &payee, const QString &method)
+void collectBill(int billId, const QDate &date, const QString &payee, const QString &method)
 {
-    ContractWrite w(contractNumber);
-    const ContractFacts c = billContract(contractNumber);
-    const BillState b = readBill(book, number);
+    const QString contract = contractOfBill(billId);
+    ContractWrite w(contract);
+    const BillInWrite r = readBillInWrite(w, billId, contract);
+    const BillRow &b = r.bill;
     if (b.writtenOff)
         throw Refused(QStringLiteral("票据已核销，不能进行预开票据收款！"));
-    if (!b.found || !b.issued || b.voided || b.collected || b.department != c.department)
-        throw BillChanged(Changed);
+    if (!b.issued || b.voided || b.collected || b.department != r.contract.department)
+        throw BillChanged(BillChangedText);
     if (date < *b.issued)
         throw Refused(QStringLiteral("收款日期不能小于开票日期！"));
     const QVariant when = db::DbConnection::dialect().bindValue(QDateTime(date, QTime(0, 0)));
     const int changed = db::execute(QStringLiteral("UPDATE 票据 SET 收款日期 = ?, 收款人 = ?, 收款方式 = ?") + IssuedBill
                                         + QStringLiteral(" AND 收款日期 IS NULL"),
-                                    {when, payee, method, book, number, c.department});
+                                    {when, payee, method, billId, r.contract.department});
     if (changed != 1)
-        throw BillChanged(Changed);
-    db::execute(QStringLiteral("UPDATE 合同收款记录 SET 收款日期 = ? WHERE 入库单编号 = ? AND 票据编号 = ?"), {when, book, number});
+        throw BillChanged(BillChangedText);
+    db::execute(QStringLiteral("UPDATE 合同收款记录 SET 收款日期 = ? WHERE 入库单编号 = ? AND 票据编号 = ?"), {when, b.book, b.number});
     w.commit();
 }
 
-void preparePendingRetry(const QString &contractNumber, const QString &ticket, const PendingBuyer &buyer)
+// ---- The all-electronic bill waiting for its invoice ----
+
+namespace {
+
+// The contract whose plan lines a contract's window shows, as ContractFacts::planOwner() reads it,
+// for the row aliased `alias`.
+QString planOwnerOfRow(const QString &alias)
 {
-    ContractWrite w(contractNumber);
+    return QStringLiteral("(CASE WHEN %1.补充 = 1 AND %1.收付款计划合并 = 1 AND %1.主合同编号 <> '' THEN %1.主合同编号"
+                          " ELSE %1.合同编号 END)")
+        .arg(alias);
+}
+
+// The oldest waiting bill whose contract shares its plan owner with the given contract's: the
+// bills on the lines that contract's window shows. One statement.
+std::optional<PendingInvoice> firstWaiting(const QString &contractNumber)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT b.ID, b.票据编号, b.合同编号, b.金额 FROM 全电发票待开具 p"
+                                          " INNER JOIN 票据 b ON b.ID = p.票据ID"
+                                          " INNER JOIN 合同信息 bc ON bc.合同编号 = b.合同编号"
+                                          " INNER JOIN 合同信息 wc ON wc.合同编号 = ?"
+                                          " WHERE %1 = %2 ORDER BY p.ID")
+                               .arg(planOwnerOfRow(QStringLiteral("bc")), planOwnerOfRow(QStringLiteral("wc"))),
+                           {contractNumber});
+    if (!q.next())
+        return std::nullopt;
+    PendingInvoice p;
+    p.billId = q.value(0).toInt();
+    p.ticket = q.value(1).toString();
+    p.contractNumber = q.value(2).toString();
+    p.amount = common::decimalOf(q.value(3));
+    return p;
+}
+
+} // namespace
+
+std::optional<PendingInvoice> pendingInvoice(const QString &contractNumber) { return firstWaiting(contractNumber); }
+
+void refuseWhileInvoicePending(const ContractFacts &c)
+{
+    const std::optional<PendingInvoice> p = firstWaiting(c.number);
+    if (!p)
+        return;
+    throw Refused(QStringLiteral("PC小票“%1”的收款（%2元）已经保存，正在等待全电发票开具，不能再次收款！\n"
+                                 "请点击【全电票重新请求】按钮，或在【已开票据查询】中作废这张票据。")
+                      .arg(p->ticket, common::formatNumber(p->amount, QStringLiteral("0.00"))));
+}
+
+void markInvoicePending(int billId)
+{
+    db::insertPlain(QStringLiteral("全电发票待开具"), {QStringLiteral("票据ID"), QStringLiteral("登记时间")}, {billId, billNow()});
+}
+
+QString preparePendingRetry(int billId, const PendingBuyer &buyer)
+{
+    const QString contract = contractOfBill(billId);
+    ContractWrite w(contract);
+    const BillInWrite r = readBillInWrite(w, billId, contract);
     const QVariant taxNumber = buyer.taxNumber.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(requestText(buyer.taxNumber));
     const int changed = db::execute(QStringLiteral("UPDATE 票据 SET 付款人 = ?, 税号 = ?, 发票代码 = ?, PDFURL = ?"
-                                                   " WHERE 入库单编号 = ? AND 票据编号 = ? AND 合同编号 = ?"
-                                                   " AND 开票日期 IS NOT NULL AND 作废日期 IS NULL AND 核销日期 IS NULL"),
+                                                   " WHERE ID = ? AND 入库单编号 = ?"
+                                                   " AND 开票日期 IS NOT NULL AND 作废日期 IS NULL AND 核销日期 IS NULL"
+                                                   " AND EXISTS (SELECT 1 FROM 全电发票待开具 p WHERE p.票据ID = 票据.ID)"),
                                     {requestText(buyer.buyerName), taxNumber, buyer.ordinary ? QStringLiteral("02") : QStringLiteral("01"),
-                                     buyer.buyerCategory, PcTicketBook, ticket, contractNumber});
+                                     buyer.buyerCategory, billId, PcTicketBook});
     if (changed != 1)
-        throw BillChanged(QStringLiteral("PC小票“%1”的票据已不存在、已重开或已作废，不能重新请求！").arg(ticket));
+        throw BillChanged(QStringLiteral("PC小票“%1”的票据已不存在、已重开、已作废或已开具发票，不能重新请求！").arg(r.bill.number));
     w.commit();
+    return r.bill.number;
+}
+
+void invoiceAccepted(int billId)
+{
+    const QString contract = contractOfBill(billId);
+    ContractWrite w(contract);
+    readBillInWrite(w, billId, contract);
+    endWait(billId);
+    w.commit();
+}
+
+// ---- Finishing of a printed bill ----
+
+QString finishableBillCondition(bool paper)
+{
+    const QString common = QStringLiteral("开票日期 IS NOT NULL AND 核销日期 IS NULL AND (合同编号 IS NULL OR 合同编号 = ?)");
+    if (paper)
+        return common + QStringLiteral(" AND 金额 IS NULL AND (作废日期 IS NULL OR 作废原因 = '纸质发票打印作废')");
+    return common + QStringLiteral(" AND 作废日期 IS NULL AND NOT EXISTS (SELECT 1 FROM 合同收款记录 h"
+                                   " WHERE h.入库单编号 = 票据.入库单编号 AND h.票据编号 = 票据.票据编号)");
+}
+
+void requireFinishableBill(int billId, const QString &book, const QString &number, const QString &contractNumber, bool paper)
+{
+    const QString bill = book + QLatin1Char(' ') + number;
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 开票日期, 作废日期, 作废原因, 核销日期, 合同编号, 金额 FROM 票据"
+                                          " WHERE ID = ? AND 入库单编号 = ? AND 票据编号 = ?"),
+                           {billId, book, number});
+    if (!q.next())
+        throw Refused(QStringLiteral("票据“%1”不存在，不能保存开票数据！").arg(bill));
+    const bool issued = !q.value(0).isNull(), voided = !q.value(1).isNull(), writtenOff = !q.value(3).isNull();
+    const bool printVoid = voided && q.value(2).toString() == QStringLiteral("纸质发票打印作废");
+    const QString owner = q.value(4).toString();
+    const bool amountStored = !q.value(5).isNull();
+    q.finish();
+    if (!issued)
+        throw Refused(QStringLiteral("票据“%1”不是已开具的票据（已重开或尚未开具），不能保存开票数据！").arg(bill));
+    if (writtenOff || (voided && !(paper && printVoid)))
+        throw Refused(QStringLiteral("票据“%1”已作废或已核销，开票数据已经保存过或不能再保存！").arg(bill));
+    if (!owner.isEmpty() && owner != contractNumber)
+        throw Refused(QStringLiteral("票据“%1”是合同“%2”的票据，不能保存为本合同的开票数据！").arg(bill, owner));
+    if (paper && amountStored)
+        throw Refused(QStringLiteral("票据“%1”的开票数据已经保存过，不能重复保存！").arg(bill));
+    if (!paper && db::exists(QStringLiteral("SELECT 1 FROM 合同收款记录 WHERE 入库单编号 = ? AND 票据编号 = ?"), {book, number}))
+        throw Refused(QStringLiteral("票据“%1”的收款已经保存过，不能重复保存！").arg(bill));
 }
 
 } // namespace ledger

@@ -1,13 +1,17 @@
 #include "ledger/claims.h"
 
 #include "common/attachmentcopy.h"
+#include "common/datetext.h"
 #include "common/money.h"
 #include "common/nextnumber.h"
 #include "db/connection.h"
 #include "db/query.h"
-#include "ledger/values.h"
+#include "ledger/amounts.h"
 #include "ledger/budget.h"
+#include "ledger/values.h"
 #include "ledger/contractwrite.h"
+#include "ledger/life.h"
+#include "ledger/planlines.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -48,26 +52,28 @@ QString departmentText(const QString &code)
     return name.isValid() && !name.toString().isEmpty() ? code + QLatin1Char(' ') + name.toString() : code;
 }
 
-// The picked lines of a closed contract against the stored lines, their valid payments and the
-// remainder over the contracts whose lines the window shows; an empty text when they hold. The
-// entries of one line count together.
-QString checkPickedLines(const ClaimInput &in, const ContractFacts &contract)
+// One entry of the claim on a plan line, its amount read and rounded.
+struct ClaimEntry {
+    int planId = 0;
+    DecimalText amount;
+};
+
+// The picked lines of a closed contract against the stored lines, the state of the contract each
+// belongs to, their valid payments and the remainder over the contracts whose lines the window
+// shows; an empty text when they hold, and the entries read. The entries of one line count together.
+QString checkPickedLines(const ClaimInput &in, const DecimalText &amount, const ContractFacts &contract,
+                         std::vector<ClaimEntry> &entries)
 {
-    DecimalText picked;
-    std::map<int, DecimalText> perLine;
-    for (const PickedLine &l : in.lines) {
-        if (compare(l.amount, {}) <= 0)
-            return QStringLiteral("选中的付款计划的本次付款金额必须大于零，请检查！");
-        picked = common::add(picked, l.amount);
-        perLine[l.planId] = common::add(perLine[l.planId], l.amount);
-    }
-    if (compare(picked, in.amount) != 0)
-        return QStringLiteral("选中的付款计划的本次付款金额合计与计划金额不一致，请检查！");
     const QStringList contracts = planContracts(contract.planOwner());
     QList<int> ids;
-    for (const auto &[id, amount] : perLine)
-        ids << id;
-    std::map<int, DecimalText> amounts;
+    for (const PickedLine &l : in.lines)
+        if (!ids.contains(l.planId))
+            ids << l.planId;
+    struct StoredLine {
+        DecimalText amount;
+        QString date, owner;
+    };
+    std::map<int, StoredLine> stored;
     constexpr qsizetype batch = 500;
     for (qsizetype from = 0; from < ids.size(); from += batch) {
         const QList<int> part = ids.mid(from, batch);
@@ -76,20 +82,37 @@ QString checkPickedLines(const ClaimInput &in, const ContractFacts &contract)
             params << c;
         for (int id : part)
             params << id;
-        QSqlQuery q = db::exec(QStringLiteral("SELECT ID, 付款金额 FROM 合同付款计划表 WHERE 作废 = 0 AND 合同编号 IN (%1)"
-                                              " AND ID IN (%2)")
+        QSqlQuery q = db::exec(QStringLiteral("SELECT ID, 付款金额, 付款日期, 合同编号 FROM 合同付款计划表 WHERE 作废 = 0"
+                                              " AND 合同编号 IN (%1) AND ID IN (%2)")
                                    .arg(db::placeholders(contracts.size()), db::placeholders(part.size())),
                                params);
         while (q.next())
-            amounts[q.value(0).toInt()] = cents(common::decimalOf(q.value(1)));
+            stored[q.value(0).toInt()] = {cents(common::decimalOf(q.value(1))), common::dateText(q.value(2)),
+                                          q.value(3).toString()};
     }
-    const std::map<int, DecimalText> paid = recordedOnLines(PlanKind::Payment, ids);
-    for (const auto &[id, amount] : perLine) {
-        const auto line = amounts.find(id);
-        if (line == amounts.end())
+    DecimalText picked;
+    std::map<int, DecimalText> perLine;
+    LineOwners owners(contract, ContractAction::Pay);
+    for (const PickedLine &l : in.lines) {
+        const auto line = stored.find(l.planId);
+        if (line == stored.end())
             return QStringLiteral("付款计划已被删除或作废，请重新打开付款窗口！");
-        const DecimalText open = minus(line->second, cents(paid.at(id)));
-        if (compare(amount, open) > 0)
+        const QString name = QStringLiteral("付款计划【%1】").arg(line->second.date);
+        DecimalText entry;
+        if (const QString bad = readMoney(l.amountText, name + QStringLiteral("的本次付款金额"), entry); !bad.isEmpty())
+            return bad;
+        if (const QString refusal = owners.refusal(line->second.owner, name); !refusal.isEmpty())
+            return refusal;
+        entries.push_back({l.planId, entry});
+        picked = common::add(picked, entry);
+        perLine[l.planId] = common::add(perLine[l.planId], entry);
+    }
+    if (compare(picked, amount) != 0)
+        return QStringLiteral("选中的付款计划的本次付款金额合计与计划金额不一致，请检查！");
+    const std::map<int, DecimalText> paid = recordedOnLines(PlanKind::Payment, ids);
+    for (const auto &[id, onLine] : perLine) {
+        const DecimalText open = minus(stored.at(id).amount, cents(paid.at(id)));
+        if (compare(onLine, open) > 0)
             return QStringLiteral("本次付款金额大于付款计划的余额【%1】，付款计划已有新的付款，请重新打开付款窗口！")
                 .arg(money(open));
     }
@@ -99,7 +122,59 @@ QString checkPickedLines(const ClaimInput &in, const ContractFacts &contract)
     return {};
 }
 
-int insertClaim(const ClaimInput &in, const QString &dept, QString &number)
+// The invoice as typed, read and checked against itself: the amount above zero, the rate a number
+// not below zero, the typed tax (blank: 0) the tax the amount and the rate give.
+struct Invoice {
+    DecimalText amount, tax, booked; // booked: amount less tax, what the claim books
+    QString refusal;
+};
+
+Invoice readInvoice(const ClaimInput &in)
+{
+    Invoice v;
+    v.refusal = readMoney(in.invoiceAmountText, QStringLiteral("发票金额"), v.amount);
+    if (!v.refusal.isEmpty())
+        return v;
+    if (in.taxRateText.trimmed().isEmpty()) {
+        v.refusal = QStringLiteral("发票税率为必填项，税率可以填零！");
+        return v;
+    }
+    const std::optional<DecimalText> rate = common::readTypedNumber(in.taxRateText);
+    if (!rate || (rate->negative && !rate->isZero())) {
+        v.refusal = QStringLiteral("税率【%1】不是有效的数字，请检查！").arg(in.taxRateText);
+        return v;
+    }
+    DecimalText typedTax;
+    if (!in.invoiceTaxText.trimmed().isEmpty()) {
+        v.refusal = readMoney(in.invoiceTaxText, QStringLiteral("发票税额"), typedTax, AmountSign::NotNegative);
+        if (!v.refusal.isEmpty())
+            return v;
+    }
+    v.tax = invoiceTax(v.amount, *rate);
+    if (compare(typedTax, v.tax) != 0) {
+        v.refusal = QStringLiteral("发票税额【%1】与发票金额【%2】按税率【%3%】计算的税额【%4】不一致，请检查！")
+                        .arg(money(typedTax), money(v.amount), rate->toString(), money(v.tax));
+        return v;
+    }
+    v.booked = minus(v.amount, v.tax);
+    return v;
+}
+
+// The payment against the invoice by the stored 是否含税: the invoice amount for a contract whose
+// amounts include tax, else the invoice amount less its tax.
+QString grossOrNet(const ContractFacts &contract, const DecimalText &amount, const Invoice &invoice)
+{
+    if (contract.taxIncluded) {
+        if (compare(amount, invoice.amount) != 0)
+            return QStringLiteral("合同为含税合同！\n\n本次计划金额与发票金额不一致，请检查！");
+    } else if (compare(amount, invoice.booked) != 0) {
+        return QStringLiteral("合同为不含税合同！\n\n本次计划金额与发票不含税金额(价)不一致，请检查！\n发票不含税金额为【%1】")
+            .arg(money(invoice.booked));
+    }
+    return {};
+}
+
+int insertClaim(const ClaimInput &in, const QString &dept, const DecimalText &invoiceAmount, QString &number)
 {
     const QStringList columns{QStringLiteral("报销单编号"), QStringLiteral("部门类别编号"), QStringLiteral("部门代号"),
                               QStringLiteral("流水号"), QStringLiteral("报销费用类别"), QStringLiteral("报销类型"),
@@ -123,7 +198,7 @@ int insertClaim(const ClaimInput &in, const QString &dept, QString &number)
                                   bank ? QVariant(in.payeeAccount) : none, bank ? QVariant(in.payeeBank) : none, none,
                                   none, none, QStringLiteral("合同付款"), in.handlerName, in.handlerName,
                                   textOrNull(in.remark.trimmed()), 0, in.contractNumber, in.contractName,
-                                  bindMoney(in.invoiceAmount), in.userId, bindTime(in.now)},
+                                  bindMoney(invoiceAmount), in.userId, bindTime(in.now)},
                                  QStringLiteral("报销单ID"))
                 .toInt();
         });
@@ -137,8 +212,6 @@ QString claimNumber(int year, const QString &dept, int serial)
 {
     return QStringLiteral("%1-%2-%3").arg(year, 4, 10, QLatin1Char('0')).arg(dept).arg(serial, 6, 10, QLatin1Char('0'));
 }
-
-DecimalText bookedAmount(const ClaimInput &in) { return cents(minus(in.invoiceAmount, in.invoiceTax)); }
 
 SaveResult SaveExpenseClaim(const ClaimInput &in)
 {
@@ -164,8 +237,13 @@ SaveResult SaveExpenseClaim(const ClaimInput &in)
         }
         files.push_back(f);
     }
-    if (compare(in.amount, {}) <= 0)
-        return refused(QStringLiteral("付款金额必须大于零！"));
+    // Every amount read once, rounded to cents, before any rule looks at it.
+    DecimalText amount;
+    if (const QString bad = readMoney(in.amountText, QStringLiteral("付款金额"), amount); !bad.isEmpty())
+        return refused(bad);
+    const Invoice invoice = readInvoice(in);
+    if (!invoice.refusal.isEmpty())
+        return refused(invoice.refusal);
 
     ContractWrite write(in.contractNumber);
     const std::optional<ContractFacts> contract = readContract(in.contractNumber);
@@ -173,7 +251,7 @@ SaveResult SaveExpenseClaim(const ClaimInput &in)
         return refused(QStringLiteral("合同【%1】已不存在，不能付款！").arg(in.contractNumber));
     if (contract->planOwner() != contract->number)
         write.alsoLock(contract->planOwner());
-    if (!moneyMayMove(contract->state))
+    if (!allows(*contract, ContractAction::Pay))
         return refused(QStringLiteral("合同【%1】当前状态为【%2】，不能付款！").arg(in.contractNumber, contract->state));
     if (contract->category == QStringLiteral("收款合同"))
         return refused(QStringLiteral("合同【%1】是收款合同，不能付款！").arg(in.contractNumber));
@@ -183,8 +261,11 @@ SaveResult SaveExpenseClaim(const ClaimInput &in)
     if (!dept.isEmpty() && !in.deptCode.isEmpty() && dept != in.deptCode)
         return refused(QStringLiteral("合同【%1】的对应部门已改变，请重新打开付款窗口！").arg(in.contractNumber));
     const QString claimDept = dept.isEmpty() ? in.deptCode : dept;
+    if (const QString problem = grossOrNet(*contract, amount, invoice); !problem.isEmpty())
+        return refused(problem);
+    std::vector<ClaimEntry> entries;
     if (!contract->open) {
-        const QString problem = checkPickedLines(in, *contract);
+        const QString problem = checkPickedLines(in, amount, *contract, entries);
         if (!problem.isEmpty())
             return refused(problem);
     }
@@ -194,7 +275,7 @@ SaveResult SaveExpenseClaim(const ClaimInput &in)
         const QString problem = budgetLineProblem(claimDept, departmentText(claimDept), in.budgetDate.year(), in.subject);
         if (!problem.isEmpty())
             return refused(problem);
-        const BudgetCheck check = GetBudgetBalance(in.subject, bookedAmount(in), in.budgetDate, claimDept);
+        const BudgetCheck check = GetBudgetBalance(in.subject, invoice.booked, in.budgetDate, claimDept);
         if (!check.fits) {
             SaveResult r = refused({});
             r.overBudget = true;
@@ -203,24 +284,23 @@ SaveResult SaveExpenseClaim(const ClaimInput &in)
         }
     }
 
-    std::vector<PickedLine> lines = in.lines;
     if (contract->open) {
         const int id = db::insertRow(QStringLiteral("合同付款计划表"),
                                      {QStringLiteral("合同编号"), QStringLiteral("付款日期"), QStringLiteral("付款金额"),
                                       QStringLiteral("余额"), QStringLiteral("作废")},
-                                     {in.contractNumber, bindDate(in.payDate), bindMoney(in.amount), bindMoney(in.amount), 0})
+                                     {in.contractNumber, bindDate(in.payDate), bindMoney(amount), bindMoney(amount), 0})
                            .toInt();
-        lines = {{id, in.amount}};
+        entries = {{id, amount}};
     }
 
     SaveResult r;
-    r.claimId = insertClaim(in, claimDept, r.claimNumber);
-    const DecimalText net = bookedAmount(in);
+    r.claimId = insertClaim(in, claimDept, invoice.amount, r.claimNumber);
+    const DecimalText &net = invoice.booked;
     const int lineId = db::insertRow(QStringLiteral("报销单明细"),
                                      {QStringLiteral("报销单ID"), QStringLiteral("摘要"), QStringLiteral("科目代号"),
                                       QStringLiteral("金额"), QStringLiteral("税额"), QStringLiteral("应税科目"),
                                       QStringLiteral("CzyDH"), QStringLiteral("updatedate")},
-                                     {r.claimId, in.summary, in.subject, bindMoney(net), bindMoney(in.invoiceTax),
+                                     {r.claimId, in.summary, in.subject, bindMoney(net), bindMoney(invoice.tax),
                                       textOrNull(in.taxSubject), in.userId, bindTime(in.now)})
                            .toInt();
     const int attachmentId =
@@ -239,7 +319,7 @@ SaveResult SaveExpenseClaim(const ClaimInput &in)
                       {attachmentId, f.suffix, f.main, f.icon.isNull() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(f.icon)});
 
     QVariantList paidIds;
-    for (const PickedLine &l : lines) {
+    for (const ClaimEntry &l : entries) {
         db::insertRow(QStringLiteral("合同付款记录"),
                       {QStringLiteral("合同付款计划ID"), QStringLiteral("付款日期"), QStringLiteral("付款金额"),
                        QStringLiteral("科目代号"), QStringLiteral("税金科目"), QStringLiteral("凭证编号"), QStringLiteral("作废")},
@@ -258,7 +338,7 @@ SaveResult SaveExpenseClaim(const ClaimInput &in)
     }
     if (contract->open
         && db::execute(QStringLiteral("UPDATE 合同信息 SET 合同金额 = COALESCE(合同金额, 0) + ? WHERE 合同编号 = ? AND 合同状态 = ?"),
-                       {bindMoney(in.amount), in.contractNumber, contract->state})
+                       {bindMoney(amount), in.contractNumber, contract->state})
                != 1)
         return refused(QStringLiteral("合同【%1】已不存在或状态已改变，不能付款！").arg(in.contractNumber));
     保存审批信息(r.claimId, in.route, in.previousYear ? QDateTime(in.payDate, QTime(0, 0)) : in.now);

@@ -3,8 +3,10 @@
 // attachment record and files, the payment records on the contract's plan lines (or the plan line
 // of an open contract's payment), the contract amount of an open contract, the approval route and
 // its first step, written in one ContractWrite or not at all. Every money fact is read from the
-// rows inside it: the contract's state, open flag and department, each picked line's amount and
-// valid payments, the remainder over the contracts whose lines the window shows, the budget.
+// rows inside it: the contract's state, open flag, tax inclusion and department, each picked line's
+// amount, valid payments and the state of the contract it belongs to, the remainder over the
+// contracts whose lines the window shows, the budget. The amounts come as typed and are read by the
+// ledger's one reader (amounts.h); the invoice tax follows the invoice amount and the rate.
 #include "common/numbertext.h"
 
 #include <QDate>
@@ -27,8 +29,8 @@ struct Route {
 };
 
 struct PickedLine {
-    int planId = 0; // 0: the new line of an open contract
-    DecimalText amount;
+    int planId = 0;
+    QString amountText; // 本次 as the grid shows it
 };
 struct AttachmentFile {
     bool picture = false;
@@ -52,8 +54,11 @@ struct ClaimInput {
     QString summary;
     QString subject, taxSubject;
     QString invoiceNumber;
-    DecimalText invoiceAmount, invoiceTax;
-    DecimalText amount;     // Text1
+    // As typed: the payment (Text1), the invoice amount with its tax (Text12), the invoice tax
+    // (Text13; blank reads 0) and the tax rate in percent (Text19). The command computes the tax
+    // from the invoice amount and the rate and refuses a typed tax that differs; the payment must be
+    // the invoice amount (contract 是否含税 set) or the invoice amount less its tax (not set).
+    QString amountText, invoiceAmountText, invoiceTaxText, taxRateText;
     // The picked plan lines as the grid shows them: one line may come twice (paid earlier under two
     // subjects, it shows in two rows); its entries count together.
     std::vector<PickedLine> lines;
@@ -79,10 +84,6 @@ struct SaveResult {
 // files, payment records, balances, contract amount, route and first approval step. A refusal
 // writes nothing and says why in message (overBudget with balanceText for the budget).
 SaveResult SaveExpenseClaim(const ClaimInput &input);
-
-// The amount a claim books against the budget: its detail line's 金额, the invoice amount less
-// its tax.
-DecimalText bookedAmount(const ClaimInput &input);
 
 // "yyyy-<dept>-nnnnnn".
 QString claimNumber(int year, const QString &dept, int serial);

@@ -2,6 +2,7 @@
 
 #include "common/datetext.h"
 #include "common/money.h"
+#include "ledger/budget.h"
 #include "ledger/life.h"
 #include "db/connection.h"
 
@@ -263,15 +264,7 @@ const QString Undone = QStringLiteral("本次操作已全部撤销，没有保�
 
 QString broken(const QString &what) { return QStringLiteral("账务检查未通过：") + what + Undone; }
 
-QString cents(const common::DecimalText &d) { return common::formatNumber(d, QStringLiteral("0.00")); }
-
-int compareCents(const common::DecimalText &a, const common::DecimalText &b)
-{
-    common::DecimalText nb = b.rounded(2);
-    nb.negative = !nb.negative;
-    const common::DecimalText diff = common::add(a.rounded(2), nb);
-    return diff.isZero() ? 0 : diff.negative ? -1 : 1;
-}
+int compareCents(const common::DecimalText &a, const common::DecimalText &b) { return compare(cents(a), cents(b)); }
 
 struct StoredContract {
     LifeState life;
@@ -325,7 +318,7 @@ void ContractWrite::checkInvariants() const
             throw BrokenRule(broken(QStringLiteral("合同【%1】的%2有金额为零或负数的%3记录。").arg(number, line, k)));
         if (compareCents(recorded, amount) > 0)
             throw BrokenRule(broken(QStringLiteral("合同【%1】的%2上有效%3记录合计%4，超过计划金额%5。")
-                                        .arg(number, line, k, cents(recorded), cents(amount))));
+                                        .arg(number, line, k, money(recorded), money(amount))));
         const auto owner = stored.find(number);
         if (q.value(5).toInt() == 0 && owner != stored.end())
             owner->second.planned[kind] = common::add(owner->second.planned[kind], amount);
@@ -337,7 +330,7 @@ void ContractWrite::checkInvariants() const
             if (!s.open && compareCents(s.planned[kind], s.amount) > 0)
                 throw BrokenRule(broken(QStringLiteral("闭口合同【%1】的%2计划合计%3，超过合同金额%4。")
                                             .arg(number, kind == 0 ? QStringLiteral("付款") : QStringLiteral("收款"),
-                                                 cents(s.planned[kind]), cents(s.amount))));
+                                                 money(s.planned[kind]), money(s.amount))));
 
     // Where records were added: the contracts (money moved) and the bills (finished) that hold
     // more records than when the write locked them.
@@ -380,7 +373,7 @@ void ContractWrite::checkInvariants() const
         const common::DecimalText records = common::decimalOf(b.value(4));
         if (compareCents(total, lineSum) != 0 || compareCents(total, records) != 0)
             throw BrokenRule(broken(QStringLiteral("合同【%1】的票据【%2】金额%3，开票明细合计%4，有效收款记录合计%5，三者应当相等。")
-                                        .arg(key.contract, bill, cents(total), cents(lineSum), cents(records))));
+                                        .arg(key.contract, bill, money(total), money(lineSum), money(records))));
     }
 }
 

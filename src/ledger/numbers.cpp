@@ -1,10 +1,15 @@
 #include "ledger/numbers.h"
 
+#include "common/money.h"
 #include "common/nextnumber.h"
 #include "db/connection.h"
+#include "ledger/amounts.h"
+#include "ledger/contractwrite.h"
+#include "ledger/receipts.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <optional>
 
 namespace ledger {
 
@@ -144,6 +149,83 @@ void issueColumns(const ReceiptHeader &h, const QVariant &payer, QStringList &co
         vals << payer;
     }
 }
+// A custom receipt's lines and total as the command reads them: each line's 金额 above zero and
+// 税额 not below (blank: 0), rounded to cents, its other numbers numbers or 0; the total the sum of
+// the lines. A receipt for a contract needs lines; one without lines (no contract) keeps the total
+// it was given. The refusal names the line.
+struct CustomReceiptAmounts {
+    std::vector<CustomReceiptLine> lines;
+    QString total, taxTotal;
+    QString refusal;
+};
+
+CustomReceiptAmounts readCustomReceipt(const ReceiptHeader &h, const std::vector<CustomReceiptLine> &given)
+{
+    CustomReceiptAmounts r;
+    common::DecimalText total;
+    int row = 0;
+    for (CustomReceiptLine l : given) {
+        ++row;
+        common::DecimalText amount, tax;
+        r.refusal = readMoney(l.金额, QStringLiteral("第%1行的金额").arg(row), amount);
+        if (r.refusal.isEmpty() && !l.税额.trimmed().isEmpty())
+            r.refusal = readMoney(l.税额, QStringLiteral("第%1行的税额").arg(row), tax, AmountSign::NotNegative);
+        if (!r.refusal.isEmpty())
+            return r;
+        l.金额 = amount.toString();
+        l.税额 = tax.toString();
+        const std::pair<const char *, QString *> numbers[] = {{"数量", &l.数量}, {"单价", &l.单价}, {"税率", &l.税率},
+                                                              {"不含税单价", &l.不含税单价}, {"不含税金额", &l.不含税金额}};
+        for (const auto &[name, cell] : numbers) {
+            const std::optional<common::DecimalText> n =
+                cell->trimmed().isEmpty() ? common::DecimalText{} : common::readTypedNumber(*cell);
+            if (!n) {
+                r.refusal = QStringLiteral("第%1行的“%2”不是数字（%3），请检查！").arg(row).arg(QString::fromUtf8(name), *cell);
+                return r;
+            }
+            *cell = n->toString();
+        }
+        total = common::add(total, amount);
+        r.lines.push_back(l);
+    }
+    if (r.lines.empty()) {
+        if (!h.contractNumber.isEmpty()) {
+            r.refusal = QStringLiteral("请确定收费项目！");
+            return r;
+        }
+        r.refusal = readMoney(h.total, QStringLiteral("票据金额"), total, AmountSign::NotNegative);
+        if (!r.refusal.isEmpty())
+            return r;
+    } else if (!h.total.trimmed().isEmpty()) {
+        const std::optional<common::DecimalText> given = moneyOf(h.total);
+        if (!given || common::formatNumber(*given, QStringLiteral("0.00")) != common::formatNumber(total, QStringLiteral("0.00"))) {
+            r.refusal = QStringLiteral("票据金额【%1】与收费明细的金额合计【%2】不符，请核对！")
+                            .arg(h.total, common::formatNumber(total, QStringLiteral("0.00")));
+            return r;
+        }
+    }
+    common::DecimalText taxTotal;
+    if (!h.taxTotal.trimmed().isEmpty()) {
+        r.refusal = readMoney(h.taxTotal, QStringLiteral("税额合计"), taxTotal, AmountSign::NotNegative);
+        if (!r.refusal.isEmpty())
+            return r;
+    }
+    r.total = total.toString();
+    r.taxTotal = taxTotal.toString();
+    return r;
+}
+
+// The contract a custom receipt is taken for, read in the receipt's write under its lock: it must
+// exist, receive and be in a state that lets it receive (Refused otherwise). A receipt for no
+// contract takes no lock.
+void lockReceivingContract(std::optional<ContractWrite> &write, const QString &contractNumber)
+{
+    if (contractNumber.isEmpty())
+        return;
+    write.emplace(contractNumber);
+    receivingContract(contractNumber);
+}
+
 } // namespace
 
 void saveReceiptLines(int receiptId, const QString &bookNumber, const QString &number, const std::vector<CustomReceiptLine> &lines)
@@ -165,8 +247,11 @@ void saveReceiptLines(int receiptId, const QString &bookNumber, const QString &n
 }
 
 SavedReceipt saveOnBlankNumber(int numberId, const QString &bookNumber, const QString &number, const ReceiptHeader &h,
-                               const std::vector<CustomReceiptLine> &lines)
+                               const std::vector<CustomReceiptLine> &given)
 {
+    const CustomReceiptAmounts read = readCustomReceipt(h, given);
+    if (!read.refusal.isEmpty())
+        return {false, 0, {}, read.refusal};
     QStringList cols;
     QVariantList vals;
     issueColumns(h, h.payer, cols, vals);
@@ -180,31 +265,51 @@ SavedReceipt saveOnBlankNumber(int numberId, const QString &bookNumber, const QS
     }
     cols << QStringLiteral("金额") << QStringLiteral("开票人") << QStringLiteral("收款人") << QStringLiteral("收款方式")
          << QStringLiteral("合同编号");
-    vals << h.total << h.userName << h.userName << h.paymentMethod << orNull(h.contractNumber);
-    ContractWrite w = ContractWrite::onLock(bookLockName(bookNumber));
-    if (!claimBlankNumber({number, numberId}, bookNumber, h.deptCode, cols, vals))
-        return {};
-    saveReceiptLines(numberId, bookNumber, number, lines);
-    w.commit();
-    return {true, numberId, number};
+    vals << read.total << h.userName << h.userName << h.paymentMethod << orNull(h.contractNumber);
+    try {
+        std::optional<ContractWrite> contract;
+        lockReceivingContract(contract, h.contractNumber);
+        ContractWrite w = ContractWrite::onLock(bookLockName(bookNumber));
+        if (!claimBlankNumber({number, numberId}, bookNumber, h.deptCode, cols, vals))
+            return {};
+        saveReceiptLines(numberId, bookNumber, number, read.lines);
+        w.commit();
+        if (contract)
+            contract->commit();
+    } catch (const Refused &e) {
+        return {false, 0, {}, e.text()};
+    }
+    return {true, numberId, number, {}};
 }
 
-SavedReceipt saveUnderNewNumber(const QString &bookNumber, const ReceiptHeader &h, const std::vector<CustomReceiptLine> &lines)
+SavedReceipt saveUnderNewNumber(const QString &bookNumber, const ReceiptHeader &h, const std::vector<CustomReceiptLine> &given)
 {
-    ContractWrite w = ContractWrite::onLock(bookLockName(bookNumber));
-    const ReceiptNumber n = createCustomReceiptNumber(bookNumber, h.deptCode);
-    QStringList cols;
-    QVariantList vals;
-    issueColumns(h, orNull(h.payer), cols, vals);
-    cols << QStringLiteral("金额") << QStringLiteral("开票人") << QStringLiteral("收款人") << QStringLiteral("收款方式")
-         << QStringLiteral("税额") << QStringLiteral("地址") << QStringLiteral("合同编号");
-    vals << h.total << h.userName << h.userName << h.paymentMethod << h.taxTotal << orNull(h.payerAddress)
-         << orNull(h.contractNumber);
-    if (!fillMadeNumber(n, bookNumber, cols, vals))
-        throw db::DbError(QStringLiteral("-1"), QStringLiteral("新建的票据编号 %1 没有能写入").arg(n.number));
-    saveReceiptLines(n.id, bookNumber, n.number, lines);
-    w.commit();
-    return {true, n.id, n.number};
+    const CustomReceiptAmounts read = readCustomReceipt(h, given);
+    if (!read.refusal.isEmpty())
+        return {false, 0, {}, read.refusal};
+    ReceiptNumber n;
+    try {
+        std::optional<ContractWrite> contract;
+        lockReceivingContract(contract, h.contractNumber);
+        ContractWrite w = ContractWrite::onLock(bookLockName(bookNumber));
+        n = createCustomReceiptNumber(bookNumber, h.deptCode);
+        QStringList cols;
+        QVariantList vals;
+        issueColumns(h, orNull(h.payer), cols, vals);
+        cols << QStringLiteral("金额") << QStringLiteral("开票人") << QStringLiteral("收款人") << QStringLiteral("收款方式")
+             << QStringLiteral("税额") << QStringLiteral("地址") << QStringLiteral("合同编号");
+        vals << read.total << h.userName << h.userName << h.paymentMethod << read.taxTotal << orNull(h.payerAddress)
+             << orNull(h.contractNumber);
+        if (!fillMadeNumber(n, bookNumber, cols, vals))
+            throw db::DbError(QStringLiteral("-1"), QStringLiteral("新建的票据编号 %1 没有能写入").arg(n.number));
+        saveReceiptLines(n.id, bookNumber, n.number, read.lines);
+        w.commit();
+        if (contract)
+            contract->commit();
+    } catch (const Refused &e) {
+        return {false, 0, {}, e.text()};
+    }
+    return {true, n.id, n.number, {}};
 }
 
 bool voidFailedPrint(const QString &bookNumber, const QString &number, const QString &userName, const QDateTime &at)

@@ -3,7 +3,9 @@
 #include "common/datetext.h"
 #include "common/money.h"
 #include "db/query.h"
+#include "ledger/amounts.h"
 #include "ledger/budget.h"
+#include "ledger/life.h"
 #include "ledger/values.h"
 
 #include <QDateTime>
@@ -23,13 +25,6 @@ QVariantList idList(const QList<qint64> &ids)
     return v;
 }
 
-QVariant amountParam(const QString &text)
-{
-    if (text.isEmpty())
-        return QVariant();
-    return common::readLeadingNumber(text).toString();
-}
-
 QVariant dateParam(const QString &text)
 {
     const auto d = common::readDate(text);
@@ -46,17 +41,29 @@ bool below(const common::DecimalText &a, const common::DecimalText &b)
 
 struct Stale {};
 
+// The contract of a plan command as its write reads it: its facts and its plan, or why its plan
+// may not change now (gone, a state the life table does not allow, a type of neither category).
+struct ChangeablePlan {
+    std::optional<ContractFacts> facts;
+    std::optional<PlanTable> table;
+    QString refusal;
+};
 
-// The contract's state against what the dialog opened with: a refusal's text, or empty.
-QString contractChanged(const PlanTable &t, const QString &contractNumber, const std::optional<ContractFacts> &c,
-                        const PlanOpened &opened)
+ChangeablePlan changeablePlan(const QString &contractNumber)
 {
-    if (!c)
-        return QStringLiteral("合同【%1】已不存在，不能修改%2计划！").arg(contractNumber, t.kind);
-    if (!opened.found || c->state != opened.state.trimmed() || c->submitted != opened.submitted)
-        return QStringLiteral("合同【%1】已被提交或生效（当前状态【%2】），不能再修改%3计划，请重新打开合同！")
-            .arg(contractNumber, c->state, t.kind);
-    return {};
+    ChangeablePlan p;
+    p.facts = readContract(contractNumber);
+    if (!p.facts) {
+        p.refusal = QStringLiteral("合同【%1】已不存在，不能修改计划！").arg(contractNumber);
+        return p;
+    }
+    p.refusal = refusalText(contractNumber, LifeState{p.facts->state, p.facts->submitted}, ContractAction::ChangePlan);
+    if (!p.refusal.isEmpty())
+        return p;
+    p.table = planTableOf(*p.facts);
+    if (!p.table)
+        p.refusal = QStringLiteral("合同【%1】的合同类型不是收款合同或付款合同，不能设置收付款计划！").arg(contractNumber);
+    return p;
 }
 
 } // namespace
@@ -98,16 +105,26 @@ QString referencedMessage(const PlanTable &t, const QString &date)
     return QStringLiteral("【%1】的%2计划已有%2记录，不能删除！").arg(date, t.kind);
 }
 
+std::optional<PlanTable> planTableOf(const ContractFacts &c)
+{
+    if (c.category == QStringLiteral("收款合同"))
+        return PlanTable::of(true);
+    if (c.category == QStringLiteral("付款合同"))
+        return PlanTable::of(false);
+    return std::nullopt;
+}
+
 PlanOpened planOpened(const QString &contractNumber)
 {
     const std::optional<ContractFacts> c = readContract(contractNumber);
     if (!c)
         return {};
-    return {true, c->state, c->submitted};
+    const ChangeablePlan p = changeablePlan(contractNumber);
+    return {true, planTableOf(*c), p.refusal};
 }
 
-PlanSaveResult savePlan(const PlanTable &t, const QString &contractNumber, QList<PlanRow> &rows,
-                    const QSet<qint64> &loadedIds, const QString &userId, const PlanOpened &opened)
+PlanSaveResult savePlan(const QString &contractNumber, QList<PlanRow> &rows, const QSet<qint64> &loadedIds,
+                        const QString &userId)
 {
     QList<qint64> kept;
     for (const PlanRow &r : rows)
@@ -121,15 +138,58 @@ PlanSaveResult savePlan(const PlanTable &t, const QString &contractNumber, QList
 
     // All or nothing: a refusal or a row gone meanwhile leaves the stored plan as it was.
     ContractWrite write(contractNumber);
-    const std::optional<ContractFacts> contract = readContract(contractNumber);
-    if (const QString changed = contractChanged(t, contractNumber, contract, opened); !changed.isEmpty())
-        return {changed, false};
-    if (!contract->open) {
-        common::DecimalText total;
-        for (const PlanRow &r : rows)
-            total = common::add(total, common::readLeadingNumber(r.amount));
-        if (money(total) != money(contract->amount))
-            return {t.kind + QStringLiteral("计划表的合计金额不等于合同金额，请检查计划表！"), false};
+    const ChangeablePlan plan = changeablePlan(contractNumber);
+    if (!plan.refusal.isEmpty())
+        return {plan.refusal, false};
+    const PlanTable &t = *plan.table;
+    const ContractFacts &contract = *plan.facts;
+
+    // Every amount read once, rounded to cents, before any rule looks at it.
+    QList<PlanRow> written = rows;
+    std::vector<common::DecimalText> amounts;
+    common::DecimalText total;
+    for (int i = 0; i < written.size(); ++i) {
+        PlanRow &r = written[i];
+        common::DecimalText amount;
+        QString bad = readMoney(r.amount, QStringLiteral("第%1行的%2金额").arg(i + 1).arg(t.kind), amount);
+        if (!bad.isEmpty())
+            return {bad, false};
+        r.amount = money(amount);
+        amounts.push_back(amount);
+        total = common::add(total, amount);
+        if (r.balance.trimmed().isEmpty()) {
+            r.balance.clear();
+            continue;
+        }
+        common::DecimalText balance;
+        bad = readMoney(r.balance, QStringLiteral("第%1行的余额").arg(i + 1), balance, AmountSign::NotNegative);
+        if (!bad.isEmpty())
+            return {bad, false};
+        r.balance = money(balance);
+    }
+
+    if (!contract.open) {
+        // The stored lines this save neither rewrites nor deletes stay: they count too.
+        common::DecimalText others;
+        int otherCount = 0;
+        QSqlQuery q = db::exec(QStringLiteral("SELECT ID, %1 FROM %2 WHERE 合同编号 = ?").arg(t.amountColumn, t.table), {contractNumber});
+        while (q.next()) {
+            const qint64 id = q.value(0).toLongLong();
+            if (kept.contains(id) || removed.contains(id))
+                continue;
+            others = common::add(others, common::decimalOf(q.value(1)));
+            ++otherCount;
+        }
+        q.finish();
+        if (money(common::add(total, others)) != money(contract.amount)) {
+            QString text = t.kind + QStringLiteral("计划表的合计金额不等于合同金额，请检查计划表！");
+            if (otherCount > 0)
+                text += QStringLiteral("\n另有其他用户新增的%1计划%2条（合计%3）也计入计划表，请重新打开计划表后再修改！")
+                            .arg(t.kind)
+                            .arg(otherCount)
+                            .arg(money(others));
+            return {text, false};
+        }
     }
     const QString referenced = referencedInstalment(t, removed);
     if (!referenced.isEmpty())
@@ -140,14 +200,14 @@ PlanSaveResult savePlan(const PlanTable &t, const QString &contractNumber, QList
     for (qint64 id : kept)
         keptIds << int(id);
     const std::map<int, common::DecimalText> recorded = recordedOnLines(t.planKind(), keptIds);
-    QList<PlanRow> written = rows;
-    for (PlanRow &r : written) {
+    for (int i = 0; i < written.size(); ++i) {
+        PlanRow &r = written[i];
         if (r.id <= 0)
             continue;
         const common::DecimalText on = recorded.at(int(r.id)).rounded(2);
         if (on.isZero())
             continue;
-        const common::DecimalText amount = common::readLeadingNumber(r.amount);
+        const common::DecimalText &amount = amounts[size_t(i)];
         if (below(amount, on))
             return {t.receipt ? QStringLiteral("【%1】的收款计划已收款%2，计划金额不能小于已收金额！").arg(r.date, money(on))
                               : QStringLiteral("【%1】的付款计划已付款%2，计划金额不能小于已付金额！").arg(r.date, money(on)),
@@ -165,7 +225,8 @@ PlanSaveResult savePlan(const PlanTable &t, const QString &contractNumber, QList
             db::execute(QStringLiteral("DELETE FROM %1 WHERE 合同编号 = ? AND ID IN (%2)").arg(t.table, db::placeholders(removed.size())),
                         QVariantList{contractNumber} + idList(removed));
         for (PlanRow &r : written) {
-            const QVariantList values{dateParam(r.date), amountParam(r.amount), amountParam(r.balance),
+            const QVariantList values{dateParam(r.date), r.amount,
+                                      r.balance.isEmpty() ? QVariant() : QVariant(r.balance),
                                       r.condition.isEmpty() ? QVariant() : QVariant(r.condition), now, userId};
             if (r.id > 0) {
                 const int changed = db::execute(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, 余额 = ?, %4 = ?, updatedate = ?, CzyDH = ? "
@@ -190,28 +251,30 @@ PlanSaveResult savePlan(const PlanTable &t, const QString &contractNumber, QList
     return {};
 }
 
-QString deletePlanRow(const PlanTable &t, const QString &contractNumber, qint64 id, const PlanOpened &opened)
+QString deletePlanRow(const QString &contractNumber, qint64 id)
 {
     ContractWrite write(contractNumber);
-    if (const QString changed = contractChanged(t, contractNumber, readContract(contractNumber), opened); !changed.isEmpty())
-        return changed;
-    const QString referenced = referencedInstalment(t, QList<qint64>{id});
+    const ChangeablePlan plan = changeablePlan(contractNumber);
+    if (!plan.refusal.isEmpty())
+        return plan.refusal;
+    const QString referenced = referencedInstalment(*plan.table, QList<qint64>{id});
     if (!referenced.isEmpty())
-        return referencedMessage(t, referenced);
-    db::execute(QStringLiteral("DELETE FROM %1 WHERE ID = ? AND 合同编号 = ?").arg(t.table), {id, contractNumber});
+        return referencedMessage(*plan.table, referenced);
+    db::execute(QStringLiteral("DELETE FROM %1 WHERE ID = ? AND 合同编号 = ?").arg(plan.table->table), {id, contractNumber});
     write.commit();
     return {};
 }
 
-QString clearPlan(const PlanTable &t, const QString &contractNumber, const PlanOpened &opened)
+QString clearPlan(const QString &contractNumber)
 {
     ContractWrite write(contractNumber);
-    if (const QString changed = contractChanged(t, contractNumber, readContract(contractNumber), opened); !changed.isEmpty())
-        return changed;
-    const QString referenced = referencedInstalment(t, contractNumber);
+    const ChangeablePlan plan = changeablePlan(contractNumber);
+    if (!plan.refusal.isEmpty())
+        return plan.refusal;
+    const QString referenced = referencedInstalment(*plan.table, contractNumber);
     if (!referenced.isEmpty())
-        return referencedMessage(t, referenced);
-    db::execute(QStringLiteral("DELETE FROM %1 WHERE 合同编号 = ?").arg(t.table), {contractNumber});
+        return referencedMessage(*plan.table, referenced);
+    db::execute(QStringLiteral("DELETE FROM %1 WHERE 合同编号 = ?").arg(plan.table->table), {contractNumber});
     write.commit();
     return {};
 }

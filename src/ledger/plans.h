@@ -1,15 +1,19 @@
 #pragma once
 // The plan dialog's writes as ledger commands: one contract's receipt or payment plan in 合同收款计划表
-// or 合同付款计划表, saved, cleared or a line deleted, each in one ContractWrite. The contract's
-// state, open flag and amount and each line's valid records are read from the rows: a plan changes
-// only while the contract is as it was when the dialog opened, a closed contract's plan adds up to
-// its stored amount, no line falls below what was paid or received on it, and a line that money was
-// recorded against is never deleted. A refusal writes nothing.
+// or 合同付款计划表, saved, cleared or a line deleted, each in one ContractWrite. The command reads
+// from the rows which plan the contract keeps (the category of its type: 收款合同 the receipt plan,
+// 付款合同 the payment plan), whether its stored state lets the plan change (the life table,
+// ContractAction::ChangePlan), its open flag and amount, every stored line and each line's valid
+// records: a closed contract's plan adds up to its stored amount, counting the stored lines the save
+// leaves as they are, no line falls below what was paid or received on it, and a line that money was
+// recorded against is never deleted. Amounts are read by the ledger's one reader (amounts.h). A
+// refusal writes nothing.
 #include "ledger/contractwrite.h"
 
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <optional>
 
 namespace ledger {
 
@@ -27,6 +31,10 @@ struct PlanTable {
     PlanKind planKind() const { return receipt ? PlanKind::Receipt : PlanKind::Payment; }
 };
 
+// The plan a contract keeps, by the stored category of its type: 收款合同 → 合同收款计划表,
+// 付款合同 → 合同付款计划表; nothing for a contract whose type has neither.
+std::optional<PlanTable> planTableOf(const ContractFacts &c);
+
 // One plan row as the grid shows it: date "yyyy-mm-dd", amounts "0.00" (余额 may be empty).
 struct PlanRow {
     qint64 id = 0; // 0: not stored yet
@@ -36,11 +44,12 @@ struct PlanRow {
     QString condition;
 };
 
-// The contract as the plan dialog found it when it opened: its plan may change while it stays so.
+// What the plan dialog needs of the stored contract when it opens: which plan it keeps and whether
+// its state lets the plan change now. The commands read both again in their write.
 struct PlanOpened {
     bool found = false;
-    QString state;          // 合同状态
-    bool submitted = false; // 提交日期 set
+    std::optional<PlanTable> table; // nothing: the contract's type has no category
+    QString refusal;                // empty: the plan may change now; else why not
 };
 PlanOpened planOpened(const QString &contractNumber);
 
@@ -59,16 +68,19 @@ struct PlanSaveResult {
 
 // Stores the rows as the plan of the contract in one write: rows with an ID are updated, the others
 // inserted (their IDs written back into rows), and the rows of loadedIds that rows no longer hold
-// are deleted. Refused: a contract gone or changed since `opened` (submitted, made effective), a
-// closed contract whose stored amount the rows do not add up to, a line below what its valid
-// records put on it, a deleted line with records. A payment row with payments gets 余额 = amount −
-// its payments (written back into rows); a receipt row's 余额 is stored as the grid gives it.
-PlanSaveResult savePlan(const PlanTable &t, const QString &contractNumber, QList<PlanRow> &rows,
-                    const QSet<qint64> &loadedIds, const QString &userId, const PlanOpened &opened);
+// are deleted; stored lines neither in rows nor in loadedIds (another dialog added them since) are
+// left as they are and count in the closed contract's total. Refused: a contract gone, of a type
+// without a category, or in a state that does not allow ChangePlan; a row amount that is not above
+// zero or a 余额 that is no amount (naming the row: "第2行的付款金额"); a closed contract whose stored
+// amount the plan does not add up to; a line below what its valid records put on it; a deleted line
+// with records. A payment row with payments gets 余额 = amount − its payments (written back into
+// rows); a receipt row's 余额 is stored as the grid gives it. Amounts are stored rounded to cents.
+PlanSaveResult savePlan(const QString &contractNumber, QList<PlanRow> &rows, const QSet<qint64> &loadedIds,
+                        const QString &userId);
 
 // Deletes one stored row of the contract's plan; the refusal's text when refused (nothing deleted).
-QString deletePlanRow(const PlanTable &t, const QString &contractNumber, qint64 id, const PlanOpened &opened);
+QString deletePlanRow(const QString &contractNumber, qint64 id);
 // Deletes the contract's whole plan; the refusal's text when refused (nothing deleted).
-QString clearPlan(const PlanTable &t, const QString &contractNumber, const PlanOpened &opened);
+QString clearPlan(const QString &contractNumber);
 
 } // namespace ledger

@@ -1,10 +1,15 @@
 #include "ledger/receipts.h"
 
+#include "common/datetext.h"
 #include "common/money.h"
 #include "db/connection.h"
 #include "db/query.h"
-#include "ledger/billheader.h"
+#include "ledger/amounts.h"
+#include "ledger/billcolumns.h"
+#include "ledger/bills.h"
+#include "ledger/life.h"
 #include "ledger/numbers.h"
+#include "ledger/planlines.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -23,6 +28,7 @@ DecimalText negated(DecimalText d)
 }
 QVariant nullText() { return QVariant(QMetaType(QMetaType::QString)); }
 QVariant textCell(const QString &s) { return s.isEmpty() ? nullText() : QVariant(s); }
+// A number cell readInvoiceLines has read (blank: 0).
 QVariant amountValue(const QString &s) { return common::readLeadingNumber(s).toString(); }
 QVariant dateValue(const QDate &d) { return db::DbConnection::dialect().bindValue(QDateTime(d, QTime(0, 0))); }
 QVariant nowValue() { return db::DbConnection::dialect().bindValue(QDateTime::currentDateTime()); }
@@ -38,7 +44,7 @@ std::vector<ReceiptPlanLine> linesOfOwner(const QString &owner)
     QVariantList params;
     for (const QString &c : contracts)
         params << c;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT ID, 合同编号, 收款金额 FROM 合同收款计划表 WHERE 合同编号 IN (%1)"
+    QSqlQuery q = db::exec(QStringLiteral("SELECT ID, 合同编号, 收款金额, 收款日期 FROM 合同收款计划表 WHERE 合同编号 IN (%1)"
                                           " ORDER BY 收款日期, ID")
                                .arg(db::placeholders(contracts.size())),
                            params);
@@ -49,6 +55,7 @@ std::vector<ReceiptPlanLine> linesOfOwner(const QString &owner)
         l.id = q.value(0).toInt();
         l.contractNumber = q.value(1).toString();
         l.planned = common::decimalOf(q.value(2));
+        l.date = common::dateText(q.value(3));
         lines.push_back(l);
         ids << l.id;
     }
@@ -58,12 +65,23 @@ std::vector<ReceiptPlanLine> linesOfOwner(const QString &owner)
     return lines;
 }
 
-DecimalText strictTotal(const QString &text)
+// The bill's total (价税合计) and tax total (税额合计) as typed: the total above zero, the tax not
+// below (blank: 0), both rounded to cents.
+DecimalText billTotal(const QString &text)
 {
     DecimalText total;
-    if (!readAmount(text, total))
-        throw Refused(QStringLiteral("开票金额“%1”不是有效的金额，请重新输入！").arg(text));
+    if (const QString bad = readMoney(text, QStringLiteral("价税合计"), total); !bad.isEmpty())
+        throw Refused(bad);
     return total;
+}
+DecimalText billTax(const QString &text)
+{
+    DecimalText tax;
+    if (text.trimmed().isEmpty())
+        return tax;
+    if (const QString bad = readMoney(text, QStringLiteral("税额合计"), tax, AmountSign::NotNegative); !bad.isEmpty())
+        throw Refused(bad);
+    return tax;
 }
 
 // The records of a receipt, closed or open by the contract's row; the bill's total must be the
@@ -71,6 +89,7 @@ DecimalText strictTotal(const QString &text)
 void bookReceipt(const ContractFacts &c, const QString &book, const QString &number, const std::vector<PlanShare> &plans,
                  const DecimalText &total, const DecimalText &lineSum, const QString &subject, const QString &userId)
 {
+    refuseWhileInvoicePending(c);
     if (compareAmounts(lineSum, total) != 0)
         throw Refused(QStringLiteral("开票明细的金额合计【%1】与价税合计【%2】不符，请核对！")
                           .arg(common::formatNumber(lineSum, QStringLiteral("0.00")), common::formatNumber(total, QStringLiteral("0.00"))));
@@ -120,7 +139,7 @@ ContractFacts receivingContract(const QString &contractNumber)
         throw Refused(QStringLiteral("合同“%1”不存在，不能收款！").arg(contractNumber));
     if (c->category == QStringLiteral("付款合同"))
         throw Refused(QStringLiteral("合同“%1”是付款合同，不能收款！").arg(contractNumber));
-    if (!moneyMayMove(c->state))
+    if (!allows(*c, ContractAction::Receive))
         throw Refused(QStringLiteral("合同状态不是【履行中】，不能进行收付款操作！"));
     if (c->planOwner() != c->number)
         openWrite("receivingContract").alsoLock(c->planOwner());
@@ -135,12 +154,48 @@ QString receiptSubject(const std::vector<InvoiceLine> &lines)
     return {};
 }
 
+std::vector<InvoiceLine> readInvoiceLines(const std::vector<InvoiceLine> &lines)
+{
+    static const char *const names[] = {"项目", "摘要", "单位", "数量", "单价", "金额", "税率", "税额"};
+    std::vector<InvoiceLine> read;
+    int row = 0;
+    for (InvoiceLine l : lines) {
+        ++row;
+        if (l.item.isEmpty())
+            continue;
+        DecimalText amount, tax;
+        if (const QString bad = readMoney(l.amount, QStringLiteral("第%1行的金额").arg(row), amount); !bad.isEmpty())
+            throw Refused(bad);
+        if (!l.tax.trimmed().isEmpty())
+            if (const QString bad = readMoney(l.tax, QStringLiteral("第%1行的税额").arg(row), tax, AmountSign::NotNegative);
+                !bad.isEmpty())
+                throw Refused(bad);
+        l.amount = amount.toString();
+        l.tax = tax.toString();
+        const std::pair<QString, QString *> cells[] = {{QString::fromUtf8(names[3]), &l.quantity},
+                                                       {QString::fromUtf8(names[4]), &l.unitPrice},
+                                                       {QStringLiteral("不含税单价"), &l.netUnitPrice},
+                                                       {QStringLiteral("不含税金额"), &l.netAmount}};
+        for (const auto &[name, cell] : cells) {
+            if (cell->trimmed().isEmpty()) {
+                cell->clear();
+                continue;
+            }
+            const std::optional<DecimalText> n = common::readTypedNumber(*cell);
+            if (!n)
+                throw Refused(QStringLiteral("第%1行的“%2”不是数字（%3），请修改后再保存！").arg(row).arg(name, *cell));
+            *cell = n->toString();
+        }
+        read.push_back(l);
+    }
+    return read;
+}
+
 DecimalText linesTotal(const std::vector<InvoiceLine> &lines)
 {
     DecimalText sum;
-    for (const InvoiceLine &l : lines)
-        if (!l.item.isEmpty())
-            sum = common::add(sum, common::readLeadingNumber(l.amount));
+    for (const InvoiceLine &l : readInvoiceLines(lines))
+        sum = common::add(sum, common::decimalOf(l.amount));
     return sum;
 }
 
@@ -166,10 +221,10 @@ QString requestText(const QString &box)
 void insertInvoiceLines(const std::vector<InvoiceLine> &lines, const QString &bookNumber, const QString &number, int receiptId)
 {
     requireWrite("insertInvoiceLines");
+    const std::vector<InvoiceLine> read = readInvoiceLines(lines);
     std::vector<const InvoiceLine *> withItem;
-    for (const InvoiceLine &l : lines)
-        if (!l.item.isEmpty())
-            withItem.push_back(&l);
+    for (const InvoiceLine &l : read)
+        withItem.push_back(&l);
     const QString head = QStringLiteral(
         "INSERT INTO 票据开票数据 (票据编号, 入库单编号, 票据ID, 项目, 摘要, 单位, 数量, 单价, 金额, 税率, 税额,"
         " 科目代号, 收费项目代号, 应税科目, 不含税单价, 不含税金额, 非日常) VALUES ");
@@ -195,31 +250,35 @@ void AddClosedContractReceipt(const ContractFacts &contract, const QString &book
     requireWrite("AddClosedContractReceipt");
     if (plans.empty())
         throw Refused(QStringLiteral("请选择收款计划！"));
-    // Every share of this receipt, counted together per line.
+    // The lines the contract's window shows, with what their valid records hold now.
+    std::map<int, ReceiptPlanLine> shown;
+    for (const ReceiptPlanLine &l : linesOfOwner(contract.planOwner()))
+        shown.emplace(l.id, l);
+    // Every share of this receipt, read and rounded to cents first, counted together per line; each
+    // on a line of a contract that may receive.
     std::vector<std::pair<int, DecimalText>> shares;
     std::map<int, DecimalText> perLine;
     DecimalText sum;
+    LineOwners owners(contract, ContractAction::Receive);
     for (const PlanShare &p : plans) {
+        const auto it = shown.find(p.planId);
+        if (it == shown.end())
+            throw Refused(PlanChanged);
+        const QString line = QStringLiteral("收款计划【%1】").arg(it->second.date);
         DecimalText amount;
-        if (!readAmount(p.amountText, amount))
-            throw Refused(QStringLiteral("本次收款金额“%1”不是有效的金额，请重新输入！").arg(p.amountText));
-        if (compareAmounts(amount, DecimalText{}) <= 0)
-            throw Refused(QStringLiteral("本次收款金额必须大于零，请重新输入！"));
+        if (const QString bad = readMoney(p.amountText, line + QStringLiteral("的本次收款金额"), amount); !bad.isEmpty())
+            throw Refused(bad);
+        if (const QString refusal = owners.refusal(it->second.contractNumber, line); !refusal.isEmpty())
+            throw Refused(refusal);
         shares.emplace_back(p.planId, amount);
         perLine[p.planId] = common::add(perLine[p.planId], amount);
         sum = common::add(sum, amount);
     }
     if (compareAmounts(sum, billTotal) != 0)
         throw Refused(QStringLiteral("所选收款计划的本次收款合计与开票金额不符，请核对！"));
-    // The lines the contract's window shows, with what their valid records hold now.
-    std::map<int, ReceiptPlanLine> shown;
-    for (const ReceiptPlanLine &l : linesOfOwner(contract.planOwner()))
-        shown.emplace(l.id, l);
     for (const auto &[id, amount] : perLine) {
-        const auto it = shown.find(id);
-        if (it == shown.end())
-            throw Refused(PlanChanged);
-        const DecimalText left = common::add(common::add(it->second.planned, negated(it->second.received)), negated(amount));
+        const ReceiptPlanLine &l = shown.at(id);
+        const DecimalText left = common::add(common::add(l.planned, negated(l.received)), negated(amount));
         if (compareAmounts(left, DecimalText{}) < 0)
             throw Refused(PlanChanged);
     }
@@ -281,11 +340,13 @@ ReceiptResult recordReceiptWithoutPrinting(const ReceiptInput &in)
     try {
         ContractWrite w(in.contractNumber);
         const ContractFacts c = receivingContract(in.contractNumber);
-        const DecimalText total = strictTotal(in.totalText);
+        const DecimalText total = billTotal(in.totalText);
+        const DecimalText tax = billTax(in.taxText);
+        const DecimalText lineSum = linesTotal(in.lines);
         r.bookNumber = in.bookNumber;
         r.number = in.typeKind == 2 ? createCustomReceiptNumber(in.bookNumber, c.department) : in.number;
 
-        BillHeader h;
+        BillColumns h;
         h.开票部门编号 = c.department;
         h.开票日期 = dateValue(in.invoiceDate);
         h.金额 = total.toString();
@@ -304,7 +365,7 @@ ReceiptResult recordReceiptWithoutPrinting(const ReceiptInput &in)
         h.账号 = boxValue(in.account);
         h.备注 = boxValue(in.remark);
         h.无需打印票据 = 1;
-        h.税额 = amountValue(in.taxText);
+        h.税额 = tax.toString();
         QStringList columns;
         QVariantList values;
         h.columns(columns, values);
@@ -316,7 +377,7 @@ ReceiptResult recordReceiptWithoutPrinting(const ReceiptInput &in)
             return r;
         }
         insertInvoiceLines(in.lines, r.bookNumber, r.number.number, r.number.id);
-        bookReceipt(c, r.bookNumber, r.number.number, in.plans, total, linesTotal(in.lines), receiptSubject(in.lines), in.userId);
+        bookReceipt(c, r.bookNumber, r.number.number, in.plans, total, lineSum, receiptSubject(in.lines), in.userId);
         w.commit();
     } catch (const Refused &e) {
         r.outcome = ReceiptOutcome::Refused;
@@ -344,14 +405,16 @@ QString SaveAllElectricReceipt(const AllElectricReceipt &r)
     try {
         ContractWrite w(r.contractNumber);
         const ContractFacts c = receivingContract(r.contractNumber);
-        const DecimalText total = strictTotal(r.totalText);
+        const DecimalText total = billTotal(r.totalText);
+        const DecimalText tax = billTax(r.taxText);
+        const DecimalText lineSum = linesTotal(r.lines);
         if (db::exists(QStringLiteral("SELECT 1 FROM 票据 WHERE 入库单编号 = ? AND 票据编号 = ?"), {PcTicketBook, r.ticket}))
             return QStringLiteral("PC小票“%1”已经保存过，不能重复保存！").arg(r.ticket);
         if (!db::exists(QStringLiteral("SELECT 1 FROM 票据入库单 WHERE 入库单编号 = ?"), {PcTicketBook}))
             db::insertPlain(QStringLiteral("票据入库单"), {QStringLiteral("入库单编号"), QStringLiteral("票据类型编号"), QStringLiteral("入库时间")},
                             {PcTicketBook, r.typeCode, now});
 
-        BillHeader h;
+        BillColumns h;
         h.开票部门编号 = c.department;
         h.开票日期 = now;
         h.开票人 = r.issuer;
@@ -368,7 +431,7 @@ QString SaveAllElectricReceipt(const AllElectricReceipt &r)
         h.地址 = orNull(r.address, requestText(r.address));
         h.合同编号 = c.number;
         h.无需打印票据 = 0;
-        h.税额 = common::readLeadingNumber(r.taxText).toString();
+        h.税额 = tax.toString();
         h.税号 = orNull(r.taxNumber, requestText(r.taxNumber));
         h.账号 = orNull(r.account, requestText(r.account));
         h.备注 = orNull(r.remark, requestText(r.remark));
@@ -383,7 +446,8 @@ QString SaveAllElectricReceipt(const AllElectricReceipt &r)
         const int billId = insertBill(PcTicketBook, r.ticket, h);
 
         insertInvoiceLines(r.lines, PcTicketBook, r.ticket, billId);
-        bookReceipt(c, PcTicketBook, r.ticket, r.plans, total, linesTotal(r.lines), receiptSubject(r.lines), r.userId);
+        bookReceipt(c, PcTicketBook, r.ticket, r.plans, total, lineSum, receiptSubject(r.lines), r.userId);
+        markInvoicePending(billId);
         w.commit();
     } catch (const Refused &e) {
         return e.text();
@@ -395,44 +459,14 @@ QString SaveAllElectricReceipt(const AllElectricReceipt &r)
 
 namespace {
 
-bool isNumber(const QString &cell)
-{
-    DecimalText n;
-    return readAmount(cell.trimmed(), n);
-}
-
-const char *const ColumnNames[] = {"项目", "摘要", "单位", "数量", "单价", "金额", "税率", "税额"};
-
-// Every numeric cell of the lines holds a number or nothing: the user's message otherwise.
-QString checkLineNumbers(const std::vector<InvoiceLine> &lines)
-{
-    int row = 0;
-    for (const InvoiceLine &l : lines) {
-        ++row;
-        if (l.item.isEmpty())
-            continue;
-        const std::pair<int, QString> cells[] = {{3, l.quantity}, {4, l.unitPrice}, {5, l.amount}, {7, l.tax}};
-        for (const auto &[column, cell] : cells)
-            if (!cell.isEmpty() && !isNumber(cell))
-                return QStringLiteral("第%1行的“%2”不是数字（%3），请修改后再保存！")
-                    .arg(row)
-                    .arg(QString::fromUtf8(ColumnNames[column]), cell);
-        for (const QString &cell : {l.netUnitPrice, l.netAmount})
-            if (!cell.isEmpty() && !isNumber(cell))
-                return QStringLiteral("第%1行的不含税金额不是数字（%2），请修改后再保存！").arg(row).arg(cell);
-    }
-    return {};
-}
-
+// Cells readInvoiceLines has read: blank stays Null, or becomes 0.
 QVariant numberOrNull(const QString &cell) { return cell.isEmpty() ? QVariant() : QVariant(common::readLeadingNumber(cell).toString()); }
 QVariant numberOrZero(const QString &cell) { return common::readLeadingNumber(cell).toString(); }
 
 void insertFinishedLines(const FinishingInput &in, bool paper)
 {
     const PrintedBill &f = in.bill;
-    for (const InvoiceLine &l : in.lines) {
-        if (l.item.isEmpty())
-            continue;
+    for (const InvoiceLine &l : readInvoiceLines(in.lines)) {
         db::execute(QStringLiteral("INSERT INTO 票据开票数据 (票据编号, 入库单编号, 票据ID, 项目, 摘要, 单位, 数量, 单价, 金额, 税率, 税额,"
                                    " 科目代号, 收费项目代号, 应税科目, 不含税单价, 不含税金额, 非日常)"
                                    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -444,9 +478,10 @@ void insertFinishedLines(const FinishingInput &in, bool paper)
 }
 
 // Fills the printed bill while it is still live (not voided, not written off); false when not.
-bool updateFinishedBill(const FinishingInput &in, const ContractFacts &c, const DecimalText &total, bool paper)
+bool updateFinishedBill(const FinishingInput &in, const ContractFacts &c, const DecimalText &total, const DecimalText &tax,
+                        bool paper)
 {
-    BillHeader h;
+    BillColumns h;
     h.开票部门编号 = c.department;
     if (!in.officeCode.isEmpty())
         h.管理处 = in.officeCode;
@@ -459,11 +494,8 @@ bool updateFinishedBill(const FinishingInput &in, const ContractFacts &c, const 
     h.备注 = textCell(in.remark);
     h.开票人 = in.issuer;
     h.金额 = total.toString();
-    h.税额 = numberOrZero(in.taxText);
+    h.税额 = tax.toString();
     h.发票代码 = in.bill.invoiceCode;
-    if (paper)
-        h.more = {{QStringLiteral("作废日期"), dateValue(in.invoiceDate)}, {QStringLiteral("作废原因"), QStringLiteral("纸质发票打印作废")},
-                  {QStringLiteral("作废人"), in.issuer}};
     h.预开 = in.preIssued ? 1 : 0;
     if (!in.preIssued) {
         h.收款日期 = dateValue(in.receiptDate);
@@ -471,19 +503,21 @@ bool updateFinishedBill(const FinishingInput &in, const ContractFacts &c, const 
         h.收款方式 = in.paymentMethod;
     }
     QVariantList values;
-    const QString sets = h.assignments(values);
-    values << in.bill.book << in.bill.number << in.bill.billId;
+    QString sets = h.assignments(values);
+    if (paper) {
+        // The paper window's own void of the print stays as it recorded it.
+        sets += QStringLiteral(", 作废日期 = COALESCE(作废日期, ?), 作废原因 = ?, 作废人 = COALESCE(作废人, ?)");
+        values << dateValue(in.invoiceDate) << QStringLiteral("纸质发票打印作废") << in.issuer;
+    }
+    values << in.bill.book << in.bill.number << in.bill.billId << c.number;
     return db::execute(QStringLiteral("UPDATE 票据 SET ") + sets
-                           + QStringLiteral(" WHERE 入库单编号 = ? AND 票据编号 = ? AND ID = ? AND 作废日期 IS NULL AND 核销日期 IS NULL"),
+                           + QStringLiteral(" WHERE 入库单编号 = ? AND 票据编号 = ? AND ID = ? AND ") + finishableBillCondition(paper),
                        values)
         == 1;
 }
 
 QString saveFinished(const FinishingInput &in, bool paper)
 {
-    const QString bad = checkLineNumbers(in.lines);
-    if (!bad.isEmpty())
-        return bad;
     const PrintedBill &b = in.bill;
     try {
         ContractWrite w(in.contractNumber);
@@ -495,16 +529,10 @@ QString saveFinished(const FinishingInput &in, bool paper)
         } else {
             c = receivingContract(in.contractNumber);
         }
-        const DecimalText total = strictTotal(in.totalText);
-        QSqlQuery q = db::exec(QStringLiteral("SELECT 作废日期, 核销日期 FROM 票据 WHERE ID = ? AND 入库单编号 = ? AND 票据编号 = ?"),
-                               {b.billId, b.book, b.number});
-        if (!q.next())
-            throw Refused(QStringLiteral("票据“%1 %2”不存在，不能保存开票数据！").arg(b.book, b.number));
-        if (!q.value(0).isNull() || !q.value(1).isNull())
-            throw Refused(QStringLiteral("票据“%1 %2”已作废或已核销，开票数据已经保存过或不能再保存！").arg(b.book, b.number));
-        q.finish();
-        if (!paper && db::exists(QStringLiteral("SELECT 1 FROM 合同收款记录 WHERE 入库单编号 = ? AND 票据编号 = ?"), {b.book, b.number}))
-            throw Refused(QStringLiteral("票据“%1 %2”的收款已经保存过，不能重复保存！").arg(b.book, b.number));
+        const DecimalText total = billTotal(in.totalText);
+        const DecimalText tax = billTax(in.taxText);
+        const DecimalText windowLineSum = linesTotal(in.lines);
+        requireFinishableBill(b.billId, b.book, b.number, c->number, paper);
         // The lines the print window wrote stay as they are; otherwise the window's lines go in.
         DecimalText lineSum;
         QString subject;
@@ -519,10 +547,10 @@ QString saveFinished(const FinishingInput &in, bool paper)
         stored.finish();
         if (!printWindowLines) {
             insertFinishedLines(in, paper);
-            lineSum = linesTotal(in.lines);
+            lineSum = windowLineSum;
             subject = receiptSubject(in.lines);
         }
-        if (!updateFinishedBill(in, *c, total, paper))
+        if (!updateFinishedBill(in, *c, total, tax, paper))
             throw Refused(QStringLiteral("票据“%1 %2”已在其他工作站被修改，不能保存开票数据！").arg(b.book, b.number));
         if (!paper)
             bookReceipt(*c, b.book, b.number, in.plans, total, lineSum, subject, in.userId);

@@ -4,8 +4,9 @@
 // receipt records on the plan lines, for a closed contract on the ticked lines, for an open one on
 // a new plan line of the day. Each command runs in one ContractWrite and decides by the rows: the
 // contract's state, kind and department, the plan lines its window shows (the plan owner and its
-// merged supplements), each line's amount and what its valid records already hold. A refusal
-// writes nothing and carries the text the receipt window shows.
+// merged supplements), each line's amount and what its valid records already hold; no receipt is
+// booked on those lines while an all-electronic receipt on them waits for its invoice (bills.h). A
+// refusal writes nothing and carries the text the receipt window shows.
 #include "common/numbertext.h"
 #include "common/receiptbooks.h"
 #include "ledger/contractwrite.h"
@@ -40,7 +41,8 @@ int compareAmounts(const common::DecimalText &a, const common::DecimalText &b);
 // A plan line of receipts as the rows hold it.
 struct ReceiptPlanLine {
     int id = 0;
-    QString contractNumber;
+    QString contractNumber; // the contract the line belongs to
+    QString date;           // 收款日期, "yyyy-mm-dd"
     common::DecimalText planned, received; // 收款金额; the sum of its valid records
 };
 // The receipt plan lines the window of a contract shows: those of its plan owner and of the
@@ -56,10 +58,14 @@ ContractFacts receivingContract(const QString &contractNumber);
 
 // The account of the receipt's records: the account of its first line with an item.
 QString receiptSubject(const std::vector<InvoiceLine> &lines);
-// The invoice total of the lines with an item (column 5 summed).
+// The lines with an item, their numbers read as the ledger reads amounts (amounts.h): 金额 above
+// zero and 税额 not below (blank: 0), both rounded to cents; 数量, 单价, 不含税单价 and 不含税金额
+// numbers or blank. Throws Refused naming the line (its place among the lines, from 1) and the cell.
+std::vector<InvoiceLine> readInvoiceLines(const std::vector<InvoiceLine> &lines);
+// The invoice total of the lines with an item (column 5 summed), read by readInvoiceLines.
 common::DecimalText linesTotal(const std::vector<InvoiceLine> &lines);
-// Inserts the lines of a receipt (those with an item) under its number, in batches. Only inside a
-// ledger write.
+// Inserts the lines of a receipt (those with an item, read by readInvoiceLines) under its number,
+// in batches. Only inside a ledger write.
 void insertInvoiceLines(const std::vector<InvoiceLine> &lines, const QString &bookNumber, const QString &number,
                         int receiptId);
 // A box as stored: CR LF pairs removed and trimmed; Null when the box was empty.
@@ -69,9 +75,11 @@ QVariant boxValue(const QString &text);
 QString requestText(const QString &box);
 
 // The contract receipt records of a closed contract, one per share, under the bill. Joins the
-// caller's ContractWrite. Refused when a share is not a number above 0, names a line the
-// contract's window does not show, or together with the line's other shares and its valid records
-// passes the line's amount; or when the shares do not add up to the bill's total.
+// caller's ContractWrite. Refused when a share names a line the contract's window does not show,
+// is not above 0 once rounded to cents (the refusal names the line), lies on a line whose own
+// contract (a merged supplement, or the main contract) may not receive, or together with the
+// line's other shares and its valid records passes the line's amount; or when the shares do not
+// add up to the bill's total.
 void AddClosedContractReceipt(const ContractFacts &contract, const QString &bookNumber, const QString &number,
                               const std::vector<PlanShare> &plans, const common::DecimalText &billTotal,
                               const QString &subject);
@@ -134,7 +142,8 @@ struct AllElectricReceipt {
     QString userId;
 };
 // Stores the bill (book created once), its lines under the bill's identity and the receipt
-// records, in one ContractWrite. The user's message when nothing was stored, else empty.
+// records, in one ContractWrite; the bill then waits for its invoice (markInvoicePending) until the
+// issuing service accepts. The user's message when nothing was stored, else empty.
 QString SaveAllElectricReceipt(const AllElectricReceipt &r);
 
 // ---- Finishing of a printed receipt ----
@@ -159,11 +168,12 @@ struct FinishingInput {
     QString userId;
 };
 // A receipt printed on a custom layout: the bill filled in, its lines (unless the print window
-// wrote them), its receipt records, in one ContractWrite; once per bill. The user's message when
-// nothing was stored, else empty.
+// wrote them), its receipt records, in one ContractWrite; once per bill, and only while the bill is
+// still issued (requireFinishableBill). The user's message when nothing was stored, else empty.
 QString SaveCustomReceiptData(const FinishingInput &in);
 // A paper VAT invoice voided while printing: its lines and the bill stored issued and voided
-// ("纸质发票打印作废"), once, in one ContractWrite; no receipt records.
+// ("纸质发票打印作废"; a void the paper window recorded already stays as it is), once, only while
+// the bill is still issued, in one ContractWrite; no receipt records.
 QString SavePaperInvoiceData(const FinishingInput &in);
 
 } // namespace ledger

@@ -10,7 +10,7 @@
 
 namespace ledger {
 
-inline const db::Dialect &dialect() { return db::DbConnection::dialect(); }
+using db::dialect;
 inline QVariant bindDate(const QDate &d) { return dialect().bindValue(d); }
 inline QVariant bindTime(const QDateTime &t) { return dialect().bindValue(t); }
 // An empty text is stored as a typed Null.

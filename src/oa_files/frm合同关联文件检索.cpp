@@ -1,11 +1,13 @@
 #include "oa_files/frm合同关联文件检索.h"
 
 #include "common/dataservices.h"
+#include "common/datefield.h"
 #include "common/errors.h"
 #include "common/numbertext.h"
 #include "grid/flexgrid.h"
 #include "oa_files/busycursor.h"
 #include "oa_files/frm行政文件浏览.h"
+#include "oa_files/twips.h"
 #include "platform/dialogrunner.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
@@ -29,8 +31,6 @@ namespace oa_files {
 
 namespace {
 
-int px(double twips) { return platform::twipsToPixelsX(twips); }
-int py(double twips) { return platform::twipsToPixelsY(twips); }
 
 constexpr int KeyRole = Qt::UserRole;
 constexpr int TagRole = Qt::UserRole + 1;
@@ -52,7 +52,7 @@ std::vector<QTreeWidgetItem *> allNodes(QTreeWidget *tree)
     return out;
 }
 
-QString padded(const QString &caption, int width) { return caption + QString(std::max(0, width - int(caption.size())), QLatin1Char(' ')); }
+QString paddedToWidth(const QString &caption, int width) { return caption + QString(std::max(0, width - int(caption.size())), QLatin1Char(' ')); }
 
 int dayCount(const QLineEdit *box) { return int(common::leadingNumber(box->text())); }
 
@@ -66,11 +66,11 @@ frm合同关联文件检索::frm合同关联文件检索(QWidget *parent) : QDia
 
     MSFlexGrid1 = new grid::FlexGrid(this);
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
-    MSFlexGrid1->setFormatString(padded(QStringLiteral("序"), 6) + QStringLiteral("|<") + padded(QStringLiteral("类别"), 17)
-                                 + QStringLiteral("|<") + padded(QStringLiteral("编号"), 43) + QStringLiteral("|<")
-                                 + padded(QStringLiteral("标题"), 76) + QStringLiteral("|<") + padded(QStringLiteral("发送时间"), 23)
-                                 + QStringLiteral("|<") + padded(QStringLiteral("审阅结束时间"), 20) + QStringLiteral("|^")
-                                 + padded(QStringLiteral("操作"), 4) + QStringLiteral("|"));
+    MSFlexGrid1->setFormatString(paddedToWidth(QStringLiteral("序"), 6) + QStringLiteral("|<") + paddedToWidth(QStringLiteral("类别"), 17)
+                                 + QStringLiteral("|<") + paddedToWidth(QStringLiteral("编号"), 43) + QStringLiteral("|<")
+                                 + paddedToWidth(QStringLiteral("标题"), 76) + QStringLiteral("|<") + paddedToWidth(QStringLiteral("发送时间"), 23)
+                                 + QStringLiteral("|<") + paddedToWidth(QStringLiteral("审阅结束时间"), 20) + QStringLiteral("|^")
+                                 + paddedToWidth(QStringLiteral("操作"), 4) + QStringLiteral("|"));
     MSFlexGrid1->setRows(1);
     for (int c = 0; c < MSFlexGrid1->Cols(); ++c) // the blanks only widen the columns
         MSFlexGrid1->setTextMatrix(0, c, MSFlexGrid1->TextMatrix(0, c).trimmed());
@@ -148,7 +148,7 @@ frm合同关联文件检索::frm合同关联文件检索(QWidget *parent) : QDia
         check->setGeometry(px(4200), py(top), px(3000), py(300));
         (r == 0 ? Check1 : Check2) = check;
         for (int k = 0; k < 2; ++k) {
-            auto *picker = new QDateEdit(QDate::currentDate(), Picture2);
+            auto *picker = new common::DateField(QDate::currentDate(), Picture2);
             picker->setObjectName(QStringLiteral("DTPicker1_%1").arg(r * 2 + k));
             picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
             picker->setCalendarPopup(true);

@@ -7,6 +7,7 @@
 #include "grid/flexgrid.h"
 #include "oa_files/busycursor.h"
 #include "oa_files/oabodyview.h"
+#include "oa_files/twips.h"
 #include "platform/dialogrunner.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
@@ -26,8 +27,6 @@ namespace oa_files {
 
 namespace {
 
-int px(double twips) { return platform::twipsToPixelsX(twips); }
-int py(double twips) { return platform::twipsToPixelsY(twips); }
 double twX(double pixels) { return platform::pixelsToTwipsX(pixels); }
 
 const QColor kBlue(0, 0, 255);

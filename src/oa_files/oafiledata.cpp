@@ -22,7 +22,7 @@ namespace oa_files {
 
 namespace {
 
-QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+using db::textOf;
 
 // "yyyy-mm-dd[ hh:mm[:ss[.zzz]]]" (the stored form on SQLite), read by hand: the list reads
 // thousands of these per refresh.

@@ -2,6 +2,7 @@
 // pop-up panels' close marks.
 #include "payments/frm合同付款处理.h"
 
+#include "common/datefield.h"
 #include "common/errors.h"
 #include "common/windowhelpers.h"
 #include "db/connection.h"
@@ -157,7 +158,7 @@ void frm合同付款处理::buildLayout()
     Command13 = button(Frame3, QStringLiteral("Command13"), QStringLiteral("…"));
     Text6 = box(Frame3, QStringLiteral("Text6"));
     Text7 = box(Frame3, QStringLiteral("Text7"));
-    DTPicker1 = named(new QDateEdit(Frame3), QStringLiteral("DTPicker1"));
+    DTPicker1 = named(new common::DateField(Frame3), QStringLiteral("DTPicker1"));
     DTPicker1->setCalendarPopup(true);
     Label1_21 = named(new QLabel(QStringLiteral("资料 0 份"), Frame3), QStringLiteral("Label1_21"));
     Command8 = button(Frame3, QStringLiteral("Command8"), QStringLiteral("添加资料"));
@@ -347,7 +348,8 @@ void frm合同付款处理::buildPanels()
     f10->addWidget(Command29);
     l10->addLayout(f10);
     Picture10->resize(560, 360);
-    connect(Text26, &QLineEdit::textEdited, this, [this] { Text26_Change(); });
+    // Every change of the search text searches: typed, pasted, dropped or put in by an input tool.
+    connect(Text26, &QLineEdit::textChanged, this, [this] { Text26_Change(); });
     // The invoice tax follows the invoice amount and the rate whenever either is typed.
     connect(Text12, &QLineEdit::textEdited, this, [this] { Text19_LostFocus(); });
     connect(Text19, &QLineEdit::textEdited, this, [this] { Text19_LostFocus(); });

@@ -5,6 +5,7 @@
 #include "common/errors.h"
 #include "common/money.h"
 #include "grid/flexgrid.h"
+#include "ledger/amounts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -199,13 +200,8 @@ void frm合同付款处理::Text19_LostFocus()
     const DecimalText percent = common::readLeadingNumber(Text19->text());
     if (percent.isZero())
         return;
-    // The rate as typed, unrounded: 1.5 % taxes at 1.5 %.
-    const DecimalText rate = common::scaled(percent, -2);
-    const DecimalText one = common::readLeadingNumber(u"1");
-    const std::optional<DecimalText> tax =
-        common::divide(common::multiply(common::readLeadingNumber(Text12->text()), rate), common::add(one, rate), 2);
-    if (tax)
-        Text13->setText(payments::money(*tax));
+    // The tax the claim command computes too: the rate as typed, unrounded (1.5 % taxes at 1.5 %).
+    Text13->setText(payments::money(ledger::invoiceTax(common::readLeadingNumber(Text12->text()), percent)));
 }
 
 void frm合同付款处理::Command4_Click()

@@ -134,19 +134,8 @@ void frm合同付款处理::Command1_Click()
         Text13->setFocus();
         return;
     }
-    if (closed) {
-        const QString pay = payments::money(*amount);
-        if (Label4->text() == QStringLiteral("含税金额")) {
-            if (pay != payments::money(*invoice))
-                return stop(QStringLiteral("合同为含税合同！\n\n本次计划金额与发票金额不一致，请检查！"), Text12);
-        } else {
-            const QString net = payments::money(payments::minus(*invoice, *tax));
-            if (pay != net)
-                return stop(QStringLiteral("合同为不含税合同！\n\n本次计划金额与发票不含税金额(价)不一致，请检查！\n发票不含税金额为【")
-                                + net + QStringLiteral("】"),
-                            Text12);
-        }
-    }
+    // The payment against the invoice (gross or net by the contract's stored 是否含税) and the tax
+    // against the amount and the rate are the claim command's to check.
     const std::optional<DecimalText> rate = payments::readAmount(Text19->text());
     if (!blank(Text19) && !rate)
         return stop(QStringLiteral("税率【") + Text19->text() + QStringLiteral("】不是有效的数字，请检查！"), Text19);
@@ -274,16 +263,16 @@ bool frm合同付款处理::CheckBudgetAndSubmit()
         in.subject = Text10->text();
         in.taxSubject = Text16->text();
         in.invoiceNumber = Text4->text();
-        in.invoiceAmount = payments::readAmount(Text12->text()).value_or(DecimalText{});
-        in.invoiceTax = payments::readAmount(Text13->text()).value_or(DecimalText{});
-        in.amount = amount;
+        in.amountText = Text1->text();
+        in.invoiceAmountText = Text12->text();
+        in.invoiceTaxText = Text13->text();
+        in.taxRateText = Text19->text();
         if (!in.openContract) {
             grid::FlexGrid &g = *MSFlexGrid1;
             for (int r = 1; r < g.Rows(); ++r) {
                 if (!isPicked(r) || g.TextMatrix(r, 本次).isEmpty())
                     continue;
-                const std::optional<DecimalText> a = payments::readAmount(g.TextMatrix(r, 本次));
-                in.lines.push_back({g.TextMatrix(r, 计划ID).toInt(), a.value_or(DecimalText{})});
+                in.lines.push_back({g.TextMatrix(r, 计划ID).toInt(), g.TextMatrix(r, 本次)});
             }
         }
         for (int r = 1; r < MSFlexGrid4->Rows(); ++r) {

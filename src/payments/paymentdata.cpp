@@ -16,8 +16,8 @@
 namespace payments {
 
 namespace {
+using db::dialect;
 
-const db::Dialect &dialect() { return db::DbConnection::dialect(); }
 QVariant bindDate(const QDate &d) { return dialect().bindValue(d); }
 bool flag(const QVariant &v) { return !v.isNull() && v.toInt() != 0; }
 

@@ -8,8 +8,8 @@
 namespace payments {
 
 namespace {
+using db::dialect;
 
-const db::Dialect &dialect() { return db::DbConnection::dialect(); }
 QString text(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
 
 std::vector<SubjectRow> subjectRows(QSqlQuery &q)

@@ -1,6 +1,7 @@
 #include "plans/frm合同履行计划.h"
 
 #include "common/attachmentcopy.h"
+#include "common/datefield.h"
 #include "common/datetext.h"
 #include "common/errors.h"
 #include "grid/flexgrid.h"
@@ -37,7 +38,7 @@ namespace {
 
 const QString kEdit = QStringLiteral("编辑");
 const QString kAddNode = QStringLiteral("新增");
-const QString kCancelAdd = QStringLiteral("取消新增");
+const QString kCancelAddCaption = QStringLiteral("取消新增");
 const QString kCountLabel = QStringLiteral("附件资料数量");
 const QString kCopyArea = QStringLiteral("履行情况附件");
 constexpr int kCellPixels = 40;
@@ -197,7 +198,7 @@ void frm合同履行计划::buildControls()
     Text5->setFixedHeight(70);
     Text5->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text6 = named(new QLineEdit(Frame5), QStringLiteral("Text6"));
-    DTPicker1 = named(new QDateEdit(QDate::currentDate(), Frame5), QStringLiteral("DTPicker1"));
+    DTPicker1 = named(new common::DateField(QDate::currentDate(), Frame5), QStringLiteral("DTPicker1"));
     DTPicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     DTPicker1->setCalendarPopup(true);
     MSFlexGrid3 = named(new QWidget(Frame5), QStringLiteral("MSFlexGrid3"));
@@ -296,7 +297,7 @@ void frm合同履行计划::loadEditLayout()
 
 void frm合同履行计划::enterAddState()
 {
-    Command3->setText(kCancelAdd);
+    Command3->setText(kCancelAddCaption);
     Command4->setEnabled(false);
     Text1->setFocus();
 }
@@ -330,7 +331,7 @@ void frm合同履行计划::MSFlexGrid1_Click()
     g.setCol(0);
     g.setRowSel(g.Row());
     g.setColSel(g.Cols() - 1);
-    if (Command3->text() == kCancelAdd) {
+    if (Command3->text() == kCancelAddCaption) {
         Command3->setText(kAddNode);
         Command4->setEnabled(true);
     }
@@ -352,7 +353,7 @@ void frm合同履行计划::Command1_Click()
     }
     grid::FlexGrid &g = *MSFlexGrid1;
     try {
-        if (Command3->text() == kCancelAdd) {
+        if (Command3->text() == kCancelAddCaption) {
             const qint64 id = plans::insertControlNode(Text4[0]->text(), Text1->text(), Text2->toPlainText(), *due);
             const std::optional<plans::ControlNodeRow> n = plans::loadControlNode(id);
             g.setRows(g.Rows() + 1);

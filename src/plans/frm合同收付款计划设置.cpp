@@ -1,5 +1,6 @@
 #include "plans/frm合同收付款计划设置.h"
 
+#include "common/datefield.h"
 #include "common/datetext.h"
 #include "common/errors.h"
 #include "common/money.h"
@@ -88,11 +89,19 @@ void frm合同收付款计划设置::apply(const shell::PlanDialogRequest &r)
     Tag = r.mode;
     Label1->setText(r.contractNumber);
     Label8->setText(r.contractName);
-    // The contract as stored now: save, clear and delete are refused once it changed.
+    // The contract as stored: its type's category picks the plan, and the life table says whether
+    // the plan may change (the commands read both again when they write).
+    plans::PlanOpened opened;
     try {
-        m_opened = plans::planOpened(r.contractNumber);
+        opened = plans::planOpened(r.contractNumber);
     } catch (const std::exception &e) {
         common::ErrorCodeMessage(QString(), e);
+    }
+    if (opened.table) {
+        const bool receipt = opened.table->receipt;
+        m_table = receipt ? shell::PlanDialogTable::Receipt : shell::PlanDialogTable::Payment;
+        m_kind = opened.table->kind;
+        setWindowTitle(receipt ? QStringLiteral("合同收款计划设置") : QStringLiteral("合同付款计划设置"));
     }
     Label13[1]->setText(r.amount);
     Label13[2]->setText(r.openContract ? QStringLiteral("开口合同") : QStringLiteral("闭口合同"));
@@ -100,7 +109,7 @@ void frm合同收付款计划设置::apply(const shell::PlanDialogRequest &r)
         DTPicker2->setDate(r.start);
     if (r.end.isValid())
         DTPicker3->setDate(r.end);
-    if (r.editingLocked)
+    if (r.editingLocked || !opened.refusal.isEmpty())
         for (QPushButton *b : {Command1, Command2, Command3, Command5, Command8, Command9})
             b->setEnabled(false);
 }
@@ -137,7 +146,7 @@ void frm合同收付款计划设置::buildControls()
     Label3 = named(new QLabel(QStringLiteral("付款金额"), Frame1), QStringLiteral("Label3"));
     Label4 = named(new QLabel(QStringLiteral("余额"), Frame1), QStringLiteral("Label4"));
     Label5 = named(new QLabel(QStringLiteral("付款条件"), Frame1), QStringLiteral("Label5"));
-    DTPicker1 = named(new QDateEdit(Frame1), QStringLiteral("DTPicker1"));
+    DTPicker1 = named(new common::DateField(Frame1), QStringLiteral("DTPicker1"));
     DTPicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     DTPicker1->setCalendarPopup(true);
     Text1 = named(new QLineEdit(Frame1), QStringLiteral("Text1"));
@@ -199,8 +208,8 @@ QWidget *frm合同收付款计划设置::buildPanel()
     Text8 = named(new QLineEdit(QStringLiteral("0"), Picture1), QStringLiteral("Text8"));
     Text8->setReadOnly(true);
     Text8->setAlignment(Qt::AlignRight);
-    DTPicker2 = named(new QDateEdit(QDate::currentDate(), Picture1), QStringLiteral("DTPicker2"));
-    DTPicker3 = named(new QDateEdit(QDate::currentDate(), Picture1), QStringLiteral("DTPicker3"));
+    DTPicker2 = named(new common::DateField(QDate::currentDate(), Picture1), QStringLiteral("DTPicker2"));
+    DTPicker3 = named(new common::DateField(QDate::currentDate(), Picture1), QStringLiteral("DTPicker3"));
     for (QDateEdit *p : {DTPicker2, DTPicker3}) {
         p->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         p->setCalendarPopup(true);
@@ -287,7 +296,7 @@ QWidget *frm合同收付款计划设置::buildPanel()
         Option1[size_t(i)] = option(Frame5, steps[i - 5], QStringLiteral("Option1_%1").arg(i));
         f5->addWidget(Option1[size_t(i)], 0, 7 - i);
     }
-    DTPicker4 = named(new QDateEdit(Frame5), QStringLiteral("DTPicker4"));
+    DTPicker4 = named(new common::DateField(Frame5), QStringLiteral("DTPicker4"));
     DTPicker4->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     DTPicker4->setCalendarPopup(true);
     Text6 = named(new QLineEdit(QStringLiteral("1"), Frame5), QStringLiteral("Text6"));
@@ -540,7 +549,7 @@ void frm合同收付款计划设置::Command3_Click()
     const qint64 id = g.TextMatrix(row, kIdCol).toLongLong();
     try {
         if (id > 0) {
-            const QString refusal = plans::deletePlanRow(table(), Label1->text(), id, m_opened);
+            const QString refusal = plans::deletePlanRow(Label1->text(), id);
             if (!refusal.isEmpty()) {
                 inform(refusal);
                 return;
@@ -571,14 +580,9 @@ void frm合同收付款计划设置::Command4_Click() { reject(); }
 void frm合同收付款计划设置::Command8_Click()
 {
     grid::FlexGrid &g = *MSFlexGrid1;
-    const common::DecimalText contractAmount = common::readLeadingNumber(Label13[1]->text());
     if (g.Rows() <= 1)
         return;
-    const common::DecimalText total = common::readLeadingNumber(g.TextMatrix(g.Rows() - 1, 3));
-    if (Label13[2]->text() == QStringLiteral("闭口合同") && money(total) != money(contractAmount)) {
-        inform(kind() + QStringLiteral("计划表的合计金额不等于合同金额，请检查计划表！"));
-        return;
-    }
+    // The closed contract's total, the amounts and the state are the save's to check, from the rows.
     if (Prompt::show(QStringLiteral("您确定要保存本次合同的%1计划表吗？").arg(kind()), kSystemTitle, PromptIcon::Question,
                      PromptButtons::YesNo)
         == PromptAnswer::No)
@@ -586,7 +590,7 @@ void frm合同收付款计划设置::Command8_Click()
     QList<plans::PlanRow> rows = gridRows();
     plans::SaveResult result;
     try {
-        result = plans::savePlan(table(), Label1->text(), rows, m_loadedIds, shell::Session::signIn().CurrentUserId, m_opened);
+        result = plans::savePlan(Label1->text(), rows, m_loadedIds, shell::Session::signIn().CurrentUserId);
     } catch (const std::exception &e) {
         common::ErrorCodeMessage(QString(), e);
         return;
@@ -622,7 +626,7 @@ void frm合同收付款计划设置::Command9_Click()
         == PromptAnswer::No)
         return;
     try {
-        const QString refusal = plans::clearPlan(table(), Label1->text(), m_opened);
+        const QString refusal = plans::clearPlan(Label1->text());
         if (!refusal.isEmpty()) {
             inform(refusal);
             return;

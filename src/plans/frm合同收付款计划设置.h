@@ -1,9 +1,12 @@
 #pragma once
-// frm合同收付款计划设置: the receipt or payment plan of one contract, a modal dialog. The opener's
-// table value chooses the plan (合同收款计划表 or 合同付款计划表; the caption only shows it); the Tag
-// "查看" makes it read-only. The contract as found at the opening is kept: save, clear and delete
-// are refused by the ledger once it was submitted or made effective since. Rows are edited in the grid and stored by 计划保存 (one transaction, the
-// stored plan then equals the grid); the panel Picture1 generates a plan by one of five rules.
+// frm合同收付款计划设置: the receipt or payment plan of one contract, a modal dialog. The stored
+// category of the contract's type chooses the plan (合同收款计划表 or 合同付款计划表; the opener's
+// table value only where the type has none, the caption only shows it); the Tag "查看" makes it
+// read-only, and so does a state in which the ledger's life table lets no plan change. Save, clear
+// and delete are ledger commands that read the contract and its lines again and refuse in the
+// ledger's words. Rows are edited in the grid and stored by 计划保存 (one transaction, the stored
+// plan then equals the grid); the panel Picture1 generates a plan by one of five rules into the
+// grid, which 计划保存 stores.
 #include "plans/plangenerators.h"
 #include "plans/planstore.h"
 #include "shell/plansopener.h"
@@ -104,6 +107,5 @@ private:
 
     QString m_kind; // MSFlexGrid1.Tag
     shell::PlanDialogTable m_table = shell::PlanDialogTable::Payment;
-    plans::PlanOpened m_opened; // the contract as it was when the dialog opened
     QSet<qint64> m_loadedIds; // stored rows the grid was loaded with (minus those deleted since)
 };

@@ -96,7 +96,7 @@ QString sumText(const QString &a, const QString &b)
     return common::add(common::decimalOf(a), common::decimalOf(b)).toString();
 }
 
-QString firstWord(const QString &s) { return s.section(QLatin1Char(' '), 0, 0); }
+QString leadingCode(const QString &s) { return s.section(QLatin1Char(' '), 0, 0); }
 
 } // namespace
 
@@ -538,7 +538,7 @@ QString frm自定义票据打印::lineText(FieldSet set, int line) const
 
 void frm自定义票据打印::票据簿列表()
 {
-    const QString code = firstWord(m_receiptType);
+    const QString code = leadingCode(m_receiptType);
     const QString name = m_receiptType.section(QLatin1Char(' '), 1);
     Combo1->clear();
     Combo2->clear();
@@ -556,7 +556,7 @@ void frm自定义票据打印::ListBlankReceiptNumbers()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Combo2->clear();
     try {
-        for (const common::ReceiptNumber &n : common::blankReceiptNumbers(firstWord(Combo1->currentText())))
+        for (const common::ReceiptNumber &n : common::blankReceiptNumbers(leadingCode(Combo1->currentText())))
             Combo2->addItem(n.number, n.id);
     } catch (const std::exception &e) {
         QApplication::restoreOverrideCursor();
@@ -719,8 +719,12 @@ void frm自定义票据打印::onPrint()
                     Prompt::show(QStringLiteral("请确定票据编号"));
                     return;
                 }
-                const SavedReceipt r = saveOnBlankNumber(Combo2->currentData().toInt(), firstWord(Combo1->currentText()),
+                const SavedReceipt r = saveOnBlankNumber(Combo2->currentData().toInt(), leadingCode(Combo1->currentText()),
                                                          Combo2->currentText(), header(), m_lines);
+                if (!r.refusal.isEmpty()) {
+                    Prompt::show(r.refusal);
+                    return;
+                }
                 if (!r.saved) {
                     Prompt::show(QStringLiteral("票据编号 %1 已经使用或作废，请重新选择票据编号").arg(Combo2->currentText()));
                     ListBlankReceiptNumbers();
@@ -732,6 +736,10 @@ void frm自定义票据打印::onPrint()
                 m_receiptId = r.id;
             } else {
                 const SavedReceipt r = saveUnderNewNumber(m_layout->numberPrefix, header(), m_lines);
+                if (!r.saved) {
+                    Prompt::show(r.refusal);
+                    return;
+                }
                 m_receiptNumber = r.number;
                 m_receiptId = r.id;
                 const auto &text1 = boxes[size_t(FieldSet::Text1)];
@@ -754,7 +762,7 @@ void frm自定义票据打印::onPrint()
     if (printed && Prompt::show(QStringLiteral("是否正常打印票据了？"), {}, PromptIcon::Question, PromptButtons::YesNo)
                        == PromptAnswer::Yes) {
         if (managed)
-            handBackConfirmed(firstWord(Combo1->currentText()), Combo2->currentText());
+            handBackConfirmed(leadingCode(Combo1->currentText()), Combo2->currentText());
         else
             handBackConfirmed(m_layout->numberPrefix, m_receiptNumber);
         return;

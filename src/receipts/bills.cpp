@@ -44,6 +44,7 @@ std::vector<ContractBill> LoadContractBills(const QString &contractNumber, const
                            {contractNumber, deptCode});
     while (q.next()) {
         ContractBill b;
+        b.id = q.value(QStringLiteral("ID")).toInt();
         b.入库单编号 = text(q, "入库单编号");
         b.票据编号 = text(q, "票据编号");
         b.开票日期 = dateField(q, "开票日期");

@@ -10,6 +10,7 @@ namespace receipts {
 
 // One listed bill; every field is text (Null gives the empty text).
 struct ContractBill {
+    int id = 0; // 票据.ID: the bill actions name the bill by it
     QString 入库单编号, 票据编号, 开票日期, 付款人, 金额, 税额, 税号, 地址, 账号, 开票人, 收款人, 收款日期, 核销日期;
     bool preIssued() const { return 收款日期.isEmpty(); }
     // The list entry: the number, with " [预开]" while not collected.

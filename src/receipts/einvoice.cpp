@@ -2,9 +2,6 @@
 
 #include "common/money.h"
 #include "common/textdecode.h"
-#include "ledger/einvoices.h"
-#include "receipts/receiptlists.h"
-
 #include <QUrl>
 
 namespace receipts {
@@ -122,11 +119,13 @@ QString saveElectronicInvoice(const EInvoiceData &d, const QString &code, const 
                               const QString &spUrl)
 {
     ledger::ElectronicInvoice e;
-    e.code = code;
-    e.number = number;
-    e.typeCode = d.typeCode;
     e.contractNumber = d.contractNumber;
     e.officeCode = d.officeCode;
+    e.typeCode = d.typeCode;
+    e.code = code;
+    e.number = number;
+    e.pdfUrl = pdfUrl;
+    e.spUrl = spUrl;
     e.buyerName = d.buyerName;
     e.taxNumber = d.taxNumber;
     e.address = d.address;
@@ -134,14 +133,12 @@ QString saveElectronicInvoice(const EInvoiceData &d, const QString &code, const 
     e.issuer = d.issuer;
     e.payee = d.payee;
     e.paymentMethod = d.paymentMethod;
-    e.total = d.total;
-    e.tax = d.tax;
+    e.totalText = d.total;
+    e.taxText = d.tax;
     e.mobile = d.mobile;
     e.email = d.email;
-    e.pdfUrl = pdfUrl;
-    e.spUrl = spUrl;
     e.lines = d.lines;
-    return ledger::recordElectronicInvoice(e);
+    return ledger::saveElectronicInvoice(e);
 }
 
 } // namespace receipts

@@ -1,6 +1,8 @@
 #pragma once
 // The e-invoice path of the receipt window: the request sent to the e-invoice service, the reading
-// of its reply, and the storing of an issued invoice as a book (its code), a number and its lines.
+// of its reply, and the issued invoice handed to the ledger, which stores it as a book (its code),
+// a number and its lines (ledger/einvoice.h).
+#include "ledger/einvoice.h"
 #include "receipts/receiptconfirm.h"
 
 #include <QString>
@@ -15,7 +17,7 @@ struct EInvoiceData {
     QString mobile, email;
     std::vector<InvoiceLine> lines; // every line row
     // For storing:
-    QString contractNumber, deptCode, officeCode, typeCode; // typeCode: the e-invoice receipt type; the department stored is the contract's
+    QString contractNumber, officeCode, typeCode; // typeCode: the e-invoice receipt type
 };
 
 // "nextContent=" followed by the request fragment, its values XML-escaped, the whole form-encoded.
@@ -32,10 +34,9 @@ struct EInvoiceReply {
 // Broken Base64 and broken GBK are errors, not exceptions.
 EInvoiceReply readEInvoiceReply(const QString &reply);
 
-// Stores an issued invoice through the ledger (ledger/einvoices.h): the book when missing, the
-// receipt row issued by the contract's department, its lines (those with an item) under the
-// receipt's new ID. An empty code or number, a number already stored in that book or a contract
-// that may not receive is refused: the message, and nothing written.
+// Stores an issued invoice through the ledger (ledger::saveElectronicInvoice: the contract's
+// department, the book when missing, the bill, its lines). The user's message when nothing was
+// stored, else empty.
 QString saveElectronicInvoice(const EInvoiceData &d, const QString &code, const QString &number,
                               const QString &pdfUrl, const QString &spUrl);
 

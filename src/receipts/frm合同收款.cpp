@@ -217,6 +217,7 @@ void frm合同收款::Form_Activate()
     Label4->setText(h.openContract ? QStringLiteral("开口合同") : QStringLiteral("闭口合同"));
     Text3[2]->setReadOnly(closedContract());
     LoadReceiptPlans();
+    showPendingRetry();
     ActivatedOnce = true;
 }
 
@@ -379,8 +380,8 @@ void frm合同收款::Command5_Click()
             return;
         }
     }
-    Command38->setEnabled(false);
-    PendingIssueRefused = false; // a new receipt gets its own ticket
+    // A receipt still waiting for its invoice keeps its retry.
+    showPendingRetry();
     Picture4->show();
     Picture4->raise();
     grid::FlexGrid &l = *MSFlexGrid2;

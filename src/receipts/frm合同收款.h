@@ -152,10 +152,11 @@ public:
     std::vector<receipts::PlanAmount> tickedPlans() const;
     void whileBusy(const std::function<void()> &work); // Command1 disabled, the hourglass on
 
-    // All-electronic receipt: ticket, stored receipt, issue request and its retry (Command38).
+    // All-electronic receipt: ticket, stored receipt, issue request and its retry (Command38). The
+    // receipt waiting for its invoice is the ledger's (ledger::pendingInvoice), read from the rows.
     QString ElectricClientId, PendingTicketBatch, PendingTicketNumber;
-    bool PendingIssueRefused = false; // the pending ticket's issue was refused: it is what is asked for again
-    bool retryPendingIssue();         // the pending ticket's bill checked and its issue asked again; true when accepted
+    bool retryPendingIssue(); // the waiting bill checked and its issue asked again; true when accepted
+    void showPendingRetry();  // Command38 enabled while a receipt of the contract waits for its invoice
     bool 全电发票处理();
     bool HandlePcTicketReply(const QString &reply);
     bool RequestAllElectricInvoice(const QString &ticket);

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QCheckBox>
+#include <optional>
 
 namespace {
 const QString TicketFailed = QStringLiteral("获取PC小票失败，请重新开具全电发票！");
@@ -84,9 +85,9 @@ receipts::AllElectricReceipt frm合同收款::allElectricReceipt(const QString &
 
 bool frm合同收款::全电发票处理()
 {
-    // The ticket whose issue was refused is the one asked for again: a second 收款确定 books no
-    // second bill.
-    if (PendingIssueRefused && !PendingTicketNumber.isEmpty())
+    // A stored receipt whose invoice is still missing is the one asked for again: the ledger keeps
+    // the waiting bill, and a second 收款确定 books no second bill.
+    if (ledger::pendingInvoice(Text3_0Tag))
         return retryPendingIssue();
     const receipts::InvoiceServiceSettings settings = receipts::InvoiceServiceSettings::load();
     QString problem = settings.ticketProblem();
@@ -102,7 +103,6 @@ bool frm合同收款::全电发票处理()
                               .toString();
     PendingTicketBatch.clear();
     PendingTicketNumber.clear();
-    PendingIssueRefused = false;
     Command38->setEnabled(false);
     if (reply.isEmpty()) {
         tell(TicketFailed);
@@ -124,16 +124,20 @@ bool frm合同收款::HandlePcTicketReply(const QString &reply)
     const QString refused = receipts::SaveAllElectricReceipt(allElectricReceipt(ticket));
     if (!refused.isEmpty()) {
         tell(refused);
+        showPendingRetry();
         return false;
     }
     PendingTicketBatch = receipts::PcTicketBook;
     PendingTicketNumber = ticket;
     Command38->setEnabled(false);
+    // The bill just stored, waiting for its invoice.
+    const std::optional<ledger::PendingInvoice> stored = ledger::pendingInvoice(Text3_0Tag);
     if (RequestAllElectricInvoice(ticket)) {
+        if (stored && stored->ticket == ticket)
+            ledger::invoiceAccepted(stored->billId);
         clearInvoice();
         return true;
     }
-    PendingIssueRefused = true;
     Command38->setEnabled(true);
     tell(IssueFailed);
     return false;
@@ -160,29 +164,42 @@ bool frm合同收款::RequestAllElectricInvoice(const QString &ticket)
 
 void frm合同收款::Command38_Click()
 {
-    // Only a stored ticket whose invoice is still missing is asked for again.
-    if (!Command38->isEnabled() || PendingTicketNumber.isEmpty())
+    if (!Command38->isEnabled())
         return;
     if (retryPendingIssue())
         tell(QStringLiteral("全电发票重新请求成功！"));
 }
 
+void frm合同收款::showPendingRetry()
+{
+    Command38->setEnabled(ledger::pendingInvoice(Text3_0Tag).has_value());
+}
+
 bool frm合同收款::retryPendingIssue()
 {
     Command38->setEnabled(false);
-    // The stored bill takes the buyer values the request sends, so that bill and invoice agree;
-    // only while it is still issued and unvoided (not reissued or voided since).
-    try {
-        ledger::preparePendingRetry(Text3_0Tag, PendingTicketNumber,
-                                    {Text5[0]->text(), Text5[1]->text(), Option4->isChecked(), Combo11->currentText()});
-    } catch (const ledger::Refused &e) {
-        tell(e.text());
-        PendingTicketNumber.clear();
-        PendingIssueRefused = false;
+    // The bill the ledger keeps waiting for its invoice is the one asked for, whatever this window
+    // did since.
+    const std::optional<ledger::PendingInvoice> pending = ledger::pendingInvoice(Text3_0Tag);
+    if (!pending) {
+        tell(QStringLiteral("没有等待开具全电发票的收款（已开具成功、已重开或已作废），不需要重新请求！"));
         return false;
     }
-    if (RequestAllElectricInvoice(PendingTicketNumber)) {
-        PendingIssueRefused = false;
+    // The stored bill takes the buyer values the request sends, so that bill and invoice agree;
+    // only while it still waits and is issued and unvoided (not reissued or voided since).
+    QString ticket;
+    try {
+        ticket = ledger::preparePendingRetry(pending->billId,
+                                             {Text5[0]->text(), Text5[1]->text(), Option4->isChecked(), Combo11->currentText()});
+    } catch (const ledger::Refused &e) {
+        tell(e.text());
+        showPendingRetry();
+        return false;
+    }
+    PendingTicketBatch = receipts::PcTicketBook;
+    PendingTicketNumber = ticket;
+    if (RequestAllElectricInvoice(ticket)) {
+        ledger::invoiceAccepted(pending->billId);
         clearInvoice();
         return true;
     }

@@ -4,7 +4,7 @@
 #include "common/http.h"
 #include "grid/flexgrid.h"
 #include "platform/prompt.h"
-#include "shell/signin.h"
+#include "receipts/receiptlists.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -27,7 +27,6 @@ receipts::EInvoiceData frm合同收款::eInvoiceData() const
     d.email = Text1[5]->text();
     d.lines = invoiceLines();
     d.contractNumber = Text3_0Tag;
-    d.deptCode = shell::Session::signIn().CurrentDeptCode;
     d.officeCode = officeCode();
     for (int i = 0; i < Combo2->count(); ++i) {
         if (Combo2->itemText(i).contains(QStringLiteral("电子发票"))) {

@@ -1,6 +1,7 @@
 // The receipt window's controls, panels and grid layouts.
 #include "receipts/frm合同收款.h"
 
+#include "common/datefield.h"
 #include "grid/flexgrid.h"
 
 #include <QCheckBox>
@@ -156,7 +157,7 @@ void frm合同收款::buildLayout()
         Text1[i]->setReadOnly(true);
     }
     label(p, QStringLiteral("收款日期"), 8, 296, 56);
-    DTPicker1 = new QDateEdit(p);
+    DTPicker1 = new common::DateField(p);
     DTPicker1->setGeometry(64, 296, 110, 22);
     label(p, QStringLiteral("收款方式"), 182, 296, 56);
     Combo1 = list(p, QStringLiteral("Combo1"), 238, 296, 120);
@@ -176,7 +177,7 @@ void frm合同收款::buildLayout()
     label(p, QStringLiteral("电子信箱"), 346, 324, 56);
     Text1[5] = box(p, QStringLiteral("Text1_5"), 402, 324, 200);
     label(p, QStringLiteral("开票日期"), 8, 352, 56);
-    DTPicker2 = new QDateEdit(p);
+    DTPicker2 = new common::DateField(p);
     DTPicker2->setGeometry(64, 352, 110, 22);
     label(p, QStringLiteral("开票人"), 182, 352, 44);
     Combo6 = list(p, QStringLiteral("Combo6"), 226, 352, 100);
@@ -189,10 +190,10 @@ void frm合同收款::buildLayout()
     Picture13 = new QFrame(p);
     Picture13->setGeometry(8, 380, 420, 26);
     label(Picture13, QStringLiteral("不动产租赁 从"), 0, 2, 90);
-    DTPicker5 = new QDateEdit(Picture13);
+    DTPicker5 = new common::DateField(Picture13);
     DTPicker5->setGeometry(92, 2, 110, 22);
     label(Picture13, QStringLiteral("至"), 208, 2, 20);
-    DTPicker6 = new QDateEdit(Picture13);
+    DTPicker6 = new common::DateField(Picture13);
     DTPicker6->setGeometry(230, 2, 110, 22);
     Picture13->hide();
     Command16 = button(p, QStringLiteral("Command16"), QStringLiteral("票据打印"), 8, 430, 84);

@@ -1,5 +1,6 @@
 #include "receipts/frm票据查询.h"
 
+#include "common/datefield.h"
 #include "common/datetext.h"
 #include "common/errors.h"
 #include "common/money.h"
@@ -121,7 +122,7 @@ void frm票据查询::buildLayout()
     Combo2 = new QComboBox(Picture2);
     Combo2->setGeometry(64, 13, 110, 22);
     caption(Picture2, QStringLiteral("收款日期"), 186, 13, 56);
-    DTPicker1 = new QDateEdit(Picture2);
+    DTPicker1 = new common::DateField(Picture2);
     DTPicker1->setGeometry(242, 13, 120, 22);
     DTPicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     DTPicker1->setCalendarPopup(true);
@@ -345,7 +346,7 @@ void frm票据查询::Command1_Click()
         != platform::PromptAnswer::Yes)
         return;
     const receipts::ContractBill &b = Bills[size_t(k)];
-    runAction([&] { ledger::reissueBill(Tag, b.入库单编号, b.票据编号); }, QStringLiteral("票据重开处理成功！"));
+    runAction([&] { ledger::reissueBill(b.id); }, QStringLiteral("票据重开处理成功！"));
 }
 
 void frm票据查询::Command3_Click()
@@ -358,7 +359,7 @@ void frm票据查询::Command3_Click()
                                QStringLiteral("系统提示"), platform::PromptIcon::Question, platform::PromptButtons::YesNo)
         != platform::PromptAnswer::Yes)
         return;
-    runAction([&] { ledger::voidBill(Tag, b.入库单编号, b.票据编号, shell::Session::signIn().CurrentUserName); },
+    runAction([&] { ledger::voidBill(b.id, shell::Session::signIn().CurrentUserName); },
               QStringLiteral("票据作废处理成功！"));
 }
 
@@ -384,7 +385,7 @@ void frm票据查询::Command2_Click()
     }
     receipts::ContractBill &b = Bills[size_t(k)];
     const QString payee = Combo3->currentText();
-    if (!runAction([&] { ledger::collectBill(Tag, b.入库单编号, b.票据编号, date, payee, Combo2->currentText()); }, {}))
+    if (!runAction([&] { ledger::collectBill(b.id, date, payee, Combo2->currentText()); }, {}))
         return;
     b.收款日期 = dateText;
     b.收款人 = payee;

@@ -17,7 +17,7 @@ std::vector<HistoryRow> loadReceiptHistory(const QString &contractNumber)
         "SELECT 合同收款记录.收款日期, 合同收款记录.收款金额, 合同收款记录.入库单编号, 合同收款记录.票据编号,"
         " 合同收款计划表.收款日期, 合同收款计划表.收款金额"
         " FROM 合同收款记录 INNER JOIN 合同收款计划表 ON 合同收款记录.合同收款计划ID = 合同收款计划表.ID"
-        " WHERE 合同收款计划表.合同编号 = ?"
+        " WHERE 合同收款计划表.合同编号 = ? AND 合同收款记录.作废 = 0"
         " ORDER BY 合同收款记录.收款日期, 合同收款计划表.ID"),
         {contractNumber});
     std::vector<HistoryRow> out;

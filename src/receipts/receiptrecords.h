@@ -9,7 +9,9 @@ namespace receipts {
 struct HistoryRow {
     QString date, amount, book, number, planDate, planAmount;
 };
-// The records against the contract's own plan rows, by receipt date, then plan row. One statement.
+// The valid records (作废 = 0) against the contract's own plan rows, by receipt date, then plan
+// row: a record marked void is left out as a bill's void in the program removes its records, and
+// as every total of the contract leaves it out. One statement.
 std::vector<HistoryRow> loadReceiptHistory(const QString &contractNumber);
 
 struct InvoiceHeader {

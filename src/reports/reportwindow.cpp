@@ -1,5 +1,6 @@
 #include "reports/reportwindow.h"
 
+#include "common/datefield.h"
 #include "grid/flexgrid.h"
 #include "grid/frmtoexcel.h"
 #include "grid/windowhelpers.h"
@@ -63,7 +64,7 @@ void growColumns(grid::FlexGrid &grid, const QWidget *host, int columns)
 
 QDateEdit *newDatePicker(QWidget *owner, const QString &name, const QDate &date)
 {
-    auto *picker = named(new QDateEdit(date, owner), name);
+    auto *picker = named(new common::DateField(date, owner), name);
     picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     picker->setCalendarPopup(true);
     return picker;

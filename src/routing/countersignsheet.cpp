@@ -15,7 +15,7 @@ const QString kPageCode = QStringLiteral("合同会签单模板");
 const QString kPlanCode = QStringLiteral("合同收付款计划模板");
 const QString kSubjectCode = QStringLiteral("合同标的模板");
 
-QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+using db::textOf;
 
 // An inserted value as HTML: markup escaped, and its "《" written as a character reference, so that
 // no placeholder can be found in it later (the OA file puts its number into the template's

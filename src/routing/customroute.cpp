@@ -8,7 +8,7 @@
 namespace routing {
 
 namespace {
-QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+using db::textOf;
 } // namespace
 
 std::vector<PostEntry> departmentPosts(const QString &deptCode)

@@ -9,7 +9,7 @@ namespace routing {
 
 namespace {
 
-QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+using db::textOf;
 
 // A name, or the code when the organisation tables do not know it any more.
 QString nameOr(const QVariant &name, const QVariant &code)

@@ -10,7 +10,7 @@ namespace routing {
 
 namespace {
 
-QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+using db::textOf;
 
 QVariant nullIfEmpty(const QString &s) { return s.isEmpty() ? QVariant() : QVariant(s); }
 

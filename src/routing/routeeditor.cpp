@@ -12,7 +12,7 @@
 namespace routing {
 
 namespace {
-QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+using db::textOf;
 
 struct DepartmentRow {
     QString name;

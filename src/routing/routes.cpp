@@ -9,7 +9,7 @@ namespace routing {
 
 namespace {
 
-QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+using db::textOf;
 
 const QString kNotSubmitted = QStringLiteral(" AND 提交日期 IS NULL");
 

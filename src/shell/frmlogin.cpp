@@ -95,6 +95,7 @@ frmLogin::frmLogin()
     connect(txtPassword, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
     TxtUser->installEventFilter(this);
     txtPassword->installEventFilter(this);
+    List1->installEventFilter(this);
     setMinimumWidth(420);
 }
 
@@ -149,6 +150,11 @@ void frmLogin::cmdOK_Click()
         Prompt::show(QStringLiteral("密码不能为空!"), {}, PromptIcon::Information);
         return;
     }
+    // A post chosen in the list shown for this user is taken once the user and password hold.
+    QStringList chosen;
+    if (List1->isVisible() && List1->currentItem() && List1->currentItem()->isSelected()
+        && List1->currentRow() < m_posts.size())
+        chosen = m_posts.at(List1->currentRow()).values;
     Session::signIn().clear();
     if (!ConnectFromSettings()) {
         platform::Desktop::endProgram(0);
@@ -173,15 +179,22 @@ void frmLogin::cmdOK_Click()
         }
         m_posts = posts;
         List1->clear();
-        for (const PostChoice &p : posts)
-            List1->addItem(p.caption);
-        if (posts.size() == 1) {
-            List1->setCurrentRow(0);
+        int take = posts.size() == 1 ? 0 : -1;
+        for (int i = 0; i < posts.size(); ++i) {
+            List1->addItem(posts.at(i).caption);
+            if (!chosen.isEmpty() && posts.at(i).values == chosen)
+                take = i;
+        }
+        if (take >= 0) {
+            List1->setCurrentRow(take);
             List1_DblClick();
             return;
         }
+        // The first post is chosen and the list has the keyboard: arrows choose, Enter or Space takes.
         Label2->setVisible(true);
         List1->setVisible(true);
+        List1->setCurrentRow(0);
+        List1->setFocus();
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);
     }
@@ -248,6 +261,15 @@ void frmLogin::prepareRelogin()
 
 bool frmLogin::eventFilter(QObject *watched, QEvent *event)
 {
+    // Enter or Space on the chosen post takes it, as a double-click does.
+    if (watched == List1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && List1->currentItem()
+            && List1->currentItem()->isSelected()) {
+            List1_DblClick();
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusIn) {
         auto *box = qobject_cast<QLineEdit *>(watched);
         if (box)

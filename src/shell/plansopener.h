@@ -22,8 +22,11 @@ struct PlanDialogRequest {
     QString mode;                 // the opener's mode; "查看" makes the dialog read-only
     QDate start;                  // the contract term, when known (the generator panel's period)
     QDate end;
-    bool editingLocked = false;   // the opener disables the editing buttons (contract state)
-    PlanDialogTable table = PlanDialogTable::Payment; // the plan the dialog edits (not its caption)
+    bool editingLocked = false;   // the opener disables the editing buttons; the dialog also does
+                                  // when the ledger's life table lets the stored state change no plan
+    // The plan the dialog shows when the contract's type has no category; otherwise the stored
+    // category of the type decides (收款合同: the receipt plan), as the ledger's plan commands do.
+    PlanDialogTable table = PlanDialogTable::Payment;
 };
 
 // The performance plan of one contract (frm合同履行计划).

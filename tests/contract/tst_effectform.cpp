@@ -4,6 +4,7 @@
 #include "contract/effect_form.h"
 #include "contractfixture.h"
 #include "db/query.h"
+#include "shell/oafilesopener.h"
 #include "shell/plansopener.h"
 #include "support/testmain.h"
 
@@ -78,6 +79,31 @@ class EffectFormTest : public QObject {
     };
 
 private slots:
+    // The demo's contract in signing names the approval file the list shows (行政审批编号) as its
+    // related file (关联文件编号), as a submission on the OA road leaves a contract; the file
+    // exists and 关联文件查看 opens it.
+    void demoContractInSigningNamesItsApprovalFile()
+    {
+        Fixture f;
+        TestDb demo(true); // the demo database replaces the fixture's own
+        QList<shell::OaFileViewRequest> viewed;
+        shell::setOaFileViewerOpener([&](const shell::OaFileViewRequest &r) { viewed << r; });
+        Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("修改"), QStringLiteral("FW-00000021"));
+        QVERIFY(w);
+        const QString approvalFile =
+            TestDb::value(QStringLiteral("SELECT 行政审批编号 FROM 合同信息 WHERE 合同编号 = 'FW-00000021'")).toString();
+        QCOMPARE(approvalFile, QStringLiteral("HTSP202509-0021"));
+        QCOMPARE(w->Text1.text(2), approvalFile);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 对应合同编号 FROM XZ文件记录 WHERE 编号 = ?"), {approvalFile}).toString(),
+                 QStringLiteral("FW-00000021"));
+        f.prompts.clear();
+        w->Command39->click();
+        QVERIFY2(f.prompts.texts().isEmpty(), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+        QCOMPARE(viewed.size(), 1);
+        QCOMPARE(viewed[0].number, approvalFile);
+        shell::setOaFileViewerOpener({});
+    }
+
     void opensThroughTheShellWithItsOwnWindow()
     {
         Fixture f;

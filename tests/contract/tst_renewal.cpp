@@ -4,6 +4,7 @@
 #include "db/query.h"
 #include "support/testmain.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QListWidget>
@@ -148,6 +149,47 @@ private slots:
         const contract::FollowUpResult second = contract::addFollowUpContract(r);
         QVERIFY(second.alreadyRenewed);
         QVERIFY(!TestDb::value(QStringLiteral("SELECT 1 FROM 合同信息 WHERE 合同编号 = '手工-2'")).isValid());
+    }
+
+    // A date box's calendar closes when Tab leaves the box it shows for: the renewal panel's dates
+    // (whose calendar opens with the box) and the header's start date (opened by its button).
+    void calendarClosesWhenTabLeavesItsBox()
+    {
+        ContractFixture f;
+        running(f, QStringLiteral("C-1"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        form->Command31_Click();
+        form->Text5[2]->setFocus();
+        QVERIFY(form->MonthView2->isVisible());
+        for (int press = 0; press < 3 && QApplication::focusWidget() == form->Text5[2]; ++press)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (QApplication::focusWidget() == form->Text5[3]) { // the next date opens the calendar for itself
+            QVERIFY(form->MonthView2->isVisible());
+            QTest::keyClick(form->Text5[3], Qt::Key_Tab);
+        }
+        QVERIFY(QApplication::focusWidget() != form->Text5[2] && QApplication::focusWidget() != form->Text5[3]);
+        QVERIFY(!form->MonthView2->isVisible());
+        form->Image1->click();
+
+        f.contract(QStringLiteral("C-2")); // waiting for its submission: the header dates take the calendar
+        form = f.open(QStringLiteral("修改"), QStringLiteral("C-2"));
+        QLineEdit *start = form->Text1.edit(5);
+        form->Text1.edit(6)->setFocus();
+        QTest::keyClick(form->Text1.edit(6), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), start);
+        QVERIFY(!form->Command13->isHidden());
+        form->Command13->click();
+        QVERIFY(form->MonthView1->isVisible());
+        QTest::keyClick(start, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != start);
+        QVERIFY(!form->MonthView1->isVisible());
+        // A click elsewhere is no Tab: the calendar opened by the button stays until a day is picked.
+        start->setFocus();
+        form->Command13->click();
+        QVERIFY(form->MonthView1->isVisible());
+        form->Text1.edit(6)->setFocus(Qt::MouseFocusReason);
+        QVERIFY(form->MonthView1->isVisible());
     }
 
     void panelPickers()

@@ -45,6 +45,22 @@ Buttons buttons(frm百旺增值税发票打印 *w)
 {
     return {w->button(2)->isEnabled(), w->button(3)->isEnabled(), w->button(8)->isEnabled()};
 }
+// The window, shown, with the invoice 00000101 issued on the key by a click on 发票打印 while the
+// database refuses its record: updates of the request row matching `refusedWhen` fail.
+QPointer<frm百旺增值税发票打印> issuedButNotRecorded(const QString &refusedWhen, platform::PromptRecorder &prompts)
+{
+    DeviceFixture::blankInvoice(QStringLiteral("00000101"), QStringLiteral("RK01"), QStringLiteral("D10"));
+    TestDb::value(QStringLiteral("CREATE TRIGGER busy BEFORE UPDATE ON 发票请求流水号 WHEN %1"
+                                 " BEGIN SELECT RAISE(ABORT, 'database is locked'); END")
+                      .arg(refusedWhen));
+    QPointer<frm百旺增值税发票打印> w = new frm百旺增值税发票打印;
+    w->setRequest(request());
+    w->show();
+    w->activate();
+    prompts.script({PromptAnswer::Ok, PromptAnswer::Yes, PromptAnswer::Yes});
+    QTest::mouseClick(w->button(2), Qt::LeftButton);
+    return w;
+}
 } // namespace
 
 class TestPaperInvoice : public QObject {
@@ -140,6 +156,9 @@ private slots:
         w->voidInvoice();
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废人 FROM 发票请求流水号")).toString(), QStringLiteral("王五"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 FROM 发票请求流水号")).toString(), QStringLiteral("纸质发票打印作废"));
+        // The 票据 row the issue marked is voided with it.
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 票据编号, 作废原因, 作废人 FROM 票据 WHERE 作废日期 IS NOT NULL")),
+                 QStringLiteral("00000101/纸质发票打印作废/王五"));
         QCOMPARE(m_handedBack.size(), 1);
         QVERIFY(m_handedBack.first().contains(QStringLiteral(",发票作废,")));
         QVERIFY(f.state().contains(QStringLiteral("voided=144031900111:00000101")));
@@ -200,6 +219,54 @@ private slots:
         QVERIFY(TestDb::value(QStringLiteral("SELECT 发票代码 FROM 发票请求流水号")).isNull());
         QCOMPARE(TestDb::count(QStringLiteral("发票抬头库")), 0);
         delete w;
+    }
+
+    // The record failed once (the database refused it for a moment): 发票重打 records the issue
+    // before it prints, so that the number is marked, the request row holds code and number, and
+    // the hand-back names the row; while the record still fails, nothing is printed or handed back.
+    void reprintRecordsAFailedRecording()
+    {
+        DeviceFixture f;
+        platform::PromptRecorder prompts;
+        QPointer<frm百旺增值税发票打印> w = issuedButNotRecorded(QStringLiteral("1 = 1"), prompts);
+        const QString notRecorded = QStringLiteral("发票【代码：144031900111 ， 号码：00000101】已在税控钥匙开具，但开票记录没有保存：");
+        QVERIFY(prompts.texts().last().startsWith(notRecorded));
+        QCOMPARE(buttons(w), (Buttons{false, true, true}));
+        QVERIFY(f.state().contains(QStringLiteral("issued=")));
+
+        // Still failing: told again, nothing printed, nothing handed back.
+        prompts.clear();
+        prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(w->button(3), Qt::LeftButton);
+        QVERIFY(prompts.texts().last().startsWith(notRecorded));
+        QVERIFY(m_handedBack.isEmpty());
+        QCOMPARE(buttons(w), (Buttons{false, true, true}));
+        QVERIFY(TestDb::value(QStringLiteral("SELECT 开票日期 FROM 票据")).isNull());
+
+        // The database takes it again: the reprint records, prints and hands back the row.
+        TestDb::value(QStringLiteral("DROP TRIGGER busy"));
+        prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(w->button(3), Qt::LeftButton);
+        const int id = TestDb::value(QStringLiteral("SELECT ID FROM 票据 WHERE 票据编号 = '00000101' AND 开票日期 IS NOT NULL")).toInt();
+        QVERIFY(id > 0);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 入库单编号, 发票代码, 发票号码 FROM 发票请求流水号")),
+                 QStringLiteral("RK01/144031900111/00000101"));
+        QCOMPARE(m_handedBack, QStringList{QStringLiteral("RK01,00000101,%1,打印成功,144031900111").arg(id)});
+        QTRY_VERIFY(w.isNull());
+    }
+
+    // A void after a failed recording voids the request row; no 票据 row was marked, none is voided.
+    void voidAfterAFailedRecording()
+    {
+        DeviceFixture f;
+        platform::PromptRecorder prompts;
+        // The void's own update goes through.
+        QPointer<frm百旺增值税发票打印> w = issuedButNotRecorded(QStringLiteral("NEW.发票作废日期 IS NULL"), prompts);
+        prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(w->button(8), Qt::LeftButton);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 作废原因, 发票代码 IS NULL FROM 发票请求流水号")), QStringLiteral("纸质发票打印作废/1"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 开票日期 IS NOT NULL OR 作废日期 IS NOT NULL")).toInt(), 0);
+        QTRY_VERIFY(w.isNull());
     }
 
     // The key may issue another number than the one it announced (another workstation on the same

@@ -3,6 +3,7 @@
 #include "receiptrows.h"
 #include "support/testmain.h"
 
+#include "db/connection.h"
 #include "db/query.h"
 #include "ledger/bills.h"
 
@@ -67,8 +68,7 @@ private slots:
             db::execute(QStringLiteral("UPDATE 票据 SET ") + change + QStringLiteral(" WHERE 票据编号 = '0001'"));
         const QString before = billState();
         try {
-            ledger::collectBill(QStringLiteral("A"), QStringLiteral("B1"), QStringLiteral("0001"), date, QStringLiteral("张明"),
-                                QStringLiteral("现金"));
+            ledger::collectBill(numberId(QStringLiteral("B1"), QStringLiteral("0001")), date, QStringLiteral("张明"), QStringLiteral("现金"));
             QCOMPARE(outcome, int(Done));
             QCOMPARE(TestDb::value(QStringLiteral("SELECT 收款人 FROM 票据 WHERE 票据编号 = '0001'")).toString(), QStringLiteral("张明"));
             QVERIFY(TestDb::value(QStringLiteral("SELECT 收款日期 FROM 合同收款记录")).toString().startsWith(date.toString(Qt::ISODate)));
@@ -107,10 +107,11 @@ private slots:
             db::execute(QStringLiteral("UPDATE 票据 SET ") + change + QStringLiteral(" WHERE 票据编号 = '0001'"));
         const QString before = billState();
         try {
+            const int bill = numberId(QStringLiteral("B1"), QStringLiteral("0001"));
             if (reissue)
-                ledger::reissueBill(QStringLiteral("A"), QStringLiteral("B1"), QStringLiteral("0001"));
+                ledger::reissueBill(bill);
             else
-                ledger::voidBill(QStringLiteral("A"), QStringLiteral("B1"), QStringLiteral("0001"), QStringLiteral("张明"));
+                ledger::voidBill(bill, QStringLiteral("张明"));
             QCOMPARE(outcome, int(Done));
             QCOMPARE(TestDb::count(QStringLiteral("合同收款记录")), 0);
             QCOMPARE(TestDb::rows(QStringLiteral("SELECT COALESCE(开票日期, '-'), COALESCE(作废原因, '-') FROM 票据")),
@@ -134,20 +135,22 @@ private slots:
         QCOMPARE(ledger::SaveAllElectricReceipt(allElectric(QStringLiteral("A"), QStringLiteral("T-1"), {QStringLiteral("300.00")},
                                                             {{line, QStringLiteral("300.00")}})),
                  QString());
-        ledger::voidBill(QStringLiteral("A"), ledger::PcTicketBook, QStringLiteral("T-1"), QStringLiteral("张明"));
+        ledger::voidBill(numberId(ledger::PcTicketBook, QStringLiteral("T-1")), QStringLiteral("张明"));
         QCOMPARE(TestDb::count(QStringLiteral("合同收款记录")), 0);
     }
 
-    // The retry of an all-electronic issue sends only while the ticket's bill is still issued and
-    // unvoided: not for a bill put back to blank or voided since.
-    void aRetryNeedsTheBillStillIssued_data()
+    // The retry of an all-electronic issue sends only while the ticket's bill still waits for its
+    // invoice and is still issued and unvoided: not for a bill put back to blank, voided, or whose
+    // invoice the service accepted since.
+    void aRetryNeedsTheBillStillWaiting_data()
     {
-        QTest::addColumn<int>("since"); // 0 nothing, 1 reissued, 2 voided
-        QTest::newRow("still issued") << 0;
+        QTest::addColumn<int>("since"); // 0 nothing, 1 reissued, 2 voided, 3 accepted
+        QTest::newRow("still waiting") << 0;
         QTest::newRow("reissued since") << 1;
         QTest::newRow("voided since") << 2;
+        QTest::newRow("accepted since") << 3;
     }
-    void aRetryNeedsTheBillStillIssued()
+    void aRetryNeedsTheBillStillWaiting()
     {
         QFETCH(int, since);
         TestDb db;
@@ -156,18 +159,106 @@ private slots:
         QCOMPARE(ledger::SaveAllElectricReceipt(allElectric(QStringLiteral("A"), QStringLiteral("T-1"), {QStringLiteral("300.00")},
                                                             {{line, QStringLiteral("300.00")}})),
                  QString());
+        const int bill = numberId(ledger::PcTicketBook, QStringLiteral("T-1"));
+        QCOMPARE(ledger::pendingInvoice(QStringLiteral("A"))->billId, bill);
         if (since == 1)
-            ledger::reissueBill(QStringLiteral("A"), ledger::PcTicketBook, QStringLiteral("T-1"));
+            ledger::reissueBill(bill);
         if (since == 2)
-            ledger::voidBill(QStringLiteral("A"), ledger::PcTicketBook, QStringLiteral("T-1"), QStringLiteral("张明"));
+            ledger::voidBill(bill, QStringLiteral("张明"));
+        if (since == 3)
+            ledger::invoiceAccepted(bill);
+        QCOMPARE(ledger::pendingInvoice(QStringLiteral("A")).has_value(), since == 0);
         const ledger::PendingBuyer buyer{QStringLiteral(" 新名称\r\n"), QString(), true, QStringLiteral("个人")};
         if (since == 0) {
-            ledger::preparePendingRetry(QStringLiteral("A"), QStringLiteral("T-1"), buyer);
+            QCOMPARE(ledger::preparePendingRetry(bill, buyer), QStringLiteral("T-1"));
             QCOMPARE(TestDb::rows(QStringLiteral("SELECT 付款人, 发票代码, PDFURL FROM 票据")), QStringLiteral("新名称/02/个人"));
         } else {
-            QVERIFY_THROWS_EXCEPTION(ledger::BillChanged, ledger::preparePendingRetry(QStringLiteral("A"), QStringLiteral("T-1"), buyer));
-            QCOMPARE(TestDb::value(QStringLiteral("SELECT 付款人 FROM 票据")).toString(), since == 1 ? QString() : QStringLiteral("购买方"));
+            const QString before = TestDb::rows(QStringLiteral("SELECT COALESCE(付款人, '-'), 发票代码, PDFURL FROM 票据"));
+            QVERIFY_THROWS_EXCEPTION(ledger::BillChanged, ledger::preparePendingRetry(bill, buyer));
+            QCOMPARE(TestDb::rows(QStringLiteral("SELECT COALESCE(付款人, '-'), 发票代码, PDFURL FROM 票据")), before);
         }
+    }
+
+    // The bill's row names its contract: reissue, void and collection act on that contract, under
+    // its lock (a merged supplement's also under its main contract's, whose lines hold its records),
+    // with its department as the issuing one, whatever window asked.
+    void aBillIsChangedUnderItsOwnContract_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("issuedBy"); // the bill's 开票部门编号
+        QTest::addColumn<QString>("locks");    // the contract locks taken, in order; empty: refused
+        for (const char *action : {"reissue", "void", "collect"}) {
+            QTest::addRow("%s: B's bill by B's department", action) << action << "D02" << "合同|B";
+            QTest::addRow("%s: B's bill by A's department", action) << action << "D01" << "";
+            QTest::addRow("%s: the merged supplement's bill", action) << action << "S" << "合同|S 合同|A";
+        }
+    }
+    void aBillIsChangedUnderItsOwnContract()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, issuedBy);
+        QFETCH(QString, locks);
+        TestDb db;
+        // A of D01 with its line; B of D02 with its own; S, a supplement of A merged into A's plan.
+        contract(QStringLiteral("A"));
+        contract(QStringLiteral("B"));
+        contract(QStringLiteral("S"), false, QStringLiteral("履行中"), QStringLiteral("A"), true);
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 对应部门 = 'D02' WHERE 合同编号 = 'B'"));
+        const int lineA = planLine(QStringLiteral("A"), QStringLiteral("1000"));
+        const int lineB = planLine(QStringLiteral("B"), QStringLiteral("1000"));
+        book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001"), QStringLiteral("0002")});
+        const bool supplement = issuedBy == QStringLiteral("S");
+        db::execute(QStringLiteral("UPDATE 票据 SET 开票日期 = '2025-05-06', 开票部门编号 = ?, 合同编号 = ?, 预开 = 1 WHERE 票据编号 = '0001'"),
+                    {supplement ? QStringLiteral("D01") : issuedBy, supplement ? QStringLiteral("S") : QStringLiteral("B")});
+        record(supplement ? lineA : lineB, QStringLiteral("300"), false, QStringLiteral("B1"), QStringLiteral("0001"));
+        // A's own bill on A's line stays untouched whatever happens to the other.
+        db::execute(QStringLiteral("UPDATE 票据 SET 开票日期 = '2025-05-06', 开票部门编号 = 'D01', 合同编号 = 'A' WHERE 票据编号 = '0002'"));
+        record(lineA, QStringLiteral("200"), false, QStringLiteral("B1"), QStringLiteral("0002"));
+        const int bill = numberId(QStringLiteral("B1"), QStringLiteral("0001"));
+
+        const QString lockStatement = db::DbConnection::dialect().exclusiveLock();
+        QStringList taken;
+        bool refused = false;
+        {
+            db::StatementCounter counter;
+            try {
+                if (action == QStringLiteral("reissue"))
+                    ledger::reissueBill(bill);
+                else if (action == QStringLiteral("void"))
+                    ledger::voidBill(bill, QStringLiteral("张明"));
+                else
+                    ledger::collectBill(bill, QDate(2025, 6, 1), QStringLiteral("张明"), QStringLiteral("现金"));
+            } catch (const ledger::BillChanged &) {
+                refused = true;
+            }
+            for (int i = 0; i < counter.statements().size(); ++i)
+                if (counter.statements()[i] == lockStatement)
+                    taken << counter.values()[i].value(0).toString();
+        }
+        QCOMPARE(refused, locks.isEmpty());
+        if (!refused)
+            QCOMPARE(taken.join(QLatin1Char(' ')), locks);
+        QVERIFY(!taken.contains(QStringLiteral("合同|A")) || supplement);
+        // The other contract's bill and record are as they were.
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 开票部门编号, 收款日期 FROM 票据 WHERE 票据编号 = '0002'")), QStringLiteral("D01/"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同收款记录 WHERE 票据编号 = '0002'")).toInt(), 1);
+        const int left = TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同收款记录 WHERE 票据编号 = '0001'")).toInt();
+        QCOMPARE(left, refused || action == QStringLiteral("collect") ? 1 : 0);
+    }
+
+    // A bill that is gone, or names no contract, is changed by no command.
+    void aBillWithoutItsContractIsNotChanged()
+    {
+        TestDb db;
+        issuedBill();
+        const int bill = numberId(QStringLiteral("B1"), QStringLiteral("0001"));
+        QVERIFY_THROWS_EXCEPTION(ledger::BillChanged, ledger::reissueBill(bill + 100));
+        db::execute(QStringLiteral("UPDATE 票据 SET 合同编号 = NULL"));
+        const QString before = billState();
+        QVERIFY_THROWS_EXCEPTION(ledger::Refused, ledger::voidBill(bill, QStringLiteral("张明")));
+        QVERIFY_THROWS_EXCEPTION(ledger::Refused, ledger::reissueBill(bill));
+        QVERIFY_THROWS_EXCEPTION(ledger::Refused, ledger::collectBill(bill, QDate(2025, 6, 1), QStringLiteral("张明"), QString()));
+        QCOMPARE(billState(), before);
     }
 };
 

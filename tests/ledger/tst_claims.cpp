@@ -14,8 +14,6 @@ using ledger::PickedLine;
 
 namespace {
 
-common::DecimalText dec(const QString &s) { return common::readLeadingNumber(s); }
-
 ClaimInput claim(const QString &contract, const QString &amount, std::vector<PickedLine> lines = {}, bool open = false)
 {
     ClaimInput in;
@@ -33,8 +31,9 @@ ClaimInput claim(const QString &contract, const QString &amount, std::vector<Pic
     in.summary = "服务费";
     in.subject = "6601";
     in.invoiceNumber = "No1";
-    in.invoiceAmount = dec(amount);
-    in.amount = dec(amount);
+    in.invoiceAmountText = amount;
+    in.taxRateText = "0";
+    in.amountText = amount;
     in.lines = std::move(lines);
     in.userId = "1001";
     in.budgetDate = QDate::currentDate();
@@ -73,9 +72,18 @@ private slots:
         QTest::newRow("rule 1: one line in two grid rows, 400 + 400 on 400 open")
             << "two rows" << "本次付款金额大于付款计划的余额【400.00】，付款计划已有新的付款，请重新打开付款窗口！";
         QTest::newRow("rule 1: the same line's 400 once") << "one row" << "";
-        QTest::newRow("rule 2: an entry of 0") << "zero entry" << "选中的付款计划的本次付款金额必须大于零，请检查！";
-        QTest::newRow("rule 2: a negative entry") << "negative entry" << "选中的付款计划的本次付款金额必须大于零，请检查！";
-        QTest::newRow("rule 2: an open contract's -100") << "open negative" << "付款金额必须大于零！";
+        const QString line = QStringLiteral("付款计划【%1】").arg(LedgerFixture::thisMonth());
+        QTest::newRow("rule 2: an entry of 0") << "zero entry" << line + "的本次付款金额【0】必须大于零，请检查！";
+        QTest::newRow("rule 2: a negative entry") << "negative entry" << line + "的本次付款金额【-100】必须大于零，请检查！";
+        QTest::newRow("rule 2: an open contract's -100") << "open negative" << "付款金额【-100】必须大于零，请检查！";
+        QTest::newRow("amounts: an entry of 0.004 is 0.00") << "entry 0.004" << line + "的本次付款金额【0.004】必须大于零，请检查！";
+        QTest::newRow("amounts: an open contract's 0.004") << "open 0.004" << "付款金额【0.004】必须大于零，请检查！";
+        QTest::newRow("amounts: an entry of 12abc") << "entry 12abc" << line + "的本次付款金额【12abc】不是有效的金额，请检查！";
+        QTest::newRow("amounts: rounded to cents before the checks") << "rounded entry" << "";
+        QTest::newRow("merged lines: the main contract on a voided supplement's line")
+            << "voided supplement" << line + "属于合同【S1】，该合同当前状态为【已作废】，不能付款！";
+        QTest::newRow("merged lines: a supplement on its suspended main contract's line")
+            << "suspended main" << line + "属于合同【M1】，该合同当前状态为【已中止】，不能付款！";
         QTest::newRow("rule 3: main window, due 1500 of 1000 + 500") << "main merged" << "";
         QTest::newRow("rule 3: the supplement's window, the same lines") << "supplement merged" << "";
         QTest::newRow("rule 3: beyond main + supplement") << "beyond merged" << "付款金额超出合同支付余额【1500.00】，请检查！";
@@ -107,25 +115,38 @@ private slots:
             LedgerFixture::paymentLine("C1", "500");
             LedgerFixture::paid(a, "50", "6601");
             LedgerFixture::paid(a, "50", "6602");
-            in = name == "two rows" ? claim("C1", "800", {{a, dec("400")}, {a, dec("400")}}) : claim("C1", "400", {{a, dec("400")}});
+            in = name == "two rows" ? claim("C1", "800", {{a, "400"}, {a, "400"}}) : claim("C1", "400", {{a, "400"}});
         } else if (name == "zero entry" || name == "negative entry") {
             LedgerFixture::contract("C1", "1000");
             a = LedgerFixture::paymentLine("C1", "500");
             b = LedgerFixture::paymentLine("C1", "500");
-            in = name == "zero entry" ? claim("C1", "100", {{a, dec("100")}, {b, dec("0")}})
-                                      : claim("C1", "100", {{a, dec("200")}, {b, dec("-100")}});
-        } else if (name == "open negative") {
+            in = name == "zero entry" ? claim("C1", "100", {{a, "100"}, {b, "0"}})
+                                      : claim("C1", "100", {{a, "200"}, {b, "-100"}});
+        } else if (name == "open negative" || name == "open 0.004") {
             LedgerFixture::contract("O1", "100", {{"开口合同", 1}});
-            in = claim("O1", "-100", {}, true);
+            in = claim("O1", name == "open negative" ? "-100" : "0.004", {}, true);
+        } else if (name == "entry 0.004" || name == "entry 12abc" || name == "rounded entry") {
+            LedgerFixture::contract("C1", "1000");
+            a = LedgerFixture::paymentLine("C1", "400");
+            const QString entry = name == "entry 0.004" ? "0.004" : name == "entry 12abc" ? "12abc" : "399.995";
+            in = claim("C1", "400", {{a, entry}});
+        } else if (name == "voided supplement" || name == "suspended main") {
+            LedgerFixture::contract("M1", "1000", {{"合同状态", name == "suspended main" ? "已中止" : "履行中"}});
+            LedgerFixture::supplement("S1", "M1", "500");
+            if (name == "voided supplement")
+                db::execute("UPDATE 合同信息 SET 合同状态 = '已作废' WHERE 合同编号 = 'S1'");
+            a = LedgerFixture::paymentLine("M1", "1000");
+            b = LedgerFixture::paymentLine("S1", "500");
+            in = claim(name == "voided supplement" ? "M1" : "S1", "1500", {{a, "1000"}, {b, "500"}});
         } else if (name == "main merged" || name == "supplement merged" || name == "beyond merged") {
             LedgerFixture::contract("M1", "1000");
             LedgerFixture::supplement("S1", "M1", "500");
             a = LedgerFixture::paymentLine("M1", "1000");
             b = LedgerFixture::paymentLine("S1", "500");
-            std::vector<PickedLine> lines{{a, dec("1000")}, {b, dec("500")}};
+            std::vector<PickedLine> lines{{a, "1000"}, {b, "500"}};
             QString amount = "1500";
             if (name == "beyond merged") {
-                lines.push_back({LedgerFixture::paymentLine("M1", "100"), dec("100")});
+                lines.push_back({LedgerFixture::paymentLine("M1", "100"), "100"});
                 amount = "1600";
             }
             in = claim(name == "supplement merged" ? "S1" : "M1", amount, lines);
@@ -133,22 +154,22 @@ private slots:
             LedgerFixture::contract("M1", "1000");
             LedgerFixture::supplement("S2", "M1", "500", false);
             a = LedgerFixture::paymentLine("S2", "600");
-            in = claim("S2", "600", {{a, dec("600")}});
+            in = claim("S2", "600", {{a, "600"}});
         } else if (name == "open over budget") {
             LedgerFixture::contract("O1", "0", {{"开口合同", 1}});
             budgetThisMonth("1000");
-            in = claim("O1", "1000", {}, true);
-            in.invoiceAmount = dec("5000");
+            in = claim("O1", "5000", {}, true);
         } else if (name == "net within budget") {
             LedgerFixture::contract("C1", "1130");
             a = LedgerFixture::paymentLine("C1", "1130");
             budgetThisMonth("1000");
-            in = claim("C1", "1130", {{a, dec("1130")}});
-            in.invoiceTax = dec("130"); // books 1000.00
+            in = claim("C1", "1130", {{a, "1130"}});
+            in.taxRateText = "13";
+            in.invoiceTaxText = "130"; // books 1000.00
         } else if (name == "voided" || name == "suspended" || name == "terminated") {
             LedgerFixture::contract("C1", "1000", {{"合同状态", name == "voided" ? "已作废" : name == "suspended" ? "中止" : "履行完成"}});
             a = LedgerFixture::paymentLine("C1", "1000");
-            in = claim("C1", "100", {{a, dec("100")}});
+            in = claim("C1", "100", {{a, "100"}});
         } else if (name == "open voided") {
             LedgerFixture::contract("O1", "100", {{"开口合同", 1}, {"合同状态", "已作废"}});
             in = claim("O1", "500", {}, true);
@@ -158,11 +179,11 @@ private slots:
         } else if (name == "receipt contract") {
             LedgerFixture::contract("R1", "1000", {{"合同类型", "SK"}});
             a = LedgerFixture::paymentLine("R1", "1000");
-            in = claim("R1", "100", {{a, dec("100")}});
+            in = claim("R1", "100", {{a, "100"}});
         } else if (name == "no budget line" || name == "no budget plan") {
             LedgerFixture::contract("C1", "1000");
             a = LedgerFixture::paymentLine("C1", "1000");
-            in = claim("C1", "100", {{a, dec("100")}});
+            in = claim("C1", "100", {{a, "100"}});
             if (name == "no budget line")
                 in.subject = "5401";
             else
@@ -184,6 +205,8 @@ private slots:
         }
         if (name == "one row")
             QCOMPARE(paidOn(a), QStringLiteral("500.00"));
+        if (name == "rounded entry")
+            QCOMPARE(paidOn(a), QStringLiteral("400.00"));
         if (name == "main merged" || name == "supplement merged") {
             QCOMPARE(paidOn(a), QStringLiteral("1000.00"));
             QCOMPARE(paidOn(b), QStringLiteral("500.00"));
@@ -191,6 +214,73 @@ private slots:
         }
         if (name == "net within budget")
             QCOMPARE(TestDb::value("SELECT 金额 FROM 报销单明细").toDouble(), 1000.0);
+    }
+
+    // Gross or net by the stored 是否含税 and the invoice tax by the invoice amount and the rate,
+    // decided in the command from the typed texts whatever the window showed; the claim's detail
+    // books the invoice less the tax the command computed. result: the refusal, or the detail's
+    // 金额/税额 and the payment records' sum.
+    void grossOrNet_data()
+    {
+        QTest::addColumn<bool>("taxIncluded");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("invoice");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("tax");
+        QTest::addColumn<QString>("result");
+        const QString gross = "合同为含税合同！\n\n本次计划金额与发票金额不一致，请检查！";
+        QTest::newRow("tax included: paid 1000 on an invoice of 5.00 with tax 4.99")
+            << true << false << "1000" << "5.00" << "0" << "4.99"
+            << "发票税额【4.99】与发票金额【5.00】按税率【0%】计算的税额【0.00】不一致，请检查！";
+        QTest::newRow("tax included: paid 1000 on an invoice of 5.00") << true << false << "1000" << "5.00" << "0" << "" << gross;
+        QTest::newRow("tax included, open: paid 1000 on an invoice of 5.00") << true << true << "1000" << "5.00" << "0" << "" << gross;
+        QTest::newRow("tax included: the invoice at 13 %") << true << false << "1130" << "1130" << "13" << "130" << "1000/130/1130";
+        QTest::newRow("tax included: a blank tax at 13 %")
+            << true << false << "1130" << "1130" << "13" << ""
+            << "发票税额【0.00】与发票金额【1130.00】按税率【13%】计算的税额【130.00】不一致，请检查！";
+        QTest::newRow("tax included: 1.5 % taxes at 1.5 %") << true << false << "1015" << "1015" << "1.5" << "15.00" << "1000/15/1015";
+        QTest::newRow("net: paid the whole invoice")
+            << false << false << "1130" << "1130" << "13" << "130"
+            << "合同为不含税合同！\n\n本次计划金额与发票不含税金额(价)不一致，请检查！\n发票不含税金额为【1000.00】";
+        QTest::newRow("net: paid the invoice less its tax") << false << false << "1000" << "1130" << "13" << "130" << "1000/130/1000";
+        QTest::newRow("net, open: paid the invoice less its tax") << false << true << "1000" << "1130" << "13" << "130" << "1000/130/1000";
+        QTest::newRow("a rate that is no number") << true << false << "1130" << "1130" << "13%" << "130" << "税率【13%】不是有效的数字，请检查！";
+        QTest::newRow("a negative rate") << true << false << "1130" << "1130" << "-13" << "" << "税率【-13】不是有效的数字，请检查！";
+        QTest::newRow("no rate") << true << false << "1130" << "1130" << "" << "" << "发票税率为必填项，税率可以填零！";
+        QTest::newRow("an invoice amount that is no number")
+            << true << false << "1130" << "12abc" << "0" << "" << "发票金额【12abc】不是有效的金额，请检查！";
+        QTest::newRow("a negative tax") << true << false << "1130" << "1130" << "0" << "-1" << "发票税额【-1】不能小于零，请检查！";
+    }
+    void grossOrNet()
+    {
+        QFETCH(bool, taxIncluded);
+        QFETCH(bool, open);
+        QFETCH(QString, amount);
+        QFETCH(QString, invoice);
+        QFETCH(QString, rate);
+        QFETCH(QString, tax);
+        QFETCH(QString, result);
+        LedgerFixture f;
+        LedgerFixture::contract("C1", open ? "0" : amount, {{"是否含税", taxIncluded ? 1 : 0}, {"开口合同", open ? 1 : 0}});
+        std::vector<PickedLine> lines;
+        if (!open)
+            lines.push_back({LedgerFixture::paymentLine("C1", amount), amount});
+        ClaimInput in = claim("C1", amount, lines, open);
+        in.invoiceAmountText = invoice;
+        in.taxRateText = rate;
+        in.invoiceTaxText = tax;
+        const QString before = LedgerFixture::footprint();
+        const ledger::SaveResult r = ledger::SaveExpenseClaim(in);
+        if (result.contains(QLatin1Char('/')) && !result.contains(QStringLiteral("！"))) {
+            QVERIFY2(r.saved, qPrintable(r.message));
+            QCOMPARE(TestDb::rows("SELECT 金额, 税额 FROM 报销单明细") + '/' + TestDb::value("SELECT SUM(付款金额) FROM 合同付款记录").toString(),
+                     result);
+        } else {
+            QVERIFY(!r.saved);
+            QCOMPARE(r.message, result);
+            QCOMPARE(LedgerFixture::footprint(), before);
+        }
     }
 
     // The remainder the payment and receipt windows show: a main contract with its merged

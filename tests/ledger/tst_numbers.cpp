@@ -5,7 +5,6 @@
 #include "support/testmain.h"
 
 #include "db/query.h"
-#include "ledger/invoicerequests.h"
 #include "ledger/numbers.h"
 
 #include <QtTest>
@@ -94,7 +93,9 @@ private slots:
         h.issueDate = h.collectionDate = QDate(2025, 5, 6);
         h.total = QStringLiteral("100");
         h.contractNumber = QStringLiteral("A");
-        const std::vector<ledger::CustomReceiptLine> lines(1);
+        contract(QStringLiteral("A"));
+        std::vector<ledger::CustomReceiptLine> lines(1);
+        lines[0].金额 = QStringLiteral("100");
         const int first = numberId(QStringLiteral("RK01"), QStringLiteral("0000101"));
         QVERIFY(ledger::saveOnBlankNumber(first, QStringLiteral("RK01"), QStringLiteral("0000101"), h, lines).saved);
         // Another issued number is not voided as spoiled, nor one a receipt was booked on.
@@ -115,6 +116,74 @@ private slots:
                                          QDateTime::currentDateTime()));
     }
 
+    // A custom receipt's total is the sum of its lines, read as every command reads amounts, and a
+    // receipt for a contract is written only while the contract may receive (the life table), on
+    // a numbered book and on a number-less layout alike; a refusal writes nothing.
+    void aCustomReceiptIsItsLinesOnAContractThatReceives_data()
+    {
+        QTest::addColumn<bool>("numbered");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QStringList>("lines"); // 金额 of each line
+        QTest::addColumn<QString>("total");     // the header's total
+        QTest::addColumn<QString>("result");    // the refusal, or the stored 金额 and the lines' 金额
+        for (bool numbered : {true, false}) {
+            auto row = [&](const char *name) -> QTestData & {
+                return QTest::addRow("%s: %s", numbered ? "numbered book" : "number-less layout", name) << numbered;
+            };
+            row("a bill of 999 with one line of 1, on a voided contract")
+                << "已作废" << QStringList{"1"} << "999" << "票据金额【999】与收费明细的金额合计【1.00】不符，请核对！";
+            row("a bill of 999 with one line of 1") << "履行中" << QStringList{"1"} << "999"
+                                                    << "票据金额【999】与收费明细的金额合计【1.00】不符，请核对！";
+            row("its lines, on a voided contract") << "已作废" << QStringList{"1"} << "1" << "合同状态不是【履行中】，不能进行收付款操作！";
+            row("its lines, on a suspended contract") << "已中止" << QStringList{"1"} << "1" << "合同状态不是【履行中】，不能进行收付款操作！";
+            row("no lines for a contract") << "履行中" << QStringList{} << "1" << "请确定收费项目！";
+            row("a line of 12abc") << "履行中" << QStringList{"60", "12abc"} << "" << "第2行的金额【12abc】不是有效的金额，请检查！";
+            row("a line of 0.004") << "履行中" << QStringList{"60", "0.004"} << "" << "第2行的金额【0.004】必须大于零，请检查！";
+            row("60 + 40") << "履行中" << QStringList{"60", "40"} << "100" << "100/60 40";
+            row("rounded to cents: 60 + 39.995") << "履行中" << QStringList{"60", "39.995"} << "100.00" << "100/60 40";
+        }
+    }
+    void aCustomReceiptIsItsLinesOnAContractThatReceives()
+    {
+        QFETCH(bool, numbered);
+        QFETCH(QString, state);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, total);
+        QFETCH(QString, result);
+        TestDb db;
+        contract(QStringLiteral("A"), false, state);
+        book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
+        ledger::ReceiptHeader h;
+        h.deptCode = QStringLiteral("D01");
+        h.userName = QStringLiteral("张明");
+        h.issueDate = h.collectionDate = QDate(2025, 5, 6);
+        h.total = total;
+        h.contractNumber = QStringLiteral("A");
+        std::vector<ledger::CustomReceiptLine> receiptLines;
+        for (const QString &amount : lines) {
+            ledger::CustomReceiptLine l;
+            l.项目 = QStringLiteral("广告位租金");
+            l.金额 = amount;
+            receiptLines.push_back(l);
+        }
+        const QString before = TestDb::rows(QStringLiteral("SELECT * FROM 票据"));
+        const ledger::SavedReceipt r =
+            numbered ? ledger::saveOnBlankNumber(numberId(QStringLiteral("B1"), QStringLiteral("0001")), QStringLiteral("B1"),
+                                                 QStringLiteral("0001"), h, receiptLines)
+                     : ledger::saveUnderNewNumber(QStringLiteral("HTSK"), h, receiptLines);
+        if (result.endsWith(QStringLiteral("！"))) {
+            QVERIFY(!r.saved);
+            QCOMPARE(r.refusal, result);
+            QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 票据")), before);
+            QCOMPARE(TestDb::count(QStringLiteral("票据开票数据")), 0);
+            return;
+        }
+        QVERIFY2(r.saved, qPrintable(r.refusal));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 金额 FROM 票据 WHERE ID = ?"), {r.id}) + QLatin1Char('/')
+                     + TestDb::rows(QStringLiteral("SELECT 金额 FROM 票据开票数据 WHERE 票据ID = ? ORDER BY ID"), {r.id}),
+                 result);
+    }
+
     // A receipt on a number-less layout is collected on its collection date.
     void aNumberLessReceiptTakesItsCollectionDate()
     {
@@ -130,36 +199,6 @@ private slots:
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 票据编号, 开票日期, 收款日期 FROM 票据")), QStringLiteral("00000001/2025-05-06/2025-05-09"));
     }
 
-    // The invoice requests of a department: the serial after its highest, a serial another program
-    // stored without its serial number passed over; a request given up only while no invoice was
-    // recorded on it, and marked voided once.
-    void invoiceRequestSerials()
-    {
-        TestDb db;
-        const int year = QDate::currentDate().year();
-        const QString head = QStringLiteral("D01") + QString::number(year);
-        TestDb::insert(QStringLiteral("发票请求流水号"), {{QStringLiteral("发票请求流水号"), head + QStringLiteral("00000001")},
-                                                    {QStringLiteral("部门代号"), QStringLiteral("D01")}, {QStringLiteral("流水号"), 1}});
-        TestDb::insert(QStringLiteral("发票请求流水号"), {{QStringLiteral("发票请求流水号"), head + QStringLiteral("00000002")},
-                                                    {QStringLiteral("部门代号"), QStringLiteral("D09")}});
-        TestDb::insert(QStringLiteral("发票请求流水号"), {{QStringLiteral("发票请求流水号"), QStringLiteral("D02%100000007").arg(year)},
-                                                    {QStringLiteral("部门代号"), QStringLiteral("D02")}, {QStringLiteral("流水号"), 7}});
-        QCOMPARE(ledger::newInvoiceRequestSerial(QStringLiteral("D01"), QStringLiteral("004"), year), head + QStringLiteral("00000003"));
-        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 部门代号, 百旺发票类型代码, 流水号, 发票请求年度 FROM 发票请求流水号 WHERE 发票请求流水号 = ?"),
-                              {head + QStringLiteral("00000003")}),
-                 QStringLiteral("D01/004/3/%1").arg(year));
-        QCOMPARE(ledger::newInvoiceRequestSerial(QStringLiteral("D01"), QStringLiteral("004"), year), head + QStringLiteral("00000004"));
-
-        QVERIFY(ledger::dropUnusedInvoiceRequest(head + QStringLiteral("00000004")));
-        db::execute(QStringLiteral("UPDATE 发票请求流水号 SET 发票代码 = '044001' WHERE 发票请求流水号 = ?"), {head + QStringLiteral("00000003")});
-        QVERIFY(!ledger::dropUnusedInvoiceRequest(head + QStringLiteral("00000003")));
-        const QDateTime at(QDate(2025, 5, 6), QTime(9, 30));
-        QVERIFY(ledger::voidInvoiceRequest(head + QStringLiteral("00000003"), QStringLiteral("张明"), QStringLiteral("纸质发票打印作废"), at));
-        QVERIFY(!ledger::voidInvoiceRequest(head + QStringLiteral("00000003"), QStringLiteral("李华"), QStringLiteral("再次作废"), at));
-        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 作废人, 作废原因 FROM 发票请求流水号 WHERE 发票请求流水号 = ?"), {head + QStringLiteral("00000003")}),
-                 QStringLiteral("张明/纸质发票打印作废"));
-        QCOMPARE(TestDb::count(QStringLiteral("发票请求流水号")), 4);
-    }
 };
 
 REGISTER_TEST(NumberCommandsTest);

@@ -1,5 +1,6 @@
 // The plan dialog's commands: save, clear and delete of a line, checked against the stored
-// contract and the lines' valid records.
+// contract (its category, its state by the life table, its amount), every stored line and the
+// lines' valid records.
 #include "ledger/plans.h"
 #include "ledgerfixture.h"
 #include "support/testmain.h"
@@ -16,6 +17,12 @@ QString planSum(const PlanTable &t)
     return TestDb::rows(QStringLiteral("SELECT %1, 余额 FROM %2 ORDER BY ID").arg(t.amountColumn, t.table));
 }
 
+// Every plan line of both tables: "table:amount" in ID order.
+QString everyLine()
+{
+    return TestDb::rows("SELECT '付', 付款金额 FROM 合同付款计划表 UNION ALL SELECT '收', 收款金额 FROM 合同收款计划表");
+}
+
 } // namespace
 
 class PlanCommandTest : public QObject {
@@ -29,13 +36,9 @@ private slots:
         for (bool receipt : {false, true}) {
             const QString k = receipt ? "收款" : "付款";
             const char *kind = receipt ? "receipt: " : "payment: ";
-            QTest::newRow(qPrintable(kind + QString("as opened"))) << receipt << "" << "";
-            QTest::newRow(qPrintable(kind + QString("rule 5: submitted since the dialog opened")))
-                << receipt << "submitted" << QStringLiteral("合同【C1】已被提交或生效（当前状态【审批中】），不能再修改%1计划，请重新打开合同！").arg(k);
-            QTest::newRow(qPrintable(kind + QString("rule 5: made effective since the dialog opened")))
-                << receipt << "effective" << QStringLiteral("合同【C1】已被提交或生效（当前状态【履行中】），不能再修改%1计划，请重新打开合同！").arg(k);
+            QTest::newRow(qPrintable(kind + QString("a draft"))) << receipt << "" << "";
             QTest::newRow(qPrintable(kind + QString("contract deleted")))
-                << receipt << "deleted" << QStringLiteral("合同【C1】已不存在，不能修改%1计划！").arg(k);
+                << receipt << "deleted" << QStringLiteral("合同【C1】已不存在，不能修改计划！");
             QTest::newRow(qPrintable(kind + QString("closed, stored amount not met")))
                 << receipt << "amount" << QStringLiteral("%1计划表的合计金额不等于合同金额，请检查计划表！").arg(k);
             QTest::newRow(qPrintable(kind + QString("rule 6: line lowered below its records")))
@@ -61,12 +64,6 @@ private slots:
             LedgerFixture::received(a, "300");
         else
             LedgerFixture::paid(a, "300");
-        const ledger::PlanOpened opened = ledger::planOpened("C1");
-        QVERIFY(opened.found);
-        if (change == "submitted")
-            db::execute("UPDATE 合同信息 SET 合同状态 = '审批中', 提交日期 = '2026-01-05 10:00:00'");
-        if (change == "effective")
-            db::execute("UPDATE 合同信息 SET 合同状态 = '履行中', 提交日期 = '2026-01-05 10:00:00'");
         if (change == "deleted")
             db::execute("DELETE FROM 合同信息");
         const QString d = LedgerFixture::thisMonth();
@@ -79,7 +76,7 @@ private slots:
         if (change == "removed")
             rows = {{b, d, "1000.00", "", ""}};
         const QString before = planSum(t);
-        const ledger::PlanSaveResult r = ledger::savePlan(t, "C1", rows, loaded, "1001", opened);
+        const ledger::PlanSaveResult r = ledger::savePlan("C1", rows, loaded, "1001");
         QCOMPARE(r.refusal, refusal);
         QVERIFY(!r.stale);
         if (!refusal.isEmpty()) {
@@ -90,7 +87,147 @@ private slots:
         QCOMPARE(planSum(t), receipt ? QStringLiteral("700/700 300/300") : QStringLiteral("700/400 300/300"));
     }
 
-    // Clear and delete of a line refuse as save does, and write nothing then.
+    // The plan follows the stored category of the contract's type, whatever plan the caller had in
+    // mind: a receivable contract's lines go to 合同收款计划表 only; a type of neither category keeps
+    // no plan.
+    void thePlanFollowsTheStoredCategory_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("收款合同") << "SK" << "收/600 收/400" << "";
+        QTest::newRow("付款合同") << "FK" << "付/600 付/400" << "";
+        QTest::newRow("a type without a category") << "QT" << ""
+                                                   << "合同【C1】的合同类型不是收款合同或付款合同，不能设置收付款计划！";
+        QTest::newRow("no type") << "" << "" << "合同【C1】的合同类型不是收款合同或付款合同，不能设置收付款计划！";
+    }
+    void thePlanFollowsTheStoredCategory()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, lines);
+        QFETCH(QString, refusal);
+        LedgerFixture f;
+        TestDb::insert("合同类型", {{"合同类型编号", "QT"}, {"合同类型", "框架协议"}});
+        LedgerFixture::contract("C1", "1000", {{"合同状态", "未提交"}, {"合同类型", type.isEmpty() ? QVariant() : QVariant(type)}});
+        const QString d = LedgerFixture::thisMonth();
+        QList<PlanRow> rows{{0, d, "600", "600", "首付"}, {0, d, "400", "400", "尾款"}};
+        QCOMPARE(ledger::savePlan("C1", rows, {}, "1001").refusal, refusal);
+        QCOMPARE(everyLine(), lines);
+        const ledger::PlanOpened opened = ledger::planOpened("C1");
+        QCOMPARE(opened.table.has_value(), refusal.isEmpty());
+        if (opened.table)
+            QCOMPARE(opened.table->receipt, type == "SK");
+    }
+
+    // The plan changes only in the states the life table allows, read inside each command's write;
+    // save, clear and a line's delete of a contract that moved on are refused in words that name
+    // its state, and write nothing.
+    void onlyADraftsPlanChanges_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("submitted");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("未提交") << "未提交" << false << "";
+        QTest::newRow("审批不通过, never submitted") << "审批不通过" << false << "";
+        QTest::newRow("审批中") << "审批中" << true << "合同【C1】已被提交（当前状态【审批中】），不能修改计划！";
+        QTest::newRow("审批通过") << "审批通过" << true << "合同【C1】已被提交（当前状态【审批通过】），不能修改计划！";
+        QTest::newRow("履行中, submitted") << "履行中" << true << "合同【C1】当前状态为【履行中】，不能修改计划！";
+        QTest::newRow("履行中, never submitted") << "履行中" << false << "合同【C1】当前状态为【履行中】，不能修改计划！";
+        QTest::newRow("已中止") << "已中止" << true << "合同【C1】当前状态为【已中止】，不能修改计划！";
+        QTest::newRow("履行完成") << "履行完成" << true << "合同【C1】当前状态为【履行完成】，不能修改计划！";
+        QTest::newRow("已作废") << "已作废" << true << "合同【C1】当前状态为【已作废】，不能修改计划！";
+        QTest::newRow("no state") << "" << false << "合同【C1】当前状态为【无】，不能修改计划！";
+    }
+    void onlyADraftsPlanChanges()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, submitted);
+        QFETCH(QString, refusal);
+        LedgerFixture f;
+        // The dialog opened on a draft; the contract moved on since.
+        LedgerFixture::contract("C1", "1000", {{"合同状态", "未提交"}});
+        const int a = LedgerFixture::paymentLine("C1", "1000");
+        QVERIFY(ledger::planOpened("C1").refusal.isEmpty());
+        db::execute("UPDATE 合同信息 SET 合同状态 = ?, 提交日期 = ?",
+                    {state.isEmpty() ? QVariant() : QVariant(state), submitted ? QVariant("2026-01-05 10:00:00") : QVariant()});
+        QCOMPARE(ledger::planOpened("C1").refusal, refusal);
+        const QString d = LedgerFixture::thisMonth();
+        QList<PlanRow> rows{{a, d, "400", "400", "首付"}, {0, d, "600", "600", "尾款"}};
+        QCOMPARE(ledger::savePlan("C1", rows, {a}, "1001").refusal, refusal);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(everyLine(), QStringLiteral("付/1000"));
+            QCOMPARE(ledger::deletePlanRow("C1", a), refusal);
+            QCOMPARE(ledger::clearPlan("C1"), refusal);
+            QCOMPARE(everyLine(), QStringLiteral("付/1000"));
+            return;
+        }
+        QCOMPARE(everyLine(), QStringLiteral("付/400 付/600"));
+        QCOMPARE(ledger::deletePlanRow("C1", a), QString());
+        QCOMPARE(ledger::clearPlan("C1"), QString());
+        QCOMPARE(everyLine(), QString());
+    }
+
+    // A save sees every stored line: two dialogs opened on one closed contract of 2000 with no
+    // plan; the first stores 1000 + 1000, the second's 1500 + 500 would leave 4000 planned and is
+    // refused, naming the lines added meanwhile. Replacing what it loaded is not refused.
+    void aSaveCountsTheLinesAnotherDialogAdded()
+    {
+        LedgerFixture f;
+        LedgerFixture::contract("C1", "2000", {{"合同状态", "未提交"}, {"合同类型", "SK"}});
+        const QString d = LedgerFixture::thisMonth();
+        QList<PlanRow> first{{0, d, "1000", "1000", "首付"}, {0, d, "1000", "1000", "尾款"}};
+        QList<PlanRow> second{{0, d, "1500", "1500", "首付"}, {0, d, "500", "500", "尾款"}};
+        QCOMPARE(ledger::savePlan("C1", first, {}, "1001").refusal, QString());
+        QCOMPARE(ledger::savePlan("C1", second, {}, "1002").refusal,
+                 QStringLiteral("收款计划表的合计金额不等于合同金额，请检查计划表！\n"
+                                "另有其他用户新增的收款计划2条（合计2000.00）也计入计划表，请重新打开计划表后再修改！"));
+        QCOMPARE(everyLine(), QStringLiteral("收/1000 收/1000"));
+        // The second dialog, reopened, loads both lines and replaces them.
+        const QSet<qint64> loaded{first[0].id, first[1].id};
+        second = {{first[0].id, d, "1500", "1500", "首付"}, {0, d, "500", "500", "尾款"}};
+        QCOMPARE(ledger::savePlan("C1", second, loaded, "1002").refusal, QString());
+        QCOMPARE(everyLine(), QStringLiteral("收/1500 收/500"));
+    }
+
+    // Every row amount is read strictly and rounded to cents before the rules, and must be above
+    // zero; the refusal names the row. 余额 is read the same way, and may be 0 or empty.
+    void rowAmountsAreReadStrictly_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("balance");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("-100") << "-100" << "" << "第2行的付款金额【-100】必须大于零，请检查！";
+        QTest::newRow("12abc") << "12abc" << "" << "第2行的付款金额【12abc】不是有效的金额，请检查！";
+        QTest::newRow("0.004") << "0.004" << "" << "第2行的付款金额【0.004】必须大于零，请检查！";
+        QTest::newRow("empty") << "" << "" << "第2行的付款金额【】不是有效的金额，请检查！";
+        QTest::newRow("1,200") << "1,200" << "" << "第2行的付款金额【1,200】不是有效的金额，请检查！";
+        QTest::newRow("a 余额 that is no amount") << "1000" << "9x" << "第2行的余额【9x】不是有效的金额，请检查！";
+        QTest::newRow("a negative 余额") << "1000" << "-1" << "第2行的余额【-1】不能小于零，请检查！";
+        QTest::newRow("rounded half away from zero") << "999.995" << "0" << "1/1/1000/0";
+        QTest::newRow("an empty 余额") << "1000" << "" << "1/1/1000/";
+    }
+    void rowAmountsAreReadStrictly()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, balance);
+        QFETCH(QString, result);
+        LedgerFixture f;
+        LedgerFixture::contract("C1", "1001", {{"合同状态", "未提交"}});
+        const QString d = LedgerFixture::thisMonth();
+        QList<PlanRow> rows{{0, d, "1", "1", "首付"}, {0, d, amount, balance, "尾款"}};
+        const ledger::PlanSaveResult r = ledger::savePlan("C1", rows, {}, "1001");
+        if (result.contains(QLatin1Char('/'))) {
+            QCOMPARE(r.refusal, QString());
+            QCOMPARE(TestDb::rows("SELECT 付款金额, 余额 FROM 合同付款计划表 ORDER BY ID").replace(' ', '/'), result);
+            QCOMPARE(rows[1].amount, QStringLiteral("1000.00"));
+        } else {
+            QCOMPARE(r.refusal, result);
+            QCOMPARE(TestDb::count("合同付款计划表"), 0);
+        }
+    }
+
+    // Clear and delete of a line: a line with records stays; another contract's line is not
+    // deleted through this contract.
     void clearAndDelete()
     {
         LedgerFixture f;
@@ -99,22 +236,14 @@ private slots:
         const int a = LedgerFixture::paymentLine("C1", "600");
         const int b = LedgerFixture::paymentLine("C1", "400");
         LedgerFixture::paid(a, "1");
-        const ledger::PlanOpened opened = ledger::planOpened("C1");
-        QCOMPARE(ledger::clearPlan(t, "C1", opened), ledger::referencedMessage(t, LedgerFixture::thisMonth()));
-        QCOMPARE(ledger::deletePlanRow(t, "C1", a, opened), ledger::referencedMessage(t, LedgerFixture::thisMonth()));
-        db::execute("UPDATE 合同信息 SET 合同状态 = '审批中', 提交日期 = '2026-01-05 10:00:00'");
-        const QString refusal = QStringLiteral("合同【C1】已被提交或生效（当前状态【审批中】），不能再修改付款计划，请重新打开合同！");
-        QCOMPARE(ledger::deletePlanRow(t, "C1", b, opened), refusal);
-        QCOMPARE(ledger::clearPlan(t, "C1", opened), refusal);
+        QCOMPARE(ledger::clearPlan("C1"), ledger::referencedMessage(t, LedgerFixture::thisMonth()));
+        QCOMPARE(ledger::deletePlanRow("C1", a), ledger::referencedMessage(t, LedgerFixture::thisMonth()));
         QCOMPARE(TestDb::count("合同付款计划表"), 2);
-        // As opened again: the line without records goes, the other stays.
-        const ledger::PlanOpened now = ledger::planOpened("C1");
-        QCOMPARE(ledger::deletePlanRow(t, "C1", b, now), QString());
+        QCOMPARE(ledger::deletePlanRow("C1", b), QString());
         QCOMPARE(TestDb::count("合同付款计划表"), 1);
-        // Another contract's line is not deleted through this contract.
         LedgerFixture::contract("C2", "10", {{"合同状态", "未提交"}});
         const int other = LedgerFixture::paymentLine("C2", "10");
-        QCOMPARE(ledger::deletePlanRow(t, "C1", other, now), QString());
+        QCOMPARE(ledger::deletePlanRow("C1", other), QString());
         QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 合同付款计划表 WHERE 合同编号 = 'C2'").toInt(), 1);
     }
 

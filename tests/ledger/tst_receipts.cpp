@@ -7,6 +7,7 @@
 
 #include "common/money.h"
 #include "db/query.h"
+#include "ledger/bills.h"
 #include "ledger/receipts.h"
 
 #include <QtTest>
@@ -18,14 +19,20 @@ namespace {
 enum Path { WithoutPrinting, AllElectric, Finishing };
 
 // Runs the receipt on a path; the refusal text, or empty when booked.
+// lineTaxes: the 税额 of the lines in order, where given (else 0.00).
 QString receive(int path, const QString &contract, const QStringList &lines, const std::vector<ledger::PlanShare> &plans,
-                const QString &totalText = {})
+                const QString &totalText = {}, const QStringList &lineTaxes = {})
 {
+    auto taxes = [&lineTaxes](std::vector<ledger::InvoiceLine> &ls) {
+        for (size_t i = 0; i < ls.size() && i < size_t(lineTaxes.size()); ++i)
+            ls[i].tax = lineTaxes.at(qsizetype(i));
+    };
     switch (path) {
     case WithoutPrinting: {
         ledger::ReceiptInput in = withoutPrinting(contract, lines, plans);
         if (!totalText.isEmpty())
             in.totalText = totalText;
+        taxes(in.lines);
         const ledger::ReceiptResult r = ledger::recordReceiptWithoutPrinting(in);
         return r.outcome == ledger::ReceiptOutcome::Recorded ? QString() : r.message;
     }
@@ -33,6 +40,7 @@ QString receive(int path, const QString &contract, const QStringList &lines, con
         ledger::AllElectricReceipt r = allElectric(contract, QStringLiteral("T-1"), lines, plans);
         if (!totalText.isEmpty())
             r.totalText = totalText;
+        taxes(r.lines);
         return ledger::SaveAllElectricReceipt(r);
     }
     default: {
@@ -41,6 +49,7 @@ QString receive(int path, const QString &contract, const QStringList &lines, con
         ledger::FinishingInput in = finishing(contract, lines, plans);
         if (!totalText.isEmpty())
             in.totalText = totalText;
+        taxes(in.lines);
         return ledger::SaveCustomReceiptData(in);
     }
     }
@@ -206,6 +215,108 @@ private slots:
         nothingWritten(path, 1);
     }
 
+    // One reading of every amount on every path: a line's amount and tax, a share and the bill's
+    // total are read strictly and rounded to cents before any rule; a refused one names its line.
+    void everyAmountIsReadStrictly_data()
+    {
+        QTest::addColumn<int>("path");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("taxes");
+        QTest::addColumn<QStringList>("shares"); // line:amount, line 1 or 2
+        QTest::addColumn<QString>("total");      // empty: the lines' total
+        QTest::addColumn<QString>("result");     // the refusal, or the records written
+        const QString line2 = QStringLiteral("收款计划【2025-03-01】的本次收款金额");
+        const char *paths[] = {"without printing", "all-electronic", "finishing"};
+        for (int path = 0; path < 3; ++path) {
+            auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s: %s", paths[path], name); };
+            row("a line amount of 12abc") << path << QStringList{"12abc"} << QStringList{} << QStringList{"1:12.00"} << "12.00"
+                                          << "第1行的金额【12abc】不是有效的金额，请检查！";
+            row("a line tax of 3x") << path << QStringList{"600.00"} << QStringList{"3x"} << QStringList{"1:600.00"} << ""
+                                    << "第1行的税额【3x】不是有效的金额，请检查！";
+            row("a negative line tax") << path << QStringList{"600.00"} << QStringList{"-1"} << QStringList{"1:600.00"} << ""
+                                       << "第1行的税额【-1】不能小于零，请检查！";
+            row("a line amount of 0.004") << path << QStringList{"600.00", "0.004"} << QStringList{} << QStringList{"1:600.00"}
+                                          << "600.00" << "第2行的金额【0.004】必须大于零，请检查！";
+            row("a share of 0.004") << path << QStringList{"600.00"} << QStringList{} << QStringList{"1:600.00", "2:0.004"} << ""
+                                    << line2 + "【0.004】必须大于零，请检查！";
+            row("a share of 12abc") << path << QStringList{"600.00"} << QStringList{} << QStringList{"1:12abc"} << ""
+                                    << line2 + "【12abc】不是有效的金额，请检查！";
+            row("a total that is no amount") << path << QStringList{"600.00"} << QStringList{} << QStringList{"1:600.00"} << "abc"
+                                             << "价税合计【abc】不是有效的金额，请检查！";
+            row("a total of 600.004 is 600.00") << path << QStringList{"600.00"} << QStringList{} << QStringList{"1:600.00"}
+                                                << "600.004" << "600.00";
+            row("a share of 599.995 is 600.00") << path << QStringList{"600.00"} << QStringList{} << QStringList{"1:599.995"} << ""
+                                                << "600.00";
+        }
+    }
+    void everyAmountIsReadStrictly()
+    {
+        QFETCH(int, path);
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, taxes);
+        QFETCH(QStringList, shares);
+        QFETCH(QString, total);
+        QFETCH(QString, result);
+        TestDb db;
+        contract(QStringLiteral("A"));
+        const int planLines[] = {0, planLine(QStringLiteral("A"), QStringLiteral("1000")), planLine(QStringLiteral("A"), QStringLiteral("500"))};
+        book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
+        std::vector<ledger::PlanShare> plans;
+        for (const QString &share : shares)
+            plans.push_back({planLines[share.section(':', 0, 0).toInt()], share.section(':', 1)});
+        const QString message = receive(path, QStringLiteral("A"), lines, plans, total, taxes);
+        if (result.endsWith(QStringLiteral("！"))) {
+            QCOMPARE(message, result);
+            nothingWritten(path, 2);
+        } else {
+            QCOMPARE(message, QString());
+            QCOMPARE(recordAmounts(), result);
+            QCOMPARE(common::formatNumber(common::decimalOf(TestDb::value(QStringLiteral("SELECT 金额 FROM 票据 WHERE 合同编号 = 'A'"))),
+                                          QStringLiteral("0.00")),
+                     result);
+        }
+    }
+
+    // Lines of merged plans: a line takes a receipt only while its own contract may receive,
+    // whichever window books on it. M shows the lines of its merged supplement S1.
+    void aLineTakesNothingWhileItsOwnContractMayNotReceive_data()
+    {
+        QTest::addColumn<int>("path");
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QString>("result");
+        const char *paths[] = {"without printing", "all-electronic", "finishing"};
+        for (int path = 0; path < 3; ++path) {
+            QTest::addRow("%s: M on the line of its voided supplement", paths[path])
+                << path << "voided S1" << "收款计划【2025-04-01】属于合同【S1】，该合同当前状态为【已作废】，不能收款！";
+            QTest::addRow("%s: M on its own line beside a voided supplement", paths[path]) << path << "own line" << "";
+            QTest::addRow("%s: S1 on the line of its suspended main contract", paths[path])
+                << path << "suspended M" << "收款计划【2025-03-01】属于合同【M】，该合同当前状态为【已中止】，不能收款！";
+        }
+    }
+    void aLineTakesNothingWhileItsOwnContractMayNotReceive()
+    {
+        QFETCH(int, path);
+        QFETCH(QString, situation);
+        QFETCH(QString, result);
+        TestDb db;
+        contract(QStringLiteral("M"), false, situation == "suspended M" ? QStringLiteral("已中止") : QStringLiteral("履行中"));
+        contract(QStringLiteral("S1"), false, situation == "suspended M" ? QStringLiteral("履行中") : QStringLiteral("已作废"), QStringLiteral("M"),
+                 true);
+        const int m = planLine(QStringLiteral("M"), QStringLiteral("1000"));
+        const int s1 = planLine(QStringLiteral("S1"), QStringLiteral("500"), QStringLiteral("2025-04-01"));
+        book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
+        const QString booking = situation == "suspended M" ? QStringLiteral("S1") : QStringLiteral("M");
+        const std::vector<ledger::PlanShare> plans = situation == "own line" ? std::vector<ledger::PlanShare>{{m, QStringLiteral("100.00")}}
+                                                    : situation == "suspended M"
+                                                        ? std::vector<ledger::PlanShare>{{m, QStringLiteral("100.00")}}
+                                                        : std::vector<ledger::PlanShare>{{m, QStringLiteral("50.00")}, {s1, QStringLiteral("50.00")}};
+        QCOMPARE(receive(path, booking, {QStringLiteral("100.00")}, plans), result);
+        if (result.isEmpty())
+            QCOMPARE(recordAmounts(), QStringLiteral("100.00"));
+        else
+            nothingWritten(path, 2);
+    }
+
     // Main contract M (1000) with a merged supplement S1 (500) and a supplement S2 of its own (300):
     // M's and S1's windows show M's and S1's lines together, S2's window its own line.
     void theRemainderIsOverTheLinesTheWindowShows()
@@ -286,6 +397,141 @@ private slots:
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据编号 = '0002'")).toInt(), 1);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 FROM 票据 WHERE 票据编号 = '0002'")).toString(), QStringLiteral("纸质发票打印作废"));
         QCOMPARE(recordAmounts(), QStringLiteral("100.00"));
+    }
+
+    // A receipt stored under a PC ticket whose invoice the service has not accepted is never booked
+    // a second time: no path books on the lines of its contract's window (the main contract and its
+    // merged supplement) until the service accepts, or the bill is voided or reissued.
+    void aReceiptWaitingForItsInvoiceIsNotBookedAgain_data()
+    {
+        QTest::addColumn<int>("path");
+        QTest::addColumn<QString>("waiting"); // the contract of the waiting receipt
+        QTest::addColumn<QString>("since");   // what became of it: "", accepted, voided, reissued
+        QTest::addColumn<bool>("booked");
+        const char *paths[] = {"without printing", "all-electronic", "finishing"};
+        for (int path = 0; path < 3; ++path) {
+            QTest::addRow("%s: waiting", paths[path]) << path << "A" << "" << false;
+            QTest::addRow("%s: waiting on the merged supplement", paths[path]) << path << "S" << "" << false;
+            QTest::addRow("%s: waiting on another contract", paths[path]) << path << "X" << "" << true;
+            QTest::addRow("%s: accepted since", paths[path]) << path << "A" << "accepted" << true;
+            QTest::addRow("%s: voided since", paths[path]) << path << "A" << "voided" << true;
+            QTest::addRow("%s: reissued since", paths[path]) << path << "A" << "reissued" << true;
+        }
+    }
+    void aReceiptWaitingForItsInvoiceIsNotBookedAgain()
+    {
+        QFETCH(int, path);
+        QFETCH(QString, waiting);
+        QFETCH(QString, since);
+        QFETCH(bool, booked);
+        TestDb db;
+        contract(QStringLiteral("A"));
+        contract(QStringLiteral("S"), false, QStringLiteral("履行中"), QStringLiteral("A"), true);
+        contract(QStringLiteral("X"));
+        const int line = planLine(QStringLiteral("A"), QStringLiteral("10000"));
+        const int other = planLine(QStringLiteral("X"), QStringLiteral("10000"));
+        book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
+        // The first confirmation: stored, its issue refused.
+        QCOMPARE(ledger::SaveAllElectricReceipt(allElectric(waiting, QStringLiteral("T-0"), {QStringLiteral("3000.00")},
+                                                            {{waiting == QStringLiteral("X") ? other : line, QStringLiteral("3000.00")}})),
+                 QString());
+        const int first = numberId(ledger::PcTicketBook, QStringLiteral("T-0"));
+        if (since == QStringLiteral("accepted"))
+            ledger::invoiceAccepted(first);
+        else if (since == QStringLiteral("voided"))
+            ledger::voidBill(first, QStringLiteral("张明"));
+        else if (since == QStringLiteral("reissued"))
+            ledger::reissueBill(first);
+        const QString before = recordAmounts();
+        // The same receipt confirmed again, on any path.
+        const QString message = receive(path, QStringLiteral("A"), {QStringLiteral("3000.00")}, {{line, QStringLiteral("3000.00")}});
+        if (booked) {
+            QVERIFY2(message.isEmpty(), qPrintable(message));
+            QCOMPARE(TestDb::value(QStringLiteral("SELECT SUM(收款金额) FROM 合同收款记录 WHERE 作废 = 0")).toDouble(),
+                     since == QStringLiteral("voided") || since == QStringLiteral("reissued") ? 3000.0 : 6000.0);
+            return;
+        }
+        QCOMPARE(message, QStringLiteral("PC小票“T-0”的收款（3000.00元）已经保存，正在等待全电发票开具，不能再次收款！\n"
+                                         "请点击【全电票重新请求】按钮，或在【已开票据查询】中作废这张票据。"));
+        QCOMPARE(recordAmounts(), before);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 入库单编号 = 'PC小票'")).toInt(), 1);
+        QCOMPARE(TestDb::count(QStringLiteral("票据开票数据")), 1);
+        if (path == WithoutPrinting)
+            QVERIFY(TestDb::value(QStringLiteral("SELECT 开票日期 FROM 票据 WHERE 票据编号 = '0001'")).isNull());
+        // The waiting bill is still the one to ask for again.
+        QCOMPARE(ledger::pendingInvoice(QStringLiteral("A"))->ticket, QStringLiteral("T-0"));
+    }
+
+    // A printed bill is finished only while it is still issued as its print window left it: not
+    // after it was put back to blank, voided or written off elsewhere, nor for a contract it does
+    // not belong to; a paper invoice also after its own print void, once.
+    void aPrintedBillIsFinishedOnlyWhileIssued_data()
+    {
+        QTest::addColumn<bool>("paper");
+        QTest::addColumn<QString>("change"); // made elsewhere after the print
+        QTest::addColumn<QString>("refusal"); // a part of it; empty: finished
+        for (bool paper : {false, true}) {
+            const char *kind = paper ? "paper invoice" : "custom receipt";
+            QTest::addRow("%s: as printed", kind) << paper << "" << "";
+            QTest::addRow("%s: put back to blank", kind) << paper << "开票日期 = NULL, 开票部门编号 = NULL" << "不是已开具的票据";
+            QTest::addRow("%s: voided for wrong data", kind) << paper << "作废日期 = '2025-05-07', 作废原因 = '信息出错'" << "已作废或已核销";
+            QTest::addRow("%s: written off", kind) << paper << "核销日期 = '2025-05-07'" << "已作废或已核销";
+            QTest::addRow("%s: another contract's", kind) << paper << "合同编号 = 'X'" << "是合同“X”的票据";
+        }
+        QTest::newRow("paper invoice: voided by its print void") << true << "作废日期 = '2025-05-07', 作废原因 = '纸质发票打印作废'" << "";
+        QTest::newRow("custom receipt: voided by a print void") << false << "作废日期 = '2025-05-07', 作废原因 = '纸质发票打印作废'" << "已作废或已核销";
+    }
+    void aPrintedBillIsFinishedOnlyWhileIssued()
+    {
+        QFETCH(bool, paper);
+        QFETCH(QString, change);
+        QFETCH(QString, refusal);
+        TestDb db;
+        contract(QStringLiteral("A"));
+        const int line = planLine(QStringLiteral("A"), QStringLiteral("1000"));
+        book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
+        // As the print window leaves it: issued; a custom receipt with its amount and contract.
+        db::execute(paper ? QStringLiteral("UPDATE 票据 SET 开票日期 = '2025-05-06', 开票人 = '张明'")
+                          : QStringLiteral("UPDATE 票据 SET 开票日期 = '2025-05-06', 开票部门编号 = 'D01', 金额 = 100, 合同编号 = 'A'"));
+        if (!change.isEmpty())
+            db::execute(QStringLiteral("UPDATE 票据 SET ") + change);
+        const QString before = TestDb::rows(QStringLiteral("SELECT * FROM 票据"));
+        const ledger::FinishingInput in = finishing(QStringLiteral("A"), {QStringLiteral("100.00")}, {{line, QStringLiteral("100.00")}});
+        const QString message = paper ? ledger::SavePaperInvoiceData(in) : ledger::SaveCustomReceiptData(in);
+        if (refusal.isEmpty()) {
+            QVERIFY2(message.isEmpty(), qPrintable(message));
+            QCOMPARE(recordAmounts(), paper ? QString() : QStringLiteral("100.00"));
+            QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同编号, 金额, 作废原因 FROM 票据")),
+                     paper ? QStringLiteral("A/100/纸质发票打印作废") : QStringLiteral("A/100/"));
+            // Once.
+            const QString second = paper ? ledger::SavePaperInvoiceData(in) : ledger::SaveCustomReceiptData(in);
+            QVERIFY(second.contains(QStringLiteral("不能重复保存")));
+            QCOMPARE(TestDb::count(QStringLiteral("票据开票数据")), 1);
+            return;
+        }
+        QVERIFY2(message.contains(refusal), qPrintable(message));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 票据")), before);
+        QCOMPARE(TestDb::count(QStringLiteral("票据开票数据")), 0);
+        QCOMPARE(recordAmounts(), QString());
+    }
+
+    // A custom receipt finished, then reissued from the bill query elsewhere: a second finishing of
+    // the same hand-back records nothing again.
+    void aReissuedReceiptIsNotFinishedAgain()
+    {
+        TestDb db;
+        contract(QStringLiteral("A"));
+        const int line = planLine(QStringLiteral("A"), QStringLiteral("1000"));
+        book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
+        db::execute(QStringLiteral("UPDATE 票据 SET 开票日期 = '2025-05-06', 开票部门编号 = 'D01', 合同编号 = 'A'"));
+        const ledger::FinishingInput in = finishing(QStringLiteral("A"), {QStringLiteral("100.00")}, {{line, QStringLiteral("100.00")}});
+        QCOMPARE(ledger::SaveCustomReceiptData(in), QString());
+        ledger::reissueBill(in.bill.billId);
+        QCOMPARE(recordAmounts(), QString());
+        QVERIFY(ledger::SaveCustomReceiptData(in).contains(QStringLiteral("不是已开具的票据")));
+        QCOMPARE(recordAmounts(), QString());
+        QCOMPARE(TestDb::count(QStringLiteral("票据开票数据")), 0);
+        QVERIFY(TestDb::value(QStringLiteral("SELECT 开票日期 FROM 票据")).isNull());
     }
 };
 

@@ -490,7 +490,8 @@ private slots:
         QStringList listed;
         for (const auto &e : s.entries)
             listed << e.number;
-        QCOMPARE(listed, (QStringList{QStringLiteral("HTSP202502-0003"), QStringLiteral("XZQS202502-0001"), QStringLiteral("XZBG202501-0001")}));
+        QCOMPARE(listed, (QStringList{QStringLiteral("HTSP202509-0021"), QStringLiteral("HTSP202502-0003"), QStringLiteral("XZQS202502-0001"),
+                                      QStringLiteral("XZBG202501-0001")}));
         // The tree: the common kinds of 行政公文 without the notice kind and the kind of 工程部 only.
         QTreeWidgetItem *type = s.TreeView2->topLevelItem(0);
         QCOMPARE(type->childCount(), 2);
@@ -498,14 +499,17 @@ private slots:
         // What each opened viewer showed (checked after it closed).
         QStringList seen;
         QStringList cut; // header boxes whose text does not fit (the sending time among them)
-        for (int row = 1; row <= 3; ++row) {
+        for (int row = 0; row <= 3; ++row) {
             ScopedDialogHandler h([&](QDialog &d) -> int {
                 auto &v = static_cast<frm行政文件浏览 &>(d);
                 grab(v, QStringLiteral("demo_%1").arg(row));
                 for (QLineEdit *box : v.Picture12->Text)
                     if (box->fontMetrics().horizontalAdvance(box->text()) > box->width() - 8)
                         cut << box->objectName() + QLatin1Char('=') + box->text();
-                if (row == 1) { // attachments, opinions and the related RTF file
+                if (row == 0) { // the approval file of the contract in signing
+                    seen << QString::number(v.Picture12->web->toPlainText().contains(QStringLiteral("音视频设备")));
+                    seen << QString::number(v.Picture12->opinionGrid->Rows());
+                } else if (row == 1) { // attachments, opinions and the related RTF file
                     seen << QString::number(v.Picture12->attachGrid->Rows()) + v.Picture12->attachGrid->TextMatrix(2, 1);
                     seen << QString::number(v.Picture12->opinionGrid->Rows());
                     v.Label1_Click(135);
@@ -519,10 +523,10 @@ private slots:
                 }
                 return int(QDialog::Rejected);
             });
-            s.MSFlexGrid1->setRow(row);
+            s.MSFlexGrid1->setRow(row + 1);
             s.MSFlexGrid1_DblClick();
         }
-        QCOMPARE(seen, (QStringList{QStringLiteral("3修订附件"), QStringLiteral("4"), // the private auxiliary reply stays hidden
+        QCOMPARE(seen, (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("3修订附件"), QStringLiteral("4"), // the private auxiliary reply stays hidden
                                     QStringLiteral("关于西岸"), QStringLiteral("关于西岸"),
                                     QStringLiteral("1"), QStringLiteral("1")}));
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('|'))));

@@ -36,13 +36,14 @@ ClaimInput input(const QString &contract, const QString &amount, bool open = fal
     in.summary = "服务费";
     in.subject = "6601";
     in.invoiceNumber = "No1";
-    in.invoiceAmount = dec(amount);
-    in.amount = dec(amount);
+    in.invoiceAmountText = amount;
+    in.taxRateText = "0";
+    in.amountText = amount;
     in.userId = "1001";
     in.budgetDate = QDate::currentDate();
     in.now = QDateTime::currentDateTime();
     Route r;
-    findRoute("01", "管理费用", in.amount, "D01", QDate::currentDate(), r);
+    findRoute("01", "管理费用", dec(amount), "D01", QDate::currentDate(), r);
     in.route = r;
     return in;
 }
@@ -76,9 +77,10 @@ private slots:
         PaymentFixture::payment(a, 400);
         db::execute("UPDATE 合同付款计划表 SET 余额 = 12345"); // a stale balance is not trusted
         ClaimInput in = input("C1", "800");
-        in.invoiceTax = dec("30");
+        in.taxRateText = "3";
+        in.invoiceTaxText = "23.30";
         in.taxSubject = "222101";
-        in.lines = {{a, dec("600")}, {b, dec("200")}};
+        in.lines = {{a, "600"}, {b, "200"}};
         db::StatementCounter counter;
         const SaveResult r = SaveExpenseClaim(in);
         QVERIFY2(r.saved, qPrintable(r.message));
@@ -89,7 +91,7 @@ private slots:
         QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 合同付款记录 WHERE 凭证编号 = ?", {r.claimNumber}).toInt(), 2);
         QCOMPARE(TestDb::value("SELECT 余额 FROM 合同付款计划表 WHERE ID = ?", {a}).toDouble(), 0.0);
         QCOMPARE(TestDb::value("SELECT 余额 FROM 合同付款计划表 WHERE ID = ?", {b}).toDouble(), 800.0);
-        QCOMPARE(TestDb::value("SELECT 金额 FROM 报销单明细").toDouble(), 770.0);
+        QCOMPARE(TestDb::value("SELECT 金额 FROM 报销单明细").toDouble(), 776.7);
         QVERIFY(TestDb::value("SELECT 备注 FROM 报销单表").isNull());
         QCOMPARE(TestDb::value("SELECT 备注 FROM 报销附件").toString(), QString());
         QVERIFY(!TestDb::value("SELECT 备注 FROM 报销附件").isNull());
@@ -137,7 +139,7 @@ private slots:
         PaymentFixture::contract("C1", 2000);
         const int a = PaymentFixture::plan("C1", PaymentFixture::thisMonth(), 1000);
         ClaimInput in = input("C1", "600");
-        in.lines = {{a, dec("600")}};
+        in.lines = {{a, "600"}};
         if (what == "budget")
             db::execute("UPDATE 预算详细 SET 一月 = 0, 二月 = 0, 三月 = 0, 四月 = 0, 五月 = 0, 六月 = 0, 七月 = 0, 八月 = 0,"
                         " 九月 = 0, 十月 = 0, 十一月 = 0, 十二月 = 599.99");
@@ -146,9 +148,9 @@ private slots:
         if (what == "paid")
             PaymentFixture::payment(a, 500);
         if (what == "zero")
-            in.lines = {{a, dec("600")}, {PaymentFixture::plan("C1", PaymentFixture::thisMonth(), 10), dec("0.00")}};
+            in.lines = {{a, "600"}, {PaymentFixture::plan("C1", PaymentFixture::thisMonth(), 10), "0.00"}};
         if (what == "sum")
-            in.amount = dec("601");
+            in.amountText = in.invoiceAmountText = "601";
         if (what == "remainder")
             db::execute("UPDATE 合同信息 SET 合同金额 = 500");
         if (what == "deleted")
@@ -193,7 +195,7 @@ private slots:
             file.write(p.toUtf8());
         }
         ClaimInput in = input("C1", "100");
-        in.lines = {{a, dec("100")}};
+        in.lines = {{a, "100"}};
         in.attachments = {{false, pdf, {}}, {true, jpg, icon}, {false, plain, {}}};
         const SaveResult r = SaveExpenseClaim(in);
         QVERIFY2(r.saved, qPrintable(r.message));

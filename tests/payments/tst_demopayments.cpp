@@ -1,9 +1,11 @@
 // The demo's payments, through the payment data work as the payment window uses it: a taxed
 // payment of a contract in force of each payable type, in each department that has one, is stored
-// with its tax subject; and every subject the budget picker offers for payment has a budget.
+// with its tax subject; every subject the budget picker offers for payment has a budget; every
+// counterparty of a payable contract has a registered payee account, which the payee panel finds.
 #include "common/money.h"
 #include "common/numbertext.h"
 #include "db/query.h"
+#include "ledger/amounts.h"
 #include "payments/frm合同付款处理.h"
 #include "payments/frm财务科目浏览.h"
 #include "payments/paymentdata.h"
@@ -14,8 +16,13 @@
 #include "support/testdb.h"
 #include "support/testmain.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSqlQuery>
 #include <QTreeWidget>
 #include <QtTest>
 #include <algorithm>
@@ -38,6 +45,20 @@ QString taxSubjectOf(const QString &category)
         if (c.name == category)
             return c.taxSubject;
     return {};
+}
+
+// The payment window as the contract list opens it for the repairs contract WX-00000070, with
+// 1001 signed in to 合同管理部.
+frm合同付款处理 *openRepairsPayment()
+{
+    shell::Session::signIn().setValues({QStringLiteral("1001"), QStringLiteral("张明"), QStringLiteral("D01"),
+                                        QStringLiteral("合同管理部"), QStringLiteral("P01"), QStringLiteral("合同管理员")});
+    const int id = TestDb::value(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = 'WX-00000070'")).toInt();
+    frm合同付款处理 *w = frm合同付款处理::instance();
+    w->setRequest({QStringLiteral("WX-00000070"), id, QStringLiteral("合同管理部办公室空调维修合同"), QStringLiteral("24000"),
+                   QStringLiteral("D01 合同管理部"), QStringLiteral("5401"), {}});
+    w->show();
+    return w;
 }
 
 } // namespace
@@ -81,12 +102,18 @@ private slots:
         QVERIFY(offers(offered, subject));
         QVERIFY(offers(offered, taxSubject));
 
-        // The first line with money still to pay, paid in full against a taxed invoice.
+        // The first line with money still to pay, paid against a taxed invoice: the whole invoice on
+        // a contract whose amounts include tax, the invoice less its tax on the others.
         const PlanLoad plan = loadPaymentPlans(number);
         auto line = std::find_if(plan.lines.begin(), plan.lines.end(), [](const PlanLine &l) { return compare(l.balance, {}) > 0; });
         QVERIFY(line != plan.lines.end());
-        const DecimalText amount = line->balance;
-        const DecimalText tax = cents(common::readLeadingNumber(QString::number(amount.toDouble() * rate / (100 + rate), 'f', 2)));
+        const DecimalText percent = common::readLeadingNumber(QString::number(rate));
+        DecimalText invoice = line->balance;
+        if (!plan.header.includesTax)
+            invoice = cents(common::multiply(line->balance, common::readLeadingNumber(QString::number(1.0 + rate / 100.0))));
+        const DecimalText tax = ledger::invoiceTax(invoice, percent);
+        const DecimalText amount = plan.header.includesTax ? invoice : minus(invoice, tax);
+        QVERIFY(compare(amount, line->balance) <= 0);
 
         const std::optional<BudgetLine> budget = findBudgetLine(dept, kDay.year(), subject);
         QVERIFY(budget && !budget->formula && !budget->extraction);
@@ -109,10 +136,11 @@ private slots:
         in.subject = subject;
         in.taxSubject = taxSubject;
         in.invoiceNumber = QStringLiteral("No.20261215");
-        in.invoiceAmount = amount;
-        in.invoiceTax = tax;
-        in.amount = amount;
-        in.lines = {{line->id, amount}};
+        in.invoiceAmountText = money(invoice);
+        in.invoiceTaxText = money(tax);
+        in.taxRateText = QString::number(rate);
+        in.amountText = money(amount);
+        in.lines = {{line->id, money(amount)}};
         in.userId = QStringLiteral("1001");
         in.route = route;
         in.budgetDate = kDay;
@@ -134,13 +162,7 @@ private slots:
     {
         TestDb demo(true);
         platform::PromptRecorder prompts;
-        shell::Session::signIn().setValues({QStringLiteral("1001"), QStringLiteral("张明"), QStringLiteral("D01"),
-                                            QStringLiteral("合同管理部"), QStringLiteral("P01"), QStringLiteral("合同管理员")});
-        const int id = TestDb::value(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = 'WX-00000070'")).toInt();
-        frm合同付款处理 *w = frm合同付款处理::instance();
-        w->setRequest({QStringLiteral("WX-00000070"), id, QStringLiteral("合同管理部办公室空调维修合同"), QStringLiteral("24000"),
-                       QStringLiteral("D01 合同管理部"), QStringLiteral("5401"), {}});
-        w->show();
+        frm合同付款处理 *w = openRepairsPayment();
         QCOMPARE(w->Combo3->currentText(), QStringLiteral("管理费用"));
         QCOMPARE(w->Combo2->currentText(), QStringLiteral("预算"));
         QCOMPARE(compare(common::readLeadingNumber(w->Text1->text()), common::readLeadingNumber(QStringLiteral("24000"))),
@@ -177,6 +199,80 @@ private slots:
         QCOMPARE(compare(common::decimalOf(TestDb::value(QStringLiteral("SELECT SUM(R.付款金额)") + paid)),
                          common::readLeadingNumber(QStringLiteral("24000"))),
                  0);
+        delete w;
+        shell::Session::signIn().clear();
+    }
+
+    // Every counterparty of the demo's payable contracts, whatever their state, has a registered
+    // payee account, and each payable contract in force names it on its counterparty row, so that
+    // a bank transfer pays each contract's own counterparty.
+    void everyPayableCounterpartyHasAnAccount()
+    {
+        TestDb demo(true);
+        QSqlQuery q = db::exec(QStringLiteral("SELECT C.合同编号, C.对方单位, C.合同状态, C.ID FROM 合同信息 C"
+                                              " INNER JOIN 合同类型 K ON C.合同类型 = K.合同类型编号 WHERE K.合同类别 = '付款合同'"
+                                              " ORDER BY C.合同编号"));
+        int inForce = 0;
+        while (q.next()) {
+            const QString number = q.value(0).toString(), counterparty = q.value(1).toString();
+            const std::vector<BankAccount> found = searchAccounts(counterparty);
+            auto own = std::find_if(found.begin(), found.end(), [&](const BankAccount &a) { return a.holder == counterparty; });
+            QVERIFY2(own != found.end(), qPrintable(number + QLatin1Char(' ') + counterparty));
+            if (q.value(2).toString() != QStringLiteral("履行中"))
+                continue;
+            ++inForce;
+            QCOMPARE(TestDb::rows(QStringLiteral("SELECT 开户行, 银行账号 FROM 合同相关方设置 WHERE 合同id = ? AND 单位名称 = ?"),
+                                  {q.value(3), counterparty}),
+                     own->bank + QLatin1Char('/') + own->number);
+        }
+        QCOMPARE(inForce, 6);
+    }
+
+    // The payee panel of a bank transfer on WX-00000070: the counterparty's account is found by a
+    // search pasted into 模糊查找 (Ctrl+V, Shift+Insert) as by one typed or put in by an input
+    // tool, taken with 确定, and the claim names it.
+    void pastedSearchFindsTheCounterpartysAccount_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("typed") << "typed";
+        QTest::newRow("Ctrl+V") << "ctrl+v";
+        QTest::newRow("Shift+Insert") << "shift+insert";
+        QTest::newRow("input tool") << "set";
+    }
+    void pastedSearchFindsTheCounterpartysAccount()
+    {
+        QFETCH(QString, way);
+        TestDb demo(true);
+        platform::PromptRecorder prompts;
+        frm合同付款处理 *w = openRepairsPayment();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->Combo1->setCurrentIndex(w->Combo1->findText(QStringLiteral("银行-网上银行")));
+        w->Combo1_Click();
+        QTest::mouseClick(w->Command13, Qt::LeftButton);
+        QVERIFY(w->Picture10->isVisible());
+        QVERIFY(w->List2->count() > 1);
+        w->Text26->setFocus();
+        const QString search = QStringLiteral("凉风机电");
+        if (way == QLatin1String("typed")) {
+            for (const QChar c : search)
+                QTest::sendKeyEvent(QTest::Click, w->Text26, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        } else if (way == QLatin1String("set")) {
+            w->Text26->setText(search);
+        } else {
+            QApplication::clipboard()->setText(search);
+            if (way == QLatin1String("ctrl+v"))
+                QTest::keyClick(w->Text26, Qt::Key_V, Qt::ControlModifier);
+            else
+                QTest::keyClick(w->Text26, Qt::Key_Insert, Qt::ShiftModifier);
+        }
+        QCOMPARE(w->Text26->text(), search);
+        QCOMPARE(w->List2->count(), 1);
+        QVERIFY(w->List2->item(0)->text().startsWith(QStringLiteral("凉风机电工程有限公司★建设银行天河支行★")));
+        QTest::mouseClick(w->Command28, Qt::LeftButton);
+        QCOMPARE(w->Text5->text(), QStringLiteral("凉风机电工程有限公司"));
+        QCOMPARE(w->Text6->text(), QStringLiteral("建设银行天河支行"));
+        QCOMPARE(w->Text7->property("Tag").toString(), QStringLiteral("4400150066778899001"));
+        QVERIFY(prompts.texts().isEmpty());
         delete w;
         shell::Session::signIn().clear();
     }

@@ -4,6 +4,8 @@
 #include "windowfixture.h"
 #include "support/testmain.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QtTest>
 
 using platform::PromptAnswer;
@@ -55,6 +57,64 @@ private slots:
         const QString reason = QStringLiteral("合同【C1】当前状态为【已作废】，不能付款！");
         QVERIFY(f.prompts.texts().contains(reason));
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同付款提交审批失败，请检查！\n\n") + reason);
+        QCOMPARE(TestDb::count("报销单表"), 0);
+    }
+
+    // Gross or net follows the stored 是否含税, not the caption the window loaded: the contract was
+    // made net on another workstation after the window showed "含税金额", so a payment of the whole
+    // invoice is refused in the command's words and nothing is stored.
+    void grossOrNetFromTheStoredFlag()
+    {
+        WindowFixture f;
+        frm合同付款处理 *w = f.open();
+        QCOMPARE(w->Label4->text(), QStringLiteral("含税金额"));
+        f.fillClaim(w, "1000");
+        w->Text19->setText("6");
+        w->Text13->setText("56.60");
+        w->Text16->setText("222101");
+        db::execute("UPDATE 合同信息 SET 是否含税 = 0 WHERE 合同编号 = 'C1'");
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        const QString reason = QStringLiteral("合同为不含税合同！\n\n本次计划金额与发票不含税金额(价)不一致，请检查！\n发票不含税金额为【943.40】");
+        QVERIFY2(f.prompts.texts().contains(reason), qPrintable(f.prompts.texts().join(" | ")));
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同付款提交审批失败，请检查！\n\n") + reason);
+        QCOMPARE(TestDb::count("报销单表"), 0);
+        QCOMPARE(TestDb::count("合同付款记录"), 0);
+    }
+
+    // An open, tax-included contract paid 1000 against an invoice of 5.00 whose tax was typed over
+    // as 4.99: the command computes the tax from amount and rate and refuses; the budget books
+    // nothing.
+    void aTypedTaxThatTheRateDoesNotGiveIsRefused()
+    {
+        WindowFixture f;
+        PaymentFixture::contract("O1", 100, true);
+        f.request = {"O1", 0, "广告合同", "100", "D01 合同管理部", "6601", {}};
+        frm合同付款处理 *w = f.open();
+        f.fillClaim(w, "");
+        w->Text1->setText("1000");
+        w->Text12->clear();
+        w->Text19->clear();
+        QTest::keyClicks(w->Text12, "5.00");
+        QTest::keyClicks(w->Text19, "13");
+        QCOMPARE(w->Text13->text(), QStringLiteral("0.58"));
+        w->Text13->selectAll();
+        QTest::keyClicks(w->Text13, "4.99");
+        w->Text16->setText("222101");
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        const QString reason = QStringLiteral("发票税额【4.99】与发票金额【5.00】按税率【13%】计算的税额【0.58】不一致，请检查！");
+        QVERIFY2(f.prompts.texts().contains(reason), qPrintable(f.prompts.texts().join(" | ")));
+        QCOMPARE(TestDb::count("报销单表"), 0);
+        QCOMPARE(TestDb::count("合同付款记录"), 0);
+        QCOMPARE(TestDb::value("SELECT 合同金额 FROM 合同信息 WHERE 合同编号 = 'O1'").toDouble(), 100.0);
+        // With the tax the rate gives, the payment must still be the invoice: 1000 against 5.00 is refused.
+        w->Text13->selectAll();
+        QTest::keyClicks(w->Text13, "0.58");
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QVERIFY2(f.prompts.texts().contains(QStringLiteral("合同为含税合同！\n\n本次计划金额与发票金额不一致，请检查！")),
+                 qPrintable(f.prompts.texts().join(" | ")));
         QCOMPARE(TestDb::count("报销单表"), 0);
     }
 

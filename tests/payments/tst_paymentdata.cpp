@@ -251,7 +251,7 @@ private slots:
         Route r;
         QCOMPARE(findRoute(获取部门类别("D01"), "管理费用", dec("32000"), "D01", QDate(2026, 1, 5), r), RouteOutcome::Found);
         QCOMPARE(r.steps.front().post, QStringLiteral("P02"));
-        QCOMPARE(int(listAccounts("对公").size()), 3);
+        QCOMPARE(int(listAccounts("对公").size()), 8); // every counterparty of a payable contract
         QVERIFY(findBudgetLine("D01", 2026, "6601"));
     }
 

@@ -8,6 +8,7 @@
 #include "support/testmain.h"
 
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
@@ -29,7 +30,10 @@ private slots:
             grid::FlexGrid &g = *d.MSFlexGrid1;
             for (int r = 1; r < g.Rows(); ++r)
                 shown << g.TextMatrix(r, 2) + QLatin1Char(' ') + g.TextMatrix(r, 3) + QLatin1Char(' ') + g.TextMatrix(r, 4);
-            // The paid first year cannot go.
+            // A contract in force keeps its plan: the editing buttons are off, and the ledger
+            // refuses the delete all the same.
+            if (d.Command3->isEnabled() || d.Command8->isEnabled())
+                shown << QStringLiteral("editable");
             g.setRow(1);
             d.Command3_Click();
             return 0;
@@ -45,7 +49,7 @@ private slots:
         shell::setPlanDialogOpener({});
         QCOMPARE(shown, (QStringList{"2025-12-31 32000.00 0.00", "2026-12-31 32000.00 32000.00", "2027-12-31 32000.00 32000.00",
                                      " 96000.00 "}));
-        QCOMPARE(prompts.texts().last(), QStringLiteral("【2025-12-31】的付款计划已有付款记录，不能删除！"));
+        QCOMPARE(prompts.texts().last(), QStringLiteral("合同【FW-00000101】当前状态为【履行中】，不能修改计划！"));
         QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 合同付款计划表 WHERE 合同编号 = 'FW-00000101'").toInt(), 3);
     }
 

@@ -11,6 +11,7 @@
 #include "support/testdb.h"
 #include "support/testmain.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -43,15 +44,27 @@ void payment(qint64 planId, double amount, int voided = 0)
                                                      {QStringLiteral("作废"), voided}});
 }
 
-// The ledger decides from the stored contract: one as the dialog's header shows it.
-void storeContract(const QString &number, const QString &amount, bool open)
+// The ledger decides from the stored contract: a draft as the dialog's header shows it, of a
+// receivable (SK) or a paying (FK) type.
+void storeContract(const QString &number, const QString &amount, bool open, bool receipt = false)
 {
+    if (!db::exists(QStringLiteral("SELECT 1 FROM 合同类型 WHERE 合同类型编号 = 'FK'"))) {
+        TestDb::insert(QStringLiteral("合同类型"), {{QStringLiteral("合同类型编号"), QStringLiteral("FK")},
+                                                   {QStringLiteral("合同类型"), QStringLiteral("维修合同")},
+                                                   {QStringLiteral("合同类别"), QStringLiteral("付款合同")}});
+        TestDb::insert(QStringLiteral("合同类型"), {{QStringLiteral("合同类型编号"), QStringLiteral("SK")},
+                                                   {QStringLiteral("合同类型"), QStringLiteral("广告位经营合同")},
+                                                   {QStringLiteral("合同类别"), QStringLiteral("收款合同")}});
+    }
+    const QString type = receipt ? QStringLiteral("SK") : QStringLiteral("FK");
     if (db::exists(QStringLiteral("SELECT 1 FROM 合同信息 WHERE 合同编号 = ?"), {number}))
-        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同金额 = ?, 开口合同 = ? WHERE 合同编号 = ?"), {amount, open ? 1 : 0, number});
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同金额 = ?, 开口合同 = ?, 合同类型 = ? WHERE 合同编号 = ?"),
+                    {amount, open ? 1 : 0, type, number});
     else
         TestDb::insert(QStringLiteral("合同信息"), {{QStringLiteral("合同编号"), number},
                                                   {QStringLiteral("合同金额"), amount},
                                                   {QStringLiteral("开口合同"), open ? 1 : 0},
+                                                  {QStringLiteral("合同类型"), type},
                                                   {QStringLiteral("合同状态"), QStringLiteral("未提交")}});
 }
 
@@ -60,7 +73,7 @@ struct Dialog {
     explicit Dialog(const QString &amount = QStringLiteral("1000.00"), bool receipt = false, const QString &mode = QStringLiteral("修改"),
                     bool open = false)
     {
-        storeContract(kContract, amount, open);
+        storeContract(kContract, amount, open, receipt);
         shell::PlanDialogRequest r;
         r.table = receipt ? shell::PlanDialogTable::Receipt : shell::PlanDialogTable::Payment;
         r.contractNumber = kContract;
@@ -149,6 +162,36 @@ private slots:
 
         Dialog again;
         QCOMPARE(again.rows(), d.rows());
+    }
+
+    // The plan's date is taken as typed: 2027-06-30 typed into 付款日期 (where 新增计划 leaves the
+    // focus) is the new line's date and the stored one; a day the month lacks is refused with a
+    // message and the box keeps its date.
+    void typedPlanDateIsStoredAsTyped()
+    {
+        TestDb db;
+        platform::PromptRecorder prompts;
+        Dialog d;
+        d.w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d.w));
+        QCOMPARE(d.w.Command2->text(), QStringLiteral("取消新增"));
+        d.w.DTPicker1->setFocus();
+        QTest::keyClicks(d.w.DTPicker1, QStringLiteral("2027-02-30"));
+        QTest::keyClick(d.w.DTPicker1, Qt::Key_Tab);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("“2027-02-30”不是有效的日期，请按“yyyy-mm-dd”输入！")});
+        QCOMPARE(d.w.DTPicker1->date(), QDate::currentDate());
+
+        d.w.DTPicker1->setFocus();
+        QTest::keyClicks(d.w.DTPicker1, QStringLiteral("2027-06-30"));
+        QTest::keyClick(d.w.DTPicker1, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != d.w.DTPicker1);
+        QTest::keyClicks(d.w.Text1, QStringLiteral("1000"));
+        d.w.Text3->setPlainText(QStringLiteral("一次付清"));
+        QTest::mouseClick(d.w.Command1, Qt::LeftButton);
+        QCOMPARE(d.rows(), (QStringList{"2027-06-30 1000.00 1000.00", "1000.00"}));
+        d.w.Command8_Click();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("付款计划保存成功！"));
+        QCOMPARE(stored(), QStringList{"2027-06-30 1000.00 1000.00"});
     }
 
     // No plan row that money was recorded against is deleted: 计划删除, 清空计划 and a save that
@@ -345,7 +388,7 @@ private slots:
         TestDb::insert(QStringLiteral("合同收款计划表"), {{QStringLiteral("合同编号"), QStringLiteral("GG'01")},
                                                          {QStringLiteral("收款日期"), QStringLiteral("2009-02-01")},
                                                          {QStringLiteral("收款金额"), 50}});
-        storeContract(QStringLiteral("GG'01"), QStringLiteral("50.00"), false);
+        storeContract(QStringLiteral("GG'01"), QStringLiteral("50.00"), false, true);
         frm合同收付款计划设置 w;
         shell::PlanDialogRequest r;
         r.contractNumber = QStringLiteral("GG'01");
@@ -366,33 +409,92 @@ private slots:
         QVERIFY(prompts.texts().last().contains(QStringLiteral("【GG'01 广告】")));
     }
 
-    // The opener's table value picks the plan, whatever the caption says; a contract submitted
-    // since the dialog opened: save and clear are refused with the ledger's words, nothing written.
-    void tableFromTheOpenerAndStateFromTheRows()
+    // The stored category of the contract's type picks the plan, whatever the opener and its caption
+    // say: a receivable contract opened as a payment plan shows, saves and clears its receipt plan.
+    void theStoredCategoryPicksThePlan()
     {
         TestDb db;
         platform::PromptRecorder prompts;
         planRow("2009-02-01", 1000, "一次收清", QStringLiteral("合同收款计划表"));
-        storeContract(kContract, QStringLiteral("1000.00"), false);
+        storeContract(kContract, QStringLiteral("1000.00"), false, true);
         frm合同收付款计划设置 w;
         shell::PlanDialogRequest r;
         r.contractNumber = kContract;
         r.amount = QStringLiteral("1000.00");
-        r.table = shell::PlanDialogTable::Receipt;
-        r.caption = QStringLiteral("收付款计划");
+        r.table = shell::PlanDialogTable::Payment;
+        r.caption = QStringLiteral("合同付款计划设置");
+        r.planKind = QStringLiteral("付款");
         r.mode = QStringLiteral("修改");
         w.apply(r);
         w.Form_Activate();
+        w.show();
         QCOMPARE(w.PlanTableName, QStringLiteral("合同收款计划表"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("合同收款计划设置"));
         QCOMPARE(w.MSFlexGrid1->Rows(), 3);
-
-        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '审批中', 提交日期 = '2026-01-05 10:00:00'"));
-        const QString refusal = QStringLiteral("合同【WX-2009-01】已被提交或生效（当前状态【审批中】），不能再修改收款计划，请重新打开合同！");
-        w.Command8_Click();
-        QCOMPARE(prompts.texts().last(), refusal);
-        w.Command9_Click();
-        QCOMPARE(prompts.texts().last(), refusal);
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(w.Command8, Qt::LeftButton);
+        QCOMPARE(prompts.texts().last(), QStringLiteral("收款计划保存成功！"));
+        QCOMPARE(TestDb::count(QStringLiteral("合同付款计划表")), 0);
         QCOMPARE(TestDb::count(QStringLiteral("合同收款计划表")), 1);
+    }
+
+    // The contract moved on after the dialog opened (submitted, or in force and then suspended,
+    // finished or voided): 计划保存, 清空计划 and 计划删除 are refused in words that name its state,
+    // a second press too, and nothing is written.
+    void aContractThatMovedOnKeepsItsPlan_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("审批中") << "审批中" << "合同【WX-2009-01】已被提交（当前状态【审批中】），不能修改计划！";
+        QTest::newRow("已中止") << "已中止" << "合同【WX-2009-01】当前状态为【已中止】，不能修改计划！";
+        QTest::newRow("履行完成") << "履行完成" << "合同【WX-2009-01】当前状态为【履行完成】，不能修改计划！";
+        QTest::newRow("已作废") << "已作废" << "合同【WX-2009-01】当前状态为【已作废】，不能修改计划！";
+    }
+    void aContractThatMovedOnKeepsItsPlan()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, refusal);
+        TestDb db;
+        platform::PromptRecorder prompts;
+        planRow("2009-02-01", 400, "首付");
+        planRow("2009-06-01", 600, "尾款");
+        Dialog d;
+        d.w.show();
+        QVERIFY(d.w.Command8->isEnabled() && d.w.Command9->isEnabled() && d.w.Command3->isEnabled());
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = ?, 提交日期 = '2009-01-05 10:00:00'"), {state});
+        const QStringList before = stored();
+        for (QPushButton *button : {d.w.Command8, d.w.Command8, d.w.Command9, d.w.Command3}) {
+            d.click(1);
+            prompts.clear();
+            prompts.script({platform::PromptAnswer::Yes});
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCOMPARE(prompts.texts().last(), refusal);
+        }
+        QCOMPARE(stored(), before);
+        QCOMPARE(d.g().Rows(), 4);
+    }
+
+    // A contract whose state lets no plan change opens with the editing buttons disabled, as the
+    // ledger would refuse them; a draft opens with them enabled.
+    void theLifeTableDecidesTheButtons()
+    {
+        TestDb db;
+        platform::PromptRecorder prompts;
+        planRow("2009-02-01", 1000, "一次付清");
+        storeContract(kContract, QStringLiteral("1000.00"), false);
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '履行中', 提交日期 = '2009-01-05 10:00:00'"));
+        frm合同收付款计划设置 w;
+        shell::PlanDialogRequest r;
+        r.contractNumber = kContract;
+        r.amount = QStringLiteral("1000.00");
+        r.mode = QStringLiteral("修改");
+        w.apply(r);
+        w.Form_Activate();
+        for (QPushButton *b : {w.Command1, w.Command2, w.Command3, w.Command5, w.Command8, w.Command9})
+            QVERIFY(!b->isEnabled());
+        QVERIFY(w.Command4->isEnabled());
+        QCOMPARE(w.MSFlexGrid1->Rows(), 3);
+        QVERIFY(prompts.texts().isEmpty());
     }
 
     // 查看 and a locking state leave only 关闭; a receipt plan is cleared by its own table.

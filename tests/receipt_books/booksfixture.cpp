@@ -9,6 +9,20 @@ using testing_support::TestDb;
 
 namespace books_test {
 
+void receivingContract(const QString &number, const QString &state)
+{
+    if (!db::exists(QStringLiteral("SELECT 1 FROM 合同类型 WHERE 合同类型编号 = 'SK01'")))
+        TestDb::insert(QStringLiteral("合同类型"), {{QStringLiteral("合同类型编号"), QStringLiteral("SK01")},
+                                                   {QStringLiteral("合同类型"), QStringLiteral("广告位经营合同")},
+                                                   {QStringLiteral("合同类别"), QStringLiteral("收款合同")}});
+    if (db::exists(QStringLiteral("SELECT 1 FROM 合同信息 WHERE 合同编号 = ?"), {number}))
+        return;
+    TestDb::insert(QStringLiteral("合同信息"), {{QStringLiteral("合同编号"), number},
+                                               {QStringLiteral("合同类型"), QStringLiteral("SK01")},
+                                               {QStringLiteral("对应部门"), QStringLiteral("D01")},
+                                               {QStringLiteral("合同状态"), state}});
+}
+
 int layout(const QString &name, const QString &dept, const QString &prefix, bool managed, int lines)
 {
     const int id = db::insertRow(QStringLiteral("票据自定义格式"),

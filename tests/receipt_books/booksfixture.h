@@ -13,6 +13,8 @@ int layout(const QString &name, const QString &dept, const QString &prefix, bool
 void book(const QString &bookNumber, const QString &typeCode, const QString &dept, const QStringList &numbers,
           bool writtenOff = false);
 int numberId(const QString &bookNumber, const QString &number);
+// A receivable contract of department D01 in force (created once), what a front-desk receipt is for.
+void receivingContract(const QString &number, const QString &state = QStringLiteral("履行中"));
 void signIn(const QString &dept = QStringLiteral("D01"));
 
 // Signs in and keeps what the print windows hand back while it lives.

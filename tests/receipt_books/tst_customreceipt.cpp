@@ -59,6 +59,7 @@ double mm(double twips) { return twips / (1440 / 25.4); }
 // The window in mode "前台收款", shown; it deletes itself when closed.
 QPointer<frm自定义票据打印> openFrontDesk(const FrontDeskReceipt &r, const QString &receiptType = {})
 {
+    books_test::receivingContract(r.contractNumber);
     QPointer<frm自定义票据打印> w = new frm自定义票据打印;
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->setMode(QStringLiteral("前台收款"));
@@ -268,6 +269,45 @@ private slots:
         w->close();
     }
 
+    // The contract was voided on another workstation after the receipt window handed the receipt
+    // over: 打印 is refused with the ledger's reason, nothing is printed or stored, and a second
+    // press is refused again. On a numbered book and on a number-less layout.
+    void aContractThatMayNoLongerReceiveGetsNoReceipt_data()
+    {
+        QTest::addColumn<bool>("numbered");
+        QTest::newRow("number-less layout") << false;
+        QTest::newRow("numbered book") << true;
+    }
+    void aContractThatMayNoLongerReceiveGetsNoReceipt()
+    {
+        QFETCH(bool, numbered);
+        TestDb db;
+        books_test::layout(QStringLiteral("合同收款单"), QStringLiteral("D01"), QStringLiteral("HTSK"), numbered);
+        if (numbered)
+            books_test::book(QStringLiteral("RK01"), QStringLiteral("01"), QStringLiteral("D01"), {QStringLiteral("0000101")});
+        platform::PromptRecorder prompts;
+        platform::PrintRecorder printer;
+        QPointer<frm自定义票据打印> w =
+            openFrontDesk(receipt(QStringLiteral("HTSK 合同收款单")), numbered ? QStringLiteral("01 收款收据") : QString());
+        if (numbered) {
+            QTest::mouseClick(w->Command4, Qt::LeftButton);
+            QTest::mouseClick(w->Command5, Qt::LeftButton);
+        }
+        QVERIFY(w->Command1->isEnabled());
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '已作废' WHERE 合同编号 = 'GG-1'"));
+        const QString before = TestDb::rows(QStringLiteral("SELECT * FROM 票据"));
+        for (int press = 0; press < 2; ++press) {
+            prompts.clear();
+            QTest::mouseClick(w->Command1, Qt::LeftButton);
+            QCOMPARE(prompts.texts(), QStringList{"合同状态不是【履行中】，不能进行收付款操作！"});
+        }
+        QCOMPARE(printer.documents().size(), 0);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 票据")), before);
+        QCOMPARE(TestDb::count(QStringLiteral("票据开票数据")), 0);
+        QVERIFY(m_backs->texts.isEmpty());
+        w->close();
+    }
+
     void numberlessGiveUp()
     {
         TestDb db;
@@ -376,6 +416,7 @@ private slots:
         books_test::layout(QStringLiteral("通用收款凭证"), QStringLiteral("D01"), QStringLiteral("TYSK"), true);
         books_test::book(QStringLiteral("RK01"), QStringLiteral("01"), QStringLiteral("D01"),
                          {QStringLiteral("0000101"), QStringLiteral("0000102")});
+        books_test::receivingContract(QStringLiteral("GG-1"));
         platform::PromptRecorder prompts;
         platform::PrintRecorder printer;
         frm自定义票据打印 w;

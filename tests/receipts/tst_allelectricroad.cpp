@@ -106,6 +106,14 @@ std::unique_ptr<frm合同收款> confirmAllElectric(platform::PromptRecorder &pr
     w->Command1_Click();
     return w;
 }
+// The same, stored under the ticket T1 and its issue refused by the service.
+std::unique_ptr<frm合同收款> refusedIssue(HttpServer &tickets, HttpServer &issuing, platform::PromptRecorder &prompts)
+{
+    services(tickets, issuing);
+    tickets.setReply(200, "{\"code\":0,\"data\":\"T1\"}");
+    issuing.setReply(200, "{\"code\":1,\"msg\":\"忙\"}");
+    return confirmAllElectric(prompts);
+}
 } // namespace
 
 class AllElectricRoadTest : public QObject {
@@ -257,11 +265,8 @@ private slots:
         TestDb db(true);
         signIn();
         HttpServer tickets, issuing;
-        services(tickets, issuing);
-        tickets.setReply(200, "{\"code\":0,\"data\":\"T1\"}");
-        issuing.setReply(200, "{\"code\":1,\"msg\":\"忙\"}");
         platform::PromptRecorder prompts;
-        auto w = confirmAllElectric(prompts);
+        auto w = refusedIssue(tickets, issuing, prompts);
         QCOMPARE(prompts.texts().last(), IssueFailed);
         tickets.setReply(200, "{\"code\":0,\"data\":\"T2\"}");
         issuing.setReply(200, "{\"code\":0}");
@@ -276,22 +281,90 @@ private slots:
         QVERIFY(!w->Command38->isEnabled());
     }
 
+    // After a refused issue, 收款处理 starts the next receipt and keeps the retry: 全电票重新请求
+    // stays enabled, another receipt type's 收款确定 is refused with the reason, and the
+    // all-electronic 收款确定 asks again for the waiting ticket: one bill, 9000 booked once. A window
+    // opened again on the contract offers the retry as well.
+    void receiptProcessingKeepsThePendingRetry()
+    {
+        TestDb db(true);
+        signIn();
+        HttpServer tickets, issuing;
+        platform::PromptRecorder prompts;
+        auto w = refusedIssue(tickets, issuing, prompts);
+        QCOMPARE(prompts.texts().last(), IssueFailed);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
+        QVERIFY(w->Command38->isEnabled());
+        {
+            frm合同收款 again;
+            again.setContract(QStringLiteral("GG-00000107"), QStringLiteral("合同"), QStringLiteral("D01 合同管理部"));
+            again.show();
+            QVERIFY(again.Command38->isEnabled());
+        }
+        // Today's records: the first confirmation's two shares, 9000 together.
+        const auto booked = [] {
+            const QVariantList today{QDate::currentDate().toString(Qt::ISODate)};
+            return TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同收款记录 WHERE 作废 = 0 AND 收款日期 >= ?"), today).toString() + QLatin1Char('/')
+                   + QString::number(TestDb::value(QStringLiteral("SELECT SUM(收款金额) FROM 合同收款记录 WHERE 作废 = 0 AND 收款日期 >= ?"), today).toDouble());
+        };
+        QCOMPARE(booked(), QStringLiteral("2/9000"));
+
+        // The same receipt without printing on a book: refused, told why, the retry kept.
+        w->MSFlexGrid2->setRow(1);
+        w->TreeView3_NodeClick(itemNode(w->TreeView3, QStringLiteral("101")));
+        w->Combo2->setCurrentIndex(w->Combo2->findText(QStringLiteral("01 收款收据")));
+        w->Combo2_Click();
+        w->Check6->setChecked(true);
+        w->Check6_Click();
+        w->Combo5->setCurrentIndex(0);
+        w->Combo5_Click();
+        w->Combo1->setCurrentIndex(1);
+        w->Combo1_Click();
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(prompts.texts().last(), QStringLiteral("PC小票“T1”的收款（9000.00元）已经保存，正在等待全电发票开具，不能再次收款！\n"
+                                                        "请点击【全电票重新请求】按钮，或在【已开票据查询】中作废这张票据。"));
+        QVERIFY(w->Command38->isEnabled());
+        QCOMPARE(booked(), QStringLiteral("2/9000"));
+
+        // The all-electronic 收款确定: the waiting ticket is asked for again, no new ticket.
+        w->Combo2->setCurrentIndex(w->Combo2->findText(QStringLiteral("全电发票"), Qt::MatchContains));
+        w->Combo2_Click();
+        w->Combo1->setCurrentIndex(1);
+        w->Combo1_Click();
+        w->Option4->setChecked(true);
+        tickets.setReply(200, "{\"code\":0,\"data\":\"T2\"}");
+        issuing.setReply(200, "{\"code\":0}");
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(prompts.texts().last(), QStringLiteral("收款处理完成！"));
+        QCOMPARE(tickets.requests().size(), 1);
+        QCOMPARE(issuing.requests().size(), 2);
+        QCOMPARE(json(issuing.requests()[1].body).value(QStringLiteral("orderNum")).toString(), QStringLiteral("T1"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 入库单编号 = 'PC小票'")).toInt(), 1);
+        QCOMPARE(booked(), QStringLiteral("2/9000"));
+        QVERIFY(!w->Command38->isEnabled());
+        // Nothing waits any more: the next receipt offers no retry.
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
+        QVERIFY(!w->Command38->isEnabled());
+    }
+
     // A retry for a bill put back to blank (or voided) since sends nothing.
     void aRetryNeedsItsBillStillIssued()
     {
         TestDb db(true);
         signIn();
         HttpServer tickets, issuing;
-        services(tickets, issuing);
-        tickets.setReply(200, "{\"code\":0,\"data\":\"T1\"}");
-        issuing.setReply(200, "{\"code\":1}");
         platform::PromptRecorder prompts;
-        auto w = confirmAllElectric(prompts);
+        auto w = refusedIssue(tickets, issuing, prompts);
         QVERIFY(w->Command38->isEnabled());
-        ledger::reissueBill(QStringLiteral("GG-00000107"), QStringLiteral("PC小票"), QStringLiteral("T1"));
+        ledger::reissueBill(numberId(QStringLiteral("PC小票"), QStringLiteral("T1")));
         issuing.setReply(200, "{\"code\":0}");
         w->Command38_Click();
-        QCOMPARE(prompts.texts().last(), QStringLiteral("PC小票“T1”的票据已不存在、已重开或已作废，不能重新请求！"));
+        QCOMPARE(prompts.texts().last(), QStringLiteral("没有等待开具全电发票的收款（已开具成功、已重开或已作废），不需要重新请求！"));
+        QVERIFY(!w->Command38->isEnabled());
         QCOMPARE(issuing.requests().size(), 1);
         // Nor does a second 收款确定 send it.
         prompts.script({platform::PromptAnswer::Yes});

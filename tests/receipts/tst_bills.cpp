@@ -34,7 +34,8 @@ int bill(const QString &number, const QString &dept = QStringLiteral("D01"), con
                                            {QStringLiteral("开票人"), QStringLiteral("张明")},
                                            {QStringLiteral("收款人"), collected.isEmpty() ? QVariant() : QVariant(payee)},
                                            {QStringLiteral("收款日期"), collected.isEmpty() ? QVariant() : QVariant(collected)},
-                                           {QStringLiteral("预开"), collected.isEmpty() ? 1 : 0}});
+                                           {QStringLiteral("预开"), collected.isEmpty() ? 1 : 0},
+                                           {QStringLiteral("合同编号"), QStringLiteral("HT-1")}});
     return numberId(QStringLiteral("RK1"), number);
 }
 void recordOf(int planId, const QString &number, double amount = 50)
@@ -184,7 +185,7 @@ private slots:
     {
         TestDb db;
         fixture();
-        ledger::reissueBill(QStringLiteral("HT-1"), QStringLiteral("RK1"), QStringLiteral("0001"));
+        ledger::reissueBill(numberId(QStringLiteral("RK1"), QStringLiteral("0001")));
         QCOMPARE(billState(QStringLiteral("0001")), QStringLiteral("-|-|-|-|-|0"));
         QCOMPARE(records(QStringLiteral("0001")), 0);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据编号 = '0001'")).toInt(), 0);
@@ -198,7 +199,7 @@ private slots:
     {
         TestDb db;
         fixture();
-        ledger::voidBill(QStringLiteral("HT-1"), QStringLiteral("RK1"), QStringLiteral("0001"), QStringLiteral("张明"));
+        ledger::voidBill(numberId(QStringLiteral("RK1"), QStringLiteral("0001")), QStringLiteral("张明"));
         QCOMPARE(billState(QStringLiteral("0001")), QStringLiteral("D01|2025-03-01 10:00:00|2025-03-02|张明|信息出错|0"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废人 || (作废日期 IS NOT NULL) FROM 票据 WHERE 票据编号 = '0001'")).toString(), QStringLiteral("张明1"));
         QCOMPARE(records(QStringLiteral("0001")), 0);
@@ -237,11 +238,11 @@ private slots:
         int got = 0;
         try {
             if (action == QStringLiteral("reissue"))
-                ledger::reissueBill(QStringLiteral("HT-1"), b.入库单编号, b.票据编号);
+                ledger::reissueBill(b.id);
             else if (action == QStringLiteral("void"))
-                ledger::voidBill(QStringLiteral("HT-1"), b.入库单编号, b.票据编号, QStringLiteral("张明"));
+                ledger::voidBill(b.id, QStringLiteral("张明"));
             else
-                ledger::collectBill(QStringLiteral("HT-1"), b.入库单编号, b.票据编号, QDate(2025, 6, 1), QStringLiteral("张明"), QStringLiteral("现金"));
+                ledger::collectBill(b.id, QDate(2025, 6, 1), QStringLiteral("张明"), QStringLiteral("现金"));
         } catch (const ledger::BillChanged &) {
             got = 2;
         } catch (const ledger::Refused &) {
@@ -256,7 +257,7 @@ private slots:
     {
         TestDb db;
         fixture();
-        ledger::collectBill(QStringLiteral("HT-1"), QStringLiteral("RK1"), QStringLiteral("0002"), QDate(2025, 6, 1), QStringLiteral("李华"), QString());
+        ledger::collectBill(numberId(QStringLiteral("RK1"), QStringLiteral("0002")), QDate(2025, 6, 1), QStringLiteral("李华"), QString());
         QCOMPARE(billState(QStringLiteral("0002")), QStringLiteral("D01|2025-03-01 10:00:00|2025-06-01 00:00:00|李华|-|1"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 收款日期 FROM 合同收款记录 WHERE 票据编号 = '0002'")).toString(), QStringLiteral("2025-06-01 00:00:00"));
     }
@@ -381,7 +382,9 @@ private slots:
     {
         TestDb db;
         const int p = fixture();
-        TestDb::insert(QStringLiteral("票据"), {{QStringLiteral("入库单编号"), QStringLiteral("RK1")}, {QStringLiteral("票据编号"), QStringLiteral("0007")}});
+        // As the print window leaves it: issued.
+        TestDb::insert(QStringLiteral("票据"), {{QStringLiteral("入库单编号"), QStringLiteral("RK1")}, {QStringLiteral("票据编号"), QStringLiteral("0007")},
+                                               {QStringLiteral("开票日期"), QStringLiteral("2025-04-01 09:00:00")}});
         const int blank = numberId(QStringLiteral("RK1"), QStringLiteral("0007"));
         receipts::FinishingInput in;
         in.bill = {QStringLiteral("RK1"), QStringLiteral("0007"), blank, QStringLiteral("04400")};
@@ -406,8 +409,12 @@ private slots:
         QCOMPARE(TestDb::value(QStringLiteral("SELECT GROUP_CONCAT(非日常, ',') FROM 票据开票数据 WHERE 票据ID = ?"), {blank}).toString(), QStringLiteral("1,1"));
         QCOMPARE(TestDb::count(QStringLiteral("合同收款记录")), recordsBefore + 1);
 
-        // A paper invoice voided while printing: stored issued and voided, no records.
-        const int paper = bill(QStringLiteral("0006"));
+        // A paper invoice voided while printing: stored issued and voided, no records. As the paper
+        // window left it: issued by the key, no amount, no contract.
+        TestDb::insert(QStringLiteral("票据"), {{QStringLiteral("入库单编号"), QStringLiteral("RK1")}, {QStringLiteral("票据编号"), QStringLiteral("0006")},
+                                               {QStringLiteral("开票日期"), QStringLiteral("2025-04-01 09:00:00")},
+                                               {QStringLiteral("开票人"), QStringLiteral("张明")}});
+        const int paper = numberId(QStringLiteral("RK1"), QStringLiteral("0006"));
         in.bill = {QStringLiteral("RK1"), QStringLiteral("0006"), paper, QStringLiteral("04401")};
         QCOMPARE(receipts::SavePaperInvoiceData(in), QString());
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 || '|' || 作废人 || '|' || (开票日期 IS NOT NULL) FROM 票据 WHERE ID = ?"), {paper}).toString(),

@@ -90,6 +90,8 @@ private slots:
     void issuedInvoiceIsStoredOnce()
     {
         TestDb db(true);
+        // Signed in at another department's desk: the bill is issued by the contract's department.
+        signIn(QStringLiteral("D02"));
         platform::PromptRecorder prompts;
         testing_support::HttpServer server;
         frm合同收款 w;
@@ -110,12 +112,25 @@ private slots:
         const int id = numberId(QStringLiteral("044001"), QStringLiteral("1234"));
         QVERIFY(id > 0);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 付款人 FROM 票据 WHERE ID = ?"), {id}).toString(), QStringLiteral("O'Brien"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 开票部门编号, 合同编号, 金额 FROM 票据 WHERE ID = ?"), {id}),
+                 QStringLiteral("D01/GG-00000107/100"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 票据ID FROM 票据开票数据 WHERE 入库单编号 = '044001'")).toInt(), id);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据入库单 WHERE 入库单编号 = '044001'")).toInt(), 1);
         QCOMPARE(w.Text1[1]->text(), QStringLiteral("0"));
         // The same number again is refused and nothing more is written.
         QCOMPARE(receipts::saveElectronicInvoice(w.eInvoiceData(), QStringLiteral("044001"), QStringLiteral("1234"), {}, {}).isEmpty(), false);
         QCOMPARE(receipts::saveElectronicInvoice(w.eInvoiceData(), QString(), QStringLiteral("9"), {}, {}).isEmpty(), false);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 入库单编号 = '044001'")).toInt(), 1);
+        // A contract no longer in force takes no invoice; a total that is not its lines' is refused.
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '已中止' WHERE 合同编号 = 'GG-00000107'"));
+        QCOMPARE(receipts::saveElectronicInvoice(w.eInvoiceData(), QStringLiteral("044001"), QStringLiteral("1235"), {}, {}),
+                 QStringLiteral("合同状态不是【履行中】，不能进行收付款操作！"));
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '履行中' WHERE 合同编号 = 'GG-00000107'"));
+        w.MSFlexGrid2->setRows(2);
+        w.MSFlexGrid2->setTextMatrix(1, 0, QStringLiteral("广告位经营费"));
+        w.MSFlexGrid2->setTextMatrix(1, 5, QStringLiteral("100.00"));
+        w.Text1[1]->setText(QStringLiteral("150.00"));
+        QVERIFY(receipts::saveElectronicInvoice(w.eInvoiceData(), QStringLiteral("044001"), QStringLiteral("1235"), {}, {}).contains(QStringLiteral("不符")));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 入库单编号 = '044001'")).toInt(), 1);
         // A reply without "成功" stores nothing.
         server.setReply(200, QByteArray("失败"));

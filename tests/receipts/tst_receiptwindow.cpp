@@ -2,6 +2,7 @@
 
 #include "db/query.h"
 #include "grid/flexgrid.h"
+#include "ledger/bills.h"
 #include "platform/prompt.h"
 #include "receipts/frm合同收款.h"
 #include "shell/childwindows.h"
@@ -67,7 +68,8 @@ private slots:
         TestDb db(true);
         db::StatementCounter counter;
         auto w = openFor(QStringLiteral("GG-00000107"));
-        QVERIFY(counter.count() <= 12);
+        // The lists, the contract, its plans, and whether a receipt of it waits for its invoice.
+        QVERIFY2(counter.count() <= 13, qPrintable(counter.statements().join(QLatin1Char('\n'))));
         QCOMPARE(w->Label4->text(), QStringLiteral("闭口合同"));
         QVERIFY(w->Text3[2]->isReadOnly());
         QCOMPARE(w->Text5[0]->text(), QStringLiteral("星图传媒广告有限公司"));
@@ -116,6 +118,35 @@ private slots:
         QCOMPARE(counter.count(), 1);
         QCOMPARE(w->MSFlexGrid3->Rows(), 4);
         QCOMPARE(w->MSFlexGrid3->TextMatrix(3, 4), QStringLiteral("0000101"));
+    }
+
+    // 收款记录 lists the valid receipts only, whatever made the others invalid: the demo's receipt
+    // of 500 voided on GG-00000102 (its bill voided, as a void in the program leaves it), a record
+    // marked void as older data may hold one, and a bill voided now through the bill query.
+    void historyListsTheValidReceipts()
+    {
+        TestDb db(true);
+        platform::PromptRecorder prompts;
+        auto w = openFor(QStringLiteral("GG-00000102"));
+        auto history = [&] {
+            w->Command11->click();
+            QStringList out;
+            for (int r = 1; r < w->MSFlexGrid3->Rows(); ++r)
+                out << w->MSFlexGrid3->TextMatrix(r, 1) + QLatin1Char(' ') + w->MSFlexGrid3->TextMatrix(r, 2)
+                           + QLatin1Char(' ') + w->MSFlexGrid3->TextMatrix(r, 4);
+            return out;
+        };
+        QCOMPARE(history(), (QStringList{"2025-06-28 11800.00 0000098", "2025-09-29 12350.50 0000099"}));
+        QVERIFY(!TestDb::value(QStringLiteral("SELECT 作废日期 FROM 票据 WHERE 票据编号 = '0000097'")).isNull());
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同收款记录 WHERE 作废 <> 0")).toInt(), 0);
+
+        const int line = TestDb::value(QStringLiteral("SELECT MAX(ID) FROM 合同收款计划表 WHERE 合同编号 = 'GG-00000102'")).toInt();
+        record(line, 300, QStringLiteral("2025-10-08 09:00:00"), true);
+        QCOMPARE(history().size(), 2);
+
+        ledger::voidBill(QStringLiteral("GG-00000102"), QStringLiteral("RK2025001"), QStringLiteral("0000099"), QStringLiteral("张明"));
+        QCOMPARE(history(), QStringList{"2025-06-28 11800.00 0000098"});
+        QVERIFY(prompts.texts().isEmpty());
     }
 
     void openContractReceiptAddsItsPlan()

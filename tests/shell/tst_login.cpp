@@ -6,6 +6,7 @@
 #include "support/testdb.h"
 #include "support/testmain.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -190,6 +191,74 @@ private slots:
         QVERIFY(mainWindowShown());
         QCOMPARE(Session::signIn().CurrentPostCode, QStringLiteral("P05"));
         QCOMPARE(Session::signIn().CurrentUserId, QStringLiteral("1001"));
+    }
+
+    // A keyboard user signs in with several posts: typed user and password, Enter from box to box
+    // and Space on 确定 show the list with the keys in it; an arrow chooses the finance post, and
+    // Enter, Space or 确定 takes it, as a double-click does.
+    void keyboardTakesTheChosenPost_data()
+    {
+        QTest::addColumn<int>("take");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("确定") << 0;
+    }
+    void keyboardTakesTheChosenPost()
+    {
+        QFETCH(int, take);
+        ShellFixture f;
+        PromptRecorder rec;
+        frmLogin *w = frmLogin::instance();
+        w->Form_Load(QString());
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTest::keyClicks(w->TxtUser, QStringLiteral("1001"));
+        QTest::keyClick(w->TxtUser, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), w->txtPassword);
+        QTest::keyClicks(w->txtPassword, QStringLiteral("123"));
+        QTest::keyClick(w->txtPassword, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), w->cmdOK);
+        QTest::keyClick(w->cmdOK, Qt::Key_Space);
+        QVERIFY(w->List1->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w->List1);
+        QVERIFY(!mainWindowShown());
+
+        const int finance = w->List1->item(0)->text().startsWith(QStringLiteral("财务部")) ? 0 : 1;
+        QTest::keyClick(w->List1, finance == 0 ? Qt::Key_Home : Qt::Key_End);
+        QCOMPARE(w->List1->currentRow(), finance);
+        QVERIFY(w->List1->currentItem()->isSelected());
+        if (take)
+            QTest::keyClick(w->List1, Qt::Key(take));
+        else
+            QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        QVERIFY(rec.messages().isEmpty());
+        QVERIFY(mainWindowShown());
+        QCOMPARE(Session::signIn().CurrentPostCode, QStringLiteral("P05"));
+        QCOMPARE(Session::signIn().CurrentUserId, QStringLiteral("1001"));
+    }
+
+    // 确定 with a post chosen checks user and password again: a password changed meanwhile is
+    // refused and signs in nobody; the right one takes the chosen post. Keys that do not take a
+    // post (an arrow) only choose.
+    void chosenPostIsTakenOnlyWithTheRightPassword()
+    {
+        ShellFixture f;
+        PromptRecorder rec;
+        frmLogin *w = signIn(QStringLiteral("1001"), QStringLiteral("123"));
+        QVERIFY(w->List1->isVisible());
+        const int administrator = w->List1->item(0)->text().startsWith(QStringLiteral("合同管理部")) ? 0 : 1;
+        QTest::keyClick(w->List1, administrator == 0 ? Qt::Key_Up : Qt::Key_Down);
+        QCOMPARE(w->List1->currentRow(), administrator);
+        QVERIFY(!mainWindowShown());
+        w->txtPassword->setText(QStringLiteral("124"));
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        QCOMPARE(rec.texts(), QStringList{QStringLiteral("用户名或密码不正确,请重新输入!")});
+        QVERIFY(!mainWindowShown());
+        QVERIFY(Session::signIn().CurrentPostCode.isEmpty());
+        w->txtPassword->setText(QStringLiteral("123"));
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        QVERIFY(mainWindowShown());
+        QCOMPARE(Session::signIn().CurrentPostCode, QStringLiteral("P01"));
     }
 
     void superUserNeedsNoRow()

@@ -242,22 +242,30 @@ private slots:
         QCOMPARE(enabledItems(), MDIForm1::instance()->menuItemNames());
     }
 
-    // The demo's contract administrator and finance head reach the About box and the contact details.
+    // Every demo post reaches the About box and the contact details; 合同生效处理 stays in the
+    // menu, greyed, where the post has no right to it.
     void demoPostsHaveTheAboutItems_data()
     {
         QTest::addColumn<QString>("post");
-        QTest::newRow("合同管理员") << QStringLiteral("P01");
-        QTest::newRow("财务主管") << QStringLiteral("P05");
+        QTest::addColumn<bool>("signing");
+        QTest::newRow("合同管理员") << QStringLiteral("P01") << true;
+        QTest::newRow("财务主管") << QStringLiteral("P05") << false;
+        QTest::newRow("工程部经理") << QStringLiteral("P03") << false;
+        QTest::newRow("东湖管理处主任") << QStringLiteral("P10") << true;
     }
     void demoPostsHaveTheAboutItems()
     {
         QFETCH(QString, post);
+        QFETCH(bool, signing);
         ShellFixture f;
         TestDb tdb(true);
         signInAs(post);
         MDIForm1::openFirst();
         QVERIFY(MDIForm1::instance()->menuItem(QStringLiteral("关于软件"))->isEnabled());
         QVERIFY(MDIForm1::instance()->menuItem(QStringLiteral("联系我们"))->isEnabled());
+        QAction *worklist = MDIForm1::instance()->menuItem(QStringLiteral("合同生效处理"));
+        QVERIFY(worklist->isVisible());
+        QCOMPARE(worklist->isEnabled(), signing);
     }
 
     // The contact page's address is a setting; where none is set the user is told so and nothing opens.

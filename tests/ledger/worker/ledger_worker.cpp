@@ -43,9 +43,10 @@ Outcome claim(const QStringList &args)
     in.summary = QStringLiteral("服务费");
     in.subject = QStringLiteral("6601");
     in.invoiceNumber = QStringLiteral("No1");
-    in.amount = common::readLeadingNumber(args.value(2));
-    in.invoiceAmount = in.amount;
-    in.lines = {{args.value(1).toInt(), in.amount}};
+    in.amountText = args.value(2);
+    in.invoiceAmountText = in.amountText;
+    in.taxRateText = QStringLiteral("0");
+    in.lines = {{args.value(1).toInt(), in.amountText}};
     in.userId = QStringLiteral("1001");
     in.budgetDate = QDate::currentDate();
     in.now = QDateTime::currentDateTime();

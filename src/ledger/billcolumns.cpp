@@ -1,10 +1,10 @@
-#include "ledger/billheader.h"
+#include "ledger/billcolumns.h"
 
 #include "db/query.h"
 
 namespace ledger {
 
-void BillHeader::columns(QStringList &names, QVariantList &values) const
+void BillColumns::columns(QStringList &names, QVariantList &values) const
 {
     const std::pair<const char16_t *, const Value *> all[] = {
         {u"开票部门编号", &开票部门编号}, {u"管理处", &管理处}, {u"合同编号", &合同编号}, {u"开票日期", &开票日期},
@@ -22,7 +22,7 @@ void BillHeader::columns(QStringList &names, QVariantList &values) const
     }
 }
 
-QString BillHeader::assignments(QVariantList &values) const
+QString BillColumns::assignments(QVariantList &values) const
 {
     QStringList names;
     columns(names, values);
@@ -31,7 +31,7 @@ QString BillHeader::assignments(QVariantList &values) const
     return names.join(QStringLiteral(", "));
 }
 
-int insertBill(const QString &book, const QString &number, const BillHeader &h)
+int insertBill(const QString &book, const QString &number, const BillColumns &h)
 {
     QStringList names{QStringLiteral("入库单编号"), QStringLiteral("票据编号")};
     QVariantList values{book, number};

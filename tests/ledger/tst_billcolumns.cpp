@@ -1,6 +1,6 @@
 // The one writer of a bill's header: the columns a path states and no others, in one order, for
 // the claim of a number, a new bill row and the update of a printed bill alike.
-#include "ledger/billheader.h"
+#include "ledger/billcolumns.h"
 #include "ledger/contractwrite.h"
 #include "receiptrows.h"
 #include "support/testmain.h"
@@ -9,13 +9,13 @@
 
 using namespace ledger_rows;
 
-class BillHeaderTest : public QObject {
+class BillColumnsTest : public QObject {
     Q_OBJECT
 
 private slots:
     void onlyTheStatedColumns()
     {
-        ledger::BillHeader h;
+        ledger::BillColumns h;
         h.开票部门编号 = QStringLiteral("D01");
         h.金额 = QStringLiteral("100");
         h.收款日期 = QVariant(); // stated as Null: written as Null
@@ -34,7 +34,7 @@ private slots:
     void aNewBillRow()
     {
         TestDb db;
-        ledger::BillHeader h;
+        ledger::BillColumns h;
         h.开票部门编号 = QStringLiteral("D01");
         h.合同编号 = QStringLiteral("A");
         h.金额 = QStringLiteral("12.50");
@@ -47,5 +47,5 @@ private slots:
     }
 };
 
-REGISTER_TEST(BillHeaderTest);
-#include "tst_billheader.moc"
+REGISTER_TEST(BillColumnsTest);
+#include "tst_billcolumns.moc"

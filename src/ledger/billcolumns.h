@@ -1,8 +1,8 @@
 #pragma once
-// The header of a bill (票据) as a receipt of a contract fills it in. Every path that issues a bill
-// (without printing, all-electronic, the finishing of a print, an e-invoice) states its values
-// here, and this one writer turns them into the columns of the claim of a blank number, of a new
-// bill row or of the update of a printed bill.
+// The header columns of a bill (票据) as a receipt of a contract fills them in. Every path that
+// issues a bill (without printing, all-electronic, the finishing of a print, an e-invoice) states
+// its values here, and this one writer turns them into the columns of the claim of a blank number,
+// of a new bill row or of the update of a printed bill.
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -13,7 +13,7 @@
 
 namespace ledger {
 
-struct BillHeader {
+struct BillColumns {
     using Value = std::optional<QVariant>; // nothing: the path does not write the column
     Value 开票部门编号, 管理处, 合同编号, 开票日期, 开票人, 付款人, 金额, 税额, 预开;
     Value 收款日期, 收款人, 收款方式; // a collected bill only
@@ -27,6 +27,6 @@ struct BillHeader {
 };
 
 // A new bill row of the book and number with the header; its ID. Joins the caller's write.
-int insertBill(const QString &book, const QString &number, const BillHeader &h);
+int insertBill(const QString &book, const QString &number, const BillColumns &h);
 
 } // namespace ledger

@@ -1,0 +1,246 @@
+#include "common/datefield.h"
+
+#include "common/datetext.h"
+#include "platform/prompt.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+namespace common {
+
+namespace {
+
+const QString kShownForm = QStringLiteral("yyyy-MM-dd");
+
+// What may stand in a box while a date is typed: digits, the separators readDate knows, the
+// Chinese form's 年月日, blanks and a time of day.
+bool typedDateCharacter(QChar c)
+{
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || QStringLiteral("-/.年月日 :").contains(c);
+}
+
+class CalendarTabCloser : public QObject {
+public:
+    CalendarTabCloser(QCalendarWidget *calendar, std::function<QWidget *()> openedFor)
+        : QObject(calendar), m_calendar(calendar), m_openedFor(std::move(openedFor))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::FocusOut || !m_calendar->isVisible())
+            return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason)
+            return false;
+        QWidget *now = QApplication::focusWidget();
+        const bool inCalendar = now && (now == m_calendar || m_calendar->isAncestorOf(now));
+        const bool fromCalendar = watched == m_calendar || m_calendar->isAncestorOf(qobject_cast<QWidget *>(watched));
+        if (!inCalendar && (fromCalendar || watched == m_openedFor()))
+            m_calendar->hide();
+        return false;
+    }
+
+private:
+    QCalendarWidget *m_calendar;
+    std::function<QWidget *()> m_openedFor;
+};
+
+} // namespace
+
+DateField::DateField(QWidget *parent) : QDateEdit(parent) { setUp(); }
+
+DateField::DateField(const QDate &date, QWidget *parent) : QDateEdit(date, parent) { setUp(); }
+
+void DateField::setUp()
+{
+    setDisplayFormat(kShownForm);
+    // The text is the user's while he types: the cursor does not pick a part of the date (the
+    // step keys find their part from the cursor themselves, partAtCursor).
+    QObject::disconnect(lineEdit(), &QLineEdit::cursorPositionChanged, this, nullptr);
+}
+
+bool DateField::shownForm(const QString &text) const
+{
+    const QDate d = QDate::fromString(text, displayFormat());
+    return d.isValid() && d.toString(displayFormat()) == text && d >= minimumDate() && d <= maximumDate();
+}
+
+QString DateField::refusalOf(const QString &typed) const
+{
+    const std::optional<QDate> d = readDate(typed);
+    if (!d)
+        return QStringLiteral("“%1”不是有效的日期，请按“yyyy-mm-dd”输入！").arg(typed.trimmed());
+    if (*d < minimumDate())
+        return QStringLiteral("日期不能早于%1！").arg(minimumDate().toString(kShownForm));
+    if (*d > maximumDate())
+        return QStringLiteral("日期不能晚于%1！").arg(maximumDate().toString(kShownForm));
+    return {};
+}
+
+QValidator::State DateField::validate(QString &input, int &pos) const
+{
+    Q_UNUSED(pos);
+    if (shownForm(input))
+        return QValidator::Acceptable;
+    if (input.size() > 20)
+        return QValidator::Invalid;
+    for (const QChar c : input)
+        if (!typedDateCharacter(c))
+            return QValidator::Invalid;
+    return QValidator::Intermediate;
+}
+
+void DateField::fixup(QString &input) const
+{
+    if (refusalOf(input).isEmpty())
+        input = readDate(input)->toString(displayFormat());
+}
+
+QDateTime DateField::dateTimeFromText(const QString &text) const
+{
+    if (const std::optional<QDate> d = readDate(text); d && refusalOf(text).isEmpty())
+        return QDateTime(*d, QTime(0, 0));
+    return dateTime();
+}
+
+bool DateField::commitTyped()
+{
+    const QString typed = lineEdit()->text();
+    if (typed == date().toString(displayFormat()))
+        return true;
+    const QString refusal = refusalOf(typed);
+    if (refusal.isEmpty()) {
+        setDate(*readDate(typed));
+        lineEdit()->setText(date().toString(displayFormat()));
+        return true;
+    }
+    const QDate kept = date();
+    lineEdit()->setText(kept.toString(displayFormat()));
+    if (!m_refusing) {
+        m_refusing = true;
+        platform::Prompt::show(refusal, QStringLiteral("系统提示"), platform::PromptIcon::Information);
+        m_refusing = false;
+    }
+    return false;
+}
+
+int DateField::partAtCursor() const
+{
+    const QString text = lineEdit()->text();
+    const int cursor = lineEdit()->cursorPosition();
+    int part = 0;
+    for (int i = 0; i < cursor && i + 1 < text.size(); ++i)
+        if (!text.at(i).isDigit() && text.at(i + 1).isDigit())
+            ++part;
+    return part;
+}
+
+void DateField::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+        if (!commitTyped()) {
+            event->accept();
+            return;
+        }
+        QDateEdit::keyPressEvent(event);
+        return;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        // A step changes the part of the date the cursor is in: year, month or day.
+        event->accept();
+        if (!commitTyped())
+            return;
+        const int cursor = lineEdit()->cursorPosition();
+        const bool up = event->key() == Qt::Key_Up || event->key() == Qt::Key_PageUp;
+        const int steps = (up ? 1 : -1) * (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown ? 10 : 1);
+        const int part = partAtCursor();
+        const QDate stepped = part == 0 ? date().addYears(steps) : part == 1 ? date().addMonths(steps) : date().addDays(steps);
+        if (stepped >= minimumDate() && stepped <= maximumDate())
+            setDate(stepped);
+        lineEdit()->deselect();
+        lineEdit()->setCursorPosition(cursor);
+        return;
+    }
+    default:
+        // Typing, deleting and moving the cursor work on the text as it stands.
+        QAbstractSpinBox::keyPressEvent(event);
+        return;
+    }
+}
+
+void DateField::focusInEvent(QFocusEvent *event)
+{
+    QDateEdit::focusInEvent(event);
+    if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason)
+        lineEdit()->selectAll();
+}
+
+void DateField::focusOutEvent(QFocusEvent *event)
+{
+    // A pop-up of the box itself (its calendar) takes the focus without leaving the box.
+    if (event->reason() != Qt::PopupFocusReason)
+        commitTyped();
+    QDateEdit::focusOutEvent(event);
+}
+
+void DateField::mousePressEvent(QMouseEvent *event)
+{
+    QDateEdit::mousePressEvent(event);
+    if (calendarPopup())
+        watchCalendar();
+}
+
+bool DateField::focusNextPrevChild(bool next)
+{
+    // Tab leaves the box; it does not walk through the parts of the date.
+    return QWidget::focusNextPrevChild(next);
+}
+
+void DateField::watchCalendar()
+{
+    QCalendarWidget *calendar = calendarWidget();
+    if (!calendar || calendar == m_watchedCalendar)
+        return;
+    m_watchedCalendar = calendar;
+    calendar->installEventFilter(this);
+    for (QWidget *w : calendar->findChildren<QWidget *>())
+        w->installEventFilter(this);
+}
+
+bool DateField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && m_watchedCalendar) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+            m_watchedCalendar->window()->hide();
+            setFocus(Qt::PopupFocusReason);
+            focusNextPrevChild(forward);
+            return true;
+        }
+    }
+    return QDateEdit::eventFilter(watched, event);
+}
+
+void closeCalendarOnTab(QCalendarWidget *calendar, const QList<QWidget *> &boxes, std::function<QWidget *()> openedFor)
+{
+    auto *closer = new CalendarTabCloser(calendar, std::move(openedFor));
+    for (QWidget *box : boxes)
+        box->installEventFilter(closer);
+    calendar->installEventFilter(closer);
+    for (QWidget *part : calendar->findChildren<QWidget *>())
+        part->installEventFilter(closer);
+}
+
+} // namespace common

@@ -1,0 +1,57 @@
+#pragma once
+// The date box of every window: a QDateEdit shown "yyyy-mm-dd" that takes a date typed as a whole.
+// Keys edit the text as in any box (not the year, month and day one at a time, which would turn a
+// typed 2027-06-30 into another date); the text is read with common::readDate when the focus
+// leaves the box, on Enter and before a step key. A date outside the box's range, or a text that is
+// no date, is refused with a message naming the limit or the form, and the box keeps the date it
+// had: a typed date is taken as typed or not at all. Tab leaves the box, also from its calendar
+// pop-up, which it closes.
+#include <QDateEdit>
+#include <QList>
+#include <functional>
+
+class QCalendarWidget;
+class QKeyEvent;
+
+namespace common {
+
+class DateField : public QDateEdit {
+public:
+    explicit DateField(QWidget *parent = nullptr);
+    DateField(const QDate &date, QWidget *parent = nullptr);
+
+    // Takes the typed text now: the date it names when the box allows it, else the refusal
+    // message and the date the box had. True when the box holds a date it allows.
+    bool commitTyped();
+
+    // The refusal of a typed text: empty when the box takes it.
+    QString refusalOf(const QString &typed) const;
+
+protected:
+    QValidator::State validate(QString &input, int &pos) const override;
+    void fixup(QString &input) const override;
+    QDateTime dateTimeFromText(const QString &text) const override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setUp();
+    // The text in the box's own form ("yyyy-mm-dd") for a date it allows.
+    bool shownForm(const QString &text) const;
+    // The part of the date the cursor is in: 0 the year, 1 the month, 2 the day.
+    int partAtCursor() const;
+    void watchCalendar();
+    QWidget *m_watchedCalendar = nullptr;
+    bool m_refusing = false;
+};
+
+// A calendar laid over a window beside typed date boxes (a panel the box's calendar button shows,
+// not a pop-up window): it closes when the focus leaves by Tab or Shift+Tab from the box it was
+// opened for (openedFor, asked at that moment) or from the calendar itself to a widget outside it.
+void closeCalendarOnTab(QCalendarWidget *calendar, const QList<QWidget *> &boxes, std::function<QWidget *()> openedFor);
+
+} // namespace common

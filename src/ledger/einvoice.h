@@ -1,0 +1,31 @@
+#pragma once
+// An e-invoice the e-invoice service issued for a receipt of a contract: stored as a bill of the
+// book named by the invoice code, under the invoice number, with its lines. The command runs in one
+// ContractWrite of the contract and reads the contract from its row (receivable, in force; its
+// department is the issuing department), as the other receipt paths do.
+#include "ledger/receipts.h"
+
+#include <QString>
+#include <vector>
+
+namespace ledger {
+
+struct ElectronicInvoice {
+    QString contractNumber, officeCode;
+    QString typeCode;                    // the e-invoice receipt type, for a book made here
+    QString code, number, pdfUrl, spUrl; // as the service issued them
+    QString buyerName, taxNumber, address, account; // as typed
+    QString issuer, payee, paymentMethod;
+    QString totalText, taxText;          // 价税合计, 税额合计 as shown
+    QString mobile, email;
+    std::vector<InvoiceLine> lines;      // every line row; those with an item are stored
+};
+
+// The book when missing, the bill (issued and collected now by the contract's department) and its
+// lines under the bill's new ID, in one ContractWrite. Refused, with nothing written: an empty code
+// or number, a number already stored in that book, a contract missing, paying or not in force, a
+// total that is no number or not its lines' total. The user's message when nothing was stored,
+// else empty.
+QString saveElectronicInvoice(const ElectronicInvoice &e);
+
+} // namespace ledger

@@ -1,0 +1,24 @@
+#include "ledger/planlines.h"
+
+namespace ledger {
+
+LineOwners::LineOwners(const ContractFacts &booking, ContractAction action) : m_action(action)
+{
+    m_contracts.emplace(booking.number, booking);
+}
+
+QString LineOwners::refusal(const QString &owner, const QString &line)
+{
+    auto known = m_contracts.find(owner);
+    if (known == m_contracts.end())
+        known = m_contracts.emplace(owner, readContract(owner)).first;
+    const std::optional<ContractFacts> &c = known->second;
+    if (!c)
+        return QStringLiteral("%1所属的合同【%2】已不存在，不能%3！").arg(line, owner, actionName(m_action));
+    if (!allows(*c, m_action))
+        return QStringLiteral("%1属于合同【%2】，该合同当前状态为【%3】，不能%4！")
+            .arg(line, owner, c->state.isEmpty() ? QStringLiteral("无") : c->state, actionName(m_action));
+    return {};
+}
+
+} // namespace ledger

@@ -1,0 +1,519 @@
+// The README's table of demo sign-ins, walked as a newcomer walks it: one fresh demo database, the
+// rows in the table's order and in each row its columns from left to right, each sign-in through
+// the windows the README names (the contract list, the effectiveness worklist, the record form and
+// its effectiveness variant, the main window's menu) and, for money, the commands those windows
+// call (the payment's claim by bank transfer to a registered account, the receipt without
+// printing). What the table promises succeeds; what it says a sign-in cannot do is refused.
+#include "app/windows.h"
+#include "common/contractrights.h"
+#include "common/receiptbooks.h"
+#include "contract/contract_record.h"
+#include "contract/effect_form.h"
+#include "contract/frm合同信息.h"
+#include "contract_list/frm合同生效处理.h"
+#include "contract_list/frm合同管理.h"
+#include "db/connection.h"
+#include "db/query.h"
+#include "grid/flexgrid.h"
+#include "ledger/budget.h"
+#include "ledger/receipts.h"
+#include "payments/paymentdata.h"
+#include "platform/dialogrunner.h"
+#include "platform/prompt.h"
+#include "receipts/receiptlists.h"
+#include "receipts/receiptplans.h"
+#include "reports/reportqueries.h"
+#include "shell/childwindows.h"
+#include "shell/contractform.h"
+#include "shell/menurights.h"
+#include "shell/paymentsopener.h"
+#include "shell/receiptsopener.h"
+#include "shell/signin.h"
+#include "support/testdb.h"
+#include "support/testmain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using platform::PromptAnswer;
+using testing_support::TestDb;
+
+namespace {
+
+struct SignIn {
+    QString name;
+    QStringList values; // user, name, department, its name, post, its name
+};
+
+const SignIn kAdministrator{QStringLiteral("1001 合同管理员"),
+                            {QStringLiteral("1001"), QStringLiteral("张明"), QStringLiteral("D01"), QStringLiteral("合同管理部"),
+                             QStringLiteral("P01"), QStringLiteral("合同管理员")}};
+const SignIn kFinance{QStringLiteral("1001 财务主管"),
+                      {QStringLiteral("1001"), QStringLiteral("张明"), QStringLiteral("D02"), QStringLiteral("财务部"),
+                       QStringLiteral("P05"), QStringLiteral("财务主管")}};
+const SignIn kEngineer{QStringLiteral("1002 工程部经理"),
+                       {QStringLiteral("1002"), QStringLiteral("李华"), QStringLiteral("D03"), QStringLiteral("工程部"),
+                        QStringLiteral("P03"), QStringLiteral("工程部经理")}};
+const SignIn kOffice{QStringLiteral("1004 东湖管理处主任"),
+                     {QStringLiteral("1004"), QStringLiteral("赵强"), QStringLiteral("D10"), QStringLiteral("东湖管理处"),
+                      QStringLiteral("P10"), QStringLiteral("东湖管理处主任")}};
+
+QString stored(const QString &column, const QString &number)
+{
+    return TestDb::value(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM 合同信息 WHERE 合同编号 = ?"), {number}).toString();
+}
+
+QString what(const SignIn &s, const QString &action, const QString &contract)
+{
+    return s.name + QStringLiteral(", ") + action + QStringLiteral(" ") + contract;
+}
+
+// The row of a contract in a list grid, or -1.
+int rowOf(const grid::FlexGrid *g, const QString &number)
+{
+    for (int r = 1; r < g->Rows(); ++r)
+        if (g->TextMatrix(r, 1) == number)
+            return r;
+    return -1;
+}
+
+void clickRow(grid::FlexGrid *g, int row)
+{
+    g->setTopRow(row);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(row, 1).center() - g->viewport()->geometry().topLeft());
+}
+
+} // namespace
+
+class DemoRoadTest : public QObject {
+    Q_OBJECT
+
+    QMdiArea *m_area = nullptr;
+    platform::PromptRecorder *m_prompts = nullptr;
+    QList<shell::PaymentWindowRequest> m_payments;
+    QList<shell::ReceiptWindowRequest> m_receipts;
+
+    void signIn(const SignIn &s)
+    {
+        closeChildren();
+        shell::Session::signIn().setValues(s.values);
+    }
+
+    // Closes the open windows as their close buttons do.
+    void closeChildren()
+    {
+        m_area->closeAllSubWindows();
+        QApplication::processEvents();
+    }
+
+    // The contract list of the signed-in post, showing the contract as a user brings it up: the
+    // list of every state ("全部合同", through 合同筛选), then the all-departments box.
+    frm合同管理 *listShowing(const QString &number)
+    {
+        shell::ChildWindows::show(frm合同管理::instance());
+        frm合同管理 *w = frm合同管理::instance();
+        if (rowOf(w->MSFlexGrid1, number) < 0) {
+            w->Command6->click();
+            w->Option6[8]->click();
+            w->Command18->click();
+        }
+        if (rowOf(w->MSFlexGrid1, number) < 0 && w->Check1->isEnabled() && !w->Check1->isChecked())
+            w->Check1->click();
+        const int row = rowOf(w->MSFlexGrid1, number);
+        if (row > 0)
+            clickRow(w->MSFlexGrid1, row);
+        return w;
+    }
+
+    // ---- the columns of the table
+
+    // The record form's save of a new contract of the type in the department, as the post: its
+    // number, or empty when the save refused.
+    QString draft(const SignIn &s, const QString &dept, const QString &type)
+    {
+        signIn(s);
+        contract::SaveRequest r;
+        r.addNew = true;
+        r.autoNumber = true;
+        const std::optional<contract::ContractType> kind = contract::contractType(type);
+        r.numbering.prefix = kind ? contract::numberPrefix(kind->name) : QString();
+        r.numbering.deptCode = dept;
+        r.deptCode = dept;
+        r.fields.name = QStringLiteral("演示起草合同");
+        r.fields.typeCode = type;
+        r.fields.amount = QStringLiteral("1000");
+        r.fields.startDate = QStringLiteral("2027-01-01");
+        r.fields.endDate = QStringLiteral("2027-12-31");
+        r.userId = s.values[0];
+        r.postDeptCode = s.values[2];
+        r.postCode = s.values[4];
+        const contract::SaveResult saved = contract::saveContract(r);
+        return saved.notPermitted || saved.id <= 0 ? QString() : saved.number;
+    }
+
+    // 修改/查看 in the list, then 提交 in the record form, answering yes: the contract's state
+    // afterwards, or what stopped the user.
+    QString submit(const SignIn &s, const QString &number)
+    {
+        signIn(s);
+        frm合同管理 *w = listShowing(number);
+        if (rowOf(w->MSFlexGrid1, number) < 0 || !w->Command2->isEnabled())
+            return QStringLiteral("not listed");
+        w->Command2->click();
+        if (!Frm合同信息::exists() || !Frm合同信息::instance()->isVisible())
+            return QStringLiteral("no form");
+        Frm合同信息 *form = Frm合同信息::instance();
+        if (!form->Command9->isEnabled() || form->Command9->isHidden())
+            return QStringLiteral("submit not offered");
+        m_prompts->clear();
+        m_prompts->script({PromptAnswer::Yes, PromptAnswer::Yes});
+        form->Command9->click();
+        return stored(QStringLiteral("合同状态"), number);
+    }
+
+    // 生效处理 in the effectiveness worklist (when the menu offers it), then the signing button of
+    // the effectiveness form, answering yes.
+    QString sign(const SignIn &s, const QString &number)
+    {
+        signIn(s);
+        // The menu item as the main window sets it from the post's rights.
+        QList<shell::MenuItemState> menu{{QStringLiteral("合同生效处理"), QStringLiteral("合同生效处理"), true}};
+        shell::MenuRights::apply(menu, shell::MenuRights::pairsForPost(s.values[4]));
+        if (!menu[0].enabled)
+            return QStringLiteral("not in the menu");
+        shell::ChildWindows::show(frm合同生效处理::instance());
+        frm合同生效处理 *w = frm合同生效处理::instance();
+        int row = rowOf(w->MSFlexGrid1, number);
+        if (row < 0 && w->Check1->isEnabled() && !w->Check1->isChecked()) {
+            w->Check1->click();
+            row = rowOf(w->MSFlexGrid1, number);
+        }
+        if (row < 0)
+            return QStringLiteral("not listed");
+        clickRow(w->MSFlexGrid1, row);
+        if (!w->Command2->isEnabled())
+            return QStringLiteral("生效处理 not offered");
+        w->Command2->click();
+        if (!Frm合同信息生效处理::exists())
+            return QStringLiteral("no form");
+        Frm合同信息生效处理 *form = Frm合同信息生效处理::instance();
+        // The dates the form does not propose (no approval reply to take them from) are typed.
+        for (int field : {10, 11})
+            if (form->Text1.text(field).isEmpty())
+                form->Text1.setText(field, QStringLiteral("2026-12-15"));
+        m_prompts->clear();
+        for (int i = 0; i < 2 && form->Command18->isEnabled(); ++i) { // 合同签订, then 合同生效 when it follows
+            m_prompts->script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+            form->Command18->click();
+            if (stored(QStringLiteral("合同状态"), number) == QStringLiteral("履行中"))
+                break;
+        }
+        return stored(QStringLiteral("合同状态"), number);
+    }
+
+    // The list's payment or receipt button (its caption) on the contract, as the post: empty when
+    // it opened the window for the contract, else what stopped it.
+    QString openMoneyWindow(const SignIn &s, const QString &number, const QString &caption)
+    {
+        signIn(s);
+        frm合同管理 *w = listShowing(number);
+        if (rowOf(w->MSFlexGrid1, number) < 0)
+            return QStringLiteral("not listed");
+        m_payments.clear();
+        m_receipts.clear();
+        if (!w->Command7->isEnabled() || w->Command7->text() != caption)
+            return caption + QStringLiteral(" not offered");
+        w->Command7->click();
+        const QString opened = m_payments.size() == 1 ? m_payments[0].contractNumber
+                               : m_receipts.size() == 1 ? m_receipts[0].contractNumber : QString();
+        return opened == number ? QString() : QStringLiteral("the window was not opened");
+    }
+
+    // 合同付款处理 in the list, then the claim by bank transfer to the counterparty's registered
+    // account for the first line still open. Empty when paid, else what stopped it.
+    QString pay(const SignIn &s, const QString &number)
+    {
+        if (const QString refusal = openMoneyWindow(s, number, QStringLiteral("合同付款处理")); !refusal.isEmpty())
+            return refusal;
+
+        const QString counterparty = stored(QStringLiteral("对方单位"), number);
+        const std::vector<payments::BankAccount> accounts = payments::searchAccounts(counterparty);
+        auto account = std::find_if(accounts.begin(), accounts.end(), [&](const payments::BankAccount &a) { return a.holder == counterparty; });
+        if (account == accounts.end())
+            return QStringLiteral("no registered account of ") + counterparty;
+        const payments::PlanLoad plan = payments::loadPaymentPlans(number);
+        auto line = std::find_if(plan.lines.begin(), plan.lines.end(), [](const payments::PlanLine &l) { return ledger::compare(l.balance, {}) > 0; });
+        if (line == plan.lines.end())
+            return QStringLiteral("本次合同付款已完成!");
+        const QString subject = m_payments[0].subjectCode;
+        const std::optional<payments::Subject> sub = payments::findSubject(subject);
+        if (!sub)
+            return QStringLiteral("no subject");
+        const QString dept = stored(QStringLiteral("对应部门"), number);
+        const QDate day(2026, 12, 15);
+        payments::ClaimInput in;
+        in.contractNumber = number;
+        in.contractName = stored(QStringLiteral("合同名称"), number);
+        in.payDate = day;
+        in.deptCategory = payments::获取部门类别(dept);
+        in.deptCode = dept;
+        in.handlingDept = s.values[2];
+        in.category = sub->category;
+        in.nature = QStringLiteral("预算");
+        in.method = QStringLiteral("银行-网上银行");
+        in.payee = account->holder;
+        in.payeeAccount = account->number;
+        in.payeeBank = account->bank;
+        in.handlerName = s.values[1];
+        in.summary = QStringLiteral("合同付款");
+        in.subject = subject;
+        in.invoiceNumber = QStringLiteral("No.") + number;
+        in.invoiceAmount = line->balance;
+        in.amount = line->balance;
+        in.lines = {{line->id, line->balance}};
+        in.userId = s.values[0];
+        if (payments::findRoute(in.deptCategory, in.category, in.amount, dept, day, in.route) != payments::RouteOutcome::Found)
+            return QStringLiteral("no claim route");
+        in.budgetDate = day;
+        in.now = QDateTime(day, QTime(10, 0));
+        const payments::SaveResult r = payments::SaveExpenseClaim(in);
+        if (!r.saved)
+            return r.message + r.balanceText;
+        if (TestDb::value(QStringLiteral("SELECT 对方帐号 FROM 报销单表 WHERE 报销单ID = ?"), {r.claimId}).toString() != account->number)
+            return QStringLiteral("the claim names another account");
+        return {};
+    }
+
+    // 合同收款处理 in the list, then the receipt without printing on a blank receipt of the
+    // contract's department: the first open plan line of a closed contract, 500 on an open one.
+    QString receive(const SignIn &s, const QString &number)
+    {
+        if (const QString refusal = openMoneyWindow(s, number, QStringLiteral("合同收款处理")); !refusal.isEmpty())
+            return refusal;
+
+        const QString dept = stored(QStringLiteral("对应部门"), number);
+        const std::vector<common::ReceiptBook> books = common::openReceiptBooks(dept, QStringLiteral("01"));
+        if (books.empty())
+            return QStringLiteral("no receipt book for ") + dept;
+        const std::vector<common::ReceiptNumber> blanks = common::blankReceiptNumbers(books.front().bookNumber);
+        const std::vector<QString> offices = receipts::loadManagementOffices(dept);
+        if (blanks.empty() || offices.empty())
+            return QStringLiteral("no blank receipt or no office");
+        ledger::ReceiptInput in;
+        in.contractNumber = number;
+        in.officeCode = receipts::firstWord(offices.front());
+        in.typeKind = 1;
+        in.bookNumber = books.front().bookNumber;
+        in.number = blanks.front();
+        QString amount = QStringLiteral("500.00");
+        if (stored(QStringLiteral("开口合同"), number).toInt() == 0) {
+            const std::vector<receipts::PlanRow> plan = receipts::loadReceiptPlans(number);
+            auto open = std::find_if(plan.begin(), plan.end(), [](const receipts::PlanRow &p) {
+                return ledger::compare(common::readLeadingNumber(p.balance), {}) > 0;
+            });
+            if (open == plan.end())
+                return QStringLiteral("no open plan line");
+            amount = open->balance;
+            in.plans = {{open->id, amount}};
+        }
+        ledger::InvoiceLine l;
+        l.item = QStringLiteral("经营费");
+        l.itemCode = QStringLiteral("101");
+        l.subject = QStringLiteral("6051");
+        l.quantity = QStringLiteral("1");
+        l.unitPrice = l.amount = amount;
+        l.tax = QStringLiteral("0.00");
+        l.netUnitPrice = l.netAmount = amount;
+        in.lines = {l};
+        in.totalText = amount;
+        in.taxText = QStringLiteral("0.00");
+        in.invoiceDate = in.receiptDate = QDate(2026, 12, 15);
+        in.buyerName = stored(QStringLiteral("对方单位"), number);
+        in.issuer = in.payee = s.values[1];
+        in.paymentMethod = QStringLiteral("银行转账");
+        in.userId = s.values[0];
+        const ledger::ReceiptResult r = ledger::recordReceiptWithoutPrinting(in);
+        return r.outcome == ledger::ReceiptOutcome::Recorded ? QString() : r.message;
+    }
+
+private slots:
+    void init()
+    {
+        m_area = new QMdiArea;
+        m_area->resize(1366, 640);
+        m_area->show();
+        shell::ChildWindows::setArea(m_area);
+        app::registerWindows();
+        // The money windows are opened by the list through their openers: recorded here, the
+        // money itself goes through the windows' commands.
+        shell::setPaymentWindowOpener([this](const shell::PaymentWindowRequest &r) { m_payments << r; });
+        shell::setReceiptWindowOpener([this](const shell::ReceiptWindowRequest &r) { m_receipts << r; });
+        m_prompts = new platform::PromptRecorder;
+    }
+    void cleanup()
+    {
+        closeChildren();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != m_area && !w->parentWidget())
+                w->hide();
+        shell::ChildWindows::setArea(nullptr);
+        delete m_area;
+        m_area = nullptr;
+        delete m_prompts;
+        m_prompts = nullptr;
+        shell::Session::signIn().clear();
+    }
+
+    void walkTheReadmeTable()
+    {
+        TestDb demo(true);
+        platform::ScopedDialogHandler dialogs([](QDialog &) { return 0; }); // no modal dialog stays open
+
+        // 1001 合同管理员
+        for (const auto &[dept, type] : {std::pair{"D01", "FK03"}, std::pair{"D10", "FK01"}, std::pair{"D11", "SK02"}})
+            QVERIFY2(!draft(kAdministrator, QString::fromUtf8(dept), QString::fromUtf8(type)).isEmpty(), dept);
+        QVERIFY(draft(kAdministrator, QStringLiteral("D03"), QStringLiteral("FK01")).isEmpty()); // not his department
+        QCOMPARE(submit(kAdministrator, QStringLiteral("FW-00000202")), QStringLiteral("审批通过"));
+        QCOMPARE(submit(kAdministrator, QStringLiteral("WX-00000204")), QStringLiteral("审批中"));
+        QVERIFY(stored(QStringLiteral("行政审批编号"), QStringLiteral("WX-00000204")).startsWith(QStringLiteral("HTSP")));
+        for (const char *n : {"FW-00000003", "FW-00000021", "FW-00000202"}) {
+            const QString state = sign(kAdministrator, QString::fromUtf8(n));
+            QVERIFY2(state == QStringLiteral("履行中"), qPrintable(what(kAdministrator, QStringLiteral("sign"), QString::fromUtf8(n))
+                                                                + QStringLiteral(": ") + state + QLatin1Char(' ')
+                                                                + m_prompts->texts().join(QLatin1Char('|'))));
+        }
+        for (const char *n : {"FW-00000101", "WX-00000070", "CG-00000104"}) {
+            const QString refusal = pay(kAdministrator, QString::fromUtf8(n));
+            QVERIFY2(refusal.isEmpty(), qPrintable(what(kAdministrator, QStringLiteral("pay"), QString::fromUtf8(n)) + QStringLiteral(": ") + refusal));
+        }
+        for (const char *n : {"GG-00000102", "GG-00000107"}) {
+            const QString refusal = receive(kAdministrator, QString::fromUtf8(n));
+            QVERIFY2(refusal.isEmpty(), qPrintable(what(kAdministrator, QStringLiteral("receive"), QString::fromUtf8(n)) + QStringLiteral(": ") + refusal));
+        }
+
+        // 1001 财务主管
+        QString financeDraftOfEngineering;
+        for (const char *dept : {"D01", "D02", "D03", "D10", "D11"}) {
+            const QString number = draft(kFinance, QString::fromUtf8(dept), QStringLiteral("FK02"));
+            QVERIFY2(!number.isEmpty(), dept);
+            if (QString::fromUtf8(dept) == QStringLiteral("D03"))
+                financeDraftOfEngineering = number;
+        }
+        QCOMPARE(submit(kFinance, QStringLiteral("CG-00000201")), QStringLiteral("审批通过"));
+        QCOMPARE(submit(kFinance, QStringLiteral("WX-00000001")), QStringLiteral("审批中"));
+        QCOMPARE(sign(kFinance, QStringLiteral("CG-00000201")), QStringLiteral("not in the menu"));
+        for (const char *n : {"CG-00000105", "FW-00000106"}) {
+            const QString refusal = pay(kFinance, QString::fromUtf8(n));
+            QVERIFY2(refusal.isEmpty(), qPrintable(what(kFinance, QStringLiteral("pay"), QString::fromUtf8(n)) + QStringLiteral(": ") + refusal));
+        }
+        const QString financeReceipt = receive(kFinance, QStringLiteral("GG-00000004"));
+        QVERIFY2(financeReceipt.isEmpty(), qPrintable(financeReceipt));
+
+        // 1002 工程部经理: views the engineering and purchase contracts of 工程部, does nothing else.
+        QVERIFY(draft(kEngineer, QStringLiteral("D03"), QStringLiteral("FK01")).isEmpty());
+        QVERIFY(draft(kEngineer, QStringLiteral("D03"), QStringLiteral("FK02")).isEmpty());
+        QCOMPARE(submit(kEngineer, financeDraftOfEngineering), QStringLiteral("submit not offered")); // waiting, in his view
+        QCOMPARE(sign(kEngineer, QStringLiteral("CG-00000201")), QStringLiteral("not in the menu"));
+        QCOMPARE(pay(kEngineer, QStringLiteral("CG-00000105")), QStringLiteral("合同付款处理 not offered"));
+        QCOMPARE(receive(kEngineer, QStringLiteral("GG-00000004")), QStringLiteral("not listed"));
+
+        // 1004 东湖管理处主任
+        QVERIFY(!draft(kOffice, QStringLiteral("D10"), QStringLiteral("FK01")).isEmpty());
+        QVERIFY(!draft(kOffice, QStringLiteral("D10"), QStringLiteral("SK02")).isEmpty());
+        QVERIFY(draft(kOffice, QStringLiteral("D10"), QStringLiteral("FK02")).isEmpty()); // not his type
+        QCOMPARE(submit(kOffice, QStringLiteral("TC-00000203")), QStringLiteral("审批通过"));
+        QCOMPARE(sign(kOffice, QStringLiteral("TC-00000203")), QStringLiteral("履行中"));
+        const QString officePayment = pay(kOffice, QStringLiteral("WX-00000103"));
+        QVERIFY2(officePayment.isEmpty(), qPrintable(officePayment));
+        const QString officeReceipt = receive(kOffice, QStringLiteral("TC-00000203"));
+        QVERIFY2(officeReceipt.isEmpty(), qPrintable(officeReceipt));
+    }
+    // The lists open as the README says: the finance head's on 财务部 with no contract, every
+    // department's once 所有部门的合同 is ticked; the administrator's on 合同管理部, his offices'
+    // contracts once 所有授权部门的合同 is ticked. Both open on the contracts in force.
+    void listsOpenAsTheReadmeSays()
+    {
+        TestDb demo(true);
+        signIn(kFinance);
+        shell::ChildWindows::show(frm合同管理::instance());
+        frm合同管理 *w = frm合同管理::instance();
+        QCOMPARE(w->Text1->text(), QStringLiteral("D02 财务部"));
+        QCOMPARE(w->MSFlexGrid1->Rows(), 1);
+        QVERIFY(w->Label1[2]->text().startsWith(QStringLiteral("共有【0】份")));
+        QCOMPARE(w->Check1->text(), QStringLiteral("所有部门的合同"));
+        w->Check1->click();
+        for (const char *n : {"FW-00000101", "GG-00000004", "CG-00000104", "CG-00000105", "WX-00000103"})
+            QVERIFY2(rowOf(w->MSFlexGrid1, QString::fromUtf8(n)) > 0, n);
+
+        signIn(kAdministrator);
+        shell::ChildWindows::show(frm合同管理::instance());
+        w = frm合同管理::instance();
+        QCOMPARE(w->Text1->text(), QStringLiteral("D01 合同管理部"));
+        QVERIFY(rowOf(w->MSFlexGrid1, QStringLiteral("FW-00000101")) > 0);
+        QCOMPARE(rowOf(w->MSFlexGrid1, QStringLiteral("CG-00000104")), -1);
+        QCOMPARE(w->Check1->text(), QStringLiteral("所有授权部门的合同"));
+        w->Check1->click();
+        QVERIFY(rowOf(w->MSFlexGrid1, QStringLiteral("CG-00000104")) > 0); // 西岸管理处
+        QCOMPARE(rowOf(w->MSFlexGrid1, QStringLiteral("CG-00000105")), -1); // 工程部: not his
+        QVERIFY(m_prompts->texts().isEmpty());
+    }
+
+    // The open-ended GG-00000102: the list shows what was received (its voided receipt not
+    // counted), the summary statistics the contract amount as stored, as the README says.
+    void openEndedContractAsTheReadmeSays()
+    {
+        TestDb demo(true);
+        signIn(kAdministrator);
+        grid::FlexGrid *g = listShowing(QStringLiteral("GG-00000102"))->MSFlexGrid1;
+        const int row = rowOf(g, QStringLiteral("GG-00000102"));
+        QVERIFY(row > 0);
+        QCOMPARE(g->TextMatrix(row, 7), QStringLiteral("24150.50"));
+        reports::SummaryFilter f;
+        f.departments = {QStringLiteral("D01")};
+        f.types = {QStringLiteral("SK01")};
+        f.states = {QStringLiteral("履行中")};
+        const std::vector<reports::SummaryDetailRow> detail = reports::summaryDetail(f, QStringLiteral("收款合同"), QStringLiteral("D01"));
+        auto open = std::find_if(detail.begin(), detail.end(), [](const reports::SummaryDetailRow &r) { return r.number == QStringLiteral("GG-00000102"); });
+        QVERIFY(open != detail.end());
+        QCOMPARE(open->amount, QStringLiteral("0.00"));
+        QCOMPARE(reports::summaryGroups(f, QStringLiteral("收款合同")).front().amount, QStringLiteral("36000.00")); // GG-00000107 alone
+    }
+
+    // A demo database made before the demo road's file gets it at its next start, once: the
+    // voided receipt becomes a voided bill, the accounts and plans are added, nothing twice.
+    void existingDemoDatabaseGetsTheRoadOnce()
+    {
+        TestDb demo(true);
+        const QString file = demo.file();
+        auto snapshot = [] {
+            return QStringList{TestDb::rows(QStringLiteral("SELECT 开户人名称, 开户银行账号 FROM 报销银行账户表 ORDER BY ID")),
+                               TestDb::rows(QStringLiteral("SELECT 收款金额 FROM 合同收款计划表 WHERE 合同编号 = 'GG-00000004'")),
+                               TestDb::rows(QStringLiteral("SELECT 票据编号, 作废日期 FROM 票据 WHERE 入库单编号 = 'RK2025001' ORDER BY 票据编号")),
+                               TestDb::rows(QStringLiteral("SELECT 收款金额, 作废 FROM 合同收款记录 ORDER BY 收款日期")),
+                               TestDb::rows(QStringLiteral("SELECT 编号 FROM XZ文件记录 WHERE 对应合同编号 = 'FW-00000021'")),
+                               TestDb::rows(QStringLiteral("SELECT FormName FROM GroupPrivilege WHERE GroupID = 'G02' ORDER BY FormName")),
+                               TestDb::rows(QStringLiteral("SELECT 开户行, 银行账号 FROM 合同相关方设置 ORDER BY ID"))};
+        };
+        const QStringList fresh = snapshot();
+        // Back to what the earlier demo held: the voided receipt as a record marked void, no bill.
+        const QVariant line = TestDb::value(QStringLiteral("SELECT MAX(ID) FROM 合同收款计划表 WHERE 合同编号 = 'GG-00000102'"));
+        db::execute(QStringLiteral("DELETE FROM 票据开票数据 WHERE 票据编号 = '0000097'"));
+        db::execute(QStringLiteral("DELETE FROM 票据 WHERE 票据编号 = '0000097'"));
+        db::execute(QStringLiteral("INSERT INTO 合同收款记录 (合同收款计划ID, 收款日期, 收款金额, 作废) VALUES (?, '2025-09-29 14:42:00', 500, 1)"), {line});
+        db::execute(QStringLiteral("DELETE FROM _demo_data WHERE name LIKE '83_%'"));
+        db::DbConnection::close();
+        db::DbConnection::openEmbedded(file, true);
+        QCOMPARE(snapshot(), fresh);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM _demo_data WHERE name LIKE '83_%'")).toInt(), 1);
+    }
+};
+
+REGISTER_TEST(DemoRoadTest);
+#include "tst_demoroad.moc"

@@ -1,0 +1,170 @@
+// The date box of every window, driven with typed keys: a date typed as a whole is taken as typed
+// however the box got the focus; a date outside the box's range, or a text that is no date, is
+// refused with a message naming the limit or the form and the box keeps its date; Tab leaves the
+// box in one press, also from its calendar pop-up, which closes.
+#include "common/datefield.h"
+#include "platform/prompt.h"
+#include "support/testmain.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+struct Form {
+    QWidget window;
+    QLineEdit *before = new QLineEdit(&window);
+    common::DateField *date = new common::DateField(QDate(2026, 1, 15), &window);
+    QLineEdit *after = new QLineEdit(&window);
+    Form()
+    {
+        auto *l = new QVBoxLayout(&window);
+        l->addWidget(before);
+        l->addWidget(date);
+        l->addWidget(after);
+        date->setCalendarPopup(true);
+        window.show();
+        window.activateWindow();
+    }
+    QLineEdit *text() const { return date->findChild<QLineEdit *>(); }
+};
+
+} // namespace
+
+class DateFieldTest : public QObject {
+    Q_OBJECT
+private slots:
+    void typedDateIsTakenAsTypedOrRefused_data()
+    {
+        QTest::addColumn<QString>("reach");   // how the box gets the focus
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("range");   // "min max", empty: the box's own
+        QTest::addColumn<QString>("date");    // the box's date afterwards
+        QTest::addColumn<QString>("message"); // the refusal, empty when taken
+        QTest::newRow("Tab, then typed") << "tab" << "2027-06-30" << "" << "2027-06-30" << "";
+        QTest::newRow("Shift+Tab, then typed") << "backtab" << "2027-06-30" << "" << "2027-06-30" << "";
+        QTest::newRow("focus given by the window") << "window" << "2027-06-30" << "" << "2027-06-30" << "";
+        QTest::newRow("click, select all, typed") << "click" << "2027-06-30" << "" << "2027-06-30" << "";
+        QTest::newRow("edited with Backspace") << "end" << "\b\b\b\b\b06-29" << "" << "2026-06-29" << "";
+        QTest::newRow("slashes") << "tab" << "2027/6/3" << "" << "2027-06-03" << "";
+        QTest::newRow("Chinese form") << "tab" << "2027年6月3日" << "" << "2027-06-03" << "";
+        QTest::newRow("a letter is not taken") << "tab" << "2027-0x6-30" << "" << "2027-06-30" << "";
+        QTest::newRow("a day the month lacks") << "tab" << "2027-02-30" << "" << "2026-01-15"
+                                               << "“2027-02-30”不是有效的日期，请按“yyyy-mm-dd”输入！";
+        QTest::newRow("half a date") << "tab" << "2027-06" << "" << "2026-01-15" << "“2027-06”不是有效的日期，请按“yyyy-mm-dd”输入！";
+        QTest::newRow("after the last day allowed") << "tab" << "2027-06-30" << "2020-01-01 2026-12-31" << "2026-01-15"
+                                                    << "日期不能晚于2026-12-31！";
+        QTest::newRow("before the first day allowed") << "tab" << "2019-12-31" << "2020-01-01 2026-12-31" << "2026-01-15"
+                                                      << "日期不能早于2020-01-01！";
+        QTest::newRow("the last day allowed") << "tab" << "2026-12-31" << "2020-01-01 2026-12-31" << "2026-12-31" << "";
+    }
+    void typedDateIsTakenAsTypedOrRefused()
+    {
+        QFETCH(QString, reach);
+        QFETCH(QString, typed);
+        QFETCH(QString, range);
+        QFETCH(QString, date);
+        QFETCH(QString, message);
+        platform::PromptRecorder prompts;
+        Form f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        if (!range.isEmpty())
+            f.date->setDateRange(QDate::fromString(range.section(' ', 0, 0), Qt::ISODate),
+                                 QDate::fromString(range.section(' ', 1, 1), Qt::ISODate));
+        if (reach == QLatin1String("tab")) {
+            f.before->setFocus();
+            QTest::keyClick(f.before, Qt::Key_Tab);
+        } else if (reach == QLatin1String("backtab")) {
+            f.after->setFocus();
+            QTest::keyClick(f.after, Qt::Key_Backtab);
+        } else if (reach == QLatin1String("window")) {
+            f.date->setFocus();
+        } else {
+            QTest::mouseClick(f.text(), Qt::LeftButton, {}, QPoint(4, f.text()->height() / 2));
+            QTest::keyClick(f.date, reach == QLatin1String("end") ? Qt::Key_End : Qt::Key_A,
+                            reach == QLatin1String("end") ? Qt::NoModifier : Qt::ControlModifier);
+        }
+        QCOMPARE(QApplication::focusWidget(), f.date);
+        for (const QChar c : typed) {
+            if (c == QLatin1Char('\b'))
+                QTest::keyClick(f.date, Qt::Key_Backspace);
+            else // a key that types the character, Chinese ones too
+                QTest::sendKeyEvent(QTest::Click, f.date, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        QTest::keyClick(f.date, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f.after); // one Tab leaves the box
+        QCOMPARE(f.date->date().toString(Qt::ISODate), date);
+        QCOMPARE(f.date->text(), date);
+        QCOMPARE(prompts.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    }
+
+    // Enter takes the typed date and leaves the focus in the box; a refused one is told once.
+    void enterTakesTheDate()
+    {
+        platform::PromptRecorder prompts;
+        Form f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.date->setFocus();
+        QTest::keyClicks(f.date, QStringLiteral("2028-01-02"));
+        QTest::keyClick(f.date, Qt::Key_Return);
+        QCOMPARE(f.date->date(), QDate(2028, 1, 2));
+        QCOMPARE(QApplication::focusWidget(), f.date);
+        f.date->setMaximumDate(QDate(2028, 12, 31));
+        QTest::keyClick(f.date, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(f.date, QStringLiteral("2029-01-01"));
+        QTest::keyClick(f.date, Qt::Key_Return);
+        QCOMPARE(f.date->date(), QDate(2028, 1, 2));
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("日期不能晚于2028-12-31！")});
+        QTest::keyClick(f.date, Qt::Key_Tab); // the text is the kept date again: nothing more to say
+        QCOMPARE(prompts.texts().size(), 1);
+    }
+
+    // Up and Down change the part of the date the cursor is in.
+    void stepKeysChangeThePartAtTheCursor()
+    {
+        Form f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.date->setFocus();
+        QTest::keyClick(f.date, Qt::Key_Home);
+        QTest::keyClick(f.date, Qt::Key_Up);
+        QCOMPARE(f.date->date(), QDate(2027, 1, 15));
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(f.date, Qt::Key_Right);
+        QTest::keyClick(f.date, Qt::Key_Up);
+        QCOMPARE(f.date->date(), QDate(2027, 2, 15));
+        QTest::keyClick(f.date, Qt::Key_End);
+        QTest::keyClick(f.date, Qt::Key_Down);
+        QCOMPARE(f.date->date(), QDate(2027, 2, 14));
+    }
+
+    // The calendar pop-up closes when Tab leaves the box from it; the date stays.
+    void tabClosesTheCalendar()
+    {
+        Form f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.date->setFocus();
+        QTest::mouseClick(f.date, Qt::LeftButton, {}, QPoint(f.date->width() - 6, f.date->height() / 2));
+        QCalendarWidget *calendar = f.date->calendarWidget();
+        QTRY_VERIFY(calendar->isVisible());
+        QWidget *inCalendar = QApplication::focusWidget();
+        QVERIFY(inCalendar && calendar->isAncestorOf(inCalendar));
+        QTest::keyClick(inCalendar, Qt::Key_Tab);
+        QVERIFY(!calendar->isVisible());
+        QCOMPARE(QApplication::focusWidget(), f.after);
+        QCOMPARE(f.date->date(), QDate(2026, 1, 15));
+
+        // Shift+Tab goes back the other way.
+        f.date->setFocus();
+        QTest::mouseClick(f.date, Qt::LeftButton, {}, QPoint(f.date->width() - 6, f.date->height() / 2));
+        QTRY_VERIFY(calendar->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(!calendar->isVisible());
+        QCOMPARE(QApplication::focusWidget(), f.before);
+    }
+};
+
+REGISTER_TEST(DateFieldTest);
+#include "tst_datefield.moc"

@@ -9,6 +9,7 @@
 #include "common/money.h"
 #include "shell/childactivation.h"
 #include "grid/flexgrid.h"
+#include "ledger/life.h"
 #include "platform/programfolder.h"
 #include "contract/recordform_shared.h"
 #include "platform/screenunits.h"
@@ -510,6 +511,11 @@ void ContractRecordForm::setSigningStep(SigningStep step)
         Command18->setText(step == SigningStep::Sign ? QStringLiteral("合同签订") : QStringLiteral("合同生效"));
 }
 
+ledger::LifeState ContractRecordForm::loadedLife() const
+{
+    return {m_loadedStatus.toString().trimmed(), !m_loadedSubmitted.isNull() && !m_loadedSubmitted.toString().isEmpty()};
+}
+
 void ContractRecordForm::clearShownContract()
 {
     LoadedCounterpartyName.clear();
@@ -658,7 +664,8 @@ void ContractRecordForm::刷新合同相关方(const QString &contractId)
         counterparty.id.clear();
         append(counterparty, 1);
     }
-    if (Label2->text() == QStringLiteral("未提交") || Label2->text() == QStringLiteral("新合同"))
+    // A contract still in draft (and a new one) gets an empty row for the next party.
+    if (Tag == kNew || ledger::allows(loadedLife(), ledger::ContractAction::Edit))
         g->setRows(g->Rows() + 1);
     g->setRedraw(true);
 }

@@ -27,7 +27,6 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -278,7 +277,7 @@ void ContractRecordForm::Form_Activate()
     ++m_activations;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        maximiseInMainWindow();
+        shell::ChildWindows::maximize(this);
         common::keepStatusClock(StatusPanels[8], StatusPanels[9]);
         合同类型列表();
         if (Tag == kNew) {
@@ -323,12 +322,6 @@ void ContractRecordForm::newContractSetUp()
     setStampDutyRate(QString(), QString());
     Text1.setText(19, QString());
     Text1.setText(20, QString());
-}
-
-void ContractRecordForm::maximiseInMainWindow()
-{
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        frame->showMaximized();
 }
 
 void ContractRecordForm::Command6_Click()
@@ -1075,6 +1068,31 @@ void ContractRecordForm::showBusy(const QString &text)
 
 void ContractRecordForm::hideBusy() { Picture13->hide(); }
 
+ContractFields ContractRecordForm::typedFields() const
+{
+    ContractFields f;
+    f.name = Text1.text(0);
+    f.linkedFile = Text1.text(2);
+    f.typeCode = codeOfEntry(Text1.text(3));
+    f.amount = Text1.text(4);
+    f.startDate = Text1.text(5);
+    f.endDate = Text1.text(6);
+    f.clauses = Text1.text(7);
+    f.theirSigner = Text1.text(8);
+    f.ourSigner = Text1.text(9);
+    f.includesTax = Check8->isChecked();
+    f.agreedTaxRate = Text1.text(15);
+    f.theirPhone = Text1.text(16);
+    f.ourPhone = Text1.text(17);
+    f.openContract = Check9->isChecked();
+    f.stampDutyRate = fullStampDutyRate();
+    f.stampDuty = Text1.text(19);
+    f.price = Text1.text(20);
+    f.withStampDuty = m_profile.stampDuty;
+    f.withOpenFlag = m_profile.writesOpenFlag;
+    return f;
+}
+
 void ContractRecordForm::Command2_Click()
 {
     if (m_saving || !Command2->isEnabled())
@@ -1101,26 +1119,7 @@ void ContractRecordForm::Command2_Click()
     r.numbering.deptCode = tagOf(Text3);
     r.numbering.deptText = Text3->text();
     r.deptCode = tagOf(Text3);
-    ContractFields &f = r.fields;
-    f.name = Text1.text(0);
-    f.linkedFile = Text1.text(2);
-    f.typeCode = codeOfEntry(Text1.text(3));
-    f.amount = Text1.text(4);
-    f.startDate = Text1.text(5);
-    f.endDate = Text1.text(6);
-    f.clauses = Text1.text(7);
-    f.theirSigner = Text1.text(8);
-    f.ourSigner = Text1.text(9);
-    f.includesTax = Check8->isChecked();
-    f.agreedTaxRate = Text1.text(15);
-    f.theirPhone = Text1.text(16);
-    f.ourPhone = Text1.text(17);
-    f.openContract = Check9->isChecked();
-    f.stampDutyRate = fullStampDutyRate();
-    f.stampDuty = Text1.text(19);
-    f.price = Text1.text(20);
-    f.withStampDuty = m_profile.stampDuty;
-    f.withOpenFlag = m_profile.writesOpenFlag;
+    r.fields = typedFields();
     if (MSFlexGrid5->Rows() > 1)
         r.firstParty = partyRow(1);
     for (int row = 1; row < MSFlexGrid5->Rows(); ++row) {

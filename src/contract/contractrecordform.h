@@ -302,12 +302,13 @@ private:
     void computeStampDuty();
     void showDayCount();
     bool checkFields();
+    // The header fields as typed, as the save writes them and the approval sheet shows them.
+    ContractFields typedFields() const;
     bool stampDutyChecked(bool closed);
     void showBusy(const QString &text);
     void hideBusy();
     void placeUnder(QWidget *popup, const QWidget *anchor, bool rightAligned);
     void placeCalendarButton(QToolButton *button);
-    void maximiseInMainWindow();
     void selectListEntry(QListWidget *list, int row, void (ContractRecordForm::*handler)());
     int currentContractId() const;
     Party partyRow(int row) const;

@@ -6,6 +6,7 @@
 #include "db/schema.h"
 #include "grid/flexgrid.h"
 #include "platform/screenfit.h"
+#include "platform/widgetnames.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -61,12 +62,7 @@ QLabel *captionLabel(const QString &text, QWidget *parent)
     return l;
 }
 
-template <class W>
-W *named(W *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
+using platform::named;
 
 QPushButton *button(const QString &caption, const QString &name, QWidget *parent)
 {

@@ -343,18 +343,19 @@ bool ContractRecordForm::在行政办公审批(QString &page, QString &plan, QSt
 
 void ContractRecordForm::OA审批文件生成(QString &page, QString &plan, QString &subject)
 {
+    const ContractFields f = typedFields();
     routing::SheetHeader h;
-    h.name = Text1.text(0);
+    h.name = f.name;
     h.number = Text1.text(1);
     h.department = Text3->text();
     h.typeText = Text1.text(3);
-    h.amountText = Text1.text(4);
-    h.startDate = Text1.text(5);
-    h.endDate = Text1.text(6);
-    h.clauses = Text1.text(7);
-    h.rateText = Text1.text(15);
-    h.open = Check9->isChecked();
-    h.taxIncluded = Check8->isChecked();
+    h.amountText = f.amount;
+    h.startDate = f.startDate;
+    h.endDate = f.endDate;
+    h.clauses = f.clauses;
+    h.rateText = f.agreedTaxRate;
+    h.open = f.openContract;
+    h.taxIncluded = f.includesTax;
     for (int r = 1; r < MSFlexGrid5->Rows(); ++r)
         h.parties.emplace_back(MSFlexGrid5->TextMatrix(r, 1), MSFlexGrid5->TextMatrix(r, 2));
     const routing::FilledSheet s = routing::fillSheet({page, plan, subject}, h, routing::receivableContract(h.number),

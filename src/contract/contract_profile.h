@@ -32,10 +32,6 @@ struct ContractFormProfile {
     bool taxQuestionAlways = false;
     // How a new contract is numbered when automatic numbering is ticked.
     NumberingScheme numbering = NextContractNumber;
-    // The states (as the status label shows them) in which the plan dialog opens with its editing
-    // buttons disabled.
-    QStringList planLockingStates{QStringLiteral("履行中(已到期)"), QStringLiteral("审批中"),
-                                  QStringLiteral("签约中"), QStringLiteral("履行中")};
     // What a load in the mode "查看" ends with (the view finish).
     std::function<void(ContractRecordForm &)> viewFinish;
     // The defaults of a new contract (mode "新增"); empty: the record form's.
@@ -63,8 +59,6 @@ struct ContractFormProfile {
     bool attachmentDeleteWithAdd = false;
     // An added attachment is reported with "资料添加成功！".
     bool attachmentAddedNotice = true;
-    // The plan dialog opens with its editing buttons disabled; empty: by planLockingStates.
-    std::function<bool(const ContractRecordForm &)> planLocked;
     // How the form submits a contract and shows its flow.
     routing::SubmissionProfile submission;
 
@@ -81,7 +75,8 @@ struct ContractFormProfile {
     QStringList disabledAtDesign;
     // A click on the parties grid opens its editors.
     bool partyEditing = true;
-    // The mode the plan dialog is opened in; empty: the form's own.
+    // The mode the plan dialog is opened in; empty: the form's own. In "查看" the plan is read-only;
+    // otherwise it is editable while the contract's life allows a plan change (ledger/life.h).
     QString planMode;
     // The supplier register of the supplier picker is read at start (else when the picker first opens).
     bool suppliersAtStart = true;

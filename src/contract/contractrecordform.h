@@ -11,6 +11,7 @@
 // The data work is in contract_record.h; the handlers read controls, call it and show the result.
 #include "contract/contract_profile.h"
 #include "contract/contract_record.h"
+#include "ledger/life.h"
 #include "routing/flow.h"
 #include "routing/routes.h"
 #include "shell/contractform.h"
@@ -212,6 +213,13 @@ public:
     // 合同状态 as the form loaded it (or as its own last action left it).
     const QVariant &loadedStatus() const { return m_loadedStatus; }
     void setLoadedStatus(const QVariant &status) { m_loadedStatus = status; }
+    // The contract's place in its life as the form loaded it (状态 and 提交日期), for the life table;
+    // a form without a stored contract has an empty state, which allows nothing.
+    ledger::LifeState loadedLife() const;
+    // Whether a subject line is being added (Command34 offers to cancel it). The caption follows
+    // ("取消添加", "添加标的"); nothing decides from the caption.
+    bool addingSubjectLine() const { return m_addingSubjectLine; }
+    void setAddingSubjectLine(bool adding);
     // Tells that the contract changed elsewhere (nothing written) and shows it as it is stored.
     void changedElsewhere(const QString &what);
     QString Tag; // the mode
@@ -294,12 +302,13 @@ private:
     void computeStampDuty();
     void showDayCount();
     bool checkFields();
+    // The header fields as typed, as the save writes them and the approval sheet shows them.
+    ContractFields typedFields() const;
     bool stampDutyChecked(bool closed);
     void showBusy(const QString &text);
     void hideBusy();
     void placeUnder(QWidget *popup, const QWidget *anchor, bool rightAligned);
     void placeCalendarButton(QToolButton *button);
-    void maximiseInMainWindow();
     void selectListEntry(QListWidget *list, int row, void (ContractRecordForm::*handler)());
     int currentContractId() const;
     Party partyRow(int row) const;
@@ -322,6 +331,7 @@ private:
     // 合同状态 and 提交日期 as the form loaded them: a write that finds them changed writes nothing.
     QVariant m_loadedStatus, m_loadedSubmitted;
     FlowButton m_flowButton = FlowButton::Submit;
+    bool m_addingSubjectLine = false;
     SigningStep m_signingStep = SigningStep::None;
 };
 

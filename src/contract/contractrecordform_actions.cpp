@@ -10,6 +10,7 @@
 #include "common/money.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
+#include "ledger/life.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
 #include "platform/filedialogs.h"
@@ -330,7 +331,8 @@ void ContractRecordForm::Command7_Click()
         r.planKind = receipt ? QStringLiteral("收款") : QStringLiteral("付款");
     }
     r.mode = m_profile.planMode.isEmpty() ? Tag : m_profile.planMode;
-    r.editingLocked = m_profile.planLocked ? m_profile.planLocked(*this) : m_profile.planLockingStates.contains(Label2->text());
+    // Read-only in "查看"; otherwise the plan can be changed while the contract's life allows it.
+    r.editingLocked = r.mode == QStringLiteral("查看") || !ledger::allows(loadedLife(), ledger::ContractAction::ChangePlan);
     shell::openPlanDialog(r);
 }
 

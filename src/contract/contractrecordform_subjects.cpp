@@ -21,12 +21,15 @@
 namespace contract {
 
 namespace {
-const QString kAdding = QStringLiteral("取消添加");
-const QString kNotAdding = QStringLiteral("添加标的");
-
 QString storedNumber(const QVariant &v) { return v.isNull() ? QString() : common::decimalOf(v).toString(); }
 common::DecimalText numberOf(const QString &typed) { return common::readLeadingNumber(typed); }
 } // namespace
+
+void ContractRecordForm::setAddingSubjectLine(bool adding)
+{
+    m_addingSubjectLine = adding;
+    Command34->setText(adding ? QStringLiteral("取消添加") : QStringLiteral("添加标的"));
+}
 
 QString ContractRecordForm::subjectNumber(int row, int col) const
 {
@@ -117,7 +120,7 @@ void ContractRecordForm::Command32_Click()
 void ContractRecordForm::Command33_Click()
 {
     grid::FlexGrid *g = MSFlexGrid4;
-    if (Command34->text() == kAdding) {
+    if (addingSubjectLine()) {
         Prompt::show(QStringLiteral("正在添加标的状态，不能删除标的！"), kSystemTitle, PromptIcon::Information);
         return;
     }
@@ -152,8 +155,8 @@ void ContractRecordForm::Command33_Click()
 void ContractRecordForm::Command34_Click()
 {
     grid::FlexGrid *g = MSFlexGrid4;
-    if (Command34->text() != kAdding) {
-        Command34->setText(kAdding);
+    if (!addingSubjectLine()) {
+        setAddingSubjectLine(true);
         g->setRows(g->Rows() + 1);
         m_subjectNumbers.resize(size_t(g->Rows() - 1));
         g->setRow(g->Rows() - 1);
@@ -166,7 +169,7 @@ void ContractRecordForm::Command34_Click()
     if (Prompt::show(QStringLiteral("您添加的标的没有保存，要放弃保存吗？"), kSystemTitle, PromptIcon::Question,
                      PromptButtons::YesNo) != PromptAnswer::Yes)
         return;
-    Command34->setText(kNotAdding);
+    setAddingSubjectLine(false);
     if (g->Rows() > 1) {
         g->setRows(g->Rows() - 1);
         m_subjectNumbers.resize(size_t(g->Rows() - 1));
@@ -181,7 +184,7 @@ void ContractRecordForm::Command35_Click()
     grid::FlexGrid *g = MSFlexGrid4;
     if (g->Rows() <= 1)
         return;
-    if (Command34->text() == kAdding && g->Row() >= 1) {
+    if (addingSubjectLine() && g->Row() >= 1) {
         QString name = g->TextMatrix(g->Row(), 1);
         while (name.endsWith(QLatin1Char(' ')))
             name.chop(1);
@@ -212,7 +215,7 @@ void ContractRecordForm::Command35_Click()
         return;
     }
     Text6->hide();
-    Command34->setText(kNotAdding);
+    setAddingSubjectLine(false);
     Prompt::show(QStringLiteral("合同标的保存成功！"), kSystemTitle, PromptIcon::Information);
 }
 

@@ -8,6 +8,7 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
+#include "ledger/contractwrite.h"
 #include "platform/screenfit.h"
 #include "platform/screenunits.h"
 #include "routing/countersignsheet.h"
@@ -78,26 +79,33 @@ void ContractRecordForm::Command9_Click()
         return;
     }
 
-    const bool open = Check9->isChecked();
-    if (sp.confirmAndCheckAmount) {
-        if (Prompt::show(QStringLiteral("您确定要提交当前的合同吗？"), kSystemTitle, PromptIcon::Question, PromptButtons::YesNo)
-            != PromptAnswer::Yes)
-            return;
-        const common::DecimalText amount = common::readLeadingNumber(Text1.text(4));
-        QString refusal;
-        if (open && !amount.negative && !amount.isZero())
-            refusal = QStringLiteral("您提交的是开口合同，合同金额必须为零！");
-        else if (!open && amount.isZero())
-            refusal = QStringLiteral("您提交的是闭口合同，合同金额不能为零！");
-        if (!refusal.isEmpty()) {
-            Prompt::show(refusal, kSystemTitle, PromptIcon::Information);
-            Text1[4]->setFocus();
+    if (sp.confirmAndCheckAmount
+        && Prompt::show(QStringLiteral("您确定要提交当前的合同吗？"), kSystemTitle, PromptIcon::Question, PromptButtons::YesNo)
+               != PromptAnswer::Yes)
+        return;
+    try {
+        // The checks read the contract as stored (its type's category, open flag and amount): the
+        // stored contract is what is submitted, whatever the boxes and captions show.
+        const std::optional<ledger::ContractFacts> stored = ledger::readContract(Text1.text(1));
+        if (!stored) {
+            ShowContract(); // tells that the contract is gone
             return;
         }
-    }
-    try {
-        if (!open || sp.planCheckForOpenContracts) {
-            const bool payable = Command7->text() == QStringLiteral("付款计划");
+        if (sp.confirmAndCheckAmount) {
+            const common::DecimalText &amount = stored->amount;
+            QString refusal;
+            if (stored->open && !amount.negative && !amount.isZero())
+                refusal = QStringLiteral("您提交的是开口合同，合同金额必须为零！");
+            else if (!stored->open && amount.isZero())
+                refusal = QStringLiteral("您提交的是闭口合同，合同金额不能为零！");
+            if (!refusal.isEmpty()) {
+                Prompt::show(refusal, kSystemTitle, PromptIcon::Information);
+                Text1[4]->setFocus();
+                return;
+            }
+        }
+        if (!stored->open || sp.planCheckForOpenContracts) {
+            const bool payable = stored->category == QStringLiteral("付款合同");
             const db::Dialect &d = db::DbConnection::dialect();
             const QString table = payable ? QStringLiteral("合同付款计划表") : QStringLiteral("合同收款计划表");
             if (!db::exists(d.selectTop(1) + QStringLiteral("合同编号 FROM ") + table + QStringLiteral(" WHERE 合同编号 = ?") + d.limit(1),
@@ -335,18 +343,19 @@ bool ContractRecordForm::在行政办公审批(QString &page, QString &plan, QSt
 
 void ContractRecordForm::OA审批文件生成(QString &page, QString &plan, QString &subject)
 {
+    const ContractFields f = typedFields();
     routing::SheetHeader h;
-    h.name = Text1.text(0);
+    h.name = f.name;
     h.number = Text1.text(1);
     h.department = Text3->text();
     h.typeText = Text1.text(3);
-    h.amountText = Text1.text(4);
-    h.startDate = Text1.text(5);
-    h.endDate = Text1.text(6);
-    h.clauses = Text1.text(7);
-    h.rateText = Text1.text(15);
-    h.open = Check9->isChecked();
-    h.taxIncluded = Check8->isChecked();
+    h.amountText = f.amount;
+    h.startDate = f.startDate;
+    h.endDate = f.endDate;
+    h.clauses = f.clauses;
+    h.rateText = f.agreedTaxRate;
+    h.open = f.openContract;
+    h.taxIncluded = f.includesTax;
     for (int r = 1; r < MSFlexGrid5->Rows(); ++r)
         h.parties.emplace_back(MSFlexGrid5->TextMatrix(r, 1), MSFlexGrid5->TextMatrix(r, 2));
     const routing::FilledSheet s = routing::fillSheet({page, plan, subject}, h, routing::receivableContract(h.number),

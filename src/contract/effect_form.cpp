@@ -227,12 +227,6 @@ ContractFormProfile effectivenessFormProfile()
     p.busyPanel = false;
     p.clearedFormAddsAttachments = true;
     p.viewFinish = disableWritesInView;
-    // The plan is read-only once the contract is approved, and in "查看".
-    p.planLocked = [](const ContractRecordForm &f) {
-        const QString status = f.loadedStatus().toString();
-        return f.Tag == QStringLiteral("查看") || status == QStringLiteral("审批通过") || status == QStringLiteral("签约中")
-            || status == kRunning;
-    };
     routing::SubmissionProfile &s = p.submission;
     s.confirmAndCheckAmount = false;
     s.planCheckForOpenContracts = true;

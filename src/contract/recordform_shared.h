@@ -1,6 +1,6 @@
 #pragma once
-// What the record form's source files share: the message box names, the title of its notices and
-// the flow grid's headers of the effectiveness and view forms.
+// What the record form's source files share: the message box names, the title of its notices, the
+// number box's placeholder and the flow grid's headers of the effectiveness and view forms.
 #include "platform/prompt.h"
 
 #include <QString>
@@ -13,6 +13,8 @@ using platform::PromptButtons;
 using platform::PromptIcon;
 
 inline const QString kSystemTitle = QStringLiteral("系统提示");
+// The contract number box's text while a number is to be typed.
+inline const QString kNumberPlaceholder = QStringLiteral("<请输入合同编号>");
 
 // 序/部门/审批人/日期/意见/结果, widened by their trailing blanks; "^" centres the result column.
 inline QString departmentFlowFormat()

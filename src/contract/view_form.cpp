@@ -105,7 +105,6 @@ ContractFormProfile viewFormProfile()
     p.routeBySignedInDepartment = true;
     p.planCategory = storedTypeCategory;
     p.planMode = QStringLiteral("查看");
-    p.planLocked = [](const ContractRecordForm &) { return true; };
     p.partyEditing = false;
     p.suppliersAtStart = false;
     p.busyPanel = false;

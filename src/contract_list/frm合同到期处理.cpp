@@ -9,6 +9,7 @@
 #include "grid/flexgrid.h"
 #include "platform/dialogrunner.h"
 #include "platform/prompt.h"
+#include "platform/widgetnames.h"
 #include "shell/signin.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using platform::named;
 using platform::Prompt;
 using platform::PromptAnswer;
 using platform::PromptButtons;
@@ -32,13 +34,6 @@ using platform::PromptIcon;
 namespace {
 
 const QDate kLowestDate(1001, 1, 1);
-
-template <class W>
-W *named(W *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
 
 QDateEdit *picker(QWidget *parent, const QString &name)
 {

@@ -6,12 +6,15 @@
 #include "contract_list/contractgrid.h"
 #include "contract_list/contractqueryexport.h"
 #include "contract_list/contractsearch.h"
-#include "contract_list/listactivation.h"
+#include "contract_list/listwindowparts.h"
 #include "grid/excelexport.h"
 #include "grid/flexgrid.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
+#include "platform/widgetnames.h"
 #include "platform/workbook.h"
+#include "shell/childwindows.h"
+#include "shell/childactivation.h"
 #include "shell/contractform.h"
 #include "shell/signin.h"
 
@@ -33,6 +36,8 @@
 
 using contract_list::QueryKind;
 using contract_list::RightsMode;
+using contract_list::popupPanel;
+using platform::named;
 using platform::Prompt;
 using platform::PromptIcon;
 
@@ -40,22 +45,6 @@ namespace {
 using contract_list::inform;
 
 
-template <class W>
-W *named(W *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
-
-QFrame *popup(QWidget *parent, const QString &name)
-{
-    auto *p = named(new QFrame(parent), name);
-    p->setFrameShape(QFrame::Panel);
-    p->setFrameShadow(QFrame::Raised);
-    p->setAutoFillBackground(true);
-    p->hide();
-    return p;
-}
 
 const QString kNoRight = QStringLiteral("您没有这个部门的合同事务的处理权限！");
 
@@ -141,7 +130,7 @@ frm合同查询::frm合同查询()
     layout->addWidget(StatusBar1);
 
     // The condition panel with its amount panel.
-    Picture5 = popup(this, QStringLiteral("Picture5"));
+    Picture5 = popupPanel(this, QStringLiteral("Picture5"));
     Label1[0] = named(new QLabel(QStringLiteral("查询条件"), Picture5), QStringLiteral("Label1_0"));
     Combo1 = named(new QComboBox(Picture5), QStringLiteral("Combo1"));
     Text1 = named(new QLineEdit(Picture5), QStringLiteral("Text1"));
@@ -169,7 +158,7 @@ frm合同查询::frm合同查询()
     Picture5->resize(680, Picture5->sizeHint().height());
 
     // The value list.
-    Picture2 = popup(this, QStringLiteral("Picture2"));
+    Picture2 = popupPanel(this, QStringLiteral("Picture2"));
     Label2 = named(new QLabel(Picture2), QStringLiteral("Label2"));
     Label2->setPalette(darkRed);
     Check1 = named(new QCheckBox(QStringLiteral("全选"), Picture2), QStringLiteral("Check1"));
@@ -193,7 +182,7 @@ frm合同查询::frm合同查询()
     Picture2->resize(platform::twipsToPixelsX(4700), platform::twipsToPixelsY(5300));
 
     // The busy panel.
-    Picture4 = popup(this, QStringLiteral("Picture4"));
+    Picture4 = popupPanel(this, QStringLiteral("Picture4"));
     Picture4->setStyleSheet(QStringLiteral("#Picture4 { background: rgb(255, 192, 192); }"));
     auto *busyText = named(new QLabel(QStringLiteral("正在查找合同，请稍等......"), Picture4), QStringLiteral("Label5"));
     QFont busyFont = busyText->font();
@@ -246,7 +235,7 @@ frm合同查询::frm合同查询()
     connect(MSFlexGrid1, &grid::FlexGrid::DblClick, this, [this] { Command5_Click(); });
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) { TreeView1_NodeClick(node); });
 
-    contract_list::onActivation(this, [this] { Form_Activate(); });
+    shell::ChildActivation::watch(this, [this] { Form_Activate(); });
     Form_Load();
 }
 
@@ -270,7 +259,7 @@ void frm合同查询::Form_Load()
 
 void frm合同查询::Form_Activate()
 {
-    contract_list::maximizeInFrame(this);
+    shell::ChildWindows::maximize(this);
     if (RightsDecided)
         return;
     RightsDecided = true;

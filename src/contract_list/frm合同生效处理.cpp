@@ -7,12 +7,13 @@
 #include "contract_list/contractlists.h"
 #include "contract_list/contractsearch.h"
 #include "contract_list/frm合同到期处理.h"
-#include "contract_list/listactivation.h"
 #include "contract_list/listwindowparts.h"
 #include "grid/flexgrid.h"
 #include "grid/frmtoexcel.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
+#include "shell/childwindows.h"
+#include "shell/childactivation.h"
 #include "shell/contractform.h"
 #include "shell/plansopener.h"
 #include "shell/signin.h"
@@ -166,7 +167,7 @@ frm合同生效处理::frm合同生效处理()
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { LoadContractList(); });
 
     shell::setEffectivenessListRefresher([this] { Command1_Click(); });
-    contract_list::onActivation(this, [this] { Form_Activate(); });
+    shell::ChildActivation::watch(this, [this] { Form_Activate(); });
     Form_Load();
 }
 
@@ -211,7 +212,7 @@ void frm合同生效处理::disableListButtons()
 
 void frm合同生效处理::Form_Activate()
 {
-    contract_list::maximizeInFrame(this);
+    shell::ChildWindows::maximize(this);
     if (RightsDecided)
         return;
     const shell::SignInContext &s = shell::Session::signIn();

@@ -9,7 +9,6 @@
 #include "common/departmenttree.h"
 #include "contract_list/contractsearch.h"
 #include "contract_list/frm合同到期处理.h"
-#include "contract_list/listactivation.h"
 #include "contract_list/listwindowparts.h"
 #include "contract_list/locatepanel.h"
 #include "db/query.h"
@@ -17,6 +16,7 @@
 #include "grid/frmtoexcel.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
+#include "shell/childactivation.h"
 #include "shell/childwindows.h"
 #include "shell/paymentsopener.h"
 #include "shell/contractform.h"
@@ -118,7 +118,7 @@ frm合同管理::frm合同管理()
     resize(1000, 640);
 
     shell::setContractListRefresher([this] { refreshAfterChange(); });
-    contract_list::onActivation(this, [this] { Form_Activate(); });
+    shell::ChildActivation::watch(this, [this] { Form_Activate(); });
     Form_Load();
 }
 
@@ -375,7 +375,7 @@ void frm合同管理::LoadDepartmentTree()
 
 void frm合同管理::Form_Activate()
 {
-    contract_list::maximizeInFrame(this);
+    shell::ChildWindows::maximize(this);
     if (RightsDecided) {
         // Back from another window, or opened again from the menu: what was changed meanwhile shows.
         refreshShownList(false);

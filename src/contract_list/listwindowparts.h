@@ -4,6 +4,7 @@
 // pop-up panels. The strip and the bar fill the window's own members of the same names and connect
 // them to the window's handlers, so both windows keep one set of control names and captions.
 #include "common/departmenttree.h"
+#include "platform/widgetnames.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,12 +21,7 @@ class QStatusBar;
 
 namespace contract_list {
 
-template <class W>
-W *named(W *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
+using platform::named;
 
 QPushButton *button(QWidget *parent, const QString &name, const QString &caption);
 

@@ -4,6 +4,7 @@
 #include "grid/flexgrid.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
+#include "platform/widgetnames.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +17,8 @@
 
 namespace contract_list {
 
+using platform::named;
+
 namespace {
 
 void raisedPanel(QFrame *p, const QString &name)
@@ -25,13 +28,6 @@ void raisedPanel(QFrame *p, const QString &name)
     p->setFrameShadow(QFrame::Raised);
     p->setAutoFillBackground(true);
     p->hide();
-}
-
-template <class W>
-W *named(W *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
 }
 
 } // namespace

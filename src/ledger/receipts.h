@@ -88,9 +88,16 @@ void AddClosedContractReceipt(const ContractFacts &contract, const QString &book
 void AddOpenContractReceipt(const ContractFacts &contract, const QString &bookNumber, const QString &number,
                             const common::DecimalText &amount, const QString &subject, const QString &userId);
 
+// The bill's header as the receipt window holds it: the buyer, the remark, the people on the bill
+// and the payment method, all as typed or chosen.
+struct BillHeader {
+    QString buyerName, taxNumber, address, account, remark;
+    QString issuer, payee, paymentMethod;
+};
+
 // ---- Receipt without printing ----
 
-struct ReceiptInput {
+struct ReceiptInput : BillHeader {
     QString contractNumber;
     QString officeCode; // 管理处
     int typeKind = 1;   // ReceiptTypeKind
@@ -101,8 +108,6 @@ struct ReceiptInput {
     QString totalText; // 价税合计
     QString taxText;   // 税额合计
     QDate invoiceDate, receiptDate;
-    QString buyerName, taxNumber, address, account, remark; // as typed
-    QString issuer, payee, paymentMethod;
     bool preIssued = false;
     QString userId;
 };
@@ -126,12 +131,11 @@ ReceiptResult recordReceiptWithoutPrinting(const ReceiptInput &in);
 inline const QString PcTicketBook = QStringLiteral("PC小票");
 
 // The receipt as the window holds it when the ticket has come.
-struct AllElectricReceipt {
+struct AllElectricReceipt : BillHeader {
     QString ticket;
     QString typeCode; // 票据类型代号 of the "PC小票" receipt type; empty when none is listed
     QString officeCode, contractNumber;
-    QString issuer, payee, paymentMethod;
-    QString buyerName, taxNumber, address, account, remark, mobile, email;
+    QString mobile, email;
     QString totalText, taxText;
     bool preIssued = false;
     bool ordinary = false;
@@ -155,12 +159,10 @@ struct PrintedBill {
     QString invoiceCode;
 };
 
-struct FinishingInput {
+struct FinishingInput : BillHeader {
     PrintedBill bill;
     QString officeCode, contractNumber;
     QDate invoiceDate, receiptDate;
-    QString buyerName, taxNumber, address, account, remark; // as typed
-    QString issuer, payee, paymentMethod;
     QString totalText, taxText;
     bool preIssued = false;
     std::vector<InvoiceLine> lines;

@@ -3,6 +3,7 @@
 #include "payments/frm合同付款处理.h"
 
 #include "common/datefield.h"
+#include "common/departmentstaff.h"
 #include "common/errors.h"
 #include "common/windowhelpers.h"
 #include "db/connection.h"
@@ -10,6 +11,7 @@
 #include "grid/windowhelpers.h"
 #include "platform/dialogrunner.h"
 #include "platform/prompt.h"
+#include "platform/widgetnames.h"
 #include "shell/childwindows.h"
 #include "shell/signin.h"
 
@@ -30,12 +32,7 @@
 
 namespace {
 
-template <class W>
-W *named(W *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
+using platform::named;
 
 QLineEdit *box(QWidget *parent, const QString &name)
 {
@@ -449,7 +446,7 @@ void frm合同付款处理::Form_Activate()
         Text7->clear();
         Combo4->clear();
         const QString user = shell::Session::signIn().CurrentUserId;
-        for (const payments::Handler &h : payments::loadHandlers(dept)) {
+        for (const common::StaffMember &h : common::departmentStaff(dept)) {
             Combo4->addItem(h.id + QLatin1Char(' ') + h.name, h.name);
             if (h.id.compare(user, Qt::CaseInsensitive) == 0)
                 Combo4->setCurrentIndex(Combo4->count() - 1);

@@ -122,18 +122,6 @@ std::optional<Subject> findSubject(const QString &code)
     return Subject{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
 }
 
-std::vector<Handler> loadHandlers(const QString &deptCode)
-{
-    std::vector<Handler> out;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 员工档案.工号, 员工档案.姓名 FROM 岗位信息new"
-                                          " INNER JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号"
-                                          " WHERE 岗位信息new.职能部门代号 = ? ORDER BY 岗位信息new.岗位代号"),
-                           {deptCode});
-    while (q.next())
-        out.push_back({q.value(0).toString(), q.value(1).toString()});
-    return out;
-}
-
 std::vector<Counterparty> loadCounterparties(int contractId)
 {
     std::vector<Counterparty> out;

@@ -72,11 +72,6 @@ struct Subject {
     QString category;
 };
 std::optional<Subject> findSubject(const QString &code);
-struct Handler {
-    QString id;
-    QString name;
-};
-std::vector<Handler> loadHandlers(const QString &deptCode);
 struct Counterparty {
     QString name;
     QString bank;

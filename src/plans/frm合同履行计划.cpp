@@ -10,7 +10,7 @@
 #include "platform/filedialogs.h"
 #include "platform/prompt.h"
 #include "plans/gridfit.h"
-#include "plans/planwidgets.h"
+#include "platform/widgetnames.h"
 #include "plans/performanceplan.h"
 
 #include <QApplication>
@@ -29,7 +29,7 @@
 #include <QVBoxLayout>
 
 using platform::Prompt;
-using plans::named;
+using platform::named;
 using platform::PromptAnswer;
 using platform::PromptButtons;
 using platform::PromptIcon;

@@ -9,7 +9,7 @@
 #include "platform/dialogrunner.h"
 #include "platform/prompt.h"
 #include "plans/gridfit.h"
-#include "plans/planwidgets.h"
+#include "platform/widgetnames.h"
 #include "shell/signin.h"
 
 #include <QApplication>
@@ -30,7 +30,7 @@
 #include <QVBoxLayout>
 
 using platform::Prompt;
-using plans::named;
+using platform::named;
 using platform::PromptAnswer;
 using platform::PromptButtons;
 using platform::PromptIcon;

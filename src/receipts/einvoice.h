@@ -10,9 +10,7 @@
 
 namespace receipts {
 
-struct EInvoiceData {
-    QString buyerName, taxNumber, address, account, remark; // as typed
-    QString issuer, payee, paymentMethod;
+struct EInvoiceData : ledger::BillHeader {
     QString total, net, tax; // 价税合计, 收入合计, 税额合计 as shown
     QString mobile, email;
     std::vector<InvoiceLine> lines; // every line row

@@ -2,6 +2,7 @@
 #include "receipts/frm合同收款.h"
 #include "shell/invoicingopener.h"
 
+#include "common/departmentstaff.h"
 #include "common/errors.h"
 #include "common/money.h"
 #include "grid/flexgrid.h"
@@ -89,6 +90,18 @@ QString frm合同收款::deptCode() const
     return receipts::firstWord(Text3[1]->text());
 }
 
+void frm合同收款::readBillHeader(ledger::BillHeader &header) const
+{
+    header.buyerName = Text5[0]->text();
+    header.taxNumber = Text5[1]->text();
+    header.address = Text5[2]->text();
+    header.account = Text5[3]->text();
+    header.remark = Text5[4]->text();
+    header.issuer = Combo6->currentText();
+    header.payee = Combo7->currentText();
+    header.paymentMethod = Combo1->currentText();
+}
+
 QString frm合同收款::officeCode() const
 {
     return Combo3->currentIndex() < 0 ? QString() : receipts::firstWord(Combo3->currentText());
@@ -157,9 +170,9 @@ void frm合同收款::InitReceiptLists()
     const shell::SignInContext &s = shell::Session::signIn();
     Combo6->clear();
     Combo7->clear();
-    for (const QString &name : receipts::loadStaffNames(s.CurrentDeptCode)) {
-        Combo6->addItem(name);
-        Combo7->addItem(name);
+    for (const common::StaffMember &m : common::departmentStaff(s.CurrentDeptCode)) {
+        Combo6->addItem(m.name);
+        Combo7->addItem(m.name);
     }
     int me = -1;
     for (int i = 0; i < Combo6->count() && me < 0; ++i)

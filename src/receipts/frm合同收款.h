@@ -5,6 +5,7 @@
 // classes beside it (receiptplans, chargeitems, receiptconfirm, receiptlists, receiptrecords).
 // The window's handlers are spread over several source files by panel.
 #include "common/receiptbooks.h"
+#include "ledger/receipts.h"
 #include "receipts/chargeitems.h"
 #include "receipts/allelectric.h"
 #include "receipts/einvoice.h"
@@ -151,6 +152,9 @@ public:
     bool allElectricChecksPass(); // the checks of an all-electronic receipt, its confirmation included
     std::vector<receipts::PlanAmount> tickedPlans() const;
     void whileBusy(const std::function<void()> &work); // Command1 disabled, the hourglass on
+
+    // The bill's header from its boxes: buyer (Text5), issuer, payee and payment method.
+    void readBillHeader(ledger::BillHeader &header) const;
 
     // All-electronic receipt: ticket, stored receipt, issue request and its retry (Command38). The
     // receipt waiting for its invoice is the ledger's (ledger::pendingInvoice), read from the rows.

@@ -60,14 +60,7 @@ receipts::AllElectricReceipt frm合同收款::allElectricReceipt(const QString &
     }
     r.officeCode = officeCode();
     r.contractNumber = Text3_0Tag;
-    r.issuer = Combo6->currentText();
-    r.payee = Combo7->currentText();
-    r.paymentMethod = Combo1->currentText();
-    r.buyerName = Text5[0]->text();
-    r.taxNumber = Text5[1]->text();
-    r.address = Text5[2]->text();
-    r.account = Text5[3]->text();
-    r.remark = Text5[4]->text();
+    readBillHeader(r);
     r.mobile = Text1[4]->text();
     r.email = Text1[5]->text();
     r.totalText = Text1[1]->text();

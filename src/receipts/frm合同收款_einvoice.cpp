@@ -12,14 +12,7 @@
 receipts::EInvoiceData frm合同收款::eInvoiceData() const
 {
     receipts::EInvoiceData d;
-    d.buyerName = Text5[0]->text();
-    d.taxNumber = Text5[1]->text();
-    d.address = Text5[2]->text();
-    d.account = Text5[3]->text();
-    d.remark = Text5[4]->text();
-    d.issuer = Combo6->currentText();
-    d.payee = Combo7->currentText();
-    d.paymentMethod = Combo1->currentText();
+    readBillHeader(d);
     d.total = Text1[1]->text();
     d.net = Text1[2]->text();
     d.tax = Text1[3]->text();

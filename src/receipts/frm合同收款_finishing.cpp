@@ -23,14 +23,7 @@ receipts::FinishingInput frm合同收款::finishingInput(const shell::PrintResul
     in.contractNumber = Text3_0Tag;
     in.invoiceDate = DTPicker2->date();
     in.receiptDate = DTPicker1->date();
-    in.buyerName = Text5[0]->text();
-    in.taxNumber = Text5[1]->text();
-    in.address = Text5[2]->text();
-    in.account = Text5[3]->text();
-    in.remark = Text5[4]->text();
-    in.issuer = Combo6->currentText();
-    in.payee = Combo7->currentText();
-    in.paymentMethod = Combo1->currentText();
+    readBillHeader(in);
     in.totalText = Text1[1]->text();
     in.taxText = Text1[3]->text();
     in.preIssued = Check2->isChecked();

@@ -2,6 +2,7 @@
 
 #include "common/datefield.h"
 #include "common/datetext.h"
+#include "common/departmentstaff.h"
 #include "common/errors.h"
 #include "common/money.h"
 #include "grid/flexgrid.h"
@@ -168,8 +169,8 @@ void frm票据查询::Form_Load()
         for (const receipts::PaymentMethod &m : receipts::loadPaymentMethods())
             Combo2->addItem(m.text);
         Combo2->setCurrentIndex(Combo2->count() > 0 ? 0 : -1);
-        for (const QString &name : receipts::loadStaffNames(s.CurrentDeptCode))
-            Combo3->addItem(name);
+        for (const common::StaffMember &m : common::departmentStaff(s.CurrentDeptCode))
+            Combo3->addItem(m.name);
         Combo3->setCurrentIndex(-1);
         for (int i = 0; i < Combo3->count(); ++i) {
             if (Combo3->itemText(i).trimmed() == s.CurrentUserName.trimmed()) {

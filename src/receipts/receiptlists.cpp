@@ -34,18 +34,6 @@ std::vector<PaymentMethod> loadPaymentMethods()
     return out;
 }
 
-std::vector<QString> loadStaffNames(const QString &deptCode)
-{
-    std::vector<QString> out;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 员工档案.姓名 FROM 岗位信息new"
-                                          " INNER JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号"
-                                          " WHERE 岗位信息new.职能部门代号 = ? ORDER BY 岗位信息new.岗位代号"),
-                           {deptCode});
-    while (q.next())
-        out.push_back(q.value(0).toString());
-    return out;
-}
-
 std::vector<QString> loadManagementOffices(const QString &deptCode)
 {
     std::vector<QString> out;

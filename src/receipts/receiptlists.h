@@ -1,7 +1,7 @@
 #pragma once
 // What the receipt window lists when it opens: receipt types with their kind, payment methods,
-// the staff of the department, management offices, service settings, the contract's header and
-// the receipt type kept on the workstation.
+// management offices, service settings, the contract's header and the receipt type kept on the
+// workstation (the department's staff: common/departmentstaff.h).
 #include <QString>
 #include <optional>
 #include <vector>
@@ -23,8 +23,6 @@ struct PaymentMethod {
     QString text;
 };
 std::vector<PaymentMethod> loadPaymentMethods();
-// The names of the department's staff, once per post, by post code.
-std::vector<QString> loadStaffNames(const QString &deptCode);
 // "code name" of the department's management offices.
 std::vector<QString> loadManagementOffices(const QString &deptCode);
 // A 系统设置表 value; nullopt when the row is missing.

@@ -5,6 +5,8 @@
 #include "platform/prompt.h"
 #include "reports/reportqueries.h"
 #include "reports/reportwindow.h"
+#include "shell/childactivation.h"
+#include "shell/childwindows.h"
 #include "shell/contractform.h"
 #include "shell/signin.h"
 
@@ -137,7 +139,7 @@ Frm合同到期提醒::Frm合同到期提醒()
         openContract(MSFlexGrid2);
     });
     connect(MSFlexGrid3, &FlexGrid::Click, this, [this] { openContract(MSFlexGrid3); });
-    reports::onActivation(this, [this] { reports::maximizeInFrame(this); });
+    shell::ChildActivation::watch(this, [this] { shell::ChildWindows::maximize(this); });
 
     setUpGrids();
     try {

@@ -7,6 +7,8 @@
 #include "platform/prompt.h"
 #include "reports/reportqueries.h"
 #include "reports/reportwindow.h"
+#include "shell/childactivation.h"
+#include "shell/childwindows.h"
 #include "reports/reportworkbook.h"
 #include "shell/signin.h"
 
@@ -166,7 +168,7 @@ frm合同印花税明细表::frm合同印花税明细表()
             MSFlexGrid1->setColSel(12);
         }
     });
-    reports::onActivation(this, [this] { reports::maximizeInFrame(this); });
+    shell::ChildActivation::watch(this, [this] { shell::ChildWindows::maximize(this); });
 }
 
 void frm合同印花税明细表::LoadContractTypes()

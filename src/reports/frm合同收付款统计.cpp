@@ -7,6 +7,7 @@
 #include "platform/prompt.h"
 #include "reports/reportqueries.h"
 #include "reports/reportwindow.h"
+#include "shell/childactivation.h"
 #include "reports/reportworkbook.h"
 #include "shell/signin.h"
 
@@ -118,7 +119,7 @@ frm合同收付款统计::frm合同收付款统计()
         if (!TreeView1->selectedItems().isEmpty())
             TreeView1->selectedItems().constFirst()->setBackground(0, QColor(0, 192, 192));
     });
-    reports::onActivation(this, [this] { Form_Activate(); });
+    shell::ChildActivation::watch(this, [this] { Form_Activate(); });
 }
 
 void frm合同收付款统计::Form_Activate()

@@ -6,6 +6,8 @@
 #include "grid/flexgrid.h"
 #include "platform/prompt.h"
 #include "reports/reportwindow.h"
+#include "shell/childactivation.h"
+#include "shell/childwindows.h"
 #include "shell/contractform.h"
 #include "shell/signin.h"
 
@@ -107,7 +109,7 @@ frm合同汇总统计::frm合同汇总统计()
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
     connect(MSFlexGrid1, &FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
-    reports::onActivation(this, [this] { reports::maximizeInFrame(this); });
+    shell::ChildActivation::watch(this, [this] { shell::ChildWindows::maximize(this); });
     Form_Load();
 }
 

@@ -6,14 +6,12 @@
 #include "grid/windowhelpers.h"
 #include "platform/screenunits.h"
 #include "platform/dialogrunner.h"
-#include "shell/childactivation.h"
 #include "shell/signin.h"
 
 #include <QDate>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QStatusBar>
 
 namespace reports {
@@ -33,18 +31,6 @@ QStatusBar *newStatusBar(QWidget *owner, std::array<QLabel *, 9> &panels)
         bar->addWidget(panels[size_t(i)], i == 6 ? 1 : 0);
     }
     return bar;
-}
-
-void onActivation(QWidget *window, std::function<void()> activate)
-{
-    shell::ChildActivation::watch(window, std::move(activate));
-}
-
-void maximizeInFrame(QWidget *window)
-{
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
-        if (!frame->isMaximized())
-            frame->showMaximized();
 }
 
 void AdjustColWidth(const QWidget *window, grid::FlexGrid &grid, bool, double extraTwips)

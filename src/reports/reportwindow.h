@@ -1,10 +1,11 @@
 #pragma once
-// What the report windows share: named controls, the status bar of the sign-in, activation and
-// maximising in the main window, the column fitting of the summary and expiry windows, date
-// pickers, and the export through the grid-to-workbook window.
+// What the report windows share: named controls, the status bar of the sign-in, the column
+// fitting of the summary and expiry windows, date pickers, and the export through the
+// grid-to-workbook window.
+#include "platform/widgetnames.h"
+
 #include <QString>
 #include <array>
-#include <functional>
 
 class QDate;
 class QDateEdit;
@@ -18,21 +19,11 @@ class FlexGrid;
 
 namespace reports {
 
-template <class W>
-W *named(W *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
+using platform::named;
 
 // The status bar: "操作员", user name, "部门", department name, "岗位", post name, then `extra`
 // further panels (the date and the time among them). The panels are returned in `panels`.
 QStatusBar *newStatusBar(QWidget *owner, std::array<QLabel *, 9> &panels);
-
-// Runs activate each time the window becomes the active child of the main window.
-void onActivation(QWidget *window, std::function<void()> activate);
-// Maximises the window inside its main-window frame.
-void maximizeInFrame(QWidget *window);
 
 // Fits every visible column (width not 0) to its widest text measured in the window's font, plus
 // the extra width and 200 twips.

@@ -1,4 +1,4 @@
-#include "routing/widgetnames.h"
+#include "platform/widgetnames.h"
 #include "routing/frm合同会签提交处理.h"
 
 #include "common/departmenttree.h"
@@ -22,6 +22,7 @@
 
 namespace routing {
 
+using platform::named;
 using platform::Prompt;
 using platform::PromptAnswer;
 using platform::PromptButtons;

@@ -1,4 +1,4 @@
-#include "routing/widgetnames.h"
+#include "platform/widgetnames.h"
 #include "routing/frm合同流转路径修改.h"
 
 #include "common/departmenttree.h"
@@ -25,6 +25,7 @@
 
 namespace routing {
 
+using platform::named;
 using platform::Prompt;
 using platform::PromptIcon;
 

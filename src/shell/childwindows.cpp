@@ -70,6 +70,13 @@ void ChildWindows::show(QWidget *window)
     sub->raise();
 }
 
+void ChildWindows::maximize(QWidget *window)
+{
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+        if (!frame->isMaximized())
+            frame->showMaximized();
+}
+
 void ChildWindows::closeAll()
 {
     if (!g_area)

@@ -16,6 +16,8 @@ public:
     // only shown again) and brings it to the front; a child larger than the main window's area is
     // made to fit it (platform/screenfit.h). Without a main window it is shown on its own.
     static void show(QWidget *window);
+    // Maximises the window inside its frame in the main window (a window on its own is left as it is).
+    static void maximize(QWidget *window);
     // Closes every child window, the active one first, until none is left.
     static void closeAll();
 };

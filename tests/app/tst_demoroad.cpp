@@ -275,11 +275,14 @@ class DemoRoadTest : public QObject {
         in.summary = QStringLiteral("合同付款");
         in.subject = subject;
         in.invoiceNumber = QStringLiteral("No.") + number;
-        in.invoiceAmount = line->balance;
-        in.amount = line->balance;
-        in.lines = {{line->id, line->balance}};
+        const QString amount = ledger::money(line->balance);
+        in.invoiceAmountText = amount;
+        in.amountText = amount;
+        in.taxRateText = QStringLiteral("0"); // an invoice without tax: the payment is the invoice either way
+        in.invoiceTaxText = QStringLiteral("0");
+        in.lines = {{line->id, amount}};
         in.userId = s.values[0];
-        if (payments::findRoute(in.deptCategory, in.category, in.amount, dept, day, in.route) != payments::RouteOutcome::Found)
+        if (payments::findRoute(in.deptCategory, in.category, line->balance, dept, day, in.route) != payments::RouteOutcome::Found)
             return QStringLiteral("no claim route");
         in.budgetDate = day;
         in.now = QDateTime(day, QTime(10, 0));

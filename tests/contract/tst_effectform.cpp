@@ -452,29 +452,39 @@ private slots:
         QCOMPARE(stored(QStringLiteral("中止原因"), QStringLiteral("HT-1")), QStringLiteral("对方'违约"));
     }
 
-    // The plan opens read-only by the stored status (whatever the label shows) and in "查看".
+    // The plan opens read-only in "查看", and otherwise by the contract's life as stored (whatever
+    // the label shows): only a draft never submitted allows a plan change.
     void planReadOnly_data()
     {
         QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("submitted");
         QTest::addColumn<QString>("mode");
         QTest::addColumn<bool>("locked");
-        QTest::newRow("unsubmitted") << "未提交" << "修改" << false;
-        QTest::newRow("approved") << "审批通过" << "修改" << true;
-        QTest::newRow("signing") << "签约中" << "修改" << true;
-        QTest::newRow("running and due") << "履行中" << "修改" << true;
-        QTest::newRow("in review") << "审批中" << "修改" << false;
-        QTest::newRow("view") << "未提交" << "查看" << true;
+        QTest::newRow("unsubmitted") << "未提交" << false << "修改" << false;
+        QTest::newRow("approved") << "审批通过" << true << "修改" << true;
+        QTest::newRow("signing") << "签约中" << true << "修改" << true;
+        QTest::newRow("running and due") << "履行中" << true << "修改" << true;
+        QTest::newRow("in review") << "审批中" << true << "修改" << true;
+        QTest::newRow("refused") << "审批未通过" << true << "修改" << true;
+        QTest::newRow("suspended") << "已中止" << true << "修改" << true;
+        QTest::newRow("view") << "未提交" << false << "查看" << true;
     }
     void planReadOnly()
     {
         QFETCH(QString, status);
+        QFETCH(bool, submitted);
         QFETCH(QString, mode);
         QFETCH(bool, locked);
         Fixture f;
         QList<shell::PlanDialogRequest> plans;
         shell::setPlanDialogOpener([&plans](const shell::PlanDialogRequest &r) { plans << r; });
-        f.contract(QStringLiteral("HT-1"), approved({{QStringLiteral("合同状态"), status}, {QStringLiteral("合同终止日期"), QStringLiteral("2024-01-01")}}));
+        Fields fields{{QStringLiteral("合同状态"), status}, {QStringLiteral("合同终止日期"), QStringLiteral("2024-01-01")}};
+        if (!submitted)
+            fields += Fields{{QStringLiteral("提交日期"), QVariant()}, {QStringLiteral("流转结束日期"), QVariant()},
+                             {QStringLiteral("流转通过"), QVariant()}};
+        f.contract(QStringLiteral("HT-1"), approved(fields));
         Frm合同信息生效处理 *w = f.openEffect(mode, QStringLiteral("HT-1"));
+        w->Label2->setText(QStringLiteral("未提交")); // a label decides nothing
         w->Command7_Click();
         shell::setPlanDialogOpener({});
         QCOMPARE(plans.size(), 1);

@@ -2,32 +2,50 @@
 #include "shell/plansopener.h"
 #include "support/testmain.h"
 
-// The record form opens the plan windows with its contract; the states that lock the plan are
-// the profile's.
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+// The record form opens the plan windows with its contract; the plan is locked unless the
+// contract's life as stored allows a plan change (only a draft never submitted does), whatever the
+// status label shows.
 class PlanOpenersTest : public QObject {
     Q_OBJECT
 private slots:
     void planWindowsGetTheContract_data()
     {
         QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("submitted");
         QTest::addColumn<bool>("locked");
-        QTest::newRow("not submitted") << "未提交" << false;
-        QTest::newRow("in force") << "履行中" << true;
-        QTest::newRow("signing") << "签约中" << true;
+        QTest::newRow("not submitted") << "未提交" << false << false;
+        QTest::newRow("in review") << "审批中" << true << true;
+        QTest::newRow("approved") << "审批通过" << true << true;
+        QTest::newRow("refused") << "审批未通过" << true << true;
+        QTest::newRow("signing") << "签约中" << true << true;
+        QTest::newRow("in force") << "履行中" << true << true;
+        QTest::newRow("suspended") << "已中止" << true << true;
+        QTest::newRow("completed") << "履行完成" << true << true;
+        QTest::newRow("voided") << "已作废" << true << true;
     }
     void planWindowsGetTheContract()
     {
         QFETCH(QString, state);
+        QFETCH(bool, submitted);
         QFETCH(bool, locked);
         testing_support::TestDb db;
         ContractFixture f;
-        ContractFixture::contract(QStringLiteral("WX-9"), {{QStringLiteral("合同状态"), state}});
+        ContractFixture::contract(QStringLiteral("WX-9"),
+                                  {{QStringLiteral("合同状态"), state},
+                                   {QStringLiteral("提交日期"), submitted ? QVariant(QStringLiteral("2025-01-05 10:00:00")) : QVariant()}});
         QList<shell::PlanDialogRequest> plans;
         QList<shell::PerformancePlanRequest> performance;
         shell::setPlanDialogOpener([&plans](const shell::PlanDialogRequest &r) { plans << r; });
         shell::setPerformancePlanOpener([&performance](const shell::PerformancePlanRequest &r) { performance << r; });
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("WX-9"));
-        form->Command7_Click();
+        // The label says the opposite of the stored life: it decides nothing.
+        form->Label2->setText(locked ? QStringLiteral("未提交") : QStringLiteral("履行中"));
+        QVERIFY(form->Command7->isEnabled());
+        QTest::mouseClick(form->Command7, Qt::LeftButton);
         form->Command16_Click();
         shell::setPlanDialogOpener({});
         shell::setPerformancePlanOpener({});

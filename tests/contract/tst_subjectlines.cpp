@@ -207,6 +207,44 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(db::DbError, contract::saveSubjectLines(QStringLiteral("C-1"), {{foreignId, QStringLiteral("改"), {}, {}, {}, QStringLiteral("1"), {}}}));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 标的名称 FROM 合同标的表")).toString(), QStringLiteral("别的合同"));
     }
+
+    // Whether a line is being added is the form's own state; Command34's caption only shows it.
+    void theAddStateIsNotTheCaption()
+    {
+        ContractFixture f;
+        f.contract(QStringLiteral("C-1"));
+        storedLine(QStringLiteral("C-1"), QStringLiteral("甲"), 100);
+        storedLine(QStringLiteral("C-1"), QStringLiteral("乙"), 20);
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        QTest::mouseClick(form->Command32, Qt::LeftButton);
+        QVERIFY(form->Frame2->isVisible());
+        grid::FlexGrid *g = form->MSFlexGrid4;
+
+        // No line is being added, whatever the caption reads: a line can be deleted, and the
+        // button starts an addition.
+        form->Command34->setText(QStringLiteral("取消添加"));
+        g->setRow(2);
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(form->Command33, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("确认要删除【乙】合同标的吗？"));
+        QCOMPARE(TestDb::count(QStringLiteral("合同标的表")), 1);
+        QTest::mouseClick(form->Command34, Qt::LeftButton);
+        QCOMPARE(g->Rows(), 3);
+        QCOMPARE(form->Command34->text(), QStringLiteral("取消添加"));
+
+        // A line is being added, whatever the caption reads: no delete, and the button cancels.
+        form->Command34->setText(QStringLiteral("添加标的"));
+        const int told = int(f.prompts.texts().size());
+        QTest::mouseClick(form->Command33, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("正在添加标的状态，不能删除标的！"));
+        QCOMPARE(int(f.prompts.texts().size()), told + 1);
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(form->Command34, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("您添加的标的没有保存，要放弃保存吗？"));
+        QCOMPARE(g->Rows(), 2);
+        QCOMPARE(form->Command34->text(), QStringLiteral("添加标的"));
+        QCOMPARE(TestDb::count(QStringLiteral("合同标的表")), 1);
+    }
 };
 
 REGISTER_TEST(SubjectLinesTest);

@@ -127,6 +127,69 @@ private slots:
         QCOMPARE(TestDb::count(QStringLiteral("合同实际流转路径设置")), 0);
     }
 
+    // The checks read the contract as stored: the plan of its type's category (never the plan
+    // button's caption) and its stored amount (never the amount box).
+    void checksReadTheStoredContract_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("planTable"); // the plan the contract has a line in
+        QTest::addColumn<QString>("caption");   // what Command7 reads
+        QTest::addColumn<double>("amount");     // stored
+        QTest::addColumn<QString>("typed");     // in the amount box, not saved; empty: as loaded
+        QTest::addColumn<QString>("message");
+        const QString noHead = QStringLiteral("行政文件文号的文头不能为空！\n请在【系统设置】程序中的\n《合同类型设置》模块中\n"
+                                              "设置合同类型所对应的覆盖范围、路径详细及行政文件名称！");
+        QTest::newRow("receivable with its receipt plan, caption 付款计划")
+            << "SK01" << "合同收款计划表" << "付款计划" << 1000.0 << "" << noHead;
+        QTest::newRow("receivable with a payment plan only, caption 付款计划")
+            << "SK01" << "合同付款计划表" << "付款计划" << 1000.0 << ""
+            << "合同【HT-1 合同HT-1】\n的收款计划没有建立，不能提交合同！\n请去建立合同收款计划表！";
+        QTest::newRow("payable with a receipt plan only, caption 收款计划")
+            << "FK01" << "合同收款计划表" << "收款计划" << 1000.0 << ""
+            << "合同【HT-1 合同HT-1】\n的付款计划没有建立，不能提交合同！\n请去建立合同付款计划表！";
+        QTest::newRow("closed, stored without amount, amount typed")
+            << "FK01" << "合同付款计划表" << "付款计划" << 0.0 << "1000.00" << "您提交的是闭口合同，合同金额不能为零！";
+        QTest::newRow("closed with amount, amount box cleared")
+            << "FK01" << "合同付款计划表" << "付款计划" << 1000.0 << "0" << noHead;
+    }
+    void checksReadTheStoredContract()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, planTable);
+        QFETCH(QString, caption);
+        QFETCH(double, amount);
+        QFETCH(QString, typed);
+        ContractFixture f;
+        f.contract(QStringLiteral("HT-1"), {{QStringLiteral("合同类型"), type}, {QStringLiteral("合同金额"), amount}});
+        const bool receipt = planTable == QStringLiteral("合同收款计划表");
+        TestDb::insert(planTable, {{QStringLiteral("合同编号"), QStringLiteral("HT-1")},
+                                   {receipt ? QStringLiteral("收款日期") : QStringLiteral("付款日期"), QStringLiteral("2025-03-01")},
+                                   {receipt ? QStringLiteral("收款金额") : QStringLiteral("付款金额"), 1000}});
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        form->Command7->setText(caption);
+        if (!typed.isEmpty())
+            form->Text1.setText(4, typed);
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().first(), QStringLiteral("您确定要提交当前的合同吗？"));
+        QTEST(f.prompts.texts().last(), "message");
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态 FROM 合同信息")), QStringLiteral("未提交"));
+    }
+
+    // A contract deleted elsewhere after the form loaded it: the submission says so, writes nothing.
+    void submittingAContractDeletedElsewhere()
+    {
+        ContractFixture f;
+        f.contract(QStringLiteral("HT-1"));
+        paymentPlan(QStringLiteral("HT-1"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        db::execute(QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'HT-1'"));
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("没有找到编号为【HT-1】的合同，该合同可能已被删除！"));
+        QCOMPARE(TestDb::count(QStringLiteral("合同实际流转路径设置")), 0);
+    }
+
     // R9 serves FK01 in D03 as well: the type choice and the submission both take R1, so the
     // numbering rule and the steps come from one route.
     void ownRoadAndFlow()

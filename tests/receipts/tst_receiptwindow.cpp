@@ -144,7 +144,8 @@ private slots:
         record(line, 300, QStringLiteral("2025-10-08 09:00:00"), true);
         QCOMPARE(history().size(), 2);
 
-        ledger::voidBill(QStringLiteral("GG-00000102"), QStringLiteral("RK2025001"), QStringLiteral("0000099"), QStringLiteral("张明"));
+        ledger::voidBill(TestDb::value(QStringLiteral("SELECT ID FROM 票据 WHERE 入库单编号 = 'RK2025001' AND 票据编号 = '0000099'")).toInt(),
+                        QStringLiteral("张明"));
         QCOMPARE(history(), QStringList{"2025-06-28 11800.00 0000098"});
         QVERIFY(prompts.texts().isEmpty());
     }

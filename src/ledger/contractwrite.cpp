@@ -295,11 +295,14 @@ void ContractWrite::checkInvariants() const
     }
     c.finish();
 
-    // Every plan line of both kinds with what its valid records hold, in one statement.
+    // Every plan line of both kinds with what its valid records hold and how many records stand on
+    // it, in one statement.
+    std::map<std::pair<QString, int>, qint64> records; // (contract, kind) -> records on its lines
     const auto lines = [&](const QString &k, bool payment) {
         return QStringLiteral("SELECT %3, L.ID, L.合同编号, L.%1日期, L.%1金额, %2,"
                               " SUM(CASE WHEN R.作废 = 0 THEN R.%1金额 END),"
-                              " SUM(CASE WHEN R.作废 = 0 AND (R.%1金额 IS NULL OR R.%1金额 <= 0) THEN 1 ELSE 0 END)"
+                              " SUM(CASE WHEN R.作废 = 0 AND (R.%1金额 IS NULL OR R.%1金额 <= 0) THEN 1 ELSE 0 END),"
+                              " COUNT(R.合同%1计划ID)"
                               " FROM 合同%1计划表 L LEFT JOIN 合同%1记录 R ON R.合同%1计划ID = L.ID"
                               " WHERE %4 GROUP BY L.ID, L.合同编号, L.%1日期, L.%1金额%5")
             .arg(k, payment ? QStringLiteral("L.作废") : QStringLiteral("0"), payment ? QStringLiteral("0") : QStringLiteral("1"),
@@ -319,6 +322,7 @@ void ContractWrite::checkInvariants() const
         if (compareCents(recorded, amount) > 0)
             throw BrokenRule(broken(QStringLiteral("合同【%1】的%2上有效%3记录合计%4，超过计划金额%5。")
                                         .arg(number, line, k, money(recorded), money(amount))));
+        records[{number, kind}] += q.value(8).toLongLong();
         const auto owner = stored.find(number);
         if (q.value(5).toInt() == 0 && owner != stored.end())
             owner->second.planned[kind] = common::add(owner->second.planned[kind], amount);
@@ -332,48 +336,52 @@ void ContractWrite::checkInvariants() const
                                             .arg(number, kind == 0 ? QStringLiteral("付款") : QStringLiteral("收款"),
                                                  money(s.planned[kind]), money(s.amount))));
 
-    // Where records were added: the contracts (money moved) and the bills (finished) that hold
-    // more records than when the write locked them.
-    std::map<std::pair<QString, int>, qint64> moved; // (contract, kind) -> records added
-    std::vector<RecordKey> billsAdded;
-    QSqlQuery n = db::exec(recordCounts(locked.size()), twice + twice);
-    while (n.next()) {
-        const RecordKey key{n.value(0).toString(), n.value(1).toInt(), n.value(2).toString(), n.value(3).toString()};
-        const auto then = m_recordsAtLock.find(key);
-        const qint64 added = n.value(4).toLongLong() - (then == m_recordsAtLock.end() ? 0 : then->second);
-        if (added <= 0)
+    // Money moved where a contract's lines hold more records than when the write locked it.
+    std::map<std::pair<QString, int>, qint64> before;
+    for (const auto &[key, count] : m_recordsAtLock)
+        before[{key.contract, key.kind}] += count;
+    QVariantList receiving;
+    for (const auto &[at, count] : records) {
+        if (count <= before[at])
             continue;
-        moved[{key.contract, key.kind}] += added;
-        if (key.kind == 1 && !key.number.isEmpty())
-            billsAdded.push_back(key);
-    }
-    n.finish();
-    for (const auto &[at, added] : moved) {
         const auto found = stored.find(at.first);
         const LifeState life = found == stored.end() ? LifeState{} : found->second.life;
         const ContractAction action = at.second == 0 ? ContractAction::Pay : ContractAction::Receive;
         if (!allows(life, action))
             throw BrokenRule(broken(refusalText(at.first, life, action)));
+        if (at.second == 1)
+            receiving << at.first;
     }
+    if (receiving.isEmpty())
+        return;
 
-    // Each bill that took records: issued, not voided, its amount its lines' and its valid records'.
-    for (const RecordKey &key : billsAdded) {
-        QSqlQuery b = db::exec(
-            QStringLiteral("SELECT B.金额, B.开票日期, B.作废日期,"
-                           " (SELECT SUM(D.金额) FROM 票据开票数据 D WHERE D.入库单编号 = B.入库单编号 AND D.票据编号 = B.票据编号),"
-                           " (SELECT SUM(V.收款金额) FROM 合同收款记录 V WHERE V.入库单编号 = B.入库单编号"
-                           " AND V.票据编号 = B.票据编号 AND V.作废 = 0)"
-                           " FROM 票据 B WHERE B.入库单编号 = ? AND B.票据编号 = ?"),
-            {key.book, key.number});
+    // The bills of those receipts, with the records on each now: each that took records in the write
+    // is issued, not voided, and its amount its lines' and its valid records'.
+    QSqlQuery b = db::exec(
+        QStringLiteral("SELECT K.合同编号, K.入库单编号, K.票据编号, K.n, B.ID, B.金额, B.开票日期, B.作废日期,"
+                       " (SELECT SUM(D.金额) FROM 票据开票数据 D WHERE D.入库单编号 = K.入库单编号 AND D.票据编号 = K.票据编号),"
+                       " (SELECT SUM(V.收款金额) FROM 合同收款记录 V WHERE V.入库单编号 = K.入库单编号 AND V.票据编号 = K.票据编号"
+                       " AND V.作废 = 0)"
+                       " FROM (SELECT L.合同编号, COALESCE(R.入库单编号, '') AS 入库单编号, COALESCE(R.票据编号, '') AS 票据编号,"
+                       " COUNT(*) AS n FROM 合同收款记录 R INNER JOIN 合同收款计划表 L ON R.合同收款计划ID = L.ID"
+                       " WHERE L.合同编号 IN (%1) GROUP BY L.合同编号, R.入库单编号, R.票据编号) K"
+                       " LEFT JOIN 票据 B ON B.入库单编号 = K.入库单编号 AND B.票据编号 = K.票据编号")
+            .arg(db::placeholders(receiving.size())),
+        receiving);
+    while (b.next()) {
+        const RecordKey key{b.value(0).toString(), 1, b.value(1).toString(), b.value(2).toString()};
+        const auto then = m_recordsAtLock.find(key);
+        if (key.number.isEmpty() || b.value(3).toLongLong() <= (then == m_recordsAtLock.end() ? 0 : then->second))
+            continue;
         const QString bill = key.book + QLatin1Char(' ') + key.number;
-        if (!b.next() || b.value(1).toString().isEmpty() || !b.value(2).toString().isEmpty())
+        if (b.value(4).isNull() || b.value(6).toString().isEmpty() || !b.value(7).toString().isEmpty())
             throw BrokenRule(broken(QStringLiteral("合同【%1】的收款记录所在的票据【%2】不存在、未开具或已作废。").arg(key.contract, bill)));
-        const common::DecimalText total = common::decimalOf(b.value(0));
-        const common::DecimalText lineSum = common::decimalOf(b.value(3));
-        const common::DecimalText records = common::decimalOf(b.value(4));
-        if (compareCents(total, lineSum) != 0 || compareCents(total, records) != 0)
+        const common::DecimalText total = common::decimalOf(b.value(5));
+        const common::DecimalText lineSum = common::decimalOf(b.value(8));
+        const common::DecimalText valid = common::decimalOf(b.value(9));
+        if (compareCents(total, lineSum) != 0 || compareCents(total, valid) != 0)
             throw BrokenRule(broken(QStringLiteral("合同【%1】的票据【%2】金额%3，开票明细合计%4，有效收款记录合计%5，三者应当相等。")
-                                        .arg(key.contract, bill, money(total), money(lineSum), money(records))));
+                                        .arg(key.contract, bill, money(total), money(lineSum), money(valid))));
     }
 }
 

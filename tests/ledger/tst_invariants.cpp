@@ -203,9 +203,9 @@ private slots:
         QCOMPARE(everything(), before);
     }
 
-    // Commands that break a rule are refused at the commit whatever their own checks miss: two
-    // plan dialogs of one closed contract each saving a plan of the whole amount; a claim of 0.004
-    // stored as a record of 0.00; the main contract paying on its voided supplement's line.
+    // Commands that would break a rule keep nothing, whether their own checks or the commit refuse
+    // them: two plan dialogs of one closed contract each saving a plan of the whole amount; a claim
+    // of 0.004 (a record of 0.00); the main contract paying on its voided supplement's line.
     void aCommandThatBreaksARuleKeepsNothing_data()
     {
         QTest::addColumn<QString>("command");
@@ -229,17 +229,15 @@ private slots:
         };
         if (command == "plans") {
             LedgerFixture::contract("D1", "2000", {{"合同状态", "未提交"}});
-            const ledger::PlanTable t = ledger::PlanTable::of(false);
-            const ledger::PlanOpened opened = ledger::planOpened("D1");
             QList<ledger::PlanRow> first{{0, "2025-03-01", "1000", "1000", {}}, {0, "2025-04-01", "1000", "1000", {}}};
-            QVERIFY(ledger::savePlan(t, "D1", first, {}, "1001", opened).refusal.isEmpty());
+            QVERIFY(ledger::savePlan("D1", first, {}, "1001").refusal.isEmpty());
             const QSet<qint64> loaded{first[0].id, first[1].id};
             // Both dialogs opened on 1000 + 1000; one makes it 1000 + 500 + 500.
             QList<ledger::PlanRow> one{first[0], {first[1].id, "2025-04-01", "500", "500", {}}, {0, "2025-05-01", "500", "500", {}}};
-            QVERIFY(ledger::savePlan(t, "D1", one, loaded, "1001", opened).refusal.isEmpty());
+            QVERIFY(ledger::savePlan("D1", one, loaded, "1001").refusal.isEmpty());
             // The other saves its 1000 + 1000: with the first dialog's new line, 2500.
             QList<ledger::PlanRow> other = first;
-            run([&] { return ledger::savePlan(t, "D1", other, loaded, "1001", opened).refusal.isEmpty(); });
+            run([&] { return ledger::savePlan("D1", other, loaded, "1001").refusal.isEmpty(); });
             QCOMPARE(TestDb::value("SELECT SUM(付款金额) FROM 合同付款计划表 WHERE 合同编号 = 'D1'").toDouble(), 2000.0);
         } else {
             ledger::ClaimInput in;
@@ -252,18 +250,19 @@ private slots:
             in.method = "现金";
             in.handlerName = "张明";
             in.subject = "6601";
+            in.taxRateText = "0";
             in.userId = "1001";
             in.now = QDateTime::currentDateTime();
             in.route = {"BX01", {{0, "D01", "P02"}}};
             if (command == "tiny claim") {
                 in.contractNumber = "C1";
-                in.amount = in.invoiceAmount = dec("0.004");
-                in.lines = {{world.pay, dec("0.004")}};
+                in.amountText = in.invoiceAmountText = "0.004";
+                in.lines = {{world.pay, "0.004"}};
             } else {
                 db::execute("UPDATE 合同信息 SET 合同状态 = '已作废' WHERE 合同编号 = 'S1'");
                 in.contractNumber = "M1";
-                in.amount = in.invoiceAmount = dec("100");
-                in.lines = {{world.supplementLine, dec("100")}};
+                in.amountText = in.invoiceAmountText = "100";
+                in.lines = {{world.supplementLine, "100"}};
             }
             run([&] { return ledger::SaveExpenseClaim(in).saved; });
         }

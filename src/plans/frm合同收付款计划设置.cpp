@@ -518,11 +518,11 @@ void frm合同收付款计划设置::Command1_Click()
     grid::FlexGrid &g = *MSFlexGrid1;
     plans::PlanRow cells{0, common::dateText(DTPicker1->date()), money(*amount), balance, Text3->toPlainText()};
     if (Command2->text() == kAdd) {
-        // Edit mode writes the plan row the editor shows; on the header or the total row it does
-        // nothing.
-        const int row = m_editRow;
-        if (row < 1 || row >= g.Rows() - 1 || g.TextMatrix(row, 0).isEmpty())
+        // Edit mode writes the plan row the editor shows, the current row; on the header or the
+        // total row it does nothing.
+        if (!planRowCurrent() || g.Row() != m_editRow)
             return;
+        const int row = m_editRow;
         cells.id = g.TextMatrix(row, kIdCol).toLongLong();
         writeRow(row, cells);
         removeTotalRow();

@@ -148,8 +148,33 @@ private slots:
         QVERIFY(f.prompts.texts().isEmpty());
     }
 
+    // A header click sorts the rows under the current row: the buttons follow the contract now
+    // current, as they do for a click, the keys and a reload.
+    void buttonsFollowTheRowAfterASort()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::handler(D01, P01, true, true, {D01}, {T1});
+        ListFixture::handler(D01, P01, false, true, {D01}, {QStringLiteral("T2")});
+        ListFixture::contract("A", D01, T1, "未提交");
+        ListFixture::contract("B", D01, QStringLiteral("T2"), "未提交");
+        frm合同管理 *w = f.open();
+        w->Option6[8]->setChecked(true);
+        w->Command18_Click();
+        grid::FlexGrid *g = f.grid();
+        for (int i = 0; i < 3; ++i) {
+            f.clickRow(f.numbers().indexOf(QStringLiteral("A")) + 1);
+            QVERIFY(w->Command5->isEnabled());
+            const QPoint heading = g->cellRect(0, 1).center() - g->viewport()->geometry().topLeft();
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, heading);
+            const QString current = g->TextMatrix(g->Row(), 1);
+            QCOMPARE(w->Command5->isEnabled(), current == QStringLiteral("A"));
+            QCOMPARE(w->Command7->isEnabled(), current == QStringLiteral("A")); // B is the viewing type
+        }
+    }
+
     // An action works on the row current at the press: a sort that puts another contract under the
-    // chosen row leaves its buttons as they were, the press decides again for the row now there.
+    // chosen row makes its buttons follow that contract, and the press decides again for it.
     void pressDecidesForTheRowNowCurrent()
     {
         ListFixture f;
@@ -170,6 +195,7 @@ private slots:
         for (int i = 0; i < 2 && g->TextMatrix(rowA, 1) == QStringLiteral("A"); ++i)
             w->MSFlexGrid1_MouseDown(1, 0, x, 10);
         QCOMPARE(g->TextMatrix(g->Row(), 1), QStringLiteral("B"));
+        QVERIFY(!w->Command5->isEnabled());
         f.prompts.clear();
         f.prompts.script({platform::PromptAnswer::Yes});
         w->Command5_Click();

@@ -62,6 +62,22 @@ void addDependents(const QString &number, int id)
 
 } // namespace
 
+namespace {
+// A (T1, drafted here) and B (T2, only viewed here), both not submitted, in the main list.
+frm合同管理 *openDraftAndViewTypes(ListFixture &f)
+{
+    ListFixture::signIn();
+    ListFixture::handler(D01, P01, true, true, {D01}, {T1});
+    ListFixture::handler(D01, P01, false, true, {D01}, {QStringLiteral("T2")});
+    ListFixture::contract("A", D01, T1, "未提交");
+    ListFixture::contract("B", D01, QStringLiteral("T2"), "未提交");
+    frm合同管理 *w = f.open();
+    w->Option6[8]->setChecked(true);
+    w->Command18_Click();
+    return w;
+}
+} // namespace
+
 class RowActionsTest : public QObject {
     Q_OBJECT
 private slots:
@@ -153,14 +169,7 @@ private slots:
     void buttonsFollowTheRowAfterASort()
     {
         ListFixture f;
-        ListFixture::signIn();
-        ListFixture::handler(D01, P01, true, true, {D01}, {T1});
-        ListFixture::handler(D01, P01, false, true, {D01}, {QStringLiteral("T2")});
-        ListFixture::contract("A", D01, T1, "未提交");
-        ListFixture::contract("B", D01, QStringLiteral("T2"), "未提交");
-        frm合同管理 *w = f.open();
-        w->Option6[8]->setChecked(true);
-        w->Command18_Click();
+        frm合同管理 *w = openDraftAndViewTypes(f);
         grid::FlexGrid *g = f.grid();
         for (int i = 0; i < 3; ++i) {
             f.clickRow(f.numbers().indexOf(QStringLiteral("A")) + 1);
@@ -178,14 +187,7 @@ private slots:
     void pressDecidesForTheRowNowCurrent()
     {
         ListFixture f;
-        ListFixture::signIn();
-        ListFixture::handler(D01, P01, true, true, {D01}, {T1});
-        ListFixture::handler(D01, P01, false, true, {D01}, {QStringLiteral("T2")});
-        ListFixture::contract("A", D01, T1, "未提交");
-        ListFixture::contract("B", D01, QStringLiteral("T2"), "未提交");
-        frm合同管理 *w = f.open();
-        w->Option6[8]->setChecked(true);
-        w->Command18_Click();
+        frm合同管理 *w = openDraftAndViewTypes(f);
         const int rowA = f.numbers().indexOf(QStringLiteral("A")) + 1;
         f.clickRow(rowA);
         QVERIFY(w->Command5->isEnabled());

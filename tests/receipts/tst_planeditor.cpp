@@ -10,12 +10,9 @@
 #include "support/testmain.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
 #include <memory>
 
 using namespace receipts_test;
@@ -41,27 +38,6 @@ void clickCell(grid::FlexGrid *g, int row, int col)
 // Keys go where the keyboard goes: to the widget that has the focus.
 void type(const QString &text) { QTest::keyClicks(QApplication::focusWidget(), text); }
 void press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
-
-QTreeWidgetItem *itemNode(QTreeWidget *tree, const QString &code)
-{
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-        if ((*it)->data(0, Qt::UserRole).toString() == QStringLiteral("X") + code)
-            return *it;
-    return nullptr;
-}
-
-// The bill's charge item, a book and a payment method, for a receipt without printing.
-void prepareInvoice(frm合同收款 &w)
-{
-    w.MSFlexGrid2->setRow(1);
-    w.TreeView3_NodeClick(itemNode(w.TreeView3, QStringLiteral("101")));
-    w.Check6->setChecked(true);
-    w.Check6_Click();
-    w.Combo5->setCurrentIndex(0);
-    w.Combo5_Click();
-    w.Combo1->setCurrentIndex(0);
-    w.Combo1_Click();
-}
 
 double receivedOn(const QString &contract, const QString &condition)
 {
@@ -115,7 +91,7 @@ private slots:
         QTest::mouseClick(w->Command5, Qt::LeftButton); // 收款处理
         QVERIFY(w->Picture4->isVisible());
         QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 5), shown);
-        prepareInvoice(*w);
+        prepareInvoice(*w, QStringLiteral("101"));
         prompts.script({platform::PromptAnswer::Yes});
         QTest::mouseClick(w->Command1, Qt::LeftButton); // 收款确定
         QVERIFY2(prompts.contains(QStringLiteral("合同不打印票据收款处理成功！")), qPrintable(prompts.texts().join('|')));
@@ -252,7 +228,7 @@ private slots:
         QCOMPARE(w->Text1[1]->text(), QStringLiteral("500.00"));
         QCOMPARE(w->Text1[2]->text(), QStringLiteral("500.00"));
         QCOMPARE(w->Text1[3]->text(), QStringLiteral("0.00"));
-        prepareInvoice(*w); // 13 %
+        prepareInvoice(*w, QStringLiteral("101")); // 13 %
         QCOMPARE(w->Text1[3]->text(), QStringLiteral("57.52"));
         QCOMPARE(w->Text1[2]->text(), QStringLiteral("442.48"));
 
@@ -270,7 +246,7 @@ private slots:
         QCOMPARE(w->Text1[3]->text(), QStringLiteral("0.00"));
 
         // What the preview showed is what is stored: one new line of 300, received whole.
-        prepareInvoice(*w);
+        prepareInvoice(*w, QStringLiteral("101"));
         const int lines = TestDb::count(QStringLiteral("合同收款计划表"));
         prompts.script({platform::PromptAnswer::Yes});
         QTest::mouseClick(w->Command1, Qt::LeftButton);

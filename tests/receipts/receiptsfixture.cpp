@@ -1,6 +1,7 @@
 #include "receiptsfixture.h"
 
 #include "db/query.h"
+#include "grid/flexgrid.h"
 #include "receipts/frm合同收款.h"
 #include "shell/signin.h"
 

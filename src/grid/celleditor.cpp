@@ -110,7 +110,9 @@ bool CellEditor::eventFilter(QObject *watched, QEvent *event)
             close();
             return true;
         }
-    } else if (event->type() == QEvent::FocusOut && isOpen() && !m_committing) {
+    } else if (event->type() == QEvent::FocusOut && isOpen() && m_editor->isVisible() && !m_committing) {
+        // (A window being closed or hidden takes the focus from an editor no longer visible: that
+        // is no leaving to commit.)
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         // A message box, a pop-up menu, another window or a companion: the editor waits.
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !focusStaysNear()) {

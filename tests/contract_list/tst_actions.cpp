@@ -452,14 +452,14 @@ private slots:
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("已经提交、流转结束或流转通过的合同不能删除！"));
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 3);
 
-        // A failing delete is reported as number and text under the program's name.
+        // A failing delete is reported as number and text under the program's title.
         db::execute(QStringLiteral("UPDATE 合同信息 SET 提交日期 = NULL WHERE 合同编号 = 'B'"));
         db::execute(QStringLiteral("DROP TABLE 合同标的表"));
         f.clickRow(f.numbers().indexOf("B") + 1);
         f.prompts.clear();
         f.prompts.script({platform::PromptAnswer::Yes});
         w->Command5_Click();
-        QCOMPARE(f.prompts.messages().last().title, common::programFileName());
+        QCOMPARE(f.prompts.messages().last().title, QStringLiteral("合同管理"));
         QVERIFY(f.prompts.texts().last().contains(QStringLiteral("合同标的表")));
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 3);
     }

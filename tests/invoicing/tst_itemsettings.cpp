@@ -481,6 +481,8 @@ private slots:
         QCOMPARE(prompts.texts().last(), QStringLiteral("税控项目设置表导出成功！"));
         testing_support::XlsxReader book(dir.filePath(QStringLiteral("set.v2.xlsx")));
         QVERIFY2(book.ok(), qPrintable(book.error()));
+        QCOMPARE(book.sheetNames(), QStringList{QStringLiteral("税控项目设置报表")}); // worksheet 1, no "Sheet1"
+        QCOMPARE(book.activeTab(), 0);
         const auto &sheet = book.sheet(QStringLiteral("税控项目设置报表"));
         QCOMPARE(sheet.text(QStringLiteral("A1")), QStringLiteral("税控项目设置表"));
         QCOMPARE(sheet.text(QStringLiteral("A3")), QStringLiteral(" 管理处：东区"));

@@ -44,13 +44,13 @@ void ErrorLineMessage(const std::exception &e)
 
 void ErrorDescriptionMessage(const std::exception &e)
 {
-    Prompt::show(ErrorInfo::from(e).description, programFileName(), PromptIcon::Information);
+    Prompt::show(ErrorInfo::from(e).description, {}, PromptIcon::Information);
 }
 
 void ErrorNumberDescriptionMessage(const std::exception &e)
 {
     const ErrorInfo i = ErrorInfo::from(e);
-    Prompt::show(i.number + QLatin1Char(' ') + i.description, programFileName(), PromptIcon::Information);
+    Prompt::show(i.number + QLatin1Char(' ') + i.description, {}, PromptIcon::Information);
 }
 
 QString programFileName()

@@ -20,12 +20,13 @@ void ErrorNumberMessage(const std::exception &e);
 void ErrorCodeMessage(const QString &context, const std::exception &e);
 // "错误号：" n " 错误描述：" d on one line; title "系统提示", information icon.
 void ErrorLineMessage(const std::exception &e);
-// The description alone; the program's file name as title, information icon.
+// The description alone; the program's title, information icon.
 void ErrorDescriptionMessage(const std::exception &e);
-// n, one blank, d; the program's file name as title, information icon.
+// n, one blank, d; the program's title, information icon.
 void ErrorNumberDescriptionMessage(const std::exception &e);
 
-// The program's executable file name (title of some error reports).
+// The program's executable file name (the source the grid sort class names in its errors; never a
+// message's title: messages carry the program's title, platform::Prompt::applicationTitle).
 QString programFileName();
 
 } // namespace common

@@ -35,6 +35,7 @@ class QStatusBar;
 class QToolButton;
 
 namespace grid {
+class CellEditor;
 class FlexGrid;
 }
 
@@ -323,6 +324,7 @@ private:
     ContractFormProfile m_profile;
     std::vector<std::array<QString, 3>> m_subjectNumbers; // line r at r - 1: quantity, price, amount as typed
     bool m_fillingEditor = false;
+    grid::CellEditor *m_subjectEditor = nullptr; // Text6 over the subject cell it was opened on
     int m_activations = 0;
     bool m_newContractPending = false; // an opener asked for a new contract: the set-up is due
     bool m_saving = false;

@@ -6,6 +6,7 @@
 
 #include "common/errors.h"
 #include "common/money.h"
+#include "grid/celleditor.h"
 #include "grid/flexgrid.h"
 #include "platform/screenunits.h"
 
@@ -222,20 +223,48 @@ void ContractRecordForm::Command35_Click()
 void ContractRecordForm::placeSubjectEditor()
 {
     grid::FlexGrid *g = MSFlexGrid4;
-    const QRect cell = g->cellRect(g->Row(), g->Col()).translated(g->pos());
+    if (!m_subjectEditor) {
+        // The editor belongs to its cell: typing, Return and leaving it write that cell, whatever
+        // cell is current by then; the current row moving elsewhere closes it.
+        m_subjectEditor = new grid::CellEditor(g, Text6, [this](int row, int col, const QString &) {
+            if (row >= MSFlexGrid4->Rows())
+                return false;
+            Text6_Change();
+            const common::DecimalText quantity = numberOf(subjectNumber(row, 3));
+            const common::DecimalText price = numberOf(subjectNumber(row, 4));
+            if (col == 3 || col == 4) {
+                if (col == 4 || (!quantity.isZero() && !price.isZero()))
+                    setSubjectNumber(row, 5, common::multiply(quantity, price).toString(), QStringLiteral("#0.00"));
+            } else if (col == 5 && !quantity.isZero()) {
+                if (const auto p = common::divide(numberOf(subjectNumber(row, 5)), quantity, 6))
+                    setSubjectNumber(row, 4, p->toString());
+            }
+            if (col >= 3 && col <= 5)
+                showSubjectTotal();
+            return true;
+        });
+        // Return goes on to the next cell of the line, from 备注 to the next line's 名称.
+        m_subjectEditor->setNext([this](int row, int col) {
+            grid::FlexGrid *grid = MSFlexGrid4;
+            if (col == 6 && row == grid->Rows() - 1)
+                return;
+            grid->setRow(col == 6 ? row + 1 : row);
+            grid->setCol(col == 6 ? 1 : col + 1);
+            placeSubjectEditor();
+            for (int r = 1; r < grid->Rows(); ++r)
+                grid->setTextMatrix(r, 0, QString::number(r));
+        });
+    }
+    const int row = g->Row(), col = g->Col();
     m_fillingEditor = true;
-    const int col = g->Col();
-    Text6->setText(col >= 3 && col <= 5 ? subjectNumber(g->Row(), col) : g->TextMatrix(g->Row(), col));
+    m_subjectEditor->open(row, col, col >= 3 && col <= 5 ? subjectNumber(row, col) : g->TextMatrix(row, col));
     m_fillingEditor = false;
-    Text6->setGeometry(cell);
-    Text6->show();
-    Text6->raise();
-    Text6->setFocus();
 }
 
 void ContractRecordForm::MSFlexGrid4_Click()
 {
-    Text6->hide();
+    if (m_subjectEditor)
+        m_subjectEditor->close();
     grid::FlexGrid *g = MSFlexGrid4;
     if (g->Rows() <= 1 || g->Row() < 1 || g->Col() < 1)
         return;
@@ -244,49 +273,21 @@ void ContractRecordForm::MSFlexGrid4_Click()
 
 void ContractRecordForm::Text6_Change()
 {
-    if (m_fillingEditor || !Text6->isVisible())
+    if (m_fillingEditor || !m_subjectEditor || !m_subjectEditor->isOpen())
         return;
-    grid::FlexGrid *g = MSFlexGrid4;
-    const int row = g->Row(), col = g->Col();
-    if (row < 1)
+    const int row = m_subjectEditor->row(), col = m_subjectEditor->col();
+    if (row < 1 || row >= MSFlexGrid4->Rows())
         return;
     if (col >= 3 && col <= 5)
         setSubjectNumber(row, col, Text6->text());
     else
-        g->setTextMatrix(row, col, Text6->text());
+        MSFlexGrid4->setTextMatrix(row, col, Text6->text());
 }
 
 void ContractRecordForm::Text6_KeyEnter()
 {
-    grid::FlexGrid *g = MSFlexGrid4;
-    const int row = g->Row(), col = g->Col();
-    if (row < 1)
-        return;
-    Text6_Change();
-    const common::DecimalText quantity = numberOf(subjectNumber(row, 3));
-    const common::DecimalText price = numberOf(subjectNumber(row, 4));
-    if (col == 3 || col == 4) {
-        if (col == 4 || (!quantity.isZero() && !price.isZero()))
-            setSubjectNumber(row, 5, common::multiply(quantity, price).toString(), QStringLiteral("#0.00"));
-    } else if (col == 5 && !quantity.isZero()) {
-        if (const auto p = common::divide(numberOf(subjectNumber(row, 5)), quantity, 6))
-            setSubjectNumber(row, 4, p->toString());
-    }
-    if (col >= 3 && col <= 5)
-        showSubjectTotal();
-    if (col == 6) {
-        if (row == g->Rows() - 1) {
-            Text6->hide();
-            return;
-        }
-        g->setRow(row + 1);
-        g->setCol(1);
-    } else {
-        g->setCol(col + 1);
-    }
-    placeSubjectEditor();
-    for (int r = 1; r < g->Rows(); ++r)
-        g->setTextMatrix(r, 0, QString::number(r));
+    if (m_subjectEditor)
+        m_subjectEditor->enter();
 }
 
 void ContractRecordForm::Text6_LostFocus() { showSubjectTotal(); }

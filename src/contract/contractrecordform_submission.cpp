@@ -25,6 +25,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -469,26 +471,43 @@ void ContractRecordForm::fitFlowRows()
         g->setColWidth(c, width);
         others += width;
     }
-    if (opinionCol < g->Cols()) {
-        const int heading = textTwips(g->TextMatrix(0, opinionCol).trimmed()) + padding;
-        // The grid's inner width in the panel (the panel may not be shown yet).
-        const QMargins m = Picture10->layout()->contentsMargins();
-        const int inner = Picture10->width() - m.left() - m.right() - 2 * g->frameWidth() - g->Cols() - 2;
-        const int room = int(platform::pixelsToTwipsX(inner)) - others;
-        g->setColWidth(opinionCol, std::max(heading, room));
-    }
-    for (int r = 1; r < g->Rows(); ++r) {
-        int lines = 1;
-        for (int c = 0; c < g->Cols(); ++c) {
-            const int inner = platform::twipsToPixelsX(g->ColWidth(c)) - 6; // the text's room in the cell
-            const QString text = g->TextMatrix(r, c);
-            if (inner <= 0 || text.isEmpty())
-                continue;
-            const QRect needed = fm.boundingRect(QRect(0, 0, inner, 100000), Qt::TextWordWrap, text);
-            lines = std::max(lines, int(std::ceil(double(needed.height()) / fm.lineSpacing())));
+    // The rows are as high as their most wrapped text in the widths they have.
+    auto fitHeights = [&] {
+        int total = 0;
+        for (int r = 1; r < g->Rows(); ++r) {
+            int lines = 1;
+            for (int c = 0; c < g->Cols(); ++c) {
+                const int inner = platform::twipsToPixelsX(g->ColWidth(c)) - 6; // the text's room in the cell
+                const QString text = g->TextMatrix(r, c);
+                if (inner <= 0 || text.isEmpty())
+                    continue;
+                const QRect needed = fm.boundingRect(QRect(0, 0, inner, 100000), Qt::TextWordWrap, text);
+                lines = std::max(lines, int(std::ceil(double(needed.height()) / fm.lineSpacing())));
+            }
+            const int height = int(std::lround(platform::pixelsToTwipsY(lines * fm.lineSpacing() + 8)));
+            g->setRowHeight(r, std::max(height, g->RowHeightMin()));
+            total += platform::twipsToPixelsY(g->RowHeight(r));
         }
-        const int height = int(std::lround(platform::pixelsToTwipsY(lines * fm.lineSpacing() + 8)));
-        g->setRowHeight(r, std::max(height, g->RowHeightMin()));
+        return total;
+    };
+    if (opinionCol >= g->Cols()) {
+        fitHeights();
+        return;
+    }
+    const int heading = textTwips(g->TextMatrix(0, opinionCol).trimmed()) + padding;
+    // The grid's inner size in the panel (the panel may not be shown yet: its layout places the grid).
+    Picture10->layout()->activate();
+    const QMargins m = Picture10->layout()->contentsMargins();
+    const int inner = Picture10->width() - m.left() - m.right() - 2 * g->frameWidth() - g->Cols() - 2;
+    const int room = int(platform::pixelsToTwipsX(inner)) - others;
+    g->setColWidth(opinionCol, std::max(heading, room));
+    const int rowsHeight = platform::twipsToPixelsY(g->RowHeight(0)) + fitHeights();
+    if (rowsHeight > g->height() - 2 * g->frameWidth()) {
+        // The rows need the vertical scroll bar: the opinion gives up its width, so that nothing
+        // scrolls sideways, and the rows fit their texts in the narrower column.
+        const int bar = g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g->verticalScrollBar());
+        g->setColWidth(opinionCol, std::max(heading, room - int(std::lround(platform::pixelsToTwipsX(bar)))));
+        fitHeights();
     }
 }
 

@@ -259,7 +259,7 @@ void frm合同信息浏览::ShowContractBrowse()
     }
     if (!c) {
         platform::Prompt::show(QStringLiteral("没有找到编号为【") + Text1->text() + QStringLiteral("】的合同！"),
-                               common::programFileName(), platform::PromptIcon::Information);
+                               {}, platform::PromptIcon::Information);
         return;
     }
     Text2->setText(textOf(c->name));

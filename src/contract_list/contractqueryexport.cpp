@@ -30,8 +30,7 @@ void ExportContractQueryToExcel(const grid::FlexGrid &grid, const QString &path,
     const QString temporary = path + QStringLiteral(".new.xlsx");
     QFile::remove(temporary);
     {
-        platform::Workbook book(temporary);
-        book.addSheet(QStringLiteral("合同查询表"));
+        platform::Workbook book(temporary, QStringLiteral("合同查询表"));
         platform::SheetWriter &w = book.writeSheet(QStringLiteral("合同查询表"));
         using Style = platform::CellStyle;
         auto make = [&](Style::HAlign h, bool borders, const QString &format = {}) {

@@ -629,8 +629,11 @@ void frm合同管理::MSFlexGrid1_DblClick() { Command2_Click(); }
 void frm合同管理::MSFlexGrid1_MouseDown(int, int, double x, double y)
 {
     m_settingRow = true;
-    contract_list::sortByHeader(*MSFlexGrid1, x, y);
+    const bool sorted = contract_list::sortByHeader(*MSFlexGrid1, x, y);
     m_settingRow = false;
+    // The sort put another contract under the current row: the buttons follow that contract.
+    if (sorted)
+        rowHandling(false);
 }
 
 // ------------------------------------------------------------------ the main list and its filter

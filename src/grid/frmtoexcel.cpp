@@ -110,7 +110,7 @@ bool frmToExcel::To_Execl(grid::FlexGrid *grid, const QString &, const QString &
 {
     m_lastError.clear();
     if (Text1[0]->text().isEmpty()) {
-        Prompt::show(QStringLiteral("请确定输出的文件名"), common::programFileName());
+        Prompt::show(QStringLiteral("请确定输出的文件名"), {});
         return false;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);

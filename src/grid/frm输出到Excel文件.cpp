@@ -1,6 +1,5 @@
 #include "grid/frm输出到Excel文件.h"
 
-#include "common/errors.h"
 #include "grid/excelexport.h"
 #include "grid/flexgrid.h"
 #include "platform/desktop.h"
@@ -63,7 +62,7 @@ frm输出到Excel文件::frm输出到Excel文件(QWidget *parent) : QDialog(pare
 bool frm输出到Excel文件::To_Execl(grid::FlexGrid *grid, const QString &, const QString &)
 {
     if (Text1[0]->text().isEmpty()) {
-        Prompt::show(QStringLiteral("请确定输出的文件名"), common::programFileName());
+        Prompt::show(QStringLiteral("请确定输出的文件名"), {});
         return false;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -99,5 +98,5 @@ void frm输出到Excel文件::Command2_Click()
     if (To_Execl(SourceGrid, Text1[1]->text(), Text1[2]->text()))
         close();
     else
-        Prompt::show(QStringLiteral("输出到Execl失败"), common::programFileName());
+        Prompt::show(QStringLiteral("输出到Execl失败"), {});
 }

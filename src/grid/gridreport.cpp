@@ -1,5 +1,6 @@
 #include "grid/gridreport.h"
 
+#include "common/datetext.h"
 #include "grid/flexgrid.h"
 #include "platform/printer.h"
 #include "platform/prompt.h"
@@ -115,7 +116,7 @@ bool PrintReportFooter(Printer &printer, double tableWidth, double left, bool sh
     try {
         printer.line(left, bottom, left + tableWidth, bottom);
         const double hb = printer.textHeight(QStringLiteral("的"));
-        const QString date = QStringLiteral("打印日期 ") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        const QString date = QStringLiteral("打印日期 ") + common::dateText(QDate::currentDate());
         printer.printText(left + tableWidth - printer.textWidth(date), bottom + hb, date);
         if (showSignOff) {
             const QString signOff = QStringLiteral("审核") + QString(16, QLatin1Char(' ')) + QStringLiteral("制单")

@@ -2,6 +2,7 @@
 #include "invoicing/invoicingprompts.h"
 
 #include "db/query.h"
+#include "grid/celleditor.h"
 #include "grid/flexgrid.h"
 #include "platform/dialogrunner.h"
 #include "platform/filedialogs.h"
@@ -174,6 +175,21 @@ frm开票项目设置New::frm开票项目设置New(QWidget *parent)
     m_command3 = button(this, QStringLiteral("Command3"), QStringLiteral("…"));
     m_command3->setFixedWidth(24);
     m_command3->hide();
+    // The editor belongs to its cell: what it commits goes there, whatever cell is current by then.
+    m_cellEditor = new grid::CellEditor(m_grid, m_text1, [this](int row, int col, const QString &text) {
+        m_link0->setEnabled(false);
+        m_grid->setTextMatrix(row, col, text);
+        return true;
+    });
+    // Return walks along the line up to 增值税特殊管理; 税控盘对应项目名称 is offered the item's name.
+    m_cellEditor->setNext([this](int row, int col) {
+        if (col >= ColSpecial)
+            return;
+        cellClick(row, col + 1);
+        if (col + 1 == ColSkxm && m_text1->text().isEmpty())
+            m_text1->setText(m_grid->TextMatrix(row, ColItem).section(QLatin1Char(' '), 1, 1));
+    });
+    m_cellEditor->addCompanion(m_command3);
 
     // The attribute picker.
     m_picture2 = newPanel(QStringLiteral("Picture2"), QString(), QStringLiteral("Image2"), [this] { closePicker(m_picture2); });
@@ -202,6 +218,9 @@ frm开票项目设置New::frm开票项目设置New(QWidget *parent)
     // The account picker.
     m_picture5 = newPanel(QStringLiteral("Picture5"), QStringLiteral("选择对应科目"), QStringLiteral("Image5"),
                           [this] { closePicker(m_picture5); });
+    // The pickers work on the editor's cell: the focus going there leaves the editor open.
+    m_cellEditor->addCompanion(m_picture2);
+    m_cellEditor->addCompanion(m_picture5);
     m_label1_14 = m_picture5->findChild<QLabel *>();
     m_label1_14->setObjectName(QStringLiteral("Label1_14"));
     m_treeView1 = new QTreeWidget(m_picture5);
@@ -306,9 +325,11 @@ frm开票项目设置New::frm开票项目设置New(QWidget *parent)
 
     connect(m_combo1, &QComboBox::activated, this, [this](int i) { chooseOffice(i); });
     connect(m_grid, &grid::FlexGrid::Click, this, [this] { cellClick(m_grid->Row(), m_grid->Col()); });
-    connect(m_grid, &grid::FlexGrid::Scroll, this, [this] {
-        m_text1->hide();
-        m_command3->hide();
+    connect(m_grid, &grid::FlexGrid::Scroll, this, [this] { m_command3->hide(); });
+    // The picker button goes with the editor when the current row leaves the editor's.
+    connect(m_grid, &grid::FlexGrid::RowColChange, this, [this] {
+        if (!m_cellEditor->isOpen())
+            m_command3->hide();
     });
     connect(m_command3, &QPushButton::clicked, this, [this] { pickerButton(); });
     connect(command6, &QPushButton::clicked, this, [this] { confirmAttribute(); });
@@ -528,15 +549,8 @@ void frm开票项目设置New::cellClick(int row, int col)
         m_grid->setLeftCol(qMax(m_grid->FixedCols(), col - 2));
     if (!m_grid->RowIsVisible(row))
         m_grid->setTopRow(row);
-    const QRect cell = m_grid->cellRect(row, col);
-    const QPoint at = m_grid->viewport()->mapTo(this, cell.topLeft());
-    m_text1->setGeometry(QRect(at, cell.size()));
-    m_text1->setText(m_grid->TextMatrix(row, col));
     m_text1->setReadOnly(false);
-    m_text1->show();
-    m_text1->raise();
-    m_text1->setFocus();
-    m_text1->selectAll();
+    m_cellEditor->open(row, col, m_grid->TextMatrix(row, col));
     if (col == ColAccount || col >= ColSpecial) {
         m_label1_14->setText(QStringLiteral("选择") + m_grid->TextMatrix(0, col));
         m_text1->setReadOnly(true);
@@ -547,25 +561,12 @@ void frm开票项目设置New::cellClick(int row, int col)
     }
 }
 
-void frm开票项目设置New::editorEnter()
-{
-    m_link0->setEnabled(false);
-    const int row = m_grid->Row();
-    const int col = m_grid->Col();
-    m_grid->setTextMatrix(row, col, m_text1->text());
-    if (col < ColSpecial) {
-        cellClick(row, col + 1);
-        if (col + 1 == ColSkxm && m_text1->text().isEmpty())
-            m_text1->setText(m_grid->TextMatrix(row, ColItem).section(QLatin1Char(' '), 1, 1));
-    } else {
-        m_text1->hide();
-    }
-}
+void frm开票项目设置New::editorEnter() { m_cellEditor->enter(); }
 
 void frm开票项目设置New::placePicker(QFrame *panel)
 {
-    const QRect cell = m_grid->cellRect(m_grid->Row(), m_grid->Col());
-    const QPoint at = m_grid->viewport()->mapTo(this, cell.topRight());
+    const QRect cell = m_grid->cellRect(m_cellEditor->row(), m_cellEditor->col());
+    const QPoint at = m_grid->mapTo(this, cell.topRight());
     // Just right of the cell, kept inside the window.
     const int x = qMax(0, qMin(at.x() + 2, width() - panel->width()));
     panel->move(x, m_grid->y() + qMax(0, (m_grid->height() - panel->height()) / 2));
@@ -575,8 +576,10 @@ void frm开票项目设置New::placePicker(QFrame *panel)
 
 void frm开票项目设置New::pickerButton()
 {
-    const int col = m_grid->Col();
-    const QString cell = m_grid->TextMatrix(m_grid->Row(), col);
+    if (!m_cellEditor->isOpen())
+        return;
+    const int col = m_cellEditor->col();
+    const QString cell = m_grid->TextMatrix(m_cellEditor->row(), col);
     if (col == ColAccount) {
         placePicker(m_picture5);
         m_text6->setText(cell);
@@ -617,8 +620,10 @@ void frm开票项目设置New::pickerButton()
 
 void frm开票项目设置New::confirmAttribute()
 {
-    const int r = m_grid->Row();
-    const int col = m_grid->Col();
+    if (!m_cellEditor->isOpen())
+        return;
+    const int r = m_cellEditor->row();
+    const int col = m_cellEditor->col();
     const auto sendTo = [&](int target, const QString &message) {
         inform(message);
         m_command3->hide();
@@ -881,7 +886,7 @@ bool frm开票项目设置New::keyAllowed(const QString &text) const
 {
     if (text.isEmpty() || text == QStringLiteral("\b"))
         return true;
-    const int col = m_grid->Col();
+    const int col = m_cellEditor->col();
     if (col == ColSkdh)
         return text.size() == 1 && text.at(0).isDigit() && text.at(0).unicode() < 128;
     if (col == ColRate) {
@@ -894,7 +899,7 @@ bool frm开票项目设置New::keyAllowed(const QString &text) const
 
 bool frm开票项目设置New::textAllowed(const QString &text) const
 {
-    const int col = m_grid->Col();
+    const int col = m_cellEditor->col();
     if (col != ColSkdh && col != ColRate)
         return true;
     int points = 0;
@@ -920,10 +925,7 @@ bool frm开票项目设置New::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_text1 && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            editorEnter();
-            return true;
-        }
+        // Return and Escape are the cell editor's.
         return !keyAllowed(key->text());
     }
     for (int i = 0; i < 2; ++i)

@@ -18,6 +18,7 @@ class QPushButton;
 class QStatusBar;
 class QTreeWidget;
 namespace grid {
+class CellEditor;
 class FlexGrid;
 }
 
@@ -119,6 +120,7 @@ private:
     QFrame *m_picture7 = nullptr;
     grid::FlexGrid *m_grid = nullptr;
     QLineEdit *m_text1 = nullptr;
+    grid::CellEditor *m_cellEditor = nullptr; // m_text1 over the cell it was opened on
     QPushButton *m_command3 = nullptr;
     QPushButton *m_command1 = nullptr;
     QPushButton *m_command2 = nullptr;

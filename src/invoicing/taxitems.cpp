@@ -291,9 +291,8 @@ void ExportTaxItemsToExcel(const QString &path, const QString &officeName, const
 {
     using platform::CellStyle;
     QFile::remove(path); // a workbook of the same name is replaced without a question
-    platform::Workbook book(path);
     const QString sheetName = QStringLiteral("税控项目设置报表");
-    book.addSheet(sheetName);
+    platform::Workbook book(path, sheetName);
     platform::SheetWriter &w = book.writeSheet(sheetName);
     const int cols = rows.isEmpty() ? 0 : int(rows.first().size()) - 1;
     CellStyle titleStyle;

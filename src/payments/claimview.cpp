@@ -1,5 +1,6 @@
 #include "payments/claimview.h"
 
+#include "common/datetext.h"
 #include "common/money.h"
 #include "db/connection.h"
 #include "db/query.h"
@@ -28,7 +29,7 @@ QDate dateOf(const QVariant &v)
 QString dayText(const QVariant &v)
 {
     const QDate d = dateOf(v);
-    return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : text(v);
+    return d.isValid() ? common::dateText(d) : text(v);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "common/errors.h"
 #include "common/windowhelpers.h"
 #include "db/connection.h"
+#include "grid/celleditor.h"
 #include "grid/flexgrid.h"
 #include "grid/windowhelpers.h"
 #include "platform/dialogrunner.h"
@@ -41,7 +42,10 @@ QLineEdit *box(QWidget *parent, const QString &name)
 
 QPushButton *button(QWidget *parent, const QString &name, const QString &caption)
 {
-    return named(new QPushButton(caption, parent), name);
+    auto *b = named(new QPushButton(caption, parent), name);
+    // The window has no default button: Return in a box acts on that box alone.
+    b->setAutoDefault(false);
+    return b;
 }
 
 QFrame *panel(QWidget *parent, const QString &name, const QString &heading)
@@ -231,11 +235,11 @@ void frm合同付款处理::buildLayout()
 
     common::installNumericKeyFilter(Text1);
     common::installNumericKeyFilter(Text2);
-    for (QLineEdit *b : {Text1, Text2, Text12, Text19})
+    for (QLineEdit *b : {Text1, Text12, Text19})
         b->installEventFilter(this);
-    Text19->installEventFilter(this);
+    PlanEditor = new grid::CellEditor(MSFlexGrid1, Text2,
+                                      [this](int row, int, const QString &typed) { return commitPlanAmount(row, typed); });
     connect(MSFlexGrid1, &grid::FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
-    connect(MSFlexGrid1, &grid::FlexGrid::Scroll, Text2, &QWidget::hide);
     connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
     connect(Combo2, &QComboBox::activated, this, [this] { Combo2_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -541,10 +545,6 @@ bool frm合同付款处理::eventFilter(QObject *watched, QEvent *event)
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
         if (enter && watched == Text1) {
             focusNextChild();
-            return true;
-        }
-        if (enter && watched == Text2) {
-            Text2_Commit();
             return true;
         }
         if (enter && watched == Text12) {

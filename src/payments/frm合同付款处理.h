@@ -26,6 +26,7 @@ class QPushButton;
 class QTextEdit;
 
 namespace grid {
+class CellEditor;
 class FlexGrid;
 }
 
@@ -48,7 +49,8 @@ public:
     void LoadCounterparty();
     void LoadPaymentPlans();
     void MSFlexGrid1_Click();
-    void Text2_Commit();
+    void Text2_Commit(); // Return in Text2: its amount to the line it was opened on
+    bool commitPlanAmount(int row, const QString &typed);
     void Text19_LostFocus();
     // The rate the management office of the contract's department set for a tax subject, into
     // Text19 (Label1(39) "% (设置税率)"); nothing changes when none is set.
@@ -118,6 +120,7 @@ public:
     QLabel *Label1_39 = nullptr, *Label1_21 = nullptr, *Label1_15 = nullptr, *Label1_26 = nullptr;
     grid::FlexGrid *MSFlexGrid1 = nullptr;
     QLineEdit *Text2 = nullptr;
+    grid::CellEditor *PlanEditor = nullptr; // Text2 over a "本次付款金额" cell
     QLineEdit *Text1 = nullptr, *Text4 = nullptr, *Text5 = nullptr, *Text6 = nullptr, *Text7 = nullptr;
     QLineEdit *Text8 = nullptr, *Text9 = nullptr, *Text10 = nullptr, *Text12 = nullptr, *Text13 = nullptr;
     QLineEdit *Text15 = nullptr, *Text16 = nullptr, *Text17 = nullptr, *Text18 = nullptr, *Text19 = nullptr;

@@ -2,6 +2,7 @@
 // printout.
 #include "payments/frm合同付款处理.h"
 
+#include "common/datetext.h"
 #include "common/errors.h"
 #include "common/money.h"
 #include "grid/flexgrid.h"
@@ -9,9 +10,9 @@
 #include "shell/childwindows.h"
 
 #include <QCheckBox>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 
 void frm合同付款处理::Command3_Click()
 {
@@ -27,7 +28,7 @@ void frm合同付款处理::Command3_Click()
             const int r = g.Rows();
             g.setRows(r + 1);
             g.setTextMatrix(r, 0, QString::number(r));
-            g.setTextMatrix(r, 1, l.date.toString(QStringLiteral("yyyy-MM-dd")));
+            g.setTextMatrix(r, 1, common::dateText(l.date));
             g.setTextMatrix(r, 2, payments::money(l.amount));
             g.setTextMatrix(r, 3, l.claimNumber);
             g.setTextMatrix(r, 4, l.state);
@@ -60,7 +61,7 @@ void frm合同付款处理::Command7_Click()
     try {
         grid::PrintGridReport(*MSFlexGrid2, 1, QStringLiteral("合同付款清单"),
                               QStringLiteral("合同编号") + Text3[0]->text() + QStringLiteral(" 截至日期")
-                                  + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat),
+                                  + common::dateText(QDate::currentDate()),
                               true, 0);
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);

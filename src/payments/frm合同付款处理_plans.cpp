@@ -4,6 +4,7 @@
 
 #include "common/errors.h"
 #include "common/money.h"
+#include "grid/celleditor.h"
 #include "grid/flexgrid.h"
 #include "ledger/amounts.h"
 
@@ -64,6 +65,7 @@ void frm合同付款处理::widenColumns(int row, int from, int to)
 
 void frm合同付款处理::LoadPaymentPlans()
 {
+    PlanEditor->close();
     for (QWidget *f : {Frame1, Frame2, Frame3})
         f->hide();
     const payments::PlanLoad load = payments::loadPaymentPlans(Text3[0]->text());
@@ -136,7 +138,7 @@ void frm合同付款处理::LoadPaymentPlans()
 void frm合同付款处理::MSFlexGrid1_Click()
 {
     grid::FlexGrid &g = *MSFlexGrid1;
-    Text2->hide();
+    PlanEditor->close();
     if (Label5->text() == QStringLiteral("开口合同")) {
         inform(QStringLiteral("开口合同无付款计划，请直接付款！"));
         Text1->setFocus();
@@ -159,40 +161,35 @@ void frm合同付款处理::MSFlexGrid1_Click()
     g.setCol(选);
     if (!isPicked(r))
         return;
-    const QRect rect = g.cellRect(r, 本次);
-    Text2->setText(g.TextMatrix(r, 本次));
-    Text2->setGeometry(rect);
-    Text2->show();
-    Text2->raise();
-    Text2->setFocus();
-    Text2->selectAll();
+    PlanEditor->open(r, 本次, g.TextMatrix(r, 本次));
 }
 
-void frm合同付款处理::Text2_Commit()
+void frm合同付款处理::Text2_Commit() { PlanEditor->enter(); }
+
+bool frm合同付款处理::commitPlanAmount(int r, const QString &text)
 {
     grid::FlexGrid &g = *MSFlexGrid1;
-    const int r = g.Row();
-    if (r < 1)
-        return;
-    const QString typed = Text2->text().trimmed();
+    if (r < 1 || r >= g.Rows())
+        return false;
+    const QString typed = text.trimmed();
     DecimalText value;
     if (!typed.isEmpty()) {
         const std::optional<DecimalText> v = payments::readAmount(typed);
         if (!v || v->negative) {
             inform(QStringLiteral("输入的付款金额无效，请输入大于零的数字！"));
-            return;
+            return false;
         }
         value = *v;
         if (payments::compare(cell(g, r, 余额), value) < 0) {
             inform(QStringLiteral("输入的付款金额大于余额，请核对！"));
-            return;
+            return false;
         }
     }
     g.setTextMatrix(r, 本次, typed.isEmpty() ? QString() : payments::money(value));
-    Text2->hide();
     Command3->hide();
     setPicked(r, payments::compare(payments::cents(value), {}) > 0);
     sumPlanAmounts();
+    return true;
 }
 
 void frm合同付款处理::Text19_LostFocus()

@@ -340,7 +340,7 @@ void frm合同履行计划::MSFlexGrid1_Click()
 void frm合同履行计划::Command1_Click()
 {
     if (Text1->text().trimmed().isEmpty()) {
-        Prompt::show(QStringLiteral("请输入阶段！"), common::programFileName(), PromptIcon::Information);
+        Prompt::show(QStringLiteral("请输入阶段！"), {}, PromptIcon::Information);
         Text1->setFocus();
         return;
     }
@@ -371,7 +371,7 @@ void frm合同履行计划::Command1_Click()
         if (!numeric)
             return;
         if (!plans::updateControlNode(id, Text1->text(), Text2->toPlainText(), *due)) {
-            Prompt::show(QStringLiteral("该节点已被删除，请重新打开履行计划！"), common::programFileName(), PromptIcon::Information);
+            Prompt::show(QStringLiteral("该节点已被删除，请重新打开履行计划！"), {}, PromptIcon::Information);
             return;
         }
         const std::optional<plans::ControlNodeRow> n = plans::loadControlNode(id);
@@ -488,7 +488,7 @@ void frm合同履行计划::Command5_Click()
         return;
     }
     if (result.nodeGone) {
-        Prompt::show(QStringLiteral("该节点已被删除，未保存检查情况，请重新打开履行计划！"), common::programFileName(),
+        Prompt::show(QStringLiteral("该节点已被删除，未保存检查情况，请重新打开履行计划！"), {},
                      PromptIcon::Information);
         return;
     }
@@ -500,7 +500,7 @@ void frm合同履行计划::Command5_Click()
         Cells[pendingCells[k]].id = result.storedIds.value(k);
     if (!result.unreadable.isEmpty())
         Prompt::show(QStringLiteral("以下附件资料无法读取，没有保存：\n") + result.unreadable.join(QLatin1Char('\n')),
-                     common::programFileName(), PromptIcon::Information);
+                     {}, PromptIcon::Information);
 }
 
 void frm合同履行计划::Command6_Click() { reject(); }

@@ -139,6 +139,11 @@ void frm合同收付款计划设置::buildControls()
     MSFlexGrid1->setSelectionMode(1);
     top->addWidget(MSFlexGrid1, 1);
     connect(MSFlexGrid1, &grid::FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
+    // The editor shows the row it works on: a row made current by the keys is shown in it too.
+    connect(MSFlexGrid1, &grid::FlexGrid::RowColChange, this, [this] {
+        if (Command2 && Command2->text() == kAdd && planRowCurrent() && MSFlexGrid1->Row() != m_editRow)
+            showRowInEditor(MSFlexGrid1->Row());
+    });
 
     Frame1 = named(new QGroupBox(QStringLiteral("付款信息"), this), QStringLiteral("Frame1"));
     auto *editor = new QGridLayout(Frame1);
@@ -404,6 +409,17 @@ void frm合同收付款计划设置::removeTotalRow()
         g.setRows(g.Rows() - 1);
 }
 
+void frm合同收付款计划设置::showRowInEditor(int row)
+{
+    const grid::FlexGrid &g = *MSFlexGrid1;
+    m_editRow = row;
+    if (const auto d = common::readDate(g.TextMatrix(row, 2)))
+        DTPicker1->setDate(*d);
+    Text1->setText(g.TextMatrix(row, 3));
+    Text2->setText(g.TextMatrix(row, 4));
+    Text3->setPlainText(g.TextMatrix(row, 5));
+}
+
 bool frm合同收付款计划设置::planRowCurrent() const
 {
     const grid::FlexGrid &g = *MSFlexGrid1;
@@ -463,12 +479,9 @@ void frm合同收付款计划设置::Command2_Click()
         return;
     }
     grid::FlexGrid &g = *MSFlexGrid1;
+    m_editRow = -1;
     if (g.Rows() > 1 && g.Row() >= 1) {
-        if (const auto d = common::readDate(g.TextMatrix(g.Row(), 2)))
-            DTPicker1->setDate(*d);
-        Text1->setText(g.TextMatrix(g.Row(), 3));
-        Text2->setText(g.TextMatrix(g.Row(), 4));
-        Text3->setPlainText(g.TextMatrix(g.Row(), 5));
+        showRowInEditor(g.Row());
         DTPicker1->setFocus();
     }
     Command2->setText(kAdd);
@@ -480,11 +493,7 @@ void frm合同收付款计划设置::MSFlexGrid1_Click()
     if (!planRowCurrent())
         return;
     const int row = g.Row();
-    if (const auto d = common::readDate(g.TextMatrix(row, 2)))
-        DTPicker1->setDate(*d);
-    Text1->setText(g.TextMatrix(row, 3));
-    Text2->setText(g.TextMatrix(row, 4));
-    Text3->setPlainText(g.TextMatrix(row, 5));
+    showRowInEditor(row);
     g.setCol(0);
     g.setRowSel(row);
     g.setColSel(g.Cols() - 1);
@@ -518,10 +527,11 @@ void frm合同收付款计划设置::Command1_Click()
     grid::FlexGrid &g = *MSFlexGrid1;
     plans::PlanRow cells{0, common::dateText(DTPicker1->date()), money(*amount), balance, Text3->toPlainText()};
     if (Command2->text() == kAdd) {
-        // Edit mode works on a plan row; on the header or the total row it does nothing.
-        if (!planRowCurrent())
+        // Edit mode writes the plan row the editor shows, the current row; on the header or the
+        // total row it does nothing.
+        if (!planRowCurrent() || g.Row() != m_editRow)
             return;
-        const int row = g.Row();
+        const int row = m_editRow;
         cells.id = g.TextMatrix(row, kIdCol).toLongLong();
         writeRow(row, cells);
         removeTotalRow();

@@ -98,6 +98,7 @@ private:
     bool receiptMode() const;
     QString kind() const;       // <收款|付款> of the messages
     bool planRowCurrent() const; // a plan row (not the header, not the total row) is current
+    void showRowInEditor(int row); // the row's date, amount, balance and condition in the editor
     void addTotalRow();
     void removeTotalRow();
     QList<plans::PlanRow> gridRows() const;
@@ -108,4 +109,5 @@ private:
     QString m_kind; // MSFlexGrid1.Tag
     shell::PlanDialogTable m_table = shell::PlanDialogTable::Payment;
     QSet<qint64> m_loadedIds; // stored rows the grid was loaded with (minus those deleted since)
+    int m_editRow = -1;       // the plan row the editor shows (edit mode)
 };

@@ -1,6 +1,8 @@
 #include "platform/prompt.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <memory>
@@ -39,10 +41,21 @@ PromptBackend *g_backend = nullptr;
 
 } // namespace
 
+namespace {
+
+// Names of the program that are no title: its file name and the application name it runs under.
+bool isProgramName(const QString &title)
+{
+    const QString file = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    return (!file.isEmpty() && title == file) || title == QCoreApplication::applicationName();
+}
+
+} // namespace
+
 PromptAnswer Prompt::show(const QString &text, const QString &title, PromptIcon icon,
                           PromptButtons buttons)
 {
-    PromptMessage m{text, title.isEmpty() ? applicationTitle() : title, icon, buttons};
+    PromptMessage m{text, title.isEmpty() || isProgramName(title) ? applicationTitle() : title, icon, buttons};
     return backend()->ask(m);
 }
 

@@ -28,10 +28,12 @@ public:
 
 class Prompt {
 public:
-    // An empty title gives the application title, the main window's caption.
+    // An empty title gives the program's title (applicationTitle), and so does the executable's
+    // or the application's own name: a message never carries the program's file name as its title.
     static PromptAnswer show(const QString &text, const QString &title = {},
                              PromptIcon icon = PromptIcon::None,
                              PromptButtons buttons = PromptButtons::Ok);
+    // "合同管理", the main window's caption.
     static QString applicationTitle();
     // The icon the message box shows: the message's own, or for a message that names none the one
     // of its kind: a question for a choice (Yes/No, OK/Cancel), a warning for Retry/Cancel, an

@@ -450,15 +450,15 @@ private:
 
 class LxwBook : public Workbook::Impl {
 public:
-    explicit LxwBook(const QString &filePath)
+    LxwBook(const QString &filePath, const QString &firstSheet)
     {
         path = filePath;
         createdHere = true;
-        sheets << QStringLiteral("Sheet1");
+        sheets << firstSheet;
         // The empty workbook is on disk at once, as the spreadsheet's "new workbook, save as" leaves it.
         const QString tmp = siblingTempName(path);
         lxw_workbook *wb = workbook_new(QFile::encodeName(tmp).constData());
-        if (!wb || !workbook_add_worksheet(wb, "Sheet1") || workbook_close(wb) != LXW_NO_ERROR) {
+        if (!wb || !workbook_add_worksheet(wb, firstSheet.toUtf8().constData()) || workbook_close(wb) != LXW_NO_ERROR) {
             QFile::remove(tmp);
             throw WorkbookError(QStringLiteral("无法创建文件“%1”").arg(QDir::toNativeSeparators(path)));
         }
@@ -492,8 +492,8 @@ public:
     }
     void save() override
     {
-        if (sheets == QStringList{QStringLiteral("Sheet1")} && !m_wb)
-            return; // the file on disk is this workbook already
+        if (sheets.size() == 1 && !m_wb)
+            return; // nothing added or written: the file on disk is this workbook already
         start();
         for (auto &[name, writer] : m_writers)
             writer->finish();
@@ -1386,13 +1386,17 @@ void PackageBook::save()
 
 QString cellAddress(int row, int col) { return columnLetters(col) + QString::number(row + 1); }
 
-Workbook::Workbook(const QString &path)
+Workbook::Workbook(const QString &path, const QString &firstSheet)
 {
     const QString abs = QFileInfo(path).absoluteFilePath();
-    if (QFileInfo::exists(abs))
+    if (QFileInfo::exists(abs)) {
         d = std::make_unique<PackageBook>(abs);
-    else
-        d = std::make_unique<LxwBook>(abs);
+        return;
+    }
+    const QString problem = sheetNameProblem(firstSheet, {});
+    if (!problem.isEmpty())
+        throw WorkbookError(problem);
+    d = std::make_unique<LxwBook>(abs, firstSheet);
 }
 
 Workbook::~Workbook() = default;

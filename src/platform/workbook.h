@@ -1,9 +1,9 @@
 #pragma once
 // Excel workbooks (.xlsx). A workbook is opened by its file path; a path with no file behind it
-// gives a new workbook with one empty worksheet "Sheet1", written to the path at once (as the
-// spreadsheet application's new workbook saved under a name). Worksheets are found by name, added
-// after the last one, and written from the top down through a SheetWriter; save() writes the file
-// in place, all or nothing.
+// gives a new workbook with one empty worksheet, written to the path at once (as the spreadsheet
+// application's new workbook saved under a name): "Sheet1", or the name the caller gives it, so that
+// an export's own sheet is worksheet 1. Worksheets are found by name, added after the last one, and
+// written from the top down through a SheetWriter; save() writes the file in place, all or nothing.
 //
 // A workbook created here is written through libxlsxwriter. In a workbook that already existed the
 // package is edited: only the parts that must change are rewritten (the written worksheet, and
@@ -84,9 +84,11 @@ public:
 
 class Workbook {
 public:
-    // Opens the workbook at path, or creates it there when no file exists. Throws WorkbookError when
-    // the file is not a workbook or cannot be created.
-    explicit Workbook(const QString &path);
+    // Opens the workbook at path, or creates it there when no file exists, its one worksheet named
+    // firstSheet (the name of an existing workbook's sheets is left as it is). Throws WorkbookError
+    // when the file is not a workbook or cannot be created, or when firstSheet is no worksheet name
+    // (sheetNameProblem); a refused name creates no file.
+    explicit Workbook(const QString &path, const QString &firstSheet = QStringLiteral("Sheet1"));
     ~Workbook();
     Workbook(const Workbook &) = delete;
     Workbook &operator=(const Workbook &) = delete;

@@ -1,6 +1,7 @@
 #include "receipt_books/frm自定义票据打印.h"
 
 #include "common/chineseamount.h"
+#include "common/datetext.h"
 #include "common/errors.h"
 #include "common/money.h"
 #include "common/receiptbooks.h"
@@ -370,7 +371,7 @@ void frm自定义票据打印::fillSingleBoxes(bool frontDesk, const QString &pa
             b->setText(frontDesk ? m_frontDesk.remark : QString());
         } else if (key == QStringLiteral("开票日期")) {
             const QDate d = frontDesk ? m_frontDesk.issueDate : QDate::currentDate();
-            b->setText(d.toString(QStringLiteral("yyyy-MM-dd")));
+            b->setText(common::dateText(d));
         } else if (key == QStringLiteral("票据编号")) {
             b->setText(frontDesk ? QStringLiteral("<打印完成后自动生成>") : QStringLiteral("<打印时自动生成>"));
         } else if (key == QStringLiteral("开票人")) {

@@ -2,14 +2,17 @@
 #include "receipts/frm合同收款.h"
 #include "shell/invoicingopener.h"
 
+#include "common/datetext.h"
 #include "common/departmentstaff.h"
 #include "common/errors.h"
 #include "common/money.h"
+#include "grid/celleditor.h"
 #include "grid/flexgrid.h"
 #include "grid/windowhelpers.h"
 #include "platform/dialogrunner.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
+#include "ledger/receipts.h"
 #include "receipts/receiptplans.h"
 #include "shell/childwindows.h"
 #include "shell/receiptsopener.h"
@@ -22,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPalette>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -228,7 +232,14 @@ void frm合同收款::Form_Activate()
     }
     Text3[2]->clear();
     Label4->setText(h.openContract ? QStringLiteral("开口合同") : QStringLiteral("闭口合同"));
-    Text3[2]->setReadOnly(closedContract());
+    // A closed contract's total is the sum of the plan amounts: the box takes no typing and says so
+    // by its look; an open contract's total is typed.
+    const bool closed = closedContract();
+    Text3[2]->setReadOnly(closed);
+    Text3[2]->setFocusPolicy(closed ? Qt::NoFocus : Qt::StrongFocus);
+    QPalette look = Text3[2]->palette();
+    look.setColor(QPalette::Base, palette().color(closed ? QPalette::Window : QPalette::Base));
+    Text3[2]->setPalette(look);
     LoadReceiptPlans();
     showPendingRetry();
     ActivatedOnce = true;
@@ -277,7 +288,7 @@ void frm合同收款::updateReceiptTotal()
 
 void frm合同收款::MSFlexGrid1_Click()
 {
-    Text2->hide();
+    PlanEditor->close();
     grid::FlexGrid &g = *MSFlexGrid1;
     if (g.Rows() <= 1 || g.Row() < 1)
         return;
@@ -301,54 +312,53 @@ void frm合同收款::MSFlexGrid1_Click()
     }
     if (openEditor && !common::readLeadingNumber(g.TextMatrix(r, 5)).isZero()) {
         const bool zero = common::readLeadingNumber(g.TextMatrix(r, 6)).isZero();
-        Text2->setText(zero ? g.TextMatrix(r, 5) : g.TextMatrix(r, 6));
-        g.setTextMatrix(r, 6, Text2->text());
-        Text2->setGeometry(g.x() + platform::twipsToPixelsX(g.CellLeft()), g.y() + platform::twipsToPixelsY(g.CellTop()),
-                           platform::twipsToPixelsX(g.CellWidth()), platform::twipsToPixelsY(g.CellHeight()));
-        Text2->show();
-        Text2->raise();
-        Text2->setFocus();
-        Text2->selectAll();
+        const QString amount = zero ? g.TextMatrix(r, 5) : g.TextMatrix(r, 6);
+        g.setTextMatrix(r, 6, amount);
+        PlanEditor->open(r, 6, amount);
     }
     updateReceiptTotal();
 }
 
-void frm合同收款::Text2_Enter()
+void frm合同收款::Text2_Enter() { PlanEditor->enter(); }
+
+bool frm合同收款::commitPlanAmount(int row, const QString &typed)
 {
     grid::FlexGrid &g = *MSFlexGrid1;
+    if (row < 1 || row >= g.Rows())
+        return false;
     DecimalText amount;
     // Only a number is taken: a typed text that is not one is refused and the cell keeps its amount.
-    if (!receipts::readAmount(Text2->text(), amount)) {
+    if (!receipts::readAmount(typed, amount)) {
         inform(QStringLiteral("请输入有效的收款金额！"));
-        Text2->setFocus();
-        return;
+        return false;
     }
-    if (g.Row() < 1)
-        return;
     // On a closed contract no plan takes more than its open balance.
     if (closedContract()) {
-        DecimalText rest = common::readLeadingNumber(g.TextMatrix(g.Row(), 5));
+        DecimalText rest = common::readLeadingNumber(g.TextMatrix(row, 5));
         DecimalText negated = amount;
         negated.negative = !negated.negative;
         const DecimalText left = common::add(rest, negated);
         if (left.negative && !left.isZero()) {
             inform(QStringLiteral("本次收款金额超出计划余额，请重新输入金额！"));
-            Text2->setFocus();
-            return;
+            return false;
         }
     }
-    g.setTextMatrix(g.Row(), g.Col(), common::formatNumber(amount, money2));
-    Text2->hide();
+    g.setTextMatrix(row, 6, common::formatNumber(amount, money2));
     updateReceiptTotal();
+    return true;
 }
 
 void frm合同收款::Command2_Click()
 {
     grid::FlexGrid &g = *MSFlexGrid1;
-    Text2->hide();
+    PlanEditor->close();
     DecimalText amount;
     if (!receipts::readAmount(Text3[2]->text(), amount)) {
         inform(QStringLiteral("请输入有效的收款金额！"));
+        return;
+    }
+    if (!closedContract()) {
+        showOpenContractLine(amount);
         return;
     }
     std::vector<QString> balances;
@@ -363,6 +373,32 @@ void frm合同收款::Command2_Click()
     }
     if (!a.unplaced.isZero())
         inform(QStringLiteral("收款金额超出计划余额，有 %1 元未能分摊！").arg(common::formatNumber(a.unplaced, money2)));
+}
+
+void frm合同收款::showOpenContractLine(const DecimalText &amount)
+{
+    // An open contract's receipt is booked as one new plan line of the whole amount, whatever the
+    // plans hold: that line is what the grid shows, below the plans, and nothing else is ticked.
+    grid::FlexGrid &g = *MSFlexGrid1;
+    if (g.Rows() > 1 && g.RowData(g.Rows() - 1) == 0)
+        g.setRows(g.Rows() - 1);
+    for (int r = 1; r < g.Rows(); ++r) {
+        setTicked(r, false);
+        g.setTextMatrix(r, 6, QString());
+    }
+    if (ledger::compareAmounts(amount, DecimalText{}) <= 0) {
+        inform(QStringLiteral("收款金额必须大于零，请重新输入！"));
+        return;
+    }
+    const int r = g.Rows();
+    g.setRows(r + 1);
+    const QString text = common::formatNumber(amount, money2);
+    g.setTextMatrix(r, 0, QString::number(r));
+    g.setTextMatrix(r, 2, common::dateText(QDate::currentDate()));
+    g.setTextMatrix(r, 3, text);
+    g.setTextMatrix(r, 6, text);
+    g.setRowData(r, 0);
+    setTicked(r, true);
 }
 
 void frm合同收款::Command5_Click()
@@ -406,7 +442,7 @@ void frm合同收款::Command5_Click()
     const QString a = common::formatNumber(amount, money2);
     l.setTextMatrix(1, 4, a);
     l.setTextMatrix(1, 5, a);
-    Text1[1]->setText(a);
+    updateInvoiceTotals(); // 价税合计 the amount, 收入合计 and 税额合计 from the one line
     l.setCol(0);
     Command8->move(l.x() + platform::twipsToPixelsX(l.CellLeft() + l.CellWidth()) - Command8->width(),
                   l.y() + platform::twipsToPixelsY(l.CellTop()));
@@ -534,8 +570,14 @@ void frm合同收款::connectHandlers()
         };
     };
     connect(MSFlexGrid1, &grid::FlexGrid::Click, this, guard(&frm合同收款::MSFlexGrid1_Click));
-    connect(MSFlexGrid1, &grid::FlexGrid::Scroll, Text2, &QWidget::hide);
-    connect(Text2, &QLineEdit::returnPressed, this, guard(&frm合同收款::Text2_Enter));
+    PlanEditor = new grid::CellEditor(MSFlexGrid1, Text2, [this](int row, int, const QString &typed) {
+        try {
+            return commitPlanAmount(row, typed);
+        } catch (const std::exception &e) {
+            common::ErrorNumberDescriptionMessage(e);
+            return false;
+        }
+    });
     connect(Command2, &QPushButton::clicked, this, guard(&frm合同收款::Command2_Click));
     connect(Command5, &QPushButton::clicked, this, guard(&frm合同收款::Command5_Click));
     connect(Check6, &QCheckBox::clicked, this, guard(&frm合同收款::Check6_Click));
@@ -549,7 +591,16 @@ void frm合同收款::connectHandlers()
     connect(Command22, &QPushButton::clicked, this, guard(&frm合同收款::Command22_Click));
     connect(TreeView3, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *n) { TreeView3_NodeClick(n); });
     connect(MSFlexGrid2, &grid::FlexGrid::Click, this, guard(&frm合同收款::MSFlexGrid2_Click));
-    connect(Text4, &QLineEdit::returnPressed, this, guard(&frm合同收款::Text4_Enter));
+    LineEditor = new grid::CellEditor(MSFlexGrid2, Text4, [this](int row, int col, const QString &typed) {
+        return commitLineText(row, col, typed);
+    });
+    // Return in 摘要 leads on to 单位 of the same line; in 单位 to 数量, without the editor.
+    LineEditor->setNext([this](int row, int col) {
+        MSFlexGrid2->setRow(row);
+        MSFlexGrid2->setCol(col + 1);
+        if (col == 1)
+            LineEditor->open(row, 2, MSFlexGrid2->TextMatrix(row, 2));
+    });
     connect(Text10, &QLineEdit::returnPressed, this, guard(&frm合同收款::Text10_Enter));
     connect(Command1, &QPushButton::clicked, this, guard(&frm合同收款::Command1_Click));
     connect(Command11, &QPushButton::clicked, this, guard(&frm合同收款::Command11_Click));

@@ -34,7 +34,10 @@ class QRadioButton;
 class QStatusBar;
 class QTreeWidget;
 class QTreeWidgetItem;
-namespace grid { class FlexGrid; }
+namespace grid {
+class CellEditor;
+class FlexGrid;
+}
 
 // moc cannot read the class name: no Q_OBJECT; signals are connected with lambdas.
 class frm合同收款 : public QDialog {
@@ -53,6 +56,7 @@ public:
     QComboBox *Combo3 = nullptr; // offices
     grid::FlexGrid *MSFlexGrid1 = nullptr;
     QLineEdit *Text2 = nullptr;
+    grid::CellEditor *PlanEditor = nullptr; // Text2 over a "本次收款" cell
     QPushButton *Command2 = nullptr, *Command5 = nullptr, *Command11 = nullptr, *Command3 = nullptr, *Command4 = nullptr;
     QStatusBar *StatusBar1 = nullptr;
     QLabel *Panels[9] = {};
@@ -68,6 +72,7 @@ public:
     QPushButton *Command8 = nullptr;
     QTreeWidget *TreeView3 = nullptr;
     QLineEdit *Text4 = nullptr;
+    grid::CellEditor *LineEditor = nullptr; // Text4 over a line's 摘要 or 单位 cell
     QLineEdit *Text1[6] = {}; // 1 价税合计, 2 收入合计, 3 税额合计, 4 mobile, 5 e-mail
     QDateEdit *DTPicker1 = nullptr, *DTPicker2 = nullptr, *DTPicker5 = nullptr, *DTPicker6 = nullptr;
     QRadioButton *Option2[2] = {};
@@ -117,9 +122,11 @@ public:
     bool isTicked(int row) const;
     void setTicked(int row, bool ticked);
     void MSFlexGrid1_Click();
-    void Text2_Enter();
+    void Text2_Enter(); // Return in Text2: its amount to the plan it was opened on
+    bool commitPlanAmount(int row, const QString &typed);
     void updateReceiptTotal();
     void Command2_Click(); // 分摊
+    void showOpenContractLine(const common::DecimalText &amount); // 分摊 of an open contract
     void Command5_Click(); // 收款处理
     // Choices
     void Check6_Click();
@@ -138,7 +145,8 @@ public:
     void 增值税计算(int row);
     void updateInvoiceTotals();
     void MSFlexGrid2_Click();
-    void Text4_Enter();
+    void Text4_Enter(); // Return in Text4: its text to the line cell it was opened on
+    bool commitLineText(int row, int col, const QString &typed);
     std::vector<receipts::InvoiceLine> invoiceLines() const;
 
     // Books and numbers

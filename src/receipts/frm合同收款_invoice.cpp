@@ -9,6 +9,7 @@
 #include "common/money.h"
 #include "db/query.h"
 #include "ledger/numbers.h"
+#include "grid/celleditor.h"
 #include "grid/flexgrid.h"
 #include "grid/windowhelpers.h"
 #include "platform/prompt.h"
@@ -183,38 +184,28 @@ void frm合同收款::TreeView3_NodeClick(QTreeWidgetItem *node)
 
 void frm合同收款::MSFlexGrid2_Click()
 {
-    Text4->hide();
+    LineEditor->close();
     TreeView3->hide();
     grid::FlexGrid &g = *MSFlexGrid2;
     if (g.Row() < 1 || g.TextMatrix(g.Row(), 0).isEmpty())
         return;
     if (g.Col() == 1 || g.Col() == 2) {
-        Text4->setGeometry(g.x() + platform::twipsToPixelsX(g.CellLeft()), g.y() + platform::twipsToPixelsY(g.CellTop()),
-                           platform::twipsToPixelsX(g.CellWidth()), platform::twipsToPixelsY(g.CellHeight()));
-        Text4->setText(g.TextMatrix(g.Row(), g.Col()));
-        Text4->show();
-        Text4->raise();
-        Text4->setFocus();
-        Text4->selectAll();
+        LineEditor->open(g.Row(), g.Col(), g.TextMatrix(g.Row(), g.Col()));
         Command8->hide();
     } else if (g.Col() == 0) {
         Command8->show();
     }
 }
 
-void frm合同收款::Text4_Enter()
+void frm合同收款::Text4_Enter() { LineEditor->enter(); }
+
+bool frm合同收款::commitLineText(int row, int col, const QString &typed)
 {
     grid::FlexGrid &g = *MSFlexGrid2;
-    if (g.Row() < 1)
-        return;
-    g.setTextMatrix(g.Row(), g.Col(), Text4->text());
-    if (g.Col() == 1) {
-        g.setCol(2);
-        MSFlexGrid2_Click();
-    } else {
-        g.setCol(3);
-        Text4->hide();
-    }
+    if (row < 1 || row >= g.Rows())
+        return false;
+    g.setTextMatrix(row, col, typed);
+    return true;
 }
 
 std::vector<receipts::InvoiceLine> frm合同收款::invoiceLines() const

@@ -43,6 +43,8 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
 {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(name);
+    // The window has no default button: Return in a box acts on that box alone.
+    b->setAutoDefault(false);
     b->setGeometry(x, y, w, 26);
     return b;
 }

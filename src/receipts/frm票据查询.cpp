@@ -13,10 +13,8 @@
 #include "receipts/receiptlists.h"
 #include "shell/signin.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
@@ -50,7 +48,6 @@ QPushButton *button(QWidget *parent, const QString &caption, int x, int y, int w
     return b;
 }
 QString money(const QString &v) { return common::formatNumber(v, QStringLiteral("0.00")); }
-QString programName() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
 } // namespace
 
 frm票据查询::frm票据查询(QWidget *parent) : QDialog(parent)
@@ -179,7 +176,7 @@ void frm票据查询::Form_Load()
             }
         }
     } catch (const std::exception &e) {
-        platform::Prompt::show(QString::fromUtf8(e.what()), programName(), platform::PromptIcon::Information);
+        platform::Prompt::show(QString::fromUtf8(e.what()), {}, platform::PromptIcon::Information);
     }
 }
 
@@ -371,17 +368,17 @@ void frm票据查询::Command2_Click()
         return;
     const QDate date = DTPicker1->date();
     const QString dateText = common::dateText(date);
-    if (platform::Prompt::show(QStringLiteral("确认预开票据收款？\n收款日期为：") + dateText, QApplication::applicationName(),
+    if (platform::Prompt::show(QStringLiteral("确认预开票据收款？\n收款日期为：") + dateText, {},
                                platform::PromptIcon::Information, platform::PromptButtons::YesNo)
         != platform::PromptAnswer::Yes)
         return;
     if (Combo3->currentIndex() < 0) {
-        platform::Prompt::show(QStringLiteral("请确定收款人"), QApplication::applicationName(), platform::PromptIcon::None);
+        platform::Prompt::show(QStringLiteral("请确定收款人"), {}, platform::PromptIcon::None);
         return;
     }
     const auto issued = common::readDate(Label2[4]->text());
     if (issued && date < *issued) {
-        platform::Prompt::show(QStringLiteral("收款日期不能小于开票日期！"), programName(), platform::PromptIcon::Information);
+        platform::Prompt::show(QStringLiteral("收款日期不能小于开票日期！"), {}, platform::PromptIcon::Information);
         return;
     }
     receipts::ContractBill &b = Bills[size_t(k)];

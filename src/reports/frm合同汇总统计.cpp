@@ -522,12 +522,12 @@ void frm合同汇总统计::Command10_Click()
         return;
     }
     if (Check6->isChecked() && DTPicker1->date() > DTPicker2->date()) {
-        platform::Prompt::show(QStringLiteral("合同起始日期的日期范围开始日期不能大于结束日期!"), common::programFileName(),
+        platform::Prompt::show(QStringLiteral("合同起始日期的日期范围开始日期不能大于结束日期!"), {},
                                PromptIcon::Information);
         return;
     }
     if (Check9->isChecked() && DTPicker3->date() > DTPicker4->date()) {
-        platform::Prompt::show(QStringLiteral("合同终止日期的日期范围开始日期不能大于结束日期!"), common::programFileName(),
+        platform::Prompt::show(QStringLiteral("合同终止日期的日期范围开始日期不能大于结束日期!"), {},
                                PromptIcon::Information);
         return;
     }

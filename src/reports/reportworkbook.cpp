@@ -29,10 +29,7 @@ void writeReportWorkbookFile(const grid::FlexGrid &grid, const QString &path, co
         throw platform::WorkbookError(QStringLiteral("没有要输出的列"));
     if (QFile::exists(path) && !QFile::remove(path)) // an existing file is replaced
         throw platform::WorkbookError(QStringLiteral("无法替换文件 %1").arg(QDir::toNativeSeparators(path)));
-    platform::Workbook book(path);
-    const QString defaultSheet = book.sheetNames().value(0);
-    if (defaultSheet != s.sheetName)
-        book.addSheet(s.sheetName);
+    platform::Workbook book(path, s.sheetName);
     platform::SheetWriter &w = book.writeSheet(s.sheetName);
 
     CellStyle titleStyle;

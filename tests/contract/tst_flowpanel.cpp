@@ -3,6 +3,7 @@
 #include "contract/effect_form.h"
 #include "contract/frm合同信息.h"
 #include "contract/view_form.h"
+#include "db/query.h"
 #include "grid/flexgrid.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
@@ -115,6 +116,30 @@ private slots:
         check(shell::ContractFormVariant::Effectiveness,
               [] { return static_cast<contract::ContractRecordForm *>(Frm合同信息生效处理::instance()); }, QStringLiteral("CG-00000002"),
               QStringLiteral("D10"), QStringLiteral("东湖管理处"), 3);
+        // Four own-route rows, a long opinion and a reply of three lines: the rows need the vertical
+        // scroll bar, and the opinion gives it its width.
+        const auto step = [](const QString &dept, const QString &post, const QString &opinion) {
+            TestDb::insert(QStringLiteral("合同流转信息表"), {{QStringLiteral("合同编号"), QStringLiteral("TC-00000005")},
+                                                        {QStringLiteral("环节序号"), 1},
+                                                        {QStringLiteral("部门编号"), dept},
+                                                        {QStringLiteral("岗位编号"), post},
+                                                        {QStringLiteral("决策权"), 1},
+                                                        {QStringLiteral("意见"), opinion},
+                                                        {QStringLiteral("同意"), 1},
+                                                        {QStringLiteral("日期"), QStringLiteral("2025-11-03 09:30:00")},
+                                                        {QStringLiteral("审批人"), QStringLiteral("赵强")}});
+        };
+        db::execute(QStringLiteral("DELETE FROM 合同流转信息表 WHERE 合同编号 = 'TC-00000005'"));
+        step(QStringLiteral("D10"), QStringLiteral("P10"),
+             QStringLiteral("同意。请经办部门在签约前再次核对停车位数量、经营期限与收费标准，并将对方的营业执照复印件与"
+                            "停车场经营备案材料一并归档，签约后按合同约定的时间节点组织验收。"));
+        step(QStringLiteral("D02"), QStringLiteral("P05"), QStringLiteral("第一，经营费按半年收取；\n第二，保证金另行约定；\n第三，发票按月开具。"));
+        step(QStringLiteral("D01"), QStringLiteral("P01"), QStringLiteral("同意。"));
+        step(QStringLiteral("D03"), QStringLiteral("P01"), QStringLiteral("已阅，同意按上述意见办理。"));
+        check(shell::ContractFormVariant::Record, [] { return static_cast<contract::ContractRecordForm *>(Frm合同信息::instance()); },
+              QStringLiteral("TC-00000005"), QStringLiteral("D10"), QStringLiteral("东湖管理处"), 4);
+        check(shell::ContractFormVariant::View, [] { return static_cast<contract::ContractRecordForm *>(Frm合同信息查看::instance()); },
+              QStringLiteral("TC-00000005"), QStringLiteral("D10"), QStringLiteral("东湖管理处"), 4);
         // The OA road: the deliveries of the contract's approval file.
         check(shell::ContractFormVariant::Record, [] { return static_cast<contract::ContractRecordForm *>(Frm合同信息::instance()); },
               QStringLiteral("HT-00000901"), QStringLiteral("D10"), QStringLiteral("东湖管理处"), -1);

@@ -115,6 +115,40 @@ private slots:
         QCOMPARE(form->Text7->text(), QStringLiteral("10.00"));
     }
 
+    // The editor belongs to the cell it was opened on: another row made current closes it and
+    // what is typed afterwards reaches no line; leaving it for another cell keeps what was typed
+    // in its own cell.
+    void theEditorBelongsToItsCell()
+    {
+        ContractFixture f;
+        f.contract(QStringLiteral("C-1"));
+        storedLine(QStringLiteral("C-1"), QStringLiteral("甲"), 100);
+        storedLine(QStringLiteral("C-1"), QStringLiteral("乙"), 200);
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        form->Command32_Click();
+        grid::FlexGrid *g = form->MSFlexGrid4;
+        QCOMPARE(g->Rows(), 3);
+        ContractFixture::clickCell(g, 1, 1);
+        QVERIFY(form->Text6->isVisible());
+        g->setRow(2);
+        QVERIFY(form->Text6->isHidden());
+        ContractFixture::typeInto(form->Text6, QStringLiteral("丙"));
+        QTest::keyClick(form->Text6, Qt::Key_Return);
+        QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("甲"));
+        QCOMPARE(g->TextMatrix(2, 1), QStringLiteral("乙"));
+
+        ContractFixture::clickCell(g, 1, 3);
+        QVERIFY(form->Text6->isVisible());
+        form->Text6->selectAll();
+        ContractFixture::typeInto(form->Text6, QStringLiteral("4"));
+        ContractFixture::clickCell(g, 2, 6);
+        QCOMPARE(form->subjectNumber(1, 3), QStringLiteral("4"));
+        QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("4.00"));
+        QCOMPARE(form->subjectNumber(2, 3), QString());
+        QVERIFY(form->Text6->isVisible()); // now over line 2's 备注
+        QCOMPARE(form->Text6->geometry().center().y(), g->cellRect(2, 6).translated(g->pos()).center().y());
+    }
+
     void saveChecksNamesAndAmounts()
     {
         ContractFixture f;

@@ -62,6 +62,22 @@ void addDependents(const QString &number, int id)
 
 } // namespace
 
+namespace {
+// A (T1, drafted here) and B (T2, only viewed here), both not submitted, in the main list.
+frm合同管理 *openDraftAndViewTypes(ListFixture &f)
+{
+    ListFixture::signIn();
+    ListFixture::handler(D01, P01, true, true, {D01}, {T1});
+    ListFixture::handler(D01, P01, false, true, {D01}, {QStringLiteral("T2")});
+    ListFixture::contract("A", D01, T1, "未提交");
+    ListFixture::contract("B", D01, QStringLiteral("T2"), "未提交");
+    frm合同管理 *w = f.open();
+    w->Option6[8]->setChecked(true);
+    w->Command18_Click();
+    return w;
+}
+} // namespace
+
 class RowActionsTest : public QObject {
     Q_OBJECT
 private slots:
@@ -148,19 +164,30 @@ private slots:
         QVERIFY(f.prompts.texts().isEmpty());
     }
 
+    // A header click sorts the rows under the current row: the buttons follow the contract now
+    // current, as they do for a click, the keys and a reload.
+    void buttonsFollowTheRowAfterASort()
+    {
+        ListFixture f;
+        frm合同管理 *w = openDraftAndViewTypes(f);
+        grid::FlexGrid *g = f.grid();
+        for (int i = 0; i < 3; ++i) {
+            f.clickRow(f.numbers().indexOf(QStringLiteral("A")) + 1);
+            QVERIFY(w->Command5->isEnabled());
+            const QPoint heading = g->cellRect(0, 1).center() - g->viewport()->geometry().topLeft();
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, heading);
+            const QString current = g->TextMatrix(g->Row(), 1);
+            QCOMPARE(w->Command5->isEnabled(), current == QStringLiteral("A"));
+            QCOMPARE(w->Command7->isEnabled(), current == QStringLiteral("A")); // B is the viewing type
+        }
+    }
+
     // An action works on the row current at the press: a sort that puts another contract under the
-    // chosen row leaves its buttons as they were, the press decides again for the row now there.
+    // chosen row makes its buttons follow that contract, and the press decides again for it.
     void pressDecidesForTheRowNowCurrent()
     {
         ListFixture f;
-        ListFixture::signIn();
-        ListFixture::handler(D01, P01, true, true, {D01}, {T1});
-        ListFixture::handler(D01, P01, false, true, {D01}, {QStringLiteral("T2")});
-        ListFixture::contract("A", D01, T1, "未提交");
-        ListFixture::contract("B", D01, QStringLiteral("T2"), "未提交");
-        frm合同管理 *w = f.open();
-        w->Option6[8]->setChecked(true);
-        w->Command18_Click();
+        frm合同管理 *w = openDraftAndViewTypes(f);
         const int rowA = f.numbers().indexOf(QStringLiteral("A")) + 1;
         f.clickRow(rowA);
         QVERIFY(w->Command5->isEnabled());
@@ -170,6 +197,7 @@ private slots:
         for (int i = 0; i < 2 && g->TextMatrix(rowA, 1) == QStringLiteral("A"); ++i)
             w->MSFlexGrid1_MouseDown(1, 0, x, 10);
         QCOMPARE(g->TextMatrix(g->Row(), 1), QStringLiteral("B"));
+        QVERIFY(!w->Command5->isEnabled());
         f.prompts.clear();
         f.prompts.script({platform::PromptAnswer::Yes});
         w->Command5_Click();
@@ -424,14 +452,14 @@ private slots:
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("已经提交、流转结束或流转通过的合同不能删除！"));
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 3);
 
-        // A failing delete is reported as number and text under the program's name.
+        // A failing delete is reported as number and text under the program's title.
         db::execute(QStringLiteral("UPDATE 合同信息 SET 提交日期 = NULL WHERE 合同编号 = 'B'"));
         db::execute(QStringLiteral("DROP TABLE 合同标的表"));
         f.clickRow(f.numbers().indexOf("B") + 1);
         f.prompts.clear();
         f.prompts.script({platform::PromptAnswer::Yes});
         w->Command5_Click();
-        QCOMPARE(f.prompts.messages().last().title, common::programFileName());
+        QCOMPARE(f.prompts.messages().last().title, QStringLiteral("合同管理"));
         QVERIFY(f.prompts.texts().last().contains(QStringLiteral("合同标的表")));
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 3);
     }

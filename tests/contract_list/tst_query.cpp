@@ -214,6 +214,9 @@ private slots:
         QVERIFY2(QFile::exists(written), qPrintable(f.prompts.texts().join('|')));
         testing_support::XlsxReader book(written);
         QVERIFY(book.ok());
+        // The workbook opens on its one sheet, no empty "Sheet1" before it.
+        QCOMPARE(book.sheetNames(), QStringList{QStringLiteral("合同查询表")});
+        QCOMPARE(book.activeTab(), 0);
         const testing_support::XlsxSheet &s = book.sheet(QStringLiteral("合同查询表"));
         QCOMPARE(s.text("A1"), QStringLiteral("合同查询报表"));
         QCOMPARE(s.text("A3"), QStringLiteral(" 查询条件：金额范围(合同金额 从 1000.00 到 5000.00)"));

@@ -1,4 +1,3 @@
-#include "common/errors.h"
 #include "grid/excelexport.h"
 #include "grid/flexgrid.h"
 #include "grid/frmtoexcel.h"
@@ -171,7 +170,7 @@ private slots:
         w.show();
         w.Command2->click();
         QCOMPARE(rec.texts(), (QStringList{QStringLiteral("请确定输出的文件名"), QStringLiteral("输出到Execl失败: ")}));
-        QCOMPARE(rec.messages().at(0).title, common::programFileName());
+        QCOMPARE(rec.messages().at(0).title, QStringLiteral("合同管理"));
         QCOMPARE(rec.messages().at(1).icon, platform::PromptIcon::Information);
         QVERIFY(w.isVisible());
     }
@@ -197,7 +196,10 @@ private slots:
 
         XlsxReader r(path);
         QVERIFY2(r.ok(), qPrintable(r.error()));
+        // A new file keeps the new workbook's "Sheet1" and adds the named sheet after it, the sheet
+        // the workbook opens on.
         QCOMPARE(r.sheetNames(), (QStringList{QStringLiteral("Sheet1"), kSheet}));
+        QCOMPARE(r.activeTab(), 1);
         const auto &s = r.sheet(kSheet);
         QCOMPARE(s.text(QStringLiteral("A1")), QStringLiteral("综合部合同信息"));
         QCOMPARE(s.text(QStringLiteral("A2")), QStringLiteral("副标题"));
@@ -419,6 +421,8 @@ private slots:
 
         XlsxReader r(outputFile(QStringLiteral("旧窗口.xlsx")));
         QVERIFY2(r.ok(), qPrintable(r.error()));
+        QCOMPARE(r.sheetNames(), (QStringList{QStringLiteral("Sheet1"), QStringLiteral("表")}));
+        QCOMPARE(r.activeTab(), 1);
         const auto &s = r.sheet(QStringLiteral("表"));
         QCOMPARE(s.text(QStringLiteral("A1")), QStringLiteral("主标题"));
         QCOMPARE(s.text(QStringLiteral("A2")), QStringLiteral("标题2"));
@@ -445,7 +449,7 @@ private slots:
         platform::PromptRecorder rec;
         w.Command2->click();
         QCOMPARE(rec.texts(), (QStringList{QStringLiteral("请确定输出的文件名"), QStringLiteral("输出到Execl失败")}));
-        QCOMPARE(rec.messages().at(1).title, common::programFileName());
+        QCOMPARE(rec.messages().at(1).title, QStringLiteral("合同管理"));
         rec.clear();
         w.Text1[0]->setText(QStringLiteral("坏表名"));
         w.Command2->click();

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QtTest>
@@ -290,6 +291,58 @@ private slots:
         QVERIFY(w.accountPanel()->isHidden());
     }
 
+    // The editor belongs to its cell, with the mouse and the keys: a click on another cell commits
+    // what was typed to the cell it was typed for; the picker button keeps the editor's cell; a row
+    // made current elsewhere closes the editor and its picker button, and a picker's choice then
+    // goes nowhere; Escape drops the typing and leaves the window open.
+    void editorBelongsToItsCell()
+    {
+        TestDb db;
+        fill();
+        platform::PromptRecorder prompts;
+        W w;
+        w.setOfficeTag(QStringLiteral("01"));
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.activate();
+        grid::FlexGrid *g = w.grid();
+        auto click = [g](int row, int col) {
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(row, col).center() - g->viewport()->geometry().topLeft());
+        };
+        click(1, W::ColSkdh);
+        QCOMPARE(QApplication::focusWidget(), w.editor());
+        type(w.editor(), QStringLiteral("0101"));
+        click(2, W::ColSkxm);
+        QCOMPARE(g->TextMatrix(1, W::ColSkdh), QStringLiteral("0101"));
+        QVERIFY(g->TextMatrix(2, W::ColSkdh).isEmpty());
+        QCOMPARE(QApplication::focusWidget(), w.editor());
+        QTest::keyClick(w.editor(), Qt::Key_Escape);
+        QVERIFY(w.editor()->isHidden());
+        QVERIFY(w.isVisible());
+        QVERIFY(g->TextMatrix(2, W::ColSkxm).isEmpty());
+
+        g->setTextMatrix(1, W::ColSkxm, QStringLiteral("停车")); // what the special treatment needs first
+        click(1, W::ColSpecial);
+        QTest::mouseClick(w.pickerButtonWidget(), Qt::LeftButton);
+        QVERIFY(!w.attributePanel()->isHidden());
+        QVERIFY(!w.editor()->isHidden()); // the picker works for the editor's cell
+        w.attributeChoice()->setText(QStringLiteral("免税"));
+        QTest::mouseClick(w.attributePanel()->findChild<QPushButton *>(QStringLiteral("Command6")), Qt::LeftButton);
+        QCOMPARE(g->TextMatrix(1, W::ColSpecial), QStringLiteral("免税"));
+
+        click(2, W::ColSpecial);
+        QTest::mouseClick(w.pickerButtonWidget(), Qt::LeftButton);
+        g->setRow(3);
+        QVERIFY(w.editor()->isHidden());
+        QVERIFY(w.pickerButtonWidget()->isHidden());
+        w.attributeChoice()->setText(QStringLiteral("免税"));
+        QTest::mouseClick(w.attributePanel()->findChild<QPushButton *>(QStringLiteral("Command6")), Qt::LeftButton);
+        for (int r = 2; r <= 3; ++r)
+            QVERIFY(g->TextMatrix(r, W::ColSpecial).isEmpty());
+        QVERIFY(prompts.texts().isEmpty());
+    }
+
     void accountTree()
     {
         TestDb db;
@@ -428,6 +481,8 @@ private slots:
         QCOMPARE(prompts.texts().last(), QStringLiteral("税控项目设置表导出成功！"));
         testing_support::XlsxReader book(dir.filePath(QStringLiteral("set.v2.xlsx")));
         QVERIFY2(book.ok(), qPrintable(book.error()));
+        QCOMPARE(book.sheetNames(), QStringList{QStringLiteral("税控项目设置报表")}); // worksheet 1, no "Sheet1"
+        QCOMPARE(book.activeTab(), 0);
         const auto &sheet = book.sheet(QStringLiteral("税控项目设置报表"));
         QCOMPARE(sheet.text(QStringLiteral("A1")), QStringLiteral("税控项目设置表"));
         QCOMPARE(sheet.text(QStringLiteral("A3")), QStringLiteral(" 管理处：东区"));

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QApplication>
 #include <QPushButton>
 #include <QtTest>
 
@@ -81,6 +82,9 @@ private slots:
         w->Text2_Commit();
         QCOMPARE(g.TextMatrix(2, frm合同付款处理::本次), QStringLiteral("200.00"));
         QCOMPARE(w->Text1->text(), QStringLiteral("1200.00"));
+        QVERIFY(w->Text2->isHidden());
+        g.setCol(frm合同付款处理::日期);
+        w->MSFlexGrid1_Click();
         w->Text2->setText("");
         w->Text2_Commit();
         QVERIFY(!w->isPicked(2));
@@ -97,6 +101,61 @@ private slots:
         w->Text1->setText("1500.01");
         w->Command4_Click();
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("付款金额超出合同支付余额，请检查！"));
+    }
+
+    // The amount editor belongs to the line it was opened on, driven by the mouse and the keys:
+    // Return commits that line and presses no button; the focus leaving for the grid commits to
+    // that line and the keys then move the grid alone; a line made current while the editor has
+    // the keyboard closes it; Return in another box presses no button (分摊 would pick line 2).
+    void planEditorBelongsToItsLine()
+    {
+        WindowFixture f;
+        frm合同付款处理 *w = f.open();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        grid::FlexGrid *g = w->MSFlexGrid1;
+        auto click = [g](int row, int col) {
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(row, col).center() - g->viewport()->geometry().topLeft());
+        };
+        auto type = [](const QString &text) { QTest::keyClicks(QApplication::focusWidget(), text); };
+        auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+        const int 本次 = frm合同付款处理::本次;
+
+        click(1, 本次);
+        QCOMPARE(QApplication::focusWidget(), w->Text2);
+        QCOMPARE(w->Text2->text(), QStringLiteral("1000.00"));
+        type("800");
+        press(Qt::Key_Return);
+        QCOMPARE(g->TextMatrix(1, 本次), QStringLiteral("800.00"));
+        QVERIFY(w->Text2->isHidden() && w->isVisible());
+        QVERIFY(!w->isPicked(2));
+
+        click(1, 本次);
+        type("300");
+        g->setFocus(Qt::TabFocusReason);
+        QCOMPARE(g->TextMatrix(1, 本次), QStringLiteral("300.00"));
+        press(Qt::Key_Down);
+        QCOMPARE(g->Row(), 2);
+        press(Qt::Key_Return);
+        QCOMPARE(g->TextMatrix(2, 本次), QString());
+
+        click(1, 本次);
+        type("250");
+        g->setRow(2);
+        QVERIFY(w->Text2->isHidden());
+        press(Qt::Key_Return);
+        QCOMPARE(g->TextMatrix(1, 本次), QStringLiteral("300.00"));
+        QCOMPARE(g->TextMatrix(2, 本次), QString());
+        QCOMPARE(w->Text1->text(), QStringLiteral("300.00"));
+
+        w->Text1->setText("1500");
+        w->Text17->setFocus();
+        type("note");
+        press(Qt::Key_Return);
+        QVERIFY(!w->isPicked(2));
+        QCOMPARE(g->TextMatrix(1, 本次), QStringLiteral("300.00"));
+        QVERIFY(w->isVisible());
+        QVERIFY(f.prompts.texts().isEmpty());
     }
 
     void invoiceTax_data()

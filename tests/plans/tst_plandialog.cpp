@@ -304,6 +304,43 @@ private slots:
         QCOMPARE(stored(), (QStringList{"2009-02-01 400.00 400.00", "2009-06-01 600.00 600.00"}));
     }
 
+    // The editor shows the row it writes: a row made current by the keys is shown in it, so that
+    // 计划确定 never puts one row's typed values on another.
+    void editorFollowsTheCurrentRow()
+    {
+        TestDb db;
+        platform::PromptRecorder prompts;
+        planRow("2009-02-01", 400, "首付");
+        planRow("2009-06-01", 600, "尾款");
+        Dialog d;
+        d.w.show();
+        d.w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d.w));
+        grid::FlexGrid *g = d.w.MSFlexGrid1;
+        auto click = [g](int row) {
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(row, 2).center() - g->viewport()->geometry().topLeft());
+        };
+        click(1);
+        QCOMPARE(d.w.Text1->text(), QStringLiteral("400.00"));
+        d.w.Text1->setFocus();
+        d.w.Text1->selectAll();
+        QTest::keyClicks(d.w.Text1, QStringLiteral("450"));
+        g->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(g, Qt::Key_Down);
+        QCOMPARE(g->Row(), 2);
+        QCOMPARE(d.w.Text1->text(), QStringLiteral("600.00"));
+        QCOMPARE(d.w.Text3->toPlainText(), QStringLiteral("尾款"));
+        QTest::mouseClick(d.w.Command1, Qt::LeftButton);
+        QCOMPARE(d.rows(), (QStringList{"2009-02-01 400.00 400.00", "2009-06-01 600.00 600.00", "1000.00"}));
+        click(1);
+        d.w.Text1->setFocus();
+        d.w.Text1->selectAll();
+        QTest::keyClicks(d.w.Text1, QStringLiteral("450"));
+        QTest::mouseClick(d.w.Command1, Qt::LeftButton);
+        QCOMPARE(d.rows(), (QStringList{"2009-02-01 450.00 450.00", "2009-06-01 600.00 600.00", "1050.00"}));
+        QVERIFY(prompts.texts().isEmpty());
+    }
+
     // A refused generator input keeps the grid's rows.
     void refusedInputKeepsRows()
     {

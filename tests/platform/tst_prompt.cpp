@@ -4,6 +4,8 @@
 #include "support/testmain.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QDir>
 #include <QMessageBox>
 #include <QTest>
@@ -72,6 +74,29 @@ private slots:
             captions << button->text();
         captions.sort();
         QCOMPARE(captions, (QStringList{QStringLiteral("取消"), QStringLiteral("否"), QStringLiteral("是")}));
+    }
+
+    // Every message carries the program's title: a caller's own title stays; no title, or the
+    // program's file or application name (what a message box shows when it is given none), gives
+    // "合同管理".
+    void titleIsNeverTheProgramsFileName_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("own title") << QStringLiteral("系统提示") << QStringLiteral("系统提示");
+        QTest::newRow("none") << QString() << QStringLiteral("合同管理");
+        QTest::newRow("file name") << QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()
+                                   << QStringLiteral("合同管理");
+        QTest::newRow("application name") << QCoreApplication::applicationName() << QStringLiteral("合同管理");
+    }
+    void titleIsNeverTheProgramsFileName()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, shown);
+        platform::PromptRecorder recorder;
+        Prompt::show(QStringLiteral("提示"), given);
+        QCOMPARE(recorder.messages().size(), 1);
+        QCOMPARE(recorder.messages().first().title, shown);
     }
 };
 

@@ -79,24 +79,25 @@ void writeFile(const QString &path, const QByteArray &bytes)
 class WorkbookTest : public QObject {
     Q_OBJECT
 private slots:
-    void newWorkbookIsOnDiskAtOnceAndGetsItsSheets()
+    // An export names its sheet when it creates the workbook: that sheet is worksheet 1, the only
+    // one, and the file opens on it.
+    void newWorkbookIsOnDiskAtOnceWithItsNamedSheetFirst()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("新建.xlsx"));
-        Workbook wb(path);
+        Workbook wb(path, QStringLiteral("数据"));
         QVERIFY(wb.createdHere());
         QVERIFY(QFile::exists(path));
-        QCOMPARE(XlsxReader(path).sheetNames(), QStringList{QStringLiteral("Sheet1")});
-        QCOMPARE(wb.sheetNames(), QStringList{QStringLiteral("Sheet1")});
-        QVERIFY(wb.usedRange(QStringLiteral("Sheet1")).isEmpty());
-        wb.addSheet(QStringLiteral("数据"));
+        QCOMPARE(XlsxReader(path).sheetNames(), QStringList{QStringLiteral("数据")});
+        QCOMPARE(wb.sheetNames(), QStringList{QStringLiteral("数据")});
+        QVERIFY(wb.usedRange(QStringLiteral("数据")).isEmpty());
         writeSample(wb.writeSheet(QStringLiteral("数据")));
         wb.save();
 
         XlsxReader r(path);
         QVERIFY2(r.ok(), qPrintable(r.error()));
-        QCOMPARE(r.sheetNames(), (QStringList{QStringLiteral("Sheet1"), QStringLiteral("数据")}));
-        QCOMPARE(r.activeTab(), 1); // the written sheet is the one shown on opening
+        QCOMPARE(r.sheetNames(), QStringList{QStringLiteral("数据")});
+        QCOMPARE(r.activeTab(), 0);
         const auto &s = r.sheet(QStringLiteral("数据"));
         QCOMPARE(s.text(QStringLiteral("A1")), QStringLiteral("标题 & <说明>"));
         QVERIFY(s.cell(QStringLiteral("A2")).isNumber());
@@ -116,6 +117,46 @@ private slots:
         QCOMPARE(text.fill, QStringLiteral("FFC800"));
         QCOMPARE(r.cellStyle(QStringLiteral("数据"), QStringLiteral("A2")).numberFormat, QStringLiteral("0.00_ "));
         QCOMPARE(r.style(s.rowStyles.value(1)).fontSize, 18.0);
+    }
+
+    // Without a name the new workbook has the spreadsheet's "Sheet1"; a sheet added to it comes
+    // after it and is the one shown on opening (the grid export windows' new file).
+    void newWorkbookWithoutANameAddsAfterSheet1()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("新建.xlsx"));
+        Workbook wb(path);
+        QCOMPARE(XlsxReader(path).sheetNames(), QStringList{QStringLiteral("Sheet1")});
+        wb.addSheet(QStringLiteral("数据"));
+        writeSample(wb.writeSheet(QStringLiteral("数据")));
+        wb.save();
+        XlsxReader r(path);
+        QVERIFY2(r.ok(), qPrintable(r.error()));
+        QCOMPARE(r.sheetNames(), (QStringList{QStringLiteral("Sheet1"), QStringLiteral("数据")}));
+        QCOMPARE(r.activeTab(), 1);
+        QCOMPARE(r.sheet(QStringLiteral("数据")).text(QStringLiteral("A1")), QStringLiteral("标题 & <说明>"));
+    }
+
+    // A sheet added to a named new workbook before anything is written still reaches the file.
+    void sheetAddedToANamedWorkbookIsSaved()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("两表.xlsx"));
+        {
+            Workbook wb(path, QStringLiteral("甲"));
+            wb.addSheet(QStringLiteral("乙"));
+            wb.save();
+        }
+        QCOMPARE(XlsxReader(path).sheetNames(), (QStringList{QStringLiteral("甲"), QStringLiteral("乙")}));
+    }
+
+    void refusedFirstSheetNameCreatesNoFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("坏.xlsx"));
+        QVERIFY_THROWS_EXCEPTION(WorkbookError, Workbook(path, QStringLiteral("a/b")));
+        QVERIFY_THROWS_EXCEPTION(WorkbookError, Workbook(path, QString()));
+        QVERIFY(!QFile::exists(path));
     }
 
     void existingWorkbookIsWrittenAsANewOneIs()

@@ -1,7 +1,13 @@
 #include "receiptsfixture.h"
 
 #include "db/query.h"
+#include "grid/flexgrid.h"
+#include "receipts/frm合同收款.h"
 #include "shell/signin.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTreeWidget>
 
 namespace receipts_test {
 
@@ -62,6 +68,26 @@ void signIn(const QString &dept, const QString &user, const QString &name)
     s.CurrentDeptCode = dept;
     s.CurrentDeptName = QStringLiteral("合同管理部");
     s.CurrentPostName = QStringLiteral("合同管理员");
+}
+
+QTreeWidgetItem *itemNode(QTreeWidget *tree, const QString &code)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toString() == QStringLiteral("X") + code)
+            return *it;
+    return nullptr;
+}
+
+void prepareInvoice(frm合同收款 &w, const QString &item)
+{
+    w.MSFlexGrid2->setRow(1);
+    w.TreeView3_NodeClick(itemNode(w.TreeView3, item));
+    w.Check6->setChecked(true);
+    w.Check6_Click();
+    w.Combo5->setCurrentIndex(0);
+    w.Combo5_Click();
+    w.Combo1->setCurrentIndex(0);
+    w.Combo1_Click();
 }
 
 } // namespace receipts_test

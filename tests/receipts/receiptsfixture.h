@@ -5,6 +5,10 @@
 #include <QString>
 #include <QVariant>
 
+class QTreeWidget;
+class QTreeWidgetItem;
+class frm合同收款;
+
 namespace receipts_test {
 
 using testing_support::TestDb;
@@ -19,5 +23,9 @@ void book(const QString &bookNumber, const QString &typeCode, const QString &dep
 int numberId(const QString &bookNumber, const QString &number);
 void signIn(const QString &dept = QStringLiteral("D01"), const QString &user = QStringLiteral("1001"),
             const QString &name = QStringLiteral("张明"));
+// The charge-item node of an item code in the receipt window's tree.
+QTreeWidgetItem *itemNode(QTreeWidget *tree, const QString &code);
+// Picks the item of line 1 and chooses the first book and payment method without printing.
+void prepareInvoice(frm合同收款 &w, const QString &item);
 
 } // namespace receipts_test

@@ -39,13 +39,6 @@ using namespace receipts_test;
 using testing_support::HttpServer;
 
 namespace {
-QTreeWidgetItem *itemNode(QTreeWidget *tree, const QString &code)
-{
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-        if ((*it)->data(0, Qt::UserRole).toString() == QStringLiteral("X") + code)
-            return *it;
-    return nullptr;
-}
 void setting(const QString &name, const QString &value)
 {
     TestDb::insert(QStringLiteral("系统设置表"), {{QStringLiteral("名称"), name}, {QStringLiteral("值"), value}});

@@ -28,14 +28,6 @@
 using namespace receipts_test;
 
 namespace {
-QTreeWidgetItem *itemNode(QTreeWidget *tree, const QString &code)
-{
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-        if ((*it)->data(0, Qt::UserRole).toString() == QStringLiteral("X") + code)
-            return *it;
-    return nullptr;
-}
-
 std::unique_ptr<frm合同收款> openFor(const QString &contract)
 {
     auto w = std::make_unique<frm合同收款>();
@@ -44,18 +36,6 @@ std::unique_ptr<frm合同收款> openFor(const QString &contract)
     return w;
 }
 
-// Picks the item of line 1 and chooses the first book and payment method without printing.
-void prepareInvoice(frm合同收款 &w, const QString &item)
-{
-    w.MSFlexGrid2->setRow(1);
-    w.TreeView3_NodeClick(itemNode(w.TreeView3, item));
-    w.Check6->setChecked(true);
-    w.Check6_Click();
-    w.Combo5->setCurrentIndex(0);
-    w.Combo5_Click();
-    w.Combo1->setCurrentIndex(0);
-    w.Combo1_Click();
-}
 } // namespace
 
 class ReceiptWindowTest : public QObject {

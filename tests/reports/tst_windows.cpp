@@ -275,10 +275,12 @@ private slots:
         }
         XlsxReader receipts(dir.filePath("收款.xlsx"));
         QVERIFY2(receipts.ok(), qPrintable(receipts.error()));
+        QCOMPARE(receipts.sheetNames(), QStringList{"合同收款情况统计"}); // worksheet 1, no "Sheet1"
         QCOMPARE(receipts.sheet("合同收款情况统计").text("A3"), QString(" 部门：合同管理部"));
         QCOMPARE(receipts.sheet("合同收款情况统计").text("I3"), QString("统计日期范围：2025-03-01 至 2025-03-31 "));
         XlsxReader payments(dir.filePath("付款.xlsx"));
         QVERIFY2(payments.ok(), qPrintable(payments.error()));
+        QCOMPARE(payments.sheetNames(), QStringList{"合同付款情况统计"});
         QCOMPARE(payments.sheet("合同付款情况统计").text("A3"), QString(" 部门：财务部"));
         QCOMPARE(payments.sheet("合同付款情况统计").text("I3"), QString("统计日期范围：2025-05-01 至 2025-05-31 "));
     }
@@ -299,8 +301,42 @@ private slots:
         w->DTPicker1->setDate(QDate(2025, 4, 1));
         w->Command1->click();
         QCOMPARE(m_prompts->texts(), QStringList{"统计日期的开始日期不能大于结束日期！"});
+        QCOMPARE(m_prompts->messages().first().title, QString("系统提示"));
         QCOMPARE(w->MSFlexGrid1->Rows(), 2);
         QVERIFY(!w->Picture2->isVisible());
+    }
+
+    // Issue 33 item 9: the summary statistics' reversed date ranges are told under the program's
+    // title, not its file name; nothing is counted.
+    void summaryReversedRangeCarriesTheProgramsTitle_data()
+    {
+        QTest::addColumn<bool>("endRange");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("start dates") << false << QString("合同起始日期的日期范围开始日期不能大于结束日期!");
+        QTest::newRow("end dates") << true << QString("合同终止日期的日期范围开始日期不能大于结束日期!");
+    }
+    void summaryReversedRangeCarriesTheProgramsTitle()
+    {
+        QFETCH(bool, endRange);
+        QFETCH(QString, text);
+        contract("A1", "D01", "SK1", {{"合同金额", 100}});
+        shell::WindowRegistry::open("frm合同汇总统计");
+        frm合同汇总统计 *w = frm合同汇总统计::instance();
+        QTest::mouseClick(w->Check1, Qt::LeftButton, {}, QPoint(5, w->Check1->height() / 2));
+        QTest::mouseClick(w->Check2, Qt::LeftButton, {}, QPoint(5, w->Check2->height() / 2));
+        QTest::mouseClick(w->Check3, Qt::LeftButton, {}, QPoint(5, w->Check3->height() / 2));
+        w->List1->item(0)->setSelected(true); // 履行中
+        w->Command11->click();
+        QCheckBox *range = endRange ? w->Check9 : w->Check6;
+        QTest::mouseClick(range, Qt::LeftButton, {}, QPoint(5, range->height() / 2));
+        QVERIFY(range->isChecked());
+        (endRange ? w->DTPicker3 : w->DTPicker1)->setDate(QDate(2025, 6, 1));
+        (endRange ? w->DTPicker4 : w->DTPicker2)->setDate(QDate(2025, 5, 31));
+        m_prompts->clear();
+        QTest::mouseClick(w->Command10, Qt::LeftButton);
+        QCOMPARE(m_prompts->texts(), QStringList{text});
+        QCOMPARE(m_prompts->messages().first().title, QString("合同管理"));
+        QCOMPARE(w->MSFlexGrid1->Rows(), 1);
     }
 
     void managerWithoutSelectionIsTold()
@@ -435,6 +471,8 @@ private slots:
         w->Command4->click();
         XlsxReader book(dir.filePath("印花税.xlsx"));
         QVERIFY2(book.ok(), qPrintable(book.error()));
+        QCOMPARE(book.sheetNames(), QStringList{"印花税明细"}); // worksheet 1, no "Sheet1"
+        QCOMPARE(book.activeTab(), 0);
         const auto &s = book.sheet("印花税明细");
         QCOMPARE(s.text("A2"), QString(" 制表单位：测试物业"));
         QVERIFY(!s.has("N4")); // the hidden ID column is not written

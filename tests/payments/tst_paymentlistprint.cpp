@@ -1,0 +1,75 @@
+// The payment window's printed payment list: its dates in the program's own form whatever the
+// workstation's regional format, and the columns the list shows.
+#include "common/datetext.h"
+#include "grid/flexgrid.h"
+#include "platform/printer.h"
+#include "payments/frm合同付款处理.h"
+#include "support/testmain.h"
+#include "windowfixture.h"
+
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+// A regional format other than the program's for as long as it lives.
+struct ForeignLocale {
+    QLocale previous;
+    explicit ForeignLocale(const QLocale &l) { QLocale::setDefault(l); }
+    ~ForeignLocale() { QLocale::setDefault(previous); }
+};
+
+} // namespace
+
+class TestPaymentListPrint : public QObject {
+    Q_OBJECT
+private slots:
+    void datesInTheProgramsForm_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::newRow("English, Britain") << QLocale(QLocale::English, QLocale::UnitedKingdom);
+        QTest::newRow("English, United States") << QLocale(QLocale::English, QLocale::UnitedStates);
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany);
+    }
+    void datesInTheProgramsForm()
+    {
+        QFETCH(QLocale, locale);
+        ForeignLocale foreign(locale);
+        WindowFixture f;
+        // One paid claim of 300 on line 1, confirmed and paid on 2025-03-05.
+        TestDb::insert("合同付款记录", {{"合同付款计划ID", f.planA}, {"付款日期", "2025-03-01"}, {"付款金额", 300},
+                                        {"凭证编号", "BX1"}, {"支付确认单编号", "ZF1"}, {"作废", 0}});
+        f.claim("BX1", 300, "2025-03-01",
+                {{"审批日期", "2025-03-02 09:00:00"}, {"审批通过", 1}, {"报销单支付状态", "已支付"}});
+        TestDb::insert("报销支付确认单", {{"报销支付单编号", "ZF1"}, {"支付日期", "2025-03-05"}});
+        frm合同付款处理 *w = f.open();
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        QVERIFY(w->Picture1->isVisible());
+        QCOMPARE(w->MSFlexGrid2->Rows(), 2);
+
+        platform::PrintRecorder printer;
+        QTest::mouseClick(w->Command7, Qt::LeftButton);
+        QCOMPARE(printer.documents().size(), 1);
+        const QStringList texts = printer.documents().first().textStrings();
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        QVERIFY2(texts.contains(QStringLiteral("合同编号C1 截至日期") + today), qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY(texts.contains(QStringLiteral("打印日期 ") + today));
+        QVERIFY(texts.contains(QStringLiteral("2025-03-01")));
+        QVERIFY(texts.contains(QStringLiteral("2025-03-05")));
+        // The table is the list's grid as it stands, every column (its link column too); the
+        // totals line is the panel's, not the report's.
+        QStringList headings;
+        for (int c = 0; c < w->MSFlexGrid2->Cols(); ++c)
+            headings << w->MSFlexGrid2->TextMatrix(0, c);
+        QCOMPARE(headings.size(), 8);
+        for (const QString &heading : std::as_const(headings))
+            QVERIFY2(texts.contains(heading), qPrintable(heading));
+        QVERIFY(texts.contains(QStringLiteral("点击查看")));
+        QVERIFY(!texts.contains(w->Label1_15->text()));
+    }
+};
+
+REGISTER_TEST(TestPaymentListPrint);
+#include "tst_paymentlistprint.moc"

@@ -4,14 +4,33 @@
 #include "db/query.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace testing_support {
 
+namespace {
+// A new database is the same for every test of a process: it is created once from the schema (and
+// the demo data) and copied for each test, which then opens the copy as an existing file.
+QString templateFile(bool withDemo)
+{
+    static QTemporaryDir dir;
+    const QString file = QDir(dir.path()).filePath(withDemo ? QStringLiteral("demo.sqlite") : QStringLiteral("plain.sqlite"));
+    if (!QFileInfo::exists(file)) {
+        db::DbConnection::openEmbedded(file, withDemo);
+        db::DbConnection::close();
+    }
+    return file;
+}
+} // namespace
+
 TestDb::TestDb(bool withDemo)
 {
     m_file = QDir(m_dir.path()).filePath(QStringLiteral("test.sqlite"));
+    QFile::copy(templateFile(withDemo), m_file);
+    QFile(m_file).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     db::DbConnection::openEmbedded(m_file, withDemo);
 }
 

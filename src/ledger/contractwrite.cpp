@@ -22,7 +22,7 @@ std::optional<ContractFacts> readContract(const QString &number)
     QSqlQuery q = db::exec(QStringLiteral(
                                "SELECT 合同信息.ID, 合同信息.合同编号, 合同信息.合同状态, 合同信息.合同类型, 合同类型.合同类别,"
                                " 合同信息.对应部门, 合同信息.开口合同, 合同信息.是否含税, 合同信息.补充, 合同信息.主合同编号,"
-                               " 合同信息.收付款计划合并, 合同信息.合同金额, 合同信息.提交日期"
+                               " 合同信息.收付款计划合并, 合同信息.合同金额, 合同信息.提交日期, 合同信息.流转结束日期"
                                " FROM 合同信息 LEFT JOIN 合同类型 ON 合同类型.合同类型编号 = 合同信息.合同类型"
                                " WHERE 合同信息.合同编号 = ?"),
                            {number});
@@ -41,7 +41,8 @@ std::optional<ContractFacts> readContract(const QString &number)
     c.mainNumber = q.value(9).toString();
     c.plansMerged = q.value(10).toInt() != 0;
     c.amount = common::decimalOf(q.value(11));
-    c.submitted = !q.value(12).isNull() && !q.value(12).toString().isEmpty();
+    c.submitted = (!q.value(12).isNull() && !q.value(12).toString().isEmpty())
+                  || (!q.value(13).isNull() && !q.value(13).toString().isEmpty());
     return c;
 }
 

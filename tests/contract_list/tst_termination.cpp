@@ -4,6 +4,7 @@
 #include "contract_list/termination.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
+#include "ledger/contractlife.h"
 #include "platform/dialogrunner.h"
 #include "shell/signin.h"
 #include "support/testmain.h"
@@ -176,6 +177,7 @@ private slots:
         QFETCH(QString, end);
         ListFixture f;
         ListFixture::signIn(D01, P01, QStringLiteral("1001"));
+        ListFixture::specialRight(D01, P01);
         ListFixture::contract("K-1", D01, "T1", "履行中",
                               {{"合同期限", 2}, {"字", unit}, {"对方单位", "O'Neil"}, {"合同金额", 800}});
         // The next serial of 2024 is taken by a contract whose numbering does not show it.
@@ -206,9 +208,9 @@ private slots:
         QVERIFY(!q.next());
 
         // A second press (or a second workstation) adds nothing.
-        const contract_list::RenewalOutcome again =
-            contract_list::createRenewal(QStringLiteral("K-1"), QDate(2024, 6, 30), QStringLiteral("1001"));
-        QCOMPARE(again.kind, contract_list::RenewalOutcome::AlreadyRenewed);
+        const ledger::RenewalOutcome again =
+            ledger::renewAtTermination(QStringLiteral("K-1"), QDate(2024, 6, 30), D01, P01, QStringLiteral("1001"));
+        QCOMPARE(again.kind, ledger::RenewalOutcome::AlreadyRenewed);
         QCOMPARE(count("SELECT COUNT(*) FROM 合同信息 WHERE 对应续约合同编号 = ?", {QStringLiteral("K-1")}), 1);
         // A dialog opened afterwards keeps 续签合同 disabled.
         auto e = dialogFor("K-1");
@@ -220,11 +222,12 @@ private slots:
     void renewalBeyondSixteenBits()
     {
         ListFixture f;
+        ListFixture::specialRight(D01, P01);
         ListFixture::contract("K-1", D01, "T1", "履行中");
         ListFixture::contract("2025-0040000", D01, "T1", "履行中", {{"年份", "2025"}, {"流水号", 40000}});
-        const contract_list::RenewalOutcome out =
-            contract_list::createRenewal(QStringLiteral("K-1"), QDate(2025, 1, 2), QStringLiteral("1001"));
-        QCOMPARE(out.kind, contract_list::RenewalOutcome::Created);
+        const ledger::RenewalOutcome out =
+            ledger::renewAtTermination(QStringLiteral("K-1"), QDate(2025, 1, 2), D01, P01, QStringLiteral("1001"));
+        QCOMPARE(out.kind, ledger::RenewalOutcome::Created);
         QCOMPARE(out.number, QStringLiteral("2025-0040001"));
     }
 

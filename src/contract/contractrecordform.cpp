@@ -893,6 +893,7 @@ void ContractRecordForm::Form_Activate()
 void ContractRecordForm::newContractSetUp()
 {
     m_newContractPending = false;
+    Picture6->hide(); // the renewal and supplement panel of the contract shown before
     if (m_profile.newContractDefaults) {
         m_profile.newContractDefaults(*this);
         return;

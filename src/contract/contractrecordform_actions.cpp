@@ -73,8 +73,8 @@ void ContractRecordForm::lifeRefused(const QString &what, const ledger::Refused 
 void ContractRecordForm::lifeButtons(const StoredContract &c)
 {
     using ledger::ContractAction;
-    const ledger::LifeState life{c.status.isNull() ? QString() : c.status.toString(),
-                                 !c.submitted.isNull() || !c.flowEnded.isNull()};
+    auto isSet = [](const QVariant &v) { return !v.isNull() && !v.toString().isEmpty(); };
+    const ledger::LifeState life{c.status.isNull() ? QString() : c.status.toString(), isSet(c.submitted) || isSet(c.flowEnded)};
     Command20->setEnabled(ledger::allows(life, ContractAction::Renew));
     Command31->setEnabled(ledger::allows(life, ContractAction::AddSupplement));
     Command19->setEnabled(ledger::allows(life, ContractAction::Suspend));

@@ -49,7 +49,7 @@ TerminationEntries loadTermination(const QString &number)
     e.writeOff = !q.value(9).isNull() && q.value(9).toInt() != 0;
     e.renewed = !q.value(10).isNull() && q.value(10).toInt() != 0;
     e.state = q.value(11).toString().trimmed();
-    e.submitted = !q.value(12).isNull() || !q.value(13).isNull();
+    e.submitted = !q.value(12).toString().isEmpty() || !q.value(13).toString().isEmpty();
 
     const QVariant balance =
         db::scalar(QStringLiteral("SELECT SUM(余额) FROM 合同付款计划表 WHERE 合同编号 = ?"), {number});

@@ -4,8 +4,8 @@
 #include "common/blobfile.h"
 #include "common/datetext.h"
 #include "common/numbertext.h"
-#include "common/renewallink.h"
 #include "db/query.h"
+#include "ledger/contractlife.h"
 #include "platform/codepage.h"
 #include "platform/programfolder.h"
 
@@ -24,39 +24,6 @@ QVariant textOrNull(const QString &text) { return text.isEmpty() ? QVariant(QMet
 
 } // namespace
 
-namespace {
-// The status condition of a status action: none, or the status the form loaded.
-QString statusCondition(const QVariant &expected, QVariantList &params)
-{
-    return expected.isValid() ? loadedStateCondition(expected, {}, params, false) : QString();
-}
-} // namespace
-
-int voidContract(const QString &number, const QDate &today, const QVariant &expectedStatus)
-{
-    QVariantList params{today, number};
-    const QString condition = statusCondition(expectedStatus, params);
-    return db::execute(QStringLiteral("UPDATE 合同信息 SET 作废日期 = ?, 合同状态 = '已作废' WHERE 合同编号 = ?") + condition, params);
-}
-
-int signContract(const QString &number, const QString &signingDate, const QString &theirSigner, const QString &ourSigner,
-                 const QVariant &expectedStatus)
-{
-    QVariantList params{common::dateValue(signingDate), theirSigner, ourSigner, number};
-    const QString condition = statusCondition(expectedStatus, params);
-    return db::execute(QStringLiteral("UPDATE 合同信息 SET 合同签订日期 = ?, 合同状态 = '签约完成', 对方签约人 = ?, 签约人 = ? "
-                                      "WHERE 合同编号 = ?") + condition,
-                       params);
-}
-
-int signAndTakeEffect(const QString &number, const QString &signingDate, const QString &effectiveDate,
-                      const QString &theirSigner, const QString &ourSigner)
-{
-    return db::execute(QStringLiteral("UPDATE 合同信息 SET 合同签订日期 = ?, 合同生效日期 = ?, 合同状态 = '履行中', 对方签约人 = ?, "
-                                      "签约人 = ? WHERE 合同编号 = ? AND 合同状态 IN ('审批通过', '签约中') AND 流转通过 = 1"),
-                       {common::dateValue(signingDate), common::dateValue(effectiveDate), theirSigner, ourSigner, number});
-}
-
 QVariant proposedSigningDate(const QString &oaFileNumber, const QString &contractNumber)
 {
     QSqlQuery q = oaFileNumber.isEmpty()
@@ -68,14 +35,6 @@ QVariant proposedSigningDate(const QString &oaFileNumber, const QString &contrac
                                                 "ORDER BY XZ文件流转情况.顺序 DESC, XZ文件流转情况.回复日期 DESC"),
                                  {oaFileNumber});
     return q.next() ? q.value(0) : QVariant();
-}
-
-int suspendContract(const QString &number, const QString &suspensionDate, const QString &reason, const QVariant &expectedStatus)
-{
-    QVariantList params{common::dateValue(suspensionDate), textOrNull(reason), number};
-    const QString condition = statusCondition(expectedStatus, params);
-    return db::execute(QStringLiteral("UPDATE 合同信息 SET 合同中止日期 = ?, 合同状态 = '已中止', 中止原因 = ? WHERE 合同编号 = ?") + condition,
-                       params);
 }
 
 std::optional<int> addAttachment(int contractId, const QString &filePath)
@@ -215,77 +174,35 @@ ProposedTerm proposedRenewalTerm(const QDate &start, const QDate &end)
 
 FollowUpResult addFollowUpContract(const FollowUpRequest &r, const NumberingScheme &numbering)
 {
-    FollowUpResult result;
-    db::Transaction tx;
-    // One renewal per contract, by the rule the termination dialog's renewal follows too.
-    if (!r.supplement && common::claimRenewal(r.oldNumber) != common::RenewalClaim::Free)
-        return FollowUpResult{false, true, {}, 0};
-    QStringList cols{QStringLiteral("合同状态"), QStringLiteral("对应部门"), QStringLiteral("合同名称")};
-    QVariantList values{QStringLiteral("未提交"), textOrNull(r.deptCode), textOrNull(r.name)};
-    if (!r.supplement) {
-        // The renewal keeps the old contract's bank data.
-        QSqlQuery old = db::exec(QStringLiteral("SELECT 对方开户行, 对方帐号, 对方税号 FROM 合同信息 WHERE 合同编号 = ?"), {r.oldNumber});
-        const bool found = old.next();
-        cols << QStringLiteral("对方开户行") << QStringLiteral("对方帐号") << QStringLiteral("对方税号")
-             << QStringLiteral("是否是合格供方");
-        for (int i = 0; i < 3; ++i)
-            values << (found ? old.value(i) : QVariant(QMetaType(QMetaType::QString)));
-        values << 1;
-    }
-    // The stamp-duty rate of the new contract's own type, as a type picked in the form gives it.
-    const QString rate = stampDutyRate(r.typeCode);
-    cols << QStringLiteral("印花税率");
-    values << textOrNull(rate);
-    cols << QStringLiteral("合同类型") << QStringLiteral("合同金额") << QStringLiteral("合同起始日期") << QStringLiteral("合同终止日期")
-         << QStringLiteral("主要条款") << QStringLiteral("对方签约人") << QStringLiteral("签约人");
-    values << textOrNull(r.typeCode) << textOrNull(r.amount.trimmed()) << common::dateValue(r.startDate) << common::dateValue(r.endDate)
-           << textOrNull(r.clauses) << textOrNull(r.theirSigner) << textOrNull(r.ourSigner);
-    if (r.supplement) {
-        cols << QStringLiteral("补充") << QStringLiteral("收付款计划合并") << QStringLiteral("主合同编号");
-        values << 1 << (r.mergePlans ? 1 : 0) << r.oldNumber;
-    }
-    const InsertUnderNumber insert = [&](const QString &number, const QVariant &serial) {
-        QStringList c = cols;
-        QVariantList v = values;
-        c.prepend(QStringLiteral("合同编号"));
-        v.prepend(number);
-        if (!serial.isNull()) {
-            c << QStringLiteral("流水号");
-            v << serial;
+    ledger::FollowUp f;
+    f.supplement = r.supplement;
+    f.oldNumber = r.oldNumber;
+    f.postDeptCode = r.postDeptCode;
+    f.postCode = r.postCode;
+    f.name = r.name;
+    f.typeCode = r.typeCode;
+    f.amount = r.amount;
+    f.startDate = r.startDate;
+    f.endDate = r.endDate;
+    f.clauses = r.clauses;
+    f.theirSigner = r.theirSigner;
+    f.ourSigner = r.ourSigner;
+    f.mergePlans = r.mergePlans;
+    for (const Party &p : r.parties)
+        f.parties.push_back({p.role, p.name, p.supplierNumber, p.bank, p.account, p.taxNumber});
+    const ledger::PlaceContract place = [&](const ledger::InsertContractRow &insert) {
+        if (r.autoNumber) {
+            const NumberedRow row = numbering(r.numbering, insert);
+            return ledger::PlacedContract{row.number, row.id, false};
         }
-        return db::insertRow(QStringLiteral("合同信息"), c, v).toInt();
-    };
-    if (r.autoNumber) {
-        const NumberedRow row = numbering(r.numbering, insert);
-        result.number = row.number;
-        result.id = row.id;
-    } else {
         const QString number = typedContractNumber(r.number);
         if (const QString problem = contractNumberProblem(number); !problem.isEmpty())
             throw db::DbError(QStringLiteral("-1"), problem);
-        if (contractNumberExists(number)) {
-            result.numberTaken = true;
-            return result;
-        }
-        result.number = number;
-        result.id = insert(number, QVariant());
-    }
-    if (!r.supplement) {
-        // The old row names its renewal (common/renewallink.h).
-        common::linkRenewalOnOldRow(r.oldNumber, result.number);
-    } else {
-        for (const Party &p : r.parties) {
-            if (p.role.isEmpty() || p.name.isEmpty())
-                continue;
-            db::insertRow(QStringLiteral("合同相关方设置"),
-                          {QStringLiteral("合同id"), QStringLiteral("单位属性"), QStringLiteral("单位名称"), QStringLiteral("合格供方编号"),
-                           QStringLiteral("开户行"), QStringLiteral("银行账号"), QStringLiteral("税号")},
-                          {result.id, p.role, p.name, textOrNull(p.supplierNumber), textOrNull(p.bank), textOrNull(p.account),
-                           textOrNull(p.taxNumber)});
-        }
-    }
-    tx.commit();
-    return result;
+        if (contractNumberExists(number))
+            return ledger::PlacedContract{number, 0, true};
+        return ledger::PlacedContract{number, insert(number, QVariant()), false};
+    };
+    return ledger::addFollowUp(f, place);
 }
 
 } // namespace contract

@@ -11,28 +11,18 @@
 
 #include "common/attachmentcopy.h"
 #include "contract/contract_record.h"
+#include "ledger/contractlife.h"
 
 namespace contract {
 
 // ---------------------------------------------------------------- status actions
 
-// Each writes one UPDATE keyed by the contract number; the number of rows changed (0: the contract
-// is gone, or its status is no longer expectedStatus when one is given: nothing was written).
-// Typed dates are written as dates (common::dateValue).
-int voidContract(const QString &number, const QDate &today, const QVariant &expectedStatus = {});
-int signContract(const QString &number, const QString &signingDate, const QString &theirSigner,
-                 const QString &ourSigner, const QVariant &expectedStatus = {});
-// Signs and makes effective in one statement: both dates, both signers and "履行中". Writes only
-// while the stored status is "审批通过" or "签约中" and the route ended with approval (流转通过 = 1).
-int signAndTakeEffect(const QString &number, const QString &signingDate, const QString &effectiveDate,
-                      const QString &theirSigner, const QString &ourSigner);
+// Sign, sign with effect, void and suspend are the ledger's commands (ledger/contractlife.h).
+
 // The signing date proposed for an approved contract: the latest reply of the highest step of its
 // OA approval file when it has one (oaFileNumber), else the latest date of its own route. Null
 // when there is none.
 QVariant proposedSigningDate(const QString &oaFileNumber, const QString &contractNumber);
-// An empty reason is stored as Null.
-int suspendContract(const QString &number, const QString &suspensionDate, const QString &reason,
-                    const QVariant &expectedStatus = {});
 
 // ---------------------------------------------------------------- attachments
 
@@ -106,20 +96,17 @@ struct FollowUpRequest {
     QString number;          // typed number when not autoNumber
     NumberingInput numbering;
     QString oldNumber;       // the contract renewed or supplemented
-    QString deptCode;
-    QString name, typeCode, amount, startDate, endDate, clauses, theirSigner, ourSigner;
+    QString postDeptCode, postCode; // the signed-in post
+    QString name;
+    QString typeCode;        // the supplement's type (a renewal has the old contract's)
+    QString amount, startDate, endDate, clauses, theirSigner, ourSigner;
     bool mergePlans = false; // supplement: 收付款计划合并
     std::vector<Party> parties; // supplement: the parties copied to the new contract
 };
-struct FollowUpResult {
-    bool numberTaken = false;    // a typed number another contract has: nothing written
-    bool alreadyRenewed = false; // the old contract has a renewal (either road's): nothing written
-    QString number;
-    int id = 0;
-};
-// Adds the renewal (claimed and linked by common/renewallink.h: refused when the old contract has
-// a renewal made on either road, the link on the old row; the bank, account and tax number of the
-// old contract) or the supplementary contract (with its parties), all in one transaction.
+using ledger::FollowUpResult;
+// Adds the renewal or the supplementary contract through the ledger's command
+// (ledger::addFollowUp: the post's draw-up right, the old contract's state, one renewal per
+// contract), numbered by the scheme or as typed. Refusals throw ledger::Refused.
 FollowUpResult addFollowUpContract(const FollowUpRequest &request, const NumberingScheme &numbering = NextContractNumber);
 
 } // namespace contract

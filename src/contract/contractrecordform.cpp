@@ -299,6 +299,7 @@ void ContractRecordForm::Form_Activate()
 void ContractRecordForm::newContractSetUp()
 {
     m_newContractPending = false;
+    Picture6->hide(); // the renewal and supplement panel of the contract shown before
     if (m_profile.newContractDefaults) {
         m_profile.newContractDefaults(*this);
         return;
@@ -386,6 +387,9 @@ void ContractRecordForm::ShowContract()
     for (QWidget *w : std::initializer_list<QWidget *>{List1, List3, Combo1, Text8, Command36, Command37, Command38,
                                                       Command4, Picture7, Picture8, Picture9, MonthView1})
         w->hide();
+    // The renewal and supplement panel belongs to the contract it was opened for.
+    if (Text1.text(1) != m_followUpOf)
+        Picture6->hide();
     const std::optional<StoredContract> found = loadContract(Text1.text(1));
     if (!found) {
         clearShownContract();
@@ -457,6 +461,7 @@ void ContractRecordForm::ShowContract()
                 m_profile.loadState(*this, c);
             else
                 stateSettings(c);
+            lifeButtons(c);
         }
         if (m_profile.everyModeState)
             m_profile.everyModeState(*this, c);
@@ -552,11 +557,8 @@ void ContractRecordForm::stateSettings(const StoredContract &c)
     const QString suspended = QStringLiteral("已中止");
     const QString voided = QStringLiteral("已作废");
 
-    // A. By status.
+    // A. By status (renewal, supplement and suspension follow the life table: lifeButtons).
     if (status == running) {
-        Command20->setEnabled(true);
-        Command31->setEnabled(true);
-        Command19->setEnabled(true);
         Command12->show();
         Command12->setEnabled(true);
         Frame1->setEnabled(true);
@@ -569,7 +571,6 @@ void ContractRecordForm::stateSettings(const StoredContract &c)
         Label1[18]->setText(end <= today ? status + QStringLiteral("(已到期)") : status);
         Label2->setText(Label1[18]->text());
     } else if (status == suspended) {
-        Command20->setEnabled(true);
         Frame1->setEnabled(true);
     }
 
@@ -603,10 +604,8 @@ void ContractRecordForm::stateSettings(const StoredContract &c)
                 setSigningStep(SigningStep::TakeEffect);
                 if (!Text1.text(11).isEmpty()) {
                     Command18->setEnabled(false);
-                    if (Text1.text(12).isEmpty()) {
+                    if (Text1.text(12).isEmpty())
                         Command12->show();
-                        Command19->setEnabled(true);
-                    }
                 } else {
                     Command26->show();
                     Command18->setEnabled(true);

@@ -11,6 +11,7 @@
 // The data work is in contract_record.h; the handlers read controls, call it and show the result.
 #include "contract/contract_profile.h"
 #include "contract/contract_record.h"
+#include "ledger/contractwrite.h"
 #include "ledger/life.h"
 #include "routing/flow.h"
 #include "routing/routes.h"
@@ -223,6 +224,9 @@ public:
     void setAddingSubjectLine(bool adding);
     // Tells that the contract changed elsewhere (nothing written) and shows it as it is stored.
     void changedElsewhere(const QString &what);
+    // A refused command of the contract's life (nothing written): a contract changed elsewhere as
+    // changedElsewhere, any other refusal with its text, then the contract as it is stored.
+    void lifeRefused(const QString &what, const ledger::Refused &refused);
     QString Tag; // the mode
     QStringList ContractTypeCategories; // 合同类别 of each entry of List1 and List2
     QString LoadedCounterpartyName;     // 对方单位 of the contract shown
@@ -292,7 +296,10 @@ private:
     void closeFileNumberPanel();
     void fillFlowGrid(const std::vector<routing::FlowRow> &rows);
     void fitFlowRows();
-    void submissionDone();
+    void submissionRefused(const ledger::Refused &refused);
+    // The buttons of the contract's life actions (void, sign, suspend, renew, supplement, delete)
+    // as the life table allows them from the row the load read.
+    void lifeButtons(const StoredContract &c);
 
     void newContractSetUp();
     void applyType(const QString &entry, const QString &category);
@@ -316,6 +323,7 @@ private:
     void setPartyCells(int row, int fromCol, const QStringList &texts);
 
     bool addFollowUp(bool supplement);
+    QString m_followUpOf; // the contract the renewal and supplement panel was opened for
     void fillSubjectLines(const std::vector<SubjectLine> &lines, bool withIds);
     void setSubjectNumber(int row, int col, const QString &typed, const QString &pattern = QStringLiteral("0.00"));
     void showSubjectTotal();

@@ -4,12 +4,12 @@
 #include "contract/contractrecordform.h"
 
 #include "common/blobfile.h"
-#include "common/contractdelete.h"
 #include "common/datetext.h"
 #include "common/errors.h"
 #include "common/money.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
+#include "ledger/contractlife.h"
 #include "ledger/life.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
@@ -61,15 +61,39 @@ void ContractRecordForm::changedElsewhere(const QString &what)
     ShowContract();
 }
 
+void ContractRecordForm::lifeRefused(const QString &what, const ledger::Refused &refused)
+{
+    if (dynamic_cast<const ledger::ContractChanged *>(&refused)) {
+        changedElsewhere(what);
+        return;
+    }
+    Prompt::show(refused.text(), kSystemTitle, PromptIcon::Exclamation);
+    ShowContract();
+}
+
+void ContractRecordForm::lifeButtons(const StoredContract &c)
+{
+    using ledger::ContractAction;
+    auto isSet = [](const QVariant &v) { return !v.isNull() && !v.toString().isEmpty(); };
+    const ledger::LifeState life{c.status.isNull() ? QString() : c.status.toString(), isSet(c.submitted) || isSet(c.flowEnded)};
+    Command20->setEnabled(ledger::allows(life, ContractAction::Renew));
+    Command31->setEnabled(ledger::allows(life, ContractAction::AddSupplement));
+    Command19->setEnabled(ledger::allows(life, ContractAction::Suspend));
+    // Signing, void and delete follow the load's steps (the signing dates, the route) as well.
+    Command18->setEnabled(Command18->isEnabled() && ledger::allows(life, ContractAction::Sign));
+    Command10->setEnabled(Command10->isEnabled() && ledger::allows(life, ContractAction::Void));
+    Command3->setEnabled(Command3->isEnabled() && ledger::allows(life, ContractAction::Delete));
+}
+
 void ContractRecordForm::Command10_Click()
 {
     if (!confirmed(QStringLiteral("确认要作废本合同？")))
         return;
     try {
-        if (voidContract(Text1.text(1), QDate::currentDate(), m_loadedStatus) != 1) {
-            changedElsewhere(QStringLiteral("合同作废"));
-            return;
-        }
+        ledger::voidContract(Text1.text(1), m_loadedStatus.toString(), QDate::currentDate());
+    } catch (const ledger::Refused &refused) {
+        lifeRefused(QStringLiteral("合同作废"), refused);
+        return;
     } catch (const std::exception &e) {
         common::ErrorCodeMessage(QStringLiteral("合同作废失败！"), e);
         return;
@@ -98,10 +122,11 @@ void ContractRecordForm::Command18_Click()
                    QStringLiteral("本方签字人（代表）为 ") + Text1.text(9) + crlf + crlf + QStringLiteral(" 是否继续？")))
         return;
     try {
-        if (signContract(Text1.text(1), Text1.text(10), Text1.text(8), Text1.text(9), m_loadedStatus) != 1) {
-            changedElsewhere(QStringLiteral("合同签订"));
-            return;
-        }
+        ledger::signContract(Text1.text(1), m_loadedStatus.toString(), *common::readDate(Text1.text(10)), Text1.text(8),
+                             Text1.text(9));
+    } catch (const ledger::Refused &refused) {
+        lifeRefused(QStringLiteral("合同签订"), refused);
+        return;
     } catch (const std::exception &e) {
         common::ErrorCodeMessage(QStringLiteral("合同签订失败！"), e);
         return;
@@ -124,10 +149,10 @@ void ContractRecordForm::Command19_Click()
         return;
     }
     try {
-        if (suspendContract(Text1.text(1), Text1.text(12), Text1.text(13), m_loadedStatus) != 1) {
-            changedElsewhere(QStringLiteral("合同中止"));
-            return;
-        }
+        ledger::suspendContract(Text1.text(1), m_loadedStatus.toString(), *common::readDate(Text1.text(12)), Text1.text(13));
+    } catch (const ledger::Refused &refused) {
+        lifeRefused(QStringLiteral("合同中止"), refused);
+        return;
     } catch (const std::exception &e) {
         common::ErrorCodeMessage(QStringLiteral("合同中止失败！"), e);
         return;
@@ -282,22 +307,25 @@ void ContractRecordForm::Command3_Click()
     const QString number = Text1.text(1);
     if (!confirmed(QStringLiteral("确定要删除合同编号为 ") + number + QStringLiteral(" 的合同信息吗？")))
         return;
-    common::DeleteOutcome outcome;
+    ledger::DeleteOutcome outcome;
     try {
-        outcome = common::deleteUnsubmittedContract(number);
+        outcome = ledger::deleteContract(number);
+    } catch (const ledger::Refused &refused) {
+        Prompt::show(refused.text(), kSystemTitle, PromptIcon::Information);
+        return;
     } catch (const std::exception &e) {
         common::ErrorCodeMessage(QStringLiteral("合同删除失败，没有删除任何数据！"), e);
         return;
     }
     switch (outcome) {
-    case common::DeleteOutcome::Submitted:
+    case ledger::DeleteOutcome::Submitted:
         Prompt::show(QStringLiteral("该合同已经提交过，不能删除！"), kSystemTitle, PromptIcon::Information);
         return;
-    case common::DeleteOutcome::NotFound:
+    case ledger::DeleteOutcome::NotFound:
         Prompt::show(QStringLiteral("合同编号为 ") + number + QStringLiteral(" 的合同已不存在！"), kSystemTitle,
                      PromptIcon::Information);
         return;
-    case common::DeleteOutcome::Deleted:
+    case ledger::DeleteOutcome::Deleted:
         break;
     }
     // The form keeps showing what was deleted, but nothing of it can be written any more.

@@ -10,6 +10,8 @@
 #include "common/numbertext.h"
 #include "common/renewallink.h"
 #include "grid/flexgrid.h"
+#include "ledger/contractlife.h"
+#include "shell/signin.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -45,6 +47,7 @@ void ContractRecordForm::Command20_Click()
         Prompt::show(QStringLiteral("已经有续签合同，不能生成多份续签合同"));
         return;
     }
+    m_followUpOf = Text1.text(1);
     Option2[0]->setChecked(true);
     const QString name = Text1.text(0).remove(QStringLiteral("\r\n")).remove(QLatin1Char('\n'));
     Label1[24]->setText(QStringLiteral("续签合同处理"));
@@ -66,6 +69,7 @@ void ContractRecordForm::Command20_Click()
 
 void ContractRecordForm::Command31_Click()
 {
+    m_followUpOf = Text1.text(1);
     Option2[1]->setChecked(true);
     Picture6->show();
     Picture6->raise();
@@ -202,10 +206,13 @@ bool ContractRecordForm::addFollowUp(bool supplement)
     r.numbering.prefix = 获取字(nameOfEntry(Text1.text(3)));
     r.numbering.deptCode = tagOf(Text3);
     r.numbering.bareSerialWithoutPrefix = true;
-    r.oldNumber = Text1.text(1);
-    r.deptCode = tagOf(Text3);
+    // The contract the panel was opened for; the panel closes when another one is shown.
+    r.oldNumber = m_followUpOf;
+    r.postDeptCode = shell::Session::signIn().CurrentDeptCode;
+    r.postCode = shell::Session::signIn().CurrentPostCode;
     r.name = Text5[0]->text();
-    r.typeCode = codeOfEntry(supplement ? Text5[5]->text() : Text1.text(3));
+    if (supplement)
+        r.typeCode = codeOfEntry(Text5[5]->text());
     r.amount = Text5[4]->text();
     r.startDate = common::dateText(*common::readDate(Text5[2]->text()));
     r.endDate = common::dateText(*common::readDate(Text5[3]->text()));
@@ -220,6 +227,10 @@ bool ContractRecordForm::addFollowUp(bool supplement)
     FollowUpResult result;
     try {
         result = addFollowUpContract(r);
+    } catch (const ledger::Refused &refused) {
+        Command28->setEnabled(true);
+        lifeRefused(supplement ? QStringLiteral("补充合同生成") : QStringLiteral("续签合同生成"), refused);
+        return false;
     } catch (const std::exception &e) {
         Command28->setEnabled(true);
         common::ErrorCodeMessage(QStringLiteral("合同没有生成，没有写入任何数据！"), e);

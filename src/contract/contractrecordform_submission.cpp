@@ -249,10 +249,10 @@ void ContractRecordForm::SubmitContract()
     closeFileNumberPanel();
 }
 
-void ContractRecordForm::submissionDone()
+void ContractRecordForm::submissionRefused(const ledger::Refused &refused)
 {
-    // Someone else submitted the contract meanwhile: nothing was written.
-    Prompt::show(QStringLiteral("该合同已经提交，本次提交没有写入任何数据！"), kSystemTitle, PromptIcon::Information);
+    // Submitted meanwhile, gone, or in a state that is not submitted: nothing was written.
+    Prompt::show(refused.text(), kSystemTitle, PromptIcon::Information);
     closeFileNumberPanel();
     ShowContract();
 }
@@ -262,12 +262,11 @@ bool ContractRecordForm::合同提交处理()
     const routing::SubmissionProfile &sp = m_profile.submission;
     try {
         const bool allAtOnceReading = sp.ownRoadAllAtOnceWhenNotSingleLevel ? RouteNotSingleLevel : !RouteNotSingleLevel;
-        if (routing::startOwnRoute(Text1.text(1), RouteSteps, routing::circulationMode(allAtOnceReading, routing::Road::Own))
-            == routing::SubmitOutcome::AlreadySubmitted) {
-            submissionDone();
-            return false;
-        }
+        routing::startOwnRoute(Text1.text(1), RouteSteps, routing::circulationMode(allAtOnceReading, routing::Road::Own));
         return true;
+    } catch (const ledger::Refused &refused) {
+        submissionRefused(refused);
+        return false;
     } catch (const std::exception &e) {
         const common::ErrorInfo info = common::ErrorInfo::from(e);
         Prompt::show(info.number + QLatin1Char(' ') + info.description + QStringLiteral("\n\n提交失败！"), QString(),
@@ -281,10 +280,10 @@ void ContractRecordForm::未设置处理()
     const routing::SubmissionProfile &sp = m_profile.submission;
     if (Prompt::show(sp.noRouteQuestion, sp.noRouteTitle, sp.noRouteIcon, PromptButtons::YesNo) == PromptAnswer::Yes) {
         try {
-            if (routing::approveWithoutRoute(Text1.text(1), QDate::currentDate()) == routing::SubmitOutcome::AlreadySubmitted) {
-                submissionDone();
-                return;
-            }
+            routing::approveWithoutRoute(Text1.text(1), QDate::currentDate());
+        } catch (const ledger::Refused &refused) {
+            submissionRefused(refused);
+            return;
         } catch (const std::exception &e) {
             common::ErrorNumberMessage(e);
             return;
@@ -406,11 +405,11 @@ QString ContractRecordForm::SendOaApprovalFile(const QString &page, const QStrin
         r.deliveriesWithTime = sp.deliveriesWithTimeOfDay;
         const routing::OaFileResult result = routing::sendOaApprovalFile(r);
         restoreCursor();
-        if (result.outcome == routing::SubmitOutcome::AlreadySubmitted) {
-            submissionDone();
-            return {};
-        }
         return result.number;
+    } catch (const ledger::Refused &refused) {
+        restoreCursor();
+        submissionRefused(refused);
+        return {};
     } catch (const std::exception &e) {
         restoreCursor();
         const common::ErrorInfo info = common::ErrorInfo::from(e);

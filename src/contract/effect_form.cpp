@@ -6,6 +6,7 @@
 #include "contract/contract_actions.h"
 #include "contract/recordform_shared.h"
 #include "grid/flexgrid.h"
+#include "ledger/contractlife.h"
 #include "shell/contractform.h"
 
 #include <QCalendarWidget>
@@ -69,8 +70,9 @@ void loadState(ContractRecordForm &f, const StoredContract &c)
     // What the previous contract left shown goes; the states below show what this one allows.
     f.Command19->show();
     f.Command12->hide();
+    // Renewal, supplement and suspension follow the life table (the form's lifeButtons).
     if (status == kRunning) {
-        enable({f.Command20, f.Command31, f.Command19, f.Frame1, f.Command12});
+        enable({f.Frame1, f.Command12});
         f.Command12->show();
         enable({f.Frame2, f.Command33, f.Command34, f.Command35}, false);
         const QString end = f.Text1.text(6).remove(QLatin1Char('-'));
@@ -78,7 +80,7 @@ void loadState(ContractRecordForm &f, const StoredContract &c)
         f.Label1[18]->setText(end <= today ? status + QStringLiteral("(已到期)") : status);
         f.Label2->setText(f.Label1[18]->text());
     } else if (status == kSuspended) {
-        enable({f.Command20, f.Frame1});
+        f.Frame1->setEnabled(true);
     }
 
     auto flowButton = [&] {
@@ -169,12 +171,11 @@ void signWithEffect(ContractRecordForm &f)
     if (step == SigningStep::Sign)
         f.Check2->setChecked(true);
     try {
-        if (contract::signAndTakeEffect(f.Text1.text(1), f.Text1.text(10), f.Text1.text(11), f.Text1.text(8),
-                                        f.Text1.text(9))
-            != 1) {
-            f.changedElsewhere(QStringLiteral("合同签订生效"));
-            return;
-        }
+        ledger::signAndTakeEffect(f.Text1.text(1), f.loadedStatus().toString(), *common::readDate(f.Text1.text(10)),
+                                  *common::readDate(f.Text1.text(11)), f.Text1.text(8), f.Text1.text(9));
+    } catch (const ledger::Refused &refused) {
+        f.lifeRefused(QStringLiteral("合同签订生效"), refused);
+        return;
     } catch (const std::exception &e) {
         common::ErrorCodeMessage(QStringLiteral("合同签订生效失败！"), e);
         return;

@@ -7,6 +7,7 @@
 #include "contract_list/frm合同管理.h"
 #include "contract_list/termination.h"
 #include "grid/flexgrid.h"
+#include "ledger/contractlife.h"
 #include "platform/dialogrunner.h"
 #include "platform/prompt.h"
 #include "platform/widgetnames.h"
@@ -75,7 +76,7 @@ frm合同到期处理::frm合同到期处理(QWidget *parent) : QDialog(parent)
 
     Frame2 = named(new QGroupBox(QStringLiteral("合同处理"), this), QStringLiteral("Frame2"));
     Combo1 = named(new QComboBox(Frame2), QStringLiteral("Combo1"));
-    Combo1->addItems(contract_list::terminationCategories());
+    Combo1->addItems(ledger::terminationCategories());
     Combo1->setCurrentIndex(-1);
     DTPicker1 = picker(Frame2, QStringLiteral("DTPicker1"));
     Text2 = named(new QPlainTextEdit(Frame2), QStringLiteral("Text2"));
@@ -159,11 +160,16 @@ void frm合同到期处理::Form_Activate()
 {
     try {
         const contract_list::TerminationEntries e = contract_list::loadTermination(Text1[0]->text());
+        m_loaded = {e.state, e.submitted};
         if (!e.found) {
+            m_found = false;
             Command1->setEnabled(false);
             Command3->setEnabled(false);
             return;
         }
+        m_found = true;
+        // 确定 as the life table allows a termination from the row as loaded.
+        Command1->setEnabled(ledger::allows(m_loaded, ledger::ContractAction::Terminate));
         Text1[2]->setText(e.effectiveDate);
         Text1[3]->setText(e.endDate);
         if (!e.category.isEmpty()) {
@@ -199,6 +205,10 @@ void frm合同到期处理::Check2_Click()
         Command3->setEnabled(false);
         return;
     }
+    if (!m_found || !ledger::allows(m_loaded, ledger::ContractAction::RenewOnTermination)) {
+        Command3->setEnabled(false);
+        return;
+    }
     try {
         Command3->setEnabled(!contract_list::hasRenewal(Text1[0]->text()));
     } catch (const std::exception &ex) {
@@ -211,8 +221,9 @@ void frm合同到期处理::Command1_Click()
 {
     if (Prompt::show(QStringLiteral("是否确认要中止合同"), {}, PromptIcon::None, PromptButtons::YesNo) != PromptAnswer::Yes)
         return;
-    contract_list::TerminationInput input;
+    ledger::Termination input;
     input.number = Text1[0]->text();
+    input.loadedState = m_loaded.state;
     input.category = Combo1->currentIndex() >= 0 ? Combo1->currentText() : QString();
     input.date = DTPicker1->date();
     input.reason = Text2->toPlainText();
@@ -221,18 +232,20 @@ void frm合同到期处理::Command1_Click()
     input.penaltyDate = DTPicker2->date();
     input.writeOff = Check1->isChecked();
     input.renewed = Check2->isChecked();
-    const QString refusal = contract_list::terminationRefusal(input);
+    const QString refusal = ledger::terminationRefusal(input);
     if (!refusal.isEmpty()) {
         Prompt::show(refusal);
         return;
     }
     try {
-        if (!contract_list::storeTermination(input)) {
-            Prompt::show(QStringLiteral("合同【%1】已不存在，没有保存任何内容！").arg(input.number));
-            Form_Activate();
-            return;
-        }
-        showInList(contract_list::statusAfterTermination(input.category));
+        ledger::terminateContract(input);
+        showInList(ledger::statusAfterTermination(input.category));
+        Form_Activate();
+    } catch (const ledger::ContractChanged &changed) {
+        Prompt::show(changed.gone() ? QStringLiteral("合同【%1】已不存在，没有保存任何内容！").arg(input.number) : changed.text());
+        Form_Activate();
+    } catch (const ledger::Refused &refused) {
+        Prompt::show(refused.text());
         Form_Activate();
     } catch (const std::exception &ex) {
         common::ErrorNumberDescriptionMessage(ex);
@@ -258,30 +271,35 @@ void frm合同到期处理::Command3_Click()
                      {}, PromptIcon::Question, PromptButtons::YesNo)
         != PromptAnswer::Yes)
         return;
-    if (DTPicker1->date() < contract_list::earliestEnteredDate()) {
+    if (DTPicker1->date() < ledger::earliestEnteredDate()) {
         Prompt::show(QStringLiteral("请输入原合同的中止日期"));
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        const contract_list::RenewalOutcome out = contract_list::createRenewal(
-            Text1[0]->text(), DTPicker1->date(), shell::Session::signIn().CurrentUserId);
+        const shell::SignInContext &who = shell::Session::signIn();
+        const ledger::RenewalOutcome out = ledger::renewAtTermination(Text1[0]->text(), DTPicker1->date(), who.CurrentDeptCode,
+                                                                      who.CurrentPostCode, who.CurrentUserId);
         QApplication::restoreOverrideCursor();
         switch (out.kind) {
-        case contract_list::RenewalOutcome::Created:
+        case ledger::RenewalOutcome::Created:
             Command3->setEnabled(false);
             Prompt::show(QStringLiteral("续签合同已经生成，处于签订中状态，你可以从签订中合同中搜索出来"));
             break;
-        case contract_list::RenewalOutcome::AlreadyRenewed:
+        case ledger::RenewalOutcome::AlreadyRenewed:
             Command3->setEnabled(false);
             Prompt::show(QStringLiteral("该合同已经有续签合同，不能再次续签！"));
             break;
-        case contract_list::RenewalOutcome::ContractGone:
+        case ledger::RenewalOutcome::ContractGone:
             Command3->setEnabled(false);
             Command1->setEnabled(false);
             Prompt::show(QStringLiteral("合同【%1】已不存在，不能续签！").arg(Text1[0]->text()));
             break;
         }
+    } catch (const ledger::Refused &refused) {
+        QApplication::restoreOverrideCursor();
+        Prompt::show(refused.text());
+        Form_Activate();
     } catch (const std::exception &ex) {
         QApplication::restoreOverrideCursor();
         Prompt::show(common::ErrorInfo::from(ex).description);

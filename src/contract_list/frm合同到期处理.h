@@ -3,6 +3,8 @@
 // (category, date, reason, penalty, write-off of the unsettled plan rows) and, with 合同续签
 // ticked, creates its one renewal in "签约中". Opened modally by the contract list and the
 // effectiveness worklist for their current row.
+#include "ledger/life.h"
+
 #include <QDialog>
 #include <array>
 
@@ -48,4 +50,9 @@ private:
     // The stored termination goes into the contract list's row of this contract, when the list is
     // open.
     void showInList(const QString &status);
+
+    // The contract as the last activation loaded it: its life state decides 确定 and 续签合同, and
+    // the termination is stored only while the stored state is still this one.
+    bool m_found = false;
+    ledger::LifeState m_loaded;
 };

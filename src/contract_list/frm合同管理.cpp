@@ -5,7 +5,6 @@
 #include "common/errors.h"
 #include "common/statusclock.h"
 #include "common/numbertext.h"
-#include "common/contractdelete.h"
 #include "common/departmenttree.h"
 #include "contract_list/contractsearch.h"
 #include "contract_list/frm合同到期处理.h"
@@ -14,6 +13,7 @@
 #include "db/query.h"
 #include "grid/flexgrid.h"
 #include "grid/frmtoexcel.h"
+#include "ledger/contractlife.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
 #include "shell/childactivation.h"
@@ -610,8 +610,10 @@ void frm合同管理::rowHandling(bool withMessages)
     }
     for (QPushButton *b : {Command7, Command8, Command9, Command2})
         b->setEnabled(true);
-    if (status == QStringLiteral("未提交"))
-        Command5->setEnabled(true);
+    // Delete as the life table allows it from the row as loaded.
+    const ledger::LifeState life{status, !cell(contract_list::col::提交日期).isEmpty()
+                                             || !cell(contract_list::col::流转结束日期).isEmpty()};
+    Command5->setEnabled(ledger::allows(life, ledger::ContractAction::Delete));
     updateNewButton();
 }
 
@@ -1017,13 +1019,20 @@ void frm合同管理::Command5_Click()
             }
             bool ok = false;
             const int id = g.TextMatrix(r, contract_list::contractIdCol(g)).toInt(&ok);
-            const common::DeleteOutcome outcome = ok ? common::deleteUnsubmittedContractById(id) : common::DeleteOutcome::NotFound;
-            if (outcome == common::DeleteOutcome::Submitted) {
+            ledger::DeleteOutcome outcome = ledger::DeleteOutcome::NotFound;
+            try {
+                if (ok)
+                    outcome = ledger::deleteContractById(id);
+            } catch (const ledger::Refused &e) {
+                inform(e.text());
+                return;
+            }
+            if (outcome == ledger::DeleteOutcome::Submitted) {
                 inform(refused);
                 return;
             }
             const QString number = g.TextMatrix(r, contract_list::col::合同编号);
-            if (outcome == common::DeleteOutcome::NotFound)
+            if (outcome == ledger::DeleteOutcome::NotFound)
                 inform(QStringLiteral("合同编号为 ") + number + QStringLiteral(" 的合同已不存在！"));
             else
                 inform(QStringLiteral("合同【") + number + QStringLiteral("】已删除！"));

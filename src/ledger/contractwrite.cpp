@@ -26,7 +26,7 @@ std::optional<ContractFacts> readContract(const QString &number)
     QSqlQuery q = db::exec(QStringLiteral(
                                "SELECT 合同信息.ID, 合同信息.合同编号, 合同信息.合同状态, 合同信息.合同类型, 合同类型.合同类别,"
                                " 合同信息.对应部门, 合同信息.开口合同, 合同信息.是否含税, 合同信息.补充, 合同信息.主合同编号,"
-                               " 合同信息.收付款计划合并, 合同信息.合同金额, 合同信息.提交日期"
+                               " 合同信息.收付款计划合并, 合同信息.合同金额, 合同信息.提交日期, 合同信息.流转结束日期"
                                " FROM 合同信息 LEFT JOIN 合同类型 ON 合同类型.合同类型编号 = 合同信息.合同类型"
                                " WHERE 合同信息.合同编号 = ?"),
                            {number});
@@ -45,7 +45,8 @@ std::optional<ContractFacts> readContract(const QString &number)
     c.mainNumber = q.value(9).toString();
     c.plansMerged = q.value(10).toInt() != 0;
     c.amount = common::decimalOf(q.value(11));
-    c.submitted = !q.value(12).isNull() && !q.value(12).toString().isEmpty();
+    c.submitted = (!q.value(12).isNull() && !q.value(12).toString().isEmpty())
+                  || (!q.value(13).isNull() && !q.value(13).toString().isEmpty());
     return c;
 }
 
@@ -331,7 +332,9 @@ void ContractWrite::checkInvariants() const
 
     for (const auto &[number, s] : stored)
         for (int kind = 0; kind < 2; ++kind)
-            if (!s.open && compareCents(s.planned[kind], s.amount) > 0)
+            // A contract without plan lines is not checked: a supplement that lowers its main
+            // contract's amount has a negative amount of its own and no plan.
+            if (!s.open && !s.planned[kind].isZero() && compareCents(s.planned[kind], s.amount) > 0)
                 throw BrokenRule(broken(QStringLiteral("闭口合同【%1】的%2计划合计%3，超过合同金额%4。")
                                             .arg(number, kind == 0 ? QStringLiteral("付款") : QStringLiteral("收款"),
                                                  money(s.planned[kind]), money(s.amount))));

@@ -44,7 +44,7 @@ struct ContractFacts {
     QString mainNumber;      // 主合同编号
     bool plansMerged = false;   // 收付款计划合并
     common::DecimalText amount; // 合同金额 (zero when Null)
-    bool submitted = false;  // 提交日期 is set
+    bool submitted = false;  // 提交日期 or 流转结束日期 is set: the contract was submitted once
 
     // The contract whose plan lines a window of this contract shows: the main contract for a
     // supplement whose plans are merged into it, else the contract itself.

@@ -42,9 +42,13 @@ bool allows(const LifeState &ls, ContractAction action)
     case ContractAction::Pay:
     case ContractAction::Receive:
         return s == QStringLiteral("履行中");
-    case ContractAction::Terminate:
     case ContractAction::Renew:
         return in(s, {u"履行中", u"已中止"});
+    case ContractAction::Terminate:
+    case ContractAction::RenewOnTermination:
+        return in(s, {u"履行中", u"已中止", u"中止", u"履行完成"});
+    case ContractAction::RecordOutcome:
+        return s == QStringLiteral("审批中");
     }
     return false;
 }
@@ -63,9 +67,11 @@ QString actionName(ContractAction action)
     case ContractAction::Sign: return QStringLiteral("签订或生效");
     case ContractAction::Suspend: return QStringLiteral("中止");
     case ContractAction::Terminate: return QStringLiteral("终止");
+    case ContractAction::RecordOutcome: return QStringLiteral("记录审批结果");
     case ContractAction::Void: return QStringLiteral("作废");
     case ContractAction::Delete: return QStringLiteral("删除");
-    case ContractAction::Renew: return QStringLiteral("续签");
+    case ContractAction::Renew:
+    case ContractAction::RenewOnTermination: return QStringLiteral("续签");
     case ContractAction::AddSupplement: return QStringLiteral("补充");
     case ContractAction::Pay: return QStringLiteral("付款");
     case ContractAction::Receive: return QStringLiteral("收款");

@@ -16,10 +16,14 @@ enum class ContractAction {
     Submit,        // start the countersign route (or approve without one)
     Sign,          // 合同签订 / 合同生效: sign, and take effect ("履行中")
     Suspend,       // 中止 from the record form ("已中止")
-    Terminate,     // the termination dialog of the list ("中止" or "履行完成", with plan deletions)
+    Terminate,     // the termination dialog of the list ("中止" or "履行完成", with plan deletions); a
+                   // terminated contract's entries may be stored again
+    RecordOutcome, // the OA outcome copy: "审批通过" or "审批未通过" for a contract in approval
     Void,          // 作废 ("已作废")
     Delete,        // remove the contract with everything that hangs on it
-    Renew,         // 续签: a renewal contract from this one
+    Renew,         // 续签 of the record form: a renewal contract from this one
+    RenewOnTermination, // 续签合同 of the termination dialog: a renewal starting on the termination
+                        // date, before or after the termination was stored
     AddSupplement, // 补充: a supplementary contract to this one
     Pay,           // payments against its payment plan
     Receive,       // receipts against its receipt plan

@@ -60,14 +60,14 @@ std::vector<ProposedStep> typeProposal(const QString &typeName)
     return steps;
 }
 
-SubmitOutcome submitCustomRoute(const QString &contractNumber, const std::vector<RouteStep> &steps, bool parallel)
+void submitCustomRoute(const QString &contractNumber, const std::vector<RouteStep> &steps, bool parallel)
 {
     RouteSteps numbered = steps;
     for (size_t i = 0; i < numbered.size(); ++i)
         numbered[i].环节序号 = parallel ? 0 : int(i) + 1;
     Circulation mode;
     mode.allAtOnce = parallel;
-    return startOwnRoute(contractNumber, numbered, mode);
+    startOwnRoute(contractNumber, numbered, mode);
 }
 
 } // namespace routing

@@ -5,6 +5,7 @@
 #include "common/errors.h"
 #include "grid/flexgrid.h"
 #include "grid/windowhelpers.h"
+#include "ledger/contractwrite.h"
 #include "platform/prompt.h"
 #include "routing/customroute.h"
 #include "shell/signin.h"
@@ -355,11 +356,11 @@ void Frm合同会签提交处理::Command3_Click()
     if (route.empty())
         return;
     try {
-        if (submitCustomRoute(Text1[0]->text(), route, Check2->isChecked()) == SubmitOutcome::AlreadySubmitted) {
-            Prompt::show(QStringLiteral("该合同已经提交，本次提交没有写入任何数据！"), QStringLiteral("系统提示"), PromptIcon::Information);
-            reject();
-            return;
-        }
+        submitCustomRoute(Text1[0]->text(), route, Check2->isChecked());
+    } catch (const ledger::Refused &refused) {
+        Prompt::show(refused.text(), refused.title(), PromptIcon::Information);
+        reject();
+        return;
     } catch (const std::exception &e) {
         reportError(e);
         return;

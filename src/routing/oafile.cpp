@@ -3,6 +3,7 @@
 #include "common/nextnumber.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "ledger/contractlife.h"
 
 #include <QSqlQuery>
 
@@ -70,14 +71,11 @@ int relatedFileId(const QString &number)
     return db::scalar(QStringLiteral("SELECT UniqueID FROM XZ文件记录 WHERE 编号 = ? ORDER BY UniqueID"), {n}).toInt();
 }
 
-OaFileResult sendOaApprovalFile(const OaFileRequest &r, const QDateTime &now)
+namespace {
+
+QString writeOaApprovalFile(const OaFileRequest &r, const QDateTime &now, const QDateTime &server, OaFileResult &result)
 {
-    OaFileResult result;
-    if (r.steps.empty())
-        return result;
     const db::Dialect &d = db::DbConnection::dialect();
-    const QDateTime server = serverNow();
-    db::Transaction t;
     const QString head = r.head.trimmed();
     // Workstations numbering files of one head text take turns until their file is written.
     db::execute(d.exclusiveLock(), {QStringLiteral("XZ文件记录编号/") + head});
@@ -149,15 +147,21 @@ OaFileResult sendOaApprovalFile(const OaFileRequest &r, const QDateTime &now)
                          r.deliveriesWithTime ? nowValue : d.bindValue(now.date()), r.userId, d.bindValue(now.date())});
     }
     db::execute(QStringLiteral("UPDATE XZ文件记录 SET 是否发送 = 1, 发送日期 = ? WHERE UniqueID = ?"), {nowValue, result.fileId});
-
-    if (db::execute(QStringLiteral("UPDATE 合同信息 SET 行政审批编号 = ?, 提交日期 = ?, 合同状态 = '审批中', 关联起草文件编号 = ?"
-                                   " WHERE 合同编号 = ? AND 提交日期 IS NULL"),
-                    {number, d.bindValue(server), number, r.contractNumber})
-        == 0)
-        return OaFileResult{}; // rolled back: someone submitted it meanwhile
-    t.commit();
-    result.outcome = SubmitOutcome::Written;
     result.number = number;
+    return number;
+}
+
+} // namespace
+
+OaFileResult sendOaApprovalFile(const OaFileRequest &r, const QDateTime &now)
+{
+    OaFileResult result;
+    if (r.steps.empty())
+        return result;
+    const QDateTime server = serverNow();
+    // The file goes with the contract's submission: written only for a contract that may be
+    // submitted, under its lock, in one transaction with its state.
+    ledger::submitForApproval(r.contractNumber, [&] { return writeOaApprovalFile(r, now, server, result); }, server);
     return result;
 }
 

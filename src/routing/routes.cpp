@@ -11,8 +11,6 @@ namespace {
 
 using db::textOf;
 
-const QString kNotSubmitted = QStringLiteral(" AND 提交日期 IS NULL");
-
 } // namespace
 
 QString codeOf(const QString &entry)
@@ -89,44 +87,24 @@ FileNumberRule fileNumberRule(const QString &routeNumber)
     return r;
 }
 
-SubmitOutcome startOwnRoute(const QString &contractNumber, const RouteSteps &steps, const Circulation &mode)
+void startOwnRoute(const QString &contractNumber, const RouteSteps &steps, const Circulation &mode)
 {
-    const db::Dialect &d = db::DbConnection::dialect();
-    db::Transaction t;
-    // The status first: it tells whether the contract is still unsubmitted.
-    if (db::execute(QStringLiteral("UPDATE 合同信息 SET 提交日期 = ") + d.now()
-                        + QStringLiteral(", 合同状态 = '审批中' WHERE 合同编号 = ?") + kNotSubmitted,
-                    {contractNumber})
-        == 0)
-        return SubmitOutcome::AlreadySubmitted;
-    for (const RouteStep &s : steps)
-        db::insertPlain(QStringLiteral("合同实际流转路径设置"),
-                        {QStringLiteral("合同编号"), QStringLiteral("部门编号"), QStringLiteral("岗位编号"),
-                         QStringLiteral("决策权"), QStringLiteral("环节序号"), QStringLiteral("单级流转")},
-                        {contractNumber, s.部门编号, s.岗位编号, s.决策权, mode.order(s), mode.actualSingleLevel()});
-    const size_t due = mode.dueSteps(steps);
-    for (size_t i = 0; i < due; ++i) {
-        const RouteStep &s = steps[i];
-        db::insertPlain(QStringLiteral("合同流转信息表"),
-                        {QStringLiteral("合同编号"), QStringLiteral("部门编号"), QStringLiteral("岗位编号"),
-                         QStringLiteral("决策权"), QStringLiteral("环节序号")},
-                        {contractNumber, s.部门编号, s.岗位编号, s.决策权, mode.order(s)});
-    }
-    t.commit();
-    return SubmitOutcome::Written;
-}
-
-SubmitOutcome approveWithoutRoute(const QString &contractNumber, const QDate &today)
-{
-    const db::Dialect &d = db::DbConnection::dialect();
-    const QVariant day = d.bindValue(today);
-    db::Transaction t;
-    const int n = db::execute(QStringLiteral("UPDATE 合同信息 SET 提交日期 = ?, 合同状态 = '审批通过', 流转结束日期 = ?,"
-                                             " 流转通过 = 1 WHERE 合同编号 = ?")
-                                  + kNotSubmitted,
-                              {day, day, contractNumber});
-    t.commit();
-    return n == 0 ? SubmitOutcome::AlreadySubmitted : SubmitOutcome::Written;
+    ledger::submitForApproval(contractNumber, [&] {
+        for (const RouteStep &s : steps)
+            db::insertPlain(QStringLiteral("合同实际流转路径设置"),
+                            {QStringLiteral("合同编号"), QStringLiteral("部门编号"), QStringLiteral("岗位编号"),
+                             QStringLiteral("决策权"), QStringLiteral("环节序号"), QStringLiteral("单级流转")},
+                            {contractNumber, s.部门编号, s.岗位编号, s.决策权, mode.order(s), mode.actualSingleLevel()});
+        const size_t due = mode.dueSteps(steps);
+        for (size_t i = 0; i < due; ++i) {
+            const RouteStep &s = steps[i];
+            db::insertPlain(QStringLiteral("合同流转信息表"),
+                            {QStringLiteral("合同编号"), QStringLiteral("部门编号"), QStringLiteral("岗位编号"),
+                             QStringLiteral("决策权"), QStringLiteral("环节序号")},
+                            {contractNumber, s.部门编号, s.岗位编号, s.决策权, mode.order(s)});
+        }
+        return QString();
+    });
 }
 
 } // namespace routing

@@ -3,6 +3,8 @@
 // first when the route asks for it), the numbering rule of its OA file kind, and the two writes
 // that finish a submission without an OA file: the own road and the approval without a route.
 #include <QDate>
+#include "ledger/contractlife.h"
+
 #include <QString>
 #include <vector>
 
@@ -59,14 +61,12 @@ struct FileNumberRule {
 };
 FileNumberRule fileNumberRule(const QString &routeNumber);
 
-// A write that acts on a contract only while it is unsubmitted (提交日期 empty).
-enum class SubmitOutcome { Written, AlreadySubmitted };
-
-// The own road: the route rows, the steps put into circulation and the status "审批中", in one
-// transaction. Throws db::DbError (nothing written then).
-SubmitOutcome startOwnRoute(const QString &contractNumber, const RouteSteps &steps, const Circulation &mode);
-// Approval without a route: submitted and ended on `today`, approved.
-SubmitOutcome approveWithoutRoute(const QString &contractNumber, const QDate &today);
+// The own road: the route rows, the steps put into circulation and the status "审批中", in the
+// ledger's submission (ledger/contractlife.h): refused with ledger::Refused, nothing written,
+// unless the stored contract may be submitted. Throws db::DbError (nothing written then).
+void startOwnRoute(const QString &contractNumber, const RouteSteps &steps, const Circulation &mode);
+// Approval without a route: submitted and ended on `today`, approved (ledger::approveWithoutRoute).
+using ledger::approveWithoutRoute;
 
 // A code-and-name text: the code is the text before the first blank; a text without a blank is
 // the code as a whole.

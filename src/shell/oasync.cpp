@@ -2,6 +2,7 @@
 
 #include "common/errors.h"
 #include "db/query.h"
+#include "ledger/contractlife.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -19,6 +20,7 @@ struct BusyPointer {
 
 struct Outcome {
     int contractId = 0;
+    QString contractNumber;
     int fileId = 0;
     QVariant agreed; // Null: the OA system has not recorded a decision
 };
@@ -28,7 +30,7 @@ struct Outcome {
 std::vector<Outcome> decidingFiles()
 {
     QSqlQuery q = db::exec(QStringLiteral(
-        "SELECT X.UniqueID, X.编号, X.是否同意, H.ID, H.行政审批编号"
+        "SELECT X.UniqueID, X.编号, X.是否同意, H.ID, H.行政审批编号, H.合同编号"
         " FROM XZ文件记录 AS X"
         " INNER JOIN (SELECT 合同编号, ID, 行政审批编号 FROM 合同信息"
         "             WHERE 流转结束日期 IS NULL AND 行政审批编号 IS NOT NULL AND 行政审批编号 <> '') AS H"
@@ -38,7 +40,7 @@ std::vector<Outcome> decidingFiles()
     std::vector<Outcome> out;
     bool matched = false; // the current contract's file bears its 行政审批编号
     while (q.next()) {
-        const Outcome row{q.value(3).toInt(), q.value(0).toInt(), q.value(2)};
+        const Outcome row{q.value(3).toInt(), q.value(5).toString(), q.value(0).toInt(), q.value(2)};
         const bool matches = q.value(1).toString() == q.value(4).toString();
         if (out.empty() || out.back().contractId != row.contractId) {
             out.push_back(row);
@@ -61,14 +63,9 @@ void 行政合同审批同步()
         for (const Outcome &o : decidingFiles()) {
             if (o.agreed.isNull())
                 continue;
-            const bool agreed = o.agreed.toBool();
-            db::execute(QStringLiteral(
-                            "UPDATE 合同信息 SET"
-                            " 流转结束日期 = (SELECT 结束日期 FROM XZ文件记录 WHERE UniqueID = ?),"
-                            " 流转通过 = ?, 合同状态 = ?"
-                            " WHERE ID = ? AND 流转结束日期 IS NULL"),
-                        {o.fileId, agreed ? 1 : 0,
-                         agreed ? QStringLiteral("审批通过") : QStringLiteral("审批未通过"), o.contractId});
+            // Under the contract's lock, only while it is still in approval (a contract voided or
+            // otherwise moved on meanwhile keeps its state).
+            ledger::recordApprovalOutcome(o.contractNumber, o.fileId, o.agreed.toBool());
         }
         db::execute(QStringLiteral("UPDATE SystemSetup SET Value = ? WHERE Code = ?"),
                     {QStringLiteral("0"), QStringLiteral("合同同步")});

@@ -15,7 +15,8 @@ namespace shell {
 //    when none of them bears that number, the one that finished last (then the newest file).
 //  - The deciding file's 结束日期 is copied as the stored date value; 流转通过 = 1 and 合同状态
 //    "审批通过" when 是否同意 is true, 0 and "审批未通过" when false. A deciding file whose 是否同意
-//    is Null leaves its contract waiting.
+//    is Null leaves its contract waiting. Each copy is the ledger's (ledger::recordApprovalOutcome):
+//    under the contract's lock, only to a contract still "审批中" as stored at that moment.
 // Shows the busy pointer while it runs. A failure is reported in the error-number form and rolls
 // the whole run back.
 void 行政合同审批同步();

@@ -1,10 +1,10 @@
 // The record form's actions on a stored contract: status actions, attachments, main-clause
 // templates and the delete of a contract with everything that hangs on it.
-#include "common/contractdelete.h"
 #include "common/datetext.h"
 #include "contract/contract_actions.h"
 #include "contractfixture.h"
 #include "db/query.h"
+#include "ledger/contractlife.h"
 #include "platform/codepage.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
@@ -58,6 +58,15 @@ struct OpenRecorder {
 
 int count(const QString &sql, const QVariantList &params = {}) { return TestDb::value(sql, params).toInt(); }
 
+// A contract whose route ended with approval, not signed yet.
+QList<QPair<QString, QVariant>> approvedRow()
+{
+    return {{QStringLiteral("合同状态"), QStringLiteral("审批通过")},
+            {QStringLiteral("提交日期"), QStringLiteral("2025-01-02 10:00:00")},
+            {QStringLiteral("流转结束日期"), QStringLiteral("2025-01-05 10:00:00")},
+            {QStringLiteral("流转通过"), 1}};
+}
+
 } // namespace
 
 class ContractActionsTest : public QObject {
@@ -67,12 +76,13 @@ private slots:
     void voidAsksAndDisablesExactlyItsButtons()
     {
         ContractFixture f;
-        f.contract(QStringLiteral("C-1"), {{QStringLiteral("合同状态"), QStringLiteral("未提交")}});
+        f.contract(QStringLiteral("C-1"), approvedRow());
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        QVERIFY(form->Command10->isEnabled());
         f.prompts.script({PromptAnswer::No});
         form->Command10_Click();
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("确认要作废本合同？"));
-        QCOMPARE(column(QStringLiteral("合同状态"), QStringLiteral("C-1")).toString(), QStringLiteral("未提交"));
+        QCOMPARE(column(QStringLiteral("合同状态"), QStringLiteral("C-1")).toString(), QStringLiteral("审批通过"));
         QVERIFY(column(QStringLiteral("作废日期"), QStringLiteral("C-1")).isNull());
 
         const bool before9 = form->Command16->isEnabled();
@@ -91,9 +101,9 @@ private slots:
     void signChecksTheDateFirstAndWritesTheSigners()
     {
         ContractFixture f;
-        f.contract(QStringLiteral("C-1"));
+        f.contract(QStringLiteral("C-1"), approvedRow());
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
-        form->setSigningStep(contract::ContractRecordForm::SigningStep::Sign);
+        QCOMPARE(form->signingStep(), contract::ContractRecordForm::SigningStep::Sign);
         for (const QString &bad : {QString(), QStringLiteral("下周")}) {
             f.prompts.clear();
             form->Text1.setText(10, bad);
@@ -204,6 +214,46 @@ private slots:
         Q_UNUSED(shownBefore);
     }
 
+    // A draft whose plan carries a payment is not deleted: the window shows why and keeps it.
+    void deleteOfAContractWhosePlanCarriesMoneyIsRefused()
+    {
+        ContractFixture f;
+        f.contract(QStringLiteral("C-1"));
+        const QVariant line = db::insertRow(QStringLiteral("合同付款计划表"),
+                                            {QStringLiteral("合同编号"), QStringLiteral("付款日期"), QStringLiteral("付款金额"),
+                                             QStringLiteral("余额"), QStringLiteral("作废")},
+                                            {QStringLiteral("C-1"), QStringLiteral("2025-03-01"), 500, 400, 0});
+        TestDb::insert(QStringLiteral("合同付款记录"), {{QStringLiteral("合同付款计划ID"), line}, {QStringLiteral("付款日期"), QStringLiteral("2025-03-02")},
+                                                     {QStringLiteral("付款金额"), 100}, {QStringLiteral("作废"), 0}});
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        QVERIFY(form->Command3->isEnabled());
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(form->Command3, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同【C-1】的收付款计划已有付款或收款记录，不能删除！"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 合同信息")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 合同付款计划表")), 1);
+        QCOMPARE(form->Text1.tag(1), column(QStringLiteral("ID"), QStringLiteral("C-1")).toString());
+        QVERIFY(form->Command2->isEnabled());
+    }
+
+    // Pressed after another workstation signed the contract the window loaded as approved: the
+    // void writes nothing (the table would allow it from either state), and the window says so and
+    // shows the contract as signed.
+    void voidAfterASigningElsewhereWritesNothing()
+    {
+        ContractFixture f;
+        f.contract(QStringLiteral("C-1"), approvedRow());
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        QVERIFY(form->Command10->isEnabled());
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '签约完成', 合同签订日期 = '2025-03-01' WHERE 合同编号 = 'C-1'"));
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(form->Command10, Qt::LeftButton);
+        QVERIFY(f.prompts.texts().last().contains(QStringLiteral("没有写入任何内容")));
+        QCOMPARE(column(QStringLiteral("合同状态"), QStringLiteral("C-1")).toString(), QStringLiteral("签约完成"));
+        QVERIFY(column(QStringLiteral("作废日期"), QStringLiteral("C-1")).isNull());
+        QCOMPARE(form->Label2->text(), QStringLiteral("签约完成"));
+    }
+
     void typedDatesOfStatusActionsAreWrittenAsDates_data()
     {
         QTest::addColumn<QString>("typed");
@@ -216,16 +266,22 @@ private slots:
     {
         QFETCH(QString, typed);
         ContractFixture f;
-        f.contract(QStringLiteral("C-1"));
+        f.contract(QStringLiteral("C-1"), {{QStringLiteral("合同状态"), QStringLiteral("审批通过")},
+                                          {QStringLiteral("提交日期"), QStringLiteral("2024-03-01 09:00:00")}});
         f.contract(QStringLiteral("C-2"), {{QStringLiteral("合同状态"), QStringLiteral("履行中")}});
-        QCOMPARE(contract::signContract(QStringLiteral("C-1"), typed, {}, {}), 1);
-        QCOMPARE(contract::suspendContract(QStringLiteral("C-2"), typed, {}), 1);
+        // The record form reads the typed date as the date the commands write.
+        ledger::signContract(QStringLiteral("C-1"), QStringLiteral("审批通过"), *common::readDate(typed), {}, {});
+        ledger::suspendContract(QStringLiteral("C-2"), QStringLiteral("履行中"), *common::readDate(typed), {});
         QCOMPARE(column(QStringLiteral("合同签订日期"), QStringLiteral("C-1")).toString(), QStringLiteral("2024-03-15"));
         QCOMPARE(column(QStringLiteral("合同中止日期"), QStringLiteral("C-2")).toString(), QStringLiteral("2024-03-15"));
         contract::FollowUpRequest r;
         r.supplement = true;
         r.number = QStringLiteral("C-3");
-        r.oldNumber = QStringLiteral("C-1");
+        r.oldNumber = QStringLiteral("C-4");
+        r.postDeptCode = QStringLiteral("D01");
+        r.postCode = QStringLiteral("P01");
+        r.typeCode = QStringLiteral("FK01");
+        f.contract(QStringLiteral("C-4"), {{QStringLiteral("合同状态"), QStringLiteral("履行中")}});
         r.startDate = typed;
         r.endDate = typed;
         contract::addFollowUpContract(r);
@@ -463,7 +519,7 @@ private slots:
         QCOMPARE(form->Text1.text(1), QStringLiteral("C-1")); // still shown
         QVERIFY(!form->Command2->isEnabled());
 
-        QCOMPARE(common::deleteUnsubmittedContract(QStringLiteral("C-1")), common::DeleteOutcome::NotFound);
+        QCOMPARE(ledger::deleteContract(QStringLiteral("C-1")), ledger::DeleteOutcome::NotFound);
         // The number is free again and a new contract under it inherits nothing.
         const int reused = f.contract(QStringLiteral("C-1"));
         QVERIFY(contract::contractParties(reused).empty());

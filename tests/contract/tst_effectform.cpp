@@ -141,8 +141,9 @@ private slots:
             << QStringList{"Command9.text=流转情况", "Frame1.enabled=0", "Command18.enabled=0"};
         QTest::newRow("approved, not signed")
             << approved()
+            // A submitted contract is not deleted (the life table), but may be voided.
             << QStringList{"Command9.text=流转情况", "Frame1.enabled=1", "Command18.text=合同签订", "Command18.enabled=1",
-                           "Command3.enabled=1", "Command10.enabled=1", "Check2.checked=1", "Check2.visible=0",
+                           "Command3.enabled=0", "Command10.enabled=1", "Check2.checked=1", "Check2.visible=0",
                            "Command19.visible=1", "Command15.visible=1", "Command26.visible=1", "Command2.enabled=0"};
         QTest::newRow("approved, signed before")
             << approved({{QStringLiteral("合同状态"), QStringLiteral("签约中")},

@@ -2,6 +2,7 @@
 #include "contract/contract_actions.h"
 #include "contractfixture.h"
 #include "db/query.h"
+#include "shell/signin.h"
 #include "support/testmain.h"
 
 #include <QApplication>
@@ -145,6 +146,8 @@ private slots:
         contract::FollowUpRequest r;
         r.number = QStringLiteral("手工-2");
         r.oldNumber = QStringLiteral("WX-00000007");
+        r.postDeptCode = QStringLiteral("D01");
+        r.postCode = QStringLiteral("P01");
         r.name = QStringLiteral("第二份续签");
         const contract::FollowUpResult second = contract::addFollowUpContract(r);
         QVERIFY(second.alreadyRenewed);
@@ -190,6 +193,68 @@ private slots:
         QVERIFY(form->MonthView1->isVisible());
         form->Text1.edit(6)->setFocus(Qt::MouseFocusReason);
         QVERIFY(form->MonthView1->isVisible());
+    }
+
+    // The panel belongs to the contract it was opened for: showing another contract closes it, a
+    // contract never approved offers neither 续签 nor 补充, and the renewal made afterwards is the
+    // shown contract's own.
+    void thePanelClosesWhenAnotherContractIsShown()
+    {
+        ContractFixture f;
+        running(f, QStringLiteral("A-1"));
+        f.contract(QStringLiteral("B-1"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("A-1"));
+        QTest::mouseClick(form->Command20, Qt::LeftButton);
+        QVERIFY(form->Picture6->isVisible());
+        form = f.open(QStringLiteral("修改"), QStringLiteral("B-1"));
+        QCOMPARE(form->Text1.text(1), QStringLiteral("B-1"));
+        QVERIFY(!form->Picture6->isVisible());
+        QVERIFY(!form->Command20->isEnabled());
+        QVERIFY(!form->Command31->isEnabled());
+
+        form = f.open(QStringLiteral("修改"), QStringLiteral("A-1"));
+        QTest::mouseClick(form->Command20, Qt::LeftButton);
+        form->Check3->setChecked(false);
+        form->Text5[1]->setText(QStringLiteral("A-续"));
+        QTest::mouseClick(form->Command28, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), kContinue);
+        QCOMPARE(column(QStringLiteral("对应续约合同编号"), QStringLiteral("A-1")).toString(), QStringLiteral("A-续"));
+        QVERIFY(column(QStringLiteral("对应续约合同编号"), QStringLiteral("B-1")).isNull());
+    }
+
+    // A post that may only view the contract's type gets no renewal: the window shows the refusal,
+    // keeps the panel with what was typed, and nothing is written.
+    void aPostThatMayOnlyViewIsRefused()
+    {
+        ContractFixture f;
+        running(f, QStringLiteral("A-1"));
+        const QVariant handler = db::insertRow(QStringLiteral("合同事务处理人"),
+                                               {QStringLiteral("部门"), QStringLiteral("岗位"), QStringLiteral("起草"), QStringLiteral("查看")},
+                                               {QStringLiteral("D01"), QStringLiteral("P02"), 0, 1});
+        TestDb::insert(QStringLiteral("合同事务处理人覆盖部门"), {{QStringLiteral("处理人ID"), handler}, {QStringLiteral("部门"), QStringLiteral("D03")}});
+        TestDb::insert(QStringLiteral("合同事务处理人合同类型授权"),
+                       {{QStringLiteral("处理人ID"), handler}, {QStringLiteral("合同类型"), QStringLiteral("FK01")}});
+        shell::Session::signIn().setValues({QStringLiteral("1002"), QStringLiteral("李华"), QStringLiteral("D01"),
+                                            QStringLiteral("合同管理部"), QStringLiteral("P02"), QStringLiteral("合同查看员")});
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("A-1"));
+        for (bool supplement : {false, true}) {
+            QTest::mouseClick(supplement ? form->Command31 : form->Command20, Qt::LeftButton);
+            form->Text5[0]->setText(QStringLiteral("想要的新合同"));
+            if (supplement) {
+                form->Text5[4]->setText(QStringLiteral("100"));
+                form->Text5[5]->setText(QStringLiteral("FK01 工程维修合同"));
+            }
+            f.prompts.clear();
+            QTest::mouseClick(form->Command28, Qt::LeftButton);
+            QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("您所在的岗位没有起草该部门【工程维修合同】类合同的权限，不能%1！")
+                                                        .arg(supplement ? QStringLiteral("补充") : QStringLiteral("续签"))});
+            QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 1);
+            QVERIFY(column(QStringLiteral("对应续约合同编号"), QStringLiteral("A-1")).isNull());
+            QCOMPARE(form->Text1.text(1), QStringLiteral("A-1"));
+            QVERIFY(form->Picture6->isVisible());
+            QCOMPARE(form->Text5[0]->text(), QStringLiteral("想要的新合同"));
+            QVERIFY(form->Command28->isEnabled());
+        }
     }
 
     void panelPickers()

@@ -6,7 +6,7 @@
 #include <QDialog>
 
 #include "common/errors.h"
-#include "common/contractdelete.h"
+#include "ledger/contractlife.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
 #include "grid/frmtoexcel.h"
@@ -120,8 +120,10 @@ private slots:
         else
             ListFixture::handler(D01, P01, rights == "draft", true, {D01, QStringLiteral("D10")}, {QStringLiteral("S1")});
         ListFixture::contract("first", D01, QStringLiteral("S1"), "履行中", {{"合同起始日期", "2024-06-01"}});
+        // A contract that went into the flow was submitted.
+        const QVariant submitted = status == "未提交" ? QVariant() : QVariant(QStringLiteral("2024-03-01 09:00:00"));
         ListFixture::contract("N", QStringLiteral("D10"), QStringLiteral("S1"), status,
-                              {{"行政审批编号", "HTSP-1"}, {"流转结束日期", flowEnded}, {"流转通过", passed}});
+                              {{"行政审批编号", "HTSP-1"}, {"提交日期", submitted}, {"流转结束日期", flowEnded}, {"流转通过", passed}});
         frm合同管理 *w = f.open();
         w->Option6[8]->setChecked(true);
         w->Check1->click();
@@ -381,22 +383,22 @@ private slots:
         addDependents("kept", kept);
         QCOMPARE(dependentRows("gone", gone), 8);
 
-        QCOMPARE(common::deleteUnsubmittedContract("gone"), common::DeleteOutcome::Deleted);
+        QCOMPARE(ledger::deleteContract("gone"), ledger::DeleteOutcome::Deleted);
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 1);
         QCOMPARE(dependentRows("gone", gone), 0);
         QCOMPARE(dependentRows("kept", kept), 8);
-        QCOMPARE(common::deleteUnsubmittedContract("gone"), common::DeleteOutcome::NotFound);
+        QCOMPARE(ledger::deleteContract("gone"), ledger::DeleteOutcome::NotFound);
 
         db::execute(QStringLiteral("UPDATE 合同信息 SET 提交日期 = '2024-03-03 09:15:00' WHERE ID = ?"), {kept});
-        QCOMPARE(common::deleteUnsubmittedContract("kept"), common::DeleteOutcome::Submitted);
+        QCOMPARE(ledger::deleteContract("kept"), ledger::DeleteOutcome::Submitted);
         db::execute(QStringLiteral("UPDATE 合同信息 SET 提交日期 = NULL, 流转结束日期 = '2024-03-03' WHERE ID = ?"), {kept});
-        QCOMPARE(common::deleteUnsubmittedContract("kept"), common::DeleteOutcome::Submitted);
+        QCOMPARE(ledger::deleteContract("kept"), ledger::DeleteOutcome::Submitted);
         QCOMPARE(dependentRows("kept", kept), 8);
 
         // A failure part way leaves everything as it was.
         db::execute(QStringLiteral("UPDATE 合同信息 SET 流转结束日期 = NULL WHERE ID = ?"), {kept});
         db::execute(QStringLiteral("DROP TABLE 合同履行情况附件"));
-        QVERIFY_THROWS_EXCEPTION(db::DbError, common::deleteUnsubmittedContract("kept"));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, ledger::deleteContract("kept"));
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 1);
         QCOMPARE(TestDb::count(QStringLiteral("合同标的表")), 1);
     }
@@ -444,12 +446,12 @@ private slots:
         f.prompts.script({platform::PromptAnswer::Yes});
         w->Command5_Click();
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("已经提交、流转结束或流转通过的合同不能删除！"));
-        // The grid shows an ended flow.
+        // The grid shows an ended flow: the life table offers no delete, and a press does nothing.
         f.clickRow(f.numbers().indexOf("C") + 1);
+        QVERIFY(!w->Command5->isEnabled());
         f.prompts.clear();
-        f.prompts.script({platform::PromptAnswer::Yes});
         w->Command5_Click();
-        QCOMPARE(f.prompts.texts().last(), QStringLiteral("已经提交、流转结束或流转通过的合同不能删除！"));
+        QVERIFY(f.prompts.texts().isEmpty());
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 3);
 
         // A failing delete is reported as number and text under the program's title.

@@ -9,6 +9,7 @@
 #include "contract_list/contractgrid.h"
 #include "contract_list/frm合同管理.h"
 #include "contract_list/termination.h"
+#include "ledger/contractlife.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
 #include "support/testmain.h"
@@ -22,13 +23,28 @@ namespace {
 const QString D01 = QStringLiteral("D01");
 const QString P01 = QStringLiteral("P01");
 
+// The post of these tests draws up every type in every department.
+void mayDraft()
+{
+    ListFixture::signIn();
+    ListFixture::specialRight(D01, P01);
+}
+
+// A contract made by a renewal reaches performance, as the real one would before its renewal.
+void inForce(const QString &number)
+{
+    db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '履行中', 提交日期 = '2024-07-01 09:00:00' WHERE 合同编号 = ?"),
+                {number});
+}
+
 // The record form's renewal of a contract, numbered as typed.
 contract::FollowUpResult formRenewal(const QString &oldNumber, const QString &newNumber)
 {
     contract::FollowUpRequest r;
     r.number = newNumber;
     r.oldNumber = oldNumber;
-    r.deptCode = D01;
+    r.postDeptCode = D01;
+    r.postCode = P01;
     r.name = newNumber;
     r.typeCode = QStringLiteral("T1");
     r.startDate = QStringLiteral("2025-01-01");
@@ -37,9 +53,9 @@ contract::FollowUpResult formRenewal(const QString &oldNumber, const QString &ne
 }
 
 // The termination dialog's renewal of a contract.
-contract_list::RenewalOutcome dialogRenewal(const QString &oldNumber)
+ledger::RenewalOutcome dialogRenewal(const QString &oldNumber)
 {
-    return contract_list::createRenewal(oldNumber, QDate(2024, 6, 30), QStringLiteral("1001"));
+    return ledger::renewAtTermination(oldNumber, QDate(2024, 6, 30), D01, P01, QStringLiteral("1001"));
 }
 
 QString link(const QString &number)
@@ -58,6 +74,7 @@ private slots:
     void formRenewalThenDialogRefuses()
     {
         ListFixture f;
+        mayDraft();
         ListFixture::contract("A", D01, "T1", "履行中");
         QVERIFY(!common::hasRenewal(QStringLiteral("A")));
         const contract::FollowUpResult made = formRenewal(QStringLiteral("A"), QStringLiteral("A-续"));
@@ -68,7 +85,7 @@ private slots:
         QVERIFY(contract_list::hasRenewal(QStringLiteral("A"))); // the dialog's 续签合同 stays disabled
         QVERIFY(!common::hasRenewal(QStringLiteral("A-续")));
         const int before = contracts();
-        QCOMPARE(dialogRenewal(QStringLiteral("A")).kind, contract_list::RenewalOutcome::AlreadyRenewed);
+        QCOMPARE(dialogRenewal(QStringLiteral("A")).kind, ledger::RenewalOutcome::AlreadyRenewed);
         QCOMPARE(contracts(), before);
     }
 
@@ -77,9 +94,10 @@ private slots:
     void dialogRenewalThenFormRefuses()
     {
         ListFixture f;
+        mayDraft();
         ListFixture::contract("B", D01, "T1", "履行中");
-        const contract_list::RenewalOutcome made = dialogRenewal(QStringLiteral("B"));
-        QCOMPARE(made.kind, contract_list::RenewalOutcome::Created);
+        const ledger::RenewalOutcome made = dialogRenewal(QStringLiteral("B"));
+        QCOMPARE(made.kind, ledger::RenewalOutcome::Created);
         QCOMPARE(link(made.number), QStringLiteral("B")); // on the new row, as before
         QCOMPARE(link(QStringLiteral("B")), QString());
         QVERIFY(common::hasRenewal(QStringLiteral("B")));
@@ -94,13 +112,16 @@ private slots:
     void chainsAcrossBothRoads()
     {
         ListFixture f;
+        mayDraft();
         ListFixture::contract("C1", D01, "T1", "履行中");
         QVERIFY(!formRenewal(QStringLiteral("C1"), QStringLiteral("C2")).alreadyRenewed);
-        // C2 (the record form's renewal) renewed in the termination dialog.
-        const contract_list::RenewalOutcome c3 = dialogRenewal(QStringLiteral("C2"));
-        QCOMPARE(c3.kind, contract_list::RenewalOutcome::Created);
-        // C3 (the dialog's renewal, naming C2) renewed in the record form: its column is taken
-        // by its own link, so the renewal names it instead.
+        // C2 (the record form's renewal), once in force, renewed in the termination dialog.
+        inForce(QStringLiteral("C2"));
+        const ledger::RenewalOutcome c3 = dialogRenewal(QStringLiteral("C2"));
+        QCOMPARE(c3.kind, ledger::RenewalOutcome::Created);
+        // C3 (the dialog's renewal, naming C2), once in force, renewed in the record form: its
+        // column is taken by its own link, so the renewal names it instead.
+        inForce(c3.number);
         QVERIFY(!common::hasRenewal(c3.number));
         QVERIFY(!formRenewal(c3.number, QStringLiteral("C4")).alreadyRenewed);
         QCOMPARE(link(c3.number), QStringLiteral("C2"));
@@ -111,7 +132,7 @@ private slots:
         const int before = contracts();
         for (const QString &n : {QStringLiteral("C1"), QStringLiteral("C2"), c3.number}) {
             QVERIFY(formRenewal(n, n + QStringLiteral("-x")).alreadyRenewed);
-            QCOMPARE(dialogRenewal(n).kind, contract_list::RenewalOutcome::AlreadyRenewed);
+            QCOMPARE(dialogRenewal(n).kind, ledger::RenewalOutcome::AlreadyRenewed);
         }
         QCOMPARE(contracts(), before);
     }
@@ -121,6 +142,7 @@ private slots:
     void deletedRenewalLeavesNone()
     {
         ListFixture f;
+        mayDraft();
         ListFixture::contract("D", D01, "T1", "履行中");
         QVERIFY(!formRenewal(QStringLiteral("D"), QStringLiteral("D-1")).alreadyRenewed);
         db::execute(QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'D-1'"));

@@ -4,6 +4,7 @@
 #include "contract_list/termination.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
+#include "ledger/contractlife.h"
 #include "platform/dialogrunner.h"
 #include "shell/signin.h"
 #include "support/testmain.h"
@@ -111,7 +112,7 @@ private slots:
         const int open = ListFixture::paymentPlan("K-1", "2024-03-01", 400, 400);
         const int part = ListFixture::paymentPlan("K-1", "2024-04-01", 300, 100);
         const int withRecord = ListFixture::paymentPlan("K-1", "2024-05-01", 200, 200);
-        ListFixture::payment(withRecord, 0); // a record refers to it, even if for nothing
+        ListFixture::payment(withRecord, 50); // a record refers to it
         const int receipt = ListFixture::receiptPlan("K-1", "2024-05-01", 50, 50);
         frm合同管理 *w = f.open();
         QCOMPARE(f.numbers(), QStringList{"K-1"});
@@ -176,6 +177,7 @@ private slots:
         QFETCH(QString, end);
         ListFixture f;
         ListFixture::signIn(D01, P01, QStringLiteral("1001"));
+        ListFixture::specialRight(D01, P01);
         ListFixture::contract("K-1", D01, "T1", "履行中",
                               {{"合同期限", 2}, {"字", unit}, {"对方单位", "O'Neil"}, {"合同金额", 800}});
         // The next serial of 2024 is taken by a contract whose numbering does not show it.
@@ -206,9 +208,9 @@ private slots:
         QVERIFY(!q.next());
 
         // A second press (or a second workstation) adds nothing.
-        const contract_list::RenewalOutcome again =
-            contract_list::createRenewal(QStringLiteral("K-1"), QDate(2024, 6, 30), QStringLiteral("1001"));
-        QCOMPARE(again.kind, contract_list::RenewalOutcome::AlreadyRenewed);
+        const ledger::RenewalOutcome again =
+            ledger::renewAtTermination(QStringLiteral("K-1"), QDate(2024, 6, 30), D01, P01, QStringLiteral("1001"));
+        QCOMPARE(again.kind, ledger::RenewalOutcome::AlreadyRenewed);
         QCOMPARE(count("SELECT COUNT(*) FROM 合同信息 WHERE 对应续约合同编号 = ?", {QStringLiteral("K-1")}), 1);
         // A dialog opened afterwards keeps 续签合同 disabled.
         auto e = dialogFor("K-1");
@@ -220,12 +222,70 @@ private slots:
     void renewalBeyondSixteenBits()
     {
         ListFixture f;
+        ListFixture::specialRight(D01, P01);
         ListFixture::contract("K-1", D01, "T1", "履行中");
         ListFixture::contract("2025-0040000", D01, "T1", "履行中", {{"年份", "2025"}, {"流水号", 40000}});
-        const contract_list::RenewalOutcome out =
-            contract_list::createRenewal(QStringLiteral("K-1"), QDate(2025, 1, 2), QStringLiteral("1001"));
-        QCOMPARE(out.kind, contract_list::RenewalOutcome::Created);
+        const ledger::RenewalOutcome out =
+            ledger::renewAtTermination(QStringLiteral("K-1"), QDate(2025, 1, 2), D01, P01, QStringLiteral("1001"));
+        QCOMPARE(out.kind, ledger::RenewalOutcome::Created);
         QCOMPARE(out.number, QStringLiteral("2025-0040001"));
+    }
+
+    // The dialog's buttons follow the life table from the row it loaded: no termination of a
+    // contract never in force; a terminated contract's entries are stored again; its renewal is
+    // made after the termination (the contract ran its course).
+    void buttonsFollowTheLifeTable()
+    {
+        ListFixture f;
+        ListFixture::signIn(D01, P01, QStringLiteral("1001"));
+        ListFixture::specialRight(D01, P01);
+        ListFixture::contract("D-1", D01, "T1", "未提交");
+        auto draft = dialogFor("D-1");
+        QVERIFY(!draft->Command1->isEnabled());
+        draft->Check2->setChecked(true);
+        draft->Check2_Click();
+        QVERIFY(!draft->Command3->isEnabled());
+        // Pressed all the same: refused with the table's text, nothing written.
+        draft->Combo1->setCurrentIndex(0);
+        draft->DTPicker1->setDate(QDate(2024, 6, 30));
+        f.prompts.script({PromptAnswer::Yes});
+        draft->Command1_Click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同【D-1】当前状态为【未提交】，不能终止！"));
+        QCOMPARE(field("D-1", "合同状态").toString(), QStringLiteral("未提交"));
+        QVERIFY(field("D-1", "中止类别").isNull());
+
+        ListFixture::contract("K-1", D01, "T1", "履行中", {{"提交日期", "2024-01-02 09:00:00"}});
+        auto d = dialogFor("K-1");
+        QVERIFY(d->Command1->isEnabled());
+        d->Combo1->setCurrentIndex(0); // 合同到期
+        d->DTPicker1->setDate(QDate(2024, 6, 30));
+        d->Check2->setChecked(true);
+        f.prompts.script({PromptAnswer::Yes});
+        d->Command1_Click();
+        QCOMPARE(field("K-1", "合同状态").toString(), QStringLiteral("履行完成"));
+        QVERIFY(d->Command1->isEnabled()); // reloaded: the entries may be stored again
+        QVERIFY(d->Command3->isEnabled());
+        f.prompts.script({PromptAnswer::Yes});
+        d->Command3_Click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("续签合同已经生成，处于签订中状态，你可以从签订中合同中搜索出来"));
+        QCOMPARE(count("SELECT COUNT(*) FROM 合同信息 WHERE 对应续约合同编号 = 'K-1'"), 1);
+    }
+
+    // The dialog's renewal by a post that may only view the contract's type: told, nothing written.
+    void renewalByAPostThatMayOnlyView()
+    {
+        ListFixture f;
+        ListFixture::signIn(D01, QStringLiteral("P02"), QStringLiteral("1002"));
+        ListFixture::handler(D01, QStringLiteral("P02"), false, true, {D01}, {QStringLiteral("T1")});
+        ListFixture::contract("K-1", D01, "T1", "履行中", {{"提交日期", "2024-01-02 09:00:00"}});
+        auto d = dialogFor("K-1");
+        d->DTPicker1->setDate(QDate(2024, 6, 30));
+        d->Check2->setChecked(true);
+        d->Check2_Click();
+        f.prompts.script({PromptAnswer::Yes});
+        d->Command3_Click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("您所在的岗位没有起草该部门【工程维修合同】类合同的权限，不能续签！"));
+        QCOMPARE(count("SELECT COUNT(*) FROM 合同信息"), 1);
     }
 
     void renewalRefusesAnEarlyDate()

@@ -46,27 +46,6 @@ const QStringList &stateColumns()
     return columns;
 }
 
-// TEMPORARY ALLOWANCE. Writes of the contract's life (submission, the OA outcome copy, signing,
-// voiding and suspension, termination with its plan deletions, the contract delete) that are
-// still to move into the ledger's commands. Remove each entry when its file no longer writes the
-// table; an entry that is no longer needed fails the test.
-const QList<QPair<QString, QString>> &lifeAllowance()
-{
-    static const QList<QPair<QString, QString>> entries{
-        {QStringLiteral("src/routing/routes.cpp"), QStringLiteral("合同信息")},
-        {QStringLiteral("src/routing/oafile.cpp"), QStringLiteral("合同信息")},
-        {QStringLiteral("src/shell/oasync.cpp"), QStringLiteral("合同信息")},
-        {QStringLiteral("src/contract/contract_actions.cpp"), QStringLiteral("合同信息")},
-        {QStringLiteral("src/contract_list/termination.cpp"), QStringLiteral("合同信息")},
-        {QStringLiteral("src/contract_list/termination.cpp"), QStringLiteral("合同付款计划表")},
-        {QStringLiteral("src/contract_list/termination.cpp"), QStringLiteral("合同收款计划表")},
-        {QStringLiteral("src/common/contractdelete.cpp"), QStringLiteral("合同信息")},
-        {QStringLiteral("src/common/contractdelete.cpp"), QStringLiteral("合同付款计划表")},
-        {QStringLiteral("src/common/contractdelete.cpp"), QStringLiteral("合同收款计划表")},
-    };
-    return entries;
-}
-
 struct Write {
     QString file;
     int line = 0;
@@ -253,7 +232,6 @@ private slots:
         QDirIterator it(root.filePath(QStringLiteral("src")), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                         QDirIterator::Subdirectories);
         QStringList stray;
-        QSet<int> allowanceUsed;
         int files = 0;
         while (it.hasNext()) {
             const QString path = it.next();
@@ -261,26 +239,14 @@ private slots:
             QFile f(path);
             QVERIFY(f.open(QIODevice::ReadOnly));
             ++files;
-            for (const Write &w : guardedWrites(relative, QString::fromUtf8(f.readAll()))) {
-                const qsizetype allowed = lifeAllowance().indexOf(qMakePair(w.file, w.table));
-                if (allowed >= 0)
-                    allowanceUsed.insert(int(allowed));
-                else
-                    stray << w.toString();
-            }
+            for (const Write &w : guardedWrites(relative, QString::fromUtf8(f.readAll())))
+                stray << w.toString();
         }
         QVERIFY(files > 20);
-        QStringList unused;
-        for (int i = 0; i < lifeAllowance().size(); ++i)
-            if (!allowanceUsed.contains(i))
-                unused << lifeAllowance()[i].first + QStringLiteral(": ") + lifeAllowance()[i].second;
         // Each finding on its own line: a long failure message would be cut.
         for (const QString &s : stray)
             qWarning().noquote() << "write outside src/ledger (make it a ledger command):" << s;
-        for (const QString &s : unused)
-            qWarning().noquote() << "allowance entry no longer needed (remove it):" << s;
         QVERIFY2(stray.isEmpty(), "money, bills, numbers, plans or a contract's state written outside src/ledger");
-        QVERIFY2(unused.isEmpty(), "allowance entries no longer needed");
     }
 };
 REGISTER_TEST(LedgerPerimeterTest);

@@ -17,32 +17,34 @@ private slots:
         QTest::addColumn<QString>("state");
         QTest::addColumn<bool>("submitted");
         // One letter per action, in this order: Edit, ChangePlan, Submit, Sign, Suspend, Terminate,
-        // Void, Delete, Renew, AddSupplement, Pay, Receive. "x": allowed, ".": refused.
+        // RecordOutcome, Void, Delete, Renew, RenewOnTermination, AddSupplement, Pay, Receive.
+        // "x": allowed, ".": refused.
         QTest::addColumn<QString>("allowed");
-        QTest::newRow("draft") << "未提交" << false << "xxx....x....";
-        QTest::newRow("renewal drafted by the termination dialog") << "签约中" << false << "xxx....x....";
-        QTest::newRow("route running") << "审批中" << true << "............";
-        QTest::newRow("rejected") << "审批未通过" << true << "............";
-        QTest::newRow("approved") << "审批通过" << true << "...x..x.....";
-        QTest::newRow("signed") << "签约完成" << true << "...x..x.....";
-        QTest::newRow("in force") << "履行中" << true << "....xx..xxxx";
-        QTest::newRow("in force, padded") << "履行中  " << true << "....xx..xxxx";
-        QTest::newRow("suspended") << "已中止" << true << ".....x..x...";
-        QTest::newRow("terminated") << "中止" << true << "............";
-        QTest::newRow("completed") << "履行完成" << true << "............";
-        QTest::newRow("voided") << "已作废" << true << "............";
-        QTest::newRow("Null state, never submitted") << "" << false << ".......x....";
-        QTest::newRow("in force without a submission date") << "履行中" << false << "....xx..xxxx";
+        QTest::newRow("draft") << "未提交" << false << "xxx.....x.....";
+        QTest::newRow("renewal drafted by the termination dialog") << "签约中" << false << "xxx.....x.....";
+        QTest::newRow("route running") << "审批中" << true << "......x.......";
+        QTest::newRow("rejected") << "审批未通过" << true << "..............";
+        QTest::newRow("approved") << "审批通过" << true << "...x...x......";
+        QTest::newRow("signed") << "签约完成" << true << "...x...x......";
+        QTest::newRow("in force") << "履行中" << true << "....xx...xxxxx";
+        QTest::newRow("in force, padded") << "履行中  " << true << "....xx...xxxxx";
+        QTest::newRow("suspended") << "已中止" << true << ".....x...xx...";
+        QTest::newRow("terminated") << "中止" << true << ".....x....x...";
+        QTest::newRow("completed") << "履行完成" << true << ".....x....x...";
+        QTest::newRow("voided") << "已作废" << true << "..............";
+        QTest::newRow("Null state, never submitted") << "" << false << "........x.....";
+        QTest::newRow("in force without a submission date") << "履行中" << false << "....xx...xxxxx";
     }
     void actionsByState()
     {
         QFETCH(QString, state);
         QFETCH(bool, submitted);
         QFETCH(QString, allowed);
-        const ContractAction actions[] = {ContractAction::Edit,    ContractAction::ChangePlan, ContractAction::Submit,
-                                          ContractAction::Sign,    ContractAction::Suspend,    ContractAction::Terminate,
-                                          ContractAction::Void,    ContractAction::Delete,     ContractAction::Renew,
-                                          ContractAction::AddSupplement, ContractAction::Pay,  ContractAction::Receive};
+        const ContractAction actions[] = {ContractAction::Edit,      ContractAction::ChangePlan,    ContractAction::Submit,
+                                          ContractAction::Sign,      ContractAction::Suspend,       ContractAction::Terminate,
+                                          ContractAction::RecordOutcome, ContractAction::Void,      ContractAction::Delete,
+                                          ContractAction::Renew,     ContractAction::RenewOnTermination,
+                                          ContractAction::AddSupplement, ContractAction::Pay,       ContractAction::Receive};
         QString got;
         for (ContractAction a : actions)
             got += ledger::allows(LifeState{state, submitted}, a) ? QLatin1Char('x') : QLatin1Char('.');

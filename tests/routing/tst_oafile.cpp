@@ -1,6 +1,7 @@
 // The OA approval file: its number, body, attachments, route and deliveries, and the contract
 // marked, all in one transaction; the countersign sheet against a golden file; the flow display.
 #include "db/query.h"
+#include "ledger/contractlife.h"
 #include "routing/countersignsheet.h"
 #include "routing/flow.h"
 #include "routing/oafile.h"
@@ -141,7 +142,6 @@ private slots:
         r.relatedNumber = QStringLiteral("REL-1\r\n");
         r.sealName = QStringLiteral("合同专用章");
         const OaFileResult result = sendOaApprovalFile(r, QDateTime(today, QTime(9, 30, 5)));
-        QCOMPARE(result.outcome, SubmitOutcome::Written);
         QCOMPARE(result.number, QStringLiteral("HTGCB-0006"));
 
         QFETCH(QString, flowType);
@@ -165,7 +165,12 @@ private slots:
 
         // A second submission writes nothing at all.
         const int files = TestDb::count(QStringLiteral("XZ文件记录"));
-        QCOMPARE(sendOaApprovalFile(r).outcome, SubmitOutcome::AlreadySubmitted);
+        try {
+            sendOaApprovalFile(r);
+            QFAIL("a second submission was written");
+        } catch (const ledger::Refused &refused) {
+            QCOMPARE(refused.text(), ledger::alreadySubmittedText());
+        }
         QCOMPARE(TestDb::count(QStringLiteral("XZ文件记录")), files);
         QCOMPARE(TestDb::count(QStringLiteral("XZ文件附件")), 2);
     }

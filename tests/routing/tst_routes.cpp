@@ -1,6 +1,7 @@
 // Route look-ups, the circulation mode both roads read, the own road and the approval without a
 // route, each written only while the contract is unsubmitted.
 #include "db/query.h"
+#include "ledger/contractwrite.h"
 #include "routing/routes.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
@@ -153,7 +154,7 @@ private slots:
         TestDb db;
         contract(QStringLiteral("HT-1"));
         const Circulation mode = routing::circulationMode(notSingleLevel, Road::Own);
-        QCOMPARE(startOwnRoute(QStringLiteral("HT-1"), kSteps, mode), SubmitOutcome::Written);
+        startOwnRoute(QStringLiteral("HT-1"), kSteps, mode);
         QTEST(TestDb::rows(QStringLiteral("SELECT 岗位编号, 环节序号, 单级流转 FROM 合同实际流转路径设置 ORDER BY ID")), "actual");
         QTEST(TestDb::rows(QStringLiteral("SELECT 岗位编号, 环节序号, 决策权 FROM 合同流转信息表 ORDER BY ID")), "circulating");
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT COUNT(*) FROM 合同流转信息表 WHERE 意见 IS NULL AND 同意 IS NULL AND 日期 IS NULL")),
@@ -163,7 +164,7 @@ private slots:
 
         // A second submission writes nothing.
         const int routeRows = TestDb::count(QStringLiteral("合同实际流转路径设置"));
-        QCOMPARE(startOwnRoute(QStringLiteral("HT-1"), kSteps, mode), SubmitOutcome::AlreadySubmitted);
+        QVERIFY_THROWS_EXCEPTION(ledger::Refused, startOwnRoute(QStringLiteral("HT-1"), kSteps, mode));
         QCOMPARE(TestDb::count(QStringLiteral("合同实际流转路径设置")), routeRows);
     }
 
@@ -183,10 +184,10 @@ private slots:
     {
         TestDb db;
         contract(QStringLiteral("HT-1"));
-        QCOMPARE(routing::approveWithoutRoute(QStringLiteral("HT-1"), QDate(2025, 3, 7)), SubmitOutcome::Written);
+        routing::approveWithoutRoute(QStringLiteral("HT-1"), QDate(2025, 3, 7));
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态, 提交日期, 流转结束日期, 流转通过 FROM 合同信息")),
                  QStringLiteral("审批通过/2025-03-07/2025-03-07/1"));
-        QCOMPARE(routing::approveWithoutRoute(QStringLiteral("HT-1"), QDate(2025, 3, 8)), SubmitOutcome::AlreadySubmitted);
+        QVERIFY_THROWS_EXCEPTION(ledger::Refused, routing::approveWithoutRoute(QStringLiteral("HT-1"), QDate(2025, 3, 8)));
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 提交日期 FROM 合同信息")), QStringLiteral("2025-03-07"));
         QCOMPARE(TestDb::count(QStringLiteral("合同实际流转路径设置")), 0);
     }

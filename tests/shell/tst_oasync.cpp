@@ -140,6 +140,26 @@ private slots:
         QCOMPARE(s.status, status);
     }
 
+    // A contract voided (or otherwise moved on) after its file was sent keeps its state: the
+    // outcome goes only onto a contract still in approval, and the others of the run get theirs.
+    void noOutcomeOntoAContractNoLongerInApproval()
+    {
+        TestDb tdb;
+        contract(QStringLiteral("HT-1"), QStringLiteral("F1"));
+        contract(QStringLiteral("HT-2"), QStringLiteral("F2"));
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '已作废' WHERE 合同编号 = 'HT-1'"));
+        oaFile(QStringLiteral("F1"), QStringLiteral("HT-1"), QStringLiteral("2025-03-10 16:30:00"), 1);
+        oaFile(QStringLiteral("F2"), QStringLiteral("HT-2"), QStringLiteral("2025-03-11 09:00:00"), 1);
+
+        shell::行政合同审批同步();
+
+        const ContractState voided = state(QStringLiteral("HT-1"));
+        QCOMPARE(voided.status, QStringLiteral("已作废"));
+        QVERIFY(voided.end.isNull());
+        QVERIFY(voided.passed.isNull());
+        QCOMPARE(state(QStringLiteral("HT-2")).status, QStringLiteral("审批通过"));
+    }
+
     void setsTheFlagWithNothingToCopy()
     {
         TestDb tdb;

@@ -1,0 +1,421 @@
+#include "ledger/contractlife.h"
+
+#include "common/contractrights.h"
+#include "common/datetext.h"
+#include "common/money.h"
+#include "common/nextnumber.h"
+#include "common/numbertext.h"
+#include "common/renewallink.h"
+#include "db/query.h"
+#include "ledger/values.h"
+
+#include <QSqlQuery>
+
+namespace ledger {
+
+namespace {
+
+QString contractGoneText(const QString &number)
+{
+    return QStringLiteral("合同【%1】已不存在，没有写入任何内容！").arg(number);
+}
+
+// The stored contract under the caller's ContractWrite; ContractChanged when it is gone.
+ContractFacts storedContract(const QString &number)
+{
+    const std::optional<ContractFacts> c = readContract(number);
+    if (!c)
+        throw ContractChanged(contractGoneText(number), true);
+    return *c;
+}
+
+// The contract a status action of a window acts on: still in the state the window loaded, and in
+// a state the table allows the action in.
+ContractFacts contractForLifeAction(const QString &number, ContractAction action, const QString &loadedState)
+{
+    const ContractFacts c = storedContract(number);
+    if (c.state != loadedState.trimmed())
+        throw ContractChanged(QStringLiteral("合同【%1】已在别处被修改（当前状态【%2】），没有写入任何内容！")
+                                  .arg(number, c.state.isEmpty() ? QStringLiteral("无") : c.state),
+                              false);
+    if (!allows(c, action))
+        throw Refused(refusalText(c.number, {c.state, c.submitted}, action));
+    return c;
+}
+
+// The contract a submission acts on: never submitted, and in a state the table lets submit.
+ContractFacts contractToSubmit(const QString &number)
+{
+    const ContractFacts c = storedContract(number);
+    if (c.submitted)
+        throw Refused(alreadySubmittedText());
+    if (!allows(c, ContractAction::Submit))
+        throw Refused(refusalText(c.number, {c.state, c.submitted}, ContractAction::Submit));
+    return c;
+}
+
+// The rule a status UPDATE keyed by ID is written under: the row is written once, or the command
+// fails and its transaction rolls back.
+void writeOneContractRow(const QString &sql, const QVariantList &params)
+{
+    if (db::execute(sql, params) != 1)
+        throw db::DbError(QStringLiteral("-1"), QStringLiteral("合同状态没有写入，没有写入任何内容。"));
+}
+
+// May the post draw up contracts of these types in the department: read from the grant rows.
+void requireDraftRight(const QString &postDeptCode, const QString &postCode, const QString &deptCode,
+                       const QStringList &typeCodes, ContractAction action)
+{
+    for (const QString &type : typeCodes) {
+        if (common::mayDraftContract(postDeptCode, postCode, deptCode, type))
+            continue;
+        const QString name = db::scalar(QStringLiteral("SELECT 合同类型 FROM 合同类型 WHERE 合同类型编号 = ?"), {type}).toString();
+        throw Refused(QStringLiteral("您所在的岗位没有起草该部门【%1】类合同的权限，不能%2！")
+                          .arg(name.isEmpty() ? type : name, actionName(action)));
+    }
+}
+
+// The stamp-duty rate of a type as stored, in full; empty when it has none.
+QString typeStampDutyRate(const QString &typeCode)
+{
+    const QVariant rate = db::scalar(QStringLiteral("SELECT 印花税率 FROM 合同类型 WHERE 合同类型编号 = ?"), {typeCode});
+    return rate.isNull() || !rate.isValid() ? QString() : common::decimalOf(rate).toString();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- submission
+
+QString alreadySubmittedText() { return QStringLiteral("该合同已经提交，本次提交没有写入任何数据！"); }
+
+void submitForApproval(const QString &contractNumber, const std::function<QString()> &alongside, const QDateTime &submittedAt)
+{
+    ContractWrite write(contractNumber);
+    const ContractFacts c = contractToSubmit(contractNumber);
+    const QString oaNumber = alongside ? alongside() : QString();
+    QString sql = QStringLiteral("UPDATE 合同信息 SET 合同状态 = '审批中', 提交日期 = ");
+    QVariantList params;
+    if (submittedAt.isValid()) {
+        sql += QStringLiteral("?");
+        params << bindTime(submittedAt);
+    } else {
+        sql += dialect().now();
+    }
+    if (!oaNumber.isEmpty()) {
+        sql += QStringLiteral(", 行政审批编号 = ?, 关联起草文件编号 = ?");
+        params << oaNumber << oaNumber;
+    }
+    writeOneContractRow(sql + QStringLiteral(" WHERE ID = ?"), params << c.id);
+    write.commit();
+}
+
+void approveWithoutRoute(const QString &contractNumber, const QDate &today)
+{
+    ContractWrite write(contractNumber);
+    const ContractFacts c = contractToSubmit(contractNumber);
+    writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 提交日期 = ?, 合同状态 = '审批通过', 流转结束日期 = ?, 流转通过 = 1"
+                                       " WHERE ID = ?"),
+                        {bindDate(today), bindDate(today), c.id});
+    write.commit();
+}
+
+// ---------------------------------------------------------------- the OA outcome
+
+bool recordApprovalOutcome(const QString &contractNumber, int oaFileId, bool agreed)
+{
+    ContractWrite write(contractNumber);
+    const std::optional<ContractFacts> c = readContract(contractNumber);
+    bool written = false;
+    if (c && allows(*c, ContractAction::RecordOutcome))
+        written = db::execute(QStringLiteral("UPDATE 合同信息 SET 流转结束日期 = (SELECT 结束日期 FROM XZ文件记录 WHERE UniqueID = ?),"
+                                             " 流转通过 = ?, 合同状态 = ? WHERE ID = ? AND 流转结束日期 IS NULL"),
+                              {oaFileId, agreed ? 1 : 0, agreed ? QStringLiteral("审批通过") : QStringLiteral("审批未通过"), c->id})
+                  == 1;
+    // Committed either way: this write joins the copy's transaction, which goes on.
+    write.commit();
+    return written;
+}
+
+// ---------------------------------------------------------------- status actions
+
+void signContract(const QString &contractNumber, const QString &loadedState, const QDate &signingDate,
+                  const QString &theirSigner, const QString &ourSigner)
+{
+    ContractWrite write(contractNumber);
+    const ContractFacts c = contractForLifeAction(contractNumber, ContractAction::Sign, loadedState);
+    writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 合同签订日期 = ?, 合同状态 = '签约完成', 对方签约人 = ?, 签约人 = ?"
+                                       " WHERE ID = ?"),
+                        {bindDate(signingDate), theirSigner, ourSigner, c.id});
+    write.commit();
+}
+
+void signAndTakeEffect(const QString &contractNumber, const QString &loadedState, const QDate &signingDate,
+                       const QDate &effectiveDate, const QString &theirSigner, const QString &ourSigner)
+{
+    ContractWrite write(contractNumber);
+    const ContractFacts c = contractForLifeAction(contractNumber, ContractAction::Sign, loadedState);
+    writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 合同签订日期 = ?, 合同生效日期 = ?, 合同状态 = '履行中', 对方签约人 = ?,"
+                                       " 签约人 = ? WHERE ID = ?"),
+                        {bindDate(signingDate), bindDate(effectiveDate), theirSigner, ourSigner, c.id});
+    write.commit();
+}
+
+void voidContract(const QString &contractNumber, const QString &loadedState, const QDate &today)
+{
+    ContractWrite write(contractNumber);
+    const ContractFacts c = contractForLifeAction(contractNumber, ContractAction::Void, loadedState);
+    writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 作废日期 = ?, 合同状态 = '已作废' WHERE ID = ?"), {bindDate(today), c.id});
+    write.commit();
+}
+
+void suspendContract(const QString &contractNumber, const QString &loadedState, const QDate &date, const QString &reason)
+{
+    ContractWrite write(contractNumber);
+    const ContractFacts c = contractForLifeAction(contractNumber, ContractAction::Suspend, loadedState);
+    writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 合同中止日期 = ?, 合同状态 = '已中止', 中止原因 = ? WHERE ID = ?"),
+                        {bindDate(date), textOrNull(reason), c.id});
+    write.commit();
+}
+
+// ---------------------------------------------------------------- termination
+
+QStringList terminationCategories()
+{
+    return {QStringLiteral("合同到期"), QStringLiteral("合同无法履行"), QStringLiteral("合同履行基础变化"),
+            QStringLiteral("存在争议"), QStringLiteral("对方违约"), QStringLiteral("本方违约"),
+            QStringLiteral("双方违约"), QStringLiteral("其他原因")};
+}
+
+QString statusAfterTermination(const QString &category)
+{
+    return category == terminationCategories().first() ? QStringLiteral("履行完成") : QStringLiteral("中止");
+}
+
+QDate earliestEnteredDate() { return QDate(1978, 1, 1); }
+
+QString terminationRefusal(const Termination &t)
+{
+    if (!terminationCategories().contains(t.category))
+        return QStringLiteral("请确定合同中止类型");
+    if (!t.date.isValid() || t.date < earliestEnteredDate())
+        return QStringLiteral("请输入合法的中止日期");
+    if (!t.penalty.trimmed().isEmpty() && !common::wholeNumber(t.penalty))
+        return QStringLiteral("违约金必须是数字");
+    return {};
+}
+
+void terminateContract(const Termination &t)
+{
+    if (const QString refusal = terminationRefusal(t); !refusal.isEmpty())
+        throw Refused(refusal);
+    ContractWrite write(t.number);
+    const ContractFacts c = contractForLifeAction(t.number, ContractAction::Terminate, t.loadedState);
+    if (t.writeOff) {
+        // Rows on which nothing was paid or received; a row that a payment or receipt record
+        // refers to stays, whatever its balance.
+        db::execute(QStringLiteral("DELETE FROM 合同付款计划表 WHERE 合同编号 = ? AND 付款金额 = 余额"
+                                   " AND NOT EXISTS (SELECT 1 FROM 合同付款记录"
+                                   " WHERE 合同付款记录.合同付款计划ID = 合同付款计划表.ID)"),
+                    {c.number});
+        db::execute(QStringLiteral("DELETE FROM 合同收款计划表 WHERE 合同编号 = ? AND 收款金额 = 余额"
+                                   " AND NOT EXISTS (SELECT 1 FROM 合同收款记录"
+                                   " WHERE 合同收款记录.合同收款计划ID = 合同收款计划表.ID)"),
+                    {c.number});
+    }
+    const QString penalty = t.penalty.trimmed();
+    const bool penaltyDated = t.penaltyDate.isValid() && t.penaltyDate > earliestEnteredDate();
+    writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 合同状态 = ?, 中止类别 = ?, 中止原因 = ?, 合同中止日期 = ?,"
+                                       " 违约金处理方式 = ?, 违约金 = ?, 违约金收付日期 = ?, 余款勾销 = ?, 合同续签 = ?"
+                                       " WHERE ID = ?"),
+                        {statusAfterTermination(t.category), t.category, textOrNull(t.reason), bindDate(t.date),
+                         t.penaltyHandling,
+                         penalty.isEmpty() ? QVariant(QMetaType(QMetaType::Double)) : QVariant(*common::wholeNumber(penalty)),
+                         penaltyDated ? bindDate(t.penaltyDate) : QVariant(QMetaType(QMetaType::QString)), t.writeOff ? 1 : 0,
+                         t.renewed ? 1 : 0, c.id});
+    write.commit();
+}
+
+// ---------------------------------------------------------------- delete
+
+DeleteOutcome deleteContractById(int contractId)
+{
+    // The stored number names the lock; it is read again under it.
+    const QVariant storedNumber = db::scalar(QStringLiteral("SELECT 合同编号 FROM 合同信息 WHERE ID = ?"), {contractId});
+    if (!storedNumber.isValid() || storedNumber.isNull())
+        return DeleteOutcome::NotFound;
+    const QString number = storedNumber.toString();
+    ContractWrite write(number);
+    const std::optional<ContractFacts> c = readContract(number);
+    if (!c || c->id != contractId)
+        return DeleteOutcome::NotFound;
+    if (!allows(*c, ContractAction::Delete)) {
+        if (c->submitted)
+            return DeleteOutcome::Submitted;
+        throw Refused(refusalText(c->number, {c->state, c->submitted}, ContractAction::Delete));
+    }
+    if (db::exists(QStringLiteral("SELECT R.合同付款计划ID FROM 合同付款记录 R INNER JOIN 合同付款计划表 L ON R.合同付款计划ID = L.ID"
+                                  " WHERE L.合同编号 = ?"),
+                   {number})
+        || db::exists(QStringLiteral("SELECT R.合同收款计划ID FROM 合同收款记录 R INNER JOIN 合同收款计划表 L ON R.合同收款计划ID = L.ID"
+                                     " WHERE L.合同编号 = ?"),
+                      {number}))
+        throw Refused(QStringLiteral("合同【%1】的收付款计划已有付款或收款记录，不能删除！").arg(number));
+
+    writeOneContractRow(QStringLiteral("DELETE FROM 合同信息 WHERE ID = ?"), {contractId});
+    for (const char *sql : {"DELETE FROM 合同相关方设置 WHERE 合同id = ?", "DELETE FROM 合同信息附件 WHERE 合同ID = ?",
+                            "DELETE FROM 合同单元信息 WHERE 合同ID = ?"})
+        db::execute(QString::fromUtf8(sql), {contractId});
+    for (const char *sql : {"DELETE FROM 合同履行情况附件 WHERE 计划ID IN (SELECT ID FROM 合同履行计划表 WHERE 合同编号 = ?)",
+                            "DELETE FROM 合同履行计划表 WHERE 合同编号 = ?", "DELETE FROM 合同标的表 WHERE 合同编号 = ?",
+                            "DELETE FROM 合同付款计划表 WHERE 合同编号 = ?", "DELETE FROM 合同收款计划表 WHERE 合同编号 = ?",
+                            "DELETE FROM 合同实际流转路径设置 WHERE 合同编号 = ?", "DELETE FROM 合同流转信息表 WHERE 合同编号 = ?"})
+        db::execute(QString::fromUtf8(sql), {number});
+    write.commit();
+    return DeleteOutcome::Deleted;
+}
+
+DeleteOutcome deleteContract(const QString &contractNumber)
+{
+    const QVariant id = db::scalar(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = ?"), {contractNumber});
+    if (!id.isValid() || id.isNull())
+        return DeleteOutcome::NotFound;
+    return deleteContractById(id.toInt());
+}
+
+// ---------------------------------------------------------------- renewal and supplement
+
+FollowUpResult addFollowUp(const FollowUp &r, const PlaceContract &place)
+{
+    const ContractAction action = r.supplement ? ContractAction::AddSupplement : ContractAction::Renew;
+    ContractWrite write(r.oldNumber);
+    const ContractFacts old = storedContract(r.oldNumber);
+    const QString typeCode = r.supplement ? r.typeCode : old.typeCode;
+    QStringList types{typeCode};
+    if (!types.contains(old.typeCode))
+        types << old.typeCode;
+    requireDraftRight(r.postDeptCode, r.postCode, old.department, types, action);
+    if (!allows(old, action))
+        throw Refused(refusalText(old.number, {old.state, old.submitted}, action));
+    // One renewal per contract, by the rule the termination dialog's renewal follows too.
+    if (!r.supplement && common::claimRenewal(old.number) != common::RenewalClaim::Free)
+        return FollowUpResult{false, true, {}, 0};
+
+    QStringList cols{QStringLiteral("合同状态"), QStringLiteral("对应部门"), QStringLiteral("合同名称")};
+    QVariantList values{QStringLiteral("未提交"), textOrNull(old.department), textOrNull(r.name)};
+    if (!r.supplement) {
+        // The renewal keeps the old contract's bank data.
+        QSqlQuery bank = db::exec(QStringLiteral("SELECT 对方开户行, 对方帐号, 对方税号 FROM 合同信息 WHERE ID = ?"), {old.id});
+        const bool found = bank.next();
+        cols << QStringLiteral("对方开户行") << QStringLiteral("对方帐号") << QStringLiteral("对方税号")
+             << QStringLiteral("是否是合格供方");
+        for (int i = 0; i < 3; ++i)
+            values << (found ? bank.value(i) : QVariant(QMetaType(QMetaType::QString)));
+        values << 1;
+    }
+    // The stamp-duty rate of the new contract's own type, as a type picked in the form gives it.
+    cols << QStringLiteral("印花税率") << QStringLiteral("合同类型") << QStringLiteral("合同金额") << QStringLiteral("合同起始日期")
+         << QStringLiteral("合同终止日期") << QStringLiteral("主要条款") << QStringLiteral("对方签约人") << QStringLiteral("签约人");
+    values << textOrNull(typeStampDutyRate(typeCode)) << textOrNull(typeCode) << textOrNull(r.amount.trimmed())
+           << common::dateValue(r.startDate) << common::dateValue(r.endDate) << textOrNull(r.clauses) << textOrNull(r.theirSigner)
+           << textOrNull(r.ourSigner);
+    if (r.supplement) {
+        cols << QStringLiteral("补充") << QStringLiteral("收付款计划合并") << QStringLiteral("主合同编号");
+        values << 1 << (r.mergePlans ? 1 : 0) << old.number;
+    }
+    const InsertContractRow insert = [&](const QString &number, const QVariant &serial) {
+        QStringList c = cols;
+        QVariantList v = values;
+        c.prepend(QStringLiteral("合同编号"));
+        v.prepend(number);
+        if (!serial.isNull()) {
+            c << QStringLiteral("流水号");
+            v << serial;
+        }
+        return db::insertRow(QStringLiteral("合同信息"), c, v).toInt();
+    };
+    const PlacedContract placed = place(insert);
+    FollowUpResult result;
+    if (placed.numberTaken) {
+        result.numberTaken = true;
+        return result; // nothing written: the write rolls back
+    }
+    result.number = placed.number;
+    result.id = placed.id;
+    if (!r.supplement) {
+        // The old row names its renewal (common/renewallink.h).
+        common::linkRenewalOnOldRow(old.number, result.number);
+    } else {
+        for (const FollowUpParty &p : r.parties) {
+            if (p.role.isEmpty() || p.name.isEmpty())
+                continue;
+            db::insertRow(QStringLiteral("合同相关方设置"),
+                          {QStringLiteral("合同id"), QStringLiteral("单位属性"), QStringLiteral("单位名称"), QStringLiteral("合格供方编号"),
+                           QStringLiteral("开户行"), QStringLiteral("银行账号"), QStringLiteral("税号")},
+                          {result.id, p.role, p.name, textOrNull(p.supplierNumber), textOrNull(p.bank), textOrNull(p.account),
+                           textOrNull(p.taxNumber)});
+        }
+    }
+    write.commit();
+    return result;
+}
+
+RenewalOutcome renewAtTermination(const QString &oldNumber, const QDate &start, const QString &postDeptCode,
+                                  const QString &postCode, const QString &userId)
+{
+    RenewalOutcome out;
+    ContractWrite write(oldNumber);
+    const std::optional<ContractFacts> old = readContract(oldNumber);
+    if (!old) {
+        out.kind = RenewalOutcome::ContractGone;
+        return out;
+    }
+    requireDraftRight(postDeptCode, postCode, old->department, {old->typeCode}, ContractAction::RenewOnTermination);
+    if (!allows(*old, ContractAction::RenewOnTermination))
+        throw Refused(refusalText(old->number, {old->state, old->submitted}, ContractAction::RenewOnTermination));
+    // One renewal per contract, by the rule the record form's renewal follows too.
+    if (common::claimRenewal(oldNumber) != common::RenewalClaim::Free) {
+        out.kind = RenewalOutcome::AlreadyRenewed;
+        return out;
+    }
+    QSqlQuery term = db::exec(QStringLiteral("SELECT 合同期限, 字 FROM 合同信息 WHERE ID = ?"), {old->id});
+    QVariant end(QMetaType(QMetaType::QString));
+    if (term.next() && !term.value(0).isNull() && !term.value(0).toString().isEmpty()) {
+        const int length = term.value(0).toInt();
+        const QString unit = term.value(1).toString();
+        QDate d;
+        if (unit == QStringLiteral("年"))
+            d = start.addYears(length);
+        else if (unit == QStringLiteral("月"))
+            d = start.addMonths(length);
+        else if (unit == QStringLiteral("日"))
+            d = start.addDays(length);
+        if (d.isValid())
+            end = bindDate(d);
+    }
+
+    const QString year = start.toString(QStringLiteral("yyyy"));
+    const common::NewNumber free = common::firstFreeNumber(
+        common::serialAfter(QStringLiteral("SELECT MAX(流水号) FROM 合同信息 WHERE 年份 = ?"), {year}),
+        {[&](qint64 s) { return year + QLatin1Char('-') + QStringLiteral("%1").arg(s, 7, 10, QLatin1Char('0')); },
+         [](const QString &n) { return db::exists(QStringLiteral("SELECT 1 FROM 合同信息 WHERE 合同编号 = ?"), {n}); }});
+    const qint64 serial = free.serial;
+    out.number = free.number;
+
+    // One statement copies the old contract; the new row names it (this dialog's form of the link).
+    db::execute(QStringLiteral("INSERT INTO 合同信息 (合同编号, 合同名称, 对方单位, 对方开户行, 对方帐号, 是否是合格供方,"
+                               " 合格供方代码, 合同类型, 合同签订日期, 合同生效日期, 合同期限, 字, 合同终止日期, 主要条款,"
+                               " 合同金额, 对应部门, 签约人, 对方签约人, 合同状态, 年份, 流水号, 对应续约合同编号,"
+                               " updatedate, CzyDH)"
+                               " SELECT ?, ")
+                    + dialect().concat(QStringLiteral("COALESCE(合同名称, ?)"), QStringLiteral("?"))
+                    + QStringLiteral(", 对方单位, 对方开户行, 对方帐号, 是否是合格供方, 合格供方代码, 合同类型, ?, ?, 合同期限, 字, ?,"
+                                     " 主要条款, 合同金额, 对应部门, 签约人, 对方签约人, ?, ?, ?, 合同编号, ?, ?"
+                                     " FROM 合同信息 WHERE ID = ?"),
+                {out.number, QString(), QStringLiteral("(续)"), bindDate(start), bindDate(start), end, QStringLiteral("签约中"),
+                 year, serial, bindDate(QDate::currentDate()), userId, old->id});
+    write.commit();
+    out.kind = RenewalOutcome::Created;
+    return out;
+}
+
+} // namespace ledger

@@ -1,0 +1,166 @@
+#pragma once
+// The writes of a contract's state as ledger commands. Each runs in one ContractWrite (the
+// contract's lock held till its transaction ends), reads the contract from its row inside it and
+// asks the life table (life.h) whether the action is allowed in the stored state; a refusal throws
+// Refused with the text the window shows and writes nothing. A command that acts on what a window
+// loaded is given the state the window loaded (loadedState) and refuses with ContractChanged when the
+// stored state is no longer that one (another workstation got there first): the window says so and
+// shows the contract again.
+#include "ledger/contractwrite.h"
+#include "ledger/life.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <vector>
+
+namespace ledger {
+
+// The contract is gone, or its stored state is no longer the one the window loaded: nothing was
+// written. gone() tells which.
+class ContractChanged : public Refused {
+public:
+    ContractChanged(QString text, bool gone) : Refused(std::move(text)), m_gone(gone) {}
+    bool gone() const { return m_gone; }
+
+private:
+    bool m_gone;
+};
+
+// ---------------------------------------------------------------- submission (Submit)
+
+// The refusal of a submission of a contract submitted before (by this or another workstation).
+QString alreadySubmittedText();
+
+// Puts a never-submitted contract into approval: 提交日期 (submittedAt, or the server's time when
+// invalid) and 合同状态 "审批中". `alongside` runs first, in the same transaction, and writes what
+// the submission takes with it (the route rows, or the OA approval file, whose number it returns:
+// then 行政审批编号 and 关联起草文件编号 take it; an empty text leaves them). Refused
+// (alreadySubmittedText(), or the table's refusal) before `alongside` runs.
+void submitForApproval(const QString &contractNumber, const std::function<QString()> &alongside,
+                       const QDateTime &submittedAt = {});
+// The approval without a route: submitted and ended on `today`, 流转通过 1, "审批通过". Refused as
+// submitForApproval.
+void approveWithoutRoute(const QString &contractNumber, const QDate &today);
+
+// ---------------------------------------------------------------- the OA outcome (RecordOutcome)
+
+// Copies the outcome of the contract's finished OA file: 流转结束日期 from the file's 结束日期,
+// 流转通过 and 合同状态 "审批通过" or "审批未通过", only while the stored contract is in approval
+// with no end date. Inside the caller's transaction (the copy of every waiting contract is one).
+// False when the contract no longer waits: nothing was written, and the caller's transaction goes on.
+bool recordApprovalOutcome(const QString &contractNumber, int oaFileId, bool agreed);
+
+// ---------------------------------------------------------------- the record forms' status actions
+
+// 合同签订 (Sign): the signing date, both signers, "签约完成".
+void signContract(const QString &contractNumber, const QString &loadedState, const QDate &signingDate,
+                  const QString &theirSigner, const QString &ourSigner);
+// Signing with effect (Sign): both dates, both signers and "履行中" in one statement.
+void signAndTakeEffect(const QString &contractNumber, const QString &loadedState, const QDate &signingDate,
+                       const QDate &effectiveDate, const QString &theirSigner, const QString &ourSigner);
+// 作废 (Void): 作废日期 and "已作废".
+void voidContract(const QString &contractNumber, const QString &loadedState, const QDate &today);
+// 中止 (Suspend): 合同中止日期, 中止原因 (empty: Null) and "已中止".
+void suspendContract(const QString &contractNumber, const QString &loadedState, const QDate &date,
+                     const QString &reason);
+
+// ---------------------------------------------------------------- termination (Terminate)
+
+// The termination categories in list order; the first ends the contract as "履行完成", every other
+// one as "中止".
+QStringList terminationCategories();
+QString statusAfterTermination(const QString &category);
+// The earliest date taken as entered.
+QDate earliestEnteredDate();
+
+struct Termination {
+    QString number;
+    QString loadedState;    // 合同状态 as the dialog loaded it
+    QString category;
+    QDate date;
+    QString reason;
+    QString penaltyHandling;
+    QString penalty;        // as typed
+    QDate penaltyDate;      // up to 1978-01-01: none
+    bool writeOff = false;
+    bool renewed = false;
+};
+// The first refusal of the entries, or an empty text: "请确定合同中止类型", "请输入合法的中止日期",
+// "违约金必须是数字".
+QString terminationRefusal(const Termination &t);
+// Writes off the unsettled plan rows (when asked: rows no payment or receipt record refers to) and
+// stores the entries with the state the category gives. Refused for bad entries
+// (terminationRefusal) and by the table; ContractChanged when gone or no longer as loaded.
+void terminateContract(const Termination &t);
+
+// ---------------------------------------------------------------- delete (Delete)
+
+enum class DeleteOutcome {
+    Deleted,   // the contract and its dependent rows are gone
+    NotFound,  // no contract bears the number or the ID: nothing changed
+    Submitted, // submitted once (提交日期 or 流转结束日期 set): nothing changed
+};
+// Deletes the contract with its parties, attachments, subject lines, unit rows, payment and receipt
+// plans, performance plan with the plan's attachments, route and flow rows, all or nothing.
+// Refused (nothing changed) in a state the table refuses other than a submission, and when a
+// payment or receipt record refers to one of its plan lines.
+DeleteOutcome deleteContract(const QString &contractNumber);
+// The same for the contract row with that ID (a list acts on the row it shows, whatever blanks the
+// stored number has).
+DeleteOutcome deleteContractById(int contractId);
+
+// ---------------------------------------------------------------- renewal and supplement
+
+// Inserts the new contract row under a number and serial (Null for a typed number); the new ID.
+using InsertContractRow = std::function<int(const QString &number, const QVariant &serial)>;
+struct PlacedContract {
+    QString number;
+    int id = 0;
+    bool numberTaken = false; // a typed number another contract has: nothing is written
+};
+// The caller's numbering: makes the number and inserts the row through `insert`.
+using PlaceContract = std::function<PlacedContract(const InsertContractRow &insert)>;
+
+struct FollowUpParty {
+    QString role, name, supplierNumber, bank, account, taxNumber;
+};
+struct FollowUp {
+    bool supplement = false; // a supplementary contract (AddSupplement); otherwise a renewal (Renew)
+    QString oldNumber;       // the contract renewed or supplemented
+    QString postDeptCode, postCode; // the signed-in post
+    QString name;
+    QString typeCode;        // the supplement's type; a renewal has the old contract's
+    QString amount, startDate, endDate, clauses, theirSigner, ourSigner;
+    bool mergePlans = false; // supplement: 收付款计划合并
+    std::vector<FollowUpParty> parties; // supplement: the parties copied to the new contract
+};
+struct FollowUpResult {
+    bool numberTaken = false;    // nothing written
+    bool alreadyRenewed = false; // the old contract has a renewal (either road's): nothing written
+    QString number;
+    int id = 0;
+};
+// Adds the renewal (one per contract by common/renewallink.h, linked on the old row, with the old
+// contract's department, type and bank data) or the supplementary contract (the old contract's
+// department, with its parties) in "未提交", in one write under the old contract's lock. Refused
+// unless the post may draw up the new contract's type and the old contract's type in the old
+// contract's department (the grant rows read in the write) and the table allows the action;
+// ContractChanged when the old contract is gone.
+FollowUpResult addFollowUp(const FollowUp &request, const PlaceContract &place);
+
+struct RenewalOutcome {
+    enum Kind { Created, AlreadyRenewed, ContractGone } kind = Created;
+    QString number; // the renewal's 合同编号 when created
+};
+// The termination dialog's renewal (RenewOnTermination), starting on the termination date: numbered
+// "<year>-<serial 7 digits>" with the next free serial of the year, in "签约中", its
+// 对应续约合同编号 naming the old contract, recorded with the user. Refused as addFollowUp (the
+// post's right, the table); one renewal per contract.
+RenewalOutcome renewAtTermination(const QString &oldNumber, const QDate &start, const QString &postDeptCode,
+                                  const QString &postCode, const QString &userId);
+
+} // namespace ledger

@@ -1,0 +1,413 @@
+// The writes of a contract's state as ledger commands: each refused, with nothing written, in every
+// state the life table refuses its action in; a window's stale load; the OA outcome copy onto a
+// contract no longer in approval; the delete of a contract whose plan carries money; renewals and
+// supplements by a post that may only view, of a contract never approved, and the real renewal that
+// a refused stray one no longer blocks.
+#include "ledger/contractlife.h"
+#include "ledgerfixture.h"
+#include "support/testmain.h"
+
+#include <QtTest>
+#include <functional>
+
+using ledger::ContractAction;
+
+namespace {
+
+const QString kPostDept = QStringLiteral("D01");
+const QString kManager = QStringLiteral("P01"); // the special review right: draws up every contract
+const QString kViewer = QStringLiteral("P02");  // a handler who may view FK contracts of D01 only
+const QString kDrafter = QStringLiteral("P03"); // a handler who may draw up FK contracts of D01 only
+
+void rights()
+{
+    TestDb::insert("专项审核权限表", {{"类型", "合同管理"}, {"部门代号", kPostDept}, {"岗位代号", kManager}});
+    for (const auto &[post, draft] : {std::pair{kViewer, 0}, std::pair{kDrafter, 1}}) {
+        const QVariant id = db::insertRow("合同事务处理人", {"部门", "岗位", "起草", "查看"}, {kPostDept, post, draft, 1});
+        TestDb::insert("合同事务处理人覆盖部门", {{"处理人ID", id}, {"部门", "D01"}});
+        TestDb::insert("合同事务处理人合同类型授权", {{"处理人ID", id}, {"合同类型", "FK"}});
+    }
+}
+
+// Everything a state command may write, row by row.
+QString snapshot()
+{
+    QStringList s;
+    QSqlQuery q = db::exec(QStringLiteral(
+        "SELECT ID, 合同编号, COALESCE(合同状态, '-'), COALESCE(提交日期, '-'), COALESCE(流转结束日期, '-'),"
+        " COALESCE(流转通过, '-'), COALESCE(合同签订日期, '-'), COALESCE(合同生效日期, '-'), COALESCE(作废日期, '-'),"
+        " COALESCE(合同中止日期, '-'), COALESCE(中止类别, '-'), COALESCE(对应续约合同编号, '-'), COALESCE(行政审批编号, '-')"
+        " FROM 合同信息 ORDER BY ID"));
+    while (q.next()) {
+        QStringList row;
+        for (int i = 0; i < 13; ++i)
+            row << q.value(i).toString();
+        s << row.join(QLatin1Char('|'));
+    }
+    for (const char *t : {"合同付款计划表", "合同收款计划表", "合同实际流转路径设置", "合同流转信息表", "合同相关方设置"})
+        s << QString::number(TestDb::count(QString::fromUtf8(t)));
+    return s.join(QLatin1Char('\n'));
+}
+
+QString stateOf(const QString &number)
+{
+    return TestDb::value("SELECT 合同状态 FROM 合同信息 WHERE 合同编号 = ?", {number}).toString();
+}
+
+// A contract in a state, submitted or not, of type FK in D01.
+void contractIn(const QString &number, const QString &state, bool submitted, const Fields &more = {})
+{
+    Fields f{{"合同状态", state.isEmpty() ? QVariant() : QVariant(state)},
+             {"提交日期", submitted ? QVariant("2025-01-02 09:00:00") : QVariant()},
+             {"合同起始日期", "2025-01-01"},
+             {"合同终止日期", "2025-12-31"}};
+    f.append(more);
+    LedgerFixture::contract(number, "1000", f);
+}
+
+// The typed number of a renewal or supplement.
+ledger::PlaceContract typedNumber(const QString &number)
+{
+    return [number](const ledger::InsertContractRow &insert) {
+        return ledger::PlacedContract{number, insert(number, QVariant()), false};
+    };
+}
+
+ledger::FollowUp followUp(const QString &oldNumber, bool supplement, const QString &post = kManager)
+{
+    ledger::FollowUp f;
+    f.supplement = supplement;
+    f.oldNumber = oldNumber;
+    f.postDeptCode = kPostDept;
+    f.postCode = post;
+    f.name = QStringLiteral("新合同");
+    f.typeCode = QStringLiteral("FK");
+    f.amount = QStringLiteral("500");
+    f.startDate = QStringLiteral("2026-01-01");
+    f.endDate = QStringLiteral("2026-12-31");
+    return f;
+}
+
+ledger::Termination termination(const QString &number, const QString &loadedState)
+{
+    ledger::Termination t;
+    t.number = number;
+    t.loadedState = loadedState;
+    t.category = QStringLiteral("合同到期");
+    t.date = QDate(2025, 12, 31);
+    t.writeOff = true;
+    return t;
+}
+
+// One command of the contract's life as a window runs it, on a contract in `state` as loaded.
+struct Command {
+    const char *name;
+    ContractAction action;
+    std::function<void(const QString &number, const QString &state)> run;
+};
+
+QList<Command> commands()
+{
+    const QDate day(2025, 3, 1);
+    return {
+        {"submit", ContractAction::Submit,
+         [](const QString &n, const QString &) {
+             ledger::submitForApproval(n, [n] {
+                 TestDb::insert("合同实际流转路径设置", {{"合同编号", n}, {"部门编号", "D01"}, {"岗位编号", "P01"}});
+                 return QString();
+             });
+         }},
+        {"approve without route", ContractAction::Submit,
+         [day](const QString &n, const QString &) { ledger::approveWithoutRoute(n, day); }},
+        {"sign", ContractAction::Sign,
+         [day](const QString &n, const QString &s) { ledger::signContract(n, s, day, "对方", "本方"); }},
+        {"sign with effect", ContractAction::Sign,
+         [day](const QString &n, const QString &s) { ledger::signAndTakeEffect(n, s, day, day, "对方", "本方"); }},
+        {"void", ContractAction::Void, [day](const QString &n, const QString &s) { ledger::voidContract(n, s, day); }},
+        {"suspend", ContractAction::Suspend, [day](const QString &n, const QString &s) { ledger::suspendContract(n, s, day, "停工"); }},
+        {"terminate", ContractAction::Terminate,
+         [](const QString &n, const QString &s) { ledger::terminateContract(termination(n, s)); }},
+        {"delete", ContractAction::Delete,
+         [](const QString &n, const QString &) {
+             if (ledger::deleteContract(n) == ledger::DeleteOutcome::Submitted)
+                 throw ledger::Refused(QStringLiteral("submitted"));
+         }},
+        {"renew", ContractAction::Renew,
+         [](const QString &n, const QString &) { ledger::addFollowUp(followUp(n, false), typedNumber(n + "-续")); }},
+        {"supplement", ContractAction::AddSupplement,
+         [](const QString &n, const QString &) { ledger::addFollowUp(followUp(n, true), typedNumber(n + "-补")); }},
+        {"renew on termination", ContractAction::RenewOnTermination,
+         [](const QString &n, const QString &) {
+             ledger::renewAtTermination(n, QDate(2026, 1, 1), kPostDept, kManager, QStringLiteral("1001"));
+         }},
+    };
+}
+
+} // namespace
+
+class ContractLifeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Every state command against every stored state: done where the table allows its action, and
+    // elsewhere refused with the table's text (a submitted contract's submission and delete with
+    // their own), nothing written.
+    void commandsFollowTheTable_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("submitted");
+        QTest::newRow("draft") << "未提交" << false;
+        QTest::newRow("renewal drafted by the termination dialog") << "签约中" << false;
+        QTest::newRow("route running") << "审批中" << true;
+        QTest::newRow("rejected") << "审批未通过" << true;
+        QTest::newRow("approved") << "审批通过" << true;
+        QTest::newRow("signed") << "签约完成" << true;
+        QTest::newRow("in force") << "履行中" << true;
+        QTest::newRow("suspended") << "已中止" << true;
+        QTest::newRow("terminated") << "中止" << true;
+        QTest::newRow("completed") << "履行完成" << true;
+        QTest::newRow("voided") << "已作废" << true;
+        QTest::newRow("Null state") << "" << false;
+    }
+    void commandsFollowTheTable()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, submitted);
+        LedgerFixture f;
+        rights();
+        int i = 0;
+        for (const Command &c : commands()) {
+            const QString number = QStringLiteral("C%1").arg(++i);
+            contractIn(number, state, submitted);
+            const int plan = LedgerFixture::paymentLine(number, "1000");
+            const QString before = snapshot();
+            const bool allowed = ledger::allows(ledger::LifeState{state, submitted}, c.action);
+            QString refusal;
+            try {
+                c.run(number, state);
+            } catch (const ledger::Refused &r) {
+                refusal = r.text();
+            }
+            if (allowed) {
+                QVERIFY2(refusal.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(c.name, refusal)));
+                QVERIFY2(snapshot() != before, c.name);
+            } else {
+                QString expected = ledger::refusalText(number, {state, submitted}, c.action);
+                if (c.action == ContractAction::Submit && submitted)
+                    expected = ledger::alreadySubmittedText();
+                else if (c.action == ContractAction::Delete && submitted)
+                    expected = QStringLiteral("submitted");
+                QVERIFY2(!expected.isEmpty(), c.name);
+                QCOMPARE(refusal, expected);
+                QCOMPARE(snapshot(), before);
+                QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 合同付款计划表 WHERE ID = ?", {plan}).toInt(), 1);
+            }
+        }
+    }
+
+    // A command acts on the state the window loaded: another workstation's write in between (here
+    // a signing, after which void and sign are still allowed by the table) makes it write nothing.
+    void aStaleLoadWritesNothing()
+    {
+        LedgerFixture f;
+        const QDate day(2025, 3, 1);
+        contractIn("C-1", "审批通过", true);
+        // The other workstation signs after this window loaded "审批通过".
+        ledger::signContract("C-1", "审批通过", day, "甲", "乙");
+        const QString before = snapshot();
+        QVERIFY_THROWS_EXCEPTION(ledger::ContractChanged, ledger::voidContract("C-1", "审批通过", day));
+        QVERIFY_THROWS_EXCEPTION(ledger::ContractChanged, ledger::signContract("C-1", "审批通过", day, "丙", "丁"));
+        QVERIFY_THROWS_EXCEPTION(ledger::ContractChanged, ledger::signAndTakeEffect("C-1", "审批通过", day, day, "丙", "丁"));
+        contractIn("C-2", "履行中", true);
+        ledger::suspendContract("C-2", "履行中", day, {});
+        QVERIFY_THROWS_EXCEPTION(ledger::ContractChanged, ledger::terminateContract(termination("C-2", "履行中")));
+        QCOMPARE(stateOf("C-1"), QStringLiteral("签约完成"));
+        QCOMPARE(stateOf("C-2"), QStringLiteral("已中止"));
+        try {
+            ledger::voidContract("C-9", "审批通过", day);
+            QFAIL("a contract that is gone was voided");
+        } catch (const ledger::ContractChanged &changed) {
+            QVERIFY(changed.gone());
+        }
+        const QString after = snapshot();
+        QCOMPARE(after.section('\n', 0, 0), before.section('\n', 0, 0)); // C-1 as the other workstation left it
+        // The window that loads again may void.
+        ledger::voidContract("C-1", "签约完成", day);
+        QCOMPARE(stateOf("C-1"), QStringLiteral("已作废"));
+    }
+
+    // The OA outcome is copied only onto a contract still in approval: one voided or reset meanwhile
+    // keeps its state, and the copy of the others goes on in the same transaction.
+    void outcomeOnlyOntoAContractInApproval()
+    {
+        LedgerFixture f;
+        const QVariant file = db::insertRow("XZ文件记录", {"编号", "对应合同编号", "结束日期", "是否同意"},
+                                            {"F1", "C-1", "2025-03-10 16:30:00", 1}, "UniqueID");
+        for (const auto &[number, state] : {std::pair{"C-1", "已作废"}, std::pair{"C-2", "未提交"}, std::pair{"C-3", "审批中"}})
+            contractIn(QString::fromUtf8(number), QString::fromUtf8(state), true, {{"行政审批编号", "F1"}});
+        db::Transaction copy;
+        QVERIFY(!ledger::recordApprovalOutcome("C-1", file.toInt(), true));
+        QVERIFY(!ledger::recordApprovalOutcome("C-2", file.toInt(), true));
+        QVERIFY(ledger::recordApprovalOutcome("C-3", file.toInt(), false));
+        QVERIFY(!ledger::recordApprovalOutcome("C-3", file.toInt(), true)); // a second copy: decided already
+        QVERIFY(!ledger::recordApprovalOutcome("C-9", file.toInt(), true));
+        copy.commit();
+        QCOMPARE(TestDb::rows("SELECT 合同编号, 合同状态, COALESCE(流转结束日期, '-'), COALESCE(流转通过, '-') FROM 合同信息 ORDER BY ID"),
+                 QStringLiteral("C-1/已作废/-/- C-2/未提交/-/- C-3/审批未通过/2025-03-10 16:30:00/0"));
+    }
+
+    // A draft whose plan carries a payment or a receipt record (a voided one included) is not
+    // deleted, plans and all; without records it is.
+    void deleteRefusedWhenThePlanCarriesMoney_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::newRow("payment") << "payment";
+        QTest::newRow("voided payment") << "voided payment";
+        QTest::newRow("receipt") << "receipt";
+        QTest::newRow("none") << "";
+    }
+    void deleteRefusedWhenThePlanCarriesMoney()
+    {
+        QFETCH(QString, record);
+        LedgerFixture f;
+        contractIn("C-1", "未提交", false);
+        const int pay = LedgerFixture::paymentLine("C-1", "600");
+        const int receive = LedgerFixture::receiptLine("C-1", "400");
+        if (record == "payment")
+            LedgerFixture::paid(pay, "100");
+        else if (record == "voided payment")
+            LedgerFixture::paid(pay, "100", "6601", true);
+        else if (record == "receipt")
+            LedgerFixture::received(receive, "50");
+        const QString before = snapshot();
+        if (record.isEmpty()) {
+            QCOMPARE(ledger::deleteContract("C-1"), ledger::DeleteOutcome::Deleted);
+            QCOMPARE(TestDb::count("合同信息"), 0);
+            QCOMPARE(TestDb::count("合同付款计划表") + TestDb::count("合同收款计划表"), 0);
+            return;
+        }
+        try {
+            ledger::deleteContract("C-1");
+            QFAIL("deleted with records");
+        } catch (const ledger::Refused &r) {
+            QCOMPARE(r.text(), QStringLiteral("合同【C-1】的收付款计划已有付款或收款记录，不能删除！"));
+        }
+        QCOMPARE(snapshot(), before);
+    }
+
+    // Renewal and supplement: the post's draw-up right is read from the grant rows, for the old
+    // contract's type and the new one's, in the old contract's department.
+    void followUpNeedsTheDrawUpRight_data()
+    {
+        QTest::addColumn<QString>("post");
+        QTest::addColumn<bool>("supplement");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("renewal, view only") << kViewer << false << "FK" << "您所在的岗位没有起草该部门【服务外包合同】类合同的权限，不能续签！";
+        QTest::newRow("supplement, view only") << kViewer << true << "FK" << "您所在的岗位没有起草该部门【服务外包合同】类合同的权限，不能补充！";
+        QTest::newRow("supplement of a type not granted")
+            << kDrafter << true << "SK" << "您所在的岗位没有起草该部门【广告位经营合同】类合同的权限，不能补充！";
+        QTest::newRow("unknown post") << "P99" << false << "FK" << "您所在的岗位没有起草该部门【服务外包合同】类合同的权限，不能续签！";
+        QTest::newRow("renewal, drafter") << kDrafter << false << "FK" << "";
+        QTest::newRow("supplement, drafter") << kDrafter << true << "FK" << "";
+    }
+    void followUpNeedsTheDrawUpRight()
+    {
+        QFETCH(QString, post);
+        QFETCH(bool, supplement);
+        QFETCH(QString, type);
+        QFETCH(QString, refusal);
+        LedgerFixture f;
+        rights();
+        contractIn("C-1", "履行中", true);
+        ledger::FollowUp r = followUp("C-1", supplement, post);
+        r.typeCode = type;
+        const QString before = snapshot();
+        QString refused;
+        try {
+            ledger::addFollowUp(r, typedNumber("C-2"));
+        } catch (const ledger::Refused &e) {
+            refused = e.text();
+        }
+        QCOMPARE(refused, refusal);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(snapshot(), before);
+            return;
+        }
+        QCOMPARE(stateOf("C-2"), QStringLiteral("未提交"));
+        QCOMPARE(TestDb::value("SELECT 对应部门 FROM 合同信息 WHERE 合同编号 = 'C-2'").toString(), QStringLiteral("D01"));
+    }
+
+    // A contract never approved gets no renewal: nothing is written, so no stray link is left to
+    // block the real renewal once the contract is in force. The termination dialog's road follows
+    // the same rule; after a termination it renews the ended contract.
+    void renewalOfANeverApprovedContract()
+    {
+        LedgerFixture f;
+        rights();
+        contractIn("B", "未提交", false);
+        QVERIFY_THROWS_EXCEPTION(ledger::Refused, ledger::addFollowUp(followUp("B", false), typedNumber("B-早")));
+        QVERIFY_THROWS_EXCEPTION(ledger::Refused,
+                                 ledger::renewAtTermination("B", QDate(2026, 1, 1), kPostDept, kManager, QStringLiteral("1001")));
+        QCOMPARE(TestDb::count("合同信息"), 1);
+        QVERIFY(TestDb::value("SELECT 对应续约合同编号 FROM 合同信息 WHERE 合同编号 = 'B'").isNull());
+
+        db::execute("UPDATE 合同信息 SET 合同状态 = '履行中', 提交日期 = '2025-02-01 09:00:00' WHERE 合同编号 = 'B'");
+        const ledger::FollowUpResult real = ledger::addFollowUp(followUp("B", false), typedNumber("B-续"));
+        QVERIFY(!real.alreadyRenewed);
+        QCOMPARE(TestDb::value("SELECT 对应续约合同编号 FROM 合同信息 WHERE 合同编号 = 'B'").toString(), QStringLiteral("B-续"));
+        QVERIFY(ledger::addFollowUp(followUp("B", false), typedNumber("B-再")).alreadyRenewed);
+
+        // Terminated as completed, then renewed in the termination dialog.
+        contractIn("K", "履行中", true);
+        ledger::terminateContract(termination("K", "履行中"));
+        QCOMPARE(stateOf("K"), QStringLiteral("履行完成"));
+        const ledger::RenewalOutcome k = ledger::renewAtTermination("K", QDate(2026, 1, 1), kPostDept, kManager, "1001");
+        QCOMPARE(k.kind, ledger::RenewalOutcome::Created);
+        QCOMPARE(stateOf(k.number), QStringLiteral("签约中"));
+        // The record form's 续签 is not offered for an ended contract.
+        contractIn("L", "履行完成", true);
+        QVERIFY_THROWS_EXCEPTION(ledger::Refused, ledger::addFollowUp(followUp("L", false), typedNumber("L-续")));
+    }
+
+    // The renewal of a contract that is gone is refused as a changed contract.
+    void followUpOfAContractGone()
+    {
+        LedgerFixture f;
+        rights();
+        try {
+            ledger::addFollowUp(followUp("X", true), typedNumber("X-补"));
+            QFAIL("a supplement of a contract that is gone was added");
+        } catch (const ledger::ContractChanged &changed) {
+            QVERIFY(changed.gone());
+        }
+        QCOMPARE(TestDb::count("合同信息"), 0);
+        QCOMPARE(ledger::renewAtTermination("X", QDate(2026, 1, 1), kPostDept, kManager, "1001").kind,
+                 ledger::RenewalOutcome::ContractGone);
+    }
+
+    // A submission refused before its route is written: the route rows the caller would add are
+    // never written, whatever the state.
+    void refusedSubmissionWritesNoRoute()
+    {
+        LedgerFixture f;
+        contractIn("C-1", "审批中", true);
+        bool routeWritten = false;
+        QVERIFY_THROWS_EXCEPTION(ledger::Refused, ledger::submitForApproval("C-1", [&] {
+            routeWritten = true;
+            return QString();
+        }));
+        QVERIFY(!routeWritten);
+        // A route that fails part way leaves the contract unsubmitted.
+        contractIn("C-2", "未提交", false);
+        QVERIFY_THROWS_EXCEPTION(db::DbError, ledger::submitForApproval("C-2", [] {
+            db::execute("INSERT INTO 不存在的表 (A) VALUES (1)");
+            return QString();
+        }));
+        QCOMPARE(TestDb::rows("SELECT 合同状态, COALESCE(提交日期, '-') FROM 合同信息 WHERE 合同编号 = 'C-2'"),
+                 QStringLiteral("未提交/-"));
+    }
+};
+
+REGISTER_TEST(ContractLifeTest);
+#include "tst_contractlife.moc"

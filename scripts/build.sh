@@ -4,6 +4,7 @@
 #   BUILD_DIR     the build folder (default: build)
 #   BUILD_TARGET  one target and what it needs (default: everything, the tests included)
 #   BUILD_JOBS    parallel compile jobs (default: the number of processors)
+#   BUILD_CMAKE_ARGS  further arguments for the configure step
 # The build's progress is shown as it goes; the full output is kept in <build folder>/compile.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,7 +12,7 @@ cd "$(dirname "$0")/.."
 dir="${BUILD_DIR:-build}"
 mkdir -p "$dir"
 echo "configure: $dir (${BUILD_TYPE:-Debug})"
-if ! cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Debug}" > "$dir/configure.log" 2>&1; then
+if ! cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Debug}" ${BUILD_CMAKE_ARGS:-} > "$dir/configure.log" 2>&1; then
   cat "$dir/configure.log"; exit 1
 fi
 target_args=()

@@ -2,6 +2,7 @@
 # Builds the program and runs the whole test suite headless.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/build.sh
+# The suite needs no debug information, and the gold linker (binutils) links the test programs faster.
+BUILD_CMAKE_ARGS="-DCMAKE_CXX_FLAGS_DEBUG=-O0 -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=gold" ./scripts/build.sh
 cd build
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"

@@ -4,11 +4,14 @@
 #include "grid/flexgrid.h"
 #include "platform/screenunits.h"
 
+#include <QColor>
 #include <QDateTime>
 #include <QFontMetricsF>
 #include <QSqlQuery>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace contract_list {
 
@@ -180,37 +183,46 @@ QString dateText(const QVariant &value)
     return dt.isValid() ? dt.date().toString(QStringLiteral("yyyy-MM-dd")) : s;
 }
 
-ContractRow readContractRow(const QSqlQuery &q)
+QString ContractRowReader::shared(const QString &text)
 {
-    ContractRow row;
-    auto &c = row.cells;
+    if (text.isEmpty())
+        return text;
+    const auto it = m_texts.constFind(text);
+    if (it != m_texts.cend())
+        return *it;
+    m_texts.insert(text);
+    return text;
+}
+
+void ContractRowReader::append(const QSqlQuery &q, ContractRows &rows)
+{
+    QString *c = rows.m_cells.addRow();
     c[col::合同编号] = q.value(f合同编号).toString().trimmed();
     c[col::行政审批编号] = q.value(f行政审批编号).toString();
-    c[col::合同名称] = q.value(f合同名称).toString().trimmed();
-    c[col::所属部门] = q.value(f职能部门名称).toString();
-    c[col::合同类别] = q.value(f合同类型名称).toString();
-    c[col::合同性质] = q.value(f合同类别).toString();
+    c[col::合同名称] = shared(q.value(f合同名称).toString().trimmed());
+    c[col::所属部门] = shared(q.value(f职能部门名称).toString());
+    c[col::合同类别] = shared(q.value(f合同类型名称).toString());
+    c[col::合同性质] = shared(q.value(f合同类别).toString());
     c[col::合同金额] = moneyText(q.value(f合同金额));
-    c[col::对方单位] = q.value(f对方单位).toString().remove(QStringLiteral("\r\n"));
-    c[col::合同起始日期] = dateText(q.value(f合同起始日期));
-    c[col::合同终止日期] = dateText(q.value(f合同终止日期));
-    c[col::合同签订日期] = dateText(q.value(f合同签订日期));
-    c[col::合同生效日期] = dateText(q.value(f合同生效日期));
-    c[col::合同期限] = q.value(f合同期限).toString();
-    c[col::合同中止日期] = dateText(q.value(f合同中止日期));
-    c[col::合同状态] = q.value(f合同状态).toString();
+    c[col::对方单位] = shared(q.value(f对方单位).toString().remove(QStringLiteral("\r\n")));
+    c[col::合同起始日期] = shared(dateText(q.value(f合同起始日期)));
+    c[col::合同终止日期] = shared(dateText(q.value(f合同终止日期)));
+    c[col::合同签订日期] = shared(dateText(q.value(f合同签订日期)));
+    c[col::合同生效日期] = shared(dateText(q.value(f合同生效日期)));
+    c[col::合同期限] = shared(q.value(f合同期限).toString());
+    c[col::合同中止日期] = shared(dateText(q.value(f合同中止日期)));
+    c[col::合同状态] = shared(q.value(f合同状态).toString());
     c[col::主合同编号] = q.value(f主合同编号).toString();
     c[col::对应续约合同编号] = q.value(f对应续约合同编号).toString();
     c[col::提交日期] = dateTimeText(q.value(f提交日期));
     c[col::流转结束日期] = dateTimeText(q.value(f流转结束日期));
     c[col::流转通过] = flagText(q.value(f流转通过));
-    c[21] = q.value(f合同类型).toString();
-    c[22] = q.value(f对应部门).toString();
-    c[23] = q.value(f对应科目).toString();
+    c[21] = shared(q.value(f合同类型).toString());
+    c[22] = shared(q.value(f对应部门).toString());
+    c[23] = shared(q.value(f对应科目).toString());
     c[24] = q.value(fID).toString();
     const QVariant open = q.value(f开口合同);
-    row.openEnded = !open.isNull() && open.toInt() != 0;
-    return row;
+    rows.m_open.append(!open.isNull() && open.toInt() != 0);
 }
 
 bool amountIsTotal(const QSqlQuery &q)
@@ -241,27 +253,28 @@ void resetContractColumnWidths(grid::FlexGrid &g)
         g.setColWidth(c, int(g.TextMatrix(0, c).size()) * 200);
 }
 
-void writeContractRows(grid::FlexGrid &g, const std::vector<ContractRow> &rows, const QFont &font, bool colourOpen)
+void writeContractRows(grid::FlexGrid &g, ContractRows &&rows, const QFont &font, bool colourOpen)
 {
     const bool redraw = g.Redraw();
     g.setRedraw(false);
-    g.setRows(1);
-    g.setRows(1 + int(rows.size()));
+    const qsizetype n = rows.size();
+    // Widths only grow while a list is written.
     std::array<double, col::LastShown + 1> widest{};
     TextWidths widths(font);
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const int r = int(i) + 1;
-        const ContractRow &row = rows[i];
-        g.setTextMatrix(r, col::序, QString::number(r));
-        for (int c = 1; c < col::Count; ++c)
-            g.setTextMatrix(r, c, row.cells[size_t(c)]);
-        for (int c = 0; c <= col::LastShown; ++c)
-            widest[size_t(c)] = std::max(widest[size_t(c)], widths.width(c == col::序 ? g.TextMatrix(r, c) : row.cells[size_t(c)]));
+    for (qsizetype i = 0; i < n; ++i)
+        for (int c = 1; c <= col::LastShown; ++c)
+            widest[size_t(c)] = std::max(widest[size_t(c)], widths.width(rows.cell(i, c)));
+    const QList<bool> open = std::exchange(rows.m_open, {});
+    g.setRows(1);
+    g.replaceBody(std::move(rows.m_cells));
+    for (int r = 1; r <= int(n); ++r) {
+        const QString number = QString::number(r);
+        widest[col::序] = std::max(widest[col::序], widths.width(number));
+        g.setTextMatrix(r, col::序, number);
     }
-    // Widths only grow while a list is written.
     const double twips = platform::twipsPerPixelX();
     for (int c = 0; c <= col::LastShown; ++c) {
-        if (rows.empty())
+        if (n == 0)
             break;
         const int needed = int(std::lround(widest[size_t(c)] * twips + 90));
         if (needed > g.ColWidth(c))
@@ -270,8 +283,8 @@ void writeContractRows(grid::FlexGrid &g, const std::vector<ContractRow> &rows, 
     if (colourOpen) {
         const int fillStyle = g.FillStyle();
         g.setFillStyle(1);
-        for (size_t i = 0; i < rows.size(); ++i) {
-            if (!rows[i].openEnded)
+        for (qsizetype i = 0; i < n; ++i) {
+            if (!open[i])
                 continue;
             g.setRow(int(i) + 1);
             g.setCol(0);

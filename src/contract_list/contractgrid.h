@@ -4,17 +4,15 @@
 // 流转通过, the type code, the department code, the type's 对应科目 and the contract ID; the
 // last four are addressed from the right end). Every list fills its rows from one row of a
 // statement that selects contractColumns() from contractJoins().
+#include "grid/flexgrid.h"
+
+#include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariant>
-#include <array>
-#include <vector>
 
 class QFont;
 class QSqlQuery;
-
-namespace grid {
-class FlexGrid;
-}
 
 namespace contract_list {
 
@@ -52,11 +50,23 @@ int deptCodeCol(const grid::FlexGrid &g);  // Cols - 3: 对应部门
 int subjectCol(const grid::FlexGrid &g);   // Cols - 2: 对应科目 of the type
 int contractIdCol(const grid::FlexGrid &g); // Cols - 1: ID
 
-// One row of a contract list: the 25 cell texts and whether the contract is open-ended
-// (开口合同 true; Null is not).
-struct ContractRow {
-    std::array<QString, col::Count> cells;
-    bool openEnded = false;
+// The rows of a contract list, read before the grid changes: each row's 25 cell texts (序 is
+// numbered by writeContractRows) and whether the contract is open-ended (开口合同 true; Null is
+// not). The texts stand as the contract grid keeps them, so that writeContractRows hands them to
+// the grid without a copy: a list of a hundred thousand contracts is written once.
+class ContractRows {
+public:
+    qsizetype size() const { return m_cells.count(); }
+    bool empty() const { return m_cells.isEmpty(); }
+    const QString &cell(qsizetype row, int col) const { return m_cells.text(row, col); }
+    void setCell(qsizetype row, int col, const QString &text) { m_cells.setText(row, col, text); }
+    bool openEnded(qsizetype row) const { return m_open[row]; }
+
+private:
+    friend class ContractRowReader;
+    friend void writeContractRows(grid::FlexGrid &g, ContractRows &&rows, const QFont &font, bool colourOpen);
+    grid::FlexGridRows m_cells{col::Count, 1};
+    QList<bool> m_open;
 };
 
 // The columns and the joins of every contract list statement; the joins end with the WHERE that
@@ -66,9 +76,20 @@ constexpr int ContractFieldCount = 25; // the fields of contractColumns()
 QString contractJoins();
 QVariantList contractJoinParams();
 
-// The row read from the current record of a statement that selects contractColumns(); the
-// amount column holds 合同金额.
-ContractRow readContractRow(const QSqlQuery &q);
+// Reads the rows of a statement that selects contractColumns(); the amount column holds 合同金额.
+// The texts that recur from row to row (names, departments, types, states, dates,
+// counterparties, terms, codes) are held once and shared by every row of the list that shows
+// them: a list of a hundred thousand contracts then keeps such a text once, not once a row.
+class ContractRowReader {
+public:
+    // Adds the statement's current record to the rows.
+    void append(const QSqlQuery &q, ContractRows &rows);
+
+private:
+    QString shared(const QString &text);
+    QSet<QString> m_texts;
+};
+
 // Whether the current record's 开口合同 is other than false (true or Null): the main list then
 // shows the contract's received or paid total instead of 合同金额.
 bool amountIsTotal(const QSqlQuery &q);
@@ -82,10 +103,11 @@ QString dateText(const QVariant &value);
 void setUpContractGrid(grid::FlexGrid &g);
 // Each of the columns 1 to 17 as wide as its header text's length in characters times 200 twips.
 void resetContractColumnWidths(grid::FlexGrid &g);
-// Replaces the data rows by the given rows (序 numbered from 1). With colourOpen the rows of
-// open-ended contracts get blue text in the shown columns. Columns 0 to 17 are widened where a
-// text, measured in the font, plus 90 twips needs it; they never narrow.
-void writeContractRows(grid::FlexGrid &g, const std::vector<ContractRow> &rows, const QFont &font, bool colourOpen);
+// Replaces the data rows by the given rows (序 numbered from 1), which the grid takes over: the
+// list is empty afterwards. With colourOpen the rows of open-ended contracts get blue text in the
+// shown columns. Columns 0 to 17 are widened where a text, measured in the font, plus 90 twips
+// needs it; they never narrow.
+void writeContractRows(grid::FlexGrid &g, ContractRows &&rows, const QFont &font, bool colourOpen);
 // A press at (x, y) twips on the grid: in the header row it sorts by the column under the
 // pointer (numerically for 合同金额), descending first and then alternating, with "▼" or "▲"
 // before the header; then 序 is numbered again. True when the press lay in the header row.

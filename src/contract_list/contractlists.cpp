@@ -129,8 +129,9 @@ ContractList readList(const ListStatement &s)
     if (s.noRight)
         return list;
     QSqlQuery q = db::exec(s.sql, s.params);
+    ContractRowReader reader;
     while (q.next())
-        list.rows.push_back(readContractRow(q));
+        reader.append(q, list.rows);
     return list;
 }
 
@@ -179,11 +180,12 @@ ContractList loadMainList(const MainListFilter &filter)
     ContractList list;
     QSqlQuery q = db::exec(s.sql, s.params);
     const QString zero = QStringLiteral("0.00");
+    ContractRowReader reader;
     while (q.next()) {
-        list.rows.push_back(readContractRow(q));
+        reader.append(q, list.rows);
         if (amountIsTotal(q)) {
             const QVariant t = q.value(ContractFieldCount);
-            list.rows.back().cells[col::合同金额] = t.isNull() ? zero : moneyText(t);
+            list.rows.setCell(list.rows.size() - 1, col::合同金额, t.isNull() ? zero : moneyText(t));
         }
     }
     return list;

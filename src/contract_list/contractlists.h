@@ -29,7 +29,7 @@ struct ContractList {
     // Under handler rights the post handles no type in the chosen department (or none at all):
     // nothing was read.
     bool noRight = false;
-    std::vector<ContractRow> rows;
+    ContractRows rows;
 };
 
 struct ListStatement {

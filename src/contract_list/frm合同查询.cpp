@@ -491,8 +491,7 @@ void frm合同查询::QueryContractsByCondition()
     c.to = Text3->text();
     try {
         // Every row is read before the grid changes: a failure leaves grid and count as they were.
-        const contract_list::ContractList list =
-            contract_list::readList(contract_list::queryStatement(listScope(), c));
+        contract_list::ContractList list = contract_list::readList(contract_list::queryStatement(listScope(), c));
         Picture4->hide();
         if (list.noRight) {
             inform(kNoRight);
@@ -502,18 +501,19 @@ void frm合同查询::QueryContractsByCondition()
             inform(QStringLiteral("没有满足查找条件的合同，请重新查找！"));
             return;
         }
-        showRows(list);
+        showRows(std::move(list.rows));
     } catch (const std::exception &e) {
         Picture4->hide();
         common::ErrorCodeMessage(QStringLiteral("合同查询出错！"), e);
     }
 }
 
-void frm合同查询::showRows(const contract_list::ContractList &list)
+void frm合同查询::showRows(contract_list::ContractRows &&rows)
 {
-    contract_list::writeContractRows(*MSFlexGrid1, list.rows, font(), false);
+    const qsizetype count = rows.size();
+    contract_list::writeContractRows(*MSFlexGrid1, std::move(rows), font(), false);
     MSFlexGrid1->setRow(MSFlexGrid1->Rows() - 1);
-    Label1[2]->setText(QStringLiteral("共有【%1】份【满足查找条件的合同】").arg(list.rows.size()));
+    Label1[2]->setText(QStringLiteral("共有【%1】份【满足查找条件的合同】").arg(count));
 }
 
 void frm合同查询::Command9_Click()
@@ -532,7 +532,7 @@ void frm合同查询::SearchContracts(const QString &text)
         return;
     }
     try {
-        const contract_list::ContractList list =
+        contract_list::ContractList list =
             contract_list::searchContracts(listScope(), text, contract_list::SearchFields::WithoutAmount);
         if (list.noRight) {
             inform(kNoRight);
@@ -543,7 +543,7 @@ void frm合同查询::SearchContracts(const QString &text)
             Picture6->Text4->setFocus();
             return;
         }
-        showRows(list);
+        showRows(std::move(list.rows));
         Picture6->Command21_Click();
     } catch (const std::exception &e) {
         common::ErrorNumberDescriptionMessage(e);

@@ -91,5 +91,5 @@ private:
     contract_list::QueryKind kind() const;
     contract_list::ListScope listScope() const;
     // Rows read in full replace the grid's rows; the count label tells them.
-    void showRows(const contract_list::ContractList &list);
+    void showRows(contract_list::ContractRows &&rows);
 };

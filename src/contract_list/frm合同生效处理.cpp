@@ -274,8 +274,9 @@ void frm合同生效处理::LoadContractList()
                 inform(QStringLiteral("您没有这个部门的合同事务的处理权限"));
             return;
         }
-        contract_list::writeContractRows(*MSFlexGrid1, list.rows, font(), false);
-        Label1[2]->setText(QStringLiteral("共有【%1】份合同").arg(list.rows.size()));
+        const qsizetype count = list.rows.size();
+        contract_list::writeContractRows(*MSFlexGrid1, std::move(list.rows), font(), false);
+        Label1[2]->setText(QStringLiteral("共有【%1】份合同").arg(count));
         if (MSFlexGrid1->Rows() > 1)
             MSFlexGrid1->setRow(MSFlexGrid1->Rows() - 1);
     } catch (const std::exception &e) {

@@ -548,10 +548,10 @@ void frm合同管理::selectRow(int row)
     m_settingRow = false;
 }
 
-void frm合同管理::showRows(const contract_list::ContractList &list, bool colourOpen)
+void frm合同管理::showRows(contract_list::ContractRows &&rows, bool colourOpen)
 {
     m_settingRow = true;
-    contract_list::writeContractRows(*MSFlexGrid1, list.rows, font(), colourOpen);
+    contract_list::writeContractRows(*MSFlexGrid1, std::move(rows), font(), colourOpen);
     m_settingRow = false;
     m_handledRow = -1;
 }
@@ -748,17 +748,18 @@ void frm合同管理::loadFilteredContractList(const QString &reselect, bool wit
         filter.category = Combo1->currentText();
         filter.typeCodes = SelectedTypeCodes;
         filter.today = QDate::currentDate();
-        const contract_list::ContractList list = contract_list::loadMainList(filter);
+        contract_list::ContractList list = contract_list::loadMainList(filter);
         if (list.noRight) {
             busy.restore();
             inform(QStringLiteral("您没有这个部门的合同事务的处理权限！"));
             return;
         }
-        showRows(list, true);
+        const qsizetype count = list.rows.size();
+        showRows(std::move(list.rows), true);
         m_shown = ShownList::Main;
-        Label1[2]->setText(QStringLiteral("共有【%1】份【%2】").arg(list.rows.size()).arg(caption));
+        Label1[2]->setText(QStringLiteral("共有【%1】份【%2】").arg(count).arg(caption));
         busy.restore();
-        if (list.rows.empty())
+        if (count == 0)
             return;
         int row = 1;
         if (!reselect.isEmpty())
@@ -806,11 +807,12 @@ void frm合同管理::refreshShownList(bool withMessages)
         break;
     case ShownList::Search:
         try {
-            const contract_list::ContractList list = contract_list::searchContracts(listScope(), m_searchText);
+            contract_list::ContractList list = contract_list::searchContracts(listScope(), m_searchText);
             if (list.noRight)
                 return;
-            showRows(list, false);
-            Label1[2]->setText(QStringLiteral("共有【%1】份【模糊条件合同】").arg(list.rows.size()));
+            const qsizetype count = list.rows.size();
+            showRows(std::move(list.rows), false);
+            Label1[2]->setText(QStringLiteral("共有【%1】份【模糊条件合同】").arg(count));
             setRowActionsEnabled(false);
         } catch (const std::exception &e) {
             common::ErrorNumberDescriptionMessage(e);
@@ -926,7 +928,7 @@ void frm合同管理::LoadContractList()
     BusyPointer busy;
     Picture6->hide();
     setRowActionsEnabled(false);
-    const contract_list::ContractList list = contract_list::loadOptionList(filter);
+    contract_list::ContractList list = contract_list::loadOptionList(filter);
     if (list.noRight) {
         busy.restore();
         if (filter.scope.allDepartments)
@@ -935,9 +937,10 @@ void frm合同管理::LoadContractList()
             inform(QStringLiteral("您没有这个部门的合同事务的处理权限！"));
         return;
     }
-    showRows(list, false);
+    const qsizetype count = list.rows.size();
+    showRows(std::move(list.rows), false);
     m_shown = ShownList::Option;
-    Label1[2]->setText(QStringLiteral("共有【%1】份合同").arg(list.rows.size()));
+    Label1[2]->setText(QStringLiteral("共有【%1】份合同").arg(count));
     if (MSFlexGrid1->Rows() > 1) {
         m_settingRow = true;
         MSFlexGrid1->setRow(MSFlexGrid1->Rows() - 1);
@@ -1143,7 +1146,7 @@ void frm合同管理::SearchContracts(const QString &text)
     if (rightsMode() == RightsMode::Undecided)
         return;
     try {
-        const contract_list::ContractList list = contract_list::searchContracts(listScope(), text);
+        contract_list::ContractList list = contract_list::searchContracts(listScope(), text);
         if (list.noRight) {
             inform(QStringLiteral("您没有这个部门的合同事务的处理权限！"));
             return;
@@ -1153,10 +1156,11 @@ void frm合同管理::SearchContracts(const QString &text)
             Picture5->Text4->setFocus();
             return;
         }
-        showRows(list, false);
+        const qsizetype count = list.rows.size();
+        showRows(std::move(list.rows), false);
         m_shown = ShownList::Search;
         m_searchText = text;
-        Label1[2]->setText(QStringLiteral("共有【%1】份【模糊条件合同】").arg(list.rows.size()));
+        Label1[2]->setText(QStringLiteral("共有【%1】份【模糊条件合同】").arg(count));
         m_settingRow = true;
         MSFlexGrid1->setRow(MSFlexGrid1->Rows() - 1);
         m_settingRow = false;

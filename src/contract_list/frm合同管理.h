@@ -158,7 +158,7 @@ private:
     // a list are disabled (with the searches, after the first activation's refusal).
     void offerNoList(bool withSearches);
     void cutGridToHeader();
-    void showRows(const contract_list::ContractList &list, bool colourOpen);
+    void showRows(contract_list::ContractRows &&rows, bool colourOpen);
     void loadFilteredContractList(const QString &reselect, bool withMessages = true);
     // The list the user chose last (the main list with its filter, an option-panel list or a
     // fuzzy search), loaded again with the contract last opened chosen; withMessages: with the

@@ -20,7 +20,7 @@ namespace grid {
 void FlexGridModel::resize(int newRows, int newCols)
 {
     if (newCols != cols) {
-        std::vector<QString> t(size_t(newRows) * size_t(newCols));
+        GridTexts t(size_t(newRows) * size_t(newCols));
         const int keepRows = std::min(rows, newRows), keepCols = std::min(cols, newCols);
         for (int r = 0; r < keepRows; ++r)
             for (int c = 0; c < keepCols; ++c)
@@ -252,6 +252,35 @@ void FlexGrid::AddItem(const QString &item, int index)
     const QStringList parts = item.split(QLatin1Char('\t'));
     for (int c = 0; c < std::min<int>(int(parts.size()), m_model.cols); ++c)
         m_model.texts[size_t(at) * size_t(m_model.cols) + size_t(c)] = parts[c];
+    structureChanged();
+}
+
+FlexGridRows::FlexGridRows(int cols, int fixedRows)
+    : m_cols(std::max(cols, 1)), m_head(qsizetype(std::max(fixedRows, 0)) * m_cols), m_texts(size_t(m_head))
+{
+}
+
+QString *FlexGridRows::addRow()
+{
+    const size_t needed = m_texts.size() + size_t(m_cols);
+    if (needed > m_texts.capacity())
+        m_texts.reserve(platform::grownCapacity(m_texts.capacity(), needed, sizeof(QString)));
+    m_texts.resize(m_texts.size() + size_t(m_cols));
+    return m_texts.data() + (m_texts.size() - size_t(m_cols));
+}
+
+void FlexGrid::replaceBody(FlexGridRows &&rows)
+{
+    if (rows.m_cols != m_model.cols || rows.m_head != qsizetype(m_fixedRows) * m_model.cols)
+        throw FlexGridError(30010, QStringLiteral("行的列数或固定行数与表格不同"));
+    setRows(m_fixedRows); // the body goes, with its heights, row data and cell formats
+    const int added = int(rows.count());
+    GridTexts texts = std::move(rows.m_texts);
+    rows.m_texts = GridTexts(size_t(rows.m_head));
+    std::move(m_model.texts.begin(), m_model.texts.end(), texts.begin()); // the fixed rows in their place
+    m_model.texts = std::move(texts);
+    m_model.rows += added;
+    m_model.rowInfo.resize(size_t(m_model.rows));
     structureChanged();
 }
 

@@ -16,6 +16,8 @@
 // Behind the widget is a model over plain vectors (one text vector for all cells, one record per
 // row and per column, cell formats only where a cell has one), so that a grid of 100,000 rows fills
 // fast. With Redraw off nothing is repainted or laid out until it is switched on again.
+#include "platform/largeblocks.h"
+
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QPixmap>
@@ -51,6 +53,10 @@ struct FlexCellFormat {
     int pictureFlag = 0;
 };
 
+// The texts of a grid, row by row. A long list takes tens of megabytes: they come in large blocks
+// (platform/largeblocks.h).
+using GridTexts = std::vector<QString, platform::LargeBlockAllocator<QString>>;
+
 class FlexGridModel {
 public:
     struct RowInfo {
@@ -67,7 +73,7 @@ public:
 
     int rows = 0;
     int cols = 0;
-    std::vector<QString> texts; // rows * cols, row by row
+    GridTexts texts; // rows * cols, row by row
     std::vector<RowInfo> rowInfo;
     std::vector<ColInfo> colInfo;
     std::unordered_map<quint64, FlexCellFormat> formats;
@@ -80,6 +86,30 @@ public:
     // Rows first .. first + order.size() - 1 take the rows order[0], order[1] ... (absolute numbers).
     void permuteRows(int first, const std::vector<int> &order);
     const FlexCellFormat *format(int row, int col) const;
+};
+
+// Whole rows made aside and handed to a grid at once (FlexGrid::replaceBody): a long list read
+// completely before the grid changes, so that a failure leaves the grid as it was. The texts are
+// kept as the grid keeps its own, so the grid takes them without copying them.
+class FlexGridRows {
+public:
+    // Rows for a grid of `cols` columns below its `fixedRows` fixed rows (their place is kept in
+    // front, so that the grid puts its fixed rows there without moving the rows).
+    FlexGridRows(int cols, int fixedRows);
+    int cols() const { return m_cols; }
+    // The rows, counted from 0.
+    qsizetype count() const { return (qsizetype(m_texts.size()) - m_head) / m_cols; }
+    bool isEmpty() const { return qsizetype(m_texts.size()) == m_head; }
+    // Adds a row of empty texts at the end and gives its first cell; the row's cells follow it.
+    QString *addRow();
+    const QString &text(qsizetype row, int col) const { return m_texts[size_t(m_head + row * m_cols + col)]; }
+    void setText(qsizetype row, int col, const QString &text) { m_texts[size_t(m_head + row * m_cols + col)] = text; }
+
+private:
+    friend class FlexGrid;
+    int m_cols;
+    qsizetype m_head;
+    GridTexts m_texts;
 };
 
 class FlexGrid : public QAbstractScrollArea {
@@ -116,6 +146,11 @@ public:
     void setText(const QString &text);
     // Adds a row at index (-1: at the end) holding the tab-separated texts from column 0 on.
     void AddItem(const QString &item, int index = -1);
+    // Replaces every row below the fixed rows by the given rows, which must have been made for the
+    // grid's columns and fixed rows (FlexGridError otherwise, the grid unchanged); the new rows
+    // have the default height, no row data and no cell formats, and the fixed rows stay as they
+    // are. The rows are taken over, not copied; `rows` is left empty.
+    void replaceBody(FlexGridRows &&rows);
     // Removes a row; the last non-fixed row cannot be removed.
     void RemoveItem(int index);
     // Empties every cell and drops the cell formats; rows and columns stay.

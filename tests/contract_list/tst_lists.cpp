@@ -87,13 +87,15 @@ private slots:
         QSqlQuery q = db::exec(QStringLiteral("SELECT ") + contract_list::contractColumns() + contract_list::contractJoins(),
                                contract_list::contractJoinParams());
         QVERIFY(q.next());
-        const contract_list::ContractRow row = contract_list::readContractRow(q);
+        contract_list::ContractRows rows;
+        contract_list::ContractRowReader().append(q, rows);
+        QCOMPARE(rows.size(), qsizetype(1));
         const QStringList expected{QString(), "HT-1", "", "绿化养护", "合同管理部", "工程维修合同", "付款合同", "1000.00",
                                    "甲公司乙公司\r丙\n丁", "2024-01-01", "2030-12-31", "2024-02-03", "", "12", "",
                                    "签约中", "", "", "2024-02-01 09:15:00", "", "False", "T1", "D01", "5401", "1"};
         for (int c = 1; c < contract_list::col::Count; ++c)
-            QCOMPARE(row.cells[size_t(c)], expected[c]);
-        QVERIFY(!row.openEnded);
+            QCOMPARE(rows.cell(0, c), expected[c]);
+        QVERIFY(!rows.openEnded(0));
     }
 };
 REGISTER_TEST(ContractRowTest);

@@ -31,8 +31,9 @@ const QString P01 = QStringLiteral("P01");
 QStringList found(const contract_list::ListScope &scope, const QueryCondition &c)
 {
     QStringList n;
-    for (const auto &r : contract_list::readList(contract_list::queryStatement(scope, c)).rows)
-        n << r.cells[contract_list::col::合同编号];
+    const contract_list::ContractRows rows = contract_list::readList(contract_list::queryStatement(scope, c)).rows;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        n << rows.cell(i, contract_list::col::合同编号);
     return n;
 }
 

@@ -23,8 +23,8 @@ const QString P01 = QStringLiteral("P01");
 QStringList rowsOf(const contract_list::ContractList &l)
 {
     QStringList n;
-    for (const auto &r : l.rows)
-        n << r.cells[contract_list::col::合同编号];
+    for (qsizetype i = 0; i < l.rows.size(); ++i)
+        n << l.rows.cell(i, contract_list::col::合同编号);
     return n;
 }
 
@@ -119,7 +119,7 @@ private slots:
             ListFixture::contract(QStringLiteral("N-%1").arg(i), D01, "T1", "履行中");
         contract_list::ListScope scope{contract_list::RightsMode::AllDepartments, nullptr, true, {}};
         db::StatementCounter counter;
-        QCOMPARE(contract_list::searchContracts(scope, QStringLiteral("N-")).rows.size(), size_t(30));
+        QCOMPARE(contract_list::searchContracts(scope, QStringLiteral("N-")).rows.size(), qsizetype(30));
         QCOMPARE(counter.count(), 1);
     }
 };

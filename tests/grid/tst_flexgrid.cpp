@@ -101,6 +101,80 @@ private slots:
         QCOMPARE(g.RowData(2), 42); // Clear empties the cells only
     }
 
+    // Rows made aside replace the body whole: the fixed rows keep their texts and formats, the old
+    // body goes with its heights, data and formats, the current cell stays inside the grid, and
+    // rows made for another shape are refused with the grid unchanged.
+    void bodyReplacedByRowsMadeAside()
+    {
+        FlexGrid g;
+        fill(g, {{QStringLiteral("序"), QStringLiteral("名称")}, {QStringLiteral("1"), QStringLiteral("甲")},
+                 {QStringLiteral("2"), QStringLiteral("乙")}, {QStringLiteral("3"), QStringLiteral("丙")}});
+        g.setRowData(2, 7);
+        g.setRowHeight(3, 600);
+        g.setRow(0);
+        g.setCol(1);
+        g.setCellFontBold(true); // a fixed row's format stays
+        g.setRow(3);
+        g.setCellBackColor(Qt::red);
+
+        grid::FlexGridRows rows(2, 1);
+        QVERIFY(rows.isEmpty());
+        for (const QString &name : {QStringLiteral("子"), QStringLiteral("丑")}) {
+            QString *cells = rows.addRow();
+            cells[0] = QString::number(rows.count());
+            cells[1] = name;
+        }
+        QCOMPARE(rows.count(), qsizetype(2));
+        QCOMPARE(rows.text(1, 1), QStringLiteral("丑"));
+        g.replaceBody(std::move(rows));
+        QCOMPARE(g.Rows(), 3);
+        QCOMPARE(g.TextMatrix(0, 1), QStringLiteral("名称"));
+        QVERIFY(g.cellFontBold(0, 1));
+        QCOMPARE(column(g, 1), (QStringList{QStringLiteral("子"), QStringLiteral("丑")}));
+        QCOMPARE(g.RowData(2), 0);
+        QCOMPARE(g.RowHeight(2), g.RowHeight(1));
+        QVERIFY(!g.cellBackColor(2, 1).isValid());
+        QVERIFY(g.Row() < g.Rows());
+        g.AddItem(QStringLiteral("3\t寅"));
+        QCOMPARE(g.TextMatrix(3, 1), QStringLiteral("寅"));
+
+        QVERIFY_THROWS_EXCEPTION(FlexGridError, g.replaceBody(grid::FlexGridRows(3, 1)));
+        QVERIFY_THROWS_EXCEPTION(FlexGridError, g.replaceBody(grid::FlexGridRows(2, 0)));
+        QCOMPARE(g.Rows(), 4);
+        QCOMPARE(g.TextMatrix(1, 1), QStringLiteral("子"));
+        g.replaceBody(grid::FlexGridRows(2, 1));
+        QCOMPARE(g.Rows(), 1);
+        QCOMPARE(g.TextMatrix(0, 0), QStringLiteral("序"));
+    }
+
+    // A list long enough for the large blocks (tens of megabytes of texts) is read aside and handed
+    // over whole, every text in its place; the grid then grows and shrinks as any other.
+    void longBodyInLargeBlocks()
+    {
+        constexpr int cols = 25, count = 40000;
+        FlexGrid g;
+        g.setCols(cols);
+        grid::FlexGridRows rows(cols, 1);
+        for (int r = 0; r < count; ++r) {
+            QString *cells = rows.addRow();
+            cells[0] = QString::number(r);
+            cells[cols - 1] = QStringLiteral("末%1").arg(r);
+        }
+        g.replaceBody(std::move(rows));
+        QCOMPARE(g.Rows(), count + 1);
+        for (int r : {1, 2, count / 2, count}) {
+            QCOMPARE(g.TextMatrix(r, 0), QString::number(r - 1));
+            QCOMPARE(g.TextMatrix(r, cols - 1), QStringLiteral("末%1").arg(r - 1));
+        }
+        g.setRows(count + 100);
+        g.AddItem(QStringLiteral("x"), 1);
+        QCOMPARE(g.TextMatrix(2, 0), QStringLiteral("0"));
+        g.setCols(3);
+        QCOMPARE(g.TextMatrix(count + 1, 0), QString::number(count - 1));
+        g.setRows(2);
+        QCOMPARE(g.TextMatrix(1, 0), QStringLiteral("x"));
+    }
+
     void fillStyleRepeatsOverTheSelection()
     {
         FlexGrid g;

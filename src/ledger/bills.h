@@ -18,7 +18,8 @@ namespace ledger {
 // contract or gone elsewhere): nothing was written; the window says so and reloads.
 class BillChanged : public Refused {
 public:
-    using Refused::Refused;
+    explicit BillChanged(QString text, QString title = QStringLiteral("系统提示"))
+        : Refused(std::move(text), std::move(title), Refusal::Kind::Changed) {}
 };
 
 // Reissue: lines deleted, rent entries freed, the number blank again, the receipt records deleted,

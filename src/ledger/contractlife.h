@@ -23,7 +23,8 @@ namespace ledger {
 // written. gone() tells which.
 class ContractChanged : public Refused {
 public:
-    ContractChanged(QString text, bool gone) : Refused(std::move(text)), m_gone(gone) {}
+    ContractChanged(QString text, bool gone)
+        : Refused(std::move(text), QStringLiteral("系统提示"), Refusal::Kind::Changed), m_gone(gone) {}
     bool gone() const { return m_gone; }
 
 private:

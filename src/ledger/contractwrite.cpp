@@ -11,8 +11,8 @@
 
 namespace ledger {
 
-Refused::Refused(QString text, QString title)
-    : std::runtime_error(text.toStdString()), m_text(std::move(text)), m_title(std::move(title))
+Refused::Refused(QString text, QString title, Refusal::Kind kind)
+    : std::runtime_error(text.toStdString()), m_refusal{std::move(text), std::move(title), kind}
 {
 }
 

@@ -4,6 +4,7 @@
 // it and refuses with a Refused carrying the text the window shows. Nothing a window shows (a
 // label, a caption, a Tag, a grid cell) decides a money fact here; the rows do.
 #include "common/numbertext.h"
+#include "ledger/result.h"
 
 #include "db/query.h"
 
@@ -17,18 +18,6 @@
 #include <vector>
 
 namespace ledger {
-
-// A rule refused the command: nothing was written; text() is the message the window shows.
-class Refused : public std::runtime_error {
-public:
-    explicit Refused(QString text, QString title = QStringLiteral("系统提示"));
-    const QString &text() const { return m_text; }
-    const QString &title() const { return m_title; }
-
-private:
-    QString m_text;
-    QString m_title;
-};
 
 // A contract as stored, read by a command inside its transaction.
 struct ContractFacts {
@@ -142,7 +131,8 @@ private:
 // the contract.
 class BrokenRule : public Refused {
 public:
-    using Refused::Refused;
+    explicit BrokenRule(QString text, QString title = QStringLiteral("系统提示"))
+        : Refused(std::move(text), std::move(title), Refusal::Kind::Broken) {}
 };
 
 // The innermost ledger write open on this connection. Functions that are only safe inside one

@@ -5,7 +5,7 @@
 #include "common/money.h"
 #include "common/nextnumber.h"
 #include "common/numbertext.h"
-#include "common/renewallink.h"
+#include "ledger/contractlinks.h"
 #include "db/query.h"
 #include "ledger/values.h"
 
@@ -297,7 +297,7 @@ FollowUpResult addFollowUp(const FollowUp &r, const PlaceContract &place)
     if (!allows(old, action))
         throw Refused(refusalText(old.number, {old.state, old.submitted}, action));
     // One renewal per contract, by the rule the termination dialog's renewal follows too.
-    if (!r.supplement && common::claimRenewal(old.number) != common::RenewalClaim::Free)
+    if (!r.supplement && claimRenewal(old.number) != RenewalClaim::Free)
         return FollowUpResult{false, true, {}, 0};
 
     QStringList cols{QStringLiteral("合同状态"), QStringLiteral("对应部门"), QStringLiteral("合同名称")};
@@ -343,7 +343,7 @@ FollowUpResult addFollowUp(const FollowUp &r, const PlaceContract &place)
     result.id = placed.id;
     if (!r.supplement) {
         // The old row names its renewal (common/renewallink.h).
-        common::linkRenewalOnOldRow(old.number, result.number);
+        linkRenewalOnOldRow(old.number, result.number);
     } else {
         for (const FollowUpParty &p : r.parties) {
             if (p.role.isEmpty() || p.name.isEmpty())
@@ -373,7 +373,7 @@ RenewalOutcome renewAtTermination(const QString &oldNumber, const QDate &start, 
     if (!allows(*old, ContractAction::RenewOnTermination))
         throw Refused(refusalText(old->number, {old->state, old->submitted}, ContractAction::RenewOnTermination));
     // One renewal per contract, by the rule the record form's renewal follows too.
-    if (common::claimRenewal(oldNumber) != common::RenewalClaim::Free) {
+    if (claimRenewal(oldNumber) != RenewalClaim::Free) {
         out.kind = RenewalOutcome::AlreadyRenewed;
         return out;
     }

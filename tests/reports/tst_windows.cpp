@@ -499,6 +499,48 @@ private slots:
         QCOMPARE(column(w->MSFlexGrid1, 12), QStringList({"已申报", "已申报", ""}));
     }
 
+    // A contract that left the list after it was shown (voided, suspended or deleted on another
+    // workstation) is not declared: the others are, the user is told which one was left and why, and
+    // a second press writes nothing for it either.
+    void stampDutyLeavesAContractThatLeftTheList_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("voided") << "UPDATE 合同信息 SET 合同状态 = '已作废', 作废日期 = '2026-01-05' WHERE 合同编号 = 'T2'"
+                                << "合同【T2】当前状态为【已作废】，没有申报印花税。";
+        QTest::newRow("suspended") << "UPDATE 合同信息 SET 合同状态 = '已中止' WHERE 合同编号 = 'T2'"
+                                   << "合同【T2】当前状态为【已中止】，没有申报印花税。";
+        QTest::newRow("made open") << "UPDATE 合同信息 SET 开口合同 = 1 WHERE 合同编号 = 'T2'"
+                                   << "合同【T2】已没有印花税额或已改为开口合同，没有申报印花税。";
+        QTest::newRow("deleted") << "DELETE FROM 合同信息 WHERE 合同编号 = 'T2'" << "已在其他工作站被删除";
+    }
+    void stampDutyLeavesAContractThatLeftTheList()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, told);
+        contract("T1", "D01", "FK1", {{"印花税额", 3}, {"合同价", 1000}});
+        const int t2 = contract("T2", "D01", "FK1", {{"印花税额", 2}, {"合同价", 500}});
+        shell::WindowRegistry::open("frm合同印花税明细表");
+        frm合同印花税明细表 *w = frm合同印花税明细表::instance();
+        node(w->TreeView1, "D01")->setCheckState(0, Qt::Checked);
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(column(w->MSFlexGrid1, 12), QStringList({"申报", "申报", ""}));
+        db::execute(change); // another workstation, after the list was shown
+
+        for (int press = 0; press < 2; ++press) {
+            m_prompts->clear();
+            m_prompts->script({PromptAnswer::Yes});
+            QTest::mouseClick(w->Command3, Qt::LeftButton);
+            const QStringList texts = m_prompts->texts();
+            QCOMPARE(texts.size(), 3); // the question, what was left, the end
+            QVERIFY2(texts.at(1).contains(told), qPrintable(texts.at(1)));
+            QCOMPARE(texts.at(2), QString("印花税申报处理完毕！"));
+            QCOMPARE(column(w->MSFlexGrid1, 12), QStringList({"已申报", "申报", ""}));
+            QVERIFY(TestDb::value("SELECT 印花税申报日期 FROM 合同信息 WHERE ID = ?", {t2}).isNull());
+            QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 合同信息 WHERE 印花税申报日期 IS NOT NULL").toInt(), 1);
+        }
+    }
+
 private:
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<QMdiArea> m_area;

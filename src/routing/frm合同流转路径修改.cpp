@@ -328,7 +328,7 @@ void Frm合同流转路径修改::Command8_Click()
     const ledger::ShownStep *step = shownStep(r);
     if (!step)
         return;
-    if (!Check1->isChecked() && currentRowFlowed()) {
+    if (!m_shown.allAtOnce && currentRowFlowed()) {
         tell(QStringLiteral("已经流转不能删除！"));
         return;
     }

@@ -8,7 +8,7 @@ namespace ledger {
 
 namespace {
 
-Refused gone(const QString &text) { return Refused(text, QStringLiteral("系统提示"), Refusal::Kind::Changed); }
+Refused nodeGoneRefusal(const QString &text) { return Refused(text, QStringLiteral("系统提示"), Refusal::Kind::Changed); }
 
 // The contract a node belongs to, as stored; empty when the node is gone.
 QString nodeContract(qint64 nodeId)
@@ -23,12 +23,12 @@ auto onNode(qint64 nodeId, const QString &goneText, Body &&body)
     return attempt([&] {
         const QString contract = nodeContract(nodeId);
         if (contract.isEmpty())
-            throw gone(goneText);
+            throw nodeGoneRefusal(goneText);
         ContractWrite write(contract);
         if (nodeContract(nodeId) != contract)
-            throw gone(goneText);
+            throw nodeGoneRefusal(goneText);
         if (!readContract(contract))
-            throw gone(QStringLiteral("合同【%1】已不存在，没有写入任何内容！").arg(contract));
+            throw nodeGoneRefusal(QStringLiteral("合同【%1】已不存在，没有写入任何内容！").arg(contract));
         if constexpr (std::is_void_v<std::invoke_result_t<Body>>) {
             body();
             write.commit();
@@ -52,7 +52,7 @@ Result<qint64> addControlNode(const QString &contractNumber, const QString &stag
             throw Refused(QStringLiteral("请输入阶段！"));
         ContractWrite write(contractNumber);
         if (!readContract(contractNumber))
-            throw gone(QStringLiteral("合同【%1】已不存在，没有写入任何内容！").arg(contractNumber));
+            throw nodeGoneRefusal(QStringLiteral("合同【%1】已不存在，没有写入任何内容！").arg(contractNumber));
         const qint64 id = db::insertRow(QStringLiteral("合同履行计划表"),
                                         {QStringLiteral("合同编号"), QStringLiteral("阶段"), QStringLiteral("要求"), QStringLiteral("时间节点")},
                                         {contractNumber, stage.trimmed(), textOrNull(requirement.trimmed()), bindDate(due)})

@@ -32,14 +32,14 @@ QHash<qint64, QString> numbersOf(const std::vector<qint64> &ids)
 }
 
 // What one write declared, kept apart until it commits.
-struct Declared {
+struct DeclaredInWrite {
     int declared = 0;
     QHash<qint64, QString> declaredOn;
 };
 
 // Declares one contract inside the open write that holds its lock. Returns the sentence that says
 // why it was left out, or an empty text when it is declared (now or before).
-QString declareLocked(qint64 id, const QString &number, const QDate &day, Declared &out)
+QString declareLocked(qint64 id, const QString &number, const QDate &day, DeclaredInWrite &out)
 {
     QSqlQuery q = db::exec(QStringLiteral("SELECT 合同编号, 合同状态, 印花税额, 开口合同, 印花税申报日期 FROM 合同信息 WHERE ID = ?"), {id});
     if (!q.next() || q.value(0).toString() != number)
@@ -60,21 +60,21 @@ QString declareLocked(qint64 id, const QString &number, const QDate &day, Declar
     return {};
 }
 
-struct Entry {
+struct DutyEntry {
     qint64 id = 0;
     QString number;
 };
 
 // One write for a group of contracts, holding each one's lock (taken in the order of their
 // numbers, as every workstation takes them); what it declared counts once it committed.
-void declareGroup(const std::vector<Entry> &group, const QDate &day, StampDutyDeclaration &out)
+void declareGroup(const std::vector<DutyEntry> &group, const QDate &day, StampDutyDeclaration &out)
 {
-    Declared done;
+    DeclaredInWrite done;
     QStringList skipped;
     ContractWrite write(group.front().number);
     for (size_t i = 1; i < group.size(); ++i)
         write.alsoLock(group[i].number);
-    for (const Entry &e : group) {
+    for (const DutyEntry &e : group) {
         const QString why = declareLocked(e.id, e.number, day, done);
         if (!why.isEmpty())
             skipped << why;
@@ -92,7 +92,7 @@ Result<StampDutyDeclaration> declareStampDuty(const std::vector<qint64> &ids, co
     return attempt([&] {
         StampDutyDeclaration out;
         const QHash<qint64, QString> numbers = numbersOf(ids);
-        std::vector<Entry> found;
+        std::vector<DutyEntry> found;
         for (qint64 id : ids) {
             const auto number = numbers.constFind(id);
             if (number == numbers.constEnd())
@@ -100,17 +100,17 @@ Result<StampDutyDeclaration> declareStampDuty(const std::vector<qint64> &ids, co
             else
                 found.push_back({id, *number});
         }
-        std::sort(found.begin(), found.end(), [](const Entry &a, const Entry &b) { return a.number < b.number; });
+        std::sort(found.begin(), found.end(), [](const DutyEntry &a, const DutyEntry &b) { return a.number < b.number; });
         // A hundred contracts a write; when a check of one contract's other rows fails at the
         // commit, the group is written again one contract a write, so that only that one is left.
         constexpr size_t groupSize = 100;
         for (size_t first = 0; first < found.size(); first += groupSize) {
-            const std::vector<Entry> group(found.begin() + qsizetype(first),
+            const std::vector<DutyEntry> group(found.begin() + qsizetype(first),
                                            found.begin() + qsizetype(std::min(found.size(), first + groupSize)));
             try {
                 declareGroup(group, day, out);
             } catch (const Refused &) {
-                for (const Entry &e : group) {
+                for (const DutyEntry &e : group) {
                     try {
                         declareGroup({e}, day, out);
                     } catch (const Refused &r) {

@@ -1,5 +1,6 @@
 #include "invoicing/taxitems.h"
 
+#include "common/codetree.h"
 #include "common/numbertext.h"
 #include "db/connection.h"
 #include "db/query.h"
@@ -227,47 +228,17 @@ QList<Account> loadAccounts()
 void fillAccountTree(QTreeWidget *tree, const QList<Account> &accounts)
 {
     tree->clear();
-    QHash<QString, qsizetype> index;
-    for (qsizetype i = 0; i < accounts.size(); ++i)
-        index.insert(accounts.at(i).code, i);
-    // An account goes under its parent only when following the parents from it reaches the top
-    // without meeting an unknown code or coming back to itself.
-    QList<int> attach(accounts.size(), -2); // -2 unknown, -1 top, else the parent's index
-    for (qsizetype i = 0; i < accounts.size(); ++i) {
-        const QString &p = accounts.at(i).parent;
-        if (p.isEmpty() || !index.contains(p) || p == accounts.at(i).code) {
-            attach[i] = -1;
-            continue;
-        }
-        QSet<qsizetype> seen{i};
-        qsizetype at = index.value(p);
-        bool loop = false;
-        while (true) {
-            if (seen.contains(at)) {
-                loop = true;
-                break;
-            }
-            seen.insert(at);
-            const QString &pp = accounts.at(at).parent;
-            if (pp.isEmpty() || !index.contains(pp))
-                break;
-            at = index.value(pp);
-        }
-        attach[i] = loop ? -1 : int(index.value(p));
+    QStringList codes, parents;
+    QList<QTreeWidgetItem *> items;
+    for (const Account &a : accounts) {
+        codes << a.code;
+        parents << a.parent;
+        auto *item = new QTreeWidgetItem(QStringList{a.code + QLatin1Char(' ') + a.name});
+        item->setData(0, Qt::UserRole, QStringLiteral("$") + a.code);
+        item->setData(0, Qt::UserRole + 1, a.parent);
+        items << item;
     }
-    QList<QTreeWidgetItem *> items(accounts.size(), nullptr);
-    for (qsizetype i = 0; i < accounts.size(); ++i) {
-        auto *item = new QTreeWidgetItem(QStringList{accounts.at(i).code + QLatin1Char(' ') + accounts.at(i).name});
-        item->setData(0, Qt::UserRole, QStringLiteral("$") + accounts.at(i).code);
-        item->setData(0, Qt::UserRole + 1, accounts.at(i).parent);
-        items[i] = item;
-    }
-    for (qsizetype i = 0; i < accounts.size(); ++i) {
-        if (attach[i] < 0)
-            tree->addTopLevelItem(items[i]);
-        else
-            items[attach[i]]->addChild(items[i]);
-    }
+    common::addPlacedItems(tree, items, common::placeUnderParents(codes, parents));
     tree->collapseAll();
 }
 

@@ -261,6 +261,8 @@ void frm合同印花税明细表::Command1_Click()
         tell(QStringLiteral("Tervask中心合同印花税单独申报，请除去其他的勾选部门！"));
         return;
     }
+    if (Check4->isChecked() && reports::refuseReversedRange(QStringLiteral("申报日期"), DTPicker1->date(), DTPicker2->date()))
+        return;
     setBusy(QStringLiteral("正在统计报表,请稍等..."));
     MSFlexGrid1->setRows(1);
     try {

@@ -5,6 +5,7 @@
 // call (the payment's claim by bank transfer to a registered account, the receipt without
 // printing). What the table promises succeeds; what it says a sign-in cannot do is refused.
 #include "app/windows.h"
+#include "listrows.h"
 #include "common/contractrights.h"
 #include "common/receiptbooks.h"
 #include "contract/contract_record.h"
@@ -43,6 +44,8 @@
 #include <QTest>
 
 using platform::PromptAnswer;
+using app_test::clickRow;
+using app_test::rowOf;
 using testing_support::TestDb;
 
 namespace {
@@ -73,21 +76,6 @@ QString stored(const QString &column, const QString &number)
 QString what(const SignIn &s, const QString &action, const QString &contract)
 {
     return s.name + QStringLiteral(", ") + action + QStringLiteral(" ") + contract;
-}
-
-// The row of a contract in a list grid, or -1.
-int rowOf(const grid::FlexGrid *g, const QString &number)
-{
-    for (int r = 1; r < g->Rows(); ++r)
-        if (g->TextMatrix(r, 1) == number)
-            return r;
-    return -1;
-}
-
-void clickRow(grid::FlexGrid *g, int row)
-{
-    g->setTopRow(row);
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(row, 1).center() - g->viewport()->geometry().topLeft());
 }
 
 } // namespace

@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <memory>
 
@@ -300,10 +301,86 @@ private slots:
         m_prompts->clear();
         w->DTPicker1->setDate(QDate(2025, 4, 1));
         w->Command1->click();
-        QCOMPARE(m_prompts->texts(), QStringList{"统计日期的开始日期不能大于结束日期！"});
-        QCOMPARE(m_prompts->messages().first().title, QString("系统提示"));
+        QCOMPARE(m_prompts->texts(), QStringList{"统计日期的日期范围开始日期不能大于结束日期!"});
+        QCOMPARE(m_prompts->messages().first().title, QString("合同管理"));
         QCOMPARE(w->MSFlexGrid1->Rows(), 2);
         QVERIFY(!w->Picture2->isVisible());
+    }
+
+    // The stamp-duty list refuses a reversed 申报日期 range as the summary refuses its ranges: the
+    // grid keeps what it held and no "合同印花税统计完成！" is said.
+    void stampDutyReversedRangeIsRefused()
+    {
+        contract("T1", "D01", "FK1", {{"印花税额", 3}, {"合同价", 1000}});
+        shell::WindowRegistry::open("frm合同印花税明细表");
+        frm合同印花税明细表 *w = frm合同印花税明细表::instance();
+        node(w->TreeView1, "D01")->setCheckState(0, Qt::Checked);
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(w->MSFlexGrid1->Rows(), 3);
+        m_prompts->clear();
+        QTest::mouseClick(w->Check4, Qt::LeftButton, {}, QPoint(5, w->Check4->height() / 2));
+        QVERIFY(w->Check4->isChecked());
+        w->DTPicker1->setDate(QDate(2025, 6, 1));
+        w->DTPicker2->setDate(QDate(2025, 5, 31));
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(m_prompts->texts(), QStringList{"申报日期的日期范围开始日期不能大于结束日期!"});
+        QCOMPARE(m_prompts->messages().first().title, QString("合同管理"));
+        QCOMPARE(w->MSFlexGrid1->Rows(), 3);
+        QVERIFY(w->Command1->isEnabled());
+    }
+
+    // The department of the statistics is the one chosen in the tree and 部门 names it, for a
+    // user with the 合同管理 right; without it another department cannot be chosen, and the user
+    // is told why (the statistics stay the own department's).
+    void statisticsDepartmentIsTheChosenOne_data()
+    {
+        QTest::addColumn<bool>("right");
+        QTest::newRow("with the right") << true;
+        QTest::newRow("without the right") << false;
+    }
+    void statisticsDepartmentIsTheChosenOne()
+    {
+        QFETCH(bool, right);
+        if (right)
+            contractManagementRight("D01");
+        contract("S1", "D01", "SK1");
+        plan(true, "S1", "2025-03-15", 500);
+        contract("S2", "D02", "SK1");
+        plan(true, "S2", "2025-03-16", 800);
+        shell::WindowRegistry::open("frm合同收付款统计");
+        frm合同收付款统计 *w = frm合同收付款统计::instance();
+        QCOMPARE(w->Text1->text(), QString("D01 合同管理部"));
+        w->DTPicker1->setDate(QDate(2025, 3, 1));
+        w->DTPicker2->setDate(QDate(2025, 3, 31));
+        QTreeWidgetItem *finance = node(w->TreeView1, "D02");
+        w->TreeView1->scrollToItem(finance);
+        QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, {}, w->TreeView1->visualItemRect(finance).center());
+        if (right) {
+            QVERIFY(m_prompts->texts().isEmpty());
+            QCOMPARE(w->Text1->text(), QString("D02 财务部"));
+        } else {
+            QCOMPARE(m_prompts->texts(), QStringList{"您没有合同管理权限，只能统计本部门【合同管理部】的合同收付款情况！"});
+            QCOMPARE(w->Text1->text(), QString("D01 合同管理部"));
+            QCOMPARE(w->TreeView1->selectedItems(), QList<QTreeWidgetItem *>{node(w->TreeView1, "D01")});
+        }
+        m_prompts->clear();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(m_prompts->texts(), QStringList{"统计完成！"});
+        QCOMPARE(column(w->MSFlexGrid1, 1), QStringList{right ? "S2" : "S1"});
+    }
+
+    // The statistics open maximised as the other report windows do, their clock ticks, and an
+    // export of an empty list says so.
+    void statisticsWindowOpensMaximisedAndSaysAnEmptyExport()
+    {
+        shell::WindowRegistry::open("frm合同收付款统计");
+        frm合同收付款统计 *w = frm合同收付款统计::instance();
+        QVERIFY(m_area->activeSubWindow()->isMaximized());
+        auto *clock = w->StatusPanels[8]->findChild<QTimer *>("statusClock");
+        QVERIFY(clock && clock->isActive());
+        platform::ScopedDialogHandler handler([](QDialog &) { return int(QDialog::Rejected); });
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QCOMPARE(m_prompts->texts(), QStringList{"列表中没有可以输出的数据！"});
     }
 
     // Issue 33 item 9: the summary statistics' reversed date ranges are told under the program's

@@ -399,7 +399,9 @@ void ContractRecordForm::ShowContract()
         const StoredContract &c = *found;
         LoadedCounterpartyName = textOf(c.counterparty);
         m_loadedStatus = c.status.isNull() ? QVariant(QString()) : QVariant(c.status.toString());
-        m_loadedSubmitted = c.submitted;
+        m_loadedSubmitted = lifeOf(c).submitted;
+        m_loadedVersion = c.version;
+        Frame3->setEnabled(true);
         m_storedCounterparty = Party{QStringLiteral("甲方"), LoadedCounterpartyName, textOf(c.supplierCode),
                                      textOf(c.counterpartyBank), textOf(c.counterpartyAccount),
                                      textOf(c.counterpartyTaxNumber), QString()};
@@ -511,14 +513,12 @@ void ContractRecordForm::setSigningStep(SigningStep step)
         Command18->setText(step == SigningStep::Sign ? QStringLiteral("合同签订") : QStringLiteral("合同生效"));
 }
 
-ledger::LifeState ContractRecordForm::loadedLife() const
-{
-    return {m_loadedStatus.toString().trimmed(), !m_loadedSubmitted.isNull() && !m_loadedSubmitted.toString().isEmpty()};
-}
+ledger::LifeState ContractRecordForm::loadedLife() const { return {m_loadedStatus.toString().trimmed(), m_loadedSubmitted}; }
 
 void ContractRecordForm::clearShownContract()
 {
     LoadedCounterpartyName.clear();
+    m_loadedVersion.clear();
     m_storedCounterparty = Party{};
     for (int i = 0; i < FieldArray::Count; ++i)
         if (i != 1)
@@ -574,53 +574,45 @@ void ContractRecordForm::stateSettings(const StoredContract &c)
         Frame1->setEnabled(true);
     }
 
-    // B. The submit/flow button and editing.
+    // B. The submit/flow button and editing, as the life table answers for the stored row.
     auto flowButton = [&] {
         setTag(Command9, textOf(c.oaFileNumber));
         Command9->setEnabled(true);
         setFlowButton(FlowButton::Flow);
     };
-    if (!c.status.isNull() && status != running && status != suspended && status != voided) {
-        if (c.submitted.isNull()) {
-            for (QWidget *w : std::initializer_list<QWidget *>{Command33, Command34, Command35})
-                w->setEnabled(true);
-            setFlowButton(FlowButton::Submit);
-            Command9->setEnabled(true);
-            for (QWidget *w : std::initializer_list<QWidget *>{Command1, Command4, Command5, Command29, Command17,
-                                                              Command11, Command2, Command16, Command7})
-                w->setEnabled(true);
-            // Only a contract never submitted can be deleted (the delete itself checks again).
-            Command3->show();
-            Command3->setEnabled(true);
-            Command10->show();
-            Frame2->setEnabled(true);
-            MSFlexGrid5->setEnabled(true);
-        } else if (c.flowEnded.isNull()) {
-            flowButton();
-        } else if (flag(c.flowPassed)) {
-            flowButton();
-            Frame1->setEnabled(true);
-            if (!Text1.text(10).isEmpty()) {
-                setSigningStep(SigningStep::TakeEffect);
-                if (!Text1.text(11).isEmpty()) {
-                    Command18->setEnabled(false);
-                    if (Text1.text(12).isEmpty())
-                        Command12->show();
-                } else {
-                    Command26->show();
-                    Command18->setEnabled(true);
-                }
-                Command18->hide();
+    const ledger::LifeState life = lifeOf(c);
+    if (ledger::allows(life, ledger::ContractAction::Edit)) {
+        for (QWidget *w : std::initializer_list<QWidget *>{Command33, Command34, Command35})
+            w->setEnabled(true);
+        setFlowButton(FlowButton::Submit);
+        Command9->setEnabled(ledger::allows(life, ledger::ContractAction::Submit));
+        for (QWidget *w : std::initializer_list<QWidget *>{Command1, Command4, Command5, Command29, Command17,
+                                                          Command11, Command2, Command16, Command7})
+            w->setEnabled(true);
+        Command3->show();
+        Command10->show();
+        Frame2->setEnabled(true);
+        MSFlexGrid5->setEnabled(true);
+    } else if (ledger::allows(life, ledger::ContractAction::Sign)) {
+        flowButton();
+        Frame1->setEnabled(true);
+        if (!Text1.text(10).isEmpty()) {
+            setSigningStep(SigningStep::TakeEffect);
+            if (!Text1.text(11).isEmpty()) {
+                Command18->setEnabled(false);
+                if (Text1.text(12).isEmpty())
+                    Command12->show();
             } else {
-                setSigningStep(SigningStep::Sign);
-                Command15->show();
+                Command26->show();
                 Command18->setEnabled(true);
-                Command10->setEnabled(true);
-                Command18->show();
-                Command18->hide();
             }
+            Command18->hide();
         } else {
-            flowButton();
+            setSigningStep(SigningStep::Sign);
+            Command15->show();
+            Command18->setEnabled(true);
+            Command18->show();
+            Command18->hide();
         }
     } else {
         flowButton();
@@ -1100,14 +1092,19 @@ void ContractRecordForm::Command2_Click()
         return;
     m_saving = true;
     Command2->setEnabled(false); // one save at a time
-    struct Done {
+    // A save that did not reach the database leaves the form as it was, 确定 enabled again; after
+    // a save or a refusal by the ledger the form shows the stored row, whose state enables 确定 or
+    // not (the life table).
+    struct Restore {
         ContractRecordForm *f;
-        ~Done()
+        bool reenable = true;
+        ~Restore()
         {
             f->m_saving = false;
-            f->Command2->setEnabled(true);
+            if (reenable)
+                f->Command2->setEnabled(true);
         }
-    } done{this};
+    } restore{this};
     if (!checkFields())
         return;
 
@@ -1131,66 +1128,37 @@ void ContractRecordForm::Command2_Click()
     r.userId = shell::Session::signIn().CurrentUserId;
     r.postDeptCode = shell::Session::signIn().CurrentDeptCode;
     r.postCode = shell::Session::signIn().CurrentPostCode;
-    r.checkLoaded = !addNew;
-    r.loadedStatus = m_loadedStatus;
-    r.loadedSubmitted = m_loadedSubmitted;
+    r.loadedVersion = m_loadedVersion;
 
     showBusy(QStringLiteral("正在保存合同，请稍等......"));
     try {
-        const SaveResult saved = saveContract(r, m_profile.numbering);
-        if (saved.numberTaken) {
-            hideBusy();
-            Prompt::show(QStringLiteral("【") + saved.number + QStringLiteral("】编号的合同已经存在，请重新输入合同编号！"),
-                         kSystemTitle, PromptIcon::Information);
-            Text1[1]->setFocus();
-            return;
-        }
-        if (saved.notPermitted) {
-            hideBusy();
-            Prompt::show(QStringLiteral("您所在的岗位没有起草该部门【") + Text1.text(3)
-                             + QStringLiteral("】类合同的权限，本次保存没有写入任何内容！"),
-                         kSystemTitle, PromptIcon::Exclamation);
-            return;
-        }
-        if (saved.changedElsewhere) {
-            hideBusy();
-            Prompt::show(QStringLiteral("合同【") + saved.number
-                             + QStringLiteral("】在本窗口打开后已在别处被修改（提交、作废、签订等），本次修改没有保存。\r\n\r\n将重新显示该合同的当前内容。"),
-                         kSystemTitle, PromptIcon::Exclamation);
-            ShowContract();
-            return;
-        }
-        if (addNew) {
-            m_loadedStatus = QStringLiteral("未提交");
-            m_loadedSubmitted = QVariant();
-        }
-        Text1.setText(1, saved.number);
-        Text1.setTag(1, QString::number(saved.id));
-        if (saved.partiesWritten)
-            刷新合同相关方(Text1.tag(1));
-        Frame3->setEnabled(true);
-        for (QWidget *w : std::initializer_list<QWidget *>{Command11, Command7, Command16, Command5, Command3, Command10, Command9})
-            w->setEnabled(true);
+        const ledger::Result<SaveResult> saved = saveContract(r, m_profile.numbering);
         hideBusy();
-        if (Tag == kNew) {
-            Tag = kEdit;
-            Command32->setEnabled(true);
-            Command7->setEnabled(true);
-            Command16->setEnabled(true);
-            MSFlexGrid4->setEnabled(true);
-            Prompt::show(QStringLiteral("新增合同已保存！"), kSystemTitle, PromptIcon::Information);
-        } else {
-            Prompt::show(QStringLiteral("修改合同已保存！"), kSystemTitle, PromptIcon::Information);
+        if (!saved) {
+            const ledger::Refusal &refusal = saved.refusal();
+            Prompt::show(refusal.text, refusal.title,
+                         refusal.kind == ledger::Refusal::Kind::Changed ? PromptIcon::Exclamation : PromptIcon::Information);
+            if (refusal.kind == ledger::Refusal::Kind::NumberTaken) {
+                Text1[1]->setFocus();
+                return;
+            }
+            // A new contract that was not stored stays as typed; a stored one is shown as it is now.
+            if (!addNew || refusal.kind == ledger::Refusal::Kind::Changed) {
+                restore.reenable = false;
+                if (!addNew)
+                    ShowContract();
+            }
+            return;
         }
-        if (Tag == kRebuild) {
-            LoadSubjectLines(saved.number);
-            附件列表(saved.id);
-            Frame2->setEnabled(true);
-            for (QWidget *w : std::initializer_list<QWidget *>{Command33, Command34, Command35})
-                w->setEnabled(true);
-            // The rebuilt contract is the form's contract from now on: a second save updates it.
-            Tag = kEdit;
-        }
+        const bool wasNew = Tag == kNew;
+        // The saved contract is the form's contract from now on: a second save updates it.
+        Tag = kEdit;
+        Text1.setText(1, saved->number);
+        Text1.setTag(1, QString::number(saved->id));
+        restore.reenable = false;
+        ShowContract();
+        Prompt::show(wasNew ? QStringLiteral("新增合同已保存！") : QStringLiteral("修改合同已保存！"), kSystemTitle,
+                     PromptIcon::Information);
     } catch (const std::exception &e) {
         hideBusy();
         common::ErrorCodeMessage(QString(), e);
@@ -1388,11 +1356,16 @@ void ContractRecordForm::Picture7_Click()
     if (Prompt::show(question, kSystemTitle, PromptIcon::None, PromptButtons::YesNo) != PromptAnswer::Yes)
         return;
     try {
-        const int contractId = currentContractId();
         const QString partyId = g->TextMatrix(row, g->Cols() - 1);
         // Only a party of the saved contract itself is deleted from the database.
-        if (contractId > 0 && !partyId.isEmpty())
-            deleteParty(contractId, partyId.toInt());
+        if (currentContractId() > 0 && !partyId.isEmpty()) {
+            const ledger::Done done = ledger::deleteContractParty(Text1.text(1), m_loadedVersion, partyId.toInt());
+            if (!done) {
+                Picture7->hide();
+                commandRefused(done.refusal());
+                return;
+            }
+        }
         // Only the row goes: rows added or changed but not saved yet stay as they are.
         if (g->Rows() == 2) {
             g->setRows(1);
@@ -1410,7 +1383,13 @@ void ContractRecordForm::Picture7_Click()
 
 void ContractRecordForm::保存对方资料()
 {
-    saveCounterpartyData(Text1.text(1), Text4[0]->text(), Text4[1]->text(), Text4[2]->text(), Text4[3]->text());
+    const ledger::Result<QString> saved = ledger::saveCounterpartyData(Text1.text(1), m_loadedVersion, Text4[0]->text(),
+                                                                      Text4[1]->text(), Text4[2]->text(), Text4[3]->text());
+    if (!saved) {
+        commandRefused(saved.refusal());
+        return;
+    }
+    m_loadedVersion = *saved;
 }
 
 // ================================================================ supplier picker

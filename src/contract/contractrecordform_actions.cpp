@@ -43,12 +43,6 @@ bool confirmed(const QString &question, PromptIcon icon = PromptIcon::None, cons
 {
     return Prompt::show(question, title, icon, PromptButtons::YesNo) == PromptAnswer::Yes;
 }
-
-void disable(std::initializer_list<QWidget *> widgets)
-{
-    for (QWidget *w : widgets)
-        w->setEnabled(false);
-}
 } // namespace
 
 // ================================================================ status actions
@@ -58,6 +52,12 @@ void ContractRecordForm::changedElsewhere(const QString &what)
     Prompt::show(what + QStringLiteral("没有完成：合同【") + Text1.text(1)
                      + QStringLiteral("】已被删除或已在别处被修改，没有写入任何内容。\r\n\r\n将重新显示该合同的当前内容。"),
                  kSystemTitle, PromptIcon::Exclamation);
+    ShowContract();
+}
+
+void ContractRecordForm::commandRefused(const ledger::Refusal &refusal)
+{
+    Prompt::show(refusal.text, refusal.title, PromptIcon::Exclamation);
     ShowContract();
 }
 
@@ -74,15 +74,14 @@ void ContractRecordForm::lifeRefused(const QString &what, const ledger::Refused 
 void ContractRecordForm::lifeButtons(const StoredContract &c)
 {
     using ledger::ContractAction;
-    auto isSet = [](const QVariant &v) { return !v.isNull() && !v.toString().isEmpty(); };
-    const ledger::LifeState life{c.status.isNull() ? QString() : c.status.toString(), isSet(c.submitted) || isSet(c.flowEnded)};
+    const ledger::LifeState life = lifeOf(c);
     Command20->setEnabled(ledger::allows(life, ContractAction::Renew));
     Command31->setEnabled(ledger::allows(life, ContractAction::AddSupplement));
     Command19->setEnabled(ledger::allows(life, ContractAction::Suspend));
-    // Signing, void and delete follow the load's steps (the signing dates, the route) as well.
+    Command10->setEnabled(ledger::allows(life, ContractAction::Void));
+    Command3->setEnabled(ledger::allows(life, ContractAction::Delete));
+    // Signing follows the load's step (the signing dates) as well.
     Command18->setEnabled(Command18->isEnabled() && ledger::allows(life, ContractAction::Sign));
-    Command10->setEnabled(Command10->isEnabled() && ledger::allows(life, ContractAction::Void));
-    Command3->setEnabled(Command3->isEnabled() && ledger::allows(life, ContractAction::Delete));
 }
 
 void ContractRecordForm::Command10_Click()
@@ -98,10 +97,7 @@ void ContractRecordForm::Command10_Click()
         common::ErrorCodeMessage(QStringLiteral("合同作废失败！"), e);
         return;
     }
-    m_loadedStatus = QStringLiteral("已作废");
-    Label1[18]->setText(QStringLiteral("已作废"));
-    Label2->setText(QStringLiteral("已作废"));
-    disable({Command2, Command3, Command9, Command10});
+    ShowContract(); // the state and the buttons as the stored row has them now
 }
 
 void ContractRecordForm::Command18_Click()
@@ -131,13 +127,7 @@ void ContractRecordForm::Command18_Click()
         common::ErrorCodeMessage(QStringLiteral("合同签订失败！"), e);
         return;
     }
-    m_loadedStatus = QStringLiteral("签约完成");
-    Text1.setText(10, common::dateText(*common::readDate(Text1.text(10))));
-    Command15->hide();
-    Command12->hide();
-    Command26->show();
-    Label1[18]->setText(QStringLiteral("签约完成"));
-    Label2->setText(QStringLiteral("签约完成"));
+    ShowContract(); // the state and the buttons as the stored row has them now
 }
 
 void ContractRecordForm::Command19_Click()
@@ -157,13 +147,7 @@ void ContractRecordForm::Command19_Click()
         common::ErrorCodeMessage(QStringLiteral("合同中止失败！"), e);
         return;
     }
-    m_loadedStatus = QStringLiteral("已中止");
-    Text1.setText(12, common::dateText(*common::readDate(Text1.text(12))));
-    disable({Command1, Command4, Command5, Command17, Command11, Command18, Command19, Command20, Command29, Command2,
-             Command3, Command9, Command10, Command16});
-    // The state is shown at once.
-    Label1[18]->setText(QStringLiteral("已中止"));
-    Label2->setText(QStringLiteral("已中止"));
+    ShowContract(); // the state and the buttons as the stored row has them now
 }
 
 // ================================================================ attachments
@@ -191,24 +175,29 @@ void ContractRecordForm::Command11_Click()
         return;
     }
     showBusy(QStringLiteral("正在上传附件，请稍等......"));
-    std::optional<int> id;
+    std::optional<ledger::Result<int>> added;
     try {
-        id = addAttachment(contractId, path);
+        added = addAttachment(Text1.text(1), contractId, path);
     } catch (const std::exception &) {
         hideBusy();
         Prompt::show(QStringLiteral("选择的附件资料不符合要求！"), kSystemTitle, PromptIcon::Information);
         return;
     }
     hideBusy();
-    if (!id) // the reader has reported why; nothing was stored
+    if (!added) // the reader has reported why; nothing was stored
         return;
+    if (!*added) {
+        commandRefused(added->refusal());
+        return;
+    }
+    const int id = added->value();
     grid::FlexGrid *g = MSFlexGrid2;
     g->setRows(g->Rows() + 1);
     const int r = g->Rows() - 1;
     g->setRow(r);
     g->setTextMatrix(r, 0, QString::number(r));
     g->setTextMatrix(r, 1, 文件名(path));
-    g->setRowData(r, *id);
+    g->setRowData(r, id);
     g->setTextMatrix(r, 2, QStringLiteral("浏览"));
     g->setCol(2);
     g->setCellForeColor(Qt::blue);
@@ -255,7 +244,11 @@ void ContractRecordForm::Command8_Click()
         return;
     }
     try {
-        deleteAttachment(int(g->RowData(row)));
+        const ledger::Done done = ledger::deleteContractAttachment(Text1.text(1), currentContractId(), int(g->RowData(row)));
+        if (!done) {
+            commandRefused(done.refusal());
+            return;
+        }
     } catch (const std::exception &e) {
         common::ErrorCodeMessage(QStringLiteral("资料删除失败！"), e);
         return;

@@ -356,7 +356,7 @@ void Frm合同会签提交处理::Command3_Click()
     if (route.empty())
         return;
     try {
-        submitCustomRoute(Text1[0]->text(), route, Check2->isChecked());
+        submitCustomRoute(Text1[0]->text(), route, Check2->isChecked(), checks);
     } catch (const ledger::Refused &refused) {
         Prompt::show(refused.text(), refused.title(), PromptIcon::Information);
         reject();

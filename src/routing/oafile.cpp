@@ -161,7 +161,8 @@ OaFileResult sendOaApprovalFile(const OaFileRequest &r, const QDateTime &now)
     const QDateTime server = serverNow();
     // The file goes with the contract's submission: written only for a contract that may be
     // submitted, under its lock, in one transaction with its state.
-    ledger::submitForApproval(r.contractNumber, [&] { return writeOaApprovalFile(r, now, server, result); }, server);
+    ledger::submitForApproval(r.contractNumber, [&] { return writeOaApprovalFile(r, now, server, result); }, server,
+                              r.checks);
     return result;
 }
 

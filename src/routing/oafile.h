@@ -1,4 +1,5 @@
 #pragma once
+#include "ledger/contractlife.h"
 // The OA approval file of a contract: a row of XZ文件记录 numbered by the route's numbering rule,
 // with the countersign sheet as its body (UTF-16LE, no byte-order mark), copies of the contract's
 // attachments, the planned route, the first deliveries and the sent mark; and the contract marked
@@ -56,6 +57,7 @@ struct OaFileRequest {
     bool notSingleLevel = true; // RouteNotSingleLevel
     FilledSheet sheet;
     bool deliveriesWithTime = true; // 送达时间 with the time of day (else the date alone)
+    ledger::SubmissionChecks checks; // what the submitting window requires of the contract
 };
 
 struct OaFileResult {

@@ -87,7 +87,8 @@ FileNumberRule fileNumberRule(const QString &routeNumber)
     return r;
 }
 
-void startOwnRoute(const QString &contractNumber, const RouteSteps &steps, const Circulation &mode)
+void startOwnRoute(const QString &contractNumber, const RouteSteps &steps, const Circulation &mode,
+                   const ledger::SubmissionChecks &checks)
 {
     ledger::submitForApproval(contractNumber, [&] {
         for (const RouteStep &s : steps)
@@ -104,7 +105,7 @@ void startOwnRoute(const QString &contractNumber, const RouteSteps &steps, const
                             {contractNumber, s.部门编号, s.岗位编号, s.决策权, mode.order(s)});
         }
         return QString();
-    });
+    }, {}, checks);
 }
 
 } // namespace routing

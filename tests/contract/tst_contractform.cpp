@@ -817,9 +817,9 @@ private slots:
                  QStringLiteral("审批未通过合同WX-00000007"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同相关方设置 WHERE 合同id = ?"), {rebuilt}).toInt(), 1);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同相关方设置 WHERE 合同id = ?"), {old}).toInt(), 1);
-        // The rebuilt contract is a draft, whatever the status label still reads: its parties are
-        // followed by an empty row for the next one.
-        QCOMPARE(form->Label2->text(), QStringLiteral("审批未通过"));
+        // The form shows the rebuilt contract as stored, a draft: its parties are followed by an
+        // empty row for the next one.
+        QCOMPARE(form->Label2->text(), QStringLiteral("未提交"));
         QCOMPARE(form->MSFlexGrid5->Rows(), 3);
         QCOMPARE(form->MSFlexGrid5->TextMatrix(1, 2), QStringLiteral("原乙方"));
         QCOMPARE(form->MSFlexGrid5->TextMatrix(2, 2), QString());

@@ -2,6 +2,8 @@
 // its decimal arithmetic, add and cancel, delete, and the save in one transaction.
 #include "contract/contract_actions.h"
 #include "contractfixture.h"
+#include "contract/contract_record.h"
+#include "ledger/contractrecord.h"
 #include "db/query.h"
 #include "support/testmain.h"
 
@@ -228,7 +230,7 @@ private slots:
         QVERIFY2(!f.prompts.contains(QStringLiteral("合同标的保存成功！")), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
         bool told = false;
         for (const auto &m : f.prompts.messages())
-            told = told || m.text.startsWith(QStringLiteral("合同标的保存失败，没有保存任何标的！"));
+            told = told || m.text.contains(QStringLiteral("没有保存任何标的")) || m.text.contains(QStringLiteral("没有写入任何内容"));
         QVERIFY2(told, qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
         QCOMPARE(TestDb::count(QStringLiteral("合同标的表")), 0);
     }
@@ -236,9 +238,12 @@ private slots:
     void aStoredLineOfAnotherContractIsNotUpdated()
     {
         ContractFixture f;
+        f.contract(QStringLiteral("C-1"));
         storedLine(QStringLiteral("C-2"), QStringLiteral("别的合同"), 9);
         const QString foreignId = TestDb::value(QStringLiteral("SELECT 标的ID FROM 合同标的表")).toString();
-        QVERIFY_THROWS_EXCEPTION(db::DbError, contract::saveSubjectLines(QStringLiteral("C-1"), {{foreignId, QStringLiteral("改"), {}, {}, {}, QStringLiteral("1"), {}}}));
+        const ledger::Result<int> saved = ledger::saveSubjectLines(QStringLiteral("C-1"), contract::loadContract(QStringLiteral("C-1"))->version,
+                                                                   {{foreignId, QStringLiteral("改"), {}, {}, {}, QStringLiteral("1"), {}}});
+        QVERIFY(!saved && saved.refusal().kind == ledger::Refusal::Kind::Changed);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 标的名称 FROM 合同标的表")).toString(), QStringLiteral("别的合同"));
     }
 

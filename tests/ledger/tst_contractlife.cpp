@@ -407,6 +407,59 @@ private slots:
         QCOMPARE(TestDb::rows("SELECT 合同状态, COALESCE(提交日期, '-') FROM 合同信息 WHERE 合同编号 = 'C-2'"),
                  QStringLiteral("未提交/-"));
     }
+
+    // What the submitting window requires (an open contract's amount zero, a closed one's not, a
+    // plan of the type's category) is checked by the submission itself, from the rows in its
+    // write, on every road: nothing of the route is written when it refuses.
+    void submissionChecksWhatTheWindowRequires_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<bool>("plan");
+        QTest::addColumn<bool>("planForOpen"); // the effectiveness form's checks, without the amount's
+        QTest::addColumn<QString>("refusal");  // empty: submitted
+        QTest::newRow("closed with a plan") << "1000" << false << true << false << QString();
+        QTest::newRow("closed without a plan") << "1000" << false << false << false
+                                               << QStringLiteral("合同【C-1 保洁服务合同】\n的付款计划没有建立，不能提交合同！\n请去建立合同付款计划表！");
+        QTest::newRow("closed, amount zero") << "0" << false << true << false << QStringLiteral("您提交的是闭口合同，合同金额不能为零！");
+        QTest::newRow("open with an amount") << "500" << true << false << false << QStringLiteral("您提交的是开口合同，合同金额必须为零！");
+        QTest::newRow("open, zero, no plan") << "0" << true << false << false << QString();
+        QTest::newRow("open without a plan, plan asked") << "500" << true << false << true
+                                                         << QStringLiteral("合同【C-1 保洁服务合同】\n的付款计划没有建立，不能提交合同！\n请去建立合同付款计划表！");
+    }
+    void submissionChecksWhatTheWindowRequires()
+    {
+        QFETCH(QString, amount);
+        QFETCH(bool, open);
+        QFETCH(bool, plan);
+        QFETCH(bool, planForOpen);
+        QFETCH(QString, refusal);
+        LedgerFixture f;
+        contractIn("C-1", "未提交", false, {{"合同金额", amount}, {"开口合同", open ? 1 : 0}});
+        if (plan)
+            LedgerFixture::paymentLine("C-1", amount);
+        const ledger::SubmissionChecks checks = planForOpen ? ledger::SubmissionChecks{false, true, true}
+                                                            : ledger::SubmissionChecks{true, true, false};
+        QCOMPARE(ledger::submissionRefusal("C-1", checks), refusal);
+        const QString before = snapshot();
+        bool routeWritten = false;
+        try {
+            ledger::submitForApproval("C-1", [&] {
+                routeWritten = true;
+                return QString();
+            }, {}, checks);
+            QVERIFY(refusal.isEmpty());
+            QCOMPARE(stateOf("C-1"), QStringLiteral("审批中"));
+        } catch (const ledger::Refused &refused) {
+            QCOMPARE(refused.text(), refusal);
+            QVERIFY(!routeWritten);
+            QCOMPARE(snapshot(), before);
+        }
+        if (!refusal.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(ledger::Refused, ledger::approveWithoutRoute("C-1", QDate(2025, 3, 1), checks));
+            QCOMPARE(snapshot(), before);
+        }
+    }
 };
 
 REGISTER_TEST(ContractLifeTest);

@@ -22,6 +22,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <vector>
 
 class QCalendarWidget;
@@ -306,6 +307,9 @@ private:
     // The buttons of the contract's life actions (void, sign, suspend, renew, supplement, delete)
     // as the life table allows them from the row the load read.
     void lifeButtons(const StoredContract &c);
+    // Runs a status command of the contract's life; a refusal or a failure is told, and after the
+    // command the form shows the row as stored.
+    void runLifeAction(const QString &what, const std::function<void()> &command);
 
     void newContractSetUp();
     void applyType(const QString &entry, const QString &category);

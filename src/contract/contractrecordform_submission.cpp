@@ -35,8 +35,6 @@ namespace contract {
 
 namespace {
 
-const QString kRebuildMode = QStringLiteral("重建合同");
-
 void restoreCursor()
 {
     while (QApplication::overrideCursor())

@@ -301,7 +301,7 @@ private:
     void closeFileNumberPanel();
     void fillFlowGrid(const std::vector<routing::FlowRow> &rows);
     void fitFlowRows();
-    void submissionRefused(const ledger::Refused &refused);
+    void submissionRefused(const ledger::Refusal &refusal);
     // What this window's submission requires of the stored contract (the command checks it).
     ledger::SubmissionChecks submissionChecks() const;
     // The buttons of the contract's life actions (void, sign, suspend, renew, supplement, delete)

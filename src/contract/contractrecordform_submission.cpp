@@ -231,10 +231,10 @@ void ContractRecordForm::SubmitContract()
     closeFileNumberPanel();
 }
 
-void ContractRecordForm::submissionRefused(const ledger::Refused &refused)
+void ContractRecordForm::submissionRefused(const ledger::Refusal &refusal)
 {
     // Submitted meanwhile, gone, or in a state that is not submitted: nothing was written.
-    Prompt::show(refused.text(), kSystemTitle, PromptIcon::Information);
+    Prompt::show(refusal.text, kSystemTitle, PromptIcon::Information);
     closeFileNumberPanel();
     ShowContract();
 }
@@ -244,12 +244,11 @@ bool ContractRecordForm::合同提交处理()
     const routing::SubmissionProfile &sp = m_profile.submission;
     try {
         const bool allAtOnceReading = sp.ownRoadAllAtOnceWhenNotSingleLevel ? RouteNotSingleLevel : !RouteNotSingleLevel;
-        routing::startOwnRoute(Text1.text(1), RouteSteps, routing::circulationMode(allAtOnceReading, routing::Road::Own),
-                               submissionChecks());
-        return true;
-    } catch (const ledger::Refused &refused) {
-        submissionRefused(refused);
-        return false;
+        const ledger::Done done = routing::startOwnRoute(
+            Text1.text(1), RouteSteps, routing::circulationMode(allAtOnceReading, routing::Road::Own), submissionChecks());
+        if (!done)
+            submissionRefused(done.refusal());
+        return done.ok();
     } catch (const std::exception &e) {
         const common::ErrorInfo info = common::ErrorInfo::from(e);
         Prompt::show(info.number + QLatin1Char(' ') + info.description + QStringLiteral("\n\n提交失败！"), QString(),
@@ -263,10 +262,11 @@ void ContractRecordForm::未设置处理()
     const routing::SubmissionProfile &sp = m_profile.submission;
     if (Prompt::show(sp.noRouteQuestion, sp.noRouteTitle, sp.noRouteIcon, PromptButtons::YesNo) == PromptAnswer::Yes) {
         try {
-            routing::approveWithoutRoute(Text1.text(1), QDate::currentDate(), submissionChecks());
-        } catch (const ledger::Refused &refused) {
-            submissionRefused(refused);
-            return;
+            const ledger::Done done = routing::approveWithoutRoute(Text1.text(1), QDate::currentDate(), submissionChecks());
+            if (!done) {
+                submissionRefused(done.refusal());
+                return;
+            }
         } catch (const std::exception &e) {
             common::ErrorNumberMessage(e);
             return;
@@ -388,13 +388,13 @@ QString ContractRecordForm::SendOaApprovalFile(const QString &page, const QStrin
         r.sheet = {page, plan, subject};
         r.deliveriesWithTime = sp.deliveriesWithTimeOfDay;
         r.checks = submissionChecks();
-        const routing::OaFileResult result = routing::sendOaApprovalFile(r);
+        const ledger::Result<routing::OaFileResult> result = routing::sendOaApprovalFile(r);
         restoreCursor();
-        return result.number;
-    } catch (const ledger::Refused &refused) {
-        restoreCursor();
-        submissionRefused(refused);
-        return {};
+        if (!result) {
+            submissionRefused(result.refusal());
+            return {};
+        }
+        return result->number;
     } catch (const std::exception &e) {
         restoreCursor();
         const common::ErrorInfo info = common::ErrorInfo::from(e);

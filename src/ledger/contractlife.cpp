@@ -119,36 +119,40 @@ QString submissionRefusal(const QString &contractNumber, const SubmissionChecks 
     return c ? submissionProblem(*c, checks) : contractGoneText(contractNumber);
 }
 
-void submitForApproval(const QString &contractNumber, const std::function<QString()> &alongside, const QDateTime &submittedAt,
+Done submitForApproval(const QString &contractNumber, const std::function<QString()> &alongside, const QDateTime &submittedAt,
                        const SubmissionChecks &checks)
 {
-    ContractWrite write(contractNumber);
-    const ContractFacts c = contractToSubmit(contractNumber, checks);
-    const QString oaNumber = alongside ? alongside() : QString();
-    QString sql = QStringLiteral("UPDATE 合同信息 SET 合同状态 = '审批中', 提交日期 = ");
-    QVariantList params;
-    if (submittedAt.isValid()) {
-        sql += QStringLiteral("?");
-        params << bindTime(submittedAt);
-    } else {
-        sql += dialect().now();
-    }
-    if (!oaNumber.isEmpty()) {
-        sql += QStringLiteral(", 行政审批编号 = ?, 关联起草文件编号 = ?");
-        params << oaNumber << oaNumber;
-    }
-    writeOneContractRow(sql + QStringLiteral(" WHERE ID = ?"), params << c.id);
-    write.commit();
+    return attempt([&] {
+        ContractWrite write(contractNumber);
+        const ContractFacts c = contractToSubmit(contractNumber, checks);
+        const QString oaNumber = alongside ? alongside() : QString();
+        QString sql = QStringLiteral("UPDATE 合同信息 SET 合同状态 = '审批中', 提交日期 = ");
+        QVariantList params;
+        if (submittedAt.isValid()) {
+            sql += QStringLiteral("?");
+            params << bindTime(submittedAt);
+        } else {
+            sql += dialect().now();
+        }
+        if (!oaNumber.isEmpty()) {
+            sql += QStringLiteral(", 行政审批编号 = ?, 关联起草文件编号 = ?");
+            params << oaNumber << oaNumber;
+        }
+        writeOneContractRow(sql + QStringLiteral(" WHERE ID = ?"), params << c.id);
+        write.commit();
+    });
 }
 
-void approveWithoutRoute(const QString &contractNumber, const QDate &today, const SubmissionChecks &checks)
+Done approveWithoutRoute(const QString &contractNumber, const QDate &today, const SubmissionChecks &checks)
 {
-    ContractWrite write(contractNumber);
-    const ContractFacts c = contractToSubmit(contractNumber, checks);
-    writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 提交日期 = ?, 合同状态 = '审批通过', 流转结束日期 = ?, 流转通过 = 1"
-                                       " WHERE ID = ?"),
-                        {bindDate(today), bindDate(today), c.id});
-    write.commit();
+    return attempt([&] {
+        ContractWrite write(contractNumber);
+        const ContractFacts c = contractToSubmit(contractNumber, checks);
+        writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 提交日期 = ?, 合同状态 = '审批通过', 流转结束日期 = ?, 流转通过 = 1"
+                                           " WHERE ID = ?"),
+                            {bindDate(today), bindDate(today), c.id});
+        write.commit();
+    });
 }
 
 // ---------------------------------------------------------------- the OA outcome

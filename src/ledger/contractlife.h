@@ -54,11 +54,11 @@ QString submissionRefusal(const QString &contractNumber, const SubmissionChecks 
 // the submission takes with it (the route rows, or the OA approval file, whose number it returns:
 // then 行政审批编号 and 关联起草文件编号 take it; an empty text leaves them). Refused
 // (alreadySubmittedText(), or the table's refusal) before `alongside` runs.
-void submitForApproval(const QString &contractNumber, const std::function<QString()> &alongside,
+Done submitForApproval(const QString &contractNumber, const std::function<QString()> &alongside,
                        const QDateTime &submittedAt = {}, const SubmissionChecks &checks = {});
 // The approval without a route: submitted and ended on `today`, 流转通过 1, "审批通过". Refused as
 // submitForApproval (and by the checks).
-void approveWithoutRoute(const QString &contractNumber, const QDate &today, const SubmissionChecks &checks = {});
+Done approveWithoutRoute(const QString &contractNumber, const QDate &today, const SubmissionChecks &checks = {});
 
 // ---------------------------------------------------------------- the OA outcome (RecordOutcome)
 

@@ -65,10 +65,10 @@ struct OaFileResult {
     int fileId = 0;
 };
 // Creates and sends the file and marks the contract, in the ledger's submission
-// (ledger/contractlife.h): refused with ledger::Refused, nothing written, unless the stored
-// contract may be submitted. Throws db::DbError (nothing written then).
+// (ledger/contractlife.h): refused, nothing written, unless the stored contract may be
+// submitted. Throws db::DbError (nothing written then).
 // `now` is the workstation's clock (deliveries, drafting date, audit); the number's year and month
 // and the contract's 提交日期 come from the server's clock, as on the other roads.
-OaFileResult sendOaApprovalFile(const OaFileRequest &r, const QDateTime &now = QDateTime::currentDateTime());
+ledger::Result<OaFileResult> sendOaApprovalFile(const OaFileRequest &r, const QDateTime &now = QDateTime::currentDateTime());
 
 } // namespace routing

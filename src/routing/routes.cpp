@@ -87,10 +87,10 @@ FileNumberRule fileNumberRule(const QString &routeNumber)
     return r;
 }
 
-void startOwnRoute(const QString &contractNumber, const RouteSteps &steps, const Circulation &mode,
-                   const ledger::SubmissionChecks &checks)
+ledger::Done startOwnRoute(const QString &contractNumber, const RouteSteps &steps, const Circulation &mode,
+                           const ledger::SubmissionChecks &checks)
 {
-    ledger::submitForApproval(contractNumber, [&] {
+    return ledger::submitForApproval(contractNumber, [&] {
         for (const RouteStep &s : steps)
             db::insertPlain(QStringLiteral("合同实际流转路径设置"),
                             {QStringLiteral("合同编号"), QStringLiteral("部门编号"), QStringLiteral("岗位编号"),

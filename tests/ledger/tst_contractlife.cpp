@@ -106,19 +106,26 @@ struct Command {
     std::function<void(const QString &number, const QString &state)> run;
 };
 
+// The table below runs every command alike: a refused result is thrown as the refusal.
+void throwIfRefused(const ledger::Done &done)
+{
+    if (!done)
+        throw ledger::Refused(done.refusal().text, done.refusal().title, done.refusal().kind);
+}
+
 QList<Command> commands()
 {
     const QDate day(2025, 3, 1);
     return {
         {"submit", ContractAction::Submit,
          [](const QString &n, const QString &) {
-             ledger::submitForApproval(n, [n] {
+             throwIfRefused(ledger::submitForApproval(n, [n] {
                  TestDb::insert("合同实际流转路径设置", {{"合同编号", n}, {"部门编号", "D01"}, {"岗位编号", "P01"}});
                  return QString();
-             });
+             }));
          }},
         {"approve without route", ContractAction::Submit,
-         [day](const QString &n, const QString &) { ledger::approveWithoutRoute(n, day); }},
+         [day](const QString &n, const QString &) { throwIfRefused(ledger::approveWithoutRoute(n, day)); }},
         {"sign", ContractAction::Sign,
          [day](const QString &n, const QString &s) { ledger::signContract(n, s, day, "对方", "本方"); }},
         {"sign with effect", ContractAction::Sign,
@@ -393,14 +400,14 @@ private slots:
         LedgerFixture f;
         contractIn("C-1", "审批中", true);
         bool routeWritten = false;
-        QVERIFY_THROWS_EXCEPTION(ledger::Refused, ledger::submitForApproval("C-1", [&] {
+        QVERIFY(!ledger::submitForApproval("C-1", [&] {
             routeWritten = true;
             return QString();
         }));
         QVERIFY(!routeWritten);
         // A route that fails part way leaves the contract unsubmitted.
         contractIn("C-2", "未提交", false);
-        QVERIFY_THROWS_EXCEPTION(db::DbError, ledger::submitForApproval("C-2", [] {
+        QVERIFY_THROWS_EXCEPTION(db::DbError, (void)ledger::submitForApproval("C-2", [] {
             db::execute("INSERT INTO 不存在的表 (A) VALUES (1)");
             return QString();
         }));
@@ -443,20 +450,20 @@ private slots:
         QCOMPARE(ledger::submissionRefusal("C-1", checks), refusal);
         const QString before = snapshot();
         bool routeWritten = false;
-        try {
-            ledger::submitForApproval("C-1", [&] {
-                routeWritten = true;
-                return QString();
-            }, {}, checks);
-            QVERIFY(refusal.isEmpty());
+        const ledger::Done submitted = ledger::submitForApproval("C-1", [&] {
+            routeWritten = true;
+            return QString();
+        }, {}, checks);
+        if (refusal.isEmpty()) {
+            QVERIFY2(submitted.ok(), qPrintable(submitted.message()));
             QCOMPARE(stateOf("C-1"), QStringLiteral("审批中"));
-        } catch (const ledger::Refused &refused) {
-            QCOMPARE(refused.text(), refusal);
+        } else {
+            QCOMPARE(submitted.message(), refusal);
             QVERIFY(!routeWritten);
             QCOMPARE(snapshot(), before);
         }
         if (!refusal.isEmpty()) {
-            QVERIFY_THROWS_EXCEPTION(ledger::Refused, ledger::approveWithoutRoute("C-1", QDate(2025, 3, 1), checks));
+            QCOMPARE(ledger::approveWithoutRoute("C-1", QDate(2025, 3, 1), checks).message(), refusal);
             QCOMPARE(snapshot(), before);
         }
     }

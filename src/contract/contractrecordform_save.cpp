@@ -192,12 +192,14 @@ void ContractRecordForm::Command2_Click()
                 Text1[1]->setFocus();
                 return;
             }
-            // A new contract that was not stored stays as typed; a stored one is shown as it is now.
-            if (!addNew || refusal.kind == ledger::Refusal::Kind::Changed) {
+            if (!addNew && refusal.kind == ledger::Refusal::Kind::Changed) {
+                // The row moved since the form read it: shown as it is now, 确定 as its state allows.
                 restore.reenable = false;
-                if (!addNew)
-                    ShowContract();
+                ShowContract();
+            } else if (!addNew && !ledger::allows(loadedLife(), ledger::ContractAction::Edit)) {
+                restore.reenable = false; // the row the form shows may not be edited
             }
+            // Otherwise the form keeps what was typed, to be corrected and saved again.
             return;
         }
         const bool wasNew = Tag == kNewMode;

@@ -88,15 +88,16 @@ FileNumberRule fileNumberRule(const QString &routeNumber)
     return r;
 }
 
-void startOwnRoute(const QString &contractNumber, const RouteSteps &steps, const Circulation &mode)
+ledger::Done startOwnRoute(const QString &contractNumber, const RouteSteps &steps, const Circulation &mode,
+                           const ledger::SubmissionChecks &checks)
 {
     std::vector<ledger::RouteRow> rows;
     for (const RouteStep &s : steps)
         rows.push_back({s.部门编号, s.岗位编号, s.决策权, mode.order(s)});
-    ledger::submitForApproval(contractNumber, [&] {
+    return ledger::submitForApproval(contractNumber, [&] {
         ledger::writeSubmittedRoute(contractNumber, rows, mode.dueSteps(steps), mode.allAtOnce);
         return QString();
-    });
+    }, {}, checks);
 }
 
 } // namespace routing

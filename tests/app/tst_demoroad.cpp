@@ -142,8 +142,8 @@ class DemoRoadTest : public QObject {
         r.userId = s.values[0];
         r.postDeptCode = s.values[2];
         r.postCode = s.values[4];
-        const contract::SaveResult saved = contract::saveContract(r);
-        return saved.notPermitted || saved.id <= 0 ? QString() : saved.number;
+        const ledger::Result<contract::SaveResult> saved = contract::saveContract(r);
+        return !saved || saved->id <= 0 ? QString() : saved->number;
     }
 
     // 修改/查看 in the list, then 提交 in the record form, answering yes: the contract's state

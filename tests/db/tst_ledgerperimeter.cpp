@@ -41,24 +41,6 @@ const QSet<QString> &ledgerTables()
     return tables;
 }
 
-// Until the record form writes through the ledger, src/contract still writes the contract's own
-// fields, its parties, subject lines and attachments itself: exactly these statements (file, table,
-// how many). The allowance goes once the record form's writes are ledger commands.
-struct Allowed {
-    QString file, table;
-    int count = 0;
-};
-const QList<Allowed> &recordFormWritesUntilTheyAreLedgerCommands()
-{
-    static const QList<Allowed> allowed{
-        {QStringLiteral("src/contract/contract_record.cpp"), QStringLiteral("合同信息"), 3},
-        {QStringLiteral("src/contract/contract_record.cpp"), QStringLiteral("合同相关方设置"), 3},
-        {QStringLiteral("src/contract/contract_actions.cpp"), QStringLiteral("合同信息附件"), 2},
-        {QStringLiteral("src/contract/contract_actions.cpp"), QStringLiteral("合同标的表"), 3},
-    };
-    return allowed;
-}
-
 struct Write {
     QString file;
     int line = 0;
@@ -266,22 +248,14 @@ private slots:
                         QDirIterator::Subdirectories);
         QStringList stray;
         int files = 0;
-        QMap<QString, int> allowed; // "file|table" -> how many statements the allowance still takes
-        for (const Allowed &a : recordFormWritesUntilTheyAreLedgerCommands())
-            allowed[a.file + QLatin1Char('|') + a.table] = a.count;
         while (it.hasNext()) {
             const QString path = it.next();
             const QString relative = root.relativeFilePath(path);
             QFile f(path);
             QVERIFY(f.open(QIODevice::ReadOnly));
             ++files;
-            for (const Write &w : guardedWrites(relative, QString::fromUtf8(f.readAll()))) {
-                int &left = allowed[w.file + QLatin1Char('|') + w.table];
-                if (left > 0)
-                    --left;
-                else
-                    stray << w.toString();
-            }
+            for (const Write &w : guardedWrites(relative, QString::fromUtf8(f.readAll())))
+                stray << w.toString();
         }
         QVERIFY(files > 20);
         // Each finding on its own line: a long failure message would be cut.

@@ -65,7 +65,8 @@ struct ReceiptHeader {
     bool hasPayerBox = false, hasAddressBox = false, hasRemarkBox = false;
     QString payer, address, remark; // the layout's boxes
     QString payerAddress;           // the receipt's address (a new row)
-    QString total, taxTotal;        // decimal texts
+    QString total;                  // decimal text; the tax is the lines'
+
     QString paymentMethod, contractNumber;
 };
 
@@ -78,8 +79,8 @@ struct SavedReceipt {
 
 // Both saves read the lines as the ledger reads amounts (amounts.h: each line's 金额 above zero, its
 // 税额 not below, rounded to cents; its other numbers numbers) and store as the receipt's 金额 the
-// sum of its lines; a given total (h.total) that differs is refused. A receipt for a contract
-// (h.contractNumber) needs lines, and is written under the contract's lock too, only while the
+// sum of its lines and as its 税额 the sum of their taxes; a given total (h.total) that differs is
+// refused. A receipt for a contract (h.contractNumber) needs lines, and is written under the contract's lock too, only while the
 // contract exists, receives and its stored state lets it receive (the life table); a receipt for no
 // contract and without lines keeps the total it was given. A refusal names the line and writes nothing.
 // Numbered book: writes the receipt into the chosen number, only while it is blank in a book open

@@ -702,7 +702,6 @@ ReceiptHeader frm自定义票据打印::header() const
     h.remark = first(QStringLiteral("备注"), &h.hasRemarkBox);
     h.payerAddress = frontDesk ? m_frontDesk.address : QString();
     h.total = m_total;
-    h.taxTotal = frontDesk ? common::decimalOf(m_frontDesk.taxTotal).toString() : QStringLiteral("0");
     h.paymentMethod = m_paymentMethod;
     h.contractNumber = frontDesk ? m_frontDesk.contractNumber : QString();
     return h;

@@ -7,6 +7,7 @@
 #include "ledger/bills.h"
 #include "receipts/finishing.h"
 #include "receipts/frm票据查询.h"
+#include "support/refusaltext.h"
 #include "support/testmain.h"
 
 #include <QComboBox>
@@ -185,7 +186,7 @@ private slots:
     {
         TestDb db;
         fixture();
-        ledger::reissueBill(numberId(QStringLiteral("RK1"), QStringLiteral("0001")));
+        QVERIFY(ledger::reissueBill(listed(QStringLiteral("0001")).seen()));
         QCOMPARE(billState(QStringLiteral("0001")), QStringLiteral("-|-|-|-|-|0"));
         QCOMPARE(records(QStringLiteral("0001")), 0);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据编号 = '0001'")).toInt(), 0);
@@ -199,7 +200,7 @@ private slots:
     {
         TestDb db;
         fixture();
-        ledger::voidBill(numberId(QStringLiteral("RK1"), QStringLiteral("0001")), QStringLiteral("张明"));
+        QVERIFY(ledger::voidBill(listed(QStringLiteral("0001")).seen(), QStringLiteral("张明")));
         QCOMPARE(billState(QStringLiteral("0001")), QStringLiteral("D01|2025-03-01 10:00:00|2025-03-02|张明|信息出错|0"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废人 || (作废日期 IS NOT NULL) FROM 票据 WHERE 票据编号 = '0001'")).toString(), QStringLiteral("张明1"));
         QCOMPARE(records(QStringLiteral("0001")), 0);
@@ -235,20 +236,11 @@ private slots:
         if (!change.isEmpty())
             db::execute(QStringLiteral("UPDATE 票据 SET %1 WHERE 票据编号 = ?").arg(change), {number});
         const QString before = billState(number);
-        int got = 0;
-        try {
-            if (action == QStringLiteral("reissue"))
-                ledger::reissueBill(b.id);
-            else if (action == QStringLiteral("void"))
-                ledger::voidBill(b.id, QStringLiteral("张明"));
-            else
-                ledger::collectBill(b.id, QDate(2025, 6, 1), QStringLiteral("张明"), QStringLiteral("现金"));
-        } catch (const ledger::BillChanged &) {
-            got = 2;
-        } catch (const ledger::Refused &) {
-            got = 1;
-        }
-        QCOMPARE(got, outcome);
+        const ledger::Done done = action == QStringLiteral("reissue") ? ledger::reissueBill(b.seen())
+                                  : action == QStringLiteral("void")  ? ledger::voidBill(b.seen(), QStringLiteral("张明"))
+                                                                      : ledger::collectBill(b.seen(), QDate(2025, 6, 1), QStringLiteral("张明"), QStringLiteral("现金"));
+        QVERIFY(!done);
+        QCOMPARE(done.refusal().kind == ledger::Refusal::Kind::Changed ? 2 : 1, outcome);
         QCOMPARE(billState(number), before);
         QCOMPARE(records(number), 1);
     }
@@ -257,7 +249,7 @@ private slots:
     {
         TestDb db;
         fixture();
-        ledger::collectBill(numberId(QStringLiteral("RK1"), QStringLiteral("0002")), QDate(2025, 6, 1), QStringLiteral("李华"), QString());
+        QVERIFY(ledger::collectBill(listed(QStringLiteral("0002")).seen(), QDate(2025, 6, 1), QStringLiteral("李华"), QString()));
         QCOMPARE(billState(QStringLiteral("0002")), QStringLiteral("D01|2025-03-01 10:00:00|2025-06-01 00:00:00|李华|-|1"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 收款日期 FROM 合同收款记录 WHERE 票据编号 = '0002'")).toString(), QStringLiteral("2025-06-01 00:00:00"));
     }
@@ -394,16 +386,15 @@ private slots:
         in.issuer = in.payee = QStringLiteral("张明");
         in.paymentMethod = QStringLiteral("现金");
         in.totalText = QStringLiteral("226.00");
-        in.taxText = QStringLiteral("26.00");
         in.lines = {finishingLine(QStringLiteral("1"), true), finishingLine(QStringLiteral("abc"), false)};
         in.plans = {{p, QStringLiteral("226.00")}};
         const int recordsBefore = TestDb::count(QStringLiteral("合同收款记录"));
-        QVERIFY(receipts::SaveCustomReceiptData(in).contains(QStringLiteral("abc")));
+        QVERIFY(testing_support::refusalText(ledger::SaveCustomReceiptData(in)).contains(QStringLiteral("abc")));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据编号 = '0007'")).toInt(), 0);
         QCOMPARE(TestDb::count(QStringLiteral("合同收款记录")), recordsBefore);
 
         in.lines[1].quantity = QStringLiteral("2");
-        QCOMPARE(receipts::SaveCustomReceiptData(in), QString());
+        QCOMPARE(testing_support::refusalText(ledger::SaveCustomReceiptData(in)), QString());
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 付款人 || '|' || 发票代码 || '|' || 金额 || '|' || 收款人 || '|' || 预开 FROM 票据 WHERE ID = ?"), {blank}).toString(),
                  QStringLiteral("O'Neil \"广告\"|04400|226|张明|0"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT GROUP_CONCAT(非日常, ',') FROM 票据开票数据 WHERE 票据ID = ?"), {blank}).toString(), QStringLiteral("1,1"));
@@ -416,7 +407,7 @@ private slots:
                                                {QStringLiteral("开票人"), QStringLiteral("张明")}});
         const int paper = numberId(QStringLiteral("RK1"), QStringLiteral("0006"));
         in.bill = {QStringLiteral("RK1"), QStringLiteral("0006"), paper, QStringLiteral("04401")};
-        QCOMPARE(receipts::SavePaperInvoiceData(in), QString());
+        QCOMPARE(testing_support::refusalText(ledger::SavePaperInvoiceData(in)), QString());
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 || '|' || 作废人 || '|' || (开票日期 IS NOT NULL) FROM 票据 WHERE ID = ?"), {paper}).toString(),
                  QStringLiteral("纸质发票打印作废|张明|1"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT GROUP_CONCAT(非日常, ',') FROM 票据开票数据 WHERE 票据ID = ?"), {paper}).toString(), QStringLiteral("0,1"));
@@ -424,7 +415,7 @@ private slots:
 
         // A hand-back naming no stored bill stores nothing.
         in.bill.billId = 9999;
-        QVERIFY(!receipts::SavePaperInvoiceData(in).isEmpty());
+        QVERIFY(!testing_support::refusalText(ledger::SavePaperInvoiceData(in)).isEmpty());
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据ID = 9999")).toInt(), 0);
     }
 };

@@ -164,6 +164,7 @@ private slots:
             ledger::CustomReceiptLine l;
             l.项目 = QStringLiteral("广告位租金");
             l.金额 = amount;
+            l.税额 = QStringLiteral("1.30");
             receiptLines.push_back(l);
         }
         const QString before = TestDb::rows(QStringLiteral("SELECT * FROM 票据"));
@@ -182,6 +183,8 @@ private slots:
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 金额 FROM 票据 WHERE ID = ?"), {r.id}) + QLatin1Char('/')
                      + TestDb::rows(QStringLiteral("SELECT 金额 FROM 票据开票数据 WHERE 票据ID = ? ORDER BY ID"), {r.id}),
                  result);
+        // Its tax is its lines' on both roads.
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 税额 FROM 票据 WHERE ID = ?"), {r.id}), QStringLiteral("2.6"));
     }
 
     // A receipt on a number-less layout is collected on its collection date.

@@ -75,6 +75,71 @@ class ReceiptCommandsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A bill's 税额 is the sum of its lines' taxes on every path that issues one; the window's tax
+    // total is not taken.
+    void aBillsTaxIsItsLinesTaxes_data()
+    {
+        QTest::addColumn<int>("path");
+        QTest::newRow("without printing") << int(WithoutPrinting);
+        QTest::newRow("all-electronic") << int(AllElectric);
+        QTest::newRow("finishing a printed receipt") << int(Finishing);
+    }
+    void aBillsTaxIsItsLinesTaxes()
+    {
+        QFETCH(int, path);
+        TestDb db;
+        contract(QStringLiteral("A"));
+        const int line = planLine(QStringLiteral("A"), QStringLiteral("1000"));
+        book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
+        const QString refused = receive(path, QStringLiteral("A"), {QStringLiteral("300.00"), QStringLiteral("200.00")},
+                                        {{line, QStringLiteral("500.00")}}, {}, {QStringLiteral("34.51"), QStringLiteral("0")});
+        QVERIFY2(refused.isEmpty(), qPrintable(refused));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 税额 FROM 票据 WHERE 合同编号 = 'A'")), QStringLiteral("34.51"));
+    }
+
+    // Whether a receipt without printing claims a blank number or makes one is read from the book:
+    // only the contract's department's own layout (票据管理 = 0) is numbered here; any other book,
+    // such as another department's written-off book, gives only a blank number of a book open to the
+    // contract's department, and nothing is written in it.
+    void theBookDecidesHowTheNumberIsTaken_data()
+    {
+        QTest::addColumn<QString>("book");
+        QTest::addColumn<bool>("chosenNumber");
+        QTest::addColumn<QString>("result"); // the refusal, or the number recorded
+        QTest::newRow("another department's written-off book, as a layout") << "B9" << false << "请选择票据！";
+        QTest::newRow("another department's written-off book, its blank") << "B9" << true << "票据“0001”已被使用或作废，请重新选择票据！";
+        QTest::newRow("another department's layout") << "HTXX" << false << "请选择票据！";
+        QTest::newRow("the department's own layout") << "HTSK" << false << "00000001";
+    }
+    void theBookDecidesHowTheNumberIsTaken()
+    {
+        QFETCH(QString, book);
+        QFETCH(bool, chosenNumber);
+        QFETCH(QString, result);
+        TestDb db;
+        contract(QStringLiteral("A"));
+        const int line = planLine(QStringLiteral("A"), QStringLiteral("1000"));
+        ledger_rows::book(QStringLiteral("B9"), QStringLiteral("D02"), {QStringLiteral("0001")}, QStringLiteral("2025-01-01"));
+        for (const auto &[code, dept] : {std::pair{"HTSK", "D01"}, std::pair{"HTXX", "D02"}})
+            TestDb::insert(QStringLiteral("票据自定义格式"), {{QStringLiteral("部门编号"), QString::fromUtf8(dept)}, {QStringLiteral("格式名称"), QStringLiteral("收据")},
+                                                        {QStringLiteral("编号字"), QString::fromUtf8(code)}, {QStringLiteral("票据管理"), 0}});
+        ledger::ReceiptInput in = withoutPrinting(QStringLiteral("A"), {QStringLiteral("100.00")}, {{line, QStringLiteral("100.00")}});
+        in.bookNumber = book;
+        in.number = chosenNumber ? common::ReceiptNumber{QStringLiteral("0001"), numberId(book, QStringLiteral("0001"))} : common::ReceiptNumber{};
+        const QString before = TestDb::rows(QStringLiteral("SELECT * FROM 票据"));
+        const auto r = ledger::recordReceiptWithoutPrinting(in);
+        if (result.endsWith(QStringLiteral("！"))) {
+            QCOMPARE(r.message(), result);
+            QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 票据")), before);
+            QCOMPARE(TestDb::count(QStringLiteral("合同收款记录")), 0);
+            return;
+        }
+        QVERIFY2(r, qPrintable(r.message()));
+        QCOMPARE(r->number.number, result);
+        QVERIFY(r->madeHere);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 入库单编号, 开票部门编号 FROM 票据 WHERE ID = ?"), {r->number.id}), QStringLiteral("HTSK/D01"));
+    }
+
     void aPlanLineNeverTakesMoreThanItsAmount_data()
     {
         QTest::addColumn<int>("path");

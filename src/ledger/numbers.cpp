@@ -322,9 +322,14 @@ bool voidFailedPrint(const QString &bookNumber, const QString &number, const QSt
 namespace {
 bool claimPrinted(const PrintedNumber &n, const QString &deptCode)
 {
-    return claimBlankNumber({n.number, n.id}, n.bookNumber,
-                            deptCode, {QStringLiteral("实际票据编号"), QStringLiteral("开票日期"), QStringLiteral("开票部门编号")},
-                            {orNull(n.actualNumber), db::DbConnection::dialect().bindValue(QDate::currentDate()), deptCode});
+    BillColumns b;
+    b.开票部门编号 = deptCode;
+    b.开票日期 = db::DbConnection::dialect().bindValue(QDate::currentDate());
+    b.more = {{QStringLiteral("实际票据编号"), orNull(n.actualNumber)}};
+    QStringList cols;
+    QVariantList vals;
+    b.columns(cols, vals);
+    return claimBlankNumber({n.number, n.id}, n.bookNumber, deptCode, cols, vals);
 }
 } // namespace
 
@@ -354,9 +359,14 @@ FinishOutcome finishVatInvoice(const QString &officeCode, qint64 startUsed, int 
     // A finish that already raised it from this number leaves it as it is.
     db::execute(QStringLiteral("UPDATE 设置管理处 SET 起始编号 = 起始编号 + 1 WHERE GYD_DH = ? AND 起始编号 = ?"),
                 {officeCode, startUsed});
-    if (!claimBlankNumber({number, numberId}, book, deptCode,
-                          {QStringLiteral("开票日期"), QStringLiteral("开票部门编号"), QStringLiteral("开票人")},
-                          {db::DbConnection::dialect().bindValue(QDate::currentDate()), deptCode, userName}))
+    BillColumns b;
+    b.开票部门编号 = deptCode;
+    b.开票日期 = db::DbConnection::dialect().bindValue(QDate::currentDate());
+    b.开票人 = userName;
+    QStringList cols;
+    QVariantList vals;
+    b.columns(cols, vals);
+    if (!claimBlankNumber({number, numberId}, book, deptCode, cols, vals))
         return FinishOutcome::NumberTaken; // the transaction ends without commit: nothing written
     w.commit();
     return FinishOutcome::Done;

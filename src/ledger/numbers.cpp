@@ -255,42 +255,40 @@ void saveReceiptLines(int receiptId, const QString &bookNumber, const QString &n
     t.commit();
 }
 
-SavedReceipt saveOnBlankNumber(int numberId, const QString &bookNumber, const QString &number, const ReceiptHeader &h,
-                               const std::vector<CustomReceiptLine> &given)
+Result<SavedReceipt> saveOnBlankNumber(int numberId, const QString &bookNumber, const QString &number, const ReceiptHeader &h,
+                                       const std::vector<CustomReceiptLine> &given)
 {
     const CustomReceiptAmounts read = readCustomReceipt(h, given);
     if (!read.refusal.isEmpty())
-        return {false, 0, {}, read.refusal};
+        return Refusal{read.refusal};
     QStringList cols;
     QVariantList vals;
     customColumns(h, read.total, read.taxTotal, false).columns(cols, vals);
-    try {
+    return attempt([&] {
         std::optional<ContractWrite> contract;
         lockReceivingContract(contract, h.contractNumber);
         ContractWrite w = ContractWrite::onLock(bookLockName(bookNumber));
         if (!claimBlankNumber({number, numberId}, bookNumber, h.deptCode, cols, vals))
-            return {};
+            throw Refused(QStringLiteral("票据编号 %1 已经使用或作废，请重新选择票据编号").arg(number), QStringLiteral("系统提示"),
+                          Refusal::Kind::NumberTaken);
         saveReceiptLines(numberId, bookNumber, number, read.lines);
         w.commit();
         if (contract)
             contract->commit();
-    } catch (const Refused &e) {
-        return {false, 0, {}, e.text()};
-    }
-    return {true, numberId, number, {}};
+        return SavedReceipt{numberId, number};
+    });
 }
 
-SavedReceipt saveUnderNewNumber(const QString &bookNumber, const ReceiptHeader &h, const std::vector<CustomReceiptLine> &given)
+Result<SavedReceipt> saveUnderNewNumber(const QString &bookNumber, const ReceiptHeader &h, const std::vector<CustomReceiptLine> &given)
 {
     const CustomReceiptAmounts read = readCustomReceipt(h, given);
     if (!read.refusal.isEmpty())
-        return {false, 0, {}, read.refusal};
-    ReceiptNumber n;
-    try {
+        return Refusal{read.refusal};
+    return attempt([&] {
         std::optional<ContractWrite> contract;
         lockReceivingContract(contract, h.contractNumber);
         ContractWrite w = ContractWrite::onLock(bookLockName(bookNumber));
-        n = createCustomReceiptNumber(bookNumber, h.deptCode);
+        const ReceiptNumber n = createCustomReceiptNumber(bookNumber, h.deptCode);
         QStringList cols;
         QVariantList vals;
         customColumns(h, read.total, read.taxTotal, true).columns(cols, vals);
@@ -300,10 +298,8 @@ SavedReceipt saveUnderNewNumber(const QString &bookNumber, const ReceiptHeader &
         w.commit();
         if (contract)
             contract->commit();
-    } catch (const Refused &e) {
-        return {false, 0, {}, e.text()};
-    }
-    return {true, n.id, n.number, {}};
+        return SavedReceipt{n.id, n.number};
+    });
 }
 
 bool voidFailedPrint(const QString &bookNumber, const QString &number, const QString &userName, const QDateTime &at)

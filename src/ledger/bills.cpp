@@ -8,7 +8,6 @@
 
 #include <QDateTime>
 #include <QSqlQuery>
-#include <algorithm>
 #include <map>
 
 namespace ledger {

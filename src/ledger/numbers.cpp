@@ -4,6 +4,7 @@
 #include "common/nextnumber.h"
 #include "db/connection.h"
 #include "ledger/amounts.h"
+#include "ledger/billcolumns.h"
 #include "ledger/contractwrite.h"
 #include "ledger/receipts.h"
 
@@ -134,20 +135,33 @@ bool voidSpoiledPrint(int id, int writtenId, const QString &userId, const QDateT
 // ---- The custom receipt window's own rows ----
 
 namespace {
-// The issue of a custom receipt: department, dates (collected on the collection date unless
-// pre-issued), the pre-issue mark and the payer of the layout's box.
-void issueColumns(const ReceiptHeader &h, const QVariant &payer, QStringList &cols, QVariantList &vals)
+// The header of a custom receipt: department, dates (collected on the collection date unless
+// pre-issued), the pre-issue mark, the layout's boxes, total and tax, the people and the method.
+// A blank number of a book takes the address and remark of the layout's boxes; a new number under
+// the layout's 编号字 takes the receipt's address.
+BillColumns customColumns(const ReceiptHeader &h, const QString &total, const QString &tax, bool newNumber)
 {
-    cols << QStringLiteral("开票部门编号") << QStringLiteral("开票日期") << QStringLiteral("收款日期");
-    vals << h.deptCode << dateOrNull(h.issueDate) << (h.preIssued ? QVariant() : dateOrNull(h.collectionDate));
-    if (h.preIssued) {
-        cols << QStringLiteral("预开");
-        vals << 1;
-    }
-    if (h.hasPayerBox) {
-        cols << QStringLiteral("付款人");
-        vals << payer;
-    }
+    BillColumns b;
+    b.开票部门编号 = h.deptCode;
+    b.开票日期 = dateOrNull(h.issueDate);
+    b.收款日期 = h.preIssued ? QVariant() : dateOrNull(h.collectionDate);
+    if (h.preIssued)
+        b.预开 = 1;
+    if (h.hasPayerBox)
+        b.付款人 = newNumber ? orNull(h.payer) : QVariant(h.payer);
+    if (newNumber)
+        b.地址 = orNull(h.payerAddress);
+    else if (h.hasAddressBox)
+        b.地址 = h.address;
+    if (!newNumber && h.hasRemarkBox)
+        b.备注 = h.remark;
+    b.金额 = total;
+    b.税额 = tax;
+    b.开票人 = h.userName;
+    b.收款人 = h.userName;
+    b.收款方式 = h.paymentMethod;
+    b.合同编号 = orNull(h.contractNumber);
+    return b;
 }
 // A custom receipt's lines and total as the command reads them: each line's 金额 above zero and
 // 税额 not below (blank: 0), rounded to cents, its other numbers numbers or 0; the total the sum of
@@ -162,7 +176,7 @@ struct CustomReceiptAmounts {
 CustomReceiptAmounts readCustomReceipt(const ReceiptHeader &h, const std::vector<CustomReceiptLine> &given)
 {
     CustomReceiptAmounts r;
-    common::DecimalText total;
+    common::DecimalText total, taxTotal;
     int row = 0;
     for (CustomReceiptLine l : given) {
         ++row;
@@ -186,6 +200,7 @@ CustomReceiptAmounts readCustomReceipt(const ReceiptHeader &h, const std::vector
             *cell = n->toString();
         }
         total = common::add(total, amount);
+        taxTotal = common::add(taxTotal, tax);
         r.lines.push_back(l);
     }
     if (r.lines.empty()) {
@@ -203,12 +218,6 @@ CustomReceiptAmounts readCustomReceipt(const ReceiptHeader &h, const std::vector
                             .arg(h.total, common::formatNumber(total, QStringLiteral("0.00")));
             return r;
         }
-    }
-    common::DecimalText taxTotal;
-    if (!h.taxTotal.trimmed().isEmpty()) {
-        r.refusal = readMoney(h.taxTotal, QStringLiteral("税额合计"), taxTotal, AmountSign::NotNegative);
-        if (!r.refusal.isEmpty())
-            return r;
     }
     r.total = total.toString();
     r.taxTotal = taxTotal.toString();
@@ -246,70 +255,51 @@ void saveReceiptLines(int receiptId, const QString &bookNumber, const QString &n
     t.commit();
 }
 
-SavedReceipt saveOnBlankNumber(int numberId, const QString &bookNumber, const QString &number, const ReceiptHeader &h,
-                               const std::vector<CustomReceiptLine> &given)
+Result<SavedReceipt> saveOnBlankNumber(int numberId, const QString &bookNumber, const QString &number, const ReceiptHeader &h,
+                                       const std::vector<CustomReceiptLine> &given)
 {
     const CustomReceiptAmounts read = readCustomReceipt(h, given);
     if (!read.refusal.isEmpty())
-        return {false, 0, {}, read.refusal};
+        return Refusal{read.refusal};
     QStringList cols;
     QVariantList vals;
-    issueColumns(h, h.payer, cols, vals);
-    if (h.hasAddressBox) {
-        cols << QStringLiteral("地址");
-        vals << h.address;
-    }
-    if (h.hasRemarkBox) {
-        cols << QStringLiteral("备注");
-        vals << h.remark;
-    }
-    cols << QStringLiteral("金额") << QStringLiteral("开票人") << QStringLiteral("收款人") << QStringLiteral("收款方式")
-         << QStringLiteral("合同编号");
-    vals << read.total << h.userName << h.userName << h.paymentMethod << orNull(h.contractNumber);
-    try {
+    customColumns(h, read.total, read.taxTotal, false).columns(cols, vals);
+    return attempt([&] {
         std::optional<ContractWrite> contract;
         lockReceivingContract(contract, h.contractNumber);
         ContractWrite w = ContractWrite::onLock(bookLockName(bookNumber));
         if (!claimBlankNumber({number, numberId}, bookNumber, h.deptCode, cols, vals))
-            return {};
+            throw Refused(QStringLiteral("票据编号 %1 已经使用或作废，请重新选择票据编号").arg(number), QStringLiteral("系统提示"),
+                          Refusal::Kind::NumberTaken);
         saveReceiptLines(numberId, bookNumber, number, read.lines);
         w.commit();
         if (contract)
             contract->commit();
-    } catch (const Refused &e) {
-        return {false, 0, {}, e.text()};
-    }
-    return {true, numberId, number, {}};
+        return SavedReceipt{numberId, number};
+    });
 }
 
-SavedReceipt saveUnderNewNumber(const QString &bookNumber, const ReceiptHeader &h, const std::vector<CustomReceiptLine> &given)
+Result<SavedReceipt> saveUnderNewNumber(const QString &bookNumber, const ReceiptHeader &h, const std::vector<CustomReceiptLine> &given)
 {
     const CustomReceiptAmounts read = readCustomReceipt(h, given);
     if (!read.refusal.isEmpty())
-        return {false, 0, {}, read.refusal};
-    ReceiptNumber n;
-    try {
+        return Refusal{read.refusal};
+    return attempt([&] {
         std::optional<ContractWrite> contract;
         lockReceivingContract(contract, h.contractNumber);
         ContractWrite w = ContractWrite::onLock(bookLockName(bookNumber));
-        n = createCustomReceiptNumber(bookNumber, h.deptCode);
+        const ReceiptNumber n = createCustomReceiptNumber(bookNumber, h.deptCode);
         QStringList cols;
         QVariantList vals;
-        issueColumns(h, orNull(h.payer), cols, vals);
-        cols << QStringLiteral("金额") << QStringLiteral("开票人") << QStringLiteral("收款人") << QStringLiteral("收款方式")
-             << QStringLiteral("税额") << QStringLiteral("地址") << QStringLiteral("合同编号");
-        vals << read.total << h.userName << h.userName << h.paymentMethod << read.taxTotal << orNull(h.payerAddress)
-             << orNull(h.contractNumber);
+        customColumns(h, read.total, read.taxTotal, true).columns(cols, vals);
         if (!fillMadeNumber(n, bookNumber, cols, vals))
             throw db::DbError(QStringLiteral("-1"), QStringLiteral("新建的票据编号 %1 没有能写入").arg(n.number));
         saveReceiptLines(n.id, bookNumber, n.number, read.lines);
         w.commit();
         if (contract)
             contract->commit();
-    } catch (const Refused &e) {
-        return {false, 0, {}, e.text()};
-    }
-    return {true, n.id, n.number, {}};
+        return SavedReceipt{n.id, n.number};
+    });
 }
 
 bool voidFailedPrint(const QString &bookNumber, const QString &number, const QString &userName, const QDateTime &at)
@@ -328,9 +318,14 @@ bool voidFailedPrint(const QString &bookNumber, const QString &number, const QSt
 namespace {
 bool claimPrinted(const PrintedNumber &n, const QString &deptCode)
 {
-    return claimBlankNumber({n.number, n.id}, n.bookNumber,
-                            deptCode, {QStringLiteral("实际票据编号"), QStringLiteral("开票日期"), QStringLiteral("开票部门编号")},
-                            {orNull(n.actualNumber), db::DbConnection::dialect().bindValue(QDate::currentDate()), deptCode});
+    BillColumns b;
+    b.开票部门编号 = deptCode;
+    b.开票日期 = db::DbConnection::dialect().bindValue(QDate::currentDate());
+    b.more = {{QStringLiteral("实际票据编号"), orNull(n.actualNumber)}};
+    QStringList cols;
+    QVariantList vals;
+    b.columns(cols, vals);
+    return claimBlankNumber({n.number, n.id}, n.bookNumber, deptCode, cols, vals);
 }
 } // namespace
 
@@ -360,9 +355,14 @@ FinishOutcome finishVatInvoice(const QString &officeCode, qint64 startUsed, int 
     // A finish that already raised it from this number leaves it as it is.
     db::execute(QStringLiteral("UPDATE 设置管理处 SET 起始编号 = 起始编号 + 1 WHERE GYD_DH = ? AND 起始编号 = ?"),
                 {officeCode, startUsed});
-    if (!claimBlankNumber({number, numberId}, book, deptCode,
-                          {QStringLiteral("开票日期"), QStringLiteral("开票部门编号"), QStringLiteral("开票人")},
-                          {db::DbConnection::dialect().bindValue(QDate::currentDate()), deptCode, userName}))
+    BillColumns b;
+    b.开票部门编号 = deptCode;
+    b.开票日期 = db::DbConnection::dialect().bindValue(QDate::currentDate());
+    b.开票人 = userName;
+    QStringList cols;
+    QVariantList vals;
+    b.columns(cols, vals);
+    if (!claimBlankNumber({number, numberId}, book, deptCode, cols, vals))
         return FinishOutcome::NumberTaken; // the transaction ends without commit: nothing written
     w.commit();
     return FinishOutcome::Done;

@@ -65,30 +65,31 @@ struct ReceiptHeader {
     bool hasPayerBox = false, hasAddressBox = false, hasRemarkBox = false;
     QString payer, address, remark; // the layout's boxes
     QString payerAddress;           // the receipt's address (a new row)
-    QString total, taxTotal;        // decimal texts
+    QString total;                  // decimal text; the tax is the lines'
+
     QString paymentMethod, contractNumber;
 };
 
+// The receipt's number as saved.
 struct SavedReceipt {
-    bool saved = false; // false: refused, or the chosen number is no longer blank; nothing was written
     int id = 0;
     QString number;
-    QString refusal;    // why it was refused (empty when the number was no longer blank)
 };
 
 // Both saves read the lines as the ledger reads amounts (amounts.h: each line's 金额 above zero, its
 // 税额 not below, rounded to cents; its other numbers numbers) and store as the receipt's 金额 the
-// sum of its lines; a given total (h.total) that differs is refused. A receipt for a contract
-// (h.contractNumber) needs lines, and is written under the contract's lock too, only while the
+// sum of its lines and as its 税额 the sum of their taxes; a given total (h.total) that differs is
+// refused. A receipt for a contract (h.contractNumber) needs lines, and is written under the contract's lock too, only while the
 // contract exists, receives and its stored state lets it receive (the life table); a receipt for no
 // contract and without lines keeps the total it was given. A refusal names the line and writes nothing.
 // Numbered book: writes the receipt into the chosen number, only while it is blank in a book open
-// to the department, and its lines, in one write on the book.
-SavedReceipt saveOnBlankNumber(int numberId, const QString &bookNumber, const QString &number, const ReceiptHeader &h,
+// to the department, and its lines, in one write on the book; refused with Refusal::Kind::NumberTaken
+// when the number is no longer blank.
+Result<SavedReceipt> saveOnBlankNumber(int numberId, const QString &bookNumber, const QString &number, const ReceiptHeader &h,
                                const std::vector<CustomReceiptLine> &lines);
 // Number-less layout: the next number of the book (its 编号字) with the receipt (收款日期 the
 // collection date) and its lines, in one write on the book; a number taken meanwhile is passed over.
-SavedReceipt saveUnderNewNumber(const QString &bookNumber, const ReceiptHeader &h, const std::vector<CustomReceiptLine> &lines);
+Result<SavedReceipt> saveUnderNewNumber(const QString &bookNumber, const ReceiptHeader &h, const std::vector<CustomReceiptLine> &lines);
 // Replaces the lines of a receipt. Only inside a ledger write.
 void saveReceiptLines(int receiptId, const QString &bookNumber, const QString &number,
                       const std::vector<CustomReceiptLine> &lines);

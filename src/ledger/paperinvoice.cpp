@@ -4,6 +4,7 @@
 #include "common/receiptbooks.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "ledger/billcolumns.h"
 #include "ledger/contractwrite.h"
 #include "ledger/numbers.h"
 #include "ledger/values.h"
@@ -108,12 +109,19 @@ IssuedPaperInvoice recordPaperInvoiceIssue(const PaperInvoiceIssue &in)
         throw Refused(QStringLiteral("发票请求流水号【") + in.requestSerial + QStringLiteral("】不存在或已被使用"));
 
     // Marked only while it is still blank in a book still open.
+    BillColumns issued;
+    issued.开票日期 = at;
+    issued.开票人 = in.issuer;
+    QVariantList values;
+    const QString sets = issued.assignments(values);
+    values << blank.id << in.invoiceNumber << blank.batchNo;
     const int marked = db::execute(
-        QStringLiteral("UPDATE 票据 SET 开票日期 = ?, 开票人 = ? WHERE ID = ? AND 票据编号 = ? AND 入库单编号 = ? "
-                       "AND 开票日期 IS NULL AND 作废日期 IS NULL AND 核销日期 IS NULL "
-                       "AND EXISTS (SELECT 1 FROM 票据领用清单 q WHERE q.入库单编号 = 票据.入库单编号 "
-                       "AND q.核销日期 IS NULL AND q.归还日期 IS NULL)"),
-        {at, in.issuer, blank.id, in.invoiceNumber, blank.batchNo});
+        QStringLiteral("UPDATE 票据 SET ") + sets
+            + QStringLiteral(" WHERE ID = ? AND 票据编号 = ? AND 入库单编号 = ? "
+                             "AND 开票日期 IS NULL AND 作废日期 IS NULL AND 核销日期 IS NULL "
+                             "AND EXISTS (SELECT 1 FROM 票据领用清单 q WHERE q.入库单编号 = 票据.入库单编号 "
+                             "AND q.核销日期 IS NULL AND q.归还日期 IS NULL)"),
+        values);
     if (marked != 1)
         throw Refused(QStringLiteral("票据【") + in.invoiceNumber + QStringLiteral("】已不是空白票据"));
     db::execute(QStringLiteral("INSERT INTO 发票抬头库 (纳税人名称, 纳税人识别号, 拼音, 地址电话, 银行账号) "

@@ -702,7 +702,6 @@ ReceiptHeader frm自定义票据打印::header() const
     h.remark = first(QStringLiteral("备注"), &h.hasRemarkBox);
     h.payerAddress = frontDesk ? m_frontDesk.address : QString();
     h.total = m_total;
-    h.taxTotal = frontDesk ? common::decimalOf(m_frontDesk.taxTotal).toString() : QStringLiteral("0");
     h.paymentMethod = m_paymentMethod;
     h.contractNumber = frontDesk ? m_frontDesk.contractNumber : QString();
     return h;
@@ -720,29 +719,27 @@ void frm自定义票据打印::onPrint()
                     Prompt::show(QStringLiteral("请确定票据编号"));
                     return;
                 }
-                const SavedReceipt r = saveOnBlankNumber(Combo2->currentData().toInt(), leadingCode(Combo1->currentText()),
-                                                         Combo2->currentText(), header(), m_lines);
-                if (!r.refusal.isEmpty()) {
-                    Prompt::show(r.refusal);
+                const ledger::Result<SavedReceipt> r = saveOnBlankNumber(Combo2->currentData().toInt(), leadingCode(Combo1->currentText()),
+                                                                         Combo2->currentText(), header(), m_lines);
+                if (!r) {
+                    Prompt::show(r.message());
+                    if (r.refusal().kind == ledger::Refusal::Kind::NumberTaken) {
+                        ListBlankReceiptNumbers();
+                        Command1->setEnabled(false);
+                        onPicker();
+                    }
                     return;
                 }
-                if (!r.saved) {
-                    Prompt::show(QStringLiteral("票据编号 %1 已经使用或作废，请重新选择票据编号").arg(Combo2->currentText()));
-                    ListBlankReceiptNumbers();
-                    Command1->setEnabled(false);
-                    onPicker();
-                    return;
-                }
-                m_receiptNumber = r.number;
-                m_receiptId = r.id;
+                m_receiptNumber = r->number;
+                m_receiptId = r->id;
             } else {
-                const SavedReceipt r = saveUnderNewNumber(m_layout->numberPrefix, header(), m_lines);
-                if (!r.saved) {
-                    Prompt::show(r.refusal);
+                const ledger::Result<SavedReceipt> r = saveUnderNewNumber(m_layout->numberPrefix, header(), m_lines);
+                if (!r) {
+                    Prompt::show(r.message());
                     return;
                 }
-                m_receiptNumber = r.number;
-                m_receiptId = r.id;
+                m_receiptNumber = r->number;
+                m_receiptId = r->id;
                 const auto &text1 = boxes[size_t(FieldSet::Text1)];
                 for (size_t k = 1; k < text1.size(); ++k)
                     if (text1[k]->property(kTag).toString() == QStringLiteral("票据编号"))

@@ -134,7 +134,6 @@ QString saveElectronicInvoice(const EInvoiceData &d, const QString &code, const 
     e.payee = d.payee;
     e.paymentMethod = d.paymentMethod;
     e.totalText = d.total;
-    e.taxText = d.tax;
     e.mobile = d.mobile;
     e.email = d.email;
     e.lines = d.lines;

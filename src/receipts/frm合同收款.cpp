@@ -429,7 +429,9 @@ void frm合同收款::Command5_Click()
             return;
         }
     }
-    // A receipt still waiting for its invoice keeps its retry.
+    // The next receipt: one still waiting for its invoice keeps its retry, with the buyer its bill
+    // stores.
+    PendingReceiptShown = false;
     showPendingRetry();
     Picture4->show();
     Picture4->raise();

@@ -300,7 +300,6 @@ class DemoRoadTest : public QObject {
         ledger::ReceiptInput in;
         in.contractNumber = number;
         in.officeCode = receipts::firstWord(offices.front());
-        in.typeKind = 1;
         in.bookNumber = books.front().bookNumber;
         in.number = blanks.front();
         QString amount = QStringLiteral("500.00");
@@ -324,14 +323,13 @@ class DemoRoadTest : public QObject {
         l.netUnitPrice = l.netAmount = amount;
         in.lines = {l};
         in.totalText = amount;
-        in.taxText = QStringLiteral("0.00");
         in.invoiceDate = in.receiptDate = QDate(2026, 12, 15);
         in.buyerName = stored(QStringLiteral("对方单位"), number);
         in.issuer = in.payee = s.values[1];
         in.paymentMethod = QStringLiteral("银行转账");
         in.userId = s.values[0];
-        const ledger::ReceiptResult r = ledger::recordReceiptWithoutPrinting(in);
-        return r.outcome == ledger::ReceiptOutcome::Recorded ? QString() : r.message;
+        const auto r = ledger::recordReceiptWithoutPrinting(in);
+        return r ? QString() : r.message();
     }
 
 private slots:

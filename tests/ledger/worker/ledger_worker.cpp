@@ -61,9 +61,8 @@ Outcome receipt(const QStringList &args, int run)
     ledger::ReceiptInput in = ledger_rows::withoutPrinting(args.value(0), {amount}, {{args.value(1).toInt(), amount}});
     const QString number = QStringLiteral("%1").arg(args.value(3).toInt() + run, 4, 10, QLatin1Char('0'));
     in.number = {number, ledger_rows::numberId(QStringLiteral("B1"), number)};
-    const ledger::ReceiptResult r = ledger::recordReceiptWithoutPrinting(in);
-    const bool saved = r.outcome == ledger::ReceiptOutcome::Recorded;
-    return {saved, saved ? QString() : r.message};
+    const auto r = ledger::recordReceiptWithoutPrinting(in);
+    return {r.ok(), r.ok() ? QString() : r.message()};
 }
 
 const std::map<QString, Command> &commands()

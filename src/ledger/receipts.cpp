@@ -86,13 +86,19 @@ DecimalText billTax(const QString &text)
 
 // The records of a receipt, closed or open by the contract's row; the bill's total must be the
 // sum of its lines.
+// A bill's total is the sum of its lines.
+void requireLinesMatchTotal(const DecimalText &lineSum, const DecimalText &total)
+{
+    if (compareAmounts(lineSum, total) != 0)
+        throw Refused(QStringLiteral("开票明细的金额合计【%1】与价税合计【%2】不符，请核对！")
+                          .arg(common::formatNumber(lineSum, QStringLiteral("0.00")), common::formatNumber(total, QStringLiteral("0.00"))));
+}
+
 void bookReceipt(const ContractFacts &c, const QString &book, const QString &number, const std::vector<PlanShare> &plans,
                  const DecimalText &total, const DecimalText &lineSum, const QString &subject, const QString &userId)
 {
     refuseWhileInvoicePending(c);
-    if (compareAmounts(lineSum, total) != 0)
-        throw Refused(QStringLiteral("开票明细的金额合计【%1】与价税合计【%2】不符，请核对！")
-                          .arg(common::formatNumber(lineSum, QStringLiteral("0.00")), common::formatNumber(total, QStringLiteral("0.00"))));
+    requireLinesMatchTotal(lineSum, total);
     if (c.open)
         AddOpenContractReceipt(c, book, number, total, subject, userId);
     else
@@ -344,7 +350,7 @@ ReceiptResult recordReceiptWithoutPrinting(const ReceiptInput &in)
         const DecimalText tax = billTax(in.taxText);
         const DecimalText lineSum = linesTotal(in.lines);
         r.bookNumber = in.bookNumber;
-        r.number = in.typeKind == 2 ? createCustomReceiptNumber(in.bookNumber, c.department) : in.number;
+        r.number = in.typeKind == 2 ? 获取自定义编号(in.bookNumber, c.department) : in.number;
 
         BillColumns h;
         h.开票部门编号 = c.department;
@@ -550,6 +556,9 @@ QString saveFinished(const FinishingInput &in, bool paper)
             lineSum = windowLineSum;
             subject = receiptSubject(in.lines);
         }
+        // A paper invoice books no receipt, but its bill holds the total of its lines all the same.
+        if (paper)
+            requireLinesMatchTotal(lineSum, total);
         if (!updateFinishedBill(in, *c, total, tax, paper))
             throw Refused(QStringLiteral("票据“%1 %2”已在其他工作站被修改，不能保存开票数据！").arg(b.book, b.number));
         if (!paper)

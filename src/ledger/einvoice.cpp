@@ -3,6 +3,7 @@
 #include "common/money.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "ledger/amounts.h"
 #include "ledger/billcolumns.h"
 #include "ledger/values.h"
 
@@ -10,11 +11,11 @@
 
 namespace ledger {
 
-QString saveElectronicInvoice(const ElectronicInvoice &e)
+Done saveElectronicInvoice(const ElectronicInvoice &e)
 {
-    if (e.code.trimmed().isEmpty() || e.number.trimmed().isEmpty())
-        return QStringLiteral("电子发票代码或号码为空，不能保存！");
-    try {
+    return attempt([&] {
+        if (e.code.trimmed().isEmpty() || e.number.trimmed().isEmpty())
+            throw Refused(QStringLiteral("电子发票代码或号码为空，不能保存！"));
         ContractWrite w(e.contractNumber);
         const ContractFacts c = receivingContract(e.contractNumber);
         common::DecimalText total;
@@ -25,6 +26,11 @@ QString saveElectronicInvoice(const ElectronicInvoice &e)
             throw Refused(QStringLiteral("开票明细的金额合计【%1】与价税合计【%2】不符，请核对！")
                               .arg(common::formatNumber(lineSum, QStringLiteral("0.00")),
                                    common::formatNumber(total, QStringLiteral("0.00"))));
+        common::DecimalText tax;
+        if (!e.taxText.trimmed().isEmpty()) {
+            if (const QString bad = readMoney(e.taxText, QStringLiteral("税额合计"), tax, AmountSign::NotNegative); !bad.isEmpty())
+                throw Refused(bad);
+        }
         if (db::exists(QStringLiteral("SELECT 1 FROM 票据 WHERE 入库单编号 = ? AND 票据编号 = ?"), {e.code, e.number}))
             throw Refused(QStringLiteral("电子发票“%1 %2”已经保存过，不能重复保存！").arg(e.code, e.number));
         const QVariant now = bindTime(QDateTime::currentDateTime());
@@ -45,7 +51,7 @@ QString saveElectronicInvoice(const ElectronicInvoice &e)
         h.地址 = e.address;
         h.合同编号 = c.number;
         h.无需打印票据 = 0;
-        h.税额 = common::readLeadingNumber(e.taxText).toString();
+        h.税额 = tax.toString();
         h.税号 = e.taxNumber;
         h.账号 = e.account;
         h.more = {{QStringLiteral("PDFURL"), e.pdfUrl}, {QStringLiteral("SPURL"), e.spUrl}, {QStringLiteral("手机号码"), textOrNull(e.mobile)},
@@ -53,10 +59,7 @@ QString saveElectronicInvoice(const ElectronicInvoice &e)
         const int id = insertBill(e.code, e.number, h);
         insertInvoiceLines(e.lines, e.code, e.number, id);
         w.commit();
-    } catch (const Refused &r) {
-        return r.text();
-    }
-    return {};
+    });
 }
 
 } // namespace ledger

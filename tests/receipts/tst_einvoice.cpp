@@ -118,20 +118,33 @@ private slots:
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据入库单 WHERE 入库单编号 = '044001'")).toInt(), 1);
         QCOMPARE(w.Text1[1]->text(), QStringLiteral("0"));
         // The same number again is refused and nothing more is written.
-        QCOMPARE(receipts::saveElectronicInvoice(w.eInvoiceData(), QStringLiteral("044001"), QStringLiteral("1234"), {}, {}).isEmpty(), false);
-        QCOMPARE(receipts::saveElectronicInvoice(w.eInvoiceData(), QString(), QStringLiteral("9"), {}, {}).isEmpty(), false);
+        QVERIFY(!receipts::saveElectronicInvoice(w.eInvoiceData(), QStringLiteral("044001"), QStringLiteral("1234"), {}, {}));
+        QVERIFY(!receipts::saveElectronicInvoice(w.eInvoiceData(), QString(), QStringLiteral("9"), {}, {}));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 入库单编号 = '044001'")).toInt(), 1);
         // A contract no longer in force takes no invoice; a total that is not its lines' is refused.
         db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '已中止' WHERE 合同编号 = 'GG-00000107'"));
-        QCOMPARE(receipts::saveElectronicInvoice(w.eInvoiceData(), QStringLiteral("044001"), QStringLiteral("1235"), {}, {}),
+        QCOMPARE(receipts::saveElectronicInvoice(w.eInvoiceData(), QStringLiteral("044001"), QStringLiteral("1235"), {}, {}).message(),
                  QStringLiteral("合同状态不是【履行中】，不能进行收付款操作！"));
         db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '履行中' WHERE 合同编号 = 'GG-00000107'"));
         w.MSFlexGrid2->setRows(2);
         w.MSFlexGrid2->setTextMatrix(1, 0, QStringLiteral("广告位经营费"));
         w.MSFlexGrid2->setTextMatrix(1, 5, QStringLiteral("100.00"));
         w.Text1[1]->setText(QStringLiteral("150.00"));
-        QVERIFY(receipts::saveElectronicInvoice(w.eInvoiceData(), QStringLiteral("044001"), QStringLiteral("1235"), {}, {}).contains(QStringLiteral("不符")));
+        QVERIFY(receipts::saveElectronicInvoice(w.eInvoiceData(), QStringLiteral("044001"), QStringLiteral("1235"), {}, {}).message().contains(QStringLiteral("不符")));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 入库单编号 = '044001'")).toInt(), 1);
+        // The tax total is read as every amount is, strictly: "6.5x" is no amount (read leniently
+        // it was stored as 6.5), "-1" is below zero; nothing is stored.
+        w.Text1[1]->setText(QStringLiteral("100.00"));
+        for (const QString &tax : {QStringLiteral("6.5x"), QStringLiteral("-1")}) {
+            w.Text1[3]->setText(tax);
+            const ledger::Done saved = receipts::saveElectronicInvoice(w.eInvoiceData(), QStringLiteral("044001"), QStringLiteral("1235"), {}, {});
+            QCOMPARE(saved.message(), tax == QStringLiteral("-1") ? QStringLiteral("税额合计【-1】不能小于零，请检查！")
+                                                                   : QStringLiteral("税额合计【6.5x】不是有效的金额，请检查！"));
+            QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 入库单编号 = '044001'")).toInt(), 1);
+        }
+        w.Text1[3]->setText(QStringLiteral("5.66"));
+        QVERIFY(receipts::saveElectronicInvoice(w.eInvoiceData(), QStringLiteral("044001"), QStringLiteral("1235"), {}, {}));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 税额 FROM 票据 WHERE 票据编号 = '1235'")).toString(), QStringLiteral("5.66"));
         // A reply without "成功" stores nothing.
         server.setReply(200, QByteArray("失败"));
         QVERIFY(!w.电子发票处理());

@@ -45,6 +45,15 @@ Buttons buttons(frm百旺增值税发票打印 *w)
 {
     return {w->button(2)->isEnabled(), w->button(3)->isEnabled(), w->button(8)->isEnabled()};
 }
+// The window for the request, shown and activated: the key's next number read.
+QPointer<frm百旺增值税发票打印> shownWindow(const shell::PaperVatInvoiceRequest &r)
+{
+    QPointer<frm百旺增值税发票打印> w = new frm百旺增值税发票打印;
+    w->setRequest(r);
+    w->show();
+    w->activate();
+    return w;
+}
 // The window, shown, with the invoice 00000101 issued on the key by a click on 发票打印 while the
 // database refuses its record: updates of the request row matching `refusedWhen` fail.
 QPointer<frm百旺增值税发票打印> issuedButNotRecorded(const QString &refusedWhen, platform::PromptRecorder &prompts)
@@ -53,10 +62,7 @@ QPointer<frm百旺增值税发票打印> issuedButNotRecorded(const QString &ref
     TestDb::value(QStringLiteral("CREATE TRIGGER busy BEFORE UPDATE ON 发票请求流水号 WHEN %1"
                                  " BEGIN SELECT RAISE(ABORT, 'database is locked'); END")
                       .arg(refusedWhen));
-    QPointer<frm百旺增值税发票打印> w = new frm百旺增值税发票打印;
-    w->setRequest(request());
-    w->show();
-    w->activate();
+    QPointer<frm百旺增值税发票打印> w = shownWindow(request());
     prompts.script({PromptAnswer::Ok, PromptAnswer::Yes, PromptAnswer::Yes});
     QTest::mouseClick(w->button(2), Qt::LeftButton);
     return w;
@@ -135,10 +141,7 @@ private slots:
         DeviceFixture f;
         DeviceFixture::blankInvoice(QStringLiteral("00000101"), QStringLiteral("RK01"), QStringLiteral("D10"));
         platform::PromptRecorder prompts;
-        QPointer<frm百旺增值税发票打印> w = new frm百旺增值税发票打印;
-        w->setRequest(request());
-        w->show();
-        w->activate();
+        QPointer<frm百旺增值税发票打印> w = shownWindow(request());
         // Issued on another workstation after this window read the number.
         TestDb::value(QStringLiteral("UPDATE 票据 SET 开票日期 = '2026-12-12' WHERE 票据编号 = '00000101'"));
         prompts.clear();
@@ -176,10 +179,7 @@ private slots:
         platform::PromptRecorder prompts;
         auto r = request();
         r.totalAmount = QStringLiteral("999");
-        auto *w = new frm百旺增值税发票打印;
-        w->setRequest(r);
-        w->show();
-        w->activate();
+        QPointer<frm百旺增值税发票打印> w = shownWindow(r);
         prompts.clear();
         QTest::mouseClick(w->button(2), Qt::LeftButton);
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("合计金额【999】与开票明细的合计【100.00】不符，不能开具发票！")});

@@ -477,8 +477,10 @@ void frm开票项目设置New::chooseOffice(int index)
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QHash<QString, ItemSetting> settings;
     bool loaded = true;
+    m_shown.clear();
     try {
         settings = loadOfficeSettings(code);
+        m_shown = settings;
     } catch (const db::DbError &e) {
         loaded = false;
         QApplication::restoreOverrideCursor();
@@ -660,7 +662,7 @@ QList<SettingRow> frm开票项目设置New::gridRows() const
         row.special = m_grid->TextMatrix(r, ColSpecial);
         row.constraint = m_grid->TextMatrix(r, ColConstraint);
         row.zeroRate = m_grid->TextMatrix(r, ColZeroRate);
-        row.id = m_grid->TextMatrix(r, ColId).toInt();
+        row.id = m_shown.value(row.itemCode).id;
         rows << row;
     }
     return rows;
@@ -679,17 +681,13 @@ void frm开票项目设置New::save()
         inform(QStringLiteral("第") + QString::number(bad) + QStringLiteral("行，数据不完整，请核对！"));
         return;
     }
-    int badRate = 0;
     try {
-        const SaveOutcome outcome = saveOfficeSettings(code, rows, &badRate);
-        if (outcome == SaveOutcome::BadRate) {
-            inform(QStringLiteral("第") + QString::number(badRate) + QStringLiteral("行，税率必须输入数字，请核对！"));
-            return;
-        }
-        if (outcome == SaveOutcome::Changed) {
-            inform(QStringLiteral("管理处【") + m_combo1->currentText().section(QLatin1Char(' '), 1, 1)
-                   + QStringLiteral("】的税控项目设置已被其他用户修改，没有保存！\n请核对重新载入的设置后再保存。"));
-            chooseOffice(m_combo1->currentIndex());
+        const ledger::Done saved = saveOfficeSettings(code, rows, m_shown);
+        if (!saved) {
+            Prompt::show(saved.refusal().text, saved.refusal().title, PromptIcon::Information);
+            // What another workstation stored is shown again; a bad rate stays to be corrected.
+            if (saved.refusal().kind == ledger::Refusal::Kind::Changed)
+                chooseOffice(m_combo1->currentIndex());
             return;
         }
     } catch (const db::DbError &e) {

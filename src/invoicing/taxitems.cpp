@@ -142,14 +142,21 @@ int firstBadRateRow(const QList<SettingRow> &rows)
     return 0;
 }
 
-SaveOutcome saveOfficeSettings(const QString &officeCode, const QList<SettingRow> &rows, int *badRow)
+ledger::Done saveOfficeSettings(const QString &officeCode, const QList<SettingRow> &rows,
+                                const QHash<QString, ItemSetting> &shown)
 {
-    if (const int bad = firstBadRateRow(rows)) {
-        if (badRow)
-            *badRow = bad;
-        return SaveOutcome::BadRate;
-    }
+    if (const int bad = firstBadRateRow(rows))
+        return ledger::Refusal{QStringLiteral("第") + QString::number(bad) + QStringLiteral("行，税率必须输入数字，请核对！")};
     db::Transaction t;
+    // Two workstations saving one office's settings run one after the other.
+    db::execute(db::DbConnection::dialect().exclusiveLock(), {QStringLiteral("税控盘收费项目设置|") + officeCode});
+    const QHash<QString, ItemSetting> stored = loadOfficeSettings(officeCode);
+    const auto changed = [&] {
+        const QString name = db::scalar(QStringLiteral("SELECT GYD_Name FROM 设置管理处 WHERE GYD_DH = ?"), {officeCode}).toString();
+        return ledger::Refusal{QStringLiteral("管理处【") + name
+                                   + QStringLiteral("】的税控项目设置已被其他用户修改，没有保存！\n请核对重新载入的设置后再保存。"),
+                               QStringLiteral("系统提示"), ledger::Refusal::Kind::Changed};
+    };
     Prepared update(QStringLiteral("UPDATE 税控盘收费项目设置 SET 应税科目 = ?, SKDH = ?, SKXM = ?, 税率 = ?, 增值税特殊管理 = ?, "
                                    "特定约束类型代码 = ?, 零税率标识 = ? WHERE ID = ? AND 管理处 = ? AND DH = ?"));
     Prepared insert(QStringLiteral("INSERT INTO 税控盘收费项目设置 (管理处, DH, 应税科目, SKDH, SKXM, 税率, 增值税特殊管理, "
@@ -158,17 +165,22 @@ SaveOutcome saveOfficeSettings(const QString &officeCode, const QList<SettingRow
     for (const SettingRow &row : rows) {
         if (row.skdh.isEmpty())
             continue;
+        // The row as the window showed it must still be the row stored.
+        const auto seen = shown.constFind(row.itemCode);
+        const auto now = stored.constFind(row.itemCode);
+        const bool wasStored = seen != shown.constEnd();
+        if (wasStored != (now != stored.constEnd()) || (wasStored && !(*seen == *now)))
+            return changed(); // rolled back as the transaction ends uncommitted
         const QVariantList values{orNull(accountCode(row.account)), row.skdh, row.skxm, *rateValue(row.rate),
                                   orNull(row.special), orNull(row.constraint), orNull(row.zeroRate)};
-        const int changed = row.id
-                                ? update.run(values + QVariantList{row.id, officeCode, row.itemCode})
-                                : insert.run(QVariantList{officeCode, row.itemCode} + values
-                                             + QVariantList{officeCode, row.itemCode});
-        if (changed != 1)
-            return SaveOutcome::Changed; // rolled back as the transaction ends uncommitted
+        const int written = wasStored ? update.run(values + QVariantList{seen->id, officeCode, row.itemCode})
+                                      : insert.run(QVariantList{officeCode, row.itemCode} + values
+                                                   + QVariantList{officeCode, row.itemCode});
+        if (written != 1)
+            return changed();
     }
     t.commit();
-    return SaveOutcome::Saved;
+    return {};
 }
 
 bool applyToOffices(const QString &sourceOffice, const QStringList &targetOffices)

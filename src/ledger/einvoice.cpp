@@ -3,6 +3,7 @@
 #include "common/money.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "ledger/amounts.h"
 #include "ledger/billcolumns.h"
 #include "ledger/values.h"
 
@@ -10,11 +11,11 @@
 
 namespace ledger {
 
-QString saveElectronicInvoice(const ElectronicInvoice &e)
+Done saveElectronicInvoice(const ElectronicInvoice &e)
 {
-    if (e.code.trimmed().isEmpty() || e.number.trimmed().isEmpty())
-        return QStringLiteral("电子发票代码或号码为空，不能保存！");
-    try {
+    return attempt([&] {
+        if (e.code.trimmed().isEmpty() || e.number.trimmed().isEmpty())
+            throw Refused(QStringLiteral("电子发票代码或号码为空，不能保存！"));
         ContractWrite w(e.contractNumber);
         const ReceiptStart s = startReceipt(e);
         if (compareAmounts(s.lineSum, s.total) != 0)
@@ -34,10 +35,7 @@ QString saveElectronicInvoice(const ElectronicInvoice &e)
         const int id = insertBill(e.code, e.number, h);
         insertInvoiceLines(e.lines, e.code, e.number, id);
         w.commit();
-    } catch (const Refused &r) {
-        return r.text();
-    }
-    return {};
+    });
 }
 
 } // namespace ledger

@@ -19,8 +19,8 @@ struct ElectronicInvoice : BillDraft {
 // The book when missing, the bill (issued and collected now by the contract's department, its header
 // by the one bill writer, billHeader) and its lines under the bill's new ID, in one ContractWrite. Refused, with nothing written: an empty code
 // or number, a number already stored in that book, a contract missing, paying or not in force, a
-// total that is no number or not its lines' total. The user's message when nothing was stored,
-// else empty.
-QString saveElectronicInvoice(const ElectronicInvoice &e);
+// total that is no number or not its lines' total, a tax total that is no amount (read as the
+// ledger reads amounts, amounts.h: "6.5x" is none; blank: 0).
+Done saveElectronicInvoice(const ElectronicInvoice &e);
 
 } // namespace ledger

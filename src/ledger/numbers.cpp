@@ -10,6 +10,7 @@
 
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <map>
 #include <optional>
 
 namespace ledger {
@@ -68,9 +69,9 @@ QString customReceiptNumberText(qint64 serial)
     return QStringLiteral("%1").arg(serial, 8, 10, QLatin1Char('0'));
 }
 
-ReceiptNumber createCustomReceiptNumber(const QString &bookNumber, const QString &deptCode)
+ReceiptNumber 获取自定义编号(const QString &bookNumber, const QString &deptCode)
 {
-    requireWrite("createCustomReceiptNumber");
+    requireWrite("获取自定义编号");
     const db::Dialect &d = db::DbConnection::dialect();
     // The highest serial, and the highest eight-digit number for rows written without a serial.
     QSqlQuery q = db::exec(QStringLiteral("SELECT MAX(流水号), MAX(CASE WHEN %1 = 8 THEN 票据编号 END)"
@@ -98,19 +99,51 @@ ReceiptNumber createCustomReceiptNumber(const QString &bookNumber, const QString
     return {n.number, n.row.toInt()};
 }
 
-int voidBlankNumbers(const QList<int> &ids, const QString &reason, const QString &userId, const QDateTime &at)
+Done voidBlankNumbers(const QList<int> &ids, const QString &deptCode, const QString &reason, const QString &userId,
+                      const QDateTime &at)
 {
-    if (ids.isEmpty())
-        return 0;
-    const QVariant when = db::DbConnection::dialect().bindValue(at);
-    db::Transaction t;
-    int voided = 0;
-    for (int id : ids)
-        voided += db::execute(QStringLiteral("UPDATE 票据 SET 作废日期 = ?, 作废原因 = ?, 作废人 = ?"
-                                             " WHERE ID = ? AND 开票日期 IS NULL AND 作废日期 IS NULL AND 核销日期 IS NULL"),
-                              {when, reason, userId, id});
-    t.commit();
-    return voided;
+    return attempt([&] {
+        if (ids.isEmpty())
+            return;
+        // The numbers as stored now: their books are locked, then each is voided only while blank.
+        struct Stored {
+            QString book, number;
+        };
+        std::map<int, Stored> stored;
+        for (qsizetype from = 0; from < ids.size(); from += 500) {
+            const QList<int> part = ids.mid(from, 500);
+            QVariantList params;
+            for (int id : part)
+                params << id;
+            QSqlQuery q = db::exec(QStringLiteral("SELECT ID, 入库单编号, 票据编号 FROM 票据 WHERE ID IN (%1)")
+                                       .arg(db::placeholders(part.size())),
+                                   params);
+            while (q.next())
+                stored[q.value(0).toInt()] = {q.value(1).toString(), q.value(2).toString()};
+        }
+        QStringList books;
+        for (const auto &[id, row] : stored)
+            if (!books.contains(row.book))
+                books << row.book;
+        books.sort();
+        ContractWrite w = ContractWrite::onLock(bookLockName(books.value(0)));
+        for (qsizetype i = 1; i < books.size(); ++i)
+            db::exec(db::DbConnection::dialect().exclusiveLock(), {bookLockName(books.at(i))});
+        const QVariant when = db::DbConnection::dialect().bindValue(at);
+        for (int id : ids) {
+            const auto row = stored.find(id);
+            if (row == stored.end())
+                throw Refused(QStringLiteral("所选票据已在其他工作站删除，没有作废任何票据！"), QStringLiteral("系统提示"),
+                              Refusal::Kind::NumberTaken);
+            if (!claimBlankNumber({row->second.number, id}, row->second.book, deptCode,
+                                  {QStringLiteral("作废日期"), QStringLiteral("作废原因"), QStringLiteral("作废人")},
+                                  {when, reason, userId}))
+                throw Refused(QStringLiteral("票据 %1 已在其他工作站使用或作废，或其票据簿已核销或归还，没有作废任何票据！")
+                                  .arg(row->second.number),
+                              QStringLiteral("系统提示"), Refusal::Kind::NumberTaken);
+        }
+        w.commit();
+    });
 }
 
 bool voidSpoiledPrint(int id, int writtenId, const QString &userId, const QDateTime &at)
@@ -226,13 +259,16 @@ CustomReceiptAmounts readCustomReceipt(const ReceiptHeader &h, const std::vector
 
 // The contract a custom receipt is taken for, read in the receipt's write under its lock: it must
 // exist, receive and be in a state that lets it receive (Refused otherwise). A receipt for no
-// contract takes no lock.
-void lockReceivingContract(std::optional<ContractWrite> &write, const QString &contractNumber)
+// contract takes no lock. The receipt is issued by the contract's department, as every receipt of
+// a contract is (so that it can be voided and reissued like them); by the header's without one.
+ReceiptHeader lockReceivingContract(std::optional<ContractWrite> &write, const ReceiptHeader &h)
 {
-    if (contractNumber.isEmpty())
-        return;
-    write.emplace(contractNumber);
-    receivingContract(contractNumber);
+    ReceiptHeader issued = h;
+    if (h.contractNumber.isEmpty())
+        return issued;
+    write.emplace(h.contractNumber);
+    issued.deptCode = receivingContract(h.contractNumber).department;
+    return issued;
 }
 
 } // namespace
@@ -258,47 +294,47 @@ void saveReceiptLines(int receiptId, const QString &bookNumber, const QString &n
 Result<SavedReceipt> saveOnBlankNumber(int numberId, const QString &bookNumber, const QString &number, const ReceiptHeader &h,
                                        const std::vector<CustomReceiptLine> &given)
 {
-    const CustomReceiptAmounts read = readCustomReceipt(h, given);
-    if (!read.refusal.isEmpty())
-        return Refusal{read.refusal};
-    QStringList cols;
-    QVariantList vals;
-    customColumns(h, read.total, read.taxTotal, false).columns(cols, vals);
-    return attempt([&] {
+    return attempt([&]() -> SavedReceipt {
+        const CustomReceiptAmounts read = readCustomReceipt(h, given);
+        if (!read.refusal.isEmpty())
+            throw Refused(read.refusal);
         std::optional<ContractWrite> contract;
-        lockReceivingContract(contract, h.contractNumber);
+        const ReceiptHeader issued = lockReceivingContract(contract, h);
+        QStringList cols;
+        QVariantList vals;
+        customColumns(issued, read.total, read.taxTotal, false).columns(cols, vals);
         ContractWrite w = ContractWrite::onLock(bookLockName(bookNumber));
-        if (!claimBlankNumber({number, numberId}, bookNumber, h.deptCode, cols, vals))
+        if (!claimBlankNumber({number, numberId}, bookNumber, issued.deptCode, cols, vals))
             throw Refused(QStringLiteral("票据编号 %1 已经使用或作废，请重新选择票据编号").arg(number), QStringLiteral("系统提示"),
                           Refusal::Kind::NumberTaken);
         saveReceiptLines(numberId, bookNumber, number, read.lines);
         w.commit();
         if (contract)
             contract->commit();
-        return SavedReceipt{numberId, number};
+        return {numberId, number};
     });
 }
 
 Result<SavedReceipt> saveUnderNewNumber(const QString &bookNumber, const ReceiptHeader &h, const std::vector<CustomReceiptLine> &given)
 {
-    const CustomReceiptAmounts read = readCustomReceipt(h, given);
-    if (!read.refusal.isEmpty())
-        return Refusal{read.refusal};
-    return attempt([&] {
+    return attempt([&]() -> SavedReceipt {
+        const CustomReceiptAmounts read = readCustomReceipt(h, given);
+        if (!read.refusal.isEmpty())
+            throw Refused(read.refusal);
         std::optional<ContractWrite> contract;
-        lockReceivingContract(contract, h.contractNumber);
+        const ReceiptHeader issued = lockReceivingContract(contract, h);
         ContractWrite w = ContractWrite::onLock(bookLockName(bookNumber));
-        const ReceiptNumber n = createCustomReceiptNumber(bookNumber, h.deptCode);
+        const ReceiptNumber n = 获取自定义编号(bookNumber, issued.deptCode);
         QStringList cols;
         QVariantList vals;
-        customColumns(h, read.total, read.taxTotal, true).columns(cols, vals);
+        customColumns(issued, read.total, read.taxTotal, true).columns(cols, vals);
         if (!fillMadeNumber(n, bookNumber, cols, vals))
             throw db::DbError(QStringLiteral("-1"), QStringLiteral("新建的票据编号 %1 没有能写入").arg(n.number));
         saveReceiptLines(n.id, bookNumber, n.number, read.lines);
         w.commit();
         if (contract)
             contract->commit();
-        return SavedReceipt{n.id, n.number};
+        return {n.id, n.number};
     });
 }
 

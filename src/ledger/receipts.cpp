@@ -76,13 +76,19 @@ DecimalText billTotal(const QString &text)
 
 // The records of a receipt, closed or open by the contract's row; the bill's total must be the
 // sum of its lines.
+// A bill's total is the sum of its lines.
+void requireLinesMatchTotal(const DecimalText &lineSum, const DecimalText &total)
+{
+    if (compareAmounts(lineSum, total) != 0)
+        throw Refused(QStringLiteral("开票明细的金额合计【%1】与价税合计【%2】不符，请核对！")
+                          .arg(common::formatNumber(lineSum, QStringLiteral("0.00")), common::formatNumber(total, QStringLiteral("0.00"))));
+}
+
 void bookReceipt(const ContractFacts &c, const QString &book, const QString &number, const std::vector<PlanShare> &plans,
                  const DecimalText &total, const DecimalText &lineSum, const QString &subject, const QString &userId)
 {
     refuseWhileInvoicePending(c);
-    if (compareAmounts(lineSum, total) != 0)
-        throw Refused(QStringLiteral("开票明细的金额合计【%1】与价税合计【%2】不符，请核对！")
-                          .arg(common::formatNumber(lineSum, QStringLiteral("0.00")), common::formatNumber(total, QStringLiteral("0.00"))));
+    requireLinesMatchTotal(lineSum, total);
     if (c.open)
         AddOpenContractReceipt(c, book, number, total, subject, userId);
     else
@@ -398,7 +404,7 @@ Result<RecordedReceipt> recordReceiptWithoutPrinting(const ReceiptInput &in)
         r.madeHere = numberedHere(in.bookNumber, c.department);
         if (!r.madeHere && in.number.id == 0)
             throw Refused(QStringLiteral("请选择票据！"));
-        r.number = r.madeHere ? createCustomReceiptNumber(in.bookNumber, c.department) : in.number;
+        r.number = r.madeHere ? 获取自定义编号(in.bookNumber, c.department) : in.number;
 
         BillColumns h = billHeader(c, in, s, dateValue(in.invoiceDate), dateValue(in.receiptDate));
         h.无需打印票据 = 1;
@@ -531,6 +537,9 @@ Done saveFinished(const FinishingInput &in, bool paper)
             insertFinishedLines(in, paper);
             subject = receiptSubject(in.lines);
         }
+        // A paper invoice books no receipt, but its bill holds the total of its lines all the same.
+        if (paper)
+            requireLinesMatchTotal(s.lineSum, s.total);
         if (!updateFinishedBill(in, s, paper))
             throw Refused(QStringLiteral("票据“%1 %2”已在其他工作站被修改，不能保存开票数据！").arg(b.book, b.number));
         if (!paper)

@@ -430,6 +430,8 @@ void frm合同付款处理::Form_Activate()
         if (!db::DbConnection::isOpen())
             db::DbConnection::reopen();
         const QString dept = Text8->property("Tag").toString();
+        // The payee proposed is the contract's own counterparty with its registered account.
+        ContractPayee = payments::contractPayee(Text3[0]->text());
         if (!Text10->text().isEmpty()) {
             if (const std::optional<payments::Subject> s = payments::findSubject(Text10->text())) {
                 Combo1->setCurrentIndex(0);
@@ -448,6 +450,9 @@ void frm合同付款处理::Form_Activate()
         Text5->clear();
         Text6->clear();
         Text7->clear();
+        Text5->setProperty("Tag", QString());
+        Text7->setProperty("Tag", QString());
+        PayeeAccountId = 0;
         Combo4->clear();
         const QString user = shell::Session::signIn().CurrentUserId;
         for (const common::StaffMember &h : common::departmentStaff(dept)) {
@@ -458,6 +463,7 @@ void frm合同付款处理::Form_Activate()
         if (Combo4->currentIndex() >= 0 && Combo4->itemText(Combo4->currentIndex()).section(QLatin1Char(' '), 0, 0).compare(user, Qt::CaseInsensitive) != 0)
             Combo4->setCurrentIndex(-1);
         LoadCounterparty();
+        takeContractPayee();
         LoadPaymentPlans();
         Text17->clear();
         Text18->setText(QStringLiteral("进项税金"));

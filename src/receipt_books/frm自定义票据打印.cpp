@@ -543,7 +543,11 @@ void frm自定义票据打印::票据簿列表()
     const QString name = m_receiptType.section(QLatin1Char(' '), 1);
     Combo1->clear();
     Combo2->clear();
-    for (const common::ReceiptBook &b : common::openReceiptBooks(shell::Session::signIn().CurrentDeptCode, code))
+    // A receipt for a contract is written in the books of the contract's department, which issues it.
+    QString dept = shell::Session::signIn().CurrentDeptCode;
+    if (m_mode == QStringLiteral("前台收款") && !m_frontDesk.contractNumber.isEmpty())
+        dept = contractDepartment(m_frontDesk.contractNumber);
+    for (const common::ReceiptBook &b : common::openReceiptBooks(dept, code))
         Combo1->addItem(b.bookNumber + QLatin1Char(' ') + name);
     if (Combo1->count() > 0) {
         Combo1->setCurrentIndex(0);
@@ -719,10 +723,11 @@ void frm自定义票据打印::onPrint()
                     Prompt::show(QStringLiteral("请确定票据编号"));
                     return;
                 }
-                const ledger::Result<SavedReceipt> r = saveOnBlankNumber(Combo2->currentData().toInt(), leadingCode(Combo1->currentText()),
-                                                                         Combo2->currentText(), header(), m_lines);
+                const ledger::Result<ledger::SavedReceipt> r =
+                    ledger::saveOnBlankNumber(Combo2->currentData().toInt(), leadingCode(Combo1->currentText()),
+                                              Combo2->currentText(), header(), m_lines);
                 if (!r) {
-                    Prompt::show(r.message());
+                    Prompt::show(r.refusal().text, r.refusal().title);
                     if (r.refusal().kind == ledger::Refusal::Kind::NumberTaken) {
                         ListBlankReceiptNumbers();
                         Command1->setEnabled(false);
@@ -733,9 +738,9 @@ void frm自定义票据打印::onPrint()
                 m_receiptNumber = r->number;
                 m_receiptId = r->id;
             } else {
-                const ledger::Result<SavedReceipt> r = saveUnderNewNumber(m_layout->numberPrefix, header(), m_lines);
+                const ledger::Result<ledger::SavedReceipt> r = ledger::saveUnderNewNumber(m_layout->numberPrefix, header(), m_lines);
                 if (!r) {
-                    Prompt::show(r.message());
+                    Prompt::show(r.refusal().text, r.refusal().title);
                     return;
                 }
                 m_receiptNumber = r->number;

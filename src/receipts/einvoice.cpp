@@ -115,7 +115,7 @@ EInvoiceReply readEInvoiceReply(const QString &reply)
     return r;
 }
 
-QString saveElectronicInvoice(const EInvoiceData &d, const QString &code, const QString &number, const QString &pdfUrl,
+ledger::Done saveElectronicInvoice(const EInvoiceData &d, const QString &code, const QString &number, const QString &pdfUrl,
                               const QString &spUrl)
 {
     ledger::ElectronicInvoice e;

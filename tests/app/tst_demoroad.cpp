@@ -248,9 +248,7 @@ class DemoRoadTest : public QObject {
         const QDate day(2026, 12, 15);
         payments::ClaimInput in;
         in.contractNumber = number;
-        in.contractName = stored(QStringLiteral("合同名称"), number);
         in.payDate = day;
-        in.deptCategory = payments::获取部门类别(dept);
         in.deptCode = dept;
         in.handlingDept = s.values[2];
         in.category = sub->category;
@@ -259,6 +257,7 @@ class DemoRoadTest : public QObject {
         in.payee = account->holder;
         in.payeeAccount = account->number;
         in.payeeBank = account->bank;
+        in.payeeAccountId = account->id;
         in.handlerName = s.values[1];
         in.summary = QStringLiteral("合同付款");
         in.subject = subject;
@@ -270,14 +269,12 @@ class DemoRoadTest : public QObject {
         in.invoiceTaxText = QStringLiteral("0");
         in.lines = {{line->id, amount}};
         in.userId = s.values[0];
-        if (payments::findRoute(in.deptCategory, in.category, line->balance, dept, day, in.route) != payments::RouteOutcome::Found)
-            return QStringLiteral("no claim route");
         in.budgetDate = day;
         in.now = QDateTime(day, QTime(10, 0));
-        const payments::SaveResult r = payments::SaveExpenseClaim(in);
-        if (!r.saved)
-            return r.message + r.balanceText;
-        if (TestDb::value(QStringLiteral("SELECT 对方帐号 FROM 报销单表 WHERE 报销单ID = ?"), {r.claimId}).toString() != account->number)
+        const ledger::Result<ledger::SavedClaim> r = ledger::SaveExpenseClaim(in);
+        if (!r)
+            return r.message();
+        if (TestDb::value(QStringLiteral("SELECT 对方帐号 FROM 报销单表 WHERE 报销单ID = ?"), {r->claimId}).toString() != account->number)
             return QStringLiteral("the claim names another account");
         return {};
     }

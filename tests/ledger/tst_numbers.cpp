@@ -97,7 +97,7 @@ private slots:
         std::vector<ledger::CustomReceiptLine> lines(1);
         lines[0].金额 = QStringLiteral("100");
         const int first = numberId(QStringLiteral("RK01"), QStringLiteral("0000101"));
-        QVERIFY(ledger::saveOnBlankNumber(first, QStringLiteral("RK01"), QStringLiteral("0000101"), h, lines));
+        QVERIFY(ledger::saveOnBlankNumber(first, QStringLiteral("RK01"), QStringLiteral("0000101"), h, lines).ok());
         // Another issued number is not voided as spoiled, nor one a receipt was booked on.
         const int third = numberId(QStringLiteral("RK01"), QStringLiteral("0000103"));
         db::execute(QStringLiteral("UPDATE 票据 SET 开票日期 = '2025-05-01' WHERE ID = ?"), {third});
@@ -108,7 +108,7 @@ private slots:
 
         QVERIFY(ledger::voidSpoiledPrint(first, first, QStringLiteral("1001"), QDateTime::currentDateTime()));
         const int second = numberId(QStringLiteral("RK01"), QStringLiteral("0000102"));
-        QVERIFY(ledger::saveOnBlankNumber(second, QStringLiteral("RK01"), QStringLiteral("0000102"), h, lines));
+        QVERIFY(ledger::saveOnBlankNumber(second, QStringLiteral("RK01"), QStringLiteral("0000102"), h, lines).ok());
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 票据编号 FROM 票据 WHERE 合同编号 = 'A' AND 作废日期 IS NULL")), QStringLiteral("0000102"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 FROM 票据 WHERE ID = ?"), {first}).toString(), QStringLiteral("打印错误"));
         // A blank number is voided as before.
@@ -173,13 +173,13 @@ private slots:
                                                  QStringLiteral("0001"), h, receiptLines)
                      : ledger::saveUnderNewNumber(QStringLiteral("HTSK"), h, receiptLines);
         if (result.endsWith(QStringLiteral("！"))) {
-            QVERIFY(!r);
+            QVERIFY(!r.ok());
             QCOMPARE(r.message(), result);
             QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 票据")), before);
             QCOMPARE(TestDb::count(QStringLiteral("票据开票数据")), 0);
             return;
         }
-        QVERIFY2(r, qPrintable(r.message()));
+        QVERIFY2(r.ok(), qPrintable(r.message()));
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 金额 FROM 票据 WHERE ID = ?"), {r->id}) + QLatin1Char('/')
                      + TestDb::rows(QStringLiteral("SELECT 金额 FROM 票据开票数据 WHERE 票据ID = ? ORDER BY ID"), {r->id}),
                  result);

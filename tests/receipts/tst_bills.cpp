@@ -508,6 +508,14 @@ private slots:
                                                {QStringLiteral("开票人"), QStringLiteral("张明")}});
         const int paper = numberId(QStringLiteral("RK1"), QStringLiteral("0006"));
         in.bill = {QStringLiteral("RK1"), QStringLiteral("0006"), paper, QStringLiteral("04401")};
+        // Its total is its lines' total although it books no receipt: 999 beside lines of 226.00
+        // is refused and nothing is stored.
+        in.totalText = QStringLiteral("999");
+        QCOMPARE(testing_support::refusalText(ledger::SavePaperInvoiceData(in)),
+                 QStringLiteral("开票明细的金额合计【226.00】与价税合计【999.00】不符，请核对！"));
+        QVERIFY(TestDb::value(QStringLiteral("SELECT 作废日期 FROM 票据 WHERE ID = ?"), {paper}).isNull());
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据ID = ?"), {paper}).toInt(), 0);
+        in.totalText = QStringLiteral("226.00");
         QCOMPARE(testing_support::refusalText(ledger::SavePaperInvoiceData(in)), QString());
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 || '|' || 作废人 || '|' || (开票日期 IS NOT NULL) FROM 票据 WHERE ID = ?"), {paper}).toString(),
                  QStringLiteral("纸质发票打印作废|张明|1"));

@@ -224,7 +224,7 @@ private slots:
                                                   {QStringLiteral("流水号"), p.section(':', 1).isEmpty() ? QVariant() : QVariant(p.section(':', 1).toInt())}});
         ledger::ContractWrite w = ledger::ContractWrite::onLock(ledger::bookLockName(QStringLiteral("HTSK")));
         db::StatementCounter counter;
-        const common::ReceiptNumber n = ledger::createCustomReceiptNumber(QStringLiteral("HTSK"), QStringLiteral("D01"));
+        const common::ReceiptNumber n = ledger::获取自定义编号(QStringLiteral("HTSK"), QStringLiteral("D01"));
         QCOMPARE(counter.count(), 2);
         w.commit();
         QCOMPARE(n.number, expected);

@@ -31,9 +31,7 @@ Outcome claim(const QStringList &args)
 {
     ledger::ClaimInput in;
     in.contractNumber = args.value(0);
-    in.contractName = QStringLiteral("多工作站");
     in.payDate = QDate::currentDate();
-    in.deptCategory = QStringLiteral("01");
     in.deptCode = QStringLiteral("D01");
     in.handlingDept = QStringLiteral("D01");
     in.category = QStringLiteral("管理费用");
@@ -50,9 +48,10 @@ Outcome claim(const QStringList &args)
     in.userId = QStringLiteral("1001");
     in.budgetDate = QDate::currentDate();
     in.now = QDateTime::currentDateTime();
-    in.route = {QStringLiteral("BX01"), {{0, QStringLiteral("D01"), QStringLiteral("P02")}}};
-    const ledger::SaveResult r = ledger::SaveExpenseClaim(in);
-    return {r.saved, r.saved ? QString() : (r.overBudget ? QStringLiteral("超预算") : r.message)};
+    const ledger::Result<ledger::SavedClaim> r = ledger::SaveExpenseClaim(in);
+    if (r)
+        return {true, {}};
+    return {false, r.message().startsWith(QStringLiteral("支付金额超预算")) ? QStringLiteral("超预算") : r.message()};
 }
 
 Outcome receipt(const QStringList &args, int run)

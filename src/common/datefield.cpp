@@ -2,6 +2,7 @@
 
 #include "common/datetext.h"
 #include "platform/prompt.h"
+#include "platform/windowkeys.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -57,8 +58,17 @@ DateField::DateField(QWidget *parent) : QDateEdit(parent) { setUp(); }
 
 DateField::DateField(const QDate &date, QWidget *parent) : QDateEdit(date, parent) { setUp(); }
 
+// The language of every calendar of the program, set where the calendar is made.
+static const QLocale &calendarLocale()
+{
+    static const QLocale chinese(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
+    return chinese;
+}
+
 void DateField::setUp()
 {
+    // The box's calendar pop-up, made when first needed, takes the box's language.
+    setLocale(calendarLocale());
     setDisplayFormat(kShownForm);
     // The text is the user's while he types: the cursor does not pick a part of the date (the
     // step keys find their part from the cursor themselves, partAtCursor).
@@ -235,6 +245,12 @@ bool DateField::eventFilter(QObject *watched, QEvent *event)
 
 void closeCalendarOnTab(QCalendarWidget *calendar, const QList<QWidget *> &boxes, std::function<QWidget *()> openedFor)
 {
+    calendar->setLocale(calendarLocale());
+    // A new first day of the week moves the days in the grid: the keys start from the date chosen.
+    calendar->setSelectedDate(calendar->selectedDate());
+    // Enter takes the date the keys chose as a click takes the date clicked.
+    QObject::connect(calendar, &QCalendarWidget::activated, calendar, &QCalendarWidget::clicked);
+    platform::installPopupKeys(calendar, {.opener = openedFor});
     auto *closer = new CalendarTabCloser(calendar, std::move(openedFor));
     for (QWidget *box : boxes)
         box->installEventFilter(closer);

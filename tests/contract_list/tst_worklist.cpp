@@ -7,6 +7,7 @@
 #include "shell/contractform.h"
 #include "support/testmain.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -179,6 +180,39 @@ private slots:
         QCOMPARE(t.effectiveness[1].contractNumber, QStringLiteral("D01-1"));
         QCOMPARE(t.effectiveness[1].mode, QStringLiteral("修改"));
         QCOMPARE(t.effectiveness[1].deptCode, D01);
+    }
+
+    // By the keyboard alone: the grid reached by Tab, an arrow, Space or Enter makes a row current
+    // for the buttons, as a click does (生效处理 no longer stays grey).
+    void keysMakeARowCurrent_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("row");
+        QTest::newRow("Up") << int(Qt::Key_Up) << 1;
+        QTest::newRow("Space") << int(Qt::Key_Space) << 2;
+        QTest::newRow("Enter") << int(Qt::Key_Return) << 2;
+    }
+    void keysMakeARowCurrent()
+    {
+        QFETCH(int, key);
+        QFETCH(int, row);
+        Worklist t;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        approved("A-1", D01, "T1", "审批通过", "2024-01-05");
+        approved("A-2", D01, "T1", "审批通过", "2024-03-05");
+        frm合同生效处理 *w = t.open();
+        w->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w->window()));
+        QCOMPARE(t.numbers().size(), 2);
+        QVERIFY(!w->Command2->isEnabled());
+        w->MSFlexGrid1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(w->MSFlexGrid1->Row(), row);
+        QVERIFY(w->Command2->isEnabled());
+        QTest::keyClick(w->Command2, Qt::Key_Return);
+        QCOMPARE(t.effectiveness.size(), 1);
+        QCOMPARE(t.effectiveness[0].contractNumber, t.numbers().at(row - 1));
     }
 
     // The effectiveness form's reload opens the worklist again when it was closed meanwhile.

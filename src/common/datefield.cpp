@@ -34,6 +34,12 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::KeyPress && m_calendar->isVisible() && watched == m_openedFor()
+            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down
+            && !(static_cast<QKeyEvent *>(event)->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) {
+            m_calendar->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
         if (event->type() != QEvent::FocusOut || !m_calendar->isVisible())
             return false;
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
@@ -250,7 +256,11 @@ void closeCalendarOnTab(QCalendarWidget *calendar, const QList<QWidget *> &boxes
     calendar->setSelectedDate(calendar->selectedDate());
     // Enter takes the date the keys chose as a click takes the date clicked.
     QObject::connect(calendar, &QCalendarWidget::activated, calendar, &QCalendarWidget::clicked);
-    platform::installPopupKeys(calendar, {.opener = openedFor});
+    // Opened by a button it takes the focus; opened with its box, the focus stays in the box for
+    // typing, and Down moves it into the calendar.
+    platform::installPopupKeys(calendar, {.opener = openedFor, .takesFocus = [boxes] {
+                                              return !boxes.contains(QApplication::focusWidget());
+                                          }});
     auto *closer = new CalendarTabCloser(calendar, std::move(openedFor));
     for (QWidget *box : boxes)
         box->installEventFilter(closer);

@@ -53,7 +53,8 @@ private:
 // A calendar laid over a window beside typed date boxes (a panel the box's calendar button shows,
 // not a pop-up window): it closes when the focus leaves by Tab or Shift+Tab from the box it was
 // opened for (openedFor, asked at that moment) or from the calendar itself to a widget outside it.
-// Shown, it takes the focus: the arrow keys move its date, Enter takes the date as a click does
+// Shown, it takes the focus, unless it opens as one of its boxes gets the focus (then Down in
+// the box moves into it): the arrow keys move its date, Enter takes the date as a click does
 // (its clicked signal), Escape closes it and gives the focus back to the box. It speaks the
 // program's language, as the date boxes' own calendars do.
 void closeCalendarOnTab(QCalendarWidget *calendar, const QList<QWidget *> &boxes, std::function<QWidget *()> openedFor);

@@ -134,7 +134,7 @@ protected:
         switch (event->type()) {
         case QEvent::ShowToParent:
             // Shown by the window (not with it, when the window itself shows).
-            if (m_popup->isVisible())
+            if (m_popup->isVisible() && (!m_keys.takesFocus || m_keys.takesFocus()))
                 takeFocus();
             break;
         case QEvent::Hide:

@@ -13,7 +13,8 @@
 //
 // installPopupKeys(popup, ...), for a pop-up laid over a window (a tree, a list, a calendar or a
 // panel that a button shows and a choice or a close hides):
-// - Shown, it takes the focus: the pop-up itself when it takes focus, else its first control.
+// - Shown, it takes the focus: the pop-up itself when it takes focus, else its first control
+//   (unless the pop-up says otherwise: one that opens with a box may leave the focus in the box).
 // - Enter that its controls leave (a tree's, a list's, a calendar's, a search box's) chooses.
 // - Escape closes it (hides it, or runs the pop-up's own close).
 // - Neither key reaches the window, whose Escape would close it with what was typed in it.
@@ -35,6 +36,9 @@ struct PopupKeys {
     std::function<void()> choose;
     // What Escape does; none: the pop-up is hidden.
     std::function<void()> close;
+    // Whether the pop-up takes the focus when shown (asked at that moment); none: it does. A
+    // pop-up that opens with a box the user types into leaves the focus there.
+    std::function<bool()> takesFocus;
 };
 
 void installPopupKeys(QWidget *popup, PopupKeys keys);

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -189,14 +190,18 @@ private slots:
         QCOMPARE(f.date->date(), QDate(2026, 1, 23));
     }
 
-    // A calendar laid over a window for typed boxes: shown, it has the focus and speaks Chinese;
-    // the keys choose a date and Enter takes it as a click does; Escape closes it and gives the
+    // A calendar laid over a window for typed boxes: opened by its button it has the focus, opened
+    // with its box the box keeps it and Down moves into the calendar; it speaks Chinese; the
+    // arrow keys choose a date and Enter takes it as a click does; Escape closes it, gives the
     // focus back to its box, and the window's Escape does not fire.
     void panelCalendarByTheKeys()
     {
         QDialog window;
         auto *box = new QLineEdit(&window);
+        auto *button = new QPushButton(QStringLiteral("…"), &window);
         auto *calendar = new QCalendarWidget(&window);
+        (new QVBoxLayout(&window))->addWidget(box);
+        window.layout()->addWidget(button);
         calendar->hide();
         calendar->setSelectedDate(QDate(2026, 1, 15));
         common::closeCalendarOnTab(calendar, {box}, [box] { return static_cast<QWidget *>(box); });
@@ -209,7 +214,7 @@ private slots:
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        box->setFocus();
+        button->setFocus();
         calendar->show();
         QVERIFY(calendar->isAncestorOf(QApplication::focusWidget()));
         QCOMPARE(calendar->locale().monthName(1), QStringLiteral("一月"));
@@ -217,8 +222,12 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
         QCOMPARE(clicked, QDate(2026, 1, 14));
         QVERIFY(window.isVisible());
+        QCOMPARE(QApplication::focusWidget(), box);
 
-        calendar->show();
+        calendar->show(); // opened with its box
+        QCOMPARE(QApplication::focusWidget(), box);
+        QTest::keyClick(box, Qt::Key_Down);
+        QVERIFY(calendar->isAncestorOf(QApplication::focusWidget()));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(window.isVisible());
         QVERIFY(!calendar->isVisible());

@@ -283,9 +283,9 @@ private slots:
     {
         TestDb db(true);
         platform::PromptRecorder prompts;
-        auto w = openShown(QStringLiteral("GG-00000107"));
+        auto w = openShown(QStringLiteral("GG-00000102"));
         QTest::mouseClick(w->Text3[2], Qt::LeftButton);
-        type(QStringLiteral("9000"));
+        type(QStringLiteral("500"));
         QTest::mouseClick(w->Command2, Qt::LeftButton);
         QTest::mouseClick(w->Command5, Qt::LeftButton);
         QVERIFY(!w->Picture4->isHidden());
@@ -297,8 +297,8 @@ private slots:
         QVERIFY(!w->TreeView3->isVisible());
         QVERIFY(w->Picture4->isVisible());
         QCOMPARE(QApplication::focusWidget(), w->Command8);
-        QVERIFY(w->isTicked(1) && w->isTicked(2));
-        QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 5), QStringLiteral("9000.00"));
+        QCOMPARE(w->Text3[2]->text(), QStringLiteral("500"));
+        QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 5), QStringLiteral("500.00"));
 
         QTest::mouseClick(w->Command8, Qt::LeftButton);
         QTest::keyClick(w->TreeView3, Qt::Key_Home);

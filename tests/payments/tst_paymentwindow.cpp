@@ -7,6 +7,7 @@
 #include "payments/frm合同付款处理.h"
 #include "support/testmain.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QComboBox>
@@ -225,6 +226,8 @@ private slots:
         frm合同付款处理 *w = f.open();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
+        // 付款日期's calendar speaks Chinese, as every calendar of the program does.
+        QCOMPARE(w->DTPicker1->calendarWidget()->locale().monthName(1), QStringLiteral("一月"));
         QTest::mouseClick(w->Command13, Qt::LeftButton);
         QVERIFY(w->Picture10->isVisible());
         QCOMPARE(QApplication::focusWidget(), w->Text26);

@@ -91,7 +91,7 @@ private slots:
         if (!folder.isEmpty() && QGuiApplication::platformName() == QStringLiteral("xcb")) {
             QTest::qWait(300); // the window manager draws its frame
             QDir().mkpath(folder);
-            const QRect frame = b->frameGeometry().adjusted(-4, -4, 4, 4);
+            const QRect frame = b->frameGeometry().adjusted(-4, -40, 4, 4); // and the title bar above it
             const QPixmap screen = b->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
             QVERIFY(screen.save(QDir(folder).filePath(QStringLiteral("prompt-title-%1.png").arg(QTest::currentDataTag()))));
         }

@@ -1,6 +1,8 @@
 #include "platform/windowkeys.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -180,14 +182,27 @@ private:
             m_popup->setFocus(Qt::PopupFocusReason);
             return;
         }
-        for (QWidget *w = m_popup->nextInFocusChain(); w && w != m_popup; w = w->nextInFocusChain()) {
-            if (!m_popup->isAncestorOf(w))
-                continue;
-            if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(m_popup)) {
+        // Its first box, list or tree (what the user types into or chooses from), else its first control.
+        for (const bool inputOnly : {true, false}) {
+            for (QWidget *w = m_popup->nextInFocusChain(); w && w != m_popup; w = w->nextInFocusChain()) {
+                if (!m_popup->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled()
+                    || !w->isVisibleTo(m_popup))
+                    continue;
+                if (inputOnly && !takesInput(w))
+                    continue;
                 w->setFocus(Qt::PopupFocusReason);
                 return;
             }
         }
+    }
+
+    static bool takesInput(const QWidget *w)
+    {
+        if (auto *box = qobject_cast<const QLineEdit *>(w))
+            return !box->isReadOnly();
+        return qobject_cast<const QAbstractItemView *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
+               || qobject_cast<const QComboBox *>(w) || qobject_cast<const QPlainTextEdit *>(w)
+               || qobject_cast<const QTextEdit *>(w);
     }
 
     void focusOpener()

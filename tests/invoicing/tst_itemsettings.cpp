@@ -343,6 +343,45 @@ private slots:
         QVERIFY(prompts.texts().isEmpty());
     }
 
+    // The attribute picker by the keys: opened, its list has the focus; Down and Enter take the
+    // entry into the cell; Escape closes the picker, not the window.
+    void pickerByTheKeys()
+    {
+        TestDb db;
+        fill();
+        platform::PromptRecorder prompts;
+        W w;
+        w.setOfficeTag(QStringLiteral("01"));
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.activate();
+        grid::FlexGrid *g = w.grid();
+        g->setTextMatrix(1, W::ColSkdh, QStringLiteral("0101")); // what the special treatment needs first
+        g->setTextMatrix(1, W::ColSkxm, QStringLiteral("停车"));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                          g->cellRect(1, W::ColSpecial).center() - g->viewport()->geometry().topLeft());
+        QTest::mouseClick(w.pickerButtonWidget(), Qt::LeftButton);
+        QVERIFY(!w.attributePanel()->isHidden());
+        QCOMPARE(QApplication::focusWidget(), w.attributeList());
+        QTest::keyClick(w.attributeList(), Qt::Key_Home);
+        QTest::keyClick(w.attributeList(), Qt::Key_Down);
+        const QString entry = w.attributeList()->currentItem()->text();
+        QTest::keyClick(w.attributeList(), Qt::Key_Return);
+        QVERIFY(w.attributePanel()->isHidden());
+        QCOMPARE(g->TextMatrix(1, W::ColSpecial), entry);
+
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                          g->cellRect(2, W::ColSpecial).center() - g->viewport()->geometry().topLeft());
+        QTest::mouseClick(w.pickerButtonWidget(), Qt::LeftButton);
+        QVERIFY(!w.attributePanel()->isHidden());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(w.attributePanel()->isHidden());
+        QVERIFY(w.isVisible());
+        QVERIFY(g->TextMatrix(2, W::ColSpecial).isEmpty());
+        QVERIFY(prompts.texts().isEmpty());
+    }
+
     void accountTree()
     {
         TestDb db;

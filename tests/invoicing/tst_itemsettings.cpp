@@ -30,6 +30,24 @@ using testing_support::TestDb;
 using W = frm开票项目设置New;
 
 namespace {
+// The window of office 01, shown and active as the user has it, its grid loaded.
+bool showActive(W &w)
+{
+    w.setOfficeTag(QStringLiteral("01"));
+    w.show();
+    w.activateWindow();
+    if (!QTest::qWaitForWindowActive(&w))
+        return false;
+    w.activate();
+    return true;
+}
+
+// A click on a cell of the grid.
+void clickCell(grid::FlexGrid *g, int row, int col)
+{
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(row, col).center() - g->viewport()->geometry().topLeft());
+}
+
 void fill()
 {
     for (const auto &[code, name] : QList<QPair<QString, QString>>{{QStringLiteral("01"), QStringLiteral("东区")},
@@ -301,15 +319,9 @@ private slots:
         fill();
         platform::PromptRecorder prompts;
         W w;
-        w.setOfficeTag(QStringLiteral("01"));
-        w.show();
-        w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.activate();
+        QVERIFY(showActive(w));
         grid::FlexGrid *g = w.grid();
-        auto click = [g](int row, int col) {
-            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(row, col).center() - g->viewport()->geometry().topLeft());
-        };
+        auto click = [g](int row, int col) { clickCell(g, row, col); };
         click(1, W::ColSkdh);
         QCOMPARE(QApplication::focusWidget(), w.editor());
         type(w.editor(), QStringLiteral("0101"));
@@ -351,16 +363,11 @@ private slots:
         fill();
         platform::PromptRecorder prompts;
         W w;
-        w.setOfficeTag(QStringLiteral("01"));
-        w.show();
-        w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.activate();
+        QVERIFY(showActive(w));
         grid::FlexGrid *g = w.grid();
         g->setTextMatrix(1, W::ColSkdh, QStringLiteral("0101")); // what the special treatment needs first
         g->setTextMatrix(1, W::ColSkxm, QStringLiteral("停车"));
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
-                          g->cellRect(1, W::ColSpecial).center() - g->viewport()->geometry().topLeft());
+        clickCell(g, 1, W::ColSpecial);
         QTest::mouseClick(w.pickerButtonWidget(), Qt::LeftButton);
         QVERIFY(!w.attributePanel()->isHidden());
         QCOMPARE(QApplication::focusWidget(), w.attributeList());
@@ -371,8 +378,7 @@ private slots:
         QVERIFY(w.attributePanel()->isHidden());
         QCOMPARE(g->TextMatrix(1, W::ColSpecial), entry);
 
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
-                          g->cellRect(2, W::ColSpecial).center() - g->viewport()->geometry().topLeft());
+        clickCell(g, 2, W::ColSpecial);
         QTest::mouseClick(w.pickerButtonWidget(), Qt::LeftButton);
         QVERIFY(!w.attributePanel()->isHidden());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);

@@ -5,6 +5,7 @@
 #include "grid/celleditor.h"
 #include "grid/flexgrid.h"
 #include "platform/dialogrunner.h"
+#include "platform/windowkeys.h"
 #include "platform/filedialogs.h"
 #include "platform/prompt.h"
 #include "platform/workbook.h"
@@ -338,6 +339,18 @@ frm开票项目设置New::frm开票项目设置New(QWidget *parent)
     connect(m_treeView2, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { m_text2->setText(item->text()); });
     connect(m_treeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { m_text6->setText(item->text(0)); });
     connect(command11, &QPushButton::clicked, this, [this] { confirmAccount(); });
+    // Enter on the pickers' list or tree takes the current entry and confirms it, as a click on it
+    // and 确定 do.
+    platform::installEnterKey(m_treeView2, [this] {
+        if (QListWidgetItem *item = m_treeView2->currentItem())
+            m_text2->setText(item->text());
+        confirmAttribute();
+    });
+    platform::installEnterKey(m_treeView1, [this] {
+        if (QTreeWidgetItem *item = m_treeView1->currentItem())
+            m_text6->setText(item->text(0));
+        confirmAccount();
+    });
     connect(command12, &QPushButton::clicked, this, [this] { closePicker(m_picture5); });
     connect(m_link0, &QPushButton::clicked, this, [this] { openApplyPanel(); });
     connect(command4, &QPushButton::clicked, this, [this] { apply(); });
@@ -374,8 +387,11 @@ QFrame *frm开票项目设置New::newPanel(const QString &name, const QString &t
         close->setObjectName(closeName);
         close->setText(QStringLiteral("×"));
         close->setAutoRaise(true);
-        connect(close, &QToolButton::clicked, this, std::move(onClose));
+        connect(close, &QToolButton::clicked, this, onClose);
         head->addWidget(close);
+        // Escape closes the panel as its close picture does, not the window; Enter in its boxes
+        // presses nothing.
+        platform::installPopupKeys(panel, {.opener = [this] { return static_cast<QWidget *>(m_grid); }, .close = onClose});
     }
     layout->addLayout(head);
     panel->hide();

@@ -24,6 +24,8 @@ frm会计科目浏览::frm会计科目浏览()
     payments::buildSubjectPicker(this, QStringLiteral("取消"));
     TreeView1->setFont(QFont(QStringLiteral("宋体"), 9));
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { TreeView1_NodeClick(item); });
+    // A node made current by the keys is taken as a click takes it.
+    connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) { TreeView1_NodeClick(item); });
     connect(TreeView1, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) { TreeView1_NodeClick(item); });
 }
 

@@ -11,6 +11,7 @@
 #include "grid/flexgrid.h"
 #include "grid/windowhelpers.h"
 #include "platform/dialogrunner.h"
+#include "platform/windowkeys.h"
 #include "platform/prompt.h"
 #include "platform/widgetnames.h"
 #include "shell/childwindows.h"
@@ -361,7 +362,7 @@ void frm合同付款处理::buildPanels()
     // The counterparty drop-down under the payee box.
     List1 = named(new QListWidget(this), QStringLiteral("List1"));
     List1->hide();
-    connect(List1, &QListWidget::itemClicked, this, [this] {
+    auto pickCounterparty = [this] {
         const int i = List1->currentRow();
         if (i < 0 || i >= int(CounterpartyEntries.size()))
             return;
@@ -369,7 +370,17 @@ void frm合同付款处理::buildPanels()
         Text6->setText(CounterpartyEntries[size_t(i)].bank);
         Text7->setText(CounterpartyEntries[size_t(i)].account);
         List1->hide();
-    });
+    };
+    connect(List1, &QListWidget::itemClicked, this, pickCounterparty);
+
+    // The pop-ups answer Enter and Escape themselves; the window's Escape does not close it under them.
+    platform::installPopupKeys(List1, {.opener = [this] { return static_cast<QWidget *>(Command13); }, .choose = pickCounterparty});
+    // Enter in the search box or the list takes the current account, as 确定 does.
+    platform::installPopupKeys(Picture10, {.opener = [this] { return static_cast<QWidget *>(Command13); },
+                                           .choose = [this] { Command28_Click(); },
+                                           .close = [this] { Image5_Click(); }});
+    platform::installPopupKeys(Picture1, {.opener = [this] { return static_cast<QWidget *>(Command3); }});
+    platform::installPopupKeys(Picture6, {.opener = [this] { return static_cast<QWidget *>(Command8); }});
 }
 
 void frm合同付款处理::Form_Load()

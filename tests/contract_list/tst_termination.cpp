@@ -145,6 +145,29 @@ private slots:
         QCOMPARE(field("K-1", "合同状态").toString(), QStringLiteral("履行完成"));
     }
 
+    // Tab typed in 中止原因 moves on to the next box; the reason is stored without a tab.
+    void tabInTheReasonMovesOn()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        ListFixture::contract("K-1", D01, "T1", "履行中");
+        auto d = dialogFor("K-1");
+        d->show();
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d.get()));
+        d->Combo1->setCurrentIndex(0); // 合同到期
+        d->DTPicker1->setDate(QDate(2024, 6, 30));
+        QTest::mouseClick(d->Text2->viewport(), Qt::LeftButton);
+        QTest::sendKeyEvent(QTest::Click, d->Text2, Qt::Key_unknown, QStringLiteral("合同期满"), Qt::NoModifier);
+        QTest::keyClick(d->Text2, Qt::Key_Tab);
+        QVERIFY(!d->Text2->hasFocus());
+        QCOMPARE(d->Text2->toPlainText(), QStringLiteral("合同期满"));
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(d->Command1, Qt::LeftButton);
+        QCOMPARE(field("K-1", "中止原因").toString(), QStringLiteral("合同期满"));
+    }
+
     void contractDeletedMeanwhile()
     {
         ListFixture f;

@@ -30,6 +30,24 @@ using testing_support::TestDb;
 using W = frm开票项目设置New;
 
 namespace {
+// The window of office 01, shown and active as the user has it, its grid loaded.
+bool showActive(W &w)
+{
+    w.setOfficeTag(QStringLiteral("01"));
+    w.show();
+    w.activateWindow();
+    if (!QTest::qWaitForWindowActive(&w))
+        return false;
+    w.activate();
+    return true;
+}
+
+// A click on a cell of the grid.
+void clickCell(grid::FlexGrid *g, int row, int col)
+{
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(row, col).center() - g->viewport()->geometry().topLeft());
+}
+
 void fill()
 {
     for (const auto &[code, name] : QList<QPair<QString, QString>>{{QStringLiteral("01"), QStringLiteral("东区")},
@@ -373,15 +391,9 @@ private slots:
         fill();
         platform::PromptRecorder prompts;
         W w;
-        w.setOfficeTag(QStringLiteral("01"));
-        w.show();
-        w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.activate();
+        QVERIFY(showActive(w));
         grid::FlexGrid *g = w.grid();
-        auto click = [g](int row, int col) {
-            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(row, col).center() - g->viewport()->geometry().topLeft());
-        };
+        auto click = [g](int row, int col) { clickCell(g, row, col); };
         click(1, W::ColSkdh);
         QCOMPARE(QApplication::focusWidget(), w.editor());
         type(w.editor(), QStringLiteral("0101"));
@@ -412,6 +424,39 @@ private slots:
         QTest::mouseClick(w.attributePanel()->findChild<QPushButton *>(QStringLiteral("Command6")), Qt::LeftButton);
         for (int r = 2; r <= 3; ++r)
             QVERIFY(g->TextMatrix(r, W::ColSpecial).isEmpty());
+        QVERIFY(prompts.texts().isEmpty());
+    }
+
+    // The attribute picker by the keys: opened, its list has the focus; Down and Enter take the
+    // entry into the cell; Escape closes the picker, not the window.
+    void pickerByTheKeys()
+    {
+        TestDb db;
+        fill();
+        platform::PromptRecorder prompts;
+        W w;
+        QVERIFY(showActive(w));
+        grid::FlexGrid *g = w.grid();
+        g->setTextMatrix(1, W::ColSkdh, QStringLiteral("0101")); // what the special treatment needs first
+        g->setTextMatrix(1, W::ColSkxm, QStringLiteral("停车"));
+        clickCell(g, 1, W::ColSpecial);
+        QTest::mouseClick(w.pickerButtonWidget(), Qt::LeftButton);
+        QVERIFY(!w.attributePanel()->isHidden());
+        QCOMPARE(QApplication::focusWidget(), w.attributeList());
+        QTest::keyClick(w.attributeList(), Qt::Key_Home);
+        QTest::keyClick(w.attributeList(), Qt::Key_Down);
+        const QString entry = w.attributeList()->currentItem()->text();
+        QTest::keyClick(w.attributeList(), Qt::Key_Return);
+        QVERIFY(w.attributePanel()->isHidden());
+        QCOMPARE(g->TextMatrix(1, W::ColSpecial), entry);
+
+        clickCell(g, 2, W::ColSpecial);
+        QTest::mouseClick(w.pickerButtonWidget(), Qt::LeftButton);
+        QVERIFY(!w.attributePanel()->isHidden());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(w.attributePanel()->isHidden());
+        QVERIFY(w.isVisible());
+        QVERIFY(g->TextMatrix(2, W::ColSpecial).isEmpty());
         QVERIFY(prompts.texts().isEmpty());
     }
 

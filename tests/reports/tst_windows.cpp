@@ -24,7 +24,9 @@
 #include "support/xlsxreader.h"
 
 #include <QCheckBox>
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -235,6 +237,47 @@ private slots:
         QCOMPARE(s.cell("J5").number(), 1234.5);
         QCOMPARE(s.cell("B5").type == "n", false);
         QCOMPARE(m_prompts->texts().last(), QString("报表导出成功!"));
+    }
+
+    // Enter on the focused 统计 presses it; the date boxes' calendars speak Chinese. In 输出EXCEL,
+    // Enter in the path box opens no file dialog (the first button is no default), and Enter on
+    // the focused 退出 presses it.
+    void keysOfTheStatisticsWindow()
+    {
+        contract("S1", "D01", "SK1");
+        plan(true, "S1", "2025-03-31 10:00:00", 1234.5);
+        shell::WindowRegistry::open("frm合同收付款统计");
+        frm合同收付款统计 *w = frm合同收付款统计::instance();
+        w->DTPicker1->setDate(QDate(2025, 3, 1));
+        w->DTPicker2->setDate(QDate(2025, 3, 31));
+        for (QDateEdit *box : {w->DTPicker1, w->DTPicker2}) {
+            QCOMPARE(box->calendarWidget()->locale().language(), QLocale::Chinese);
+            QCOMPARE(box->calendarWidget()->locale().monthName(1), QStringLiteral("一月"));
+        }
+        w->Command1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w->Command1, Qt::Key_Return);
+        QCOMPARE(m_prompts->texts(), QStringList{"统计完成！"});
+        QCOMPARE(w->MSFlexGrid1->Rows(), 2);
+
+        frmToExcel *x = frmToExcel::instance();
+        x->Config(w->MSFlexGrid1, QStringLiteral("表"), QStringLiteral("标题"));
+        int dialogs = 0;
+        platform::ScopedDialogHandler count([&](QDialog &) {
+            ++dialogs;
+            return int(QDialog::Rejected);
+        });
+        x->show();
+        x->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(x));
+        x->Text1[0]->setFocus();
+        QTest::keyClicks(x->Text1[0], QStringLiteral("/tmp/x.xls"));
+        QTest::keyClick(x->Text1[0], Qt::Key_Return);
+        QCOMPARE(dialogs, 0);
+        QVERIFY(x->isVisible());
+        x->Command3->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(x->Command3, Qt::Key_Return);
+        QVERIFY(!x->isVisible());
+        QCOMPARE(dialogs, 0);
     }
 
     // Issue 27 item 15: each tab's workbook names the department and the period of the run whose

@@ -133,7 +133,7 @@ DecimalText receiptRemainder(const QString &contractNumber)
 
 ContractFacts receivingContract(const QString &contractNumber)
 {
-    requireWrite("receivingContract");
+    requireWrite("receivingContract", contractNumber);
     const auto c = readContract(contractNumber);
     if (!c)
         throw Refused(QStringLiteral("合同“%1”不存在，不能收款！").arg(contractNumber));
@@ -247,7 +247,7 @@ void insertInvoiceLines(const std::vector<InvoiceLine> &lines, const QString &bo
 void AddClosedContractReceipt(const ContractFacts &contract, const QString &bookNumber, const QString &number,
                               const std::vector<PlanShare> &plans, const DecimalText &billTotal, const QString &subject)
 {
-    requireWrite("AddClosedContractReceipt");
+    requireWrite("AddClosedContractReceipt", contract.number);
     if (plans.empty())
         throw Refused(QStringLiteral("请选择收款计划！"));
     // The lines the contract's window shows, with what their valid records hold now.
@@ -298,7 +298,7 @@ void AddClosedContractReceipt(const ContractFacts &contract, const QString &book
 void AddOpenContractReceipt(const ContractFacts &contract, const QString &bookNumber, const QString &number,
                             const DecimalText &amount, const QString &subject, const QString &userId)
 {
-    requireWrite("AddOpenContractReceipt");
+    requireWrite("AddOpenContractReceipt", contract.number);
     if (compareAmounts(amount, DecimalText{}) <= 0)
         throw Refused(QStringLiteral("收款金额必须大于零，请重新输入！"));
     const QVariant now = nowValue();

@@ -8,6 +8,7 @@
 
 #include <QSqlQuery>
 #include <algorithm>
+#include <cmath>
 
 namespace ledger {
 
@@ -171,12 +172,14 @@ void requireWrite(const char *function)
                                    .toStdString());
 }
 
-void requireWrite(const char *function, const QString &contractNumber)
+ContractWrite &requireWrite(const char *function, const QString &contractNumber)
 {
     requireWrite(function);
     const auto &writes = openWrites();
-    if (std::none_of(writes.begin(), writes.end(), [&](const ContractWrite *w) { return w->holds(contractNumber); }))
-        throw std::logic_error(QStringLiteral("%1 只能在锁定合同【%2】的账务命令写入（ContractWrite）中调用，本次没有写入任何内容。")
+    const auto holding = std::find_if(writes.begin(), writes.end(), [&](const ContractWrite *w) { return w->holds(contractNumber); });
+    if (holding != writes.end())
+        return **holding;
+    throw std::logic_error(QStringLiteral("%1 只能在锁定合同【%2】的账务命令写入（ContractWrite）中调用，本次没有写入任何内容。")
                                    .arg(QString::fromUtf8(function), contractNumber)
                                    .toStdString());
 }
@@ -197,85 +200,36 @@ struct LineKey {
     bool operator<(const LineKey &o) const { return std::tie(kind, id) < std::tie(o.kind, o.id); }
 };
 
+// A plan line as the rules see it, its amounts in cents (read once a line, many lines a write).
 struct LineState {
     QString contract;
-    QString date;                // as the refusals name the line
-    common::DecimalText amount;  // the line's amount
-    common::DecimalText recorded;// its valid records summed
-    qint64 bad = 0;              // valid records of 0 or less
-    qint64 records = 0;          // records of any kind on it
-    bool planned = true;         // counts in its contract's plan (a payment line not voided)
+    qint64 amount = 0;   // the line's amount
+    qint64 recorded = 0; // its valid records summed
+    qint64 bad = 0;      // valid records of 0 or less
+    qint64 records = 0;  // records of any kind on it
+    qint64 overpaid() const { return std::max<qint64>(recorded - amount, 0); }
 };
 
 struct ContractState {
     LifeState life;
     bool open = false;
     common::DecimalText amount;
-    common::DecimalText planned[2]; // its plan lines summed by PlanKind (payment lines not voided)
+    qint64 planned[2] = {}; // its plan lines summed by PlanKind (payment lines not voided), in cents
+    qint64 records[2] = {}; // records of any kind on its lines, by PlanKind
 };
 
-// A bill's receipt records on one covered contract's lines.
-struct BillKey {
-    QString contract, book, number;
-    bool operator<(const BillKey &o) const { return std::tie(contract, book, number) < std::tie(o.contract, o.book, o.number); }
-};
+QString kindText(int kind) { return kind == 0 ? QStringLiteral("付款") : QStringLiteral("收款"); }
 
-// a − b in cents.
-common::DecimalText centsBetween(const common::DecimalText &a, const common::DecimalText &b)
+// Cents as the amounts of the rules' messages show them ("0.00").
+common::DecimalText fromCents(qint64 cents)
 {
-    common::DecimalText nb = b;
-    nb.negative = !nb.negative;
-    return common::add(a, nb).rounded(2);
+    common::DecimalText d;
+    d.negative = cents < 0;
+    const quint64 a = cents < 0 ? quint64(0) - quint64(cents) : quint64(cents);
+    d.integerDigits = a >= 100 ? QString::number(a / 100) : QString();
+    d.fractionDigits = QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
+    return d;
 }
-
-bool above(const common::DecimalText &a, const common::DecimalText &b)
-{
-    const common::DecimalText d = centsBetween(a, b);
-    return !d.isZero() && !d.negative;
-}
-
-// How far a line's valid records go above its amount; zero when they do not.
-common::DecimalText overpaid(const LineState &l)
-{
-    const common::DecimalText d = centsBetween(l.recorded, l.amount);
-    return d.negative ? common::DecimalText{} : d;
-}
-
-} // namespace
-
-struct ContractWrite::Ledger {
-    std::map<QString, ContractState> contracts;
-    std::map<LineKey, LineState> lines;
-    std::map<BillKey, qint64> bills; // receipt records per bill (an empty number: records without a bill)
-
-    // What the covered contracts of these hold now: two statements.
-    static Ledger read(const QStringList &contracts);
-    // Adds what was read of further contracts; what was read first stands.
-    void merge(Ledger &&other)
-    {
-        contracts.merge(other.contracts);
-        lines.merge(other.lines);
-        bills.merge(other.bills);
-    }
-};
-
-common::DecimalText closedPlanBreach(bool open, const common::DecimalText &planned, const common::DecimalText &amount,
-                                     PlanTotal rule)
-{
-    if (open)
-        return {};
-    const common::DecimalText over = centsBetween(planned, amount);
-    if (rule == PlanTotal::Exact) {
-        common::DecimalText gap = over;
-        gap.negative = false;
-        return gap;
-    }
-    if (planned.rounded(2).isZero() || over.negative)
-        return {};
-    return over;
-}
-
-namespace {
 
 // The contracts a write on these contracts covers: themselves and the supplements whose plans are
 // merged into them (a command of a contract may book on their lines). A condition on `column`.
@@ -289,24 +243,57 @@ QString covered(const QString &column, qsizetype locked)
         .arg(column, each.join(QStringLiteral(" UNION ALL ")), db::placeholders(locked));
 }
 
-// Every plan line of a kind with what its valid records hold, how many of them are 0 or less and
-// how many records of any kind stand on it; receipt lines per bill of their records.
+// Every plan line of a kind, in cents: whether it counts in its contract's plan, its amount, what its
+// valid records hold, how many of them are 0 or less and how many records of any kind stand on it.
+// Each sum reads the records' index by line alone.
 QString linesOf(bool payment, qsizetype locked)
 {
     const QString k = payment ? QStringLiteral("付款") : QStringLiteral("收款");
-    return QStringLiteral("SELECT %2, L.ID, L.合同编号, L.%1日期, L.%1金额, %3, %4, %5,"
-                          " SUM(CASE WHEN R.作废 = 0 THEN R.%1金额 END),"
-                          " SUM(CASE WHEN R.作废 = 0 AND (R.%1金额 IS NULL OR R.%1金额 <= 0) THEN 1 ELSE 0 END),"
-                          " COUNT(R.合同%1计划ID)"
-                          " FROM 合同%1计划表 L LEFT JOIN 合同%1记录 R ON R.合同%1计划ID = L.ID"
-                          " WHERE %6 GROUP BY L.ID, L.合同编号, L.%1日期, L.%1金额%7")
+    return QStringLiteral("SELECT %2, L.ID, L.合同编号, %3, ROUND(L.%1金额 * 100, 0),"
+                          " (SELECT ROUND(SUM(R.%1金额) * 100, 0) FROM 合同%1记录 R WHERE R.合同%1计划ID = L.ID AND R.作废 = 0),"
+                          " (SELECT COUNT(*) FROM 合同%1记录 R WHERE R.合同%1计划ID = L.ID AND R.作废 = 0"
+                          " AND (R.%1金额 IS NULL OR R.%1金额 <= 0)),"
+                          " (SELECT COUNT(*) FROM 合同%1记录 R WHERE R.合同%1计划ID = L.ID)"
+                          " FROM 合同%1计划表 L WHERE %4")
         .arg(k, payment ? QStringLiteral("0") : QStringLiteral("1"), payment ? QStringLiteral("L.作废") : QStringLiteral("0"),
-             payment ? QStringLiteral("''") : QStringLiteral("R.入库单编号"), payment ? QStringLiteral("''") : QStringLiteral("R.票据编号"),
-             covered(QStringLiteral("L.合同编号"), locked),
-             payment ? QStringLiteral(", L.作废") : QStringLiteral(", R.入库单编号, R.票据编号"));
+             covered(QStringLiteral("L.合同编号"), locked));
 }
 
+qint64 centsOf(const QVariant &v) { return v.isNull() ? 0 : qint64(std::llround(v.toDouble())); }
+
 } // namespace
+
+struct ContractWrite::Ledger {
+    std::map<QString, ContractState> contracts;
+    std::map<LineKey, LineState> lines;
+
+    // What the covered contracts of these hold now: two statements.
+    static Ledger read(const QStringList &contracts);
+    // Adds what was read of further contracts; what was read first stands.
+    void merge(Ledger &&other)
+    {
+        contracts.merge(other.contracts);
+        lines.merge(other.lines);
+    }
+};
+
+common::DecimalText closedPlanBreach(bool open, const common::DecimalText &planned, const common::DecimalText &amount,
+                                     PlanTotal rule)
+{
+    if (open)
+        return {};
+    common::DecimalText negative = amount;
+    negative.negative = !negative.negative;
+    const common::DecimalText over = common::add(planned, negative).rounded(2);
+    if (rule == PlanTotal::Exact) {
+        common::DecimalText gap = over;
+        gap.negative = false;
+        return gap;
+    }
+    if (planned.rounded(2).isZero() || over.negative || over.isZero())
+        return {};
+    return over;
+}
 
 ContractWrite::Ledger ContractWrite::Ledger::read(const QStringList &numbers)
 {
@@ -330,29 +317,19 @@ ContractWrite::Ledger ContractWrite::Ledger::read(const QStringList &numbers)
     QSqlQuery q = db::exec(linesOf(true, locked.size()) + QStringLiteral(" UNION ALL ") + linesOf(false, locked.size()),
                            twice + twice);
     while (q.next()) {
-        const LineKey key{q.value(0).toInt(), q.value(1).toLongLong()};
-        const auto [it, first] = now.lines.try_emplace(key);
-        LineState &l = it->second;
-        if (first) {
-            l.contract = q.value(2).toString();
-            l.date = common::dateText(q.value(3));
-            l.amount = common::decimalOf(q.value(4));
-            l.planned = q.value(5).toInt() == 0;
-        }
-        // A receipt line comes once per bill of its records.
-        l.recorded = common::add(l.recorded, common::decimalOf(q.value(8)));
-        l.bad += q.value(9).toLongLong();
-        const qint64 records = q.value(10).toLongLong();
-        l.records += records;
-        if (key.kind == 1 && records > 0)
-            now.bills[{l.contract, q.value(6).toString(), q.value(7).toString()}] += records;
-    }
-    q.finish();
-
-    for (const auto &[key, l] : now.lines) {
+        const int kind = q.value(0).toInt();
+        LineState &l = now.lines[{kind, q.value(1).toLongLong()}];
+        l.contract = q.value(2).toString();
+        l.amount = centsOf(q.value(4));
+        l.recorded = centsOf(q.value(5));
+        l.bad = q.value(6).toLongLong();
+        l.records = q.value(7).toLongLong();
         const auto owner = now.contracts.find(l.contract);
-        if (l.planned && owner != now.contracts.end())
-            owner->second.planned[key.kind] = common::add(owner->second.planned[key.kind], l.amount);
+        if (owner == now.contracts.end())
+            continue;
+        if (q.value(3).toInt() == 0) // a payment line not voided, or a receipt line
+            owner->second.planned[kind] += l.amount;
+        owner->second.records[kind] += l.records;
     }
     return now;
 }
@@ -390,6 +367,21 @@ void ContractWrite::alsoLock(const QString &contractNumber)
 
 bool ContractWrite::holds(const QString &contractNumber) const { return m_open && m_locked.contains(contractNumber); }
 
+namespace {
+qint64 recordsOnBill(const QString &book, const QString &number)
+{
+    return db::scalar(QStringLiteral("SELECT COUNT(*) FROM 合同收款记录 WHERE 入库单编号 = ? AND 票据编号 = ?"), {book, number})
+        .toLongLong();
+}
+} // namespace
+
+void ContractWrite::noteBill(const QString &book, const QString &number)
+{
+    const std::pair<QString, QString> bill{book, number};
+    if (!number.isEmpty() && m_billsNoted.count(bill) == 0)
+        m_billsNoted.emplace(bill, recordsOnBill(book, number));
+}
+
 void ContractWrite::takeStock(const QString &contractNumber)
 {
     if (m_locked.contains(contractNumber))
@@ -420,7 +412,13 @@ const QString Undone = QStringLiteral("本次操作已全部撤销，没有保�
 
 QString broken(const QString &what) { return QStringLiteral("账务检查未通过：") + what + Undone; }
 
-QString kindText(int kind) { return kind == 0 ? QStringLiteral("付款") : QStringLiteral("收款"); }
+// A line as a refusal names it.
+QString lineText(const LineKey &key)
+{
+    const QString k = kindText(key.kind);
+    const QVariant date = db::scalar(QStringLiteral("SELECT %1日期 FROM 合同%1计划表 WHERE ID = ?").arg(k), {key.id});
+    return QStringLiteral("%1计划【%2，ID %3】").arg(k, common::dateText(date)).arg(key.id);
+}
 
 } // namespace
 
@@ -435,70 +433,94 @@ void ContractWrite::checkInvariants() const
         const auto was = then.lines.find(key);
         const LineState *before = was == then.lines.end() ? nullptr : &was->second;
         const QString k = kindText(key.kind);
-        const QString line = QStringLiteral("%1计划【%2，ID %3】").arg(k, l.date).arg(key.id);
         if (l.bad > (before ? before->bad : 0))
-            throw BrokenRule(broken(QStringLiteral("合同【%1】的%2有金额为零或负数的%3记录。").arg(l.contract, line, k)));
-        const common::DecimalText over = overpaid(l);
-        if (!over.isZero() && above(over, before ? overpaid(*before) : common::DecimalText{}))
+            throw BrokenRule(broken(QStringLiteral("合同【%1】的%2有金额为零或负数的%3记录。").arg(l.contract, lineText(key), k)));
+        if (l.overpaid() > (before ? before->overpaid() : 0))
             throw BrokenRule(broken(QStringLiteral("合同【%1】的%2上有效%3记录合计%4，超过计划金额%5。")
-                                        .arg(l.contract, line, k, money(l.recorded), money(l.amount))));
+                                        .arg(l.contract, lineText(key), k, money(fromCents(l.recorded)), money(fromCents(l.amount)))));
     }
 
     // A closed contract's plan within its amount, or no further above it than it was.
     for (const auto &[number, s] : now.contracts) {
         const auto was = then.contracts.find(number);
         for (int kind = 0; kind < 2; ++kind) {
-            const common::DecimalText breach = closedPlanBreach(s.open, s.planned[kind], s.amount, PlanTotal::Within);
+            const common::DecimalText breach = closedPlanBreach(s.open, fromCents(s.planned[kind]), s.amount, PlanTotal::Within);
             if (breach.isZero())
                 continue;
             const common::DecimalText before =
                 was == then.contracts.end()
                     ? common::DecimalText{}
-                    : closedPlanBreach(was->second.open, was->second.planned[kind], was->second.amount, PlanTotal::Within);
-            if (above(breach, before))
+                    : closedPlanBreach(was->second.open, fromCents(was->second.planned[kind]), was->second.amount, PlanTotal::Within);
+            if (compare(breach, before) > 0)
                 throw BrokenRule(broken(QStringLiteral("闭口合同【%1】的%2计划合计%3，超过合同金额%4。")
-                                            .arg(number, kindText(kind), money(s.planned[kind]), money(s.amount))));
+                                            .arg(number, kindText(kind), money(fromCents(s.planned[kind])), money(s.amount))));
         }
     }
 
     // Money moved where a contract's lines hold more records than when the write locked it.
-    std::map<std::pair<QString, int>, qint64> records, before;
-    for (const auto &[key, l] : now.lines)
-        records[{l.contract, key.kind}] += l.records;
-    for (const auto &[key, l] : then.lines)
-        before[{l.contract, key.kind}] += l.records;
-    for (const auto &[at, count] : records) {
-        if (count <= before[at])
-            continue;
-        const auto found = now.contracts.find(at.first);
-        const LifeState life = found == now.contracts.end() ? LifeState{} : found->second.life;
-        const ContractAction action = at.second == 0 ? ContractAction::Pay : ContractAction::Receive;
-        if (!allows(life, action))
-            throw BrokenRule(broken(refusalText(at.first, life, action)));
+    QVariantList receiving; // the contracts whose lines took receipt records
+    qint64 received = 0;    // how many
+    for (const auto &[number, s] : now.contracts) {
+        const auto was = then.contracts.find(number);
+        for (int kind = 0; kind < 2; ++kind) {
+            const qint64 rise = s.records[kind] - (was == then.contracts.end() ? 0 : was->second.records[kind]);
+            if (rise <= 0)
+                continue;
+            const ContractAction action = kind == 0 ? ContractAction::Pay : ContractAction::Receive;
+            if (!allows(s.life, action))
+                throw BrokenRule(broken(refusalText(number, s.life, action)));
+            if (kind == 1) {
+                receiving << number;
+                received += rise;
+            }
+        }
     }
+    if (receiving.isEmpty())
+        return;
 
-    // Each bill that took records in the write: issued, not voided, and its amount its lines' and
-    // its valid records'. One statement a bill.
-    for (const auto &[key, count] : now.bills) {
-        const auto was = then.bills.find(key);
-        if (key.number.isEmpty() || count <= (was == then.bills.end() ? 0 : was->second))
+    // The bills that took records in the write: each issued, not voided, and its amount its lines'
+    // and its valid records'. The bills the commands noted, counted again; when the write added
+    // records on no bill it noted, every bill on the lines of the contracts that took them. One
+    // statement a bill.
+    std::map<std::pair<QString, QString>, QString> taken; // bill -> the contract a refusal names
+    qint64 onNoted = 0;
+    for (const auto &[bill, count] : m_billsNoted) {
+        const qint64 rise = recordsOnBill(bill.first, bill.second) - count;
+        if (rise <= 0)
             continue;
-        const QString bill = key.book + QLatin1Char(' ') + key.number;
+        onNoted += rise;
+        taken.emplace(bill, db::scalar(QStringLiteral("SELECT MIN(L.合同编号) FROM 合同收款记录 R INNER JOIN 合同收款计划表 L"
+                                                      " ON R.合同收款计划ID = L.ID WHERE R.入库单编号 = ? AND R.票据编号 = ?"),
+                                       {bill.first, bill.second})
+                                .toString());
+    }
+    if (received > onNoted) {
+        QSqlQuery bills = db::exec(QStringLiteral("SELECT DISTINCT L.合同编号, R.入库单编号, R.票据编号 FROM 合同收款记录 R"
+                                                  " INNER JOIN 合同收款计划表 L ON R.合同收款计划ID = L.ID"
+                                                  " WHERE L.合同编号 IN (%1) AND R.票据编号 IS NOT NULL AND R.票据编号 <> ''")
+                                       .arg(db::placeholders(receiving.size())),
+                                   receiving);
+        while (bills.next())
+            taken.emplace(std::pair{bills.value(1).toString(), bills.value(2).toString()}, bills.value(0).toString());
+    }
+    for (const auto &[key, contract] : taken) {
+        const auto &[book, number] = key;
+        const QString bill = book + QLatin1Char(' ') + number;
         QSqlQuery b = db::exec(
             QStringLiteral("SELECT B.金额, B.开票日期, B.作废日期,"
                            " (SELECT SUM(D.金额) FROM 票据开票数据 D WHERE D.入库单编号 = B.入库单编号 AND D.票据编号 = B.票据编号),"
                            " (SELECT SUM(V.收款金额) FROM 合同收款记录 V WHERE V.入库单编号 = B.入库单编号 AND V.票据编号 = B.票据编号"
                            " AND V.作废 = 0)"
                            " FROM 票据 B WHERE B.入库单编号 = ? AND B.票据编号 = ?"),
-            {key.book, key.number});
+            {book, number});
         if (!b.next() || b.value(1).toString().isEmpty() || !b.value(2).toString().isEmpty())
-            throw BrokenRule(broken(QStringLiteral("合同【%1】的收款记录所在的票据【%2】不存在、未开具或已作废。").arg(key.contract, bill)));
+            throw BrokenRule(broken(QStringLiteral("合同【%1】的收款记录所在的票据【%2】不存在、未开具或已作废。").arg(contract, bill)));
         const common::DecimalText total = common::decimalOf(b.value(0));
         const common::DecimalText lineSum = common::decimalOf(b.value(3));
         const common::DecimalText valid = common::decimalOf(b.value(4));
-        if (centsBetween(total, lineSum).isZero() == false || centsBetween(total, valid).isZero() == false)
+        if (compare(cents(total), cents(lineSum)) != 0 || compare(cents(total), cents(valid)) != 0)
             throw BrokenRule(broken(QStringLiteral("合同【%1】的票据【%2】金额%3，开票明细合计%4，有效收款记录合计%5，三者应当相等。")
-                                        .arg(key.contract, bill, money(total), money(lineSum), money(valid))));
+                                        .arg(contract, bill, money(total), money(lineSum), money(valid))));
     }
 }
 

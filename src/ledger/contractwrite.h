@@ -119,6 +119,10 @@ public:
     void commit();
     // Whether this write holds the lock of the contract.
     bool holds(const QString &contractNumber) const;
+    // A command is about to book receipt records on the bill: the commit checks the bill when it
+    // holds more records than now (one statement). Records a write adds on no bill it noted make
+    // the commit check every bill on the lines that took records.
+    void noteBill(const QString &book, const QString &number);
     ContractWrite(const ContractWrite &) = delete;
     ContractWrite &operator=(const ContractWrite &) = delete;
 
@@ -134,6 +138,7 @@ private:
 
     db::Transaction m_tx;
     QStringList m_locked;               // the contracts locked, in order
+    std::map<std::pair<QString, QString>, qint64> m_billsNoted; // records on each when noted
     std::unique_ptr<Ledger> m_atLock;   // as read when their contract was locked
     bool m_open = true;
 };
@@ -154,7 +159,8 @@ public:
 bool writeOpen();
 ContractWrite &openWrite(const char *function);
 void requireWrite(const char *function);
-void requireWrite(const char *function, const QString &contractNumber);
+// The open write that holds the contract's lock.
+ContractWrite &requireWrite(const char *function, const QString &contractNumber);
 
 // The lock names of what a write without a contract locks.
 QString bookLockName(const QString &bookNumber);

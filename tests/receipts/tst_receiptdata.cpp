@@ -57,7 +57,7 @@ private slots:
         QCOMPARE(receipts::loadReceiptPlans(QStringLiteral("A")).size(), size_t(30));
         QCOMPARE(counter.count(), 2);
         db::StatementCounter history;
-        QCOMPARE(receipts::loadReceiptHistory(QStringLiteral("A")).size(), size_t(30));
+        QCOMPARE(receipts::loadReceiptHistory(QStringLiteral("A")).count(), 30);
         QCOMPARE(history.count(), 1);
     }
 

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace ledger {
 
@@ -479,49 +480,72 @@ void ContractWrite::checkInvariants() const
         return;
 
     // The bills that took records in the write: each issued, not voided, and its amount its lines'
-    // and its valid records'. The bills the commands noted, counted again; when the write added
-    // records on no bill it noted, every bill on the lines of the contracts that took them. One
+    // and its valid records'. The bills the commands noted, read again with their records; when the
+    // write added records on no bill it noted, every bill of the contracts that took them. One
     // statement a bill.
-    std::map<std::pair<QString, QString>, QString> taken; // bill -> the contract a refusal names
-    qint64 onNoted = 0;
-    for (const auto &[bill, count] : m_billsNoted) {
-        const qint64 rise = recordsOnBill(bill.first, bill.second) - count;
-        if (rise <= 0)
-            continue;
-        onNoted += rise;
-        taken.emplace(bill, db::scalar(QStringLiteral("SELECT MIN(L.合同编号) FROM 合同收款记录 R INNER JOIN 合同收款计划表 L"
-                                                      " ON R.合同收款计划ID = L.ID WHERE R.入库单编号 = ? AND R.票据编号 = ?"),
-                                       {bill.first, bill.second})
-                                .toString());
-    }
-    if (received > onNoted) {
-        QSqlQuery bills = db::exec(QStringLiteral("SELECT DISTINCT L.合同编号, R.入库单编号, R.票据编号 FROM 合同收款记录 R"
-                                                  " INNER JOIN 合同收款计划表 L ON R.合同收款计划ID = L.ID"
-                                                  " WHERE L.合同编号 IN (%1) AND R.票据编号 IS NOT NULL AND R.票据编号 <> ''")
-                                       .arg(db::placeholders(receiving.size())),
-                                   receiving);
-        while (bills.next())
-            taken.emplace(std::pair{bills.value(1).toString(), bills.value(2).toString()}, bills.value(0).toString());
-    }
-    for (const auto &[key, contract] : taken) {
-        const auto &[book, number] = key;
-        const QString bill = book + QLatin1Char(' ') + number;
+    struct Bill {
+        bool found = false, issued = false, voided = false;
+        common::DecimalText total, lineSum, valid;
+        qint64 records = 0;
+        QString contract; // of its records, as a refusal names it
+    };
+    const auto readBill = [](const QString &book, const QString &number) {
         QSqlQuery b = db::exec(
             QStringLiteral("SELECT B.金额, B.开票日期, B.作废日期,"
-                           " (SELECT SUM(D.金额) FROM 票据开票数据 D WHERE D.入库单编号 = B.入库单编号 AND D.票据编号 = B.票据编号),"
-                           " (SELECT SUM(V.收款金额) FROM 合同收款记录 V WHERE V.入库单编号 = B.入库单编号 AND V.票据编号 = B.票据编号"
-                           " AND V.作废 = 0)"
-                           " FROM 票据 B WHERE B.入库单编号 = ? AND B.票据编号 = ?"),
+                           " (SELECT SUM(D.金额) FROM 票据开票数据 D WHERE D.入库单编号 = K.入库单编号 AND D.票据编号 = K.票据编号),"
+                           " (SELECT SUM(V.收款金额) FROM 合同收款记录 V WHERE V.入库单编号 = K.入库单编号 AND V.票据编号 = K.票据编号"
+                           " AND V.作废 = 0),"
+                           " (SELECT COUNT(*) FROM 合同收款记录 V WHERE V.入库单编号 = K.入库单编号 AND V.票据编号 = K.票据编号),"
+                           " (SELECT MIN(L.合同编号) FROM 合同收款记录 V INNER JOIN 合同收款计划表 L ON V.合同收款计划ID = L.ID"
+                           " WHERE V.入库单编号 = K.入库单编号 AND V.票据编号 = K.票据编号)"
+                           " FROM (SELECT ? AS 入库单编号, ? AS 票据编号) K LEFT JOIN 票据 B"
+                           " ON B.入库单编号 = K.入库单编号 AND B.票据编号 = K.票据编号"),
             {book, number});
-        if (!b.next() || b.value(1).toString().isEmpty() || !b.value(2).toString().isEmpty())
+        Bill bill;
+        if (!b.next())
+            return bill;
+        bill.found = !b.value(0).isNull() || !b.value(1).isNull() || !b.value(2).isNull();
+        bill.issued = !b.value(1).toString().isEmpty();
+        bill.voided = !b.value(2).toString().isEmpty();
+        bill.total = common::decimalOf(b.value(0));
+        bill.lineSum = common::decimalOf(b.value(3));
+        bill.valid = common::decimalOf(b.value(4));
+        bill.records = b.value(5).toLongLong();
+        bill.contract = b.value(6).toString();
+        return bill;
+    };
+    const auto verify = [](const QString &book, const QString &number, const Bill &b, const QString &contract) {
+        const QString bill = book + QLatin1Char(' ') + number;
+        if (!b.found || !b.issued || b.voided)
             throw BrokenRule(broken(QStringLiteral("合同【%1】的收款记录所在的票据【%2】不存在、未开具或已作废。").arg(contract, bill)));
-        const common::DecimalText total = common::decimalOf(b.value(0));
-        const common::DecimalText lineSum = common::decimalOf(b.value(3));
-        const common::DecimalText valid = common::decimalOf(b.value(4));
-        if (compare(cents(total), cents(lineSum)) != 0 || compare(cents(total), cents(valid)) != 0)
+        if (compare(cents(b.total), cents(b.lineSum)) != 0 || compare(cents(b.total), cents(b.valid)) != 0)
             throw BrokenRule(broken(QStringLiteral("合同【%1】的票据【%2】金额%3，开票明细合计%4，有效收款记录合计%5，三者应当相等。")
-                                        .arg(contract, bill, money(total), money(lineSum), money(valid))));
+                                        .arg(contract, bill, money(b.total), money(b.lineSum), money(b.valid))));
+    };
+    qint64 onNoted = 0;
+    std::set<std::pair<QString, QString>> checked;
+    for (const auto &[key, count] : m_billsNoted) {
+        const Bill b = readBill(key.first, key.second);
+        if (b.records <= count)
+            continue;
+        onNoted += b.records - count;
+        verify(key.first, key.second, b, b.contract);
+        checked.insert(key);
     }
+    if (received <= onNoted)
+        return;
+    QSqlQuery bills = db::exec(QStringLiteral("SELECT DISTINCT L.合同编号, R.入库单编号, R.票据编号 FROM 合同收款记录 R"
+                                              " INNER JOIN 合同收款计划表 L ON R.合同收款计划ID = L.ID"
+                                              " WHERE L.合同编号 IN (%1) AND R.票据编号 IS NOT NULL AND R.票据编号 <> ''")
+                                   .arg(db::placeholders(receiving.size())),
+                               receiving);
+    std::vector<std::tuple<QString, QString, QString>> others;
+    while (bills.next())
+        others.emplace_back(bills.value(0).toString(), bills.value(1).toString(), bills.value(2).toString());
+    bills.finish();
+    for (const auto &[contract, book, number] : others)
+        if (checked.insert({book, number}).second)
+            verify(book, number, readBill(book, number), contract);
 }
 
 } // namespace ledger

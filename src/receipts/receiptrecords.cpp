@@ -11,6 +11,11 @@
 
 namespace receipts {
 
+namespace {
+// Rows whose texts fill a large block (4 MiB): room a history has at once, untouched while unused.
+constexpr qsizetype LongHistory = (qsizetype(4) << 20) / qsizetype(sizeof(QString) * HistoryCols) + 1;
+} // namespace
+
 grid::FlexGridRows loadReceiptHistory(const QString &contractNumber)
 {
     QSqlQuery q = db::exec(QStringLiteral(
@@ -21,6 +26,8 @@ grid::FlexGridRows loadReceiptHistory(const QString &contractNumber)
         " ORDER BY 合同收款记录.收款日期, 合同收款计划表.ID"),
         {contractNumber});
     grid::FlexGridRows out(HistoryCols, 1);
+    // A long history's texts in one large block from the start, faulted in by large pages.
+    out.reserve(LongHistory);
     const QString money = QStringLiteral("0.00");
     // A contract's amounts repeat (a plan row's amount on each of its records): each stored number
     // is written out once.

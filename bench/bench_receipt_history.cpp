@@ -3,7 +3,8 @@
 //   bench_receipt_history [records of the contract] [records in all]
 //   (defaults 10,000 and 1,000,000; a Release build gives the figures)
 // The history runs one statement whatever the number of records; the figure compares the window's
-// load (statement and grid, column widths included) with the bare statement read to its end.
+// load (statement and grid, column widths included) with the same statement read bare to its end
+// (and shows it without its valid-records filter beside it).
 #include "benchtiming.h"
 #include "contractgenerator.h"
 
@@ -42,21 +43,24 @@ int main(int argc, char **argv)
     std::printf("generated %d contracts, %d plan lines, %d receipt records in %.1f s\n", data.contracts, data.planLines,
                 data.records, t.nsecsElapsed() / 1e9);
 
+    // The statement the history runs (valid records only), and the same without its filter.
     const QString bare = QStringLiteral(
         "SELECT 合同收款记录.收款日期, 合同收款记录.收款金额, 合同收款记录.入库单编号, 合同收款记录.票据编号,"
         " 合同收款计划表.收款日期, 合同收款计划表.收款金额"
         " FROM 合同收款记录 INNER JOIN 合同收款计划表 ON 合同收款记录.合同收款计划ID = 合同收款计划表.ID"
-        " WHERE 合同收款计划表.合同编号 = ? ORDER BY 合同收款记录.收款日期, 合同收款计划表.ID");
+        " WHERE 合同收款计划表.合同编号 = ?%1 ORDER BY 合同收款记录.收款日期, 合同收款计划表.ID");
     int rows = 0;
-    const double bareMs = bench::bestOf3([&] {
-        QSqlQuery q = db::exec(bare, {number});
+    auto readToEnd = [&](const QString &statement) {
+        QSqlQuery q = db::exec(statement, {number});
         rows = 0;
         while (q.next()) {
             for (int c = 0; c < 6; ++c)
                 q.value(c);
             ++rows;
         }
-    });
+    };
+    const double unfilteredMs = bench::bestOf3([&] { readToEnd(bare.arg(QString())); });
+    const double bareMs = bench::bestOf3([&] { readToEnd(bare.arg(QStringLiteral(" AND 合同收款记录.作废 = 0"))); });
     const double dataMs = bench::bestOf3([&] { receipts::loadReceiptHistory(number); });
     frm合同收款 w;
     w.setContract(number, QStringLiteral("合同"), QStringLiteral("B001 第1管理处"));
@@ -66,8 +70,8 @@ int main(int argc, char **argv)
         w.Command11_Click();
         statements = counter.count();
     });
-    std::printf("history of %d records among %d: bare statement %.1f ms, loadReceiptHistory %.1f ms, "
-                "window (收款记录) %.1f ms, %d statement(s); ratio %.2f (goal <= 3)\n",
-                rows, total, bareMs, dataMs, windowMs, statements, windowMs / std::max(bareMs, 0.001));
+    std::printf("history of %d records among %d: bare statement %.1f ms (without the valid-records filter %.1f ms), "
+                "loadReceiptHistory %.1f ms, window (收款记录) %.1f ms, %d statement(s); ratio %.2f (goal <= 3)\n",
+                rows, total, bareMs, unfilteredMs, dataMs, windowMs, statements, windowMs / std::max(bareMs, 0.001));
     return w.MSFlexGrid3->Rows() == rows + 1 ? 0 : 1;
 }

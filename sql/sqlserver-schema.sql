@@ -811,8 +811,8 @@ CREATE TABLE dbo.[合同付款记录] (
   CONSTRAINT [PK_合同付款记录] PRIMARY KEY ([ID])
 );
 GO
-IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同付款记录_合同付款计划ID')
-CREATE INDEX [IX_合同付款记录_合同付款计划ID] ON dbo.[合同付款记录] ([合同付款计划ID]);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同付款记录_合同付款计划ID_作废_付款金额')
+CREATE INDEX [IX_合同付款记录_合同付款计划ID_作废_付款金额] ON dbo.[合同付款记录] ([合同付款计划ID], [作废], [付款金额]);
 GO
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同付款记录_凭证编号')
 CREATE INDEX [IX_合同付款记录_凭证编号] ON dbo.[合同付款记录] ([凭证编号]);
@@ -829,8 +829,8 @@ CREATE TABLE dbo.[合同收款记录] (
   [作废] bit NOT NULL DEFAULT 0
 );
 GO
-IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同收款记录_合同收款计划ID')
-CREATE INDEX [IX_合同收款记录_合同收款计划ID] ON dbo.[合同收款记录] ([合同收款计划ID]);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同收款记录_合同收款计划ID_作废_收款金额')
+CREATE INDEX [IX_合同收款记录_合同收款计划ID_作废_收款金额] ON dbo.[合同收款记录] ([合同收款计划ID], [作废], [收款金额]);
 GO
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_合同收款记录_入库单编号_票据编号')
 CREATE INDEX [IX_合同收款记录_入库单编号_票据编号] ON dbo.[合同收款记录] ([入库单编号], [票据编号]);

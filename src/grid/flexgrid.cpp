@@ -269,6 +269,13 @@ QString *FlexGridRows::addRow()
     return m_texts.data() + (m_texts.size() - size_t(m_cols));
 }
 
+void FlexGridRows::reserve(qsizetype rows)
+{
+    const size_t needed = size_t(m_head) + size_t(std::max<qsizetype>(rows, 0)) * size_t(m_cols);
+    if (needed > m_texts.capacity())
+        m_texts.reserve(needed);
+}
+
 void FlexGrid::replaceBody(FlexGridRows &&rows)
 {
     if (rows.m_cols != m_model.cols || rows.m_head != qsizetype(m_fixedRows) * m_model.cols)

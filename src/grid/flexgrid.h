@@ -102,6 +102,9 @@ public:
     bool isEmpty() const { return qsizetype(m_texts.size()) == m_head; }
     // Adds a row of empty texts at the end and gives its first cell; the row's cells follow it.
     QString *addRow();
+    // Room for this many rows in all, made at once (a list that is likely long: its texts then
+    // take a large block from the start, platform/largeblocks.h, and are not moved as it grows).
+    void reserve(qsizetype rows);
     const QString &text(qsizetype row, int col) const { return m_texts[size_t(m_head + row * m_cols + col)]; }
     void setText(qsizetype row, int col, const QString &text) { m_texts[size_t(m_head + row * m_cols + col)] = text; }
 

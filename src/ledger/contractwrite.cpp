@@ -8,6 +8,8 @@
 
 #include <QSqlQuery>
 #include <algorithm>
+#include <cmath>
+#include <set>
 
 namespace ledger {
 
@@ -171,11 +173,169 @@ void requireWrite(const char *function)
                                    .toStdString());
 }
 
+ContractWrite &requireWrite(const char *function, const QString &contractNumber)
+{
+    requireWrite(function);
+    const auto &writes = openWrites();
+    const auto holding = std::find_if(writes.begin(), writes.end(), [&](const ContractWrite *w) { return w->holds(contractNumber); });
+    if (holding != writes.end())
+        return **holding;
+    throw std::logic_error(QStringLiteral("%1 只能在锁定合同【%2】的账务命令写入（ContractWrite）中调用，本次没有写入任何内容。")
+                                   .arg(QString::fromUtf8(function), contractNumber)
+                                   .toStdString());
+}
+
 ContractWrite &openWrite(const char *function)
 {
     requireWrite(function);
     return *openWrites().back();
 }
+
+// ---- What the checks read ----
+
+namespace {
+
+struct LineKey {
+    int kind = 0; // PlanKind: 0 payment, 1 receipt
+    qint64 id = 0;
+    bool operator<(const LineKey &o) const { return std::tie(kind, id) < std::tie(o.kind, o.id); }
+};
+
+// A plan line as the rules see it, its amounts in cents (read once a line, many lines a write).
+struct LineState {
+    QString contract;
+    qint64 amount = 0;   // the line's amount
+    qint64 recorded = 0; // its valid records summed
+    qint64 bad = 0;      // valid records of 0 or less
+    qint64 records = 0;  // records of any kind on it
+    qint64 overpaid() const { return std::max<qint64>(recorded - amount, 0); }
+};
+
+struct ContractState {
+    LifeState life;
+    bool open = false;
+    common::DecimalText amount;
+    qint64 planned[2] = {}; // its plan lines summed by PlanKind (payment lines not voided), in cents
+    qint64 records[2] = {}; // records of any kind on its lines, by PlanKind
+};
+
+QString kindText(int kind) { return kind == 0 ? QStringLiteral("付款") : QStringLiteral("收款"); }
+
+// Cents as the amounts of the rules' messages show them ("0.00").
+common::DecimalText fromCents(qint64 cents)
+{
+    common::DecimalText d;
+    d.negative = cents < 0;
+    const quint64 a = cents < 0 ? quint64(0) - quint64(cents) : quint64(cents);
+    d.integerDigits = a >= 100 ? QString::number(a / 100) : QString();
+    d.fractionDigits = QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
+    return d;
+}
+
+// The contracts a write on these contracts covers: themselves and the supplements whose plans are
+// merged into them (a command of a contract may book on their lines). A condition on `column`.
+QString covered(const QString &column, qsizetype locked)
+{
+    QStringList each;
+    for (qsizetype i = 0; i < locked; ++i)
+        each << QStringLiteral("SELECT ?");
+    return QStringLiteral("%1 IN (%2 UNION ALL SELECT S.合同编号 FROM 合同信息 S WHERE S.主合同编号 IN (%3)"
+                          " AND S.补充 = 1 AND S.收付款计划合并 = 1)")
+        .arg(column, each.join(QStringLiteral(" UNION ALL ")), db::placeholders(locked));
+}
+
+// Every plan line of a kind, in cents: whether it counts in its contract's plan, its amount, what its
+// valid records hold, how many of them are 0 or less and how many records of any kind stand on it.
+// Each sum reads the records' index by line alone.
+QString linesOf(bool payment, qsizetype locked)
+{
+    const QString k = payment ? QStringLiteral("付款") : QStringLiteral("收款");
+    return QStringLiteral("SELECT %2, L.ID, L.合同编号, %3, ROUND(L.%1金额 * 100, 0),"
+                          " (SELECT ROUND(SUM(R.%1金额) * 100, 0) FROM 合同%1记录 R WHERE R.合同%1计划ID = L.ID AND R.作废 = 0),"
+                          " (SELECT COUNT(*) FROM 合同%1记录 R WHERE R.合同%1计划ID = L.ID AND R.作废 = 0"
+                          " AND (R.%1金额 IS NULL OR R.%1金额 <= 0)),"
+                          " (SELECT COUNT(*) FROM 合同%1记录 R WHERE R.合同%1计划ID = L.ID)"
+                          " FROM 合同%1计划表 L WHERE %4")
+        .arg(k, payment ? QStringLiteral("0") : QStringLiteral("1"), payment ? QStringLiteral("L.作废") : QStringLiteral("0"),
+             covered(QStringLiteral("L.合同编号"), locked));
+}
+
+qint64 centsOf(const QVariant &v) { return v.isNull() ? 0 : qint64(std::llround(v.toDouble())); }
+
+} // namespace
+
+struct ContractWrite::Ledger {
+    std::map<QString, ContractState> contracts;
+    std::map<LineKey, LineState> lines;
+
+    // What the covered contracts of these hold now: two statements.
+    static Ledger read(const QStringList &contracts);
+    // Adds what was read of further contracts; what was read first stands.
+    void merge(Ledger &&other)
+    {
+        contracts.merge(other.contracts);
+        lines.merge(other.lines);
+    }
+};
+
+common::DecimalText closedPlanBreach(bool open, const common::DecimalText &planned, const common::DecimalText &amount,
+                                     PlanTotal rule)
+{
+    if (open)
+        return {};
+    common::DecimalText negative = amount;
+    negative.negative = !negative.negative;
+    const common::DecimalText over = common::add(planned, negative).rounded(2);
+    if (rule == PlanTotal::Exact) {
+        common::DecimalText gap = over;
+        gap.negative = false;
+        return gap;
+    }
+    if (planned.rounded(2).isZero() || over.negative || over.isZero())
+        return {};
+    return over;
+}
+
+ContractWrite::Ledger ContractWrite::Ledger::read(const QStringList &numbers)
+{
+    QVariantList locked;
+    for (const QString &n : numbers)
+        locked << n;
+    const QVariantList twice = locked + locked;
+    Ledger now;
+    QSqlQuery c = db::exec(QStringLiteral("SELECT 合同编号, 合同状态, 提交日期, 流转结束日期, 开口合同, 合同金额 FROM 合同信息 WHERE %1")
+                               .arg(covered(QStringLiteral("合同编号"), locked.size())),
+                           twice);
+    while (c.next()) {
+        ContractState &s = now.contracts[c.value(0).toString()];
+        s.life.state = c.value(1).toString();
+        s.life.submitted = !c.value(2).toString().isEmpty() || !c.value(3).toString().isEmpty();
+        s.open = c.value(4).toInt() != 0;
+        s.amount = common::decimalOf(c.value(5));
+    }
+    c.finish();
+
+    QSqlQuery q = db::exec(linesOf(true, locked.size()) + QStringLiteral(" UNION ALL ") + linesOf(false, locked.size()),
+                           twice + twice);
+    while (q.next()) {
+        const int kind = q.value(0).toInt();
+        LineState &l = now.lines[{kind, q.value(1).toLongLong()}];
+        l.contract = q.value(2).toString();
+        l.amount = centsOf(q.value(4));
+        l.recorded = centsOf(q.value(5));
+        l.bad = q.value(6).toLongLong();
+        l.records = q.value(7).toLongLong();
+        const auto owner = now.contracts.find(l.contract);
+        if (owner == now.contracts.end())
+            continue;
+        if (q.value(3).toInt() == 0) // a payment line not voided, or a receipt line
+            owner->second.planned[kind] += l.amount;
+        owner->second.records[kind] += l.records;
+    }
+    return now;
+}
+
+// ---- The open writes ----
 
 ContractWrite::ContractWrite(Resource, const QString &resource)
 {
@@ -191,7 +351,7 @@ ContractWrite::ContractWrite(Resource, const QString &resource)
 // Once the lock is held the write stands (a failure after it runs the destructor).
 ContractWrite::ContractWrite(const QString &contractNumber) : ContractWrite(Resource{}, contractLockName(contractNumber))
 {
-    countRecords(contractNumber);
+    takeStock(contractNumber);
 }
 
 ContractWrite::~ContractWrite()
@@ -203,48 +363,36 @@ ContractWrite::~ContractWrite()
 void ContractWrite::alsoLock(const QString &contractNumber)
 {
     takeLock(contractLockName(contractNumber));
-    countRecords(contractNumber);
+    takeStock(contractNumber);
 }
+
+bool ContractWrite::holds(const QString &contractNumber) const { return m_open && m_locked.contains(contractNumber); }
 
 namespace {
-
-// The contracts a write on these contracts covers: themselves and the supplements whose plans are
-// merged into them (a command of a contract may book on their lines). A condition on `column`.
-QString covered(const QString &column, qsizetype locked)
+qint64 recordsOnBill(const QString &book, const QString &number)
 {
-    QStringList each;
-    for (qsizetype i = 0; i < locked; ++i)
-        each << QStringLiteral("SELECT ?");
-    return QStringLiteral("%1 IN (%2 UNION ALL SELECT S.合同编号 FROM 合同信息 S WHERE S.主合同编号 IN (%3)"
-                          " AND S.补充 = 1 AND S.收付款计划合并 = 1)")
-        .arg(column, each.join(QStringLiteral(" UNION ALL ")), db::placeholders(locked));
+    return db::scalar(QStringLiteral("SELECT COUNT(*) FROM 合同收款记录 WHERE 入库单编号 = ? AND 票据编号 = ?"), {book, number})
+        .toLongLong();
 }
-
-// How many records stand on the lines of the covered contracts: payments per contract, receipts per
-// contract and bill. One statement.
-QString recordCounts(qsizetype locked)
-{
-    return QStringLiteral("SELECT L.合同编号, 0, '', '', COUNT(*) FROM 合同付款记录 R INNER JOIN 合同付款计划表 L"
-                          " ON R.合同付款计划ID = L.ID WHERE %1 GROUP BY L.合同编号"
-                          " UNION ALL SELECT L.合同编号, 1, COALESCE(R.入库单编号, ''), COALESCE(R.票据编号, ''), COUNT(*)"
-                          " FROM 合同收款记录 R INNER JOIN 合同收款计划表 L ON R.合同收款计划ID = L.ID WHERE %1"
-                          " GROUP BY L.合同编号, R.入库单编号, R.票据编号")
-        .arg(covered(QStringLiteral("L.合同编号"), locked));
-}
-
 } // namespace
 
-void ContractWrite::countRecords(const QString &contractNumber)
+void ContractWrite::noteBill(const QString &book, const QString &number)
+{
+    const std::pair<QString, QString> bill{book, number};
+    if (!number.isEmpty() && m_billsNoted.count(bill) == 0)
+        m_billsNoted.emplace(bill, recordsOnBill(book, number));
+}
+
+void ContractWrite::takeStock(const QString &contractNumber)
 {
     if (m_locked.contains(contractNumber))
         return;
     m_locked << contractNumber;
-    // What the lines hold now: a record added later in this write moved money.
-    QSqlQuery q = db::exec(recordCounts(1), {contractNumber, contractNumber, contractNumber, contractNumber});
-    while (q.next()) {
-        const RecordKey key{q.value(0).toString(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString()};
-        m_recordsAtLock.emplace(key, q.value(4).toLongLong()); // the first count taken stands
-    }
+    Ledger now = Ledger::read({contractNumber});
+    if (!m_atLock)
+        m_atLock = std::make_unique<Ledger>(std::move(now));
+    else
+        m_atLock->merge(std::move(now));
 }
 
 void ContractWrite::commit()
@@ -265,127 +413,139 @@ const QString Undone = QStringLiteral("本次操作已全部撤销，没有保�
 
 QString broken(const QString &what) { return QStringLiteral("账务检查未通过：") + what + Undone; }
 
-int compareCents(const common::DecimalText &a, const common::DecimalText &b) { return compare(cents(a), cents(b)); }
-
-struct StoredContract {
-    LifeState life;
-    bool open = false;
-    common::DecimalText amount;
-    common::DecimalText planned[2]; // its plan lines summed by PlanKind (payment lines not voided)
-};
+// A line as a refusal names it.
+QString lineText(const LineKey &key)
+{
+    const QString k = kindText(key.kind);
+    const QVariant date = db::scalar(QStringLiteral("SELECT %1日期 FROM 合同%1计划表 WHERE ID = ?").arg(k), {key.id});
+    return QStringLiteral("%1计划【%2，ID %3】").arg(k, common::dateText(date)).arg(key.id);
+}
 
 } // namespace
 
 void ContractWrite::checkInvariants() const
 {
-    QVariantList locked;
-    for (const QString &n : m_locked)
-        locked << n;
-    const QVariantList twice = locked + locked;
+    const Ledger now = Ledger::read(m_locked);
+    const Ledger &then = *m_atLock;
 
-    std::map<QString, StoredContract> stored;
-    QSqlQuery c = db::exec(QStringLiteral("SELECT 合同编号, 合同状态, 提交日期, 流转结束日期, 开口合同, 合同金额 FROM 合同信息 WHERE %1")
-                               .arg(covered(QStringLiteral("合同编号"), locked.size())),
-                           twice);
-    while (c.next()) {
-        StoredContract &s = stored[c.value(0).toString()];
-        s.life.state = c.value(1).toString();
-        s.life.submitted = !c.value(2).toString().isEmpty() || !c.value(3).toString().isEmpty();
-        s.open = c.value(4).toInt() != 0;
-        s.amount = common::decimalOf(c.value(5));
-    }
-    c.finish();
-
-    // Every plan line of both kinds with what its valid records hold and how many records stand on
-    // it, in one statement.
-    std::map<std::pair<QString, int>, qint64> records; // (contract, kind) -> records on its lines
-    const auto lines = [&](const QString &k, bool payment) {
-        return QStringLiteral("SELECT %3, L.ID, L.合同编号, L.%1日期, L.%1金额, %2,"
-                              " SUM(CASE WHEN R.作废 = 0 THEN R.%1金额 END),"
-                              " SUM(CASE WHEN R.作废 = 0 AND (R.%1金额 IS NULL OR R.%1金额 <= 0) THEN 1 ELSE 0 END),"
-                              " COUNT(R.合同%1计划ID)"
-                              " FROM 合同%1计划表 L LEFT JOIN 合同%1记录 R ON R.合同%1计划ID = L.ID"
-                              " WHERE %4 GROUP BY L.ID, L.合同编号, L.%1日期, L.%1金额%5")
-            .arg(k, payment ? QStringLiteral("L.作废") : QStringLiteral("0"), payment ? QStringLiteral("0") : QStringLiteral("1"),
-                 covered(QStringLiteral("L.合同编号"), locked.size()), payment ? QStringLiteral(", L.作废") : QString());
-    };
-    QSqlQuery q = db::exec(lines(QStringLiteral("付款"), true) + QStringLiteral(" UNION ALL ") + lines(QStringLiteral("收款"), false),
-                           twice + twice);
-    while (q.next()) {
-        const int kind = q.value(0).toInt();
-        const QString k = kind == 0 ? QStringLiteral("付款") : QStringLiteral("收款");
-        const QString number = q.value(2).toString();
-        const QString line = QStringLiteral("%1计划【%2，ID %3】").arg(k, common::dateText(q.value(3)), q.value(1).toString());
-        const common::DecimalText amount = common::decimalOf(q.value(4));
-        const common::DecimalText recorded = common::decimalOf(q.value(6));
-        if (q.value(7).toLongLong() > 0)
-            throw BrokenRule(broken(QStringLiteral("合同【%1】的%2有金额为零或负数的%3记录。").arg(number, line, k)));
-        if (compareCents(recorded, amount) > 0)
+    // Each line: no valid record of 0 or less, its valid records within its amount; a line already
+    // out of them passes while the write takes it no further.
+    for (const auto &[key, l] : now.lines) {
+        const auto was = then.lines.find(key);
+        const LineState *before = was == then.lines.end() ? nullptr : &was->second;
+        const QString k = kindText(key.kind);
+        if (l.bad > (before ? before->bad : 0))
+            throw BrokenRule(broken(QStringLiteral("合同【%1】的%2有金额为零或负数的%3记录。").arg(l.contract, lineText(key), k)));
+        if (l.overpaid() > (before ? before->overpaid() : 0))
             throw BrokenRule(broken(QStringLiteral("合同【%1】的%2上有效%3记录合计%4，超过计划金额%5。")
-                                        .arg(number, line, k, money(recorded), money(amount))));
-        records[{number, kind}] += q.value(8).toLongLong();
-        const auto owner = stored.find(number);
-        if (q.value(5).toInt() == 0 && owner != stored.end())
-            owner->second.planned[kind] = common::add(owner->second.planned[kind], amount);
+                                        .arg(l.contract, lineText(key), k, money(fromCents(l.recorded)), money(fromCents(l.amount)))));
     }
-    q.finish();
 
-    for (const auto &[number, s] : stored)
-        for (int kind = 0; kind < 2; ++kind)
-            // A contract without plan lines is not checked: a supplement that lowers its main
-            // contract's amount has a negative amount of its own and no plan.
-            if (!s.open && !s.planned[kind].isZero() && compareCents(s.planned[kind], s.amount) > 0)
+    // A closed contract's plan within its amount, or no further above it than it was.
+    for (const auto &[number, s] : now.contracts) {
+        const auto was = then.contracts.find(number);
+        for (int kind = 0; kind < 2; ++kind) {
+            const common::DecimalText breach = closedPlanBreach(s.open, fromCents(s.planned[kind]), s.amount, PlanTotal::Within);
+            if (breach.isZero())
+                continue;
+            const common::DecimalText before =
+                was == then.contracts.end()
+                    ? common::DecimalText{}
+                    : closedPlanBreach(was->second.open, fromCents(was->second.planned[kind]), was->second.amount, PlanTotal::Within);
+            if (compare(breach, before) > 0)
                 throw BrokenRule(broken(QStringLiteral("闭口合同【%1】的%2计划合计%3，超过合同金额%4。")
-                                            .arg(number, kind == 0 ? QStringLiteral("付款") : QStringLiteral("收款"),
-                                                 money(s.planned[kind]), money(s.amount))));
+                                            .arg(number, kindText(kind), money(fromCents(s.planned[kind])), money(s.amount))));
+        }
+    }
 
     // Money moved where a contract's lines hold more records than when the write locked it.
-    std::map<std::pair<QString, int>, qint64> before;
-    for (const auto &[key, count] : m_recordsAtLock)
-        before[{key.contract, key.kind}] += count;
-    QVariantList receiving;
-    for (const auto &[at, count] : records) {
-        if (count <= before[at])
-            continue;
-        const auto found = stored.find(at.first);
-        const LifeState life = found == stored.end() ? LifeState{} : found->second.life;
-        const ContractAction action = at.second == 0 ? ContractAction::Pay : ContractAction::Receive;
-        if (!allows(life, action))
-            throw BrokenRule(broken(refusalText(at.first, life, action)));
-        if (at.second == 1)
-            receiving << at.first;
+    QVariantList receiving; // the contracts whose lines took receipt records
+    qint64 received = 0;    // how many
+    for (const auto &[number, s] : now.contracts) {
+        const auto was = then.contracts.find(number);
+        for (int kind = 0; kind < 2; ++kind) {
+            const qint64 rise = s.records[kind] - (was == then.contracts.end() ? 0 : was->second.records[kind]);
+            if (rise <= 0)
+                continue;
+            const ContractAction action = kind == 0 ? ContractAction::Pay : ContractAction::Receive;
+            if (!allows(s.life, action))
+                throw BrokenRule(broken(refusalText(number, s.life, action)));
+            if (kind == 1) {
+                receiving << number;
+                received += rise;
+            }
+        }
     }
     if (receiving.isEmpty())
         return;
 
-    // The bills of those receipts, with the records on each now: each that took records in the write
-    // is issued, not voided, and its amount its lines' and its valid records'.
-    QSqlQuery b = db::exec(
-        QStringLiteral("SELECT K.合同编号, K.入库单编号, K.票据编号, K.n, B.ID, B.金额, B.开票日期, B.作废日期,"
-                       " (SELECT SUM(D.金额) FROM 票据开票数据 D WHERE D.入库单编号 = K.入库单编号 AND D.票据编号 = K.票据编号),"
-                       " (SELECT SUM(V.收款金额) FROM 合同收款记录 V WHERE V.入库单编号 = K.入库单编号 AND V.票据编号 = K.票据编号"
-                       " AND V.作废 = 0)"
-                       " FROM (SELECT L.合同编号, COALESCE(R.入库单编号, '') AS 入库单编号, COALESCE(R.票据编号, '') AS 票据编号,"
-                       " COUNT(*) AS n FROM 合同收款记录 R INNER JOIN 合同收款计划表 L ON R.合同收款计划ID = L.ID"
-                       " WHERE L.合同编号 IN (%1) GROUP BY L.合同编号, R.入库单编号, R.票据编号) K"
-                       " LEFT JOIN 票据 B ON B.入库单编号 = K.入库单编号 AND B.票据编号 = K.票据编号")
-            .arg(db::placeholders(receiving.size())),
-        receiving);
-    while (b.next()) {
-        const RecordKey key{b.value(0).toString(), 1, b.value(1).toString(), b.value(2).toString()};
-        const auto then = m_recordsAtLock.find(key);
-        if (key.number.isEmpty() || b.value(3).toLongLong() <= (then == m_recordsAtLock.end() ? 0 : then->second))
-            continue;
-        const QString bill = key.book + QLatin1Char(' ') + key.number;
-        if (b.value(4).isNull() || b.value(6).toString().isEmpty() || !b.value(7).toString().isEmpty())
-            throw BrokenRule(broken(QStringLiteral("合同【%1】的收款记录所在的票据【%2】不存在、未开具或已作废。").arg(key.contract, bill)));
-        const common::DecimalText total = common::decimalOf(b.value(5));
-        const common::DecimalText lineSum = common::decimalOf(b.value(8));
-        const common::DecimalText valid = common::decimalOf(b.value(9));
-        if (compareCents(total, lineSum) != 0 || compareCents(total, valid) != 0)
+    // The bills that took records in the write: each issued, not voided, and its amount its lines'
+    // and its valid records'. The bills the commands noted, read again with their records; when the
+    // write added records on no bill it noted, every bill of the contracts that took them. One
+    // statement a bill.
+    struct Bill {
+        bool found = false, issued = false, voided = false;
+        common::DecimalText total, lineSum, valid;
+        qint64 records = 0;
+        QString contract; // of its records, as a refusal names it
+    };
+    const auto readBill = [](const QString &book, const QString &number) {
+        QSqlQuery b = db::exec(
+            QStringLiteral("SELECT B.金额, B.开票日期, B.作废日期,"
+                           " (SELECT SUM(D.金额) FROM 票据开票数据 D WHERE D.入库单编号 = K.入库单编号 AND D.票据编号 = K.票据编号),"
+                           " (SELECT SUM(V.收款金额) FROM 合同收款记录 V WHERE V.入库单编号 = K.入库单编号 AND V.票据编号 = K.票据编号"
+                           " AND V.作废 = 0),"
+                           " (SELECT COUNT(*) FROM 合同收款记录 V WHERE V.入库单编号 = K.入库单编号 AND V.票据编号 = K.票据编号),"
+                           " (SELECT MIN(L.合同编号) FROM 合同收款记录 V INNER JOIN 合同收款计划表 L ON V.合同收款计划ID = L.ID"
+                           " WHERE V.入库单编号 = K.入库单编号 AND V.票据编号 = K.票据编号)"
+                           " FROM (SELECT ? AS 入库单编号, ? AS 票据编号) K LEFT JOIN 票据 B"
+                           " ON B.入库单编号 = K.入库单编号 AND B.票据编号 = K.票据编号"),
+            {book, number});
+        Bill bill;
+        if (!b.next())
+            return bill;
+        bill.found = !b.value(0).isNull() || !b.value(1).isNull() || !b.value(2).isNull();
+        bill.issued = !b.value(1).toString().isEmpty();
+        bill.voided = !b.value(2).toString().isEmpty();
+        bill.total = common::decimalOf(b.value(0));
+        bill.lineSum = common::decimalOf(b.value(3));
+        bill.valid = common::decimalOf(b.value(4));
+        bill.records = b.value(5).toLongLong();
+        bill.contract = b.value(6).toString();
+        return bill;
+    };
+    const auto verify = [](const QString &book, const QString &number, const Bill &b, const QString &contract) {
+        const QString bill = book + QLatin1Char(' ') + number;
+        if (!b.found || !b.issued || b.voided)
+            throw BrokenRule(broken(QStringLiteral("合同【%1】的收款记录所在的票据【%2】不存在、未开具或已作废。").arg(contract, bill)));
+        if (compare(cents(b.total), cents(b.lineSum)) != 0 || compare(cents(b.total), cents(b.valid)) != 0)
             throw BrokenRule(broken(QStringLiteral("合同【%1】的票据【%2】金额%3，开票明细合计%4，有效收款记录合计%5，三者应当相等。")
-                                        .arg(key.contract, bill, money(total), money(lineSum), money(valid))));
+                                        .arg(contract, bill, money(b.total), money(b.lineSum), money(b.valid))));
+    };
+    qint64 onNoted = 0;
+    std::set<std::pair<QString, QString>> checked;
+    for (const auto &[key, count] : m_billsNoted) {
+        const Bill b = readBill(key.first, key.second);
+        if (b.records <= count)
+            continue;
+        onNoted += b.records - count;
+        verify(key.first, key.second, b, b.contract);
+        checked.insert(key);
     }
+    if (received <= onNoted)
+        return;
+    QSqlQuery bills = db::exec(QStringLiteral("SELECT DISTINCT L.合同编号, R.入库单编号, R.票据编号 FROM 合同收款记录 R"
+                                              " INNER JOIN 合同收款计划表 L ON R.合同收款计划ID = L.ID"
+                                              " WHERE L.合同编号 IN (%1) AND R.票据编号 IS NOT NULL AND R.票据编号 <> ''")
+                                   .arg(db::placeholders(receiving.size())),
+                               receiving);
+    std::vector<std::tuple<QString, QString, QString>> others;
+    while (bills.next())
+        others.emplace_back(bills.value(0).toString(), bills.value(1).toString(), bills.value(2).toString());
+    bills.finish();
+    for (const auto &[contract, book, number] : others)
+        if (checked.insert({book, number}).second)
+            verify(book, number, readBill(book, number), contract);
 }
 
 } // namespace ledger

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <tuple>
@@ -68,6 +69,17 @@ common::DecimalText contractRemainder(PlanKind kind, const QString &contractNumb
 // above what its valid records put on it. 余额 is not read: receipts do not lower it.
 QString lineStillOpen(PlanKind kind, const QString &alias);
 
+// The closed-plan rule, one for the plan save and the commit alike. A closed contract's plan lines
+// (payment lines not voided) add up to its amount: the plan save, which sets the whole plan, makes
+// them add up to it exactly (PlanTotal::Exact); any other write may leave them short of it (a line
+// deleted from the plan dialog, the remainders written off at termination) but never above it
+// (PlanTotal::Within). An open contract's plan is not bound, nor, within, a contract without plan
+// lines (a supplement that lowers its main contract has a negative amount and no plan). Returns by
+// how much the plan misses the rule, rounded to cents: zero when it holds.
+enum class PlanTotal { Exact, Within };
+common::DecimalText closedPlanBreach(bool open, const common::DecimalText &planned, const common::DecimalText &amount,
+                                     PlanTotal rule);
+
 // One write of the ledger: a transaction that holds locks until it ends. A command on a contract
 // locks the contract (SQLite: the write lock of BEGIN IMMEDIATE; SQL Server: an application lock
 // named after the contract), so that two commands on one contract, from any window or workstation,
@@ -81,13 +93,18 @@ QString lineStillOpen(PlanKind kind, const QString &alias);
 //  - on every payment and receipt plan line, the valid records add up to no more than the line's
 //    amount, and no valid record is 0 or less;
 //  - a closed contract's payment lines (not voided) and its receipt lines each add up to no more
-//    than its amount;
+//    than its amount (closedPlanBreach, PlanTotal::Within);
 //  - records were added (money moved) on a contract's lines only while its state allows paying or
 //    receiving (life.h);
 //  - every bill that took receipt records in the write (finished) is issued and not voided, and its
 //    amount equals the sum of its lines and the sum of its valid records.
-// A record added is counted: the records on the contract's lines (receipts per bill) when the write
-// locked it against those at the commit.
+// The rules judge what the write changed: the lines, contracts and bills as they stood when the
+// write locked their contract against the same at the commit. A rule already broken at the lock
+// (rows an older program wrote: a line paid above its amount, a record of 0.00, a closed plan above
+// its amount) that the write leaves as it was, or mends in part, does not block the write; a write
+// that breaks a rule that held, or takes a broken one further (more above the amount, one more
+// record of 0 or less), is refused. A record added is counted: the records on the contract's lines
+// (receipts per bill) when the write locked it against those at the commit.
 class ContractWrite {
 public:
     explicit ContractWrite(const QString &contractNumber);
@@ -100,30 +117,29 @@ public:
     void alsoLock(const QString &contractNumber);
     // Checks the invariants, then commits; BrokenRule (nothing committed) when one does not hold.
     void commit();
+    // Whether this write holds the lock of the contract.
+    bool holds(const QString &contractNumber) const;
+    // A command is about to book receipt records on the bill: the commit checks the bill when it
+    // holds more records than now (one statement). Records a write adds on no bill it noted make
+    // the commit check every bill on the lines that took records.
+    void noteBill(const QString &book, const QString &number);
     ContractWrite(const ContractWrite &) = delete;
     ContractWrite &operator=(const ContractWrite &) = delete;
+
+    // What the checks read of the contracts a write covers (defined with the checks).
+    struct Ledger;
 
 private:
     struct Resource {};
     ContractWrite(Resource, const QString &resource);
-    // Records on the lines of a covered contract: payments (kind 0) per contract, receipts (kind 1)
-    // per contract and bill.
-    struct RecordKey {
-        QString contract;
-        int kind = 0;
-        QString book, number;
-        bool operator<(const RecordKey &o) const
-        {
-            return std::tie(contract, kind, book, number) < std::tie(o.contract, o.kind, o.book, o.number);
-        }
-    };
-    // Notes a contract locked and the records its lines (and its merged supplements') hold now.
-    void countRecords(const QString &contractNumber);
+    // Notes a contract locked and what its lines (and its merged supplements') hold now.
+    void takeStock(const QString &contractNumber);
     void checkInvariants() const;
 
     db::Transaction m_tx;
-    QStringList m_locked;                      // the contracts locked, in order
-    std::map<RecordKey, qint64> m_recordsAtLock; // as counted when their contract was locked
+    QStringList m_locked;               // the contracts locked, in order
+    std::map<std::pair<QString, QString>, qint64> m_billsNoted; // records on each when noted
+    std::unique_ptr<Ledger> m_atLock;   // as read when their contract was locked
     bool m_open = true;
 };
 
@@ -136,11 +152,15 @@ public:
 };
 
 // The innermost ledger write open on this connection. Functions that are only safe inside one
-// (they join its transaction and rely on its lock) call requireWrite first; outside a write it
-// throws std::logic_error naming the function.
+// (they join its transaction and rely on its lock) call requireWrite first: a function that writes
+// a contract's rows names the contract, and runs only while an open write holds that contract's
+// lock; one that writes a book's or an office's numbers only inside some write. Else it throws
+// std::logic_error naming the function (and the contract).
 bool writeOpen();
 ContractWrite &openWrite(const char *function);
 void requireWrite(const char *function);
+// The open write that holds the contract's lock.
+ContractWrite &requireWrite(const char *function, const QString &contractNumber);
 
 // The lock names of what a write without a contract locks.
 QString bookLockName(const QString &bookNumber);

@@ -39,8 +39,6 @@ bool below(const common::DecimalText &a, const common::DecimalText &b)
     return diff.negative && !diff.isZero();
 }
 
-struct Stale {};
-
 // The contract of a plan command as its write reads it: its facts and its plan, or why its plan
 // may not change now (gone, a state the life table does not allow, a type of neither category).
 struct ChangeablePlan {
@@ -123,104 +121,104 @@ PlanOpened planOpened(const QString &contractNumber)
     return {true, planTableOf(*c), p.refusal};
 }
 
-PlanSaveResult savePlan(const QString &contractNumber, QList<PlanRow> &rows, const QSet<qint64> &loadedIds,
-                        const QString &userId)
+Result<QList<PlanRow>> savePlan(const QString &contractNumber, const QList<PlanRow> &rows, const QSet<qint64> &loadedIds,
+                                const QString &userId)
 {
-    QList<qint64> kept;
-    for (const PlanRow &r : rows)
-        if (r.id > 0)
-            kept << r.id;
-    QList<qint64> removed;
-    for (qint64 id : loadedIds)
-        if (!kept.contains(id))
-            removed << id;
-    std::sort(removed.begin(), removed.end());
+    return attempt([&] {
+        QList<qint64> kept;
+        for (const PlanRow &r : rows)
+            if (r.id > 0)
+                kept << r.id;
+        QList<qint64> removed;
+        for (qint64 id : loadedIds)
+            if (!kept.contains(id))
+                removed << id;
+        std::sort(removed.begin(), removed.end());
 
-    // All or nothing: a refusal or a row gone meanwhile leaves the stored plan as it was.
-    ContractWrite write(contractNumber);
-    const ChangeablePlan plan = changeablePlan(contractNumber);
-    if (!plan.refusal.isEmpty())
-        return {plan.refusal, false};
-    const PlanTable &t = *plan.table;
-    const ContractFacts &contract = *plan.facts;
+        // All or nothing: a refusal or a row gone meanwhile leaves the stored plan as it was.
+        ContractWrite write(contractNumber);
+        const ChangeablePlan plan = changeablePlan(contractNumber);
+        if (!plan.refusal.isEmpty())
+            throw Refused(plan.refusal);
+        const PlanTable &t = *plan.table;
+        const ContractFacts &contract = *plan.facts;
 
-    // Every amount read once, rounded to cents, before any rule looks at it.
-    QList<PlanRow> written = rows;
-    std::vector<common::DecimalText> amounts;
-    common::DecimalText total;
-    for (int i = 0; i < written.size(); ++i) {
-        PlanRow &r = written[i];
-        common::DecimalText amount;
-        QString bad = readMoney(r.amount, QStringLiteral("第%1行的%2金额").arg(i + 1).arg(t.kind), amount);
-        if (!bad.isEmpty())
-            return {bad, false};
-        r.amount = money(amount);
-        amounts.push_back(amount);
-        total = common::add(total, amount);
-        if (r.balance.trimmed().isEmpty()) {
-            r.balance.clear();
-            continue;
-        }
-        common::DecimalText balance;
-        bad = readMoney(r.balance, QStringLiteral("第%1行的余额").arg(i + 1), balance, AmountSign::NotNegative);
-        if (!bad.isEmpty())
-            return {bad, false};
-        r.balance = money(balance);
-    }
-
-    if (!contract.open) {
-        // The stored lines this save neither rewrites nor deletes stay: they count too.
-        common::DecimalText others;
-        int otherCount = 0;
-        QSqlQuery q = db::exec(QStringLiteral("SELECT ID, %1 FROM %2 WHERE 合同编号 = ?").arg(t.amountColumn, t.table), {contractNumber});
-        while (q.next()) {
-            const qint64 id = q.value(0).toLongLong();
-            if (kept.contains(id) || removed.contains(id))
+        // Every amount read once, rounded to cents, before any rule looks at it.
+        QList<PlanRow> written = rows;
+        std::vector<common::DecimalText> amounts;
+        common::DecimalText total;
+        for (int i = 0; i < written.size(); ++i) {
+            PlanRow &r = written[i];
+            common::DecimalText amount;
+            QString bad = readMoney(r.amount, QStringLiteral("第%1行的%2金额").arg(i + 1).arg(t.kind), amount);
+            if (!bad.isEmpty())
+                throw Refused(bad);
+            r.amount = money(amount);
+            amounts.push_back(amount);
+            total = common::add(total, amount);
+            if (r.balance.trimmed().isEmpty()) {
+                r.balance.clear();
                 continue;
-            others = common::add(others, common::decimalOf(q.value(1)));
-            ++otherCount;
+            }
+            common::DecimalText balance;
+            bad = readMoney(r.balance, QStringLiteral("第%1行的余额").arg(i + 1), balance, AmountSign::NotNegative);
+            if (!bad.isEmpty())
+                throw Refused(bad);
+            r.balance = money(balance);
         }
-        q.finish();
-        if (money(common::add(total, others)) != money(contract.amount)) {
-            QString text = t.kind + QStringLiteral("计划表的合计金额不等于合同金额，请检查计划表！");
-            if (otherCount > 0)
-                text += QStringLiteral("\n另有其他用户新增的%1计划%2条（合计%3）也计入计划表，请重新打开计划表后再修改！")
-                            .arg(t.kind)
-                            .arg(otherCount)
-                            .arg(money(others));
-            return {text, false};
+
+        if (!contract.open) {
+            // The plan save sets the whole plan: it adds up to the amount exactly. The stored lines
+            // this save neither rewrites nor deletes stay: they count too.
+            common::DecimalText others;
+            int otherCount = 0;
+            QSqlQuery q = db::exec(QStringLiteral("SELECT ID, %1 FROM %2 WHERE 合同编号 = ?").arg(t.amountColumn, t.table), {contractNumber});
+            while (q.next()) {
+                const qint64 id = q.value(0).toLongLong();
+                if (kept.contains(id) || removed.contains(id))
+                    continue;
+                others = common::add(others, common::decimalOf(q.value(1)));
+                ++otherCount;
+            }
+            q.finish();
+            if (!closedPlanBreach(contract.open, common::add(total, others), contract.amount, PlanTotal::Exact).isZero()) {
+                QString text = t.kind + QStringLiteral("计划表的合计金额不等于合同金额，请检查计划表！");
+                if (otherCount > 0)
+                    text += QStringLiteral("\n另有其他用户新增的%1计划%2条（合计%3）也计入计划表，请重新打开计划表后再修改！")
+                                .arg(t.kind)
+                                .arg(otherCount)
+                                .arg(money(others));
+                throw Refused(text);
+            }
         }
-    }
-    const QString referenced = referencedInstalment(t, removed);
-    if (!referenced.isEmpty())
-        return {referencedMessage(t, referenced), false};
+        const QString referenced = referencedInstalment(t, removed);
+        if (!referenced.isEmpty())
+            throw Refused(referencedMessage(t, referenced));
 
-    // What the valid records put on each stored row: no row falls below it.
-    QList<int> keptIds;
-    for (qint64 id : kept)
-        keptIds << int(id);
-    const std::map<int, common::DecimalText> recorded = recordedOnLines(t.planKind(), keptIds);
-    for (int i = 0; i < written.size(); ++i) {
-        PlanRow &r = written[i];
-        if (r.id <= 0)
-            continue;
-        const common::DecimalText on = recorded.at(int(r.id)).rounded(2);
-        if (on.isZero())
-            continue;
-        const common::DecimalText &amount = amounts[size_t(i)];
-        if (below(amount, on))
-            return {t.receipt ? QStringLiteral("【%1】的收款计划已收款%2，计划金额不能小于已收金额！").arg(r.date, money(on))
-                              : QStringLiteral("【%1】的付款计划已付款%2，计划金额不能小于已付金额！").arg(r.date, money(on)),
-                    false};
-        if (t.receipt)
-            continue; // 合同收款计划表.余额 keeps what the dialog stores: receipts do not lower it
-        common::DecimalText np = on;
-        np.negative = !np.negative;
-        r.balance = money(common::add(amount, np));
-    }
+        // What the valid records put on each stored row: no row falls below it.
+        QList<int> keptIds;
+        for (qint64 id : kept)
+            keptIds << int(id);
+        const std::map<int, common::DecimalText> recorded = recordedOnLines(t.planKind(), keptIds);
+        for (int i = 0; i < written.size(); ++i) {
+            PlanRow &r = written[i];
+            if (r.id <= 0)
+                continue;
+            const common::DecimalText on = recorded.at(int(r.id)).rounded(2);
+            if (on.isZero())
+                continue;
+            const common::DecimalText &amount = amounts[size_t(i)];
+            if (below(amount, on))
+                throw Refused(t.receipt ? QStringLiteral("【%1】的收款计划已收款%2，计划金额不能小于已收金额！").arg(r.date, money(on))
+                                        : QStringLiteral("【%1】的付款计划已付款%2，计划金额不能小于已付金额！").arg(r.date, money(on)));
+            if (t.receipt)
+                continue; // 合同收款计划表.余额 keeps what the dialog stores: receipts do not lower it
+            common::DecimalText np = on;
+            np.negative = !np.negative;
+            r.balance = money(common::add(amount, np));
+        }
 
-    const QDateTime now = QDateTime::currentDateTime();
-    try {
+        const QDateTime now = QDateTime::currentDateTime();
         if (!removed.isEmpty())
             db::execute(QStringLiteral("DELETE FROM %1 WHERE 合同编号 = ? AND ID IN (%2)").arg(t.table, db::placeholders(removed.size())),
                         QVariantList{contractNumber} + idList(removed));
@@ -234,7 +232,8 @@ PlanSaveResult savePlan(const QString &contractNumber, QList<PlanRow> &rows, con
                                                     .arg(t.table, t.dateColumn, t.amountColumn, t.conditionColumn),
                                                 values + QVariantList{r.id, contractNumber});
                 if (changed == 0)
-                    throw Stale{};
+                    throw Refused(t.kind + QStringLiteral("计划已被其他用户修改或删除，未保存任何内容，请核对后重新保存！"),
+                                  QStringLiteral("系统提示"), Refusal::Kind::Changed);
             } else {
                 r.id = db::insertRow(t.table,
                                      {QStringLiteral("合同编号"), t.dateColumn, t.amountColumn, QStringLiteral("余额"),
@@ -244,39 +243,38 @@ PlanSaveResult savePlan(const QString &contractNumber, QList<PlanRow> &rows, con
             }
         }
         write.commit();
-    } catch (const Stale &) {
-        return {QString(), true};
-    }
-    rows = written;
-    return {};
+        return written;
+    });
 }
 
-QString deletePlanRow(const QString &contractNumber, qint64 id)
+Done deletePlanRow(const QString &contractNumber, qint64 id)
 {
-    ContractWrite write(contractNumber);
-    const ChangeablePlan plan = changeablePlan(contractNumber);
-    if (!plan.refusal.isEmpty())
-        return plan.refusal;
-    const QString referenced = referencedInstalment(*plan.table, QList<qint64>{id});
-    if (!referenced.isEmpty())
-        return referencedMessage(*plan.table, referenced);
-    db::execute(QStringLiteral("DELETE FROM %1 WHERE ID = ? AND 合同编号 = ?").arg(plan.table->table), {id, contractNumber});
-    write.commit();
-    return {};
+    return attempt([&] {
+        ContractWrite write(contractNumber);
+        const ChangeablePlan plan = changeablePlan(contractNumber);
+        if (!plan.refusal.isEmpty())
+            throw Refused(plan.refusal);
+        const QString referenced = referencedInstalment(*plan.table, QList<qint64>{id});
+        if (!referenced.isEmpty())
+            throw Refused(referencedMessage(*plan.table, referenced));
+        db::execute(QStringLiteral("DELETE FROM %1 WHERE ID = ? AND 合同编号 = ?").arg(plan.table->table), {id, contractNumber});
+        write.commit();
+    });
 }
 
-QString clearPlan(const QString &contractNumber)
+Done clearPlan(const QString &contractNumber)
 {
-    ContractWrite write(contractNumber);
-    const ChangeablePlan plan = changeablePlan(contractNumber);
-    if (!plan.refusal.isEmpty())
-        return plan.refusal;
-    const QString referenced = referencedInstalment(*plan.table, contractNumber);
-    if (!referenced.isEmpty())
-        return referencedMessage(*plan.table, referenced);
-    db::execute(QStringLiteral("DELETE FROM %1 WHERE 合同编号 = ?").arg(plan.table->table), {contractNumber});
-    write.commit();
-    return {};
+    return attempt([&] {
+        ContractWrite write(contractNumber);
+        const ChangeablePlan plan = changeablePlan(contractNumber);
+        if (!plan.refusal.isEmpty())
+            throw Refused(plan.refusal);
+        const QString referenced = referencedInstalment(*plan.table, contractNumber);
+        if (!referenced.isEmpty())
+            throw Refused(referencedMessage(*plan.table, referenced));
+        db::execute(QStringLiteral("DELETE FROM %1 WHERE 合同编号 = ?").arg(plan.table->table), {contractNumber});
+        write.commit();
+    });
 }
 
 } // namespace ledger

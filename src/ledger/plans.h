@@ -61,26 +61,23 @@ QString referencedInstalment(const PlanTable &t, const QString &contractNumber);
 // The refusal for deleting an instalment that money was recorded against.
 QString referencedMessage(const PlanTable &t, const QString &date);
 
-struct PlanSaveResult {
-    QString refusal;    // not empty: nothing was written, the user is told this
-    bool stale = false; // a stored row had gone: nothing was written, the plan is to be reloaded
-};
-
 // Stores the rows as the plan of the contract in one write: rows with an ID are updated, the others
-// inserted (their IDs written back into rows), and the rows of loadedIds that rows no longer hold
-// are deleted; stored lines neither in rows nor in loadedIds (another dialog added them since) are
-// left as they are and count in the closed contract's total. Refused: a contract gone, of a type
-// without a category, or in a state that does not allow ChangePlan; a row amount that is not above
-// zero or a 余额 that is no amount (naming the row: "第2行的付款金额"); a closed contract whose stored
-// amount the plan does not add up to; a line below what its valid records put on it; a deleted line
-// with records. A payment row with payments gets 余额 = amount − its payments (written back into
-// rows); a receipt row's 余额 is stored as the grid gives it. Amounts are stored rounded to cents.
-PlanSaveResult savePlan(const QString &contractNumber, QList<PlanRow> &rows, const QSet<qint64> &loadedIds,
-                        const QString &userId);
+// inserted, and the rows of loadedIds that rows no longer hold are deleted; stored lines neither in
+// rows nor in loadedIds (another dialog added them since) are left as they are and count in the
+// closed contract's total. Gives the rows as stored (new IDs, amounts in cents, a payment row's
+// 余额). Refused: a contract gone, of a type without a category, or in a state that does not allow
+// ChangePlan; a row amount that is not above zero or a 余额 that is no amount (naming the row:
+// "第2行的付款金额"); a closed contract whose plan, stored lines included, does not add up to its
+// amount (closedPlanBreach, PlanTotal::Exact); a line below what its valid records put on it; a
+// deleted line with records; a stored row gone meanwhile (Refusal::Kind::Changed: the dialog
+// reloads). A payment row with payments gets 余额 = amount − its payments; a receipt row's 余额 is
+// stored as the grid gives it. Amounts are stored rounded to cents.
+Result<QList<PlanRow>> savePlan(const QString &contractNumber, const QList<PlanRow> &rows, const QSet<qint64> &loadedIds,
+                                const QString &userId);
 
-// Deletes one stored row of the contract's plan; the refusal's text when refused (nothing deleted).
-QString deletePlanRow(const QString &contractNumber, qint64 id);
-// Deletes the contract's whole plan; the refusal's text when refused (nothing deleted).
-QString clearPlan(const QString &contractNumber);
+// Deletes one stored row of the contract's plan.
+Done deletePlanRow(const QString &contractNumber, qint64 id);
+// Deletes the contract's whole plan.
+Done clearPlan(const QString &contractNumber);
 
 } // namespace ledger

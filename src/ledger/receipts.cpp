@@ -129,7 +129,7 @@ DecimalText receiptRemainder(const QString &contractNumber)
 
 ContractFacts receivingContract(const QString &contractNumber)
 {
-    requireWrite("receivingContract");
+    requireWrite("receivingContract", contractNumber);
     const auto c = readContract(contractNumber);
     if (!c)
         throw Refused(QStringLiteral("合同“%1”不存在，不能收款！").arg(contractNumber));
@@ -251,7 +251,7 @@ void insertInvoiceLines(const std::vector<InvoiceLine> &lines, const QString &bo
 void AddClosedContractReceipt(const ContractFacts &contract, const QString &bookNumber, const QString &number,
                               const std::vector<PlanShare> &plans, const DecimalText &billTotal, const QString &subject)
 {
-    requireWrite("AddClosedContractReceipt");
+    ContractWrite &write = requireWrite("AddClosedContractReceipt", contract.number);
     if (plans.empty())
         throw Refused(QStringLiteral("请选择收款计划！"));
     // The lines the contract's window shows, with what their valid records hold now.
@@ -286,6 +286,7 @@ void AddClosedContractReceipt(const ContractFacts &contract, const QString &book
         if (compareAmounts(left, DecimalText{}) < 0)
             throw Refused(PlanChanged);
     }
+    write.noteBill(bookNumber, number);
     const QVariant now = nowValue();
     const QString head = QStringLiteral("INSERT INTO 合同收款记录 (合同收款计划ID, 收款日期, 收款金额, 科目代号, 票据编号, 入库单编号, 作废) VALUES ");
     for (size_t start = 0; start < shares.size(); start += BatchRows) {
@@ -302,9 +303,10 @@ void AddClosedContractReceipt(const ContractFacts &contract, const QString &book
 void AddOpenContractReceipt(const ContractFacts &contract, const QString &bookNumber, const QString &number,
                             const DecimalText &amount, const QString &subject, const QString &userId)
 {
-    requireWrite("AddOpenContractReceipt");
+    ContractWrite &write = requireWrite("AddOpenContractReceipt", contract.number);
     if (compareAmounts(amount, DecimalText{}) <= 0)
         throw Refused(QStringLiteral("收款金额必须大于零，请重新输入！"));
+    write.noteBill(bookNumber, number);
     const QVariant now = nowValue();
     const QVariant planId = db::insertRow(
         QStringLiteral("合同收款计划表"),

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <map>
 #include <vector>
 
 class QCheckBox;
@@ -103,11 +104,17 @@ public:
     void MSFlexGrid2_Click();
     void MSFlexGrid2_DblClick();
     payments::DecimalText 合计();
+    // What a row's plan line still has for this payment: the line's balance as loaded (all its
+    // valid payments counted, whatever their subjects) less what the line's other ticked rows take.
+    payments::DecimalText lineLeft(int row) const;
     bool 填写预算情况数据(int row);
     bool isPicked(int row) const;
 
     // ---- state
     bool Activated = false;
+    // The balance of each plan line as loaded, by its ID: a line paid under several subject
+    // combinations shows in several rows and has one balance.
+    std::map<int, payments::DecimalText> LineBalances;
     std::vector<payments::Counterparty> CounterpartyEntries;
     int LastClaimId = 0;
     // Why the last CheckBudgetAndSubmit failed, as it told the user: the closing failure message

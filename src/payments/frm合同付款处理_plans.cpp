@@ -91,7 +91,11 @@ void frm合同付款处理::LoadPaymentPlans()
     DecimalText paid, picked;
     bool anyPicked = false;
     const QDate today = QDate::currentDate();
+    LineBalances.clear();
     for (const payments::PlanLine &l : load.lines) {
+        // A line that comes in several rows is proposed once, on its first row.
+        const bool proposed = LineBalances.count(l.id) == 0 && payments::dueForPayment(l, today);
+        LineBalances[l.id] = l.balance;
         const int r = g.Rows();
         g.setRows(r + 1);
         g.setTextMatrix(r, 序, QString::number(r));
@@ -100,7 +104,7 @@ void frm合同付款处理::LoadPaymentPlans()
         g.setTextMatrix(r, 已付, payments::money(l.paid));
         g.setTextMatrix(r, 余额, payments::money(l.balance));
         paid = common::add(paid, l.paid);
-        if (payments::dueForPayment(l, today)) {
+        if (proposed) {
             setPicked(r, true);
             g.setTextMatrix(r, 本次, payments::money(l.balance));
             picked = common::add(picked, l.balance);
@@ -152,8 +156,12 @@ void frm合同付款处理::MSFlexGrid1_Click()
             setPicked(r, false);
             g.setTextMatrix(r, 本次, {});
         } else {
+            // The line's other rows may take its whole balance already: nothing is left to tick.
+            const DecimalText left = lineLeft(r);
+            if (payments::compare(left, {}) == 0)
+                return;
             setPicked(r, true);
-            g.setTextMatrix(r, 本次, g.TextMatrix(r, 余额));
+            g.setTextMatrix(r, 本次, payments::money(left));
         }
         sumPlanAmounts();
         return;
@@ -180,7 +188,7 @@ bool frm合同付款处理::commitPlanAmount(int r, const QString &text)
             return false;
         }
         value = *v;
-        if (payments::compare(cell(g, r, 余额), value) < 0) {
+        if (payments::compare(lineLeft(r), value) < 0) {
             inform(QStringLiteral("输入的付款金额大于余额，请核对！"));
             return false;
         }
@@ -234,12 +242,12 @@ void frm合同付款处理::Command4_Click()
             g.setTextMatrix(r, 本次, QStringLiteral("0.00"));
         }
         for (int r = 1; r < g.Rows() && payments::compare(left, {}) > 0; ++r) {
-            const DecimalText balance = cell(g, r, 余额);
+            const DecimalText balance = lineLeft(r);
             // Lines paid beyond their amount take nothing.
             if (payments::compare(balance, {}) <= 0)
                 continue;
             if (payments::compare(balance, left) < 0) {
-                g.setTextMatrix(r, 本次, g.TextMatrix(r, 余额));
+                g.setTextMatrix(r, 本次, payments::money(balance));
                 left = payments::minus(left, balance);
             } else {
                 g.setTextMatrix(r, 本次, payments::money(left));
@@ -249,6 +257,20 @@ void frm合同付款处理::Command4_Click()
         }
     }
     Command1->setEnabled(true);
+}
+
+DecimalText frm合同付款处理::lineLeft(int row) const
+{
+    const grid::FlexGrid &g = *MSFlexGrid1;
+    const QString id = g.TextMatrix(row, 计划ID);
+    const auto found = LineBalances.find(id.toInt());
+    if (id.isEmpty() || found == LineBalances.end())
+        return cell(g, row, 余额); // the row an open contract's payment appends
+    DecimalText left = found->second;
+    for (int r = 1; r < g.Rows(); ++r)
+        if (r != row && isPicked(r) && g.TextMatrix(r, 计划ID) == id)
+            left = payments::minus(left, cell(g, r, 本次));
+    return left;
 }
 
 DecimalText frm合同付款处理::合计()

@@ -85,11 +85,16 @@ PlanLoad loadPaymentPlans(const QString &contractNumber)
         l.date = common::readDate(common::dateText(q.value(1))).value_or(QDate());
         l.amount = cents(common::decimalOf(q.value(2)));
         l.paid = cents(common::decimalOf(q.value(3)));
-        l.balance = minus(l.amount, l.paid);
         l.subject = q.value(4).toString();
         l.taxSubject = q.value(5).toString();
         out.lines.push_back(l);
     }
+    // A line's balance counts all its valid payments, those of its other rows too.
+    std::map<int, DecimalText> paidOnLine;
+    for (const PlanLine &l : out.lines)
+        paidOnLine[l.id] = common::add(paidOnLine[l.id], l.paid);
+    for (PlanLine &l : out.lines)
+        l.balance = minus(l.amount, paidOnLine[l.id]);
     return out;
 }
 

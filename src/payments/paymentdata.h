@@ -42,8 +42,9 @@ struct PlanLine {
     int id = 0;
     QDate date;
     DecimalText amount;
-    DecimalText paid;
-    DecimalText balance; // amount − paid
+    DecimalText paid;    // the valid payments of this row's subject and tax subject
+    DecimalText balance; // amount − all valid payments on the line (a line paid under several
+                         // subject combinations comes once per combination, with one balance)
     QString subject;
     QString taxSubject;
 };

@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QVBoxLayout>
+#include <optional>
 
 using platform::Prompt;
 using platform::named;
@@ -564,9 +565,9 @@ void frm合同收付款计划设置::Command3_Click()
     const qint64 id = g.TextMatrix(row, kIdCol).toLongLong();
     try {
         if (id > 0) {
-            const QString refusal = plans::deletePlanRow(Label1->text(), id);
-            if (!refusal.isEmpty()) {
-                inform(refusal);
+            const ledger::Done deleted = ledger::deletePlanRow(Label1->text(), id);
+            if (!deleted) {
+                inform(deleted.message());
                 return;
             }
         }
@@ -602,24 +603,22 @@ void frm合同收付款计划设置::Command8_Click()
                      PromptButtons::YesNo)
         == PromptAnswer::No)
         return;
-    QList<plans::PlanRow> rows = gridRows();
-    plans::SaveResult result;
+    std::optional<ledger::Result<QList<plans::PlanRow>>> saved;
     try {
-        result = plans::savePlan(Label1->text(), rows, m_loadedIds, shell::Session::signIn().CurrentUserId);
+        saved = ledger::savePlan(Label1->text(), gridRows(), m_loadedIds, shell::Session::signIn().CurrentUserId);
     } catch (const std::exception &e) {
         common::ErrorCodeMessage(QString(), e);
         return;
     }
-    if (!result.refusal.isEmpty()) {
-        inform(result.refusal);
-        return;
-    }
-    if (result.stale) {
-        inform(kind() + QStringLiteral("计划已被其他用户修改或删除，未保存任何内容，请核对后重新保存！"));
-        LoadPlanGrid();
+    if (!*saved) {
+        inform(saved->message());
+        // A row gone meanwhile: the dialog shows the stored plan again.
+        if (saved->refusal().kind == ledger::Refusal::Kind::Changed)
+            LoadPlanGrid();
         return;
     }
     // The stored plan equals the grid: the new IDs and the 余额 worked out from the payments.
+    const QList<plans::PlanRow> &rows = saved->value();
     m_loadedIds.clear();
     for (int i = 0; i < rows.size(); ++i) {
         g.setTextMatrix(i + 1, kIdCol, QString::number(rows[i].id));
@@ -641,9 +640,9 @@ void frm合同收付款计划设置::Command9_Click()
         == PromptAnswer::No)
         return;
     try {
-        const QString refusal = plans::clearPlan(Label1->text());
-        if (!refusal.isEmpty()) {
-            inform(refusal);
+        const ledger::Done cleared = ledger::clearPlan(Label1->text());
+        if (!cleared) {
+            inform(cleared.message());
             return;
         }
     } catch (const std::exception &e) {

@@ -9,16 +9,12 @@
 
 namespace plans {
 
-using ledger::clearPlan;
-using ledger::deletePlanRow;
 using ledger::PlanOpened;
 using ledger::planOpened;
 using ledger::PlanRow;
 using ledger::PlanTable;
 using ledger::referencedInstalment;
 using ledger::referencedMessage;
-using ledger::savePlan;
-using SaveResult = ledger::PlanSaveResult;
 
 QList<PlanRow> loadPlan(const PlanTable &t, const QString &contractNumber);
 

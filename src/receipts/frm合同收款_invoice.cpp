@@ -471,22 +471,17 @@ void frm合同收款::Command1_Click()
 
 void frm合同收款::Command11_Click()
 {
-    const std::vector<receipts::HistoryRow> rows = receipts::loadReceiptHistory(Text3_0Tag);
+    grid::FlexGridRows rows = receipts::loadReceiptHistory(Text3_0Tag);
+    const bool any = !rows.isEmpty();
     grid::FlexGrid &g = *MSFlexGrid3;
     g.setRedraw(false);
     g.setRows(1);
-    g.setRows(int(rows.size()) + 1);
-    for (int r = 1; r <= int(rows.size()); ++r) {
-        const receipts::HistoryRow &h = rows[size_t(r - 1)];
-        const QString cells[] = {QString::number(r), h.date, h.amount, h.book, h.number, h.planDate, h.planAmount};
-        for (int c = 0; c < 7; ++c)
-            g.setTextMatrix(r, c, cells[c]);
-    }
+    g.replaceBody(std::move(rows));
     // Columns only grow, to the widest text shown (each character measured once, not each text).
     const std::vector<double> widths = grid::columnTextWidths(g, this, 1);
     for (int c = 0; c < 7 && c < int(widths.size()); ++c) {
         const int width = int(widths[size_t(c)]) + 90;
-        if (!rows.empty() && width > g.ColWidth(c))
+        if (any && width > g.ColWidth(c))
             g.setColWidth(c, width);
     }
     g.setRedraw(true);

@@ -11,7 +11,12 @@
 
 namespace receipts {
 
-std::vector<HistoryRow> loadReceiptHistory(const QString &contractNumber)
+namespace {
+// Rows whose texts fill a large block (4 MiB): room a history has at once, untouched while unused.
+constexpr qsizetype LongHistory = (qsizetype(4) << 20) / qsizetype(sizeof(QString) * HistoryCols) + 1;
+} // namespace
+
+grid::FlexGridRows loadReceiptHistory(const QString &contractNumber)
 {
     QSqlQuery q = db::exec(QStringLiteral(
         "SELECT 合同收款记录.收款日期, 合同收款记录.收款金额, 合同收款记录.入库单编号, 合同收款记录.票据编号,"
@@ -20,7 +25,9 @@ std::vector<HistoryRow> loadReceiptHistory(const QString &contractNumber)
         " WHERE 合同收款计划表.合同编号 = ? AND 合同收款记录.作废 = 0"
         " ORDER BY 合同收款记录.收款日期, 合同收款计划表.ID"),
         {contractNumber});
-    std::vector<HistoryRow> out;
+    grid::FlexGridRows out(HistoryCols, 1);
+    // A long history's texts in one large block from the start, faulted in by large pages.
+    out.reserve(LongHistory);
     const QString money = QStringLiteral("0.00");
     // A contract's amounts repeat (a plan row's amount on each of its records): each stored number
     // is written out once.
@@ -36,15 +43,16 @@ std::vector<HistoryRow> loadReceiptHistory(const QString &contractNumber)
             it = written.insert(bits, common::formatNumber(common::decimalOf(v), money));
         return *it;
     };
+    int n = 0;
     while (q.next()) {
-        HistoryRow r;
-        r.date = common::dateText(q.value(0));
-        r.amount = amount(q.value(1));
-        r.book = q.value(2).toString();
-        r.number = q.value(3).toString();
-        r.planDate = common::dateText(q.value(4));
-        r.planAmount = amount(q.value(5));
-        out.push_back(std::move(r));
+        QString *cell = out.addRow();
+        cell[HistoryNumber] = QString::number(++n);
+        cell[HistoryDate] = common::dateText(q.value(0));
+        cell[HistoryAmount] = amount(q.value(1));
+        cell[HistoryBook] = q.value(2).toString();
+        cell[HistoryBill] = q.value(3).toString();
+        cell[HistoryPlanDate] = common::dateText(q.value(4));
+        cell[HistoryPlanAmount] = amount(q.value(5));
     }
     return out;
 }

@@ -1,18 +1,23 @@
 #pragma once
 // The receipt history of a contract and the invoice-header library.
+#include "grid/flexgrid.h"
+
 #include <QString>
 #include <optional>
 #include <vector>
 
 namespace receipts {
 
-struct HistoryRow {
-    QString date, amount, book, number, planDate, planAmount;
-};
+// The columns of the receipt history grid (收款记录), below its one header row; the grid has one
+// more, empty, after them.
+enum HistoryCol { HistoryNumber = 0, HistoryDate, HistoryAmount, HistoryBook, HistoryBill, HistoryPlanDate, HistoryPlanAmount };
+constexpr int HistoryCols = HistoryPlanAmount + 2;
 // The valid records (作废 = 0) against the contract's own plan rows, by receipt date, then plan
 // row: a record marked void is left out as a bill's void in the program removes its records, and
-// as every total of the contract leaves it out. One statement.
-std::vector<HistoryRow> loadReceiptHistory(const QString &contractNumber);
+// as every total of the contract leaves it out. The rows come as the history grid takes them
+// (numbered from 1), read straight into the grid's own texts, so that a long history is written
+// once. One statement.
+grid::FlexGridRows loadReceiptHistory(const QString &contractNumber);
 
 struct InvoiceHeader {
     int id = 0;

@@ -3,6 +3,7 @@
 // budget (a month's amount chosen by the test), the claims' approval route, a payment contract type, and builders for
 // contracts, plan lines and records. Amounts are given as decimal text.
 #include "db/query.h"
+#include "ledger/plans.h"
 #include "support/testdb.h"
 
 #include <QDate>
@@ -72,6 +73,17 @@ struct LedgerFixture {
     {
         TestDb::insert("合同付款记录", {{"合同付款计划ID", line}, {"付款日期", thisMonth()}, {"付款金额", amount},
                                         {"科目代号", subject}, {"凭证编号", "X"}, {"作废", voided ? 1 : 0}});
+    }
+    // Saves the rows as the plan dialog does: the refusal's text, or empty with the rows as stored
+    // (IDs, amounts, 余额) written back.
+    static QString savePlan(const QString &contract, QList<ledger::PlanRow> &rows, const QSet<qint64> &loaded,
+                            const QString &user)
+    {
+        const auto saved = ledger::savePlan(contract, rows, loaded, user);
+        if (!saved)
+            return saved.message();
+        rows = saved.value();
+        return {};
     }
     static void received(int line, const QString &amount)
     {

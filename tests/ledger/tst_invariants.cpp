@@ -2,7 +2,9 @@
 // a write inside a ContractWrite and by a command that breaks it, the commit refused with the
 // rule's words and nothing kept; and what holds commits.
 #include "common/money.h"
+#include "ledger/budget.h"
 #include "ledger/claims.h"
+#include "ledger/contractlife.h"
 #include "ledger/contractwrite.h"
 #include "ledger/numbers.h"
 #include "ledger/plans.h"
@@ -60,6 +62,41 @@ struct World {
             .replace(":supplement", QString::number(supplementLine));
     }
 };
+
+// A write's outcome: committed (no rule named) and something kept, or refused in the rule's words
+// and nothing kept.
+void compareOutcome(const QString &refusal, const QString &broken, const QString &before)
+{
+    if (broken.isEmpty()) {
+        QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+        QVERIFY(everything() != before);
+        return;
+    }
+    QVERIFY2(refusal.startsWith(QStringLiteral("账务检查未通过：")), qPrintable(refusal));
+    QVERIFY2(refusal.contains(broken), qPrintable(refusal));
+    QVERIFY(refusal.endsWith(QStringLiteral("本次操作已全部撤销，没有保存任何内容。")));
+    QCOMPARE(everything(), before);
+}
+
+// A budget claim of the amount on one plan line of the contract, as the payment window sends it.
+ledger::ClaimInput claim(const QString &contract, int line, const QString &amount)
+{
+    ledger::ClaimInput in;
+    in.contractNumber = contract;
+    in.payDate = in.budgetDate = QDate::currentDate();
+    in.deptCode = in.handlingDept = "D01";
+    in.category = "管理费用";
+    in.nature = "预算";
+    in.method = "现金";
+    in.handlerName = "张明";
+    in.subject = "6601";
+    in.taxRateText = "0";
+    in.userId = "1001";
+    in.now = QDateTime::currentDateTime();
+    in.amountText = in.invoiceAmountText = amount;
+    in.lines = {{line, amount}};
+    return in;
+}
 
 } // namespace
 
@@ -165,18 +202,132 @@ private slots:
         } catch (const ledger::BrokenRule &e) {
             refusal = e.text();
         }
-        if (broken.isEmpty()) {
-            QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
-            QVERIFY(everything() != before);
+        compareOutcome(refusal, broken, before);
+        if (broken.isEmpty() || QTest::currentTestFailed())
             return;
-        }
-        QVERIFY2(refusal.startsWith(QStringLiteral("账务检查未通过：")), qPrintable(refusal));
-        QVERIFY2(refusal.contains(broken), qPrintable(refusal));
-        QVERIFY(refusal.endsWith(QStringLiteral("本次操作已全部撤销，没有保存任何内容。")));
-        QCOMPARE(everything(), before);
         // The next write on the contract starts from what was kept.
         ledger::ContractWrite again(contract);
         again.commit();
+    }
+
+    // Rows an older program left in the shared database break a rule before any write: a closed
+    // plan of 1100 on a contract of 1000, a line paid 1100 of 1000, a payment record of 0.00. A
+    // write that leaves them as they were, or mends them in part, commits; one that takes them
+    // further, or breaks a rule that held, is refused. P1: closed, 1000, line A 600 (600 paid) and
+    // line B 400.
+    void aRuleBrokenBeforeTheWrite_data()
+    {
+        QTest::addColumn<QString>("before");  // the older program's row
+        QTest::addColumn<QString>("write");   // what the write does
+        QTest::addColumn<QString>("broken");  // the refusal's words ("" commits)
+
+        const QStringList broken{"plan above the amount", "line paid above it", "record of 0.00"};
+        const QStringList allowed{"claim on line B", "suspension", "termination writing off line B", "the counterparty's phone"};
+        for (const QString &b : broken)
+            for (const QString &w : allowed)
+                QTest::newRow(qPrintable(b + " / " + w)) << b << w << "";
+
+        QTest::newRow("plan above the amount / one more line") << "plan above the amount" << "one more line of 50"
+                                                               << "闭口合同【P1】的付款计划合计1150.00，超过合同金额1000.00。";
+        QTest::newRow("plan above the amount / amount lowered") << "plan above the amount" << "amount lowered to 900"
+                                                                << "闭口合同【P1】的付款计划合计1100.00，超过合同金额900.00。";
+        QTest::newRow("plan above the amount / mended in part") << "plan above the amount" << "amount lowered by 50 on line A"
+                                                                << "";
+        QTest::newRow("line paid above it / a line raised above the plan") << "line paid above it" << "line B raised by 50"
+                                                                           << "闭口合同【P1】的付款计划合计1050.00，超过合同金额1000.00。";
+        QTest::newRow("line paid above it / paid further") << "line paid above it" << "record of 50 on line A"
+                                                           << "上有效付款记录合计750.00，超过计划金额600.00。";
+        QTest::newRow("line paid above it / lowered") << "line paid above it" << "amount lowered by 50 on line A"
+                                                      << "上有效付款记录合计700.00，超过计划金额550.00。";
+        QTest::newRow("line paid above it / line B paid above it") << "line paid above it" << "record of 500 on line B"
+                                                                   << "上有效付款记录合计500.00，超过计划金额400.00。";
+        QTest::newRow("record of 0.00 / another") << "record of 0.00" << "record of 0 on line B" << "有金额为零或负数的付款记录。";
+        QTest::newRow("record of 0.00 / voided") << "record of 0.00" << "zero record voided" << "";
+    }
+    void aRuleBrokenBeforeTheWrite()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, write);
+        QFETCH(QString, broken);
+        LedgerFixture fixture;
+        LedgerFixture::contract("P1", "1000");
+        const int a = LedgerFixture::paymentLine("P1", "600");
+        const int b = LedgerFixture::paymentLine("P1", "400");
+        LedgerFixture::paid(a, "600");
+        if (before == "plan above the amount") // 1100 of 1000
+            db::execute("UPDATE 合同付款计划表 SET 付款金额 = 700 WHERE ID = ?", {a});
+        else if (before == "line paid above it") // 700 of 600
+            LedgerFixture::paid(a, "100");
+        else
+            LedgerFixture::paid(a, "0");
+
+        const QString kept = everything();
+        QString refusal;
+        try {
+            if (write == "claim on line B") {
+                const auto r = ledger::SaveExpenseClaim(claim("P1", b, "100"));
+                QVERIFY2(r.ok(), qPrintable(r.message()));
+            } else if (write == "suspension") {
+                ledger::suspendContract("P1", "履行中", QDate(2025, 12, 31), "停工");
+            } else if (write == "termination writing off line B") {
+                ledger::Termination t;
+                t.number = "P1";
+                t.loadedState = "履行中";
+                t.category = ledger::terminationCategories().value(1);
+                t.date = QDate(2025, 12, 31);
+                t.writeOff = true;
+                ledger::terminateContract(t);
+                QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 合同付款计划表 WHERE ID = ?", {b}).toInt(), 0);
+            } else {
+                ledger::ContractWrite w("P1");
+                const std::map<QString, QString> statements{
+                    {"the counterparty's phone", "UPDATE 合同信息 SET 对方电话 = '021-55550000' WHERE 合同编号 = 'P1'"},
+                    {"line B raised by 50", "UPDATE 合同付款计划表 SET 付款金额 = 付款金额 + 50 WHERE ID = :b"},
+                    {"one more line of 50", "INSERT INTO 合同付款计划表 (合同编号, 付款金额, 余额, 作废) VALUES ('P1', 50, 50, 0)"},
+                    {"amount lowered to 900", "UPDATE 合同信息 SET 合同金额 = 900 WHERE 合同编号 = 'P1'"},
+                    {"amount lowered by 50 on line A", "UPDATE 合同付款计划表 SET 付款金额 = 付款金额 - 50 WHERE ID = :a"},
+                    {"record of 50 on line A", "INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (:a, 50, 0)"},
+                    {"record of 500 on line B", "INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (:b, 500, 0)"},
+                    {"record of 0 on line B", "INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (:b, 0, 0)"},
+                    {"zero record voided", "UPDATE 合同付款记录 SET 作废 = 1 WHERE 付款金额 = 0"}};
+                QVERIFY2(statements.count(write), qPrintable(write));
+                db::execute(QString(statements.at(write)).replace(":a", QString::number(a)).replace(":b", QString::number(b)));
+                w.commit();
+            }
+        } catch (const ledger::BrokenRule &e) {
+            refusal = e.text();
+        }
+        compareOutcome(refusal, broken, kept);
+        QVERIFY2(broken.isEmpty() || refusal.contains(QStringLiteral("合同【P1】")), qPrintable(refusal));
+    }
+
+    // The closed-plan rule is one: the plan save sets the whole plan and makes it the amount
+    // exactly; the commit lets any other write leave it short, never above.
+    void theClosedPlanRule_data()
+    {
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QString>("planned");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("exact");  // what the plan save misses by
+        QTest::addColumn<QString>("within"); // what the commit misses by
+        QTest::newRow("equal") << false << "1000" << "1000.00" << "0" << "0";
+        QTest::newRow("short") << false << "900" << "1000" << "100" << "0";
+        QTest::newRow("above") << false << "1100.004" << "1000" << "100" << "100";
+        QTest::newRow("no plan") << false << "0" << "1000" << "1000" << "0";
+        QTest::newRow("a supplement lowering its main contract") << false << "0" << "-200" << "200" << "0";
+        QTest::newRow("open") << true << "3000" << "1000" << "0" << "0";
+    }
+    void theClosedPlanRule()
+    {
+        QFETCH(bool, open);
+        QFETCH(QString, planned);
+        QFETCH(QString, amount);
+        QFETCH(QString, exact);
+        QFETCH(QString, within);
+        QCOMPARE(ledger::money(ledger::closedPlanBreach(open, dec(planned), dec(amount), ledger::PlanTotal::Exact)),
+                 ledger::money(dec(exact)));
+        QCOMPARE(ledger::money(ledger::closedPlanBreach(open, dec(planned), dec(amount), ledger::PlanTotal::Within)),
+                 ledger::money(dec(within)));
     }
 
     // A write nested in another is checked at its own commit, and a broken rule undoes the outer
@@ -230,38 +381,20 @@ private slots:
         if (command == "plans") {
             LedgerFixture::contract("D1", "2000", {{"合同状态", "未提交"}});
             QList<ledger::PlanRow> first{{0, "2025-03-01", "1000", "1000", {}}, {0, "2025-04-01", "1000", "1000", {}}};
-            QVERIFY(ledger::savePlan("D1", first, {}, "1001").refusal.isEmpty());
+            QVERIFY(LedgerFixture::savePlan("D1", first, {}, "1001").isEmpty());
             const QSet<qint64> loaded{first[0].id, first[1].id};
             // Both dialogs opened on 1000 + 1000; one makes it 1000 + 500 + 500.
             QList<ledger::PlanRow> one{first[0], {first[1].id, "2025-04-01", "500", "500", {}}, {0, "2025-05-01", "500", "500", {}}};
-            QVERIFY(ledger::savePlan("D1", one, loaded, "1001").refusal.isEmpty());
+            QVERIFY(LedgerFixture::savePlan("D1", one, loaded, "1001").isEmpty());
             // The other saves its 1000 + 1000: with the first dialog's new line, 2500.
             QList<ledger::PlanRow> other = first;
-            run([&] { return ledger::savePlan("D1", other, loaded, "1001").refusal.isEmpty(); });
+            run([&] { return LedgerFixture::savePlan("D1", other, loaded, "1001").isEmpty(); });
             QCOMPARE(TestDb::value("SELECT SUM(付款金额) FROM 合同付款计划表 WHERE 合同编号 = 'D1'").toDouble(), 2000.0);
+        } else if (command == "tiny claim") {
+            run([&] { return ledger::SaveExpenseClaim(claim("C1", world.pay, "0.004")).ok(); });
         } else {
-            ledger::ClaimInput in;
-            in.payDate = in.budgetDate = QDate::currentDate();
-            in.deptCode = in.handlingDept = "D01";
-            in.category = "管理费用";
-            in.nature = "预算";
-            in.method = "现金";
-            in.handlerName = "张明";
-            in.subject = "6601";
-            in.taxRateText = "0";
-            in.userId = "1001";
-            in.now = QDateTime::currentDateTime();
-            if (command == "tiny claim") {
-                in.contractNumber = "C1";
-                in.amountText = in.invoiceAmountText = "0.004";
-                in.lines = {{world.pay, "0.004"}};
-            } else {
-                db::execute("UPDATE 合同信息 SET 合同状态 = '已作废' WHERE 合同编号 = 'S1'");
-                in.contractNumber = "M1";
-                in.amountText = in.invoiceAmountText = "100";
-                in.lines = {{world.supplementLine, "100"}};
-            }
-            run([&] { return ledger::SaveExpenseClaim(in).ok(); });
+            db::execute("UPDATE 合同信息 SET 合同状态 = '已作废' WHERE 合同编号 = 'S1'");
+            run([&] { return ledger::SaveExpenseClaim(claim("M1", world.supplementLine, "100")).ok(); });
         }
         QVERIFY(!stored);
         QCOMPARE(everything(), before);
@@ -326,6 +459,41 @@ private slots:
             QCOMPARE(r.text(), QStringLiteral("请选择收款计划！"));
         }
         QVERIFY(!ledger::writeOpen());
+    }
+
+    // A function that writes a contract's rows runs only under that contract's lock: inside a
+    // write on another contract it refuses as it does outside any write.
+    void onlyUnderItsContractsLock_data()
+    {
+        QTest::addColumn<QString>("function");
+        for (const char *f : {"AddClosedContractReceipt", "AddOpenContractReceipt", "receivingContract"})
+            QTest::newRow(f) << QString::fromUtf8(f);
+    }
+    void onlyUnderItsContractsLock()
+    {
+        QFETCH(QString, function);
+        TestDb db;
+        ledger_rows::contract("R1", true);
+        ledger_rows::contract("R2", true);
+        const QString before = everything();
+        try {
+            ledger::ContractWrite other(QStringLiteral("R2"));
+            if (function == "AddClosedContractReceipt")
+                ledger::AddClosedContractReceipt(*ledger::readContract("R1"), "HTSK", "00000001", {}, dec("100"), "6052");
+            else if (function == "AddOpenContractReceipt")
+                ledger::AddOpenContractReceipt(*ledger::readContract("R1"), "HTSK", "00000001", dec("100"), "6052", "1001");
+            else
+                ledger::receivingContract("R1");
+            QFAIL("ran under another contract's lock");
+        } catch (const std::logic_error &e) {
+            QVERIFY2(QString::fromStdString(e.what()).startsWith(function + QStringLiteral(" 只能在锁定合同【R1】的账务命令写入")), e.what());
+        }
+        QCOMPARE(everything(), before);
+        QVERIFY(!ledger::writeOpen());
+        // Under R1's lock, nested in R2's write, it runs.
+        ledger::ContractWrite other(QStringLiteral("R2"));
+        ledger::ContractWrite own(QStringLiteral("R1"));
+        QCOMPARE(ledger::receivingContract("R1").number, QStringLiteral("R1"));
     }
 };
 

@@ -76,9 +76,7 @@ private slots:
         if (change == "removed")
             rows = {{b, d, "1000.00", "", ""}};
         const QString before = planSum(t);
-        const ledger::PlanSaveResult r = ledger::savePlan("C1", rows, loaded, "1001");
-        QCOMPARE(r.refusal, refusal);
-        QVERIFY(!r.stale);
+        QCOMPARE(LedgerFixture::savePlan("C1", rows, loaded, "1001"), refusal);
         if (!refusal.isEmpty()) {
             QCOMPARE(planSum(t), before);
             return;
@@ -111,7 +109,7 @@ private slots:
         LedgerFixture::contract("C1", "1000", {{"合同状态", "未提交"}, {"合同类型", type.isEmpty() ? QVariant() : QVariant(type)}});
         const QString d = LedgerFixture::thisMonth();
         QList<PlanRow> rows{{0, d, "600", "600", "首付"}, {0, d, "400", "400", "尾款"}};
-        QCOMPARE(ledger::savePlan("C1", rows, {}, "1001").refusal, refusal);
+        QCOMPARE(LedgerFixture::savePlan("C1", rows, {}, "1001"), refusal);
         QCOMPARE(everyLine(), lines);
         const ledger::PlanOpened opened = ledger::planOpened("C1");
         QCOMPARE(opened.table.has_value(), refusal.isEmpty());
@@ -153,17 +151,17 @@ private slots:
         QCOMPARE(ledger::planOpened("C1").refusal, refusal);
         const QString d = LedgerFixture::thisMonth();
         QList<PlanRow> rows{{a, d, "400", "400", "首付"}, {0, d, "600", "600", "尾款"}};
-        QCOMPARE(ledger::savePlan("C1", rows, {a}, "1001").refusal, refusal);
+        QCOMPARE(LedgerFixture::savePlan("C1", rows, {a}, "1001"), refusal);
         if (!refusal.isEmpty()) {
             QCOMPARE(everyLine(), QStringLiteral("付/1000"));
-            QCOMPARE(ledger::deletePlanRow("C1", a), refusal);
-            QCOMPARE(ledger::clearPlan("C1"), refusal);
+            QCOMPARE(ledger::deletePlanRow("C1", a).message(), refusal);
+            QCOMPARE(ledger::clearPlan("C1").message(), refusal);
             QCOMPARE(everyLine(), QStringLiteral("付/1000"));
             return;
         }
         QCOMPARE(everyLine(), QStringLiteral("付/400 付/600"));
-        QCOMPARE(ledger::deletePlanRow("C1", a), QString());
-        QCOMPARE(ledger::clearPlan("C1"), QString());
+        QCOMPARE(ledger::deletePlanRow("C1", a).message(), QString());
+        QCOMPARE(ledger::clearPlan("C1").message(), QString());
         QCOMPARE(everyLine(), QString());
     }
 
@@ -177,15 +175,15 @@ private slots:
         const QString d = LedgerFixture::thisMonth();
         QList<PlanRow> first{{0, d, "1000", "1000", "首付"}, {0, d, "1000", "1000", "尾款"}};
         QList<PlanRow> second{{0, d, "1500", "1500", "首付"}, {0, d, "500", "500", "尾款"}};
-        QCOMPARE(ledger::savePlan("C1", first, {}, "1001").refusal, QString());
-        QCOMPARE(ledger::savePlan("C1", second, {}, "1002").refusal,
+        QCOMPARE(LedgerFixture::savePlan("C1", first, {}, "1001"), QString());
+        QCOMPARE(LedgerFixture::savePlan("C1", second, {}, "1002"),
                  QStringLiteral("收款计划表的合计金额不等于合同金额，请检查计划表！\n"
                                 "另有其他用户新增的收款计划2条（合计2000.00）也计入计划表，请重新打开计划表后再修改！"));
         QCOMPARE(everyLine(), QStringLiteral("收/1000 收/1000"));
         // The second dialog, reopened, loads both lines and replaces them.
         const QSet<qint64> loaded{first[0].id, first[1].id};
         second = {{first[0].id, d, "1500", "1500", "首付"}, {0, d, "500", "500", "尾款"}};
-        QCOMPARE(ledger::savePlan("C1", second, loaded, "1002").refusal, QString());
+        QCOMPARE(LedgerFixture::savePlan("C1", second, loaded, "1002"), QString());
         QCOMPARE(everyLine(), QStringLiteral("收/1500 收/500"));
     }
 
@@ -215,13 +213,13 @@ private slots:
         LedgerFixture::contract("C1", "1001", {{"合同状态", "未提交"}});
         const QString d = LedgerFixture::thisMonth();
         QList<PlanRow> rows{{0, d, "1", "1", "首付"}, {0, d, amount, balance, "尾款"}};
-        const ledger::PlanSaveResult r = ledger::savePlan("C1", rows, {}, "1001");
+        const QString refusal = LedgerFixture::savePlan("C1", rows, {}, "1001");
         if (result.contains(QLatin1Char('/'))) {
-            QCOMPARE(r.refusal, QString());
+            QCOMPARE(refusal, QString());
             QCOMPARE(TestDb::rows("SELECT 付款金额, 余额 FROM 合同付款计划表 ORDER BY ID").replace(' ', '/'), result);
             QCOMPARE(rows[1].amount, QStringLiteral("1000.00"));
         } else {
-            QCOMPARE(r.refusal, result);
+            QCOMPARE(refusal, result);
             QCOMPARE(TestDb::count("合同付款计划表"), 0);
         }
     }
@@ -236,14 +234,14 @@ private slots:
         const int a = LedgerFixture::paymentLine("C1", "600");
         const int b = LedgerFixture::paymentLine("C1", "400");
         LedgerFixture::paid(a, "1");
-        QCOMPARE(ledger::clearPlan("C1"), ledger::referencedMessage(t, LedgerFixture::thisMonth()));
-        QCOMPARE(ledger::deletePlanRow("C1", a), ledger::referencedMessage(t, LedgerFixture::thisMonth()));
+        QCOMPARE(ledger::clearPlan("C1").message(), ledger::referencedMessage(t, LedgerFixture::thisMonth()));
+        QCOMPARE(ledger::deletePlanRow("C1", a).message(), ledger::referencedMessage(t, LedgerFixture::thisMonth()));
         QCOMPARE(TestDb::count("合同付款计划表"), 2);
-        QCOMPARE(ledger::deletePlanRow("C1", b), QString());
+        QCOMPARE(ledger::deletePlanRow("C1", b).message(), QString());
         QCOMPARE(TestDb::count("合同付款计划表"), 1);
         LedgerFixture::contract("C2", "10", {{"合同状态", "未提交"}});
         const int other = LedgerFixture::paymentLine("C2", "10");
-        QCOMPARE(ledger::deletePlanRow("C1", other), QString());
+        QCOMPARE(ledger::deletePlanRow("C1", other).message(), QString());
         QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 合同付款计划表 WHERE 合同编号 = 'C2'").toInt(), 1);
     }
 

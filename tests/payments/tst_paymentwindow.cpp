@@ -251,6 +251,83 @@ private slots:
         QVERIFY(!w->isVisible());
     }
 
+    // A line paid under two subject combinations comes in two rows (one per combination, each
+    // with its own paid sum) that show the line's one balance; the window proposes that balance
+    // once, ticks and the editor give a row no more than the line has left beside its other rows,
+    // and 确定 stores what it proposed. Line A (1000) paid 300 with a tax subject and 100 without.
+    void aLinePaidUnderTwoSubjects()
+    {
+        WindowFixture f;
+        TestDb::insert("合同付款记录", {{"合同付款计划ID", f.planA}, {"付款日期", f.thisMonth()}, {"付款金额", 300}, {"科目代号", "6601"},
+                                        {"税金科目", "222101"}, {"凭证编号", "X1"}, {"作废", 0}});
+        TestDb::insert("合同付款记录", {{"合同付款计划ID", f.planA}, {"付款日期", f.thisMonth()}, {"付款金额", 100}, {"科目代号", "6601"},
+                                        {"凭证编号", "X2"}, {"作废", 0}});
+        frm合同付款处理 *w = f.open();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        grid::FlexGrid *g = w->MSFlexGrid1;
+        const int 选 = frm合同付款处理::选, 本次 = frm合同付款处理::本次, 余额 = frm合同付款处理::余额;
+        auto click = [g](int row, int col) {
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(row, col).center() - g->viewport()->geometry().topLeft());
+        };
+        auto press = [](Qt::Key key, Qt::KeyboardModifiers m = {}) { QTest::keyClick(QApplication::focusWidget(), key, m); };
+        auto type = [](const QString &text) { QTest::keyClicks(QApplication::focusWidget(), text); };
+
+        QCOMPARE(g->Rows(), 4);
+        QCOMPARE(g->TextMatrix(1, frm合同付款处理::计划ID), QString::number(f.planA));
+        QCOMPARE(g->TextMatrix(2, frm合同付款处理::计划ID), QString::number(f.planA));
+        QStringList paid{g->TextMatrix(1, frm合同付款处理::已付), g->TextMatrix(2, frm合同付款处理::已付)};
+        paid.sort();
+        QCOMPARE(paid, QStringList({"100.00", "300.00"}));
+        QCOMPARE(g->TextMatrix(1, 余额), QStringLiteral("600.00"));
+        QCOMPARE(g->TextMatrix(2, 余额), QStringLiteral("600.00"));
+        QVERIFY(w->isPicked(1) && !w->isPicked(2) && !w->isPicked(3));
+        QCOMPARE(g->TextMatrix(1, 本次), QStringLiteral("600.00"));
+        QCOMPARE(w->Text1->text(), QStringLiteral("600.00"));
+        QCOMPARE(w->Text3[3]->text(), QStringLiteral("400.00"));
+        QCOMPARE(w->Text3[4]->text(), QStringLiteral("1100.00"));
+
+        // The first row takes the line's whole balance: the second has nothing left to tick.
+        click(2, 选);
+        QVERIFY(!w->isPicked(2));
+        QCOMPARE(w->Text1->text(), QStringLiteral("600.00"));
+        // Unticked there, the second row takes it; 200 typed on it leaves 400 for the first.
+        click(1, 选);
+        click(2, 选);
+        QCOMPARE(g->TextMatrix(2, 本次), QStringLiteral("600.00"));
+        click(2, 本次);
+        QCOMPARE(QApplication::focusWidget(), w->Text2);
+        press(Qt::Key_A, Qt::ControlModifier);
+        type("200");
+        press(Qt::Key_Return);
+        QCOMPARE(g->TextMatrix(2, 本次), QStringLiteral("200.00"));
+        click(1, 选);
+        QCOMPARE(g->TextMatrix(1, 本次), QStringLiteral("400.00"));
+        QCOMPARE(w->Text1->text(), QStringLiteral("600.00"));
+        click(1, 本次);
+        press(Qt::Key_A, Qt::ControlModifier);
+        type("450");
+        press(Qt::Key_Return);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("输入的付款金额大于余额，请核对！"));
+        QCOMPARE(g->TextMatrix(1, 本次), QStringLiteral("400.00"));
+
+        // 分摊 of 1000: the line's 600 on its first row, nothing on its second, 400 on line B.
+        w->Text1->setText("1000");
+        w->Command4_Click();
+        QCOMPARE(g->TextMatrix(1, 本次), QStringLiteral("600.00"));
+        QCOMPARE(g->TextMatrix(2, 本次), QStringLiteral("0.00"));
+        QCOMPARE(g->TextMatrix(3, 本次), QStringLiteral("400.00"));
+
+        // What the window proposes, the command takes.
+        w->LoadPaymentPlans();
+        QCOMPARE(w->Text1->text(), QStringLiteral("600.00"));
+        f.fillClaim(w, "600");
+        f.prompts.script({PromptAnswer::Yes});
+        w->Command1_Click();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同付款提交审批成功！"));
+        QCOMPARE(TestDb::value("SELECT SUM(付款金额) FROM 合同付款记录 WHERE 作废 = 0 AND 合同付款计划ID = ?", {f.planA}).toDouble(), 1000.0);
+    }
+
     // From the window: a budget claim of the picked line is stored with its first approval step
     // and listed as waiting.
     void submission()

@@ -57,7 +57,7 @@ private slots:
         QCOMPARE(receipts::loadReceiptPlans(QStringLiteral("A")).size(), size_t(30));
         QCOMPARE(counter.count(), 2);
         db::StatementCounter history;
-        QCOMPARE(receipts::loadReceiptHistory(QStringLiteral("A")).size(), size_t(30));
+        QCOMPARE(receipts::loadReceiptHistory(QStringLiteral("A")).count(), 30);
         QCOMPARE(history.count(), 1);
     }
 
@@ -277,10 +277,11 @@ private slots:
         const auto r = ledger::recordReceiptWithoutPrinting(in);
         QVERIFY2(r, qPrintable(r.message()));
         // A bounded number of statements: the lock, the contract, the book's kind, the number, the
-        // lines, the plan lines with their records, the records; and the invariants (the records on
-        // the contract's lines when locked; at the commit its row, its plan lines, the bills of its
-        // receipts).
-        QVERIFY2(counter.count() <= 14, qPrintable(counter.statements().join(QStringLiteral("\n"))));
+        // lines, the plan lines with their records, the records; and the invariants (the contract's
+        // row and its plan lines when locked and at the commit, the bill noted before its records
+        // and read again at the commit).
+        QVERIFY2(counter.count() <= 17, qPrintable(QString::number(counter.count()) + QLatin1Char(' ')
+                                                   + counter.statements().join(QStringLiteral("\n")).left(300)));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 税率 FROM 票据开票数据")).toDouble(), 0.015);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 付款人 FROM 票据 WHERE ID = ?"), {r->number.id}).toString(), QStringLiteral("O'Brien \"%\""));
         QVERIFY(TestDb::value(QStringLiteral("SELECT 税号 FROM 票据 WHERE ID = ?"), {r->number.id}).isNull());

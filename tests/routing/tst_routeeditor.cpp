@@ -296,7 +296,7 @@ private slots:
         QVERIFY(ledger::deleteRouteStep(QStringLiteral("HT-1"), shown, id).ok());
         // The lock, the contract and the route compared, the step and its request deleted, the
         // renumbering (steps, requests), the checks at the commit.
-        QCOMPARE(counter.count() - reads, 10);
+        QCOMPARE(counter.count() - reads, 11);
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT MAX(环节序号), COUNT(*) FROM 合同实际流转路径设置")), QStringLiteral("59/59"));
     }
 

@@ -35,10 +35,10 @@ int main(int argc, char **argv)
 
     for (const QDate &date : {QDate(year, 6, 15), QDate(year, 12, 31)}) {
         auto check = [&] {
-            return payments::GetBudgetBalance(QStringLiteral("6601"), common::readLeadingNumber(u"1000"), date,
+            return ledger::GetBudgetBalance(QStringLiteral("6601"), common::readLeadingNumber(u"1000"), date,
                                               QStringLiteral("B007"));
         };
-        payments::BudgetCheck result;
+        ledger::BudgetCheck result;
         const bench::Statements seen = bench::recordStatements([&] { result = check(); });
         const double bareMs = bench::bestOf3([&] { bench::runBare(seen); });
         const double ms = bench::bestOf3([&] { check(); });

@@ -820,7 +820,7 @@ void frm开票项目设置New::confirmNumbering()
 {
     QString message;
     try {
-        message = storeNumbering(officeCode(), m_text5[0]->text(), m_text5[1]->text());
+        message = ledger::storeNumbering(officeCode(), m_text5[0]->text(), m_text5[1]->text());
     } catch (const db::DbError &e) {
         reportError(e);
         return;

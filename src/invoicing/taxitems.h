@@ -78,7 +78,6 @@ Numbering loadNumbering(const QString &officeCode);
 QString numberingExplanation(const QString &prefix, const QString &next);
 // Checks and stores the numbering (the ledger's command: the next number never moves back);
 // empty on success, else the message to show.
-using ledger::storeNumbering;
 
 struct Account {
     QString code, name, parent;

@@ -67,6 +67,5 @@ VoucherData loadVoucher(int claimId);
 QString GetPostHolderName(const QString &code, int kind, const QString &date);
 
 // Stamps 凭证打印日期 of the claims with the day (a ledger write).
-using ledger::stampVoucherPrinted;
 
 } // namespace payments

@@ -416,7 +416,7 @@ void frm合同付款处理::setRequest(const shell::PaymentWindowRequest &r)
     Text3[0]->setText(r.contractNumber);
     Text3[0]->setProperty("Tag", r.contractId);
     Text3[1]->setText(r.contractName);
-    Text3[2]->setText(payments::money(common::readLeadingNumber(r.amount)));
+    Text3[2]->setText(ledger::money(common::readLeadingNumber(r.amount)));
     Text3[5]->setText(r.deptText);
     Text10->setText(r.subjectCode);
     const auto s = shell::Session::signIn();
@@ -451,7 +451,7 @@ void frm合同付款处理::Form_Activate()
                 Combo3->setCurrentIndex(Combo3->findText(s->category));
                 Text9->setText(s->name);
             }
-            if (const auto line = payments::findBudgetLine(dept, QDate::currentDate().year(), Text10->text())) {
+            if (const auto line = ledger::findBudgetLine(dept, QDate::currentDate().year(), Text10->text())) {
                 if (line->formula)
                     platform::Prompt::show(QStringLiteral("科目是有公式项，不可使用，请更改。"), QStringLiteral("提示!"));
                 if (line->extraction)

@@ -40,7 +40,7 @@ QFrame *overlay(QWidget *parent, const QString &name)
     return f;
 }
 
-QString money(const QVariant &v) { return payments::money(common::decimalOf(v)); }
+QString money(const QVariant &v) { return ledger::money(common::decimalOf(v)); }
 
 } // namespace
 
@@ -206,9 +206,9 @@ void frm合同付款处理::ShowClaimDetails(int claimId)
         tax = common::add(tax, common::decimalOf(l.tax));
     }
     g.setRedraw(true);
-    Label1_54->setText(QStringLiteral("￥") + payments::money(amount));
-    Label1_48->setText(QStringLiteral("￥") + payments::money(tax));
-    Label1_53->setText(QStringLiteral("总计：人民币（") + common::ChineseAmount(payments::money(common::add(amount, tax)))
+    Label1_54->setText(QStringLiteral("￥") + ledger::money(amount));
+    Label1_48->setText(QStringLiteral("￥") + ledger::money(tax));
+    Label1_53->setText(QStringLiteral("总计：人民币（") + common::ChineseAmount(ledger::money(common::add(amount, tax)))
                        + QStringLiteral("）"));
 }
 

@@ -29,7 +29,7 @@ void frm合同付款处理::Command3_Click()
             g.setRows(r + 1);
             g.setTextMatrix(r, 0, QString::number(r));
             g.setTextMatrix(r, 1, common::dateText(l.date));
-            g.setTextMatrix(r, 2, payments::money(l.amount));
+            g.setTextMatrix(r, 2, ledger::money(l.amount));
             g.setTextMatrix(r, 3, l.claimNumber);
             g.setTextMatrix(r, 4, l.state);
             g.setTextMatrix(r, 5, l.confirmation);
@@ -44,8 +44,8 @@ void frm合同付款处理::Command3_Click()
             g.setCellFontUnderline(true);
         }
         g.setRedraw(true);
-        Label1_15->setText(QStringLiteral("合计支付： ") + payments::money(paid) + QStringLiteral("  确认支付： ")
-                           + payments::money(confirmed));
+        Label1_15->setText(QStringLiteral("合计支付： ") + ledger::money(paid) + QStringLiteral("  确认支付： ")
+                           + ledger::money(confirmed));
         Picture1->setGeometry(rect().adjusted(4, 4, -4, -4));
         Picture1->show();
         Picture1->raise();

@@ -50,7 +50,7 @@ void frm合同付款处理::sumPlanAmounts()
     DecimalText total;
     for (int r = 1; r < MSFlexGrid1->Rows(); ++r)
         total = common::add(total, cell(*MSFlexGrid1, r, 本次));
-    Text1->setText(payments::money(total));
+    Text1->setText(ledger::money(total));
 }
 
 void frm合同付款处理::widenColumns(int row, int from, int to)
@@ -100,13 +100,13 @@ void frm合同付款处理::LoadPaymentPlans()
         g.setRows(r + 1);
         g.setTextMatrix(r, 序, QString::number(r));
         g.setTextMatrix(r, 日期, l.date.toString(QStringLiteral("yyyy-MM-dd")));
-        g.setTextMatrix(r, 计划金额, payments::money(l.amount));
-        g.setTextMatrix(r, 已付, payments::money(l.paid));
-        g.setTextMatrix(r, 余额, payments::money(l.balance));
+        g.setTextMatrix(r, 计划金额, ledger::money(l.amount));
+        g.setTextMatrix(r, 已付, ledger::money(l.paid));
+        g.setTextMatrix(r, 余额, ledger::money(l.balance));
         paid = common::add(paid, l.paid);
         if (proposed) {
             setPicked(r, true);
-            g.setTextMatrix(r, 本次, payments::money(l.balance));
+            g.setTextMatrix(r, 本次, ledger::money(l.balance));
             picked = common::add(picked, l.balance);
             anyPicked = true;
         }
@@ -116,10 +116,10 @@ void frm合同付款处理::LoadPaymentPlans()
         widenColumns(r, 日期, 税金科目);
     }
     if (anyPicked)
-        Text1->setText(payments::money(picked));
-    Text3[3]->setText(payments::money(paid));
+        Text1->setText(ledger::money(picked));
+    Text3[3]->setText(ledger::money(paid));
     // The remainder over the contracts whose lines the grid shows, as the claim command counts it.
-    Text3[4]->setText(payments::money(h.remainder));
+    Text3[4]->setText(ledger::money(h.remainder));
     g.setRedraw(true);
     QApplication::processEvents();
     Text3[2]->setReadOnly(true);
@@ -158,10 +158,10 @@ void frm合同付款处理::MSFlexGrid1_Click()
         } else {
             // The line's other rows may take its whole balance already: nothing is left to tick.
             const DecimalText left = lineLeft(r);
-            if (payments::compare(left, {}) == 0)
+            if (ledger::compare(left, {}) == 0)
                 return;
             setPicked(r, true);
-            g.setTextMatrix(r, 本次, payments::money(left));
+            g.setTextMatrix(r, 本次, ledger::money(left));
         }
         sumPlanAmounts();
         return;
@@ -188,14 +188,14 @@ bool frm合同付款处理::commitPlanAmount(int r, const QString &text)
             return false;
         }
         value = *v;
-        if (payments::compare(lineLeft(r), value) < 0) {
+        if (ledger::compare(lineLeft(r), value) < 0) {
             inform(QStringLiteral("输入的付款金额大于余额，请核对！"));
             return false;
         }
     }
-    g.setTextMatrix(r, 本次, typed.isEmpty() ? QString() : payments::money(value));
+    g.setTextMatrix(r, 本次, typed.isEmpty() ? QString() : ledger::money(value));
     Command3->hide();
-    setPicked(r, payments::compare(payments::cents(value), {}) > 0);
+    setPicked(r, ledger::compare(ledger::cents(value), {}) > 0);
     sumPlanAmounts();
     return true;
 }
@@ -206,7 +206,7 @@ void frm合同付款处理::Text19_LostFocus()
     if (percent.isZero())
         return;
     // The tax the claim command computes too: the rate as typed, unrounded (1.5 % taxes at 1.5 %).
-    Text13->setText(payments::money(ledger::invoiceTax(common::readLeadingNumber(Text12->text()), percent)));
+    Text13->setText(ledger::money(ledger::invoiceTax(common::readLeadingNumber(Text12->text()), percent)));
 }
 
 void frm合同付款处理::Command4_Click()
@@ -217,14 +217,14 @@ void frm合同付款处理::Command4_Click()
         Text1->setFocus();
         return;
     }
-    DecimalText left = payments::cents(*typed);
-    if (payments::compare(common::readLeadingNumber(Text3[4]->text()), left) < 0) {
+    DecimalText left = ledger::cents(*typed);
+    if (ledger::compare(common::readLeadingNumber(Text3[4]->text()), left) < 0) {
         inform(QStringLiteral("付款金额超出合同支付余额，请检查！"));
         Text1->setFocus();
         return;
     }
     grid::FlexGrid &g = *MSFlexGrid1;
-    if (payments::compare(left, {}) > 0) {
+    if (ledger::compare(left, {}) > 0) {
         for (int r = 1; r < g.Rows();) {
             if (!g.TextMatrix(r, 计划ID).isEmpty()) {
                 ++r;
@@ -241,16 +241,16 @@ void frm合同付款处理::Command4_Click()
             setPicked(r, false);
             g.setTextMatrix(r, 本次, QStringLiteral("0.00"));
         }
-        for (int r = 1; r < g.Rows() && payments::compare(left, {}) > 0; ++r) {
+        for (int r = 1; r < g.Rows() && ledger::compare(left, {}) > 0; ++r) {
             const DecimalText balance = lineLeft(r);
             // Lines paid beyond their amount take nothing.
-            if (payments::compare(balance, {}) <= 0)
+            if (ledger::compare(balance, {}) <= 0)
                 continue;
-            if (payments::compare(balance, left) < 0) {
-                g.setTextMatrix(r, 本次, payments::money(balance));
-                left = payments::minus(left, balance);
+            if (ledger::compare(balance, left) < 0) {
+                g.setTextMatrix(r, 本次, ledger::money(balance));
+                left = ledger::minus(left, balance);
             } else {
-                g.setTextMatrix(r, 本次, payments::money(left));
+                g.setTextMatrix(r, 本次, ledger::money(left));
                 left = {};
             }
             setPicked(r, true);
@@ -269,7 +269,7 @@ DecimalText frm合同付款处理::lineLeft(int row) const
     DecimalText left = found->second;
     for (int r = 1; r < g.Rows(); ++r)
         if (r != row && isPicked(r) && g.TextMatrix(r, 计划ID) == id)
-            left = payments::minus(left, cell(g, r, 本次));
+            left = ledger::minus(left, cell(g, r, 本次));
     return left;
 }
 
@@ -294,14 +294,14 @@ bool frm合同付款处理::填写预算情况数据(int row)
         const QDate today = QDate::currentDate();
         const QString dept = Text8->property("Tag").toString();
         const QString subject = g.TextMatrix(row, 1);
-        const auto line = payments::findBudgetLine(dept, today.year(), subject);
-        const DecimalText budget = payments::预算金额(line ? line->planNumber : QString(), today.month(), subject, dept);
-        const DecimalText used = payments::已用预算金额(subject, dept);
-        g.setTextMatrix(row, 5, payments::money(budget));
-        g.setTextMatrix(row, 6, payments::money(used));
+        const auto line = ledger::findBudgetLine(dept, today.year(), subject);
+        const DecimalText budget = ledger::预算金额(line ? line->planNumber : QString(), today.month(), subject, dept);
+        const DecimalText used = ledger::已用预算金额(subject, dept);
+        g.setTextMatrix(row, 5, ledger::money(budget));
+        g.setTextMatrix(row, 6, ledger::money(used));
         const DecimalText spent = common::add(used, common::readLeadingNumber(g.TextMatrix(row, 4)));
-        g.setTextMatrix(row, 7, payments::money(spent));
-        g.setTextMatrix(row, 8, payments::money(payments::minus(budget, spent)));
+        g.setTextMatrix(row, 7, ledger::money(spent));
+        g.setTextMatrix(row, 8, ledger::money(ledger::minus(budget, spent)));
         return true;
     } catch (const std::exception &) {
         return false;

@@ -80,7 +80,7 @@ void frm合同付款处理::Command1_Click()
     const std::optional<DecimalText> amount = payments::readAmount(Text1->text());
     if (!amount)
         return stop(QStringLiteral("付款金额【") + Text1->text() + QStringLiteral("】不是有效的金额，请检查！"), Text1);
-    if (payments::cents(*amount).isZero())
+    if (ledger::cents(*amount).isZero())
         return stop(QStringLiteral("付款金额不能为零！"), Text1);
     if (amount->negative)
         return stop(QStringLiteral("付款金额不能为负数！"), Text1);
@@ -122,14 +122,14 @@ void frm合同付款处理::Command1_Click()
     const std::optional<DecimalText> invoice = payments::readAmount(Text12->text());
     if (!invoice && !blank(Text12))
         return stop(QStringLiteral("发票金额【") + Text12->text() + QStringLiteral("】不是有效的金额，请检查！"), Text12);
-    if (!invoice || payments::cents(*invoice).isZero())
+    if (!invoice || ledger::cents(*invoice).isZero())
         return stop(QStringLiteral("请填写发票金额(含税)！"), Text12, QStringLiteral("状态：报销金额没有输入！"));
     if (invoice->negative)
         return stop(QStringLiteral("发票金额不能为负数！"), Text12);
     const std::optional<DecimalText> tax = blank(Text13) ? std::optional<DecimalText>(DecimalText{}) : payments::readAmount(Text13->text());
     if (!tax || tax->negative)
         return stop(QStringLiteral("发票税额【") + Text13->text() + QStringLiteral("】不是有效的金额，请检查！"), Text13);
-    if (payments::cents(*tax).isZero()
+    if (ledger::cents(*tax).isZero()
         && !ask(QStringLiteral("是否允许发票税额为零？\n\n当发票税额为零时，税率填零！"))) {
         Text13->setFocus();
         return;
@@ -139,7 +139,7 @@ void frm合同付款处理::Command1_Click()
     const std::optional<DecimalText> rate = payments::readAmount(Text19->text());
     if (!blank(Text19) && !rate)
         return stop(QStringLiteral("税率【") + Text19->text() + QStringLiteral("】不是有效的数字，请检查！"), Text19);
-    if (!payments::cents(*tax).isZero()) {
+    if (!ledger::cents(*tax).isZero()) {
         if (Text16->text().isEmpty())
             return stop(QStringLiteral("没有设置【") + Combo3->currentText()
                             + QStringLiteral("】对应的应税科目！\n\n请在【系统设置】中的“会计科目类别设置”模块中\n设置对应的应税科目！"),
@@ -157,7 +157,7 @@ void frm合同付款处理::Command1_Click()
         g.setTextMatrix(r, 序, QString::number(r));
         setPicked(r, true);
         g.setTextMatrix(r, 日期, DTPicker1->date().toString(QStringLiteral("yyyy-MM-dd")));
-        const QString text = payments::money(*amount);
+        const QString text = ledger::money(*amount);
         g.setTextMatrix(r, 计划金额, text);
         g.setTextMatrix(r, 余额, text);
         g.setTextMatrix(r, 本次, text);
@@ -228,15 +228,15 @@ bool frm合同付款处理::CheckBudgetAndSubmit()
             if (!problem.isEmpty())
                 return fail(problem);
             // The budget pays what the claim books: the invoice amount less its tax.
-            const DecimalText booked = payments::minus(payments::readAmount(Text12->text()).value_or(DecimalText{}),
+            const DecimalText booked = ledger::minus(payments::readAmount(Text12->text()).value_or(DecimalText{}),
                                                        payments::readAmount(Text13->text()).value_or(DecimalText{}));
-            const payments::BudgetCheck check = payments::GetBudgetBalance(Text10->text(), booked, budgetDate, dept);
+            const ledger::BudgetCheck check = ledger::GetBudgetBalance(Text10->text(), booked, budgetDate, dept);
             txtMoney->setText(check.balanceText);
             if (!check.fits)
-                return fail(QStringLiteral("支付金额超预算,预算余额是【") + payments::money(common::readLeadingNumber(check.balanceText))
+                return fail(QStringLiteral("支付金额超预算,预算余额是【") + ledger::money(common::readLeadingNumber(check.balanceText))
                             + QStringLiteral("】，请调整部门预算！\n\n您暂时无法做支付处理！"));
         }
-        payments::ClaimInput in;
+        ledger::ClaimInput in;
         in.contractNumber = Text3[0]->text();
         in.openContract = Label5->text() == QStringLiteral("开口合同");
         in.payDate = DTPicker1->date();

@@ -208,7 +208,7 @@ void frm财务凭证打印::Command1_Click()
             printed.push_back(VoucherClaimIds.at(size_t(page - 1)));
         }
         printer.endDoc();
-        payments::stampVoucherPrinted(printed, QDate::currentDate());
+        ledger::stampVoucherPrinted(printed, QDate::currentDate());
     } catch (const std::exception &e) {
         reportError(e);
     }

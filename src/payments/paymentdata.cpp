@@ -83,8 +83,8 @@ PlanLoad loadPaymentPlans(const QString &contractNumber)
         PlanLine l;
         l.id = q.value(0).toInt();
         l.date = common::readDate(common::dateText(q.value(1))).value_or(QDate());
-        l.amount = cents(common::decimalOf(q.value(2)));
-        l.paid = cents(common::decimalOf(q.value(3)));
+        l.amount = ledger::cents(common::decimalOf(q.value(2)));
+        l.paid = ledger::cents(common::decimalOf(q.value(3)));
         l.subject = q.value(4).toString();
         l.taxSubject = q.value(5).toString();
         out.lines.push_back(l);
@@ -94,7 +94,7 @@ PlanLoad loadPaymentPlans(const QString &contractNumber)
     for (const PlanLine &l : out.lines)
         paidOnLine[l.id] = common::add(paidOnLine[l.id], l.paid);
     for (PlanLine &l : out.lines)
-        l.balance = minus(l.amount, paidOnLine[l.id]);
+        l.balance = ledger::minus(l.amount, paidOnLine[l.id]);
     return out;
 }
 
@@ -102,7 +102,7 @@ bool dueForPayment(const PlanLine &line, const QDate &today)
 {
     const bool due = line.date.isValid()
                      && line.date.year() * 100 + line.date.month() <= today.year() * 100 + today.month();
-    return due && compare(line.balance, {}) > 0;
+    return due && ledger::compare(line.balance, {}) > 0;
 }
 
 // ---- window lists
@@ -221,7 +221,7 @@ std::vector<PaymentListLine> loadPaymentList(const QString &contractNumber, bool
     while (q.next()) {
         PaymentListLine l;
         l.date = common::readDate(common::dateText(q.value(0))).value_or(QDate());
-        l.amount = cents(common::decimalOf(q.value(1)));
+        l.amount = ledger::cents(common::decimalOf(q.value(1)));
         l.claimNumber = q.value(2).toString();
         const QString confirmation = q.value(3).toString();
         if (q.value(5).isNull() || q.value(5).toString().isEmpty())
@@ -250,7 +250,7 @@ bool AttachmentTotalMatches(int claimLineId, const DecimalText &amount)
     const QVariant total = db::scalar(QStringLiteral("SELECT SUM(金额) FROM 报销附件 WHERE 报销单明细ID = ?"), {claimLineId});
     if (!total.isValid() || total.isNull())
         return false;
-    return compare(cents(common::decimalOf(total)), cents(amount)) == 0;
+    return ledger::compare(ledger::cents(common::decimalOf(total)), ledger::cents(amount)) == 0;
 }
 
 } // namespace payments

@@ -21,10 +21,6 @@ using common::DecimalText;
 // A typed amount, read strictly (common::readTypedNumber): "1,200", "13%", "１３", "-", "." and ""
 // are not amounts.
 std::optional<DecimalText> readAmount(const QString &text);
-using ledger::cents;   // rounded to two decimals
-using ledger::minus;   // a − b, exactly
-using ledger::compare; // −1, 0, 1
-using ledger::money;   // "0.00"
 
 // ---- the plan grid
 struct PlanHeader {
@@ -81,14 +77,6 @@ struct Counterparty {
 std::vector<Counterparty> loadCounterparties(int contractId);
 
 // ---- budget (the ledger's, which the claim command checks again in its transaction)
-using ledger::BudgetCheck;
-using ledger::BudgetLine;
-using ledger::CalcBudgetBalance;
-using ledger::findBudgetLine;
-using ledger::GetBudgetBalance;
-using ledger::monthName;
-using ledger::预算金额;
-using ledger::已用预算金额;
 
 // ---- payee accounts
 struct BankAccount {
@@ -129,10 +117,5 @@ std::vector<PaymentListLine> loadPaymentList(const QString &contractNumber, bool
 bool AttachmentTotalMatches(int claimLineId, const DecimalText &amount);
 
 // ---- submission: the ledger's claim command (src/ledger/claims.h)
-using ledger::AttachmentFile;
-using ledger::ClaimInput;
-using ledger::claimNumber;
-using ledger::PickedLine;
-using ledger::SaveExpenseClaim;
 
 } // namespace payments

@@ -93,9 +93,9 @@ void frm合同收付款计划设置::apply(const shell::PlanDialogRequest &r)
     Label8->setText(r.contractName);
     // The contract as stored: its type's category picks the plan, and the life table says whether
     // the plan may change (the commands read both again when they write).
-    plans::PlanOpened opened;
+    ledger::PlanOpened opened;
     try {
-        opened = plans::planOpened(r.contractNumber);
+        opened = ledger::planOpened(r.contractNumber);
     } catch (const std::exception &e) {
         common::ErrorCodeMessage(QString(), e);
     }
@@ -349,7 +349,7 @@ QWidget *frm合同收付款计划设置::buildPanel()
     return Picture1;
 }
 
-plans::PlanTable frm合同收付款计划设置::table() const { return plans::PlanTable::of(receiptMode()); }
+ledger::PlanTable frm合同收付款计划设置::table() const { return ledger::PlanTable::of(receiptMode()); }
 bool frm合同收付款计划设置::receiptMode() const { return PlanTableName == QStringLiteral("合同收款计划表"); }
 QString frm合同收付款计划设置::kind() const { return m_kind.isEmpty() ? table().kind : m_kind; }
 
@@ -380,7 +380,7 @@ void frm合同收付款计划设置::Form_Activate()
             b->setEnabled(false);
 }
 
-void frm合同收付款计划设置::writeRow(int row, const plans::PlanRow &r)
+void frm合同收付款计划设置::writeRow(int row, const ledger::PlanRow &r)
 {
     grid::FlexGrid &g = *MSFlexGrid1;
     g.setTextMatrix(row, 0, QString::number(row));
@@ -432,10 +432,10 @@ bool frm合同收付款计划设置::planRowCurrent() const
     return g.Rows() > 1 && g.Row() >= 1 && g.Row() < g.Rows() && !g.TextMatrix(g.Row(), 0).isEmpty();
 }
 
-QList<plans::PlanRow> frm合同收付款计划设置::gridRows() const
+QList<ledger::PlanRow> frm合同收付款计划设置::gridRows() const
 {
     const grid::FlexGrid &g = *MSFlexGrid1;
-    QList<plans::PlanRow> rows;
+    QList<ledger::PlanRow> rows;
     for (int r = 1; r < g.Rows() - 1; ++r)
         rows.append({g.TextMatrix(r, kIdCol).toLongLong(), g.TextMatrix(r, 2), g.TextMatrix(r, 3), g.TextMatrix(r, 4),
                      g.TextMatrix(r, 5)});
@@ -448,8 +448,8 @@ void frm合同收付款计划设置::LoadPlanGrid()
     g.setRows(1);
     m_loadedIds.clear();
     try {
-        const QList<plans::PlanRow> rows = plans::loadPlan(table(), Label1->text());
-        for (const plans::PlanRow &r : rows) {
+        const QList<ledger::PlanRow> rows = plans::loadPlan(table(), Label1->text());
+        for (const ledger::PlanRow &r : rows) {
             g.setRows(g.Rows() + 1);
             g.setRow(g.Rows() - 1);
             writeRow(g.Rows() - 1, r);
@@ -531,7 +531,7 @@ void frm合同收付款计划设置::Command1_Click()
         balance = money(*b);
     }
     grid::FlexGrid &g = *MSFlexGrid1;
-    plans::PlanRow cells{0, common::dateText(DTPicker1->date()), money(*amount), balance, Text3->toPlainText()};
+    ledger::PlanRow cells{0, common::dateText(DTPicker1->date()), money(*amount), balance, Text3->toPlainText()};
     if (Command2->text() == kAdd) {
         // Edit mode writes the plan row the editor shows, the current row; on the header or the
         // total row it does nothing.
@@ -603,7 +603,7 @@ void frm合同收付款计划设置::Command8_Click()
                      PromptButtons::YesNo)
         == PromptAnswer::No)
         return;
-    std::optional<ledger::Result<QList<plans::PlanRow>>> saved;
+    std::optional<ledger::Result<QList<ledger::PlanRow>>> saved;
     try {
         saved = ledger::savePlan(Label1->text(), gridRows(), m_loadedIds, shell::Session::signIn().CurrentUserId);
     } catch (const std::exception &e) {
@@ -618,7 +618,7 @@ void frm合同收付款计划设置::Command8_Click()
         return;
     }
     // The stored plan equals the grid: the new IDs and the 余额 worked out from the payments.
-    const QList<plans::PlanRow> &rows = saved->value();
+    const QList<ledger::PlanRow> &rows = saved->value();
     m_loadedIds.clear();
     for (int i = 0; i < rows.size(); ++i) {
         g.setTextMatrix(i + 1, kIdCol, QString::number(rows[i].id));

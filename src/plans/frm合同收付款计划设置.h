@@ -94,15 +94,15 @@ public:
 private:
     void buildControls();
     QWidget *buildPanel();
-    plans::PlanTable table() const;
+    ledger::PlanTable table() const;
     bool receiptMode() const;
     QString kind() const;       // <收款|付款> of the messages
     bool planRowCurrent() const; // a plan row (not the header, not the total row) is current
     void showRowInEditor(int row); // the row's date, amount, balance and condition in the editor
     void addTotalRow();
     void removeTotalRow();
-    QList<plans::PlanRow> gridRows() const;
-    void writeRow(int row, const plans::PlanRow &r);
+    QList<ledger::PlanRow> gridRows() const;
+    void writeRow(int row, const ledger::PlanRow &r);
     bool writeGenerated(const plans::PlanResult &result);
     void inform(const QString &text);
 

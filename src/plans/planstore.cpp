@@ -8,14 +8,14 @@
 
 namespace plans {
 
-QList<PlanRow> loadPlan(const PlanTable &t, const QString &contractNumber)
+QList<ledger::PlanRow> loadPlan(const ledger::PlanTable &t, const QString &contractNumber)
 {
     QSqlQuery q = db::exec(QStringLiteral("SELECT ID, %1, %2, 余额, %3 FROM %4 WHERE 合同编号 = ? ORDER BY %1, ID")
                                .arg(t.dateColumn, t.amountColumn, t.conditionColumn, t.table),
                            {contractNumber});
-    QList<PlanRow> rows;
+    QList<ledger::PlanRow> rows;
     while (q.next()) {
-        PlanRow r;
+        ledger::PlanRow r;
         r.id = q.value(0).toLongLong();
         r.date = common::dateText(q.value(1));
         r.amount = q.value(2).isNull() ? QString() : common::formatNumber(common::decimalOf(q.value(2)), QStringLiteral("0.00"));

@@ -9,13 +9,7 @@
 
 namespace plans {
 
-using ledger::PlanOpened;
-using ledger::planOpened;
-using ledger::PlanRow;
-using ledger::PlanTable;
-using ledger::referencedInstalment;
-using ledger::referencedMessage;
 
-QList<PlanRow> loadPlan(const PlanTable &t, const QString &contractNumber);
+QList<ledger::PlanRow> loadPlan(const ledger::PlanTable &t, const QString &contractNumber);
 
 } // namespace plans

@@ -24,10 +24,10 @@ std::optional<QString> decimalText(const QString &cell)
 
 } // namespace
 
-std::optional<CustomReceiptLine> lineFromGridRow(const FrontDeskReceipt::Row &row, int lineNumber, QString *refusal)
+std::optional<ledger::CustomReceiptLine> lineFromGridRow(const FrontDeskReceipt::Row &row, int lineNumber, QString *refusal)
 {
     auto cell = [&](int c) { return c < row.cells.size() ? row.cells.at(c) : QString(); };
-    CustomReceiptLine l;
+    ledger::CustomReceiptLine l;
     l.项目 = cell(0);
     l.摘要 = cell(1);
     l.单位 = cell(2);

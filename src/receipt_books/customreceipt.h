@@ -13,7 +13,6 @@
 
 namespace receipt_books {
 
-using ledger::CustomReceiptLine;
 
 // What the receipt window holds when it asks for a custom receipt (mode "前台收款"): its choices,
 // buyer boxes and the rows of its invoice-line grid (row 0, the headings, left out).
@@ -36,15 +35,12 @@ struct FrontDeskReceipt {
 
 // A grid row (line lineNumber, from 1) as a receipt line; an empty number cell counts as 0. A
 // number cell that holds something else than a number gives nullopt and the user's message.
-std::optional<CustomReceiptLine> lineFromGridRow(const FrontDeskReceipt::Row &row, int lineNumber, QString *refusal);
+std::optional<ledger::CustomReceiptLine> lineFromGridRow(const FrontDeskReceipt::Row &row, int lineNumber, QString *refusal);
 
 // The department whose books a receipt for the contract is written in: the contract's 对应部门
 // (its code); empty when the contract is not found.
 QString contractDepartment(const QString &contractNumber);
 
 // The receipt's rows (its number claimed or made, its lines) are written by the ledger.
-using ledger::ReceiptHeader;
-using ledger::saveReceiptLines;
-using ledger::voidFailedPrint;
 
 } // namespace receipt_books

@@ -623,15 +623,15 @@ void frm增值税发票打印::onFinish()
     const shell::SignInContext &s = shell::Session::signIn();
     const int index = Combo2->currentIndex();
     const int id = Combo2->itemData(index).toInt();
-    FinishOutcome outcome;
+    ledger::FinishOutcome outcome;
     try {
-        outcome = finishVatInvoice(officeCode(), m_start, id, Combo2->currentText(), Text1->text().trimmed(),
+        outcome = ledger::finishVatInvoice(officeCode(), m_start, id, Combo2->currentText(), Text1->text().trimmed(),
                                    s.CurrentDeptCode, s.CurrentUserName);
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);
         return;
     }
-    if (outcome == FinishOutcome::NumberTaken) {
+    if (outcome == ledger::FinishOutcome::NumberTaken) {
         Prompt::show(QStringLiteral("票据 ") + Text1->text().trimmed() + QStringLiteral(" 已经使用或作废，请重新定位票据"));
         Command2->setEnabled(false);
         票据簿列表();

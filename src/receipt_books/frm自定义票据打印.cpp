@@ -331,7 +331,7 @@ void frm自定义票据打印::setBoxes(FieldSet set, int line, const QString &t
             list[k]->setText(text);
 }
 
-bool frm自定义票据打印::setItemLine(int n, const CustomReceiptLine &l, bool withTax)
+bool frm自定义票据打印::setItemLine(int n, const ledger::CustomReceiptLine &l, bool withTax)
 {
     const auto &xm = boxes[size_t(FieldSet::XM)];
     bool has = false;
@@ -415,7 +415,7 @@ void frm自定义票据打印::获取前台收款数据()
     for (const FrontDeskReceipt::Row &row : m_frontDesk.rows) {
         ++n;
         QString refusal;
-        const std::optional<CustomReceiptLine> read = lineFromGridRow(row, n, &refusal);
+        const std::optional<ledger::CustomReceiptLine> read = lineFromGridRow(row, n, &refusal);
         if (!read) {
             m_lines.clear();
             m_printBlocked = true;
@@ -423,12 +423,12 @@ void frm自定义票据打印::获取前台收款数据()
             Prompt::show(refusal);
             return;
         }
-        const CustomReceiptLine &l = *read;
+        const ledger::CustomReceiptLine &l = *read;
         m_lines.push_back(l);
         m_total = sumText(m_total, l.金额);
         if (!fits)
             continue;
-        CustomReceiptLine shown = l;
+        ledger::CustomReceiptLine shown = l;
         shown.数量 = plainAmount(l.数量);
         shown.单价 = plainAmount(l.单价);
         shown.金额 = plainAmount(l.金额);
@@ -468,7 +468,7 @@ void frm自定义票据打印::获取内换票处理数据(const QString &layout
         const QStringList &row = rows.at(r);
         auto cell = [&](int c) { return c < row.size() ? row.at(c) : QString(); };
         m_total = sumText(m_total, cell(6));
-        CustomReceiptLine l;
+        ledger::CustomReceiptLine l;
         l.项目 = cell(1);
         l.摘要 = cell(2);
         l.单位 = cell(3);
@@ -499,7 +499,7 @@ void frm自定义票据打印::获取调换票处理数据(const QStringList &ro
     for (int start = 9; start + 8 <= row.size() && !row.at(start).isEmpty(); start += 8) {
         ++n;
         m_total = sumText(m_total, row.at(start + 5));
-        CustomReceiptLine l;
+        ledger::CustomReceiptLine l;
         l.项目 = row.at(start);
         l.摘要 = row.at(start + 1);
         l.单位 = row.at(start + 2);
@@ -686,10 +686,10 @@ void frm自定义票据打印::票据打印()
     printReceipt(canvasContent(), printer, m);
 }
 
-ReceiptHeader frm自定义票据打印::header() const
+ledger::ReceiptHeader frm自定义票据打印::header() const
 {
     const shell::SignInContext &s = shell::Session::signIn();
-    ReceiptHeader h;
+    ledger::ReceiptHeader h;
     h.deptCode = s.CurrentDeptCode;
     h.userName = s.CurrentUserName;
     const bool frontDesk = m_mode == QStringLiteral("前台收款");
@@ -810,7 +810,7 @@ bool frm自定义票据打印::onLeave()
             != PromptAnswer::Yes)
             return false;
         try {
-            voidFailedPrint(m_layout->numberPrefix, m_receiptNumber, shell::Session::signIn().CurrentUserName,
+            ledger::voidFailedPrint(m_layout->numberPrefix, m_receiptNumber, shell::Session::signIn().CurrentUserName,
                             QDateTime::currentDateTime());
         } catch (const std::exception &e) {
             common::ErrorNumberMessage(e);

@@ -21,7 +21,5 @@ std::optional<NumberingRule> numberingRule(const QString &officeCode);
 
 // Finishing an invoice (the numbering raised once from the number the export used, the located
 // number marked issued, in one write) is the ledger's.
-using ledger::FinishOutcome;
-using ledger::finishVatInvoice;
 
 } // namespace receipt_books

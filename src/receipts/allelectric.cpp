@@ -149,8 +149,8 @@ QString allElectricIssueBody(const IssueRequest &r)
 {
     const std::pair<const char *, QString> members[] = {
         {"orderNum", r.ticket},
-        {"title", requestText(r.buyerName)},
-        {"nsrsbh", requestText(r.taxNumber)},
+        {"title", ledger::requestText(r.buyerName)},
+        {"nsrsbh", ledger::requestText(r.taxNumber)},
         {"cid", r.clientId},
         {"fplxdm", invoiceKindCode(r.ordinary)},
         {"type", r.buyerCategory == QStringLiteral("个人") ? QStringLiteral("1") : QStringLiteral("2")},

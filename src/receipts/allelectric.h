@@ -13,7 +13,6 @@
 
 namespace receipts {
 
-using ledger::PcTicketBook;
 
 // The three 系统设置表 rows of the two services.
 struct InvoiceServiceSettings {
@@ -45,7 +44,6 @@ struct IssueRequest {
     QString buyerCategory;  // Combo11: "单位" or "个人"
 };
 // A box's value cleaned for the request: CR LF pairs removed, trimmed, remaining CR and LF removed.
-using ledger::requestText;
 QString invoiceKindCode(bool ordinary); // "02" 普票, "01" 专票
 // The flat JSON object of six string members, in order, written by a JSON writer.
 QString allElectricIssueBody(const IssueRequest &r);
@@ -56,8 +54,6 @@ QString writeInvoiceFailureLog(const QString &prefix, const QString &reply, cons
 
 // The receipt stored under the ticket, and the bill's buyer values before a retry, are the
 // ledger's commands (ledger/receipts.h, ledger/bills.h).
-using ledger::AllElectricReceipt;
-using ledger::SaveAllElectricReceipt;
 
 // The number of lines whose last column is exactly "06".
 int leaseLineCount(const std::vector<QString> &constraintCodes);

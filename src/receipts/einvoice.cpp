@@ -46,7 +46,7 @@ QString eInvoiceRequestXml(const EInvoiceData &d)
     for (int i = 1; i <= 10; ++i)
         x += el(QStringLiteral("BY%1").arg(i));
     x += QStringLiteral("<COMMON_FPKJ_XMXXS class='COMMON_FPKJ_XMXX' size='%1'>").arg(d.lines.size());
-    for (const InvoiceLine &l : d.lines) {
+    for (const ledger::InvoiceLine &l : d.lines) {
         x += QStringLiteral("<COMMON_FPKJ_XMXX>");
         x += el(QStringLiteral("FPHXZ"), QStringLiteral("0")) + el(QStringLiteral("SPBM"), QStringLiteral("3070401000000000000"));
         for (const char *e : {"ZXBM", "YHZCBS", "LSLBS", "ZZSTSGL"})

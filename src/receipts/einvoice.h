@@ -13,7 +13,7 @@ namespace receipts {
 struct EInvoiceData : ledger::BillHeader {
     QString total, net, tax; // 价税合计, 收入合计, 税额合计 as shown
     QString mobile, email;
-    std::vector<InvoiceLine> lines; // every line row
+    std::vector<ledger::InvoiceLine> lines; // every line row
     // For storing:
     QString contractNumber, officeCode, typeCode; // typeCode: the e-invoice receipt type
 };

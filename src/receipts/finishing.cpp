@@ -24,7 +24,7 @@ int widthOf(QStringView t)
 bool continuesRun(const QString &a, const QString &b)
 {
     common::DecimalText x, y;
-    if (!readAmount(a.trimmed(), x) || !readAmount(b.trimmed(), y))
+    if (!ledger::readAmount(a.trimmed(), x) || !ledger::readAmount(b.trimmed(), y))
         return false;
     x.negative = !x.negative;
     const QString d = common::add(y, x).toString();

@@ -17,9 +17,5 @@ namespace receipts {
 QString 规格型号处理(const QString &text);
 
 // The lines, bill and records of a printed receipt are stored by the ledger (ledger/receipts.h).
-using ledger::FinishingInput;
-using ledger::PrintedBill;
-using ledger::SaveCustomReceiptData;
-using ledger::SavePaperInvoiceData;
 
 } // namespace receipts

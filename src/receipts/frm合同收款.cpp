@@ -329,7 +329,7 @@ bool frm合同收款::commitPlanAmount(int row, const QString &typed)
         return false;
     DecimalText amount;
     // Only a number is taken: a typed text that is not one is refused and the cell keeps its amount.
-    if (!receipts::readAmount(typed, amount)) {
+    if (!ledger::readAmount(typed, amount)) {
         inform(QStringLiteral("请输入有效的收款金额！"));
         return false;
     }
@@ -354,7 +354,7 @@ void frm合同收款::Command2_Click()
     grid::FlexGrid &g = *MSFlexGrid1;
     PlanEditor->close();
     DecimalText amount;
-    if (!receipts::readAmount(Text3[2]->text(), amount)) {
+    if (!ledger::readAmount(Text3[2]->text(), amount)) {
         inform(QStringLiteral("请输入有效的收款金额！"));
         return;
     }
@@ -405,7 +405,7 @@ void frm合同收款::showOpenContractLine(const DecimalText &amount)
 void frm合同收款::Command5_Click()
 {
     DecimalText amount;
-    const bool numeric = receipts::readAmount(Text3[2]->text(), amount);
+    const bool numeric = ledger::readAmount(Text3[2]->text(), amount);
     if (!numeric || amount.isZero()) {
         if (closedContract()) {
             inform(QStringLiteral("请选择收款金额！"));

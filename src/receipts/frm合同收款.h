@@ -148,7 +148,7 @@ public:
     void MSFlexGrid2_Click();
     void Text4_Enter(); // Return in Text4: its text to the line cell it was opened on
     bool commitLineText(int row, int col, const QString &typed);
-    std::vector<receipts::InvoiceLine> invoiceLines() const;
+    std::vector<ledger::InvoiceLine> invoiceLines() const;
 
     // Books and numbers
     void LoadManagementOffice();
@@ -178,7 +178,7 @@ public:
     bool RequestAllElectricInvoice(const receipts::IssueRequest &request);
     // The request of a claimed waiting bill: accepted, its wait ends; else its claim ends.
     bool requestIssue(int billId, const receipts::IssueRequest &request);
-    receipts::AllElectricReceipt allElectricReceipt(const QString &ticket) const;
+    ledger::AllElectricReceipt allElectricReceipt(const QString &ticket) const;
     ledger::PendingBuyer buyerShown() const;
     receipts::IssueRequest issueRequest(const QString &ticket, const ledger::PendingBuyer &buyer) const;
     // Lease lines (特定约束类型代码 "06"): at most one; the lease panel shows for exactly one.
@@ -188,7 +188,7 @@ public:
     // Finishing of a receipt a print window printed: the print result the print window hands back
     // through shell::handBackPrintResult (Command16's Tag), then the lines, the bill and the records.
     shell::PrintResult Command16Tag;
-    receipts::FinishingInput finishingInput(const shell::PrintResult &printed) const;
+    ledger::FinishingInput finishingInput(const shell::PrintResult &printed) const;
     bool SaveCustomReceiptData();
     bool SavePaperInvoiceData();
     void 自定义票据最终处理();

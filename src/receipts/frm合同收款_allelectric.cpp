@@ -53,9 +53,9 @@ ledger::PendingBuyer frm合同收款::buyerShown() const
     return {Text5[0]->text(), Text5[1]->text(), Option4->isChecked(), Combo11->currentText()};
 }
 
-receipts::AllElectricReceipt frm合同收款::allElectricReceipt(const QString &ticket) const
+ledger::AllElectricReceipt frm合同收款::allElectricReceipt(const QString &ticket) const
 {
-    receipts::AllElectricReceipt r;
+    ledger::AllElectricReceipt r;
     r.ticket = ticket;
     for (int i = 0; i < Combo2->count(); ++i) {
         if (Combo2->itemText(i).contains(QStringLiteral("PC小票"))) {
@@ -119,13 +119,13 @@ bool frm合同收款::HandlePcTicketReply(const QString &reply)
     const QString ticket = receipts::readServiceReply(reply).ticket;
     // Bill, book, lines and receipt records in one transaction, committed before the request; the
     // bill waits for its invoice, its request claimed by this window.
-    const ledger::Result<int> stored = receipts::SaveAllElectricReceipt(allElectricReceipt(ticket));
+    const ledger::Result<int> stored = ledger::SaveAllElectricReceipt(allElectricReceipt(ticket));
     if (!stored) {
         tell(stored.message());
         showPendingRetry();
         return false;
     }
-    PendingTicketBatch = receipts::PcTicketBook;
+    PendingTicketBatch = ledger::PcTicketBook;
     PendingTicketNumber = ticket;
     PendingReceiptShown = true;
     Command38->setEnabled(false);

@@ -15,9 +15,9 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-receipts::FinishingInput frm合同收款::finishingInput(const shell::PrintResult &printed) const
+ledger::FinishingInput frm合同收款::finishingInput(const shell::PrintResult &printed) const
 {
-    receipts::FinishingInput in;
+    ledger::FinishingInput in;
     in.bill = {printed.book, printed.number, printed.billId, printed.invoiceCode};
     in.officeCode = Combo3->currentIndex() < 0 ? QString() : receipts::firstWord(Combo3->currentText());
     in.contractNumber = Text3_0Tag;

@@ -209,12 +209,12 @@ bool frm合同收款::commitLineText(int row, int col, const QString &typed)
     return true;
 }
 
-std::vector<receipts::InvoiceLine> frm合同收款::invoiceLines() const
+std::vector<ledger::InvoiceLine> frm合同收款::invoiceLines() const
 {
-    std::vector<receipts::InvoiceLine> lines;
+    std::vector<ledger::InvoiceLine> lines;
     const grid::FlexGrid &g = *MSFlexGrid2;
     for (int r = 1; r < g.Rows(); ++r) {
-        receipts::InvoiceLine l;
+        ledger::InvoiceLine l;
         l.item = g.TextMatrix(r, 0);
         l.summary = g.TextMatrix(r, 1);
         l.unit = g.TextMatrix(r, 2);
@@ -393,8 +393,8 @@ void frm合同收款::Command1_Click()
         Combo2->setFocus();
         return;
     }
-    const std::vector<receipts::InvoiceLine> lines = invoiceLines();
-    for (const receipts::InvoiceLine &l : lines) {
+    const std::vector<ledger::InvoiceLine> lines = invoiceLines();
+    for (const ledger::InvoiceLine &l : lines) {
         if (l.itemCode.isEmpty()) {
             inform(QStringLiteral("请确定收费项目！"));
             return;
@@ -421,7 +421,7 @@ void frm合同收款::Command1_Click()
                                platform::PromptIcon::Question, platform::PromptButtons::YesNo)
         != platform::PromptAnswer::Yes)
         return;
-    receipts::ReceiptInput in;
+    ledger::ReceiptInput in;
     in.contractNumber = Text3_0Tag;
     in.officeCode = officeCode();
     // A layout numbered here names its 编号字; a receipt type, the book chosen and its blank number.

@@ -2,9 +2,9 @@
 
 namespace receipts {
 
-std::vector<PlanShare> planShares(const std::vector<PlanAmount> &ticked)
+std::vector<ledger::PlanShare> planShares(const std::vector<PlanAmount> &ticked)
 {
-    std::vector<PlanShare> shares;
+    std::vector<ledger::PlanShare> shares;
     shares.reserve(ticked.size());
     for (const PlanAmount &p : ticked)
         shares.push_back({p.planId, p.amountText});

@@ -9,16 +9,8 @@
 
 namespace receipts {
 
-using ledger::InvoiceLine;
-using ledger::PlanShare;
-using ledger::ReceiptInput;
-using ledger::boxValue;
-using ledger::checkReceipt;
-using ledger::insertInvoiceLines;
-using ledger::receiptSubject;
-using ledger::recordReceiptWithoutPrinting;
 
 // The plan line and amount of each ticked row; the shown balance stays in the window.
-std::vector<PlanShare> planShares(const std::vector<PlanAmount> &ticked);
+std::vector<ledger::PlanShare> planShares(const std::vector<PlanAmount> &ticked);
 
 } // namespace receipts

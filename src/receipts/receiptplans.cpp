@@ -90,7 +90,7 @@ QString checkClosedReceipt(const std::vector<PlanAmount> &ticked, const DecimalT
     DecimalText sum;
     for (const PlanAmount &p : ticked) {
         DecimalText amount;
-        if (!readAmount(p.amountText, amount))
+        if (!ledger::readAmount(p.amountText, amount))
             return QStringLiteral("本次收款金额“%1”不是有效的金额，请重新输入！").arg(p.amountText);
         if (compare(amount, DecimalText{}) <= 0)
             return QStringLiteral("本次收款金额必须大于零，请重新输入！");

@@ -40,7 +40,6 @@ struct Apportioning {
 Apportioning apportion(const std::vector<QString> &balances, const common::DecimalText &amount);
 
 // A typed amount: the whole text must be a number ("1,200", "-" and "" are not).
-using ledger::readAmount;
 
 // One ticked plan of a receipt.
 struct PlanAmount {

@@ -6,7 +6,7 @@ namespace receipts {
 
 using common::DecimalText;
 
-int 确定对应Row(const std::vector<InvoiceLine> &lines, const QString &item, const QString &amount)
+int 确定对应Row(const std::vector<ledger::InvoiceLine> &lines, const QString &item, const QString &amount)
 {
     const DecimalText wanted = common::readLeadingNumber(amount);
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -38,7 +38,7 @@ std::vector<DecimalText> 税额分摊(const QString &netAmount, int n)
     return shares;
 }
 
-RentEntryResult 处理WYZJ数据(const std::vector<Receivable> &receivables, const std::vector<InvoiceLine> &lines,
+RentEntryResult 处理WYZJ数据(const std::vector<Receivable> &receivables, const std::vector<ledger::InvoiceLine> &lines,
                             const RentEntryOptions &o)
 {
     RentEntryResult r;

@@ -28,7 +28,7 @@ struct RentEntryLink {
 
 // The first line (1-based row) whose item equals the item and whose unit price equals the amount;
 // 0 when none. lines[0] is line row 1.
-int 确定对应Row(const std::vector<InvoiceLine> &lines, const QString &item, const QString &amount);
+int 确定对应Row(const std::vector<ledger::InvoiceLine> &lines, const QString &item, const QString &amount);
 
 // The line's amount without tax split over n entries: equal shares of two decimals, the last one
 // taking what is left, so that the shares add up to the amount exactly.
@@ -52,7 +52,7 @@ struct RentEntryResult {
     QString message; // a stop: the user's message, no updates
 };
 // receivables[0] is upper grid row 1.
-RentEntryResult 处理WYZJ数据(const std::vector<Receivable> &receivables, const std::vector<InvoiceLine> &lines,
+RentEntryResult 处理WYZJ数据(const std::vector<Receivable> &receivables, const std::vector<ledger::InvoiceLine> &lines,
                             const RentEntryOptions &options);
 
 } // namespace receipts

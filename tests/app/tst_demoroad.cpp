@@ -246,7 +246,7 @@ class DemoRoadTest : public QObject {
             return QStringLiteral("no subject");
         const QString dept = stored(QStringLiteral("对应部门"), number);
         const QDate day(2026, 12, 15);
-        payments::ClaimInput in;
+        ledger::ClaimInput in;
         in.contractNumber = number;
         in.payDate = day;
         in.deptCode = dept;

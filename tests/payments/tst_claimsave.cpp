@@ -13,9 +13,9 @@ using namespace payments;
 
 namespace {
 
-ClaimInput input(const QString &contract, const QString &amount, bool open = false)
+ledger::ClaimInput input(const QString &contract, const QString &amount, bool open = false)
 {
-    ClaimInput in;
+    ledger::ClaimInput in;
     in.contractNumber = contract;
     in.openContract = open;
     in.payDate = QDate::currentDate();
@@ -70,17 +70,17 @@ private slots:
         const int b = PaymentFixture::plan("C1", PaymentFixture::thisMonth(), 1000);
         PaymentFixture::payment(a, 400);
         db::execute("UPDATE 合同付款计划表 SET 余额 = 12345"); // a stale balance is not trusted
-        ClaimInput in = input("C1", "800");
+        ledger::ClaimInput in = input("C1", "800");
         in.taxRateText = "3";
         in.invoiceTaxText = "23.30";
         in.taxSubject = "222101";
         in.lines = {{a, "600"}, {b, "200"}};
         db::StatementCounter counter;
-        const ledger::Result<ledger::SavedClaim> r = SaveExpenseClaim(in);
+        const ledger::Result<ledger::SavedClaim> r = ledger::SaveExpenseClaim(in);
         QVERIFY2(r.ok(), qPrintable(r.message()));
         // The lock comes first: the lines and the budget are read again under it.
         QCOMPARE(counter.statements().first(), db::DbConnection::dialect().exclusiveLock());
-        QCOMPARE(r->claimNumber, claimNumber(QDate::currentDate().year(), "D01", 1));
+        QCOMPARE(r->claimNumber, ledger::claimNumber(QDate::currentDate().year(), "D01", 1));
         QCOMPARE(r->claimNumber, QString::number(QDate::currentDate().year()) + "-D01-000001");
         QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 合同付款记录 WHERE 凭证编号 = ?", {r->claimNumber}).toInt(), 2);
         QCOMPARE(TestDb::value("SELECT 余额 FROM 合同付款计划表 WHERE ID = ?", {a}).toDouble(), 0.0);
@@ -102,9 +102,9 @@ private slots:
     {
         PaymentFixture f;
         PaymentFixture::contract("O1", 100, true);
-        ClaimInput in = input("O1", "500", true);
+        ledger::ClaimInput in = input("O1", "500", true);
         in.method = "现金";
-        const ledger::Result<ledger::SavedClaim> r = SaveExpenseClaim(in);
+        const ledger::Result<ledger::SavedClaim> r = ledger::SaveExpenseClaim(in);
         QVERIFY2(r.ok(), qPrintable(r.message()));
         QCOMPARE(TestDb::value("SELECT 付款金额 FROM 合同付款计划表 WHERE 合同编号 = 'O1'").toDouble(), 500.0);
         QCOMPARE(TestDb::value("SELECT 余额 FROM 合同付款计划表 WHERE 合同编号 = 'O1'").toDouble(), 0.0);
@@ -132,7 +132,7 @@ private slots:
         PaymentFixture f;
         PaymentFixture::contract("C1", 2000);
         const int a = PaymentFixture::plan("C1", PaymentFixture::thisMonth(), 1000);
-        ClaimInput in = input("C1", "600");
+        ledger::ClaimInput in = input("C1", "600");
         in.lines = {{a, "600"}};
         if (what == "budget")
             db::execute("UPDATE 预算详细 SET 一月 = 0, 二月 = 0, 三月 = 0, 四月 = 0, 五月 = 0, 六月 = 0, 七月 = 0, 八月 = 0,"
@@ -156,7 +156,7 @@ private slots:
         if (what == "route")
             db::execute("DELETE FROM 报销审批路径设置");
         const QList<int> before = footprint();
-        const ledger::Result<ledger::SavedClaim> r = SaveExpenseClaim(in);
+        const ledger::Result<ledger::SavedClaim> r = ledger::SaveExpenseClaim(in);
         QVERIFY(!r.ok());
         QCOMPARE(r.message().startsWith(QStringLiteral("支付金额超预算,预算余额是【599.99】")), what == "budget");
         if (what == "route")
@@ -172,7 +172,7 @@ private slots:
         const int a = PaymentFixture::plan("C1", PaymentFixture::thisMonth(), 1000);
         const int y = QDate::currentDate().year();
         PaymentFixture::claim("OLD", 0, "2000-01-01", {{"流水号", 42}, {"报销类型", "其他"}});
-        PaymentFixture::claim(claimNumber(y, "D01", 43), 0, "2000-01-01", {{"报销类型", "其他"}});
+        PaymentFixture::claim(ledger::claimNumber(y, "D01", 43), 0, "2000-01-01", {{"报销类型", "其他"}});
         QTemporaryDir dir;
         const QString pdf = dir.filePath("发票.pdf"), jpg = dir.filePath("a.Jpg"), icon = dir.filePath("a图标.Jpg");
         // The suffix is the file name's, never text after a dot in a folder name.
@@ -183,12 +183,12 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(p.toUtf8());
         }
-        ClaimInput in = input("C1", "100");
+        ledger::ClaimInput in = input("C1", "100");
         in.lines = {{a, "100"}};
         in.attachments = {{false, pdf, {}}, {true, jpg, icon}, {false, plain, {}}};
-        const ledger::Result<ledger::SavedClaim> r = SaveExpenseClaim(in);
+        const ledger::Result<ledger::SavedClaim> r = ledger::SaveExpenseClaim(in);
         QVERIFY2(r.ok(), qPrintable(r.message()));
-        QCOMPARE(r->claimNumber, claimNumber(y, "D01", 44));
+        QCOMPARE(r->claimNumber, ledger::claimNumber(y, "D01", 44));
         QCOMPARE(TestDb::value("SELECT 流水号 FROM 报销单表 WHERE 报销单ID = ?", {r->claimId}).toInt(), 44);
         QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 报销附件图片 WHERE 附件ID = (SELECT ID FROM 报销附件)").toInt(), 3);
         QCOMPARE(TestDb::value("SELECT 后缀 FROM 报销附件图片 WHERE J图标 IS NULL ORDER BY ID").toString(), QStringLiteral("pdf"));

@@ -114,21 +114,21 @@ private slots:
         // The first line with money still to pay, paid against a taxed invoice: the whole invoice on
         // a contract whose amounts include tax, the invoice less its tax on the others.
         const PlanLoad plan = loadPaymentPlans(number);
-        auto line = std::find_if(plan.lines.begin(), plan.lines.end(), [](const PlanLine &l) { return compare(l.balance, {}) > 0; });
+        auto line = std::find_if(plan.lines.begin(), plan.lines.end(), [](const PlanLine &l) { return ledger::compare(l.balance, {}) > 0; });
         QVERIFY(line != plan.lines.end());
         const DecimalText percent = common::readLeadingNumber(QString::number(rate));
         DecimalText invoice = line->balance;
         if (!plan.header.includesTax)
-            invoice = cents(common::multiply(line->balance, common::readLeadingNumber(QString::number(1.0 + rate / 100.0))));
+            invoice = ledger::cents(common::multiply(line->balance, common::readLeadingNumber(QString::number(1.0 + rate / 100.0))));
         const DecimalText tax = ledger::invoiceTax(invoice, percent);
-        const DecimalText amount = plan.header.includesTax ? invoice : minus(invoice, tax);
-        QVERIFY(compare(amount, line->balance) <= 0);
+        const DecimalText amount = plan.header.includesTax ? invoice : ledger::minus(invoice, tax);
+        QVERIFY(ledger::compare(amount, line->balance) <= 0);
 
-        const std::optional<BudgetLine> budget = findBudgetLine(dept, kDay.year(), subject);
+        const std::optional<ledger::BudgetLine> budget = ledger::findBudgetLine(dept, kDay.year(), subject);
         QVERIFY(budget && !budget->formula && !budget->extraction);
-        QVERIFY(GetBudgetBalance(subject, amount, kDay, dept).fits);
+        QVERIFY(ledger::GetBudgetBalance(subject, amount, kDay, dept).fits);
 
-        ClaimInput in;
+        ledger::ClaimInput in;
         in.contractNumber = number;
         in.payDate = kDay;
         in.deptCode = dept;
@@ -141,21 +141,21 @@ private slots:
         in.subject = subject;
         in.taxSubject = taxSubject;
         in.invoiceNumber = QStringLiteral("No.20261215");
-        in.invoiceAmountText = money(invoice);
-        in.invoiceTaxText = money(tax);
+        in.invoiceAmountText = ledger::money(invoice);
+        in.invoiceTaxText = ledger::money(tax);
         in.taxRateText = QString::number(rate);
-        in.amountText = money(amount);
-        in.lines = {{line->id, money(amount)}};
+        in.amountText = ledger::money(amount);
+        in.lines = {{line->id, ledger::money(amount)}};
         in.userId = QStringLiteral("1001");
         in.budgetDate = kDay;
         in.now = QDateTime(kDay, QTime(10, 0));
-        const ledger::Result<ledger::SavedClaim> r = SaveExpenseClaim(in);
+        const ledger::Result<ledger::SavedClaim> r = ledger::SaveExpenseClaim(in);
         QVERIFY2(r.ok(), qPrintable(r.message()));
 
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 科目代号, 税金科目 FROM 合同付款记录 WHERE 凭证编号 = ?"), {r->claimNumber}),
                  subject + QStringLiteral("/222101"));
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 应税科目 FROM 报销单明细 WHERE 报销单ID = ?"), {r->claimId}), QStringLiteral("222101"));
-        QCOMPARE(compare(common::decimalOf(TestDb::value(QStringLiteral("SELECT 税额 FROM 报销单明细 WHERE 报销单ID = ?"), {r->claimId})), tax),
+        QCOMPARE(ledger::compare(common::decimalOf(TestDb::value(QStringLiteral("SELECT 税额 FROM 报销单明细 WHERE 报销单ID = ?"), {r->claimId})), tax),
                  0);
         QVERIFY(common::decimalOf(TestDb::value(QStringLiteral("SELECT 余额 FROM 合同付款计划表 WHERE ID = ?"), {line->id})).isZero());
     }
@@ -169,7 +169,7 @@ private slots:
         frm合同付款处理 *w = openRepairsPayment();
         QCOMPARE(w->Combo3->currentText(), QStringLiteral("管理费用"));
         QCOMPARE(w->Combo2->currentText(), QStringLiteral("预算"));
-        QCOMPARE(compare(common::readLeadingNumber(w->Text1->text()), common::readLeadingNumber(QStringLiteral("24000"))),
+        QCOMPARE(ledger::compare(common::readLeadingNumber(w->Text1->text()), common::readLeadingNumber(QStringLiteral("24000"))),
                  0); // both lines are due
         w->Combo1->setCurrentIndex(w->Combo1->findText(QStringLiteral("现金")));
         w->Combo1_Click();
@@ -200,7 +200,7 @@ private slots:
         const QString paid = QStringLiteral(" FROM 合同付款记录 R INNER JOIN 合同付款计划表 L ON R.合同付款计划ID = L.ID"
                                             " WHERE L.合同编号 = 'WX-00000070'");
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT DISTINCT R.税金科目") + paid), QStringLiteral("222101"));
-        QCOMPARE(compare(common::decimalOf(TestDb::value(QStringLiteral("SELECT SUM(R.付款金额)") + paid)),
+        QCOMPARE(ledger::compare(common::decimalOf(TestDb::value(QStringLiteral("SELECT SUM(R.付款金额)") + paid)),
                          common::readLeadingNumber(QStringLiteral("24000"))),
                  0);
         delete w;
@@ -378,7 +378,7 @@ private slots:
             if (parent || row.code == taxSubject)
                 continue;
             ++leaves;
-            QVERIFY2(findBudgetLine(dept, kDay.year(), row.code), qPrintable(row.code));
+            QVERIFY2(ledger::findBudgetLine(dept, kDay.year(), row.code), qPrintable(row.code));
         }
         QVERIFY(leaves > 0);
     }

@@ -76,9 +76,9 @@ private slots:
         QCOMPARE(counter.count(), 6);
         QVERIFY(load.header.found && !load.header.openContract && load.header.includesTax);
         QCOMPARE(int(load.lines.size()), 3);
-        QCOMPARE(money(load.lines[0].paid), QStringLiteral("400.00"));
-        QCOMPARE(money(load.lines[0].balance), QStringLiteral("600.00"));
-        QCOMPARE(money(load.lines[1].balance), QStringLiteral("-100.00"));
+        QCOMPARE(ledger::money(load.lines[0].paid), QStringLiteral("400.00"));
+        QCOMPARE(ledger::money(load.lines[0].balance), QStringLiteral("600.00"));
+        QCOMPARE(ledger::money(load.lines[1].balance), QStringLiteral("-100.00"));
         const QDate today = QDate::currentDate();
         QVERIFY(dueForPayment(load.lines[0], today));
         QVERIFY(!dueForPayment(load.lines[1], today)); // negative balance
@@ -135,14 +135,14 @@ private slots:
             TestDb::insert("收入凭证明细", {{"凭证ID", v}, {"科目代号", "6601"}, {"贷方金额", 300}, {"借方金额", 50}});
         } else if (what.startsWith("adjust")) {
             const int a = db::insertRow("预算调整审批单", {"预算计划编号", "是否通过"}, {"YS-THIS", what == "adjust" ? 1 : 0}).toInt();
-            TestDb::insert("预算调整详细", {{"预算调整ID", a}, {"科目代码", "6601"}, {"月份", monthName(now.month())},
+            TestDb::insert("预算调整详细", {{"预算调整ID", a}, {"科目代码", "6601"}, {"月份", ledger::monthName(now.month())},
                                             {"拟调整预算额", 9000}, {"原预算金额", 10000}});
         }
         const DecimalText base = dec(QByteArray::number(10000 * now.month()).constData());
         db::StatementCounter counter;
-        const BudgetCheck check = GetBudgetBalance("6601", {}, now, "D01");
+        const ledger::BudgetCheck check = ledger::GetBudgetBalance("6601", {}, now, "D01");
         QCOMPARE(counter.count(), 2);
-        QCOMPARE(money(minus(common::readLeadingNumber(check.balanceText), base)), expected);
+        QCOMPARE(ledger::money(ledger::minus(common::readLeadingNumber(check.balanceText), base)), expected);
     }
 
     // An amount equal to the balance passes, one cent more does not; other kinds give 0.00; a plan
@@ -152,15 +152,15 @@ private slots:
         PaymentFixture f;
         const QDate now = QDate::currentDate();
         const QString balance = QString::number(10000 * now.month()) + ".00";
-        QVERIFY(GetBudgetBalance("6601", common::readLeadingNumber(balance), now, "D01").fits);
-        QVERIFY(!GetBudgetBalance("6601", common::add(common::readLeadingNumber(balance), dec("0.01")), now, "D01").fits);
-        QCOMPARE(GetBudgetBalance("9999", dec("1"), now, "D01").balanceText, QStringLiteral("0"));
-        QCOMPARE(CalcBudgetBalance("YS-THIS", "9999", now.year(), now.month(), "D01"), QStringLiteral("0"));
+        QVERIFY(ledger::GetBudgetBalance("6601", common::readLeadingNumber(balance), now, "D01").fits);
+        QVERIFY(!ledger::GetBudgetBalance("6601", common::add(common::readLeadingNumber(balance), dec("0.01")), now, "D01").fits);
+        QCOMPARE(ledger::GetBudgetBalance("9999", dec("1"), now, "D01").balanceText, QStringLiteral("0"));
+        QCOMPARE(ledger::CalcBudgetBalance("YS-THIS", "9999", now.year(), now.month(), "D01"), QStringLiteral("0"));
         PaymentFixture::budgetPlan("YS-ODD", now.year() + 1, 100, "其他");
-        QCOMPARE(GetBudgetBalance("6601", dec("1"), QDate(now.year() + 1, 1, 1), "D01").balanceText, QStringLiteral("0.00"));
+        QCOMPARE(ledger::GetBudgetBalance("6601", dec("1"), QDate(now.year() + 1, 1, 1), "D01").balanceText, QStringLiteral("0.00"));
         // Several approved plans: the lowest plan number decides.
         PaymentFixture::budgetPlan("YS-AAA", now.year(), 1, "支出预算");
-        QCOMPARE(findBudgetLine("D01", now.year(), "6601")->planNumber, QStringLiteral("YS-AAA"));
+        QCOMPARE(ledger::findBudgetLine("D01", now.year(), "6601")->planNumber, QStringLiteral("YS-AAA"));
     }
 
     void route()
@@ -232,7 +232,7 @@ private slots:
         const std::vector<PaymentListLine> lines = loadPaymentList("C1", false);
         QCOMPARE(counter.count(), 1);
         QCOMPARE(int(lines.size()), 1);
-        QCOMPARE(money(lines[0].amount), QStringLiteral("1000.00"));
+        QCOMPARE(ledger::money(lines[0].amount), QStringLiteral("1000.00"));
         QCOMPARE(lines[0].state, state);
         QCOMPARE(lines[0].paidOn, paidOn);
         QCOMPARE(lines[0].confirmation, (state == "支付中" || state == "支付完成") ? QString(confirmation).remove("\r\n") : QString());
@@ -252,7 +252,7 @@ private slots:
         QCOMPARE(ledger::findRoute(ledger::获取部门类别("D01"), "管理费用", dec("32000"), "D01", QDate(2026, 1, 5), r), ledger::RouteOutcome::Found);
         QCOMPARE(r.steps.front().post, QStringLiteral("P02"));
         QCOMPARE(int(listAccounts("对公").size()), 8); // every counterparty of a payable contract
-        QVERIFY(findBudgetLine("D01", 2026, "6601"));
+        QVERIFY(ledger::findBudgetLine("D01", 2026, "6601"));
     }
 
     void attachmentTotal()

@@ -421,7 +421,7 @@ private slots:
         QCOMPARE(TestDb::value("SELECT 报销日期 FROM 报销单表").toString(), QStringLiteral("%1-12-31").arg(last));
         QVERIFY(TestDb::value("SELECT 报批日期 FROM 报销单表").toString().startsWith(QStringLiteral("%1-12-31").arg(last)));
         QVERIFY(TestDb::value("SELECT 报销单编号 FROM 报销单表").toString().startsWith(QString::number(last)));
-        QCOMPARE(payments::GetBudgetBalance("6601", {}, QDate(last, 12, 31), "D01").balanceText, QStringLiteral("200.00"));
+        QCOMPARE(ledger::GetBudgetBalance("6601", {}, QDate(last, 12, 31), "D01").balanceText, QStringLiteral("200.00"));
     }
 
     // An open contract: the payment adds its plan line and raises the amount.

@@ -206,13 +206,13 @@ private slots:
         // A second finish from the same export number does not raise it again; a number no longer
         // blank is refused with nothing written.
         const int next = books_test::numberId(QStringLiteral("RK09"), QStringLiteral("00000121"));
-        QCOMPARE(finishVatInvoice(QStringLiteral("GL01"), 1, next, QStringLiteral("RK09"), QStringLiteral("00000121"),
+        QCOMPARE(ledger::finishVatInvoice(QStringLiteral("GL01"), 1, next, QStringLiteral("RK09"), QStringLiteral("00000121"),
                                   QStringLiteral("D01"), QStringLiteral("王收款")),
-                 FinishOutcome::Done);
+                 ledger::FinishOutcome::Done);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 起始编号 FROM 设置管理处 WHERE GYD_DH = 'GL01'")).toInt(), 2);
-        QCOMPARE(finishVatInvoice(QStringLiteral("GL01"), 2, id, QStringLiteral("RK09"), QStringLiteral("00000120"),
+        QCOMPARE(ledger::finishVatInvoice(QStringLiteral("GL01"), 2, id, QStringLiteral("RK09"), QStringLiteral("00000120"),
                                   QStringLiteral("D01"), QStringLiteral("王收款")),
-                 FinishOutcome::NumberTaken);
+                 ledger::FinishOutcome::NumberTaken);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 起始编号 FROM 设置管理处 WHERE GYD_DH = 'GL01'")).toInt(), 2);
     }
 

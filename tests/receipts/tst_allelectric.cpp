@@ -17,9 +17,9 @@
 using namespace receipts_test;
 
 namespace {
-receipts::InvoiceLine line(const QString &item, const QString &amount, const QString &code = {})
+ledger::InvoiceLine line(const QString &item, const QString &amount, const QString &code = {})
 {
-    receipts::InvoiceLine l;
+    ledger::InvoiceLine l;
     l.item = item;
     l.itemCode = item.isEmpty() ? QString() : QStringLiteral("101");
     l.quantity = QStringLiteral("1");
@@ -33,9 +33,9 @@ receipts::InvoiceLine line(const QString &item, const QString &amount, const QSt
     return l;
 }
 
-receipts::AllElectricReceipt receipt(const QString &ticket, const std::vector<receipts::PlanShare> &plans)
+ledger::AllElectricReceipt receipt(const QString &ticket, const std::vector<ledger::PlanShare> &plans)
 {
-    receipts::AllElectricReceipt r;
+    ledger::AllElectricReceipt r;
     r.ticket = ticket;
     r.typeCode = QStringLiteral("05");
     r.officeCode = QStringLiteral("GL01");
@@ -149,7 +149,7 @@ private slots:
         const int p2 = plan(QStringLiteral("HT-1"), QStringLiteral("2025-02-28"), 200);
         const int p3 = plan(QStringLiteral("HT-1"), QStringLiteral("2025-03-31"), 100);
         record(p3, 100);
-        receipts::AllElectricReceipt r = receipt(QStringLiteral("T-1"), {{p1, QStringLiteral("300")}, {p2, QStringLiteral("50")}});
+        ledger::AllElectricReceipt r = receipt(QStringLiteral("T-1"), {{p1, QStringLiteral("300")}, {p2, QStringLiteral("50")}});
         r.leasePeriod = std::make_pair(QDate(2025, 1, 1), QDate(2025, 12, 31));
         QCOMPARE(testing_support::refusalText(ledger::SaveAllElectricReceipt(r)), QString());
         const int id = numberId(QStringLiteral("PC小票"), QStringLiteral("T-1"));
@@ -169,7 +169,7 @@ private slots:
 
         // A second receipt (of an open contract): the book stays as it is; the same ticket is refused.
         contract(QStringLiteral("HT-2"), true);
-        receipts::AllElectricReceipt second = receipt(QStringLiteral("T-2"), {});
+        ledger::AllElectricReceipt second = receipt(QStringLiteral("T-2"), {});
         second.contractNumber = QStringLiteral("HT-2");
         second.typeCode = QStringLiteral("99");
         second.preIssued = true;
@@ -187,7 +187,7 @@ private slots:
         contract(QStringLiteral("HT-1"));
         const int p1 = plan(QStringLiteral("HT-1"), QStringLiteral("2025-01-31"), 300);
         record(p1, 280); // another workstation took the plan meanwhile
-        receipts::AllElectricReceipt r = receipt(QStringLiteral("T-1"), {{p1, QStringLiteral("300")}});
+        ledger::AllElectricReceipt r = receipt(QStringLiteral("T-1"), {{p1, QStringLiteral("300")}});
         r.lines = {line(QStringLiteral("广告"), QStringLiteral("300.00"))};
         r.totalText = QStringLiteral("300.00");
         const QString message = testing_support::refusalText(ledger::SaveAllElectricReceipt(r));

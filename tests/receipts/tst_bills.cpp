@@ -145,9 +145,9 @@ QStringList entries(const QListWidget *l)
     return out;
 }
 
-receipts::InvoiceLine finishingLine(const QString &quantity, bool picked)
+ledger::InvoiceLine finishingLine(const QString &quantity, bool picked)
 {
-    receipts::InvoiceLine l;
+    ledger::InvoiceLine l;
     l.item = QStringLiteral("广告位经营费");
     l.itemCode = QStringLiteral("101");
     l.quantity = quantity;
@@ -479,7 +479,7 @@ private slots:
         TestDb::insert(QStringLiteral("票据"), {{QStringLiteral("入库单编号"), QStringLiteral("RK1")}, {QStringLiteral("票据编号"), QStringLiteral("0007")},
                                                {QStringLiteral("开票日期"), QStringLiteral("2025-04-01 09:00:00")}});
         const int blank = numberId(QStringLiteral("RK1"), QStringLiteral("0007"));
-        receipts::FinishingInput in;
+        ledger::FinishingInput in;
         in.bill = {QStringLiteral("RK1"), QStringLiteral("0007"), blank, QStringLiteral("04400")};
         in.contractNumber = QStringLiteral("HT-1");
         in.invoiceDate = in.receiptDate = QDate(2025, 4, 1);

@@ -24,9 +24,9 @@ QString replyWith(const QString &payload)
         .arg(QString::fromLatin1(platform::toGbk(payload).toBase64()));
 }
 
-receipts::InvoiceLine line(const QString &item, const QString &price, const QString &net, bool picked = true)
+ledger::InvoiceLine line(const QString &item, const QString &price, const QString &net, bool picked = true)
 {
-    receipts::InvoiceLine l;
+    ledger::InvoiceLine l;
     l.item = item;
     l.itemCode = item.isEmpty() ? QString() : QStringLiteral("101");
     l.quantity = QStringLiteral("1");
@@ -172,7 +172,7 @@ private slots:
 
     void updatesPerEntry()
     {
-        const std::vector<receipts::InvoiceLine> lines{line(QStringLiteral("租金"), QStringLiteral("300"), QStringLiteral("100.00")),
+        const std::vector<ledger::InvoiceLine> lines{line(QStringLiteral("租金"), QStringLiteral("300"), QStringLiteral("100.00")),
                                                        line(QStringLiteral("租金"), QStringLiteral("300"), QStringLiteral("50.00"))};
         std::vector<receipts::Receivable> rv{{true, QStringLiteral("租金"), QStringLiteral("300"), QStringLiteral("11")},
                                              {false, QStringLiteral("x"), QStringLiteral("1"), QStringLiteral("12")},
@@ -183,7 +183,7 @@ private slots:
         o.payee = QStringLiteral(" 张明 ");
         o.bookNumber = QStringLiteral("B1");
         o.receiptNumber = QStringLiteral("0001");
-        std::vector<receipts::InvoiceLine> one{lines[0]};
+        std::vector<ledger::InvoiceLine> one{lines[0]};
         const receipts::RentEntryResult r = receipts::处理WYZJ数据(rv, one, o);
         QVERIFY(r.message.isEmpty());
         QCOMPARE(r.updates.size(), size_t(2));

@@ -237,14 +237,14 @@ private slots:
 
 class ReceiptRecordingTest : public QObject {
     Q_OBJECT
-    receipts::ReceiptInput closedInput(int planId, const QString &amount)
+    ledger::ReceiptInput closedInput(int planId, const QString &amount)
     {
-        receipts::ReceiptInput in;
+        ledger::ReceiptInput in;
         in.contractNumber = QStringLiteral("A");
         in.officeCode = QStringLiteral("GL01");
         in.bookNumber = QStringLiteral("B1");
         in.number = {QStringLiteral("0001"), numberId(QStringLiteral("B1"), QStringLiteral("0001"))};
-        receipts::InvoiceLine l;
+        ledger::InvoiceLine l;
         l.item = QStringLiteral("临时停车费");
         l.itemCode = QStringLiteral("103");
         l.subject = QStringLiteral("6052");
@@ -272,7 +272,7 @@ private slots:
         contract(QStringLiteral("A"));
         const int p = plan(QStringLiteral("A"), QStringLiteral("2025-03-01"), 1000);
         book(QStringLiteral("B1"), QStringLiteral("01"), QStringLiteral("D01"), {QStringLiteral("0001")});
-        const receipts::ReceiptInput in = closedInput(p, QStringLiteral("101.50"));
+        const ledger::ReceiptInput in = closedInput(p, QStringLiteral("101.50"));
         db::StatementCounter counter;
         const auto r = ledger::recordReceiptWithoutPrinting(in);
         QVERIFY2(r, qPrintable(r.message()));
@@ -306,7 +306,7 @@ private slots:
         contract(QStringLiteral("A"));
         const int p = plan(QStringLiteral("A"), QStringLiteral("2025-03-01"), 1000);
         book(QStringLiteral("B1"), QStringLiteral("01"), QStringLiteral("D01"), {QStringLiteral("0001")});
-        receipts::ReceiptInput in = closedInput(p, QStringLiteral("900.00"));
+        ledger::ReceiptInput in = closedInput(p, QStringLiteral("900.00"));
         if (fault == 0)
             db::execute(QStringLiteral("UPDATE 票据 SET 作废日期 = '2025-01-01'"));
         if (fault == 1)
@@ -329,7 +329,7 @@ private slots:
     {
         TestDb db;
         contract(QStringLiteral("A"), true);
-        receipts::ReceiptInput in = closedInput(0, QStringLiteral("1000.00"));
+        ledger::ReceiptInput in = closedInput(0, QStringLiteral("1000.00"));
         in.plans.clear();
         // The department's own layout: the number is made inside the receipt.
         TestDb::insert(QStringLiteral("票据自定义格式"), {{QStringLiteral("部门编号"), QStringLiteral("D01")}, {QStringLiteral("格式名称"), QStringLiteral("收据")},

@@ -1,5 +1,6 @@
 #include "contract_list/contractlists.h"
 
+#include "common/contractterm.h"
 #include "ledger/contractwrite.h"
 #include "db/connection.h"
 #include "db/query.h"
@@ -68,10 +69,12 @@ SqlCondition statusCondition(int option, const QDate &today)
         c.sql += QStringLiteral(" AND 合同信息.合同中止日期 IS NOT NULL");
         return c;
     }
-    case 5:
-        return {QStringLiteral(" AND ((合同信息.合同状态 = ? AND 合同信息.合同中止日期 IS NOT NULL)"
-                               " OR (合同信息.合同状态 = ? AND 合同信息.合同终止日期 <= ?))"),
-                {QStringLiteral("履行完成"), k履行中, today}};
+    case 5: {
+        SqlCondition c{{}, {QStringLiteral("履行完成")}};
+        c.sql = QStringLiteral(" AND ((合同信息.合同状态 = ? AND 合同信息.合同中止日期 IS NOT NULL) OR %1)")
+                    .arg(common::endedBy(today, c.params));
+        return c;
+    }
     case 6: return statusIn({QStringLiteral("审批未通过")});
     case 7: {
         SqlCondition c = statusIn({QStringLiteral("已作废")});
@@ -213,7 +216,7 @@ ListStatement optionListStatement(const OptionListFilter &f)
                                   QStringLiteral("收款日期"), {}, limit));
         break;
     case OptionList::EndingSoon:
-        where.append({QStringLiteral(" AND 合同信息.合同状态 = ? AND 合同信息.合同终止日期 <= ?"), {k履行中, limit}});
+        where.sql += QStringLiteral(" AND ") + common::endedBy(limit, where.params);
         break;
     case OptionList::Ended: {
         where.append(statusIn({all ? QStringLiteral("中止") : QStringLiteral("已中止"), QStringLiteral("履行完成")}));
@@ -224,7 +227,7 @@ ListStatement optionListStatement(const OptionListFilter &f)
         break;
     }
     case OptionList::PastEnd:
-        where.append({QStringLiteral(" AND 合同信息.合同状态 = ? AND 合同信息.合同终止日期 <= ?"), {k履行中, f.today}});
+        where.sql += QStringLiteral(" AND ") + common::endedBy(f.today, where.params);
         break;
     case OptionList::All:
         break;

@@ -1,5 +1,6 @@
 #include "reports/reportqueries.h"
 
+#include "common/contractterm.h"
 #include "common/datetext.h"
 #include "common/money.h"
 #include "db/connection.h"
@@ -158,17 +159,17 @@ void saveReminderSetting(const QString &deptCode, const QString &postCode, int d
 
 ExpiryList expiryList(const QString &category, const std::optional<QStringList> &departments, const QDate &cutoff)
 {
-    QVariantList params{kInForce};
+    QVariantList params;
     QString sql = QStringLiteral(
         "SELECT 合同信息.ID, 合同信息.合同编号, 合同信息.合同名称, 合同信息.对方单位, 合同信息.合同终止日期,"
         " 合同类型.合同类型 AS 类型名称, 职能部门new.职能部门编号, 职能部门new.职能部门名称, 合同信息.合同起始日期"
         " FROM 合同信息 INNER JOIN 合同类型 ON 合同信息.合同类型 = 合同类型.合同类型编号"
         " INNER JOIN 职能部门new ON 职能部门new.职能部门编号 = 合同信息.对应部门"
-        " WHERE 合同信息.合同状态 = ?");
+        " WHERE ") + common::endedBy(cutoff, params);
     if (departments)
         sql += inList(QStringLiteral("职能部门new.职能部门编号"), *departments, params);
-    sql += QStringLiteral(" AND 合同类型.合同类型 <> ? AND 合同类型.合同类别 = ? AND 合同信息.合同终止日期 < ?");
-    params << kLeasing << category << dateValue(cutoff.addDays(1));
+    sql += QStringLiteral(" AND 合同类型.合同类型 <> ? AND 合同类型.合同类别 = ?");
+    params << kLeasing << category;
     sql += category == QStringLiteral("收款合同")
                ? QStringLiteral(" ORDER BY 职能部门new.职能部门名称, 合同类型.合同类型, 合同信息.合同编号")
                : QStringLiteral(" ORDER BY 合同类型.合同类型, 合同信息.合同编号");

@@ -436,18 +436,18 @@ private slots:
         QTest::addColumn<QString>("days");
         QTest::addColumn<bool>("allDepartments");
         QTest::addColumn<QStringList>("listed");
-        QTest::newRow("in force") << "Option3_0" << "60" << false << QStringList{"E1", "E2", "F", "G", "P1", "P2", "P3", "R1"};
+        QTest::newRow("in force") << "Option3_0" << "60" << false << QStringList{"E1", "E2", "E3", "F", "G", "P1", "P2", "P3", "R1"};
         QTest::newRow("payments due in 60 days") << "Option3_1" << "60" << false << QStringList{"P1"};
         QTest::newRow("payments due, '200abc' days") << "Option3_1" << "200abc" << false << QStringList{"P1", "P2"};
         QTest::newRow("payments due, no number: today") << "Option3_1" << "" << false << QStringList{};
         QTest::newRow("receipts due, overdue line listed once") << "Option3_2" << "-1" << false << QStringList{"R1"};
         QTest::newRow("receipts due ten days back") << "Option3_2" << "-10" << false << QStringList{};
-        QTest::newRow("ending within 60 days") << "Option3_3" << "60" << false << QStringList{"E1", "E2"};
+        QTest::newRow("ending within 60 days") << "Option3_3" << "60" << false << QStringList{"E1", "E2", "E3"};
         QTest::newRow("ended: 已中止 and 履行完成") << "Option1_0" << "" << false << QStringList{"K", "K3"};
         QTest::newRow("ended, every department: 中止 and 履行完成") << "Option1_0" << "" << true << QStringList{"K2", "K3", "X"};
-        QTest::newRow("past the end date") << "Option1_1" << "" << false << QStringList{"E2"};
+        QTest::newRow("past the end date, today's with a time of day") << "Option1_1" << "" << false << QStringList{"E2", "E3"};
         QTest::newRow("all") << "Option2" << "" << false
-                             << QStringList{"E1", "E2", "F", "G", "H", "I", "J", "K", "K2", "K3", "K4", "P1", "P2", "P3", "R1"};
+                             << QStringList{"E1", "E2", "E3", "F", "G", "H", "I", "J", "K", "K2", "K3", "K4", "P1", "P2", "P3", "R1"};
         QTest::newRow("signing") << "Option4" << "" << false << QStringList{"F", "G", "H", "I", "J"};
         QTest::newRow("signing, every department, without 审批中") << "Option4" << "" << true << QStringList{"F", "G", "I", "J"};
     }
@@ -471,6 +471,7 @@ private slots:
         ListFixture::receiptPlan("R1", day(-3) + " 00:00:00", 50, 50);
         ListFixture::contract("E1", D01, "T2", "履行中", {{"合同终止日期", day(30)}});
         ListFixture::contract("E2", D01, "T2", "履行中", {{"合同终止日期", day(-1)}});
+        ListFixture::contract("E3", D01, "T2", "履行中", {{"合同终止日期", day(0) + " 17:30:00"}}); // ends today
         ListFixture::contract("F", D01, T1, "未提交");
         ListFixture::contract("G", D01, T1, "签约中");
         ListFixture::contract("H", D01, T1, "审批中");

@@ -400,6 +400,7 @@ void ContractRecordForm::ShowContract()
         LoadedCounterpartyName = textOf(c.counterparty);
         m_loadedStatus = c.status.isNull() ? QVariant(QString()) : QVariant(c.status.toString());
         m_loadedSubmitted = c.submitted;
+        m_loadedLife = ledger::readLife(c.number).value_or(ledger::LifeState{});
         m_storedCounterparty = Party{QStringLiteral("甲方"), LoadedCounterpartyName, textOf(c.supplierCode),
                                      textOf(c.counterpartyBank), textOf(c.counterpartyAccount),
                                      textOf(c.counterpartyTaxNumber), QString()};
@@ -513,7 +514,11 @@ void ContractRecordForm::setSigningStep(SigningStep step)
 
 ledger::LifeState ContractRecordForm::loadedLife() const
 {
-    return {m_loadedStatus.toString().trimmed(), !m_loadedSubmitted.isNull() && !m_loadedSubmitted.toString().isEmpty()};
+    // The row's approval, signing and money as loaded, with the state the form holds now.
+    ledger::LifeState life = m_loadedLife;
+    life.state = m_loadedStatus.toString().trimmed();
+    life.submitted = !m_loadedSubmitted.isNull() && !m_loadedSubmitted.toString().isEmpty();
+    return life;
 }
 
 void ContractRecordForm::clearShownContract()
@@ -1163,6 +1168,7 @@ void ContractRecordForm::Command2_Click()
         if (addNew) {
             m_loadedStatus = QStringLiteral("未提交");
             m_loadedSubmitted = QVariant();
+            m_loadedLife = ledger::LifeState{};
         }
         Text1.setText(1, saved.number);
         Text1.setTag(1, QString::number(saved.id));

@@ -226,7 +226,7 @@ public:
     void changedElsewhere(const QString &what);
     // A refused command of the contract's life (nothing written): a contract changed elsewhere as
     // changedElsewhere, any other refusal with its text, then the contract as it is stored.
-    void lifeRefused(const QString &what, const ledger::Refused &refused);
+    void lifeRefused(const QString &what, const ledger::Refusal &refusal);
     QString Tag; // the mode
     QStringList ContractTypeCategories; // 合同类别 of each entry of List1 and List2
     QString LoadedCounterpartyName;     // 对方单位 of the contract shown
@@ -340,6 +340,7 @@ private:
     Party m_storedCounterparty;
     // 合同状态 and 提交日期 as the form loaded them: a write that finds them changed writes nothing.
     QVariant m_loadedStatus, m_loadedSubmitted;
+    ledger::LifeState m_loadedLife; // as readLife gave it at the load
     FlowButton m_flowButton = FlowButton::Submit;
     bool m_addingSubjectLine = false;
     SigningStep m_signingStep = SigningStep::None;

@@ -61,26 +61,26 @@ void ContractRecordForm::changedElsewhere(const QString &what)
     ShowContract();
 }
 
-void ContractRecordForm::lifeRefused(const QString &what, const ledger::Refused &refused)
+void ContractRecordForm::lifeRefused(const QString &what, const ledger::Refusal &refusal)
 {
-    if (dynamic_cast<const ledger::ContractChanged *>(&refused)) {
+    if (refusal.kind == ledger::Refusal::Kind::Changed) {
         changedElsewhere(what);
         return;
     }
-    Prompt::show(refused.text(), kSystemTitle, PromptIcon::Exclamation);
+    Prompt::show(refusal.text, kSystemTitle, PromptIcon::Exclamation);
     ShowContract();
 }
 
 void ContractRecordForm::lifeButtons(const StoredContract &c)
 {
     using ledger::ContractAction;
-    auto isSet = [](const QVariant &v) { return !v.isNull() && !v.toString().isEmpty(); };
-    const ledger::LifeState life{c.status.isNull() ? QString() : c.status.toString(), isSet(c.submitted) || isSet(c.flowEnded)};
+    const ledger::LifeState life = ledger::readLife(c.number).value_or(ledger::LifeState{});
     Command20->setEnabled(ledger::allows(life, ContractAction::Renew));
     Command31->setEnabled(ledger::allows(life, ContractAction::AddSupplement));
     Command19->setEnabled(ledger::allows(life, ContractAction::Suspend));
     // Signing, void and delete follow the load's steps (the signing dates, the route) as well.
-    Command18->setEnabled(Command18->isEnabled() && ledger::allows(life, ContractAction::Sign));
+    const ContractAction signing = signingStep() == SigningStep::TakeEffect ? ContractAction::TakeEffect : ContractAction::Sign;
+    Command18->setEnabled(Command18->isEnabled() && ledger::allows(life, signing));
     Command10->setEnabled(Command10->isEnabled() && ledger::allows(life, ContractAction::Void));
     Command3->setEnabled(Command3->isEnabled() && ledger::allows(life, ContractAction::Delete));
 }
@@ -90,10 +90,10 @@ void ContractRecordForm::Command10_Click()
     if (!confirmed(QStringLiteral("确认要作废本合同？")))
         return;
     try {
-        ledger::voidContract(Text1.text(1), m_loadedStatus.toString(), QDate::currentDate());
-    } catch (const ledger::Refused &refused) {
-        lifeRefused(QStringLiteral("合同作废"), refused);
-        return;
+        if (const ledger::Done done = ledger::voidContract(Text1.text(1), m_loadedStatus.toString(), QDate::currentDate()); !done) {
+            lifeRefused(QStringLiteral("合同作废"), done.refusal());
+            return;
+        }
     } catch (const std::exception &e) {
         common::ErrorCodeMessage(QStringLiteral("合同作废失败！"), e);
         return;
@@ -122,11 +122,12 @@ void ContractRecordForm::Command18_Click()
                    QStringLiteral("本方签字人（代表）为 ") + Text1.text(9) + crlf + crlf + QStringLiteral(" 是否继续？")))
         return;
     try {
-        ledger::signContract(Text1.text(1), m_loadedStatus.toString(), *common::readDate(Text1.text(10)), Text1.text(8),
-                             Text1.text(9));
-    } catch (const ledger::Refused &refused) {
-        lifeRefused(QStringLiteral("合同签订"), refused);
-        return;
+        if (const ledger::Done done = ledger::signContract(Text1.text(1), m_loadedStatus.toString(),
+                                                           *common::readDate(Text1.text(10)), Text1.text(8), Text1.text(9));
+            !done) {
+            lifeRefused(QStringLiteral("合同签订"), done.refusal());
+            return;
+        }
     } catch (const std::exception &e) {
         common::ErrorCodeMessage(QStringLiteral("合同签订失败！"), e);
         return;
@@ -151,7 +152,7 @@ void ContractRecordForm::Command19_Click()
     try {
         ledger::suspendContract(Text1.text(1), m_loadedStatus.toString(), *common::readDate(Text1.text(12)), Text1.text(13));
     } catch (const ledger::Refused &refused) {
-        lifeRefused(QStringLiteral("合同中止"), refused);
+        lifeRefused(QStringLiteral("合同中止"), refused.refusal());
         return;
     } catch (const std::exception &e) {
         common::ErrorCodeMessage(QStringLiteral("合同中止失败！"), e);

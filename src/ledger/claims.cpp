@@ -253,9 +253,8 @@ SaveResult SaveExpenseClaim(const ClaimInput &in)
         write.alsoLock(contract->planOwner());
     if (!allows(*contract, ContractAction::Pay))
         return refused(QStringLiteral("合同【%1】当前状态为【%2】，不能付款！").arg(in.contractNumber, contract->state));
-    if (moneyKindOf(contract->category) != PlanKind::Payment)
-        return refused(QStringLiteral("合同【%1】是%2，不能付款！")
-                           .arg(in.contractNumber, contract->category.isEmpty() ? QStringLiteral("无类别的合同") : contract->category));
+    if (moneyKindOf(contract->category) == PlanKind::Receipt)
+        return refused(QStringLiteral("合同【%1】是收款合同，不能付款！").arg(in.contractNumber));
     if (contract->open != in.openContract)
         return refused(QStringLiteral("合同【%1】的开口/闭口设置已改变，请重新打开付款窗口！").arg(in.contractNumber));
     const QString dept = contract->department.trimmed().section(QLatin1Char(' '), 0, 0);

@@ -115,7 +115,21 @@ bool allows(const LifeState &ls, ContractAction action)
     return false;
 }
 
-bool allows(const ContractFacts &c, ContractAction action) { return allows(lifeOf(c), action); }
+bool allows(const ContractFacts &c, ContractAction action)
+{
+    // The rest of the row (approval, signing, the renewal link, money) decides only these; the
+    // others go by the state the facts hold, without a further statement.
+    switch (action) {
+    case ContractAction::ChangePlan:
+    case ContractAction::Submit:
+    case ContractAction::Sign:
+    case ContractAction::TakeEffect:
+    case ContractAction::Void:
+        return allows(lifeOf(c), action);
+    default:
+        return allows(LifeState{c.state, c.submitted}, action);
+    }
+}
 
 QString actionName(ContractAction action)
 {

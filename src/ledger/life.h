@@ -52,7 +52,8 @@ LifeState lifeOf(const ContractFacts &c);
 
 // Whether the action is allowed.
 bool allows(const LifeState &s, ContractAction action);
-// The same for a contract a command read (lifeOf).
+// The same for a contract a command read: with the rest of its row (lifeOf) where the action
+// depends on it.
 bool allows(const ContractFacts &c, ContractAction action);
 
 // The action's name in a refusal ("修改", "提交", "付款" ...).

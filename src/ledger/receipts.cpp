@@ -137,9 +137,8 @@ ContractFacts receivingContract(const QString &contractNumber)
     const auto c = readContract(contractNumber);
     if (!c)
         throw Refused(QStringLiteral("合同“%1”不存在，不能收款！").arg(contractNumber));
-    if (moneyKindOf(c->category) != PlanKind::Receipt)
-        throw Refused(QStringLiteral("合同“%1”是%2，不能收款！")
-                          .arg(contractNumber, c->category.isEmpty() ? QStringLiteral("无类别的合同") : c->category));
+    if (moneyKindOf(c->category) == PlanKind::Payment)
+        throw Refused(QStringLiteral("合同“%1”是付款合同，不能收款！").arg(contractNumber));
     if (!allows(*c, ContractAction::Receive))
         throw Refused(QStringLiteral("合同状态不是【履行中】，不能进行收付款操作！"));
     if (c->planOwner() != c->number)

@@ -54,29 +54,7 @@ QString stored(const QString &column, const QString &number)
 class EffectFormTest : public QObject {
     Q_OBJECT
 
-    struct Fixture : ContractFixture {
-        Fixture() { Frm合同信息生效处理::registerOpener(); }
-        ~Fixture()
-        {
-            if (Frm合同信息生效处理::exists())
-                delete Frm合同信息生效处理::instance();
-            shell::setContractFormOpener(shell::ContractFormVariant::Effectiveness, {});
-            shell::setEffectivenessListRefresher({});
-        }
-        Frm合同信息生效处理 *openEffect(const QString &mode, const QString &number)
-        {
-            shell::ContractFormRequest r;
-            r.variant = shell::ContractFormVariant::Effectiveness;
-            r.mode = mode;
-            r.deptCode = QStringLiteral("D03");
-            r.deptName = QStringLiteral("工程部");
-            r.contractNumber = number;
-            r.contractId = TestDb::value(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = ?"), {number}).toInt();
-            if (!shell::openContractForm(r))
-                return nullptr;
-            return Frm合同信息生效处理::instance();
-        }
-    };
+    using Fixture = EffectFormFixture;
 
 private slots:
     // The demo's contract in signing names the approval file the list shows (行政审批编号) as its

@@ -30,29 +30,7 @@ QString stored(const QString &column, const QString &number)
     return v.isNull() ? QString() : v.toString().left(10);
 }
 
-struct EffectFixture : ContractFixture {
-    EffectFixture() { Frm合同信息生效处理::registerOpener(); }
-    ~EffectFixture()
-    {
-        if (Frm合同信息生效处理::exists())
-            delete Frm合同信息生效处理::instance();
-        shell::setContractFormOpener(shell::ContractFormVariant::Effectiveness, {});
-        shell::setEffectivenessListRefresher({});
-    }
-    Frm合同信息生效处理 *openEffect(const QString &number)
-    {
-        shell::ContractFormRequest r;
-        r.variant = shell::ContractFormVariant::Effectiveness;
-        r.mode = QStringLiteral("修改");
-        r.deptCode = QStringLiteral("D03");
-        r.deptName = QStringLiteral("工程部");
-        r.contractNumber = number;
-        r.contractId = TestDb::value(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = ?"), {number}).toInt();
-        if (!shell::openContractForm(r))
-            return nullptr;
-        return Frm合同信息生效处理::instance();
-    }
-};
+using EffectFixture = EffectFormFixture;
 
 Fields approved(const Fields &more = {})
 {
@@ -135,7 +113,7 @@ private slots:
         QFETCH(bool, offered);
         EffectFixture f;
         f.contract(QStringLiteral("HT-1"), approved({{QStringLiteral("流转通过"), passed}, {QStringLiteral("流转结束日期"), ended}}));
-        Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("HT-1"));
+        Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-1"));
         QCOMPARE(w->Command18->isEnabled(), offered);
         QCOMPARE(w->Command10->isEnabled(), offered);
     }
@@ -148,7 +126,7 @@ private slots:
         f.contract(QStringLiteral("HT-1"), approved({{QStringLiteral("合同状态"), QStringLiteral("签约完成")},
                                                      {QStringLiteral("合同签订日期"), QStringLiteral("2025-03-06")},
                                                      {QStringLiteral("对方签约人"), QStringLiteral("王五")}}));
-        Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("HT-1"));
+        Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-1"));
         QVERIFY(w->Command18->isEnabled());
         QCOMPARE(w->Command18->text(), QStringLiteral("合同生效"));
         w->Text1.setText(10, QStringLiteral("2025-04-01"));
@@ -180,7 +158,7 @@ private slots:
             ledger::renewAtTermination(QStringLiteral("HT-1"), QDate(2026, 1, 1), QStringLiteral("D01"), QStringLiteral("P01"),
                                        QStringLiteral("1001"));
         QVERIFY(renewal && renewal->kind == ledger::RenewalOutcome::Created);
-        Frm合同信息生效处理 *w = f.openEffect(renewal->number);
+        Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("修改"), renewal->number);
         QCOMPARE(w->Label2->text(), QStringLiteral("签约中"));
         QVERIFY(w->Command18->isEnabled());
         QCOMPARE(w->Command9->text(), QStringLiteral("流转情况"));

@@ -1234,6 +1234,7 @@ CREATE TABLE dbo.[全电发票待开具] (
   [ID] int IDENTITY(1,1) NOT NULL,
   [票据ID] int NOT NULL,
   [登记时间] datetime NULL,
+  [请求时间] datetime NULL,
   CONSTRAINT [PK_全电发票待开具] PRIMARY KEY ([ID])
 );
 GO

@@ -2,6 +2,7 @@
 // from the user and opens the main window.
 #include "app/windows.h"
 #include "platform/desktop.h"
+#include "platform/windowkeys.h"
 #include "shell/frmlogin.h"
 #include "shell/programlook.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Orvane2011"));
     QApplication::setApplicationVersion(QStringLiteral(CONTRACTS_VERSION));
     shell::applyProgramLook();
+    platform::installWindowKeys(); // Enter, Escape and Tab as on a Windows desktop, in every window
     shell::installToolkitTranslations(); // without Qt's catalogue its dialogs stay in English
 
     app::registerWindows();

@@ -2,6 +2,7 @@
 
 #include "common/datetext.h"
 #include "platform/prompt.h"
+#include "platform/windowkeys.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -33,6 +34,12 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::KeyPress && m_calendar->isVisible() && watched == m_openedFor()
+            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down
+            && !(static_cast<QKeyEvent *>(event)->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) {
+            m_calendar->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
         if (event->type() != QEvent::FocusOut || !m_calendar->isVisible())
             return false;
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
@@ -57,8 +64,17 @@ DateField::DateField(QWidget *parent) : QDateEdit(parent) { setUp(); }
 
 DateField::DateField(const QDate &date, QWidget *parent) : QDateEdit(date, parent) { setUp(); }
 
+// The language of every calendar of the program, set where the calendar is made.
+static const QLocale &calendarLocale()
+{
+    static const QLocale chinese(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
+    return chinese;
+}
+
 void DateField::setUp()
 {
+    // The box's calendar pop-up, made when first needed, takes the box's language.
+    setLocale(calendarLocale());
     setDisplayFormat(kShownForm);
     // The text is the user's while he types: the cursor does not pick a part of the date (the
     // step keys find their part from the cursor themselves, partAtCursor).
@@ -235,6 +251,16 @@ bool DateField::eventFilter(QObject *watched, QEvent *event)
 
 void closeCalendarOnTab(QCalendarWidget *calendar, const QList<QWidget *> &boxes, std::function<QWidget *()> openedFor)
 {
+    calendar->setLocale(calendarLocale());
+    // A new first day of the week moves the days in the grid: the keys start from the date chosen.
+    calendar->setSelectedDate(calendar->selectedDate());
+    // Enter takes the date the keys chose as a click takes the date clicked.
+    QObject::connect(calendar, &QCalendarWidget::activated, calendar, &QCalendarWidget::clicked);
+    // Opened by a button it takes the focus; opened with its box, the focus stays in the box for
+    // typing, and Down moves it into the calendar.
+    platform::installPopupKeys(calendar, {.opener = openedFor, .takesFocus = [boxes] {
+                                              return !boxes.contains(QApplication::focusWidget());
+                                          }});
     auto *closer = new CalendarTabCloser(calendar, std::move(openedFor));
     for (QWidget *box : boxes)
         box->installEventFilter(closer);

@@ -5,7 +5,8 @@
 // leaves the box, on Enter and before a step key. A date outside the box's range, or a text that is
 // no date, is refused with a message naming the limit or the form, and the box keeps the date it
 // had: a typed date is taken as typed or not at all. Tab leaves the box, also from its calendar
-// pop-up, which it closes.
+// pop-up, which it closes. The box and its calendar speak the program's language (Chinese month
+// and day names), whatever the workstation's locale.
 #include <QDateEdit>
 #include <QList>
 #include <functional>
@@ -52,6 +53,10 @@ private:
 // A calendar laid over a window beside typed date boxes (a panel the box's calendar button shows,
 // not a pop-up window): it closes when the focus leaves by Tab or Shift+Tab from the box it was
 // opened for (openedFor, asked at that moment) or from the calendar itself to a widget outside it.
+// Shown, it takes the focus, unless it opens as one of its boxes gets the focus (then Down in
+// the box moves into it): the arrow keys move its date, Enter takes the date as a click does
+// (its clicked signal), Escape closes it and gives the focus back to the box. It speaks the
+// program's language, as the date boxes' own calendars do.
 void closeCalendarOnTab(QCalendarWidget *calendar, const QList<QWidget *> &boxes, std::function<QWidget *()> openedFor);
 
 } // namespace common

@@ -51,14 +51,8 @@ std::vector<DepartmentEntry> loadDepartments(const DepartmentTreePolicy &policy)
         order = QStringLiteral("%1, 职能部门new.职能部门编号").arg(codeLength);
         break;
     }
-    if (policy.links == DepartmentTreePolicy::ParentLinks::EveryOpen) {
-        // A department without any link comes with no parent; one whose links are all ended does
-        // not come at all; one with several open links comes once per link (the tree keeps the first).
-        const QString sql = QStringLiteral(
-            "SELECT 职能部门new.职能部门编号, 职能部门new.职能部门名称, 上级部门new.上级部门编号, 职能部门new.非日常"
-            " FROM 职能部门new LEFT JOIN 上级部门new ON 职能部门new.职能部门编号 = 上级部门new.职能部门编号"
-            " WHERE 职能部门new.终止日期 IS NULL AND 上级部门new.终止日期 IS NULL"
-            " ORDER BY %1, 上级部门new.上级部门编号").arg(order);
+    // Code, name, parent code and the non-routine flag of each row, in the statement's order.
+    auto read = [&policy](const QString &sql) {
         std::vector<DepartmentEntry> out;
         QSqlQuery q = db::exec(sql);
         while (q.next()) {
@@ -68,6 +62,16 @@ std::vector<DepartmentEntry> loadDepartments(const DepartmentTreePolicy &policy)
             out.push_back({q.value(0).toString(), name, q.value(2).toString(), q.value(3).toInt() != 0});
         }
         return out;
+    };
+    if (policy.links == DepartmentTreePolicy::ParentLinks::EveryOpen) {
+        // A department without any link comes with no parent; one whose links are all ended does
+        // not come at all; one with several open links comes once per link (the tree keeps the first).
+        const QString sql = QStringLiteral(
+            "SELECT 职能部门new.职能部门编号, 职能部门new.职能部门名称, 上级部门new.上级部门编号, 职能部门new.非日常"
+            " FROM 职能部门new LEFT JOIN 上级部门new ON 职能部门new.职能部门编号 = 上级部门new.职能部门编号"
+            " WHERE 职能部门new.终止日期 IS NULL AND 上级部门new.终止日期 IS NULL"
+            " ORDER BY %1, 上级部门new.上级部门编号").arg(order);
+        return read(sql);
     }
     const QString sql = QStringLiteral(
         "SELECT 职能部门new.职能部门编号, 职能部门new.职能部门名称, 上级.上级部门编号, 职能部门new.非日常"
@@ -81,15 +85,7 @@ std::vector<DepartmentEntry> loadDepartments(const DepartmentTreePolicy &policy)
         " WHERE 职能部门new.终止日期 IS NULL"
         " ORDER BY %1")
                             .arg(order);
-    std::vector<DepartmentEntry> out;
-    QSqlQuery q = db::exec(sql);
-    while (q.next()) {
-        QString name = q.value(1).toString();
-        if (policy.stripLineBreaks)
-            name.remove(QStringLiteral("\r\n"));
-        out.push_back({q.value(0).toString(), name, q.value(2).toString(), q.value(3).toInt() != 0});
-    }
-    return out;
+    return read(sql);
 }
 
 bool hasNonRoutineRight(const QString &userId)

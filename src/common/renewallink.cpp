@@ -1,6 +1,5 @@
 #include "common/renewallink.h"
 
-#include "db/connection.h"
 #include "db/query.h"
 
 namespace common {
@@ -13,24 +12,6 @@ bool hasRenewal(const QString &contractNumber)
                                      " AND (EXISTS (SELECT 1 FROM 合同信息 R WHERE R.对应续约合同编号 = O.合同编号 AND R.ID > O.ID)"
                                      " OR EXISTS (SELECT 1 FROM 合同信息 R WHERE R.合同编号 = O.对应续约合同编号 AND R.ID > O.ID))"),
                       {contractNumber});
-}
-
-RenewalClaim claimRenewal(const QString &oldNumber)
-{
-    db::execute(db::DbConnection::dialect().exclusiveLock(), {QStringLiteral("合同续签/") + oldNumber});
-    if (!db::exists(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = ?"), {oldNumber}))
-        return RenewalClaim::ContractGone;
-    return hasRenewal(oldNumber) ? RenewalClaim::AlreadyRenewed : RenewalClaim::Free;
-}
-
-void linkRenewalOnOldRow(const QString &oldNumber, const QString &newNumber)
-{
-    const int onOld = db::execute(QStringLiteral("UPDATE 合同信息 SET 对应续约合同编号 = ? WHERE 合同编号 = ?"
-                                                 " AND NOT EXISTS (SELECT 1 FROM 合同信息 P WHERE P.合同编号 = 合同信息.对应续约合同编号"
-                                                 " AND P.ID < 合同信息.ID)"),
-                                  {newNumber, oldNumber});
-    if (onOld == 0)
-        db::execute(QStringLiteral("UPDATE 合同信息 SET 对应续约合同编号 = ? WHERE 合同编号 = ?"), {oldNumber, newNumber});
 }
 
 } // namespace common

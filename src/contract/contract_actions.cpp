@@ -19,11 +19,6 @@ namespace contract {
 using common::fileNameOf;
 using common::fileNameSafe;
 
-namespace {
-QVariant textOrNull(const QString &text) { return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text); }
-
-} // namespace
-
 QVariant proposedSigningDate(const QString &oaFileNumber, const QString &contractNumber)
 {
     QSqlQuery q = oaFileNumber.isEmpty()
@@ -37,21 +32,13 @@ QVariant proposedSigningDate(const QString &oaFileNumber, const QString &contrac
     return q.next() ? q.value(0) : QVariant();
 }
 
-std::optional<int> addAttachment(int contractId, const QString &filePath)
+std::optional<ledger::Result<int>> addAttachment(const QString &contractNumber, int contractId, const QString &filePath)
 {
     common::BlobField field;
     if (!common::SaveFileToField(field, filePath))
         return std::nullopt;
     const QVariant bytes = field.isNull() ? QVariant(QByteArray("")) : field.value();
-    return db::insertRow(QStringLiteral("合同信息附件"), {QStringLiteral("合同ID"), QStringLiteral("名称"), QStringLiteral("附件"),
-                                                     QStringLiteral("类别")},
-                         {contractId, fileNameOf(filePath), bytes, QStringLiteral("文件")})
-        .toInt();
-}
-
-void deleteAttachment(int attachmentId)
-{
-    db::execute(QStringLiteral("DELETE FROM 合同信息附件 WHERE ID = ?"), {attachmentId});
+    return ledger::addContractAttachment(contractNumber, contractId, fileNameOf(filePath), bytes);
 }
 
 std::optional<AttachmentFile> attachmentFile(int attachmentId)
@@ -92,20 +79,6 @@ std::optional<QStringList> readClauseTemplate(const QString &deptText, const QSt
 
 namespace contract {
 
-namespace {
-QString withoutTrailingBlanks(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
-QVariant numberOrNull(const QString &typed)
-{
-    return typed.trimmed().isEmpty() ? QVariant(QMetaType(QMetaType::QString))
-                                     : QVariant(common::readLeadingNumber(typed).toString());
-}
-} // namespace
-
 std::vector<SubjectLine> templateSubjectLines(const QString &typeCode)
 {
     std::vector<SubjectLine> lines;
@@ -116,43 +89,6 @@ std::vector<SubjectLine> templateSubjectLines(const QString &typeCode)
         lines.push_back(SubjectLine{0, q.value(0).toString(), q.value(1).toString(), q.value(2), q.value(3), q.value(4),
                                     q.value(5).toString()});
     return lines;
-}
-
-void deleteSubjectLine(const QString &contractNumber, int lineId)
-{
-    db::execute(QStringLiteral("DELETE FROM 合同标的表 WHERE 合同编号 = ? AND 标的ID = ?"), {contractNumber, lineId});
-}
-
-int saveSubjectLines(const QString &contractNumber, const std::vector<SubjectLineInput> &lines)
-{
-    db::Transaction tx;
-    if (!contractNumberExists(contractNumber))
-        throw db::DbError(QStringLiteral("-1"),
-                          QStringLiteral("没有找到编号为【%1】的合同，它可能已被删除。").arg(contractNumber));
-    int written = 0;
-    for (const SubjectLineInput &l : lines) {
-        const QString name = withoutTrailingBlanks(l.name);
-        if (name.isEmpty())
-            continue;
-        const QVariantList values{name, textOrNull(l.unit), numberOrNull(l.quantity), numberOrNull(l.unitPrice),
-                                  numberOrNull(l.amount), textOrNull(l.remark)};
-        if (!l.id.isEmpty()) {
-            if (db::execute(QStringLiteral("UPDATE 合同标的表 SET 标的名称 = ?, 单位 = ?, 数量 = ?, 单价 = ?, 金额 = ?, 备注 = ? "
-                                           "WHERE 标的ID = ? AND 合同编号 = ?"),
-                            values + QVariantList{l.id.toInt(), contractNumber})
-                != 1)
-                throw db::DbError(QStringLiteral("-1"),
-                                  QStringLiteral("标的【%1】已被删除或不属于本合同（可能在别处被修改），请重新打开合同。").arg(name));
-        } else {
-            db::insertRow(QStringLiteral("合同标的表"),
-                          {QStringLiteral("合同编号"), QStringLiteral("标的名称"), QStringLiteral("单位"), QStringLiteral("数量"),
-                           QStringLiteral("单价"), QStringLiteral("金额"), QStringLiteral("备注")},
-                          QVariantList{contractNumber} + values, QStringLiteral("标的ID"));
-        }
-        ++written;
-    }
-    tx.commit();
-    return written;
 }
 
 } // namespace contract

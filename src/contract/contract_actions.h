@@ -28,10 +28,10 @@ QVariant proposedSigningDate(const QString &oaFileNumber, const QString &contrac
 
 using common::fileNameOf;
 
-// Stores the file whole as a new attachment (类别 "文件") of the contract. When the file cannot
-// be read the reader has said so and no row is written: nullopt. Otherwise the new row's ID.
-std::optional<int> addAttachment(int contractId, const QString &filePath);
-void deleteAttachment(int attachmentId);
+// Stores the file whole as a new attachment (类别 "文件") of the contract through the ledger's
+// command (any state, under the contract's lock). When the file cannot be read the reader has said
+// so and no row is written: nullopt. Otherwise the command's result: the new row's ID or why not.
+std::optional<ledger::Result<int>> addAttachment(const QString &contractNumber, int contractId, const QString &filePath);
 
 struct AttachmentFile {
     QString name;   // 名称 as stored
@@ -58,19 +58,11 @@ namespace contract {
 
 // ---------------------------------------------------------------- subject lines
 
-// A line as the panel holds it: the typed texts, not the "0.00" the grid shows.
-struct SubjectLineInput {
-    QString id; // 标的ID of a stored line; empty for a new one
-    QString name, unit, quantity, unitPrice, amount, remark;
-};
+// A line as the panel holds it: the typed texts, not the "0.00" the grid shows. The lines are
+// saved and deleted by the ledger's commands (ledger::saveSubjectLines, ledger::deleteSubjectLine).
+using SubjectLineInput = ledger::SubjectLineEntry;
 // The default lines of a contract type (合同类型对应标的模板), in the order the database gives.
 std::vector<SubjectLine> templateSubjectLines(const QString &typeCode);
-void deleteSubjectLine(const QString &contractNumber, int lineId);
-// Writes the lines with a name (trailing blanks removed) in one transaction: stored lines are
-// updated (of this contract only), new ones inserted. Numbers are stored from the typed text in
-// full; empty texts become Null. The number of lines written. When the contract is gone or a
-// stored line no longer exists, nothing is written: DbError says why.
-int saveSubjectLines(const QString &contractNumber, const std::vector<SubjectLineInput> &lines);
 
 } // namespace contract
 

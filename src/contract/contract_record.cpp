@@ -18,96 +18,7 @@ namespace contract {
 
 namespace {
 
-QVariant nullIfEmpty(const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); }
-
 using db::textOf;
-
-// A typed number as the database receives it: its plain decimal spelling.
-QVariant numberParam(const QString &text) { return common::readLeadingNumber(text).toString(); }
-
-
-// Trailing blanks removed; Null when nothing but blanks.
-QVariant phoneParam(const QString &text)
-{
-    if (text.trimmed().isEmpty())
-        return {};
-    qsizetype end = text.size();
-    while (end > 0 && (text.at(end - 1) == u' ' || text.at(end - 1) == u'\t'))
-        --end;
-    return text.left(end);
-}
-
-// 合格供方编号 "否" marks a counterparty whose data were completed by hand, not a supplier.
-bool isSupplierNumber(const QString &number) { return !number.isEmpty() && number != QStringLiteral("否"); }
-
-// The columns that every save writes, in the order of the record, and their values.
-void fieldColumns(const SaveRequest &r, QStringList &cols, QVariantList &values)
-{
-    const ContractFields &f = r.fields;
-    auto add = [&](const char16_t *col, const QVariant &v) {
-        cols << QString::fromUtf16(col);
-        values << v;
-    };
-    if (r.firstParty) {
-        const Party &p = *r.firstParty;
-        add(u"对方单位", p.name);
-        add(u"合格供方代码", nullIfEmpty(p.supplierNumber));
-        add(u"对方开户行", nullIfEmpty(p.bank));
-        add(u"对方帐号", nullIfEmpty(p.account));
-        add(u"对方税号", nullIfEmpty(p.taxNumber));
-        add(u"是否是合格供方", isSupplierNumber(p.supplierNumber) ? 1 : 0);
-    }
-    add(u"合同名称", nullIfEmpty(f.name));
-    add(u"合同类型", nullIfEmpty(f.typeCode));
-    add(u"合同金额", f.amount.trimmed().isEmpty() ? QVariant() : numberParam(f.amount));
-    add(u"合同起始日期", common::dateValue(f.startDate));
-    add(u"合同终止日期", common::dateValue(f.endDate));
-    add(u"主要条款", nullIfEmpty(f.clauses));
-    add(u"对方签约人", nullIfEmpty(f.theirSigner));
-    add(u"关联起草文件编号", nullIfEmpty(f.linkedFile));
-    add(u"签约人", nullIfEmpty(f.ourSigner));
-    add(u"是否含税", f.includesTax ? 1 : 0);
-    add(u"约定税率", f.agreedTaxRate.trimmed().isEmpty() ? QVariant() : numberParam(f.agreedTaxRate));
-    add(u"对方电话", phoneParam(f.theirPhone));
-    add(u"本方电话", phoneParam(f.ourPhone));
-    add(u"CzyDH", nullIfEmpty(r.userId));
-    add(u"updatedate", QDateTime::currentDateTime());
-    if (f.withOpenFlag)
-        add(u"开口合同", f.openContract ? 1 : 0);
-    if (!f.withStampDuty)
-        return;
-    const common::DecimalText rate = common::readLeadingNumber(f.stampDutyRate);
-    add(u"印花税率", rate.isZero() ? QVariant() : QVariant(rate.toString()));
-    const common::DecimalText duty = common::readLeadingNumber(f.stampDuty);
-    add(u"印花税额", duty.isZero() ? QVariant() : QVariant(common::formatNumber(duty, QStringLiteral("0.00"))));
-    const common::DecimalText price = common::readLeadingNumber(f.price);
-    add(u"合同价", price.isZero() ? QVariant() : QVariant(common::formatNumber(price, QStringLiteral("0.00"))));
-}
-
-const QStringList kPartyColumns{QStringLiteral("合同id"), QStringLiteral("单位属性"), QStringLiteral("单位名称"),
-                                QStringLiteral("合格供方编号"), QStringLiteral("开户行"), QStringLiteral("银行账号"),
-                                QStringLiteral("税号")};
-
-void insertParty(int contractId, const Party &p)
-{
-    db::insertPlain(QStringLiteral("合同相关方设置"), kPartyColumns,
-                    {contractId, p.role, p.name, nullIfEmpty(p.supplierNumber), nullIfEmpty(p.bank),
-                     nullIfEmpty(p.account), nullIfEmpty(p.taxNumber)});
-}
-
-// A party row the form loaded; when it is gone (deleted on another workstation) or belongs to
-// another contract, the whole save fails and rolls back, so an edit is never lost unnoticed.
-void updateParty(int contractId, const Party &p)
-{
-    const int changed =
-        db::execute(QStringLiteral("UPDATE 合同相关方设置 SET 单位属性 = ?, 单位名称 = ?, 合格供方编号 = ?, 开户行 = ?,"
-                                   " 银行账号 = ?, 税号 = ? WHERE ID = ? AND 合同id = ?"),
-                    {p.role, p.name, nullIfEmpty(p.supplierNumber), nullIfEmpty(p.bank), nullIfEmpty(p.account),
-                     nullIfEmpty(p.taxNumber), p.id.toInt(), contractId});
-    if (changed != 1)
-        throw db::DbError(QStringLiteral("-1"),
-                          QStringLiteral("相关方【%1】已被其他用户删除，合同没有保存，请重新打开合同。").arg(p.name));
-}
 
 } // namespace
 
@@ -246,7 +157,14 @@ std::optional<StoredContract> loadContract(const QString &number)
     c.flowEnded = v(u"流转结束日期");
     c.flowPassed = v(u"流转通过");
     c.oaFileNumber = v(u"行政审批编号");
+    c.version = ledger::rowVersion(r);
     return c;
+}
+
+ledger::LifeState lifeOf(const StoredContract &c)
+{
+    auto isSet = [](const QVariant &v) { return !v.isNull() && !v.toString().isEmpty(); };
+    return {c.status.isNull() ? QString() : c.status.toString().trimmed(), isSet(c.submitted) || isSet(c.flowEnded)};
 }
 
 // ---------------------------------------------------------------- related parties
@@ -261,11 +179,6 @@ std::vector<Party> contractParties(int contractId)
         parties.push_back({textOf(q.value(1)), textOf(q.value(2)), textOf(q.value(3)), textOf(q.value(4)),
                            textOf(q.value(5)), textOf(q.value(6)), textOf(q.value(0))});
     return parties;
-}
-
-void deleteParty(int contractId, int partyId)
-{
-    db::execute(QStringLiteral("DELETE FROM 合同相关方设置 WHERE ID = ? AND 合同id = ?"), {partyId, contractId});
 }
 
 std::vector<Party> partyNameMatches(const QString &typed)
@@ -302,14 +215,6 @@ std::vector<Supplier> currentSuppliers(int order)
         list.push_back({textOf(q.value(0)), textOf(q.value(1)), textOf(q.value(3)), textOf(q.value(4)),
                         textOf(q.value(5)), q.value(2).toInt() != 0});
     return list;
-}
-
-void saveCounterpartyData(const QString &contractNumber, const QString &name, const QString &bank,
-                          const QString &account, const QString &taxNumber)
-{
-    db::execute(QStringLiteral("UPDATE 合同信息 SET 对方开户行 = ?, 对方单位 = ?, 对方帐号 = ?, 对方税号 = ?"
-                               " WHERE 合同编号 = ?"),
-                {nullIfEmpty(bank), nullIfEmpty(name), nullIfEmpty(account), nullIfEmpty(taxNumber), contractNumber});
 }
 
 // ---------------------------------------------------------------- sub-lists
@@ -360,26 +265,6 @@ QString contractNumberProblem(const QString &number)
     if (number.size() > kContractNumberLength)
         return QStringLiteral("合同编号不能超过%1个字符！").arg(kContractNumberLength);
     return {};
-}
-
-QString loadedStateCondition(const QVariant &status, const QVariant &submitted, QVariantList &params, bool withSubmitted)
-{
-    QString sql;
-    if (status.isNull() || status.toString().isEmpty()) {
-        sql = QStringLiteral(" AND (合同状态 IS NULL OR 合同状态 = '')");
-    } else {
-        sql = QStringLiteral(" AND 合同状态 = ?");
-        params << status.toString();
-    }
-    if (!withSubmitted)
-        return sql;
-    if (submitted.isNull() || !submitted.isValid()) {
-        sql += QStringLiteral(" AND 提交日期 IS NULL");
-    } else {
-        sql += QStringLiteral(" AND 提交日期 = ?");
-        params << submitted;
-    }
-    return sql;
 }
 
 NumberedRow NextContractNumber(const NumberingInput &input, const InsertUnderNumber &insert)
@@ -433,92 +318,53 @@ NumberedRow departmentSerialNumber(const NumberingInput &input, const InsertUnde
 
 // ---------------------------------------------------------------- the save
 
-SaveResult saveContract(const SaveRequest &request, const NumberingScheme &numbering)
+namespace {
+ledger::RecordParty ledgerParty(const Party &p)
 {
-    SaveResult result;
-    QStringList cols;
-    QVariantList values;
-    fieldColumns(request, cols, values);
+    return {p.role, p.name, p.supplierNumber, p.bank, p.account, p.taxNumber, p.id.toInt()};
+}
+} // namespace
 
-    db::Transaction transaction;
-    // The post may draw up the contract's type in the contract's department (for an update, the
-    // department and the type stored in the row as well): read from the rights rows now.
-    QString deptCode = request.deptCode;
-    QStringList typeCodes{request.fields.typeCode};
-    if (!request.addNew) {
-        QSqlQuery stored = db::exec(QStringLiteral("SELECT 对应部门, 合同类型 FROM 合同信息 WHERE 合同编号 = ?"), {request.number});
-        if (stored.next()) {
-            deptCode = textOf(stored.value(0));
-            if (!typeCodes.contains(textOf(stored.value(1))))
-                typeCodes << textOf(stored.value(1));
-        }
+ledger::Result<SaveResult> saveContract(const SaveRequest &request, const NumberingScheme &numbering)
+{
+    ledger::RecordSave r;
+    r.addNew = request.addNew;
+    r.number = request.number;
+    r.deptCode = request.deptCode;
+    r.fields = request.fields;
+    if (request.firstParty)
+        r.firstParty = ledgerParty(*request.firstParty);
+    for (const Party &p : request.parties) {
+        r.parties.push_back(ledgerParty(p));
+        if (request.addNew)
+            r.parties.back().id = 0; // a new contract stores copies
     }
-    for (const QString &type : typeCodes)
-        if (!common::mayDraftContract(request.postDeptCode, request.postCode, deptCode, type)) {
-            result.notPermitted = true;
-            result.number = request.number;
-            return result; // nothing written
-        }
-    if (request.addNew) {
-        const InsertUnderNumber insert = [&](const QString &number, const QVariant &serial) {
-            QStringList c{QStringLiteral("合同编号"), QStringLiteral("流水号"), QStringLiteral("合同状态"),
-                          QStringLiteral("对应部门")};
-            QVariantList v{number, serial, QStringLiteral("未提交"), nullIfEmpty(request.deptCode)};
-            return db::insertRow(QStringLiteral("合同信息"), c + cols, v + values).toInt();
-        };
+    r.userId = request.userId;
+    r.postDeptCode = request.postDeptCode;
+    r.postCode = request.postCode;
+    r.loadedVersion = request.loadedVersion;
+    const ledger::PlaceContract place = [&](const ledger::InsertContractRow &insert) {
         if (request.autoNumber) {
             const NumberedRow row = numbering(request.numbering, insert);
-            result.number = row.number;
-            result.serial = row.serial;
-            result.id = row.id;
-        } else {
-            result.number = typedContractNumber(request.number);
-            if (const QString problem = contractNumberProblem(result.number); !problem.isEmpty())
-                throw db::DbError(QStringLiteral("-1"), problem);
-            if (contractNumberExists(result.number)) {
-                result.numberTaken = true;
-                return result;
-            }
-            try {
-                result.id = insert(result.number, QVariant());
-            } catch (const db::DbError &) {
-                if (!contractNumberExists(result.number))
-                    throw;
-                result.numberTaken = true; // saved by another workstation meanwhile
-                return result;
-            }
+            return ledger::PlacedContract{row.number, row.id, false};
         }
-    } else {
-        const QVariant id = db::scalar(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = ?"), {request.number});
-        if (!id.isValid() || id.isNull())
-            throw db::DbError(QStringLiteral("-1"),
-                              QStringLiteral("没有找到编号为【%1】的合同，它可能已被删除。").arg(request.number));
-        QStringList sets;
-        for (const QString &c : cols)
-            sets << c + QStringLiteral(" = ?");
-        QVariantList params = values + QVariantList{id};
-        const QString condition = request.checkLoaded
-                                      ? loadedStateCondition(request.loadedStatus, request.loadedSubmitted, params)
-                                      : QString();
-        result.number = request.number;
-        if (db::execute(QStringLiteral("UPDATE 合同信息 SET %1 WHERE ID = ?").arg(sets.join(QStringLiteral(", "))) + condition,
-                        params)
-            != 1) {
-            result.changedElsewhere = true;
-            return result; // nothing written: the transaction rolls back
+        const QString number = typedContractNumber(request.number);
+        if (const QString problem = contractNumberProblem(number); !problem.isEmpty())
+            throw ledger::Refused(problem);
+        if (contractNumberExists(number))
+            return ledger::PlacedContract{number, 0, true};
+        try {
+            return ledger::PlacedContract{number, insert(number, QVariant()), false};
+        } catch (const db::DbError &) {
+            if (!contractNumberExists(number))
+                throw;
+            return ledger::PlacedContract{number, 0, true}; // saved by another workstation meanwhile
         }
-        result.id = id.toInt();
-    }
-
-    for (const Party &p : request.parties) {
-        if (!request.addNew && !p.id.isEmpty())
-            updateParty(result.id, p);
-        else
-            insertParty(result.id, p);
-    }
-    result.partiesWritten = !request.parties.empty();
-    transaction.commit();
-    return result;
+    };
+    const ledger::Result<ledger::SavedRecord> saved = ledger::saveContractRecord(r, place);
+    if (!saved)
+        return saved.refusal();
+    return SaveResult{saved->number, saved->id};
 }
 
 } // namespace contract

@@ -7,6 +7,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+#include "ledger/contractrecord.h"
+#include "ledger/life.h"
+#include "ledger/result.h"
+
 #include <functional>
 #include <optional>
 #include <vector>
@@ -73,8 +78,13 @@ struct StoredContract {
     QVariant signingDate, effectiveDate, suspensionDate, suspensionReason, renewalNumber;
     QVariant theirPhone, ourPhone, stampDutyRate, stampDuty, price;
     QVariant status, submitted, flowEnded, flowPassed, oaFileNumber;
+    // The version of the row as loaded: the contract's commands refuse when the row moved since.
+    QString version;
 };
 std::optional<StoredContract> loadContract(const QString &number);
+// The contract's place in its life as loaded, for the life table (ledger/life.h): its state and
+// whether it was ever submitted (提交日期 or 流转结束日期 set).
+ledger::LifeState lifeOf(const StoredContract &c);
 
 // ---------------------------------------------------------------- related parties
 
@@ -89,8 +99,6 @@ struct Party {
 };
 // The parties of a contract (合同相关方设置), Null as empty text.
 std::vector<Party> contractParties(int contractId);
-// Deletes one stored party of the contract.
-void deleteParty(int contractId, int partyId);
 
 // Names used for parties of any contract that contain the typed text (its own % and _ match
 // themselves), with their bank data, distinct, in name order.
@@ -109,10 +117,6 @@ struct Supplier {
 // LoadSupplierList: the current suppliers (结束日期 Null) with each distinct bank entry, ordered by
 // number (order 0) or by name (any other order).
 std::vector<Supplier> currentSuppliers(int order);
-
-// 保存对方资料: writes the counterparty columns of the contract row; empty texts become Null.
-void saveCounterpartyData(const QString &contractNumber, const QString &name, const QString &bank,
-                          const QString &account, const QString &taxNumber);
 
 // ---------------------------------------------------------------- sub-lists shown with a contract
 
@@ -145,11 +149,6 @@ constexpr int kContractNumberLength = 100;
 QString typedContractNumber(const QString &typed);
 // Why a typed number (already trimmed) cannot be stored, in the form's words; empty when it can.
 QString contractNumberProblem(const QString &number);
-
-// 合同状态 and 提交日期 as a window loaded them: an update of the row writes only while they
-// still hold. Appends the condition's values to params and returns its text (" AND ...").
-QString loadedStateCondition(const QVariant &status, const QVariant &submitted, QVariantList &params,
-                             bool withSubmitted = true);
 
 // Adds the contract row under a number; returns the new row's ID.
 using InsertUnderNumber = std::function<int(const QString &number, const QVariant &serial)>;
@@ -194,27 +193,7 @@ NumberedRow departmentSerialNumber(const NumberingInput &input, const InsertUnde
 // ---------------------------------------------------------------- the save
 
 // The header fields as the form hands them to the save, already checked.
-struct ContractFields {
-    QString name;          // 合同名称
-    QString linkedFile;    // 关联起草文件编号
-    QString typeCode;      // 合同类型
-    QString amount;        // 合同金额 as typed (a number or empty)
-    QString startDate;     // "yyyy-mm-dd"
-    QString endDate;
-    QString clauses;       // 主要条款
-    QString theirSigner;   // 对方签约人
-    QString ourSigner;     // 签约人
-    bool includesTax = false;
-    QString agreedTaxRate; // 约定税率 as typed (its leading number is stored; blank: Null)
-    QString theirPhone;    // 对方电话
-    QString ourPhone;      // 本方电话
-    bool openContract = false;
-    QString stampDutyRate; // 印花税率, full precision
-    QString stampDuty;     // 印花税额
-    QString price;         // 合同价
-    bool withStampDuty = true; // false: 印花税率, 印花税额 and 合同价 stay as stored
-    bool withOpenFlag = true;  // false: 开口合同 stays as stored
-};
+using ContractFields = ledger::RecordFields;
 
 struct SaveRequest {
     bool addNew = false;   // a new row ("新增", "重建合同"); otherwise the row numbered `number`
@@ -232,25 +211,19 @@ struct SaveRequest {
     QString userId;        // CzyDH
     // The signed-in post (its department and post code): the save writes only what it may draw up.
     QString postDeptCode, postCode;
-    // Updates: the state the form loaded; the row is written only while it still holds.
-    bool checkLoaded = false;
-    QVariant loadedStatus, loadedSubmitted;
+    // Updates: the version of the row the form loaded (StoredContract::version).
+    QString loadedVersion;
 };
 
 struct SaveResult {
-    bool numberTaken = false; // a typed number that another contract has: nothing was written
     QString number;
-    QVariant serial;
     int id = 0;
-    bool partiesWritten = false; // at least one party statement ran
-    bool changedElsewhere = false; // the row is no longer as the form loaded it: nothing was written
-    // The post may not draw up this type in this department (new row: the request's department
-    // and type; update: the stored department, the stored and the new type): nothing was written.
-    bool notPermitted = false;
 };
 
-// Writes the contract row and its parties in one transaction: all or nothing. The post's right
-// to draw up the contract is read from the rights rows inside that transaction.
-SaveResult saveContract(const SaveRequest &request, const NumberingScheme &numbering = NextContractNumber);
+// The record form's save: the ledger's command (ledger/contractrecord.h) with the form's numbering.
+// Refused (nothing written) for a typed number another contract has (Refusal::Kind::NumberTaken), a
+// row changed since the form loaded it (Changed), a state that does not allow editing, a post that
+// may not draw up the type, an amount that is no amount or below the plan or the money moved.
+ledger::Result<SaveResult> saveContract(const SaveRequest &request, const NumberingScheme &numbering = NextContractNumber);
 
 } // namespace contract

@@ -135,7 +135,12 @@ void ContractRecordForm::Command33_Click()
     const QString id = g->TextMatrix(row, 7);
     if (!id.isEmpty()) {
         try {
-            deleteSubjectLine(Text1.text(1), id.toInt());
+            const ledger::Done done = ledger::deleteSubjectLine(Text1.text(1), m_loadedVersion, id.toInt());
+            if (!done) {
+                setAddingSubjectLine(false);
+                commandRefused(done.refusal());
+                return;
+            }
         } catch (const std::exception &e) {
             common::ErrorCodeMessage(QStringLiteral("合同标的删除失败！"), e);
             return;
@@ -209,7 +214,14 @@ void ContractRecordForm::Command35_Click()
                          subjectNumber(r, 4), subjectNumber(r, 5), g->TextMatrix(r, 6)});
     }
     try {
-        if (saveSubjectLines(Text1.text(1), lines) > 0)
+        const ledger::Result<int> saved = ledger::saveSubjectLines(Text1.text(1), m_loadedVersion, lines);
+        if (!saved) {
+            Text6->hide();
+            setAddingSubjectLine(false);
+            commandRefused(saved.refusal());
+            return;
+        }
+        if (*saved > 0)
             LoadSubjectLines(Text1.text(1));
     } catch (const std::exception &e) {
         common::ErrorCodeMessage(QStringLiteral("合同标的保存失败，没有保存任何标的！"), e);

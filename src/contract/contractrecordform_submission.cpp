@@ -35,8 +35,6 @@ namespace contract {
 
 namespace {
 
-const QString kRebuildMode = QStringLiteral("重建合同");
-
 void restoreCursor()
 {
     while (QApplication::overrideCursor())
@@ -65,6 +63,12 @@ void ContractRecordForm::connectSubmissionHandlers()
 
 // ================================================================ submitting
 
+ledger::SubmissionChecks ContractRecordForm::submissionChecks() const
+{
+    const routing::SubmissionProfile &sp = m_profile.submission;
+    return {sp.confirmAndCheckAmount, true, sp.planCheckForOpenContracts};
+}
+
 void ContractRecordForm::Command9_Click()
 {
     const routing::SubmissionProfile &sp = m_profile.submission;
@@ -86,38 +90,16 @@ void ContractRecordForm::Command9_Click()
                != PromptAnswer::Yes)
         return;
     try {
-        // The checks read the contract as stored (its type's category, open flag and amount): the
-        // stored contract is what is submitted, whatever the boxes and captions show.
-        const std::optional<ledger::ContractFacts> stored = ledger::readContract(Text1.text(1));
-        if (!stored) {
+        // What the submission requires is read from the stored contract (its type's category, open
+        // flag, amount and plan), by the rule the submission command applies again when it writes.
+        if (!ledger::readContract(Text1.text(1))) {
             ShowContract(); // tells that the contract is gone
             return;
         }
-        if (sp.confirmAndCheckAmount) {
-            const common::DecimalText &amount = stored->amount;
-            QString refusal;
-            if (stored->open && !amount.negative && !amount.isZero())
-                refusal = QStringLiteral("您提交的是开口合同，合同金额必须为零！");
-            else if (!stored->open && amount.isZero())
-                refusal = QStringLiteral("您提交的是闭口合同，合同金额不能为零！");
-            if (!refusal.isEmpty()) {
-                Prompt::show(refusal, kSystemTitle, PromptIcon::Information);
-                Text1[4]->setFocus();
-                return;
-            }
-        }
-        if (!stored->open || sp.planCheckForOpenContracts) {
-            const bool payable = stored->category == QStringLiteral("付款合同");
-            const db::Dialect &d = db::DbConnection::dialect();
-            const QString table = payable ? QStringLiteral("合同付款计划表") : QStringLiteral("合同收款计划表");
-            if (!db::exists(d.selectTop(1) + QStringLiteral("合同编号 FROM ") + table + QStringLiteral(" WHERE 合同编号 = ?") + d.limit(1),
-                            {Text1.text(1)})) {
-                const QString kind = payable ? QStringLiteral("付款") : QStringLiteral("收款");
-                Prompt::show(QStringLiteral("合同【%1 %2】\n的%3计划没有建立，不能提交合同！\n请去建立合同%3计划表！")
-                                 .arg(Text1.text(1), Text1.text(0), kind),
-                             kSystemTitle, PromptIcon::Information);
-                return;
-            }
+        if (const QString refusal = ledger::submissionRefusal(Text1.text(1), submissionChecks()); !refusal.isEmpty()) {
+            Prompt::show(refusal, kSystemTitle, PromptIcon::Information);
+            Text1[4]->setFocus();
+            return;
         }
     } catch (const std::exception &e) {
         restoreCursor();
@@ -249,10 +231,10 @@ void ContractRecordForm::SubmitContract()
     closeFileNumberPanel();
 }
 
-void ContractRecordForm::submissionRefused(const ledger::Refused &refused)
+void ContractRecordForm::submissionRefused(const ledger::Refusal &refusal)
 {
     // Submitted meanwhile, gone, or in a state that is not submitted: nothing was written.
-    Prompt::show(refused.text(), kSystemTitle, PromptIcon::Information);
+    Prompt::show(refusal.text, kSystemTitle, PromptIcon::Information);
     closeFileNumberPanel();
     ShowContract();
 }
@@ -262,11 +244,11 @@ bool ContractRecordForm::合同提交处理()
     const routing::SubmissionProfile &sp = m_profile.submission;
     try {
         const bool allAtOnceReading = sp.ownRoadAllAtOnceWhenNotSingleLevel ? RouteNotSingleLevel : !RouteNotSingleLevel;
-        routing::startOwnRoute(Text1.text(1), RouteSteps, routing::circulationMode(allAtOnceReading, routing::Road::Own));
-        return true;
-    } catch (const ledger::Refused &refused) {
-        submissionRefused(refused);
-        return false;
+        const ledger::Done done = routing::startOwnRoute(
+            Text1.text(1), RouteSteps, routing::circulationMode(allAtOnceReading, routing::Road::Own), submissionChecks());
+        if (!done)
+            submissionRefused(done.refusal());
+        return done.ok();
     } catch (const std::exception &e) {
         const common::ErrorInfo info = common::ErrorInfo::from(e);
         Prompt::show(info.number + QLatin1Char(' ') + info.description + QStringLiteral("\n\n提交失败！"), QString(),
@@ -280,10 +262,11 @@ void ContractRecordForm::未设置处理()
     const routing::SubmissionProfile &sp = m_profile.submission;
     if (Prompt::show(sp.noRouteQuestion, sp.noRouteTitle, sp.noRouteIcon, PromptButtons::YesNo) == PromptAnswer::Yes) {
         try {
-            routing::approveWithoutRoute(Text1.text(1), QDate::currentDate());
-        } catch (const ledger::Refused &refused) {
-            submissionRefused(refused);
-            return;
+            const ledger::Done done = routing::approveWithoutRoute(Text1.text(1), QDate::currentDate(), submissionChecks());
+            if (!done) {
+                submissionRefused(done.refusal());
+                return;
+            }
         } catch (const std::exception &e) {
             common::ErrorNumberMessage(e);
             return;
@@ -295,6 +278,7 @@ void ContractRecordForm::未设置处理()
         return;
     routing::Frm合同会签提交处理 dialog(this);
     dialog.Tag = QStringLiteral("合同信息");
+    dialog.checks = submissionChecks();
     dialog.setContract(Text1.text(1), Text1.text(0), Text1.text(3));
     platform::DialogRunner::exec(dialog);
     // The hand-back: a submitted route leaves nothing to submit or change here.
@@ -403,13 +387,14 @@ QString ContractRecordForm::SendOaApprovalFile(const QString &page, const QStrin
         r.notSingleLevel = RouteNotSingleLevel;
         r.sheet = {page, plan, subject};
         r.deliveriesWithTime = sp.deliveriesWithTimeOfDay;
-        const routing::OaFileResult result = routing::sendOaApprovalFile(r);
+        r.checks = submissionChecks();
+        const ledger::Result<routing::OaFileResult> result = routing::sendOaApprovalFile(r);
         restoreCursor();
-        return result.number;
-    } catch (const ledger::Refused &refused) {
-        restoreCursor();
-        submissionRefused(refused);
-        return {};
+        if (!result) {
+            submissionRefused(result.refusal());
+            return {};
+        }
+        return result->number;
     } catch (const std::exception &e) {
         restoreCursor();
         const common::ErrorInfo info = common::ErrorInfo::from(e);

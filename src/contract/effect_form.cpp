@@ -90,7 +90,7 @@ void loadState(ContractRecordForm &f, const StoredContract &c)
     // The roads follow the life table on the row as stored: waiting for its signing or effect
     // (approved, or the renewal made at termination, which is signed without a route), a draft, or
     // neither.
-    const ledger::LifeState life = ledger::readLife(c.number).value_or(ledger::LifeState{});
+    const ledger::LifeState life = f.loadedLife();
     if (ledger::allows(life, ledger::ContractAction::TakeEffect)) {
         flowButton();
         f.Frame1->setEnabled(true);

@@ -11,6 +11,7 @@
 #include "grid/flexgrid.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
+#include "platform/windowkeys.h"
 #include "platform/widgetnames.h"
 #include "platform/workbook.h"
 #include "shell/childwindows.h"
@@ -234,6 +235,9 @@ frm合同查询::frm合同查询()
     });
     connect(MSFlexGrid1, &grid::FlexGrid::DblClick, this, [this] { Command5_Click(); });
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) { TreeView1_NodeClick(node); });
+    // Enter takes the current department as a click does.
+    platform::installPopupKeys(TreeView1, {.opener = [this] { return static_cast<QWidget *>(Command6); },
+                                           .choose = [this] { TreeView1_NodeClick(TreeView1->currentItem()); }});
 
     shell::ChildActivation::watch(this, [this] { Form_Activate(); });
     Form_Load();

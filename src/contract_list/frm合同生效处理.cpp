@@ -13,6 +13,7 @@
 #include "grid/frmtoexcel.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
+#include "platform/windowkeys.h"
 #include "shell/childwindows.h"
 #include "shell/childactivation.h"
 #include "shell/contractform.h"
@@ -160,12 +161,27 @@ frm合同生效处理::frm合同生效处理()
     resize(1000, 640);
 
     connect(MSFlexGrid1, &grid::FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
+    // A row the user reaches by the keys gets the row actions too; Space or Enter on the grid acts
+    // as a click on its current row.
+    connect(MSFlexGrid1, &grid::FlexGrid::RowColChange, this, [this] {
+        if (MSFlexGrid1->hasFocus() && !QApplication::mouseButtons())
+            rowHandling(false);
+    });
+    platform::installEnterKey(MSFlexGrid1, [this] { MSFlexGrid1_Click(); }, platform::EnterKeys::EnterAndSpace);
     connect(MSFlexGrid1, &grid::FlexGrid::MouseDown, this,
             [this](int, int, double x, double y) { contract_list::sortByHeader(*MSFlexGrid1, x, y); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command11, &QPushButton::clicked, this, [this] { Picture2->hide(); });
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) { TreeView1_NodeClick(node); });
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { LoadContractList(); });
+    // Enter on a department does what a double click does: takes it and lists its contracts.
+    platform::installPopupKeys(TreeView1, {.opener = [this] { return static_cast<QWidget *>(Command12); },
+                                           .choose = [this] {
+                                               QTreeWidgetItem *node = TreeView1->currentItem();
+                                               TreeView1_NodeClick(node);
+                                               if (node && Text1Tag == common::departmentCodeOf(node))
+                                                   LoadContractList();
+                                           }});
 
     shell::setEffectivenessListRefresher([this] { Command1_Click(); });
     shell::ChildActivation::watch(this, [this] { Form_Activate(); });
@@ -320,7 +336,9 @@ void frm合同生效处理::takeRowDepartment()
 
 QStringList frm合同生效处理::获取授权类型() const { return HandlerRights.typesIn(Text1Tag); }
 
-void frm合同生效处理::MSFlexGrid1_Click()
+void frm合同生效处理::MSFlexGrid1_Click() { rowHandling(true); }
+
+void frm合同生效处理::rowHandling(bool withMessages)
 {
     if (!hasRow())
         return;
@@ -334,7 +352,7 @@ void frm合同生效处理::MSFlexGrid1_Click()
         return;
     Command7->setText(cell(col::合同性质) == QStringLiteral("付款合同") ? QStringLiteral("合同付款处理")
                                                                        : QStringLiteral("合同收款处理"));
-    if (cell(col::合同状态) == QStringLiteral("签约中"))
+    if (withMessages && cell(col::合同状态) == QStringLiteral("签约中"))
         inform(QStringLiteral("合同编号【") + cell(col::合同编号) + QLatin1Char(' ') + cell(col::行政审批编号)
                + QStringLiteral("】审批通过！\r\n\r\n你可以去做合同生效处理！"));
     for (QPushButton *b : {Command7, Command8, Command9, Command2})

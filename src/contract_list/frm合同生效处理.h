@@ -58,4 +58,7 @@ private:
     QString cell(int col) const;
     // The department box shows the current row's department, as a row click shows it.
     void takeRowDepartment();
+    // The row actions for the current row (a click, the keys); a click also tells of a contract
+    // ready to take effect.
+    void rowHandling(bool withMessages);
 };

@@ -1145,10 +1145,17 @@ void FlexGrid::paintArea(QPainter &p, const QRect &clip, int firstRow, int lastR
                                                                       : m_model.colInfo[size_t(left)].alignment;
                 if (code == 9)
                     code = common::wholeNumber(text) ? 7 : 1;
-                const Qt::Alignment h = code < 3 ? Qt::AlignLeft : code < 6 ? Qt::AlignHCenter : Qt::AlignRight;
+                Qt::Alignment h = code < 3 ? Qt::AlignLeft : code < 6 ? Qt::AlignHCenter : Qt::AlignRight;
                 const Qt::Alignment v = code % 3 == 0 ? Qt::AlignTop : code % 3 == 1 ? Qt::AlignVCenter : Qt::AlignBottom;
-                // A merged cell shows its text in the part of it that is in view.
-                const QRect shown = rect.intersected(clip).adjusted(3, 1, -3, -1);
+                // A cell shows its text in the part of it that is in view (a merged cell taller or
+                // wider than the view keeps its text in sight). A text that does not fit the part in
+                // view begins at its left and runs on to the cell's end, cut only by the view's edge:
+                // a heading half out of view shows its beginning, not a middle cut on both sides.
+                QRect shown = rect.intersected(clip).adjusted(3, 1, -3, -1);
+                if (shown.width() < rect.width() - 6 && QFontMetrics(font).horizontalAdvance(text) > shown.width()) {
+                    shown.setRight(rect.right() - 3);
+                    h = Qt::AlignLeft;
+                }
                 p.drawText(shown, int(h | v) | (m_wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine), text);
             }
             p.setPen(fixed ? fixedLine : m_gridColor);

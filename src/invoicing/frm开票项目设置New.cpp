@@ -5,6 +5,7 @@
 #include "grid/celleditor.h"
 #include "grid/flexgrid.h"
 #include "platform/dialogrunner.h"
+#include "platform/windowkeys.h"
 #include "platform/filedialogs.h"
 #include "platform/prompt.h"
 #include "platform/workbook.h"
@@ -338,6 +339,18 @@ frm开票项目设置New::frm开票项目设置New(QWidget *parent)
     connect(m_treeView2, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { m_text2->setText(item->text()); });
     connect(m_treeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { m_text6->setText(item->text(0)); });
     connect(command11, &QPushButton::clicked, this, [this] { confirmAccount(); });
+    // Enter on the pickers' list or tree takes the current entry and confirms it, as a click on it
+    // and 确定 do.
+    platform::installEnterKey(m_treeView2, [this] {
+        if (QListWidgetItem *item = m_treeView2->currentItem())
+            m_text2->setText(item->text());
+        confirmAttribute();
+    });
+    platform::installEnterKey(m_treeView1, [this] {
+        if (QTreeWidgetItem *item = m_treeView1->currentItem())
+            m_text6->setText(item->text(0));
+        confirmAccount();
+    });
     connect(command12, &QPushButton::clicked, this, [this] { closePicker(m_picture5); });
     connect(m_link0, &QPushButton::clicked, this, [this] { openApplyPanel(); });
     connect(command4, &QPushButton::clicked, this, [this] { apply(); });
@@ -374,8 +387,11 @@ QFrame *frm开票项目设置New::newPanel(const QString &name, const QString &t
         close->setObjectName(closeName);
         close->setText(QStringLiteral("×"));
         close->setAutoRaise(true);
-        connect(close, &QToolButton::clicked, this, std::move(onClose));
+        connect(close, &QToolButton::clicked, this, onClose);
         head->addWidget(close);
+        // Escape closes the panel as its close picture does, not the window; Enter in its boxes
+        // presses nothing.
+        platform::installPopupKeys(panel, {.opener = [this] { return static_cast<QWidget *>(m_grid); }, .close = onClose});
     }
     layout->addLayout(head);
     panel->hide();
@@ -477,8 +493,10 @@ void frm开票项目设置New::chooseOffice(int index)
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QHash<QString, ItemSetting> settings;
     bool loaded = true;
+    m_shown.clear();
     try {
         settings = loadOfficeSettings(code);
+        m_shown = settings;
     } catch (const db::DbError &e) {
         loaded = false;
         QApplication::restoreOverrideCursor();
@@ -660,7 +678,7 @@ QList<SettingRow> frm开票项目设置New::gridRows() const
         row.special = m_grid->TextMatrix(r, ColSpecial);
         row.constraint = m_grid->TextMatrix(r, ColConstraint);
         row.zeroRate = m_grid->TextMatrix(r, ColZeroRate);
-        row.id = m_grid->TextMatrix(r, ColId).toInt();
+        row.id = m_shown.value(row.itemCode).id;
         rows << row;
     }
     return rows;
@@ -679,17 +697,13 @@ void frm开票项目设置New::save()
         inform(QStringLiteral("第") + QString::number(bad) + QStringLiteral("行，数据不完整，请核对！"));
         return;
     }
-    int badRate = 0;
     try {
-        const SaveOutcome outcome = saveOfficeSettings(code, rows, &badRate);
-        if (outcome == SaveOutcome::BadRate) {
-            inform(QStringLiteral("第") + QString::number(badRate) + QStringLiteral("行，税率必须输入数字，请核对！"));
-            return;
-        }
-        if (outcome == SaveOutcome::Changed) {
-            inform(QStringLiteral("管理处【") + m_combo1->currentText().section(QLatin1Char(' '), 1, 1)
-                   + QStringLiteral("】的税控项目设置已被其他用户修改，没有保存！\n请核对重新载入的设置后再保存。"));
-            chooseOffice(m_combo1->currentIndex());
+        const ledger::Done saved = saveOfficeSettings(code, rows, m_shown);
+        if (!saved) {
+            Prompt::show(saved.refusal().text, saved.refusal().title, PromptIcon::Information);
+            // What another workstation stored is shown again; a bad rate stays to be corrected.
+            if (saved.refusal().kind == ledger::Refusal::Kind::Changed)
+                chooseOffice(m_combo1->currentIndex());
             return;
         }
     } catch (const db::DbError &e) {

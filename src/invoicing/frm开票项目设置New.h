@@ -107,6 +107,9 @@ private:
 
     QHash<QString, int> m_rowOfItem;    // charge item code -> grid row
     QHash<QString, QString> m_ownAccount; // charge item code -> its own account text
+    // The office's settings as the grid shows them, read when the office was chosen: the save
+    // writes against them and is refused when the rows moved since.
+    QHash<QString, invoicing::ItemSetting> m_shown;
     bool m_loaded = false;
     QString m_officeTag;
 

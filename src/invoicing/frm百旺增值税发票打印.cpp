@@ -254,6 +254,7 @@ QPushButton *frm百旺增值税发票打印::button(int index) const
 void frm百旺增值税发票打印::setRequest(const shell::PaperVatInvoiceRequest &r)
 {
     m_mode = r.mode;
+    m_contractNumber = r.contractNumber;
     m_picture1->setProperty(TagProperty, r.deptCode + QLatin1Char(' ') + r.deptName);
     m_officeCode = r.officeCode;
     m_grid3->setProperty(TagProperty, r.officeCode);
@@ -387,10 +388,20 @@ IssueInput frm百旺增值税发票打印::issueInput() const
     return in;
 }
 
-bool frm百旺增值税发票打印::recordIssue(QString *error)
+std::vector<ledger::PaperInvoiceLine> frm百旺增值税发票打印::invoiceLines() const
+{
+    std::vector<ledger::PaperInvoiceLine> lines;
+    for (int r = 1; r <= 5; ++r)
+        if (!m_grid2->TextMatrix(r, 0).trimmed().isEmpty())
+            lines.push_back({m_grid2->TextMatrix(r, 5), m_grid2->TextMatrix(r, 7)});
+    return lines;
+}
+
+bool frm百旺增值税发票打印::recordIssue(ledger::Refusal *refusal)
 {
     const DeviceState &s = m_device.s;
     ledger::PaperInvoiceIssue in;
+    in.contractNumber = m_contractNumber;
     in.deptCode = s.InvoicingDeptCode;
     in.requestSerial = s.CurrentRequestSerial;
     in.invoiceCode = s.CurrentInvoiceCode;
@@ -400,22 +411,24 @@ bool frm百旺增值税发票打印::recordIssue(QString *error)
         splitReversedInvoice(m_reversedTag, &in.reversedCode, &in.reversedNumber);
     for (int r = 0; r < 4; ++r)
         in.buyer << m_grid1->TextMatrix(r, 2);
-    in.totalAmount = totalValue(m_grid2->TextMatrix(6, 5)).value_or(common::DecimalText{});
-    in.totalTax = totalValue(m_grid2->TextMatrix(6, 7)).value_or(common::DecimalText{});
+    in.lines = invoiceLines();
+    in.totalAmountText = m_grid2->TextMatrix(6, 5);
+    in.totalTaxText = m_grid2->TextMatrix(6, 7);
     in.issuer = m_text1[6]->text();
     in.at = QDateTime::currentDateTime();
     // The number the key issued is the one recorded and handed back, with its own row.
     m_blank = {};
     try {
-        const ledger::IssuedPaperInvoice issued = ledger::recordPaperInvoiceIssue(in);
-        m_blank.id = issued.id;
-        m_blank.batchNo = issued.batchNo;
-        m_text1[2]->setProperty(TagProperty, issued.batchNo);
-        return true;
-    } catch (const ledger::Refused &r) {
-        *error = r.text();
+        const ledger::Result<ledger::IssuedPaperInvoice> issued = ledger::recordPaperInvoiceIssue(in);
+        if (issued) {
+            m_blank.id = issued->id;
+            m_blank.batchNo = issued->batchNo;
+            m_text1[2]->setProperty(TagProperty, issued->batchNo);
+            return true;
+        }
+        *refusal = issued.refusal();
     } catch (const db::DbError &e) {
-        *error = QStringLiteral("错误代码：") + e.number() + QStringLiteral(" 错误描述：") + e.description();
+        refusal->text = QStringLiteral("错误代码：") + e.number() + QStringLiteral(" 错误描述：") + e.description();
     }
     m_text1[2]->setProperty(TagProperty, QString());
     return false;
@@ -440,6 +453,13 @@ bool frm百旺增值税发票打印::requestIssuable()
             return false;
         }
     }
+    // The totals are those of the lines, as the recording will check again.
+    const ledger::Result<ledger::PaperInvoiceTotals> sum =
+        ledger::paperInvoiceTotals(invoiceLines(), m_grid2->TextMatrix(6, 5), m_grid2->TextMatrix(6, 7));
+    if (!sum) {
+        inform(sum.message());
+        return false;
+    }
     return true;
 }
 
@@ -462,7 +482,11 @@ void frm百旺增值税发票打印::issueAndPrint()
         return;
     }
     if (!found) {
-        Prompt::show(QStringLiteral("发票号码【") + number + QStringLiteral("】\n未做票据入库及领用处理！\n请先进行发票入库及领用操作！"));
+        try {
+            Prompt::show(ledger::whyNoBlankPaperInvoice(number, s.InvoicingDeptCode));
+        } catch (const db::DbError &e) {
+            inform(QStringLiteral("错误代码：") + e.number() + QStringLiteral(" 错误描述：") + e.description());
+        }
         setInvoiceButtons(false, false, false);
         return;
     }
@@ -497,7 +521,8 @@ void frm百旺增值税发票打印::issueAndPrint()
         inform(errorDisplay(QStringLiteral("发票开具报文返回错误信息："), issued.ok ? ParseReturnMsg(QString()) : issued.error,
                             QStringLiteral("\n\n发票【") + number + QStringLiteral("】开具失败！")));
         try {
-            ledger::dropUnusedRequestSerial(requested);
+            // A row that holds an invoice meanwhile is not given up; nothing to tell then.
+            (void)ledger::dropUnusedRequestSerial(requested, m_contractNumber);
         } catch (const db::DbError &e) {
             inform(QStringLiteral("错误代码：") + e.number() + QStringLiteral(" 错误描述：") + e.description());
         }
@@ -513,11 +538,18 @@ void frm百旺增值税发票打印::issueAndPrint()
 bool frm百旺增值税发票打印::recordOrTell()
 {
     const DeviceState &s = m_device.s;
-    QString recordError;
-    if (recordIssue(&recordError))
+    ledger::Refusal refusal;
+    if (recordIssue(&refusal))
         return true;
+    if (refusal.kind == ledger::Refusal::Kind::Changed) {
+        // The bill was voided or written off elsewhere: it is not printed again; the key's
+        // invoice can still be voided.
+        Prompt::show(refusal.text, refusal.title, PromptIcon::Information);
+        setInvoiceButtons(false, false, true);
+        return false;
+    }
     inform(QStringLiteral("发票【代码：") + s.CurrentInvoiceCode + QStringLiteral(" ， 号码：") + s.CurrentInvoiceNumber
-           + QStringLiteral("】已在税控钥匙开具，但开票记录没有保存：\n") + recordError
+           + QStringLiteral("】已在税控钥匙开具，但开票记录没有保存：\n") + refusal.text
            + QStringLiteral("\n请选择【发票重打】或者【发票作废】操作！"));
     setInvoiceButtons(false, true, true);
     return false;
@@ -602,12 +634,15 @@ void frm百旺增值税发票打印::voidInvoice()
     inform(which + QStringLiteral("已作废成功！"));
     try {
         // The request row and the 票据 row its issue marked take the void.
-        const ledger::PaperInvoiceVoid voided =
+        const ledger::Result<ledger::PaperInvoiceVoid> voided =
             ledger::voidPaperInvoice(s.CurrentRequestSerial, m_text1[6]->text(), QDateTime::currentDateTime());
-        if (!voided.invoiceNumber.isEmpty() && voided.billId == 0)
-            inform(QStringLiteral("票据【") + voided.invoiceNumber + QStringLiteral("】已不是已开具的票据，票据的作废没有记录！"));
-    } catch (const ledger::Refused &e) {
-        inform(e.text());
+        if (!voided)
+            inform(voided.message());
+        else if (voided->billTookReceipt)
+            inform(QStringLiteral("票据【") + voided->invoiceNumber
+                   + QStringLiteral("】已有收款记录，票据的作废没有记录！\n请在票据查询中作废该票据及其收款。"));
+        else if (!voided->invoiceNumber.isEmpty() && voided->billId == 0)
+            inform(QStringLiteral("票据【") + voided->invoiceNumber + QStringLiteral("】已不是已开具的票据，票据的作废没有记录！"));
     } catch (const db::DbError &e) {
         inform(QStringLiteral("作废记录没有保存：\n错误代码：") + e.number() + QStringLiteral(" 错误描述：") + e.description());
     }

@@ -5,6 +5,7 @@
 // inputs (setRequest) before showing it.
 #include "common/receiptbooks.h"
 #include "invoicing/taxkeydevice.h"
+#include "ledger/paperinvoice.h"
 #include "shell/invoicingopener.h"
 #include "shell/singleinstance.h"
 
@@ -67,7 +68,9 @@ private:
     bool requestIssuable();
     // Records the issue through the ledger against the number the key issued; m_blank becomes
     // that number's row.
-    bool recordIssue(QString *error);
+    bool recordIssue(ledger::Refusal *refusal);
+    // The invoice lines of the line grid (rows 1 to 5 with an item): amount and tax.
+    std::vector<ledger::PaperInvoiceLine> invoiceLines() const;
     // recordIssue, and when it fails the user is told and only reprint and void stay.
     bool recordOrTell();
     // Prints the invoice in hand (20004) and asks the user to confirm the printout.
@@ -79,6 +82,7 @@ private:
     QString m_mode;
     shell::PaperVatIssue m_issue = shell::PaperVatIssue::Ordinary;
     QString m_reversedTag;
+    QString m_contractNumber; // the contract the invoice is for, as the opener named it
     QString m_officeCode;
     common::BlankInvoice m_blank;
     bool m_issuePending = false; // issued, neither confirmed nor reprinted nor voided

@@ -1,5 +1,6 @@
 #include "invoicing/taxitems.h"
 
+#include "common/codetree.h"
 #include "common/numbertext.h"
 #include "db/connection.h"
 #include "db/query.h"
@@ -141,14 +142,21 @@ int firstBadRateRow(const QList<SettingRow> &rows)
     return 0;
 }
 
-SaveOutcome saveOfficeSettings(const QString &officeCode, const QList<SettingRow> &rows, int *badRow)
+ledger::Done saveOfficeSettings(const QString &officeCode, const QList<SettingRow> &rows,
+                                const QHash<QString, ItemSetting> &shown)
 {
-    if (const int bad = firstBadRateRow(rows)) {
-        if (badRow)
-            *badRow = bad;
-        return SaveOutcome::BadRate;
-    }
+    if (const int bad = firstBadRateRow(rows))
+        return ledger::Refusal{QStringLiteral("第") + QString::number(bad) + QStringLiteral("行，税率必须输入数字，请核对！")};
     db::Transaction t;
+    // Two workstations saving one office's settings run one after the other.
+    db::execute(db::DbConnection::dialect().exclusiveLock(), {QStringLiteral("税控盘收费项目设置|") + officeCode});
+    const QHash<QString, ItemSetting> stored = loadOfficeSettings(officeCode);
+    const auto changed = [&] {
+        const QString name = db::scalar(QStringLiteral("SELECT GYD_Name FROM 设置管理处 WHERE GYD_DH = ?"), {officeCode}).toString();
+        return ledger::Refusal{QStringLiteral("管理处【") + name
+                                   + QStringLiteral("】的税控项目设置已被其他用户修改，没有保存！\n请核对重新载入的设置后再保存。"),
+                               QStringLiteral("系统提示"), ledger::Refusal::Kind::Changed};
+    };
     Prepared update(QStringLiteral("UPDATE 税控盘收费项目设置 SET 应税科目 = ?, SKDH = ?, SKXM = ?, 税率 = ?, 增值税特殊管理 = ?, "
                                    "特定约束类型代码 = ?, 零税率标识 = ? WHERE ID = ? AND 管理处 = ? AND DH = ?"));
     Prepared insert(QStringLiteral("INSERT INTO 税控盘收费项目设置 (管理处, DH, 应税科目, SKDH, SKXM, 税率, 增值税特殊管理, "
@@ -157,17 +165,22 @@ SaveOutcome saveOfficeSettings(const QString &officeCode, const QList<SettingRow
     for (const SettingRow &row : rows) {
         if (row.skdh.isEmpty())
             continue;
+        // The row as the window showed it must still be the row stored.
+        const auto seen = shown.constFind(row.itemCode);
+        const auto now = stored.constFind(row.itemCode);
+        const bool wasStored = seen != shown.constEnd();
+        if (wasStored != (now != stored.constEnd()) || (wasStored && !(*seen == *now)))
+            return changed(); // rolled back as the transaction ends uncommitted
         const QVariantList values{orNull(accountCode(row.account)), row.skdh, row.skxm, *rateValue(row.rate),
                                   orNull(row.special), orNull(row.constraint), orNull(row.zeroRate)};
-        const int changed = row.id
-                                ? update.run(values + QVariantList{row.id, officeCode, row.itemCode})
-                                : insert.run(QVariantList{officeCode, row.itemCode} + values
-                                             + QVariantList{officeCode, row.itemCode});
-        if (changed != 1)
-            return SaveOutcome::Changed; // rolled back as the transaction ends uncommitted
+        const int written = wasStored ? update.run(values + QVariantList{seen->id, officeCode, row.itemCode})
+                                      : insert.run(QVariantList{officeCode, row.itemCode} + values
+                                                   + QVariantList{officeCode, row.itemCode});
+        if (written != 1)
+            return changed();
     }
     t.commit();
-    return SaveOutcome::Saved;
+    return {};
 }
 
 bool applyToOffices(const QString &sourceOffice, const QStringList &targetOffices)
@@ -227,47 +240,17 @@ QList<Account> loadAccounts()
 void fillAccountTree(QTreeWidget *tree, const QList<Account> &accounts)
 {
     tree->clear();
-    QHash<QString, qsizetype> index;
-    for (qsizetype i = 0; i < accounts.size(); ++i)
-        index.insert(accounts.at(i).code, i);
-    // An account goes under its parent only when following the parents from it reaches the top
-    // without meeting an unknown code or coming back to itself.
-    QList<int> attach(accounts.size(), -2); // -2 unknown, -1 top, else the parent's index
-    for (qsizetype i = 0; i < accounts.size(); ++i) {
-        const QString &p = accounts.at(i).parent;
-        if (p.isEmpty() || !index.contains(p) || p == accounts.at(i).code) {
-            attach[i] = -1;
-            continue;
-        }
-        QSet<qsizetype> seen{i};
-        qsizetype at = index.value(p);
-        bool loop = false;
-        while (true) {
-            if (seen.contains(at)) {
-                loop = true;
-                break;
-            }
-            seen.insert(at);
-            const QString &pp = accounts.at(at).parent;
-            if (pp.isEmpty() || !index.contains(pp))
-                break;
-            at = index.value(pp);
-        }
-        attach[i] = loop ? -1 : int(index.value(p));
+    QStringList codes, parents;
+    QList<QTreeWidgetItem *> items;
+    for (const Account &a : accounts) {
+        codes << a.code;
+        parents << a.parent;
+        auto *item = new QTreeWidgetItem(QStringList{a.code + QLatin1Char(' ') + a.name});
+        item->setData(0, Qt::UserRole, QStringLiteral("$") + a.code);
+        item->setData(0, Qt::UserRole + 1, a.parent);
+        items << item;
     }
-    QList<QTreeWidgetItem *> items(accounts.size(), nullptr);
-    for (qsizetype i = 0; i < accounts.size(); ++i) {
-        auto *item = new QTreeWidgetItem(QStringList{accounts.at(i).code + QLatin1Char(' ') + accounts.at(i).name});
-        item->setData(0, Qt::UserRole, QStringLiteral("$") + accounts.at(i).code);
-        item->setData(0, Qt::UserRole + 1, accounts.at(i).parent);
-        items[i] = item;
-    }
-    for (qsizetype i = 0; i < accounts.size(); ++i) {
-        if (attach[i] < 0)
-            tree->addTopLevelItem(items[i]);
-        else
-            items[attach[i]]->addChild(items[i]);
-    }
+    common::addPlacedItems(tree, items, common::placeUnderParents(codes, parents));
     tree->collapseAll();
 }
 

@@ -4,6 +4,7 @@
 // account chart and the workbook export. Every value is bound; writes that belong together run in
 // one transaction. Errors throw db::DbError (platform::WorkbookError for the export).
 #include "ledger/numbers.h"
+#include "ledger/result.h"
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -35,6 +36,7 @@ struct ItemSetting {
     QString itemCode;
     QString account; // "code name" when the account is known, else empty
     QString skdh, skxm, rate, special, constraint, zeroRate;
+    bool operator==(const ItemSetting &) const = default;
 };
 // The stored settings of an office, by charge item code (one statement).
 QHash<QString, ItemSetting> loadOfficeSettings(const QString &officeCode);
@@ -51,12 +53,15 @@ int firstIncompleteRow(const QList<SettingRow> &rows);
 // the rate editor can type (digits with at most one point: "13%", "abc", "1.2.3", "１３", "-3" are
 // not), or 0 when none.
 int firstBadRateRow(const QList<SettingRow> &rows);
-enum class SaveOutcome { Saved, Changed, BadRate };
-// Saves the rows with a number (column 4) in one transaction: stored rows are updated (while they
-// still belong to the office), new ones inserted. Changed when a stored row is gone or a new one
-// was added meanwhile by someone else; BadRate (*badRow: the row) when a rate is not a number:
-// nothing is written then.
-SaveOutcome saveOfficeSettings(const QString &officeCode, const QList<SettingRow> &rows, int *badRow = nullptr);
+// Saves the rows with a number (column 4) in one transaction under the office's lock, against the
+// settings the window showed (`shown`, as loadOfficeSettings read them when the office was
+// chosen): a row the window showed stored is updated only while the stored row is still what it
+// showed, a row it showed without a setting is inserted only while the office still has none for
+// the item. Refused, with nothing written: a rate that is not a number ("第<n>行，税率必须输入数字，
+// 请核对！"), or a row changed, removed or added on another workstation since the window read them
+// (Refusal::Kind::Changed, "管理处【<name>】的税控项目设置已被其他用户修改，没有保存！…").
+ledger::Done saveOfficeSettings(const QString &officeCode, const QList<SettingRow> &rows,
+                                const QHash<QString, ItemSetting> &shown);
 // The rate as stored: its decimal text, Null for an empty text; nullopt for a text that is no rate.
 std::optional<QVariant> rateValue(const QString &text);
 

@@ -1,8 +1,9 @@
 #pragma once
-// The header columns of a bill (票据) as a receipt of a contract fills them in. Every path that
-// issues a bill (without printing, all-electronic, the finishing of a print, an e-invoice) states
-// its values here, and this one writer turns them into the columns of the claim of a blank number,
-// of a new bill row or of the update of a printed bill.
+// The header columns of a bill (票据). Every path that issues a bill (the receipt without printing,
+// the all-electronic receipt, the finishing of a print, the paper VAT invoice, the e-invoice, the
+// custom receipt, the print file and the VAT export) states its values here, and this one writer
+// turns them into the columns of the claim of a blank number, of a new bill row or of the update of
+// an issued bill. A receipt of a contract fills the header from its draft (receipts.h, billHeader).
 #include <QList>
 #include <QPair>
 #include <QString>

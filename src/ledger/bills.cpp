@@ -8,8 +8,11 @@
 
 #include <QDateTime>
 #include <QSqlQuery>
+#include <map>
 
 namespace ledger {
+
+using common::DecimalText;
 
 namespace {
 
@@ -49,36 +52,49 @@ BillRow readBillRow(int billId)
     return b;
 }
 
-// The contract the bill's row names, read before its lock is taken. A bill that is gone has
-// changed elsewhere; a bill that names no contract is no contract's to change.
-QString contractOfBill(int billId)
+// The receipt records that name the bill, as billRecordKey gives them, sorted.
+QStringList recordsOfBill(const QString &book, const QString &number)
 {
-    const QVariant v = db::scalar(QStringLiteral("SELECT 合同编号 FROM 票据 WHERE ID = ?"), {billId});
-    if (!v.isValid())
-        throw BillChanged(BillChangedText);
-    if (v.toString().trimmed().isEmpty())
-        throw Refused(QStringLiteral("这张票据不属于任何合同，不能在合同的票据中修改！"));
-    return v.toString();
+    QStringList keys;
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 合同收款计划ID, 收款金额, 收款日期, 作废 FROM 合同收款记录 WHERE 入库单编号 = ? AND 票据编号 = ?"),
+                           {book, number});
+    while (q.next())
+        keys << billRecordKey(q.value(0), q.value(1), q.value(2), q.value(3));
+    keys.sort();
+    return keys;
 }
 
-// Inside the ContractWrite of the contract the bill named before the lock: the bill read again,
-// still of that contract, with the contract's facts; the plan owner's lock is taken too, since a
-// merged supplement's records stand on its lines.
+// Inside the ContractWrite of the contract the window showed: the bill read again, still naming
+// that contract and the records the window showed, with the contract's facts; the plan owner's lock
+// is taken too, since a merged supplement's records stand on its lines.
 struct BillInWrite {
     BillRow bill;
     ContractFacts contract;
 };
-BillInWrite readBillInWrite(ContractWrite &w, int billId, const QString &contractNumber)
+BillInWrite readBillInWrite(ContractWrite &w, const BillSeen &seen)
 {
     BillInWrite r;
-    r.bill = readBillRow(billId);
-    const std::optional<ContractFacts> c = readContract(contractNumber);
-    if (!r.bill.found || r.bill.contractNumber != contractNumber || !c)
+    r.bill = readBillRow(seen.billId);
+    const std::optional<ContractFacts> c = readContract(seen.contractNumber);
+    if (!r.bill.found || r.bill.contractNumber != seen.contractNumber || !c)
+        throw BillChanged(BillChangedText);
+    QStringList seenRecords = seen.records;
+    seenRecords.sort();
+    if (recordsOfBill(r.bill.book, r.bill.number) != seenRecords)
         throw BillChanged(BillChangedText);
     r.contract = *c;
     if (c->planOwner() != c->number)
         w.alsoLock(c->planOwner());
     return r;
+}
+
+// The contract a bill command locks: the one the window showed; a bill shown without one is no
+// contract's to change.
+QString contractSeen(const BillSeen &seen)
+{
+    if (seen.contractNumber.trimmed().isEmpty())
+        throw Refused(QStringLiteral("这张票据不属于任何合同，不能在合同的票据中修改！"));
+    return seen.contractNumber;
 }
 
 // The WHERE of a change of an issued bill of the department: issued, not voided, not written off.
@@ -89,67 +105,121 @@ QVariant billNow() { return db::DbConnection::dialect().bindValue(QDateTime::cur
 
 void endWait(int billId) { db::execute(QStringLiteral("DELETE FROM 全电发票待开具 WHERE 票据ID = ?"), {billId}); }
 
+// The receipt records of the bill deleted. An open contract's receipt made the plan line it stands
+// on (AddOpenContractReceipt): the line gives up what the bill's records held, and goes when no
+// other record stands on it, so that the contract's open balance is as before the receipt.
+void deleteBillRecords(const QString &book, const QString &number)
+{
+    std::map<int, DecimalText> onOpenLines;
+    QSqlQuery q = db::exec(QStringLiteral("SELECT h.合同收款计划ID, h.收款金额 FROM 合同收款记录 h"
+                                          " INNER JOIN 合同收款计划表 p ON p.ID = h.合同收款计划ID"
+                                          " INNER JOIN 合同信息 c ON c.合同编号 = p.合同编号"
+                                          " WHERE h.入库单编号 = ? AND h.票据编号 = ? AND h.作废 = 0 AND c.开口合同 = 1"),
+                           {book, number});
+    while (q.next()) {
+        DecimalText &sum = onOpenLines[q.value(0).toInt()];
+        sum = common::add(sum, common::decimalOf(q.value(1)));
+    }
+    q.finish();
+    db::execute(QStringLiteral("DELETE FROM 合同收款记录 WHERE 票据编号 = ? AND 入库单编号 = ?"), {number, book});
+    for (const auto &[line, held] : onOpenLines) {
+        QSqlQuery l = db::exec(QStringLiteral("SELECT 收款金额 FROM 合同收款计划表 WHERE ID = ?"), {line});
+        if (!l.next())
+            continue;
+        DecimalText gone = held;
+        gone.negative = !gone.negative;
+        DecimalText left = common::add(common::decimalOf(l.value(0)), gone);
+        l.finish();
+        if (left.negative)
+            left = DecimalText{};
+        if (left.isZero() && !db::exists(QStringLiteral("SELECT 1 FROM 合同收款记录 WHERE 合同收款计划ID = ?"), {line}))
+            db::execute(QStringLiteral("DELETE FROM 合同收款计划表 WHERE ID = ?"), {line});
+        else
+            db::execute(QStringLiteral("UPDATE 合同收款计划表 SET 收款金额 = ? WHERE ID = ?"), {left.toString(), line});
+    }
+}
+
 } // namespace
 
-void reissueBill(int billId)
+QString billRecordKey(const QVariant &planId, const QVariant &amount, const QVariant &date, const QVariant &voided)
 {
-    const QString contract = contractOfBill(billId);
-    ContractWrite w(contract);
-    const BillInWrite r = readBillInWrite(w, billId, contract);
-    if (r.bill.writtenOff)
-        throw Refused(QStringLiteral("票据已核销，不能重开！"));
-    const int changed = db::execute(QStringLiteral("UPDATE 票据 SET 开票部门编号 = NULL, 开票日期 = NULL, 金额 = NULL, 收款人 = NULL,"
-                                                   " 管理处 = NULL, 付款人 = NULL, 收款日期 = NULL, 收款方式 = NULL, 开票人 = NULL, 预开 = 0")
-                                        + IssuedBill,
-                                    {billId, r.contract.department});
-    if (changed != 1)
-        throw BillChanged(BillChangedText);
-    const QString &book = r.bill.book, &number = r.bill.number;
-    db::execute(QStringLiteral("DELETE FROM 票据开票数据 WHERE 票据编号 = ? AND 入库单编号 = ?"), {number, book});
-    db::execute(QStringLiteral("UPDATE WYZJ SET ZJ_SKRQ = NULL, 发票号码 = NULL, 票据入库单编号 = NULL, 收款方式 = NULL, 收款人 = NULL"
-                               " WHERE 发票号码 = ? AND 票据入库单编号 = ?"),
-                {number, book});
-    db::execute(QStringLiteral("DELETE FROM 合同收款记录 WHERE 票据编号 = ? AND 入库单编号 = ?"), {number, book});
-    endWait(billId);
-    w.commit();
+    return QStringLiteral("%1|%2|%3|%4").arg(planId.toString(), common::decimalOf(amount).toString(), date.toString(), voided.toString());
 }
 
-void voidBill(int billId, const QString &userName)
+BillSeen billAsStored(int billId)
 {
-    const QString contract = contractOfBill(billId);
-    ContractWrite w(contract);
-    const BillInWrite r = readBillInWrite(w, billId, contract);
-    if (r.bill.writtenOff)
-        throw Refused(QStringLiteral("票据已核销，不能作废！"));
-    const int changed = db::execute(QStringLiteral("UPDATE 票据 SET 作废日期 = ?, 作废原因 = ?, 作废人 = ?") + IssuedBill,
-                                    {billNow(), QStringLiteral("信息出错"), userName, billId, r.contract.department});
-    if (changed != 1)
-        throw BillChanged(BillChangedText);
-    db::execute(QStringLiteral("DELETE FROM 合同收款记录 WHERE 票据编号 = ? AND 入库单编号 = ?"), {r.bill.number, r.bill.book});
-    endWait(billId);
-    w.commit();
+    BillSeen seen;
+    seen.billId = billId;
+    const BillRow b = readBillRow(billId);
+    if (!b.found)
+        return seen;
+    seen.contractNumber = b.contractNumber;
+    seen.records = recordsOfBill(b.book, b.number);
+    return seen;
 }
 
-void collectBill(int billId, const QDate &date, const QString &payee, const QString &method)
+Done reissueBill(const BillSeen &seen)
 {
-    const QString contract = contractOfBill(billId);
-    ContractWrite w(contract);
-    const BillInWrite r = readBillInWrite(w, billId, contract);
-    const BillRow &b = r.bill;
-    if (b.writtenOff)
-        throw Refused(QStringLiteral("票据已核销，不能进行预开票据收款！"));
-    if (!b.issued || b.voided || b.collected || b.department != r.contract.department)
-        throw BillChanged(BillChangedText);
-    if (date < *b.issued)
-        throw Refused(QStringLiteral("收款日期不能小于开票日期！"));
-    const QVariant when = db::DbConnection::dialect().bindValue(QDateTime(date, QTime(0, 0)));
-    const int changed = db::execute(QStringLiteral("UPDATE 票据 SET 收款日期 = ?, 收款人 = ?, 收款方式 = ?") + IssuedBill
-                                        + QStringLiteral(" AND 收款日期 IS NULL"),
-                                    {when, payee, method, billId, r.contract.department});
-    if (changed != 1)
-        throw BillChanged(BillChangedText);
-    db::execute(QStringLiteral("UPDATE 合同收款记录 SET 收款日期 = ? WHERE 入库单编号 = ? AND 票据编号 = ?"), {when, b.book, b.number});
-    w.commit();
+    return attempt([&] {
+        ContractWrite w(contractSeen(seen));
+        const BillInWrite r = readBillInWrite(w, seen);
+        if (r.bill.writtenOff)
+            throw Refused(QStringLiteral("票据已核销，不能重开！"));
+        const int changed = db::execute(QStringLiteral("UPDATE 票据 SET 开票部门编号 = NULL, 开票日期 = NULL, 金额 = NULL, 收款人 = NULL,"
+                                                       " 管理处 = NULL, 付款人 = NULL, 收款日期 = NULL, 收款方式 = NULL, 开票人 = NULL, 预开 = 0")
+                                            + IssuedBill,
+                                        {seen.billId, r.contract.department});
+        if (changed != 1)
+            throw BillChanged(BillChangedText);
+        const QString &book = r.bill.book, &number = r.bill.number;
+        db::execute(QStringLiteral("DELETE FROM 票据开票数据 WHERE 票据编号 = ? AND 入库单编号 = ?"), {number, book});
+        db::execute(QStringLiteral("UPDATE WYZJ SET ZJ_SKRQ = NULL, 发票号码 = NULL, 票据入库单编号 = NULL, 收款方式 = NULL, 收款人 = NULL"
+                                   " WHERE 发票号码 = ? AND 票据入库单编号 = ?"),
+                    {number, book});
+        deleteBillRecords(book, number);
+        endWait(seen.billId);
+        w.commit();
+    });
+}
+
+Done voidBill(const BillSeen &seen, const QString &userName)
+{
+    return attempt([&] {
+        ContractWrite w(contractSeen(seen));
+        const BillInWrite r = readBillInWrite(w, seen);
+        if (r.bill.writtenOff)
+            throw Refused(QStringLiteral("票据已核销，不能作废！"));
+        const int changed = db::execute(QStringLiteral("UPDATE 票据 SET 作废日期 = ?, 作废原因 = ?, 作废人 = ?") + IssuedBill,
+                                        {billNow(), QStringLiteral("信息出错"), userName, seen.billId, r.contract.department});
+        if (changed != 1)
+            throw BillChanged(BillChangedText);
+        deleteBillRecords(r.bill.book, r.bill.number);
+        endWait(seen.billId);
+        w.commit();
+    });
+}
+
+Done collectBill(const BillSeen &seen, const QDate &date, const QString &payee, const QString &method)
+{
+    return attempt([&] {
+        ContractWrite w(contractSeen(seen));
+        const BillInWrite r = readBillInWrite(w, seen);
+        const BillRow &b = r.bill;
+        if (b.writtenOff)
+            throw Refused(QStringLiteral("票据已核销，不能进行预开票据收款！"));
+        if (!b.issued || b.voided || b.collected || b.department != r.contract.department)
+            throw BillChanged(BillChangedText);
+        if (date < *b.issued)
+            throw Refused(QStringLiteral("收款日期不能小于开票日期！"));
+        const QVariant when = db::DbConnection::dialect().bindValue(QDateTime(date, QTime(0, 0)));
+        const int changed = db::execute(QStringLiteral("UPDATE 票据 SET 收款日期 = ?, 收款人 = ?, 收款方式 = ?") + IssuedBill
+                                            + QStringLiteral(" AND 收款日期 IS NULL"),
+                                        {when, payee, method, seen.billId, r.contract.department});
+        if (changed != 1)
+            throw BillChanged(BillChangedText);
+        db::execute(QStringLiteral("UPDATE 合同收款记录 SET 收款日期 = ? WHERE 入库单编号 = ? AND 票据编号 = ?"), {when, b.book, b.number});
+        w.commit();
+    });
 }
 
 // ---- The all-electronic bill waiting for its invoice ----
@@ -165,17 +235,14 @@ QString planOwnerOfRow(const QString &alias)
         .arg(alias);
 }
 
-// The oldest waiting bill whose contract shares its plan owner with the given contract's: the
-// bills on the lines that contract's window shows. One statement.
-std::optional<PendingInvoice> firstWaiting(const QString &contractNumber)
+// A waiting bill of the book "PC小票" that is still issued, not voided and not written off: one
+// another program voided, reissued or wrote off waits no more.
+const QString WaitingBill = QStringLiteral("SELECT b.ID, b.票据编号, b.合同编号, b.金额 FROM 全电发票待开具 p"
+                                           " INNER JOIN 票据 b ON b.ID = p.票据ID"
+                                           " AND b.入库单编号 = ? AND b.开票日期 IS NOT NULL AND b.作废日期 IS NULL AND b.核销日期 IS NULL");
+
+std::optional<PendingInvoice> readWaiting(QSqlQuery &q)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT b.ID, b.票据编号, b.合同编号, b.金额 FROM 全电发票待开具 p"
-                                          " INNER JOIN 票据 b ON b.ID = p.票据ID"
-                                          " INNER JOIN 合同信息 bc ON bc.合同编号 = b.合同编号"
-                                          " INNER JOIN 合同信息 wc ON wc.合同编号 = ?"
-                                          " WHERE %1 = %2 ORDER BY p.ID")
-                               .arg(planOwnerOfRow(QStringLiteral("bc")), planOwnerOfRow(QStringLiteral("wc"))),
-                           {contractNumber});
     if (!q.next())
         return std::nullopt;
     PendingInvoice p;
@@ -186,50 +253,130 @@ std::optional<PendingInvoice> firstWaiting(const QString &contractNumber)
     return p;
 }
 
+// The oldest waiting bill whose contract shares its plan owner with the given contract's: the
+// bills on the lines that contract's window shows. One statement.
+std::optional<PendingInvoice> firstWaiting(const QString &contractNumber)
+{
+    QSqlQuery q = db::exec(WaitingBill
+                               + QStringLiteral(" INNER JOIN 合同信息 bc ON bc.合同编号 = b.合同编号"
+                                                " INNER JOIN 合同信息 wc ON wc.合同编号 = ?"
+                                                " WHERE %1 = %2 ORDER BY p.ID")
+                                     .arg(planOwnerOfRow(QStringLiteral("bc")), planOwnerOfRow(QStringLiteral("wc"))),
+                           {PcTicketBook, contractNumber});
+    return readWaiting(q);
+}
+
+// The contract the bill's row names, read before its lock is taken; the bill read again in the
+// write must still name it.
+QString contractOfBill(int billId)
+{
+    const QVariant v = db::scalar(QStringLiteral("SELECT 合同编号 FROM 票据 WHERE ID = ?"), {billId});
+    if (!v.isValid() || v.toString().trimmed().isEmpty())
+        throw BillChanged(BillChangedText);
+    return v.toString();
+}
+void requireBillOf(int billId, const QString &contractNumber)
+{
+    if (readBillRow(billId).contractNumber != contractNumber)
+        throw BillChanged(BillChangedText);
+}
+
+QVariant claimCutoff()
+{
+    return db::DbConnection::dialect().bindValue(QDateTime::currentDateTime().addSecs(-60 * PendingClaimMinutes));
+}
+
 } // namespace
 
 std::optional<PendingInvoice> pendingInvoice(const QString &contractNumber) { return firstWaiting(contractNumber); }
+
+std::optional<PendingInvoice> waitingTicket(const QString &ticket)
+{
+    if (ticket.isEmpty())
+        return std::nullopt;
+    QSqlQuery q = db::exec(WaitingBill + QStringLiteral(" WHERE b.票据编号 = ?"), {PcTicketBook, ticket});
+    return readWaiting(q);
+}
+
+Refusal waitingRefusal(const PendingInvoice &p)
+{
+    return {QStringLiteral("PC小票“%1”的收款（%2元）已经保存，正在等待全电发票开具，不能再次收款！\n"
+                           "请在开具这张票据的收款画面点击【全电票重新请求】按钮，或在【已开票据查询】中作废这张票据。")
+                .arg(p.ticket, common::formatNumber(p.amount, QStringLiteral("0.00")))};
+}
 
 void refuseWhileInvoicePending(const ContractFacts &c)
 {
     const std::optional<PendingInvoice> p = firstWaiting(c.number);
     if (!p)
         return;
-    throw Refused(QStringLiteral("PC小票“%1”的收款（%2元）已经保存，正在等待全电发票开具，不能再次收款！\n"
-                                 "请点击【全电票重新请求】按钮，或在【已开票据查询】中作废这张票据。")
-                      .arg(p->ticket, common::formatNumber(p->amount, QStringLiteral("0.00"))));
+    const Refusal r = waitingRefusal(*p);
+    throw Refused(r.text, r.title);
 }
 
 void markInvoicePending(int billId)
 {
-    db::insertPlain(QStringLiteral("全电发票待开具"), {QStringLiteral("票据ID"), QStringLiteral("登记时间")}, {billId, billNow()});
+    db::insertPlain(QStringLiteral("全电发票待开具"), {QStringLiteral("票据ID"), QStringLiteral("登记时间"), QStringLiteral("请求时间")},
+                    {billId, billNow(), billNow()});
 }
 
-QString preparePendingRetry(int billId, const PendingBuyer &buyer)
+Result<PendingRequest> claimPendingRequest(const QString &ticket, const std::optional<PendingBuyer> &corrected)
 {
-    const QString contract = contractOfBill(billId);
-    ContractWrite w(contract);
-    const BillInWrite r = readBillInWrite(w, billId, contract);
-    const QVariant taxNumber = buyer.taxNumber.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(requestText(buyer.taxNumber));
-    const int changed = db::execute(QStringLiteral("UPDATE 票据 SET 付款人 = ?, 税号 = ?, 发票代码 = ?, PDFURL = ?"
-                                                   " WHERE ID = ? AND 入库单编号 = ?"
-                                                   " AND 开票日期 IS NOT NULL AND 作废日期 IS NULL AND 核销日期 IS NULL"
-                                                   " AND EXISTS (SELECT 1 FROM 全电发票待开具 p WHERE p.票据ID = 票据.ID)"),
-                                    {requestText(buyer.buyerName), taxNumber, buyer.ordinary ? QStringLiteral("02") : QStringLiteral("01"),
-                                     buyer.buyerCategory, billId, PcTicketBook});
-    if (changed != 1)
-        throw BillChanged(QStringLiteral("PC小票“%1”的票据已不存在、已重开、已作废或已开具发票，不能重新请求！").arg(r.bill.number));
-    w.commit();
-    return r.bill.number;
+    return attempt([&] {
+        const std::optional<PendingInvoice> waiting = waitingTicket(ticket);
+        if (!waiting)
+            throw BillChanged(QStringLiteral("PC小票“%1”的票据已不存在、已重开、已作废或已开具发票，不需要重新请求！").arg(ticket));
+        ContractWrite w(contractOfBill(waiting->billId));
+        requireBillOf(waiting->billId, waiting->contractNumber);
+        const int claimed = db::execute(
+            QStringLiteral("UPDATE 全电发票待开具 SET 请求时间 = ? WHERE 票据ID = ? AND (请求时间 IS NULL OR 请求时间 < ?)"
+                           " AND EXISTS (SELECT 1 FROM 票据 b WHERE b.ID = 全电发票待开具.票据ID AND b.入库单编号 = ?"
+                           " AND b.开票日期 IS NOT NULL AND b.作废日期 IS NULL AND b.核销日期 IS NULL)"),
+            {billNow(), waiting->billId, claimCutoff(), PcTicketBook});
+        if (claimed != 1)
+            throw BillChanged(QStringLiteral("PC小票“%1”的全电发票正在请求中，请稍后再试！").arg(ticket));
+        if (corrected) {
+            const QVariant taxNumber = corrected->taxNumber.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
+                                                                      : QVariant(requestText(corrected->taxNumber));
+            db::execute(QStringLiteral("UPDATE 票据 SET 付款人 = ?, 税号 = ?, 发票代码 = ?, PDFURL = ? WHERE ID = ?"),
+                        {requestText(corrected->buyerName), taxNumber,
+                         corrected->ordinary ? QStringLiteral("02") : QStringLiteral("01"), corrected->buyerCategory,
+                         waiting->billId});
+        }
+        QSqlQuery q = db::exec(QStringLiteral("SELECT 付款人, 税号, 发票代码, PDFURL FROM 票据 WHERE ID = ?"), {waiting->billId});
+        PendingRequest r;
+        r.billId = waiting->billId;
+        r.ticket = waiting->ticket;
+        if (q.next()) {
+            r.buyer.buyerName = q.value(0).toString();
+            r.buyer.taxNumber = q.value(1).toString();
+            r.buyer.ordinary = q.value(2).toString() == QStringLiteral("02");
+            r.buyer.buyerCategory = q.value(3).toString();
+        }
+        q.finish();
+        w.commit();
+        return r;
+    });
 }
 
-void invoiceAccepted(int billId)
+Done releasePendingRequest(int billId)
 {
-    const QString contract = contractOfBill(billId);
-    ContractWrite w(contract);
-    readBillInWrite(w, billId, contract);
-    endWait(billId);
-    w.commit();
+    return attempt([&] {
+        db::Transaction t;
+        db::execute(QStringLiteral("UPDATE 全电发票待开具 SET 请求时间 = NULL WHERE 票据ID = ?"), {billId});
+        t.commit();
+    });
+}
+
+Done invoiceAccepted(int billId)
+{
+    return attempt([&] {
+        const QString contract = contractOfBill(billId);
+        ContractWrite w(contract);
+        requireBillOf(billId, contract);
+        endWait(billId);
+        w.commit();
+    });
 }
 
 // ---- Finishing of a printed bill ----

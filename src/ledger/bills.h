@@ -1,15 +1,17 @@
 #pragma once
 // The changes of an issued bill: reissue (back to a blank number), void, collection of a
 // pre-issued bill; the all-electronic bill that waits for its invoice; the state a printed bill
-// must be in to be finished. Each command takes the bill's ID and what the user chose, reads the
-// bill's contract from the bill's row (合同编号), runs in one ContractWrite of that contract (and of
-// its plan owner, on whose lines a merged supplement's records stand), reads the bill again inside
-// it, states the state it requires in its WHERE and checks the rows changed. The issuing
+// must be in to be finished. Each command takes what the window showed of the bill (BillSeen) and
+// what the user chose, runs in one ContractWrite of the contract the window showed (and of its plan
+// owner, on whose lines a merged supplement's records stand), reads the bill again inside it,
+// compares, states the state it requires in its WHERE and checks the rows changed. The issuing
 // department is the contract's (对应部门), as every path records it.
 #include "ledger/contractwrite.h"
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <optional>
 
 namespace ledger {
@@ -22,24 +24,47 @@ public:
         : Refused(std::move(text), std::move(title), Refusal::Kind::Changed) {}
 };
 
-// Reissue: lines deleted, rent entries freed, the number blank again, the receipt records deleted,
-// a wait for its invoice ended. Refused ("票据已核销，不能重开！") when written off; BillChanged
-// unless the bill is issued by its contract's department and not voided.
-void reissueBill(int billId);
-// Void ('信息出错', the user's name), the receipt records deleted, a wait for its invoice ended.
-// Same conditions ("票据已核销，不能作废！").
-void voidBill(int billId, const QString &userName);
+// What a bill window showed of a bill: its ID, the contract its row named and the receipt records
+// that named it (billRecordKey of each). A bill command compares them with the rows in its write
+// and refuses (BillChanged) when they moved: a bill reissued elsewhere and its number used again,
+// for another contract or another receipt of the same one, is not the bill the window showed.
+struct BillSeen {
+    int billId = 0;
+    QString contractNumber;
+    QStringList records;
+};
+// One receipt record of a bill as a window and a command compare it: its plan line, amount, date
+// and void mark, from the stored values.
+QString billRecordKey(const QVariant &planId, const QVariant &amount, const QVariant &date, const QVariant &voided);
+// The bill as its rows hold it now, in the form a window keeps (an unknown bill: ID only).
+BillSeen billAsStored(int billId);
+
+// Reissue: lines deleted, rent entries freed, the number blank again, the receipt records deleted
+// (and the plan line an open contract's receipt made with them), a wait for its invoice ended.
+// Refused ("票据已核销，不能重开！") when written off; BillChanged unless the bill is as seen, issued
+// by its contract's department and not voided.
+Done reissueBill(const BillSeen &seen);
+// Void ('信息出错', the user's name), the receipt records deleted (and the plan line an open
+// contract's receipt made with them), a wait for its invoice ended. Same conditions
+// ("票据已核销，不能作废！").
+Done voidBill(const BillSeen &seen, const QString &userName);
 // Collection of a pre-issued bill: the bill and its records take the date, the bill the payee and
-// method. Only of an issued, unvoided, not written-off, uncollected bill of its contract's
-// department, dated on or after the issue date.
-void collectBill(int billId, const QDate &date, const QString &payee, const QString &method);
+// method. Only of a bill as seen, issued, unvoided, not written off, uncollected, of its
+// contract's department, dated on or after the issue date.
+Done collectBill(const BillSeen &seen, const QDate &date, const QString &payee, const QString &method);
 
 // ---- The all-electronic bill waiting for its invoice ----
 // An all-electronic receipt is stored, with its records, before its invoice is asked for. Until
 // the issuing service accepts the request the bill waits for its invoice (a row of 全电发票待开具).
 // While a bill waits, no receipt is booked on the plan lines of its contract's window (its plan
 // owner and the merged supplements): it would book the same money a second time. The wait ends
-// when the service accepts, or when the bill is reissued or voided.
+// when the service accepts, or when the bill is reissued or voided; a bill voided, reissued or
+// written off by another program waits no more either. The request for a waiting bill is asked by
+// the window that issued its ticket only, with the buyer the bill was stored with; a request under
+// way holds a claim on the wait (请求时间), so that a second request of the same ticket is refused
+// until it ends; a claim older than PendingClaimMinutes is taken as given up.
+
+inline constexpr int PendingClaimMinutes = 10;
 
 struct PendingInvoice {
     int billId = 0;
@@ -50,23 +75,37 @@ struct PendingInvoice {
 // The bill that waits for its invoice on the lines of the contract's window (the oldest when
 // several do); none when none waits.
 std::optional<PendingInvoice> pendingInvoice(const QString &contractNumber);
+// The bill of the ticket, while it waits for its invoice.
+std::optional<PendingInvoice> waitingTicket(const QString &ticket);
+// The refusal of a receipt while the bill waits: it names the ticket and the amount.
+Refusal waitingRefusal(const PendingInvoice &p);
 // Inside a receipt's ContractWrite: Refused while a bill waits on the lines of the contract's
-// window, naming its ticket and amount.
+// window (waitingRefusal).
 void refuseWhileInvoicePending(const ContractFacts &c);
-// Inside the all-electronic receipt's ContractWrite: the bill just stored waits for its invoice.
+// Inside the all-electronic receipt's ContractWrite: the bill just stored waits for its invoice,
+// claimed by the request its window asks next.
 void markInvoicePending(int billId);
 
-// The buyer values a retried all-electronic issue request sends.
+// The buyer values an all-electronic issue request sends.
 struct PendingBuyer {
     QString buyerName, taxNumber; // as typed
     bool ordinary = false;        // 普票
     QString buyerCategory;        // "单位" or "个人"
 };
-// Before a retry: the waiting bill takes the buyer values, only while it still waits and is still
-// issued and unvoided (BillChanged otherwise). Returns the ticket to ask for.
-QString preparePendingRetry(int billId, const PendingBuyer &buyer);
+struct PendingRequest {
+    int billId = 0;
+    QString ticket;
+    PendingBuyer buyer;
+};
+// Before a retry of the ticket its window issued: claims the wait (refused while another request
+// of it is under way, or when the bill waits no more) and gives the buyer to send: the one the
+// window corrected while it still shows that receipt (stored on the bill, so that bill and invoice
+// agree), else the one the bill stores.
+Result<PendingRequest> claimPendingRequest(const QString &ticket, const std::optional<PendingBuyer> &corrected);
+// The request for the bill was not accepted: its claim ends, the bill still waits.
+Done releasePendingRequest(int billId);
 // The issuing service accepted the request for the bill: it waits no more.
-void invoiceAccepted(int billId);
+Done invoiceAccepted(int billId);
 
 // ---- Finishing of a printed bill ----
 // Inside a finishing's ContractWrite: the printed bill (ID, book and number as handed back) must

@@ -1,6 +1,7 @@
 #include "ledger/claims.h"
 
 #include "common/attachmentcopy.h"
+#include "common/dataservices.h"
 #include "common/datetext.h"
 #include "common/money.h"
 #include "common/nextnumber.h"
@@ -38,11 +39,31 @@ std::optional<QByteArray> readWhole(const QString &path)
     return f.readAll();
 }
 
-SaveResult refused(const QString &message)
+// Refuses the claim with the message the window shows (when there is one).
+void refuseIf(const QString &message)
 {
-    SaveResult r;
-    r.message = message;
-    return r;
+    if (!message.isEmpty())
+        throw Refused(message);
+}
+
+bool flagOf(const QVariant &v) { return !v.isNull() && v.toInt() != 0; }
+
+// The payee of a bank transfer: the registered account picked, read by its ID, as the window
+// showed it (holder, bank, number).
+struct Payee {
+    QString name, account, bank;
+};
+Payee bankPayee(const ClaimInput &in)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 开户人名称, 开户银行名称, 开户银行账号 FROM 报销银行账户表 WHERE ID = ?"),
+                           {in.payeeAccountId});
+    if (in.payeeAccountId <= 0 || !q.next())
+        throw Refused(QStringLiteral("收款账户【%1】已从报销银行账户表中删除，请重新选择对方单位！").arg(in.payee));
+    const auto cleanText = [](const QVariant &v) { return v.toString().remove(QStringLiteral("\r\n")).trimmed(); };
+    Payee p{cleanText(q.value(0)), q.value(2).toString().trimmed(), cleanText(q.value(1))};
+    if (p.name != in.payee.trimmed() || p.bank != in.payeeBank.trimmed() || p.account != in.payeeAccount.trimmed())
+        throw Refused(QStringLiteral("收款账户【%1】已在其他工作站被修改，请重新选择对方单位！").arg(in.payee));
+    return p;
 }
 
 // The department as the payment window names it: "代号 名称".
@@ -174,7 +195,13 @@ QString grossOrNet(const ContractFacts &contract, const DecimalText &amount, con
     return {};
 }
 
-int insertClaim(const ClaimInput &in, const QString &dept, const DecimalText &invoiceAmount, QString &number)
+// What the claim row takes from the rows rather than from the window.
+struct ClaimFacts {
+    QString dept, deptCategory, contractName;
+    Payee payee;
+};
+
+int insertClaim(const ClaimInput &in, const ClaimFacts &facts, const DecimalText &invoiceAmount, QString &number)
 {
     const QStringList columns{QStringLiteral("报销单编号"), QStringLiteral("部门类别编号"), QStringLiteral("部门代号"),
                               QStringLiteral("流水号"), QStringLiteral("报销费用类别"), QStringLiteral("报销类型"),
@@ -193,11 +220,11 @@ int insertClaim(const ClaimInput &in, const QString &dept, const DecimalText &in
         common::serialAfter(QStringLiteral("SELECT MAX(流水号) FROM 报销单表")), numbering,
         [&](const QString &number, qint64 serial) {
             return db::insertRow(QStringLiteral("报销单表"), columns,
-                                 {number, in.deptCategory, dept, serial, in.category, in.nature,
-                                  bindDate(in.payDate), in.method, bank ? QVariant(in.payee) : none,
-                                  bank ? QVariant(in.payeeAccount) : none, bank ? QVariant(in.payeeBank) : none, none,
+                                 {number, facts.deptCategory, facts.dept, serial, in.category, in.nature,
+                                  bindDate(in.payDate), in.method, bank ? QVariant(facts.payee.name) : none,
+                                  bank ? QVariant(facts.payee.account) : none, bank ? QVariant(facts.payee.bank) : none, none,
                                   none, none, QStringLiteral("合同付款"), in.handlerName, in.handlerName,
-                                  textOrNull(in.remark.trimmed()), 0, in.contractNumber, in.contractName,
+                                  textOrNull(in.remark.trimmed()), 0, in.contractNumber, facts.contractName,
                                   bindMoney(invoiceAmount), in.userId, bindTime(in.now)},
                                  QStringLiteral("报销单ID"))
                 .toInt();
@@ -213,7 +240,9 @@ QString claimNumber(int year, const QString &dept, int serial)
     return QStringLiteral("%1-%2-%3").arg(year, 4, 10, QLatin1Char('0')).arg(dept).arg(serial, 6, 10, QLatin1Char('0'));
 }
 
-SaveResult SaveExpenseClaim(const ClaimInput &in)
+namespace {
+
+SavedClaim saveClaim(const ClaimInput &in)
 {
     // The files are read before anything is written.
     std::vector<FileBytes> files;
@@ -221,12 +250,12 @@ SaveResult SaveExpenseClaim(const ClaimInput &in)
         FileBytes f;
         const std::optional<QByteArray> main = readWhole(a.path);
         if (!main)
-            return refused(QStringLiteral("附件文件【%1】无法读取，请检查！").arg(a.path));
+            throw Refused(QStringLiteral("附件文件【%1】无法读取，请检查！").arg(a.path));
         f.main = *main;
         if (a.picture) {
             const std::optional<QByteArray> icon = readWhole(a.iconPath);
             if (!icon)
-                return refused(QStringLiteral("附件文件【%1】无法读取，请检查！").arg(a.iconPath));
+                throw Refused(QStringLiteral("附件文件【%1】无法读取，请检查！").arg(a.iconPath));
             f.icon = *icon;
             f.suffix = QStringLiteral("Jpg");
         } else {
@@ -239,49 +268,58 @@ SaveResult SaveExpenseClaim(const ClaimInput &in)
     }
     // Every amount read once, rounded to cents, before any rule looks at it.
     DecimalText amount;
-    if (const QString bad = readMoney(in.amountText, QStringLiteral("付款金额"), amount); !bad.isEmpty())
-        return refused(bad);
+    refuseIf(readMoney(in.amountText, QStringLiteral("付款金额"), amount));
     const Invoice invoice = readInvoice(in);
-    if (!invoice.refusal.isEmpty())
-        return refused(invoice.refusal);
+    refuseIf(invoice.refusal);
 
     ContractWrite write(in.contractNumber);
     const std::optional<ContractFacts> contract = readContract(in.contractNumber);
     if (!contract)
-        return refused(QStringLiteral("合同【%1】已不存在，不能付款！").arg(in.contractNumber));
+        throw Refused(QStringLiteral("合同【%1】已不存在，不能付款！").arg(in.contractNumber));
     if (contract->planOwner() != contract->number)
         write.alsoLock(contract->planOwner());
     if (!allows(*contract, ContractAction::Pay))
-        return refused(QStringLiteral("合同【%1】当前状态为【%2】，不能付款！").arg(in.contractNumber, contract->state));
+        throw Refused(QStringLiteral("合同【%1】当前状态为【%2】，不能付款！").arg(in.contractNumber, contract->state));
     if (moneyKindOf(contract->category) == PlanKind::Receipt)
-        return refused(QStringLiteral("合同【%1】是收款合同，不能付款！").arg(in.contractNumber));
+        throw Refused(QStringLiteral("合同【%1】是收款合同，不能付款！").arg(in.contractNumber));
     if (contract->open != in.openContract)
-        return refused(QStringLiteral("合同【%1】的开口/闭口设置已改变，请重新打开付款窗口！").arg(in.contractNumber));
+        throw Refused(QStringLiteral("合同【%1】的开口/闭口设置已改变，请重新打开付款窗口！").arg(in.contractNumber));
     const QString dept = contract->department.trimmed().section(QLatin1Char(' '), 0, 0);
     if (!dept.isEmpty() && !in.deptCode.isEmpty() && dept != in.deptCode)
-        return refused(QStringLiteral("合同【%1】的对应部门已改变，请重新打开付款窗口！").arg(in.contractNumber));
-    const QString claimDept = dept.isEmpty() ? in.deptCode : dept;
-    if (const QString problem = grossOrNet(*contract, amount, invoice); !problem.isEmpty())
-        return refused(problem);
+        throw Refused(QStringLiteral("合同【%1】的对应部门已改变，请重新打开付款窗口！").arg(in.contractNumber));
+    ClaimFacts facts;
+    facts.dept = dept.isEmpty() ? in.deptCode : dept;
+    facts.deptCategory = 获取部门类别(facts.dept);
+    facts.contractName = db::scalar(QStringLiteral("SELECT 合同名称 FROM 合同信息 WHERE 合同编号 = ?"), {contract->number}).toString();
+    if (in.method == QStringLiteral("银行-网上银行"))
+        facts.payee = bankPayee(in);
+    else
+        facts.payee = {in.payee, in.payeeAccount, in.payeeBank};
+    const QString &claimDept = facts.dept;
+    refuseIf(grossOrNet(*contract, amount, invoice));
     std::vector<ClaimEntry> entries;
-    if (!contract->open) {
-        const QString problem = checkPickedLines(in, amount, *contract, entries);
-        if (!problem.isEmpty())
-            return refused(problem);
+    if (!contract->open)
+        refuseIf(checkPickedLines(in, amount, *contract, entries));
+    Route route;
+    switch (findRoute(facts.deptCategory, in.category, amount, claimDept, common::GetServerDate(), route)) {
+    case RouteOutcome::Found:
+        break;
+    case RouteOutcome::NoRule:
+        throw Refused(QStringLiteral("获取审批路径失败，请检查！"));
+    case RouteOutcome::NoHeadPost:
+        throw Refused(QStringLiteral("未设置部门【%1】的主管岗位，请核对！\n\n不能获取审批路径，不能生成报销单！")
+                          .arg(departmentText(claimDept)));
+    case RouteOutcome::Empty:
+        throw Refused(QStringLiteral("审批路径未找到，目前你不能生成报销单！"));
     }
     if (in.nature == QStringLiteral("预算")) {
         // Two workstations spending one department's budget on one subject wait for each other here.
         db::exec(dialect().exclusiveLock(), {QStringLiteral("报销预算|%1|%2").arg(claimDept, in.subject)});
-        const QString problem = budgetLineProblem(claimDept, departmentText(claimDept), in.budgetDate.year(), in.subject);
-        if (!problem.isEmpty())
-            return refused(problem);
+        refuseIf(budgetLineProblem(claimDept, departmentText(claimDept), in.budgetDate.year(), in.subject));
         const BudgetCheck check = GetBudgetBalance(in.subject, invoice.booked, in.budgetDate, claimDept);
-        if (!check.fits) {
-            SaveResult r = refused({});
-            r.overBudget = true;
-            r.balanceText = check.balanceText;
-            return r;
-        }
+        if (!check.fits)
+            throw Refused(QStringLiteral("支付金额超预算,预算余额是【%1】，请调整部门预算！\n\n您暂时无法做支付处理！")
+                              .arg(money(common::readLeadingNumber(check.balanceText))));
     }
 
     if (contract->open) {
@@ -293,8 +331,8 @@ SaveResult SaveExpenseClaim(const ClaimInput &in)
         entries = {{id, amount}};
     }
 
-    SaveResult r;
-    r.claimId = insertClaim(in, claimDept, invoice.amount, r.claimNumber);
+    SavedClaim r;
+    r.claimId = insertClaim(in, facts, invoice.amount, r.claimNumber);
     const DecimalText &net = invoice.booked;
     const int lineId = db::insertRow(QStringLiteral("报销单明细"),
                                      {QStringLiteral("报销单ID"), QStringLiteral("摘要"), QStringLiteral("科目代号"),
@@ -309,9 +347,9 @@ SaveResult SaveExpenseClaim(const ClaimInput &in)
                        QStringLiteral("金额"), QStringLiteral("备注"), QStringLiteral("附件数量"), QStringLiteral("票据编号"),
                        QStringLiteral("合同编号"), QStringLiteral("出票单位"), QStringLiteral("CzyDH"),
                        QStringLiteral("updatedate")},
-                      {lineId, QStringLiteral("合同"), in.contractNumber + QLatin1Char(' ') + in.contractName,
+                      {lineId, QStringLiteral("合同"), in.contractNumber + QLatin1Char(' ') + facts.contractName,
                        bindMoney(net), in.remark.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(in.remark.trimmed()),
-                       1, textOrNull(in.invoiceNumber.trimmed()), in.contractNumber, in.payee, in.userId, bindTime(in.now)})
+                       1, textOrNull(in.invoiceNumber.trimmed()), in.contractNumber, facts.payee.name, in.userId, bindTime(in.now)})
             .toInt();
     for (const FileBytes &f : files)
         db::insertRow(QStringLiteral("报销附件图片"),
@@ -340,12 +378,59 @@ SaveResult SaveExpenseClaim(const ClaimInput &in)
         && db::execute(QStringLiteral("UPDATE 合同信息 SET 合同金额 = COALESCE(合同金额, 0) + ? WHERE 合同编号 = ? AND 合同状态 = ?"),
                        {bindMoney(amount), in.contractNumber, contract->state})
                != 1)
-        return refused(QStringLiteral("合同【%1】已不存在或状态已改变，不能付款！").arg(in.contractNumber));
-    保存审批信息(r.claimId, in.route, in.previousYear ? QDateTime(in.payDate, QTime(0, 0)) : in.now);
+        throw Refused(QStringLiteral("合同【%1】已不存在或状态已改变，不能付款！").arg(in.contractNumber));
+    保存审批信息(r.claimId, route, in.previousYear ? QDateTime(in.payDate, QTime(0, 0)) : in.now);
     write.commit();
-    r.saved = true;
     return r;
 }
+
+} // namespace
+
+Result<SavedClaim> SaveExpenseClaim(const ClaimInput &in)
+{
+    return attempt([&] { return saveClaim(in); });
+}
+
+QString 获取部门类别(const QString &deptCode)
+{
+    return db::scalar(QStringLiteral("SELECT 职能部门类别代号 FROM 职能部门new WHERE 职能部门编号 = ?"), {deptCode}).toString();
+}
+
+RouteOutcome findRoute(const QString &deptCategory, const QString &claimCategory, const DecimalText &amount,
+                       const QString &deptCode, const QDate &serverDate, Route &route)
+{
+    route = {};
+    QSqlQuery rule = db::exec(dialect().selectTop(1)
+                                  + QStringLiteral("ID, 审批路径代号, 本部门主管审批 FROM 报销审批路径设置"
+                                                   " WHERE 报销部门类别代号 = ? AND 报销类别 = ? AND 金额下限 <= ? AND 金额上限 >= ?"
+                                                   " ORDER BY ID")
+                                  + dialect().limit(1),
+                              {deptCategory, claimCategory, amount.toDouble(), amount.toDouble()});
+    if (!rule.next())
+        return RouteOutcome::NoRule;
+    const int ruleId = rule.value(0).toInt();
+    route.code = rule.value(1).toString();
+    const bool headFirst = flagOf(rule.value(2));
+    rule.finish();
+    if (headFirst) {
+        const QVariant head = db::scalar(
+            dialect().selectTop(1)
+                + QStringLiteral("岗位代号 FROM 岗位信息new WHERE 职能部门代号 = ? AND 部门主管 = 1 AND 起始日期 <= ?"
+                                 " AND (终止日期 IS NULL OR 终止日期 > ?) ORDER BY 岗位代号")
+                + dialect().limit(1),
+            {deptCode, bindDate(serverDate), bindDate(serverDate)});
+        if (!head.isValid())
+            return RouteOutcome::NoHeadPost;
+        route.steps.push_back({0, deptCode, head.toString()});
+    }
+    QSqlQuery steps = db::exec(QStringLiteral("SELECT 审批环节序号, 部门代号, 岗位代号 FROM 报销审批路径 WHERE 报销审批ID = ?"
+                                              " ORDER BY 审批环节序号, 部门代号, 岗位代号"),
+                               {ruleId});
+    while (steps.next())
+        route.steps.push_back({steps.value(0).toInt(), steps.value(1).toString(), steps.value(2).toString()});
+    return route.steps.empty() ? RouteOutcome::Empty : RouteOutcome::Found;
+}
+
 
 void 保存审批信息(int claimId, const Route &route, const QDateTime &submitted)
 {

@@ -5,9 +5,12 @@
 // its first step, written in one ContractWrite or not at all. Every money fact is read from the
 // rows inside it: the contract's state, open flag, tax inclusion and department, each picked line's
 // amount, valid payments and the state of the contract it belongs to, the remainder over the
-// contracts whose lines the window shows, the budget. The amounts come as typed and are read by the
-// ledger's one reader (amounts.h); the invoice tax follows the invoice amount and the rate.
+// contracts whose lines the window shows, the budget, the contract's name, the department's
+// category and the approval route they give, and the payee account picked for a bank transfer. The
+// amounts come as typed and are read by the ledger's one reader (amounts.h); the invoice tax follows
+// the invoice amount and the rate.
 #include "common/numbertext.h"
+#include "ledger/result.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -39,16 +42,19 @@ struct AttachmentFile {
 };
 struct ClaimInput {
     QString contractNumber;
-    QString contractName;
     bool openContract = false; // what the window showed; a change since is refused
     QDate payDate;
-    QString deptCategory;
     QString deptCode;       // the department the window showed; the stored 对应部门 decides
     QString handlingDept;   // the user's department: part of the claim number
-    QString category;       // Combo3
+    QString category;       // Combo3: the claim category, which with the department's category and
+                            // the amount picks the approval route
     QString nature;         // Combo2
     QString method;         // Combo1
+    // The payee as the window showed it. A bank transfer names the registered account picked
+    // (报销银行账户表.ID): the claim takes holder, bank and number from that row, and is refused
+    // when the row is gone or no longer what the window showed. Other methods: as typed.
     QString payee, payeeAccount, payeeBank;
+    int payeeAccountId = 0;
     QString handlerName;
     QString remark;
     QString summary;
@@ -64,26 +70,32 @@ struct ClaimInput {
     std::vector<PickedLine> lines;
     std::vector<AttachmentFile> attachments;
     QString userId;
-    Route route;
     bool previousYear = false;
     QDate budgetDate;       // the budget year and month of a budget claim
     QDateTime now;
 };
-struct SaveResult {
-    bool saved = false;
-    QString message;      // why nothing was written
-    QString balanceText;  // the balance when the budget refused
-    bool overBudget = false;
+// The claim stored.
+struct SavedClaim {
     int claimId = 0;
     QString claimNumber;
 };
 
 // The whole submission in one transaction under the contract's lock (and, for a budget claim, the
 // lock of the department's budget on the subject): files read first; then the contract's stored
-// facts, the picked lines and the budget checked; plan line, claim, detail, attachment record and
-// files, payment records, balances, contract amount, route and first approval step. A refusal
-// writes nothing and says why in message (overBudget with balanceText for the budget).
-SaveResult SaveExpenseClaim(const ClaimInput &input);
+// facts, the picked lines, the payee account, the approval route and the budget checked; plan line,
+// claim, detail, attachment record and files, payment records, balances, contract amount, route and
+// first approval step. A refusal writes nothing and carries the message the window shows (over the
+// budget: "支付金额超预算,预算余额是【…】…").
+Result<SavedClaim> SaveExpenseClaim(const ClaimInput &input);
+
+// The category of a department (职能部门new.职能部门类别代号); empty when none.
+QString 获取部门类别(const QString &deptCode);
+// The approval route of a claim: the rule of the department's category and the claim category whose
+// amount range holds the amount (of several the lowest key), with the department head's post first
+// when the rule asks for it (of several head posts in force on serverDate the lowest code).
+enum class RouteOutcome { Found, NoRule, NoHeadPost, Empty };
+RouteOutcome findRoute(const QString &deptCategory, const QString &claimCategory, const DecimalText &amount,
+                       const QString &deptCode, const QDate &serverDate, Route &route);
 
 // "yyyy-<dept>-nnnnnn".
 QString claimNumber(int year, const QString &dept, int serial);

@@ -5,7 +5,7 @@
 #include "common/money.h"
 #include "common/nextnumber.h"
 #include "common/numbertext.h"
-#include "common/renewallink.h"
+#include "ledger/contractlinks.h"
 #include "db/query.h"
 #include "ledger/amounts.h"
 #include "ledger/values.h"
@@ -44,14 +44,39 @@ ContractFacts contractForLifeAction(const QString &number, ContractAction action
     return c;
 }
 
-// The contract a submission acts on: never submitted, and in a state the table lets submit.
-ContractFacts contractToSubmit(const QString &number)
+QString submissionProblem(const ContractFacts &c, const SubmissionChecks &checks)
+{
+    if (checks.amountAgreesWithOpenFlag) {
+        if (c.open && !c.amount.negative && !c.amount.isZero())
+            return QStringLiteral("您提交的是开口合同，合同金额必须为零！");
+        if (!c.open && c.amount.isZero())
+            return QStringLiteral("您提交的是闭口合同，合同金额不能为零！");
+    }
+    if ((checks.planRequired && !c.open) || checks.planForOpenContracts) {
+        const bool payable = moneyKindOf(c.category) == PlanKind::Payment;
+        const QString table = payable ? QStringLiteral("合同付款计划表") : QStringLiteral("合同收款计划表");
+        if (!db::exists(dialect().selectTop(1) + QStringLiteral("合同编号 FROM ") + table + QStringLiteral(" WHERE 合同编号 = ?")
+                            + dialect().limit(1),
+                        {c.number})) {
+            const QString name = db::scalar(QStringLiteral("SELECT 合同名称 FROM 合同信息 WHERE ID = ?"), {c.id}).toString();
+            const QString kind = payable ? QStringLiteral("付款") : QStringLiteral("收款");
+            return QStringLiteral("合同【%1 %2】\n的%3计划没有建立，不能提交合同！\n请去建立合同%3计划表！").arg(c.number, name, kind);
+        }
+    }
+    return {};
+}
+
+// The contract a submission acts on: never submitted, in a state the table lets submit, with what
+// the checks require.
+ContractFacts contractToSubmit(const QString &number, const SubmissionChecks &checks)
 {
     const ContractFacts c = storedContract(number);
     if (c.submitted)
         throw Refused(alreadySubmittedText());
     if (const QString refusal = refusalText(c.number, lifeOf(c), ContractAction::Submit); !refusal.isEmpty())
         throw Refused(refusal);
+    if (const QString problem = submissionProblem(c, checks); !problem.isEmpty())
+        throw Refused(problem);
     return c;
 }
 
@@ -89,35 +114,46 @@ QString typeStampDutyRate(const QString &typeCode)
 
 QString alreadySubmittedText() { return QStringLiteral("该合同已经提交，本次提交没有写入任何数据！"); }
 
-void submitForApproval(const QString &contractNumber, const std::function<QString()> &alongside, const QDateTime &submittedAt)
+QString submissionRefusal(const QString &contractNumber, const SubmissionChecks &checks)
 {
-    ContractWrite write(contractNumber);
-    const ContractFacts c = contractToSubmit(contractNumber);
-    const QString oaNumber = alongside ? alongside() : QString();
-    QString sql = QStringLiteral("UPDATE 合同信息 SET 合同状态 = '审批中', 提交日期 = ");
-    QVariantList params;
-    if (submittedAt.isValid()) {
-        sql += QStringLiteral("?");
-        params << bindTime(submittedAt);
-    } else {
-        sql += dialect().now();
-    }
-    if (!oaNumber.isEmpty()) {
-        sql += QStringLiteral(", 行政审批编号 = ?, 关联起草文件编号 = ?");
-        params << oaNumber << oaNumber;
-    }
-    writeOneContractRow(sql + QStringLiteral(" WHERE ID = ?"), params << c.id);
-    write.commit();
+    const std::optional<ContractFacts> c = readContract(contractNumber);
+    return c ? submissionProblem(*c, checks) : contractGoneText(contractNumber);
 }
 
-void approveWithoutRoute(const QString &contractNumber, const QDate &today)
+Done submitForApproval(const QString &contractNumber, const std::function<QString()> &alongside, const QDateTime &submittedAt,
+                       const SubmissionChecks &checks)
 {
-    ContractWrite write(contractNumber);
-    const ContractFacts c = contractToSubmit(contractNumber);
-    writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 提交日期 = ?, 合同状态 = '审批通过', 流转结束日期 = ?, 流转通过 = 1"
-                                       " WHERE ID = ?"),
-                        {bindDate(today), bindDate(today), c.id});
-    write.commit();
+    return attempt([&] {
+        ContractWrite write(contractNumber);
+        const ContractFacts c = contractToSubmit(contractNumber, checks);
+        const QString oaNumber = alongside ? alongside() : QString();
+        QString sql = QStringLiteral("UPDATE 合同信息 SET 合同状态 = '审批中', 提交日期 = ");
+        QVariantList params;
+        if (submittedAt.isValid()) {
+            sql += QStringLiteral("?");
+            params << bindTime(submittedAt);
+        } else {
+            sql += dialect().now();
+        }
+        if (!oaNumber.isEmpty()) {
+            sql += QStringLiteral(", 行政审批编号 = ?, 关联起草文件编号 = ?");
+            params << oaNumber << oaNumber;
+        }
+        writeOneContractRow(sql + QStringLiteral(" WHERE ID = ?"), params << c.id);
+        write.commit();
+    });
+}
+
+Done approveWithoutRoute(const QString &contractNumber, const QDate &today, const SubmissionChecks &checks)
+{
+    return attempt([&] {
+        ContractWrite write(contractNumber);
+        const ContractFacts c = contractToSubmit(contractNumber, checks);
+        writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 提交日期 = ?, 合同状态 = '审批通过', 流转结束日期 = ?, 流转通过 = 1"
+                                           " WHERE ID = ?"),
+                            {bindDate(today), bindDate(today), c.id});
+        write.commit();
+    });
 }
 
 // ---------------------------------------------------------------- the OA outcome
@@ -357,7 +393,7 @@ FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceContract &place)
         throw Refused(QStringLiteral("%1合同的合同金额【%2】不是有效的金额，请检查！")
                           .arg(r.supplement ? QStringLiteral("补充") : QStringLiteral("续签"), typedAmount));
     // One renewal per contract, by the rule the termination dialog's renewal follows too.
-    if (!r.supplement && common::claimRenewal(old.number) != common::RenewalClaim::Free)
+    if (!r.supplement && claimRenewal(old.number) != RenewalClaim::Free)
         return FollowUpResult{false, true, {}, 0};
 
     // The new contract keeps the old one's 开口合同, so that the lists show its amount as they do the
@@ -407,7 +443,7 @@ FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceContract &place)
     result.id = placed.id;
     if (!r.supplement) {
         // The old row names its renewal (common/renewallink.h).
-        common::linkRenewalOnOldRow(old.number, result.number);
+        linkRenewalOnOldRow(old.number, result.number);
     } else {
         for (const FollowUpParty &p : r.parties) {
             if (p.role.isEmpty() || p.name.isEmpty())
@@ -437,7 +473,7 @@ RenewalOutcome renewAtTerminationIn(const QString &oldNumber, const QDate &start
     if (const QString refusal = refusalText(old->number, lifeOf(*old), ContractAction::RenewOnTermination); !refusal.isEmpty())
         throw Refused(refusal);
     // One renewal per contract, by the rule the record form's renewal follows too.
-    if (common::claimRenewal(oldNumber) != common::RenewalClaim::Free) {
+    if (claimRenewal(oldNumber) != RenewalClaim::Free) {
         out.kind = RenewalOutcome::AlreadyRenewed;
         return out;
     }

@@ -37,16 +37,29 @@ private:
 // The refusal of a submission of a contract submitted before (by this or another workstation).
 QString alreadySubmittedText();
 
+// What a submission requires of the stored contract besides its state, as the submitting window
+// has it: an open contract's amount zero and a closed one's not zero (amountAgreesWithOpenFlag); a
+// payment or receipt plan line (of its type's category) for a closed contract (planRequired), and
+// for an open one too (planForOpenContracts). By default nothing more than the state.
+struct SubmissionChecks {
+    bool amountAgreesWithOpenFlag = false;
+    bool planRequired = false;
+    bool planForOpenContracts = false;
+};
+// The first thing the stored contract lacks for a submission under these checks, in the windows'
+// words; empty when nothing. Read from the rows (the command reads them again in its write).
+QString submissionRefusal(const QString &contractNumber, const SubmissionChecks &checks);
+
 // Puts a never-submitted contract into approval: 提交日期 (submittedAt, or the server's time when
 // invalid) and 合同状态 "审批中". `alongside` runs first, in the same transaction, and writes what
 // the submission takes with it (the route rows, or the OA approval file, whose number it returns:
 // then 行政审批编号 and 关联起草文件编号 take it; an empty text leaves them). Refused
 // (alreadySubmittedText(), or the table's refusal) before `alongside` runs.
-void submitForApproval(const QString &contractNumber, const std::function<QString()> &alongside,
-                       const QDateTime &submittedAt = {});
+Done submitForApproval(const QString &contractNumber, const std::function<QString()> &alongside,
+                       const QDateTime &submittedAt = {}, const SubmissionChecks &checks = {});
 // The approval without a route: submitted and ended on `today`, 流转通过 1, "审批通过". Refused as
-// submitForApproval.
-void approveWithoutRoute(const QString &contractNumber, const QDate &today);
+// submitForApproval (and by the checks).
+Done approveWithoutRoute(const QString &contractNumber, const QDate &today, const SubmissionChecks &checks = {});
 
 // ---------------------------------------------------------------- the OA outcome (RecordOutcome)
 

@@ -10,22 +10,17 @@
 
 namespace ledger {
 
-struct ElectronicInvoice {
-    QString contractNumber, officeCode;
+struct ElectronicInvoice : BillDraft {
     QString typeCode;                    // the e-invoice receipt type, for a book made here
     QString code, number, pdfUrl, spUrl; // as the service issued them
-    QString buyerName, taxNumber, address, account; // as typed
-    QString issuer, payee, paymentMethod;
-    QString totalText, taxText;          // 价税合计, 税额合计 as shown
     QString mobile, email;
-    std::vector<InvoiceLine> lines;      // every line row; those with an item are stored
 };
 
-// The book when missing, the bill (issued and collected now by the contract's department) and its
-// lines under the bill's new ID, in one ContractWrite. Refused, with nothing written: an empty code
+// The book when missing, the bill (issued and collected now by the contract's department, its header
+// by the one bill writer, billHeader) and its lines under the bill's new ID, in one ContractWrite. Refused, with nothing written: an empty code
 // or number, a number already stored in that book, a contract missing, paying or not in force, a
-// total that is no number or not its lines' total. The user's message when nothing was stored,
-// else empty.
-QString saveElectronicInvoice(const ElectronicInvoice &e);
+// total that is no number or not its lines' total, a tax total that is no amount (read as the
+// ledger reads amounts, amounts.h: "6.5x" is none; blank: 0).
+Done saveElectronicInvoice(const ElectronicInvoice &e);
 
 } // namespace ledger

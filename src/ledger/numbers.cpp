@@ -4,11 +4,13 @@
 #include "common/nextnumber.h"
 #include "db/connection.h"
 #include "ledger/amounts.h"
+#include "ledger/billcolumns.h"
 #include "ledger/contractwrite.h"
 #include "ledger/receipts.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <map>
 #include <optional>
 
 namespace ledger {
@@ -67,9 +69,9 @@ QString customReceiptNumberText(qint64 serial)
     return QStringLiteral("%1").arg(serial, 8, 10, QLatin1Char('0'));
 }
 
-ReceiptNumber createCustomReceiptNumber(const QString &bookNumber, const QString &deptCode)
+ReceiptNumber 获取自定义编号(const QString &bookNumber, const QString &deptCode)
 {
-    requireWrite("createCustomReceiptNumber");
+    requireWrite("获取自定义编号");
     const db::Dialect &d = db::DbConnection::dialect();
     // The highest serial, and the highest eight-digit number for rows written without a serial.
     QSqlQuery q = db::exec(QStringLiteral("SELECT MAX(流水号), MAX(CASE WHEN %1 = 8 THEN 票据编号 END)"
@@ -97,19 +99,51 @@ ReceiptNumber createCustomReceiptNumber(const QString &bookNumber, const QString
     return {n.number, n.row.toInt()};
 }
 
-int voidBlankNumbers(const QList<int> &ids, const QString &reason, const QString &userId, const QDateTime &at)
+Done voidBlankNumbers(const QList<int> &ids, const QString &deptCode, const QString &reason, const QString &userId,
+                      const QDateTime &at)
 {
-    if (ids.isEmpty())
-        return 0;
-    const QVariant when = db::DbConnection::dialect().bindValue(at);
-    db::Transaction t;
-    int voided = 0;
-    for (int id : ids)
-        voided += db::execute(QStringLiteral("UPDATE 票据 SET 作废日期 = ?, 作废原因 = ?, 作废人 = ?"
-                                             " WHERE ID = ? AND 开票日期 IS NULL AND 作废日期 IS NULL AND 核销日期 IS NULL"),
-                              {when, reason, userId, id});
-    t.commit();
-    return voided;
+    return attempt([&] {
+        if (ids.isEmpty())
+            return;
+        // The numbers as stored now: their books are locked, then each is voided only while blank.
+        struct Stored {
+            QString book, number;
+        };
+        std::map<int, Stored> stored;
+        for (qsizetype from = 0; from < ids.size(); from += 500) {
+            const QList<int> part = ids.mid(from, 500);
+            QVariantList params;
+            for (int id : part)
+                params << id;
+            QSqlQuery q = db::exec(QStringLiteral("SELECT ID, 入库单编号, 票据编号 FROM 票据 WHERE ID IN (%1)")
+                                       .arg(db::placeholders(part.size())),
+                                   params);
+            while (q.next())
+                stored[q.value(0).toInt()] = {q.value(1).toString(), q.value(2).toString()};
+        }
+        QStringList books;
+        for (const auto &[id, row] : stored)
+            if (!books.contains(row.book))
+                books << row.book;
+        books.sort();
+        ContractWrite w = ContractWrite::onLock(bookLockName(books.value(0)));
+        for (qsizetype i = 1; i < books.size(); ++i)
+            db::exec(db::DbConnection::dialect().exclusiveLock(), {bookLockName(books.at(i))});
+        const QVariant when = db::DbConnection::dialect().bindValue(at);
+        for (int id : ids) {
+            const auto row = stored.find(id);
+            if (row == stored.end())
+                throw Refused(QStringLiteral("所选票据已在其他工作站删除，没有作废任何票据！"), QStringLiteral("系统提示"),
+                              Refusal::Kind::NumberTaken);
+            if (!claimBlankNumber({row->second.number, id}, row->second.book, deptCode,
+                                  {QStringLiteral("作废日期"), QStringLiteral("作废原因"), QStringLiteral("作废人")},
+                                  {when, reason, userId}))
+                throw Refused(QStringLiteral("票据 %1 已在其他工作站使用或作废，或其票据簿已核销或归还，没有作废任何票据！")
+                                  .arg(row->second.number),
+                              QStringLiteral("系统提示"), Refusal::Kind::NumberTaken);
+        }
+        w.commit();
+    });
 }
 
 bool voidSpoiledPrint(int id, int writtenId, const QString &userId, const QDateTime &at)
@@ -134,20 +168,33 @@ bool voidSpoiledPrint(int id, int writtenId, const QString &userId, const QDateT
 // ---- The custom receipt window's own rows ----
 
 namespace {
-// The issue of a custom receipt: department, dates (collected on the collection date unless
-// pre-issued), the pre-issue mark and the payer of the layout's box.
-void issueColumns(const ReceiptHeader &h, const QVariant &payer, QStringList &cols, QVariantList &vals)
+// The header of a custom receipt: department, dates (collected on the collection date unless
+// pre-issued), the pre-issue mark, the layout's boxes, total and tax, the people and the method.
+// A blank number of a book takes the address and remark of the layout's boxes; a new number under
+// the layout's 编号字 takes the receipt's address.
+BillColumns customColumns(const ReceiptHeader &h, const QString &total, const QString &tax, bool newNumber)
 {
-    cols << QStringLiteral("开票部门编号") << QStringLiteral("开票日期") << QStringLiteral("收款日期");
-    vals << h.deptCode << dateOrNull(h.issueDate) << (h.preIssued ? QVariant() : dateOrNull(h.collectionDate));
-    if (h.preIssued) {
-        cols << QStringLiteral("预开");
-        vals << 1;
-    }
-    if (h.hasPayerBox) {
-        cols << QStringLiteral("付款人");
-        vals << payer;
-    }
+    BillColumns b;
+    b.开票部门编号 = h.deptCode;
+    b.开票日期 = dateOrNull(h.issueDate);
+    b.收款日期 = h.preIssued ? QVariant() : dateOrNull(h.collectionDate);
+    if (h.preIssued)
+        b.预开 = 1;
+    if (h.hasPayerBox)
+        b.付款人 = newNumber ? orNull(h.payer) : QVariant(h.payer);
+    if (newNumber)
+        b.地址 = orNull(h.payerAddress);
+    else if (h.hasAddressBox)
+        b.地址 = h.address;
+    if (!newNumber && h.hasRemarkBox)
+        b.备注 = h.remark;
+    b.金额 = total;
+    b.税额 = tax;
+    b.开票人 = h.userName;
+    b.收款人 = h.userName;
+    b.收款方式 = h.paymentMethod;
+    b.合同编号 = orNull(h.contractNumber);
+    return b;
 }
 // A custom receipt's lines and total as the command reads them: each line's 金额 above zero and
 // 税额 not below (blank: 0), rounded to cents, its other numbers numbers or 0; the total the sum of
@@ -162,7 +209,7 @@ struct CustomReceiptAmounts {
 CustomReceiptAmounts readCustomReceipt(const ReceiptHeader &h, const std::vector<CustomReceiptLine> &given)
 {
     CustomReceiptAmounts r;
-    common::DecimalText total;
+    common::DecimalText total, taxTotal;
     int row = 0;
     for (CustomReceiptLine l : given) {
         ++row;
@@ -186,6 +233,7 @@ CustomReceiptAmounts readCustomReceipt(const ReceiptHeader &h, const std::vector
             *cell = n->toString();
         }
         total = common::add(total, amount);
+        taxTotal = common::add(taxTotal, tax);
         r.lines.push_back(l);
     }
     if (r.lines.empty()) {
@@ -204,12 +252,6 @@ CustomReceiptAmounts readCustomReceipt(const ReceiptHeader &h, const std::vector
             return r;
         }
     }
-    common::DecimalText taxTotal;
-    if (!h.taxTotal.trimmed().isEmpty()) {
-        r.refusal = readMoney(h.taxTotal, QStringLiteral("税额合计"), taxTotal, AmountSign::NotNegative);
-        if (!r.refusal.isEmpty())
-            return r;
-    }
     r.total = total.toString();
     r.taxTotal = taxTotal.toString();
     return r;
@@ -217,13 +259,16 @@ CustomReceiptAmounts readCustomReceipt(const ReceiptHeader &h, const std::vector
 
 // The contract a custom receipt is taken for, read in the receipt's write under its lock: it must
 // exist, receive and be in a state that lets it receive (Refused otherwise). A receipt for no
-// contract takes no lock.
-void lockReceivingContract(std::optional<ContractWrite> &write, const QString &contractNumber)
+// contract takes no lock. The receipt is issued by the contract's department, as every receipt of
+// a contract is (so that it can be voided and reissued like them); by the header's without one.
+ReceiptHeader lockReceivingContract(std::optional<ContractWrite> &write, const ReceiptHeader &h)
 {
-    if (contractNumber.isEmpty())
-        return;
-    write.emplace(contractNumber);
-    receivingContract(contractNumber);
+    ReceiptHeader issued = h;
+    if (h.contractNumber.isEmpty())
+        return issued;
+    write.emplace(h.contractNumber);
+    issued.deptCode = receivingContract(h.contractNumber).department;
+    return issued;
 }
 
 } // namespace
@@ -246,70 +291,51 @@ void saveReceiptLines(int receiptId, const QString &bookNumber, const QString &n
     t.commit();
 }
 
-SavedReceipt saveOnBlankNumber(int numberId, const QString &bookNumber, const QString &number, const ReceiptHeader &h,
-                               const std::vector<CustomReceiptLine> &given)
+Result<SavedReceipt> saveOnBlankNumber(int numberId, const QString &bookNumber, const QString &number, const ReceiptHeader &h,
+                                       const std::vector<CustomReceiptLine> &given)
 {
-    const CustomReceiptAmounts read = readCustomReceipt(h, given);
-    if (!read.refusal.isEmpty())
-        return {false, 0, {}, read.refusal};
-    QStringList cols;
-    QVariantList vals;
-    issueColumns(h, h.payer, cols, vals);
-    if (h.hasAddressBox) {
-        cols << QStringLiteral("地址");
-        vals << h.address;
-    }
-    if (h.hasRemarkBox) {
-        cols << QStringLiteral("备注");
-        vals << h.remark;
-    }
-    cols << QStringLiteral("金额") << QStringLiteral("开票人") << QStringLiteral("收款人") << QStringLiteral("收款方式")
-         << QStringLiteral("合同编号");
-    vals << read.total << h.userName << h.userName << h.paymentMethod << orNull(h.contractNumber);
-    try {
+    return attempt([&]() -> SavedReceipt {
+        const CustomReceiptAmounts read = readCustomReceipt(h, given);
+        if (!read.refusal.isEmpty())
+            throw Refused(read.refusal);
         std::optional<ContractWrite> contract;
-        lockReceivingContract(contract, h.contractNumber);
+        const ReceiptHeader issued = lockReceivingContract(contract, h);
+        QStringList cols;
+        QVariantList vals;
+        customColumns(issued, read.total, read.taxTotal, false).columns(cols, vals);
         ContractWrite w = ContractWrite::onLock(bookLockName(bookNumber));
-        if (!claimBlankNumber({number, numberId}, bookNumber, h.deptCode, cols, vals))
-            return {};
+        if (!claimBlankNumber({number, numberId}, bookNumber, issued.deptCode, cols, vals))
+            throw Refused(QStringLiteral("票据编号 %1 已经使用或作废，请重新选择票据编号").arg(number), QStringLiteral("系统提示"),
+                          Refusal::Kind::NumberTaken);
         saveReceiptLines(numberId, bookNumber, number, read.lines);
         w.commit();
         if (contract)
             contract->commit();
-    } catch (const Refused &e) {
-        return {false, 0, {}, e.text()};
-    }
-    return {true, numberId, number, {}};
+        return {numberId, number};
+    });
 }
 
-SavedReceipt saveUnderNewNumber(const QString &bookNumber, const ReceiptHeader &h, const std::vector<CustomReceiptLine> &given)
+Result<SavedReceipt> saveUnderNewNumber(const QString &bookNumber, const ReceiptHeader &h, const std::vector<CustomReceiptLine> &given)
 {
-    const CustomReceiptAmounts read = readCustomReceipt(h, given);
-    if (!read.refusal.isEmpty())
-        return {false, 0, {}, read.refusal};
-    ReceiptNumber n;
-    try {
+    return attempt([&]() -> SavedReceipt {
+        const CustomReceiptAmounts read = readCustomReceipt(h, given);
+        if (!read.refusal.isEmpty())
+            throw Refused(read.refusal);
         std::optional<ContractWrite> contract;
-        lockReceivingContract(contract, h.contractNumber);
+        const ReceiptHeader issued = lockReceivingContract(contract, h);
         ContractWrite w = ContractWrite::onLock(bookLockName(bookNumber));
-        n = createCustomReceiptNumber(bookNumber, h.deptCode);
+        const ReceiptNumber n = 获取自定义编号(bookNumber, issued.deptCode);
         QStringList cols;
         QVariantList vals;
-        issueColumns(h, orNull(h.payer), cols, vals);
-        cols << QStringLiteral("金额") << QStringLiteral("开票人") << QStringLiteral("收款人") << QStringLiteral("收款方式")
-             << QStringLiteral("税额") << QStringLiteral("地址") << QStringLiteral("合同编号");
-        vals << read.total << h.userName << h.userName << h.paymentMethod << read.taxTotal << orNull(h.payerAddress)
-             << orNull(h.contractNumber);
+        customColumns(issued, read.total, read.taxTotal, true).columns(cols, vals);
         if (!fillMadeNumber(n, bookNumber, cols, vals))
             throw db::DbError(QStringLiteral("-1"), QStringLiteral("新建的票据编号 %1 没有能写入").arg(n.number));
         saveReceiptLines(n.id, bookNumber, n.number, read.lines);
         w.commit();
         if (contract)
             contract->commit();
-    } catch (const Refused &e) {
-        return {false, 0, {}, e.text()};
-    }
-    return {true, n.id, n.number, {}};
+        return {n.id, n.number};
+    });
 }
 
 bool voidFailedPrint(const QString &bookNumber, const QString &number, const QString &userName, const QDateTime &at)
@@ -328,9 +354,14 @@ bool voidFailedPrint(const QString &bookNumber, const QString &number, const QSt
 namespace {
 bool claimPrinted(const PrintedNumber &n, const QString &deptCode)
 {
-    return claimBlankNumber({n.number, n.id}, n.bookNumber,
-                            deptCode, {QStringLiteral("实际票据编号"), QStringLiteral("开票日期"), QStringLiteral("开票部门编号")},
-                            {orNull(n.actualNumber), db::DbConnection::dialect().bindValue(QDate::currentDate()), deptCode});
+    BillColumns b;
+    b.开票部门编号 = deptCode;
+    b.开票日期 = db::DbConnection::dialect().bindValue(QDate::currentDate());
+    b.more = {{QStringLiteral("实际票据编号"), orNull(n.actualNumber)}};
+    QStringList cols;
+    QVariantList vals;
+    b.columns(cols, vals);
+    return claimBlankNumber({n.number, n.id}, n.bookNumber, deptCode, cols, vals);
 }
 } // namespace
 
@@ -360,9 +391,14 @@ FinishOutcome finishVatInvoice(const QString &officeCode, qint64 startUsed, int 
     // A finish that already raised it from this number leaves it as it is.
     db::execute(QStringLiteral("UPDATE 设置管理处 SET 起始编号 = 起始编号 + 1 WHERE GYD_DH = ? AND 起始编号 = ?"),
                 {officeCode, startUsed});
-    if (!claimBlankNumber({number, numberId}, book, deptCode,
-                          {QStringLiteral("开票日期"), QStringLiteral("开票部门编号"), QStringLiteral("开票人")},
-                          {db::DbConnection::dialect().bindValue(QDate::currentDate()), deptCode, userName}))
+    BillColumns b;
+    b.开票部门编号 = deptCode;
+    b.开票日期 = db::DbConnection::dialect().bindValue(QDate::currentDate());
+    b.开票人 = userName;
+    QStringList cols;
+    QVariantList vals;
+    b.columns(cols, vals);
+    if (!claimBlankNumber({number, numberId}, book, deptCode, cols, vals))
         return FinishOutcome::NumberTaken; // the transaction ends without commit: nothing written
     w.commit();
     return FinishOutcome::Done;

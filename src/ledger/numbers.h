@@ -35,13 +35,17 @@ bool fillMadeNumber(const common::ReceiptNumber &number, const QString &bookNumb
 // the serial after the highest 流水号 or eight-digit number of the book; a number another
 // workstation took in the meantime is passed over. Only inside a ledger write, which names the
 // department: the contract's, read in the write.
-common::ReceiptNumber createCustomReceiptNumber(const QString &bookNumber, const QString &deptCode);
+common::ReceiptNumber 获取自定义编号(const QString &bookNumber, const QString &deptCode);
 // The eight-digit form of a serial.
 QString customReceiptNumberText(qint64 serial);
 
-// Voids numbers that must still be blank (作废日期 = at, 作废原因, 作废人), in one transaction;
-// each only while it is blank. Returns how many were voided.
-int voidBlankNumbers(const QList<int> &ids, const QString &reason, const QString &userId, const QDateTime &at);
+// Voids blank numbers (作废日期 = at, 作废原因, 作废人), all or none, in one write on their books:
+// each only while it is blank, not written off and its book stands open to the department (issued
+// to it or shared with it, neither written off nor returned). Refused (Refusal::Kind::NumberTaken,
+// nothing voided) naming the first number that another workstation used, voided or wrote off, or
+// whose book was written off or returned meanwhile.
+Done voidBlankNumbers(const QList<int> &ids, const QString &deptCode, const QString &reason, const QString &userId,
+                      const QDateTime &at);
 
 // A print spoiled on a numbered book: voids the number with 作废原因 "打印错误" while it is blank,
 // or, when it is the number the print window itself just wrote (writtenId), while that one is
@@ -59,36 +63,39 @@ struct CustomReceiptLine {
 };
 
 struct ReceiptHeader {
-    QString deptCode, userName;
+    QString deptCode;  // the issuing department of a receipt for no contract; a receipt for a
+                       // contract is issued by the contract's department, read from its row
+    QString userName;
     QDate issueDate, collectionDate; // invalid: not given (the other modes)
     bool preIssued = false;
     bool hasPayerBox = false, hasAddressBox = false, hasRemarkBox = false;
     QString payer, address, remark; // the layout's boxes
     QString payerAddress;           // the receipt's address (a new row)
-    QString total, taxTotal;        // decimal texts
+    QString total;                  // decimal text; the tax is the lines'
+
     QString paymentMethod, contractNumber;
 };
 
+// The receipt written: its 票据 row.
 struct SavedReceipt {
-    bool saved = false; // false: refused, or the chosen number is no longer blank; nothing was written
     int id = 0;
     QString number;
-    QString refusal;    // why it was refused (empty when the number was no longer blank)
 };
 
 // Both saves read the lines as the ledger reads amounts (amounts.h: each line's 金额 above zero, its
 // 税额 not below, rounded to cents; its other numbers numbers) and store as the receipt's 金额 the
-// sum of its lines; a given total (h.total) that differs is refused. A receipt for a contract
-// (h.contractNumber) needs lines, and is written under the contract's lock too, only while the
+// sum of its lines and as its 税额 the sum of their taxes; a given total (h.total) that differs is
+// refused. A receipt for a contract (h.contractNumber) needs lines, and is written under the contract's lock too, only while the
 // contract exists, receives and its stored state lets it receive (the life table); a receipt for no
 // contract and without lines keeps the total it was given. A refusal names the line and writes nothing.
 // Numbered book: writes the receipt into the chosen number, only while it is blank in a book open
-// to the department, and its lines, in one write on the book.
-SavedReceipt saveOnBlankNumber(int numberId, const QString &bookNumber, const QString &number, const ReceiptHeader &h,
+// to the department, and its lines, in one write on the book; a number no longer blank is refused
+// with Refusal::Kind::NumberTaken ("票据编号 <n> 已经使用或作废，请重新选择票据编号").
+Result<SavedReceipt> saveOnBlankNumber(int numberId, const QString &bookNumber, const QString &number, const ReceiptHeader &h,
                                const std::vector<CustomReceiptLine> &lines);
 // Number-less layout: the next number of the book (its 编号字) with the receipt (收款日期 the
 // collection date) and its lines, in one write on the book; a number taken meanwhile is passed over.
-SavedReceipt saveUnderNewNumber(const QString &bookNumber, const ReceiptHeader &h, const std::vector<CustomReceiptLine> &lines);
+Result<SavedReceipt> saveUnderNewNumber(const QString &bookNumber, const ReceiptHeader &h, const std::vector<CustomReceiptLine> &lines);
 // Replaces the lines of a receipt. Only inside a ledger write.
 void saveReceiptLines(int receiptId, const QString &bookNumber, const QString &number,
                       const std::vector<CustomReceiptLine> &lines);

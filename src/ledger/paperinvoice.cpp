@@ -4,11 +4,15 @@
 #include "common/receiptbooks.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "ledger/billcolumns.h"
+#include "common/money.h"
+#include "ledger/amounts.h"
 #include "ledger/contractwrite.h"
 #include "ledger/numbers.h"
 #include "ledger/values.h"
 
 #include <QSqlQuery>
+#include <optional>
 
 namespace ledger {
 
@@ -37,11 +41,73 @@ RequestRow readRequestRow(const QString &serial)
     return r;
 }
 
+// The lock of a department's request serials.
+QString requestSerialLock(const QString &deptCode) { return QStringLiteral("发票请求流水号|") + deptCode; }
+
+// The write of a paper invoice: the contract's lock when one is named (refused when it is gone),
+// then the lock of what it numbers.
+void lockPaperInvoiceContract(std::optional<ContractWrite> &contract, const QString &contractNumber)
+{
+    if (contractNumber.isEmpty())
+        return;
+    contract.emplace(contractNumber);
+    if (!readContract(contractNumber))
+        throw Refused(QStringLiteral("合同【%1】已不存在，开票记录没有保存！").arg(contractNumber));
+}
+
+QString paperAmountText(const common::DecimalText &d) { return common::formatNumber(d, QStringLiteral("0.00")); }
+
 } // namespace
+
+Result<PaperInvoiceTotals> paperInvoiceTotals(const std::vector<PaperInvoiceLine> &lines, const QString &totalAmountText,
+                                              const QString &totalTaxText)
+{
+    return attempt([&] {
+        PaperInvoiceTotals sum;
+        int row = 0;
+        for (const PaperInvoiceLine &l : lines) {
+            ++row;
+            common::DecimalText amount, tax;
+            QString bad = readMoney(l.amount, QStringLiteral("第%1行的金额").arg(row), amount);
+            if (bad.isEmpty() && !l.tax.trimmed().isEmpty())
+                bad = readMoney(l.tax, QStringLiteral("第%1行的税额").arg(row), tax, AmountSign::NotNegative);
+            if (!bad.isEmpty())
+                throw Refused(bad);
+            sum.amount = common::add(sum.amount, amount);
+            sum.tax = common::add(sum.tax, tax);
+        }
+        if (lines.empty())
+            throw Refused(QStringLiteral("发票没有开票明细，不能开具发票！"));
+        const std::pair<QString, const common::DecimalText *> totals[] = {{totalAmountText, &sum.amount}, {totalTaxText, &sum.tax}};
+        const QString names[] = {QStringLiteral("合计金额"), QStringLiteral("合计税额")};
+        for (int i = 0; i < 2; ++i) {
+            const QString &text = totals[i].first;
+            const std::optional<common::DecimalText> shown =
+                text.trimmed().isEmpty() ? std::optional<common::DecimalText>(common::DecimalText{}) : moneyOf(text);
+            if (!shown || paperAmountText(*shown) != paperAmountText(*totals[i].second))
+                throw Refused(QStringLiteral("%1【%2】与开票明细的合计【%3】不符，不能开具发票！")
+                                  .arg(names[i], text, paperAmountText(*totals[i].second)));
+        }
+        return sum;
+    });
+}
+
+QString whyNoBlankPaperInvoice(const QString &number, const QString &deptCode)
+{
+    const bool used = db::exists(
+        QStringLiteral("SELECT 1 FROM 票据 p WHERE p.票据编号 = ? AND p.入库单编号 IN (SELECT q.入库单编号 FROM 票据领用清单 q "
+                       "JOIN 票据领用记录 r ON r.票据领用记录编号 = q.领用记录编号 "
+                       "WHERE q.核销日期 IS NULL AND q.归还日期 IS NULL AND (r.领用部门代号 = ? "
+                       "OR r.领用部门代号 IN (SELECT LTRIM(RTRIM(s.领用部门编号)) FROM 票据共用设置 s WHERE s.共用部门编号 = ?)))"),
+        {number, deptCode, deptCode});
+    if (used)
+        return QStringLiteral("发票号码【") + number + QStringLiteral("】\n已在其他工作站开具或作废，不是空白发票！\n请重新读取发票号码！");
+    return QStringLiteral("发票号码【") + number + QStringLiteral("】\n未做票据入库及领用处理！\n请先进行发票入库及领用操作！");
+}
 
 QString newInvoiceRequestSerial(const QString &deptCode, const QString &typeCode)
 {
-    ContractWrite w = ContractWrite::onLock(QStringLiteral("发票请求流水号|") + deptCode);
+    ContractWrite w = ContractWrite::onLock(requestSerialLock(deptCode));
     const int year = QDate::currentDate().year();
     // A serial another workstation stored (the key is the serial, whatever its department) is passed over.
     const common::Numbering numbering{
@@ -61,37 +127,55 @@ QString newInvoiceRequestSerial(const QString &deptCode, const QString &typeCode
     return made.number;
 }
 
-bool dropUnusedRequestSerial(const QString &requestSerial)
+Done dropUnusedRequestSerial(const QString &requestSerial, const QString &contractNumber)
 {
-    db::Transaction t;
-    const bool dropped = db::execute(QStringLiteral("DELETE FROM 发票请求流水号 WHERE 发票请求流水号 = ? AND 发票代码 IS NULL"),
-                                     {requestSerial})
-                         == 1;
-    t.commit();
-    return dropped;
+    return attempt([&] {
+        std::optional<ContractWrite> contract;
+        lockPaperInvoiceContract(contract, contractNumber);
+        const QString dept =
+            db::scalar(QStringLiteral("SELECT 部门代号 FROM 发票请求流水号 WHERE 发票请求流水号 = ?"), {requestSerial}).toString();
+        ContractWrite w = ContractWrite::onLock(requestSerialLock(dept));
+        if (db::execute(QStringLiteral("DELETE FROM 发票请求流水号 WHERE 发票请求流水号 = ? AND 发票代码 IS NULL"), {requestSerial}) != 1)
+            throw Refused(QStringLiteral("发票请求流水号【") + requestSerial + QStringLiteral("】不存在或已开具发票，没有删除！"));
+        w.commit();
+        if (contract)
+            contract->commit();
+    });
 }
 
-IssuedPaperInvoice recordPaperInvoiceIssue(const PaperInvoiceIssue &in)
+namespace {
+
+IssuedPaperInvoice recordIssue(const PaperInvoiceIssue &in)
 {
     const QVariant at = db::DbConnection::dialect().bindValue(in.at);
     QStringList buyer = in.buyer;
     while (buyer.size() < 4)
         buyer << QString();
-    db::Transaction t;
-    // Recorded before (a reprint asks again): the row that issue marked, nothing written.
+    std::optional<ContractWrite> contract;
+    lockPaperInvoiceContract(contract, in.contractNumber);
+    ContractWrite serials = ContractWrite::onLock(requestSerialLock(in.deptCode));
+    // Recorded before (a reprint asks again): the row that issue marked, nothing written, while
+    // that bill is still issued and live.
     const RequestRow request = readRequestRow(in.requestSerial);
     if (request.found && !in.invoiceCode.isEmpty() && request.invoiceCode == in.invoiceCode
         && request.invoiceNumber == in.invoiceNumber) {
-        const QVariant id = db::scalar(QStringLiteral("SELECT ID FROM 票据 WHERE 入库单编号 = ? AND 票据编号 = ? AND 开票日期 IS NOT NULL"),
+        const QVariant id = db::scalar(QStringLiteral("SELECT ID FROM 票据 WHERE 入库单编号 = ? AND 票据编号 = ? AND 开票日期 IS NOT NULL"
+                                                      " AND 作废日期 IS NULL AND 核销日期 IS NULL"),
                                        {request.batchNo, request.invoiceNumber});
         if (!id.isValid())
-            throw Refused(QStringLiteral("票据【") + in.invoiceNumber + QStringLiteral("】已不是已开具的票据"));
-        t.commit();
+            throw Refused(QStringLiteral("票据【") + in.invoiceNumber
+                              + QStringLiteral("】已在其他工作站作废或核销，不能再打印！\n请选择【发票作废】操作！"),
+                          QStringLiteral("系统提示"), Refusal::Kind::Changed);
         return {id.toInt(), request.batchNo};
     }
+    const Result<PaperInvoiceTotals> totals = paperInvoiceTotals(in.lines, in.totalAmountText, in.totalTaxText);
+    if (!totals)
+        throw Refused(totals.refusal().text, totals.refusal().title);
     common::BlankInvoice blank;
     if (!common::findBlankPaperInvoice(in.invoiceNumber, in.deptCode, &blank))
-        throw Refused(QStringLiteral("发票号码【") + in.invoiceNumber + QStringLiteral("】不是本部门已领用的空白发票"));
+        throw Refused(whyNoBlankPaperInvoice(in.invoiceNumber, in.deptCode), QStringLiteral("系统提示"),
+                      Refusal::Kind::NumberTaken);
+    ContractWrite book = ContractWrite::onLock(bookLockName(blank.batchNo));
 
     QString sql = QStringLiteral("UPDATE 发票请求流水号 SET 发票请求日期 = ?, 入库单编号 = ?, 发票代码 = ?, 发票号码 = ?, 开票类型 = ?, ");
     QVariantList params{at, blank.batchNo, in.invoiceCode, in.invoiceNumber,
@@ -103,31 +187,52 @@ IssuedPaperInvoice recordPaperInvoiceIssue(const PaperInvoiceIssue &in)
     sql += QStringLiteral("购方名称 = ?, 购方税号 = ?, 购方地址电话 = ?, 购方银行账号 = ?, 合计金额 = ?, 合计税额 = ? "
                           "WHERE 发票请求流水号 = ? AND 发票代码 IS NULL");
     params << textOrNull(buyer[0]) << textOrNull(buyer[1]) << textOrNull(buyer[2]) << textOrNull(buyer[3])
-           << in.totalAmount.toString() << in.totalTax.toString() << in.requestSerial;
+           << totals->amount.toString() << totals->tax.toString() << in.requestSerial;
     if (db::execute(sql, params) != 1)
         throw Refused(QStringLiteral("发票请求流水号【") + in.requestSerial + QStringLiteral("】不存在或已被使用"));
 
     // Marked only while it is still blank in a book still open.
+    BillColumns issued;
+    issued.开票日期 = at;
+    issued.开票人 = in.issuer;
+    QVariantList values;
+    const QString sets = issued.assignments(values);
+    values << blank.id << in.invoiceNumber << blank.batchNo;
     const int marked = db::execute(
-        QStringLiteral("UPDATE 票据 SET 开票日期 = ?, 开票人 = ? WHERE ID = ? AND 票据编号 = ? AND 入库单编号 = ? "
-                       "AND 开票日期 IS NULL AND 作废日期 IS NULL AND 核销日期 IS NULL "
-                       "AND EXISTS (SELECT 1 FROM 票据领用清单 q WHERE q.入库单编号 = 票据.入库单编号 "
-                       "AND q.核销日期 IS NULL AND q.归还日期 IS NULL)"),
-        {at, in.issuer, blank.id, in.invoiceNumber, blank.batchNo});
+        QStringLiteral("UPDATE 票据 SET ") + sets
+            + QStringLiteral(" WHERE ID = ? AND 票据编号 = ? AND 入库单编号 = ? "
+                             "AND 开票日期 IS NULL AND 作废日期 IS NULL AND 核销日期 IS NULL "
+                             "AND EXISTS (SELECT 1 FROM 票据领用清单 q WHERE q.入库单编号 = 票据.入库单编号 "
+                             "AND q.核销日期 IS NULL AND q.归还日期 IS NULL)"),
+        values);
     if (marked != 1)
-        throw Refused(QStringLiteral("票据【") + in.invoiceNumber + QStringLiteral("】已不是空白票据"));
+        throw Refused(whyNoBlankPaperInvoice(in.invoiceNumber, in.deptCode), QStringLiteral("系统提示"),
+                      Refusal::Kind::NumberTaken);
     db::execute(QStringLiteral("INSERT INTO 发票抬头库 (纳税人名称, 纳税人识别号, 拼音, 地址电话, 银行账号) "
                                "SELECT ?, ?, NULL, ?, ? WHERE NOT EXISTS "
                                "(SELECT 1 FROM 发票抬头库 WHERE 纳税人识别号 = ?)"),
                 {buyer[0], buyer[1], textOrNull(buyer[2]), textOrNull(buyer[3]), buyer[1]});
-    t.commit();
+    book.commit();
+    serials.commit();
+    if (contract)
+        contract->commit();
     return {blank.id, blank.batchNo};
 }
 
-PaperInvoiceVoid voidPaperInvoice(const QString &requestSerial, const QString &voidedBy, const QDateTime &at)
+PaperInvoiceVoid voidIssue(const QString &requestSerial, const QString &voidedBy, const QDateTime &at)
 {
     const QVariant when = db::DbConnection::dialect().bindValue(at);
-    db::Transaction t;
+    // The bill the issue marked, and the contract it names: their locks first, then the rows again.
+    const RequestRow seen = readRequestRow(requestSerial);
+    std::optional<ContractWrite> contract;
+    if (seen.found && !seen.invoiceNumber.isEmpty()) {
+        const QString named = db::scalar(QStringLiteral("SELECT 合同编号 FROM 票据 WHERE 入库单编号 = ? AND 票据编号 = ?"),
+                                         {seen.batchNo, seen.invoiceNumber})
+                                  .toString();
+        if (!named.isEmpty() && readContract(named))
+            contract.emplace(named);
+    }
+    ContractWrite book = ContractWrite::onLock(bookLockName(seen.batchNo));
     const RequestRow request = readRequestRow(requestSerial);
     if (!request.found || request.voided
         || db::execute(QStringLiteral("UPDATE 发票请求流水号 SET 发票作废日期 = ?, 作废人 = ?, 作废原因 = ? "
@@ -140,15 +245,36 @@ PaperInvoiceVoid voidPaperInvoice(const QString &requestSerial, const QString &v
     if (!request.invoiceNumber.isEmpty()) {
         const QVariant id = db::scalar(QStringLiteral("SELECT ID FROM 票据 WHERE 入库单编号 = ? AND 票据编号 = ?"),
                                        {request.batchNo, request.invoiceNumber});
-        if (id.isValid()
+        // A bill that took a receipt keeps it: its receipt is voided with it in 票据查询.
+        done.billTookReceipt =
+            id.isValid()
+            && db::exists(QStringLiteral("SELECT 1 FROM 合同收款记录 WHERE 入库单编号 = ? AND 票据编号 = ? AND 作废 = 0"),
+                          {request.batchNo, request.invoiceNumber});
+        if (id.isValid() && !done.billTookReceipt
             && db::execute(QStringLiteral("UPDATE 票据 SET 作废日期 = ?, 作废原因 = ?, 作废人 = ? WHERE ID = ?"
-                                          " AND 开票日期 IS NOT NULL AND 作废日期 IS NULL AND 核销日期 IS NULL"),
+                                          " AND 开票日期 IS NOT NULL AND 作废日期 IS NULL AND 核销日期 IS NULL"
+                                          " AND NOT EXISTS (SELECT 1 FROM 合同收款记录 h WHERE h.入库单编号 = 票据.入库单编号"
+                                          " AND h.票据编号 = 票据.票据编号 AND h.作废 = 0)"),
                            {when, PaperPrintVoid, voidedBy, id})
                    == 1)
             done.billId = id.toInt();
     }
-    t.commit();
+    book.commit();
+    if (contract)
+        contract->commit();
     return done;
+}
+
+} // namespace
+
+Result<IssuedPaperInvoice> recordPaperInvoiceIssue(const PaperInvoiceIssue &issue)
+{
+    return attempt([&] { return recordIssue(issue); });
+}
+
+Result<PaperInvoiceVoid> voidPaperInvoice(const QString &requestSerial, const QString &voidedBy, const QDateTime &at)
+{
+    return attempt([&] { return voidIssue(requestSerial, voidedBy, at); });
 }
 
 } // namespace ledger

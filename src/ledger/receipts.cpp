@@ -65,8 +65,7 @@ std::vector<ReceiptPlanLine> linesOfOwner(const QString &owner)
     return lines;
 }
 
-// The bill's total (价税合计) and tax total (税额合计) as typed: the total above zero, the tax not
-// below (blank: 0), both rounded to cents.
+// The bill's total (价税合计) as shown: above zero, rounded to cents.
 DecimalText billTotal(const QString &text)
 {
     DecimalText total;
@@ -74,25 +73,22 @@ DecimalText billTotal(const QString &text)
         throw Refused(bad);
     return total;
 }
-DecimalText billTax(const QString &text)
-{
-    DecimalText tax;
-    if (text.trimmed().isEmpty())
-        return tax;
-    if (const QString bad = readMoney(text, QStringLiteral("税额合计"), tax, AmountSign::NotNegative); !bad.isEmpty())
-        throw Refused(bad);
-    return tax;
-}
 
 // The records of a receipt, closed or open by the contract's row; the bill's total must be the
 // sum of its lines.
+// A bill's total is the sum of its lines.
+void requireLinesMatchTotal(const DecimalText &lineSum, const DecimalText &total)
+{
+    if (compareAmounts(lineSum, total) != 0)
+        throw Refused(QStringLiteral("开票明细的金额合计【%1】与价税合计【%2】不符，请核对！")
+                          .arg(common::formatNumber(lineSum, QStringLiteral("0.00")), common::formatNumber(total, QStringLiteral("0.00"))));
+}
+
 void bookReceipt(const ContractFacts &c, const QString &book, const QString &number, const std::vector<PlanShare> &plans,
                  const DecimalText &total, const DecimalText &lineSum, const QString &subject, const QString &userId)
 {
     refuseWhileInvoicePending(c);
-    if (compareAmounts(lineSum, total) != 0)
-        throw Refused(QStringLiteral("开票明细的金额合计【%1】与价税合计【%2】不符，请核对！")
-                          .arg(common::formatNumber(lineSum, QStringLiteral("0.00")), common::formatNumber(total, QStringLiteral("0.00"))));
+    requireLinesMatchTotal(lineSum, total);
     if (c.open)
         AddOpenContractReceipt(c, book, number, total, subject, userId);
     else
@@ -196,6 +192,14 @@ DecimalText linesTotal(const std::vector<InvoiceLine> &lines)
     DecimalText sum;
     for (const InvoiceLine &l : readInvoiceLines(lines))
         sum = common::add(sum, common::decimalOf(l.amount));
+    return sum;
+}
+
+DecimalText linesTax(const std::vector<InvoiceLine> &lines)
+{
+    DecimalText sum;
+    for (const InvoiceLine &l : readInvoiceLines(lines))
+        sum = common::add(sum, common::decimalOf(l.tax));
     return sum;
 }
 
@@ -327,114 +331,124 @@ QString checkReceipt(const ReceiptInput &in)
     return {};
 }
 
-ReceiptResult recordReceiptWithoutPrinting(const ReceiptInput &in)
+ReceiptStart startReceipt(const BillDraft &d, bool receiving)
 {
-    ReceiptResult r;
-    r.message = checkReceipt(in);
-    if (!r.message.isEmpty())
-        return r;
-    if (in.typeKind != 2 && (in.bookNumber.isEmpty() || in.number.id == 0)) {
-        r.message = in.bookNumber.isEmpty() ? QStringLiteral("请选择票据簿！") : QStringLiteral("请选择票据！");
-        return r;
+    requireWrite("startReceipt");
+    ReceiptStart s;
+    if (receiving) {
+        s.contract = receivingContract(d.contractNumber);
+    } else {
+        const std::optional<ContractFacts> c = readContract(d.contractNumber);
+        if (!c)
+            throw Refused(QStringLiteral("合同“%1”不存在，不能保存开票数据！").arg(d.contractNumber));
+        s.contract = *c;
     }
-    try {
-        ContractWrite w(in.contractNumber);
-        const ContractFacts c = receivingContract(in.contractNumber);
-        const DecimalText total = billTotal(in.totalText);
-        const DecimalText tax = billTax(in.taxText);
-        const DecimalText lineSum = linesTotal(in.lines);
-        r.bookNumber = in.bookNumber;
-        r.number = in.typeKind == 2 ? createCustomReceiptNumber(in.bookNumber, c.department) : in.number;
+    s.total = billTotal(d.totalText);
+    s.lineSum = linesTotal(d.lines);
+    s.tax = linesTax(d.lines);
+    return s;
+}
 
-        BillColumns h;
-        h.开票部门编号 = c.department;
-        h.开票日期 = dateValue(in.invoiceDate);
-        h.金额 = total.toString();
-        h.付款人 = boxValue(in.buyerName).toString();
-        h.开票人 = in.issuer;
-        h.预开 = in.preIssued ? 1 : 0;
-        if (!in.preIssued) {
-            h.收款日期 = dateValue(in.receiptDate);
-            h.收款人 = in.payee;
-            h.收款方式 = in.paymentMethod;
-        }
-        h.管理处 = in.officeCode;
-        h.合同编号 = c.number;
-        h.税号 = boxValue(in.taxNumber);
-        h.地址 = boxValue(in.address);
-        h.账号 = boxValue(in.account);
-        h.备注 = boxValue(in.remark);
+BillColumns billHeader(const ContractFacts &c, const BillDraft &d, const ReceiptStart &s, const QVariant &issuedAt,
+                       const QVariant &collectedAt)
+{
+    auto text = [](const QString &box) { return orNull(box, requestText(box)); };
+    BillColumns h;
+    h.开票部门编号 = c.department;
+    if (!d.officeCode.isEmpty())
+        h.管理处 = d.officeCode;
+    h.合同编号 = c.number;
+    h.开票日期 = issuedAt;
+    h.开票人 = d.issuer;
+    h.付款人 = text(d.buyerName);
+    h.金额 = s.total.toString();
+    h.税额 = s.tax.toString();
+    h.预开 = d.preIssued ? 1 : 0;
+    if (!d.preIssued) {
+        h.收款日期 = collectedAt;
+        h.收款人 = d.payee;
+        h.收款方式 = d.paymentMethod;
+    }
+    h.税号 = text(d.taxNumber);
+    h.地址 = text(d.address);
+    h.账号 = text(d.account);
+    h.备注 = text(d.remark);
+    return h;
+}
+
+namespace {
+
+// Whether the book is the department's own layout, numbered by the receipt window: a layout of the
+// department with 票据管理 = 0 under that 编号字, and no issued book of that name.
+bool numberedHere(const QString &book, const QString &department)
+{
+    return db::exists(QStringLiteral("SELECT 1 FROM 票据自定义格式 f WHERE f.编号字 = ? AND f.票据管理 = 0 AND f.部门编号 = ?"
+                                     " AND NOT EXISTS (SELECT 1 FROM 票据入库单 r WHERE r.入库单编号 = f.编号字)"),
+                      {book, department});
+}
+
+} // namespace
+
+Result<RecordedReceipt> recordReceiptWithoutPrinting(const ReceiptInput &in)
+{
+    if (const QString bad = checkReceipt(in); !bad.isEmpty())
+        return Refusal{bad};
+    if (in.bookNumber.isEmpty())
+        return Refusal{QStringLiteral("请选择票据簿！")};
+    return attempt([&] {
+        ContractWrite w(in.contractNumber);
+        const ReceiptStart s = startReceipt(in);
+        const ContractFacts &c = s.contract;
+        RecordedReceipt r;
+        r.bookNumber = in.bookNumber;
+        r.madeHere = numberedHere(in.bookNumber, c.department);
+        if (!r.madeHere && in.number.id == 0)
+            throw Refused(QStringLiteral("请选择票据！"));
+        r.number = r.madeHere ? 获取自定义编号(in.bookNumber, c.department) : in.number;
+
+        BillColumns h = billHeader(c, in, s, dateValue(in.invoiceDate), dateValue(in.receiptDate));
         h.无需打印票据 = 1;
-        h.税额 = tax.toString();
         QStringList columns;
         QVariantList values;
         h.columns(columns, values);
-        const bool claimed = in.typeKind == 2 ? fillMadeNumber(r.number, r.bookNumber, columns, values)
-                                              : claimBlankNumber(r.number, r.bookNumber, c.department, columns, values);
-        if (!claimed) {
-            r.outcome = ReceiptOutcome::NumberTaken;
-            r.message = QStringLiteral("票据“%1”已被使用或作废，请重新选择票据！").arg(r.number.number);
-            return r;
-        }
+        const bool claimed = r.madeHere ? fillMadeNumber(r.number, r.bookNumber, columns, values)
+                                        : claimBlankNumber(r.number, r.bookNumber, c.department, columns, values);
+        if (!claimed)
+            throw Refused(QStringLiteral("票据“%1”已被使用或作废，请重新选择票据！").arg(r.number.number), QStringLiteral("系统提示"),
+                          Refusal::Kind::NumberTaken);
         insertInvoiceLines(in.lines, r.bookNumber, r.number.number, r.number.id);
-        bookReceipt(c, r.bookNumber, r.number.number, in.plans, total, lineSum, receiptSubject(in.lines), in.userId);
+        bookReceipt(c, r.bookNumber, r.number.number, in.plans, s.total, s.lineSum, receiptSubject(in.lines), in.userId);
         w.commit();
-    } catch (const Refused &e) {
-        r.outcome = ReceiptOutcome::Refused;
-        r.message = e.text();
         return r;
-    }
-    r.outcome = ReceiptOutcome::Recorded;
-    r.message.clear();
-    return r;
+    });
 }
 
 // ---- All-electronic receipt ----
 
-QString SaveAllElectricReceipt(const AllElectricReceipt &r)
+Result<int> SaveAllElectricReceipt(const AllElectricReceipt &r)
 {
     if (r.ticket.trimmed().isEmpty())
-        return QStringLiteral("PC小票号码为空，不能保存全电发票！");
+        return Refusal{QStringLiteral("PC小票号码为空，不能保存全电发票！")};
     bool anyLine = false;
     for (const InvoiceLine &l : r.lines)
         anyLine = anyLine || !l.item.isEmpty();
     if (!anyLine)
-        return QStringLiteral("请确定收费项目！");
-    const db::Dialect &dialect = db::DbConnection::dialect();
-    const QVariant now = dialect.bindValue(QDateTime::currentDateTime());
-    try {
+        return Refusal{QStringLiteral("请确定收费项目！")};
+    return attempt([&] {
+        const db::Dialect &dialect = db::DbConnection::dialect();
+        const QVariant now = dialect.bindValue(QDateTime::currentDateTime());
         ContractWrite w(r.contractNumber);
-        const ContractFacts c = receivingContract(r.contractNumber);
-        const DecimalText total = billTotal(r.totalText);
-        const DecimalText tax = billTax(r.taxText);
-        const DecimalText lineSum = linesTotal(r.lines);
+        const ReceiptStart s = startReceipt(r);
+        const ContractFacts &c = s.contract;
         if (db::exists(QStringLiteral("SELECT 1 FROM 票据 WHERE 入库单编号 = ? AND 票据编号 = ?"), {PcTicketBook, r.ticket}))
-            return QStringLiteral("PC小票“%1”已经保存过，不能重复保存！").arg(r.ticket);
+            throw Refused(QStringLiteral("PC小票“%1”已经保存过，不能重复保存！").arg(r.ticket));
         if (!db::exists(QStringLiteral("SELECT 1 FROM 票据入库单 WHERE 入库单编号 = ?"), {PcTicketBook}))
             db::insertPlain(QStringLiteral("票据入库单"), {QStringLiteral("入库单编号"), QStringLiteral("票据类型编号"), QStringLiteral("入库时间")},
                             {PcTicketBook, r.typeCode, now});
 
-        BillColumns h;
-        h.开票部门编号 = c.department;
-        h.开票日期 = now;
-        h.开票人 = r.issuer;
-        h.付款人 = boxValue(r.buyerName).toString();
-        h.金额 = total.toString();
-        h.预开 = r.preIssued ? 1 : 0;
-        if (!r.preIssued) {
-            h.收款日期 = dialect.bindValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
-            h.收款人 = r.payee;
-            h.收款方式 = r.paymentMethod;
-        }
+        BillColumns h = billHeader(c, r, s, now, dialect.bindValue(QDateTime(QDate::currentDate(), QTime(0, 0))));
         const QVariant nullInt(QMetaType(QMetaType::Int));
-        h.管理处 = r.officeCode;
-        h.地址 = orNull(r.address, requestText(r.address));
-        h.合同编号 = c.number;
         h.无需打印票据 = 0;
-        h.税额 = tax.toString();
-        h.税号 = orNull(r.taxNumber, requestText(r.taxNumber));
-        h.账号 = orNull(r.account, requestText(r.account));
-        h.备注 = orNull(r.remark, requestText(r.remark));
         h.发票代码 = r.ordinary ? QStringLiteral("02") : QStringLiteral("01");
         h.more = {{QStringLiteral("DJ_ID"), nullInt}, {QStringLiteral("ZH_ID"), nullInt}, {QStringLiteral("CW_ID"), nullInt},
                   {QStringLiteral("PDFURL"), r.buyerCategory}, {QStringLiteral("SPURL"), nullText()}};
@@ -446,13 +460,11 @@ QString SaveAllElectricReceipt(const AllElectricReceipt &r)
         const int billId = insertBill(PcTicketBook, r.ticket, h);
 
         insertInvoiceLines(r.lines, PcTicketBook, r.ticket, billId);
-        bookReceipt(c, PcTicketBook, r.ticket, r.plans, total, lineSum, receiptSubject(r.lines), r.userId);
+        bookReceipt(c, PcTicketBook, r.ticket, r.plans, s.total, s.lineSum, receiptSubject(r.lines), r.userId);
         markInvoicePending(billId);
         w.commit();
-    } catch (const Refused &e) {
-        return e.text();
-    }
-    return {};
+        return billId;
+    });
 }
 
 // ---- Finishing ----
@@ -478,30 +490,10 @@ void insertFinishedLines(const FinishingInput &in, bool paper)
 }
 
 // Fills the printed bill while it is still live (not voided, not written off); false when not.
-bool updateFinishedBill(const FinishingInput &in, const ContractFacts &c, const DecimalText &total, const DecimalText &tax,
-                        bool paper)
+bool updateFinishedBill(const FinishingInput &in, const ReceiptStart &s, bool paper)
 {
-    BillColumns h;
-    h.开票部门编号 = c.department;
-    if (!in.officeCode.isEmpty())
-        h.管理处 = in.officeCode;
-    h.合同编号 = c.number;
-    h.开票日期 = dateValue(in.invoiceDate);
-    h.付款人 = in.buyerName;
-    h.税号 = textCell(in.taxNumber);
-    h.地址 = textCell(in.address);
-    h.账号 = textCell(in.account);
-    h.备注 = textCell(in.remark);
-    h.开票人 = in.issuer;
-    h.金额 = total.toString();
-    h.税额 = tax.toString();
+    BillColumns h = billHeader(s.contract, in, s, dateValue(in.invoiceDate), dateValue(in.receiptDate));
     h.发票代码 = in.bill.invoiceCode;
-    h.预开 = in.preIssued ? 1 : 0;
-    if (!in.preIssued) {
-        h.收款日期 = dateValue(in.receiptDate);
-        h.收款人 = in.payee;
-        h.收款方式 = in.paymentMethod;
-    }
     QVariantList values;
     QString sets = h.assignments(values);
     if (paper) {
@@ -509,62 +501,57 @@ bool updateFinishedBill(const FinishingInput &in, const ContractFacts &c, const 
         sets += QStringLiteral(", 作废日期 = COALESCE(作废日期, ?), 作废原因 = ?, 作废人 = COALESCE(作废人, ?)");
         values << dateValue(in.invoiceDate) << QStringLiteral("纸质发票打印作废") << in.issuer;
     }
-    values << in.bill.book << in.bill.number << in.bill.billId << c.number;
+    values << in.bill.book << in.bill.number << in.bill.billId << s.contract.number;
     return db::execute(QStringLiteral("UPDATE 票据 SET ") + sets
                            + QStringLiteral(" WHERE 入库单编号 = ? AND 票据编号 = ? AND ID = ? AND ") + finishableBillCondition(paper),
                        values)
         == 1;
 }
 
-QString saveFinished(const FinishingInput &in, bool paper)
+Done saveFinished(const FinishingInput &in, bool paper)
 {
     const PrintedBill &b = in.bill;
-    try {
+    return attempt([&] {
         ContractWrite w(in.contractNumber);
-        std::optional<ContractFacts> c;
-        if (paper) {
-            c = readContract(in.contractNumber);
-            if (!c)
-                throw Refused(QStringLiteral("合同“%1”不存在，不能保存开票数据！").arg(in.contractNumber));
-        } else {
-            c = receivingContract(in.contractNumber);
-        }
-        const DecimalText total = billTotal(in.totalText);
-        const DecimalText tax = billTax(in.taxText);
-        const DecimalText windowLineSum = linesTotal(in.lines);
-        requireFinishableBill(b.billId, b.book, b.number, c->number, paper);
+        ReceiptStart s = startReceipt(in, !paper);
+        const ContractFacts &c = s.contract;
+        requireFinishableBill(b.billId, b.book, b.number, c.number, paper);
         // The lines the print window wrote stay as they are; otherwise the window's lines go in.
-        DecimalText lineSum;
+        // Either way the bill's 税额 is its lines'.
         QString subject;
-        QSqlQuery stored = db::exec(QStringLiteral("SELECT 金额, 科目代号, 项目 FROM 票据开票数据 WHERE 票据ID = ? ORDER BY ID"), {b.billId});
+        DecimalText storedSum, storedTax;
+        QSqlQuery stored = db::exec(QStringLiteral("SELECT 金额, 科目代号, 税额 FROM 票据开票数据 WHERE 票据ID = ? ORDER BY ID"), {b.billId});
         bool printWindowLines = false;
         while (stored.next()) {
             if (!printWindowLines)
                 subject = stored.value(1).toString();
             printWindowLines = true;
-            lineSum = common::add(lineSum, common::decimalOf(stored.value(0)));
+            storedSum = common::add(storedSum, common::decimalOf(stored.value(0)));
+            storedTax = common::add(storedTax, common::decimalOf(stored.value(2)));
         }
         stored.finish();
-        if (!printWindowLines) {
+        if (printWindowLines) {
+            s.lineSum = storedSum;
+            s.tax = storedTax;
+        } else {
             insertFinishedLines(in, paper);
-            lineSum = windowLineSum;
             subject = receiptSubject(in.lines);
         }
-        if (!updateFinishedBill(in, *c, total, tax, paper))
+        // A paper invoice books no receipt, but its bill holds the total of its lines all the same.
+        if (paper)
+            requireLinesMatchTotal(s.lineSum, s.total);
+        if (!updateFinishedBill(in, s, paper))
             throw Refused(QStringLiteral("票据“%1 %2”已在其他工作站被修改，不能保存开票数据！").arg(b.book, b.number));
         if (!paper)
-            bookReceipt(*c, b.book, b.number, in.plans, total, lineSum, subject, in.userId);
+            bookReceipt(c, b.book, b.number, in.plans, s.total, s.lineSum, subject, in.userId);
         w.commit();
-    } catch (const Refused &e) {
-        return e.text();
-    }
-    return {};
+    });
 }
 
 } // namespace
 
-QString SaveCustomReceiptData(const FinishingInput &in) { return saveFinished(in, false); }
+Done SaveCustomReceiptData(const FinishingInput &in) { return saveFinished(in, false); }
 
-QString SavePaperInvoiceData(const FinishingInput &in) { return saveFinished(in, true); }
+Done SavePaperInvoiceData(const FinishingInput &in) { return saveFinished(in, true); }
 
 } // namespace ledger

@@ -9,6 +9,7 @@
 // refusal writes nothing and carries the text the receipt window shows.
 #include "common/numbertext.h"
 #include "common/receiptbooks.h"
+#include "ledger/billcolumns.h"
 #include "ledger/contractwrite.h"
 
 #include <QDate>
@@ -64,6 +65,8 @@ QString receiptSubject(const std::vector<InvoiceLine> &lines);
 std::vector<InvoiceLine> readInvoiceLines(const std::vector<InvoiceLine> &lines);
 // The invoice total of the lines with an item (column 5 summed), read by readInvoiceLines.
 common::DecimalText linesTotal(const std::vector<InvoiceLine> &lines);
+// Their taxes (column 7) summed, read the same way: the bill's 税额.
+common::DecimalText linesTax(const std::vector<InvoiceLine> &lines);
 // Inserts the lines of a receipt (those with an item, read by readInvoiceLines) under its number,
 // in batches. Only inside a ledger write.
 void insertInvoiceLines(const std::vector<InvoiceLine> &lines, const QString &bookNumber, const QString &number,
@@ -95,60 +98,83 @@ struct BillHeader {
     QString issuer, payee, paymentMethod;
 };
 
-// ---- Receipt without printing ----
-
-struct ReceiptInput : BillHeader {
+// The bill a receipt issues, as every path that issues one states it (the receipt without
+// printing, the all-electronic receipt, the finishing of a printed receipt, the paper VAT invoice,
+// the e-invoice): the header as typed, the contract and office, the dates chosen, the total shown,
+// the lines and the ticked plan lines. The command reads the rest from the rows: the issuing
+// department (the contract's), the bill's 金额 (the total, which must be its lines') and 税额 (the
+// sum of its lines' taxes).
+struct BillDraft : BillHeader {
     QString contractNumber;
     QString officeCode; // 管理处
-    int typeKind = 1;   // ReceiptTypeKind
-    QString bookNumber; // chosen book; for kind 2 the layout's 编号字
-    common::ReceiptNumber number; // chosen blank number (kind 2: made here)
+    QDate invoiceDate, receiptDate; // as chosen; the all-electronic and e-invoice paths issue now
+    bool preIssued = false;
+    QString totalText; // 价税合计 as shown
     std::vector<InvoiceLine> lines;
     std::vector<PlanShare> plans; // the ticked plan lines (closed contract)
-    QString totalText; // 价税合计
-    QString taxText;   // 税额合计
-    QDate invoiceDate, receiptDate;
-    bool preIssued = false;
     QString userId;
 };
 
-enum class ReceiptOutcome { Recorded, Refused, NumberTaken };
-struct ReceiptResult {
-    ReceiptOutcome outcome = ReceiptOutcome::Refused;
-    QString message;
+// The start every receipt command shares, inside its own ContractWrite of the draft's contract:
+// the contract read (receivingContract; a paper invoice's contract need only exist), the lines read
+// (readInvoiceLines), the total read, and the tax summed from the lines.
+struct ReceiptStart {
+    ContractFacts contract;
+    common::DecimalText total, lineSum, tax;
+};
+ReceiptStart startReceipt(const BillDraft &d, bool receiving = true);
+
+// The one writer of a bill's header: the columns every path writes, from the draft and what the
+// command read; issuedAt and collectedAt are the issue and collection times (collectedAt is not
+// written for a pre-issued bill). Texts are stored as the request and the bill take them
+// (requestText), Null when empty. A path adds its own columns after.
+BillColumns billHeader(const ContractFacts &c, const BillDraft &d, const ReceiptStart &s, const QVariant &issuedAt,
+                       const QVariant &collectedAt);
+
+// ---- Receipt without printing ----
+
+struct ReceiptInput : BillDraft {
+    // The chosen book: an issued receipt book, whose chosen blank number (`number`) is claimed, or
+    // the department's own layout (its 编号字), numbered here; the ledger reads which from the rows.
     QString bookNumber;
     common::ReceiptNumber number;
+};
+
+// The number the receipt was recorded under, and whether it was made here (a layout numbered by
+// the receipt window) or a blank of a book.
+struct RecordedReceipt {
+    QString bookNumber;
+    common::ReceiptNumber number;
+    bool madeHere = false;
 };
 
 // The checks that need no database: a line without its item.
 QString checkReceipt(const ReceiptInput &in);
 // The invoice lines, the receipt number filled in (issued by the contract's department) and the
-// records, in one ContractWrite. Refused and NumberTaken change nothing.
-ReceiptResult recordReceiptWithoutPrinting(const ReceiptInput &in);
+// records, in one ContractWrite. The book decides the number: the department's own layout (a
+// 票据自定义格式 row of the contract's department with 票据管理 = 0 and no issued book of that
+// name) makes the next number; any other book must be open to the contract's department and the
+// chosen number blank in it (refused with Refusal::Kind::NumberTaken otherwise). Nothing is written
+// when refused.
+Result<RecordedReceipt> recordReceiptWithoutPrinting(const ReceiptInput &in);
 
 // ---- All-electronic receipt ----
 
 inline const QString PcTicketBook = QStringLiteral("PC小票");
 
 // The receipt as the window holds it when the ticket has come.
-struct AllElectricReceipt : BillHeader {
+struct AllElectricReceipt : BillDraft {
     QString ticket;
     QString typeCode; // 票据类型代号 of the "PC小票" receipt type; empty when none is listed
-    QString officeCode, contractNumber;
     QString mobile, email;
-    QString totalText, taxText;
-    bool preIssued = false;
     bool ordinary = false;
     QString buyerCategory;
     std::optional<std::pair<QDate, QDate>> leasePeriod; // only while the lease panel shows
-    std::vector<InvoiceLine> lines;
-    std::vector<PlanShare> plans; // the ticked plan lines of a closed contract
-    QString userId;
 };
 // Stores the bill (book created once), its lines under the bill's identity and the receipt
-// records, in one ContractWrite; the bill then waits for its invoice (markInvoicePending) until the
-// issuing service accepts. The user's message when nothing was stored, else empty.
-QString SaveAllElectricReceipt(const AllElectricReceipt &r);
+// records, in one ContractWrite; the bill then waits for its invoice (markInvoicePending), its
+// request claimed by the window that stored it, until the issuing service accepts. The bill's ID.
+Result<int> SaveAllElectricReceipt(const AllElectricReceipt &r);
 
 // ---- Finishing of a printed receipt ----
 
@@ -159,23 +185,16 @@ struct PrintedBill {
     QString invoiceCode;
 };
 
-struct FinishingInput : BillHeader {
+struct FinishingInput : BillDraft {
     PrintedBill bill;
-    QString officeCode, contractNumber;
-    QDate invoiceDate, receiptDate;
-    QString totalText, taxText;
-    bool preIssued = false;
-    std::vector<InvoiceLine> lines;
-    std::vector<PlanShare> plans; // receipt records of a closed contract (custom receipts only)
-    QString userId;
 };
 // A receipt printed on a custom layout: the bill filled in, its lines (unless the print window
 // wrote them), its receipt records, in one ContractWrite; once per bill, and only while the bill is
-// still issued (requireFinishableBill). The user's message when nothing was stored, else empty.
-QString SaveCustomReceiptData(const FinishingInput &in);
+// still issued (requireFinishableBill).
+Done SaveCustomReceiptData(const FinishingInput &in);
 // A paper VAT invoice voided while printing: its lines and the bill stored issued and voided
 // ("纸质发票打印作废"; a void the paper window recorded already stays as it is), once, only while
 // the bill is still issued, in one ContractWrite; no receipt records.
-QString SavePaperInvoiceData(const FinishingInput &in);
+Done SavePaperInvoiceData(const FinishingInput &in);
 
 } // namespace ledger

@@ -1,5 +1,6 @@
 #include "payments/frm会计科目浏览.h"
 
+#include "common/codetree.h"
 #include "grid/windowhelpers.h"
 #include "payments/frm会计科目转换.h"
 #include "payments/frm合同付款处理.h"
@@ -23,6 +24,8 @@ frm会计科目浏览::frm会计科目浏览()
     payments::buildSubjectPicker(this, QStringLiteral("取消"));
     TreeView1->setFont(QFont(QStringLiteral("宋体"), 9));
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { TreeView1_NodeClick(item); });
+    // A node made current by the keys is taken as a click takes it.
+    connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) { TreeView1_NodeClick(item); });
     connect(TreeView1, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) { TreeView1_NodeClick(item); });
 }
 
@@ -54,45 +57,26 @@ void frm会计科目浏览::LoadAccountTree()
 {
     TreeView1->clear();
     const std::vector<payments::SubjectRow> rows = payments::loadAllSubjects();
-    QHash<QString, QTreeWidgetItem *> nodes;
-    QHash<QString, QString> parentOf;
     const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
-    std::vector<QTreeWidgetItem *> items;
+    QStringList codes, parents;
+    QList<QTreeWidgetItem *> items;
     for (const payments::SubjectRow &r : rows) {
         auto *item = new QTreeWidgetItem(QStringList{r.code + QLatin1Char(' ') + r.name});
         item->setData(0, Qt::UserRole, QStringLiteral("$") + r.code);
         item->setIcon(0, icon);
-        nodes.insert(r.code, item);
-        parentOf.insert(r.code, r.parent);
-        items.push_back(item);
+        codes << r.code;
+        parents << r.parent;
+        items << item;
     }
     // Each subject hangs under its parent, wherever the parent sorts; one whose parent is missing,
     // or whose parent chain leads back to itself, stays at the top level and is reported.
+    const common::CodeTreePlacement placed = common::placeUnderParents(codes, parents);
+    common::addPlacedItems(TreeView1, items, placed);
     QString fault;
-    QList<QTreeWidgetItem *> topLevel;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const payments::SubjectRow &r = rows[i];
-        QTreeWidgetItem *parent = r.parent.isEmpty() ? nullptr : nodes.value(r.parent);
-        if (!r.parent.isEmpty() && !parent && fault.isEmpty())
-            fault = QStringLiteral("科目【%1】的上级科目【%2】不存在！").arg(r.code, r.parent);
-        if (parent) {
-            QSet<QString> seen{r.code};
-            for (QString c = r.parent; !c.isEmpty(); c = parentOf.value(c)) {
-                if (seen.contains(c)) {
-                    parent = nullptr;
-                    if (fault.isEmpty())
-                        fault = QStringLiteral("科目【%1】的上级科目形成循环！").arg(r.code);
-                    break;
-                }
-                seen.insert(c);
-            }
-        }
-        if (parent)
-            parent->addChild(items[i]);
-        else
-            topLevel << items[i];
-    }
-    TreeView1->addTopLevelItems(topLevel);
+    if (placed.unknownParent >= 0 && (placed.looped < 0 || placed.unknownParent < placed.looped))
+        fault = QStringLiteral("科目【%1】的上级科目【%2】不存在！").arg(codes[placed.unknownParent], parents[placed.unknownParent]);
+    else if (placed.looped >= 0)
+        fault = QStringLiteral("科目【%1】的上级科目形成循环！").arg(codes[placed.looped]);
     TreeView1->collapseAll();
     if (!fault.isEmpty())
         throw std::runtime_error(fault.toStdString());

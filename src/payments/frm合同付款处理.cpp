@@ -11,6 +11,7 @@
 #include "grid/flexgrid.h"
 #include "grid/windowhelpers.h"
 #include "platform/dialogrunner.h"
+#include "platform/windowkeys.h"
 #include "platform/prompt.h"
 #include "platform/widgetnames.h"
 #include "shell/childwindows.h"
@@ -361,7 +362,7 @@ void frm合同付款处理::buildPanels()
     // The counterparty drop-down under the payee box.
     List1 = named(new QListWidget(this), QStringLiteral("List1"));
     List1->hide();
-    connect(List1, &QListWidget::itemClicked, this, [this] {
+    auto pickCounterparty = [this] {
         const int i = List1->currentRow();
         if (i < 0 || i >= int(CounterpartyEntries.size()))
             return;
@@ -369,7 +370,17 @@ void frm合同付款处理::buildPanels()
         Text6->setText(CounterpartyEntries[size_t(i)].bank);
         Text7->setText(CounterpartyEntries[size_t(i)].account);
         List1->hide();
-    });
+    };
+    connect(List1, &QListWidget::itemClicked, this, pickCounterparty);
+
+    // The pop-ups answer Enter and Escape themselves; the window's Escape does not close it under them.
+    platform::installPopupKeys(List1, {.opener = [this] { return static_cast<QWidget *>(Command13); }, .choose = pickCounterparty});
+    // Enter in the search box or the list takes the current account, as 确定 does.
+    platform::installPopupKeys(Picture10, {.opener = [this] { return static_cast<QWidget *>(Command13); },
+                                           .choose = [this] { Command28_Click(); },
+                                           .close = [this] { Image5_Click(); }});
+    platform::installPopupKeys(Picture1, {.opener = [this] { return static_cast<QWidget *>(Command3); }});
+    platform::installPopupKeys(Picture6, {.opener = [this] { return static_cast<QWidget *>(Command8); }});
 }
 
 void frm合同付款处理::Form_Load()
@@ -430,6 +441,8 @@ void frm合同付款处理::Form_Activate()
         if (!db::DbConnection::isOpen())
             db::DbConnection::reopen();
         const QString dept = Text8->property("Tag").toString();
+        // The payee proposed is the contract's own counterparty with its registered account.
+        ContractPayee = payments::contractPayee(Text3[0]->text());
         if (!Text10->text().isEmpty()) {
             if (const std::optional<payments::Subject> s = payments::findSubject(Text10->text())) {
                 Combo1->setCurrentIndex(0);
@@ -448,6 +461,9 @@ void frm合同付款处理::Form_Activate()
         Text5->clear();
         Text6->clear();
         Text7->clear();
+        Text5->setProperty("Tag", QString());
+        Text7->setProperty("Tag", QString());
+        PayeeAccountId = 0;
         Combo4->clear();
         const QString user = shell::Session::signIn().CurrentUserId;
         for (const common::StaffMember &h : common::departmentStaff(dept)) {
@@ -458,6 +474,7 @@ void frm合同付款处理::Form_Activate()
         if (Combo4->currentIndex() >= 0 && Combo4->itemText(Combo4->currentIndex()).section(QLatin1Char(' '), 0, 0).compare(user, Qt::CaseInsensitive) != 0)
             Combo4->setCurrentIndex(-1);
         LoadCounterparty();
+        takeContractPayee();
         LoadPaymentPlans();
         Text17->clear();
         Text18->setText(QStringLiteral("进项税金"));

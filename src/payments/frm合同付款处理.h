@@ -47,6 +47,10 @@ public:
     void Form_Load();
     void Form_Activate();
     void LoadCounterparty();
+    // The contract's counterparty into the payee box and, for a bank transfer, its registered
+    // account (ContractPayee) into the payee boxes.
+    void takeContractPayee();
+    void showPayeeAccount(const payments::BankAccount &account);
     void LoadPaymentPlans();
     void MSFlexGrid1_Click();
     void Text2_Commit(); // Return in Text2: its amount to the line it was opened on
@@ -69,7 +73,6 @@ public:
     void Command2_Click();
     void Command1_Click();
     bool CheckBudgetAndSubmit();
-    bool 获取审批路径(const QString &claimCategory, const payments::DecimalText &amount, const QString &deptCode);
     void Command3_Click();
     void Command7_Click();
     void Command5_Click();
@@ -106,8 +109,6 @@ public:
     // ---- state
     bool Activated = false;
     std::vector<payments::Counterparty> CounterpartyEntries;
-    std::vector<payments::RouteStep> ClaimRouteSteps;
-    QString ClaimRouteCode;
     int LastClaimId = 0;
     // Why the last CheckBudgetAndSubmit failed, as it told the user: the closing failure message
     // repeats it.
@@ -127,7 +128,11 @@ public:
     QLineEdit *Text20 = nullptr, *Text26 = nullptr, *txtMoney = nullptr;
     QComboBox *Combo1 = nullptr, *Combo2 = nullptr, *Combo3 = nullptr, *Combo4 = nullptr;
     QDateEdit *DTPicker1 = nullptr;
-    QString DTPicker1Tag; // the department category code
+    // The registered payee account taken for a bank transfer (报销银行账户表.ID), 0 when none:
+    // the claim command reads the account by it.
+    int PayeeAccountId = 0;
+    // The contract's counterparty and its registered account, read at activation.
+    payments::ContractPayee ContractPayee;
     QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Command4 = nullptr;
     QPushButton *Command5 = nullptr, *Command6 = nullptr, *Command7 = nullptr, *Command8 = nullptr;
     QPushButton *Command9 = nullptr, *Command10 = nullptr, *Command11 = nullptr, *Command12 = nullptr;

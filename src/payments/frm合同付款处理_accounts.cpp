@@ -12,15 +12,19 @@
 
 namespace {
 
-void fillAccounts(QListWidget *list, const std::vector<payments::BankAccount> &accounts)
+// The accounts listed; with selectFirst the first entry is chosen (a search's first hit), else
+// none: the payee's own account is chosen afterwards, never another company's.
+void fillAccounts(QListWidget *list, const std::vector<payments::BankAccount> &accounts, bool selectFirst)
 {
     list->clear();
     for (const payments::BankAccount &a : accounts) {
         auto *item = new QListWidgetItem(a.entry(), list);
         item->setData(Qt::UserRole, a.id);
     }
-    if (list->count() > 0)
+    if (selectFirst && list->count() > 0)
         list->setCurrentRow(0);
+    else
+        list->setCurrentRow(-1);
 }
 
 } // namespace
@@ -32,8 +36,30 @@ void frm合同付款处理::Combo1_Click()
         b->setReadOnly(bank);
         b->clear();
     }
-    if (bank)
+    PayeeAccountId = 0;
+    if (bank) {
         Text7->setProperty("Tag", QString());
+        takeContractPayee();
+    }
+}
+
+void frm合同付款处理::takeContractPayee()
+{
+    Text5->setText(ContractPayee.counterparty);
+    if (Combo1->currentText() != QStringLiteral("银行-网上银行") || !ContractPayee.account)
+        return;
+    showPayeeAccount(*ContractPayee.account);
+}
+
+void frm合同付款处理::showPayeeAccount(const payments::BankAccount &a)
+{
+    const QStringList parts = a.entry().split(QStringLiteral("★"));
+    Text5->setText(parts.value(0));
+    Text6->setText(parts.value(1));
+    Text7->setText(parts.value(2));
+    Text5->setProperty("Tag", a.kind);
+    Text7->setProperty("Tag", a.number);
+    PayeeAccountId = a.id;
 }
 
 void frm合同付款处理::Combo2_Click()
@@ -64,8 +90,7 @@ void frm合同付款处理::Command13_Click()
     Picture10->show();
     Picture10->raise();
     Command30_Click();
-    if (!Text7->text().isEmpty())
-        SelectBankAccountInList();
+    SelectBankAccountInList();
 }
 
 void frm合同付款处理::Command30_Click()
@@ -87,7 +112,7 @@ void frm合同付款处理::Command30_Click()
             List2->setEnabled(false);
             return;
         }
-        fillAccounts(List2, accounts);
+        fillAccounts(List2, accounts, false);
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);
     }
@@ -104,21 +129,24 @@ void frm合同付款处理::Text26_Change()
     try {
         const std::vector<payments::BankAccount> accounts = payments::searchAccounts(text);
         if (!accounts.empty())
-            fillAccounts(List2, accounts);
+            fillAccounts(List2, accounts, true);
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);
     }
 }
 
+// Chooses the payee's account in the list: the one taken, else the contract's counterparty's;
+// no entry when neither is listed.
 void frm合同付款处理::SelectBankAccountInList()
 {
-    const QString key = Text5->text() + QStringLiteral("★") + Text6->text();
+    const int id = PayeeAccountId > 0 ? PayeeAccountId : ContractPayee.account ? ContractPayee.account->id : 0;
     for (int i = 0; i < List2->count(); ++i) {
-        if (List2->item(i)->text().contains(key)) {
+        if (id > 0 && List2->item(i)->data(Qt::UserRole).toInt() == id) {
             List2->setCurrentRow(i);
             return;
         }
     }
+    List2->setCurrentRow(-1);
 }
 
 void frm合同付款处理::Command28_Click()
@@ -146,11 +174,7 @@ void frm合同付款处理::Command28_Click()
             List2->setFocus();
             return;
         }
-        Text5->setText(part(0));
-        Text6->setText(part(1));
-        Text7->setText(part(2));
-        Text5->setProperty("Tag", a->kind);
-        Text7->setProperty("Tag", a->number);
+        showPayeeAccount(*a);
         Image5_Click();
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);

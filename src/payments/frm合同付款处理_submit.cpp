@@ -200,7 +200,6 @@ bool frm合同付款处理::CheckBudgetAndSubmit()
         return false;
     };
     const QString dept = deptCode();
-    const DecimalText amount = payments::cents(payments::readAmount(Text1->text()).value_or(DecimalText{}));
     const bool budget = Combo2->currentText() == QStringLiteral("预算");
     QDate budgetDate = QDate::currentDate();
     bool previousYear = false;
@@ -237,17 +236,10 @@ bool frm合同付款处理::CheckBudgetAndSubmit()
                 return fail(QStringLiteral("支付金额超预算,预算余额是【") + payments::money(common::readLeadingNumber(check.balanceText))
                             + QStringLiteral("】，请调整部门预算！\n\n您暂时无法做支付处理！"));
         }
-        if (!获取审批路径(Combo3->currentText(), amount, dept)) {
-            Label2->setText(QStringLiteral("状态：获取合同审批路径失败！"));
-            return fail(QStringLiteral("获取审批路径失败，请检查！"));
-        }
-
         payments::ClaimInput in;
         in.contractNumber = Text3[0]->text();
-        in.contractName = Text3[1]->text();
         in.openContract = Label5->text() == QStringLiteral("开口合同");
         in.payDate = DTPicker1->date();
-        in.deptCategory = DTPicker1Tag;
         in.deptCode = dept;
         in.handlingDept = Text8->property("Tag").toString();
         in.category = Combo3->currentText();
@@ -256,6 +248,7 @@ bool frm合同付款处理::CheckBudgetAndSubmit()
         in.payee = Text5->text();
         in.payeeAccount = Text7->property("Tag").toString();
         in.payeeBank = Text6->text();
+        in.payeeAccountId = PayeeAccountId;
         const QString handler = Combo4->currentText();
         in.handlerName = handler.contains(QLatin1Char(' ')) ? handler.section(QLatin1Char(' '), 1) : handler;
         in.remark = Text20->text();
@@ -281,24 +274,18 @@ bool frm合同付款处理::CheckBudgetAndSubmit()
                                       picture ? MSFlexGrid4->TextMatrix(r, 3) : QString()});
         }
         in.userId = shell::Session::signIn().CurrentUserId;
-        in.route = {ClaimRouteCode, ClaimRouteSteps};
         in.previousYear = previousYear;
         in.budgetDate = budgetDate;
         in.now = QDateTime::currentDateTime();
 
         Label2->setText(QStringLiteral("状态：正在处理报销凭证..."));
         QApplication::processEvents();
-        const payments::SaveResult result = payments::SaveExpenseClaim(in);
-        if (result.overBudget) {
-            txtMoney->setText(result.balanceText);
-            return fail(QStringLiteral("支付金额超预算,预算余额是【") + payments::money(common::readLeadingNumber(result.balanceText))
-                        + QStringLiteral("】，请调整部门预算！\n\n您暂时无法做支付处理！"));
-        }
-        if (!result.saved) {
+        const ledger::Result<ledger::SavedClaim> result = ledger::SaveExpenseClaim(in);
+        if (!result) {
             Label2->setText(QStringLiteral("状态：报销单保存失败！"));
-            return fail(result.message);
+            return fail(result.message());
         }
-        LastClaimId = result.claimId;
+        LastClaimId = result->claimId;
         // The stored claim holds the pictures now.
         removePictureCopies();
         Label2->setText(QStringLiteral("状态：报销单保存完成！"));
@@ -309,29 +296,4 @@ bool frm合同付款处理::CheckBudgetAndSubmit()
         LastSubmitFailure = QString::fromStdString(e.what());
         return false;
     }
-}
-
-bool frm合同付款处理::获取审批路径(const QString &claimCategory, const DecimalText &amount, const QString &dept)
-{
-    const QString category = payments::获取部门类别(dept);
-    if (db::exists(QStringLiteral("SELECT 职能部门编号 FROM 职能部门new WHERE 职能部门编号 = ?"), {dept}))
-        DTPicker1Tag = category;
-    payments::Route route;
-    const payments::RouteOutcome outcome =
-        payments::findRoute(category, claimCategory, amount, dept, common::GetServerDate(), route);
-    ClaimRouteCode = route.code;
-    ClaimRouteSteps = route.steps;
-    switch (outcome) {
-    case payments::RouteOutcome::Found:
-        return true;
-    case payments::RouteOutcome::NoRule:
-        return false;
-    case payments::RouteOutcome::NoHeadPost:
-        inform(QStringLiteral("未设置部门【") + Text3[5]->text() + QStringLiteral("】的主管岗位，请核对！\n\n不能获取审批路径，不能生成报销单！"));
-        return false;
-    case payments::RouteOutcome::Empty:
-        inform(QStringLiteral("审批路径未找到，目前你不能生成报销单！"));
-        return false;
-    }
-    return false;
 }

@@ -24,6 +24,8 @@ frm财务科目浏览::frm财务科目浏览()
     payments::buildSubjectPicker(this, QStringLiteral("退出"));
     m_icon = style()->standardIcon(QStyle::SP_FileIcon);
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { TreeView1_NodeClick(); });
+    // A node made current by the keys is taken as a click takes it.
+    connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this] { TreeView1_NodeClick(); });
     grid::CenterInMDI(this);
 }
 

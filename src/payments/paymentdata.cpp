@@ -18,7 +18,6 @@ namespace payments {
 namespace {
 using db::dialect;
 
-QVariant bindDate(const QDate &d) { return dialect().bindValue(d); }
 bool flag(const QVariant &v) { return !v.isNull() && v.toInt() != 0; }
 
 // The contracts whose plan lines a contract shows: the plan key and the supplementary contracts
@@ -132,46 +131,6 @@ std::vector<Counterparty> loadCounterparties(int contractId)
     return out;
 }
 
-// ---- approval route
-
-QString 获取部门类别(const QString &deptCode)
-{
-    return db::scalar(QStringLiteral("SELECT 职能部门类别代号 FROM 职能部门new WHERE 职能部门编号 = ?"), {deptCode}).toString();
-}
-
-RouteOutcome findRoute(const QString &deptCategory, const QString &claimCategory, const DecimalText &amount,
-                       const QString &deptCode, const QDate &serverDate, Route &route)
-{
-    route = {};
-    QSqlQuery rule = db::exec(dialect().selectTop(1)
-                                  + QStringLiteral("ID, 审批路径代号, 本部门主管审批 FROM 报销审批路径设置"
-                                                   " WHERE 报销部门类别代号 = ? AND 报销类别 = ? AND 金额下限 <= ? AND 金额上限 >= ?"
-                                                   " ORDER BY ID")
-                                  + dialect().limit(1),
-                              {deptCategory, claimCategory, amount.toDouble(), amount.toDouble()});
-    if (!rule.next())
-        return RouteOutcome::NoRule;
-    const int ruleId = rule.value(0).toInt();
-    route.code = rule.value(1).toString();
-    if (flag(rule.value(2))) {
-        const QVariant head = db::scalar(
-            dialect().selectTop(1)
-                + QStringLiteral("岗位代号 FROM 岗位信息new WHERE 职能部门代号 = ? AND 部门主管 = 1 AND 起始日期 <= ?"
-                                 " AND (终止日期 IS NULL OR 终止日期 > ?) ORDER BY 岗位代号")
-                + dialect().limit(1),
-            {deptCode, bindDate(serverDate), bindDate(serverDate)});
-        if (!head.isValid())
-            return RouteOutcome::NoHeadPost;
-        route.steps.push_back({0, deptCode, head.toString()});
-    }
-    QSqlQuery steps = db::exec(QStringLiteral("SELECT 审批环节序号, 部门代号, 岗位代号 FROM 报销审批路径 WHERE 报销审批ID = ?"
-                                              " ORDER BY 审批环节序号, 部门代号, 岗位代号"),
-                               {ruleId});
-    while (steps.next())
-        route.steps.push_back({steps.value(0).toInt(), steps.value(1).toString(), steps.value(2).toString()});
-    return route.steps.empty() ? RouteOutcome::Empty : RouteOutcome::Found;
-}
-
 // ---- payee accounts
 
 QString maskedAccount(const QString &number)
@@ -209,6 +168,29 @@ std::optional<BankAccount> accountById(int id)
     if (a.empty())
         return std::nullopt;
     return a.front();
+}
+
+ContractPayee contractPayee(const QString &contractNumber)
+{
+    ContractPayee out;
+    QSqlQuery c = db::exec(QStringLiteral("SELECT 对方单位, 对方帐号 FROM 合同信息 WHERE 合同编号 = ?"), {contractNumber});
+    if (!c.next())
+        return out;
+    out.counterparty = clean(c.value(0).toString());
+    const QString number = c.value(1).toString().trimmed();
+    c.finish();
+    if (out.counterparty.isEmpty())
+        return out;
+    std::vector<BankAccount> own;
+    for (const BankAccount &a : listAccounts({}))
+        if (clean(a.holder) == out.counterparty)
+            own.push_back(a);
+    for (const BankAccount &a : own)
+        if (!number.isEmpty() && a.number.trimmed() == number)
+            out.account = a;
+    if (!out.account && own.size() == 1)
+        out.account = own.front();
+    return out;
 }
 
 // ---- payment list

@@ -1,6 +1,6 @@
 #pragma once
 // The data work of the payment window: the contract's payment plan with its paid sums, the budget
-// balance of a subject, the claim approval route, the payee accounts, the payment list and the
+// balance of a subject, the payee accounts (the contract's own among them), the payment list and the
 // claim submission. Every function runs on the shared connection; failures throw db::DbError.
 #include "common/numbertext.h"
 #include "ledger/budget.h"
@@ -89,16 +89,6 @@ using ledger::monthName;
 using ledger::预算金额;
 using ledger::已用预算金额;
 
-// ---- approval route
-using ledger::Route;
-using ledger::RouteStep;
-QString 获取部门类别(const QString &deptCode);
-enum class RouteOutcome { Found, NoRule, NoHeadPost, Empty };
-// Of several matching rules the one with the lowest key; of several head posts the lowest code.
-RouteOutcome findRoute(const QString &deptCategory, const QString &claimCategory, const DecimalText &amount,
-                       const QString &deptCode, const QDate &serverDate, Route &route);
-using ledger::保存审批信息;
-
 // ---- payee accounts
 struct BankAccount {
     int id = 0;
@@ -114,6 +104,14 @@ std::vector<BankAccount> listAccounts(const QString &kind);
 // Holder or bank containing the text, or the whole account number equal to it.
 std::vector<BankAccount> searchAccounts(const QString &text);
 std::optional<BankAccount> accountById(int id);
+// The registered account of a contract's counterparty: the account of 报销银行账户表 whose holder is
+// the contract's 对方单位 and whose number is its 对方帐号, else the holder's only account;
+// nothing when the contract names none or the holder has several and none is the contract's.
+struct ContractPayee {
+    QString counterparty;              // 对方单位 as stored, CR LF removed, trimmed
+    std::optional<BankAccount> account;
+};
+ContractPayee contractPayee(const QString &contractNumber);
 
 // ---- payment list
 struct PaymentListLine {
@@ -135,6 +133,5 @@ using ledger::ClaimInput;
 using ledger::claimNumber;
 using ledger::PickedLine;
 using ledger::SaveExpenseClaim;
-using ledger::SaveResult;
 
 } // namespace payments

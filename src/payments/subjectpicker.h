@@ -1,6 +1,8 @@
 #pragma once
 // The layout the two subject pickers (会计科目浏览, 财务科目浏览) share: the subject tree over the
 // chosen code and name, then 选择 and the closing button.
+#include "platform/windowkeys.h"
+
 #include <QDialog>
 #include <QGridLayout>
 #include <QLabel>
@@ -11,8 +13,8 @@
 
 namespace payments {
 
-// Fills the picker's TreeView1, Text1 (code, name), Command1 (选择, calls Command1_Click) and
-// Command2 (closeCaption, closes the picker).
+// Fills the picker's TreeView1, Text1 (code, name), Command1 (选择, calls Command1_Click; Enter on
+// the tree as well) and Command2 (closeCaption, closes the picker).
 template <class Picker>
 void buildSubjectPicker(Picker *w, const QString &closeCaption)
 {
@@ -37,6 +39,8 @@ void buildSubjectPicker(Picker *w, const QString &closeCaption)
     w->resize(420, 520);
     QObject::connect(w->Command1, &QPushButton::clicked, w, [w] { w->Command1_Click(); });
     QObject::connect(w->Command2, &QPushButton::clicked, w, &QWidget::close);
+    // Enter on the tree chooses the current subject, as 选择 does.
+    platform::installEnterKey(w->TreeView1, [w] { w->Command1_Click(); });
 }
 
 // Shows the subject of a tree node ("code name") in the code and name boxes.

@@ -354,8 +354,15 @@ void frm合同履行计划::Command1_Click()
     grid::FlexGrid &g = *MSFlexGrid1;
     try {
         if (Command3->text() == kCancelAddCaption) {
-            const qint64 id = plans::insertControlNode(Text4[0]->text(), Text1->text(), Text2->toPlainText(), *due);
+            const auto added = ledger::addControlNode(Text4[0]->text(), Text1->text(), Text2->toPlainText(), *due);
+            if (!added) {
+                Prompt::show(added.refusal().text, {}, PromptIcon::Information);
+                return;
+            }
+            const qint64 id = added.value();
             const std::optional<plans::ControlNodeRow> n = plans::loadControlNode(id);
+            if (!n)
+                return;
             g.setRows(g.Rows() + 1);
             g.setRow(g.Rows() - 1);
             writeNodeRow(g.Rows() - 1, id, n->stage, n->requirement, n->due);
@@ -370,11 +377,14 @@ void frm合同履行计划::Command1_Click()
         const qint64 id = g.TextMatrix(g.Row(), 4).toLongLong(&numeric);
         if (!numeric)
             return;
-        if (!plans::updateControlNode(id, Text1->text(), Text2->toPlainText(), *due)) {
-            Prompt::show(QStringLiteral("该节点已被删除，请重新打开履行计划！"), {}, PromptIcon::Information);
+        const auto changed = ledger::changeControlNode(id, Text1->text(), Text2->toPlainText(), *due);
+        if (!changed) {
+            Prompt::show(changed.refusal().text, {}, PromptIcon::Information);
             return;
         }
         const std::optional<plans::ControlNodeRow> n = plans::loadControlNode(id);
+        if (!n)
+            return;
         writeNodeRow(g.Row(), id, n->stage, n->requirement, n->due);
     } catch (const std::exception &e) {
         failed(e);
@@ -393,7 +403,11 @@ void frm合同履行计划::Command4_Click()
         == PromptAnswer::No)
         return;
     try {
-        plans::deleteControlNode(g.TextMatrix(row, 4).toLongLong());
+        const auto deleted = ledger::deleteControlNode(g.TextMatrix(row, 4).toLongLong());
+        if (!deleted) {
+            Prompt::show(deleted.refusal().text, {}, PromptIcon::Information);
+            return;
+        }
     } catch (const std::exception &e) {
         failed(e);
         return;
@@ -480,16 +494,19 @@ void frm合同履行计划::Command5_Click()
             pending.append({Cells[i].name, Cells[i].path});
             pendingCells << i;
         }
-    plans::CheckResult result;
+    // The files are read before anything is written; one that cannot be read is left out whole.
+    const plans::ReadAttachments read = plans::readPendingAttachments(pending);
+    QList<qint64> storedIds;
     try {
-        result = plans::saveCheck(g.TextMatrix(row, 8).toLongLong(), Text5->toPlainText(), Text6->text(), DTPicker1->date(), pending);
+        const auto checked = ledger::recordNodeCheck(g.TextMatrix(row, 8).toLongLong(), Text5->toPlainText(), Text6->text(),
+                                                     DTPicker1->date(), read.files);
+        if (!checked) {
+            Prompt::show(checked.refusal().text, {}, PromptIcon::Information);
+            return;
+        }
+        storedIds = checked.value();
     } catch (const std::exception &e) {
         failed(e);
-        return;
-    }
-    if (result.nodeGone) {
-        Prompt::show(QStringLiteral("该节点已被删除，未保存检查情况，请重新打开履行计划！"), {},
-                     PromptIcon::Information);
         return;
     }
     g.setTextMatrix(row, 4, Text5->toPlainText());
@@ -497,9 +514,9 @@ void frm合同履行计划::Command5_Click()
     g.setTextMatrix(row, 6, common::dateText(DTPicker1->date()));
     plans::widenToRow(g, row, 4, 6, this, true);
     for (int k = 0; k < pendingCells.size(); ++k)
-        Cells[pendingCells[k]].id = result.storedIds.value(k);
-    if (!result.unreadable.isEmpty())
-        Prompt::show(QStringLiteral("以下附件资料无法读取，没有保存：\n") + result.unreadable.join(QLatin1Char('\n')),
+        Cells[pendingCells[k]].id = read.stored.value(k) < 0 ? 0 : storedIds.value(read.stored.value(k));
+    if (!read.unreadable.isEmpty())
+        Prompt::show(QStringLiteral("以下附件资料无法读取，没有保存：\n") + read.unreadable.join(QLatin1Char('\n')),
                      {}, PromptIcon::Information);
 }
 
@@ -657,8 +674,13 @@ void frm合同履行计划::Picture2_Click()
         == PromptAnswer::No)
         return;
     try {
-        if (c.id > 0)
-            plans::deleteAttachment(c.id);
+        if (c.id > 0) {
+            const auto deleted = ledger::deleteNodeFile(c.id);
+            if (!deleted) {
+                Prompt::show(deleted.refusal().text, {}, PromptIcon::Information);
+                return;
+            }
+        }
     } catch (const std::exception &e) {
         failed(e);
         return;

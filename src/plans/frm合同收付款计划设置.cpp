@@ -7,6 +7,7 @@
 #include "db/query.h"
 #include "grid/flexgrid.h"
 #include "platform/dialogrunner.h"
+#include "platform/windowkeys.h"
 #include "platform/prompt.h"
 #include "plans/gridfit.h"
 #include "platform/widgetnames.h"
@@ -330,6 +331,9 @@ QWidget *frm合同收付款计划设置::buildPanel()
     v->addLayout(row);
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
+    // The generator panel is a pop-up of the dialog: Escape closes the panel, not the dialog.
+    platform::installPopupKeys(Picture1, {.opener = [this] { return static_cast<QWidget *>(Command5); },
+                                          .close = [this] { Command7_Click(); }});
     for (int i = 0; i < 4; ++i)
         connect(Option4[size_t(i)], &QRadioButton::clicked, this, [this, i] { Option4_Click(i); });
     for (int i : {0, 1, 2, 3, 5, 6, 7})
@@ -365,9 +369,10 @@ void frm合同收付款计划设置::Form_Activate()
     for (int c = 0; c < MSFlexGrid1->Cols(); ++c)
         MSFlexGrid1->setFixedAlignment(c, 4);
     MSFlexGrid1->setColWidth(kIdCol, 0);
+    // The date editor starts at today; the loaded plan then shows its current row in it.
+    DTPicker1->setDate(QDate::currentDate());
     LoadPlanGrid();
     LoadControlNodes();
-    DTPicker1->setDate(QDate::currentDate());
     Combo1->setCurrentIndex(0);
     if (Tag == QStringLiteral("查看"))
         for (QPushButton *b : {Command1, Command2, Command3, Command5, Command8, Command9})

@@ -1,6 +1,9 @@
 #pragma once
 // The data work of the performance plan: a contract's control nodes in 合同履行计划表 with their
-// completion checks, and the files of each node in 合同履行情况附件.
+// completion checks, and the files of each node in 合同履行情况附件, as the window reads them; the
+// ledger writes them (ledger/performance.h).
+#include "ledger/performance.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -24,25 +27,18 @@ struct ControlNodeRow {
 QList<ControlNodeRow> loadControlNodes(const QString &contractNumber);
 std::optional<ControlNodeRow> loadControlNode(qint64 id);
 
-// Stage trimmed (required), requirement trimmed (Null when empty), due date.
-qint64 insertControlNode(const QString &contractNumber, const QString &stage, const QString &requirement, const QDate &due);
-// False when the node is no longer there.
-bool updateControlNode(qint64 id, const QString &stage, const QString &requirement, const QDate &due);
-// The node and its attachments, in one transaction.
-void deleteControlNode(qint64 id);
-
 struct PendingAttachment {
     QString name; // 文件名: the chosen path's file name
     QString path;
 };
-struct CheckResult {
-    bool nodeGone = false;
-    QList<qint64> storedIds;     // per pending attachment: its new ID, 0 when not stored
-    QStringList unreadable;      // names of the files that could not be read (not stored)
+struct ReadAttachments {
+    QList<ledger::NodeFile> files; // the readable ones, in order
+    QList<int> stored;             // per pending attachment: its index in files, -1 when unreadable
+    QStringList unreadable;        // names of the files that could not be read (not stored)
 };
-// The check and the readable pending attachments, in one transaction.
-CheckResult saveCheck(qint64 nodeId, const QString &notes, const QString &checker, const QDate &checkDate,
-                      const QList<PendingAttachment> &pending);
+// The pending attachments' files, read before the check is written (ledger::recordNodeCheck): one
+// that cannot be read is left out whole.
+ReadAttachments readPendingAttachments(const QList<PendingAttachment> &pending);
 
 struct StoredAttachment {
     qint64 id = 0;
@@ -51,6 +47,5 @@ struct StoredAttachment {
 QList<StoredAttachment> listAttachments(qint64 nodeId);
 // 文件名 and 文件 of one attachment; nullopt when it is gone.
 std::optional<std::pair<QString, QVariant>> attachmentFile(qint64 id);
-void deleteAttachment(qint64 id);
 
 } // namespace plans

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <memory>
@@ -51,6 +53,16 @@ bool isProgramName(const QString &title)
 }
 
 } // namespace
+
+int Prompt::titleBarWidth(const QString &title, const QFont &font)
+{
+    // A title bar's font is often bold and larger than the text's; besides the title it holds the
+    // window's icon, the close button and their margins.
+    QFont titleFont = font;
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+    return QFontMetrics(titleFont).horizontalAdvance(title) + 140;
+}
 
 PromptAnswer Prompt::show(const QString &text, const QString &title, PromptIcon icon,
                           PromptButtons buttons)
@@ -102,6 +114,10 @@ QMessageBox *Prompt::messageBox(const PromptMessage &m, QWidget *parent)
     if (auto *btn = box->button(QMessageBox::Yes)) btn->setText(QStringLiteral("是"));
     if (auto *btn = box->button(QMessageBox::No)) btn->setText(QStringLiteral("否"));
     if (auto *btn = box->button(QMessageBox::Retry)) btn->setText(QStringLiteral("重试"));
+    // The box is as wide as its whole title needs: a short text would leave the title bar too
+    // narrow for it, and the title bar would cut it ("系…").
+    if (auto *grid = qobject_cast<QGridLayout *>(box->layout()))
+        grid->addItem(new QSpacerItem(titleBarWidth(m.title, box->font()), 0), grid->rowCount(), 0, 1, grid->columnCount());
     return box;
 }
 

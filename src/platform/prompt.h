@@ -4,6 +4,7 @@
 #include <QString>
 #include <QList>
 
+class QFont;
 class QMessageBox;
 class QWidget;
 
@@ -39,9 +40,12 @@ public:
     // of its kind: a question for a choice (Yes/No, OK/Cancel), a warning for Retry/Cancel, an
     // error for an error report (错误号, 错误代码, 错误描述), otherwise information.
     static PromptIcon shownIcon(const PromptMessage &message);
-    // The message box that shows the message (buttons in Chinese, shownIcon's icon); the caller
-    // owns it.
+    // The message box that shows the message (buttons in Chinese, shownIcon's icon), at least as
+    // wide as titleBarWidth of its title; the caller owns it.
     static QMessageBox *messageBox(const PromptMessage &message, QWidget *parent = nullptr);
+    // The width a window needs for the whole title in its title bar, with the icon and the close
+    // button beside it.
+    static int titleBarWidth(const QString &title, const QFont &font);
 
     // The backend in force; nullptr restores the message box.
     static void setBackend(PromptBackend *backend);

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <xlsxwriter.h>
 
 namespace platform {
@@ -317,6 +318,36 @@ QString attributesText(const QList<QPair<QString, QString>> &attributes)
     for (const auto &[name, value] : attributes)
         s += QStringLiteral(" %1=\"%2\"").arg(name, escaped(value));
     return s;
+}
+
+// The worksheet's views (its sheetViews element as written) with the sheet's tab selected or not:
+// tabSelected="1" on the first view of the selected sheet, on no view of the others.
+QString withTabSelection(const QString &views, bool selected)
+{
+    static const QRegularExpression viewTag(QStringLiteral("<([A-Za-z_][\\w.-]*:)?sheetView(?=[\\s/>])[^>]*>"));
+    QString out;
+    qsizetype done = 0;
+    bool first = true;
+    for (auto it = viewTag.globalMatch(views); it.hasNext();) {
+        const auto m = it.next();
+        out += views.mid(done, m.capturedStart() - done);
+        out += withAttribute(m.captured(), QStringLiteral("tabSelected"), selected && first ? QStringLiteral("1") : QString());
+        done = m.capturedEnd();
+        first = false;
+    }
+    return out + views.mid(done);
+}
+
+// Whether a worksheet part that is not rewritten shows its tab selected (only the head, before the
+// rows, is looked at).
+bool tabSelectedIn(const QByteArray &part)
+{
+    qsizetype head = part.indexOf("sheetData");
+    if (head < 0)
+        head = part.size();
+    const QString text = QString::fromUtf8(part.left(head));
+    static const QRegularExpression selected(QStringLiteral("<([A-Za-z_][\\w.-]*:)?sheetView\\s[^>]*tabSelected\\s*=\\s*[\"'](1|true)[\"']"));
+    return selected.match(text).hasMatch();
 }
 
 QString resolvePart(const QString &baseFolder, const QString &target)
@@ -769,6 +800,9 @@ public:
         x += m_valueOpen + numberText(value) + m_valueClose;
     }
     void writeBlank(int row, int col, int style) override { cell(row, col, style) += QLatin1String("/>"); }
+    // Whether the sheet's tab is written selected (the sheet the workbook opens on) or not; without
+    // a call the views stay as they were.
+    void setTabSelected(bool selected) { m_tabSelected = selected; }
 
     // The whole worksheet part, handed to the sink in pieces.
     void finish(const ZipWriter::Sink &sink);
@@ -867,6 +901,7 @@ private:
     PackageBook &m_book;
     SheetSource m_src;
     CellRange m_clear;
+    std::optional<bool> m_tabSelected;
     QTemporaryFile m_body;
     QString m_pending;
     int m_row = -1;
@@ -951,6 +986,22 @@ void XmlSheetWriter::finish(const ZipWriter::Sink &sink)
     if (const auto *dim = m_src.top(QStringLiteral("dimension")))
         edits.append({dim->start, dim->end,
                       QStringLiteral("<%1 ref=\"%2\"/>").arg(q(QStringLiteral("dimension")), m_used.isEmpty() ? QStringLiteral("A1") : rangeText(m_used))});
+    if (m_tabSelected) {
+        if (const auto *v = m_src.top(QStringLiteral("sheetViews"))) {
+            const QString views = m_src.text.mid(v->start, v->end - v->start);
+            const QString changed = withTabSelection(views, *m_tabSelected);
+            if (changed != views)
+                edits.append({v->start, v->end, changed});
+        } else if (*m_tabSelected) {
+            // The views stand after the sheet's properties and dimension, before everything else.
+            qsizetype at = sheetData->start;
+            for (const auto &t : m_src.tops)
+                if (t.name != QLatin1String("sheetPr") && t.name != QLatin1String("dimension"))
+                    at = std::min(at, t.start);
+            edits.append({at, at, QStringLiteral("<%1><%2 tabSelected=\"1\" workbookViewId=\"0\"/></%1>")
+                                      .arg(q(QStringLiteral("sheetViews")), q(QStringLiteral("sheetView")))});
+        }
+    }
     const QString cols = colsXml();
     if (const auto *c = m_src.top(QStringLiteral("cols")))
         edits.append({c->start, c->end, cols});
@@ -1077,6 +1128,7 @@ public:
         loadStyles();
         const QByteArray xml = s.element < 0 ? kNewSheet : partContent(s.part);
         w = std::make_unique<XmlSheetWriter>(*this, readSheet(xml, clear, true, s.part), clear);
+        m_lastWritten = sheet;
         return *w;
     }
 
@@ -1125,6 +1177,8 @@ private:
     }
     QString stylesXml();
     QString workbookXml();
+    // The sheet the workbook opens on: the one written last, when it is shown; -1 for none.
+    int activeSheet() const;
 
     ZipPackage m_zip;
     QString m_workbookPart, m_relsPart, m_folder, m_stylesPart;
@@ -1134,12 +1188,25 @@ private:
     QList<Sheet> m_sheets;
     int m_maxSheetId = 0;
     std::map<QString, std::unique_ptr<XmlSheetWriter>> m_writers;
+    QString m_lastWritten;
     int m_baseXfs = 0;
     QHash<CellStyle, int> m_styleIds;
     QList<CellStyle> m_newStyles;
 };
 
 int XmlSheetWriter::style(const CellStyle &style) { return m_book.styleIndex(style); }
+
+int PackageBook::activeSheet() const
+{
+    for (int i = 0; i < m_sheets.size(); ++i) {
+        const Sheet &s = m_sheets[i];
+        if (s.name != m_lastWritten)
+            continue;
+        const QString state = s.element < 0 ? QString() : m_workbook->elements[s.element].attributes.value(QLatin1String("state")).toString();
+        return s.show || state.isEmpty() || state == QLatin1String("visible") ? i : -1;
+    }
+    return -1;
+}
 
 QString PackageBook::stylesXml()
 {
@@ -1287,6 +1354,28 @@ QString PackageBook::workbookXml()
                 d.replace(d.elements[list.first()].start, d.elements[list.first()].tagEnd, shown);
         }
     }
+    // The workbook opens on the sheet written last.
+    if (const int active = activeSheet(); active >= 0) {
+        const int views = d.firstChild(0, QStringLiteral("bookViews"));
+        const QList<int> list = d.children(views, QStringLiteral("workbookView"));
+        const QString tab = active > 0 ? QString::number(active) : QString();
+        if (!list.isEmpty()) {
+            const XmlElement &view = d.elements[list.first()];
+            const QString tag = d.startTag(list.first());
+            QString shown = withAttribute(tag, QStringLiteral("activeTab"), tab);
+            if (view.attributes.value(QLatin1String("firstSheet")).toInt() > active)
+                shown = withAttribute(shown, QStringLiteral("firstSheet"), QString());
+            if (shown != tag)
+                d.replace(view.start, view.tagEnd, shown);
+        } else if (active > 0) {
+            const QString view = QStringLiteral("<%1 activeTab=\"%2\"/>").arg(d.q(QStringLiteral("workbookView")), tab);
+            if (views >= 0)
+                d.appendChildren(views, view);
+            else
+                d.insert(d.elements[d.firstChild(0, QStringLiteral("sheets"))].start,
+                         QStringLiteral("<%1>%2</%1>").arg(d.q(QStringLiteral("bookViews")), view));
+        }
+    }
     // The relationships prefix as the workbook part declares it.
     QString relPrefix;
     const QRegularExpression decl(QStringLiteral("xmlns:([A-Za-z_][\\w.-]*)\\s*=\\s*[\"']%1[\"']").arg(QRegularExpression::escape(kRelNs)));
@@ -1334,6 +1423,22 @@ void PackageBook::save()
                 m_types->replace(m_types->elements[i].start, m_types->elements[i].end, QString());
     }
     QHash<QByteArray, QByteArray> replaced;
+    // One tab selected: the written sheet's; another sheet's selection is taken off.
+    const int active = activeSheet();
+    if (active >= 0) {
+        for (int i = 0; i < m_sheets.size(); ++i) {
+            const Sheet &s = m_sheets[i];
+            if (auto w = m_writers.find(s.part); w != m_writers.end()) {
+                w->second->setTabSelected(i == active);
+            } else if (s.element >= 0 && i != active) {
+                const QByteArray part = partContent(s.part);
+                if (tabSelectedIn(part)) {
+                    const qsizetype head = part.indexOf("sheetData");
+                    replaced.insert(s.part.toUtf8(), withTabSelection(QString::fromUtf8(part.left(head)), false).toUtf8() + part.mid(head));
+                }
+            }
+        }
+    }
     if (workbookChanged)
         replaced.insert(m_workbookPart.toUtf8(), workbook.toUtf8());
     if (m_rels->changed())

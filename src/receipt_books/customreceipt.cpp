@@ -53,4 +53,12 @@ std::optional<CustomReceiptLine> lineFromGridRow(const FrontDeskReceipt::Row &ro
     return l;
 }
 
+QString contractDepartment(const QString &contractNumber)
+{
+    return db::scalar(QStringLiteral("SELECT 对应部门 FROM 合同信息 WHERE 合同编号 = ?"), {contractNumber})
+        .toString()
+        .trimmed()
+        .section(QLatin1Char(' '), 0, 0);
+}
+
 } // namespace receipt_books

@@ -38,12 +38,13 @@ struct FrontDeskReceipt {
 // number cell that holds something else than a number gives nullopt and the user's message.
 std::optional<CustomReceiptLine> lineFromGridRow(const FrontDeskReceipt::Row &row, int lineNumber, QString *refusal);
 
+// The department whose books a receipt for the contract is written in: the contract's 对应部门
+// (its code); empty when the contract is not found.
+QString contractDepartment(const QString &contractNumber);
+
 // The receipt's rows (its number claimed or made, its lines) are written by the ledger.
 using ledger::ReceiptHeader;
-using ledger::SavedReceipt;
-using ledger::saveOnBlankNumber;
 using ledger::saveReceiptLines;
-using ledger::saveUnderNewNumber;
 using ledger::voidFailedPrint;
 
 } // namespace receipt_books

@@ -595,9 +595,16 @@ void frm增值税发票打印::onVoidSkipped()
         Prompt::show(QStringLiteral("您没有选择任何要标志为作废的票据"));
         return;
     }
+    const shell::SignInContext &s = shell::Session::signIn();
     try {
-        ledger::voidBlankNumbers(ids, QStringLiteral("打印错误"), shell::Session::signIn().CurrentUserId,
-                                 QDateTime::currentDateTime());
+        const ledger::Done voided =
+            ledger::voidBlankNumbers(ids, s.CurrentDeptCode, QStringLiteral("打印错误"), s.CurrentUserId, QDateTime::currentDateTime());
+        if (!voided) {
+            // Nothing was voided: the list shows what is still blank.
+            Prompt::show(voided.refusal().text, voided.refusal().title);
+            ListBlankReceiptNumbers();
+            return;
+        }
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);
         return;

@@ -649,10 +649,11 @@ void frm打印文件导出::onVoid()
         != PromptAnswer::Yes)
         return;
     try {
-        if (ledger::voidBlankNumbers({chosen->data(Qt::UserRole).toInt()}, QStringLiteral("打印错误"),
-                                     shell::Session::signIn().CurrentUserId, QDateTime::currentDateTime())
-            == 0)
-            Prompt::show(QStringLiteral("票据 ") + chosen->text() + QStringLiteral(" 已经使用或作废"));
+        const shell::SignInContext &s = shell::Session::signIn();
+        const ledger::Done voided = ledger::voidBlankNumbers({chosen->data(Qt::UserRole).toInt()}, s.CurrentDeptCode,
+                                                             QStringLiteral("打印错误"), s.CurrentUserId, QDateTime::currentDateTime());
+        if (!voided)
+            Prompt::show(voided.refusal().text, voided.refusal().title);
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);
         return;

@@ -543,7 +543,11 @@ void frm自定义票据打印::票据簿列表()
     const QString name = m_receiptType.section(QLatin1Char(' '), 1);
     Combo1->clear();
     Combo2->clear();
-    for (const common::ReceiptBook &b : common::openReceiptBooks(shell::Session::signIn().CurrentDeptCode, code))
+    // A receipt for a contract is written in the books of the contract's department, which issues it.
+    QString dept = shell::Session::signIn().CurrentDeptCode;
+    if (m_mode == QStringLiteral("前台收款") && !m_frontDesk.contractNumber.isEmpty())
+        dept = contractDepartment(m_frontDesk.contractNumber);
+    for (const common::ReceiptBook &b : common::openReceiptBooks(dept, code))
         Combo1->addItem(b.bookNumber + QLatin1Char(' ') + name);
     if (Combo1->count() > 0) {
         Combo1->setCurrentIndex(0);
@@ -702,7 +706,6 @@ ReceiptHeader frm自定义票据打印::header() const
     h.remark = first(QStringLiteral("备注"), &h.hasRemarkBox);
     h.payerAddress = frontDesk ? m_frontDesk.address : QString();
     h.total = m_total;
-    h.taxTotal = frontDesk ? common::decimalOf(m_frontDesk.taxTotal).toString() : QStringLiteral("0");
     h.paymentMethod = m_paymentMethod;
     h.contractNumber = frontDesk ? m_frontDesk.contractNumber : QString();
     return h;
@@ -720,29 +723,28 @@ void frm自定义票据打印::onPrint()
                     Prompt::show(QStringLiteral("请确定票据编号"));
                     return;
                 }
-                const SavedReceipt r = saveOnBlankNumber(Combo2->currentData().toInt(), leadingCode(Combo1->currentText()),
-                                                         Combo2->currentText(), header(), m_lines);
-                if (!r.refusal.isEmpty()) {
-                    Prompt::show(r.refusal);
+                const ledger::Result<ledger::SavedReceipt> r =
+                    ledger::saveOnBlankNumber(Combo2->currentData().toInt(), leadingCode(Combo1->currentText()),
+                                              Combo2->currentText(), header(), m_lines);
+                if (!r) {
+                    Prompt::show(r.refusal().text, r.refusal().title);
+                    if (r.refusal().kind == ledger::Refusal::Kind::NumberTaken) {
+                        ListBlankReceiptNumbers();
+                        Command1->setEnabled(false);
+                        onPicker();
+                    }
                     return;
                 }
-                if (!r.saved) {
-                    Prompt::show(QStringLiteral("票据编号 %1 已经使用或作废，请重新选择票据编号").arg(Combo2->currentText()));
-                    ListBlankReceiptNumbers();
-                    Command1->setEnabled(false);
-                    onPicker();
-                    return;
-                }
-                m_receiptNumber = r.number;
-                m_receiptId = r.id;
+                m_receiptNumber = r->number;
+                m_receiptId = r->id;
             } else {
-                const SavedReceipt r = saveUnderNewNumber(m_layout->numberPrefix, header(), m_lines);
-                if (!r.saved) {
-                    Prompt::show(r.refusal);
+                const ledger::Result<ledger::SavedReceipt> r = ledger::saveUnderNewNumber(m_layout->numberPrefix, header(), m_lines);
+                if (!r) {
+                    Prompt::show(r.refusal().text, r.refusal().title);
                     return;
                 }
-                m_receiptNumber = r.number;
-                m_receiptId = r.id;
+                m_receiptNumber = r->number;
+                m_receiptId = r->id;
                 const auto &text1 = boxes[size_t(FieldSet::Text1)];
                 for (size_t k = 1; k < text1.size(); ++k)
                     if (text1[k]->property(kTag).toString() == QStringLiteral("票据编号"))

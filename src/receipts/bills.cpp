@@ -36,15 +36,27 @@ QString ContractBill::listText() const
 std::vector<ContractBill> LoadContractBills(const QString &contractNumber, const QString &deptCode)
 {
     std::vector<ContractBill> bills;
+    // One row per record naming a listed bill (a bill without records: one row without one).
     QSqlQuery q = db::exec(QStringLiteral(
-                               "SELECT 票据.* FROM 票据 INNER JOIN (SELECT DISTINCT 合同收款记录.票据编号, 合同收款记录.入库单编号"
+                               "SELECT 票据.*, R.合同收款计划ID AS 记录计划ID, R.收款金额 AS 记录金额, R.收款日期 AS 记录日期, R.作废 AS 记录作废 FROM 票据 INNER JOIN (SELECT DISTINCT 合同收款记录.票据编号, 合同收款记录.入库单编号"
                                " FROM 合同收款记录 INNER JOIN 合同收款计划表 ON 合同收款记录.合同收款计划ID = 合同收款计划表.ID"
                                " WHERE 合同收款计划表.合同编号 = ?) HP ON 票据.入库单编号 = HP.入库单编号 AND 票据.票据编号 = HP.票据编号"
+                               " LEFT JOIN 合同收款记录 R ON R.入库单编号 = 票据.入库单编号 AND R.票据编号 = 票据.票据编号"
                                " WHERE 票据.开票部门编号 = ? AND 票据.开票日期 IS NOT NULL ORDER BY 票据.ID"),
                            {contractNumber, deptCode});
     while (q.next()) {
+        const int id = q.value(QStringLiteral("ID")).toInt();
+        const QVariant plan = q.value(QStringLiteral("记录计划ID"));
+        const QString record = plan.isNull() ? QString()
+                                             : ledger::billRecordKey(plan, q.value(QStringLiteral("记录金额")), q.value(QStringLiteral("记录日期")),
+                                                                     q.value(QStringLiteral("记录作废")));
+        if (!bills.empty() && bills.back().id == id) {
+            if (!record.isEmpty())
+                bills.back().records << record;
+            continue;
+        }
         ContractBill b;
-        b.id = q.value(QStringLiteral("ID")).toInt();
+        b.id = id;
         b.入库单编号 = text(q, "入库单编号");
         b.票据编号 = text(q, "票据编号");
         b.开票日期 = dateField(q, "开票日期");
@@ -58,6 +70,9 @@ std::vector<ContractBill> LoadContractBills(const QString &contractNumber, const
         b.收款人 = text(q, "收款人");
         b.收款日期 = dateField(q, "收款日期");
         b.核销日期 = dateField(q, "核销日期");
+        b.合同编号 = text(q, "合同编号");
+        if (!record.isEmpty())
+            b.records << record;
         bills.push_back(b);
     }
     return bills;

@@ -115,7 +115,7 @@ EInvoiceReply readEInvoiceReply(const QString &reply)
     return r;
 }
 
-QString saveElectronicInvoice(const EInvoiceData &d, const QString &code, const QString &number, const QString &pdfUrl,
+ledger::Done saveElectronicInvoice(const EInvoiceData &d, const QString &code, const QString &number, const QString &pdfUrl,
                               const QString &spUrl)
 {
     ledger::ElectronicInvoice e;
@@ -134,7 +134,6 @@ QString saveElectronicInvoice(const EInvoiceData &d, const QString &code, const 
     e.payee = d.payee;
     e.paymentMethod = d.paymentMethod;
     e.totalText = d.total;
-    e.taxText = d.tax;
     e.mobile = d.mobile;
     e.email = d.email;
     e.lines = d.lines;

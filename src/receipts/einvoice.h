@@ -35,7 +35,7 @@ EInvoiceReply readEInvoiceReply(const QString &reply);
 // Stores an issued invoice through the ledger (ledger::saveElectronicInvoice: the contract's
 // department, the book when missing, the bill, its lines). The user's message when nothing was
 // stored, else empty.
-QString saveElectronicInvoice(const EInvoiceData &d, const QString &code, const QString &number,
+ledger::Done saveElectronicInvoice(const EInvoiceData &d, const QString &code, const QString &number,
                               const QString &pdfUrl, const QString &spUrl);
 
 } // namespace receipts

@@ -12,6 +12,7 @@
 #include "platform/dialogrunner.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
+#include "platform/windowkeys.h"
 #include "ledger/receipts.h"
 #include "receipts/receiptplans.h"
 #include "shell/childwindows.h"
@@ -429,7 +430,9 @@ void frm合同收款::Command5_Click()
             return;
         }
     }
-    // A receipt still waiting for its invoice keeps its retry.
+    // The next receipt: one still waiting for its invoice keeps its retry, with the buyer its bill
+    // stores.
+    PendingReceiptShown = false;
     showPendingRetry();
     Picture4->show();
     Picture4->raise();
@@ -590,6 +593,9 @@ void frm合同收款::connectHandlers()
     connect(Command8, &QPushButton::clicked, this, guard(&frm合同收款::Command8_Click));
     connect(Command22, &QPushButton::clicked, this, guard(&frm合同收款::Command22_Click));
     connect(TreeView3, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *n) { TreeView3_NodeClick(n); });
+    // Enter picks the current item as a click does; Escape closes the tree, not the window.
+    platform::installPopupKeys(TreeView3, {.opener = [this]() -> QWidget * { return Command8->isVisible() ? static_cast<QWidget *>(Command8) : MSFlexGrid2; },
+                                           .choose = [this] { TreeView3_NodeClick(TreeView3->currentItem()); }});
     connect(MSFlexGrid2, &grid::FlexGrid::Click, this, guard(&frm合同收款::MSFlexGrid2_Click));
     LineEditor = new grid::CellEditor(MSFlexGrid2, Text4, [this](int row, int col, const QString &typed) {
         return commitLineText(row, col, typed);

@@ -5,6 +5,7 @@
 // classes beside it (receiptplans, chargeitems, receiptconfirm, receiptlists, receiptrecords).
 // The window's handlers are spread over several source files by panel.
 #include "common/receiptbooks.h"
+#include "ledger/bills.h"
 #include "ledger/receipts.h"
 #include "receipts/chargeitems.h"
 #include "receipts/allelectric.h"
@@ -165,15 +166,21 @@ public:
     void readBillHeader(ledger::BillHeader &header) const;
 
     // All-electronic receipt: ticket, stored receipt, issue request and its retry (Command38). The
-    // receipt waiting for its invoice is the ledger's (ledger::pendingInvoice), read from the rows.
+    // window retries only the ticket it issued (PendingTicketNumber), while the ledger says its bill
+    // waits; PendingReceiptShown: the window still holds that receipt (not yet 收款处理 since), so
+    // the retry sends the buyer boxes as they stand, else the buyer the bill stores.
     QString ElectricClientId, PendingTicketBatch, PendingTicketNumber;
-    bool retryPendingIssue(); // the waiting bill checked and its issue asked again; true when accepted
-    void showPendingRetry();  // Command38 enabled while a receipt of the contract waits for its invoice
+    bool PendingReceiptShown = false;
+    bool retryPendingIssue(); // the window's waiting ticket claimed and asked again; true when accepted
+    void showPendingRetry();  // Command38 enabled while the window's ticket waits for its invoice
     bool 全电发票处理();
     bool HandlePcTicketReply(const QString &reply);
-    bool RequestAllElectricInvoice(const QString &ticket);
+    bool RequestAllElectricInvoice(const receipts::IssueRequest &request);
+    // The request of a claimed waiting bill: accepted, its wait ends; else its claim ends.
+    bool requestIssue(int billId, const receipts::IssueRequest &request);
     receipts::AllElectricReceipt allElectricReceipt(const QString &ticket) const;
-    receipts::IssueRequest issueRequest(const QString &ticket) const;
+    ledger::PendingBuyer buyerShown() const;
+    receipts::IssueRequest issueRequest(const QString &ticket, const ledger::PendingBuyer &buyer) const;
     // Lease lines (特定约束类型代码 "06"): at most one; the lease panel shows for exactly one.
     bool CheckLeaseItemCount();
     void CheckLeaseItemOnAdd();

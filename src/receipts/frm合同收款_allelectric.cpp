@@ -36,16 +36,21 @@ std::vector<QString> leaseCodes(const grid::FlexGrid &g)
 }
 } // namespace
 
-receipts::IssueRequest frm合同收款::issueRequest(const QString &ticket) const
+receipts::IssueRequest frm合同收款::issueRequest(const QString &ticket, const ledger::PendingBuyer &buyer) const
 {
     receipts::IssueRequest r;
     r.ticket = ticket;
-    r.buyerName = Text5[0]->text();
-    r.taxNumber = Text5[1]->text();
+    r.buyerName = buyer.buyerName;
+    r.taxNumber = buyer.taxNumber;
     r.clientId = ElectricClientId;
-    r.ordinary = Option4->isChecked();
-    r.buyerCategory = Combo11->currentText();
+    r.ordinary = buyer.ordinary;
+    r.buyerCategory = buyer.buyerCategory;
     return r;
+}
+
+ledger::PendingBuyer frm合同收款::buyerShown() const
+{
+    return {Text5[0]->text(), Text5[1]->text(), Option4->isChecked(), Combo11->currentText()};
 }
 
 receipts::AllElectricReceipt frm合同收款::allElectricReceipt(const QString &ticket) const
@@ -64,7 +69,6 @@ receipts::AllElectricReceipt frm合同收款::allElectricReceipt(const QString &
     r.mobile = Text1[4]->text();
     r.email = Text1[5]->text();
     r.totalText = Text1[1]->text();
-    r.taxText = Text1[3]->text();
     r.preIssued = Check2->isChecked();
     r.ordinary = Option4->isChecked();
     r.buyerCategory = Combo11->currentText();
@@ -78,10 +82,13 @@ receipts::AllElectricReceipt frm合同收款::allElectricReceipt(const QString &
 
 bool frm合同收款::全电发票处理()
 {
-    // A stored receipt whose invoice is still missing is the one asked for again: the ledger keeps
-    // the waiting bill, and a second 收款确定 books no second bill.
-    if (ledger::pendingInvoice(Text3_0Tag))
-        return retryPendingIssue();
+    // A receipt whose invoice is still missing is asked for again by 全电票重新请求 of the window that
+    // issued it; this confirmation is a new receipt, which is not booked while that one waits.
+    if (const std::optional<ledger::PendingInvoice> waiting = ledger::pendingInvoice(Text3_0Tag)) {
+        tell(ledger::waitingRefusal(*waiting).text);
+        showPendingRetry();
+        return false;
+    }
     const receipts::InvoiceServiceSettings settings = receipts::InvoiceServiceSettings::load();
     QString problem = settings.ticketProblem();
     if (problem.isEmpty())
@@ -94,9 +101,6 @@ bool frm合同收款::全电发票处理()
     const QString reply = common::PostHttpRequest(settings.ticketUrl, receipts::pcTicketBody(settings.clientId), 1,
                                                   QStringLiteral("全电发票"))
                               .toString();
-    PendingTicketBatch.clear();
-    PendingTicketNumber.clear();
-    Command38->setEnabled(false);
     if (reply.isEmpty()) {
         tell(TicketFailed);
         return false;
@@ -113,30 +117,42 @@ bool frm合同收款::全电发票处理()
 bool frm合同收款::HandlePcTicketReply(const QString &reply)
 {
     const QString ticket = receipts::readServiceReply(reply).ticket;
-    // Bill, book, lines and receipt records in one transaction, committed before the request.
-    const QString refused = receipts::SaveAllElectricReceipt(allElectricReceipt(ticket));
-    if (!refused.isEmpty()) {
-        tell(refused);
+    // Bill, book, lines and receipt records in one transaction, committed before the request; the
+    // bill waits for its invoice, its request claimed by this window.
+    const ledger::Result<int> stored = receipts::SaveAllElectricReceipt(allElectricReceipt(ticket));
+    if (!stored) {
+        tell(stored.message());
         showPendingRetry();
         return false;
     }
     PendingTicketBatch = receipts::PcTicketBook;
     PendingTicketNumber = ticket;
+    PendingReceiptShown = true;
     Command38->setEnabled(false);
-    // The bill just stored, waiting for its invoice.
-    const std::optional<ledger::PendingInvoice> stored = ledger::pendingInvoice(Text3_0Tag);
-    if (RequestAllElectricInvoice(ticket)) {
-        if (stored && stored->ticket == ticket)
-            ledger::invoiceAccepted(stored->billId);
+    return requestIssue(stored.value(), issueRequest(ticket, buyerShown()));
+}
+
+bool frm合同收款::requestIssue(int billId, const receipts::IssueRequest &request)
+{
+    if (RequestAllElectricInvoice(request)) {
+        const ledger::Done accepted = ledger::invoiceAccepted(billId);
+        if (!accepted)
+            tell(accepted.message());
+        PendingTicketBatch.clear();
+        PendingTicketNumber.clear();
+        PendingReceiptShown = false;
         clearInvoice();
         return true;
     }
+    const ledger::Done released = ledger::releasePendingRequest(billId);
+    if (!released)
+        tell(released.message());
     Command38->setEnabled(true);
     tell(IssueFailed);
     return false;
 }
 
-bool frm合同收款::RequestAllElectricInvoice(const QString &ticket)
+bool frm合同收款::RequestAllElectricInvoice(const receipts::IssueRequest &request)
 {
     const receipts::InvoiceServiceSettings settings = receipts::InvoiceServiceSettings::load();
     const QString problem = settings.issueProblem();
@@ -144,9 +160,11 @@ bool frm合同收款::RequestAllElectricInvoice(const QString &ticket)
         tell(problem);
         return false;
     }
+    receipts::IssueRequest r = request;
     if (ElectricClientId.isEmpty())
         ElectricClientId = settings.clientId;
-    const QString reply = common::PostJsonRequest(settings.issueUrl, receipts::allElectricIssueBody(issueRequest(ticket)), 1).toString();
+    r.clientId = ElectricClientId;
+    const QString reply = common::PostJsonRequest(settings.issueUrl, receipts::allElectricIssueBody(r), 1).toString();
     if (reply.isEmpty())
         return false;
     if (receipts::readServiceReply(reply).success)
@@ -165,40 +183,26 @@ void frm合同收款::Command38_Click()
 
 void frm合同收款::showPendingRetry()
 {
-    Command38->setEnabled(ledger::pendingInvoice(Text3_0Tag).has_value());
+    Command38->setEnabled(ledger::waitingTicket(PendingTicketNumber).has_value());
 }
 
 bool frm合同收款::retryPendingIssue()
 {
     Command38->setEnabled(false);
-    // The bill the ledger keeps waiting for its invoice is the one asked for, whatever this window
-    // did since.
-    const std::optional<ledger::PendingInvoice> pending = ledger::pendingInvoice(Text3_0Tag);
-    if (!pending) {
+    // Only the ticket this window issued is asked for again: with the buyer as the boxes show it
+    // while the window still holds that receipt, else with the buyer the bill stores.
+    if (PendingTicketNumber.isEmpty() || !ledger::waitingTicket(PendingTicketNumber)) {
         tell(QStringLiteral("没有等待开具全电发票的收款（已开具成功、已重开或已作废），不需要重新请求！"));
         return false;
     }
-    // The stored bill takes the buyer values the request sends, so that bill and invoice agree;
-    // only while it still waits and is issued and unvoided (not reissued or voided since).
-    QString ticket;
-    try {
-        ticket = ledger::preparePendingRetry(pending->billId,
-                                             {Text5[0]->text(), Text5[1]->text(), Option4->isChecked(), Combo11->currentText()});
-    } catch (const ledger::Refused &e) {
-        tell(e.text());
+    const ledger::Result<ledger::PendingRequest> claimed =
+        ledger::claimPendingRequest(PendingTicketNumber, PendingReceiptShown ? std::optional(buyerShown()) : std::nullopt);
+    if (!claimed) {
+        tell(claimed.message());
         showPendingRetry();
         return false;
     }
-    PendingTicketBatch = receipts::PcTicketBook;
-    PendingTicketNumber = ticket;
-    if (RequestAllElectricInvoice(ticket)) {
-        ledger::invoiceAccepted(pending->billId);
-        clearInvoice();
-        return true;
-    }
-    Command38->setEnabled(true);
-    tell(IssueFailed);
-    return false;
+    return requestIssue(claimed->billId, issueRequest(claimed->ticket, claimed->buyer));
 }
 
 bool frm合同收款::CheckLeaseItemCount()

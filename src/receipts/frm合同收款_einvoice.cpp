@@ -59,9 +59,9 @@ bool frm合同收款::电子发票开具成功处理(const QString &reply)
 
 void frm合同收款::保存电子发票信息(const QString &code, const QString &number, const QString &pdfUrl, const QString &spUrl)
 {
-    const QString refused = receipts::saveElectronicInvoice(eInvoiceData(), code, number, pdfUrl, spUrl);
-    if (!refused.isEmpty()) {
-        platform::Prompt::show(refused, QStringLiteral("系统提示"), platform::PromptIcon::Information);
+    const ledger::Done saved = receipts::saveElectronicInvoice(eInvoiceData(), code, number, pdfUrl, spUrl);
+    if (!saved) {
+        platform::Prompt::show(saved.refusal().text, saved.refusal().title, platform::PromptIcon::Information);
         return;
     }
     clearInvoice();

@@ -25,7 +25,6 @@ receipts::FinishingInput frm合同收款::finishingInput(const shell::PrintResul
     in.receiptDate = DTPicker1->date();
     readBillHeader(in);
     in.totalText = Text1[1]->text();
-    in.taxText = Text1[3]->text();
     in.preIssued = Check2->isChecked();
     in.lines = invoiceLines();
     in.plans = receipts::planShares(tickedPlans());
@@ -47,9 +46,9 @@ bool frm合同收款::SaveCustomReceiptData()
         inform(QStringLiteral("没有打印结果（票据簿、票据编号、票据ID），不能保存开票数据！"));
         return false;
     }
-    const QString refused = receipts::SaveCustomReceiptData(finishingInput(Command16Tag));
-    if (!refused.isEmpty()) {
-        inform(refused);
+    const ledger::Done saved = ledger::SaveCustomReceiptData(finishingInput(Command16Tag));
+    if (!saved) {
+        inform(saved.message());
         return false;
     }
     LoadReceiptPlans();
@@ -69,7 +68,9 @@ bool frm合同收款::SavePaperInvoiceData()
         refused = QStringLiteral("没有打印结果（票据簿、票据编号、票据ID）");
     } else {
         try {
-            refused = receipts::SavePaperInvoiceData(finishingInput(Command16Tag));
+            const ledger::Done saved = ledger::SavePaperInvoiceData(finishingInput(Command16Tag));
+            if (!saved)
+                refused = saved.message();
         } catch (const db::DbError &e) {
             platform::Prompt::show(QStringLiteral("发票打印作废处理失败！\n错误代码：%1 错误描述：%2").arg(e.number(), e.description()),
                                    QStringLiteral("系统提示"), platform::PromptIcon::Information);

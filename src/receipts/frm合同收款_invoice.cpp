@@ -30,6 +30,7 @@
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QTreeWidget>
+#include <optional>
 
 using common::DecimalText;
 
@@ -420,12 +421,11 @@ void frm合同收款::Command1_Click()
                                platform::PromptIcon::Question, platform::PromptButtons::YesNo)
         != platform::PromptAnswer::Yes)
         return;
-    const int kind = ReceiptTypeKind();
     receipts::ReceiptInput in;
     in.contractNumber = Text3_0Tag;
     in.officeCode = officeCode();
-    in.typeKind = kind;
-    if (kind == 2) {
+    // A layout numbered here names its 编号字; a receipt type, the book chosen and its blank number.
+    if (ReceiptTypeKind() == 2) {
         in.bookNumber = receipts::firstWord(Combo2->currentText());
     } else {
         in.bookNumber = Combo5->currentIndex() < 0 ? QString() : receipts::firstWord(Combo5->currentText()).trimmed();
@@ -435,32 +435,28 @@ void frm合同收款::Command1_Click()
     in.lines = lines;
     in.plans = receipts::planShares(tickedPlans());
     in.totalText = Text1[1]->text();
-    in.taxText = Text1[3]->text();
     in.invoiceDate = DTPicker2->date();
     in.receiptDate = DTPicker1->date();
     readBillHeader(in);
     in.preIssued = Check2->isChecked();
     in.userId = shell::Session::signIn().CurrentUserId;
 
-    receipts::ReceiptResult result;
-    whileBusy([&] { result = receipts::recordReceiptWithoutPrinting(in); });
-    if (result.outcome == receipts::ReceiptOutcome::NumberTaken) {
-        inform(result.message);
-        if (kind != 2)
+    std::optional<ledger::Result<ledger::RecordedReceipt>> result;
+    whileBusy([&] { result.emplace(ledger::recordReceiptWithoutPrinting(in)); });
+    if (!*result) {
+        inform(result->message());
+        if (result->refusal().kind == ledger::Refusal::Kind::NumberTaken)
             ListBlankReceiptNumbers();
         return;
     }
-    if (result.outcome != receipts::ReceiptOutcome::Recorded) {
-        inform(result.message);
-        return;
-    }
-    if (kind == 2) {
+    const ledger::RecordedReceipt &recorded = result->value();
+    if (recorded.madeHere) {
         Combo5->clear();
-        Combo5->addItem(result.bookNumber + QStringLiteral(" 自定义票据"));
+        Combo5->addItem(recorded.bookNumber + QStringLiteral(" 自定义票据"));
         Combo5->setCurrentIndex(0);
         Combo8->clear();
     } else {
-        const int used = Combo8->findData(result.number.id);
+        const int used = Combo8->findData(recorded.number.id);
         if (used >= 0)
             Combo8->removeItem(used);
         if (Combo8->count() > 0)

@@ -315,16 +315,14 @@ void frm票据查询::takeOutSelected()
     Combo3->setCurrentIndex(-1);
 }
 
-bool frm票据查询::runAction(const std::function<void()> &action, const QString &done)
+bool frm票据查询::runAction(const std::function<ledger::Done()> &action, const QString &done)
 {
-    try {
-        action();
-    } catch (const ledger::BillChanged &e) {
-        platform::Prompt::show(e.text(), e.title(), platform::PromptIcon::Information);
-        LoadContractBills();
-        return false;
-    } catch (const ledger::Refused &e) {
-        platform::Prompt::show(e.text(), e.title(), platform::PromptIcon::Information);
+    const ledger::Done result = action();
+    if (!result) {
+        platform::Prompt::show(result.refusal().text, result.refusal().title, platform::PromptIcon::Information);
+        // A bill changed elsewhere: the list is read again.
+        if (result.refusal().kind == ledger::Refusal::Kind::Changed)
+            LoadContractBills();
         return false;
     }
     if (done.isEmpty())
@@ -344,7 +342,7 @@ void frm票据查询::Command1_Click()
         != platform::PromptAnswer::Yes)
         return;
     const receipts::ContractBill &b = Bills[size_t(k)];
-    runAction([&] { ledger::reissueBill(b.id); }, QStringLiteral("票据重开处理成功！"));
+    runAction([&] { return ledger::reissueBill(b.seen()); }, QStringLiteral("票据重开处理成功！"));
 }
 
 void frm票据查询::Command3_Click()
@@ -357,7 +355,7 @@ void frm票据查询::Command3_Click()
                                QStringLiteral("系统提示"), platform::PromptIcon::Question, platform::PromptButtons::YesNo)
         != platform::PromptAnswer::Yes)
         return;
-    runAction([&] { ledger::voidBill(b.id, shell::Session::signIn().CurrentUserName); },
+    runAction([&] { return ledger::voidBill(b.seen(), shell::Session::signIn().CurrentUserName); },
               QStringLiteral("票据作废处理成功！"));
 }
 
@@ -381,15 +379,16 @@ void frm票据查询::Command2_Click()
         platform::Prompt::show(QStringLiteral("收款日期不能小于开票日期！"), {}, platform::PromptIcon::Information);
         return;
     }
-    receipts::ContractBill &b = Bills[size_t(k)];
+    const receipts::ContractBill &b = Bills[size_t(k)];
+    const int billId = b.id;
     const QString payee = Combo3->currentText();
-    if (!runAction([&] { ledger::collectBill(b.id, date, payee, Combo2->currentText()); }, {}))
+    if (!runAction([&] { return ledger::collectBill(b.seen(), date, payee, Combo2->currentText()); }, {}))
         return;
-    b.收款日期 = dateText;
-    b.收款人 = payee;
-    List1->item(k)->setText(b.listText());
-    Command2->setEnabled(false);
-    Picture2->setEnabled(false);
+    // The bill and its records as they are now; the same bill stays chosen.
+    LoadContractBills();
+    for (size_t i = 0; i < Bills.size(); ++i)
+        if (Bills[i].id == billId)
+            List1->setCurrentRow(int(i));
 }
 
 void frm票据查询::Command4_Click()

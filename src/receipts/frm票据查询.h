@@ -57,6 +57,6 @@ private:
     // The end of a reissue or void: refused, changed elsewhere, or the entry taken out.
     // Runs a bill action of the ledger: a refusal is shown, a bill changed elsewhere reloads the list,
     // else the entry leaves the list with the done message (an empty one: nothing more).
-    bool runAction(const std::function<void()> &action, const QString &done);
+    bool runAction(const std::function<ledger::Done()> &action, const QString &done);
     int selected() const;
 };

@@ -12,8 +12,6 @@ namespace receipts {
 using ledger::InvoiceLine;
 using ledger::PlanShare;
 using ledger::ReceiptInput;
-using ledger::ReceiptOutcome;
-using ledger::ReceiptResult;
 using ledger::boxValue;
 using ledger::checkReceipt;
 using ledger::insertInvoiceLines;

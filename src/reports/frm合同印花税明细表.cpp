@@ -4,6 +4,7 @@
 #include "common/errors.h"
 #include "common/money.h"
 #include "grid/flexgrid.h"
+#include "ledger/stampduty.h"
 #include "platform/prompt.h"
 #include "reports/reportqueries.h"
 #include "reports/reportwindow.h"
@@ -24,6 +25,7 @@
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <optional>
 
 using grid::FlexGrid;
 using platform::PromptIcon;
@@ -259,6 +261,8 @@ void frm合同印花税明细表::Command1_Click()
         tell(QStringLiteral("Tervask中心合同印花税单独申报，请除去其他的勾选部门！"));
         return;
     }
+    if (Check4->isChecked() && reports::refuseReversedRange(QStringLiteral("申报日期"), DTPicker1->date(), DTPicker2->date()))
+        return;
     setBusy(QStringLiteral("正在统计报表,请稍等..."));
     MSFlexGrid1->setRows(1);
     try {
@@ -336,26 +340,35 @@ void frm合同印花税明细表::Command3_Click()
             rows.push_back(r);
         }
     setBusy(QStringLiteral("正在申报处理,请稍等..."));
-    QHash<qint64, QString> declaredOn;
+    // Each contract is declared under its lock from its stored row: one that left the list since it
+    // was shown (voided, suspended ...) is not declared, and is named below.
+    std::optional<ledger::Result<ledger::StampDutyDeclaration>> done;
     try {
-        reports::declareStampDuty(ids, QDate::currentDate(), &declaredOn);
+        done.emplace(ledger::declareStampDuty(ids, QDate::currentDate()));
     } catch (const std::exception &e) {
         endBusy();
         common::ErrorNumberMessage(e);
         return;
     }
+    endBusy();
+    if (!*done) {
+        platform::Prompt::show(done->refusal().text, done->refusal().title, PromptIcon::Information);
+        return;
+    }
+    const ledger::StampDutyDeclaration &declared = done->value();
     // Each declared row shows its stored 申报日期 (column 11) beside 已申报.
     MSFlexGrid1->setRedraw(false);
     for (size_t i = 0; i < rows.size(); ++i) {
-        const auto date = declaredOn.constFind(ids[i]);
-        if (date == declaredOn.constEnd())
-            continue; // not declared (the contract is gone): the row stays as it was
+        const auto date = declared.declaredOn.constFind(ids[i]);
+        if (date == declared.declaredOn.constEnd())
+            continue; // not declared: the row stays as it was
         MSFlexGrid1->setTextMatrix(rows[i], 11, *date);
         MSFlexGrid1->setTextMatrix(rows[i], 12, QStringLiteral("已申报"));
     }
     reports::growColumns(*MSFlexGrid1, this, 13);
     MSFlexGrid1->setRedraw(true);
-    endBusy();
+    if (!declared.skipped.isEmpty())
+        tell(QStringLiteral("以下合同没有申报印花税：\n") + declared.skipped.join(QLatin1Char('\n')));
     tell(QStringLiteral("印花税申报处理完毕！"));
 }
 

@@ -8,6 +8,7 @@
 #include "reports/reportqueries.h"
 #include "reports/reportwindow.h"
 #include "shell/childactivation.h"
+#include "shell/childwindows.h"
 #include "reports/reportworkbook.h"
 #include "shell/signin.h"
 
@@ -119,11 +120,14 @@ frm合同收付款统计::frm合同收付款统计()
         if (!TreeView1->selectedItems().isEmpty())
             TreeView1->selectedItems().constFirst()->setBackground(0, QColor(0, 192, 192));
     });
+    connect(TreeView1, &QTreeWidget::itemSelectionChanged, this, [this] { TreeView1_SelectionChanged(); });
     shell::ChildActivation::watch(this, [this] { Form_Activate(); });
 }
 
 void frm合同收付款统计::Form_Activate()
 {
+    // Opened maximised in its frame, as the other report windows are.
+    shell::ChildWindows::maximize(this);
     if (TreeLoaded)
         return;
     TreeLoaded = true;
@@ -132,6 +136,7 @@ void frm合同收付款统计::Form_Activate()
         policy.order = common::DepartmentTreePolicy::Order::Code;
         policy.nonRoutineRule = false;
         policy.picture1Below = true;
+        const QSignalBlocker quiet(TreeView1);
         common::LoadDepartmentTree(TreeView1, shell::Session::signIn().CurrentUserId, policy);
         if (QTreeWidgetItem *own = common::findDepartmentNode(TreeView1, shell::Session::signIn().CurrentDeptCode)) {
             TreeView1->setCurrentItem(own);
@@ -141,6 +146,32 @@ void frm合同收付款统计::Form_Activate()
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);
     }
+}
+
+void frm合同收付款统计::TreeView1_SelectionChanged()
+{
+    const QList<QTreeWidgetItem *> selected = TreeView1->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const shell::SignInContext &s = shell::Session::signIn();
+    QTreeWidgetItem *chosen = selected.constFirst();
+    if (reports::hasContractManagementRight(s.CurrentDeptCode, s.CurrentPostCode)) {
+        Text1->setText(chosen->text(0)); // the department the statistics run for
+        return;
+    }
+    if (common::departmentCodeOf(chosen) == s.CurrentDeptCode)
+        return;
+    // Without the right the statistics are the own department's: the choice goes back to it.
+    {
+        const QSignalBlocker quiet(TreeView1);
+        TreeView1->clearSelection();
+        if (QTreeWidgetItem *own = common::findDepartmentNode(TreeView1, s.CurrentDeptCode)) {
+            TreeView1->setCurrentItem(own);
+            own->setSelected(true);
+        }
+    }
+    platform::Prompt::show(QStringLiteral("您没有合同管理权限，只能统计本部门【%1】的合同收付款情况！").arg(s.CurrentDeptName),
+                           QStringLiteral("系统提示"), platform::PromptIcon::Information);
 }
 
 QString frm合同收付款统计::statisticsDepartment(QString *name)
@@ -167,11 +198,8 @@ bool frm合同收付款统计::runStatistics(bool receipts)
 {
     const QDate from = DTPicker1->date();
     const QDate to = DTPicker2->date();
-    if (from > to) {
-        platform::Prompt::show(QStringLiteral("统计日期的开始日期不能大于结束日期！"), QStringLiteral("系统提示"),
-                               platform::PromptIcon::Information);
+    if (reports::refuseReversedRange(QStringLiteral("统计日期"), from, to))
         return false;
-    }
     QString deptName;
     const QString dept = statisticsDepartment(&deptName);
     if (dept.isEmpty())
@@ -227,8 +255,10 @@ void frm合同收付款统计::Command1_Click()
 void frm合同收付款统计::Command2_Click()
 {
     FlexGrid *grid = SSTab1->currentIndex() == 0 ? MSFlexGrid1 : MSFlexGrid2;
-    if (grid->Rows() <= 1)
+    if (grid->Rows() <= 1) {
+        platform::Prompt::show(QStringLiteral("列表中没有可以输出的数据！"), QStringLiteral("系统提示"), platform::PromptIcon::Information);
         return;
+    }
     ExportGridToExcel(SSTab1->currentIndex() == 0 ? QStringLiteral("合同收款情况统计") : QStringLiteral("合同付款情况统计"), grid);
 }
 

@@ -29,6 +29,10 @@ public:
     void Form_Activate();
     void Command1_Click(); // 统计
     void Command2_Click(); // 输出EXCEL
+    // With the 合同管理 right the chosen department is the one the statistics run for, and 部门
+    // names it; without the right a department other than the own one cannot be chosen (the user
+    // is told, and the own department stays chosen).
+    void TreeView1_SelectionChanged();
     // False when nothing ran (the user was told why).
     bool ReceiptPlanStatistics();
     bool PaymentPlanStatistics();

@@ -521,16 +521,10 @@ void frm合同汇总统计::Command10_Click()
         say(QStringLiteral("请选择合同状态"));
         return;
     }
-    if (Check6->isChecked() && DTPicker1->date() > DTPicker2->date()) {
-        platform::Prompt::show(QStringLiteral("合同起始日期的日期范围开始日期不能大于结束日期!"), {},
-                               PromptIcon::Information);
+    if (Check6->isChecked() && reports::refuseReversedRange(QStringLiteral("合同起始日期"), DTPicker1->date(), DTPicker2->date()))
         return;
-    }
-    if (Check9->isChecked() && DTPicker3->date() > DTPicker4->date()) {
-        platform::Prompt::show(QStringLiteral("合同终止日期的日期范围开始日期不能大于结束日期!"), {},
-                               PromptIcon::Information);
+    if (Check9->isChecked() && reports::refuseReversedRange(QStringLiteral("合同终止日期"), DTPicker3->date(), DTPicker4->date()))
         return;
-    }
     if (Check7->isChecked() && SelectedCounterpartyList.isEmpty()) {
         platform::Prompt::show(QStringLiteral("请选择对方单位！"), {}, PromptIcon::Information);
         Text1->setFocus();

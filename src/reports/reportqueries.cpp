@@ -479,32 +479,4 @@ std::vector<ContractTypeEntry> LoadContractTypes()
     return out;
 }
 
-int declareStampDuty(const std::vector<qint64> &ids, const QDate &day, QHash<qint64, QString> *declaredOn)
-{
-    // SQL Server takes at most 2,100 parameters in one statement.
-    constexpr size_t chunk = 2000;
-    int marked = 0;
-    db::Transaction t;
-    for (size_t first = 0; first < ids.size(); first += chunk) {
-        const size_t n = std::min(chunk, ids.size() - first);
-        QVariantList idParams;
-        for (size_t i = first; i < first + n; ++i)
-            idParams << ids[i];
-        marked += db::execute(QStringLiteral("UPDATE 合同信息 SET 印花税结算 = 1, 印花税申报日期 = ?"
-                                             " WHERE 印花税申报日期 IS NULL AND ID IN (%1)")
-                                  .arg(db::placeholders(qsizetype(n))),
-                              QVariantList{dateValue(day)} + idParams);
-        if (declaredOn) {
-            // The stored dates, ours or those of a workstation that declared a contract first.
-            QSqlQuery q = db::exec(QStringLiteral("SELECT ID, 印花税申报日期 FROM 合同信息 WHERE 印花税申报日期 IS NOT NULL AND ID IN (%1)")
-                                       .arg(db::placeholders(qsizetype(n))),
-                                   idParams);
-            while (q.next())
-                declaredOn->insert(q.value(0).toLongLong(), common::dateText(q.value(1)));
-        }
-    }
-    t.commit();
-    return marked;
-}
-
 } // namespace reports

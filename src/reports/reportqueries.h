@@ -156,9 +156,5 @@ struct StampDutyRow {
 std::vector<StampDutyRow> QueryStampDuty(const StampDutyFilter &filter);
 // Every contract type, shorter codes first ("code name").
 std::vector<ContractTypeEntry> LoadContractTypes();
-// Marks the contracts as declared on the day, in one transaction, only those still undeclared;
-// the number marked. With `declaredOn`, the stored 印花税申报日期 of every listed contract that
-// has one afterwards ("yyyy-mm-dd" by ID), read in the same transaction.
-int declareStampDuty(const std::vector<qint64> &ids, const QDate &day, QHash<qint64, QString> *declaredOn = nullptr);
 
 } // namespace reports

@@ -1,11 +1,13 @@
 #include "reports/reportwindow.h"
 
 #include "common/datefield.h"
+#include "common/statusclock.h"
 #include "grid/flexgrid.h"
 #include "grid/frmtoexcel.h"
 #include "grid/windowhelpers.h"
 #include "platform/screenunits.h"
 #include "platform/dialogrunner.h"
+#include "platform/prompt.h"
 #include "shell/signin.h"
 
 #include <QDate>
@@ -30,6 +32,7 @@ QStatusBar *newStatusBar(QWidget *owner, std::array<QLabel *, 9> &panels)
         panels[size_t(i)]->setContentsMargins(4, 0, 4, 0);
         bar->addWidget(panels[size_t(i)], i == 6 ? 1 : 0);
     }
+    common::keepStatusClock(panels[7], panels[8]);
     return bar;
 }
 
@@ -54,6 +57,14 @@ QDateEdit *newDatePicker(QWidget *owner, const QString &name, const QDate &date)
     picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     picker->setCalendarPopup(true);
     return picker;
+}
+
+bool refuseReversedRange(const QString &range, const QDate &from, const QDate &to)
+{
+    if (from <= to)
+        return false;
+    platform::Prompt::show(range + QStringLiteral("的日期范围开始日期不能大于结束日期!"), {}, platform::PromptIcon::Information);
+    return true;
 }
 
 void exportThroughFrmToExcel(grid::FlexGrid *source, const QString &title, const QString &sheet)

@@ -22,7 +22,8 @@ namespace reports {
 using platform::named;
 
 // The status bar: "操作员", user name, "部门", department name, "岗位", post name, then `extra`
-// further panels (the date and the time among them). The panels are returned in `panels`.
+// further panels, the last two the date and the time, which keep showing the clock's date and time
+// while the window is open. The panels are returned in `panels`.
 QStatusBar *newStatusBar(QWidget *owner, std::array<QLabel *, 9> &panels);
 
 // Fits every visible column (width not 0) to its widest text measured in the window's font, plus
@@ -35,6 +36,10 @@ void growColumns(grid::FlexGrid &grid, const QWidget *host, int columns);
 
 // A date picker shown as "yyyy-MM-dd".
 QDateEdit *newDatePicker(QWidget *owner, const QString &name, const QDate &date);
+
+// A date range whose start lies after its end is refused: the user is told "<range>的日期范围开始日期
+// 不能大于结束日期!" and true is returned; nothing is told for a range in order.
+bool refuseReversedRange(const QString &range, const QDate &from, const QDate &to);
 
 // Offers the grid's columns (all ticked) in the grid-to-workbook window with the title and sheet
 // name, and shows it modally.

@@ -37,8 +37,9 @@ std::optional<ProposedStep> headProposal(const QString &deptCode, const QString 
 std::vector<ProposedStep> typeProposal(const QString &typeName);
 
 // Steps in grid order: serial steps are numbered 1..n and only the first circulates; parallel
-// steps are all numbered 0 and all circulate. The own road's submission (startOwnRoute): refused
-// with ledger::Refused, nothing written, unless the stored contract may be submitted.
-void submitCustomRoute(const QString &contractNumber, const std::vector<RouteStep> &steps, bool parallel);
+// steps are all numbered 0 and all circulate. The own road's submission (startOwnRoute): refused,
+// nothing written, unless the stored contract may be submitted.
+ledger::Done submitCustomRoute(const QString &contractNumber, const std::vector<RouteStep> &steps, bool parallel,
+                               const ledger::SubmissionChecks &checks = {});
 
 } // namespace routing

@@ -356,11 +356,12 @@ void Frm合同会签提交处理::Command3_Click()
     if (route.empty())
         return;
     try {
-        submitCustomRoute(Text1[0]->text(), route, Check2->isChecked());
-    } catch (const ledger::Refused &refused) {
-        Prompt::show(refused.text(), refused.title(), PromptIcon::Information);
-        reject();
-        return;
+        const ledger::Done done = submitCustomRoute(Text1[0]->text(), route, Check2->isChecked(), checks);
+        if (!done) {
+            Prompt::show(done.refusal().text, done.refusal().title, PromptIcon::Information);
+            reject();
+            return;
+        }
     } catch (const std::exception &e) {
         reportError(e);
         return;

@@ -4,6 +4,8 @@
 // settings, edited step by step (add, change, delete, move), serial or parallel (平行会签), then
 // submitted (提交确定). The opener puts the contract's number, name and type text into Text1 and
 // runs the dialog modally; afterwards submitted() tells whether a route was written.
+#include "ledger/contractlife.h"
+
 #include <QDialog>
 #include <QString>
 #include <array>
@@ -29,6 +31,8 @@ public:
     // The contract: number, name, type text "<合同类型编号> <合同类型>".
     void setContract(const QString &number, const QString &name, const QString &typeText);
     bool submitted() const { return m_submitted; }
+    // What the window that opened the dialog requires of the contract it submits.
+    ledger::SubmissionChecks checks;
 
     void Form_Load();
     void Form_Activate(); // the proposal

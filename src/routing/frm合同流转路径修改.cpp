@@ -6,6 +6,7 @@
 #include "grid/flexgrid.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
+#include "platform/windowkeys.h"
 #include "routing/routeeditor.h"
 #include "routing/routes.h"
 
@@ -99,6 +100,9 @@ Frm合同流转路径修改::Frm合同流转路径修改(QWidget *parent) : QDia
     connect(Text13, &QLineEdit::textChanged, this, [this] { Text13_Change(); });
     connect(Command3, &QToolButton::clicked, this, [this] { Command3_Click(); });
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1_DblClick(); });
+    // Enter takes the current department as a double click does.
+    platform::installPopupKeys(TreeView1, {.opener = [this] { return static_cast<QWidget *>(Command3); },
+                                           .choose = [this] { TreeView1_DblClick(); }});
     connect(MSFlexGrid1, &grid::FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
@@ -188,6 +192,7 @@ void Frm合同流转路径修改::LoadRouteGrid()
     grid::FlexGrid *g = MSFlexGrid1;
     try {
         const std::vector<EditorStep> steps = editorSteps(Tag);
+        m_shown = shownRoute(steps);
         const int flowed = flowedSteps();
         g->setRedraw(false);
         g->setRows(1);
@@ -221,6 +226,20 @@ void Frm合同流转路径修改::LoadRouteGrid()
         g->setRedraw(true);
         tell(common::ErrorInfo::from(e).description);
     }
+}
+
+const ledger::ShownStep *Frm合同流转路径修改::shownStep(int row) const
+{
+    if (row < 1 || row > int(m_shown.steps.size()) || row >= MSFlexGrid1->Rows())
+        return nullptr;
+    return &m_shown.steps[size_t(row - 1)];
+}
+
+void Frm合同流转路径修改::refused(const ledger::Refusal &refusal, int row)
+{
+    tell(refusal.text);
+    LoadRouteGrid();
+    selectRow(qMin(row, MSFlexGrid1->Rows() - 1));
 }
 
 void Frm合同流转路径修改::Text13_Change()
@@ -273,9 +292,9 @@ void Frm合同流转路径修改::MSFlexGrid1_Click()
     selectRow(MSFlexGrid1->Row());
 }
 
-bool Frm合同流转路径修改::currentRowFlowed() const
+bool Frm合同流转路径修改::currentRowFlowed()
 {
-    return MSFlexGrid1->cellBackColor(MSFlexGrid1->Row(), 0) == kFlowed;
+    return MSFlexGrid1->Row() <= flowedSteps();
 }
 
 void Frm合同流转路径修改::Command6_Click()
@@ -296,113 +315,72 @@ void Frm合同流转路径修改::Command6_Click()
             tell(QStringLiteral("此岗位信息已存在！"));
             return;
         }
-    const bool parallel = Check1->isChecked();
-    const int r = g->Rows();
-    AddedStep added;
-    try {
-        added = addEditorStep(Tag, codeOf(dept), codeOf(post), Check2->isChecked(), parallel);
-    } catch (const std::exception &e) {
-        tell(common::ErrorInfo::from(e).description);
+    // The step is written under the contract's lock against the route this window shows; the
+    // grid then shows the stored route.
+    const auto added = ledger::addRouteStep(Tag, m_shown, codeOf(dept), codeOf(post), Check2->isChecked());
+    if (!added) {
+        refused(added.refusal(), g->Row());
         return;
     }
-    g->setRows(r + 1);
-    g->setRow(r);
-    const QString mode = r == 1 ? (parallel ? QStringLiteral("单级流转") : QStringLiteral("多级流转")) : g->TextMatrix(1, 6);
-    // The grid shows the number the step was stored with.
-    const QStringList cells{QString::number(r), Tag, dept, post, Check2->isChecked() ? QStringLiteral("有") : QStringLiteral("无"),
-                            QString::number(added.order), mode, QString::number(added.id)};
-    for (int c = 0; c < cells.size(); ++c)
-        g->setTextMatrix(r, c, cells[c]);
-    for (int c = 0; c <= 6; ++c)
-        fitCell(r, c);
+    LoadRouteGrid();
 }
 
 void Frm合同流转路径修改::Command8_Click()
 {
     grid::FlexGrid *g = MSFlexGrid1;
     const int r = g->Row();
-    bool numeric = false;
-    const int id = r >= 1 && r < g->Rows() ? g->TextMatrix(r, kIdCol).toInt(&numeric) : 0;
-    if (!numeric)
+    const ledger::ShownStep *step = shownStep(r);
+    if (!step)
         return;
-    const QString post = codeOf(g->TextMatrix(r, 3));
-    // The step's stored number, as loaded (a route may start from 0).
-    const int n = g->TextMatrix(r, 5).toInt();
-    try {
-        bool deleted = false;
-        if (Check1->isChecked()) {
-            deleted = deleteParallelStep(Tag, id, post);
-        } else {
-            if (currentRowFlowed()) {
-                tell(QStringLiteral("已经流转不能删除！"));
-                return;
-            }
-            deleted = deleteSerialStep(Tag, id, n, post);
-        }
-        if (!deleted) {
-            tell(QStringLiteral("该环节已被他人修改，请重新打开流转路径！"));
-            LoadRouteGrid();
-            return;
-        }
-    } catch (const std::exception &e) {
-        tell(common::ErrorInfo::from(e).description);
+    if (!m_shown.allAtOnce && currentRowFlowed()) {
+        tell(QStringLiteral("已经流转不能删除！"));
         return;
     }
-    if (g->Rows() == 2)
-        g->setRows(1);
-    else
-        g->RemoveItem(r);
-    for (int i = 1; i < g->Rows(); ++i) {
-        g->setTextMatrix(i, 0, QString::number(i));
-        // The later steps moved up by one in the table; the grid shows what is stored.
-        if (!Check1->isChecked() && g->TextMatrix(i, 5).toInt() > n)
-            g->setTextMatrix(i, 5, QString::number(g->TextMatrix(i, 5).toInt() - 1));
+    const auto deleted = ledger::deleteRouteStep(Tag, m_shown, step->id);
+    if (!deleted) {
+        refused(deleted.refusal(), r);
+        return;
     }
+    LoadRouteGrid();
+    selectRow(qMin(r, g->Rows() - 1));
 }
 
 void Frm合同流转路径修改::Command32_Click(int index)
 {
     grid::FlexGrid *g = MSFlexGrid1;
     const int r = g->Row();
-    if (r < 1 || r >= g->Rows())
+    const ledger::ShownStep *step = shownStep(r);
+    if (!step)
         return;
     if (currentRowFlowed()) {
         tell(QStringLiteral("已经流转不能改变环节序号！"));
         return;
     }
-    // Rows are neighbours in the grid; each swap writes the two steps' stored numbers.
+    // Rows are neighbours in the grid; the swap writes the two steps' numbers under the
+    // contract's lock, against the route this window shows.
     const int steps = g->Rows() - 1;
-    auto swapWith = [&](int other) {
-        return swapSteps(g->TextMatrix(r, kIdCol).toInt(), g->TextMatrix(r, 5).toInt(), g->TextMatrix(other, kIdCol).toInt(),
-                         g->TextMatrix(other, 5).toInt());
-    };
-    int target = 0;
-    try {
-        bool moved = true;
-        if (index == 0) {
-            const int flowed = flowedSteps();
-            // The first row not yet passed cannot go higher.
-            if (flowed == INT_MAX || r - 1 <= flowed)
-                target = flowed == INT_MAX ? steps : flowed + 1;
-            else {
-                moved = swapWith(r - 1);
-                target = r - 1;
-            }
-        } else {
-            if (r >= steps)
-                target = r;
-            else {
-                moved = swapWith(r + 1);
-                target = r + 1;
-            }
+    int other = 0;
+    int target = r;
+    if (index == 0) {
+        const int flowed = flowedSteps();
+        // The first row not yet passed cannot go higher.
+        if (flowed == INT_MAX || r - 1 <= flowed)
+            target = flowed == INT_MAX ? steps : flowed + 1;
+        else
+            other = r - 1;
+    } else if (r < steps) {
+        other = r + 1;
+    }
+    if (other > 0) {
+        const ledger::ShownStep *neighbour = shownStep(other);
+        if (!neighbour)
+            return;
+        const auto swapped = ledger::swapRouteSteps(Tag, m_shown, step->id, neighbour->id);
+        if (!swapped) {
+            refused(swapped.refusal(), r);
+            return;
         }
-        if (!moved) {
-            tell(QStringLiteral("该环节已被他人修改，请重新打开流转路径！"));
-            target = r;
-        }
-    } catch (const std::exception &e) {
-        tell(common::ErrorInfo::from(e).description);
-        return;
+        target = other;
     }
     LoadRouteGrid();
     selectRow(qMin(target, g->Rows() - 1));

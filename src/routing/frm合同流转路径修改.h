@@ -5,6 +5,8 @@
 // (flowed steps, painted) are neither moved nor, in a serial route, deleted. Every change is
 // written at once. No window opens it yet: openFor() supplies the contract and the number of
 // flowed steps and shows it.
+#include "ledger/routerows.h"
+
 #include <QDialog>
 #include <QString>
 #include <array>
@@ -57,11 +59,16 @@ protected:
 
 private:
     int flowedSteps();
-    bool currentRowFlowed() const;
+    bool currentRowFlowed();
+    // The step of a grid row as the grid was loaded (nullptr for no step).
+    const ledger::ShownStep *shownStep(int row) const;
+    // Shows a change's refusal and reloads the stored route.
+    void refused(const ledger::Refusal &refusal, int row);
     void fitCell(int row, int col);
     void selectRow(int row);
     void tell(const QString &text);
     bool m_flowedReported = false;
+    ledger::ShownRoute m_shown; // the route the grid shows, as read from the rows
 };
 
 } // namespace routing

@@ -153,7 +153,7 @@ QString writeOaApprovalFile(const OaFileRequest &r, const QDateTime &now, const 
 
 } // namespace
 
-OaFileResult sendOaApprovalFile(const OaFileRequest &r, const QDateTime &now)
+ledger::Result<OaFileResult> sendOaApprovalFile(const OaFileRequest &r, const QDateTime &now)
 {
     OaFileResult result;
     if (r.steps.empty())
@@ -161,7 +161,10 @@ OaFileResult sendOaApprovalFile(const OaFileRequest &r, const QDateTime &now)
     const QDateTime server = serverNow();
     // The file goes with the contract's submission: written only for a contract that may be
     // submitted, under its lock, in one transaction with its state.
-    ledger::submitForApproval(r.contractNumber, [&] { return writeOaApprovalFile(r, now, server, result); }, server);
+    const ledger::Done submitted = ledger::submitForApproval(
+        r.contractNumber, [&] { return writeOaApprovalFile(r, now, server, result); }, server, r.checks);
+    if (!submitted)
+        return submitted.refusal();
     return result;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "ledger/contractlife.h"
 // The OA approval file of a contract: a row of XZ文件记录 numbered by the route's numbering rule,
 // with the countersign sheet as its body (UTF-16LE, no byte-order mark), copies of the contract's
 // attachments, the planned route, the first deliveries and the sent mark; and the contract marked
@@ -56,6 +57,7 @@ struct OaFileRequest {
     bool notSingleLevel = true; // RouteNotSingleLevel
     FilledSheet sheet;
     bool deliveriesWithTime = true; // 送达时间 with the time of day (else the date alone)
+    ledger::SubmissionChecks checks; // what the submitting window requires of the contract
 };
 
 struct OaFileResult {
@@ -63,10 +65,10 @@ struct OaFileResult {
     int fileId = 0;
 };
 // Creates and sends the file and marks the contract, in the ledger's submission
-// (ledger/contractlife.h): refused with ledger::Refused, nothing written, unless the stored
-// contract may be submitted. Throws db::DbError (nothing written then).
+// (ledger/contractlife.h): refused, nothing written, unless the stored contract may be
+// submitted. Throws db::DbError (nothing written then).
 // `now` is the workstation's clock (deliveries, drafting date, audit); the number's year and month
 // and the contract's 提交日期 come from the server's clock, as on the other roads.
-OaFileResult sendOaApprovalFile(const OaFileRequest &r, const QDateTime &now = QDateTime::currentDateTime());
+ledger::Result<OaFileResult> sendOaApprovalFile(const OaFileRequest &r, const QDateTime &now = QDateTime::currentDateTime());
 
 } // namespace routing

@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/query.h"
+#include "ledger/routerows.h"
 
 #include <QSqlQuery>
 
@@ -87,24 +88,16 @@ FileNumberRule fileNumberRule(const QString &routeNumber)
     return r;
 }
 
-void startOwnRoute(const QString &contractNumber, const RouteSteps &steps, const Circulation &mode)
+ledger::Done startOwnRoute(const QString &contractNumber, const RouteSteps &steps, const Circulation &mode,
+                           const ledger::SubmissionChecks &checks)
 {
-    ledger::submitForApproval(contractNumber, [&] {
-        for (const RouteStep &s : steps)
-            db::insertPlain(QStringLiteral("合同实际流转路径设置"),
-                            {QStringLiteral("合同编号"), QStringLiteral("部门编号"), QStringLiteral("岗位编号"),
-                             QStringLiteral("决策权"), QStringLiteral("环节序号"), QStringLiteral("单级流转")},
-                            {contractNumber, s.部门编号, s.岗位编号, s.决策权, mode.order(s), mode.actualSingleLevel()});
-        const size_t due = mode.dueSteps(steps);
-        for (size_t i = 0; i < due; ++i) {
-            const RouteStep &s = steps[i];
-            db::insertPlain(QStringLiteral("合同流转信息表"),
-                            {QStringLiteral("合同编号"), QStringLiteral("部门编号"), QStringLiteral("岗位编号"),
-                             QStringLiteral("决策权"), QStringLiteral("环节序号")},
-                            {contractNumber, s.部门编号, s.岗位编号, s.决策权, mode.order(s)});
-        }
+    std::vector<ledger::RouteRow> rows;
+    for (const RouteStep &s : steps)
+        rows.push_back({s.部门编号, s.岗位编号, s.决策权, mode.order(s)});
+    return ledger::submitForApproval(contractNumber, [&] {
+        ledger::writeSubmittedRoute(contractNumber, rows, mode.dueSteps(steps), mode.allAtOnce);
         return QString();
-    });
+    }, {}, checks);
 }
 
 } // namespace routing

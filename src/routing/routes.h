@@ -62,9 +62,10 @@ struct FileNumberRule {
 FileNumberRule fileNumberRule(const QString &routeNumber);
 
 // The own road: the route rows, the steps put into circulation and the status "审批中", in the
-// ledger's submission (ledger/contractlife.h): refused with ledger::Refused, nothing written,
-// unless the stored contract may be submitted. Throws db::DbError (nothing written then).
-void startOwnRoute(const QString &contractNumber, const RouteSteps &steps, const Circulation &mode);
+// ledger's submission (ledger/contractlife.h): refused, nothing written, unless the stored
+// contract may be submitted. Throws db::DbError (nothing written then).
+ledger::Done startOwnRoute(const QString &contractNumber, const RouteSteps &steps, const Circulation &mode,
+                           const ledger::SubmissionChecks &checks = {});
 // Approval without a route: submitted and ended on `today`, approved (ledger::approveWithoutRoute).
 using ledger::approveWithoutRoute;
 

@@ -2,10 +2,12 @@
 
 #include "platform/prompt.h"
 
+#include <QEvent>
 #include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTimer>
 #include <algorithm>
 
 namespace shell {
@@ -33,9 +35,50 @@ void fitInArea(QMdiSubWindow *sub)
         sub->move(at);
 }
 
+// When the active child closes, the child that was active before it comes back (not the next one
+// in the order the children were opened, nor whichever the focus happens to reach first).
+class ReturnOnClose : public QObject {
+public:
+    ReturnOnClose(QWidget *window, QMdiSubWindow *frame) : QObject(window), m_frame(frame) { window->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close) {
+            // The window may still refuse to close: only the hiding that follows an accepted close counts.
+            m_closing = true;
+            QTimer::singleShot(0, this, [this] { m_closing = false; });
+        } else if (event->type() == QEvent::Hide && m_closing) {
+            m_closing = false;
+            returnToPrevious();
+        }
+        return false;
+    }
+
+private:
+    void returnToPrevious()
+    {
+        if (!g_area || !m_frame || g_area->activeSubWindow() != m_frame)
+            return;
+        const QList<QMdiSubWindow *> history = g_area->subWindowList(QMdiArea::ActivationHistoryOrder);
+        for (auto it = history.crbegin(); it != history.crend(); ++it) {
+            if (*it != m_frame && (*it)->isVisible() && (*it)->widget() && !(*it)->widget()->isHidden()) {
+                g_area->setActiveSubWindow(*it);
+                return;
+            }
+        }
+    }
+    QPointer<QMdiSubWindow> m_frame;
+    bool m_closing = false;
+};
+
 } // namespace
 
-void ChildWindows::setArea(QMdiArea *area) { g_area = area; }
+void ChildWindows::setArea(QMdiArea *area)
+{
+    g_area = area;
+    // A child closed from its frame gives way to the one active before it as well.
+    if (area)
+        area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+}
 
 QMdiArea *ChildWindows::area() { return g_area; }
 
@@ -57,6 +100,7 @@ void ChildWindows::show(QWidget *window)
         sub->setWindowTitle(window->windowTitle());
         sub->setWindowIcon(window->windowIcon());
         // A window that closes itself takes its frame with it.
+        new ReturnOnClose(window, sub);
         QPointer<QMdiSubWindow> frame(sub);
         QObject::connect(window, &QObject::destroyed, sub, [frame] {
             if (frame)

@@ -48,7 +48,8 @@ frmLogin::frmLogin()
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdCancel = new QPushButton(QStringLiteral("取消"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    // Enter moves between the boxes; it never presses a button.
+    // Enter in a box moves on to the next box and presses no button (on a focused button it
+    // presses that button, as in every window).
     for (QPushButton *b : {cmdOK, cmdCancel}) {
         b->setAutoDefault(false);
         b->setDefault(false);

@@ -22,6 +22,7 @@ enum class PaperVatIssue { Ordinary, Negative };
 // The inputs of the paper VAT invoice window, set before it shows.
 struct PaperVatInvoiceRequest {
     QString mode;           // "合同收款": hand the result back to the receipt window
+    QString contractNumber; // the contract the invoice is for (the receipt's), empty when none
     QString deptCode, deptName; // the invoicing department
     QString officeCode;     // 管理处代号
     QString invoiceKind;    // "普通发票" or "专用发票" (…)

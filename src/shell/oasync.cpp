@@ -3,9 +3,14 @@
 #include "common/errors.h"
 #include "db/query.h"
 #include "ledger/contractlife.h"
+#include "ledger/contractlinks.h"
+#include "platform/codepage.h"
+#include "platform/programfolder.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QDateTime>
+#include <QDir>
 #include <QSqlQuery>
 #include <vector>
 
@@ -53,53 +58,51 @@ std::vector<Outcome> decidingFiles()
     return out;
 }
 
+// The log of the contracts a run left out, in the program folder beside the other failure logs.
+QString writeOutcomeLog(const QStringList &lines, const QDateTime &when)
+{
+    const QString path = platform::ProgramFolder::file(QStringLiteral("行政合同审批同步") + when.toString(QStringLiteral("yyyyMMddHHmmss"))
+                                                       + QStringLiteral(".Log"));
+    QDir().mkpath(platform::ProgramFolder::path());
+    platform::writeGbkLines(path, lines);
+    return path;
+}
+
 } // namespace
 
 void 行政合同审批同步()
 {
     BusyPointer busy;
+    QStringList leftOut;
     try {
-        db::Transaction tx;
         for (const Outcome &o : decidingFiles()) {
             if (o.agreed.isNull())
                 continue;
-            // Under the contract's lock, only while it is still in approval (a contract voided or
-            // otherwise moved on meanwhile keeps its state).
-            ledger::recordApprovalOutcome(o.contractNumber, o.fileId, o.agreed.toBool());
+            // Each contract in its own write, under its lock, only while it is still in approval (a
+            // contract voided or otherwise moved on meanwhile keeps its state). One that cannot be
+            // copied stays waiting, is named in the log, and is copied at a later start; the others
+            // are copied.
+            try {
+                ledger::recordApprovalOutcome(o.contractNumber, o.fileId, o.agreed.toBool());
+            } catch (const std::exception &e) {
+                leftOut << QStringLiteral("合同【%1】的审批结果（审批文件ID %2）没有同步，下次启动时再同步：%3")
+                               .arg(o.contractNumber)
+                               .arg(o.fileId)
+                               .arg(common::ErrorInfo::from(e).description);
+            }
         }
         db::execute(QStringLiteral("UPDATE SystemSetup SET Value = ? WHERE Code = ?"),
                     {QStringLiteral("0"), QStringLiteral("合同同步")});
-        tx.commit();
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);
     }
+    if (!leftOut.isEmpty())
+        writeOutcomeLog(leftOut, QDateTime::currentDateTime());
 }
 
-void 处理附件(int oaFileId, int contractId)
+ledger::Result<int> 处理附件(int oaFileId, int contractId)
 {
-    struct Attachment {
-        QString name;
-        QVariant content;
-    };
-    // Read first, then write: the server serves one open result per connection.
-    std::vector<Attachment> attachments;
-    {
-        QSqlQuery q = db::exec(QStringLiteral("SELECT 附件标题, 扩展名, 附件内容 FROM XZ文件附件"
-                                              " WHERE 行政文件ID = ? ORDER BY UniqueID"),
-                               {oaFileId});
-        while (q.next())
-            attachments.push_back({q.value(0).toString() + QLatin1Char('.') + q.value(1).toString(), q.value(2)});
-    }
-    db::Transaction tx;
-    for (const Attachment &a : attachments) {
-        if (db::exists(QStringLiteral("SELECT 合同ID FROM 合同信息附件 WHERE 合同ID = ? AND 名称 = ?"),
-                       {contractId, a.name}))
-            continue;
-        db::insertRow(QStringLiteral("合同信息附件"),
-                      {QStringLiteral("合同ID"), QStringLiteral("名称"), QStringLiteral("附件"), QStringLiteral("类别")},
-                      {contractId, a.name, a.content, QStringLiteral("文件")});
-    }
-    tx.commit();
+    return ledger::copyOaFileAttachments(oaFileId, contractId);
 }
 
 } // namespace shell

@@ -6,9 +6,11 @@
 // (是否同意). The copy writes end date, outcome and status into every waiting contract whose file
 // has finished, then resets the shared flag SystemSetup "合同同步".
 
+#include "ledger/result.h"
+
 namespace shell {
 
-// Runs once at every start of the main window. All writes of one run are one transaction.
+// Runs once at every start of the main window. Each contract is copied in its own write.
 //  - A contract waits when 行政审批编号 is neither Null nor empty and 流转结束日期 is Null.
 //  - A finished file (结束日期 set) belongs to the contract its 对应合同编号 names. When several
 //    finished files name one contract, the one whose 编号 is the contract's 行政审批编号 decides;
@@ -17,14 +19,18 @@ namespace shell {
 //    "审批通过" when 是否同意 is true, 0 and "审批未通过" when false. A deciding file whose 是否同意
 //    is Null leaves its contract waiting. Each copy is the ledger's (ledger::recordApprovalOutcome):
 //    under the contract's lock, only to a contract still "审批中" as stored at that moment.
-// Shows the busy pointer while it runs. A failure is reported in the error-number form and rolls
-// the whole run back.
+// Shows the busy pointer while it runs. A contract whose copy fails (its write rolls back) keeps
+// waiting and does not stop the others; it is named, with the reason, in the log file
+// "行政合同审批同步<yyyyMMddHHmmss>.Log" (GBK) of the program folder, and copied again at the next
+// start. A failure of the run itself (reading the files, the flag) is reported in the error-number
+// form.
 void 行政合同审批同步();
 
 // Copies the attachments of an OA file (XZ文件附件 of 行政文件ID = oaFileId) into the contract's
-// attachments (合同信息附件, 类别 "文件"), named 附件标题 + "." + 扩展名. A name the contract holds
-// already is skipped. The name is stored as text only; no file is written. One transaction;
-// failures reach the caller as db::DbError.
-void 处理附件(int oaFileId, int contractId);
+// attachments (合同信息附件, 类别 "文件"), named 附件标题 + "." + 扩展名: the ledger's command
+// (ledger::copyOaFileAttachments), under the contract's lock. A name the contract holds already is
+// skipped. The name is stored as text only; no file is written. How many were added, or the
+// refusal when the contract is gone; database failures reach the caller as db::DbError.
+ledger::Result<int> 处理附件(int oaFileId, int contractId);
 
 } // namespace shell

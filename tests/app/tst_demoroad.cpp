@@ -5,6 +5,7 @@
 // call (the payment's claim by bank transfer to a registered account, the receipt without
 // printing). What the table promises succeeds; what it says a sign-in cannot do is refused.
 #include "app/windows.h"
+#include "listrows.h"
 #include "common/contractrights.h"
 #include "common/receiptbooks.h"
 #include "contract/contract_record.h"
@@ -43,6 +44,8 @@
 #include <QTest>
 
 using platform::PromptAnswer;
+using app_test::clickRow;
+using app_test::rowOf;
 using testing_support::TestDb;
 
 namespace {
@@ -73,21 +76,6 @@ QString stored(const QString &column, const QString &number)
 QString what(const SignIn &s, const QString &action, const QString &contract)
 {
     return s.name + QStringLiteral(", ") + action + QStringLiteral(" ") + contract;
-}
-
-// The row of a contract in a list grid, or -1.
-int rowOf(const grid::FlexGrid *g, const QString &number)
-{
-    for (int r = 1; r < g->Rows(); ++r)
-        if (g->TextMatrix(r, 1) == number)
-            return r;
-    return -1;
-}
-
-void clickRow(grid::FlexGrid *g, int row)
-{
-    g->setTopRow(row);
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(row, 1).center() - g->viewport()->geometry().topLeft());
 }
 
 } // namespace
@@ -154,8 +142,8 @@ class DemoRoadTest : public QObject {
         r.userId = s.values[0];
         r.postDeptCode = s.values[2];
         r.postCode = s.values[4];
-        const contract::SaveResult saved = contract::saveContract(r);
-        return saved.notPermitted || saved.id <= 0 ? QString() : saved.number;
+        const ledger::Result<contract::SaveResult> saved = contract::saveContract(r);
+        return !saved || saved->id <= 0 ? QString() : saved->number;
     }
 
     // 修改/查看 in the list, then 提交 in the record form, answering yes: the contract's state
@@ -260,9 +248,7 @@ class DemoRoadTest : public QObject {
         const QDate day(2026, 12, 15);
         payments::ClaimInput in;
         in.contractNumber = number;
-        in.contractName = stored(QStringLiteral("合同名称"), number);
         in.payDate = day;
-        in.deptCategory = payments::获取部门类别(dept);
         in.deptCode = dept;
         in.handlingDept = s.values[2];
         in.category = sub->category;
@@ -271,6 +257,7 @@ class DemoRoadTest : public QObject {
         in.payee = account->holder;
         in.payeeAccount = account->number;
         in.payeeBank = account->bank;
+        in.payeeAccountId = account->id;
         in.handlerName = s.values[1];
         in.summary = QStringLiteral("合同付款");
         in.subject = subject;
@@ -282,14 +269,12 @@ class DemoRoadTest : public QObject {
         in.invoiceTaxText = QStringLiteral("0");
         in.lines = {{line->id, amount}};
         in.userId = s.values[0];
-        if (payments::findRoute(in.deptCategory, in.category, line->balance, dept, day, in.route) != payments::RouteOutcome::Found)
-            return QStringLiteral("no claim route");
         in.budgetDate = day;
         in.now = QDateTime(day, QTime(10, 0));
-        const payments::SaveResult r = payments::SaveExpenseClaim(in);
-        if (!r.saved)
-            return r.message + r.balanceText;
-        if (TestDb::value(QStringLiteral("SELECT 对方帐号 FROM 报销单表 WHERE 报销单ID = ?"), {r.claimId}).toString() != account->number)
+        const ledger::Result<ledger::SavedClaim> r = ledger::SaveExpenseClaim(in);
+        if (!r)
+            return r.message();
+        if (TestDb::value(QStringLiteral("SELECT 对方帐号 FROM 报销单表 WHERE 报销单ID = ?"), {r->claimId}).toString() != account->number)
             return QStringLiteral("the claim names another account");
         return {};
     }
@@ -312,7 +297,6 @@ class DemoRoadTest : public QObject {
         ledger::ReceiptInput in;
         in.contractNumber = number;
         in.officeCode = receipts::firstWord(offices.front());
-        in.typeKind = 1;
         in.bookNumber = books.front().bookNumber;
         in.number = blanks.front();
         QString amount = QStringLiteral("500.00");
@@ -336,14 +320,13 @@ class DemoRoadTest : public QObject {
         l.netUnitPrice = l.netAmount = amount;
         in.lines = {l};
         in.totalText = amount;
-        in.taxText = QStringLiteral("0.00");
         in.invoiceDate = in.receiptDate = QDate(2026, 12, 15);
         in.buyerName = stored(QStringLiteral("对方单位"), number);
         in.issuer = in.payee = s.values[1];
         in.paymentMethod = QStringLiteral("银行转账");
         in.userId = s.values[0];
-        const ledger::ReceiptResult r = ledger::recordReceiptWithoutPrinting(in);
-        return r.outcome == ledger::ReceiptOutcome::Recorded ? QString() : r.message;
+        const auto r = ledger::recordReceiptWithoutPrinting(in);
+        return r ? QString() : r.message();
     }
 
 private slots:

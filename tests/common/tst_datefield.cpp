@@ -8,7 +8,10 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QDialog>
+#include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -30,6 +33,13 @@ struct Form {
         window.activateWindow();
     }
     QLineEdit *text() const { return date->findChild<QLineEdit *>(); }
+    // A click on the box's arrow opens its calendar.
+    QCalendarWidget *openCalendar() const
+    {
+        date->setFocus();
+        QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 6, date->height() / 2));
+        return date->calendarWidget();
+    }
 };
 
 } // namespace
@@ -145,9 +155,7 @@ private slots:
     {
         Form f;
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
-        f.date->setFocus();
-        QTest::mouseClick(f.date, Qt::LeftButton, {}, QPoint(f.date->width() - 6, f.date->height() / 2));
-        QCalendarWidget *calendar = f.date->calendarWidget();
+        QCalendarWidget *calendar = f.openCalendar();
         QTRY_VERIFY(calendar->isVisible());
         QWidget *inCalendar = QApplication::focusWidget();
         QVERIFY(inCalendar && calendar->isAncestorOf(inCalendar));
@@ -157,12 +165,73 @@ private slots:
         QCOMPARE(f.date->date(), QDate(2026, 1, 15));
 
         // Shift+Tab goes back the other way.
-        f.date->setFocus();
-        QTest::mouseClick(f.date, Qt::LeftButton, {}, QPoint(f.date->width() - 6, f.date->height() / 2));
+        f.openCalendar();
         QTRY_VERIFY(calendar->isVisible());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         QVERIFY(!calendar->isVisible());
         QCOMPARE(QApplication::focusWidget(), f.before);
+    }
+
+    // The calendar pop-up takes the arrow keys and Enter, and speaks Chinese however the box was
+    // made (a date box made after start-up, a locale set nowhere else).
+    void calendarTakesArrowsAndEnter()
+    {
+        Form f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        QCalendarWidget *calendar = f.openCalendar();
+        QTRY_VERIFY(calendar->isVisible());
+        QCOMPARE(calendar->locale().monthName(1), QStringLiteral("一月"));
+        QCOMPARE(calendar->locale().dayName(1, QLocale::ShortFormat), QStringLiteral("周一"));
+        QVERIFY(calendar->grab().save(QDir::temp().filePath(QStringLiteral("datefield-calendar.png"))));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!calendar->isVisible());
+        QCOMPARE(f.date->date(), QDate(2026, 1, 23));
+    }
+
+    // A calendar laid over a window for typed boxes: opened by its button it has the focus, opened
+    // with its box the box keeps it and Down moves into the calendar; it speaks Chinese; the
+    // arrow keys choose a date and Enter takes it as a click does; Escape closes it, gives the
+    // focus back to its box, and the window's Escape does not fire.
+    void panelCalendarByTheKeys()
+    {
+        QDialog window;
+        auto *box = new QLineEdit(&window);
+        auto *button = new QPushButton(QStringLiteral("…"), &window);
+        auto *calendar = new QCalendarWidget(&window);
+        (new QVBoxLayout(&window))->addWidget(box);
+        window.layout()->addWidget(button);
+        calendar->hide();
+        calendar->setSelectedDate(QDate(2026, 1, 15));
+        common::closeCalendarOnTab(calendar, {box}, [box] { return static_cast<QWidget *>(box); });
+        QDate clicked;
+        QObject::connect(calendar, &QCalendarWidget::clicked, [&](QDate d) {
+            clicked = d;
+            calendar->hide();
+        });
+        window.resize(400, 300);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        button->setFocus();
+        calendar->show();
+        QVERIFY(calendar->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(calendar->locale().monthName(1), QStringLiteral("一月"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(clicked, QDate(2026, 1, 14));
+        QVERIFY(window.isVisible());
+        QCOMPARE(QApplication::focusWidget(), box);
+
+        calendar->show(); // opened with its box
+        QCOMPARE(QApplication::focusWidget(), box);
+        QTest::keyClick(box, Qt::Key_Down);
+        QVERIFY(calendar->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(window.isVisible());
+        QVERIFY(!calendar->isVisible());
+        QCOMPARE(QApplication::focusWidget(), box);
     }
 };
 

@@ -93,8 +93,11 @@ private slots:
                  QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
         QCOMPARE(form->Label2->text(), QStringLiteral("已作废"));
         QCOMPARE(form->Label1[18]->text(), QStringLiteral("已作废"));
-        for (QPushButton *b : {form->Command2, form->Command3, form->Command9, form->Command10})
+        // The form shows the stored row again: nothing of a voided contract can be saved, deleted,
+        // voided or submitted; its flow can still be looked at.
+        for (QPushButton *b : {form->Command2, form->Command3, form->Command10})
             QVERIFY(!b->isEnabled());
+        QCOMPARE(form->flowButton(), Frm合同信息::FlowButton::Flow);
         QCOMPARE(form->Command16->isEnabled(), before9);
     }
 

@@ -235,6 +235,38 @@ private slots:
         QCOMPARE(form->Text1.text(0), QStringLiteral("办公楼屋面防水维修"));
     }
 
+    // A draft of 2000 with a plan of 2000 is not saved at 1000: the save says why, writes nothing
+    // and keeps what was typed; a second press is refused the same; corrected, it is saved.
+    void amountBelowThePlanIsRefused()
+    {
+        ContractFixture f;
+        ContractFixture::contract(QStringLiteral("WX-1"), {{QStringLiteral("合同金额"), 2000}, {QStringLiteral("开口合同"), 0},
+                                                          {QStringLiteral("是否含税"), 1}, {QStringLiteral("约定税率"), 6},
+                                                          {QStringLiteral("印花税率"), 0.03}, {QStringLiteral("合同价"), 2000},
+                                                          {QStringLiteral("印花税额"), 0.6}});
+        TestDb::insert(QStringLiteral("合同付款计划表"), {{QStringLiteral("合同编号"), QStringLiteral("WX-1")},
+                                                     {QStringLiteral("付款日期"), QStringLiteral("2025-06-30")},
+                                                     {QStringLiteral("付款金额"), 2000}});
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("WX-1"));
+        type(form->Text1.edit(4), QStringLiteral("1000"));
+        const QString refusal =
+            QStringLiteral("合同【WX-1】的付款计划合计2000.00，闭口合同的金额【1000.00】不能小于计划合计，本次修改没有保存！");
+        for (int press = 0; press < 2; ++press) {
+            f.prompts.clear();
+            f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+            QTest::mouseClick(form->Command2, Qt::LeftButton);
+            QCOMPARE(f.prompts.texts().last(), refusal);
+            QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同金额 FROM 合同信息")).toInt(), 2000);
+            QCOMPARE(form->Text1.text(4), QStringLiteral("1000"));
+            QVERIFY(form->Command2->isEnabled());
+        }
+        type(form->Text1.edit(4), QStringLiteral("2000"));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
+    }
+
     void typedNumberIsTrimmedAndNotBlank()
     {
         ContractFixture f;
@@ -817,9 +849,9 @@ private slots:
                  QStringLiteral("审批未通过合同WX-00000007"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同相关方设置 WHERE 合同id = ?"), {rebuilt}).toInt(), 1);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同相关方设置 WHERE 合同id = ?"), {old}).toInt(), 1);
-        // The rebuilt contract is a draft, whatever the status label still reads: its parties are
-        // followed by an empty row for the next one.
-        QCOMPARE(form->Label2->text(), QStringLiteral("审批未通过"));
+        // The form shows the rebuilt contract as stored, a draft: its parties are followed by an
+        // empty row for the next one.
+        QCOMPARE(form->Label2->text(), QStringLiteral("未提交"));
         QCOMPARE(form->MSFlexGrid5->Rows(), 3);
         QCOMPARE(form->MSFlexGrid5->TextMatrix(1, 2), QStringLiteral("原乙方"));
         QCOMPARE(form->MSFlexGrid5->TextMatrix(2, 2), QString());

@@ -1,6 +1,9 @@
 // The data work of the record form: numbering, the save of a contract with its parties, the
 // contract types a post may use, and the look-ups.
 #include "contract/contract_record.h"
+#include "common/money.h"
+#include "common/numbertext.h"
+#include "ledger/contractrecord.h"
 #include "db/query.h"
 #include "routing/routes.h"
 #include "support/testdb.h"
@@ -73,6 +76,28 @@ SaveRequest newContract(const QString &prefix = QStringLiteral("HT"), bool grant
     return r;
 }
 
+// The save of a request the command takes; a refusal fails the test and gives an empty result.
+SaveResult saved(const SaveRequest &r, const NumberingScheme &numbering = NextContractNumber)
+{
+    const ledger::Result<SaveResult> result = saveContract(r, numbering);
+    if (!result) {
+        QTest::qFail(qPrintable(QStringLiteral("refused: ") + result.message()), __FILE__, __LINE__);
+        return {};
+    }
+    return *result;
+}
+
+// An update of the stored contract as a window that loaded it now would send it.
+SaveRequest updateOf(const QString &number)
+{
+    SaveRequest u = newContract();
+    u.addNew = false;
+    u.number = number;
+    const std::optional<StoredContract> c = loadContract(number);
+    u.loadedVersion = c ? c->version : QString();
+    return u;
+}
+
 Party party(const QString &role, const QString &name, const QString &supplier = {}, const QString &id = {})
 {
     return Party{role, name, supplier, QStringLiteral("银行"), QStringLiteral("账号"), QStringLiteral("税号"), id};
@@ -108,11 +133,11 @@ private slots:
         TestDb tdb;
         for (const auto &[n, serial] : existing)
             addContract(n, serial);
-        const SaveResult saved = saveContract(newContract(prefix));
-        QCOMPARE(saved.number, number);
-        QCOMPARE(TestDb::value(QStringLiteral("SELECT 流水号 FROM 合同信息 WHERE ID = ?"), {saved.id}).toLongLong(),
+        const SaveResult row = saved(newContract(prefix));
+        QCOMPARE(row.number, number);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 流水号 FROM 合同信息 WHERE ID = ?"), {row.id}).toLongLong(),
                  number.mid(number.indexOf(QLatin1Char('-')) + 1).toLongLong());
-        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同编号 FROM 合同信息 WHERE ID = ?"), {saved.id}).toString(), number);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同编号 FROM 合同信息 WHERE ID = ?"), {row.id}).toString(), number);
     }
 
     // Another workstation saves the number between the look-up and the insert: the unique number
@@ -140,20 +165,19 @@ private slots:
         SaveRequest r = newContract();
         r.autoNumber = false;
         r.number = QStringLiteral("O'Neil-1 %");
-        const SaveResult first = saveContract(r);
-        QVERIFY(!first.numberTaken);
+        const SaveResult first = saved(r);
         QVERIFY(TestDb::value(QStringLiteral("SELECT 流水号 FROM 合同信息 WHERE ID = ?"), {first.id}).isNull());
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同编号 FROM 合同信息 WHERE ID = ?"), {first.id}).toString(), r.number);
 
         r.fields.name = QStringLiteral("第二份");
         r.parties = {party(QStringLiteral("乙方"), QStringLiteral("某公司"))};
-        const SaveResult second = saveContract(r);
-        QVERIFY(second.numberTaken);
+        const ledger::Result<SaveResult> second = saveContract(r);
+        QVERIFY(!second && second.refusal().kind == ledger::Refusal::Kind::NumberTaken);
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 1);
         QCOMPARE(TestDb::count(QStringLiteral("合同相关方设置")), 0);
 
         // A typed number does not raise the serial of the next automatic number.
-        QCOMPARE(saveContract(newContract()).number, QStringLiteral("HT-00000001"));
+        QCOMPARE(saved(newContract()).number, QStringLiteral("HT-00000001"));
     }
 
     void typedNumbersAreTrimmedAndBounded_data()
@@ -174,11 +198,11 @@ private slots:
         r.autoNumber = false;
         r.number = typed;
         if (stored.isEmpty()) {
-            QVERIFY_THROWS_EXCEPTION(db::DbError, saveContract(r));
+            QVERIFY(!saveContract(r));
             QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 0);
             return;
         }
-        QCOMPARE(saveContract(r).number, stored);
+        QCOMPARE(saved(r).number, stored);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同编号 FROM 合同信息")).toString(), stored);
     }
 
@@ -189,7 +213,7 @@ private slots:
         SaveRequest r = newContract();
         r.autoNumber = false;
         r.number = QStringLiteral("Y");
-        QVERIFY(saveContract(r).numberTaken);
+        QCOMPARE(saveContract(r).refusal().kind, ledger::Refusal::Kind::NumberTaken);
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 1);
     }
 };
@@ -205,20 +229,19 @@ private slots:
         r.parties = {party(QStringLiteral("乙方"), QStringLiteral("青禾园林"), QStringLiteral("S001")),
                      party(QStringLiteral("丙方"), QStringLiteral("担保公司"), QStringLiteral("否"))};
         r.firstParty = r.parties.front();
-        const SaveResult saved = saveContract(r);
-        QVERIFY(saved.partiesWritten);
-        QCOMPARE(rowCount(QStringLiteral("SELECT COUNT(*) FROM 合同相关方设置 WHERE 合同id = ?"), {saved.id}), 2);
-        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同状态 FROM 合同信息 WHERE ID = ?"), {saved.id}).toString(),
+        const SaveResult row = saved(r);
+        QCOMPARE(rowCount(QStringLiteral("SELECT COUNT(*) FROM 合同相关方设置 WHERE 合同id = ?"), {row.id}), 2);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同状态 FROM 合同信息 WHERE ID = ?"), {row.id}).toString(),
                  QStringLiteral("未提交"));
-        QCOMPARE(TestDb::value(QStringLiteral("SELECT 对应部门 FROM 合同信息 WHERE ID = ?"), {saved.id}).toString(),
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 对应部门 FROM 合同信息 WHERE ID = ?"), {row.id}).toString(),
                  QStringLiteral("D03"));
-        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合格供方代码 FROM 合同信息 WHERE ID = ?"), {saved.id}).toString(),
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合格供方代码 FROM 合同信息 WHERE ID = ?"), {row.id}).toString(),
                  QStringLiteral("S001"));
-        QCOMPARE(TestDb::value(QStringLiteral("SELECT 是否是合格供方 FROM 合同信息 WHERE ID = ?"), {saved.id}).toInt(), 1);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 是否是合格供方 FROM 合同信息 WHERE ID = ?"), {row.id}).toInt(), 1);
 
         // A failure among the parties leaves no contract behind.
         db::execute(QStringLiteral("DROP TABLE 合同相关方设置"));
-        QVERIFY_THROWS_EXCEPTION(db::DbError, saveContract(r));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, (void)saveContract(r));
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 1);
     }
 
@@ -237,9 +260,9 @@ private slots:
         f.price = QStringLiteral("3000");
         f.startDate = QStringLiteral("2025/1/5");
         r.firstParty = party(QStringLiteral("甲方"), QStringLiteral("手工录入单位"), QStringLiteral("否"));
-        const SaveResult saved = saveContract(r);
+        const SaveResult row = saved(r);
         auto col = [&](const QString &c) {
-            return TestDb::value(QStringLiteral("SELECT %1 FROM 合同信息 WHERE ID = ?").arg(c), {saved.id});
+            return TestDb::value(QStringLiteral("SELECT %1 FROM 合同信息 WHERE ID = ?").arg(c), {row.id});
         };
         QCOMPARE(col(QStringLiteral("合同名称")).toString(), f.name);
         QCOMPARE(col(QStringLiteral("合同金额")).toDouble(), 12000.5);
@@ -262,7 +285,7 @@ private slots:
         zero.fields.stampDuty = QStringLiteral("0.00");
         zero.fields.price = QStringLiteral("abc");
         zero.fields.agreedTaxRate = QStringLiteral("  ");
-        const int id = saveContract(zero).id;
+        const int id = saved(zero).id;
         for (const char *c : {"合同金额", "印花税率", "印花税额", "合同价", "约定税率", "对方单位"})
             QVERIFY2(TestDb::value(QStringLiteral("SELECT %1 FROM 合同信息 WHERE ID = ?").arg(QString::fromUtf8(c)), {id}).isNull(), c);
     }
@@ -272,28 +295,27 @@ private slots:
         TestDb tdb;
         SaveRequest r = newContract();
         r.parties = {party(QStringLiteral("乙方"), QStringLiteral("甲公司"))};
-        const SaveResult first = saveContract(r);
-        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '审批中' WHERE ID = ?"), {first.id});
+        const SaveResult first = saved(r);
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '新合同' WHERE ID = ?"), {first.id});
         const QString partyId = TestDb::value(QStringLiteral("SELECT ID FROM 合同相关方设置")).toString();
 
-        SaveRequest u = newContract();
-        u.addNew = false;
-        u.number = first.number;
+        SaveRequest u = updateOf(first.number);
         u.deptCode = QStringLiteral("D99");
         u.fields.name = QStringLiteral("改名");
         u.parties = {party(QStringLiteral("乙方"), QStringLiteral("乙公司"), {}, partyId), party(QStringLiteral("丙方"), QStringLiteral("新增方"))};
-        const SaveResult second = saveContract(u);
+        const SaveResult second = saved(u);
         QCOMPARE(second.id, first.id);
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 1);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同名称 || 合同状态 || 对应部门 FROM 合同信息")).toString(),
-                 QStringLiteral("改名审批中D03"));
+                 QStringLiteral("改名新合同D03"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 单位名称 FROM 合同相关方设置 WHERE ID = ?"), {partyId}).toString(),
                  QStringLiteral("乙公司"));
         QCOMPARE(TestDb::count(QStringLiteral("合同相关方设置")), 2);
 
-        // A contract deleted meanwhile: an error, and nothing is added.
+        // A contract deleted meanwhile: refused, and nothing is added.
         db::execute(QStringLiteral("DELETE FROM 合同信息"));
-        QVERIFY_THROWS_EXCEPTION(db::DbError, saveContract(u));
+        const ledger::Result<SaveResult> gone = saveContract(u);
+        QVERIFY(!gone && gone.refusal().kind == ledger::Refusal::Kind::Changed);
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 0);
     }
 
@@ -304,28 +326,27 @@ private slots:
         TestDb tdb;
         SaveRequest r = newContract();
         r.parties = {party(QStringLiteral("乙方"), QStringLiteral("旧单位"))};
-        const SaveResult old = saveContract(r);
+        const SaveResult old = saved(r);
         const QString oldPartyId = TestDb::value(QStringLiteral("SELECT ID FROM 合同相关方设置")).toString();
 
         SaveRequest rebuilt = newContract();
         rebuilt.parties = {party(QStringLiteral("乙方"), QStringLiteral("新名称"), {}, oldPartyId)};
-        const SaveResult copy = saveContract(rebuilt);
+        const SaveResult copy = saved(rebuilt);
         QVERIFY(copy.id != old.id);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 单位名称 FROM 合同相关方设置 WHERE ID = ?"), {oldPartyId}).toString(),
                  QStringLiteral("旧单位"));
         QCOMPARE(rowCount(QStringLiteral("SELECT COUNT(*) FROM 合同相关方设置 WHERE 合同id = ?"), {copy.id}), 1);
 
-        SaveRequest update = newContract();
-        update.addNew = false;
-        update.number = copy.number;
+        SaveRequest update = updateOf(copy.number);
         update.parties = {party(QStringLiteral("乙方"), QStringLiteral("改到别人"), {}, oldPartyId)};
-        QVERIFY_THROWS_EXCEPTION(db::DbError, saveContract(update)); // another contract's party: nothing saved
+        QCOMPARE(saveContract(update).refusal().kind, ledger::Refusal::Kind::Changed); // another contract's party
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 单位名称 FROM 合同相关方设置 WHERE ID = ?"), {oldPartyId}).toString(),
                  QStringLiteral("旧单位"));
 
-        deleteParty(copy.id, oldPartyId.toInt()); // not a party of this contract: stays
+        // not a party of this contract: stays
+        QVERIFY(!ledger::deleteContractParty(copy.number, loadContract(copy.number)->version, oldPartyId.toInt()));
         QCOMPARE(rowCount(QStringLiteral("SELECT COUNT(*) FROM 合同相关方设置 WHERE ID = ?"), {oldPartyId}), 1);
-        deleteParty(old.id, oldPartyId.toInt());
+        QVERIFY(ledger::deleteContractParty(old.number, loadContract(old.number)->version, oldPartyId.toInt()));
         QCOMPARE(rowCount(QStringLiteral("SELECT COUNT(*) FROM 合同相关方设置 WHERE ID = ?"), {oldPartyId}), 0);
     }
 
@@ -335,17 +356,15 @@ private slots:
         TestDb tdb;
         SaveRequest r = newContract();
         r.parties = {party(QStringLiteral("乙方"), QStringLiteral("旧单位"))};
-        const SaveResult saved = saveContract(r);
+        const SaveResult row = saved(r);
         const QString partyId = TestDb::value(QStringLiteral("SELECT ID FROM 合同相关方设置")).toString();
-        deleteParty(saved.id, partyId.toInt());
+        SaveRequest update = updateOf(row.number);
+        db::execute(QStringLiteral("DELETE FROM 合同相关方设置 WHERE ID = ?"), {partyId}); // another workstation
 
-        SaveRequest update = newContract();
-        update.addNew = false;
-        update.number = saved.number;
         update.fields.name = QStringLiteral("改过的名称");
         update.parties = {party(QStringLiteral("乙方"), QStringLiteral("新单位"), {}, partyId)};
-        QVERIFY_THROWS_EXCEPTION(db::DbError, saveContract(update));
-        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同名称 FROM 合同信息 WHERE ID = ?"), {saved.id}).toString(),
+        QCOMPARE(saveContract(update).refusal().kind, ledger::Refusal::Kind::Changed);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同名称 FROM 合同信息 WHERE ID = ?"), {row.id}).toString(),
                  r.fields.name);
         QCOMPARE(rowCount(QStringLiteral("SELECT COUNT(*) FROM 合同相关方设置"), {}), 0);
     }
@@ -376,7 +395,7 @@ private slots:
         TestDb tdb;
         if (update)
             addContract(QStringLiteral("HT-9"), QVariant());
-        db::execute(QStringLiteral("UPDATE 合同信息 SET 对应部门 = 'D03', 合同类型 = 'FK01', 合同名称 = '原名'"));
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 对应部门 = 'D03', 合同类型 = 'FK01', 合同名称 = '原名', 合同状态 = '未提交'"));
         if (grant == QLatin1String("all")) {
             grantEveryType();
         } else if (!grant.isEmpty()) {
@@ -388,12 +407,15 @@ private slots:
         if (update) {
             r.addNew = false;
             r.number = QStringLiteral("HT-9");
+            r.loadedVersion = loadContract(r.number)->version;
             r.deptCode = QStringLiteral("D10"); // not what counts: the stored department does
             r.fields.typeCode = grant.endsWith(QLatin1String("SK01")) ? QStringLiteral("SK01") : QStringLiteral("FK01");
         }
         const int before = TestDb::count(QStringLiteral("合同信息"));
-        const SaveResult result = saveContract(r);
-        QCOMPARE(result.notPermitted, !saved);
+        const ledger::Result<SaveResult> result = saveContract(r);
+        QCOMPARE(result.ok(), saved);
+        if (!saved)
+            QVERIFY(result.message().contains(QStringLiteral("没有起草该部门")));
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), saved && !update ? before + 1 : before);
         QCOMPARE(TestDb::count(QStringLiteral("合同相关方设置")), saved ? 1 : 0);
         if (update)
@@ -402,6 +424,188 @@ private slots:
     }
 };
 REGISTER_TEST(ContractSaveTest);
+
+// The record's commands compare the row the window loaded, ask the life table and read a closed
+// contract's amount strictly against its plan and the money moved; a refusal writes nothing.
+class ContractRecordCommandTest : public QObject {
+    Q_OBJECT
+
+    // A draft HT-1 of 1000 (closed, FK01, D03) with a party and a subject line.
+    static void draft()
+    {
+        grantEveryType();
+        TestDb::insert(QStringLiteral("合同信息"), {{QStringLiteral("合同编号"), QStringLiteral("HT-1")},
+                                                 {QStringLiteral("合同名称"), QStringLiteral("原名")},
+                                                 {QStringLiteral("合同类型"), QStringLiteral("FK01")},
+                                                 {QStringLiteral("对应部门"), QStringLiteral("D03")},
+                                                 {QStringLiteral("合同状态"), QStringLiteral("未提交")},
+                                                 {QStringLiteral("开口合同"), 0},
+                                                 {QStringLiteral("合同金额"), 1000}});
+        const int id = TestDb::value(QStringLiteral("SELECT ID FROM 合同信息")).toInt();
+        TestDb::insert(QStringLiteral("合同相关方设置"), {{QStringLiteral("合同id"), id},
+                                                     {QStringLiteral("单位属性"), QStringLiteral("乙方")},
+                                                     {QStringLiteral("单位名称"), QStringLiteral("甲公司")}});
+        TestDb::insert(QStringLiteral("合同标的表"), {{QStringLiteral("合同编号"), QStringLiteral("HT-1")},
+                                                   {QStringLiteral("标的名称"), QStringLiteral("防水")},
+                                                   {QStringLiteral("金额"), 5}});
+    }
+    static int planLine(const QVariant &amount, const QVariant &paid = {})
+    {
+        TestDb::insert(QStringLiteral("合同付款计划表"), {{QStringLiteral("合同编号"), QStringLiteral("HT-1")},
+                                                     {QStringLiteral("付款日期"), QStringLiteral("2025-06-30")},
+                                                     {QStringLiteral("付款金额"), amount}});
+        const int line = TestDb::value(QStringLiteral("SELECT MAX(ID) FROM 合同付款计划表")).toInt();
+        if (paid.isValid())
+            TestDb::insert(QStringLiteral("合同付款记录"), {{QStringLiteral("合同付款计划ID"), line},
+                                                       {QStringLiteral("付款金额"), paid}});
+        return line;
+    }
+    static QString amount() { return TestDb::value(QStringLiteral("SELECT 合同金额 FROM 合同信息")).toString(); }
+    static QString version() { return loadContract(QStringLiteral("HT-1"))->version; }
+
+private slots:
+    // Every write of the record form refuses a row that moved since the window read it, and a state
+    // the life table does not let edit; a second press (the same request again) writes nothing
+    // either. Attachments are added in every state.
+    void writesCompareTheLoadedRow_data()
+    {
+        QTest::addColumn<QString>("change"); // run by another workstation after the window loaded
+        QTest::addColumn<bool>("reloaded");  // the window loads again before it writes
+        QTest::newRow("renamed elsewhere") << QStringLiteral("UPDATE 合同信息 SET 合同名称 = '别处'") << false;
+        QTest::newRow("submitted elsewhere")
+            << QStringLiteral("UPDATE 合同信息 SET 合同状态 = '审批中', 提交日期 = '2025-02-01 09:00:00'") << false;
+        QTest::newRow("voided elsewhere") << QStringLiteral("UPDATE 合同信息 SET 合同状态 = '已作废'") << false;
+        QTest::newRow("in approval, reloaded")
+            << QStringLiteral("UPDATE 合同信息 SET 合同状态 = '审批中', 提交日期 = '2025-02-01 09:00:00'") << true;
+        QTest::newRow("approved, reloaded")
+            << QStringLiteral("UPDATE 合同信息 SET 合同状态 = '审批通过', 提交日期 = '2025-02-01', 流转结束日期 = '2025-02-02',"
+                              " 流转通过 = 1")
+            << true;
+        QTest::newRow("in force, reloaded")
+            << QStringLiteral("UPDATE 合同信息 SET 合同状态 = '履行中', 提交日期 = '2025-02-01', 流转结束日期 = '2025-02-02'") << true;
+        QTest::newRow("voided, reloaded") << QStringLiteral("UPDATE 合同信息 SET 合同状态 = '已作废'") << true;
+    }
+    void writesCompareTheLoadedRow()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, reloaded);
+        TestDb tdb;
+        draft();
+        QString loaded = version();
+        db::execute(change);
+        if (reloaded)
+            loaded = version();
+        const QString before = TestDb::value(QStringLiteral("SELECT 合同名称 || 合同金额 FROM 合同信息")).toString();
+        const int lineId = TestDb::value(QStringLiteral("SELECT 标的ID FROM 合同标的表")).toInt();
+        const int partyId = TestDb::value(QStringLiteral("SELECT ID FROM 合同相关方设置")).toInt();
+
+        SaveRequest u = updateOf(QStringLiteral("HT-1"));
+        u.loadedVersion = loaded;
+        u.fields.amount = QStringLiteral("500");
+        u.fields.name = QStringLiteral("新名");
+        for (int press = 0; press < 2; ++press) {
+            const ledger::Result<SaveResult> save = saveContract(u);
+            QVERIFY(!save);
+            QCOMPARE(save.refusal().kind == ledger::Refusal::Kind::Changed, !reloaded);
+            const ledger::Result<int> lines = ledger::saveSubjectLines(
+                QStringLiteral("HT-1"), loaded, {{QString::number(lineId), QStringLiteral("防水"), {}, {}, {}, QStringLiteral("99"), {}}});
+            QVERIFY(!lines);
+            QVERIFY(!ledger::deleteSubjectLine(QStringLiteral("HT-1"), loaded, lineId));
+            QVERIFY(!ledger::deleteContractParty(QStringLiteral("HT-1"), loaded, partyId));
+            QVERIFY(!ledger::saveCounterpartyData(QStringLiteral("HT-1"), loaded, QStringLiteral("X"), {}, {}, {}));
+        }
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同名称 || 合同金额 FROM 合同信息")).toString(), before);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 金额 FROM 合同标的表")).toInt(), 5);
+        QCOMPARE(TestDb::count(QStringLiteral("合同标的表")), 1);
+        QCOMPARE(TestDb::count(QStringLiteral("合同相关方设置")), 1);
+
+        // Attachments: every state, the contract as the window shows it.
+        const int id = TestDb::value(QStringLiteral("SELECT ID FROM 合同信息")).toInt();
+        const ledger::Result<int> added = ledger::addContractAttachment(QStringLiteral("HT-1"), id, QStringLiteral("a.pdf"), QByteArray("x"));
+        QVERIFY2(added.ok(), qPrintable(added.message()));
+        QVERIFY(!ledger::addContractAttachment(QStringLiteral("HT-1"), id + 1, QStringLiteral("b.pdf"), QByteArray("y")));
+        QVERIFY(ledger::deleteContractAttachment(QStringLiteral("HT-1"), id, *added));
+        QVERIFY(!ledger::deleteContractAttachment(QStringLiteral("HT-1"), id, *added)); // gone already
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息附件")), 0);
+    }
+
+    // A draft as loaded is written, its subject lines and parties too; the version moves with it.
+    void aDraftAsLoadedIsWritten()
+    {
+        TestDb tdb;
+        draft();
+        const int lineId = TestDb::value(QStringLiteral("SELECT 标的ID FROM 合同标的表")).toInt();
+        const ledger::Result<int> lines = ledger::saveSubjectLines(
+            QStringLiteral("HT-1"), version(), {{QString::number(lineId), QStringLiteral("防水"), {}, {}, {}, QStringLiteral("99"), {}}});
+        QVERIFY2(lines.ok(), qPrintable(lines.message()));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 金额 FROM 合同标的表")).toInt(), 99);
+        const QString before = version();
+        const ledger::Result<QString> bank =
+            ledger::saveCounterpartyData(QStringLiteral("HT-1"), before, QStringLiteral("甲公司"), QStringLiteral("工行"), {}, {});
+        QVERIFY(bank.ok() && *bank != before && *bank == version());
+        QVERIFY(!ledger::saveCounterpartyData(QStringLiteral("HT-1"), before, QStringLiteral("乙"), {}, {}, {}));
+        QVERIFY(ledger::deleteContractParty(QStringLiteral("HT-1"), version(),
+                                            TestDb::value(QStringLiteral("SELECT ID FROM 合同相关方设置")).toInt()));
+        QCOMPARE(TestDb::count(QStringLiteral("合同相关方设置")), 0);
+    }
+
+    // A closed contract's amount is read strictly and is not set below its plan lines or the money
+    // moved on them; an open one is not held to its plan.
+    void amountAgainstPlanAndMoney_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QString>("refusal"); // empty: saved
+        QTest::newRow("equal to the plan") << QStringLiteral("2000") << false << QString();
+        QTest::newRow("above the plan") << QStringLiteral("2500.5") << false << QString();
+        QTest::newRow("below the plan") << QStringLiteral("1000") << false
+                                        << QStringLiteral("合同【HT-1】的付款计划合计2000.00，闭口合同的金额【1000.00】不能小于计划合计，本次修改没有保存！");
+        QTest::newRow("empty below the plan") << QString() << false << QStringLiteral("不能小于计划合计");
+        QTest::newRow("not a number") << QStringLiteral("2000abc") << false
+                                      << QStringLiteral("合同金额【2000abc】不是有效的金额，请检查！");
+        QTest::newRow("negative") << QStringLiteral("-1") << true << QStringLiteral("不能小于零");
+        QTest::newRow("open contract") << QStringLiteral("0") << true << QString();
+    }
+    void amountAgainstPlanAndMoney()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, open);
+        QFETCH(QString, refusal);
+        TestDb tdb;
+        draft();
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同金额 = 2000"));
+        planLine(1200);
+        planLine(800);
+        SaveRequest u = updateOf(QStringLiteral("HT-1"));
+        u.fields.amount = typed;
+        u.fields.openContract = open;
+        const ledger::Result<SaveResult> save = saveContract(u);
+        if (refusal.isEmpty()) {
+            QVERIFY2(save.ok(), qPrintable(save.message()));
+            QCOMPARE(amount().toDouble(), common::readTypedNumber(typed)->toDouble());
+        } else {
+            QVERIFY(!save);
+            QVERIFY2(save.message().contains(refusal), qPrintable(save.message()));
+            QCOMPARE(amount().toDouble(), 2000.0);
+        }
+    }
+
+    // Money moved on a line holds the amount too (a line paid 800 under a plan of 300 after the
+    // plan was lowered by another program).
+    void amountNotBelowTheMoneyMoved()
+    {
+        TestDb tdb;
+        draft();
+        planLine(300, 800);
+        SaveRequest u = updateOf(QStringLiteral("HT-1"));
+        u.fields.amount = QStringLiteral("400");
+        const ledger::Result<SaveResult> save = saveContract(u);
+        QVERIFY(!save);
+        QCOMPARE(save.message(), QStringLiteral("合同【HT-1】已付款800.00，合同金额【400.00】不能小于已付款的金额，本次修改没有保存！"));
+        QCOMPARE(amount().toDouble(), 1000.0);
+    }
+};
+REGISTER_TEST(ContractRecordCommandTest);
 
 class ContractLookupTest : public QObject {
     Q_OBJECT

@@ -2,9 +2,13 @@
 // its decimal arithmetic, add and cancel, delete, and the save in one transaction.
 #include "contract/contract_actions.h"
 #include "contractfixture.h"
+#include "contract/contract_record.h"
+#include "ledger/contractrecord.h"
 #include "db/query.h"
 #include "support/testmain.h"
 
+#include <QAbstractButton>
+#include <QToolButton>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -228,17 +232,76 @@ private slots:
         QVERIFY2(!f.prompts.contains(QStringLiteral("合同标的保存成功！")), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
         bool told = false;
         for (const auto &m : f.prompts.messages())
-            told = told || m.text.startsWith(QStringLiteral("合同标的保存失败，没有保存任何标的！"));
+            told = told || m.text.contains(QStringLiteral("没有保存任何标的")) || m.text.contains(QStringLiteral("没有写入任何内容"));
         QVERIFY2(told, qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
         QCOMPARE(TestDb::count(QStringLiteral("合同标的表")), 0);
+    }
+
+    // A draft submitted or voided on another workstation after the form loaded it: saving or
+    // deleting its subject lines and deleting its parties write nothing, the user is told, the form
+    // shows the contract as stored, and a second press writes nothing either.
+    void linesAndPartiesOfADraftChangedElsewhere_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("action");
+        for (const char *action : {"save line", "delete line", "delete party"}) {
+            QTest::addRow("submitted, %s", action)
+                << QStringLiteral("UPDATE 合同信息 SET 合同状态 = '审批中', 提交日期 = '2025-02-01 09:00:00'") << QString::fromUtf8(action);
+            QTest::addRow("voided, %s", action) << QStringLiteral("UPDATE 合同信息 SET 合同状态 = '已作废'") << QString::fromUtf8(action);
+        }
+    }
+    void linesAndPartiesOfADraftChangedElsewhere()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, action);
+        ContractFixture f;
+        const int id = f.contract(QStringLiteral("C-1"));
+        ContractFixture::party(id, QStringLiteral("乙方"), QStringLiteral("甲公司"));
+        storedLine(QStringLiteral("C-1"), QStringLiteral("防水"), 5);
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        QTest::mouseClick(form->Command32, Qt::LeftButton);
+        QVERIFY(form->Frame2->isVisible());
+        QPushButton *press = nullptr;
+        QAbstractButton *partyMark = form->Picture7;
+        if (action == QLatin1String("save line")) {
+            enter(form, 1, 5, QStringLiteral("99"));
+            press = form->Command35;
+        } else if (action == QLatin1String("delete line")) {
+            form->MSFlexGrid4->setRow(1);
+            press = form->Command33;
+        } else {
+            ContractFixture::clickCell(form->MSFlexGrid5, 1, 0);
+            QVERIFY(!form->Picture7->isHidden());
+        }
+        db::execute(change); // another workstation
+        f.prompts.clear();
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            f.prompts.script({PromptAnswer::Yes});
+            if (press)
+                QTest::mouseClick(press, Qt::LeftButton);
+            else if (!partyMark->isHidden())
+                QTest::mouseClick(partyMark, Qt::LeftButton);
+        }
+        QVERIFY2(!f.prompts.contains(QStringLiteral("合同标的保存成功！")), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+        bool told = false;
+        for (const QString &t : f.prompts.texts())
+            told = told || t.contains(QStringLiteral("已在别处被修改"));
+        QVERIFY2(told, qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) || '|' || MAX(金额) FROM 合同标的表")).toString(), QStringLiteral("1|5"));
+        QCOMPARE(TestDb::count(QStringLiteral("合同相关方设置")), 1);
+        QVERIFY(!form->Command33->isEnabled() && !form->Command35->isEnabled()); // the stored state allows no edit
+        QCOMPARE(form->MSFlexGrid5->TextMatrix(1, 2), QStringLiteral("甲公司"));
     }
 
     void aStoredLineOfAnotherContractIsNotUpdated()
     {
         ContractFixture f;
+        f.contract(QStringLiteral("C-1"));
         storedLine(QStringLiteral("C-2"), QStringLiteral("别的合同"), 9);
         const QString foreignId = TestDb::value(QStringLiteral("SELECT 标的ID FROM 合同标的表")).toString();
-        QVERIFY_THROWS_EXCEPTION(db::DbError, contract::saveSubjectLines(QStringLiteral("C-1"), {{foreignId, QStringLiteral("改"), {}, {}, {}, QStringLiteral("1"), {}}}));
+        const ledger::Result<int> saved = ledger::saveSubjectLines(QStringLiteral("C-1"), contract::loadContract(QStringLiteral("C-1"))->version,
+                                                                   {{foreignId, QStringLiteral("改"), {}, {}, {}, QStringLiteral("1"), {}}});
+        QVERIFY(!saved && saved.refusal().kind == ledger::Refusal::Kind::Changed);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 标的名称 FROM 合同标的表")).toString(), QStringLiteral("别的合同"));
     }
 

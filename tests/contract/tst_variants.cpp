@@ -8,6 +8,9 @@
 #include "support/testmain.h"
 
 #include <QCheckBox>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -246,6 +249,98 @@ private slots:
                  QStringLiteral("您所在的岗位没有起草该部门【FK01 工程维修合同】类合同的权限，本次保存没有写入任何内容！"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同名称 FROM 合同信息 WHERE 合同编号 = 'WX-1'")).toString(),
                  QStringLiteral("合同WX-1"));
+    }
+
+    // The save of every variant compares the row it loaded: a contract changed on another
+    // workstation after the window read it (submitted, voided, taken into force with money paid,
+    // or only renamed) is not written over, the user is told, and the window shows the row again,
+    // its 确定 as the life table has it; a second press writes nothing either (or, on a draft shown
+    // afresh, saves what the window now shows).
+    void staleSaveOfEveryVariant_data()
+    {
+        QTest::addColumn<shell::ContractFormVariant>("variant");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("status");
+        const QList<std::pair<const char *, shell::ContractFormVariant>> variants{
+            {"record form", shell::ContractFormVariant::Record},
+            {"effectiveness form", shell::ContractFormVariant::Effectiveness},
+            {"view form", shell::ContractFormVariant::View}};
+        for (const auto &[name, variant] : variants) {
+            QTest::addRow("%s, submitted", name)
+                << variant << QStringLiteral("UPDATE 合同信息 SET 合同状态 = '审批中', 提交日期 = '2025-02-01 09:00:00'")
+                << QStringLiteral("审批中");
+            QTest::addRow("%s, approved", name)
+                << variant
+                << QStringLiteral("UPDATE 合同信息 SET 合同状态 = '审批通过', 提交日期 = '2025-02-01', 流转结束日期 = '2025-02-02', 流转通过 = 1")
+                << QStringLiteral("审批通过");
+            QTest::addRow("%s, in force with 600 paid", name)
+                << variant
+                << QStringLiteral("UPDATE 合同信息 SET 合同状态 = '履行中', 提交日期 = '2025-02-01', 流转结束日期 = '2025-02-02';"
+                                  "INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额) SELECT ID, 600 FROM 合同付款计划表")
+                << QStringLiteral("履行中");
+            QTest::addRow("%s, voided", name) << variant << QStringLiteral("UPDATE 合同信息 SET 合同状态 = '已作废'")
+                                              << QStringLiteral("已作废");
+            QTest::addRow("%s, renamed", name) << variant << QStringLiteral("UPDATE 合同信息 SET 合同名称 = '别处的名称'")
+                                               << QStringLiteral("未提交");
+        }
+    }
+    void staleSaveOfEveryVariant()
+    {
+        QFETCH(shell::ContractFormVariant, variant);
+        QFETCH(QString, change);
+        QFETCH(QString, status);
+        VariantFixture f;
+        f.contract(QStringLiteral("WX-1"), {{QStringLiteral("印花税率"), 0.03}, {QStringLiteral("合同价"), 1000},
+                                            {QStringLiteral("印花税额"), 3}, {QStringLiteral("是否含税"), 1},
+                                            {QStringLiteral("约定税率"), 6}, {QStringLiteral("开口合同"), 0}});
+        TestDb::insert(QStringLiteral("合同付款计划表"), {{QStringLiteral("合同编号"), QStringLiteral("WX-1")},
+                                                     {QStringLiteral("付款日期"), QStringLiteral("2025-06-30")},
+                                                     {QStringLiteral("付款金额"), 1000}});
+        ContractRecordForm *w = f.openVariant(variant, QStringLiteral("修改"), QStringLiteral("WX-1"));
+        QVERIFY(w->Command2->isEnabled());
+        w->Text1.edit(4)->clear();
+        ContractFixture::typeInto(w->Text1.edit(4), QStringLiteral("500"));
+        w->Text1.edit(0)->clear();
+        ContractFixture::typeInto(w->Text1.edit(0), QStringLiteral("本窗口的名称"));
+
+        // Another workstation, on its own connection.
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("workstation2"));
+            other.setDatabaseName(f.db.file());
+            QVERIFY(other.open());
+            for (const QString &sql : change.split(QLatin1Char(';'))) {
+                QSqlQuery q(other);
+                QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+            }
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("workstation2"));
+
+        const auto stored = [] {
+            return TestDb::value(QStringLiteral("SELECT 合同名称 || '|' || CAST(合同金额 AS INTEGER) FROM 合同信息")).toString();
+        };
+        const QString before = stored();
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QVERIFY2(!f.prompts.contains(QStringLiteral("修改合同已保存！")), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+        QVERIFY2(f.prompts.texts().last().contains(QStringLiteral("本次修改没有保存")), qPrintable(f.prompts.texts().last()));
+        QCOMPARE(stored(), before);
+        QCOMPARE(w->Label2->text().left(status.size()), status); // shown as stored
+        QCOMPARE(w->Text1.text(4), QStringLiteral("1000.00"));
+
+        const bool draft = status == QStringLiteral("未提交");
+        QCOMPARE(w->Command2->isEnabled(), draft);
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        if (draft) {
+            QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
+            QCOMPARE(stored(), QStringLiteral("别处的名称|1000"));
+        } else {
+            QVERIFY2(f.prompts.texts().isEmpty(), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+            QCOMPARE(stored(), before);
+        }
     }
 };
 REGISTER_TEST(VariantsTest);

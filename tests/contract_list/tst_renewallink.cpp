@@ -10,6 +10,7 @@
 #include "contract_list/frm合同管理.h"
 #include "contract_list/termination.h"
 #include "ledger/contractlife.h"
+#include "ledger/contractlinks.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
 #include "support/testmain.h"
@@ -160,6 +161,18 @@ private slots:
         QVERIFY(!common::hasRenewal(QStringLiteral("D")));
         QVERIFY(!formRenewal(QStringLiteral("D"), QStringLiteral("D-2")).alreadyRenewed);
         QCOMPARE(link(QStringLiteral("D")), QStringLiteral("D-2"));
+    }
+
+    // The link and the renewal lock are parts of the ledger's renewal commands: outside a write
+    // under the contract's lock they write nothing and say so.
+    void theLinkIsWrittenOnlyInsideARenewal()
+    {
+        ListFixture f;
+        ListFixture::contract("H", D01, "T1", "履行中");
+        ListFixture::contract("H-1", D01, "T1", "未提交");
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, ledger::linkRenewalOnOldRow(QStringLiteral("H"), QStringLiteral("H-1")));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, ledger::claimRenewal(QStringLiteral("H")));
+        QVERIFY(!common::hasRenewal(QStringLiteral("H")));
     }
 
     // The list's column shows each road's link where it always stood.

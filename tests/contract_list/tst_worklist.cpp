@@ -7,11 +7,14 @@
 #include "shell/contractform.h"
 #include "support/testmain.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -179,6 +182,72 @@ private slots:
         QCOMPARE(t.effectiveness[1].contractNumber, QStringLiteral("D01-1"));
         QCOMPARE(t.effectiveness[1].mode, QStringLiteral("修改"));
         QCOMPARE(t.effectiveness[1].deptCode, D01);
+    }
+
+    // By the keyboard alone: the grid reached by Tab, an arrow, Space or Enter makes a row current
+    // for the buttons, as a click does (生效处理 no longer stays grey).
+    void keysMakeARowCurrent_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("row");
+        QTest::newRow("Up") << int(Qt::Key_Up) << 1;
+        QTest::newRow("Space") << int(Qt::Key_Space) << 2;
+        QTest::newRow("Enter") << int(Qt::Key_Return) << 2;
+    }
+    void keysMakeARowCurrent()
+    {
+        QFETCH(int, key);
+        QFETCH(int, row);
+        Worklist t;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        approved("A-1", D01, "T1", "审批通过", "2024-01-05");
+        approved("A-2", D01, "T1", "审批通过", "2024-03-05");
+        frm合同生效处理 *w = t.open();
+        w->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w->window()));
+        QCOMPARE(t.numbers().size(), 2);
+        QVERIFY(!w->Command2->isEnabled());
+        w->MSFlexGrid1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(w->MSFlexGrid1->Row(), row);
+        QVERIFY(w->Command2->isEnabled());
+        QTest::keyClick(w->Command2, Qt::Key_Return);
+        QCOMPARE(t.effectiveness.size(), 1);
+        QCOMPARE(t.effectiveness[0].contractNumber, t.numbers().at(row - 1));
+    }
+
+    // The department tree by the keyboard: opened, it has the focus; the arrows and Enter take a
+    // department and list its contracts; Escape closes the tree and the focus goes back to its button.
+    void departmentTreeByTheKeys()
+    {
+        Worklist t;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        approved("A-1", D01, "T1", "审批通过", "2024-01-05");
+        approved("B-1", D02, "T1", "审批通过", "2024-03-05");
+        frm合同生效处理 *w = t.open();
+        w->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w->window()));
+        QTest::mouseClick(w->Command12, Qt::LeftButton);
+        QVERIFY(w->TreeView1->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w->TreeView1);
+        QTest::keyClick(w->TreeView1, Qt::Key_Home);
+        for (int i = 0; i < 10 && !w->TreeView1->currentItem()->text(0).startsWith(D02); ++i)
+            QTest::keyClick(w->TreeView1, Qt::Key_Down);
+        QTest::keyClick(w->TreeView1, Qt::Key_Return);
+        QVERIFY(!w->TreeView1->isVisible());
+        QCOMPARE(w->Text1->text(), QStringLiteral("D02 财务部"));
+        QCOMPARE(t.numbers(), QStringList{"B-1"});
+        QCOMPARE(QApplication::focusWidget(), w->Command12);
+
+        QTest::mouseClick(w->Command12, Qt::LeftButton);
+        QVERIFY(w->TreeView1->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!w->TreeView1->isVisible());
+        QVERIFY(w->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w->Command12);
+        QCOMPARE(w->Text1->text(), QStringLiteral("D02 财务部"));
     }
 
     // The effectiveness form's reload opens the worklist again when it was closed meanwhile.

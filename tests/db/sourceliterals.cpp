@@ -12,12 +12,14 @@ QList<Literal> stringLiterals(const QString &src)
     int endLine = 0;       // where the last literal ended
     const qsizetype n = src.size();
     qsizetype i = 0;
-    auto take = [&](int startLine, const QString &text) {
+    auto take = [&](int startLine, const QString &text, qsizetype begin, qsizetype end) {
         // A joined literal keeps its line breaks, so that a finding names the line it is on.
-        if (joinable && !out.isEmpty())
+        if (joinable && !out.isEmpty()) {
             out.last().text += QString(startLine - endLine, u'\n') + text;
-        else
-            out.append({startLine, text});
+            out.last().end = end;
+        } else {
+            out.append({startLine, text, begin, end});
+        }
         endLine = line;
         joinable = true;
     };
@@ -56,12 +58,13 @@ QList<Literal> stringLiterals(const QString &src)
             const int startLine = line;
             const QString text = src.mid(open + 1, end - open - 1);
             line += int(text.count(u'\n'));
-            take(startLine, text);
+            take(startLine, text, i, end + close.size());
             i = end + close.size();
             continue;
         }
         if (c == u'"' || c == u'\'') {
             const QChar quote = c;
+            const qsizetype begin = i;
             QString text;
             ++i;
             while (i < n && src.at(i) != quote) {
@@ -77,7 +80,7 @@ QList<Literal> stringLiterals(const QString &src)
             }
             ++i;
             if (quote == u'"')
-                take(line - int(text.count(u'\n')), text);
+                take(line - int(text.count(u'\n')), text, begin, i);
             else
                 joinable = false;
             continue;

@@ -9,6 +9,8 @@ namespace source_scan {
 struct Literal {
     int line = 0;   // where it starts
     QString text;   // adjacent literals joined, as the compiler joins them
+    qsizetype begin = 0; // the offset of its opening quote (of the first literal joined)
+    qsizetype end = 0;   // the offset just after its closing quote (of the last literal joined)
 };
 
 // The string literals of a C++ source, with comments and character literals skipped. Literals

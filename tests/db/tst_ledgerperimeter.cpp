@@ -1,8 +1,9 @@
-// The ledger's perimeter: money, bills, numbers, plans and the contract's state are written by
-// src/ledger only. The scan reads the sources of src/ as the dialect guard does (string literals
-// and calls, comments skipped) and fails with file and line for every INSERT, UPDATE or DELETE on
-// those tables that stands anywhere else. 合同信息 counts where a write names a state column (or
-// deletes a contract); its other columns belong to the record form.
+// The ledger's perimeter: the contract (合同信息 and its child tables), money, bills, numbers and
+// plans are written by src/ledger only. The scan reads the sources of src/ as the dialect guard
+// does (string literals and calls, comments skipped) and fails with file and line for every
+// INSERT, UPDATE or DELETE on those tables that stands anywhere else: in one literal, in literals
+// the compiler joins, in literals joined with + (QStringLiteral pieces), and a statement whose
+// table is not written in it (a helper that takes the table name) counts as a write of any.
 #include "sourceliterals.h"
 #include "support/testmain.h"
 
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -30,20 +32,13 @@ const QSet<QString> &ledgerTables()
         QStringLiteral("票据领用清单"),
         // invoice requests
         QStringLiteral("发票请求流水号"),
+        // the contract and its children: parties, subject lines, attachments, its route and the
+        // requests of its approval, its performance plan with its files
+        QStringLiteral("合同信息"), QStringLiteral("合同相关方设置"), QStringLiteral("合同标的表"), QStringLiteral("合同信息附件"),
+        QStringLiteral("合同实际流转路径设置"), QStringLiteral("合同流转信息表"), QStringLiteral("合同履行计划表"),
+        QStringLiteral("合同履行情况附件"),
     };
     return tables;
-}
-
-const QString ContractTable = QStringLiteral("合同信息");
-
-// The columns of 合同信息 that make the contract's life.
-const QStringList &stateColumns()
-{
-    static const QStringList columns{QStringLiteral("合同状态"), QStringLiteral("提交日期"), QStringLiteral("行政审批编号"),
-                                     QStringLiteral("流转结束日期"), QStringLiteral("流转通过"), QStringLiteral("合同签订日期"),
-                                     QStringLiteral("合同生效日期"), QStringLiteral("合同中止日期"), QStringLiteral("中止原因"),
-                                     QStringLiteral("中止类别"), QStringLiteral("作废日期")};
-    return columns;
 }
 
 struct Write {
@@ -64,25 +59,44 @@ QString tableName(QString token)
     return token;
 }
 
-bool namesColumn(const QString &text, const QString &column, bool assigned)
-{
-    const QRegularExpression word(QStringLiteral("(?<![\\p{L}\\p{N}_])%1(?![\\p{L}\\p{N}_])%2")
-                                      .arg(QRegularExpression::escape(column), assigned ? QStringLiteral("\\s*=") : QString()));
-    return word.match(text).hasMatch();
-}
-
-bool namesStateColumn(const QString &text, bool assigned)
-{
-    for (const QString &c : stateColumns())
-        if (namesColumn(text, c, assigned))
-            return true;
-    return false;
-}
-
 // Only the ledger writes these tables; the database layer's generic statements take their table
 // from the caller.
 bool isLedger(const QString &file) { return file.startsWith(QLatin1String("src/ledger/")); }
 bool isDatabaseLayer(const QString &file) { return file.startsWith(QLatin1String("src/db/")); }
+
+// A value taken from elsewhere where a statement's text goes on (`"UPDATE " + table`).
+const QChar Elsewhere(0x01);
+
+// The texts the program builds its statements from: the string literals, each joined with the
+// literals that follow it through `+` (QStringLiteral("...") + QStringLiteral("...") or "..." +
+// "..."); a literal followed by `+` and anything else ends in Elsewhere.
+QList<source_scan::Literal> joinedTexts(const QString &src)
+{
+    static const QRegularExpression joins(
+        QStringLiteral("^\\s*\\)?\\s*\\+\\s*(?:(?:QStringLiteral|QLatin1String|QLatin1StringView|QString::fromUtf8|QString)\\s*\\(\\s*)?(?:u8|u|L)?$"));
+    static const QRegularExpression goesOn(QStringLiteral("^\\s*\\)?\\s*\\+"));
+    const QString code = source_scan::withoutComments(src);
+    const QList<source_scan::Literal> literals = source_scan::stringLiterals(src);
+    QList<source_scan::Literal> out;
+    for (qsizetype i = 0; i < literals.size(); ++i) {
+        const source_scan::Literal &l = literals[i];
+        const bool joined = !out.isEmpty() && i > 0
+                            && joins.match(QStringView(code).mid(literals[i - 1].end, l.begin - literals[i - 1].end)).hasMatch();
+        if (joined) {
+            source_scan::Literal &last = out.last();
+            const int endLine = source_scan::lineAt(src, literals[i - 1].end);
+            last.text += QString(qMax(0, l.line - endLine), u'\n') + l.text;
+            last.end = l.end;
+        } else {
+            out.append(l);
+        }
+        const bool nextJoins = i + 1 < literals.size()
+                               && joins.match(QStringView(code).mid(l.end, literals[i + 1].begin - l.end)).hasMatch();
+        if (!nextJoins && goesOn.match(QStringView(code).mid(l.end, 200)).hasMatch())
+            out.last().text += Elsewhere;
+    }
+    return out;
+}
 
 // The guarded writes of one source: statements in its string literals, and rows added through
 // db::insertRow / db::insertPlain.
@@ -92,30 +106,20 @@ QList<Write> guardedWrites(const QString &file, const QString &src)
     if (isLedger(file))
         return out;
     static const QRegularExpression statement(
-        QStringLiteral("(?<![\\p{L}\\p{N}_])(INSERT\\s+INTO|UPDATE|DELETE(?:\\s+FROM)?)\\s+([\\[\\]\\p{L}\\p{N}_.%]+)"),
+        QStringLiteral("(?<![\\p{L}\\p{N}_])(INSERT\\s+INTO|UPDATE|DELETE(?:\\s+FROM)?)(?:\\s+([\\[\\]\\p{L}\\p{N}_.%]+)|\\s*(\\x01))"),
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression where(QStringLiteral("(?<![\\p{L}\\p{N}_])WHERE(?![\\p{L}\\p{N}_])"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    for (const source_scan::Literal &l : source_scan::stringLiterals(src)) {
+    for (const source_scan::Literal &l : joinedTexts(src)) {
         for (QRegularExpressionMatchIterator it = statement.globalMatch(l.text); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
-            const QString verb = m.captured(1).toUpper();
             const QString table = tableName(m.captured(2));
             const int line = l.line + int(QStringView(l.text).left(m.capturedStart()).count(u'\n'));
-            const QString rest = l.text.mid(m.capturedEnd());
-            bool guarded = ledgerTables().contains(table);
-            if (table == ContractTable) {
-                if (verb.startsWith(QLatin1String("DELETE")))
-                    guarded = true;
-                else if (verb == QLatin1String("UPDATE")) {
-                    const QRegularExpressionMatch condition = where.match(rest); // the SET part only
-                    guarded = namesStateColumn(condition.hasMatch() ? rest.left(condition.capturedStart()) : rest, true);
-                } else
-                    guarded = namesStateColumn(rest.section(QLatin1Char(')'), 0, 0), false);
-            }
-            if (table.startsWith(QLatin1Char('%')) && !isDatabaseLayer(file))
-                out.append({file, line, QStringLiteral("?"), l.text});
-            else if (guarded)
+            // The table comes from elsewhere: "UPDATE " + table, "DELETE FROM %1".
+            const bool elsewhere = !m.captured(3).isEmpty() || table.startsWith(QLatin1Char('%'))
+                                   || table.compare(QLatin1String("FROM"), Qt::CaseInsensitive) == 0
+                                   || table.compare(QLatin1String("INTO"), Qt::CaseInsensitive) == 0;
+            if (elsewhere && !isDatabaseLayer(file))
+                out.append({file, line, QStringLiteral("?"), QString(l.text).replace(Elsewhere, QStringLiteral("<…>"))});
+            else if (!elsewhere && ledgerTables().contains(table))
                 out.append({file, line, table, l.text});
         }
     }
@@ -149,13 +153,7 @@ QList<Write> guardedWrites(const QString &file, const QString &src)
             continue;
         }
         const QString table = tableName(first.captured(1));
-        bool guarded = ledgerTables().contains(table);
-        if (table == ContractTable) {
-            // The columns named in the call itself.
-            for (const source_scan::Literal &l : source_scan::stringLiterals(arguments.mid(first.capturedEnd())))
-                guarded = guarded || stateColumns().contains(l.text);
-        }
-        if (guarded)
+        if (ledgerTables().contains(table))
             out.append({file, line, table, arguments});
     }
     return out;
@@ -192,7 +190,7 @@ private slots:
                                                 << QStringList{QStringLiteral("src/receipts/x.cpp:1: 合同信息")};
         QTest::newRow("a contract's other columns") << f
                                                     << QStringLiteral("\"UPDATE 合同信息 SET 对方单位 = ? WHERE 合同编号 = ? AND 合同状态 = ?\"")
-                                                    << QStringList{};
+                                                    << QStringList{QStringLiteral("src/receipts/x.cpp:1: 合同信息")};
         QTest::newRow("a contract deleted") << f << QStringLiteral("\"DELETE FROM 合同信息 WHERE ID = ?\"")
                                             << QStringList{QStringLiteral("src/receipts/x.cpp:1: 合同信息")};
         QTest::newRow("a contract inserted with its state")
@@ -201,7 +199,24 @@ private slots:
             << f << QStringLiteral("db::insertRow(QStringLiteral(\"合同信息\"), {QStringLiteral(\"合同编号\"), QStringLiteral(\"合同状态\")}, v);")
             << QStringList{QStringLiteral("src/receipts/x.cpp:1: 合同信息")};
         QTest::newRow("a contract row added with its fields") << f << QStringLiteral("db::insertRow(QStringLiteral(\"合同信息\"), c + cols, v);")
-                                                              << QStringList{};
+                                                              << QStringList{QStringLiteral("src/receipts/x.cpp:1: 合同信息")};
+        QTest::newRow("a child row added") << f << QStringLiteral("db::insertPlain(QStringLiteral(\"合同流转信息表\"), c, v);")
+                                           << QStringList{QStringLiteral("src/receipts/x.cpp:1: 合同流转信息表")};
+        QTest::newRow("QStringLiteral pieces joined with +")
+            << f << QStringLiteral("db::execute(QStringLiteral(\"UPDATE \")\n  + QStringLiteral(\"合同实际流转路径设置 SET 环节序号 = ?\"), p);")
+            << QStringList{QStringLiteral("src/receipts/x.cpp:1: 合同实际流转路径设置")};
+        QTest::newRow("plain literals joined with +") << f << QStringLiteral("q(\"DELETE FROM \" + \"合同标的表 WHERE ID = ?\");")
+                                                      << QStringList{QStringLiteral("src/receipts/x.cpp:1: 合同标的表")};
+        QTest::newRow("a joined statement goes on after its table")
+            << f << QStringLiteral("q(QStringLiteral(\"UPDATE 合同履行计划表 SET \") + sets + QStringLiteral(\" WHERE ID = ?\"));")
+            << QStringList{QStringLiteral("src/receipts/x.cpp:1: 合同履行计划表")};
+        QTest::newRow("a helper that takes the table")
+            << f << QStringLiteral("void wipe(const QString &table)\n{\n    db::execute(QStringLiteral(\"DELETE FROM \") + table + QStringLiteral(\" WHERE 合同编号 = ?\"), {n});\n}")
+            << QStringList{QStringLiteral("src/receipts/x.cpp:3: ?")};
+        QTest::newRow("a table as an argument") << f << QStringLiteral("q(\"INSERT INTO \" + t);\nq(QStringLiteral(\"UPDATE %1 SET a = 1\").arg(t));")
+                                                << QStringList{QStringLiteral("src/receipts/x.cpp:1: ?"), QStringLiteral("src/receipts/x.cpp:2: ?")};
+        QTest::newRow("a piece after a value is no statement")
+            << f << QStringLiteral("q(QStringLiteral(\"SELECT a FROM b WHERE \") + cond + QStringLiteral(\" ORDER BY a\"));") << QStringList{};
         QTest::newRow("a table not named") << f << QStringLiteral("\"UPDATE %1 SET 余额 = 0\"\ndb::insertRow(table, c, v);")
                                            << QStringList{QStringLiteral("src/receipts/x.cpp:1: ?"), QStringLiteral("src/receipts/x.cpp:2: ?")};
         QTest::newRow("reading is no write") << f << QStringLiteral("\"SELECT 金额 FROM 票据 WHERE 作废日期 IS NULL\"") << QStringList{};
@@ -225,7 +240,7 @@ private slots:
         QCOMPARE(found, expected);
     }
 
-    void onlyTheLedgerWritesMoneyBillsNumbersPlansAndStates()
+    void onlyTheLedgerWritesTheContractMoneyBillsNumbersAndPlans()
     {
         // LEDGER_PERIMETER_ROOT scans another checkout with the same rule.
         const QDir root(qEnvironmentVariable("LEDGER_PERIMETER_ROOT", QStringLiteral(CONTRACTS_SOURCE_DIR)));
@@ -246,7 +261,7 @@ private slots:
         // Each finding on its own line: a long failure message would be cut.
         for (const QString &s : stray)
             qWarning().noquote() << "write outside src/ledger (make it a ledger command):" << s;
-        QVERIFY2(stray.isEmpty(), "money, bills, numbers, plans or a contract's state written outside src/ledger");
+        QVERIFY2(stray.isEmpty(), "the contract, its children, money, bills, numbers or plans written outside src/ledger");
     }
 };
 REGISTER_TEST(LedgerPerimeterTest);

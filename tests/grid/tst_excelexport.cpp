@@ -169,9 +169,20 @@ private slots:
         w.Text1[1]->setText(QStringLiteral("标题"));
         w.show();
         w.Command2->click();
-        QCOMPARE(rec.texts(), (QStringList{QStringLiteral("请确定输出的文件名"), QStringLiteral("输出到Execl失败: ")}));
+        // A missing file name is said once, not followed by a failure without a reason.
+        QCOMPARE(rec.texts(), QStringList{QStringLiteral("请确定输出的文件名")});
         QCOMPARE(rec.messages().at(0).title, QStringLiteral("合同管理"));
-        QCOMPARE(rec.messages().at(1).icon, platform::PromptIcon::Information);
+        QVERIFY(w.isVisible());
+
+        // A failure says what stopped it.
+        rec.clear();
+        w.Text1[0]->setText(QStringLiteral("坏表"));
+        w.Text1[2]->setText(QStringLiteral("a:b"));
+        w.Command2->click();
+        QCOMPARE(rec.texts().size(), 1);
+        QVERIFY2(rec.texts().at(0).startsWith(QStringLiteral("输出到Execl失败: ")) && rec.texts().at(0).size() > 13,
+                 qPrintable(rec.texts().at(0)));
+        QCOMPARE(rec.messages().at(0).icon, platform::PromptIcon::Information);
         QVERIFY(w.isVisible());
     }
 
@@ -247,8 +258,9 @@ private slots:
             QCOMPARE(r.sheet(QStringLiteral("List")).maxRow(), 4);
             QCOMPARE(r.sheet(QStringLiteral("List")).text(QStringLiteral("A3")), QStringLiteral("打印日期：2024年05月01日"));
         }
-        // A second sheet, then the first written again with fewer rows: its old block is cleared and
-        // the other sheet stays byte for byte.
+        // A second sheet, then the first written again with fewer rows: its old block is cleared,
+        // the workbook opens on it, and the other sheet stays byte for byte but for its tab, which is
+        // no longer the selected one.
         contractList(source, 5);
         grid::ExcelGridExport(source, all, path, QStringLiteral("List"), QStringLiteral("t"), QString(), QDate(2024, 5, 1));
         grid::ExcelGridExport(source, all, path, QStringLiteral("其他"), QStringLiteral("t"), QString(), QDate(2024, 5, 1));
@@ -264,7 +276,10 @@ private slots:
             QCOMPARE(s.maxRow(), 5);
             QVERIFY(!s.has(QStringLiteral("C4")));
             QCOMPARE(s.merges, (QStringList{QStringLiteral("A1:B1"), QStringLiteral("A2:B2"), QStringLiteral("A3:B3")}));
-            QCOMPARE(r.part(QStringLiteral("xl/worksheets/sheet3.xml")), other);
+            QVERIFY(other.contains(" tabSelected=\"1\""));
+            QCOMPARE(r.part(QStringLiteral("xl/worksheets/sheet3.xml")), QByteArray(other).replace(" tabSelected=\"1\"", ""));
+            QCOMPARE(r.selectedTabs(), QStringList{QStringLiteral("List")});
+            QCOMPARE(r.sheetNames().at(r.activeTab()), QStringLiteral("List"));
         }
         // A name that differs only in case is not found, and can not be added.
         const QByteArray before = fileBytes(path);
@@ -448,8 +463,8 @@ private slots:
         w.Text1[2]->setText(QStringLiteral("a:b"));
         platform::PromptRecorder rec;
         w.Command2->click();
-        QCOMPARE(rec.texts(), (QStringList{QStringLiteral("请确定输出的文件名"), QStringLiteral("输出到Execl失败")}));
-        QCOMPARE(rec.messages().at(1).title, QStringLiteral("合同管理"));
+        QCOMPARE(rec.texts(), QStringList{QStringLiteral("请确定输出的文件名")});
+        QCOMPARE(rec.messages().at(0).title, QStringLiteral("合同管理"));
         rec.clear();
         w.Text1[0]->setText(QStringLiteral("坏表名"));
         w.Command2->click();

@@ -210,6 +210,37 @@ private slots:
         QVERIFY(g.ColWidth(1) > g.ColWidth(2)); // the blanks widen the column
     }
 
+    // A heading half out of view shows its beginning, as it stands when the column is left-aligned,
+    // not a middle part cut on both sides (the centred "对应科目" showed as "立科目").
+    void headingAtTheViewsEdgeShowsItsBeginning_data()
+    {
+        QTest::addColumn<bool>("wordWrap");
+        QTest::newRow("single line") << false;
+        QTest::newRow("word wrap") << true;
+    }
+    void headingAtTheViewsEdgeShowsItsBeginning()
+    {
+        QFETCH(bool, wordWrap);
+        auto headingStart = [wordWrap](int fixedAlignment) {
+            FlexGrid g;
+            g.setWordWrap(wordWrap);
+            g.setFormatString(QStringLiteral("<项目|<对应科目                              "));
+            g.setFixedCols(0);
+            g.setRows(2);
+            g.setColWidth(0, 1500);
+            g.setFixedAlignment(1, fixedAlignment);
+            g.resize(platform::twipsToPixelsX(1500) + 60, 120); // column 1 is mostly out of view
+            g.show();
+            const QRect cell = g.cellRect(0, 1);
+            const QRect inView = cell.intersected(g.viewport()->geometry());
+            return g.grab(QRect(inView.topLeft(), QSize(std::min(inView.width(), 40), cell.height()))).toImage();
+        };
+        const QImage centred = headingStart(4);
+        const QImage left = headingStart(1);
+        QCOMPARE(centred.size(), left.size());
+        QVERIFY(centred == left);
+    }
+
     void sortCodes_data()
     {
         QTest::addColumn<QStringList>("texts");

@@ -30,6 +30,24 @@ using testing_support::TestDb;
 using W = frm开票项目设置New;
 
 namespace {
+// The window of office 01, shown and active as the user has it, its grid loaded.
+bool showActive(W &w)
+{
+    w.setOfficeTag(QStringLiteral("01"));
+    w.show();
+    w.activateWindow();
+    if (!QTest::qWaitForWindowActive(&w))
+        return false;
+    w.activate();
+    return true;
+}
+
+// A click on a cell of the grid.
+void clickCell(grid::FlexGrid *g, int row, int col)
+{
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(row, col).center() - g->viewport()->geometry().topLeft());
+}
+
 void fill()
 {
     for (const auto &[code, name] : QList<QPair<QString, QString>>{{QStringLiteral("01"), QStringLiteral("东区")},
@@ -196,6 +214,78 @@ private slots:
         QVERIFY(w.grid()->TextMatrix(1, W::ColId).isEmpty());
     }
 
+    // Two windows on one office: the second save compares the rows with what its window showed
+    // and writes nothing over the first's number and rate (the settings stored by the other window,
+    // or by another workstation, whether changed, removed or added); it says so and shows the rows
+    // stored; a second press after the refusal writes what the window then shows, not its stale
+    // rows.
+    void twoWindowsOnOneOffice_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::newRow("changed in the other window") << QStringLiteral("window");
+        QTest::newRow("removed on another workstation") << QStringLiteral("removed");
+        QTest::newRow("added on another workstation") << QStringLiteral("added");
+    }
+    void twoWindowsOnOneOffice()
+    {
+        QFETCH(QString, elsewhere);
+        TestDb db;
+        fill();
+        TestDb::insert(QStringLiteral("税控盘收费项目设置"), {{QStringLiteral("管理处"), QStringLiteral("01")}, {QStringLiteral("DH"), QStringLiteral("001")},
+                                                              {QStringLiteral("SKDH"), QStringLiteral("0101")}, {QStringLiteral("SKXM"), QStringLiteral("停车")},
+                                                              {QStringLiteral("税率"), 6}});
+        platform::PromptRecorder prompts;
+        W first, second;
+        for (W *w : {&first, &second}) {
+            w->setOfficeTag(QStringLiteral("01"));
+            w->show();
+            w->activate();
+        }
+        const auto pressSave = [&](W &w) {
+            prompts.script({PromptAnswer::Yes});
+            QTest::mouseClick(w.saveButton(), Qt::LeftButton);
+        };
+        const auto typeInto = [](W &w, int row, int col, const QString &text) {
+            w.cellClick(row, col);
+            w.editor()->selectAll();
+            QTest::keyClick(w.editor(), Qt::Key_Backspace);
+            type(w.editor(), text);
+            enter(w.editor());
+        };
+        if (elsewhere == QStringLiteral("window")) {
+            // The first window stores number 0202 at 9 %.
+            typeInto(first, 1, W::ColSkdh, QStringLiteral("0202"));
+            typeInto(first, 1, W::ColRate, QStringLiteral("9"));
+            pressSave(first);
+            QCOMPARE(prompts.texts().last(), QStringLiteral("管理处【东区】的税控项目设置保存成功！"));
+        } else if (elsewhere == QStringLiteral("removed")) {
+            db::execute(QStringLiteral("DELETE FROM 税控盘收费项目设置"));
+        } else {
+            TestDb::insert(QStringLiteral("税控盘收费项目设置"), {{QStringLiteral("管理处"), QStringLiteral("01")}, {QStringLiteral("DH"), QStringLiteral("1000")},
+                                                                  {QStringLiteral("SKDH"), QStringLiteral("0303")}, {QStringLiteral("SKXM"), QStringLiteral("水")},
+                                                                  {QStringLiteral("税率"), 3}});
+        }
+        const QString before = TestDb::rows(QStringLiteral("SELECT DH, SKDH, SKXM, 税率 FROM 税控盘收费项目设置 ORDER BY DH"));
+        // The second window, still showing 0101 at 6 % (and no setting of 1000), changes the name
+        // of row 1 and sets row 3.
+        typeInto(second, 1, W::ColSkxm, QStringLiteral("P"));
+        second.grid()->setTextMatrix(3, W::ColSkdh, QStringLiteral("0909"));
+        second.grid()->setTextMatrix(3, W::ColSkxm, QStringLiteral("W"));
+        second.grid()->setTextMatrix(3, W::ColRate, QStringLiteral("1"));
+        pressSave(second);
+        QCOMPARE(prompts.texts().last(), QStringLiteral("管理处【东区】的税控项目设置已被其他用户修改，没有保存！\n请核对重新载入的设置后再保存。"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT DH, SKDH, SKXM, 税率 FROM 税控盘收费项目设置 ORDER BY DH")), before);
+        // The window shows what is stored now, and a second press stores just that.
+        const QString shownNumber = elsewhere == QStringLiteral("window") ? QStringLiteral("0202")
+                                    : elsewhere == QStringLiteral("removed") ? QString()
+                                                                              : QStringLiteral("0101");
+        QCOMPARE(second.grid()->TextMatrix(1, W::ColSkdh), shownNumber);
+        QCOMPARE(second.grid()->TextMatrix(3, W::ColSkdh), elsewhere == QStringLiteral("added") ? QStringLiteral("0303") : QString());
+        pressSave(second);
+        QCOMPARE(prompts.texts().last(), QStringLiteral("管理处【东区】的税控项目设置保存成功！"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT DH, SKDH, SKXM, 税率 FROM 税控盘收费项目设置 ORDER BY DH")), before);
+    }
+
     // A rate that is not a number is refused with its row, nothing stored, never read as 0; a
     // paste into the rate editor passes the keys' check.
     void rateThatIsNoNumber_data()
@@ -227,10 +317,10 @@ private slots:
         QCOMPARE(prompts.texts().last(), QStringLiteral("第3行，税率必须输入数字，请核对！"));
         QCOMPARE(TestDb::count(QStringLiteral("税控盘收费项目设置")), 0);
         // The data work refuses it too, whoever calls it.
-        int bad = 0;
         QList<SettingRow> rows{{QStringLiteral("001"), {}, QStringLiteral("1"), QStringLiteral("x"), rate}};
-        QCOMPARE(saveOfficeSettings(QStringLiteral("01"), rows, &bad), SaveOutcome::BadRate);
-        QCOMPARE(bad, 1);
+        const ledger::Done saved = saveOfficeSettings(QStringLiteral("01"), rows, {});
+        QVERIFY(!saved);
+        QCOMPARE(saved.message(), QStringLiteral("第1行，税率必须输入数字，请核对！"));
         QCOMPARE(TestDb::count(QStringLiteral("税控盘收费项目设置")), 0);
 
         // Pasted into the rate editor, the text is taken back.
@@ -301,15 +391,9 @@ private slots:
         fill();
         platform::PromptRecorder prompts;
         W w;
-        w.setOfficeTag(QStringLiteral("01"));
-        w.show();
-        w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.activate();
+        QVERIFY(showActive(w));
         grid::FlexGrid *g = w.grid();
-        auto click = [g](int row, int col) {
-            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(row, col).center() - g->viewport()->geometry().topLeft());
-        };
+        auto click = [g](int row, int col) { clickCell(g, row, col); };
         click(1, W::ColSkdh);
         QCOMPARE(QApplication::focusWidget(), w.editor());
         type(w.editor(), QStringLiteral("0101"));
@@ -340,6 +424,39 @@ private slots:
         QTest::mouseClick(w.attributePanel()->findChild<QPushButton *>(QStringLiteral("Command6")), Qt::LeftButton);
         for (int r = 2; r <= 3; ++r)
             QVERIFY(g->TextMatrix(r, W::ColSpecial).isEmpty());
+        QVERIFY(prompts.texts().isEmpty());
+    }
+
+    // The attribute picker by the keys: opened, its list has the focus; Down and Enter take the
+    // entry into the cell; Escape closes the picker, not the window.
+    void pickerByTheKeys()
+    {
+        TestDb db;
+        fill();
+        platform::PromptRecorder prompts;
+        W w;
+        QVERIFY(showActive(w));
+        grid::FlexGrid *g = w.grid();
+        g->setTextMatrix(1, W::ColSkdh, QStringLiteral("0101")); // what the special treatment needs first
+        g->setTextMatrix(1, W::ColSkxm, QStringLiteral("停车"));
+        clickCell(g, 1, W::ColSpecial);
+        QTest::mouseClick(w.pickerButtonWidget(), Qt::LeftButton);
+        QVERIFY(!w.attributePanel()->isHidden());
+        QCOMPARE(QApplication::focusWidget(), w.attributeList());
+        QTest::keyClick(w.attributeList(), Qt::Key_Home);
+        QTest::keyClick(w.attributeList(), Qt::Key_Down);
+        const QString entry = w.attributeList()->currentItem()->text();
+        QTest::keyClick(w.attributeList(), Qt::Key_Return);
+        QVERIFY(w.attributePanel()->isHidden());
+        QCOMPARE(g->TextMatrix(1, W::ColSpecial), entry);
+
+        clickCell(g, 2, W::ColSpecial);
+        QTest::mouseClick(w.pickerButtonWidget(), Qt::LeftButton);
+        QVERIFY(!w.attributePanel()->isHidden());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(w.attributePanel()->isHidden());
+        QVERIFY(w.isVisible());
+        QVERIFY(g->TextMatrix(2, W::ColSpecial).isEmpty());
         QVERIFY(prompts.texts().isEmpty());
     }
 

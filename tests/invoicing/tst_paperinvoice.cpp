@@ -45,6 +45,15 @@ Buttons buttons(frm百旺增值税发票打印 *w)
 {
     return {w->button(2)->isEnabled(), w->button(3)->isEnabled(), w->button(8)->isEnabled()};
 }
+// The window for the request, shown and activated: the key's next number read.
+QPointer<frm百旺增值税发票打印> shownWindow(const shell::PaperVatInvoiceRequest &r)
+{
+    QPointer<frm百旺增值税发票打印> w = new frm百旺增值税发票打印;
+    w->setRequest(r);
+    w->show();
+    w->activate();
+    return w;
+}
 // The window, shown, with the invoice 00000101 issued on the key by a click on 发票打印 while the
 // database refuses its record: updates of the request row matching `refusedWhen` fail.
 QPointer<frm百旺增值税发票打印> issuedButNotRecorded(const QString &refusedWhen, platform::PromptRecorder &prompts)
@@ -53,10 +62,7 @@ QPointer<frm百旺增值税发票打印> issuedButNotRecorded(const QString &ref
     TestDb::value(QStringLiteral("CREATE TRIGGER busy BEFORE UPDATE ON 发票请求流水号 WHEN %1"
                                  " BEGIN SELECT RAISE(ABORT, 'database is locked'); END")
                       .arg(refusedWhen));
-    QPointer<frm百旺增值税发票打印> w = new frm百旺增值税发票打印;
-    w->setRequest(request());
-    w->show();
-    w->activate();
+    QPointer<frm百旺增值税发票打印> w = shownWindow(request());
     prompts.script({PromptAnswer::Ok, PromptAnswer::Yes, PromptAnswer::Yes});
     QTest::mouseClick(w->button(2), Qt::LeftButton);
     return w;
@@ -124,6 +130,62 @@ private slots:
         QCOMPARE(m_handedBack, QStringList{QStringLiteral("RK01,00000101,%1,打印成功,144031900111")
                                                .arg(TestDb::value(QStringLiteral("SELECT ID FROM 票据")).toInt())});
         QTRY_VERIFY(w.isNull());
+    }
+
+    // The bill voided on another workstation after the issue: 发票重打 prints nothing and hands
+    // nothing back; the user is told why, and only 发票作废 stays. The number the window read used
+    // elsewhere before 发票打印: the refusal says so (not that it was never booked) and nothing goes
+    // to the key.
+    void changedElsewhere()
+    {
+        DeviceFixture f;
+        DeviceFixture::blankInvoice(QStringLiteral("00000101"), QStringLiteral("RK01"), QStringLiteral("D10"));
+        platform::PromptRecorder prompts;
+        QPointer<frm百旺增值税发票打印> w = shownWindow(request());
+        // Issued on another workstation after this window read the number.
+        TestDb::value(QStringLiteral("UPDATE 票据 SET 开票日期 = '2026-12-12' WHERE 票据编号 = '00000101'"));
+        prompts.clear();
+        QTest::mouseClick(w->button(2), Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("发票号码【00000101】\n已在其他工作站开具或作废，不是空白发票！\n请重新读取发票号码！")});
+        QVERIFY(!f.state().contains(QStringLiteral("issued=")));
+        QCOMPARE(buttons(w), (Buttons{false, false, false}));
+        TestDb::value(QStringLiteral("UPDATE 票据 SET 开票日期 = NULL"));
+
+        // Issued here, the printer fails; then the bill is voided on another workstation.
+        w->activate();
+        f.addState(QStringLiteral("fail.20004"), QStringLiteral("打印机缺纸"));
+        prompts.script({PromptAnswer::Ok, PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(w->button(2), Qt::LeftButton);
+        QCOMPARE(buttons(w), (Buttons{false, true, true}));
+        TestDb::value(QStringLiteral("UPDATE 票据 SET 作废日期 = '2026-12-12', 作废原因 = '信息出错' WHERE 票据编号 = '00000101'"));
+        const QString before = TestDb::rows(QStringLiteral("SELECT * FROM 票据")) + TestDb::rows(QStringLiteral("SELECT * FROM 发票请求流水号"));
+        prompts.clear();
+        prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(w->button(3), Qt::LeftButton);
+        QCOMPARE(prompts.texts().last(), QStringLiteral("票据【00000101】已在其他工作站作废或核销，不能再打印！\n请选择【发票作废】操作！"));
+        QVERIFY(m_handedBack.isEmpty());
+        QCOMPARE(buttons(w), (Buttons{false, false, true}));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 票据")) + TestDb::rows(QStringLiteral("SELECT * FROM 发票请求流水号")), before);
+        QVERIFY(w);
+        delete w;
+    }
+
+    // The totals are those of the lines: 999 beside a line of 100.00 is refused before anything
+    // goes to the key.
+    void totalsThatAreNotTheLines()
+    {
+        DeviceFixture f;
+        DeviceFixture::blankInvoice(QStringLiteral("00000101"), QStringLiteral("RK01"), QStringLiteral("D10"));
+        platform::PromptRecorder prompts;
+        auto r = request();
+        r.totalAmount = QStringLiteral("999");
+        QPointer<frm百旺增值税发票打印> w = shownWindow(r);
+        prompts.clear();
+        QTest::mouseClick(w->button(2), Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("合计金额【999】与开票明细的合计【100.00】不符，不能开具发票！")});
+        QCOMPARE(TestDb::count(QStringLiteral("发票请求流水号")), 0);
+        QVERIFY(!f.state().contains(QStringLiteral("issued=")));
+        delete w;
     }
 
     void voidAfterUnconfirmedPrint()

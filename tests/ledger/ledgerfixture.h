@@ -1,6 +1,6 @@
 #pragma once
 // The ledger tests' small world: department D01 (合同管理部), subject 6601 with this year's approved
-// budget (a month's amount chosen by the test), a payment contract type, and builders for
+// budget (a month's amount chosen by the test), the claims' approval route, a payment contract type, and builders for
 // contracts, plan lines and records. Amounts are given as decimal text.
 #include "db/query.h"
 #include "support/testdb.h"
@@ -26,6 +26,11 @@ struct LedgerFixture {
         for (const char *m : {"一月", "二月", "三月", "四月", "五月", "六月", "七月", "八月", "九月", "十月", "十一月", "十二月"})
             line.append({QString::fromUtf8(m), budgetPerMonth});
         TestDb::insert("预算详细", line);
+        // The claims' approval route: one step, D01's manager.
+        const int rule = db::insertRow("报销审批路径设置", {"审批路径代号", "报销类别", "报销部门类别代号", "金额下限", "金额上限", "本部门主管审批"},
+                                       {"BX01", "管理费用", "01", 0, 100000000, 0})
+                             .toInt();
+        TestDb::insert("报销审批路径", {{"报销审批ID", rule}, {"审批环节序号", 0}, {"部门代号", "D01"}, {"岗位代号", "P02"}});
     }
 
     static int year() { return QDate::currentDate().year(); }

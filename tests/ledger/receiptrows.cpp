@@ -101,7 +101,6 @@ ledger::ReceiptInput withoutPrinting(const QString &contract, const QStringList 
     in.lines = lines(lineAmounts);
     in.plans = plans;
     in.totalText = sum(lineAmounts);
-    in.taxText = QStringLiteral("0.00");
     in.invoiceDate = in.receiptDate = QDate(2025, 5, 6);
     in.buyerName = QStringLiteral("购买方");
     in.paymentMethod = QStringLiteral("现金");
@@ -118,7 +117,6 @@ ledger::AllElectricReceipt allElectric(const QString &contract, const QString &t
     r.contractNumber = contract;
     r.buyerName = QStringLiteral("购买方");
     r.totalText = sum(lineAmounts);
-    r.taxText = QStringLiteral("0.00");
     r.buyerCategory = QStringLiteral("单位");
     r.lines = lines(lineAmounts);
     r.plans = plans;
@@ -135,7 +133,6 @@ ledger::FinishingInput finishing(const QString &contract, const QStringList &lin
     in.invoiceDate = in.receiptDate = QDate(2025, 5, 6);
     in.buyerName = QStringLiteral("购买方");
     in.totalText = sum(lineAmounts);
-    in.taxText = QStringLiteral("0.00");
     in.lines = lines(lineAmounts);
     in.plans = plans;
     in.userId = QStringLiteral("1001");

@@ -1,11 +1,14 @@
 // The bill commands of the ledger: every change states the bill's required state, read from its
 // row, and refuses or reports a bill changed elsewhere without writing anything.
 #include "receiptrows.h"
+#include "support/refusaltext.h"
 #include "support/testmain.h"
 
 #include "db/connection.h"
 #include "db/query.h"
 #include "ledger/bills.h"
+#include "ledger/receipts.h"
+#include "support/refusaltext.h"
 
 #include <QtTest>
 
@@ -34,6 +37,11 @@ QString billState()
 }
 
 enum Outcome { Done, Changed, Refused };
+// What a bill command gave: done, refused as changed elsewhere, or refused by a rule.
+int outcomeOf(const ledger::Done &d)
+{
+    return d ? Done : d.refusal().kind == ledger::Refusal::Kind::Changed ? Changed : Refused;
+}
 
 } // namespace
 
@@ -64,21 +72,19 @@ private slots:
         QFETCH(QString, text);
         TestDb db;
         issuedBill();
+        const ledger::BillSeen seen = ledger::billAsStored(numberId(QStringLiteral("B1"), QStringLiteral("0001")));
         if (!change.isEmpty())
             db::execute(QStringLiteral("UPDATE 票据 SET ") + change + QStringLiteral(" WHERE 票据编号 = '0001'"));
         const QString before = billState();
-        try {
-            ledger::collectBill(numberId(QStringLiteral("B1"), QStringLiteral("0001")), date, QStringLiteral("张明"), QStringLiteral("现金"));
-            QCOMPARE(outcome, int(Done));
+        const ledger::Done done = ledger::collectBill(seen, date, QStringLiteral("张明"), QStringLiteral("现金"));
+        QCOMPARE(outcomeOf(done), outcome);
+        if (done) {
             QCOMPARE(TestDb::value(QStringLiteral("SELECT 收款人 FROM 票据 WHERE 票据编号 = '0001'")).toString(), QStringLiteral("张明"));
             QVERIFY(TestDb::value(QStringLiteral("SELECT 收款日期 FROM 合同收款记录")).toString().startsWith(date.toString(Qt::ISODate)));
             return;
-        } catch (const ledger::BillChanged &) {
-            QCOMPARE(outcome, int(Changed));
-        } catch (const ledger::Refused &e) {
-            QCOMPARE(outcome, int(Refused));
-            QCOMPARE(e.text(), text);
         }
+        if (outcome == int(Refused))
+            QCOMPARE(done.message(), text);
         QCOMPARE(billState(), before);
     }
 
@@ -103,26 +109,20 @@ private slots:
         QFETCH(int, outcome);
         TestDb db;
         issuedBill();
+        const ledger::BillSeen seen = ledger::billAsStored(numberId(QStringLiteral("B1"), QStringLiteral("0001")));
         if (!change.isEmpty())
             db::execute(QStringLiteral("UPDATE 票据 SET ") + change + QStringLiteral(" WHERE 票据编号 = '0001'"));
         const QString before = billState();
-        try {
-            const int bill = numberId(QStringLiteral("B1"), QStringLiteral("0001"));
-            if (reissue)
-                ledger::reissueBill(bill);
-            else
-                ledger::voidBill(bill, QStringLiteral("张明"));
-            QCOMPARE(outcome, int(Done));
+        const ledger::Done done = reissue ? ledger::reissueBill(seen) : ledger::voidBill(seen, QStringLiteral("张明"));
+        QCOMPARE(outcomeOf(done), outcome);
+        if (done) {
             QCOMPARE(TestDb::count(QStringLiteral("合同收款记录")), 0);
             QCOMPARE(TestDb::rows(QStringLiteral("SELECT COALESCE(开票日期, '-'), COALESCE(作废原因, '-') FROM 票据")),
                      reissue ? QStringLiteral("-/-") : QStringLiteral("2025-05-06/信息出错"));
             return;
-        } catch (const ledger::BillChanged &) {
-            QCOMPARE(outcome, int(Changed));
-        } catch (const ledger::Refused &e) {
-            QCOMPARE(outcome, int(Refused));
-            QCOMPARE(e.text(), reissue ? QStringLiteral("票据已核销，不能重开！") : QStringLiteral("票据已核销，不能作废！"));
         }
+        if (outcome == int(Refused))
+            QCOMPARE(done.message(), reissue ? QStringLiteral("票据已核销，不能重开！") : QStringLiteral("票据已核销，不能作废！"));
         QCOMPARE(billState(), before);
     }
 
@@ -132,51 +132,69 @@ private slots:
         TestDb db;
         contract(QStringLiteral("A"));
         const int line = planLine(QStringLiteral("A"), QStringLiteral("1000"));
-        QCOMPARE(ledger::SaveAllElectricReceipt(allElectric(QStringLiteral("A"), QStringLiteral("T-1"), {QStringLiteral("300.00")},
-                                                            {{line, QStringLiteral("300.00")}})),
+        QCOMPARE(testing_support::refusalText(ledger::SaveAllElectricReceipt(allElectric(QStringLiteral("A"), QStringLiteral("T-1"), {QStringLiteral("300.00")},
+                                                            {{line, QStringLiteral("300.00")}}))),
                  QString());
-        ledger::voidBill(numberId(ledger::PcTicketBook, QStringLiteral("T-1")), QStringLiteral("张明"));
+        QVERIFY(ledger::voidBill(ledger::billAsStored(numberId(ledger::PcTicketBook, QStringLiteral("T-1"))), QStringLiteral("张明")));
         QCOMPARE(TestDb::count(QStringLiteral("合同收款记录")), 0);
     }
 
-    // The retry of an all-electronic issue sends only while the ticket's bill still waits for its
-    // invoice and is still issued and unvoided: not for a bill put back to blank, voided, or whose
-    // invoice the service accepted since.
-    void aRetryNeedsTheBillStillWaiting_data()
+    // The retry of an all-electronic issue claims the ticket's wait: only while the bill still waits
+    // for its invoice and is still issued and unvoided (not put back to blank, voided, written off by
+    // another program, or accepted since), and only while no other request of it is under way.
+    void aRetryClaimsTheWaitingBill_data()
     {
-        QTest::addColumn<int>("since"); // 0 nothing, 1 reissued, 2 voided, 3 accepted
-        QTest::newRow("still waiting") << 0;
+        QTest::addColumn<int>("since"); // 0 nothing, 1 reissued, 2 voided, 3 accepted, 4 voided by another program, 5 released
+        QTest::newRow("under the first request") << 0;
         QTest::newRow("reissued since") << 1;
         QTest::newRow("voided since") << 2;
         QTest::newRow("accepted since") << 3;
+        QTest::newRow("voided by another program") << 4;
+        QTest::newRow("the first request refused") << 5;
     }
-    void aRetryNeedsTheBillStillWaiting()
+    void aRetryClaimsTheWaitingBill()
     {
         QFETCH(int, since);
         TestDb db;
         contract(QStringLiteral("A"));
         const int line = planLine(QStringLiteral("A"), QStringLiteral("1000"));
-        QCOMPARE(ledger::SaveAllElectricReceipt(allElectric(QStringLiteral("A"), QStringLiteral("T-1"), {QStringLiteral("300.00")},
-                                                            {{line, QStringLiteral("300.00")}})),
+        QCOMPARE(testing_support::refusalText(ledger::SaveAllElectricReceipt(allElectric(QStringLiteral("A"), QStringLiteral("T-1"), {QStringLiteral("300.00")},
+                                                            {{line, QStringLiteral("300.00")}}))),
                  QString());
         const int bill = numberId(ledger::PcTicketBook, QStringLiteral("T-1"));
         QCOMPARE(ledger::pendingInvoice(QStringLiteral("A"))->billId, bill);
         if (since == 1)
-            ledger::reissueBill(bill);
+            QVERIFY(ledger::reissueBill(ledger::billAsStored(bill)));
         if (since == 2)
-            ledger::voidBill(bill, QStringLiteral("张明"));
+            QVERIFY(ledger::voidBill(ledger::billAsStored(bill), QStringLiteral("张明")));
         if (since == 3)
-            ledger::invoiceAccepted(bill);
-        QCOMPARE(ledger::pendingInvoice(QStringLiteral("A")).has_value(), since == 0);
+            QVERIFY(ledger::invoiceAccepted(bill));
+        if (since == 4)
+            db::execute(QStringLiteral("UPDATE 票据 SET 作废日期 = '2025-05-07' WHERE ID = ?"), {bill});
+        if (since == 5)
+            QVERIFY(ledger::releasePendingRequest(bill));
+        // A bill that waits no more blocks no receipt.
+        QCOMPARE(ledger::pendingInvoice(QStringLiteral("A")).has_value(), since == 0 || since == 5);
         const ledger::PendingBuyer buyer{QStringLiteral(" 新名称\r\n"), QString(), true, QStringLiteral("个人")};
-        if (since == 0) {
-            QCOMPARE(ledger::preparePendingRetry(bill, buyer), QStringLiteral("T-1"));
-            QCOMPARE(TestDb::rows(QStringLiteral("SELECT 付款人, 发票代码, PDFURL FROM 票据")), QStringLiteral("新名称/02/个人"));
-        } else {
-            const QString before = TestDb::rows(QStringLiteral("SELECT COALESCE(付款人, '-'), 发票代码, PDFURL FROM 票据"));
-            QVERIFY_THROWS_EXCEPTION(ledger::BillChanged, ledger::preparePendingRetry(bill, buyer));
+        const QString before = TestDb::rows(QStringLiteral("SELECT COALESCE(付款人, '-'), 发票代码, PDFURL FROM 票据"));
+        const auto claimed = ledger::claimPendingRequest(QStringLiteral("T-1"), buyer);
+        QCOMPARE(claimed.ok(), since == 5);
+        if (since != 5) {
             QCOMPARE(TestDb::rows(QStringLiteral("SELECT COALESCE(付款人, '-'), 发票代码, PDFURL FROM 票据")), before);
+            return;
         }
+        QCOMPARE(claimed->ticket, QStringLiteral("T-1"));
+        QCOMPARE(claimed->buyer.buyerName, QStringLiteral("新名称"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 付款人, 发票代码, PDFURL FROM 票据")), QStringLiteral("新名称/02/个人"));
+        // A second request of the ticket while this one runs: refused; without a correction the
+        // buyer is the one the bill stores.
+        QCOMPARE(ledger::claimPendingRequest(QStringLiteral("T-1"), std::nullopt).message(),
+                 QStringLiteral("PC小票“T-1”的全电发票正在请求中，请稍后再试！"));
+        QVERIFY(ledger::releasePendingRequest(bill));
+        const auto again = ledger::claimPendingRequest(QStringLiteral("T-1"), std::nullopt);
+        QVERIFY(again);
+        QCOMPARE(again->buyer.buyerName, QStringLiteral("新名称"));
+        QVERIFY(again->buyer.ordinary);
     }
 
     // The bill's row names its contract: reissue, void and collection act on that contract, under
@@ -214,23 +232,17 @@ private slots:
         // A's own bill on A's line stays untouched whatever happens to the other.
         db::execute(QStringLiteral("UPDATE 票据 SET 开票日期 = '2025-05-06', 开票部门编号 = 'D01', 合同编号 = 'A' WHERE 票据编号 = '0002'"));
         record(lineA, QStringLiteral("200"), false, QStringLiteral("B1"), QStringLiteral("0002"));
-        const int bill = numberId(QStringLiteral("B1"), QStringLiteral("0001"));
+        const ledger::BillSeen seen = ledger::billAsStored(numberId(QStringLiteral("B1"), QStringLiteral("0001")));
 
         const QString lockStatement = db::DbConnection::dialect().exclusiveLock();
         QStringList taken;
         bool refused = false;
         {
             db::StatementCounter counter;
-            try {
-                if (action == QStringLiteral("reissue"))
-                    ledger::reissueBill(bill);
-                else if (action == QStringLiteral("void"))
-                    ledger::voidBill(bill, QStringLiteral("张明"));
-                else
-                    ledger::collectBill(bill, QDate(2025, 6, 1), QStringLiteral("张明"), QStringLiteral("现金"));
-            } catch (const ledger::BillChanged &) {
-                refused = true;
-            }
+            const ledger::Done done = action == QStringLiteral("reissue") ? ledger::reissueBill(seen)
+                                      : action == QStringLiteral("void")  ? ledger::voidBill(seen, QStringLiteral("张明"))
+                                                                          : ledger::collectBill(seen, QDate(2025, 6, 1), QStringLiteral("张明"), QStringLiteral("现金"));
+            refused = outcomeOf(done) == Changed;
             for (int i = 0; i < counter.statements().size(); ++i)
                 if (counter.statements()[i] == lockStatement)
                     taken << counter.values()[i].value(0).toString();
@@ -251,14 +263,84 @@ private slots:
     {
         TestDb db;
         issuedBill();
-        const int bill = numberId(QStringLiteral("B1"), QStringLiteral("0001"));
-        QVERIFY_THROWS_EXCEPTION(ledger::BillChanged, ledger::reissueBill(bill + 100));
+        const ledger::BillSeen seen = ledger::billAsStored(numberId(QStringLiteral("B1"), QStringLiteral("0001")));
+        QCOMPARE(outcomeOf(ledger::reissueBill({seen.billId + 100, seen.contractNumber, {}})), int(Changed));
         db::execute(QStringLiteral("UPDATE 票据 SET 合同编号 = NULL"));
         const QString before = billState();
-        QVERIFY_THROWS_EXCEPTION(ledger::Refused, ledger::voidBill(bill, QStringLiteral("张明")));
-        QVERIFY_THROWS_EXCEPTION(ledger::Refused, ledger::reissueBill(bill));
-        QVERIFY_THROWS_EXCEPTION(ledger::Refused, ledger::collectBill(bill, QDate(2025, 6, 1), QStringLiteral("张明"), QString()));
+        QCOMPARE(outcomeOf(ledger::voidBill(seen, QStringLiteral("张明"))), int(Changed));
+        QCOMPARE(outcomeOf(ledger::reissueBill(ledger::billAsStored(seen.billId))), int(Refused));
+        QCOMPARE(outcomeOf(ledger::collectBill(ledger::billAsStored(seen.billId), QDate(2025, 6, 1), QStringLiteral("张明"), QString())),
+                 int(Refused));
         QCOMPARE(billState(), before);
+    }
+
+    // The window's bill was reissued elsewhere and its number used again, for another contract's
+    // receipt or for a new receipt of the same contract: the command compares the contract and the
+    // records the window showed, refuses as changed and leaves the new receipt as it is.
+    void aBillReusedElsewhereIsNotTheBillShown_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("reusedBy");
+        for (const char *action : {"reissue", "void", "collect"})
+            for (const char *by : {"B", "A"})
+                QTest::addRow("%s, reused by %s", action, by) << action << by;
+    }
+    void aBillReusedElsewhereIsNotTheBillShown()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, reusedBy);
+        TestDb db;
+        issuedBill();
+        contract(QStringLiteral("B"));
+        const int lineB = planLine(QStringLiteral("B"), QStringLiteral("1000"));
+        const int bill = numberId(QStringLiteral("B1"), QStringLiteral("0001"));
+        const ledger::BillSeen shown = ledger::billAsStored(bill);
+        QVERIFY(ledger::reissueBill(ledger::billAsStored(bill)));
+        const int line = reusedBy == QStringLiteral("B") ? lineB : TestDb::value(QStringLiteral("SELECT MIN(ID) FROM 合同收款计划表")).toInt();
+        db::execute(QStringLiteral("UPDATE 票据 SET 开票日期 = '2025-05-06', 开票部门编号 = 'D01', 合同编号 = ?, 预开 = 1 WHERE ID = ?"),
+                    {reusedBy, bill});
+        record(line, QStringLiteral("300"), false, QStringLiteral("B1"), QStringLiteral("0001"));
+        // The new receipt is booked when it is made.
+        db::execute(QStringLiteral("UPDATE 合同收款记录 SET 收款日期 = '2025-06-02 10:15:00'"));
+        const QString before = billState();
+        const ledger::Done done = action == QStringLiteral("reissue") ? ledger::reissueBill(shown)
+                                  : action == QStringLiteral("void")  ? ledger::voidBill(shown, QStringLiteral("张明"))
+                                                                      : ledger::collectBill(shown, QDate(2025, 6, 1), QStringLiteral("张明"), QString());
+        QCOMPARE(outcomeOf(done), int(Changed));
+        QCOMPARE(billState(), before);
+    }
+
+    // Voiding or reissuing an open contract's receipt takes back the plan line the receipt made, so
+    // that the open balance is as before; a line that holds other records too gives up this bill's
+    // share only.
+    void anOpenContractsReceiptTakesItsLineAlong_data()
+    {
+        QTest::addColumn<bool>("reissue");
+        QTest::addColumn<bool>("shared");
+        for (bool reissue : {false, true})
+            for (bool shared : {false, true})
+                QTest::addRow("%s%s", reissue ? "reissue" : "void", shared ? ", a line with another record" : "") << reissue << shared;
+    }
+    void anOpenContractsReceiptTakesItsLineAlong()
+    {
+        QFETCH(bool, reissue);
+        QFETCH(bool, shared);
+        TestDb db;
+        contract(QStringLiteral("A"), true);
+        const int earlier = planLine(QStringLiteral("A"), QStringLiteral("200"));
+        book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001"), QStringLiteral("0002")});
+        ledger::ReceiptInput in = withoutPrinting(QStringLiteral("A"), {QStringLiteral("800.00")}, {});
+        QCOMPARE(testing_support::refusalText(ledger::recordReceiptWithoutPrinting(in)), QString());
+        const int made = TestDb::value(QStringLiteral("SELECT MAX(ID) FROM 合同收款计划表")).toInt();
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT SUM(收款金额) FROM 合同收款计划表")), QStringLiteral("1000"));
+        if (shared) {
+            db::execute(QStringLiteral("UPDATE 合同收款计划表 SET 收款金额 = 900 WHERE ID = ?"), {made});
+            record(made, QStringLiteral("100"), false, QStringLiteral("B1"), QStringLiteral("0002"));
+        }
+        const ledger::BillSeen seen = ledger::billAsStored(numberId(QStringLiteral("B1"), QStringLiteral("0001")));
+        QVERIFY(reissue ? ledger::reissueBill(seen) : ledger::voidBill(seen, QStringLiteral("张明")));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT ID, 收款金额 FROM 合同收款计划表 ORDER BY ID")),
+                 shared ? QStringLiteral("%1/200 %2/100").arg(earlier).arg(made) : QStringLiteral("%1/200").arg(earlier));
     }
 };
 

@@ -18,10 +18,8 @@ ClaimInput claim(const QString &contract, const QString &amount, std::vector<Pic
 {
     ClaimInput in;
     in.contractNumber = contract;
-    in.contractName = "保洁服务合同";
     in.openContract = open;
     in.payDate = QDate::currentDate();
-    in.deptCategory = "01";
     in.deptCode = "D01";
     in.handlingDept = "D01";
     in.category = "管理费用";
@@ -38,7 +36,6 @@ ClaimInput claim(const QString &contract, const QString &amount, std::vector<Pic
     in.userId = "1001";
     in.budgetDate = QDate::currentDate();
     in.now = QDateTime::currentDateTime();
-    in.route = {"BX01", {{0, "D01", "P02"}}};
     return in;
 }
 
@@ -190,17 +187,15 @@ private slots:
                 in.budgetDate = QDate::currentDate().addYears(1);
         }
         const QString before = LedgerFixture::footprint();
-        const ledger::SaveResult r = ledger::SaveExpenseClaim(in);
+        const ledger::Result<ledger::SavedClaim> r = ledger::SaveExpenseClaim(in);
         if (refusal.isEmpty()) {
-            QVERIFY2(r.saved, qPrintable(r.message));
+            QVERIFY2(r.ok(), qPrintable(r.message()));
         } else {
-            QVERIFY(!r.saved);
-            if (refusal == "budget") {
-                QVERIFY(r.overBudget);
-                QCOMPARE(ledger::money(common::readLeadingNumber(r.balanceText)), QStringLiteral("1000.00"));
-            } else {
-                QCOMPARE(r.message, refusal);
-            }
+            QVERIFY(!r.ok());
+            if (refusal == "budget")
+                QCOMPARE(r.message(), QStringLiteral("支付金额超预算,预算余额是【1000.00】，请调整部门预算！\n\n您暂时无法做支付处理！"));
+            else
+                QCOMPARE(r.message(), refusal);
             QCOMPARE(LedgerFixture::footprint(), before);
         }
         if (name == "one row")
@@ -271,15 +266,72 @@ private slots:
         in.taxRateText = rate;
         in.invoiceTaxText = tax;
         const QString before = LedgerFixture::footprint();
-        const ledger::SaveResult r = ledger::SaveExpenseClaim(in);
+        const ledger::Result<ledger::SavedClaim> r = ledger::SaveExpenseClaim(in);
         if (result.contains(QLatin1Char('/')) && !result.contains(QStringLiteral("！"))) {
-            QVERIFY2(r.saved, qPrintable(r.message));
+            QVERIFY2(r.ok(), qPrintable(r.message()));
             QCOMPARE(TestDb::rows("SELECT 金额, 税额 FROM 报销单明细") + '/' + TestDb::value("SELECT SUM(付款金额) FROM 合同付款记录").toString(),
                      result);
         } else {
-            QVERIFY(!r.saved);
-            QCOMPARE(r.message, result);
+            QVERIFY(!r.ok());
+            QCOMPARE(r.message(), result);
             QCOMPARE(LedgerFixture::footprint(), before);
+        }
+    }
+
+    // What the claim takes from the rows, not from the window: the payee of a bank transfer from
+    // the registered account picked (refused when it was removed or changed on another workstation
+    // after the window read it, and a second press is refused alike), the contract's name, the
+    // department's category and the approval route they give.
+    void factsFromRows_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("account as shown") << "" << "";
+        QTest::newRow("account removed elsewhere") << "removed" << "收款账户【城南物业】已从报销银行账户表中删除，请重新选择对方单位！";
+        QTest::newRow("account number changed elsewhere") << "renumbered" << "收款账户【城南物业】已在其他工作站被修改，请重新选择对方单位！";
+        QTest::newRow("no rule for the department's category") << "category" << "获取审批路径失败，请检查！";
+        QTest::newRow("a rule without steps") << "no steps" << "审批路径未找到，目前你不能生成报销单！";
+    }
+    void factsFromRows()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, refusal);
+        LedgerFixture f;
+        LedgerFixture::contract("C1", "1000");
+        const int a = LedgerFixture::paymentLine("C1", "1000");
+        const int account = db::insertRow("报销银行账户表", {"账户类别", "开户人名称", "开户银行名称", "开户银行账号"},
+                                          {"对公", "城南物业", "建设银行", "4400150012345678901"})
+                                .toInt();
+        ClaimInput in = claim("C1", "100", {{a, "100"}});
+        in.method = "银行-网上银行";
+        in.payee = "城南物业";
+        in.payeeBank = "建设银行";
+        in.payeeAccount = "4400150012345678901";
+        in.payeeAccountId = account;
+        // Another workstation after the window read the rows.
+        db::execute("UPDATE 合同信息 SET 合同名称 = '保洁服务合同（续）' WHERE 合同编号 = 'C1'");
+        if (change == "removed")
+            db::execute("DELETE FROM 报销银行账户表 WHERE ID = ?", {account});
+        else if (change == "renumbered")
+            db::execute("UPDATE 报销银行账户表 SET 开户银行账号 = '6222000000000000001' WHERE ID = ?", {account});
+        else if (change == "category")
+            db::execute("UPDATE 职能部门new SET 职能部门类别代号 = '09' WHERE 职能部门编号 = 'D01'");
+        else if (change == "no steps")
+            db::execute("DELETE FROM 报销审批路径");
+        const QString before = LedgerFixture::footprint();
+        for (int press = 1; press <= (refusal.isEmpty() ? 1 : 2); ++press) {
+            const ledger::Result<ledger::SavedClaim> r = ledger::SaveExpenseClaim(in);
+            if (!refusal.isEmpty()) {
+                QVERIFY(!r.ok());
+                QCOMPARE(r.message(), refusal);
+                QCOMPARE(LedgerFixture::footprint(), before);
+                continue;
+            }
+            QVERIFY2(r.ok(), qPrintable(r.message()));
+            QCOMPARE(TestDb::rows("SELECT 对方单位名称, 对方银行, 对方帐号, 合同名称, 部门类别编号, 审批路径编号 FROM 报销单表"),
+                     QStringLiteral("城南物业/建设银行/4400150012345678901/保洁服务合同（续）/01/BX01"));
+            QCOMPARE(TestDb::rows("SELECT 项目 FROM 报销附件"), QStringLiteral("C1 保洁服务合同（续）"));
+            QCOMPARE(TestDb::rows("SELECT 序号, 部门代号, 岗位代号 FROM 报销单审批路径"), QStringLiteral("0/D01/P02"));
         }
     }
 

@@ -138,19 +138,26 @@ struct Command {
     std::function<void(const QString &number, const QString &state)> run;
 };
 
+// The table below runs every command alike: a refused result is thrown as the refusal.
+void throwIfRefused(const ledger::Done &done)
+{
+    if (!done)
+        throw ledger::Refused(done.refusal().text, done.refusal().title, done.refusal().kind);
+}
+
 QList<Command> commands()
 {
     const QDate day(2025, 3, 1);
     return {
         {"submit", ContractAction::Submit,
          [](const QString &n, const QString &) {
-             ledger::submitForApproval(n, [n] {
+             throwIfRefused(ledger::submitForApproval(n, [n] {
                  TestDb::insert("合同实际流转路径设置", {{"合同编号", n}, {"部门编号", "D01"}, {"岗位编号", "P01"}});
                  return QString();
-             });
+             }));
          }},
         {"approve without route", ContractAction::Submit,
-         [day](const QString &n, const QString &) { ledger::approveWithoutRoute(n, day); }},
+         [day](const QString &n, const QString &) { throwIfRefused(ledger::approveWithoutRoute(n, day)); }},
         {"sign", ContractAction::Sign,
          [day](const QString &n, const QString &s) { must(ledger::signContract(n, s, day, "对方", "本方")); }},
         {"sign with effect", ContractAction::TakeEffect,
@@ -599,19 +606,72 @@ private slots:
         LedgerFixture f;
         contractIn("C-1", "审批中", true);
         bool routeWritten = false;
-        QVERIFY_THROWS_EXCEPTION(ledger::Refused, ledger::submitForApproval("C-1", [&] {
+        QVERIFY(!ledger::submitForApproval("C-1", [&] {
             routeWritten = true;
             return QString();
         }));
         QVERIFY(!routeWritten);
         // A route that fails part way leaves the contract unsubmitted.
         contractIn("C-2", "未提交", false);
-        QVERIFY_THROWS_EXCEPTION(db::DbError, ledger::submitForApproval("C-2", [] {
+        QVERIFY_THROWS_EXCEPTION(db::DbError, (void)ledger::submitForApproval("C-2", [] {
             db::execute("INSERT INTO 不存在的表 (A) VALUES (1)");
             return QString();
         }));
         QCOMPARE(TestDb::rows("SELECT 合同状态, COALESCE(提交日期, '-') FROM 合同信息 WHERE 合同编号 = 'C-2'"),
                  QStringLiteral("未提交/-"));
+    }
+
+    // What the submitting window requires (an open contract's amount zero, a closed one's not, a
+    // plan of the type's category) is checked by the submission itself, from the rows in its
+    // write, on every road: nothing of the route is written when it refuses.
+    void submissionChecksWhatTheWindowRequires_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<bool>("plan");
+        QTest::addColumn<bool>("planForOpen"); // the effectiveness form's checks, without the amount's
+        QTest::addColumn<QString>("refusal");  // empty: submitted
+        QTest::newRow("closed with a plan") << "1000" << false << true << false << QString();
+        QTest::newRow("closed without a plan") << "1000" << false << false << false
+                                               << QStringLiteral("合同【C-1 保洁服务合同】\n的付款计划没有建立，不能提交合同！\n请去建立合同付款计划表！");
+        QTest::newRow("closed, amount zero") << "0" << false << true << false << QStringLiteral("您提交的是闭口合同，合同金额不能为零！");
+        QTest::newRow("open with an amount") << "500" << true << false << false << QStringLiteral("您提交的是开口合同，合同金额必须为零！");
+        QTest::newRow("open, zero, no plan") << "0" << true << false << false << QString();
+        QTest::newRow("open without a plan, plan asked") << "500" << true << false << true
+                                                         << QStringLiteral("合同【C-1 保洁服务合同】\n的付款计划没有建立，不能提交合同！\n请去建立合同付款计划表！");
+    }
+    void submissionChecksWhatTheWindowRequires()
+    {
+        QFETCH(QString, amount);
+        QFETCH(bool, open);
+        QFETCH(bool, plan);
+        QFETCH(bool, planForOpen);
+        QFETCH(QString, refusal);
+        LedgerFixture f;
+        contractIn("C-1", "未提交", false, {{"合同金额", amount}, {"开口合同", open ? 1 : 0}});
+        if (plan)
+            LedgerFixture::paymentLine("C-1", amount);
+        const ledger::SubmissionChecks checks = planForOpen ? ledger::SubmissionChecks{false, true, true}
+                                                            : ledger::SubmissionChecks{true, true, false};
+        QCOMPARE(ledger::submissionRefusal("C-1", checks), refusal);
+        const QString before = snapshot();
+        bool routeWritten = false;
+        const ledger::Done submitted = ledger::submitForApproval("C-1", [&] {
+            routeWritten = true;
+            return QString();
+        }, {}, checks);
+        if (refusal.isEmpty()) {
+            QVERIFY2(submitted.ok(), qPrintable(submitted.message()));
+            QCOMPARE(stateOf("C-1"), QStringLiteral("审批中"));
+        } else {
+            QCOMPARE(submitted.message(), refusal);
+            QVERIFY(!routeWritten);
+            QCOMPARE(snapshot(), before);
+        }
+        if (!refusal.isEmpty()) {
+            QCOMPARE(ledger::approveWithoutRoute("C-1", QDate(2025, 3, 1), checks).message(), refusal);
+            QCOMPARE(snapshot(), before);
+        }
     }
 };
 

@@ -241,9 +241,7 @@ private slots:
             QCOMPARE(TestDb::value("SELECT SUM(付款金额) FROM 合同付款计划表 WHERE 合同编号 = 'D1'").toDouble(), 2000.0);
         } else {
             ledger::ClaimInput in;
-            in.contractName = "保洁服务合同";
             in.payDate = in.budgetDate = QDate::currentDate();
-            in.deptCategory = "01";
             in.deptCode = in.handlingDept = "D01";
             in.category = "管理费用";
             in.nature = "预算";
@@ -253,7 +251,6 @@ private slots:
             in.taxRateText = "0";
             in.userId = "1001";
             in.now = QDateTime::currentDateTime();
-            in.route = {"BX01", {{0, "D01", "P02"}}};
             if (command == "tiny claim") {
                 in.contractNumber = "C1";
                 in.amountText = in.invoiceAmountText = "0.004";
@@ -264,7 +261,7 @@ private slots:
                 in.amountText = in.invoiceAmountText = "100";
                 in.lines = {{world.supplementLine, "100"}};
             }
-            run([&] { return ledger::SaveExpenseClaim(in).saved; });
+            run([&] { return ledger::SaveExpenseClaim(in).ok(); });
         }
         QVERIFY(!stored);
         QCOMPARE(everything(), before);
@@ -279,7 +276,7 @@ private slots:
     void onlyInsideAWrite_data()
     {
         QTest::addColumn<QString>("function");
-        for (const char *f : {"insertInvoiceLines", "createCustomReceiptNumber", "claimBlankNumber", "fillMadeNumber", "saveReceiptLines",
+        for (const char *f : {"insertInvoiceLines", "获取自定义编号", "claimBlankNumber", "fillMadeNumber", "saveReceiptLines",
                               "AddClosedContractReceipt", "AddOpenContractReceipt", "receivingContract"})
             QTest::newRow(f) << QString::fromUtf8(f);
     }
@@ -293,8 +290,8 @@ private slots:
         auto call = [&] {
             if (function == "insertInvoiceLines")
                 ledger::insertInvoiceLines({ledger_rows::line("100")}, "HTSK", "00000001", id);
-            else if (function == "createCustomReceiptNumber")
-                ledger::createCustomReceiptNumber("HTSK", "D01");
+            else if (function == "获取自定义编号")
+                ledger::获取自定义编号("HTSK", "D01");
             else if (function == "claimBlankNumber")
                 ledger::claimBlankNumber({"00000001", id}, "HTSK", "D01", {"合同编号"}, {"R1"});
             else if (function == "fillMadeNumber")

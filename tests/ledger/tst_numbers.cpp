@@ -97,7 +97,7 @@ private slots:
         std::vector<ledger::CustomReceiptLine> lines(1);
         lines[0].金额 = QStringLiteral("100");
         const int first = numberId(QStringLiteral("RK01"), QStringLiteral("0000101"));
-        QVERIFY(ledger::saveOnBlankNumber(first, QStringLiteral("RK01"), QStringLiteral("0000101"), h, lines).saved);
+        QVERIFY(ledger::saveOnBlankNumber(first, QStringLiteral("RK01"), QStringLiteral("0000101"), h, lines).ok());
         // Another issued number is not voided as spoiled, nor one a receipt was booked on.
         const int third = numberId(QStringLiteral("RK01"), QStringLiteral("0000103"));
         db::execute(QStringLiteral("UPDATE 票据 SET 开票日期 = '2025-05-01' WHERE ID = ?"), {third});
@@ -108,7 +108,7 @@ private slots:
 
         QVERIFY(ledger::voidSpoiledPrint(first, first, QStringLiteral("1001"), QDateTime::currentDateTime()));
         const int second = numberId(QStringLiteral("RK01"), QStringLiteral("0000102"));
-        QVERIFY(ledger::saveOnBlankNumber(second, QStringLiteral("RK01"), QStringLiteral("0000102"), h, lines).saved);
+        QVERIFY(ledger::saveOnBlankNumber(second, QStringLiteral("RK01"), QStringLiteral("0000102"), h, lines).ok());
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 票据编号 FROM 票据 WHERE 合同编号 = 'A' AND 作废日期 IS NULL")), QStringLiteral("0000102"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 FROM 票据 WHERE ID = ?"), {first}).toString(), QStringLiteral("打印错误"));
         // A blank number is voided as before.
@@ -164,24 +164,27 @@ private slots:
             ledger::CustomReceiptLine l;
             l.项目 = QStringLiteral("广告位租金");
             l.金额 = amount;
+            l.税额 = QStringLiteral("1.30");
             receiptLines.push_back(l);
         }
         const QString before = TestDb::rows(QStringLiteral("SELECT * FROM 票据"));
-        const ledger::SavedReceipt r =
+        const ledger::Result<ledger::SavedReceipt> r =
             numbered ? ledger::saveOnBlankNumber(numberId(QStringLiteral("B1"), QStringLiteral("0001")), QStringLiteral("B1"),
                                                  QStringLiteral("0001"), h, receiptLines)
                      : ledger::saveUnderNewNumber(QStringLiteral("HTSK"), h, receiptLines);
         if (result.endsWith(QStringLiteral("！"))) {
-            QVERIFY(!r.saved);
-            QCOMPARE(r.refusal, result);
+            QVERIFY(!r.ok());
+            QCOMPARE(r.message(), result);
             QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 票据")), before);
             QCOMPARE(TestDb::count(QStringLiteral("票据开票数据")), 0);
             return;
         }
-        QVERIFY2(r.saved, qPrintable(r.refusal));
-        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 金额 FROM 票据 WHERE ID = ?"), {r.id}) + QLatin1Char('/')
-                     + TestDb::rows(QStringLiteral("SELECT 金额 FROM 票据开票数据 WHERE 票据ID = ? ORDER BY ID"), {r.id}),
+        QVERIFY2(r.ok(), qPrintable(r.message()));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 金额 FROM 票据 WHERE ID = ?"), {r->id}) + QLatin1Char('/')
+                     + TestDb::rows(QStringLiteral("SELECT 金额 FROM 票据开票数据 WHERE 票据ID = ? ORDER BY ID"), {r->id}),
                  result);
+        // Its tax is its lines' on both roads.
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 税额 FROM 票据 WHERE ID = ?"), {r->id}), QStringLiteral("2.6"));
     }
 
     // A receipt on a number-less layout is collected on its collection date.
@@ -194,8 +197,7 @@ private slots:
         h.issueDate = QDate(2025, 5, 6);
         h.collectionDate = QDate(2025, 5, 9);
         h.total = QStringLiteral("100");
-        const ledger::SavedReceipt r = ledger::saveUnderNewNumber(QStringLiteral("HTSK"), h, {});
-        QVERIFY(r.saved);
+        QVERIFY(ledger::saveUnderNewNumber(QStringLiteral("HTSK"), h, {}));
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 票据编号, 开票日期, 收款日期 FROM 票据")), QStringLiteral("00000001/2025-05-06/2025-05-09"));
     }
 

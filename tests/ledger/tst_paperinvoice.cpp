@@ -30,8 +30,9 @@ ledger::PaperInvoiceIssue issue(const QString &number)
     in.invoiceCode = "1440";
     in.invoiceNumber = number;
     in.buyer = {"甲公司", "9144A", QString(), "工行 9"};
-    in.totalAmount = common::readLeadingNumber(u"100.00");
-    in.totalTax = common::readLeadingNumber(u"6.00");
+    in.lines = {{"60.00", "3.60"}, {"40", "2.4"}};
+    in.totalAmountText = "100.00";
+    in.totalTaxText = "6.00";
     in.issuer = "王五";
     in.at = QDateTime(QDate(2026, 12, 12), QTime(9, 0));
     return in;
@@ -82,13 +83,13 @@ private slots:
         const int marked = TestDb::value("SELECT COUNT(*) FROM 票据 WHERE 开票日期 IS NOT NULL").toInt();
 
         if (batch.isEmpty()) {
-            QVERIFY_THROWS_EXCEPTION(ledger::Refused, ledger::recordPaperInvoiceIssue(issue("00000105")));
+            QVERIFY(!ledger::recordPaperInvoiceIssue(issue("00000105")));
             QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 票据 WHERE 开票日期 IS NOT NULL").toInt(), marked);
             QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 发票请求流水号 WHERE 发票号码 = '00000105'").toInt(), 0);
             QCOMPARE(TestDb::count("发票抬头库"), 0);
             return;
         }
-        const ledger::IssuedPaperInvoice done = ledger::recordPaperInvoiceIssue(issue("00000105"));
+        const ledger::IssuedPaperInvoice done = ledger::recordPaperInvoiceIssue(issue("00000105")).value();
         QCOMPARE(done.batchNo, batch);
         QCOMPARE(done.id, TestDb::value("SELECT ID FROM 票据 WHERE 票据编号 = '00000105'").toInt());
         QCOMPARE(TestDb::value("SELECT 开票人 FROM 票据 WHERE ID = ?", {done.id}).toString(), QStringLiteral("王五"));
@@ -100,13 +101,108 @@ private slots:
         // A second record of the same issue (a reprint) finds the row it marked and changes nothing
         // more; another invoice on the used request row is refused.
         const QString rows = TestDb::rows("SELECT * FROM 票据") + TestDb::rows("SELECT * FROM 发票请求流水号");
-        const ledger::IssuedPaperInvoice again = ledger::recordPaperInvoiceIssue(issue("00000105"));
+        const ledger::IssuedPaperInvoice again = ledger::recordPaperInvoiceIssue(issue("00000105")).value();
         QCOMPARE(again.id, done.id);
         QCOMPARE(again.batchNo, batch);
         QCOMPARE(TestDb::rows("SELECT * FROM 票据") + TestDb::rows("SELECT * FROM 发票请求流水号"), rows);
         QCOMPARE(TestDb::count("发票抬头库"), 1);
-        QVERIFY_THROWS_EXCEPTION(ledger::Refused, ledger::recordPaperInvoiceIssue(issue("00000101")));
+        QVERIFY(!ledger::recordPaperInvoiceIssue(issue("00000101")));
         QVERIFY(TestDb::value("SELECT 开票日期 FROM 票据 WHERE 票据编号 = '00000101'").isNull());
+    }
+
+    // The number the key issued no longer blank: the refusal says it was used, not that it was
+    // never booked; a number in no book open to the department says that. A reprint (the issue
+    // recorded) of a bill voided or written off elsewhere meanwhile is refused as changed, each
+    // press alike, and writes nothing.
+    void numberUsedElsewhere()
+    {
+        TestDb db;
+        book("RK01", "D10", {"00000105", "00000106"});
+        TestDb::insert("发票请求流水号", {{"发票请求流水号", "D10202600000001"}, {"部门代号", "D10"}});
+        db::execute("UPDATE 票据 SET 开票日期 = '2026-12-01' WHERE 票据编号 = '00000106'");
+        const ledger::Result<ledger::IssuedPaperInvoice> used = ledger::recordPaperInvoiceIssue(issue("00000106"));
+        QCOMPARE(used.message(), QStringLiteral("发票号码【00000106】\n已在其他工作站开具或作废，不是空白发票！\n请重新读取发票号码！"));
+        QCOMPARE(ledger::whyNoBlankPaperInvoice("00000999", "D10"),
+                 QStringLiteral("发票号码【00000999】\n未做票据入库及领用处理！\n请先进行发票入库及领用操作！"));
+
+        QVERIFY(ledger::recordPaperInvoiceIssue(issue("00000105")));
+        for (const char *elsewhere : {"UPDATE 票据 SET 作废日期 = '2026-12-12' WHERE 票据编号 = '00000105'",
+                                      "UPDATE 票据 SET 作废日期 = NULL, 核销日期 = '2026-12-12' WHERE 票据编号 = '00000105'"}) {
+            db::execute(QString::fromUtf8(elsewhere));
+            const QString before = TestDb::rows("SELECT * FROM 票据") + TestDb::rows("SELECT * FROM 发票请求流水号");
+            for (int press = 0; press < 2; ++press) {
+                const ledger::Result<ledger::IssuedPaperInvoice> reprint = ledger::recordPaperInvoiceIssue(issue("00000105"));
+                QVERIFY(!reprint);
+                QCOMPARE(reprint.refusal().kind, ledger::Refusal::Kind::Changed);
+                QCOMPARE(reprint.message(), QStringLiteral("票据【00000105】已在其他工作站作废或核销，不能再打印！\n请选择【发票作废】操作！"));
+                QCOMPARE(TestDb::rows("SELECT * FROM 票据") + TestDb::rows("SELECT * FROM 发票请求流水号"), before);
+            }
+        }
+    }
+
+    // The totals recorded are those of the lines: a total the lines do not give is refused before
+    // anything is written (999 beside one line of 1.00), as is a line that is no amount.
+    void totalsOfTheLines_data()
+    {
+        QTest::addColumn<QStringList>("lines"); // amount, tax, amount, tax, ...
+        QTest::addColumn<QString>("totalAmount");
+        QTest::addColumn<QString>("totalTax");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("lines and totals agree") << QStringList{"1.00", "0.06"} << "1" << "0.06" << QString();
+        QTest::newRow("a blank tax total of untaxed lines") << QStringList{"1.00", ""} << "1.00" << "" << QString();
+        QTest::newRow("999 beside a line of 1.00")
+            << QStringList{"1.00", "0.06"} << "999" << "0.06" << "合计金额【999】与开票明细的合计【1.00】不符，不能开具发票！";
+        QTest::newRow("a tax total the lines do not give")
+            << QStringList{"1.00", "0.06"} << "1.00" << "0.60" << "合计税额【0.60】与开票明细的合计【0.06】不符，不能开具发票！";
+        QTest::newRow("a line that is no amount") << QStringList{"12abc", "0"} << "12" << "0" << "第1行的金额【12abc】不是有效的金额，请检查！";
+        QTest::newRow("no line") << QStringList{} << "0" << "0" << "发票没有开票明细，不能开具发票！";
+    }
+    void totalsOfTheLines()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, totalAmount);
+        QFETCH(QString, totalTax);
+        QFETCH(QString, refusal);
+        TestDb db;
+        book("RK01", "D10", {"00000105"});
+        TestDb::insert("发票请求流水号", {{"发票请求流水号", "D10202600000001"}, {"部门代号", "D10"}});
+        ledger::PaperInvoiceIssue in = issue("00000105");
+        in.lines.clear();
+        for (int i = 0; i + 1 < lines.size(); i += 2)
+            in.lines.push_back({lines[i], lines[i + 1]});
+        in.totalAmountText = totalAmount;
+        in.totalTaxText = totalTax;
+        const ledger::Result<ledger::IssuedPaperInvoice> done = ledger::recordPaperInvoiceIssue(in);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(done.message(), refusal);
+            QVERIFY(TestDb::value("SELECT 开票日期 FROM 票据").isNull());
+            QVERIFY(TestDb::value("SELECT 发票号码 FROM 发票请求流水号").isNull());
+            return;
+        }
+        QVERIFY2(done, qPrintable(done.message()));
+        QCOMPARE(TestDb::rows("SELECT 合计金额, 合计税额 FROM 发票请求流水号").section('/', 0, 0).toDouble(), 1.0);
+    }
+
+    // Record, void and give-up run under the contract's lock: the contract named must exist, and
+    // the write leaves its invariants checked at the commit.
+    void underTheContractsLock()
+    {
+        TestDb db;
+        book("RK01", "D10", {"00000105"});
+        TestDb::insert("发票请求流水号", {{"发票请求流水号", "D10202600000001"}, {"部门代号", "D10"}});
+        TestDb::insert("发票请求流水号", {{"发票请求流水号", "D10202600000002"}, {"部门代号", "D10"}});
+        ledger::PaperInvoiceIssue in = issue("00000105");
+        in.contractNumber = "NONE-1";
+        QCOMPARE(ledger::recordPaperInvoiceIssue(in).message(), QStringLiteral("合同【NONE-1】已不存在，开票记录没有保存！"));
+        QCOMPARE(ledger::dropUnusedRequestSerial("D10202600000002", "NONE-1").message(),
+                 QStringLiteral("合同【NONE-1】已不存在，开票记录没有保存！"));
+        QCOMPARE(TestDb::count("发票请求流水号"), 2);
+        QVERIFY(TestDb::value("SELECT 开票日期 FROM 票据").isNull());
+        TestDb::insert("合同信息", {{"合同编号", "GG-1"}, {"合同状态", "履行中"}});
+        in.contractNumber = "GG-1";
+        QVERIFY(ledger::recordPaperInvoiceIssue(in));
+        QVERIFY(ledger::dropUnusedRequestSerial("D10202600000002", "GG-1"));
+        QCOMPARE(TestDb::count("发票请求流水号"), 1);
     }
 
     // Serials of the department: the year and the serial after its highest, one taken elsewhere
@@ -142,6 +238,7 @@ private slots:
         QTest::newRow("recorded issue") << "recorded" << true << false;
         QTest::newRow("issue never recorded") << "unrecorded" << false << false;
         QTest::newRow("bill put back to blank since") << "blank" << false << false;
+        QTest::newRow("bill that took a receipt meanwhile") << "receipt" << false << false;
         QTest::newRow("request voided already") << "voided" << false << true;
         QTest::newRow("request gone") << "gone" << false << true;
     }
@@ -154,7 +251,9 @@ private slots:
         book("RK01", "D10", {"00000101", "00000105"});
         TestDb::insert("发票请求流水号", {{"发票请求流水号", "D10202600000001"}, {"部门代号", "D10"}});
         if (setup != "unrecorded")
-            ledger::recordPaperInvoiceIssue(issue("00000105"));
+            QVERIFY(ledger::recordPaperInvoiceIssue(issue("00000105")));
+        if (setup == "receipt")
+            TestDb::insert("合同收款记录", {{"合同收款计划ID", 1}, {"收款金额", 100}, {"入库单编号", "RK01"}, {"票据编号", "00000105"}, {"作废", 0}});
         if (setup == "blank")
             db::execute("UPDATE 票据 SET 开票日期 = NULL");
         if (setup == "voided")
@@ -164,11 +263,12 @@ private slots:
         const QString before = TestDb::rows("SELECT * FROM 票据") + TestDb::rows("SELECT * FROM 发票请求流水号");
         const QDateTime at(QDate(2026, 12, 12), QTime(10, 0));
         if (refused) {
-            QVERIFY_THROWS_EXCEPTION(ledger::Refused, ledger::voidPaperInvoice("D10202600000001", "王五", at));
+            QVERIFY(!ledger::voidPaperInvoice("D10202600000001", "王五", at));
             QCOMPARE(TestDb::rows("SELECT * FROM 票据") + TestDb::rows("SELECT * FROM 发票请求流水号"), before);
             return;
         }
-        const ledger::PaperInvoiceVoid done = ledger::voidPaperInvoice("D10202600000001", "王五", at);
+        const ledger::PaperInvoiceVoid done = ledger::voidPaperInvoice("D10202600000001", "王五", at).value();
+        QCOMPARE(done.billTookReceipt, setup == "receipt");
         QCOMPARE(TestDb::rows("SELECT 作废人, 作废原因 FROM 发票请求流水号"), QStringLiteral("王五/纸质发票打印作废"));
         QCOMPARE(done.invoiceNumber, setup == "unrecorded" ? QString() : QStringLiteral("00000105"));
         const int id105 = TestDb::value("SELECT ID FROM 票据 WHERE 票据编号 = '00000105'").toInt();

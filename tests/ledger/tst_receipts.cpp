@@ -3,6 +3,7 @@
 // stored records; amounts above 0; the contract's state and the lines its window shows, read from
 // the rows; a bill's lines, total and records agreeing; a printed bill finished once.
 #include "receiptrows.h"
+#include "support/refusaltext.h"
 #include "support/testmain.h"
 
 #include "common/money.h"
@@ -33,15 +34,15 @@ QString receive(int path, const QString &contract, const QStringList &lines, con
         if (!totalText.isEmpty())
             in.totalText = totalText;
         taxes(in.lines);
-        const ledger::ReceiptResult r = ledger::recordReceiptWithoutPrinting(in);
-        return r.outcome == ledger::ReceiptOutcome::Recorded ? QString() : r.message;
+        const auto r = ledger::recordReceiptWithoutPrinting(in);
+        return r ? QString() : r.message();
     }
     case AllElectric: {
         ledger::AllElectricReceipt r = allElectric(contract, QStringLiteral("T-1"), lines, plans);
         if (!totalText.isEmpty())
             r.totalText = totalText;
         taxes(r.lines);
-        return ledger::SaveAllElectricReceipt(r);
+        return testing_support::refusalText(ledger::SaveAllElectricReceipt(r));
     }
     default: {
         // The number as a print window leaves it: issued by the signed-in department.
@@ -50,7 +51,7 @@ QString receive(int path, const QString &contract, const QStringList &lines, con
         if (!totalText.isEmpty())
             in.totalText = totalText;
         taxes(in.lines);
-        return ledger::SaveCustomReceiptData(in);
+        return testing_support::refusalText(ledger::SaveCustomReceiptData(in));
     }
     }
 }
@@ -74,6 +75,71 @@ class ReceiptCommandsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A bill's 税额 is the sum of its lines' taxes on every path that issues one; the window's tax
+    // total is not taken.
+    void aBillsTaxIsItsLinesTaxes_data()
+    {
+        QTest::addColumn<int>("path");
+        QTest::newRow("without printing") << int(WithoutPrinting);
+        QTest::newRow("all-electronic") << int(AllElectric);
+        QTest::newRow("finishing a printed receipt") << int(Finishing);
+    }
+    void aBillsTaxIsItsLinesTaxes()
+    {
+        QFETCH(int, path);
+        TestDb db;
+        contract(QStringLiteral("A"));
+        const int line = planLine(QStringLiteral("A"), QStringLiteral("1000"));
+        book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
+        const QString refused = receive(path, QStringLiteral("A"), {QStringLiteral("300.00"), QStringLiteral("200.00")},
+                                        {{line, QStringLiteral("500.00")}}, {}, {QStringLiteral("34.51"), QStringLiteral("0")});
+        QVERIFY2(refused.isEmpty(), qPrintable(refused));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 税额 FROM 票据 WHERE 合同编号 = 'A'")), QStringLiteral("34.51"));
+    }
+
+    // Whether a receipt without printing claims a blank number or makes one is read from the book:
+    // only the contract's department's own layout (票据管理 = 0) is numbered here; any other book,
+    // such as another department's written-off book, gives only a blank number of a book open to the
+    // contract's department, and nothing is written in it.
+    void theBookDecidesHowTheNumberIsTaken_data()
+    {
+        QTest::addColumn<QString>("book");
+        QTest::addColumn<bool>("chosenNumber");
+        QTest::addColumn<QString>("result"); // the refusal, or the number recorded
+        QTest::newRow("another department's written-off book, as a layout") << "B9" << false << "请选择票据！";
+        QTest::newRow("another department's written-off book, its blank") << "B9" << true << "票据“0001”已被使用或作废，请重新选择票据！";
+        QTest::newRow("another department's layout") << "HTXX" << false << "请选择票据！";
+        QTest::newRow("the department's own layout") << "HTSK" << false << "00000001";
+    }
+    void theBookDecidesHowTheNumberIsTaken()
+    {
+        QFETCH(QString, book);
+        QFETCH(bool, chosenNumber);
+        QFETCH(QString, result);
+        TestDb db;
+        contract(QStringLiteral("A"));
+        const int line = planLine(QStringLiteral("A"), QStringLiteral("1000"));
+        ledger_rows::book(QStringLiteral("B9"), QStringLiteral("D02"), {QStringLiteral("0001")}, QStringLiteral("2025-01-01"));
+        for (const auto &[code, dept] : {std::pair{"HTSK", "D01"}, std::pair{"HTXX", "D02"}})
+            TestDb::insert(QStringLiteral("票据自定义格式"), {{QStringLiteral("部门编号"), QString::fromUtf8(dept)}, {QStringLiteral("格式名称"), QStringLiteral("收据")},
+                                                        {QStringLiteral("编号字"), QString::fromUtf8(code)}, {QStringLiteral("票据管理"), 0}});
+        ledger::ReceiptInput in = withoutPrinting(QStringLiteral("A"), {QStringLiteral("100.00")}, {{line, QStringLiteral("100.00")}});
+        in.bookNumber = book;
+        in.number = chosenNumber ? common::ReceiptNumber{QStringLiteral("0001"), numberId(book, QStringLiteral("0001"))} : common::ReceiptNumber{};
+        const QString before = TestDb::rows(QStringLiteral("SELECT * FROM 票据"));
+        const auto r = ledger::recordReceiptWithoutPrinting(in);
+        if (result.endsWith(QStringLiteral("！"))) {
+            QCOMPARE(r.message(), result);
+            QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 票据")), before);
+            QCOMPARE(TestDb::count(QStringLiteral("合同收款记录")), 0);
+            return;
+        }
+        QVERIFY2(r, qPrintable(r.message()));
+        QCOMPARE(r->number.number, result);
+        QVERIFY(r->madeHere);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 入库单编号, 开票部门编号 FROM 票据 WHERE ID = ?"), {r->number.id}), QStringLiteral("HTSK/D01"));
+    }
+
     void aPlanLineNeverTakesMoreThanItsAmount_data()
     {
         QTest::addColumn<int>("path");
@@ -372,9 +438,9 @@ private slots:
                                                      {QStringLiteral("票据ID"), bill}, {QStringLiteral("项目"), QStringLiteral("广告位租金")},
                                                      {QStringLiteral("金额"), 100}, {QStringLiteral("科目代号"), QStringLiteral("6052")}});
         const ledger::FinishingInput in = finishing(QStringLiteral("A"), {QStringLiteral("100.00")}, {{planId, QStringLiteral("100.00")}});
-        QCOMPARE(ledger::SaveCustomReceiptData(in), QString());
+        QCOMPARE(testing_support::refusalText(ledger::SaveCustomReceiptData(in)), QString());
         QCOMPARE(TestDb::count(QStringLiteral("票据开票数据")), 1);
-        QVERIFY(ledger::SaveCustomReceiptData(in).contains(QStringLiteral("不能重复保存")));
+        QVERIFY(testing_support::refusalText(ledger::SaveCustomReceiptData(in)).contains(QStringLiteral("不能重复保存")));
         QCOMPARE(recordAmounts(), QStringLiteral("100.00"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 科目代号 FROM 合同收款记录")).toString(), QStringLiteral("6052"));
         // The lines the print window wrote must make the bill's total.
@@ -384,7 +450,7 @@ private slots:
         TestDb::insert(QStringLiteral("票据开票数据"), {{QStringLiteral("票据编号"), QStringLiteral("0002")}, {QStringLiteral("入库单编号"), QStringLiteral("B1")},
                                                      {QStringLiteral("票据ID"), other.bill.billId}, {QStringLiteral("项目"), QStringLiteral("广告位租金")},
                                                      {QStringLiteral("金额"), 90}});
-        QVERIFY(ledger::SaveCustomReceiptData(other).contains(QStringLiteral("不符")));
+        QVERIFY(testing_support::refusalText(ledger::SaveCustomReceiptData(other)).contains(QStringLiteral("不符")));
         QCOMPARE(recordAmounts(), QStringLiteral("100.00"));
 
         // Paper invoice voided while printing: lines and bill once.
@@ -392,8 +458,8 @@ private slots:
         paper.lines = {line(QStringLiteral("50.00"))};
         paper.totalText = QStringLiteral("50.00");
         db::execute(QStringLiteral("DELETE FROM 票据开票数据 WHERE 票据编号 = '0002'"));
-        QCOMPARE(ledger::SavePaperInvoiceData(paper), QString());
-        QVERIFY(!ledger::SavePaperInvoiceData(paper).isEmpty());
+        QCOMPARE(testing_support::refusalText(ledger::SavePaperInvoiceData(paper)), QString());
+        QVERIFY(!testing_support::refusalText(ledger::SavePaperInvoiceData(paper)).isEmpty());
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据编号 = '0002'")).toInt(), 1);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 FROM 票据 WHERE 票据编号 = '0002'")).toString(), QStringLiteral("纸质发票打印作废"));
         QCOMPARE(recordAmounts(), QStringLiteral("100.00"));
@@ -432,16 +498,16 @@ private slots:
         const int other = planLine(QStringLiteral("X"), QStringLiteral("10000"));
         book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
         // The first confirmation: stored, its issue refused.
-        QCOMPARE(ledger::SaveAllElectricReceipt(allElectric(waiting, QStringLiteral("T-0"), {QStringLiteral("3000.00")},
-                                                            {{waiting == QStringLiteral("X") ? other : line, QStringLiteral("3000.00")}})),
+        QCOMPARE(testing_support::refusalText(ledger::SaveAllElectricReceipt(allElectric(waiting, QStringLiteral("T-0"), {QStringLiteral("3000.00")},
+                                                            {{waiting == QStringLiteral("X") ? other : line, QStringLiteral("3000.00")}}))),
                  QString());
         const int first = numberId(ledger::PcTicketBook, QStringLiteral("T-0"));
         if (since == QStringLiteral("accepted"))
-            ledger::invoiceAccepted(first);
+            QVERIFY(ledger::invoiceAccepted(first));
         else if (since == QStringLiteral("voided"))
-            ledger::voidBill(first, QStringLiteral("张明"));
+            QVERIFY(ledger::voidBill(ledger::billAsStored(first), QStringLiteral("张明")));
         else if (since == QStringLiteral("reissued"))
-            ledger::reissueBill(first);
+            QVERIFY(ledger::reissueBill(ledger::billAsStored(first)));
         const QString before = recordAmounts();
         // The same receipt confirmed again, on any path.
         const QString message = receive(path, QStringLiteral("A"), {QStringLiteral("3000.00")}, {{line, QStringLiteral("3000.00")}});
@@ -452,7 +518,7 @@ private slots:
             return;
         }
         QCOMPARE(message, QStringLiteral("PC小票“T-0”的收款（3000.00元）已经保存，正在等待全电发票开具，不能再次收款！\n"
-                                         "请点击【全电票重新请求】按钮，或在【已开票据查询】中作废这张票据。"));
+                                         "请在开具这张票据的收款画面点击【全电票重新请求】按钮，或在【已开票据查询】中作废这张票据。"));
         QCOMPARE(recordAmounts(), before);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 入库单编号 = 'PC小票'")).toInt(), 1);
         QCOMPARE(TestDb::count(QStringLiteral("票据开票数据")), 1);
@@ -497,14 +563,14 @@ private slots:
             db::execute(QStringLiteral("UPDATE 票据 SET ") + change);
         const QString before = TestDb::rows(QStringLiteral("SELECT * FROM 票据"));
         const ledger::FinishingInput in = finishing(QStringLiteral("A"), {QStringLiteral("100.00")}, {{line, QStringLiteral("100.00")}});
-        const QString message = paper ? ledger::SavePaperInvoiceData(in) : ledger::SaveCustomReceiptData(in);
+        const QString message = paper ? testing_support::refusalText(ledger::SavePaperInvoiceData(in)) : testing_support::refusalText(ledger::SaveCustomReceiptData(in));
         if (refusal.isEmpty()) {
             QVERIFY2(message.isEmpty(), qPrintable(message));
             QCOMPARE(recordAmounts(), paper ? QString() : QStringLiteral("100.00"));
             QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同编号, 金额, 作废原因 FROM 票据")),
                      paper ? QStringLiteral("A/100/纸质发票打印作废") : QStringLiteral("A/100/"));
             // Once.
-            const QString second = paper ? ledger::SavePaperInvoiceData(in) : ledger::SaveCustomReceiptData(in);
+            const QString second = paper ? testing_support::refusalText(ledger::SavePaperInvoiceData(in)) : testing_support::refusalText(ledger::SaveCustomReceiptData(in));
             QVERIFY(second.contains(QStringLiteral("不能重复保存")));
             QCOMPARE(TestDb::count(QStringLiteral("票据开票数据")), 1);
             return;
@@ -525,10 +591,10 @@ private slots:
         book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
         db::execute(QStringLiteral("UPDATE 票据 SET 开票日期 = '2025-05-06', 开票部门编号 = 'D01', 合同编号 = 'A'"));
         const ledger::FinishingInput in = finishing(QStringLiteral("A"), {QStringLiteral("100.00")}, {{line, QStringLiteral("100.00")}});
-        QCOMPARE(ledger::SaveCustomReceiptData(in), QString());
-        ledger::reissueBill(in.bill.billId);
+        QCOMPARE(testing_support::refusalText(ledger::SaveCustomReceiptData(in)), QString());
+        QVERIFY(ledger::reissueBill(ledger::billAsStored(in.bill.billId)));
         QCOMPARE(recordAmounts(), QString());
-        QVERIFY(ledger::SaveCustomReceiptData(in).contains(QStringLiteral("不是已开具的票据")));
+        QVERIFY(testing_support::refusalText(ledger::SaveCustomReceiptData(in)).contains(QStringLiteral("不是已开具的票据")));
         QCOMPARE(recordAmounts(), QString());
         QCOMPARE(TestDb::count(QStringLiteral("票据开票数据")), 0);
         QVERIFY(TestDb::value(QStringLiteral("SELECT 开票日期 FROM 票据")).isNull());

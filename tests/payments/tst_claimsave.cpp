@@ -13,16 +13,12 @@ using namespace payments;
 
 namespace {
 
-DecimalText dec(const QString &s) { return common::readLeadingNumber(s); }
-
 ClaimInput input(const QString &contract, const QString &amount, bool open = false)
 {
     ClaimInput in;
     in.contractNumber = contract;
-    in.contractName = "保洁服务合同";
     in.openContract = open;
     in.payDate = QDate::currentDate();
-    in.deptCategory = "01";
     in.deptCode = "D01";
     in.handlingDept = "D01";
     in.category = "管理费用";
@@ -31,6 +27,7 @@ ClaimInput input(const QString &contract, const QString &amount, bool open = fal
     in.payee = "城南物业";
     in.payeeAccount = "4400150012345678901";
     in.payeeBank = "建设银行";
+    in.payeeAccountId = TestDb::value("SELECT ID FROM 报销银行账户表 WHERE 开户人名称 = '城南物业'").toInt();
     in.handlerName = "张明";
     in.remark = "  ";
     in.summary = "服务费";
@@ -42,9 +39,6 @@ ClaimInput input(const QString &contract, const QString &amount, bool open = fal
     in.userId = "1001";
     in.budgetDate = QDate::currentDate();
     in.now = QDateTime::currentDateTime();
-    Route r;
-    findRoute("01", "管理费用", dec(amount), "D01", QDate::currentDate(), r);
-    in.route = r;
     return in;
 }
 
@@ -82,13 +76,13 @@ private slots:
         in.taxSubject = "222101";
         in.lines = {{a, "600"}, {b, "200"}};
         db::StatementCounter counter;
-        const SaveResult r = SaveExpenseClaim(in);
-        QVERIFY2(r.saved, qPrintable(r.message));
+        const ledger::Result<ledger::SavedClaim> r = SaveExpenseClaim(in);
+        QVERIFY2(r.ok(), qPrintable(r.message()));
         // The lock comes first: the lines and the budget are read again under it.
         QCOMPARE(counter.statements().first(), db::DbConnection::dialect().exclusiveLock());
-        QCOMPARE(r.claimNumber, claimNumber(QDate::currentDate().year(), "D01", 1));
-        QCOMPARE(r.claimNumber, QString::number(QDate::currentDate().year()) + "-D01-000001");
-        QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 合同付款记录 WHERE 凭证编号 = ?", {r.claimNumber}).toInt(), 2);
+        QCOMPARE(r->claimNumber, claimNumber(QDate::currentDate().year(), "D01", 1));
+        QCOMPARE(r->claimNumber, QString::number(QDate::currentDate().year()) + "-D01-000001");
+        QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 合同付款记录 WHERE 凭证编号 = ?", {r->claimNumber}).toInt(), 2);
         QCOMPARE(TestDb::value("SELECT 余额 FROM 合同付款计划表 WHERE ID = ?", {a}).toDouble(), 0.0);
         QCOMPARE(TestDb::value("SELECT 余额 FROM 合同付款计划表 WHERE ID = ?", {b}).toDouble(), 800.0);
         QCOMPARE(TestDb::value("SELECT 金额 FROM 报销单明细").toDouble(), 776.7);
@@ -110,8 +104,8 @@ private slots:
         PaymentFixture::contract("O1", 100, true);
         ClaimInput in = input("O1", "500", true);
         in.method = "现金";
-        const SaveResult r = SaveExpenseClaim(in);
-        QVERIFY2(r.saved, qPrintable(r.message));
+        const ledger::Result<ledger::SavedClaim> r = SaveExpenseClaim(in);
+        QVERIFY2(r.ok(), qPrintable(r.message()));
         QCOMPARE(TestDb::value("SELECT 付款金额 FROM 合同付款计划表 WHERE 合同编号 = 'O1'").toDouble(), 500.0);
         QCOMPARE(TestDb::value("SELECT 余额 FROM 合同付款计划表 WHERE 合同编号 = 'O1'").toDouble(), 0.0);
         QCOMPARE(TestDb::value("SELECT 合同金额 FROM 合同信息 WHERE 合同编号 = 'O1'").toDouble(), 600.0);
@@ -160,18 +154,13 @@ private slots:
         if (what == "file")
             in.attachments = {{false, "/nonexistent/invoice.pdf", {}}};
         if (what == "route")
-            in.route.steps.clear();
+            db::execute("DELETE FROM 报销审批路径设置");
         const QList<int> before = footprint();
-        SaveResult r;
-        try {
-            r = SaveExpenseClaim(in);
-        } catch (const db::DbError &) {
-            QCOMPARE(what, QStringLiteral("route"));
-        }
-        QVERIFY(!r.saved);
-        QCOMPARE(r.overBudget, what == "budget");
-        if (what == "budget")
-            QCOMPARE(r.balanceText, QStringLiteral("599.99"));
+        const ledger::Result<ledger::SavedClaim> r = SaveExpenseClaim(in);
+        QVERIFY(!r.ok());
+        QCOMPARE(r.message().startsWith(QStringLiteral("支付金额超预算,预算余额是【599.99】")), what == "budget");
+        if (what == "route")
+            QCOMPARE(r.message(), QStringLiteral("获取审批路径失败，请检查！"));
         QCOMPARE(footprint(), before);
     }
 
@@ -197,16 +186,16 @@ private slots:
         ClaimInput in = input("C1", "100");
         in.lines = {{a, "100"}};
         in.attachments = {{false, pdf, {}}, {true, jpg, icon}, {false, plain, {}}};
-        const SaveResult r = SaveExpenseClaim(in);
-        QVERIFY2(r.saved, qPrintable(r.message));
-        QCOMPARE(r.claimNumber, claimNumber(y, "D01", 44));
-        QCOMPARE(TestDb::value("SELECT 流水号 FROM 报销单表 WHERE 报销单ID = ?", {r.claimId}).toInt(), 44);
+        const ledger::Result<ledger::SavedClaim> r = SaveExpenseClaim(in);
+        QVERIFY2(r.ok(), qPrintable(r.message()));
+        QCOMPARE(r->claimNumber, claimNumber(y, "D01", 44));
+        QCOMPARE(TestDb::value("SELECT 流水号 FROM 报销单表 WHERE 报销单ID = ?", {r->claimId}).toInt(), 44);
         QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 报销附件图片 WHERE 附件ID = (SELECT ID FROM 报销附件)").toInt(), 3);
         QCOMPARE(TestDb::value("SELECT 后缀 FROM 报销附件图片 WHERE J图标 IS NULL ORDER BY ID").toString(), QStringLiteral("pdf"));
         QCOMPARE(TestDb::value("SELECT 后缀 FROM 报销附件图片 WHERE J图标 IS NULL ORDER BY ID DESC").toString(), QString());
         QCOMPARE(TestDb::value("SELECT J图标 FROM 报销附件图片 WHERE 后缀 = 'Jpg'").toByteArray(), icon.toUtf8());
         // The claim number is unique in the database itself.
-        QVERIFY_THROWS_EXCEPTION(db::DbError, db::insertPlain("报销单表", {"报销单编号", "出纳退回"}, {r.claimNumber, 0}));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, db::insertPlain("报销单表", {"报销单编号", "出纳退回"}, {r->claimNumber, 0}));
     }
 };
 

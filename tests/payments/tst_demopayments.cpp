@@ -49,16 +49,25 @@ QString taxSubjectOf(const QString &category)
 
 // The payment window as the contract list opens it for the repairs contract WX-00000070, with
 // 1001 signed in to 合同管理部.
-frm合同付款处理 *openRepairsPayment()
+// The payment window as the contract list opens it for the contract, the user signed in with
+// `signIn` (user, name, department, its name, post, its name).
+frm合同付款处理 *openPayment(const QStringList &signIn, const QString &number, const QString &name, const QString &amount,
+                             const QString &deptText, const QString &subject)
 {
-    shell::Session::signIn().setValues({QStringLiteral("1001"), QStringLiteral("张明"), QStringLiteral("D01"),
-                                        QStringLiteral("合同管理部"), QStringLiteral("P01"), QStringLiteral("合同管理员")});
-    const int id = TestDb::value(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = 'WX-00000070'")).toInt();
+    shell::Session::signIn().setValues(signIn);
+    const int id = TestDb::value(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = ?"), {number}).toInt();
     frm合同付款处理 *w = frm合同付款处理::instance();
-    w->setRequest({QStringLiteral("WX-00000070"), id, QStringLiteral("合同管理部办公室空调维修合同"), QStringLiteral("24000"),
-                   QStringLiteral("D01 合同管理部"), QStringLiteral("5401"), {}});
+    w->setRequest({number, id, name, amount, deptText, subject, {}});
     w->show();
     return w;
+}
+
+frm合同付款处理 *openRepairsPayment()
+{
+    return openPayment({QStringLiteral("1001"), QStringLiteral("张明"), QStringLiteral("D01"), QStringLiteral("合同管理部"),
+                        QStringLiteral("P01"), QStringLiteral("合同管理员")},
+                       QStringLiteral("WX-00000070"), QStringLiteral("合同管理部办公室空调维修合同"), QStringLiteral("24000"),
+                       QStringLiteral("D01 合同管理部"), QStringLiteral("5401"));
 }
 
 } // namespace
@@ -118,14 +127,10 @@ private slots:
         const std::optional<BudgetLine> budget = findBudgetLine(dept, kDay.year(), subject);
         QVERIFY(budget && !budget->formula && !budget->extraction);
         QVERIFY(GetBudgetBalance(subject, amount, kDay, dept).fits);
-        Route route;
-        QCOMPARE(findRoute(获取部门类别(dept), category, amount, dept, kDay, route), RouteOutcome::Found);
 
         ClaimInput in;
         in.contractNumber = number;
-        in.contractName = TestDb::value(QStringLiteral("SELECT 合同名称 FROM 合同信息 WHERE 合同编号 = ?"), {number}).toString();
         in.payDate = kDay;
-        in.deptCategory = 获取部门类别(dept);
         in.deptCode = dept;
         in.handlingDept = QStringLiteral("D02");
         in.category = category;
@@ -142,16 +147,15 @@ private slots:
         in.amountText = money(amount);
         in.lines = {{line->id, money(amount)}};
         in.userId = QStringLiteral("1001");
-        in.route = route;
         in.budgetDate = kDay;
         in.now = QDateTime(kDay, QTime(10, 0));
-        const SaveResult r = SaveExpenseClaim(in);
-        QVERIFY2(r.saved, qPrintable(r.message + r.balanceText));
+        const ledger::Result<ledger::SavedClaim> r = SaveExpenseClaim(in);
+        QVERIFY2(r.ok(), qPrintable(r.message()));
 
-        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 科目代号, 税金科目 FROM 合同付款记录 WHERE 凭证编号 = ?"), {r.claimNumber}),
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 科目代号, 税金科目 FROM 合同付款记录 WHERE 凭证编号 = ?"), {r->claimNumber}),
                  subject + QStringLiteral("/222101"));
-        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 应税科目 FROM 报销单明细 WHERE 报销单ID = ?"), {r.claimId}), QStringLiteral("222101"));
-        QCOMPARE(compare(common::decimalOf(TestDb::value(QStringLiteral("SELECT 税额 FROM 报销单明细 WHERE 报销单ID = ?"), {r.claimId})), tax),
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 应税科目 FROM 报销单明细 WHERE 报销单ID = ?"), {r->claimId}), QStringLiteral("222101"));
+        QCOMPARE(compare(common::decimalOf(TestDb::value(QStringLiteral("SELECT 税额 FROM 报销单明细 WHERE 报销单ID = ?"), {r->claimId})), tax),
                  0);
         QVERIFY(common::decimalOf(TestDb::value(QStringLiteral("SELECT 余额 FROM 合同付款计划表 WHERE ID = ?"), {line->id})).isZero());
     }
@@ -273,6 +277,80 @@ private slots:
         QCOMPARE(w->Text6->text(), QStringLiteral("建设银行天河支行"));
         QCOMPARE(w->Text7->property("Tag").toString(), QStringLiteral("4400150066778899001"));
         QVERIFY(prompts.texts().isEmpty());
+        delete w;
+        shell::Session::signIn().clear();
+    }
+
+    // As 财务主管, 合同付款处理 on CG-00000105, opened as the contract list opens it: the payee is the
+    // contract's counterparty with its registered account; the 收款账户 panel opens on that account,
+    // never another company's; 确定 keeps it, and the claim names it. The account removed on
+    // another workstation after the window read it: the claim is refused, each press, nothing stored.
+    void theContractsOwnPayee_data()
+    {
+        QTest::addColumn<bool>("removedElsewhere");
+        QTest::newRow("the registered account") << false;
+        QTest::newRow("the account removed after the window read it") << true;
+    }
+    void theContractsOwnPayee()
+    {
+        QFETCH(bool, removedElsewhere);
+        TestDb demo(true);
+        platform::PromptRecorder prompts;
+        frm合同付款处理 *w = openPayment({QStringLiteral("1001"), QStringLiteral("张明"), QStringLiteral("D02"), QStringLiteral("财务部"),
+                                          QStringLiteral("P05"), QStringLiteral("财务主管")},
+                                         QStringLiteral("CG-00000105"), QStringLiteral("工程部维修工具及耗材采购合同"),
+                                         QStringLiteral("31200"), QStringLiteral("D03 工程部"), QStringLiteral("1403"));
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        const QString holder = QStringLiteral("华联办公用品有限公司"), bank = QStringLiteral("工商银行天河支行"),
+                      number = QStringLiteral("3602000109876543210");
+        QCOMPARE(w->Combo1->currentText(), QStringLiteral("银行-网上银行"));
+        QCOMPARE(w->Text5->text(), holder);
+        QCOMPARE(w->Text6->text(), bank);
+        QCOMPARE(w->Text7->text(), maskedAccount(number));
+
+        QTest::mouseClick(w->Command13, Qt::LeftButton);
+        QVERIFY(w->Picture10->isVisible());
+        QVERIFY(w->List2->count() > 1);
+        QVERIFY(w->List2->currentItem());
+        QVERIFY2(w->List2->currentItem()->text().startsWith(holder + QStringLiteral("★") + bank + QStringLiteral("★")),
+                 qPrintable(w->List2->currentItem()->text()));
+        QTest::mouseClick(w->Command28, Qt::LeftButton);
+        QVERIFY(!w->Picture10->isVisible());
+        QCOMPARE(w->Text5->text(), holder);
+        QCOMPARE(w->Text6->text(), bank);
+        QCOMPARE(w->Text7->property("Tag").toString(), number);
+
+        // The claim: the due line of 15600 against an untaxed invoice, typed as a user does.
+        const auto typeInto = [](QLineEdit *e, const QString &text) {
+            e->setFocus();
+            e->selectAll();
+            for (const QChar c : text)
+                QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        };
+        typeInto(w->Text17, QStringLiteral("工具款"));
+        typeInto(w->Text4, QStringLiteral("No.105"));
+        typeInto(w->Text12, w->Text1->text());
+        typeInto(w->Text13, QStringLiteral("0"));
+        typeInto(w->Text19, QStringLiteral("0"));
+        if (removedElsewhere)
+            db::execute(QStringLiteral("DELETE FROM 报销银行账户表 WHERE 开户人名称 = ?"), {holder});
+        const int claimsBefore = TestDb::count(QStringLiteral("报销单表"));
+        for (int press = 0; press < (removedElsewhere ? 2 : 1); ++press) {
+            prompts.clear();
+            prompts.script({platform::PromptAnswer::Yes, platform::PromptAnswer::Yes, platform::PromptAnswer::Yes});
+            QTest::mouseClick(w->Command1, Qt::LeftButton);
+            if (removedElsewhere) {
+                QVERIFY2(prompts.contains(QStringLiteral("收款账户【华联办公用品有限公司】已从报销银行账户表中删除，请重新选择对方单位！")),
+                         qPrintable(prompts.texts().join(QLatin1Char('|'))));
+                QCOMPARE(TestDb::count(QStringLiteral("报销单表")), claimsBefore);
+            }
+        }
+        if (!removedElsewhere) {
+            QVERIFY2(prompts.contains(QStringLiteral("合同付款提交审批成功！")), qPrintable(prompts.texts().join(QLatin1Char('|'))));
+            QCOMPARE(TestDb::rows(QStringLiteral("SELECT 对方单位名称, 对方银行, 对方帐号 FROM 报销单表 WHERE 合同编号 = 'CG-00000105'"
+                                                 " AND 对方帐号 IS NOT NULL")),
+                     holder + QLatin1Char('/') + bank + QLatin1Char('/') + number);
+        }
         delete w;
         shell::Session::signIn().clear();
     }

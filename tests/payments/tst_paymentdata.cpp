@@ -167,27 +167,27 @@ private slots:
     {
         PaymentFixture f;
         const QDate today = QDate::currentDate();
-        Route r;
-        QCOMPARE(findRoute("01", "管理费用", dec("1000000"), "D01", today, r), RouteOutcome::Found);
+        ledger::Route r;
+        QCOMPARE(ledger::findRoute("01", "管理费用", dec("1000000"), "D01", today, r), ledger::RouteOutcome::Found);
         QCOMPARE(r.code, QStringLiteral("BX01"));
         QCOMPARE(int(r.steps.size()), 2);
         QCOMPARE(r.steps[0].seq, 0);
         QCOMPARE(r.steps[0].post, QStringLiteral("P02"));
         QCOMPARE(r.steps[1].post, QStringLiteral("P05"));
-        QCOMPARE(findRoute("01", "管理费用", dec("1000000.01"), "D01", today, r), RouteOutcome::NoRule);
-        QCOMPARE(findRoute("02", "管理费用", dec("1"), "D01", today, r), RouteOutcome::NoRule);
+        QCOMPARE(ledger::findRoute("01", "管理费用", dec("1000000.01"), "D01", today, r), ledger::RouteOutcome::NoRule);
+        QCOMPARE(ledger::findRoute("02", "管理费用", dec("1"), "D01", today, r), ledger::RouteOutcome::NoRule);
         // A head post that ends today is no longer current.
         db::execute("UPDATE 岗位信息new SET 终止日期 = ? WHERE 岗位代号 = 'P02'", {today.toString("yyyy-MM-dd")});
-        QCOMPARE(findRoute("01", "管理费用", dec("1"), "D01", today, r), RouteOutcome::NoHeadPost);
+        QCOMPARE(ledger::findRoute("01", "管理费用", dec("1"), "D01", today, r), ledger::RouteOutcome::NoHeadPost);
         // A rule without head step and without steps gives no route; of overlapping rules the lowest key.
         db::insertRow("报销审批路径设置", {"审批路径代号", "报销类别", "报销部门类别代号", "金额下限", "金额上限"},
                       {"BX09", "物资费用", "01", 0, 10});
         db::insertRow("报销审批路径设置", {"审批路径代号", "报销类别", "报销部门类别代号", "金额下限", "金额上限"},
                       {"BX10", "物资费用", "01", 0, 10});
-        QCOMPARE(findRoute("01", "物资费用", dec("10"), "D01", today, r), RouteOutcome::Empty);
+        QCOMPARE(ledger::findRoute("01", "物资费用", dec("10"), "D01", today, r), ledger::RouteOutcome::Empty);
         QCOMPARE(r.code, QStringLiteral("BX09"));
-        QCOMPARE(获取部门类别("D01"), QStringLiteral("01"));
-        QCOMPARE(获取部门类别("NONE"), QString());
+        QCOMPARE(ledger::获取部门类别("D01"), QStringLiteral("01"));
+        QCOMPARE(ledger::获取部门类别("NONE"), QString());
     }
 
     void paymentList_data()
@@ -248,8 +248,8 @@ private slots:
         QCOMPARE(int(lines.size()), 1);
         QCOMPARE(lines[0].state, QStringLiteral("支付完成"));
         QCOMPARE(lines[0].paidOn, QStringLiteral("2025-12-30"));
-        Route r;
-        QCOMPARE(findRoute(获取部门类别("D01"), "管理费用", dec("32000"), "D01", QDate(2026, 1, 5), r), RouteOutcome::Found);
+        ledger::Route r;
+        QCOMPARE(ledger::findRoute(ledger::获取部门类别("D01"), "管理费用", dec("32000"), "D01", QDate(2026, 1, 5), r), ledger::RouteOutcome::Found);
         QCOMPARE(r.steps.front().post, QStringLiteral("P02"));
         QCOMPARE(int(listAccounts("对公").size()), 8); // every counterparty of a payable contract
         QVERIFY(findBudgetLine("D01", 2026, "6601"));

@@ -7,6 +7,7 @@
 #include "payments/frm合同付款处理.h"
 #include "support/testmain.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QComboBox>
@@ -213,6 +214,41 @@ private slots:
         w->Combo1->setCurrentIndex(1);
         w->Combo1_Click();
         QVERIFY(!w->Text5->isReadOnly() && w->Text5->text().isEmpty());
+    }
+
+    // The account panel by the keys: shown, its search box has the focus; Enter takes the account
+    // found; Escape closes the panel (the window stays, its frames open again) and the focus goes
+    // back to the panel's button. Escape on the window's own controls closes the window.
+    void payeePanelKeys()
+    {
+        WindowFixture f;
+        TestDb::insert("报销银行账户表", {{"账户类别", "对私"}, {"开户人名称", "陈立"}, {"开户银行名称", "招行"}, {"开户银行账号", "62258802"}});
+        frm合同付款处理 *w = f.open();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        // 付款日期's calendar speaks Chinese, as every calendar of the program does.
+        QCOMPARE(w->DTPicker1->calendarWidget()->locale().monthName(1), QStringLiteral("一月"));
+        QTest::mouseClick(w->Command13, Qt::LeftButton);
+        QVERIFY(w->Picture10->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w->Text26);
+        QTest::keyClicks(w->Text26, "62258802");
+        QCOMPARE(w->List2->count(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->Picture10->isVisible() && w->Frame3->isEnabled());
+        QCOMPARE(w->Text5->text(), QStringLiteral("陈立"));
+        QCOMPARE(w->Text6->text(), QStringLiteral("招行"));
+
+        QTest::mouseClick(w->Command13, Qt::LeftButton);
+        QVERIFY(w->Picture10->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // on to the account list
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->Picture10->isVisible() && w->Frame3->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), w->Command13);
+        QCOMPARE(w->Text5->text(), QStringLiteral("陈立"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
     }
 
     // From the window: a budget claim of the picked line is stored with its first approval step

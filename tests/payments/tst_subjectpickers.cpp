@@ -187,6 +187,36 @@ private slots:
         QCOMPARE(w->Text10->text(), QStringLiteral("660103"));
     }
 
+    // By the keys: Down makes the next subject current and shows it, Enter chooses it as 选择
+    // does (Enter reaches no button of the picker).
+    void chosenByKeys()
+    {
+        PickerFixture f;
+        frm合同付款处理 *w = f.open();
+        w->Combo2->setCurrentIndex(w->Combo2->findText("预算"));
+        w->Text10->setText("660102");
+        QString shown;
+        bool closed = false;
+        platform::ScopedDialogHandler handler([&](QDialog &d) {
+            auto &p = static_cast<frm财务科目浏览 &>(d);
+            p.show();
+            p.activateWindow();
+            if (!QTest::qWaitForWindowActive(&p))
+                qWarning("the picker did not become active");
+            p.TreeView1->setFocus();
+            QTest::keyClick(p.TreeView1, Qt::Key_Down);
+            shown = p.Text1[0]->text();
+            QTest::keyClick(p.TreeView1, Qt::Key_Return);
+            closed = !p.isVisible();
+            return 0;
+        });
+        w->Command5_Click();
+        QCOMPARE(shown, QStringLiteral("660103"));
+        QVERIFY(closed);
+        QCOMPARE(w->Text10->text(), QStringLiteral("660103"));
+        QCOMPARE(w->Text9->text(), QStringLiteral("差旅"));
+    }
+
     // Ancestors come from one read of the chart, whatever the number of subjects.
     void budgetTreeIsBounded()
     {

@@ -6,6 +6,7 @@
 #include "payments/frm合同付款处理.h"
 
 #include <QLineEdit>
+#include <QListWidget>
 
 struct WindowFixture : PaymentFixture {
     int planA = 0, planB = 0;
@@ -35,6 +36,8 @@ struct WindowFixture : PaymentFixture {
     void fillClaim(frm合同付款处理 *w, const QString &invoice)
     {
         w->Command13_Click();
+        // The contract names no registered account: the user picks 城南物业's.
+        w->List2->setCurrentRow(0);
         w->Command28_Click();
         w->Text17->setText("保洁服务费");
         w->Text4->setText("No.1");

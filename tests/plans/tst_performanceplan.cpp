@@ -32,6 +32,12 @@ qint64 node(const QString &stage, const QString &due, const QString &contract = 
     return TestDb::value(QStringLiteral("SELECT MAX(ID) FROM 合同履行计划表")).toLongLong();
 }
 
+// The contract whose performance plan the window keeps, in a state of its life.
+void contract(const QString &state = QStringLiteral("履行中"), const QString &number = kContract)
+{
+    TestDb::insert(QStringLiteral("合同信息"), {{QStringLiteral("合同编号"), number}, {QStringLiteral("合同状态"), state}});
+}
+
 void attachment(qint64 nodeId, const QString &name, const QByteArray &bytes)
 {
     TestDb::insert(QStringLiteral("合同履行情况附件"), {{QStringLiteral("计划ID"), nodeId}, {QStringLiteral("文件名"), name},
@@ -97,6 +103,7 @@ private slots:
     void nodeEditor()
     {
         TestDb db;
+        contract();
         platform::PromptRecorder prompts;
         {
             Window empty(QStringLiteral("编辑"));
@@ -143,11 +150,64 @@ private slots:
         QCOMPARE(TestDb::count(QStringLiteral("合同履行情况附件")), 0);
     }
 
+    // The plan is kept up in every state of the contract, each change under its lock.
+    void keptInEveryState_data()
+    {
+        QTest::addColumn<QString>("state");
+        for (const char *s : {"未提交", "审批中", "履行中", "已中止", "履行完成", "已作废"})
+            QTest::newRow(s) << QString::fromUtf8(s);
+    }
+    void keptInEveryState()
+    {
+        QFETCH(QString, state);
+        TestDb db;
+        platform::PromptRecorder prompts;
+        contract(state);
+        Window w(QStringLiteral("编辑"));
+        w.w.show();
+        w.w.Text1->setText(QStringLiteral("进场"));
+        w.w.Text3->setText(QStringLiteral("2009-03-01"));
+        QTest::mouseClick(w.w.Command1, Qt::LeftButton);
+        QVERIFY(prompts.texts().isEmpty());
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同编号, 阶段 FROM 合同履行计划表")), kContract + QStringLiteral("/进场"));
+    }
+
+    // A node deleted on another workstation after the window showed it: neither 确定 nor the check
+    // writes anything; the user is told, and a second press writes nothing either.
+    void nodeDeletedElsewhere()
+    {
+        TestDb db;
+        platform::PromptRecorder prompts;
+        contract();
+        const qint64 id = node(QStringLiteral("进场"), QStringLiteral("2009-03-01"));
+        Window edit(QStringLiteral("编辑"));
+        edit.w.show();
+        Window check(QStringLiteral("浏览"));
+        check.w.show();
+        check.click(check.w.MSFlexGrid2, 1);
+        db::execute(QStringLiteral("DELETE FROM 合同履行计划表 WHERE ID = ?"), {id}); // another workstation
+
+        edit.w.Text3->setText(QStringLiteral("2009-04-01"));
+        check.w.Text5->setPlainText(QStringLiteral("按期进场"));
+        check.w.Text6->setText(QStringLiteral("王工"));
+        for (int press = 0; press < 2; ++press) {
+            QTest::mouseClick(edit.w.Command1, Qt::LeftButton);
+            QTest::mouseClick(check.w.Command5, Qt::LeftButton);
+        }
+        QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("该节点已被删除，请重新打开履行计划！"),
+                                               QStringLiteral("该节点已被删除，未保存检查情况，请重新打开履行计划！"),
+                                               QStringLiteral("该节点已被删除，请重新打开履行计划！"),
+                                               QStringLiteral("该节点已被删除，未保存检查情况，请重新打开履行计划！")}));
+        QCOMPARE(TestDb::count(QStringLiteral("合同履行计划表")), 0);
+    }
+
     // A check with two files stored in one go (a file that cannot be read is named and left
     // out), reopened with its marker, one file opened through its copy, one removed.
     void checkWithAttachments()
     {
         TestDb db;
+        contract();
+        contract(QStringLiteral("履行中"), QStringLiteral("OTHER"));
         platform::PromptRecorder prompts;
         QTemporaryDir files;
         const QString report = files.filePath(QStringLiteral("检查记录.pdf"));

@@ -12,6 +12,8 @@
 #include "support/testmain.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDir>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -144,7 +146,7 @@ private slots:
         QCOMPARE(d.rows(), (QStringList{"2009-02-01 400.00 400.00", "2009-06-01 600.00 600.00", "1000.00"}));
         QCOMPARE(d.w.Command2->text(), QStringLiteral("新增计划"));
         QCOMPARE(d.w.Text1->text(), QStringLiteral("600.00"));
-        QCOMPARE(d.w.DTPicker1->date(), QDate::currentDate());
+        QCOMPARE(d.w.DTPicker1->date(), QDate(2009, 6, 1)); // the editor shows the current row, its date too
 
         prompts.script({platform::PromptAnswer::No}); // not a long-term contract
         d.generateByRatio(QStringLiteral("30[20090108]/40[20090408]/30[20091218]"));
@@ -340,6 +342,48 @@ private slots:
         QTest::mouseClick(d.w.Command1, Qt::LeftButton);
         QCOMPARE(d.rows(), (QStringList{"2009-02-01 450.00 450.00", "2009-06-01 600.00 600.00", "1050.00"}));
         QVERIFY(prompts.texts().isEmpty());
+    }
+
+    // The dialog opens with the date editor showing the current row's date (not today's); Tab in 付款条件
+    // moves on and stores no tab; Escape in the generator panel closes the panel, not the dialog.
+    void editorByTheKeys()
+    {
+        TestDb db;
+        platform::PromptRecorder prompts;
+        planRow("2027-12-31", 400, "首期");
+        Dialog d(QStringLiteral("1000.00"));
+        d.w.show();
+        d.w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d.w));
+        grid::FlexGrid *g = d.w.MSFlexGrid1;
+        QCOMPARE(g->Row(), 1);
+        QCOMPARE(d.w.DTPicker1->date(), QDate(2027, 12, 31));
+        QCOMPARE(d.w.DTPicker1->text(), QStringLiteral("2027-12-31"));
+        QVERIFY(d.w.grab().save(QDir::temp().filePath(QStringLiteral("plan-editor-row-date.png"))));
+        QTest::mouseClick(d.w.Text3->viewport(), Qt::LeftButton);
+        QTest::keyClick(d.w.Text3, Qt::Key_End, Qt::ControlModifier);
+        QTest::sendKeyEvent(QTest::Click, d.w.Text3, Qt::Key_unknown, QStringLiteral("款"), Qt::NoModifier); // an input method
+        QTest::keyClick(d.w.Text3, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != d.w.Text3);
+        QCOMPARE(d.w.Text3->toPlainText(), QStringLiteral("首期款"));
+        // A tab pasted in becomes a blank.
+        QTest::mouseClick(d.w.Text3->viewport(), Qt::LeftButton);
+        QTest::keyClick(d.w.Text3, Qt::Key_End, Qt::ControlModifier);
+        QApplication::clipboard()->setText(QStringLiteral("\t一"));
+        QTest::keyClick(d.w.Text3, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(d.w.Text3->toPlainText(), QStringLiteral("首期款 一"));
+        QTest::mouseClick(d.w.Command1, Qt::LeftButton);
+        QCOMPARE(g->TextMatrix(1, 5), QStringLiteral("首期款 一"));
+
+        QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join('|')));
+        prompts.script({platform::PromptAnswer::No}); // not a long-term contract
+        QTest::mouseClick(d.w.Command5, Qt::LeftButton);
+        QVERIFY(d.w.Picture1->isVisible());
+        QVERIFY(d.w.Picture1->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(d.w.isVisible());
+        QVERIFY(!d.w.Picture1->isVisible());
+        QCOMPARE(QApplication::focusWidget(), d.w.Command5);
     }
 
     // A refused generator input keeps the grid's rows.

@@ -7,7 +7,10 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QDir>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QPixmap>
+#include <QScreen>
 #include <QTest>
 #include <memory>
 
@@ -63,6 +66,34 @@ private slots:
             QDir().mkpath(folder);
             b->show();
             QVERIFY(b->grab().save(QDir(folder).filePath(QStringLiteral("prompt-%1.png").arg(QTest::currentDataTag()))));
+        }
+    }
+
+    // A short message leaves its box wide enough for the whole title in the title bar (not "系…").
+    // Under a window manager (CONTRACTS_SCREENSHOTS set, xcb) the screen is saved with the title bar.
+    void wholeTitleShows_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("short text") << QStringLiteral("保存成功！") << QStringLiteral("系统提示");
+        QTest::newRow("one character") << QStringLiteral("？") << QStringLiteral("合同收付款统计");
+    }
+    void wholeTitleShows()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, title);
+        std::unique_ptr<QMessageBox> b(Prompt::messageBox({text, title, PromptIcon::Information, PromptButtons::Ok}));
+        b->show();
+        QVERIFY(QTest::qWaitForWindowExposed(b.get()));
+        QVERIFY(b->width() >= Prompt::titleBarWidth(title, b->font()));
+        QVERIFY(Prompt::titleBarWidth(title, b->font()) > b->fontMetrics().horizontalAdvance(title) + 100);
+        const QString folder = qEnvironmentVariable("CONTRACTS_SCREENSHOTS");
+        if (!folder.isEmpty() && QGuiApplication::platformName() == QStringLiteral("xcb")) {
+            QTest::qWait(300); // the window manager draws its frame
+            QDir().mkpath(folder);
+            const QRect frame = b->frameGeometry().adjusted(-4, -40, 4, 4); // and the title bar above it
+            const QPixmap screen = b->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+            QVERIFY(screen.save(QDir(folder).filePath(QStringLiteral("prompt-title-%1.png").arg(QTest::currentDataTag()))));
         }
     }
 

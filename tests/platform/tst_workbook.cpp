@@ -188,6 +188,85 @@ private slots:
         QCOMPARE(describe(b, QStringLiteral("数据")), describe(a, QStringLiteral("数据")));
     }
 
+    // The workbook opens on the sheet just written, whether the file was made here or existed: its
+    // tab is the active one and the only one selected.
+    void existingWorkbookOpensOnTheWrittenSheet_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<int>("tab");
+        QTest::newRow("a sheet it had") << QStringLiteral("乙") << 1;
+        QTest::newRow("a sheet added") << QStringLiteral("丙") << 2;
+        QTest::newRow("its first sheet") << QStringLiteral("甲") << 0;
+    }
+    void existingWorkbookOpensOnTheWrittenSheet()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(int, tab);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("旧.xlsx"));
+        {
+            // Saved the last time on 甲, as the older export left it.
+            Workbook wb(path, QStringLiteral("甲"));
+            wb.addSheet(QStringLiteral("乙"));
+            writeSample(wb.writeSheet(QStringLiteral("乙")));
+            writeSample(wb.writeSheet(QStringLiteral("甲")));
+            wb.save();
+        }
+        QCOMPARE(XlsxReader(path).activeTab(), 0);
+        QCOMPARE(XlsxReader(path).selectedTabs(), QStringList{QStringLiteral("甲")});
+        {
+            Workbook wb(path);
+            if (!wb.sheetNames().contains(sheet))
+                wb.addSheet(sheet);
+            writeSample(wb.writeSheet(sheet, wb.usedRange(sheet)));
+            wb.save();
+        }
+        XlsxReader r(path);
+        QVERIFY2(r.ok(), qPrintable(r.error()));
+        QCOMPARE(r.activeTab(), tab);
+        QCOMPARE(r.selectedTabs(), QStringList{sheet});
+        QCOMPARE(r.sheet(sheet).text(QStringLiteral("A1")), QStringLiteral("标题 & <说明>"));
+    }
+
+    // A workbook written by another program without views gets them for the sheet it opens on.
+    void workbookWithoutViewsOpensOnTheWrittenSheet()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("无视图.xlsx"));
+        {
+            Workbook wb(path, QStringLiteral("甲"));
+            wb.addSheet(QStringLiteral("乙"));
+            wb.save();
+        }
+        // Take the views out of the parts, as a terse writer leaves them.
+        platform::ZipPackage zip = platform::ZipPackage::read(path);
+        {
+            platform::ZipWriter out(path + QStringLiteral(".new"));
+            for (const auto &e : zip.entries()) {
+                QByteArray content = zip.content(e.name);
+                content.replace(QByteArrayLiteral("<sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\"/></sheetViews>"), {});
+                content.replace(QByteArrayLiteral("<sheetViews><sheetView workbookViewId=\"0\"/></sheetViews>"), {});
+                const qsizetype views = content.indexOf("<bookViews>");
+                if (views >= 0)
+                    content.remove(views, content.indexOf("</bookViews>") + 12 - views);
+                out.add(e.name, content);
+            }
+            out.close();
+        }
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::rename(path + QStringLiteral(".new"), path));
+        QVERIFY(!XlsxReader(path).part(QStringLiteral("xl/workbook.xml")).contains("bookViews"));
+        {
+            Workbook wb(path);
+            writeSample(wb.writeSheet(QStringLiteral("乙")));
+            wb.save();
+        }
+        XlsxReader r(path);
+        QVERIFY2(r.ok(), qPrintable(r.error()));
+        QCOMPARE(r.activeTab(), 1);
+        QCOMPARE(r.selectedTabs(), QStringList{QStringLiteral("乙")});
+    }
+
     void rewritingOneSheetLeavesTheOthersByteForByte()
     {
         QTemporaryDir dir;

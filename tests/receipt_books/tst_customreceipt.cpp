@@ -5,6 +5,7 @@
 #include "common/receiptbooks.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "ledger/bills.h"
 #include "ledger/numbers.h"
 #include "platform/printer.h"
 #include "platform/prompt.h"
@@ -308,6 +309,47 @@ private slots:
         w->close();
     }
 
+    // The receipt for a contract is issued under the contract's department, from its books,
+    // whoever prints it: the bill can then be voided and reissued like every bill of the contract.
+    void issuedUnderTheContractsDepartment_data()
+    {
+        QTest::addColumn<bool>("numbered");
+        QTest::newRow("number-less layout") << false;
+        QTest::newRow("numbered book") << true;
+    }
+    void issuedUnderTheContractsDepartment()
+    {
+        QFETCH(bool, numbered);
+        TestDb db;
+        books_test::signIn(QStringLiteral("D01"));
+        books_test::receivingContract(QStringLiteral("GG-1"));
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 对应部门 = 'D02' WHERE 合同编号 = 'GG-1'"));
+        books_test::layout(QStringLiteral("合同收款单"), QStringLiteral("D01"), QStringLiteral("HTSK"), numbered);
+        if (numbered) {
+            books_test::book(QStringLiteral("RK01"), QStringLiteral("01"), QStringLiteral("D01"), {QStringLiteral("0000101")});
+            books_test::book(QStringLiteral("RK02"), QStringLiteral("01"), QStringLiteral("D02"), {QStringLiteral("0000201")});
+        }
+        platform::PromptRecorder prompts;
+        platform::PrintRecorder printer;
+        QPointer<frm自定义票据打印> w =
+            openFrontDesk(receipt(QStringLiteral("HTSK 合同收款单")), numbered ? QStringLiteral("01 收款收据") : QString());
+        if (numbered) {
+            QCOMPARE(w->Combo1->count(), 1);
+            QCOMPARE(w->Combo1->currentText(), QStringLiteral("RK02 收款收据"));
+            QTest::mouseClick(w->Command4, Qt::LeftButton);
+            QTest::mouseClick(w->Command5, Qt::LeftButton);
+        }
+        prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QTRY_VERIFY(!w);
+        const QString number = numbered ? QStringLiteral("0000201") : QStringLiteral("00000001");
+        const int id = TestDb::value(QStringLiteral("SELECT ID FROM 票据 WHERE 票据编号 = ?"), {number}).toInt();
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 开票部门编号 FROM 票据 WHERE ID = ?"), {id}).toString(), QStringLiteral("D02"));
+        // Voided like any bill of the contract.
+        QVERIFY(ledger::voidBill(ledger::billAsStored(id), QStringLiteral("张明")).ok());
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 FROM 票据 WHERE ID = ?"), {id}).toString(), QStringLiteral("信息出错"));
+    }
+
     void numberlessGiveUp()
     {
         TestDb db;
@@ -519,9 +561,8 @@ private slots:
         QCOMPARE(common::blankReceiptNumbers(QStringLiteral("RK09"), QStringLiteral("00000110")).size(), size_t(2));
         // A number that is not itself blank is not located.
         const int id = books_test::numberId(QStringLiteral("RK09"), QStringLiteral("00000105"));
-        QCOMPARE(ledger::voidBlankNumbers({id, id}, QStringLiteral("打印错误"), QStringLiteral("1001"),
-                                          QDateTime::currentDateTime()),
-                 1);
+        QVERIFY(ledger::voidBlankNumbers({id}, QStringLiteral("D01"), QStringLiteral("打印错误"), QStringLiteral("1001"),
+                                         QDateTime::currentDateTime()));
         QVERIFY(common::locateBlankNumber(QStringLiteral("00000105"), {QStringLiteral("RK09")}).empty());
         QCOMPARE(common::locateBlankNumber(QStringLiteral("00000120"), {QStringLiteral("RK02"), QStringLiteral("RK09")})
                      .front()

@@ -238,7 +238,26 @@ private slots:
         w->Combo1->activated(0);
         QCOMPARE(w->Label1[7]->text(), QStringLiteral("票据剩余张数：3"));
         QCOMPARE(w->Text16->text(), QStringLiteral("0001"));
-        // The printer spoiled 0001: void it.
+        // The printer spoiled 0001, but its book was returned on another workstation meanwhile: the
+        // void is refused with a word, nothing voided, each press alike.
+        db::execute(QStringLiteral("UPDATE 票据领用清单 SET 归还日期 = '2026-12-12' WHERE 入库单编号 = 'DS01'"));
+        for (int press = 0; press < 2; ++press) {
+            prompts.clear();
+            prompts.script({PromptAnswer::Yes});
+            QTest::mouseClick(w->Command12, Qt::LeftButton);
+            QCOMPARE(prompts.texts().value(1),
+                     QStringLiteral("票据 0001 已在其他工作站使用或作废，或其票据簿已核销或归还，没有作废任何票据！"));
+            QVERIFY(TestDb::value(QStringLiteral("SELECT 作废日期 FROM 票据 WHERE 票据编号 = '0001'")).isNull());
+            // The number chosen again from the list of blank numbers.
+            QVERIFY(!w->Command12->isEnabled());
+            QCOMPARE(w->List4->item(0)->text(), QStringLiteral("0001"));
+            QTest::mouseClick(w->Command11, Qt::LeftButton);
+            QVERIFY(w->List4->isVisible());
+            QTest::mouseClick(w->List4->viewport(), Qt::LeftButton, {}, w->List4->visualItemRect(w->List4->item(0)).center());
+            QVERIFY(w->Command12->isEnabled());
+        }
+        db::execute(QStringLiteral("UPDATE 票据领用清单 SET 归还日期 = NULL WHERE 入库单编号 = 'DS01'"));
+        // Void it.
         prompts.clear();
         prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(w->Command12, Qt::LeftButton);

@@ -166,12 +166,35 @@ private slots:
         QCOMPARE(w->List1->count(), 2); // 00000101 and 00000105 were skipped
         QVERIFY(w->Command2->isEnabled() && w->Command4->isEnabled());
 
-        // Void the skipped 00000105.
+        // Both skipped numbers chosen, and 00000101 used on another workstation meanwhile: nothing
+        // is voided, the user is told which number, and the list shows what is still blank.
+        w->List1->item(0)->setSelected(true);
         w->List1->item(1)->setSelected(true);
+        db::execute(QStringLiteral("UPDATE 票据 SET 开票日期 = '2026-12-12' WHERE 票据编号 = '00000101'"));
+        prompts.clear();
         QTest::mouseClick(w->Command4, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("票据 00000101 已在其他工作站使用或作废，或其票据簿已核销或归还，没有作废任何票据！")});
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 作废日期 IS NOT NULL")).toInt(), 0);
+        QCOMPARE(w->List1->count(), 1);
+        // The book written off meanwhile: refused alike, each press.
+        db::execute(QStringLiteral("UPDATE 票据领用清单 SET 核销日期 = '2026-12-12' WHERE 入库单编号 = 'RK09'"));
+        for (int press = 0; press < 2; ++press) {
+            prompts.clear();
+            w->List1->item(0)->setSelected(true);
+            QTest::mouseClick(w->Command4, Qt::LeftButton);
+            QCOMPARE(prompts.texts(), QStringList{QStringLiteral("票据 00000105 已在其他工作站使用或作废，或其票据簿已核销或归还，没有作废任何票据！")});
+            QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 作废日期 IS NOT NULL")).toInt(), 0);
+        }
+        db::execute(QStringLiteral("UPDATE 票据领用清单 SET 核销日期 = NULL WHERE 入库单编号 = 'RK09'"));
+
+        // Void the skipped 00000105.
+        prompts.clear();
+        w->List1->item(0)->setSelected(true);
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("作废处理完成")});
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 FROM 票据 WHERE 票据编号 = '00000105'")).toString(),
                  QStringLiteral("打印错误"));
-        QCOMPARE(w->List1->count(), 1);
+        QCOMPARE(w->List1->count(), 0);
 
         // Finishing raises the numbering from the number the export used, and marks 00000120 issued.
         const int id = books_test::numberId(QStringLiteral("RK09"), QStringLiteral("00000120"));

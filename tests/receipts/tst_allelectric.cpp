@@ -5,6 +5,7 @@
 #include "platform/programfolder.h"
 #include "receipts/allelectric.h"
 #include "receipts/finishing.h"
+#include "support/refusaltext.h"
 #include "support/testmain.h"
 
 #include <QDir>
@@ -44,7 +45,6 @@ receipts::AllElectricReceipt receipt(const QString &ticket, const std::vector<re
     r.buyerName = QStringLiteral(" 星图传媒\r\n");
     r.address = QStringLiteral("   ");
     r.totalText = QStringLiteral("350.00");
-    r.taxText = QStringLiteral("40.27");
     r.buyerCategory = QStringLiteral("个人");
     r.ordinary = true;
     r.mobile = QStringLiteral("139");
@@ -151,7 +151,7 @@ private slots:
         record(p3, 100);
         receipts::AllElectricReceipt r = receipt(QStringLiteral("T-1"), {{p1, QStringLiteral("300")}, {p2, QStringLiteral("50")}});
         r.leasePeriod = std::make_pair(QDate(2025, 1, 1), QDate(2025, 12, 31));
-        QCOMPARE(receipts::SaveAllElectricReceipt(r), QString());
+        QCOMPARE(testing_support::refusalText(ledger::SaveAllElectricReceipt(r)), QString());
         const int id = numberId(QStringLiteral("PC小票"), QStringLiteral("T-1"));
         QVERIFY(id > 0);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 票据类型编号 FROM 票据入库单 WHERE 入库单编号 = 'PC小票'")).toString(), QStringLiteral("05"));
@@ -159,7 +159,7 @@ private slots:
             "SELECT 开票部门编号 || '|' || 付款人 || '|' || 金额 || '|' || 税额 || '|' || 预开 || '|' || 收款人 || '|' || 收款方式 || '|' || 管理处"
             " || '|' || 地址 || '|' || 合同编号 || '|' || 无需打印票据 || '|' || PDFURL || '|' || 不动产租赁起止日期 || '|' || 发票代码 || '|' || 手机号码"
             " FROM 票据 WHERE ID = ?"), {id}).toString();
-        QCOMPARE(bill, QStringLiteral("D01|星图传媒|350|40.27|0|张明|现金|GL01||HT-1|0|个人|2025-01-01 2025-12-31|02|139"));
+        QCOMPARE(bill, QStringLiteral("D01|星图传媒|350|23|0|张明|现金|GL01||HT-1|0|个人|2025-01-01 2025-12-31|02|139"));
         QVERIFY(TestDb::value(QStringLiteral("SELECT 收款日期 FROM 票据 WHERE ID = ?"), {id}).isValid());
         QVERIFY(TestDb::value(QStringLiteral("SELECT COALESCE(税号, SPURL, 邮箱地址, DJ_ID, 备注, 'null') FROM 票据 WHERE ID = ?"), {id}).toString() == QStringLiteral("null"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据ID = ? AND 票据编号 = 'T-1' AND 入库单编号 = 'PC小票'"), {id}).toInt(), 2);
@@ -173,11 +173,11 @@ private slots:
         second.contractNumber = QStringLiteral("HT-2");
         second.typeCode = QStringLiteral("99");
         second.preIssued = true;
-        QCOMPARE(receipts::SaveAllElectricReceipt(second), QString());
+        QCOMPARE(testing_support::refusalText(ledger::SaveAllElectricReceipt(second)), QString());
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) || 票据类型编号 FROM 票据入库单 WHERE 入库单编号 = 'PC小票'")).toString(), QStringLiteral("105"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COALESCE(收款日期, 收款人, 收款方式, 'none') || 预开 FROM 票据 WHERE 票据编号 = 'T-2'")).toString(), QStringLiteral("none1"));
         const int bills = TestDb::count(QStringLiteral("票据"));
-        QVERIFY(!receipts::SaveAllElectricReceipt(second).isEmpty());
+        QVERIFY(!testing_support::refusalText(ledger::SaveAllElectricReceipt(second)).isEmpty());
         QCOMPARE(TestDb::count(QStringLiteral("票据")), bills);
     }
 
@@ -190,7 +190,7 @@ private slots:
         receipts::AllElectricReceipt r = receipt(QStringLiteral("T-1"), {{p1, QStringLiteral("300")}});
         r.lines = {line(QStringLiteral("广告"), QStringLiteral("300.00"))};
         r.totalText = QStringLiteral("300.00");
-        const QString message = receipts::SaveAllElectricReceipt(r);
+        const QString message = testing_support::refusalText(ledger::SaveAllElectricReceipt(r));
         QVERIFY(!message.isEmpty());
         QCOMPARE(TestDb::count(QStringLiteral("票据入库单")), 0);
         QCOMPARE(TestDb::count(QStringLiteral("票据")), 0);
@@ -203,7 +203,7 @@ private slots:
         TestDb db;
         contract(QStringLiteral("HT-1"), true);
         // The record is the bill's total, the sum of its lines.
-        QCOMPARE(receipts::SaveAllElectricReceipt(receipt(QStringLiteral("T-1"), {})), QString());
+        QCOMPARE(testing_support::refusalText(ledger::SaveAllElectricReceipt(receipt(QStringLiteral("T-1"), {}))), QString());
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 收款金额 || '|' || 余额 || '|' || CzyDH || '|' || (updatedate IS NOT NULL) FROM 合同收款计划表 WHERE 合同编号 = 'HT-1'")).toString(),
                  QStringLiteral("350|0|1001|1"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 收款金额 || 票据编号 FROM 合同收款记录")).toString(), QStringLiteral("350T-1"));

@@ -251,9 +251,9 @@ private slots:
         shell::ChildWindows::setArea(nullptr);
     }
 
-    // After a rejected issue, a second 收款确定 asks again for the pending ticket: one bill, one
-    // booking, no second ticket.
-    void aSecondConfirmRetriesThePendingTicket()
+    // After a rejected issue, a second 收款确定 is a new receipt: it asks for no ticket, sends
+    // nothing and is refused naming the waiting bill; the bill keeps its buyer.
+    void aSecondConfirmIsRefusedWhileTheTicketWaits()
     {
         TestDb db(true);
         signIn();
@@ -263,21 +263,24 @@ private slots:
         QCOMPARE(prompts.texts().last(), IssueFailed);
         tickets.setReply(200, "{\"code\":0,\"data\":\"T2\"}");
         issuing.setReply(200, "{\"code\":0}");
+        w->Text5[0]->setText(QStringLiteral("另一买方"));
         prompts.script({platform::PromptAnswer::Yes});
         w->Command1_Click();
-        QCOMPARE(prompts.texts().last(), QStringLiteral("收款处理完成！"));
+        QCOMPARE(prompts.texts().last(), QStringLiteral("PC小票“T1”的收款（9000.00元）已经保存，正在等待全电发票开具，不能再次收款！\n"
+                                                        "请在开具这张票据的收款画面点击【全电票重新请求】按钮，或在【已开票据查询】中作废这张票据。"));
         QCOMPARE(tickets.requests().size(), 1);
-        QCOMPARE(issuing.requests().size(), 2);
-        QCOMPARE(json(issuing.requests()[1].body).value(QStringLiteral("orderNum")).toString(), QStringLiteral("T1"));
-        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 入库单编号 = 'PC小票'")).toInt(), 1);
+        QCOMPARE(issuing.requests().size(), 1);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 付款人 FROM 票据 WHERE 入库单编号 = 'PC小票'")).toString(), QStringLiteral("星图"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT SUM(收款金额) FROM 合同收款记录 WHERE 入库单编号 = 'PC小票'")).toDouble(), 9000.0);
-        QVERIFY(!w->Command38->isEnabled());
+        QVERIFY(w->Command38->isEnabled());
     }
 
-    // After a refused issue, 收款处理 starts the next receipt and keeps the retry: 全电票重新请求
-    // stays enabled, another receipt type's 收款确定 is refused with the reason, and the
-    // all-electronic 收款确定 asks again for the waiting ticket: one bill, 9000 booked once. A window
-    // opened again on the contract offers the retry as well.
+    // After a refused issue, 收款处理 starts the next receipt and keeps the retry of the window's
+    // ticket: 全电票重新请求 stays enabled, another receipt's 收款确定 (without printing, or
+    // all-electronic with another buyer) is refused naming the waiting bill and books nothing, and
+    // the retry sends the waiting ticket with the buyer its bill stores, not the new receipt's. A
+    // window opened again on the contract did not issue the ticket: it offers no retry, and a
+    // receipt confirmed there is refused the same way.
     void receiptProcessingKeepsThePendingRetry()
     {
         TestDb db(true);
@@ -293,8 +296,16 @@ private slots:
         {
             frm合同收款 again;
             again.setContract(QStringLiteral("GG-00000107"), QStringLiteral("合同"), QStringLiteral("D01 合同管理部"));
+            again.Form_Activate();
             again.show();
-            QVERIFY(again.Command38->isEnabled());
+            QVERIFY(!again.Command38->isEnabled());
+            prepareAllElectric(again, QStringLiteral("另一买方"));
+            again.Text3[2]->setText(QStringLiteral("1000"));
+            prompts.script({platform::PromptAnswer::Yes});
+            again.Command1_Click();
+            QCOMPARE(prompts.texts().last(), QStringLiteral("PC小票“T1”的收款（9000.00元）已经保存，正在等待全电发票开具，不能再次收款！\n"
+                                                        "请在开具这张票据的收款画面点击【全电票重新请求】按钮，或在【已开票据查询】中作废这张票据。"));
+            QCOMPARE(tickets.requests().size(), 1);
         }
         // Today's records: the first confirmation's two shares, 9000 together.
         const auto booked = [] {
@@ -318,24 +329,33 @@ private slots:
         prompts.script({platform::PromptAnswer::Yes});
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(prompts.texts().last(), QStringLiteral("PC小票“T1”的收款（9000.00元）已经保存，正在等待全电发票开具，不能再次收款！\n"
-                                                        "请点击【全电票重新请求】按钮，或在【已开票据查询】中作废这张票据。"));
+                                                        "请在开具这张票据的收款画面点击【全电票重新请求】按钮，或在【已开票据查询】中作废这张票据。"));
         QVERIFY(w->Command38->isEnabled());
         QCOMPARE(booked(), QStringLiteral("2/9000"));
 
-        // The all-electronic 收款确定: the waiting ticket is asked for again, no new ticket.
+        // The all-electronic 收款确定 with another buyer: refused the same way, no ticket asked.
         w->Combo2->setCurrentIndex(w->Combo2->findText(QStringLiteral("全电发票"), Qt::MatchContains));
         w->Combo2_Click();
         w->Combo1->setCurrentIndex(1);
         w->Combo1_Click();
         w->Option4->setChecked(true);
+        w->Text5[0]->setText(QStringLiteral("另一买方"));
         tickets.setReply(200, "{\"code\":0,\"data\":\"T2\"}");
         issuing.setReply(200, "{\"code\":0}");
         prompts.script({platform::PromptAnswer::Yes});
         QTest::mouseClick(w->Command1, Qt::LeftButton);
-        QCOMPARE(prompts.texts().last(), QStringLiteral("收款处理完成！"));
+        QCOMPARE(prompts.texts().last(), QStringLiteral("PC小票“T1”的收款（9000.00元）已经保存，正在等待全电发票开具，不能再次收款！\n"
+                                                        "请在开具这张票据的收款画面点击【全电票重新请求】按钮，或在【已开票据查询】中作废这张票据。"));
         QCOMPARE(tickets.requests().size(), 1);
+        QCOMPARE(issuing.requests().size(), 1);
+
+        // The retry: the waiting ticket with the buyer its bill stores.
+        QTest::mouseClick(w->Command38, Qt::LeftButton);
+        QCOMPARE(prompts.texts().last(), QStringLiteral("全电发票重新请求成功！"));
         QCOMPARE(issuing.requests().size(), 2);
         QCOMPARE(json(issuing.requests()[1].body).value(QStringLiteral("orderNum")).toString(), QStringLiteral("T1"));
+        QCOMPARE(json(issuing.requests()[1].body).value(QStringLiteral("title")).toString(), QStringLiteral("星图"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 付款人 FROM 票据 WHERE 入库单编号 = 'PC小票'")).toString(), QStringLiteral("星图"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 入库单编号 = 'PC小票'")).toInt(), 1);
         QCOMPARE(booked(), QStringLiteral("2/9000"));
         QVERIFY(!w->Command38->isEnabled());
@@ -353,7 +373,7 @@ private slots:
         platform::PromptRecorder prompts;
         auto w = refusedIssue(tickets, issuing, prompts);
         QVERIFY(w->Command38->isEnabled());
-        ledger::reissueBill(numberId(QStringLiteral("PC小票"), QStringLiteral("T1")));
+        QVERIFY(ledger::reissueBill(ledger::billAsStored(numberId(QStringLiteral("PC小票"), QStringLiteral("T1")))));
         issuing.setReply(200, "{\"code\":0}");
         w->Command38_Click();
         QCOMPARE(prompts.texts().last(), QStringLiteral("没有等待开具全电发票的收款（已开具成功、已重开或已作废），不需要重新请求！"));

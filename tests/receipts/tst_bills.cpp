@@ -1,12 +1,15 @@
 #include "receiptsfixture.h"
 
+#include "common/money.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
 #include "platform/prompt.h"
 #include "receipts/bills.h"
 #include "ledger/bills.h"
+#include "ledger/receipts.h"
 #include "receipts/finishing.h"
 #include "receipts/frm票据查询.h"
+#include "support/refusaltext.h"
 #include "support/testmain.h"
 
 #include <QComboBox>
@@ -15,6 +18,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace receipts_test;
@@ -185,7 +191,7 @@ private slots:
     {
         TestDb db;
         fixture();
-        ledger::reissueBill(numberId(QStringLiteral("RK1"), QStringLiteral("0001")));
+        QVERIFY(ledger::reissueBill(listed(QStringLiteral("0001")).seen()));
         QCOMPARE(billState(QStringLiteral("0001")), QStringLiteral("-|-|-|-|-|0"));
         QCOMPARE(records(QStringLiteral("0001")), 0);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据编号 = '0001'")).toInt(), 0);
@@ -199,7 +205,7 @@ private slots:
     {
         TestDb db;
         fixture();
-        ledger::voidBill(numberId(QStringLiteral("RK1"), QStringLiteral("0001")), QStringLiteral("张明"));
+        QVERIFY(ledger::voidBill(listed(QStringLiteral("0001")).seen(), QStringLiteral("张明")));
         QCOMPARE(billState(QStringLiteral("0001")), QStringLiteral("D01|2025-03-01 10:00:00|2025-03-02|张明|信息出错|0"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废人 || (作废日期 IS NOT NULL) FROM 票据 WHERE 票据编号 = '0001'")).toString(), QStringLiteral("张明1"));
         QCOMPARE(records(QStringLiteral("0001")), 0);
@@ -235,20 +241,11 @@ private slots:
         if (!change.isEmpty())
             db::execute(QStringLiteral("UPDATE 票据 SET %1 WHERE 票据编号 = ?").arg(change), {number});
         const QString before = billState(number);
-        int got = 0;
-        try {
-            if (action == QStringLiteral("reissue"))
-                ledger::reissueBill(b.id);
-            else if (action == QStringLiteral("void"))
-                ledger::voidBill(b.id, QStringLiteral("张明"));
-            else
-                ledger::collectBill(b.id, QDate(2025, 6, 1), QStringLiteral("张明"), QStringLiteral("现金"));
-        } catch (const ledger::BillChanged &) {
-            got = 2;
-        } catch (const ledger::Refused &) {
-            got = 1;
-        }
-        QCOMPARE(got, outcome);
+        const ledger::Done done = action == QStringLiteral("reissue") ? ledger::reissueBill(b.seen())
+                                  : action == QStringLiteral("void")  ? ledger::voidBill(b.seen(), QStringLiteral("张明"))
+                                                                      : ledger::collectBill(b.seen(), QDate(2025, 6, 1), QStringLiteral("张明"), QStringLiteral("现金"));
+        QVERIFY(!done);
+        QCOMPARE(done.refusal().kind == ledger::Refusal::Kind::Changed ? 2 : 1, outcome);
         QCOMPARE(billState(number), before);
         QCOMPARE(records(number), 1);
     }
@@ -257,7 +254,7 @@ private slots:
     {
         TestDb db;
         fixture();
-        ledger::collectBill(numberId(QStringLiteral("RK1"), QStringLiteral("0002")), QDate(2025, 6, 1), QStringLiteral("李华"), QString());
+        QVERIFY(ledger::collectBill(listed(QStringLiteral("0002")).seen(), QDate(2025, 6, 1), QStringLiteral("李华"), QString()));
         QCOMPARE(billState(QStringLiteral("0002")), QStringLiteral("D01|2025-03-01 10:00:00|2025-06-01 00:00:00|李华|-|1"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 收款日期 FROM 合同收款记录 WHERE 票据编号 = '0002'")).toString(), QStringLiteral("2025-06-01 00:00:00"));
     }
@@ -358,6 +355,102 @@ private slots:
         QVERIFY(!again->Command1->isEnabled() && !again->Command2->isEnabled() && !again->Command3->isEnabled());
     }
 
+    // The window still lists a bill that another workstation reissued and then used for another
+    // contract's receipt of 300: 票据重开, 作废 and 预开票据收款 are refused as changed elsewhere, the
+    // other contract's receipt and bill stay as they are, and the list is read again without it.
+    void aBillReusedElsewhereIsRefusedInTheWindow_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("collected"); // as the other contract's receipt left it
+        QTest::newRow("票据重开") << "Command1" << "0001" << true;
+        QTest::newRow("作废") << "Command3" << "0001" << true;
+        QTest::newRow("预开票据收款") << "Command2" << "0002" << false;
+    }
+    void aBillReusedElsewhereIsRefusedInTheWindow()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, number);
+        QFETCH(bool, collected);
+        TestDb db;
+        fixture();
+        contract(QStringLiteral("HT-2"));
+        const int otherPlan = plan(QStringLiteral("HT-2"), QStringLiteral("2025-06-30"), 1000);
+        platform::PromptRecorder prompts;
+        auto w = openQuery();
+        w->List1->setFocus();
+        if (number == QStringLiteral("0002"))
+            QTest::keyClick(w->List1, Qt::Key_Down);
+        QCOMPARE(w->List1->currentItem()->text().left(4), number);
+
+        // Another workstation: the bill reissued, its number used for HT-2's receipt of 300.
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(db.file());
+            QVERIFY(other.open());
+            QSqlQuery q(other);
+            QVERIFY(q.exec(QStringLiteral("BEGIN IMMEDIATE")));
+            const auto run = [&](const QString &sql, const QVariantList &values) {
+                QVERIFY(q.prepare(sql));
+                for (const QVariant &v : values)
+                    q.addBindValue(v);
+                QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+            };
+            run(QStringLiteral("UPDATE 票据 SET 开票部门编号 = NULL, 开票日期 = NULL, 金额 = NULL, 收款人 = NULL, 收款日期 = NULL WHERE 票据编号 = ?"), {number});
+            run(QStringLiteral("DELETE FROM 合同收款记录 WHERE 票据编号 = ?"), {number});
+            run(QStringLiteral("UPDATE 票据 SET 开票部门编号 = 'D01', 开票日期 = '2025-06-01 09:00:00', 金额 = 300, 合同编号 = 'HT-2',"
+                               " 收款日期 = ?, 收款人 = ?, 预开 = ? WHERE 票据编号 = ?"),
+                {collected ? QVariant(QStringLiteral("2025-06-01 00:00:00")) : QVariant(), collected ? QVariant(QStringLiteral("李华")) : QVariant(),
+                 collected ? 0 : 1, number});
+            run(QStringLiteral("INSERT INTO 合同收款记录 (合同收款计划ID, 收款日期, 收款金额, 票据编号, 入库单编号, 作废)"
+                               " VALUES (?, '2025-06-01 09:00:00', 300, ?, 'RK1', 0)"),
+                {otherPlan, number});
+            QVERIFY(q.exec(QStringLiteral("COMMIT")));
+            q = QSqlQuery();
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        const QString before = billState(number);
+
+        w->Combo3->setCurrentIndex(w->Combo3->findText(QStringLiteral("李华")));
+        prompts.script({platform::PromptAnswer::Yes});
+        QPushButton *pressed = button == QStringLiteral("Command1") ? w->Command1 : button == QStringLiteral("Command3") ? w->Command3 : w->Command2;
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        QCOMPARE(prompts.texts().last(), QStringLiteral("这张票据已在其他工作站被修改，本次操作没有保存，票据列表将重新读取！"));
+        QCOMPARE(billState(number), before);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同收款计划ID, 收款金额, 收款日期 FROM 合同收款记录 WHERE 票据编号 = ?"), {number}),
+                 QStringLiteral("%1/300/2025-06-01 09:00:00").arg(otherPlan));
+        QVERIFY(!entries(w->List1).join(QLatin1Char(' ')).contains(number));
+    }
+
+    // An open contract's receipt of 800, voided in the window: the plan line the receipt made goes
+    // with it, and the contract owes what it owed before.
+    void voidingAnOpenContractsReceiptTakesItsLine()
+    {
+        TestDb db;
+        fixture();
+        contract(QStringLiteral("HT-O"), true);
+        const int earlier = plan(QStringLiteral("HT-O"), QStringLiteral("2025-01-31"), 200);
+        const int made = plan(QStringLiteral("HT-O"), QStringLiteral("2025-05-06"), 800);
+        TestDb::insert(QStringLiteral("票据"), {{QStringLiteral("入库单编号"), QStringLiteral("RK1")}, {QStringLiteral("票据编号"), QStringLiteral("0008")},
+                                               {QStringLiteral("开票部门编号"), QStringLiteral("D01")}, {QStringLiteral("开票日期"), QStringLiteral("2025-05-06 00:00:00")},
+                                               {QStringLiteral("金额"), 800}, {QStringLiteral("收款日期"), QStringLiteral("2025-05-06 00:00:00")},
+                                               {QStringLiteral("收款人"), QStringLiteral("张明")}, {QStringLiteral("预开"), 0},
+                                               {QStringLiteral("合同编号"), QStringLiteral("HT-O")}});
+        recordOf(made, QStringLiteral("0008"), 800);
+        platform::PromptRecorder prompts;
+        auto w = std::make_unique<frm票据查询>();
+        w->Tag = QStringLiteral("HT-O");
+        w->List1Tag = QStringLiteral("D01");
+        w->show();
+        QCOMPARE(entries(w->List1), QStringList{"0008"});
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        QCOMPARE(prompts.texts().last(), QStringLiteral("票据作废处理成功！"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT ID, 收款金额 FROM 合同收款计划表 WHERE 合同编号 = 'HT-O'")), QStringLiteral("%1/200").arg(earlier));
+        QCOMPARE(common::formatNumber(ledger::receiptRemainder(QStringLiteral("HT-O")), QStringLiteral("0.00")), QStringLiteral("200.00"));
+    }
+
     void shortensModelTexts_data()
     {
         QTest::addColumn<QString>("text");
@@ -394,16 +487,15 @@ private slots:
         in.issuer = in.payee = QStringLiteral("张明");
         in.paymentMethod = QStringLiteral("现金");
         in.totalText = QStringLiteral("226.00");
-        in.taxText = QStringLiteral("26.00");
         in.lines = {finishingLine(QStringLiteral("1"), true), finishingLine(QStringLiteral("abc"), false)};
         in.plans = {{p, QStringLiteral("226.00")}};
         const int recordsBefore = TestDb::count(QStringLiteral("合同收款记录"));
-        QVERIFY(receipts::SaveCustomReceiptData(in).contains(QStringLiteral("abc")));
+        QVERIFY(testing_support::refusalText(ledger::SaveCustomReceiptData(in)).contains(QStringLiteral("abc")));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据编号 = '0007'")).toInt(), 0);
         QCOMPARE(TestDb::count(QStringLiteral("合同收款记录")), recordsBefore);
 
         in.lines[1].quantity = QStringLiteral("2");
-        QCOMPARE(receipts::SaveCustomReceiptData(in), QString());
+        QCOMPARE(testing_support::refusalText(ledger::SaveCustomReceiptData(in)), QString());
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 付款人 || '|' || 发票代码 || '|' || 金额 || '|' || 收款人 || '|' || 预开 FROM 票据 WHERE ID = ?"), {blank}).toString(),
                  QStringLiteral("O'Neil \"广告\"|04400|226|张明|0"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT GROUP_CONCAT(非日常, ',') FROM 票据开票数据 WHERE 票据ID = ?"), {blank}).toString(), QStringLiteral("1,1"));
@@ -416,7 +508,15 @@ private slots:
                                                {QStringLiteral("开票人"), QStringLiteral("张明")}});
         const int paper = numberId(QStringLiteral("RK1"), QStringLiteral("0006"));
         in.bill = {QStringLiteral("RK1"), QStringLiteral("0006"), paper, QStringLiteral("04401")};
-        QCOMPARE(receipts::SavePaperInvoiceData(in), QString());
+        // Its total is its lines' total although it books no receipt: 999 beside lines of 226.00
+        // is refused and nothing is stored.
+        in.totalText = QStringLiteral("999");
+        QCOMPARE(testing_support::refusalText(ledger::SavePaperInvoiceData(in)),
+                 QStringLiteral("开票明细的金额合计【226.00】与价税合计【999.00】不符，请核对！"));
+        QVERIFY(TestDb::value(QStringLiteral("SELECT 作废日期 FROM 票据 WHERE ID = ?"), {paper}).isNull());
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据ID = ?"), {paper}).toInt(), 0);
+        in.totalText = QStringLiteral("226.00");
+        QCOMPARE(testing_support::refusalText(ledger::SavePaperInvoiceData(in)), QString());
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 || '|' || 作废人 || '|' || (开票日期 IS NOT NULL) FROM 票据 WHERE ID = ?"), {paper}).toString(),
                  QStringLiteral("纸质发票打印作废|张明|1"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT GROUP_CONCAT(非日常, ',') FROM 票据开票数据 WHERE 票据ID = ?"), {paper}).toString(), QStringLiteral("0,1"));
@@ -424,7 +524,7 @@ private slots:
 
         // A hand-back naming no stored bill stores nothing.
         in.bill.billId = 9999;
-        QVERIFY(!receipts::SavePaperInvoiceData(in).isEmpty());
+        QVERIFY(!testing_support::refusalText(ledger::SavePaperInvoiceData(in)).isEmpty());
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据ID = 9999")).toInt(), 0);
     }
 };

@@ -118,20 +118,28 @@ private slots:
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据入库单 WHERE 入库单编号 = '044001'")).toInt(), 1);
         QCOMPARE(w.Text1[1]->text(), QStringLiteral("0"));
         // The same number again is refused and nothing more is written.
-        QCOMPARE(receipts::saveElectronicInvoice(w.eInvoiceData(), QStringLiteral("044001"), QStringLiteral("1234"), {}, {}).isEmpty(), false);
-        QCOMPARE(receipts::saveElectronicInvoice(w.eInvoiceData(), QString(), QStringLiteral("9"), {}, {}).isEmpty(), false);
+        QVERIFY(!receipts::saveElectronicInvoice(w.eInvoiceData(), QStringLiteral("044001"), QStringLiteral("1234"), {}, {}));
+        QVERIFY(!receipts::saveElectronicInvoice(w.eInvoiceData(), QString(), QStringLiteral("9"), {}, {}));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 入库单编号 = '044001'")).toInt(), 1);
         // A contract no longer in force takes no invoice; a total that is not its lines' is refused.
         db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '已中止' WHERE 合同编号 = 'GG-00000107'"));
-        QCOMPARE(receipts::saveElectronicInvoice(w.eInvoiceData(), QStringLiteral("044001"), QStringLiteral("1235"), {}, {}),
+        QCOMPARE(receipts::saveElectronicInvoice(w.eInvoiceData(), QStringLiteral("044001"), QStringLiteral("1235"), {}, {}).message(),
                  QStringLiteral("合同状态不是【履行中】，不能进行收付款操作！"));
         db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '履行中' WHERE 合同编号 = 'GG-00000107'"));
         w.MSFlexGrid2->setRows(2);
         w.MSFlexGrid2->setTextMatrix(1, 0, QStringLiteral("广告位经营费"));
         w.MSFlexGrid2->setTextMatrix(1, 5, QStringLiteral("100.00"));
         w.Text1[1]->setText(QStringLiteral("150.00"));
-        QVERIFY(receipts::saveElectronicInvoice(w.eInvoiceData(), QStringLiteral("044001"), QStringLiteral("1235"), {}, {}).contains(QStringLiteral("不符")));
+        QVERIFY(receipts::saveElectronicInvoice(w.eInvoiceData(), QStringLiteral("044001"), QStringLiteral("1235"), {}, {}).message().contains(QStringLiteral("不符")));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 入库单编号 = '044001'")).toInt(), 1);
+        // The bill's tax is its lines' taxes, whatever the tax box says ("6.5x" read leniently was
+        // stored as 6.5).
+        w.Text1[1]->setText(QStringLiteral("100.00"));
+        w.Text1[3]->setText(QStringLiteral("6.5x"));
+        QVERIFY(receipts::saveElectronicInvoice(w.eInvoiceData(), QStringLiteral("044001"), QStringLiteral("1235"), {}, {}));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 税额, (SELECT SUM(l.税额) FROM 票据开票数据 l WHERE l.票据ID = 票据.ID)"
+                                             " FROM 票据 WHERE 票据编号 = '1235'")),
+                 QStringLiteral("0/0"));
         // A reply without "成功" stores nothing.
         server.setReply(200, QByteArray("失败"));
         QVERIFY(!w.电子发票处理());

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 #include <memory>
 
 using namespace receipts_test;
@@ -273,6 +274,54 @@ private slots:
         clickCell(closed->MSFlexGrid1, 2, 1);
         type(QStringLiteral("2000"));
         QVERIFY(closed->grab().save(QDir::temp().filePath(QStringLiteral("receipt-plan-editor.png"))));
+    }
+
+    // The charge-item tree of a bill line is a pop-up: shown, it has the focus; Escape closes it
+    // and gives the focus back to its button, leaving the window with its ticks, amount and line;
+    // Enter picks the item the arrow keys reached, as a click picks it.
+    void itemTreeAnswersEscapeAndEnter()
+    {
+        TestDb db(true);
+        platform::PromptRecorder prompts;
+        auto w = openShown(QStringLiteral("GG-00000102"));
+        QTest::mouseClick(w->Text3[2], Qt::LeftButton);
+        type(QStringLiteral("500"));
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
+        QVERIFY(!w->Picture4->isHidden());
+        QTest::mouseClick(w->Command8, Qt::LeftButton);
+        QVERIFY(w->TreeView3->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w->TreeView3);
+        press(Qt::Key_Escape);
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->TreeView3->isVisible());
+        QVERIFY(w->Picture4->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w->Command8);
+        QCOMPARE(w->Text3[2]->text(), QStringLiteral("500"));
+        QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 5), QStringLiteral("500.00"));
+
+        QTest::mouseClick(w->Command8, Qt::LeftButton);
+        QTest::keyClick(w->TreeView3, Qt::Key_Home);
+        for (int i = 0; i < 10 && !w->TreeView3->currentItem()->data(0, Qt::UserRole).toString().startsWith(QLatin1Char('X')); ++i)
+            press(Qt::Key_Down);
+        const QString item = w->TreeView3->currentItem()->text(0);
+        QVERIFY(w->TreeView3->currentItem()->data(0, Qt::UserRole).toString().startsWith(QLatin1Char('X')));
+        press(Qt::Key_Return);
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->TreeView3->isVisible());
+        QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 0), item);
+        QVERIFY(!w->MSFlexGrid2->TextMatrix(1, 6).isEmpty()); // the item's rate came with it
+        QVERIFY(prompts.texts().isEmpty());
+
+        // The line's 摘要 editor: Escape drops the text, and the window stays.
+        clickCell(w->MSFlexGrid2, 1, 1);
+        QCOMPARE(QApplication::focusWidget(), w->Text4);
+        press(Qt::Key_Escape);
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->Text4->isVisible());
+        // Escape on the window's own controls still closes it.
+        press(Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
     }
 };
 

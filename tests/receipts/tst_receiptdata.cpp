@@ -224,7 +224,7 @@ private slots:
                                                   {QStringLiteral("流水号"), p.section(':', 1).isEmpty() ? QVariant() : QVariant(p.section(':', 1).toInt())}});
         ledger::ContractWrite w = ledger::ContractWrite::onLock(ledger::bookLockName(QStringLiteral("HTSK")));
         db::StatementCounter counter;
-        const common::ReceiptNumber n = ledger::createCustomReceiptNumber(QStringLiteral("HTSK"), QStringLiteral("D01"));
+        const common::ReceiptNumber n = ledger::获取自定义编号(QStringLiteral("HTSK"), QStringLiteral("D01"));
         QCOMPARE(counter.count(), 2);
         w.commit();
         QCOMPARE(n.number, expected);
@@ -258,7 +258,6 @@ class ReceiptRecordingTest : public QObject {
         in.lines = {l};
         in.plans = {{planId, amount}};
         in.totalText = amount;
-        in.taxText = v.tax;
         in.invoiceDate = in.receiptDate = QDate(2025, 5, 6);
         in.buyerName = QStringLiteral("O'Brien \"%\"\r\n");
         in.taxNumber = QString();
@@ -275,16 +274,17 @@ private slots:
         book(QStringLiteral("B1"), QStringLiteral("01"), QStringLiteral("D01"), {QStringLiteral("0001")});
         const receipts::ReceiptInput in = closedInput(p, QStringLiteral("101.50"));
         db::StatementCounter counter;
-        const receipts::ReceiptResult r = receipts::recordReceiptWithoutPrinting(in);
-        QVERIFY2(r.outcome == receipts::ReceiptOutcome::Recorded, qPrintable(r.message));
-        // A bounded number of statements: the lock, the contract, the number, the lines, the plan
-        // lines with their records, the records; and the invariants (the records on the contract's
-        // lines when locked; at the commit its row, its plan lines, the bills of its receipts).
-        QVERIFY2(counter.count() <= 13, qPrintable(counter.statements().join(QStringLiteral("\n"))));
+        const auto r = ledger::recordReceiptWithoutPrinting(in);
+        QVERIFY2(r, qPrintable(r.message()));
+        // A bounded number of statements: the lock, the contract, the book's kind, the number, the
+        // lines, the plan lines with their records, the records; and the invariants (the records on
+        // the contract's lines when locked; at the commit its row, its plan lines, the bills of its
+        // receipts).
+        QVERIFY2(counter.count() <= 14, qPrintable(counter.statements().join(QStringLiteral("\n"))));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 税率 FROM 票据开票数据")).toDouble(), 0.015);
-        QCOMPARE(TestDb::value(QStringLiteral("SELECT 付款人 FROM 票据 WHERE ID = ?"), {r.number.id}).toString(), QStringLiteral("O'Brien \"%\""));
-        QVERIFY(TestDb::value(QStringLiteral("SELECT 税号 FROM 票据 WHERE ID = ?"), {r.number.id}).isNull());
-        QCOMPARE(TestDb::value(QStringLiteral("SELECT 地址 FROM 票据 WHERE ID = ?"), {r.number.id}).toString(), QString());
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 付款人 FROM 票据 WHERE ID = ?"), {r->number.id}).toString(), QStringLiteral("O'Brien \"%\""));
+        QVERIFY(TestDb::value(QStringLiteral("SELECT 税号 FROM 票据 WHERE ID = ?"), {r->number.id}).isNull());
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 地址 FROM 票据 WHERE ID = ?"), {r->number.id}).toString(), QString());
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 收款金额 FROM 合同收款记录")).toDouble(), 101.5);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 科目代号 FROM 合同收款记录")).toString(), QStringLiteral("6052"));
         QCOMPARE(receipts::loadReceiptPlans(QStringLiteral("A"))[0].balance, QStringLiteral("898.50"));
@@ -315,10 +315,10 @@ private slots:
         if (fault == 3)
             in.plans[0].amountText = in.totalText = QStringLiteral("1000.01");
         const int records = TestDb::count(QStringLiteral("合同收款记录"));
-        const receipts::ReceiptResult r = receipts::recordReceiptWithoutPrinting(in);
-        QVERIFY(r.outcome != receipts::ReceiptOutcome::Recorded);
-        QVERIFY(!r.message.isEmpty());
-        QCOMPARE(r.outcome == receipts::ReceiptOutcome::NumberTaken, fault == 0);
+        const auto r = ledger::recordReceiptWithoutPrinting(in);
+        QVERIFY(!r);
+        QVERIFY(!r.message().isEmpty());
+        QCOMPARE(r.refusal().kind == ledger::Refusal::Kind::NumberTaken, fault == 0);
         QCOMPARE(TestDb::count(QStringLiteral("票据开票数据")), 0);
         QCOMPARE(TestDb::count(QStringLiteral("合同收款记录")), records);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 开票日期 IS NOT NULL")).toInt(), 0);
@@ -330,19 +330,21 @@ private slots:
         contract(QStringLiteral("A"), true);
         receipts::ReceiptInput in = closedInput(0, QStringLiteral("1000.00"));
         in.plans.clear();
-        in.typeKind = 2; // the department's own layout: the number is made inside the receipt
+        // The department's own layout: the number is made inside the receipt.
+        TestDb::insert(QStringLiteral("票据自定义格式"), {{QStringLiteral("部门编号"), QStringLiteral("D01")}, {QStringLiteral("格式名称"), QStringLiteral("收据")},
+                                                    {QStringLiteral("编号字"), QStringLiteral("HTSK")}, {QStringLiteral("票据管理"), 0}});
         in.bookNumber = QStringLiteral("HTSK");
         in.number = {};
         // An older blank number left by an interrupted receipt is not taken with the new ID.
         TestDb::insert(QStringLiteral("票据"), {{QStringLiteral("入库单编号"), QStringLiteral("HTSK")}, {QStringLiteral("票据编号"), QStringLiteral("00000001")}});
-        const receipts::ReceiptResult r = receipts::recordReceiptWithoutPrinting(in);
-        QVERIFY2(r.outcome == receipts::ReceiptOutcome::Recorded, qPrintable(r.message));
-        QCOMPARE(r.number.number, QStringLiteral("00000002"));
-        QCOMPARE(r.number.id, numberId(QStringLiteral("HTSK"), QStringLiteral("00000002")));
+        const auto r = ledger::recordReceiptWithoutPrinting(in);
+        QVERIFY2(r, qPrintable(r.message()));
+        QCOMPARE(r->number.number, QStringLiteral("00000002"));
+        QCOMPARE(r->number.id, numberId(QStringLiteral("HTSK"), QStringLiteral("00000002")));
         QVERIFY(TestDb::value(QStringLiteral("SELECT 开票日期 FROM 票据 WHERE 票据编号 = '00000001'")).isNull());
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 收款金额 FROM 合同收款计划表 WHERE 合同编号 = 'A'")).toDouble(), 1000.0);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 票据编号 FROM 合同收款记录")).toString(), QStringLiteral("00000002"));
-        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同编号 FROM 票据 WHERE ID = ?"), {r.number.id}).toString(), QStringLiteral("A"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同编号 FROM 票据 WHERE ID = ?"), {r->number.id}).toString(), QStringLiteral("A"));
     }
 
     void headerSearchTakesTheKeywordAsTyped()

@@ -124,8 +124,8 @@ private slots:
         record(line, 300, QStringLiteral("2025-10-08 09:00:00"), true);
         QCOMPARE(history().size(), 2);
 
-        ledger::voidBill(TestDb::value(QStringLiteral("SELECT ID FROM 票据 WHERE 入库单编号 = 'RK2025001' AND 票据编号 = '0000099'")).toInt(),
-                        QStringLiteral("张明"));
+        QVERIFY(ledger::voidBill(ledger::billAsStored(TestDb::value(QStringLiteral("SELECT ID FROM 票据 WHERE 入库单编号 = 'RK2025001' AND 票据编号 = '0000099'")).toInt()),
+                                 QStringLiteral("张明")));
         QCOMPARE(history(), QStringList{"2025-06-28 11800.00 0000098"});
         QVERIFY(prompts.texts().isEmpty());
     }

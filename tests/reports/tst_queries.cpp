@@ -4,6 +4,7 @@
 
 #include "common/departmenttree.h"
 #include "db/query.h"
+#include "ledger/stampduty.h"
 #include "reports/reportqueries.h"
 #include "support/testmain.h"
 
@@ -305,13 +306,21 @@ private slots:
         f.typeCode = "FK1";
         QVERIFY(reports::QueryStampDuty(f).empty());
 
-        QCOMPARE(reports::declareStampDuty({qint64(a), qint64(b)}, QDate(2026, 3, 1)), 1);
+        const auto first = ledger::declareStampDuty({qint64(a), qint64(b)}, QDate(2026, 3, 1));
+        QVERIFY(first.ok());
+        QCOMPARE(first->declared, 1);
+        QCOMPARE(first->declaredOn.value(b), QString("2025-02-28")); // declared before: kept
         QCOMPARE(TestDb::value("SELECT 印花税申报日期 FROM 合同信息 WHERE ID = ?", {b}).toString(), QString("2025-02-28"));
         QCOMPARE(TestDb::value("SELECT 印花税结算 FROM 合同信息 WHERE ID = ?", {a}).toInt(), 1);
-        QCOMPARE(reports::declareStampDuty({qint64(a)}, QDate(2026, 3, 2)), 0); // a second workstation
+        const auto again = ledger::declareStampDuty({qint64(a)}, QDate(2026, 3, 2)); // a second workstation
+        QCOMPARE(again->declared, 0);
+        QCOMPARE(again->declaredOn.value(a), QString("2026-03-01"));
+        QVERIFY(again->skipped.isEmpty());
     }
 
-    void declarationOfManyRowsIsChunked()
+    // More IDs than one statement takes: every contract is found and declared, each under its lock
+    // with the same few statements.
+    void declarationOfManyRows()
     {
         std::vector<qint64> ids;
         {
@@ -321,8 +330,10 @@ private slots:
             t.commit();
         }
         db::StatementCounter counter;
-        QCOMPARE(reports::declareStampDuty(ids, QDate(2026, 3, 1)), 2300);
-        QCOMPARE(counter.count(), 2);
+        const auto done = ledger::declareStampDuty(ids, QDate(2026, 3, 1));
+        QCOMPARE(done->declared, 2300);
+        QVERIFY(done->skipped.isEmpty());
+        QVERIFY(counter.count() <= 2 + 2300 * 8);
     }
 
     // Each load runs the same number of statements for 10 and for 500 contracts.

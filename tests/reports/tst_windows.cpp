@@ -24,7 +24,9 @@
 #include "support/xlsxreader.h"
 
 #include <QCheckBox>
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -32,6 +34,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <memory>
 
@@ -236,6 +239,47 @@ private slots:
         QCOMPARE(m_prompts->texts().last(), QString("报表导出成功!"));
     }
 
+    // Enter on the focused 统计 presses it; the date boxes' calendars speak Chinese. In 输出EXCEL,
+    // Enter in the path box opens no file dialog (the first button is no default), and Enter on
+    // the focused 退出 presses it.
+    void keysOfTheStatisticsWindow()
+    {
+        contract("S1", "D01", "SK1");
+        plan(true, "S1", "2025-03-31 10:00:00", 1234.5);
+        shell::WindowRegistry::open("frm合同收付款统计");
+        frm合同收付款统计 *w = frm合同收付款统计::instance();
+        w->DTPicker1->setDate(QDate(2025, 3, 1));
+        w->DTPicker2->setDate(QDate(2025, 3, 31));
+        for (QDateEdit *box : {w->DTPicker1, w->DTPicker2}) {
+            QCOMPARE(box->calendarWidget()->locale().language(), QLocale::Chinese);
+            QCOMPARE(box->calendarWidget()->locale().monthName(1), QStringLiteral("一月"));
+        }
+        w->Command1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w->Command1, Qt::Key_Return);
+        QCOMPARE(m_prompts->texts(), QStringList{"统计完成！"});
+        QCOMPARE(w->MSFlexGrid1->Rows(), 2);
+
+        frmToExcel *x = frmToExcel::instance();
+        x->Config(w->MSFlexGrid1, QStringLiteral("表"), QStringLiteral("标题"));
+        int dialogs = 0;
+        platform::ScopedDialogHandler count([&](QDialog &) {
+            ++dialogs;
+            return int(QDialog::Rejected);
+        });
+        x->show();
+        x->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(x));
+        x->Text1[0]->setFocus();
+        QTest::keyClicks(x->Text1[0], QStringLiteral("/tmp/x.xls"));
+        QTest::keyClick(x->Text1[0], Qt::Key_Return);
+        QCOMPARE(dialogs, 0);
+        QVERIFY(x->isVisible());
+        x->Command3->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(x->Command3, Qt::Key_Return);
+        QVERIFY(!x->isVisible());
+        QCOMPARE(dialogs, 0);
+    }
+
     // Issue 27 item 15: each tab's workbook names the department and the period of the run whose
     // rows it holds, not the other tab's department or the pickers at export time.
     void statisticsWorkbookNamesItsOwnRun()
@@ -300,10 +344,86 @@ private slots:
         m_prompts->clear();
         w->DTPicker1->setDate(QDate(2025, 4, 1));
         w->Command1->click();
-        QCOMPARE(m_prompts->texts(), QStringList{"统计日期的开始日期不能大于结束日期！"});
-        QCOMPARE(m_prompts->messages().first().title, QString("系统提示"));
+        QCOMPARE(m_prompts->texts(), QStringList{"统计日期的日期范围开始日期不能大于结束日期!"});
+        QCOMPARE(m_prompts->messages().first().title, QString("合同管理"));
         QCOMPARE(w->MSFlexGrid1->Rows(), 2);
         QVERIFY(!w->Picture2->isVisible());
+    }
+
+    // The stamp-duty list refuses a reversed 申报日期 range as the summary refuses its ranges: the
+    // grid keeps what it held and no "合同印花税统计完成！" is said.
+    void stampDutyReversedRangeIsRefused()
+    {
+        contract("T1", "D01", "FK1", {{"印花税额", 3}, {"合同价", 1000}});
+        shell::WindowRegistry::open("frm合同印花税明细表");
+        frm合同印花税明细表 *w = frm合同印花税明细表::instance();
+        node(w->TreeView1, "D01")->setCheckState(0, Qt::Checked);
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(w->MSFlexGrid1->Rows(), 3);
+        m_prompts->clear();
+        QTest::mouseClick(w->Check4, Qt::LeftButton, {}, QPoint(5, w->Check4->height() / 2));
+        QVERIFY(w->Check4->isChecked());
+        w->DTPicker1->setDate(QDate(2025, 6, 1));
+        w->DTPicker2->setDate(QDate(2025, 5, 31));
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(m_prompts->texts(), QStringList{"申报日期的日期范围开始日期不能大于结束日期!"});
+        QCOMPARE(m_prompts->messages().first().title, QString("合同管理"));
+        QCOMPARE(w->MSFlexGrid1->Rows(), 3);
+        QVERIFY(w->Command1->isEnabled());
+    }
+
+    // The department of the statistics is the one chosen in the tree and 部门 names it, for a
+    // user with the 合同管理 right; without it another department cannot be chosen, and the user
+    // is told why (the statistics stay the own department's).
+    void statisticsDepartmentIsTheChosenOne_data()
+    {
+        QTest::addColumn<bool>("right");
+        QTest::newRow("with the right") << true;
+        QTest::newRow("without the right") << false;
+    }
+    void statisticsDepartmentIsTheChosenOne()
+    {
+        QFETCH(bool, right);
+        if (right)
+            contractManagementRight("D01");
+        contract("S1", "D01", "SK1");
+        plan(true, "S1", "2025-03-15", 500);
+        contract("S2", "D02", "SK1");
+        plan(true, "S2", "2025-03-16", 800);
+        shell::WindowRegistry::open("frm合同收付款统计");
+        frm合同收付款统计 *w = frm合同收付款统计::instance();
+        QCOMPARE(w->Text1->text(), QString("D01 合同管理部"));
+        w->DTPicker1->setDate(QDate(2025, 3, 1));
+        w->DTPicker2->setDate(QDate(2025, 3, 31));
+        QTreeWidgetItem *finance = node(w->TreeView1, "D02");
+        w->TreeView1->scrollToItem(finance);
+        QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, {}, w->TreeView1->visualItemRect(finance).center());
+        if (right) {
+            QVERIFY(m_prompts->texts().isEmpty());
+            QCOMPARE(w->Text1->text(), QString("D02 财务部"));
+        } else {
+            QCOMPARE(m_prompts->texts(), QStringList{"您没有合同管理权限，只能统计本部门【合同管理部】的合同收付款情况！"});
+            QCOMPARE(w->Text1->text(), QString("D01 合同管理部"));
+            QCOMPARE(w->TreeView1->selectedItems(), QList<QTreeWidgetItem *>{node(w->TreeView1, "D01")});
+        }
+        m_prompts->clear();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(m_prompts->texts(), QStringList{"统计完成！"});
+        QCOMPARE(column(w->MSFlexGrid1, 1), QStringList{right ? "S2" : "S1"});
+    }
+
+    // The statistics open maximised as the other report windows do, their clock ticks, and an
+    // export of an empty list says so.
+    void statisticsWindowOpensMaximisedAndSaysAnEmptyExport()
+    {
+        shell::WindowRegistry::open("frm合同收付款统计");
+        frm合同收付款统计 *w = frm合同收付款统计::instance();
+        QVERIFY(m_area->activeSubWindow()->isMaximized());
+        auto *clock = w->StatusPanels[8]->findChild<QTimer *>("statusClock");
+        QVERIFY(clock && clock->isActive());
+        platform::ScopedDialogHandler handler([](QDialog &) { return int(QDialog::Rejected); });
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QCOMPARE(m_prompts->texts(), QStringList{"列表中没有可以输出的数据！"});
     }
 
     // Issue 33 item 9: the summary statistics' reversed date ranges are told under the program's
@@ -497,6 +617,48 @@ private slots:
         const QString today = QDate::currentDate().toString("yyyy-MM-dd");
         QCOMPARE(column(w->MSFlexGrid1, 11), QStringList({today, "2025-02-28", ""}));
         QCOMPARE(column(w->MSFlexGrid1, 12), QStringList({"已申报", "已申报", ""}));
+    }
+
+    // A contract that left the list after it was shown (voided, suspended or deleted on another
+    // workstation) is not declared: the others are, the user is told which one was left and why, and
+    // a second press writes nothing for it either.
+    void stampDutyLeavesAContractThatLeftTheList_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("voided") << "UPDATE 合同信息 SET 合同状态 = '已作废', 作废日期 = '2026-01-05' WHERE 合同编号 = 'T2'"
+                                << "合同【T2】当前状态为【已作废】，没有申报印花税。";
+        QTest::newRow("suspended") << "UPDATE 合同信息 SET 合同状态 = '已中止' WHERE 合同编号 = 'T2'"
+                                   << "合同【T2】当前状态为【已中止】，没有申报印花税。";
+        QTest::newRow("made open") << "UPDATE 合同信息 SET 开口合同 = 1 WHERE 合同编号 = 'T2'"
+                                   << "合同【T2】已没有印花税额或已改为开口合同，没有申报印花税。";
+        QTest::newRow("deleted") << "DELETE FROM 合同信息 WHERE 合同编号 = 'T2'" << "已在其他工作站被删除";
+    }
+    void stampDutyLeavesAContractThatLeftTheList()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, told);
+        contract("T1", "D01", "FK1", {{"印花税额", 3}, {"合同价", 1000}});
+        const int t2 = contract("T2", "D01", "FK1", {{"印花税额", 2}, {"合同价", 500}});
+        shell::WindowRegistry::open("frm合同印花税明细表");
+        frm合同印花税明细表 *w = frm合同印花税明细表::instance();
+        node(w->TreeView1, "D01")->setCheckState(0, Qt::Checked);
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(column(w->MSFlexGrid1, 12), QStringList({"申报", "申报", ""}));
+        db::execute(change); // another workstation, after the list was shown
+
+        for (int press = 0; press < 2; ++press) {
+            m_prompts->clear();
+            m_prompts->script({PromptAnswer::Yes});
+            QTest::mouseClick(w->Command3, Qt::LeftButton);
+            const QStringList texts = m_prompts->texts();
+            QCOMPARE(texts.size(), 3); // the question, what was left, the end
+            QVERIFY2(texts.at(1).contains(told), qPrintable(texts.at(1)));
+            QCOMPARE(texts.at(2), QString("印花税申报处理完毕！"));
+            QCOMPARE(column(w->MSFlexGrid1, 12), QStringList({"已申报", "申报", ""}));
+            QVERIFY(TestDb::value("SELECT 印花税申报日期 FROM 合同信息 WHERE ID = ?", {t2}).isNull());
+            QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 合同信息 WHERE 印花税申报日期 IS NOT NULL").toInt(), 1);
+        }
     }
 
 private:

@@ -141,7 +141,7 @@ private slots:
         r.notSingleLevel = notSingleLevel;
         r.relatedNumber = QStringLiteral("REL-1\r\n");
         r.sealName = QStringLiteral("合同专用章");
-        const OaFileResult result = sendOaApprovalFile(r, QDateTime(today, QTime(9, 30, 5)));
+        const OaFileResult result = sendOaApprovalFile(r, QDateTime(today, QTime(9, 30, 5))).value();
         QCOMPARE(result.number, QStringLiteral("HTGCB-0006"));
 
         QFETCH(QString, flowType);
@@ -165,12 +165,7 @@ private slots:
 
         // A second submission writes nothing at all.
         const int files = TestDb::count(QStringLiteral("XZ文件记录"));
-        try {
-            sendOaApprovalFile(r);
-            QFAIL("a second submission was written");
-        } catch (const ledger::Refused &refused) {
-            QCOMPARE(refused.text(), ledger::alreadySubmittedText());
-        }
+        QCOMPARE(sendOaApprovalFile(r).message(), ledger::alreadySubmittedText());
         QCOMPARE(TestDb::count(QStringLiteral("XZ文件记录")), files);
         QCOMPARE(TestDb::count(QStringLiteral("XZ文件附件")), 2);
     }
@@ -188,7 +183,7 @@ private slots:
         OaFileRequest r = request(QStringLiteral("HT-1"), id);
         r.sheet = {fillPage(QStringLiteral("<p>编号：《会签单编号》</p><p>《合同名称》</p><p>《合同主要条款或要点》</p><p>《对方单位》》</p>"), h),
                    QString(), QString()};
-        const OaFileResult result = sendOaApprovalFile(r);
+        const OaFileResult result = sendOaApprovalFile(r).value();
         QCOMPARE(result.number, QStringLiteral("HT-0001"));
         const QByteArray body = TestDb::value(QStringLiteral("SELECT 文件内容 FROM XZ文件记录 WHERE UniqueID = ?"), {result.fileId}).toByteArray();
         const QString html = QString::fromUtf16(reinterpret_cast<const char16_t *>(body.constData()), body.size() / 2);
@@ -202,7 +197,7 @@ private slots:
         TestDb db;
         const int id = contract(QStringLiteral("HT-1"));
         db::execute(QStringLiteral("CREATE TRIGGER t BEFORE INSERT ON XZ文件流转情况 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-        QVERIFY_THROWS_EXCEPTION(db::DbError, sendOaApprovalFile(request(QStringLiteral("HT-1"), id)));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, (void)sendOaApprovalFile(request(QStringLiteral("HT-1"), id)));
         QCOMPARE(TestDb::count(QStringLiteral("XZ文件记录")), 0);
         QCOMPARE(TestDb::count(QStringLiteral("XZ文件流转路径")), 0);
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态, COALESCE(行政审批编号, '') FROM 合同信息")), QStringLiteral("未提交/"));

@@ -42,9 +42,17 @@ QString tree()
     return out.join(QLatin1Char(' '));
 }
 
+// HT-1, in approval: the contract whose route the editor changes.
+void inApproval()
+{
+    TestDb::insert(QStringLiteral("合同信息"), {{QStringLiteral("合同编号"), QStringLiteral("HT-1")}, {QStringLiteral("合同状态"), QStringLiteral("审批中")},
+                                               {QStringLiteral("提交日期"), QStringLiteral("2025-01-01")}});
+}
+
 // A serial route of four steps (or a parallel one) for HT-1, with the posts it names.
 void route(bool parallel)
 {
+    inApproval();
     department(QStringLiteral("D1"), 1);
     for (int i = 1; i <= 5; ++i)
         TestDb::insert(QStringLiteral("岗位信息new"), {{QStringLiteral("岗位代号"), QStringLiteral("P%1").arg(i)},
@@ -76,6 +84,7 @@ void step(const QString &post, int n, bool parallel, const QString &due = {})
 
 void posts()
 {
+    inApproval();
     department(QStringLiteral("D1"), 1);
     for (int i = 1; i <= 5; ++i)
         TestDb::insert(QStringLiteral("岗位信息new"), {{QStringLiteral("岗位代号"), QStringLiteral("P%1").arg(i)},
@@ -269,6 +278,7 @@ private slots:
     void boundedStatements()
     {
         TestDb db;
+        inApproval();
         for (int i = 0; i < 60; ++i) {
             const QString code = QStringLiteral("D%1").arg(i, 2, 10, QLatin1Char('0'));
             department(code, 1);
@@ -281,8 +291,12 @@ private slots:
         QCOMPARE(int(editorDepartments().size()), 60);
         QCOMPARE(int(editorSteps(QStringLiteral("HT-1")).size()), 60);
         const int id = TestDb::value(QStringLiteral("SELECT ID FROM 合同实际流转路径设置 WHERE 环节序号 = 2")).toInt();
-        QVERIFY(deleteSerialStep(QStringLiteral("HT-1"), id, 2, QStringLiteral("D01")));
-        QCOMPARE(counter.count(), 7); // tree, steps, the ID look-up, delete, its circulation row, renumbering (steps, requests)
+        const ledger::ShownRoute shown = shownRoute(editorSteps(QStringLiteral("HT-1")));
+        const int reads = counter.count();
+        QVERIFY(ledger::deleteRouteStep(QStringLiteral("HT-1"), shown, id).ok());
+        // The lock, the contract and the route compared, the step and its request deleted, the
+        // renumbering (steps, requests), the checks at the commit.
+        QCOMPARE(counter.count() - reads, 10);
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT MAX(环节序号), COUNT(*) FROM 合同实际流转路径设置")), QStringLiteral("59/59"));
     }
 
@@ -330,7 +344,11 @@ private slots:
         QCOMPARE(steps(), QStringLiteral("P2/0 P1/0"));
         QCOMPARE(circulation(), QStringLiteral("P2/0/0 P1/0/0"));
         // A step someone else deleted meanwhile: nothing is written.
-        QVERIFY(!deleteParallelStep(QStringLiteral("HT-1"), first, QStringLiteral("P1")));
+        ledger::ShownRoute stale = ledger::storedRoute(QStringLiteral("HT-1"));
+        stale.steps.insert(stale.steps.begin(), {first, 0, QStringLiteral("P1"), false});
+        const auto gone = ledger::deleteRouteStep(QStringLiteral("HT-1"), stale, first);
+        QVERIFY(!gone);
+        QCOMPARE(gone.refusal().kind, ledger::Refusal::Kind::Changed);
         QCOMPARE(circulation(), QStringLiteral("P2/0/0 P1/0/0"));
         // The window on a stale grid says so and reloads.
         const int p2 = TestDb::value(QStringLiteral("SELECT ID FROM 合同实际流转路径设置 WHERE 岗位编号 = 'P2'")).toInt();
@@ -383,15 +401,83 @@ private slots:
         QVERIFY(prompts.texts().isEmpty());
     }
 
+    // Another approver answers the step due now after the editor showed the route (the flow
+    // moving on to the next step). Moving the next step above it, or deleting it, would leave a
+    // pending request at step 1 beside the answered one: the change is refused with a message, the
+    // editor shows the stored route, and a second press is refused by the answered step itself.
+    void stepAnsweredMeanwhile_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("button"); // "up" or "delete"
+        QTest::addColumn<QString>("second");
+        QTest::newRow("moved above it") << 2 << "up" << "已经流转不能改变环节序号！";
+        QTest::newRow("deleted") << 1 << "delete" << "已经流转不能删除！";
+    }
+    void stepAnsweredMeanwhile()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, button);
+        QFETCH(QString, second);
+        TestDb db;
+        posts();
+        step(QStringLiteral("P1"), 1, false, QStringLiteral("pending"));
+        step(QStringLiteral("P2"), 2, false);
+        step(QStringLiteral("P3"), 3, false);
+        platform::PromptRecorder prompts;
+        Frm合同流转路径修改 w;
+        w.openFor(QStringLiteral("HT-1"), QStringLiteral("0"));
+        grid::FlexGrid *g = w.MSFlexGrid1;
+        // Another workstation: P1 answers, and P2's request is put.
+        db::execute(QStringLiteral("UPDATE 合同流转信息表 SET 日期 = '2025-01-02 09:00:00' WHERE 岗位编号 = 'P1'"));
+        db::execute(QStringLiteral("INSERT INTO 合同流转信息表 (合同编号, 部门编号, 岗位编号, 环节序号) VALUES ('HT-1', 'D1', 'P2', 2)"));
+        const QString before = steps() + QLatin1Char('|') + circulation();
+
+        QPushButton *b = button == QStringLiteral("up") ? w.Command32[0] : w.Command8;
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(row, 2).center() - g->viewport()->geometry().topLeft());
+        QCOMPARE(g->Row(), row);
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("岗位【P1】的环节已在其他工作站审批，流转路径没有修改，请重新打开流转路径！")});
+        QCOMPARE(steps() + QLatin1Char('|') + circulation(), before);
+        QCOMPARE(column(g, 3), QStringLiteral("P1 岗位1 P2 岗位2 P3 岗位3")); // the stored route, shown again
+
+        g->setRow(row);
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCOMPARE(prompts.texts().last(), second);
+        QCOMPARE(steps() + QLatin1Char('|') + circulation(), before);
+    }
+
+    // The route is changed only while the contract is in approval, as stored now: an editor left
+    // open after the approval ended (or the contract was voided) changes nothing.
+    void onlyWhileInApproval()
+    {
+        Opened o(false, QStringLiteral("1"));
+        Frm合同流转路径修改 &w = *o.editor;
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '审批通过', 流转结束日期 = '2025-01-03' WHERE 合同编号 = 'HT-1'"));
+        const QString before = steps() + QLatin1Char('|') + circulation();
+        w.Text13->setText(QStringLiteral("D1 部门D1"));
+        w.Combo5->setCurrentIndex(4);
+        QTest::mouseClick(w.Command6, Qt::LeftButton);
+        w.MSFlexGrid1->setRow(3);
+        QTest::mouseClick(w.Command8, Qt::LeftButton);
+        QTest::mouseClick(w.Command32[1], Qt::LeftButton);
+        const QString refusal = QStringLiteral("合同【HT-1】当前状态为【审批通过】，不能修改流转路径！");
+        QCOMPARE(o.prompts.texts(), QStringList({refusal, refusal, refusal}));
+        QCOMPARE(steps() + QLatin1Char('|') + circulation(), before);
+    }
+
     void staleMovesWriteNothing()
     {
         TestDb db;
         route(false);
         const int a = TestDb::value(QStringLiteral("SELECT ID FROM 合同实际流转路径设置 WHERE 岗位编号 = 'P2'")).toInt();
         const int b = TestDb::value(QStringLiteral("SELECT ID FROM 合同实际流转路径设置 WHERE 岗位编号 = 'P3'")).toInt();
-        QVERIFY(!swapSteps(a, 2, b, 5)); // b is not number 5: the first update is rolled back
+        ledger::ShownRoute stale = ledger::storedRoute(QStringLiteral("HT-1"));
+        stale.steps[2].order = 5; // b as a window showed it before someone renumbered it
+        QVERIFY(!ledger::swapRouteSteps(QStringLiteral("HT-1"), stale, a, b));
         QCOMPARE(steps(), QStringLiteral("P1/1 P2/2 P3/3 P9/4"));
-        QVERIFY(!deleteSerialStep(QStringLiteral("HT-1"), a, 3, QStringLiteral("P2")));
+        stale = ledger::storedRoute(QStringLiteral("HT-1"));
+        stale.steps[1].order = 3;
+        QVERIFY(!ledger::deleteRouteStep(QStringLiteral("HT-1"), stale, a));
         QCOMPARE(TestDb::count(QStringLiteral("合同实际流转路径设置")), 4);
     }
 };

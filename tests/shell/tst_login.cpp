@@ -311,6 +311,29 @@ private slots:
         QCOMPARE(QFileInfo(bad.fileName()).size(), qint64(8192)); // nothing written into it
     }
 
+    // Enter on a focused button presses it, as Space does: 确定 signs in, 取消 ends the program.
+    void enterPressesTheFocusedButton()
+    {
+        {
+            ShellFixture f;
+            PromptRecorder rec;
+            frmLogin *w = frmLogin::instance();
+            w->Form_Load(QString());
+            w->TxtUser->setText(QStringLiteral("1002"));
+            w->txtPassword->setText(QStringLiteral("123"));
+            w->cmdOK->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(w->cmdOK, Qt::Key_Return);
+            QVERIFY(rec.messages().isEmpty());
+            QVERIFY(mainWindowShown());
+        }
+        ShellFixture g;
+        frmLogin *w = frmLogin::instance();
+        w->Form_Load(QString());
+        w->cmdCancel->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w->cmdCancel, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(g.ends, 1);
+    }
+
     void cancelAndEscapeEndTheProgram()
     {
         ShellFixture f;

@@ -1,10 +1,14 @@
 #include "db/query.h"
+#include "platform/codepage.h"
+#include "platform/programfolder.h"
 #include "platform/prompt.h"
 #include "shell/oasync.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 using testing_support::TestDb;
@@ -169,18 +173,61 @@ private slots:
                  QStringLiteral("0"));
     }
 
-    void failingRunChangesNothing()
+    // Each contract is copied in its own write: one that cannot be copied (here a trigger of the
+    // shared database refuses its row) stays waiting and is named in the log, the others are
+    // copied, and the next start copies it once it can be.
+    void aContractThatCannotBeCopiedLeavesTheOthers()
+    {
+        TestDb tdb;
+        platform::PromptRecorder rec;
+        const QDir folder(platform::ProgramFolder::path());
+        for (const QString &f : folder.entryList({QStringLiteral("行政合同审批同步*.Log")}))
+            QFile::remove(folder.filePath(f));
+        syncFlag(QStringLiteral("1"));
+        for (const QString n : {QStringLiteral("HT-1"), QStringLiteral("HT-2"), QStringLiteral("HT-3")}) {
+            contract(n, QStringLiteral("F") + n.right(1));
+            oaFile(QStringLiteral("F") + n.right(1), n, QStringLiteral("2025-03-10 16:30:00"), 1);
+        }
+        db::execute(QStringLiteral("CREATE TRIGGER refuse_ht2 BEFORE UPDATE ON 合同信息 WHEN OLD.合同编号 = 'HT-2'"
+                                   " BEGIN SELECT RAISE(ABORT, '该行被锁定'); END"));
+
+        shell::行政合同审批同步();
+
+        QCOMPARE(state(QStringLiteral("HT-1")).status, QStringLiteral("审批通过"));
+        QCOMPARE(state(QStringLiteral("HT-2")).status, kWaiting);
+        QVERIFY(state(QStringLiteral("HT-2")).end.isNull());
+        QCOMPARE(state(QStringLiteral("HT-3")).status, QStringLiteral("审批通过"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT Value FROM SystemSetup WHERE Code = '合同同步'")).toString(), QStringLiteral("0"));
+        QVERIFY(rec.messages().isEmpty()); // at start-up: the log tells, no box stops the user
+        const QStringList logs = folder.entryList({QStringLiteral("行政合同审批同步*.Log")});
+        QCOMPARE(logs.size(), 1);
+        QFile log(folder.filePath(logs.first()));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString text = platform::fromGbk(log.readAll());
+        QVERIFY2(text.contains(QStringLiteral("合同【HT-2】")) && text.contains(QStringLiteral("该行被锁定")), qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("HT-1")) && !text.contains(QStringLiteral("HT-3")));
+        log.close();
+        QFile::remove(log.fileName());
+
+        // The next start.
+        db::execute(QStringLiteral("DROP TRIGGER refuse_ht2"));
+        shell::行政合同审批同步();
+        QCOMPARE(state(QStringLiteral("HT-2")).status, QStringLiteral("审批通过"));
+        QCOMPARE(state(QStringLiteral("HT-2")).end.toString(), QStringLiteral("2025-03-10 16:30:00"));
+        QVERIFY(folder.entryList({QStringLiteral("行政合同审批同步*.Log")}).isEmpty());
+    }
+
+    // A failure of the run itself (the OA files cannot be read) is reported in the error form.
+    void aFailingRunIsReported()
     {
         TestDb tdb;
         platform::PromptRecorder rec;
         contract(QStringLiteral("HT-1"), QStringLiteral("F1"));
-        oaFile(QStringLiteral("F1"), QStringLiteral("HT-1"), QStringLiteral("2025-03-10 16:30:00"), 1);
-        db::execute(QStringLiteral("DROP TABLE SystemSetup"));
+        db::execute(QStringLiteral("DROP TABLE XZ文件记录"));
 
         shell::行政合同审批同步();
 
         QCOMPARE(state(QStringLiteral("HT-1")).status, kWaiting);
-        QVERIFY(state(QStringLiteral("HT-1")).end.isNull());
         QCOMPARE(rec.messages().size(), 1);
         QVERIFY(rec.messages().at(0).text.startsWith(QStringLiteral("错误号：")));
         QCOMPARE(rec.messages().at(0).title, QStringLiteral("提示"));
@@ -225,8 +272,11 @@ private slots:
         db::insertRow(QStringLiteral("合同信息附件"), {QStringLiteral("合同ID"), QStringLiteral("名称"), QStringLiteral("附件"), QStringLiteral("类别")},
                       {contractId, QStringLiteral("合同正文.docx"), QByteArray("old body"), QStringLiteral("文件")});
 
-        shell::处理附件(file.toInt(), contractId);
-        shell::处理附件(file.toInt(), contractId); // a second run finds every name
+        QCOMPARE(shell::处理附件(file.toInt(), contractId).value(), 2);
+        QCOMPARE(shell::处理附件(file.toInt(), contractId).value(), 0); // a second run finds every name
+        const auto gone = shell::处理附件(file.toInt(), contractId + 100);
+        QVERIFY(!gone);
+        QCOMPARE(gone.refusal().kind, ledger::Refusal::Kind::Changed);
 
         QSqlQuery q = db::exec(QStringLiteral("SELECT 名称, 附件, 类别 FROM 合同信息附件 WHERE 合同ID = ? ORDER BY ID"), {contractId});
         QStringList names;

@@ -2,6 +2,7 @@
 
 #include "platform/programfolder.h"
 #include "platform/settingsstore.h"
+#include "platform/windowkeys.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -34,6 +35,7 @@ int main(int argc, char **argv)
     qputenv("QTEST_DISABLE_STACK_TRACE", "1");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("contracts-tests"));
+    platform::installWindowKeys(); // the windows answer keys as in the program
 
     // Nothing a test does reaches the user's own settings or program folder.
     QTemporaryDir home;

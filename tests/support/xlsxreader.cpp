@@ -156,6 +156,10 @@ XlsxReader::XlsxReader(const QString &path)
                 continue;
             const auto n = r.name();
             const auto a = r.attributes();
+            if (n == QLatin1String("sheetView")) {
+                const auto selected = a.value(QLatin1String("tabSelected"));
+                s.tabSelected = s.tabSelected || selected == QLatin1String("1") || selected == QLatin1String("true");
+            }
             if (n == QLatin1String("dimension")) {
                 s.dimension = a.value(QLatin1String("ref")).toString();
             } else if (n == QLatin1String("col")) {
@@ -191,6 +195,15 @@ XlsxReader::XlsxReader(const QString &path)
     }
     if (w.hasError())
         m_error = w.errorString();
+}
+
+QStringList XlsxReader::selectedTabs() const
+{
+    QStringList out;
+    for (const QString &name : m_order)
+        if (m_sheets.value(name).tabSelected)
+            out << name;
+    return out;
 }
 
 } // namespace testing_support

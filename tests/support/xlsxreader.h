@@ -36,6 +36,7 @@ struct XlsxSheet {
     QMap<int, bool> hiddenColumns;
     QMap<int, int> rowStyles;       // 1-based row -> cell format index
     QString dimension;
+    bool tabSelected = false;       // a view of the sheet has its tab selected
 
     bool has(const QString &address) const { return cells.contains(address); }
     QString text(const QString &address) const { return cells.value(address).text; }
@@ -56,6 +57,8 @@ public:
     QStringList parts() const { return m_parts.keys(); }
     QByteArray part(const QString &name) const { return m_parts.value(name); }
     int activeTab() const { return m_activeTab; }
+    // The sheets whose tab is selected, in the workbook's order.
+    QStringList selectedTabs() const;
 
 private:
     QString m_error;

@@ -31,9 +31,7 @@ Outcome claim(const QStringList &args)
 {
     ledger::ClaimInput in;
     in.contractNumber = args.value(0);
-    in.contractName = QStringLiteral("多工作站");
     in.payDate = QDate::currentDate();
-    in.deptCategory = QStringLiteral("01");
     in.deptCode = QStringLiteral("D01");
     in.handlingDept = QStringLiteral("D01");
     in.category = QStringLiteral("管理费用");
@@ -50,9 +48,10 @@ Outcome claim(const QStringList &args)
     in.userId = QStringLiteral("1001");
     in.budgetDate = QDate::currentDate();
     in.now = QDateTime::currentDateTime();
-    in.route = {QStringLiteral("BX01"), {{0, QStringLiteral("D01"), QStringLiteral("P02")}}};
-    const ledger::SaveResult r = ledger::SaveExpenseClaim(in);
-    return {r.saved, r.saved ? QString() : (r.overBudget ? QStringLiteral("超预算") : r.message)};
+    const ledger::Result<ledger::SavedClaim> r = ledger::SaveExpenseClaim(in);
+    if (r)
+        return {true, {}};
+    return {false, r.message().startsWith(QStringLiteral("支付金额超预算")) ? QStringLiteral("超预算") : r.message()};
 }
 
 Outcome receipt(const QStringList &args, int run)
@@ -61,9 +60,8 @@ Outcome receipt(const QStringList &args, int run)
     ledger::ReceiptInput in = ledger_rows::withoutPrinting(args.value(0), {amount}, {{args.value(1).toInt(), amount}});
     const QString number = QStringLiteral("%1").arg(args.value(3).toInt() + run, 4, 10, QLatin1Char('0'));
     in.number = {number, ledger_rows::numberId(QStringLiteral("B1"), number)};
-    const ledger::ReceiptResult r = ledger::recordReceiptWithoutPrinting(in);
-    const bool saved = r.outcome == ledger::ReceiptOutcome::Recorded;
-    return {saved, saved ? QString() : r.message};
+    const auto r = ledger::recordReceiptWithoutPrinting(in);
+    return {r.ok(), r.ok() ? QString() : r.message()};
 }
 
 const std::map<QString, Command> &commands()

@@ -1,0 +1,158 @@
+// The record form's attachments: the list, adding, opening and deleting a file, through the
+// ledger's commands (in every state, under the contract's lock).
+#include "contract/contractrecordform.h"
+
+#include "common/errors.h"
+#include "contract/contract_actions.h"
+#include "contract/recordform_shared.h"
+#include "grid/flexgrid.h"
+#include "ledger/contractlife.h"
+#include "platform/dialogrunner.h"
+#include "platform/filedialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace contract {
+
+void ContractRecordForm::附件列表(int contractId)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    grid::FlexGrid *g = MSFlexGrid2;
+    g->setRedraw(false);
+    g->setRows(1);
+    int number = 0;
+    try {
+        for (const AttachmentEntry &a : contractAttachments(contractId)) {
+            g->setRows(g->Rows() + 1);
+            const int r = g->Rows() - 1;
+            g->setRow(r);
+            g->setTextMatrix(r, 0, QString::number(++number));
+            g->setTextMatrix(r, 1, a.name);
+            g->setTextMatrix(r, 2, QStringLiteral("浏览"));
+            g->setCol(2);
+            g->setCellForeColor(Qt::blue);
+            g->setRowData(r, a.id);
+        }
+    } catch (...) {
+        g->setRedraw(true);
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    g->setRedraw(true);
+    QApplication::restoreOverrideCursor();
+}
+
+QString ContractRecordForm::文件名(const QString &path) const { return fileNameOf(path); }
+
+void ContractRecordForm::Command11_Click()
+{
+    QFileDialog dialog(this);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    platform::startFileDialog(dialog, platform::FileDialogStart::Documents);
+    dialog.setNameFilters({QStringLiteral("所有文件 (*.pdf *.doc *.docx *.xls *.Xlsx *.Jpg *.Jpeg *.Bmp)"),
+                           QStringLiteral("PDF文件 (*.pdf)"), QStringLiteral("Word文件 (*.doc *.docx)"),
+                           QStringLiteral("Excel文件 (*.Xls *.Xlsx)"), QStringLiteral("图片文件 (*.Jpg *.Jpeg *.Bmp)")});
+    if (platform::DialogRunner::exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        Prompt::show(QStringLiteral("您取消了添加资料操作！"), kSystemTitle, PromptIcon::Information);
+        return;
+    }
+    const QString path = dialog.selectedFiles().constFirst();
+    bool ok = false;
+    const int contractId = Text1.tag(1).toInt(&ok);
+    if (!ok || contractId <= 0) {
+        Prompt::show(QStringLiteral("选择的附件资料不符合要求！"), kSystemTitle, PromptIcon::Information);
+        return;
+    }
+    showBusy(QStringLiteral("正在上传附件，请稍等......"));
+    std::optional<ledger::Result<int>> added;
+    try {
+        added = addAttachment(Text1.text(1), contractId, path);
+    } catch (const std::exception &) {
+        hideBusy();
+        Prompt::show(QStringLiteral("选择的附件资料不符合要求！"), kSystemTitle, PromptIcon::Information);
+        return;
+    }
+    hideBusy();
+    if (!added) // the reader has reported why; nothing was stored
+        return;
+    if (!*added) {
+        commandRefused(added->refusal());
+        return;
+    }
+    const int id = added->value();
+    grid::FlexGrid *g = MSFlexGrid2;
+    g->setRows(g->Rows() + 1);
+    const int r = g->Rows() - 1;
+    g->setRow(r);
+    g->setTextMatrix(r, 0, QString::number(r));
+    g->setTextMatrix(r, 1, 文件名(path));
+    g->setRowData(r, id);
+    g->setTextMatrix(r, 2, QStringLiteral("浏览"));
+    g->setCol(2);
+    g->setCellForeColor(Qt::blue);
+    Command8->setEnabled(true);
+    if (m_profile.attachmentAddedNotice)
+        Prompt::show(QStringLiteral("资料添加成功！"), kSystemTitle, PromptIcon::Information);
+}
+
+void ContractRecordForm::MSFlexGrid2_Click()
+{
+    grid::FlexGrid *g = MSFlexGrid2;
+    Command8->setEnabled(false);
+    if (g->Rows() <= 1 || g->Row() < 1)
+        return;
+    Command8->setEnabled(!m_profile.attachmentDeleteWithAdd || Command11->isEnabled());
+    if (g->Col() == 2) {
+        const int id = int(g->RowData(g->Row()));
+        showBusy(QStringLiteral("正在下载附件，请稍等......"));
+        std::optional<AttachmentFile> file;
+        try {
+            file = attachmentFile(id);
+        } catch (const std::exception &) {
+            file.reset();
+        }
+        hideBusy();
+        if (file) {
+            if (common::openAttachmentCopy(file->bytes, attachmentCopyPath(id, file->name)) == common::CopyOpen::NotViewable)
+                Prompt::show(QStringLiteral("该附件不是可以浏览的文件，不能打开！"), kSystemTitle, PromptIcon::Information);
+        }
+    }
+    g->setCol(0);
+    g->setColSel(2);
+}
+
+void ContractRecordForm::Command8_Click()
+{
+    grid::FlexGrid *g = MSFlexGrid2;
+    Command8->setEnabled(false);
+    if (g->Rows() <= 1 || g->Row() < 1)
+        return;
+    const int row = g->Row();
+    if (!confirmed(QStringLiteral("确认要删除 ") + g->TextMatrix(row, 1) + QStringLiteral(" 这个文件？"))) {
+        Command8->setEnabled(true);
+        return;
+    }
+    try {
+        const ledger::Done done = ledger::deleteContractAttachment(Text1.text(1), currentContractId(), int(g->RowData(row)));
+        if (!done) {
+            commandRefused(done.refusal());
+            return;
+        }
+    } catch (const std::exception &e) {
+        common::ErrorCodeMessage(QStringLiteral("资料删除失败！"), e);
+        return;
+    }
+    if (g->Rows() <= 2) {
+        g->setRows(1);
+    } else {
+        g->RemoveItem(row);
+        for (int r = 1; r < g->Rows(); ++r)
+            g->setTextMatrix(r, 0, QString::number(r));
+    }
+}
+
+} // namespace contract

@@ -1,0 +1,250 @@
+// The record form's life buttons: what the stored state allows (the life table), and the status
+// actions (void, sign, suspend, delete) as ledger commands, after which the form shows the row as
+// stored.
+#include "contract/contractrecordform.h"
+
+#include "common/datetext.h"
+#include "common/errors.h"
+#include "contract/recordform_shared.h"
+#include "db/query.h"
+#include "grid/flexgrid.h"
+#include "ledger/contractlife.h"
+#include "ledger/life.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace contract {
+
+using db::textOf;
+
+void ContractRecordForm::stateSettings(const StoredContract &c)
+{
+    const QString status = textOf(c.status);
+    const QString running = QStringLiteral("履行中");
+    const QString suspended = QStringLiteral("已中止");
+    const QString voided = QStringLiteral("已作废");
+
+    // A. By status (renewal, supplement and suspension follow the life table: lifeButtons).
+    if (status == running) {
+        Command12->show();
+        Command12->setEnabled(true);
+        Frame1->setEnabled(true);
+        Command33->setEnabled(false);
+        Command34->setEnabled(false);
+        Command35->setEnabled(false);
+        MSFlexGrid4->setEnabled(false);
+        const QString end = Text1.text(6).remove(QLatin1Char('-'));
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+        Label1[18]->setText(end <= today ? status + QStringLiteral("(已到期)") : status);
+        Label2->setText(Label1[18]->text());
+    } else if (status == suspended) {
+        Frame1->setEnabled(true);
+    }
+
+    // B. The submit/flow button and editing, as the life table answers for the stored row.
+    auto flowButton = [&] {
+        setTag(Command9, textOf(c.oaFileNumber));
+        Command9->setEnabled(true);
+        setFlowButton(FlowButton::Flow);
+    };
+    // Waiting for its signing or its effect comes first: the renewal the termination dialog made is
+    // never submitted, yet it is signed and takes effect without a route.
+    const ledger::LifeState life = loadedLife();
+    if (ledger::allows(life, ledger::ContractAction::TakeEffect)) {
+        flowButton();
+        Frame1->setEnabled(true);
+        if (!ledger::allows(life, ledger::ContractAction::Sign)) {
+            // Signed before: what remains is the effect.
+            setSigningStep(SigningStep::TakeEffect);
+            if (!c.effectiveDate.isNull()) {
+                Command18->setEnabled(false);
+                if (c.suspensionDate.isNull())
+                    Command12->show();
+            } else {
+                Command26->show();
+                Command18->setEnabled(true);
+            }
+            Command18->hide();
+        } else {
+            setSigningStep(SigningStep::Sign);
+            Command15->show();
+            Command18->setEnabled(true);
+            Command18->show();
+            Command18->hide();
+        }
+    } else if (ledger::allows(life, ledger::ContractAction::Edit)) {
+        for (QWidget *w : std::initializer_list<QWidget *>{Command33, Command34, Command35})
+            w->setEnabled(true);
+        setFlowButton(FlowButton::Submit);
+        Command9->setEnabled(ledger::allows(life, ledger::ContractAction::Submit));
+        for (QWidget *w : std::initializer_list<QWidget *>{Command1, Command4, Command5, Command29, Command17,
+                                                          Command11, Command2, Command16, Command7})
+            w->setEnabled(true);
+        Command3->show();
+        Command10->show();
+        Frame2->setEnabled(true);
+        MSFlexGrid5->setEnabled(true);
+    } else {
+        flowButton();
+    }
+
+    // C. Open contracts have no plan.
+    Check9->setEnabled(false);
+    Command7->setEnabled(!Check9->isChecked());
+}
+
+void ContractRecordForm::lifeButtons()
+{
+    using ledger::ContractAction;
+    const ledger::LifeState life = loadedLife();
+    Command20->setEnabled(ledger::allows(life, ContractAction::Renew));
+    Command31->setEnabled(ledger::allows(life, ContractAction::AddSupplement));
+    Command19->setEnabled(ledger::allows(life, ContractAction::Suspend));
+    // A draft is voided once this form saved it; one waiting for its signing whenever it is loaded.
+    Command10->setEnabled(ledger::allows(life, ContractAction::Void)
+                          && (!ledger::allows(life, ContractAction::Edit) || m_savedDraft == Text1.text(1)));
+    Command3->setEnabled(ledger::allows(life, ContractAction::Delete));
+    // Signing follows the load's step as well: signing, or taking effect once signed.
+    const ContractAction signing = signingStep() == SigningStep::TakeEffect ? ContractAction::TakeEffect : ContractAction::Sign;
+    Command18->setEnabled(Command18->isEnabled() && ledger::allows(life, signing));
+}
+
+void ContractRecordForm::changedElsewhere(const QString &what)
+{
+    Prompt::show(what + QStringLiteral("没有完成：合同【") + Text1.text(1)
+                     + QStringLiteral("】已被删除或已在别处被修改，没有写入任何内容。\r\n\r\n将重新显示该合同的当前内容。"),
+                 kSystemTitle, PromptIcon::Exclamation);
+    ShowContract();
+}
+
+void ContractRecordForm::lifeRefused(const QString &what, const ledger::Refusal &refusal)
+{
+    if (refusal.kind == ledger::Refusal::Kind::Changed) {
+        changedElsewhere(what);
+        return;
+    }
+    Prompt::show(refusal.text, kSystemTitle, PromptIcon::Exclamation);
+    ShowContract();
+}
+
+void ContractRecordForm::commandRefused(const ledger::Refusal &refusal)
+{
+    Prompt::show(refusal.text, refusal.title, PromptIcon::Exclamation);
+    ShowContract();
+}
+
+void ContractRecordForm::runLifeAction(const QString &what, const std::function<ledger::Done()> &command)
+{
+    try {
+        if (const ledger::Done done = command(); !done) {
+            lifeRefused(what, done.refusal());
+            return;
+        }
+    } catch (const ledger::Refused &refused) {
+        lifeRefused(what, refused.refusal());
+        return;
+    } catch (const std::exception &e) {
+        common::ErrorCodeMessage(what + QStringLiteral("失败！"), e);
+        return;
+    }
+    ShowContract(); // the state and the buttons as the stored row has them now
+}
+
+void ContractRecordForm::Command10_Click()
+{
+    if (!confirmed(QStringLiteral("确认要作废本合同？")))
+        return;
+    runLifeAction(QStringLiteral("合同作废"), [&] {
+        return ledger::voidContract(Text1.text(1), m_loadedStatus.toString(), QDate::currentDate());
+    });
+}
+
+void ContractRecordForm::Command18_Click()
+{
+    if (m_profile.sign) {
+        m_profile.sign(*this);
+        return;
+    }
+    const SigningStep step = signingStep();
+    if (step == SigningStep::None)
+        return;
+    if (!common::isDate(Text1.text(10))) {
+        Prompt::show(QStringLiteral("请输入正确的签订日期"));
+        return;
+    }
+    // A signed contract's button ("合同生效") puts it into force on the effective date typed.
+    if (step == SigningStep::TakeEffect && !common::isDate(Text1.text(11))) {
+        Prompt::show(QStringLiteral("请输入正确的合同生效日期！"));
+        return;
+    }
+    const QString crlf = QStringLiteral("\r\n");
+    if (!confirmed(QStringLiteral("请核对：") + crlf + crlf + QStringLiteral("对方签字人（代表）为 ") + Text1.text(8) + crlf +
+                   QStringLiteral("本方签字人（代表）为 ") + Text1.text(9) + crlf + crlf + QStringLiteral(" 是否继续？")))
+        return;
+    if (step == SigningStep::TakeEffect) {
+        runLifeAction(QStringLiteral("合同生效"), [&] {
+            return ledger::signAndTakeEffect(Text1.text(1), m_loadedStatus.toString(), *common::readDate(Text1.text(10)),
+                                             *common::readDate(Text1.text(11)), Text1.text(8), Text1.text(9));
+        });
+        return;
+    }
+    runLifeAction(QStringLiteral("合同签订"), [&] {
+        return ledger::signContract(Text1.text(1), m_loadedStatus.toString(), *common::readDate(Text1.text(10)),
+                                    Text1.text(8), Text1.text(9));
+    });
+}
+
+void ContractRecordForm::Command19_Click()
+{
+    if (!confirmed(QStringLiteral("确定要中止本合同履行吗？"), m_profile.suspendQuestionIcon, m_profile.suspendTitle))
+        return;
+    if (!common::isDate(Text1.text(12))) {
+        Prompt::show(m_profile.suspendBadDate, m_profile.suspendTitle, m_profile.suspendBadDateIcon);
+        return;
+    }
+    runLifeAction(QStringLiteral("合同中止"), [&] {
+        ledger::suspendContract(Text1.text(1), m_loadedStatus.toString(), *common::readDate(Text1.text(12)), Text1.text(13));
+        return ledger::Done{};
+    });
+}
+
+void ContractRecordForm::Command3_Click()
+{
+    const QString number = Text1.text(1);
+    if (!confirmed(QStringLiteral("确定要删除合同编号为 ") + number + QStringLiteral(" 的合同信息吗？")))
+        return;
+    ledger::DeleteOutcome outcome;
+    try {
+        outcome = ledger::deleteContract(number);
+    } catch (const ledger::Refused &refused) {
+        Prompt::show(refused.text(), kSystemTitle, PromptIcon::Information);
+        return;
+    } catch (const std::exception &e) {
+        common::ErrorCodeMessage(QStringLiteral("合同删除失败，没有删除任何数据！"), e);
+        return;
+    }
+    switch (outcome) {
+    case ledger::DeleteOutcome::Submitted:
+        Prompt::show(QStringLiteral("该合同已经提交过，不能删除！"), kSystemTitle, PromptIcon::Information);
+        return;
+    case ledger::DeleteOutcome::NotFound:
+        Prompt::show(QStringLiteral("合同编号为 ") + number + QStringLiteral(" 的合同已不存在！"), kSystemTitle,
+                     PromptIcon::Information);
+        return;
+    case ledger::DeleteOutcome::Deleted:
+        break;
+    }
+    // The form keeps showing what was deleted, but nothing of it can be written any more.
+    Text1.setTag(1, QString());
+    resetActions();
+    for (QWidget *w : std::initializer_list<QWidget *>{Command7, Command8, Command32, Frame3})
+        w->setEnabled(false);
+    Prompt::show(QStringLiteral("删除操作完成！"));
+}
+
+} // namespace contract

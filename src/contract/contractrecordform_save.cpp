@@ -1,0 +1,221 @@
+// The record form's save: the checks of the typed fields, the fields as the ledger's command takes
+// them, and 确定 (Command2), after which the form shows the row as stored.
+#include "contract/contractrecordform.h"
+
+#include "common/datetext.h"
+#include "common/errors.h"
+#include "common/money.h"
+#include "contract/recordform_shared.h"
+#include "grid/flexgrid.h"
+#include "shell/signin.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace contract {
+
+bool ContractRecordForm::checkFields()
+{
+    using common::readLeadingNumber;
+    auto refuse = [&](const QString &text, int focus, const QString &title = QStringLiteral("系统提示")) {
+        Prompt::show(text, title, PromptIcon::Information);
+        if (focus >= 0)
+            Text1[focus]->setFocus();
+        return false;
+    };
+    if (Text1.text(0).isEmpty() || Text1.text(0) == kNamePlaceholder)
+        return refuse(QStringLiteral("合同名称不能为空，请填写合同名称！"), 0);
+    if (Text1.text(1) == kNumberPlaceholder)
+        return refuse(QStringLiteral("请输入合同编号！"), 1);
+    if ((Tag == kNewMode || Tag == kRebuildMode) && !Check1->isChecked()) {
+        const QString number = typedContractNumber(Text1.text(1));
+        if (const QString problem = contractNumberProblem(number); !problem.isEmpty())
+            return refuse(problem, 1);
+        Text1.setText(1, number);
+    } else if (Text1.text(1).isEmpty()) {
+        return refuse(QStringLiteral("请输入合同编号！"), 1);
+    }
+    if (Text1.text(3).isEmpty())
+        return refuse(QStringLiteral("请选择合同类型！"), 3);
+
+    const bool closed = !Check9->isChecked();
+    if (m_profile.stampDuty && !stampDutyChecked(closed))
+        return false;
+    const auto start = common::readDate(Text1.text(5));
+    const auto end = common::readDate(Text1.text(6));
+    if (!start || !end)
+        return refuse(QStringLiteral("请输入正确合同的起止日期！"), -1, QStringLiteral("系统日期"));
+    if (*end < *start)
+        return refuse(QStringLiteral("合同终止日期不能小于合同开始日期！"), 6);
+    if (closed || m_profile.taxQuestionAlways) {
+        const bool taxIncluded = Check8->isChecked();
+        const QString question = taxIncluded ? QStringLiteral("合同金额被设置为含税金额，请确定是否为含税金额？")
+                                             : QStringLiteral("合同金额被设置为不含税金额，请确定是否为不含税金额？");
+        if (Prompt::show(question, kSystemTitle, PromptIcon::Question, PromptButtons::YesNo) == PromptAnswer::No)
+            return false;
+        if (!taxIncluded && m_profile.taxQuestionAlways) {
+            Text1.setText(15, QString());
+        } else if (Text1.text(15).trimmed().isEmpty()) {
+            Text1.setLocked(15, false);
+            return refuse(taxIncluded ? QStringLiteral("合同金额为含税金额，约定税率为必填项！")
+                                      : QStringLiteral("合同金额为不含税金额，约定税率为必填项！"),
+                          15);
+        }
+    }
+    if (!closed) {
+        Command7->setEnabled(true);
+        return true;
+    }
+    if (!m_profile.amountChecks)
+        return true;
+    const QString amount = Text1.text(4).trimmed();
+    if (readLeadingNumber(amount).isZero())
+        return refuse(QStringLiteral("请输入合同金额！"), 4);
+    if (readLeadingNumber(amount).negative)
+        return refuse(QStringLiteral("合同金额不能是负数！"), 4);
+    static const QRegularExpression plainNumber(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+    if (!plainNumber.match(amount).hasMatch())
+        return refuse(QStringLiteral("请输入正确的合同金额！"), 4);
+    return true;
+}
+
+// The stamp-duty checks of the save: a type without a rate is confirmed; a closed contract with
+// a rate needs a price and a duty.
+bool ContractRecordForm::stampDutyChecked(bool closed)
+{
+    using common::readLeadingNumber;
+    computeStampDuty(); // from the full-precision rate and the price as they stand now
+    const bool noRate = readLeadingNumber(fullStampDutyRate()).isZero();
+    if (noRate) {
+        const QString question = QStringLiteral("合同类型【") + Text1.text(3) + QStringLiteral("】的印花税率没有设置！")
+                                 + QStringLiteral("\r\n\r\n您确定该合同无需缴纳印花税吗？");
+        if (Prompt::show(question, kSystemTitle, PromptIcon::Question, PromptButtons::YesNo) == PromptAnswer::No) {
+            Text1[3]->setFocus();
+            return false;
+        }
+    }
+    if (closed && !noRate) {
+        if (readLeadingNumber(Text1.text(20)).isZero()) {
+            Prompt::show(QStringLiteral("合同价必须输入！"), kSystemTitle, PromptIcon::Information);
+            Text1[20]->setFocus();
+            return false;
+        }
+        if (readLeadingNumber(Text1.text(19)).isZero()) {
+            Prompt::show(QStringLiteral("印花税金额不能为零！"), kSystemTitle, PromptIcon::Information);
+            Text1[20]->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+ContractFields ContractRecordForm::typedFields() const
+{
+    ContractFields f;
+    f.name = Text1.text(0);
+    f.linkedFile = Text1.text(2);
+    f.typeCode = codeOfEntry(Text1.text(3));
+    f.amount = Text1.text(4);
+    f.startDate = Text1.text(5);
+    f.endDate = Text1.text(6);
+    f.clauses = Text1.text(7);
+    f.theirSigner = Text1.text(8);
+    f.ourSigner = Text1.text(9);
+    f.includesTax = Check8->isChecked();
+    f.agreedTaxRate = Text1.text(15);
+    f.theirPhone = Text1.text(16);
+    f.ourPhone = Text1.text(17);
+    f.openContract = Check9->isChecked();
+    f.stampDutyRate = fullStampDutyRate();
+    f.stampDuty = Text1.text(19);
+    f.price = Text1.text(20);
+    f.withStampDuty = m_profile.stampDuty;
+    f.withOpenFlag = m_profile.writesOpenFlag;
+    return f;
+}
+
+void ContractRecordForm::Command2_Click()
+{
+    if (m_saving || !Command2->isEnabled())
+        return;
+    m_saving = true;
+    Command2->setEnabled(false); // one save at a time
+    // A save that did not reach the database leaves the form as it was, 确定 enabled again; after
+    // a save or a refusal by the ledger the form shows the stored row, whose state enables 确定 or
+    // not (the life table).
+    struct Restore {
+        ContractRecordForm *f;
+        bool reenable = true;
+        ~Restore()
+        {
+            f->m_saving = false;
+            if (reenable)
+                f->Command2->setEnabled(true);
+        }
+    } restore{this};
+    if (!checkFields())
+        return;
+
+    const bool addNew = Tag == kNewMode || Tag == kRebuildMode;
+    SaveRequest r;
+    r.addNew = addNew;
+    r.autoNumber = addNew && Check1->isChecked();
+    r.number = Text1.text(1);
+    r.numbering.prefix = 获取字(nameOfEntry(Text1.text(3)));
+    r.numbering.deptCode = tagOf(Text3);
+    r.numbering.deptText = Text3->text();
+    r.deptCode = tagOf(Text3);
+    r.fields = typedFields();
+    if (MSFlexGrid5->Rows() > 1)
+        r.firstParty = partyRow(1);
+    for (int row = 1; row < MSFlexGrid5->Rows(); ++row) {
+        const Party p = partyRow(row);
+        if (!p.role.isEmpty() && !p.name.isEmpty())
+            r.parties.push_back(p);
+    }
+    r.userId = shell::Session::signIn().CurrentUserId;
+    r.postDeptCode = shell::Session::signIn().CurrentDeptCode;
+    r.postCode = shell::Session::signIn().CurrentPostCode;
+    r.loadedVersion = m_loadedVersion;
+
+    showBusy(QStringLiteral("正在保存合同，请稍等......"));
+    try {
+        const ledger::Result<SaveResult> saved = saveContract(r, m_profile.numbering);
+        hideBusy();
+        if (!saved) {
+            const ledger::Refusal &refusal = saved.refusal();
+            Prompt::show(refusal.text, refusal.title,
+                         refusal.kind == ledger::Refusal::Kind::Changed ? PromptIcon::Exclamation : PromptIcon::Information);
+            if (refusal.kind == ledger::Refusal::Kind::NumberTaken) {
+                Text1[1]->setFocus();
+                return;
+            }
+            if (!addNew && refusal.kind == ledger::Refusal::Kind::Changed) {
+                // The row moved since the form read it: shown as it is now, 确定 as its state allows.
+                restore.reenable = false;
+                ShowContract();
+            } else if (!addNew && !ledger::allows(loadedLife(), ledger::ContractAction::Edit)) {
+                restore.reenable = false; // the row the form shows may not be edited
+            }
+            // Otherwise the form keeps what was typed, to be corrected and saved again.
+            return;
+        }
+        const bool wasNew = Tag == kNewMode;
+        // The saved contract is the form's contract from now on: a second save updates it.
+        Tag = kEditMode;
+        Text1.setText(1, saved->number);
+        Text1.setTag(1, QString::number(saved->id));
+        m_savedDraft = saved->number;
+        restore.reenable = false;
+        ShowContract();
+        Prompt::show(wasNew ? QStringLiteral("新增合同已保存！") : QStringLiteral("修改合同已保存！"), kSystemTitle,
+                     PromptIcon::Information);
+    } catch (const std::exception &e) {
+        hideBusy();
+        common::ErrorCodeMessage(QString(), e);
+    }
+}
+
+} // namespace contract

@@ -1,0 +1,232 @@
+// The record form showing a contract: the stored row loaded into the fields, its type, the lists
+// shown with it, and the reset of what the previous contract left shown.
+#include "contract/contractrecordform.h"
+
+#include "common/datetext.h"
+#include "common/money.h"
+#include "contract/recordform_shared.h"
+#include "db/query.h"
+#include "grid/flexgrid.h"
+#include "ledger/life.h"
+#include "shell/signin.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace contract {
+
+using db::textOf;
+
+QString ContractRecordForm::显示对应部门名称(const QString &deptCode) { return departmentEntry(deptCode); }
+
+QString ContractRecordForm::LoadStampDutyRate(const QString &typeText) { return stampDutyRate(typeText); }
+
+QString ContractRecordForm::获取字(const QString &typeName) { return numberPrefix(typeName); }
+
+void ContractRecordForm::合同类型列表()
+{
+    const shell::SignInContext &s = shell::Session::signIn();
+    const std::vector<ContractType> types =
+        usableContractTypes(s.CurrentDeptCode, s.CurrentPostCode, Text1[3]->property("Tag").toStringList());
+    List1->blockSignals(true);
+    List1->clear();
+    List2->clear();
+    ContractTypeCategories.clear();
+    for (const ContractType &t : types) {
+        List1->addItem(entryText(t.code, t.name));
+        List2->addItem(entryText(t.code, t.name));
+        ContractTypeCategories << t.category;
+    }
+    List1->setCurrentRow(-1);
+    List1->blockSignals(false);
+}
+
+void ContractRecordForm::ShowContract()
+{
+    // The pop-ups of the previous contract's rows and fields go.
+    for (QWidget *w : std::initializer_list<QWidget *>{List1, List3, Combo1, Text8, Command36, Command37, Command38,
+                                                      Command4, Picture7, Picture8, Picture9, MonthView1})
+        w->hide();
+    // The renewal and supplement panel belongs to the contract it was opened for.
+    if (Text1.text(1) != m_followUpOf)
+        Picture6->hide();
+    const std::optional<StoredContract> found = loadContract(Text1.text(1));
+    if (!found) {
+        clearShownContract();
+        Prompt::show(QStringLiteral("没有找到编号为【%1】的合同，该合同可能已被删除！").arg(Text1.text(1)), kSystemTitle,
+                     PromptIcon::Information);
+    } else {
+        const StoredContract &c = *found;
+        LoadedCounterpartyName = textOf(c.counterparty);
+        m_loadedStatus = c.status.isNull() ? QVariant(QString()) : QVariant(c.status.toString());
+        m_loadedLife = ledger::readLife(c.number).value_or(lifeOf(c));
+        m_loadedVersion = c.version;
+        Frame3->setEnabled(true);
+        m_storedCounterparty = Party{QStringLiteral("甲方"), LoadedCounterpartyName, textOf(c.supplierCode),
+                                     textOf(c.counterpartyBank), textOf(c.counterpartyAccount),
+                                     textOf(c.counterpartyTaxNumber), QString()};
+        Text3->setText(c.department.isNull() ? QString() : 显示对应部门名称(c.department.toString()));
+        Text1.setText(0, textOf(c.name));
+        Text1.setTag(1, textOf(c.id));
+
+        // The type: the matching entry of the list is picked; a type the list does not offer still
+        // shows as the contract's own.
+        const QString typeCode = textOf(c.typeCode);
+        int entry = -1;
+        for (int i = 0; !typeCode.isEmpty() && i < List1->count() && entry < 0; ++i)
+            if (codeOfEntry(List1->item(i)->text()) == typeCode)
+                entry = i;
+        if (entry >= 0) {
+            selectListEntry(List1, entry, &ContractRecordForm::List1_Click);
+        } else if (!typeCode.isEmpty()) {
+            const std::optional<ContractType> t = contractType(typeCode);
+            applyType(t ? entryText(t->code, t->name) : typeCode, t ? t->category : QString());
+        } else {
+            Text1.setText(3, QString());
+            setTag(Command5, QString());
+            setTag(Command41, QString());
+            setStampDutyRate(QString(), QString());
+        }
+
+        Text1.setText(2, textOf(c.linkedFile));
+        Text1.setText(4, storedMoney(c.amount));
+        Text1.setTag(4, storedMoney(c.amount));
+        Check8->setChecked(storedFlag(c.includesTax));
+        Text1.setText(15, formattedOrEmpty(c.agreedTaxRate, QStringLiteral("0")));
+        Text1.setLocked(15, !Check8->isChecked());
+        Check9->setChecked(storedFlag(c.openContract));
+        Text1.setText(5, common::dateText(c.startDate));
+        Text1.setText(6, common::dateText(c.endDate));
+        if (!Text1.text(5).isEmpty() && !Text1.text(6).isEmpty())
+            showDayCount();
+        Text1.setText(7, textOf(c.clauses));
+        Text1.setText(8, textOf(c.theirSigner));
+        Text1.setText(9, textOf(c.ourSigner));
+        Text1.setText(10, common::dateText(c.signingDate));
+        Text1.setText(11, common::dateText(c.effectiveDate));
+        Text1.setText(12, common::dateText(c.suspensionDate));
+        Text1.setText(13, textOf(c.suspensionReason));
+        Text1.setText(14, textOf(c.renewalNumber));
+        Text1.setText(16, textOf(c.theirPhone));
+        Text1.setText(17, textOf(c.ourPhone));
+        setStampDutyRate(formattedOrEmpty(c.stampDutyRate, QStringLiteral("0.00")),
+                         c.stampDutyRate.isNull() ? QString() : common::decimalOf(c.stampDutyRate).toString());
+        Text1.setText(19, formattedOrEmpty(c.stampDuty, QStringLiteral("0.00")));
+        Text1.setText(20, formattedOrEmpty(c.price, QStringLiteral("0.00")));
+
+        resetActions();
+        Label1[18]->setText(textOf(c.status));
+        Label2->setText(textOf(c.status));
+        MSFlexGrid5->setEnabled(false);
+        if (Tag != kViewMode) {
+            if (m_profile.loadState)
+                m_profile.loadState(*this, c);
+            else
+                stateSettings(c);
+            lifeButtons();
+        }
+        if (m_profile.everyModeState)
+            m_profile.everyModeState(*this, c);
+
+        刷新合同相关方(Text1.tag(1));
+        LoadSubjectLines(Text1.text(1));
+        附件列表(Text1.tag(1).toInt());
+    }
+    if (Tag == kViewMode && m_profile.viewFinish)
+        m_profile.viewFinish(*this);
+    if (m_profile.loadFinish)
+        m_profile.loadFinish(*this);
+}
+
+void ContractRecordForm::ClearContractForm()
+{
+    for (int i = 0; i < FieldArray::Count; ++i)
+        Text1.setText(i, QString());
+    for (QLineEdit *e : {Text2, Text3, Text6, Text7, Text8, Text9, Text10})
+        e->clear();
+    for (QLineEdit *e : Text4)
+        e->clear();
+    for (QLineEdit *e : Text5)
+        e->clear();
+    Label1[18]->clear();
+    Label2->clear();
+    for (QWidget *w : std::initializer_list<QWidget *>{Picture8, Picture9, MonthView1, Command12, Command15, Command26})
+        w->hide();
+    for (QWidget *w : std::initializer_list<QWidget *>{Command3, Command5, Command8, Command9, Command10, Command16,
+                                                      Command18, Command19, Command20})
+        w->setEnabled(false);
+    Command11->setEnabled(m_profile.clearedFormAddsAttachments);
+    Command21->show();
+    setFlowButton(FlowButton::Submit);
+}
+
+void ContractRecordForm::setFlowButton(FlowButton role)
+{
+    m_flowButton = role;
+    Command9->setText(role == FlowButton::Submit ? QStringLiteral("提交") : QStringLiteral("流转情况"));
+}
+
+void ContractRecordForm::setSigningStep(SigningStep step)
+{
+    m_signingStep = step;
+    if (step != SigningStep::None)
+        Command18->setText(step == SigningStep::Sign ? QStringLiteral("合同签订") : QStringLiteral("合同生效"));
+}
+
+ledger::LifeState ContractRecordForm::loadedLife() const
+{
+    // The row's approval, signing and money as loaded, with the state the form holds now.
+    ledger::LifeState life = m_loadedLife;
+    life.state = m_loadedStatus.toString().trimmed();
+    return life;
+}
+
+void ContractRecordForm::clearShownContract()
+{
+    LoadedCounterpartyName.clear();
+    m_loadedVersion.clear();
+    m_loadedStatus = QVariant();
+    m_loadedLife = ledger::LifeState{};
+    m_storedCounterparty = Party{};
+    for (int i = 0; i < FieldArray::Count; ++i)
+        if (i != 1)
+            Text1.setText(i, QString());
+    Text1.setTag(1, QString());
+    Text1.setTag(4, QString());
+    setStampDutyRate(QString(), QString());
+    setTag(Command5, QString());
+    setTag(Command41, QString());
+    Label1[17]->setText(QStringLiteral("天"));
+    Label1[18]->clear();
+    Label2->clear();
+    resetActions();
+    Command7->setEnabled(false);
+    MSFlexGrid5->setRows(1);
+    MSFlexGrid5->setEnabled(false);
+    MSFlexGrid4->setRows(1);
+    MSFlexGrid2->setRows(1);
+}
+
+void ContractRecordForm::resetActions()
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{Command1, Command5, Command17, Command11, Command18, Command19,
+                                                      Command20, Command31, Command29, Command2, Command3, Command9,
+                                                      Command10, Command16, Command33, Command34, Command35})
+        w->setEnabled(false);
+    Frame1->setEnabled(false);
+    Command32->setEnabled(true);
+    setSigningStep(SigningStep::None);
+}
+
+void ContractRecordForm::LoadSubjectLines(const QString &contractNumber)
+{
+    fillSubjectLines(subjectLines(contractNumber), true);
+}
+
+} // namespace contract

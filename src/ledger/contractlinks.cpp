@@ -1,0 +1,69 @@
+#include "ledger/contractlinks.h"
+
+#include "common/renewallink.h"
+#include "db/connection.h"
+#include "db/query.h"
+#include "ledger/contractwrite.h"
+
+#include <QSqlQuery>
+
+namespace ledger {
+
+RenewalClaim claimRenewal(const QString &oldNumber)
+{
+    requireWrite("ledger::claimRenewal");
+    db::execute(db::DbConnection::dialect().exclusiveLock(), {QStringLiteral("合同续签/") + oldNumber});
+    if (!db::exists(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = ?"), {oldNumber}))
+        return RenewalClaim::ContractGone;
+    return common::hasRenewal(oldNumber) ? RenewalClaim::AlreadyRenewed : RenewalClaim::Free;
+}
+
+void linkRenewalOnOldRow(const QString &oldNumber, const QString &newNumber)
+{
+    requireWrite("ledger::linkRenewalOnOldRow");
+    const int onOld = db::execute(QStringLiteral("UPDATE 合同信息 SET 对应续约合同编号 = ? WHERE 合同编号 = ?"
+                                                 " AND NOT EXISTS (SELECT 1 FROM 合同信息 P WHERE P.合同编号 = 合同信息.对应续约合同编号"
+                                                 " AND P.ID < 合同信息.ID)"),
+                                  {newNumber, oldNumber});
+    if (onOld == 0)
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 对应续约合同编号 = ? WHERE 合同编号 = ?"), {oldNumber, newNumber});
+}
+
+Result<int> copyOaFileAttachments(int oaFileId, int contractId)
+{
+    return attempt([&] {
+        struct Attachment {
+            QString name;
+            QVariant content;
+        };
+        const QString number = db::textOf(db::scalar(QStringLiteral("SELECT 合同编号 FROM 合同信息 WHERE ID = ?"), {contractId}));
+        const QString goneText = QStringLiteral("合同（ID %1）已不存在，没有复制附件！").arg(contractId);
+        if (number.isEmpty())
+            throw Refused(goneText, QStringLiteral("系统提示"), Refusal::Kind::Changed);
+        ContractWrite write(number);
+        const std::optional<ContractFacts> c = readContract(number);
+        if (!c || c->id != contractId)
+            throw Refused(goneText, QStringLiteral("系统提示"), Refusal::Kind::Changed);
+        // Read first, then write: the server serves one open result per connection.
+        std::vector<Attachment> attachments;
+        {
+            QSqlQuery q = db::exec(QStringLiteral("SELECT 附件标题, 扩展名, 附件内容 FROM XZ文件附件"
+                                                  " WHERE 行政文件ID = ? ORDER BY UniqueID"),
+                                   {oaFileId});
+            while (q.next())
+                attachments.push_back({q.value(0).toString() + QLatin1Char('.') + q.value(1).toString(), q.value(2)});
+        }
+        int added = 0;
+        for (const Attachment &a : attachments) {
+            if (db::exists(QStringLiteral("SELECT 合同ID FROM 合同信息附件 WHERE 合同ID = ? AND 名称 = ?"), {contractId, a.name}))
+                continue;
+            db::insertRow(QStringLiteral("合同信息附件"), {QStringLiteral("合同ID"), QStringLiteral("名称"), QStringLiteral("附件"), QStringLiteral("类别")},
+                          {contractId, a.name, a.content, QStringLiteral("文件")});
+            ++added;
+        }
+        write.commit();
+        return added;
+    });
+}
+
+} // namespace ledger

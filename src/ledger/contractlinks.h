@@ -1,0 +1,36 @@
+#pragma once
+// What links a contract to other rows: its renewal (the one rule of common/renewallink.h) and the
+// files an OA approval file brings along. The renewal's two steps are parts of the ledger's renewal
+// commands: each runs inside the ContractWrite of the old contract (requireWrite), never on its own.
+#include "ledger/result.h"
+
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+namespace ledger {
+
+enum class RenewalClaim {
+    Free,           // the contract may be renewed
+    AlreadyRenewed, // it has a renewal: nothing may be written
+    ContractGone,   // no contract bears the number
+};
+// Before the renewal row is added, inside the renewal command's write on the old contract: holds
+// the old contract's renewal lock until the write ends (two roads or two workstations renewing one
+// contract take turns) and applies the rule.
+RenewalClaim claimRenewal(const QString &oldNumber);
+
+// After the renewal row was added, in the same write: the record form's link, on the old row.
+// Where that column holds the old contract's own link to the contract it renews (a renewal made by
+// the termination dialog), the link goes on the new row instead, the termination dialog's form,
+// which the rule reads alike. A column naming no earlier contract (empty, or a renewal that was
+// deleted since) is overwritten.
+void linkRenewalOnOldRow(const QString &oldNumber, const QString &newNumber);
+
+// Copies the attachments of an OA file (XZ文件附件 of 行政文件ID = oaFileId) into the contract's
+// attachments (合同信息附件, 类别 "文件"), named 附件标题 + "." + 扩展名, under the contract's lock;
+// a name the contract holds already is skipped. Attachments are kept up in every state of the
+// contract. How many were added; refused when the contract is gone.
+Result<int> copyOaFileAttachments(int oaFileId, int contractId);
+
+} // namespace ledger

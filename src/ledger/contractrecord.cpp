@@ -1,0 +1,395 @@
+#include "ledger/contractrecord.h"
+
+#include "common/contractrights.h"
+#include "common/datetext.h"
+#include "common/money.h"
+#include "common/numbertext.h"
+#include "db/query.h"
+#include "ledger/amounts.h"
+#include "ledger/budget.h"
+#include "ledger/values.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace ledger {
+
+namespace {
+
+const QString kRecordNotSaved = QStringLiteral("本次修改没有保存！");
+
+// A typed number as the database receives it: its plain decimal spelling.
+QVariant recordNumberParam(const QString &text)
+{
+    return text.trimmed().isEmpty() ? QVariant() : QVariant(common::readLeadingNumber(text).toString());
+}
+
+// Trailing blanks removed; Null when nothing but blanks.
+QVariant recordPhoneParam(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    qsizetype end = text.size();
+    while (end > 0 && (text.at(end - 1) == u' ' || text.at(end - 1) == u'\t'))
+        --end;
+    return text.left(end);
+}
+
+QVariant recordText(const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); }
+
+// 合格供方编号 "否" marks a counterparty whose data were completed by hand, not a supplier.
+bool namesSupplier(const QString &number) { return !number.isEmpty() && number != QStringLiteral("否"); }
+
+QString recordChangedText(const QString &number)
+{
+    return QStringLiteral("合同【%1】在本窗口打开后已在别处被修改（提交、作废、签订等），本次修改没有保存。\r\n\r\n"
+                          "将重新显示该合同的当前内容。")
+        .arg(number);
+}
+
+// The contract as the window loaded it, under the caller's write: it exists, its row is still the
+// version the window read, and the table lets `action` act on it.
+ContractFacts contractAsLoaded(const QString &number, const QString &loadedVersion, ContractAction action)
+{
+    const std::optional<ContractFacts> c = readContract(number);
+    if (!c)
+        throw ContractChanged(QStringLiteral("合同【%1】已不存在，没有写入任何内容！").arg(number), true);
+    if (loadedVersion.isEmpty() || storedVersion(number) != loadedVersion)
+        throw ContractChanged(recordChangedText(number), false);
+    if (!allows(*c, action))
+        throw Refused(refusalText(c->number, {c->state, c->submitted}, action));
+    return *c;
+}
+
+// The type as the windows name it: "<code> <name>".
+QString recordTypeEntry(const QString &code)
+{
+    const QString name = db::scalar(QStringLiteral("SELECT 合同类型 FROM 合同类型 WHERE 合同类型编号 = ?"), {code}).toString();
+    return name.isEmpty() ? code : code + QLatin1Char(' ') + name;
+}
+
+void requireRecordDraftRight(const RecordSave &r, const QString &deptCode, const QStringList &typeCodes)
+{
+    for (const QString &type : typeCodes)
+        if (!common::mayDraftContract(r.postDeptCode, r.postCode, deptCode, type))
+            throw Refused(QStringLiteral("您所在的岗位没有起草该部门【%1】类合同的权限，本次保存没有写入任何内容！").arg(recordTypeEntry(type)),
+                          QStringLiteral("系统提示"));
+}
+
+// The amount the save stores (Null for an empty text): read strictly; a closed contract's amount
+// is not below what its plan lines hold nor below what its valid records moved.
+QVariant checkedAmount(const QString &number, const QString &typed, bool closed, bool stored)
+{
+    common::DecimalText amount; // an empty text stores Null and counts as zero
+    if (!typed.trimmed().isEmpty())
+        if (const QString problem = readMoney(typed.trimmed(), QStringLiteral("合同金额"), amount, AmountSign::NotNegative);
+            !problem.isEmpty())
+            throw Refused(problem);
+    if (closed && stored) {
+        struct Kind {
+            const char16_t *word, *plan, *record, *lineValid;
+        };
+        for (const Kind &k : {Kind{u"付款", u"合同付款计划表", u"合同付款记录", u" AND L.作废 = 0"},
+                              Kind{u"收款", u"合同收款计划表", u"合同收款记录", u""}}) {
+            const QString word = QString::fromUtf16(k.word);
+            const common::DecimalText planned = common::decimalOf(db::scalar(
+                QStringLiteral("SELECT SUM(L.%1金额) FROM %2 L WHERE L.合同编号 = ?%3")
+                    .arg(word, QString::fromUtf16(k.plan), QString::fromUtf16(k.lineValid)),
+                {number}));
+            if (compare(cents(amount), cents(planned)) < 0)
+                throw Refused(QStringLiteral("合同【%1】的%2计划合计%3，闭口合同的金额【%4】不能小于计划合计，%5")
+                                  .arg(number, word, money(planned), money(amount), kRecordNotSaved));
+            const common::DecimalText moved = common::decimalOf(db::scalar(
+                QStringLiteral("SELECT SUM(R.%1金额) FROM %2 R INNER JOIN %3 L ON R.合同%1计划ID = L.ID"
+                               " WHERE R.作废 = 0 AND L.合同编号 = ?")
+                    .arg(word, QString::fromUtf16(k.record), QString::fromUtf16(k.plan)),
+                {number}));
+            if (compare(cents(amount), cents(moved)) < 0)
+                throw Refused(QStringLiteral("合同【%1】已%2%3，合同金额【%4】不能小于已%2的金额，%5")
+                                  .arg(number, word, money(moved), money(amount), kRecordNotSaved));
+        }
+    }
+    return typed.trimmed().isEmpty() ? QVariant() : QVariant(amount.toString());
+}
+
+// The columns every save writes and their values.
+void recordColumns(const RecordSave &r, const QVariant &amount, QStringList &cols, QVariantList &values)
+{
+    const RecordFields &f = r.fields;
+    auto add = [&](const char16_t *col, const QVariant &v) {
+        cols << QString::fromUtf16(col);
+        values << v;
+    };
+    if (r.firstParty) {
+        const RecordParty &p = *r.firstParty;
+        add(u"对方单位", p.name);
+        add(u"合格供方代码", recordText(p.supplierNumber));
+        add(u"对方开户行", recordText(p.bank));
+        add(u"对方帐号", recordText(p.account));
+        add(u"对方税号", recordText(p.taxNumber));
+        add(u"是否是合格供方", namesSupplier(p.supplierNumber) ? 1 : 0);
+    }
+    add(u"合同名称", recordText(f.name));
+    add(u"合同类型", recordText(f.typeCode));
+    add(u"合同金额", amount);
+    add(u"合同起始日期", common::dateValue(f.startDate));
+    add(u"合同终止日期", common::dateValue(f.endDate));
+    add(u"主要条款", recordText(f.clauses));
+    add(u"对方签约人", recordText(f.theirSigner));
+    add(u"关联起草文件编号", recordText(f.linkedFile));
+    add(u"签约人", recordText(f.ourSigner));
+    add(u"是否含税", f.includesTax ? 1 : 0);
+    add(u"约定税率", recordNumberParam(f.agreedTaxRate));
+    add(u"对方电话", recordPhoneParam(f.theirPhone));
+    add(u"本方电话", recordPhoneParam(f.ourPhone));
+    add(u"CzyDH", recordText(r.userId));
+    add(u"updatedate", QDateTime::currentDateTime());
+    if (f.withOpenFlag)
+        add(u"开口合同", f.openContract ? 1 : 0);
+    if (!f.withStampDuty)
+        return;
+    const common::DecimalText rate = common::readLeadingNumber(f.stampDutyRate);
+    add(u"印花税率", rate.isZero() ? QVariant() : QVariant(rate.toString()));
+    const common::DecimalText duty = common::readLeadingNumber(f.stampDuty);
+    add(u"印花税额", duty.isZero() ? QVariant() : QVariant(common::formatNumber(duty, QStringLiteral("0.00"))));
+    const common::DecimalText price = common::readLeadingNumber(f.price);
+    add(u"合同价", price.isZero() ? QVariant() : QVariant(common::formatNumber(price, QStringLiteral("0.00"))));
+}
+
+const QStringList kRecordPartyColumns{QStringLiteral("合同id"), QStringLiteral("单位属性"), QStringLiteral("单位名称"),
+                                QStringLiteral("合格供方编号"), QStringLiteral("开户行"), QStringLiteral("银行账号"),
+                                QStringLiteral("税号")};
+
+void insertRecordParty(int contractId, const RecordParty &p)
+{
+    db::insertPlain(QStringLiteral("合同相关方设置"), kRecordPartyColumns,
+                    {contractId, p.role, p.name, recordText(p.supplierNumber), recordText(p.bank),
+                     recordText(p.account), recordText(p.taxNumber)});
+}
+
+// A party row the window loaded; when it is gone (deleted on another workstation) or belongs to
+// another contract, the whole save is refused, so an edit is never lost unnoticed.
+void updateRecordParty(int contractId, const RecordParty &p)
+{
+    if (db::execute(QStringLiteral("UPDATE 合同相关方设置 SET 单位属性 = ?, 单位名称 = ?, 合格供方编号 = ?, 开户行 = ?,"
+                                   " 银行账号 = ?, 税号 = ? WHERE ID = ? AND 合同id = ?"),
+                    {p.role, p.name, recordText(p.supplierNumber), recordText(p.bank), recordText(p.account),
+                     recordText(p.taxNumber), p.id, contractId})
+        != 1)
+        throw Refused(QStringLiteral("相关方【%1】已被其他用户删除，合同没有保存，请重新打开合同。").arg(p.name),
+                      QStringLiteral("系统提示"), Refusal::Kind::Changed);
+}
+
+QString subjectNameOf(QString s)
+{
+    while (s.endsWith(QLatin1Char(' ')))
+        s.chop(1);
+    return s;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the version of a row
+
+QString rowVersion(const QSqlRecord &row)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (int i = 0; i < row.count(); ++i) {
+        const QVariant v = row.value(i);
+        QByteArray text = row.fieldName(i).toUtf8() + '\x1f';
+        if (v.isNull() || !v.isValid())
+            text += "\x1eN";
+        else if (v.typeId() == QMetaType::QByteArray)
+            text += v.toByteArray().toHex();
+        else
+            text += v.toString().toUtf8();
+        hash.addData(text + '\x1d');
+    }
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+QString storedVersion(const QString &contractNumber)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT * FROM 合同信息 WHERE 合同编号 = ?"), {contractNumber});
+    return q.next() ? rowVersion(q.record()) : QString();
+}
+
+// ---------------------------------------------------------------- the record
+
+Result<SavedRecord> saveContractRecord(const RecordSave &r, const PlaceContract &place)
+{
+    return attempt([&] {
+        SavedRecord saved;
+        if (r.addNew) {
+            // No contract to lock yet: the new row's lock is taken as soon as it has its number.
+            ContractWrite write = ContractWrite::onLock(QStringLiteral("合同登记|") + r.deptCode);
+            requireRecordDraftRight(r, r.deptCode, {r.fields.typeCode});
+            const bool closed = !r.fields.openContract;
+            QStringList cols;
+            QVariantList values;
+            recordColumns(r, checkedAmount(QString(), r.fields.amount, closed, false), cols, values);
+            const InsertContractRow insert = [&](const QString &number, const QVariant &serial) {
+                const QStringList c{QStringLiteral("合同编号"), QStringLiteral("流水号"), QStringLiteral("合同状态"),
+                                    QStringLiteral("对应部门")};
+                const QVariantList v{number, serial, QStringLiteral("未提交"), recordText(r.deptCode)};
+                return db::insertRow(QStringLiteral("合同信息"), c + cols, v + values).toInt();
+            };
+            const PlacedContract placed = place(insert);
+            if (placed.numberTaken)
+                throw Refused(QStringLiteral("【") + placed.number + QStringLiteral("】编号的合同已经存在，请重新输入合同编号！"),
+                              QStringLiteral("系统提示"), Refusal::Kind::NumberTaken);
+            write.alsoLock(placed.number);
+            saved = {placed.number, placed.id};
+            for (const RecordParty &p : r.parties)
+                insertRecordParty(saved.id, p);
+            write.commit();
+            return saved;
+        }
+
+        ContractWrite write(r.number);
+        const ContractFacts c = contractAsLoaded(r.number, r.loadedVersion, ContractAction::Edit);
+        QStringList types{r.fields.typeCode};
+        if (!types.contains(c.typeCode))
+            types << c.typeCode;
+        requireRecordDraftRight(r, c.department, types);
+        const bool closed = r.fields.withOpenFlag ? !r.fields.openContract : !c.open;
+        QStringList cols;
+        QVariantList values;
+        recordColumns(r, checkedAmount(c.number, r.fields.amount, closed, true), cols, values);
+        QStringList sets;
+        for (const QString &col : cols)
+            sets << col + QStringLiteral(" = ?");
+        if (db::execute(QStringLiteral("UPDATE 合同信息 SET %1 WHERE ID = ?").arg(sets.join(QStringLiteral(", "))),
+                        values + QVariantList{c.id})
+            != 1)
+            throw ContractChanged(recordChangedText(r.number), false);
+        for (const RecordParty &p : r.parties) {
+            if (p.id > 0)
+                updateRecordParty(c.id, p);
+            else
+                insertRecordParty(c.id, p);
+        }
+        write.commit();
+        return SavedRecord{c.number, c.id};
+    });
+}
+
+// ---------------------------------------------------------------- parties and bank data
+
+Done deleteContractParty(const QString &contractNumber, const QString &loadedVersion, int partyId)
+{
+    return attempt([&] {
+        ContractWrite write(contractNumber);
+        const ContractFacts c = contractAsLoaded(contractNumber, loadedVersion, ContractAction::Edit);
+        if (db::execute(QStringLiteral("DELETE FROM 合同相关方设置 WHERE ID = ? AND 合同id = ?"), {partyId, c.id}) != 1)
+            throw Refused(QStringLiteral("该合同相关方已在别处被删除，没有删除任何内容！"), QStringLiteral("系统提示"),
+                          Refusal::Kind::Changed);
+        write.commit();
+    });
+}
+
+Result<QString> saveCounterpartyData(const QString &contractNumber, const QString &loadedVersion, const QString &name,
+                                     const QString &bank, const QString &account, const QString &taxNumber)
+{
+    return attempt([&] {
+        ContractWrite write(contractNumber);
+        const ContractFacts c = contractAsLoaded(contractNumber, loadedVersion, ContractAction::Edit);
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 对方开户行 = ?, 对方单位 = ?, 对方帐号 = ?, 对方税号 = ? WHERE ID = ?"),
+                    {recordText(bank), recordText(name), recordText(account), recordText(taxNumber), c.id});
+        const QString version = storedVersion(contractNumber);
+        write.commit();
+        return version;
+    });
+}
+
+// ---------------------------------------------------------------- subject lines
+
+Result<int> saveSubjectLines(const QString &contractNumber, const QString &loadedVersion,
+                             const std::vector<SubjectLineEntry> &lines)
+{
+    return attempt([&] {
+        ContractWrite write(contractNumber);
+        const ContractFacts c = contractAsLoaded(contractNumber, loadedVersion, ContractAction::Edit);
+        int written = 0;
+        for (const SubjectLineEntry &l : lines) {
+            const QString name = subjectNameOf(l.name);
+            if (name.isEmpty())
+                continue;
+            const QVariantList values{name, textOrNull(l.unit), recordNumberParam(l.quantity), recordNumberParam(l.unitPrice),
+                                      recordNumberParam(l.amount), textOrNull(l.remark)};
+            if (!l.id.isEmpty()) {
+                if (db::execute(QStringLiteral("UPDATE 合同标的表 SET 标的名称 = ?, 单位 = ?, 数量 = ?, 单价 = ?, 金额 = ?, 备注 = ?"
+                                               " WHERE 标的ID = ? AND 合同编号 = ?"),
+                                values + QVariantList{l.id.toInt(), c.number})
+                    != 1)
+                    throw Refused(QStringLiteral("标的【%1】已被删除或不属于本合同（可能在别处被修改），没有保存任何标的，请重新打开合同。")
+                                      .arg(name),
+                                  QStringLiteral("系统提示"), Refusal::Kind::Changed);
+            } else {
+                db::insertRow(QStringLiteral("合同标的表"),
+                              {QStringLiteral("合同编号"), QStringLiteral("标的名称"), QStringLiteral("单位"), QStringLiteral("数量"),
+                               QStringLiteral("单价"), QStringLiteral("金额"), QStringLiteral("备注")},
+                              QVariantList{c.number} + values, QStringLiteral("标的ID"));
+            }
+            ++written;
+        }
+        write.commit();
+        return written;
+    });
+}
+
+Done deleteSubjectLine(const QString &contractNumber, const QString &loadedVersion, int lineId)
+{
+    return attempt([&] {
+        ContractWrite write(contractNumber);
+        const ContractFacts c = contractAsLoaded(contractNumber, loadedVersion, ContractAction::Edit);
+        if (db::execute(QStringLiteral("DELETE FROM 合同标的表 WHERE 合同编号 = ? AND 标的ID = ?"), {c.number, lineId}) != 1)
+            throw Refused(QStringLiteral("该标的已在别处被删除，没有删除任何内容！"), QStringLiteral("系统提示"),
+                          Refusal::Kind::Changed);
+        write.commit();
+    });
+}
+
+// ---------------------------------------------------------------- attachments
+
+namespace {
+// The contract an attachment command acts on: the one the window shows, whatever its state.
+ContractFacts attachmentContract(const QString &number, int contractId)
+{
+    const std::optional<ContractFacts> c = readContract(number);
+    if (!c || c->id != contractId)
+        throw ContractChanged(QStringLiteral("合同【%1】已不存在，没有写入任何内容！").arg(number), true);
+    return *c;
+}
+} // namespace
+
+Result<int> addContractAttachment(const QString &contractNumber, int contractId, const QString &name, const QVariant &bytes)
+{
+    return attempt([&] {
+        ContractWrite write(contractNumber);
+        const ContractFacts c = attachmentContract(contractNumber, contractId);
+        const int id = db::insertRow(QStringLiteral("合同信息附件"),
+                                     {QStringLiteral("合同ID"), QStringLiteral("名称"), QStringLiteral("附件"), QStringLiteral("类别")},
+                                     {c.id, name, bytes, QStringLiteral("文件")})
+                           .toInt();
+        write.commit();
+        return id;
+    });
+}
+
+Done deleteContractAttachment(const QString &contractNumber, int contractId, int attachmentId)
+{
+    return attempt([&] {
+        ContractWrite write(contractNumber);
+        const ContractFacts c = attachmentContract(contractNumber, contractId);
+        if (db::execute(QStringLiteral("DELETE FROM 合同信息附件 WHERE ID = ? AND 合同ID = ?"), {attachmentId, c.id}) != 1)
+            throw Refused(QStringLiteral("该附件已在别处被删除，没有删除任何内容！"), QStringLiteral("系统提示"),
+                          Refusal::Kind::Changed);
+        write.commit();
+    });
+}
+
+} // namespace ledger

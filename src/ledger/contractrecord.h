@@ -1,0 +1,119 @@
+#pragma once
+// The contract's own record as ledger commands: the header fields and parties the record form
+// saves, the counterparty's bank data, the subject lines and the attachments. Each runs in one
+// ContractWrite (the contract's lock held till its transaction ends), reads the stored row inside
+// it and asks the life table (life.h): the record, its parties and its subject lines change only
+// while the table allows Edit; attachments are added and removed in every state, still under the
+// lock.
+//
+// A window may be out of date: the commands that change what the window showed take the version of
+// the row the window loaded (rowVersion of the 合同信息 row) and refuse with Refusal::Kind::Changed
+// when the stored row is no longer that one. The window then says so and loads the row again.
+#include "ledger/contractlife.h"
+#include "ledger/result.h"
+
+#include <QString>
+#include <QVariant>
+#include <optional>
+#include <vector>
+
+class QSqlRecord;
+
+namespace ledger {
+
+// ---------------------------------------------------------------- the version of a row
+
+// A digest of every column of a 合同信息 row read with SELECT *: any write of the row changes it.
+QString rowVersion(const QSqlRecord &row);
+// The version of the stored row of that number; empty when there is none.
+QString storedVersion(const QString &contractNumber);
+
+// ---------------------------------------------------------------- the record
+
+struct RecordParty {
+    QString role;           // 单位属性
+    QString name;           // 单位名称
+    QString supplierNumber; // 合格供方编号 ("否" for data completed by hand)
+    QString bank, account, taxNumber;
+    int id = 0;             // ID of a stored party; 0 for one not stored yet
+};
+
+// The header fields as typed in the form.
+struct RecordFields {
+    QString name;          // 合同名称
+    QString linkedFile;    // 关联起草文件编号
+    QString typeCode;      // 合同类型
+    QString amount;        // 合同金额 as typed (empty: Null)
+    QString startDate, endDate; // "yyyy-mm-dd"
+    QString clauses, theirSigner, ourSigner;
+    bool includesTax = false;
+    QString agreedTaxRate; // 约定税率 as typed (its leading number is stored; blank: Null)
+    QString theirPhone, ourPhone;
+    bool openContract = false;
+    QString stampDutyRate, stampDuty, price;
+    bool withStampDuty = true; // false: 印花税率, 印花税额 and 合同价 stay as stored
+    bool withOpenFlag = true;  // false: 开口合同 stays as stored
+};
+
+struct RecordSave {
+    bool addNew = false;   // a new row; otherwise the row numbered `number`
+    QString number;        // the row to update (new rows are placed by the caller's numbering)
+    QString deptCode;      // new rows: 对应部门
+    RecordFields fields;
+    // Row 1 of the party grid, when it has one: the counterparty columns of the row.
+    std::optional<RecordParty> firstParty;
+    // The parties with a role and a name: new rows store them all; an update updates those with an
+    // ID (of this contract only) and adds the others.
+    std::vector<RecordParty> parties;
+    QString userId;        // CzyDH
+    QString postDeptCode, postCode; // the signed-in post: it must draw up the type in the department
+    QString loadedVersion; // updates: the version of the row the window loaded
+};
+
+struct SavedRecord {
+    QString number;
+    int id = 0;
+};
+
+// Saves the record form: a new row in "未提交" placed by `place` (Refusal::Kind::NumberTaken when a
+// typed number is taken), or the update of a row the table lets edit, still as the window loaded
+// it (Changed otherwise). The post must draw up the type (an update: the stored and the new type)
+// in the department; a closed contract's amount must be a valid amount, not below what its plan
+// lines hold nor what its valid records paid or received. Parties in the same write.
+Result<SavedRecord> saveContractRecord(const RecordSave &request, const PlaceContract &place = {});
+
+// ---------------------------------------------------------------- parties and bank data
+
+// Deletes a stored party of the contract (Edit, as the window loaded the row).
+Done deleteContractParty(const QString &contractNumber, const QString &loadedVersion, int partyId);
+
+// 保存对方资料: the counterparty columns of the row (Edit, as loaded); empty texts become Null.
+// The row's new version.
+Result<QString> saveCounterpartyData(const QString &contractNumber, const QString &loadedVersion, const QString &name,
+                                     const QString &bank, const QString &account, const QString &taxNumber);
+
+// ---------------------------------------------------------------- subject lines
+
+// A line as typed; id empty for a new one.
+struct SubjectLineEntry {
+    QString id;
+    QString name, unit, quantity, unitPrice, amount, remark;
+};
+// Writes the lines with a name (trailing blanks removed): stored lines updated (of this contract
+// only), new ones inserted; numbers from the typed text, empty texts Null. Edit, as loaded. The
+// number of lines written.
+Result<int> saveSubjectLines(const QString &contractNumber, const QString &loadedVersion,
+                             const std::vector<SubjectLineEntry> &lines);
+// Deletes one stored line of the contract (Edit, as loaded).
+Done deleteSubjectLine(const QString &contractNumber, const QString &loadedVersion, int lineId);
+
+// ---------------------------------------------------------------- attachments
+
+// Stores a file as a new attachment (类别 "文件") of the contract with that number and ID, in
+// every state; refused when the contract is gone. The new row's ID.
+Result<int> addContractAttachment(const QString &contractNumber, int contractId, const QString &name,
+                                  const QVariant &bytes);
+// Deletes an attachment of that contract; refused when it is gone.
+Done deleteContractAttachment(const QString &contractNumber, int contractId, int attachmentId);
+
+} // namespace ledger

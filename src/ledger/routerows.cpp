@@ -1,0 +1,182 @@
+#include "ledger/routerows.h"
+
+#include "db/query.h"
+#include "ledger/contractwrite.h"
+
+#include <QSqlQuery>
+
+namespace ledger {
+
+namespace {
+
+const QString RouteTable = QStringLiteral("合同实际流转路径设置");
+const QString RequestTable = QStringLiteral("合同流转信息表");
+
+QString routeChangedText() { return QStringLiteral("该环节已被他人修改，请重新打开流转路径！"); }
+
+void insertRequest(const QString &contractNumber, const QString &department, const QString &post, int decides, int order)
+{
+    db::insertPlain(RequestTable,
+                    {QStringLiteral("合同编号"), QStringLiteral("部门编号"), QStringLiteral("岗位编号"), QStringLiteral("决策权"),
+                     QStringLiteral("环节序号")},
+                    {contractNumber, department, post, decides, order});
+}
+
+// The route the editor may change: the contract in approval, and its stored route the one shown.
+ShownRoute routeToChange(const QString &contractNumber, const ShownRoute &shown)
+{
+    const std::optional<ContractFacts> c = readContract(contractNumber);
+    if (!c)
+        throw Refused(QStringLiteral("合同【%1】已不存在，流转路径没有修改！").arg(contractNumber), QStringLiteral("系统提示"),
+                      Refusal::Kind::Changed);
+    if (c->state != QStringLiteral("审批中"))
+        throw Refused(QStringLiteral("合同【%1】当前状态为【%2】，不能修改流转路径！")
+                          .arg(contractNumber, c->state.isEmpty() ? QStringLiteral("无") : c->state));
+    ShownRoute stored = storedRoute(contractNumber);
+    if (stored == shown)
+        return stored;
+    // Say which step was answered meanwhile, when one was.
+    for (const ShownStep &now : stored.steps)
+        for (const ShownStep &then : shown.steps)
+            if (now.id == then.id && now.answered && !then.answered)
+                throw Refused(QStringLiteral("岗位【%1】的环节已在其他工作站审批，流转路径没有修改，请重新打开流转路径！").arg(now.post),
+                              QStringLiteral("系统提示"), Refusal::Kind::Changed);
+    throw Refused(routeChangedText(), QStringLiteral("系统提示"), Refusal::Kind::Changed);
+}
+
+const ShownStep &stepOf(const ShownRoute &route, int id)
+{
+    for (const ShownStep &s : route.steps)
+        if (s.id == id)
+            return s;
+    throw Refused(routeChangedText(), QStringLiteral("系统提示"), Refusal::Kind::Changed);
+}
+
+// The pending requests of a deleted step: its post at its own number. When the post still stands
+// at that number in another step (a route may name a post twice), one request stays for it: only
+// the first goes. One statement; the route row is already gone.
+void deletePendingRequests(const QString &contractNumber, const QString &post, int n)
+{
+    db::execute(QStringLiteral("DELETE FROM 合同流转信息表 WHERE 合同编号 = ? AND 岗位编号 = ? AND 环节序号 = ? AND 日期 IS NULL"
+                               " AND (NOT EXISTS (SELECT 1 FROM 合同实际流转路径设置 S WHERE S.合同编号 = ? AND S.岗位编号 = ?"
+                               " AND S.环节序号 = ?)"
+                               " OR ID = (SELECT MIN(F.ID) FROM 合同流转信息表 F WHERE F.合同编号 = ? AND F.岗位编号 = ?"
+                               " AND F.环节序号 = ? AND F.日期 IS NULL))"),
+                {contractNumber, post, n, contractNumber, post, n, contractNumber, post, n});
+}
+
+// The write's statements must each change exactly the rows the compared route says.
+void expectOne(int changed)
+{
+    if (changed != 1)
+        throw Refused(routeChangedText(), QStringLiteral("系统提示"), Refusal::Kind::Changed);
+}
+
+} // namespace
+
+void writeSubmittedRoute(const QString &contractNumber, const std::vector<RouteRow> &rows, size_t due, bool allAtOnce)
+{
+    requireWrite("ledger::writeSubmittedRoute");
+    for (const RouteRow &r : rows)
+        db::insertPlain(RouteTable,
+                        {QStringLiteral("合同编号"), QStringLiteral("部门编号"), QStringLiteral("岗位编号"), QStringLiteral("决策权"),
+                         QStringLiteral("环节序号"), QStringLiteral("单级流转")},
+                        {contractNumber, r.department, r.post, r.decides, r.order, allAtOnce ? 1 : 0});
+    for (size_t i = 0; i < due && i < rows.size(); ++i)
+        insertRequest(contractNumber, rows[i].department, rows[i].post, rows[i].decides, rows[i].order);
+}
+
+QString stepAnswered(const QString &alias)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM 合同流转信息表 F WHERE F.合同编号 = %1.合同编号 AND F.岗位编号 = %1.岗位编号"
+                          " AND F.环节序号 = %1.环节序号 AND F.日期 IS NOT NULL)")
+        .arg(alias);
+}
+
+ShownRoute storedRoute(const QString &contractNumber)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT S.ID, S.环节序号, S.岗位编号, S.单级流转, CASE WHEN %1 THEN 1 ELSE 0 END"
+                                          " FROM 合同实际流转路径设置 S WHERE S.合同编号 = ? ORDER BY S.环节序号, S.ID")
+                               .arg(stepAnswered(QStringLiteral("S"))),
+                           {contractNumber});
+    ShownRoute route;
+    while (q.next()) {
+        if (route.steps.empty())
+            route.allAtOnce = q.value(3).toBool();
+        route.steps.push_back({q.value(0).toInt(), q.value(1).toInt(), db::textOf(q.value(2)), q.value(4).toInt() != 0});
+    }
+    return route;
+}
+
+Result<AddedRouteStep> addRouteStep(const QString &contractNumber, const ShownRoute &shown, const QString &department,
+                                    const QString &post, bool decides)
+{
+    return attempt([&] {
+        ContractWrite write(contractNumber);
+        const ShownRoute route = routeToChange(contractNumber, shown);
+        for (const ShownStep &s : route.steps)
+            if (s.post == post)
+                throw Refused(QStringLiteral("此岗位信息已存在！"));
+        AddedRouteStep added;
+        // A serial step follows the last stored number, whatever the numbering starts from (the own
+        // road numbers a department head's step 0).
+        added.order = route.allAtOnce ? 0 : route.steps.empty() ? 1 : route.steps.back().order + 1;
+        added.id = db::insertRow(RouteTable,
+                                 {QStringLiteral("合同编号"), QStringLiteral("部门编号"), QStringLiteral("岗位编号"), QStringLiteral("决策权"),
+                                  QStringLiteral("环节序号"), QStringLiteral("单级流转")},
+                                 {contractNumber, department, post, decides ? 1 : 0, added.order, route.allAtOnce ? 1 : 0})
+                       .toInt();
+        if (route.allAtOnce)
+            insertRequest(contractNumber, department, post, decides ? 1 : 0, 0);
+        write.commit();
+        return added;
+    });
+}
+
+Done deleteRouteStep(const QString &contractNumber, const ShownRoute &shown, int stepId)
+{
+    return attempt([&] {
+        ContractWrite write(contractNumber);
+        const ShownRoute route = routeToChange(contractNumber, shown);
+        const ShownStep &step = stepOf(route, stepId);
+        if (!route.allAtOnce && step.answered)
+            throw Refused(QStringLiteral("已经流转不能删除！"));
+        expectOne(db::execute(QStringLiteral("DELETE FROM 合同实际流转路径设置 WHERE ID = ? AND 合同编号 = ?"), {step.id, contractNumber}));
+        deletePendingRequests(contractNumber, step.post, step.order);
+        if (!route.allAtOnce) {
+            db::execute(QStringLiteral("UPDATE 合同实际流转路径设置 SET 环节序号 = 环节序号 - 1 WHERE 合同编号 = ? AND 环节序号 > ?"),
+                        {contractNumber, step.order});
+            // A request due at a later step keeps the number of its step; answered ones stay as they were.
+            db::execute(QStringLiteral("UPDATE 合同流转信息表 SET 环节序号 = 环节序号 - 1 WHERE 合同编号 = ? AND 环节序号 > ? AND 日期 IS NULL"),
+                        {contractNumber, step.order});
+        }
+        write.commit();
+    });
+}
+
+Done swapRouteSteps(const QString &contractNumber, const ShownRoute &shown, int stepA, int stepB)
+{
+    return attempt([&] {
+        ContractWrite write(contractNumber);
+        const ShownRoute route = routeToChange(contractNumber, shown);
+        if (route.allAtOnce)
+            throw Refused(QStringLiteral("单级流转的路径没有环节序号，不能改变环节序号！"));
+        const ShownStep a = stepOf(route, stepA);
+        const ShownStep b = stepOf(route, stepB);
+        if (a.answered || b.answered)
+            throw Refused(QStringLiteral("已经流转不能改变环节序号！"));
+        const QString sql = QStringLiteral("UPDATE 合同实际流转路径设置 SET 环节序号 = ? WHERE ID = ? AND 合同编号 = ? AND 环节序号 = ?");
+        expectOne(db::execute(sql, {b.order, a.id, contractNumber, a.order}));
+        expectOne(db::execute(sql, {a.order, b.id, contractNumber, b.order}));
+        // A request due at one of the two steps follows its step's new number (its post at its old one).
+        const QString ofStep = QStringLiteral("EXISTS (SELECT 1 FROM 合同实际流转路径设置 S WHERE S.ID = ? AND S.合同编号 = 合同流转信息表.合同编号"
+                                              " AND S.岗位编号 = 合同流转信息表.岗位编号)");
+        db::execute(QStringLiteral("UPDATE 合同流转信息表 SET 环节序号 = CASE WHEN 环节序号 = ? THEN ? ELSE ? END"
+                                   " WHERE 合同编号 = ? AND 日期 IS NULL AND ((环节序号 = ? AND ")
+                        + ofStep + QStringLiteral(") OR (环节序号 = ? AND ") + ofStep + QStringLiteral("))"),
+                    {a.order, b.order, a.order, contractNumber, a.order, a.id, b.order, b.id});
+        write.commit();
+    });
+}
+
+} // namespace ledger

@@ -1,0 +1,68 @@
+#pragma once
+// A contract's countersign route as stored: its steps (合同实际流转路径设置) and the requests put to
+// the approvers (合同流转信息表; a request is answered once its 日期 is set). Written at submission,
+// inside the submission's write, and changed by the route editor while the contract is in approval,
+// each change under the contract's lock and against the route the editor showed.
+#include "ledger/result.h"
+
+#include <QString>
+#include <vector>
+
+namespace ledger {
+
+// One step as the submission writes it.
+struct RouteRow {
+    QString department; // 部门编号
+    QString post;       // 岗位编号
+    int decides = 0;    // 决策权: 1 decides, 0 acknowledges
+    int order = 0;      // 环节序号 (0 for every step of a route that circulates all at once)
+};
+
+// Inside the submission's write (the `alongside` of submitForApproval, contractlife.h): the route's
+// rows with 单级流转 = allAtOnce, and a request for each of the first `due` rows.
+void writeSubmittedRoute(const QString &contractNumber, const std::vector<RouteRow> &rows, size_t due, bool allAtOnce);
+
+// The SQL condition (no leading AND) that the step aliased `alias` of 合同实际流转路径设置 was
+// answered: a request of its post at its number has a 日期.
+QString stepAnswered(const QString &alias);
+
+// A step as the editor showed it, and the route it showed: what a change is compared with.
+struct ShownStep {
+    int id = 0;
+    int order = 0;
+    QString post;
+    bool answered = false;
+    bool operator==(const ShownStep &) const = default;
+};
+struct ShownRoute {
+    bool allAtOnce = false; // 单级流转 of the route's first row
+    std::vector<ShownStep> steps; // by 环节序号 and ID
+    bool operator==(const ShownRoute &) const = default;
+};
+
+// The route as stored now, in the editor's order. One statement.
+ShownRoute storedRoute(const QString &contractNumber);
+
+struct AddedRouteStep {
+    int id = 0;
+    int order = 0; // the stored 环节序号
+};
+
+// The editor's three changes. Each runs under the contract's lock, only while the contract is in
+// approval (合同状态 "审批中": the route is running), and only while the stored route is the one the
+// editor showed (refused, Kind::Changed, when a step was added, removed, moved or answered since);
+// a post stands in a route once. Answered steps stay: a step of a serial route that was answered
+// is neither deleted nor moved, nor is the step it would swap with.
+//
+// Adds a step with the route's own way of circulating: a step of a route that circulates all at
+// once is due at once (a pending request, number 0); a serial step takes the number after the
+// route's highest.
+Result<AddedRouteStep> addRouteStep(const QString &contractNumber, const ShownRoute &shown, const QString &department,
+                                    const QString &post, bool decides);
+// Deletes a step with its post's pending request at its number (one only, when the post stands at
+// that number again); in a serial route every later step and its pending request move up by one.
+Done deleteRouteStep(const QString &contractNumber, const ShownRoute &shown, int stepId);
+// Swaps the numbers of two steps of a serial route, their pending requests with them.
+Done swapRouteSteps(const QString &contractNumber, const ShownRoute &shown, int stepA, int stepB);
+
+} // namespace ledger

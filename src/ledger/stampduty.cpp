@@ -1,0 +1,126 @@
+#include "ledger/stampduty.h"
+
+#include "common/datetext.h"
+#include "db/query.h"
+#include "ledger/contractwrite.h"
+#include "ledger/values.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace ledger {
+
+namespace {
+
+// The contract numbers of the IDs that still exist. SQL Server takes at most 2,100 parameters in
+// one statement.
+QHash<qint64, QString> numbersOf(const std::vector<qint64> &ids)
+{
+    constexpr size_t chunk = 2000;
+    QHash<qint64, QString> numbers;
+    for (size_t first = 0; first < ids.size(); first += chunk) {
+        const size_t n = std::min(chunk, ids.size() - first);
+        QVariantList params;
+        for (size_t i = first; i < first + n; ++i)
+            params << ids[i];
+        QSqlQuery q = db::exec(QStringLiteral("SELECT ID, 合同编号 FROM 合同信息 WHERE ID IN (%1)").arg(db::placeholders(qsizetype(n))),
+                               params);
+        while (q.next())
+            numbers.insert(q.value(0).toLongLong(), q.value(1).toString());
+    }
+    return numbers;
+}
+
+// What one write declared, kept apart until it commits.
+struct DeclaredInWrite {
+    int declared = 0;
+    QHash<qint64, QString> declaredOn;
+};
+
+// Declares one contract inside the open write that holds its lock. Returns the sentence that says
+// why it was left out, or an empty text when it is declared (now or before).
+QString declareLocked(qint64 id, const QString &number, const QDate &day, DeclaredInWrite &out)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 合同编号, 合同状态, 印花税额, 开口合同, 印花税申报日期 FROM 合同信息 WHERE ID = ?"), {id});
+    if (!q.next() || q.value(0).toString() != number)
+        return QStringLiteral("合同【%1】已在其他工作站被删除或改号，没有申报印花税。").arg(number);
+    const QString state = q.value(1).toString().trimmed();
+    if (state != QStringLiteral("履行中"))
+        return QStringLiteral("合同【%1】当前状态为【%2】，没有申报印花税。").arg(number, state.isEmpty() ? QStringLiteral("无") : state);
+    if (q.value(2).isNull() || q.value(3).isNull() || q.value(3).toInt() != 0)
+        return QStringLiteral("合同【%1】已没有印花税额或已改为开口合同，没有申报印花税。").arg(number);
+    if (!q.value(4).isNull()) {
+        out.declaredOn.insert(id, common::dateText(q.value(4))); // another workstation came first
+        return {};
+    }
+    q.finish();
+    db::execute(QStringLiteral("UPDATE 合同信息 SET 印花税结算 = 1, 印花税申报日期 = ? WHERE ID = ?"), {bindDate(day), id});
+    ++out.declared;
+    out.declaredOn.insert(id, common::dateText(day));
+    return {};
+}
+
+struct DutyEntry {
+    qint64 id = 0;
+    QString number;
+};
+
+// One write for a group of contracts, holding each one's lock (taken in the order of their
+// numbers, as every workstation takes them); what it declared counts once it committed.
+void declareGroup(const std::vector<DutyEntry> &group, const QDate &day, StampDutyDeclaration &out)
+{
+    DeclaredInWrite done;
+    QStringList skipped;
+    ContractWrite write(group.front().number);
+    for (size_t i = 1; i < group.size(); ++i)
+        write.alsoLock(group[i].number);
+    for (const DutyEntry &e : group) {
+        const QString why = declareLocked(e.id, e.number, day, done);
+        if (!why.isEmpty())
+            skipped << why;
+    }
+    write.commit();
+    out.declared += done.declared;
+    out.declaredOn.insert(done.declaredOn);
+    out.skipped << skipped;
+}
+
+} // namespace
+
+Result<StampDutyDeclaration> declareStampDuty(const std::vector<qint64> &ids, const QDate &day)
+{
+    return attempt([&] {
+        StampDutyDeclaration out;
+        const QHash<qint64, QString> numbers = numbersOf(ids);
+        std::vector<DutyEntry> found;
+        for (qint64 id : ids) {
+            const auto number = numbers.constFind(id);
+            if (number == numbers.constEnd())
+                out.skipped << QStringLiteral("合同（ID %1）已在其他工作站被删除，没有申报印花税。").arg(id);
+            else
+                found.push_back({id, *number});
+        }
+        std::sort(found.begin(), found.end(), [](const DutyEntry &a, const DutyEntry &b) { return a.number < b.number; });
+        // A hundred contracts a write; when a check of one contract's other rows fails at the
+        // commit, the group is written again one contract a write, so that only that one is left.
+        constexpr size_t groupSize = 100;
+        for (size_t first = 0; first < found.size(); first += groupSize) {
+            const std::vector<DutyEntry> group(found.begin() + qsizetype(first),
+                                           found.begin() + qsizetype(std::min(found.size(), first + groupSize)));
+            try {
+                declareGroup(group, day, out);
+            } catch (const Refused &) {
+                for (const DutyEntry &e : group) {
+                    try {
+                        declareGroup({e}, day, out);
+                    } catch (const Refused &r) {
+                        out.skipped << QStringLiteral("合同【%1】没有申报印花税：%2").arg(e.number, r.text());
+                    }
+                }
+            }
+        }
+        return out;
+    });
+}
+
+} // namespace ledger

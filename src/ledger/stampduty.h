@@ -1,0 +1,28 @@
+#pragma once
+// The stamp-duty declaration of the stamp-duty report: 印花税结算 and 印花税申报日期 of 合同信息.
+#include "ledger/result.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace ledger {
+
+struct StampDutyDeclaration {
+    int declared = 0;                  // contracts this command marked
+    QHash<qint64, QString> declaredOn; // every contract asked for that is stored as declared, with its date
+                                       // ("yyyy-mm-dd"): ours, or another workstation's that came first
+    QStringList skipped;               // one sentence per contract left undeclared, naming it and why
+};
+
+// Declares the contracts the report listed (their IDs), each under its lock (a write holds the
+// locks of up to a hundred contracts), from the row read there: only a contract the report would
+// still list (履行中, with a stamp-duty amount, not open) is marked declared on `day`; one declared
+// meanwhile keeps its date; one that left the list since (voided, suspended, deleted ...) is not
+// written and is named in `skipped`. A database failure ends the run; the groups written before it
+// stay declared.
+Result<StampDutyDeclaration> declareStampDuty(const std::vector<qint64> &ids, const QDate &day);
+
+} // namespace ledger

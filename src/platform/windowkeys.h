@@ -1,0 +1,55 @@
+#pragma once
+// The keys every window answers alike, as on a Windows desktop.
+//
+// installWindowKeys(), once for the application (the program's start and the tests' main):
+// - Enter (or Return) on a focused push or tool button presses it, in every window: a child window
+//   of the main window, a dialog, the sign-in dialog.
+// - No button becomes a window's default by coming first or by having had the focus: Enter in a text
+//   box presses only a default the window names itself (QPushButton::setDefault), else nothing.
+//   Qt's own dialogs (message boxes, file dialogs) keep their defaults.
+// - Tab in a multi-line text box moves on to the next control, as in a one-line box.
+// - No control character reaches a text box from the user (a paste, a drop, an input tool): a tab
+//   becomes a blank, other control characters go; a multi-line box keeps its line breaks.
+//
+// installPopupKeys(popup, ...), for a pop-up laid over a window (a tree, a list, a calendar or a
+// panel that a button shows and a choice or a close hides):
+// - Shown, it takes the focus: the pop-up itself when it takes focus, else its first control
+//   (unless the pop-up says otherwise: one that opens with a box may leave the focus in the box).
+// - Enter that its controls leave (a tree's, a list's, a calendar's, a search box's) chooses.
+// - Escape closes it (hides it, or runs the pop-up's own close).
+// - Neither key reaches the window, whose Escape would close it with what was typed in it.
+// - Hidden while the focus was in it, it gives the focus back to the control it was opened from.
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace platform {
+
+void installWindowKeys();
+
+struct PopupKeys {
+    // The control the focus goes back to when the pop-up hides (asked at that moment); none: Qt's
+    // next control.
+    std::function<QWidget *()> opener;
+    // What Enter does: the pop-up's choice (its item click, its 确定). None: Enter does nothing.
+    std::function<void()> choose;
+    // What Escape does; none: the pop-up is hidden.
+    std::function<void()> close;
+    // Whether the pop-up takes the focus when shown (asked at that moment); none: it does. A
+    // pop-up that opens with a box the user types into leaves the focus there.
+    std::function<bool()> takesFocus;
+};
+
+void installPopupKeys(QWidget *popup, PopupKeys keys);
+
+// Enter (or Return; with EnterAndSpace the space bar as well) on the widget (a tree, a list or a
+// grid whose current item is the window's choice) does `enter`, and goes no further: not to the
+// window's default button.
+enum class EnterKeys { Enter, EnterAndSpace };
+void installEnterKey(QWidget *widget, std::function<void()> enter, EnterKeys keys = EnterKeys::Enter);
+
+// The text with no control character: tabs become blanks; line breaks stay when keepLineBreaks.
+QString withoutControlCharacters(const QString &text, bool keepLineBreaks);
+
+} // namespace platform

@@ -1,0 +1,64 @@
+#include "common/codetree.h"
+#include "support/testmain.h"
+
+#include <QTest>
+#include <QTreeWidget>
+
+class CodeTreeTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Entries as "code:parent"; the placement as each entry's parent code ("-" at the top level).
+    void placement_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QStringList>("placed");
+        QTest::addColumn<int>("unknownParent");
+        QTest::addColumn<int>("looped");
+        QTest::newRow("parents before and after") << QStringList{"11:1", "1:", "111:11", "2:"} << QStringList{"1", "-", "11", "-"} << -1 << -1;
+        QTest::newRow("unknown parent at the top") << QStringList{"1:", "21:2", "211:21"} << QStringList{"-", "-", "21"} << 1 << -1;
+        QTest::newRow("own parent") << QStringList{"1:1", "2:"} << QStringList{"-", "-"} << -1 << 0;
+        QTest::newRow("circle and what hangs on it") << QStringList{"a:b", "b:a", "c:a", "d:"} << QStringList{"-", "-", "-", "-"} << -1 << 0;
+        QTest::newRow("unknown above the parent") << QStringList{"x1:x", "x11:x1"} << QStringList{"-", "x1"} << 0 << -1;
+        QTest::newRow("shared code: the last one") << QStringList{"1:", "1:", "11:1"} << QStringList{"-", "-", "1#1"} << -1 << -1;
+    }
+    void placement()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(QStringList, placed);
+        QFETCH(int, unknownParent);
+        QFETCH(int, looped);
+        QStringList codes, parents;
+        for (const QString &e : entries) {
+            codes << e.section(':', 0, 0);
+            parents << e.section(':', 1);
+        }
+        const common::CodeTreePlacement p = common::placeUnderParents(codes, parents);
+        QStringList got;
+        for (int i = 0; i < codes.size(); ++i) {
+            const int at = p.parent[size_t(i)];
+            got << (at < 0 ? QStringLiteral("-") : codes[at] + (codes.count(codes[at]) > 1 ? QStringLiteral("#%1").arg(at) : QString()));
+        }
+        QCOMPARE(got, placed);
+        QCOMPARE(p.unknownParent, unknownParent);
+        QCOMPARE(p.looped, looped);
+    }
+
+    // The items join the tree as placed, siblings in the entries' order.
+    void itemsJoinTheTree()
+    {
+        const QStringList codes{"12", "1", "11", "2"}, parents{"1", "", "1", ""};
+        QTreeWidget tree;
+        QList<QTreeWidgetItem *> items;
+        for (const QString &c : codes)
+            items << new QTreeWidgetItem(QStringList{c});
+        common::addPlacedItems(&tree, items, common::placeUnderParents(codes, parents));
+        QCOMPARE(tree.topLevelItemCount(), 2);
+        QCOMPARE(tree.topLevelItem(0)->text(0), QStringLiteral("1"));
+        QCOMPARE(tree.topLevelItem(0)->child(0)->text(0), QStringLiteral("12"));
+        QCOMPARE(tree.topLevelItem(0)->child(1)->text(0), QStringLiteral("11"));
+        QCOMPARE(tree.topLevelItem(1)->text(0), QStringLiteral("2"));
+    }
+};
+REGISTER_TEST(CodeTreeTest);
+
+#include "tst_codetree.moc"

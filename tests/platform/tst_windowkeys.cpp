@@ -1,0 +1,167 @@
+// The keys every window answers alike: Enter presses the focused button in a child window and in a
+// dialog; in a text box it presses only a default the window names; Tab leaves a multi-line box;
+// no control character reaches a text box from the user; a pop-up answers Enter and Escape itself.
+#include "platform/windowkeys.h"
+#include "support/testmain.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+class WindowKeysTest : public QObject {
+    Q_OBJECT
+private slots:
+    // A child window (no dialog) and a dialog whose buttons were made no default: Enter and the
+    // keypad's Enter on the focused button press it.
+    void enterPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<bool>("dialog");
+        QTest::addColumn<int>("key");
+        QTest::newRow("window, Return") << false << int(Qt::Key_Return);
+        QTest::newRow("window, Enter") << false << int(Qt::Key_Enter);
+        QTest::newRow("dialog, Return") << true << int(Qt::Key_Return);
+    }
+    void enterPressesTheFocusedButton()
+    {
+        QFETCH(bool, dialog);
+        QFETCH(int, key);
+        std::unique_ptr<QWidget> window(dialog ? new QDialog : new QWidget);
+        auto *button = new QPushButton(QStringLiteral("统计"), window.get());
+        if (dialog)
+            button->setAutoDefault(false);
+        int pressed = 0;
+        connect(button, &QPushButton::clicked, [&] { ++pressed; });
+        (new QVBoxLayout(window.get()))->addWidget(button);
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QCOMPARE(pressed, 1);
+        QVERIFY(window->isVisible());
+    }
+
+    // Enter in a dialog's text box presses no button that is first or had the focus; a default
+    // the dialog names is pressed.
+    void enterInATextBoxPressesOnlyANamedDefault()
+    {
+        QDialog dialog;
+        auto *path = new QLineEdit(&dialog);
+        auto *browse = new QPushButton(QStringLiteral("..."), &dialog);
+        auto *ok = new QPushButton(QStringLiteral("确定"), &dialog);
+        auto *layout = new QVBoxLayout(&dialog);
+        layout->addWidget(browse);
+        layout->addWidget(path);
+        layout->addWidget(ok);
+        int browsed = 0, taken = 0;
+        connect(browse, &QPushButton::clicked, [&] { ++browsed; });
+        connect(ok, &QPushButton::clicked, [&] { ++taken; });
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        browse->setFocus(Qt::TabFocusReason);
+        path->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(path, Qt::Key_Return);
+        QCOMPARE(browsed, 0);
+        QVERIFY(dialog.isVisible());
+        ok->setDefault(true);
+        QTest::keyClick(path, Qt::Key_Return);
+        QCOMPARE(taken, 1);
+        QCOMPARE(browsed, 0);
+    }
+
+    // Tab leaves a multi-line box; a tab or another control character pasted into a box becomes
+    // a blank or goes; a multi-line box keeps its line breaks.
+    void noControlCharacterIsTyped()
+    {
+        QWidget window;
+        auto *notes = new QPlainTextEdit(&window);
+        auto *line = new QLineEdit(&window);
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(notes);
+        layout->addWidget(line);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        notes->setFocus(Qt::MouseFocusReason);
+        QTest::sendKeyEvent(QTest::Click, notes, Qt::Key_unknown, QStringLiteral("首期款"), Qt::NoModifier); // typed through an input method
+        QTest::keyClick(notes, Qt::Key_Tab);
+        QCOMPARE(notes->toPlainText(), QStringLiteral("首期款"));
+        QCOMPARE(QApplication::focusWidget(), line);
+        QApplication::clipboard()->setText(QStringLiteral("合同\t期满\a\n"));
+        QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(line->text(), QStringLiteral("合同 期满"));
+        notes->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(notes, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(notes->toPlainText(), QStringLiteral("首期款合同 期满\n"));
+        // What the window itself puts in is its own.
+        line->setText(QStringLiteral("a\tb"));
+        QCOMPARE(line->text(), QStringLiteral("a\tb"));
+    }
+
+    void withoutControlCharacters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("keepLineBreaks");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("tab") << QStringLiteral("首期款\t") << false << QStringLiteral("首期款 ");
+        QTest::newRow("line breaks go") << QStringLiteral("a\r\nb") << false << QStringLiteral("ab");
+        QTest::newRow("line breaks stay") << QStringLiteral("a\r\nb\x01") << true << QStringLiteral("a\r\nb");
+        QTest::newRow("plain") << QStringLiteral("合同期满") << false << QStringLiteral("合同期满");
+    }
+    void withoutControlCharacters()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, keepLineBreaks);
+        QFETCH(QString, expected);
+        QCOMPARE(platform::withoutControlCharacters(text, keepLineBreaks), expected);
+    }
+
+    // A pop-up list in a dialog: shown, it has the focus; Enter chooses; Escape closes the list
+    // (not the dialog) and the focus goes back to the button that opened it.
+    void popupAnswersEnterAndEscape()
+    {
+        QDialog dialog;
+        auto *opener = new QPushButton(QStringLiteral("…"), &dialog);
+        auto *list = new QListWidget(&dialog);
+        list->addItems({QStringLiteral("甲"), QStringLiteral("乙")});
+        list->hide();
+        (new QVBoxLayout(&dialog))->addWidget(opener);
+        list->setGeometry(0, 30, 100, 80);
+        QString chosen;
+        platform::installPopupKeys(list, {.opener = [opener] { return static_cast<QWidget *>(opener); },
+                                          .choose = [&] {
+                                              chosen = list->currentItem()->text();
+                                              list->hide();
+                                          }});
+        connect(opener, &QPushButton::clicked, list, &QWidget::show);
+        dialog.resize(200, 160);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        opener->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(opener, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), list);
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(chosen, QStringLiteral("乙"));
+        QCOMPARE(QApplication::focusWidget(), opener);
+        QTest::keyClick(opener, Qt::Key_Return);
+        QTest::keyClick(list, Qt::Key_Escape);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(!list->isVisible());
+        QCOMPARE(QApplication::focusWidget(), opener);
+        QTest::keyClick(opener, Qt::Key_Escape); // the dialog's own Escape
+        QVERIFY(!dialog.isVisible());
+    }
+};
+
+REGISTER_TEST(WindowKeysTest);
+#include "tst_windowkeys.moc"

@@ -59,14 +59,16 @@ void ContractRecordForm::stateSettings(const StoredContract &c)
         flowButton();
         Frame1->setEnabled(true);
         if (!ledger::allows(life, ledger::ContractAction::Sign)) {
-            // Signed before: what remains is the effect.
+            // Signed before: what remains is the effect. An approved contract with an effective
+            // date stored has nothing left here; the renewal made at termination (no route) takes
+            // effect on the date it was made with.
             setSigningStep(SigningStep::TakeEffect);
-            if (!c.effectiveDate.isNull()) {
+            if (!c.effectiveDate.isNull() && life.approved) {
                 Command18->setEnabled(false);
                 if (c.suspensionDate.isNull())
                     Command12->show();
             } else {
-                Command26->show();
+                Command26->setVisible(c.effectiveDate.isNull());
                 Command18->setEnabled(true);
             }
             Command18->hide();

@@ -50,6 +50,14 @@ void running(const QString &number)
                                                 {QStringLiteral("开口合同"), 0}}));
 }
 
+// The renewal the termination dialog makes of a contract in force (HT-1), dated 2026-01-01.
+ledger::Result<ledger::RenewalOutcome> renewalMadeAtTermination()
+{
+    running(QStringLiteral("HT-1"));
+    return ledger::renewAtTermination(QStringLiteral("HT-1"), QDate(2026, 1, 1), QStringLiteral("D01"), QStringLiteral("P01"),
+                                      QStringLiteral("1001"));
+}
+
 } // namespace
 
 class LifeFormsTest : public QObject {
@@ -153,10 +161,7 @@ private slots:
     void theRenewalMadeAtTerminationTakesEffect()
     {
         EffectFixture f;
-        running(QStringLiteral("HT-1"));
-        const ledger::Result<ledger::RenewalOutcome> renewal =
-            ledger::renewAtTermination(QStringLiteral("HT-1"), QDate(2026, 1, 1), QStringLiteral("D01"), QStringLiteral("P01"),
-                                       QStringLiteral("1001"));
+        const ledger::Result<ledger::RenewalOutcome> renewal = renewalMadeAtTermination();
         QVERIFY(renewal && renewal->kind == ledger::RenewalOutcome::Created);
         Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("修改"), renewal->number);
         QCOMPARE(w->Label2->text(), QStringLiteral("签约中"));
@@ -170,6 +175,24 @@ private slots:
         QCOMPARE(stored(QStringLiteral("合同状态"), renewal->number), QStringLiteral("履行中"));
         QCOMPARE(stored(QStringLiteral("合同签订日期"), renewal->number), QStringLiteral("2026-01-01"));
         QCOMPARE(stored(QStringLiteral("合同生效日期"), renewal->number), QStringLiteral("2026-01-02"));
+    }
+
+    // The record form asks the table about the same renewal: it waits for its effect (合同生效 on
+    // the effective date it was made with), not for a submission, and is no longer edited as a
+    // draft.
+    void theRecordFormShowsTheRenewalMadeAtTerminationWaitingForItsEffect()
+    {
+        ContractFixture f;
+        const ledger::Result<ledger::RenewalOutcome> renewal = renewalMadeAtTermination();
+        QVERIFY(renewal && renewal->kind == ledger::RenewalOutcome::Created);
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), renewal->number);
+        QCOMPARE(form->Label2->text(), QStringLiteral("签约中"));
+        QStringList got;
+        const QStringList expected{"Command9.text=流转情况", "Command18.text=合同生效", "Command18.enabled=1",
+                                   "Command26.visible=0",   "Command2.enabled=0",      "Command10.enabled=0"};
+        for (const QString &e : expected)
+            got << actual(form, e);
+        QCOMPARE(got, expected);
     }
 
     // The panel by keyboard: Tab goes from box to box in the order they are shown, so that what

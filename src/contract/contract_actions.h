@@ -98,7 +98,7 @@ struct FollowUpRequest {
 using ledger::FollowUpResult;
 // Adds the renewal or the supplementary contract through the ledger's command
 // (ledger::addFollowUp: the post's draw-up right, the old contract's state, one renewal per
-// contract), numbered by the scheme or as typed. Refusals throw ledger::Refused.
-FollowUpResult addFollowUpContract(const FollowUpRequest &request, const NumberingScheme &numbering = NextContractNumber);
+// contract), numbered by the scheme or as typed: the new contract, or the refusal.
+ledger::Result<FollowUpResult> addFollowUpContract(const FollowUpRequest &request, const NumberingScheme &numbering = NextContractNumber);
 
 } // namespace contract

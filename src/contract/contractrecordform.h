@@ -217,8 +217,9 @@ public:
     // 合同状态 as the form loaded it (or as its own last action left it).
     const QVariant &loadedStatus() const { return m_loadedStatus; }
     void setLoadedStatus(const QVariant &status) { m_loadedStatus = status; }
-    // The contract's place in its life as the form loaded it (状态 and 提交日期), for the life table;
-    // a form without a stored contract has an empty state, which allows nothing.
+    // The contract's place in its life as the form loaded it (the row as ledger::readLife read it:
+    // state, approval, signing, money), for the life table; a form without a stored contract has an
+    // empty state, which allows nothing.
     ledger::LifeState loadedLife() const;
     // Whether a subject line is being added (Command34 offers to cancel it). The caption follows
     // ("取消添加", "添加标的"); nothing decides from the caption.
@@ -228,7 +229,7 @@ public:
     void changedElsewhere(const QString &what);
     // A refused command of the contract's life (nothing written): a contract changed elsewhere as
     // changedElsewhere, any other refusal with its text, then the contract as it is stored.
-    void lifeRefused(const QString &what, const ledger::Refused &refused);
+    void lifeRefused(const QString &what, const ledger::Refusal &refusal);
     // A refused command of the contract's record (nothing written): its text, then the contract as
     // it is stored.
     void commandRefused(const ledger::Refusal &refusal);
@@ -306,10 +307,10 @@ private:
     ledger::SubmissionChecks submissionChecks() const;
     // The buttons of the contract's life actions (void, sign, suspend, renew, supplement, delete)
     // as the life table allows them from the row the load read.
-    void lifeButtons(const StoredContract &c);
+    void lifeButtons();
     // Runs a status command of the contract's life; a refusal or a failure is told, and after the
     // command the form shows the row as stored.
-    void runLifeAction(const QString &what, const std::function<void()> &command);
+    void runLifeAction(const QString &what, const std::function<ledger::Done()> &command);
 
     void newContractSetUp();
     void applyType(const QString &entry, const QString &category);
@@ -348,9 +349,10 @@ private:
     bool m_saving = false;
     // The stored counterparty data of the contract shown, for the "甲方" row made from them.
     Party m_storedCounterparty;
-    // 合同状态 and 提交日期 as the form loaded them: a write that finds them changed writes nothing.
+    // 合同状态 as the form loaded it: a write that finds it changed writes nothing.
     QVariant m_loadedStatus;
-    bool m_loadedSubmitted = false;
+    ledger::LifeState m_loadedLife; // the row's life as readLife gave it at the load
+    QString m_savedDraft;           // the number of the contract this form saved last (作废 of a draft)
     QString m_loadedVersion; // the version of the row loaded: the ledger's commands compare it
     FlowButton m_flowButton = FlowButton::Submit;
     bool m_addingSubjectLine = false;

@@ -52,8 +52,34 @@ void ContractRecordForm::stateSettings(const StoredContract &c)
         Command9->setEnabled(true);
         setFlowButton(FlowButton::Flow);
     };
-    const ledger::LifeState life = lifeOf(c);
-    if (ledger::allows(life, ledger::ContractAction::Edit)) {
+    // Waiting for its signing or its effect comes first: the renewal the termination dialog made is
+    // never submitted, yet it is signed and takes effect without a route.
+    const ledger::LifeState life = loadedLife();
+    if (ledger::allows(life, ledger::ContractAction::TakeEffect)) {
+        flowButton();
+        Frame1->setEnabled(true);
+        if (!ledger::allows(life, ledger::ContractAction::Sign)) {
+            // Signed before: what remains is the effect. An approved contract with an effective
+            // date stored has nothing left here; the renewal made at termination (no route) takes
+            // effect on the date it was made with.
+            setSigningStep(SigningStep::TakeEffect);
+            if (!c.effectiveDate.isNull() && life.approved) {
+                Command18->setEnabled(false);
+                if (c.suspensionDate.isNull())
+                    Command12->show();
+            } else {
+                Command26->setVisible(c.effectiveDate.isNull());
+                Command18->setEnabled(true);
+            }
+            Command18->hide();
+        } else {
+            setSigningStep(SigningStep::Sign);
+            Command15->show();
+            Command18->setEnabled(true);
+            Command18->show();
+            Command18->hide();
+        }
+    } else if (ledger::allows(life, ledger::ContractAction::Edit)) {
         for (QWidget *w : std::initializer_list<QWidget *>{Command33, Command34, Command35})
             w->setEnabled(true);
         setFlowButton(FlowButton::Submit);
@@ -65,27 +91,6 @@ void ContractRecordForm::stateSettings(const StoredContract &c)
         Command10->show();
         Frame2->setEnabled(true);
         MSFlexGrid5->setEnabled(true);
-    } else if (ledger::allows(life, ledger::ContractAction::Sign)) {
-        flowButton();
-        Frame1->setEnabled(true);
-        if (!Text1.text(10).isEmpty()) {
-            setSigningStep(SigningStep::TakeEffect);
-            if (!Text1.text(11).isEmpty()) {
-                Command18->setEnabled(false);
-                if (Text1.text(12).isEmpty())
-                    Command12->show();
-            } else {
-                Command26->show();
-                Command18->setEnabled(true);
-            }
-            Command18->hide();
-        } else {
-            setSigningStep(SigningStep::Sign);
-            Command15->show();
-            Command18->setEnabled(true);
-            Command18->show();
-            Command18->hide();
-        }
     } else {
         flowButton();
     }
@@ -95,17 +100,20 @@ void ContractRecordForm::stateSettings(const StoredContract &c)
     Command7->setEnabled(!Check9->isChecked());
 }
 
-void ContractRecordForm::lifeButtons(const StoredContract &c)
+void ContractRecordForm::lifeButtons()
 {
     using ledger::ContractAction;
-    const ledger::LifeState life = lifeOf(c);
+    const ledger::LifeState life = loadedLife();
     Command20->setEnabled(ledger::allows(life, ContractAction::Renew));
     Command31->setEnabled(ledger::allows(life, ContractAction::AddSupplement));
     Command19->setEnabled(ledger::allows(life, ContractAction::Suspend));
-    Command10->setEnabled(ledger::allows(life, ContractAction::Void));
+    // A draft is voided once this form saved it; one waiting for its signing whenever it is loaded.
+    Command10->setEnabled(ledger::allows(life, ContractAction::Void)
+                          && (!ledger::allows(life, ContractAction::Edit) || m_savedDraft == Text1.text(1)));
     Command3->setEnabled(ledger::allows(life, ContractAction::Delete));
-    // Signing follows the load's step (the signing dates) as well.
-    Command18->setEnabled(Command18->isEnabled() && ledger::allows(life, ContractAction::Sign));
+    // Signing follows the load's step as well: signing, or taking effect once signed.
+    const ContractAction signing = signingStep() == SigningStep::TakeEffect ? ContractAction::TakeEffect : ContractAction::Sign;
+    Command18->setEnabled(Command18->isEnabled() && ledger::allows(life, signing));
 }
 
 void ContractRecordForm::changedElsewhere(const QString &what)
@@ -116,13 +124,13 @@ void ContractRecordForm::changedElsewhere(const QString &what)
     ShowContract();
 }
 
-void ContractRecordForm::lifeRefused(const QString &what, const ledger::Refused &refused)
+void ContractRecordForm::lifeRefused(const QString &what, const ledger::Refusal &refusal)
 {
-    if (dynamic_cast<const ledger::ContractChanged *>(&refused)) {
+    if (refusal.kind == ledger::Refusal::Kind::Changed) {
         changedElsewhere(what);
         return;
     }
-    Prompt::show(refused.text(), kSystemTitle, PromptIcon::Exclamation);
+    Prompt::show(refusal.text, kSystemTitle, PromptIcon::Exclamation);
     ShowContract();
 }
 
@@ -132,12 +140,15 @@ void ContractRecordForm::commandRefused(const ledger::Refusal &refusal)
     ShowContract();
 }
 
-void ContractRecordForm::runLifeAction(const QString &what, const std::function<void()> &command)
+void ContractRecordForm::runLifeAction(const QString &what, const std::function<ledger::Done()> &command)
 {
     try {
-        command();
+        if (const ledger::Done done = command(); !done) {
+            lifeRefused(what, done.refusal());
+            return;
+        }
     } catch (const ledger::Refused &refused) {
-        lifeRefused(what, refused);
+        lifeRefused(what, refused.refusal());
         return;
     } catch (const std::exception &e) {
         common::ErrorCodeMessage(what + QStringLiteral("失败！"), e);
@@ -151,7 +162,7 @@ void ContractRecordForm::Command10_Click()
     if (!confirmed(QStringLiteral("确认要作废本合同？")))
         return;
     runLifeAction(QStringLiteral("合同作废"), [&] {
-        ledger::voidContract(Text1.text(1), m_loadedStatus.toString(), QDate::currentDate());
+        return ledger::voidContract(Text1.text(1), m_loadedStatus.toString(), QDate::currentDate());
     });
 }
 
@@ -161,20 +172,32 @@ void ContractRecordForm::Command18_Click()
         m_profile.sign(*this);
         return;
     }
-    // A signed contract's button ("合同生效") takes effect through the contract list.
-    if (signingStep() != SigningStep::Sign)
+    const SigningStep step = signingStep();
+    if (step == SigningStep::None)
         return;
     if (!common::isDate(Text1.text(10))) {
         Prompt::show(QStringLiteral("请输入正确的签订日期"));
+        return;
+    }
+    // A signed contract's button ("合同生效") puts it into force on the effective date typed.
+    if (step == SigningStep::TakeEffect && !common::isDate(Text1.text(11))) {
+        Prompt::show(QStringLiteral("请输入正确的合同生效日期！"));
         return;
     }
     const QString crlf = QStringLiteral("\r\n");
     if (!confirmed(QStringLiteral("请核对：") + crlf + crlf + QStringLiteral("对方签字人（代表）为 ") + Text1.text(8) + crlf +
                    QStringLiteral("本方签字人（代表）为 ") + Text1.text(9) + crlf + crlf + QStringLiteral(" 是否继续？")))
         return;
+    if (step == SigningStep::TakeEffect) {
+        runLifeAction(QStringLiteral("合同生效"), [&] {
+            return ledger::signAndTakeEffect(Text1.text(1), m_loadedStatus.toString(), *common::readDate(Text1.text(10)),
+                                             *common::readDate(Text1.text(11)), Text1.text(8), Text1.text(9));
+        });
+        return;
+    }
     runLifeAction(QStringLiteral("合同签订"), [&] {
-        ledger::signContract(Text1.text(1), m_loadedStatus.toString(), *common::readDate(Text1.text(10)), Text1.text(8),
-                             Text1.text(9));
+        return ledger::signContract(Text1.text(1), m_loadedStatus.toString(), *common::readDate(Text1.text(10)),
+                                    Text1.text(8), Text1.text(9));
     });
 }
 
@@ -188,6 +211,7 @@ void ContractRecordForm::Command19_Click()
     }
     runLifeAction(QStringLiteral("合同中止"), [&] {
         ledger::suspendContract(Text1.text(1), m_loadedStatus.toString(), *common::readDate(Text1.text(12)), Text1.text(13));
+        return ledger::Done{};
     });
 }
 

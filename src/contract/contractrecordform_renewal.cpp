@@ -10,6 +10,7 @@
 #include "common/numbertext.h"
 #include "common/renewallink.h"
 #include "grid/flexgrid.h"
+#include "ledger/amounts.h"
 #include "ledger/contractlife.h"
 #include "shell/signin.h"
 
@@ -23,6 +24,20 @@
 #include <QToolButton>
 
 namespace contract {
+
+namespace {
+
+// Tab goes from box to box in the order the panel shows them: name, number (with its automatic
+// numbering), start, end, amount, the supplement's type, then its plan merge and the buttons.
+void panelTabOrder(ContractRecordForm &f)
+{
+    const QList<QWidget *> shown{f.Text5[0], f.Text5[1], f.Check3,       f.Text5[2], f.Text5[3], f.Text5[4],
+                                 f.Text5[5], f.Command23[0], f.Check4, f.Command28, f.Command30};
+    for (qsizetype i = 1; i < shown.size(); ++i)
+        QWidget::setTabOrder(shown[i - 1], shown[i]);
+}
+
+} // namespace
 
 QString ContractRecordForm::月底日期(const QString &dateText) const
 {
@@ -48,6 +63,7 @@ void ContractRecordForm::Command20_Click()
         return;
     }
     m_followUpOf = Text1.text(1);
+    panelTabOrder(*this);
     Option2[0]->setChecked(true);
     const QString name = Text1.text(0).remove(QStringLiteral("\r\n")).remove(QLatin1Char('\n'));
     Label1[24]->setText(QStringLiteral("续签合同处理"));
@@ -70,6 +86,7 @@ void ContractRecordForm::Command20_Click()
 void ContractRecordForm::Command31_Click()
 {
     m_followUpOf = Text1.text(1);
+    panelTabOrder(*this);
     Option2[1]->setChecked(true);
     Picture6->show();
     Picture6->raise();
@@ -193,7 +210,10 @@ bool ContractRecordForm::addFollowUp(bool supplement)
             Prompt::show(QStringLiteral("请确定补充合同的合同类型"));
             return false;
         }
-        if (common::readLeadingNumber(Text5[4]->text()).isZero()
+        // A text that is no amount goes to the command, which refuses it by name.
+        const QString typed = Text5[4]->text().trimmed();
+        const std::optional<common::DecimalText> amount = ledger::moneyOf(typed);
+        if ((amount ? amount->isZero() : typed.isEmpty())
             && Prompt::show(QStringLiteral("确认补充合同的金额为0"), {}, PromptIcon::None, PromptButtons::YesNo) != PromptAnswer::Yes)
             return false;
     }
@@ -226,11 +246,13 @@ bool ContractRecordForm::addFollowUp(bool supplement)
 
     FollowUpResult result;
     try {
-        result = addFollowUpContract(r);
-    } catch (const ledger::Refused &refused) {
-        Command28->setEnabled(true);
-        lifeRefused(supplement ? QStringLiteral("补充合同生成") : QStringLiteral("续签合同生成"), refused);
-        return false;
+        const ledger::Result<FollowUpResult> done = addFollowUpContract(r);
+        if (!done) {
+            Command28->setEnabled(true);
+            lifeRefused(supplement ? QStringLiteral("补充合同生成") : QStringLiteral("续签合同生成"), done.refusal());
+            return false;
+        }
+        result = *done;
     } catch (const std::exception &e) {
         Command28->setEnabled(true);
         common::ErrorCodeMessage(QStringLiteral("合同没有生成，没有写入任何数据！"), e);

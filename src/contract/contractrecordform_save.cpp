@@ -207,6 +207,7 @@ void ContractRecordForm::Command2_Click()
         Tag = kEditMode;
         Text1.setText(1, saved->number);
         Text1.setTag(1, QString::number(saved->id));
+        m_savedDraft = saved->number;
         restore.reenable = false;
         ShowContract();
         Prompt::show(wasNew ? QStringLiteral("新增合同已保存！") : QStringLiteral("修改合同已保存！"), kSystemTitle,

@@ -65,7 +65,7 @@ void ContractRecordForm::ShowContract()
         const StoredContract &c = *found;
         LoadedCounterpartyName = textOf(c.counterparty);
         m_loadedStatus = c.status.isNull() ? QVariant(QString()) : QVariant(c.status.toString());
-        m_loadedSubmitted = lifeOf(c).submitted;
+        m_loadedLife = ledger::readLife(c.number).value_or(lifeOf(c));
         m_loadedVersion = c.version;
         Frame3->setEnabled(true);
         m_storedCounterparty = Party{QStringLiteral("甲方"), LoadedCounterpartyName, textOf(c.supplierCode),
@@ -129,7 +129,7 @@ void ContractRecordForm::ShowContract()
                 m_profile.loadState(*this, c);
             else
                 stateSettings(c);
-            lifeButtons(c);
+            lifeButtons();
         }
         if (m_profile.everyModeState)
             m_profile.everyModeState(*this, c);
@@ -179,12 +179,20 @@ void ContractRecordForm::setSigningStep(SigningStep step)
         Command18->setText(step == SigningStep::Sign ? QStringLiteral("合同签订") : QStringLiteral("合同生效"));
 }
 
-ledger::LifeState ContractRecordForm::loadedLife() const { return {m_loadedStatus.toString().trimmed(), m_loadedSubmitted}; }
+ledger::LifeState ContractRecordForm::loadedLife() const
+{
+    // The row's approval, signing and money as loaded, with the state the form holds now.
+    ledger::LifeState life = m_loadedLife;
+    life.state = m_loadedStatus.toString().trimmed();
+    return life;
+}
 
 void ContractRecordForm::clearShownContract()
 {
     LoadedCounterpartyName.clear();
     m_loadedVersion.clear();
+    m_loadedStatus = QVariant();
+    m_loadedLife = ledger::LifeState{};
     m_storedCounterparty = Party{};
     for (int i = 0; i < FieldArray::Count; ++i)
         if (i != 1)

@@ -7,6 +7,7 @@
 #include "contract/recordform_shared.h"
 #include "grid/flexgrid.h"
 #include "ledger/contractlife.h"
+#include "ledger/life.h"
 #include "shell/contractform.h"
 
 #include <QCalendarWidget>
@@ -26,7 +27,6 @@ namespace {
 
 const QString kRunning = QStringLiteral("履行中");
 const QString kSuspended = QStringLiteral("已中止");
-const QString kVoided = QStringLiteral("已作废");
 using FlowButton = ContractRecordForm::FlowButton;
 using SigningStep = ContractRecordForm::SigningStep;
 
@@ -87,21 +87,15 @@ void loadState(ContractRecordForm &f, const StoredContract &c)
         f.Command9->setEnabled(true);
         f.setFlowButton(FlowButton::Flow);
     };
-    if (c.status.isNull() || status == kRunning || status == kSuspended || status == kVoided) {
-        flowButton();
-    } else if (c.submitted.isNull()) {
-        f.setFlowButton(FlowButton::Submit);
-        enable({f.Command9, f.Command1, f.Command4, f.Command5, f.Command29, f.Command17, f.Command11, f.Command2,
-                f.Command16, f.Command7, f.Frame2, f.Command33, f.Command34, f.Command35, f.MSFlexGrid5});
-        f.Command3->show();
-        f.Command10->show();
-    } else if (c.flowEnded.isNull() || !c.flowPassed.toBool()) {
-        flowButton();
-    } else {
+    // The roads follow the life table on the row as stored: waiting for its signing or effect
+    // (approved, or the renewal made at termination, which is signed without a route), a draft, or
+    // neither.
+    const ledger::LifeState life = f.loadedLife();
+    if (ledger::allows(life, ledger::ContractAction::TakeEffect)) {
         flowButton();
         f.Frame1->setEnabled(true);
         // Signed before (a stored signing date): what remains is the effect.
-        if (c.signingDate.isNull()) {
+        if (ledger::allows(life, ledger::ContractAction::Sign)) {
             f.setSigningStep(SigningStep::Sign);
             enable({f.Command18, f.Command3, f.Command10});
             f.Check2->hide();
@@ -114,6 +108,14 @@ void loadState(ContractRecordForm &f, const StoredContract &c)
             if (!c.effectiveDate.isNull() && c.suspensionDate.isNull())
                 f.Command12->show();
         }
+    } else if (ledger::allows(life, ledger::ContractAction::Edit)) {
+        f.setFlowButton(FlowButton::Submit);
+        enable({f.Command9, f.Command1, f.Command4, f.Command5, f.Command29, f.Command17, f.Command11, f.Command2,
+                f.Command16, f.Command7, f.Frame2, f.Command33, f.Command34, f.Command35, f.MSFlexGrid5});
+        f.Command3->show();
+        f.Command10->show();
+    } else {
+        flowButton();
     }
 }
 
@@ -171,28 +173,19 @@ void signWithEffect(ContractRecordForm &f)
     if (step == SigningStep::Sign)
         f.Check2->setChecked(true);
     try {
-        ledger::signAndTakeEffect(f.Text1.text(1), f.loadedStatus().toString(), *common::readDate(f.Text1.text(10)),
-                                  *common::readDate(f.Text1.text(11)), f.Text1.text(8), f.Text1.text(9));
-    } catch (const ledger::Refused &refused) {
-        f.lifeRefused(QStringLiteral("合同签订生效"), refused);
-        return;
+        const ledger::Done done = ledger::signAndTakeEffect(f.Text1.text(1), f.loadedStatus().toString(),
+                                                            *common::readDate(f.Text1.text(10)),
+                                                            *common::readDate(f.Text1.text(11)), f.Text1.text(8), f.Text1.text(9));
+        if (!done) {
+            f.lifeRefused(QStringLiteral("合同签订生效"), done.refusal());
+            return;
+        }
     } catch (const std::exception &e) {
         common::ErrorCodeMessage(QStringLiteral("合同签订生效失败！"), e);
         return;
     }
-    f.setLoadedStatus(kRunning);
-    // The boxes show the dates as they were stored.
-    f.Text1.setText(10, common::dateText(*common::readDate(f.Text1.text(10))));
-    f.Text1.setText(11, common::dateText(*common::readDate(f.Text1.text(11))));
-    f.Command15->hide();
-    f.Command26->hide();
-    f.Command12->show();
-    f.Command18->setEnabled(false);
-    f.setSigningStep(SigningStep::None);
-    f.Label1[18]->setText(kRunning);
-    f.Label2->setText(kRunning);
-    if (step == SigningStep::TakeEffect)
-        enable({f.Command20, f.Command31}, false);
+    // The form shows the contract as stored now: in force, with its dates.
+    f.ShowContract();
     Prompt::show(QStringLiteral("当前合同已签订生效！"), kSystemTitle, PromptIcon::Information);
 }
 

@@ -81,6 +81,8 @@ frm合同到期处理::frm合同到期处理(QWidget *parent) : QDialog(parent)
     DTPicker1 = picker(Frame2, QStringLiteral("DTPicker1"));
     Text2 = named(new QPlainTextEdit(Frame2), QStringLiteral("Text2"));
     Text2->setFixedHeight(70);
+    // Tab moves on to the next entry, as in every other box; Enter starts a new line of the reason.
+    Text2->setTabChangesFocus(true);
     Combo2 = named(new QComboBox(Frame2), QStringLiteral("Combo2"));
     Combo2->addItems({QStringLiteral("无"), QStringLiteral("收取违约金"), QStringLiteral("支付违约金")});
     Combo2->setCurrentIndex(-1);
@@ -153,6 +155,12 @@ void frm合同到期处理::openFor(const QString &contractNumber, const QString
     dialog.Text1[0]->setText(contractNumber);
     dialog.Text1[1]->setText(contractName);
     dialog.Form_Activate();
+    // A contract the termination is not allowed on: the dialog says why as it opens.
+    if (dialog.m_found) {
+        const QString why = ledger::refusalText(contractNumber, dialog.m_loaded, ledger::ContractAction::Terminate);
+        if (!why.isEmpty())
+            Prompt::show(why);
+    }
     platform::DialogRunner::exec(dialog);
 }
 
@@ -160,7 +168,8 @@ void frm合同到期处理::Form_Activate()
 {
     try {
         const contract_list::TerminationEntries e = contract_list::loadTermination(Text1[0]->text());
-        m_loaded = {e.state, e.submitted};
+        m_loaded = e.life;
+        m_shown = e.stored;
         if (!e.found) {
             m_found = false;
             Command1->setEnabled(false);
@@ -172,24 +181,25 @@ void frm合同到期处理::Form_Activate()
         Command1->setEnabled(ledger::allows(m_loaded, ledger::ContractAction::Terminate));
         Text1[2]->setText(e.effectiveDate);
         Text1[3]->setText(e.endDate);
-        if (!e.category.isEmpty()) {
-            const int i = Combo1->findText(e.category);
+        const ledger::StoredTermination &t = e.stored;
+        if (!t.category.isEmpty()) {
+            const int i = Combo1->findText(t.category);
             if (i >= 0)
                 Combo1->setCurrentIndex(i);
         }
-        DTPicker1->setDate(e.terminated.value_or(kLowestDate));
-        Text2->setPlainText(e.reason);
-        if (!e.penaltyHandling) {
+        DTPicker1->setDate(t.date.value_or(kLowestDate));
+        Text2->setPlainText(t.reason);
+        if (!t.penaltyHandling) {
             Combo2->setCurrentIndex(0);
         } else {
-            const int i = Combo2->findText(*e.penaltyHandling);
+            const int i = Combo2->findText(*t.penaltyHandling);
             if (i >= 1)
                 Combo2->setCurrentIndex(i);
         }
-        Text3->setText(e.penalty);
-        DTPicker2->setDate(e.penaltyDate.value_or(kLowestDate));
-        Check1->setChecked(e.writeOff);
-        Check2->setChecked(e.renewed);
+        Text3->setText(t.penalty);
+        DTPicker2->setDate(t.penaltyDate.value_or(kLowestDate));
+        Check1->setChecked(t.writeOff);
+        Check2->setChecked(t.renewed);
         Check2_Click();
         Text1[4]->setText(e.balance);
         Text1[5]->setText(e.paid);
@@ -224,6 +234,10 @@ void frm合同到期处理::Command1_Click()
     ledger::Termination input;
     input.number = Text1[0]->text();
     input.loadedState = m_loaded.state;
+    input.shown = m_shown;
+    const shell::SignInContext &who = shell::Session::signIn();
+    input.postDeptCode = who.CurrentDeptCode;
+    input.postCode = who.CurrentPostCode;
     input.category = Combo1->currentIndex() >= 0 ? Combo1->currentText() : QString();
     input.date = DTPicker1->date();
     input.reason = Text2->toPlainText();
@@ -238,14 +252,11 @@ void frm合同到期处理::Command1_Click()
         return;
     }
     try {
-        ledger::terminateContract(input);
-        showInList(ledger::statusAfterTermination(input.category));
-        Form_Activate();
-    } catch (const ledger::ContractChanged &changed) {
-        Prompt::show(changed.gone() ? QStringLiteral("合同【%1】已不存在，没有保存任何内容！").arg(input.number) : changed.text());
-        Form_Activate();
-    } catch (const ledger::Refused &refused) {
-        Prompt::show(refused.text());
+        const ledger::Done done = ledger::terminateContract(input);
+        if (done)
+            showInList(ledger::statusAfterTermination(input.category));
+        else
+            Prompt::show(done.refusal().text);
         Form_Activate();
     } catch (const std::exception &ex) {
         common::ErrorNumberDescriptionMessage(ex);
@@ -278,10 +289,15 @@ void frm合同到期处理::Command3_Click()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         const shell::SignInContext &who = shell::Session::signIn();
-        const ledger::RenewalOutcome out = ledger::renewAtTermination(Text1[0]->text(), DTPicker1->date(), who.CurrentDeptCode,
-                                                                      who.CurrentPostCode, who.CurrentUserId);
+        const ledger::Result<ledger::RenewalOutcome> out = ledger::renewAtTermination(
+            Text1[0]->text(), DTPicker1->date(), who.CurrentDeptCode, who.CurrentPostCode, who.CurrentUserId);
         QApplication::restoreOverrideCursor();
-        switch (out.kind) {
+        if (!out) {
+            Prompt::show(out.refusal().text);
+            Form_Activate();
+            return;
+        }
+        switch (out->kind) {
         case ledger::RenewalOutcome::Created:
             Command3->setEnabled(false);
             Prompt::show(QStringLiteral("续签合同已经生成，处于签订中状态，你可以从签订中合同中搜索出来"));
@@ -296,10 +312,6 @@ void frm合同到期处理::Command3_Click()
             Prompt::show(QStringLiteral("合同【%1】已不存在，不能续签！").arg(Text1[0]->text()));
             break;
         }
-    } catch (const ledger::Refused &refused) {
-        QApplication::restoreOverrideCursor();
-        Prompt::show(refused.text());
-        Form_Activate();
     } catch (const std::exception &ex) {
         QApplication::restoreOverrideCursor();
         Prompt::show(common::ErrorInfo::from(ex).description);

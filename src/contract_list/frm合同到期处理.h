@@ -3,6 +3,7 @@
 // (category, date, reason, penalty, write-off of the unsettled plan rows) and, with 合同续签
 // ticked, creates its one renewal in "签约中". Opened modally by the contract list and the
 // effectiveness worklist for their current row.
+#include "ledger/contractlife.h"
 #include "ledger/life.h"
 
 #include <QDialog>
@@ -55,4 +56,7 @@ private:
     // the termination is stored only while the stored state is still this one.
     bool m_found = false;
     ledger::LifeState m_loaded;
+    // The termination entries as the last activation loaded them: another workstation's entries
+    // stored since are not written over.
+    ledger::StoredTermination m_shown;
 };

@@ -3,6 +3,7 @@
 
 #include "common/datefield.h"
 #include "common/errors.h"
+#include "ledger/life.h"
 #include "contract_list/contractgrid.h"
 #include "contract_list/contractlists.h"
 #include "contract_list/contractsearch.h"
@@ -418,8 +419,15 @@ void frm合同生效处理::Command6_Click()
 
 void frm合同生效处理::Command7_Click()
 {
-    if (hasRow() && cell(col::合同状态) != QStringLiteral("履行中"))
-        inform(QStringLiteral("合同状态不是【履行中】，不能进行收付款操作！"));
+    if (!hasRow())
+        return;
+    // The stored contract decides; this list reaches no payment or receipt window itself.
+    try {
+        if (const ledger::Result<ledger::PlanKind> money = ledger::moneyToMove(cell(col::合同编号)); !money)
+            inform(money.refusal().text);
+    } catch (const std::exception &e) {
+        common::ErrorNumberDescriptionMessage(e);
+    }
 }
 
 void frm合同生效处理::Command8_Click()

@@ -14,6 +14,7 @@
 #include "grid/flexgrid.h"
 #include "grid/frmtoexcel.h"
 #include "ledger/contractlife.h"
+#include "ledger/life.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
 #include "shell/childactivation.h"
@@ -595,24 +596,30 @@ void frm合同管理::rowHandling(bool withMessages)
     }
     Command7->setText(cell(contract_list::col::合同性质) == QStringLiteral("付款合同") ? QStringLiteral("合同付款处理")
                                                                                      : QStringLiteral("合同收款处理"));
-    const QString status = cell(contract_list::col::合同状态);
-    if (withMessages && status == QStringLiteral("签约中")) {
+    // The stored row decides, not the cells as the list loaded them.
+    ledger::LifeState life;
+    try {
+        life = ledger::readLife(cell(contract_list::col::合同编号)).value_or(ledger::LifeState{});
+    } catch (const std::exception &e) {
+        common::ErrorNumberDescriptionMessage(e);
+    }
+    if (withMessages && life.state == QStringLiteral("签约中")) {
         QString text = QStringLiteral("合同编号【") + cell(contract_list::col::合同编号) + QLatin1Char(' ')
                        + cell(contract_list::col::行政审批编号);
-        const QString ended = cell(contract_list::col::流转结束日期);
-        if (ended.isEmpty())
-            text += inFlow;
-        else if (cell(contract_list::col::流转通过) != QStringLiteral("False"))
+        const bool waitsForEffect = ledger::allows(life, ledger::ContractAction::TakeEffect);
+        if (waitsForEffect && !life.approved)
+            // The renewal made at termination: signed without a route.
+            text += QStringLiteral("】是到期/中止处理生成的续签合同，处于签约中状态！\r\n\r\n你可以去做合同生效处理！");
+        else if (waitsForEffect)
             text += QStringLiteral("】审批通过！\r\n\r\n你可以去做合同生效处理！");
+        else if (cell(contract_list::col::流转结束日期).isEmpty())
+            text += inFlow;
         else
             text += QStringLiteral("】审批没有通过！");
         inform(text);
     }
     for (QPushButton *b : {Command7, Command8, Command9, Command2})
         b->setEnabled(true);
-    // Delete as the life table allows it from the row as loaded.
-    const ledger::LifeState life{status, !cell(contract_list::col::提交日期).isEmpty()
-                                             || !cell(contract_list::col::流转结束日期).isEmpty()};
     Command5->setEnabled(ledger::allows(life, ledger::ContractAction::Delete));
     updateNewButton();
 }
@@ -1007,10 +1014,15 @@ void frm合同管理::Command3_Click()
 void frm合同管理::Command5_Click()
 {
     grid::FlexGrid &g = *MSFlexGrid1;
-    if (!currentRowOffers(Command5))
-        return;
-    const int r = g.Row();
     const QString refused = QStringLiteral("已经提交、流转结束或流转通过的合同不能删除！");
+    const bool offered = Command5->isEnabled();
+    if (!currentRowOffers(Command5)) {
+        // Offered for the row as it was shown; as it is stored now (submitted elsewhere) it is not.
+        if (offered)
+            inform(refused);
+        return;
+    }
+    const int r = g.Row();
     try {
         if (Prompt::show(QStringLiteral("您确定要删除该合同吗？"), kSystemPrompt, PromptIcon::Question,
                          platform::PromptButtons::YesNo)
@@ -1052,13 +1064,20 @@ void frm合同管理::Command7_Click()
     grid::FlexGrid &g = *MSFlexGrid1;
     if (!currentRowOffers(Command7))
         return;
-    if (g.TextMatrix(g.Row(), contract_list::col::合同状态) != QStringLiteral("履行中")) {
-        inform(QStringLiteral("合同状态不是【履行中】，不能进行收付款操作！"));
+    // The stored contract decides: its state and its type's category.
+    const int r = g.Row();
+    std::optional<ledger::Result<ledger::PlanKind>> money;
+    try {
+        money.emplace(ledger::moneyToMove(g.TextMatrix(r, contract_list::col::合同编号)));
+    } catch (const std::exception &e) {
+        common::ErrorNumberDescriptionMessage(e);
         return;
     }
-    // The window follows the row's own category.
-    const int r = g.Row();
-    if (g.TextMatrix(r, contract_list::col::合同性质) == QStringLiteral("付款合同")) {
+    if (!*money) {
+        inform(money->refusal().text);
+        return;
+    }
+    if (**money == ledger::PlanKind::Payment) {
         shell::openPaymentWindow({g.TextMatrix(r, contract_list::col::合同编号),
                                   g.TextMatrix(r, contract_list::contractIdCol(g)).toInt(),
                                   g.TextMatrix(r, contract_list::col::合同名称),

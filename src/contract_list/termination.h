@@ -1,8 +1,11 @@
 #pragma once
-// The data work of the termination and renewal dialog: the contract's termination entries and
-// payment-plan balance. Storing a termination (with the write-off of the unsettled plan rows) and
-// creating the one renewal of a contract are the ledger's commands (ledger::terminateContract,
-// ledger::renewAtTermination). Errors reach the caller (db::DbError).
+// The data work of the termination and renewal dialog: the contract's termination entries, its
+// life and its payment-plan balance. Storing a termination (with the write-off of the unsettled
+// plan rows) and creating the one renewal of a contract are the ledger's commands
+// (ledger::terminateContract, ledger::renewAtTermination). Errors reach the caller (db::DbError).
+#include "ledger/contractlife.h"
+#include "ledger/life.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -14,16 +17,8 @@ struct TerminationEntries {
     bool found = false;
     QString effectiveDate;  // "yyyy-mm-dd" or empty
     QString endDate;        // "yyyy-mm-dd" or "长期"
-    QString category;       // empty when none stored
-    std::optional<QDate> terminated;
-    QString reason;
-    std::optional<QString> penaltyHandling; // nullopt: none stored
-    QString penalty;        // "0.00" or empty
-    std::optional<QDate> penaltyDate;
-    bool writeOff = false;
-    bool renewed = false;
-    QString state;          // 合同状态 as stored (trimmed)
-    bool submitted = false; // 提交日期 or 流转结束日期 set
+    ledger::StoredTermination stored; // the termination entries as stored (ledger::readTermination)
+    ledger::LifeState life; // the contract's life as stored (ledger::readLife)
     QString balance;        // the payment plan's 余额 sum "0.00"; empty without plan rows
     QString paid;           // 合同金额 less the balance "0.00", or "0" without a balance
 };

@@ -280,7 +280,7 @@ SavedClaim saveClaim(const ClaimInput &in)
         write.alsoLock(contract->planOwner());
     if (!allows(*contract, ContractAction::Pay))
         throw Refused(QStringLiteral("合同【%1】当前状态为【%2】，不能付款！").arg(in.contractNumber, contract->state));
-    if (contract->category == QStringLiteral("收款合同"))
+    if (moneyKindOf(contract->category) == PlanKind::Receipt)
         throw Refused(QStringLiteral("合同【%1】是收款合同，不能付款！").arg(in.contractNumber));
     if (contract->open != in.openContract)
         throw Refused(QStringLiteral("合同【%1】的开口/闭口设置已改变，请重新打开付款窗口！").arg(in.contractNumber));

@@ -7,6 +7,7 @@
 #include "common/numbertext.h"
 #include "ledger/contractlinks.h"
 #include "db/query.h"
+#include "ledger/amounts.h"
 #include "ledger/values.h"
 
 #include <QSqlQuery>
@@ -38,8 +39,8 @@ ContractFacts contractForLifeAction(const QString &number, ContractAction action
         throw ContractChanged(QStringLiteral("合同【%1】已在别处被修改（当前状态【%2】），没有写入任何内容！")
                                   .arg(number, c.state.isEmpty() ? QStringLiteral("无") : c.state),
                               false);
-    if (!allows(c, action))
-        throw Refused(refusalText(c.number, {c.state, c.submitted}, action));
+    if (const QString refusal = refusalText(c.number, lifeOf(c), action); !refusal.isEmpty())
+        throw Refused(refusal);
     return c;
 }
 
@@ -52,7 +53,7 @@ QString submissionProblem(const ContractFacts &c, const SubmissionChecks &checks
             return QStringLiteral("您提交的是闭口合同，合同金额不能为零！");
     }
     if ((checks.planRequired && !c.open) || checks.planForOpenContracts) {
-        const bool payable = c.category == QStringLiteral("付款合同");
+        const bool payable = moneyKindOf(c.category) == PlanKind::Payment;
         const QString table = payable ? QStringLiteral("合同付款计划表") : QStringLiteral("合同收款计划表");
         if (!db::exists(dialect().selectTop(1) + QStringLiteral("合同编号 FROM ") + table + QStringLiteral(" WHERE 合同编号 = ?")
                             + dialect().limit(1),
@@ -72,8 +73,8 @@ ContractFacts contractToSubmit(const QString &number, const SubmissionChecks &ch
     const ContractFacts c = storedContract(number);
     if (c.submitted)
         throw Refused(alreadySubmittedText());
-    if (!allows(c, ContractAction::Submit))
-        throw Refused(refusalText(c.number, {c.state, c.submitted}, ContractAction::Submit));
+    if (const QString refusal = refusalText(c.number, lifeOf(c), ContractAction::Submit); !refusal.isEmpty())
+        throw Refused(refusal);
     if (const QString problem = submissionProblem(c, checks); !problem.isEmpty())
         throw Refused(problem);
     return c;
@@ -174,34 +175,46 @@ bool recordApprovalOutcome(const QString &contractNumber, int oaFileId, bool agr
 
 // ---------------------------------------------------------------- status actions
 
-void signContract(const QString &contractNumber, const QString &loadedState, const QDate &signingDate,
+Done signContract(const QString &contractNumber, const QString &loadedState, const QDate &signingDate,
                   const QString &theirSigner, const QString &ourSigner)
 {
-    ContractWrite write(contractNumber);
-    const ContractFacts c = contractForLifeAction(contractNumber, ContractAction::Sign, loadedState);
-    writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 合同签订日期 = ?, 合同状态 = '签约完成', 对方签约人 = ?, 签约人 = ?"
-                                       " WHERE ID = ?"),
-                        {bindDate(signingDate), theirSigner, ourSigner, c.id});
-    write.commit();
+    return attempt([&] {
+        ContractWrite write(contractNumber);
+        const ContractFacts c = contractForLifeAction(contractNumber, ContractAction::Sign, loadedState);
+        writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 合同签订日期 = ?, 合同状态 = '签约完成', 对方签约人 = ?, 签约人 = ?"
+                                           " WHERE ID = ? AND 合同签订日期 IS NULL"),
+                            {bindDate(signingDate), theirSigner, ourSigner, c.id});
+        write.commit();
+    });
 }
 
-void signAndTakeEffect(const QString &contractNumber, const QString &loadedState, const QDate &signingDate,
+Done signAndTakeEffect(const QString &contractNumber, const QString &loadedState, const QDate &signingDate,
                        const QDate &effectiveDate, const QString &theirSigner, const QString &ourSigner)
 {
-    ContractWrite write(contractNumber);
-    const ContractFacts c = contractForLifeAction(contractNumber, ContractAction::Sign, loadedState);
-    writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 合同签订日期 = ?, 合同生效日期 = ?, 合同状态 = '履行中', 对方签约人 = ?,"
-                                       " 签约人 = ? WHERE ID = ?"),
-                        {bindDate(signingDate), bindDate(effectiveDate), theirSigner, ourSigner, c.id});
-    write.commit();
+    return attempt([&] {
+        ContractWrite write(contractNumber);
+        const ContractFacts c = contractForLifeAction(contractNumber, ContractAction::TakeEffect, loadedState);
+        if (lifeOf(c).signedBefore)
+            // Signed before: the signing stays as it was recorded.
+            writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 合同生效日期 = ?, 合同状态 = '履行中' WHERE ID = ?"),
+                                {bindDate(effectiveDate), c.id});
+        else
+            writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 合同签订日期 = ?, 合同生效日期 = ?, 合同状态 = '履行中',"
+                                               " 对方签约人 = ?, 签约人 = ? WHERE ID = ? AND 合同签订日期 IS NULL"),
+                                {bindDate(signingDate), bindDate(effectiveDate), theirSigner, ourSigner, c.id});
+        write.commit();
+    });
 }
 
-void voidContract(const QString &contractNumber, const QString &loadedState, const QDate &today)
+Done voidContract(const QString &contractNumber, const QString &loadedState, const QDate &today)
 {
-    ContractWrite write(contractNumber);
-    const ContractFacts c = contractForLifeAction(contractNumber, ContractAction::Void, loadedState);
-    writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 作废日期 = ?, 合同状态 = '已作废' WHERE ID = ?"), {bindDate(today), c.id});
-    write.commit();
+    return attempt([&] {
+        ContractWrite write(contractNumber);
+        const ContractFacts c = contractForLifeAction(contractNumber, ContractAction::Void, loadedState);
+        writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 作废日期 = ?, 合同状态 = '已作废' WHERE ID = ?"),
+                            {bindDate(today), c.id});
+        write.commit();
+    });
 }
 
 void suspendContract(const QString &contractNumber, const QString &loadedState, const QDate &date, const QString &reason)
@@ -240,35 +253,74 @@ QString terminationRefusal(const Termination &t)
     return {};
 }
 
-void terminateContract(const Termination &t)
+namespace {
+
+std::optional<QDate> storedDate(const QVariant &v)
 {
-    if (const QString refusal = terminationRefusal(t); !refusal.isEmpty())
-        throw Refused(refusal);
-    ContractWrite write(t.number);
-    const ContractFacts c = contractForLifeAction(t.number, ContractAction::Terminate, t.loadedState);
-    if (t.writeOff) {
-        // Rows on which nothing was paid or received; a row that a payment or receipt record
-        // refers to stays, whatever its balance.
-        db::execute(QStringLiteral("DELETE FROM 合同付款计划表 WHERE 合同编号 = ? AND 付款金额 = 余额"
-                                   " AND NOT EXISTS (SELECT 1 FROM 合同付款记录"
-                                   " WHERE 合同付款记录.合同付款计划ID = 合同付款计划表.ID)"),
-                    {c.number});
-        db::execute(QStringLiteral("DELETE FROM 合同收款计划表 WHERE 合同编号 = ? AND 收款金额 = 余额"
-                                   " AND NOT EXISTS (SELECT 1 FROM 合同收款记录"
-                                   " WHERE 合同收款记录.合同收款计划ID = 合同收款计划表.ID)"),
-                    {c.number});
-    }
-    const QString penalty = t.penalty.trimmed();
-    const bool penaltyDated = t.penaltyDate.isValid() && t.penaltyDate > earliestEnteredDate();
-    writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 合同状态 = ?, 中止类别 = ?, 中止原因 = ?, 合同中止日期 = ?,"
-                                       " 违约金处理方式 = ?, 违约金 = ?, 违约金收付日期 = ?, 余款勾销 = ?, 合同续签 = ?"
-                                       " WHERE ID = ?"),
-                        {statusAfterTermination(t.category), t.category, textOrNull(t.reason), bindDate(t.date),
-                         t.penaltyHandling,
-                         penalty.isEmpty() ? QVariant(QMetaType(QMetaType::Double)) : QVariant(*common::wholeNumber(penalty)),
-                         penaltyDated ? bindDate(t.penaltyDate) : QVariant(QMetaType(QMetaType::QString)), t.writeOff ? 1 : 0,
-                         t.renewed ? 1 : 0, c.id});
-    write.commit();
+    const QString text = common::dateText(v);
+    if (text.isEmpty())
+        return std::nullopt;
+    return QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+}
+
+} // namespace
+
+std::optional<StoredTermination> readTermination(const QString &contractNumber)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 中止类别, 合同中止日期, 中止原因, 违约金处理方式, 违约金, 违约金收付日期, 余款勾销,"
+                                          " 合同续签 FROM 合同信息 WHERE 合同编号 = ?"),
+                           {contractNumber});
+    if (!q.next())
+        return std::nullopt;
+    StoredTermination e;
+    e.category = q.value(0).toString();
+    e.date = storedDate(q.value(1));
+    e.reason = q.value(2).toString();
+    if (!q.value(3).isNull())
+        e.penaltyHandling = q.value(3).toString();
+    if (!q.value(4).isNull())
+        e.penalty = common::formatNumber(common::decimalOf(q.value(4)), QStringLiteral("0.00"));
+    e.penaltyDate = storedDate(q.value(5));
+    e.writeOff = !q.value(6).isNull() && q.value(6).toInt() != 0;
+    e.renewed = !q.value(7).isNull() && q.value(7).toInt() != 0;
+    return e;
+}
+
+Done terminateContract(const Termination &t)
+{
+    return attempt([&] {
+        if (const QString refusal = terminationRefusal(t); !refusal.isEmpty())
+            throw Refused(refusal);
+        ContractWrite write(t.number);
+        const ContractFacts c = contractForLifeAction(t.number, ContractAction::Terminate, t.loadedState);
+        if (readTermination(t.number) != t.shown)
+            throw ContractChanged(QStringLiteral("合同【%1】的中止信息已在别处被修改，没有写入任何内容！").arg(t.number), false);
+        requireDraftRight(t.postDeptCode, t.postCode, c.department, {c.typeCode}, ContractAction::Terminate);
+        if (t.writeOff) {
+            // Rows on which nothing was paid or received; a row that a payment or receipt record
+            // refers to stays, whatever its balance.
+            db::execute(QStringLiteral("DELETE FROM 合同付款计划表 WHERE 合同编号 = ? AND 付款金额 = 余额"
+                                       " AND NOT EXISTS (SELECT 1 FROM 合同付款记录"
+                                       " WHERE 合同付款记录.合同付款计划ID = 合同付款计划表.ID)"),
+                        {c.number});
+            db::execute(QStringLiteral("DELETE FROM 合同收款计划表 WHERE 合同编号 = ? AND 收款金额 = 余额"
+                                       " AND NOT EXISTS (SELECT 1 FROM 合同收款记录"
+                                       " WHERE 合同收款记录.合同收款计划ID = 合同收款计划表.ID)"),
+                        {c.number});
+        }
+        const QString penalty = t.penalty.trimmed();
+        const bool penaltyDated = t.penaltyDate.isValid() && t.penaltyDate > earliestEnteredDate();
+        writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 合同状态 = ?, 中止类别 = ?, 中止原因 = ?, 合同中止日期 = ?,"
+                                           " 违约金处理方式 = ?, 违约金 = ?, 违约金收付日期 = ?, 余款勾销 = ?, 合同续签 = ?"
+                                           " WHERE ID = ?"),
+                            {statusAfterTermination(t.category), t.category, textOrNull(t.reason), bindDate(t.date),
+                             t.penaltyHandling,
+                             penalty.isEmpty() ? QVariant(QMetaType(QMetaType::Double))
+                                               : QVariant(*common::wholeNumber(penalty)),
+                             penaltyDated ? bindDate(t.penaltyDate) : QVariant(QMetaType(QMetaType::QString)),
+                             t.writeOff ? 1 : 0, t.renewed ? 1 : 0, c.id});
+        write.commit();
+    });
 }
 
 // ---------------------------------------------------------------- delete
@@ -320,7 +372,9 @@ DeleteOutcome deleteContract(const QString &contractNumber)
 
 // ---------------------------------------------------------------- renewal and supplement
 
-FollowUpResult addFollowUp(const FollowUp &r, const PlaceContract &place)
+namespace {
+
+FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceContract &place)
 {
     const ContractAction action = r.supplement ? ContractAction::AddSupplement : ContractAction::Renew;
     ContractWrite write(r.oldNumber);
@@ -330,14 +384,23 @@ FollowUpResult addFollowUp(const FollowUp &r, const PlaceContract &place)
     if (!types.contains(old.typeCode))
         types << old.typeCode;
     requireDraftRight(r.postDeptCode, r.postCode, old.department, types, action);
-    if (!allows(old, action))
-        throw Refused(refusalText(old.number, {old.state, old.submitted}, action));
+    if (const QString refusal = refusalText(old.number, lifeOf(old), action); !refusal.isEmpty())
+        throw Refused(refusal);
+    // The amount as typed, read strictly: a supplement may lower its main contract's amount.
+    const QString typedAmount = r.amount.trimmed();
+    const std::optional<common::DecimalText> amount = typedAmount.isEmpty() ? std::nullopt : moneyOf(typedAmount);
+    if (!typedAmount.isEmpty() && !amount)
+        throw Refused(QStringLiteral("%1合同的合同金额【%2】不是有效的金额，请检查！")
+                          .arg(r.supplement ? QStringLiteral("补充") : QStringLiteral("续签"), typedAmount));
     // One renewal per contract, by the rule the termination dialog's renewal follows too.
     if (!r.supplement && claimRenewal(old.number) != RenewalClaim::Free)
         return FollowUpResult{false, true, {}, 0};
 
-    QStringList cols{QStringLiteral("合同状态"), QStringLiteral("对应部门"), QStringLiteral("合同名称")};
-    QVariantList values{QStringLiteral("未提交"), textOrNull(old.department), textOrNull(r.name)};
+    // The new contract keeps the old one's 开口合同, so that the lists show its amount as they do the
+    // old one's.
+    QStringList cols{QStringLiteral("合同状态"), QStringLiteral("对应部门"), QStringLiteral("合同名称"), QStringLiteral("开口合同")};
+    QVariantList values{QStringLiteral("未提交"), textOrNull(old.department), textOrNull(r.name),
+                        db::scalar(QStringLiteral("SELECT 开口合同 FROM 合同信息 WHERE ID = ?"), {old.id})};
     if (!r.supplement) {
         // The renewal keeps the old contract's bank data.
         QSqlQuery bank = db::exec(QStringLiteral("SELECT 对方开户行, 对方帐号, 对方税号 FROM 合同信息 WHERE ID = ?"), {old.id});
@@ -351,7 +414,8 @@ FollowUpResult addFollowUp(const FollowUp &r, const PlaceContract &place)
     // The stamp-duty rate of the new contract's own type, as a type picked in the form gives it.
     cols << QStringLiteral("印花税率") << QStringLiteral("合同类型") << QStringLiteral("合同金额") << QStringLiteral("合同起始日期")
          << QStringLiteral("合同终止日期") << QStringLiteral("主要条款") << QStringLiteral("对方签约人") << QStringLiteral("签约人");
-    values << textOrNull(typeStampDutyRate(typeCode)) << textOrNull(typeCode) << textOrNull(r.amount.trimmed())
+    values << textOrNull(typeStampDutyRate(typeCode)) << textOrNull(typeCode)
+           << (amount ? QVariant(amount->toString()) : QVariant(QMetaType(QMetaType::QString)))
            << common::dateValue(r.startDate) << common::dateValue(r.endDate) << textOrNull(r.clauses) << textOrNull(r.theirSigner)
            << textOrNull(r.ourSigner);
     if (r.supplement) {
@@ -395,8 +459,8 @@ FollowUpResult addFollowUp(const FollowUp &r, const PlaceContract &place)
     return result;
 }
 
-RenewalOutcome renewAtTermination(const QString &oldNumber, const QDate &start, const QString &postDeptCode,
-                                  const QString &postCode, const QString &userId)
+RenewalOutcome renewAtTerminationIn(const QString &oldNumber, const QDate &start, const QString &postDeptCode,
+                                    const QString &postCode, const QString &userId)
 {
     RenewalOutcome out;
     ContractWrite write(oldNumber);
@@ -406,8 +470,8 @@ RenewalOutcome renewAtTermination(const QString &oldNumber, const QDate &start, 
         return out;
     }
     requireDraftRight(postDeptCode, postCode, old->department, {old->typeCode}, ContractAction::RenewOnTermination);
-    if (!allows(*old, ContractAction::RenewOnTermination))
-        throw Refused(refusalText(old->number, {old->state, old->submitted}, ContractAction::RenewOnTermination));
+    if (const QString refusal = refusalText(old->number, lifeOf(*old), ContractAction::RenewOnTermination); !refusal.isEmpty())
+        throw Refused(refusal);
     // One renewal per contract, by the rule the record form's renewal follows too.
     if (claimRenewal(oldNumber) != RenewalClaim::Free) {
         out.kind = RenewalOutcome::AlreadyRenewed;
@@ -440,18 +504,31 @@ RenewalOutcome renewAtTermination(const QString &oldNumber, const QDate &start, 
     // One statement copies the old contract; the new row names it (this dialog's form of the link).
     db::execute(QStringLiteral("INSERT INTO 合同信息 (合同编号, 合同名称, 对方单位, 对方开户行, 对方帐号, 是否是合格供方,"
                                " 合格供方代码, 合同类型, 合同签订日期, 合同生效日期, 合同期限, 字, 合同终止日期, 主要条款,"
-                               " 合同金额, 对应部门, 签约人, 对方签约人, 合同状态, 年份, 流水号, 对应续约合同编号,"
+                               " 合同金额, 开口合同, 对应部门, 签约人, 对方签约人, 合同状态, 年份, 流水号, 对应续约合同编号,"
                                " updatedate, CzyDH)"
                                " SELECT ?, ")
                     + dialect().concat(QStringLiteral("COALESCE(合同名称, ?)"), QStringLiteral("?"))
                     + QStringLiteral(", 对方单位, 对方开户行, 对方帐号, 是否是合格供方, 合格供方代码, 合同类型, ?, ?, 合同期限, 字, ?,"
-                                     " 主要条款, 合同金额, 对应部门, 签约人, 对方签约人, ?, ?, ?, 合同编号, ?, ?"
+                                     " 主要条款, 合同金额, 开口合同, 对应部门, 签约人, 对方签约人, ?, ?, ?, 合同编号, ?, ?"
                                      " FROM 合同信息 WHERE ID = ?"),
                 {out.number, QString(), QStringLiteral("(续)"), bindDate(start), bindDate(start), end, QStringLiteral("签约中"),
                  year, serial, bindDate(QDate::currentDate()), userId, old->id});
     write.commit();
     out.kind = RenewalOutcome::Created;
     return out;
+}
+
+} // namespace
+
+Result<FollowUpResult> addFollowUp(const FollowUp &r, const PlaceContract &place)
+{
+    return attempt([&] { return addFollowUpIn(r, place); });
+}
+
+Result<RenewalOutcome> renewAtTermination(const QString &oldNumber, const QDate &start, const QString &postDeptCode,
+                                          const QString &postCode, const QString &userId)
+{
+    return attempt([&] { return renewAtTerminationIn(oldNumber, start, postDeptCode, postCode, userId); });
 }
 
 } // namespace ledger

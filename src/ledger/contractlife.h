@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace ledger {
@@ -70,14 +71,17 @@ bool recordApprovalOutcome(const QString &contractNumber, int oaFileId, bool agr
 
 // ---------------------------------------------------------------- the record forms' status actions
 
-// 合同签订 (Sign): the signing date, both signers, "签约完成".
-void signContract(const QString &contractNumber, const QString &loadedState, const QDate &signingDate,
+// 合同签订 (Sign): the signing date, both signers, "签约完成"; once: a contract signed before is
+// refused, whatever date the window shows.
+Done signContract(const QString &contractNumber, const QString &loadedState, const QDate &signingDate,
                   const QString &theirSigner, const QString &ourSigner);
-// Signing with effect (Sign): both dates, both signers and "履行中" in one statement.
-void signAndTakeEffect(const QString &contractNumber, const QString &loadedState, const QDate &signingDate,
+// 合同生效 (TakeEffect): the effective date and "履行中". A contract not signed before is signed on
+// the way (signing date and both signers, in the same statement); one signed before keeps its
+// signing date and signers.
+Done signAndTakeEffect(const QString &contractNumber, const QString &loadedState, const QDate &signingDate,
                        const QDate &effectiveDate, const QString &theirSigner, const QString &ourSigner);
 // 作废 (Void): 作废日期 and "已作废".
-void voidContract(const QString &contractNumber, const QString &loadedState, const QDate &today);
+Done voidContract(const QString &contractNumber, const QString &loadedState, const QDate &today);
 // 中止 (Suspend): 合同中止日期, 中止原因 (empty: Null) and "已中止".
 void suspendContract(const QString &contractNumber, const QString &loadedState, const QDate &date,
                      const QString &reason);
@@ -91,9 +95,28 @@ QString statusAfterTermination(const QString &category);
 // The earliest date taken as entered.
 QDate earliestEnteredDate();
 
+// The termination entries of a contract as stored (合同信息), as the dialog shows them and as the
+// command compares them: another workstation's termination stored after the dialog read the row is
+// not written over.
+struct StoredTermination {
+    QString category;                       // 中止类别, empty when none
+    std::optional<QDate> date;              // 合同中止日期
+    QString reason;                         // 中止原因, empty when none
+    std::optional<QString> penaltyHandling; // 违约金处理方式, nullopt when Null
+    QString penalty;                        // 违约金 "0.00", empty when Null
+    std::optional<QDate> penaltyDate;       // 违约金收付日期
+    bool writeOff = false;                  // 余款勾销
+    bool renewed = false;                   // 合同续签
+    bool operator==(const StoredTermination &) const = default;
+};
+// The stored entries; nullopt when the contract is gone.
+std::optional<StoredTermination> readTermination(const QString &contractNumber);
+
 struct Termination {
     QString number;
     QString loadedState;    // 合同状态 as the dialog loaded it
+    StoredTermination shown; // the entries as the dialog loaded them
+    QString postDeptCode, postCode; // the signed-in post
     QString category;
     QDate date;
     QString reason;
@@ -108,8 +131,10 @@ struct Termination {
 QString terminationRefusal(const Termination &t);
 // Writes off the unsettled plan rows (when asked: rows no payment or receipt record refers to) and
 // stores the entries with the state the category gives. Refused for bad entries
-// (terminationRefusal) and by the table; ContractChanged when gone or no longer as loaded.
-void terminateContract(const Termination &t);
+// (terminationRefusal), unless the post may draw up the contract's type in its department (the
+// grant rows read in the write), and by the table; Changed when gone, or when its state or its
+// stored entries are no longer those the dialog loaded.
+Done terminateContract(const Termination &t);
 
 // ---------------------------------------------------------------- delete (Delete)
 
@@ -160,21 +185,23 @@ struct FollowUpResult {
 };
 // Adds the renewal (one per contract by common/renewallink.h, linked on the old row, with the old
 // contract's department, type and bank data) or the supplementary contract (the old contract's
-// department, with its parties) in "未提交", in one write under the old contract's lock. Refused
-// unless the post may draw up the new contract's type and the old contract's type in the old
-// contract's department (the grant rows read in the write) and the table allows the action;
-// ContractChanged when the old contract is gone.
-FollowUpResult addFollowUp(const FollowUp &request, const PlaceContract &place);
+// department, with its parties) in "未提交", in one write under the old contract's lock. Both keep
+// the old contract's 开口合同. The amount is read strictly (moneyOf; empty: none). Refused for an
+// amount that is no number, unless the post may draw up the new contract's type and the old
+// contract's type in the old contract's department (the grant rows read in the write), and where
+// the table does not allow the action; Changed when the old contract is gone.
+Result<FollowUpResult> addFollowUp(const FollowUp &request, const PlaceContract &place);
 
 struct RenewalOutcome {
     enum Kind { Created, AlreadyRenewed, ContractGone } kind = Created;
     QString number; // the renewal's 合同编号 when created
 };
 // The termination dialog's renewal (RenewOnTermination), starting on the termination date: numbered
-// "<year>-<serial 7 digits>" with the next free serial of the year, in "签约中", its
-// 对应续约合同编号 naming the old contract, recorded with the user. Refused as addFollowUp (the
-// post's right, the table); one renewal per contract.
-RenewalOutcome renewAtTermination(const QString &oldNumber, const QDate &start, const QString &postDeptCode,
+// "<year>-<serial 7 digits>" with the next free serial of the year, in "签约中" without a
+// submission (it is signed from there: life.h), its 对应续约合同编号 naming the old contract, with
+// the old contract's 开口合同, recorded with the user. Refused as addFollowUp (the post's right,
+// the table); one renewal per contract.
+Result<RenewalOutcome> renewAtTermination(const QString &oldNumber, const QDate &start, const QString &postDeptCode,
                                   const QString &postCode, const QString &userId);
 
 } // namespace ledger

@@ -88,11 +88,6 @@ std::map<int, common::DecimalText> recordedOnLines(PlanKind kind, const QList<in
     return sums;
 }
 
-bool moneyMayMove(const QString &state)
-{
-    return state.trimmed() == QStringLiteral("履行中");
-}
-
 namespace {
 struct PlanTexts {
     QString plan, record, key, planAmount, recordAmount, lineValid;

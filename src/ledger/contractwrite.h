@@ -56,9 +56,6 @@ enum class PlanKind { Payment, Receipt };
 // never a stored 余额 or a shown balance.
 std::map<int, common::DecimalText> recordedOnLines(PlanKind kind, const QList<int> &planIds);
 
-// Payments and receipts move only while the stored state is this one.
-bool moneyMayMove(const QString &state);
-
 // What a contract may still take in payments or receipts, over the contracts whose plan lines a
 // window of it shows (planContracts of its planOwner): their amounts summed, minus the valid records
 // on their plan lines (payment lines not void). Zero amounts count as zero; the contract must exist

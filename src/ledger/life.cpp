@@ -1,6 +1,6 @@
 #include "ledger/life.h"
 
-#include "ledger/contractwrite.h"
+#include <QSqlQuery>
 
 namespace ledger {
 
@@ -20,23 +20,85 @@ bool settled(const QString &s)
     return in(s, {u"履行中", u"已中止", u"履行完成", u"中止", u"已作废"});
 }
 
+// Never submitted, with a state, not settled (a Null state is not a draft).
+bool draft(const LifeState &ls, const QString &s) { return !ls.submitted && !s.isEmpty() && !settled(s); }
+
+// The renewal the termination dialog made: in "签约中" without a submission, as it was written.
+bool renewalToSign(const LifeState &ls, const QString &s)
+{
+    return !ls.submitted && ls.renewsAnother && s == QStringLiteral("签约中");
+}
+
+// Waiting for its signing or its effect: approved (or the renewal made at termination, which
+// needs no approval) and not yet in force.
+bool awaitingEffect(const LifeState &ls, const QString &s)
+{
+    return in(s, {u"审批通过", u"签约中", u"签约完成"}) && (ls.approved || renewalToSign(ls, s));
+}
+
+bool filledIn(const QVariant &v) { return !v.isNull() && !v.toString().isEmpty(); }
+
+LifeState lifeFrom(const QSqlQuery &q)
+{
+    LifeState ls;
+    ls.state = q.value(0).toString().trimmed();
+    ls.submitted = filledIn(q.value(1)) || filledIn(q.value(2));
+    ls.approved = filledIn(q.value(2)) && !q.value(3).isNull() && q.value(3).toInt() != 0;
+    ls.signedBefore = filledIn(q.value(4));
+    ls.renewsAnother = !q.value(5).toString().trimmed().isEmpty();
+    ls.moneyRecorded = q.value(6).toInt() != 0;
+    return ls;
+}
+
+QString lifeSql(const QString &key)
+{
+    return QStringLiteral("SELECT C.合同状态, C.提交日期, C.流转结束日期, C.流转通过, C.合同签订日期, C.对应续约合同编号,"
+                          " CASE WHEN EXISTS (SELECT 1 FROM 合同付款记录 R INNER JOIN 合同付款计划表 L"
+                          " ON R.合同付款计划ID = L.ID WHERE L.合同编号 = C.合同编号 AND R.作废 = 0)"
+                          " OR EXISTS (SELECT 1 FROM 合同收款记录 R INNER JOIN 合同收款计划表 L"
+                          " ON R.合同收款计划ID = L.ID WHERE L.合同编号 = C.合同编号 AND R.作废 = 0) THEN 1 ELSE 0 END"
+                          " FROM 合同信息 C WHERE C.%1 = ?")
+        .arg(key);
+}
+
 } // namespace
+
+std::optional<LifeState> readLife(const QString &contractNumber)
+{
+    QSqlQuery q = db::exec(lifeSql(QStringLiteral("合同编号")), {contractNumber});
+    if (!q.next())
+        return std::nullopt;
+    return lifeFrom(q);
+}
+
+LifeState lifeOf(const ContractFacts &c)
+{
+    QSqlQuery q = db::exec(lifeSql(QStringLiteral("ID")), {c.id});
+    if (!q.next())
+        return LifeState{c.state, c.submitted};
+    return lifeFrom(q);
+}
 
 bool allows(const LifeState &ls, ContractAction action)
 {
     const QString s = ls.state.trimmed();
     switch (action) {
     case ContractAction::Edit:
+        return draft(ls, s);
     case ContractAction::ChangePlan:
+        // Frozen while in approval, in signing and in force; once valid money stands on its lines
+        // the plan is the record of money moved, in every state.
+        return !in(s, {u"审批中", u"签约中", u"履行中"}) && !ls.moneyRecorded;
     case ContractAction::Submit:
-        // A draft: never submitted, with a state, not settled (a Null state is not a draft).
-        return !ls.submitted && !s.isEmpty() && !settled(s);
+        return draft(ls, s) && !renewalToSign(ls, s);
     case ContractAction::Delete:
         return !ls.submitted && !settled(s);
     case ContractAction::Sign:
-        return ls.submitted && in(s, {u"审批通过", u"签约中", u"签约完成"});
+        return awaitingEffect(ls, s) && !ls.signedBefore;
+    case ContractAction::TakeEffect:
+        return awaitingEffect(ls, s);
     case ContractAction::Void:
-        return ls.submitted && in(s, {u"审批通过", u"签约中", u"签约完成"});
+        return draft(ls, s) || (awaitingEffect(ls, s) && !ls.signedBefore);
     case ContractAction::Suspend:
     case ContractAction::AddSupplement:
     case ContractAction::Pay:
@@ -55,7 +117,18 @@ bool allows(const LifeState &ls, ContractAction action)
 
 bool allows(const ContractFacts &c, ContractAction action)
 {
-    return allows(LifeState{c.state, c.submitted}, action);
+    // The rest of the row (approval, signing, the renewal link, money) decides only these; the
+    // others go by the state the facts hold, without a further statement.
+    switch (action) {
+    case ContractAction::ChangePlan:
+    case ContractAction::Submit:
+    case ContractAction::Sign:
+    case ContractAction::TakeEffect:
+    case ContractAction::Void:
+        return allows(lifeOf(c), action);
+    default:
+        return allows(LifeState{c.state, c.submitted}, action);
+    }
 }
 
 QString actionName(ContractAction action)
@@ -64,7 +137,8 @@ QString actionName(ContractAction action)
     case ContractAction::Edit: return QStringLiteral("修改");
     case ContractAction::ChangePlan: return QStringLiteral("修改计划");
     case ContractAction::Submit: return QStringLiteral("提交");
-    case ContractAction::Sign: return QStringLiteral("签订或生效");
+    case ContractAction::Sign: return QStringLiteral("签订");
+    case ContractAction::TakeEffect: return QStringLiteral("生效");
     case ContractAction::Suspend: return QStringLiteral("中止");
     case ContractAction::Terminate: return QStringLiteral("终止");
     case ContractAction::RecordOutcome: return QStringLiteral("记录审批结果");
@@ -79,18 +153,51 @@ QString actionName(ContractAction action)
     return {};
 }
 
-QString refusalText(const QString &contractNumber, const LifeState &s, ContractAction action)
+QString refusalText(const QString &contractNumber, const LifeState &ls, ContractAction action)
 {
-    if (allows(s, action))
+    if (allows(ls, action))
         return {};
-    const QString state = s.state.trimmed().isEmpty() ? QStringLiteral("无") : s.state.trimmed();
-    if (!s.submitted && (action == ContractAction::Sign || action == ContractAction::Void))
+    const QString s = ls.state.trimmed();
+    const QString state = s.isEmpty() ? QStringLiteral("无") : s;
+    const bool signing = action == ContractAction::Sign || action == ContractAction::TakeEffect;
+    if (action == ContractAction::ChangePlan && ls.moneyRecorded && !in(s, {u"审批中", u"签约中", u"履行中"}))
+        return QStringLiteral("合同【%1】的收付款计划已有有效的收付款记录（当前状态【%2】），不能修改计划！").arg(contractNumber, state);
+    if (action == ContractAction::Sign && ls.signedBefore && awaitingEffect(ls, s))
+        return QStringLiteral("合同【%1】已经签订（当前状态【%2】），不能再次签订！").arg(contractNumber, state);
+    if (action == ContractAction::Void && ls.signedBefore && awaitingEffect(ls, s))
+        return QStringLiteral("合同【%1】已经签订（当前状态【%2】），不能作废！").arg(contractNumber, state);
+    if (signing && !ls.submitted && !settled(s))
         return QStringLiteral("合同【%1】尚未提交审批（当前状态【%2】），不能%3！").arg(contractNumber, state, actionName(action));
-    if (s.submitted && !settled(s.state.trimmed())
+    if (signing && ls.submitted && in(s, {u"审批通过", u"签约中", u"签约完成"}))
+        return QStringLiteral("合同【%1】的审批尚未通过（当前状态【%2】），不能%3！").arg(contractNumber, state, actionName(action));
+    if (ls.submitted && !settled(s)
         && (action == ContractAction::Edit || action == ContractAction::ChangePlan || action == ContractAction::Submit
             || action == ContractAction::Delete))
         return QStringLiteral("合同【%1】已被提交（当前状态【%2】），不能%3！").arg(contractNumber, state, actionName(action));
     return QStringLiteral("合同【%1】当前状态为【%2】，不能%3！").arg(contractNumber, state, actionName(action));
+}
+
+std::optional<PlanKind> moneyKindOf(const QString &category)
+{
+    const QString c = category.trimmed();
+    if (c == QStringLiteral("付款合同"))
+        return PlanKind::Payment;
+    if (c == QStringLiteral("收款合同"))
+        return PlanKind::Receipt;
+    return std::nullopt;
+}
+
+Result<PlanKind> moneyToMove(const QString &contractNumber)
+{
+    const std::optional<ContractFacts> c = readContract(contractNumber);
+    if (!c)
+        return Refusal{QStringLiteral("合同编号为 %1 的合同已不存在！").arg(contractNumber)};
+    const std::optional<PlanKind> kind = moneyKindOf(c->category);
+    if (!kind)
+        return Refusal{QStringLiteral("合同【%1】的合同类型不是收款合同或付款合同，不能进行收付款操作！").arg(contractNumber)};
+    if (!allows(*c, *kind == PlanKind::Payment ? ContractAction::Pay : ContractAction::Receive))
+        return Refusal{QStringLiteral("合同状态不是【履行中】，不能进行收付款操作！")};
+    return *kind;
 }
 
 } // namespace ledger

@@ -3,18 +3,21 @@
 // contract's state, its plan or its money asks here inside its ContractWrite, from the row it read;
 // every window that enables a button asks here too, from the row it loaded, so that the two never
 // disagree. Nothing here reads a label or a caption.
+#include "ledger/contractwrite.h"
+
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace ledger {
-
-struct ContractFacts;
 
 enum class ContractAction {
     Edit,          // save the record form's fields, parties, subject lines, attachments
     ChangePlan,    // plan lines: save, clear, delete, generate
     Submit,        // start the countersign route (or approve without one)
-    Sign,          // 合同签订 / 合同生效: sign, and take effect ("履行中")
+    Sign,          // 合同签订: record the signing ("签约完成"); once only
+    TakeEffect,    // 合同生效: put the approved contract into force ("履行中"), signing it on the way
+                   // when it was not signed before
     Suspend,       // 中止 from the record form ("已中止")
     Terminate,     // the termination dialog of the list ("中止" or "履行完成", with plan deletions); a
                    // terminated contract's entries may be stored again
@@ -29,22 +32,45 @@ enum class ContractAction {
     Receive,       // receipts against its receipt plan
 };
 
-// What decides an action: the stored 合同状态 (trimmed; a Null state reads empty) and whether the
-// contract was ever submitted (提交日期 or 流转结束日期 set).
+// What decides an action, as stored in the contract's row and its money.
 struct LifeState {
-    QString state;
-    bool submitted = false;
+    QString state;               // 合同状态, trimmed; a Null state reads empty
+    bool submitted = false;      // 提交日期 or 流转结束日期 set: submitted once
+    bool approved = false;       // 流转通过 = 1 with 流转结束日期 set: the route ended approved (an
+                                 // approval without a route writes both as well)
+    bool signedBefore = false;   // 合同签订日期 stored
+    bool renewsAnother = false;  // 对应续约合同编号 set: on a row never submitted, the renewal the
+                                 // termination dialog made, which waits for its signing without a route
+    bool moneyRecorded = false;  // valid payment or receipt records stand on its plan lines
 };
 
-// Whether the action is allowed in this state.
+// The life of the contract as stored: its row and whether valid records stand on its plan lines,
+// in one statement. Commands read it inside their write; windows when they load the contract.
+std::optional<LifeState> readLife(const QString &contractNumber);
+// The life of a contract a command read: the facts with the rest of its row, read by its ID.
+LifeState lifeOf(const ContractFacts &c);
+
+// Whether the action is allowed.
 bool allows(const LifeState &s, ContractAction action);
+// The same for a contract a command read: with the rest of its row (lifeOf) where the action
+// depends on it.
 bool allows(const ContractFacts &c, ContractAction action);
 
 // The action's name in a refusal ("修改", "提交", "付款" ...).
 QString actionName(ContractAction action);
 
-// The refusal a command gives when the state does not allow the action, naming the contract, its
+// The refusal a command gives when the life does not allow the action, naming the contract, its
 // state and the action: "合同【X】当前状态为【履行中】，不能修改计划！". Empty when allowed.
 QString refusalText(const QString &contractNumber, const LifeState &s, ContractAction action);
+
+// Which money a contract moves, by its type's category (合同类别): payments for "付款合同",
+// receipts for "收款合同", none for any other. The plan a contract has, the window its list opens
+// and the command that books its money all follow it.
+std::optional<PlanKind> moneyKindOf(const QString &category);
+
+// The money the stored contract moves now, as a list window asks before it opens the payment or the
+// receipt window: its kind, or the refusal ("合同状态不是【履行中】，不能进行收付款操作！" where the
+// table does not allow paying or receiving it).
+Result<PlanKind> moneyToMove(const QString &contractNumber);
 
 } // namespace ledger

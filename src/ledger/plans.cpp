@@ -55,7 +55,7 @@ ChangeablePlan changeablePlan(const QString &contractNumber)
         p.refusal = QStringLiteral("合同【%1】已不存在，不能修改计划！").arg(contractNumber);
         return p;
     }
-    p.refusal = refusalText(contractNumber, LifeState{p.facts->state, p.facts->submitted}, ContractAction::ChangePlan);
+    p.refusal = refusalText(contractNumber, lifeOf(*p.facts), ContractAction::ChangePlan);
     if (!p.refusal.isEmpty())
         return p;
     p.table = planTableOf(*p.facts);
@@ -105,11 +105,10 @@ QString referencedMessage(const PlanTable &t, const QString &date)
 
 std::optional<PlanTable> planTableOf(const ContractFacts &c)
 {
-    if (c.category == QStringLiteral("收款合同"))
-        return PlanTable::of(true);
-    if (c.category == QStringLiteral("付款合同"))
-        return PlanTable::of(false);
-    return std::nullopt;
+    const std::optional<PlanKind> kind = moneyKindOf(c.category);
+    if (!kind)
+        return std::nullopt;
+    return PlanTable::of(*kind == PlanKind::Receipt);
 }
 
 PlanOpened planOpened(const QString &contractNumber)

@@ -2,6 +2,7 @@
 // What the contract tests share: a fresh database with the organisation, contract types, party
 // roles and suppliers they need; a signed-in user; a main window area for the record form; a
 // message recorder; and builders for contracts and parties.
+#include "contract/effect_form.h"
 #include "contract/frm合同信息.h"
 #include "grid/flexgrid.h"
 #include "platform/prompt.h"
@@ -199,6 +200,31 @@ public:
 private:
     std::unique_ptr<QMainWindow> m_main;
     QPointer<QWidget> m_other;
+};
+
+// The fixture with the effectiveness variant of the form registered, opened as its list opens it.
+struct EffectFormFixture : ContractFixture {
+    EffectFormFixture() { Frm合同信息生效处理::registerOpener(); }
+    ~EffectFormFixture()
+    {
+        if (Frm合同信息生效处理::exists())
+            delete Frm合同信息生效处理::instance();
+        shell::setContractFormOpener(shell::ContractFormVariant::Effectiveness, {});
+        shell::setEffectivenessListRefresher({});
+    }
+    Frm合同信息生效处理 *openEffect(const QString &mode, const QString &number)
+    {
+        shell::ContractFormRequest r;
+        r.variant = shell::ContractFormVariant::Effectiveness;
+        r.mode = mode;
+        r.deptCode = QStringLiteral("D03");
+        r.deptName = QStringLiteral("工程部");
+        r.contractNumber = number;
+        r.contractId = TestDb::value(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = ?"), {number}).toInt();
+        if (!shell::openContractForm(r))
+            return nullptr;
+        return Frm合同信息生效处理::instance();
+    }
 };
 
 // "Control.property=value" for enabled (its own flag), visible (not hidden) and text.

@@ -269,11 +269,10 @@ private slots:
     {
         QFETCH(QString, typed);
         ContractFixture f;
-        f.contract(QStringLiteral("C-1"), {{QStringLiteral("合同状态"), QStringLiteral("审批通过")},
-                                          {QStringLiteral("提交日期"), QStringLiteral("2024-03-01 09:00:00")}});
+        f.contract(QStringLiteral("C-1"), approvedRow());
         f.contract(QStringLiteral("C-2"), {{QStringLiteral("合同状态"), QStringLiteral("履行中")}});
         // The record form reads the typed date as the date the commands write.
-        ledger::signContract(QStringLiteral("C-1"), QStringLiteral("审批通过"), *common::readDate(typed), {}, {});
+        QVERIFY(ledger::signContract(QStringLiteral("C-1"), QStringLiteral("审批通过"), *common::readDate(typed), {}, {}));
         ledger::suspendContract(QStringLiteral("C-2"), QStringLiteral("履行中"), *common::readDate(typed), {});
         QCOMPARE(column(QStringLiteral("合同签订日期"), QStringLiteral("C-1")).toString(), QStringLiteral("2024-03-15"));
         QCOMPARE(column(QStringLiteral("合同中止日期"), QStringLiteral("C-2")).toString(), QStringLiteral("2024-03-15"));
@@ -287,7 +286,7 @@ private slots:
         f.contract(QStringLiteral("C-4"), {{QStringLiteral("合同状态"), QStringLiteral("履行中")}});
         r.startDate = typed;
         r.endDate = typed;
-        contract::addFollowUpContract(r);
+        QVERIFY(contract::addFollowUpContract(r));
         QCOMPARE(column(QStringLiteral("合同起始日期"), QStringLiteral("C-3")).toString(), QStringLiteral("2024-03-15"));
         QCOMPARE(column(QStringLiteral("合同终止日期"), QStringLiteral("C-3")).toString(), QStringLiteral("2024-03-15"));
         // The shared conversion: a date value, never the typed text.

@@ -54,29 +54,7 @@ QString stored(const QString &column, const QString &number)
 class EffectFormTest : public QObject {
     Q_OBJECT
 
-    struct Fixture : ContractFixture {
-        Fixture() { Frm合同信息生效处理::registerOpener(); }
-        ~Fixture()
-        {
-            if (Frm合同信息生效处理::exists())
-                delete Frm合同信息生效处理::instance();
-            shell::setContractFormOpener(shell::ContractFormVariant::Effectiveness, {});
-            shell::setEffectivenessListRefresher({});
-        }
-        Frm合同信息生效处理 *openEffect(const QString &mode, const QString &number)
-        {
-            shell::ContractFormRequest r;
-            r.variant = shell::ContractFormVariant::Effectiveness;
-            r.mode = mode;
-            r.deptCode = QStringLiteral("D03");
-            r.deptName = QStringLiteral("工程部");
-            r.contractNumber = number;
-            r.contractId = TestDb::value(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = ?"), {number}).toInt();
-            if (!shell::openContractForm(r))
-                return nullptr;
-            return Frm合同信息生效处理::instance();
-        }
-    };
+    using Fixture = EffectFormFixture;
 
 private slots:
     // The demo's contract in signing names the approval file the list shows (行政审批编号) as its
@@ -454,21 +432,24 @@ private slots:
     }
 
     // The plan opens read-only in "查看", and otherwise by the contract's life as stored (whatever
-    // the label shows): only a draft never submitted allows a plan change.
+    // the label shows): frozen in approval, in signing and in force, and once valid money stands
+    // on the plan.
     void planReadOnly_data()
     {
         QTest::addColumn<QString>("status");
         QTest::addColumn<bool>("submitted");
         QTest::addColumn<QString>("mode");
         QTest::addColumn<bool>("locked");
-        QTest::newRow("unsubmitted") << "未提交" << false << "修改" << false;
-        QTest::newRow("approved") << "审批通过" << true << "修改" << true;
-        QTest::newRow("signing") << "签约中" << true << "修改" << true;
-        QTest::newRow("running and due") << "履行中" << true << "修改" << true;
-        QTest::newRow("in review") << "审批中" << true << "修改" << true;
-        QTest::newRow("refused") << "审批未通过" << true << "修改" << true;
-        QTest::newRow("suspended") << "已中止" << true << "修改" << true;
-        QTest::newRow("view") << "未提交" << false << "查看" << true;
+        QTest::addColumn<bool>("paid");
+        QTest::newRow("unsubmitted") << "未提交" << false << "修改" << false << false;
+        QTest::newRow("approved") << "审批通过" << true << "修改" << false << false;
+        QTest::newRow("signing") << "签约中" << true << "修改" << true << false;
+        QTest::newRow("running and due") << "履行中" << true << "修改" << true << false;
+        QTest::newRow("in review") << "审批中" << true << "修改" << true << false;
+        QTest::newRow("refused") << "审批未通过" << true << "修改" << false << false;
+        QTest::newRow("suspended") << "已中止" << true << "修改" << false << false;
+        QTest::newRow("suspended after a payment") << "已中止" << true << "修改" << true << true;
+        QTest::newRow("view") << "未提交" << false << "查看" << true << false;
     }
     void planReadOnly()
     {
@@ -476,6 +457,7 @@ private slots:
         QFETCH(bool, submitted);
         QFETCH(QString, mode);
         QFETCH(bool, locked);
+        QFETCH(bool, paid);
         Fixture f;
         QList<shell::PlanDialogRequest> plans;
         shell::setPlanDialogOpener([&plans](const shell::PlanDialogRequest &r) { plans << r; });
@@ -484,6 +466,14 @@ private slots:
             fields += Fields{{QStringLiteral("提交日期"), QVariant()}, {QStringLiteral("流转结束日期"), QVariant()},
                              {QStringLiteral("流转通过"), QVariant()}};
         f.contract(QStringLiteral("HT-1"), approved(fields));
+        if (paid) {
+            const QVariant line = db::insertRow(QStringLiteral("合同付款计划表"),
+                                                {QStringLiteral("合同编号"), QStringLiteral("付款日期"), QStringLiteral("付款金额"),
+                                                 QStringLiteral("余额"), QStringLiteral("作废")},
+                                                {QStringLiteral("HT-1"), QStringLiteral("2025-03-01"), 500, 400, 0});
+            TestDb::insert(QStringLiteral("合同付款记录"), {{QStringLiteral("合同付款计划ID"), line},
+                                                         {QStringLiteral("付款金额"), 100}, {QStringLiteral("作废"), 0}});
+        }
         Frm合同信息生效处理 *w = f.openEffect(mode, QStringLiteral("HT-1"));
         w->Label2->setText(QStringLiteral("未提交")); // a label decides nothing
         w->Command7_Click();

@@ -19,13 +19,13 @@ private slots:
         QTest::addColumn<bool>("locked");
         QTest::newRow("not submitted") << "未提交" << false << false;
         QTest::newRow("in review") << "审批中" << true << true;
-        QTest::newRow("approved") << "审批通过" << true << true;
-        QTest::newRow("refused") << "审批未通过" << true << true;
+        QTest::newRow("approved") << "审批通过" << true << false;
+        QTest::newRow("refused") << "审批未通过" << true << false;
         QTest::newRow("signing") << "签约中" << true << true;
         QTest::newRow("in force") << "履行中" << true << true;
-        QTest::newRow("suspended") << "已中止" << true << true;
-        QTest::newRow("completed") << "履行完成" << true << true;
-        QTest::newRow("voided") << "已作废" << true << true;
+        QTest::newRow("suspended") << "已中止" << true << false;
+        QTest::newRow("completed") << "履行完成" << true << false;
+        QTest::newRow("voided") << "已作废" << true << false;
     }
     void planWindowsGetTheContract()
     {

@@ -98,8 +98,9 @@ private slots:
                                                    << "合同编号【N HTSP-1】在流转之中，请等待审批结果！" << true << false;
         QTest::newRow("in flow, drafting handler") << "draft" << "签约中" << none << none
                                                    << "合同编号【N HTSP-1】在流转中，请等待审批结果！" << true << false;
-        QTest::newRow("approved, outcome Null") << "all" << "签约中" << ended << none
-                                                << "合同编号【N HTSP-1】审批通过！\r\n\r\n你可以去做合同生效处理！" << true << false;
+        // A route ended without an outcome did not pass: the contract is not signed.
+        QTest::newRow("ended, outcome Null") << "all" << "签约中" << ended << none
+                                             << "合同编号【N HTSP-1】审批没有通过！" << true << false;
         QTest::newRow("approved") << "draft" << "签约中" << ended << QVariant(1)
                                   << "合同编号【N HTSP-1】审批通过！\r\n\r\n你可以去做合同生效处理！" << true << false;
         QTest::newRow("refused") << "all" << "签约中" << ended << QVariant(0) << "合同编号【N HTSP-1】审批没有通过！" << true << false;
@@ -302,8 +303,9 @@ private slots:
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("“合同信息”窗口在本版本中尚未提供。")});
     }
 
-    // The money button opens the payment or the receipt window by the row's own category, only
-    // for a contract in force; a window nobody offers yet is said to be missing.
+    // The money button opens the payment or the receipt window by the stored contract's category,
+    // only for a contract in force as stored (not as the grid loaded it); a window nobody offers
+    // yet is said to be missing.
     void moneyAndPlanWindows()
     {
         ListFixture f;
@@ -311,7 +313,7 @@ private slots:
         ListFixture::specialRight(D01, P01);
         ListFixture::contract("pay", D01, T1, "履行中", {{"合同起始日期", "2024-06-01"}});
         ListFixture::contract("get", D01, QStringLiteral("S1"), "履行中", {{"合同起始日期", "2024-05-01"}});
-        ListFixture::contract("stop", D01, T1, "履行中 ", {{"合同起始日期", "2024-04-01"}});
+        ListFixture::contract("stop", D01, T1, "已中止", {{"合同起始日期", "2024-04-01"}});
         frm合同管理 *w = f.open();
         w->Option6[8]->setChecked(true);
         w->Command18_Click();
@@ -340,6 +342,22 @@ private slots:
         f.clickRow(3);
         w->Command7->click();
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("合同状态不是【履行中】，不能进行收付款操作！")});
+
+        // Changed on another workstation after the list loaded: "pay" suspended, "get" of a payment
+        // type now; the grid's cells still show them as loaded.
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '已中止' WHERE 合同编号 = 'pay'"));
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同类型 = ? WHERE 合同编号 = 'get'"), {T1});
+        f.prompts.clear();
+        f.clickRow(1);
+        w->Command7->click();
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("合同状态不是【履行中】，不能进行收付款操作！")});
+        QCOMPARE(f.paymentRequests.size(), 1);
+        f.clickRow(2);
+        w->Command7->click();
+        QCOMPARE(f.paymentRequests.size(), 2);
+        QCOMPARE(f.paymentRequests[1].contractNumber, QStringLiteral("get"));
+        QCOMPARE(f.receiptRequests.size(), 1);
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '履行中' WHERE 合同编号 = 'pay'"));
 
         shell::setPaymentWindowOpener({});
         f.clickRow(1);

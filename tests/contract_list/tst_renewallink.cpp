@@ -50,13 +50,24 @@ contract::FollowUpResult formRenewal(const QString &oldNumber, const QString &ne
     r.typeCode = QStringLiteral("T1");
     r.startDate = QStringLiteral("2025-01-01");
     r.endDate = QStringLiteral("2025-12-31");
-    return contract::addFollowUpContract(r);
+    const ledger::Result<contract::FollowUpResult> done = contract::addFollowUpContract(r);
+    if (!done) {
+        QTest::qFail(qPrintable(done.refusal().text), __FILE__, __LINE__);
+        return {};
+    }
+    return *done;
 }
 
 // The termination dialog's renewal of a contract.
 ledger::RenewalOutcome dialogRenewal(const QString &oldNumber)
 {
-    return ledger::renewAtTermination(oldNumber, QDate(2024, 6, 30), D01, P01, QStringLiteral("1001"));
+    const ledger::Result<ledger::RenewalOutcome> done =
+        ledger::renewAtTermination(oldNumber, QDate(2024, 6, 30), D01, P01, QStringLiteral("1001"));
+    if (!done) {
+        QTest::qFail(qPrintable(done.refusal().text), __FILE__, __LINE__);
+        return {};
+    }
+    return *done;
 }
 
 QString link(const QString &number)

@@ -9,7 +9,9 @@
 #include "shell/signin.h"
 #include "support/testmain.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -145,29 +147,6 @@ private slots:
         QCOMPARE(field("K-1", "合同状态").toString(), QStringLiteral("履行完成"));
     }
 
-    // Tab typed in 中止原因 moves on to the next box; the reason is stored without a tab.
-    void tabInTheReasonMovesOn()
-    {
-        ListFixture f;
-        ListFixture::signIn();
-        ListFixture::specialRight(D01, P01);
-        ListFixture::contract("K-1", D01, "T1", "履行中");
-        auto d = dialogFor("K-1");
-        d->show();
-        d->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(d.get()));
-        d->Combo1->setCurrentIndex(0); // 合同到期
-        d->DTPicker1->setDate(QDate(2024, 6, 30));
-        QTest::mouseClick(d->Text2->viewport(), Qt::LeftButton);
-        QTest::sendKeyEvent(QTest::Click, d->Text2, Qt::Key_unknown, QStringLiteral("合同期满"), Qt::NoModifier);
-        QTest::keyClick(d->Text2, Qt::Key_Tab);
-        QVERIFY(!d->Text2->hasFocus());
-        QCOMPARE(d->Text2->toPlainText(), QStringLiteral("合同期满"));
-        f.prompts.script({PromptAnswer::Yes});
-        QTest::mouseClick(d->Command1, Qt::LeftButton);
-        QCOMPARE(field("K-1", "中止原因").toString(), QStringLiteral("合同期满"));
-    }
-
     void contractDeletedMeanwhile()
     {
         ListFixture f;
@@ -180,7 +159,7 @@ private slots:
         d->Check1->setChecked(true);
         f.prompts.script({PromptAnswer::Yes});
         d->Command1_Click();
-        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同【K-1】已不存在，没有保存任何内容！"));
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同【K-1】已不存在，没有写入任何内容！"));
         QCOMPARE(count("SELECT COUNT(*) FROM 合同付款计划表 WHERE ID = ?", {plan}), 1); // write-off rolled back
         QVERIFY(!d->Command1->isEnabled());
     }
@@ -231,9 +210,10 @@ private slots:
         QVERIFY(!q.next());
 
         // A second press (or a second workstation) adds nothing.
-        const ledger::RenewalOutcome again =
+        const ledger::Result<ledger::RenewalOutcome> again =
             ledger::renewAtTermination(QStringLiteral("K-1"), QDate(2024, 6, 30), D01, P01, QStringLiteral("1001"));
-        QCOMPARE(again.kind, ledger::RenewalOutcome::AlreadyRenewed);
+        QVERIFY(again);
+        QCOMPARE(again->kind, ledger::RenewalOutcome::AlreadyRenewed);
         QCOMPARE(count("SELECT COUNT(*) FROM 合同信息 WHERE 对应续约合同编号 = ?", {QStringLiteral("K-1")}), 1);
         // A dialog opened afterwards keeps 续签合同 disabled.
         auto e = dialogFor("K-1");
@@ -248,10 +228,11 @@ private slots:
         ListFixture::specialRight(D01, P01);
         ListFixture::contract("K-1", D01, "T1", "履行中");
         ListFixture::contract("2025-0040000", D01, "T1", "履行中", {{"年份", "2025"}, {"流水号", 40000}});
-        const ledger::RenewalOutcome out =
+        const ledger::Result<ledger::RenewalOutcome> out =
             ledger::renewAtTermination(QStringLiteral("K-1"), QDate(2025, 1, 2), D01, P01, QStringLiteral("1001"));
-        QCOMPARE(out.kind, ledger::RenewalOutcome::Created);
-        QCOMPARE(out.number, QStringLiteral("2025-0040001"));
+        QVERIFY(out);
+        QCOMPARE(out->kind, ledger::RenewalOutcome::Created);
+        QCOMPARE(out->number, QStringLiteral("2025-0040001"));
     }
 
     // The dialog's buttons follow the life table from the row it loaded: no termination of a
@@ -309,6 +290,119 @@ private slots:
         d->Command3_Click();
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("您所在的岗位没有起草该部门【工程维修合同】类合同的权限，不能续签！"));
         QCOMPARE(count("SELECT COUNT(*) FROM 合同信息"), 1);
+    }
+
+    // Tab typed into 中止原因 moves on to the next entry; no tab is stored.
+    void tabInTheReasonMovesOn()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        ListFixture::contract("K-1", D01, "T1", "履行中", {{"提交日期", "2024-01-02 09:00:00"}});
+        auto d = dialogFor("K-1");
+        d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+        d->activateWindow();
+        d->Text2->setFocus();
+        for (const QChar c : QStringLiteral("合同期满")) { // typed as the keyboard does
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(d->Text2, &press);
+            QApplication::sendEvent(d->Text2, &release);
+        }
+        QTest::keyClick(d->Text2, Qt::Key_Tab);
+        QCOMPARE(d->Text2->toPlainText(), QStringLiteral("合同期满"));
+        QVERIFY(!d->Text2->hasFocus());
+        d->Combo1->setCurrentIndex(0);
+        d->DTPicker1->setDate(QDate(2024, 6, 30));
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(d->Command1, Qt::LeftButton);
+        QCOMPARE(field("K-1", "中止原因").toString(), QStringLiteral("合同期满"));
+    }
+
+    // Opened on a contract the termination is not allowed on, the dialog says why as it opens.
+    void openedOnAContractNotInForceSaysWhy()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        ListFixture::contract("A-1", D01, "T1", "审批中", {{"提交日期", "2024-01-02 09:00:00"}});
+        ListFixture::contract("K-1", D01, "T1", "履行中", {{"提交日期", "2024-01-02 09:00:00"}});
+        bool enabled = true;
+        platform::ScopedDialogHandler runner([&](QDialog &d) {
+            enabled = static_cast<frm合同到期处理 &>(d).Command1->isEnabled();
+            return int(QDialog::Rejected);
+        });
+        frm合同到期处理::openFor(QStringLiteral("A-1"), QStringLiteral("审批中的合同"));
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("合同【A-1】当前状态为【审批中】，不能终止！")});
+        QVERIFY(!enabled);
+        f.prompts.clear();
+        frm合同到期处理::openFor(QStringLiteral("K-1"), QStringLiteral("履行中的合同"));
+        QVERIFY(f.prompts.texts().isEmpty());
+        QVERIFY(enabled);
+    }
+
+    // The termination entries stored by another workstation after the dialog loaded them are not
+    // written over: the user is told, the dialog shows them, and what it stores then keeps them.
+    void entriesStoredElsewhereAreNotOverwritten()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        ListFixture::contract("K-1", D01, "T1", "中止",
+                              {{"提交日期", "2024-01-02 09:00:00"}, {"中止类别", "对方违约"}, {"合同中止日期", "2024-06-30"},
+                               {"中止原因", "拖欠"}});
+        auto d = dialogFor("K-1");
+        QCOMPARE(d->Text2->toPlainText(), QStringLiteral("拖欠"));
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 中止类别 = '存在争议', 中止原因 = '双方协商', 合同中止日期 = '2024-07-31'"
+                                   " WHERE 合同编号 = 'K-1'"));
+        d->Text2->setPlainText(QStringLiteral("本窗口的原因"));
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(d->Command1, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同【K-1】的中止信息已在别处被修改，没有写入任何内容！"));
+        QCOMPARE(field("K-1", "中止原因").toString(), QStringLiteral("双方协商"));
+        QCOMPARE(field("K-1", "中止类别").toString(), QStringLiteral("存在争议"));
+        // Reloaded: the other workstation's entries are shown, and a second press keeps them.
+        QCOMPARE(d->Text2->toPlainText(), QStringLiteral("双方协商"));
+        QCOMPARE(d->Combo1->currentText(), QStringLiteral("存在争议"));
+        QCOMPARE(d->DTPicker1->date(), QDate(2024, 7, 31));
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(d->Command1, Qt::LeftButton);
+        QCOMPARE(field("K-1", "中止原因").toString(), QStringLiteral("双方协商"));
+        QCOMPARE(field("K-1", "合同中止日期").toString().left(10), QStringLiteral("2024-07-31"));
+    }
+
+    // The post's draw-up right is read when 确定 is pressed: withdrawn while the dialog stays
+    // open, nothing is stored.
+    void rightWithdrawnWhileTheDialogIsOpen()
+    {
+        ListFixture f;
+        ListFixture::signIn(D01, QStringLiteral("P03"), QStringLiteral("1003"));
+        ListFixture::handler(D01, QStringLiteral("P03"), true, true, {D01}, {QStringLiteral("T1")});
+        ListFixture::contract("K-1", D01, "T1", "履行中", {{"提交日期", "2024-01-02 09:00:00"}});
+        auto d = dialogFor("K-1");
+        QVERIFY(d->Command1->isEnabled());
+        db::execute(QStringLiteral("UPDATE 合同事务处理人 SET 起草 = 0 WHERE 岗位 = 'P03'"));
+        d->Combo1->setCurrentIndex(0);
+        d->DTPicker1->setDate(QDate(2024, 6, 30));
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(d->Command1, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("您所在的岗位没有起草该部门【工程维修合同】类合同的权限，不能终止！"));
+        QCOMPARE(field("K-1", "合同状态").toString(), QStringLiteral("履行中"));
+        QVERIFY(field("K-1", "中止类别").isNull());
+    }
+
+    // Renewals made here keep the old contract's 开口合同, so the list shows their amount.
+    void renewalKeepsTheOpenFlag()
+    {
+        ListFixture f;
+        ListFixture::specialRight(D01, P01);
+        ListFixture::contract("K-1", D01, "T1", "履行中", {{"开口合同", 1}, {"合同金额", 24000}});
+        const ledger::Result<ledger::RenewalOutcome> out =
+            ledger::renewAtTermination(QStringLiteral("K-1"), QDate(2026, 1, 1), D01, P01, QStringLiteral("1001"));
+        QVERIFY(out);
+        QCOMPARE(field(out->number, "开口合同").toInt(), 1);
+        QCOMPARE(field(out->number, "合同金额").toDouble(), 24000.0);
     }
 
     void renewalRefusesAnEarlyDate()

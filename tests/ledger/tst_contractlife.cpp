@@ -4,6 +4,7 @@
 // supplements by a post that may only view, of a contract never approved, and the real renewal that
 // a refused stray one no longer blocks.
 #include "ledger/contractlife.h"
+#include "ledger/plans.h"
 #include "ledgerfixture.h"
 #include "support/testmain.h"
 
@@ -93,10 +94,41 @@ ledger::Termination termination(const QString &number, const QString &loadedStat
     ledger::Termination t;
     t.number = number;
     t.loadedState = loadedState;
+    t.postDeptCode = kPostDept;
+    t.postCode = kManager;
     t.category = QStringLiteral("合同到期");
     t.date = QDate(2025, 12, 31);
     t.writeOff = true;
     return t;
+}
+
+// A command's refusal thrown, as the table test runs every command alike.
+template <class T>
+T must(ledger::Result<T> r)
+{
+    if (!r)
+        throw ledger::Refused(r.refusal().text, r.refusal().title, r.refusal().kind);
+    return std::move(r.value());
+}
+void must(const ledger::Done &done)
+{
+    if (!done)
+        throw ledger::Refused(done.refusal().text, done.refusal().title, done.refusal().kind);
+}
+bool changed(const ledger::Done &done) { return !done && done.refusal().kind == ledger::Refusal::Kind::Changed; }
+
+// The row's facts besides its state: s submitted, a approved (流转通过 1 with 流转结束日期), g signed,
+// r names the contract it renews (the renewal made at termination).
+Fields factsOf(const QString &facts)
+{
+    Fields f;
+    if (facts.contains('a'))
+        f += Fields{{"流转结束日期", "2025-01-05"}, {"流转通过", 1}};
+    if (facts.contains('g'))
+        f += Fields{{"合同签订日期", "2025-01-06"}};
+    if (facts.contains('r'))
+        f += Fields{{"对应续约合同编号", "旧合同"}};
+    return f;
 }
 
 // One command of the contract's life as a window runs it, on a contract in `state` as loaded.
@@ -127,25 +159,25 @@ QList<Command> commands()
         {"approve without route", ContractAction::Submit,
          [day](const QString &n, const QString &) { throwIfRefused(ledger::approveWithoutRoute(n, day)); }},
         {"sign", ContractAction::Sign,
-         [day](const QString &n, const QString &s) { ledger::signContract(n, s, day, "对方", "本方"); }},
-        {"sign with effect", ContractAction::Sign,
-         [day](const QString &n, const QString &s) { ledger::signAndTakeEffect(n, s, day, day, "对方", "本方"); }},
-        {"void", ContractAction::Void, [day](const QString &n, const QString &s) { ledger::voidContract(n, s, day); }},
+         [day](const QString &n, const QString &s) { must(ledger::signContract(n, s, day, "对方", "本方")); }},
+        {"sign with effect", ContractAction::TakeEffect,
+         [day](const QString &n, const QString &s) { must(ledger::signAndTakeEffect(n, s, day, day, "对方", "本方")); }},
+        {"void", ContractAction::Void, [day](const QString &n, const QString &s) { must(ledger::voidContract(n, s, day)); }},
         {"suspend", ContractAction::Suspend, [day](const QString &n, const QString &s) { ledger::suspendContract(n, s, day, "停工"); }},
         {"terminate", ContractAction::Terminate,
-         [](const QString &n, const QString &s) { ledger::terminateContract(termination(n, s)); }},
+         [](const QString &n, const QString &s) { must(ledger::terminateContract(termination(n, s))); }},
         {"delete", ContractAction::Delete,
          [](const QString &n, const QString &) {
              if (ledger::deleteContract(n) == ledger::DeleteOutcome::Submitted)
                  throw ledger::Refused(QStringLiteral("submitted"));
          }},
         {"renew", ContractAction::Renew,
-         [](const QString &n, const QString &) { ledger::addFollowUp(followUp(n, false), typedNumber(n + "-续")); }},
+         [](const QString &n, const QString &) { must(ledger::addFollowUp(followUp(n, false), typedNumber(n + "-续"))); }},
         {"supplement", ContractAction::AddSupplement,
-         [](const QString &n, const QString &) { ledger::addFollowUp(followUp(n, true), typedNumber(n + "-补")); }},
+         [](const QString &n, const QString &) { must(ledger::addFollowUp(followUp(n, true), typedNumber(n + "-补"))); }},
         {"renew on termination", ContractAction::RenewOnTermination,
          [](const QString &n, const QString &) {
-             ledger::renewAtTermination(n, QDate(2026, 1, 1), kPostDept, kManager, QStringLiteral("1001"));
+             must(ledger::renewAtTermination(n, QDate(2026, 1, 1), kPostDept, kManager, QStringLiteral("1001")));
          }},
     };
 }
@@ -162,33 +194,37 @@ private slots:
     void commandsFollowTheTable_data()
     {
         QTest::addColumn<QString>("state");
-        QTest::addColumn<bool>("submitted");
-        QTest::newRow("draft") << "未提交" << false;
-        QTest::newRow("renewal drafted by the termination dialog") << "签约中" << false;
-        QTest::newRow("route running") << "审批中" << true;
-        QTest::newRow("rejected") << "审批未通过" << true;
-        QTest::newRow("approved") << "审批通过" << true;
-        QTest::newRow("signed") << "签约完成" << true;
-        QTest::newRow("in force") << "履行中" << true;
-        QTest::newRow("suspended") << "已中止" << true;
-        QTest::newRow("terminated") << "中止" << true;
-        QTest::newRow("completed") << "履行完成" << true;
-        QTest::newRow("voided") << "已作废" << true;
-        QTest::newRow("Null state") << "" << false;
+        QTest::addColumn<QString>("facts"); // as factsOf reads them; "s": submitted
+        QTest::newRow("draft") << "未提交" << "";
+        QTest::newRow("renewal made by the termination dialog") << "签约中" << "gr";
+        QTest::newRow("route running") << "审批中" << "s";
+        QTest::newRow("rejected") << "审批未通过" << "s";
+        QTest::newRow("approved") << "审批通过" << "sa";
+        QTest::newRow("approved state, route not passed") << "审批通过" << "s";
+        QTest::newRow("in signing, route running") << "签约中" << "s";
+        QTest::newRow("signed") << "签约完成" << "sag";
+        QTest::newRow("in force") << "履行中" << "sag";
+        QTest::newRow("suspended") << "已中止" << "sag";
+        QTest::newRow("terminated") << "中止" << "sag";
+        QTest::newRow("completed") << "履行完成" << "sag";
+        QTest::newRow("voided") << "已作废" << "s";
+        QTest::newRow("Null state") << "" << "";
     }
     void commandsFollowTheTable()
     {
         QFETCH(QString, state);
-        QFETCH(bool, submitted);
+        QFETCH(QString, facts);
+        const bool submitted = facts.contains('s');
         LedgerFixture f;
         rights();
         int i = 0;
         for (const Command &c : commands()) {
             const QString number = QStringLiteral("C%1").arg(++i);
-            contractIn(number, state, submitted);
+            contractIn(number, state, submitted, factsOf(facts));
             const int plan = LedgerFixture::paymentLine(number, "1000");
             const QString before = snapshot();
-            const bool allowed = ledger::allows(ledger::LifeState{state, submitted}, c.action);
+            const ledger::LifeState life = *ledger::readLife(number);
+            const bool allowed = ledger::allows(life, c.action);
             QString refusal;
             try {
                 c.run(number, state);
@@ -199,7 +235,7 @@ private slots:
                 QVERIFY2(refusal.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(c.name, refusal)));
                 QVERIFY2(snapshot() != before, c.name);
             } else {
-                QString expected = ledger::refusalText(number, {state, submitted}, c.action);
+                QString expected = ledger::refusalText(number, life, c.action);
                 if (c.action == ContractAction::Submit && submitted)
                     expected = ledger::alreadySubmittedText();
                 else if (c.action == ContractAction::Delete && submitted)
@@ -218,29 +254,27 @@ private slots:
     {
         LedgerFixture f;
         const QDate day(2025, 3, 1);
-        contractIn("C-1", "审批通过", true);
+        contractIn("C-1", "审批通过", true, factsOf("a"));
         // The other workstation signs after this window loaded "审批通过".
-        ledger::signContract("C-1", "审批通过", day, "甲", "乙");
+        QVERIFY(ledger::signContract("C-1", "审批通过", day, "甲", "乙"));
         const QString before = snapshot();
-        QVERIFY_THROWS_EXCEPTION(ledger::ContractChanged, ledger::voidContract("C-1", "审批通过", day));
-        QVERIFY_THROWS_EXCEPTION(ledger::ContractChanged, ledger::signContract("C-1", "审批通过", day, "丙", "丁"));
-        QVERIFY_THROWS_EXCEPTION(ledger::ContractChanged, ledger::signAndTakeEffect("C-1", "审批通过", day, day, "丙", "丁"));
+        QVERIFY(changed(ledger::voidContract("C-1", "审批通过", day)));
+        QVERIFY(changed(ledger::signContract("C-1", "审批通过", day, "丙", "丁")));
+        QVERIFY(changed(ledger::signAndTakeEffect("C-1", "审批通过", day, day, "丙", "丁")));
         contractIn("C-2", "履行中", true);
         ledger::suspendContract("C-2", "履行中", day, {});
-        QVERIFY_THROWS_EXCEPTION(ledger::ContractChanged, ledger::terminateContract(termination("C-2", "履行中")));
+        QVERIFY(changed(ledger::terminateContract(termination("C-2", "履行中"))));
         QCOMPARE(stateOf("C-1"), QStringLiteral("签约完成"));
         QCOMPARE(stateOf("C-2"), QStringLiteral("已中止"));
-        try {
-            ledger::voidContract("C-9", "审批通过", day);
-            QFAIL("a contract that is gone was voided");
-        } catch (const ledger::ContractChanged &changed) {
-            QVERIFY(changed.gone());
-        }
+        const ledger::Done gone = ledger::voidContract("C-9", "审批通过", day);
+        QVERIFY(changed(gone));
+        QCOMPARE(gone.refusal().text, QStringLiteral("合同【C-9】已不存在，没有写入任何内容！"));
         const QString after = snapshot();
         QCOMPARE(after.section('\n', 0, 0), before.section('\n', 0, 0)); // C-1 as the other workstation left it
-        // The window that loads again may void.
-        ledger::voidContract("C-1", "签约完成", day);
-        QCOMPARE(stateOf("C-1"), QStringLiteral("已作废"));
+        // The window that loads again takes effect; the signing stays as the other one stored it.
+        QVERIFY(ledger::signAndTakeEffect("C-1", "签约完成", day.addDays(5), day.addDays(6), "丙", "丁"));
+        QCOMPARE(TestDb::rows("SELECT 合同状态, 合同签订日期, 合同生效日期, 对方签约人, 签约人 FROM 合同信息 WHERE 合同编号 = 'C-1'"),
+                 QStringLiteral("履行中/2025-03-01/2025-03-07/甲/乙"));
     }
 
     // The OA outcome is copied only onto a contract still in approval: one voided or reset meanwhile
@@ -330,13 +364,8 @@ private slots:
         ledger::FollowUp r = followUp("C-1", supplement, post);
         r.typeCode = type;
         const QString before = snapshot();
-        QString refused;
-        try {
-            ledger::addFollowUp(r, typedNumber("C-2"));
-        } catch (const ledger::Refused &e) {
-            refused = e.text();
-        }
-        QCOMPARE(refused, refusal);
+        const ledger::Result<ledger::FollowUpResult> done = ledger::addFollowUp(r, typedNumber("C-2"));
+        QCOMPARE(done ? QString() : done.refusal().text, refusal);
         if (!refusal.isEmpty()) {
             QCOMPARE(snapshot(), before);
             return;
@@ -353,28 +382,27 @@ private slots:
         LedgerFixture f;
         rights();
         contractIn("B", "未提交", false);
-        QVERIFY_THROWS_EXCEPTION(ledger::Refused, ledger::addFollowUp(followUp("B", false), typedNumber("B-早")));
-        QVERIFY_THROWS_EXCEPTION(ledger::Refused,
-                                 ledger::renewAtTermination("B", QDate(2026, 1, 1), kPostDept, kManager, QStringLiteral("1001")));
+        QVERIFY(!ledger::addFollowUp(followUp("B", false), typedNumber("B-早")));
+        QVERIFY(!ledger::renewAtTermination("B", QDate(2026, 1, 1), kPostDept, kManager, QStringLiteral("1001")));
         QCOMPARE(TestDb::count("合同信息"), 1);
         QVERIFY(TestDb::value("SELECT 对应续约合同编号 FROM 合同信息 WHERE 合同编号 = 'B'").isNull());
 
         db::execute("UPDATE 合同信息 SET 合同状态 = '履行中', 提交日期 = '2025-02-01 09:00:00' WHERE 合同编号 = 'B'");
-        const ledger::FollowUpResult real = ledger::addFollowUp(followUp("B", false), typedNumber("B-续"));
+        const ledger::FollowUpResult real = must(ledger::addFollowUp(followUp("B", false), typedNumber("B-续")));
         QVERIFY(!real.alreadyRenewed);
         QCOMPARE(TestDb::value("SELECT 对应续约合同编号 FROM 合同信息 WHERE 合同编号 = 'B'").toString(), QStringLiteral("B-续"));
-        QVERIFY(ledger::addFollowUp(followUp("B", false), typedNumber("B-再")).alreadyRenewed);
+        QVERIFY(must(ledger::addFollowUp(followUp("B", false), typedNumber("B-再"))).alreadyRenewed);
 
         // Terminated as completed, then renewed in the termination dialog.
         contractIn("K", "履行中", true);
-        ledger::terminateContract(termination("K", "履行中"));
+        QVERIFY(ledger::terminateContract(termination("K", "履行中")));
         QCOMPARE(stateOf("K"), QStringLiteral("履行完成"));
-        const ledger::RenewalOutcome k = ledger::renewAtTermination("K", QDate(2026, 1, 1), kPostDept, kManager, "1001");
+        const ledger::RenewalOutcome k = must(ledger::renewAtTermination("K", QDate(2026, 1, 1), kPostDept, kManager, "1001"));
         QCOMPARE(k.kind, ledger::RenewalOutcome::Created);
         QCOMPARE(stateOf(k.number), QStringLiteral("签约中"));
         // The record form's 续签 is not offered for an ended contract.
         contractIn("L", "履行完成", true);
-        QVERIFY_THROWS_EXCEPTION(ledger::Refused, ledger::addFollowUp(followUp("L", false), typedNumber("L-续")));
+        QVERIFY(!ledger::addFollowUp(followUp("L", false), typedNumber("L-续")));
     }
 
     // The renewal of a contract that is gone is refused as a changed contract.
@@ -382,15 +410,193 @@ private slots:
     {
         LedgerFixture f;
         rights();
-        try {
-            ledger::addFollowUp(followUp("X", true), typedNumber("X-补"));
-            QFAIL("a supplement of a contract that is gone was added");
-        } catch (const ledger::ContractChanged &changed) {
-            QVERIFY(changed.gone());
-        }
+        const ledger::Result<ledger::FollowUpResult> done = ledger::addFollowUp(followUp("X", true), typedNumber("X-补"));
+        QVERIFY(!done);
+        QCOMPARE(done.refusal().kind, ledger::Refusal::Kind::Changed);
         QCOMPARE(TestDb::count("合同信息"), 0);
-        QCOMPARE(ledger::renewAtTermination("X", QDate(2026, 1, 1), kPostDept, kManager, "1001").kind,
+        QCOMPARE(must(ledger::renewAtTermination("X", QDate(2026, 1, 1), kPostDept, kManager, "1001")).kind,
                  ledger::RenewalOutcome::ContractGone);
+    }
+
+
+    // A plan changes in the states the plan window leaves editable, never in approval, in signing
+    // or in force, and never once valid money stands on its lines; the dialog's view and the
+    // command agree.
+    void planChangeFollowsStateAndMoney_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("facts");
+        QTest::addColumn<QString>("money"); // "", "paid", "voided payment"
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("draft") << "未提交" << "" << "" << true;
+        QTest::newRow("approved") << "审批通过" << "sa" << "" << true;
+        QTest::newRow("rejected") << "审批未通过" << "s" << "" << true;
+        QTest::newRow("signed") << "签约完成" << "sag" << "" << true;
+        QTest::newRow("suspended, nothing paid") << "已中止" << "sag" << "" << true;
+        QTest::newRow("suspended after a payment") << "已中止" << "sag" << "paid" << false;
+        QTest::newRow("completed after a payment") << "履行完成" << "sag" << "paid" << false;
+        QTest::newRow("terminated, the payment voided") << "中止" << "sag" << "voided payment" << true;
+        QTest::newRow("in approval") << "审批中" << "s" << "" << false;
+        QTest::newRow("in signing") << "签约中" << "sa" << "" << false;
+        QTest::newRow("in force") << "履行中" << "sag" << "" << false;
+    }
+    void planChangeFollowsStateAndMoney()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, facts);
+        QFETCH(QString, money);
+        QFETCH(bool, allowed);
+        LedgerFixture f;
+        contractIn("C-1", state, facts.contains('s'), factsOf(facts));
+        const int line = LedgerFixture::paymentLine("C-1", "1000");
+        if (!money.isEmpty())
+            LedgerFixture::paid(line, "100", "6601", money == "voided payment");
+        const QString expected = allowed ? QString() : ledger::refusalText("C-1", *ledger::readLife("C-1"), ContractAction::ChangePlan);
+        QVERIFY(allowed || !expected.isEmpty());
+        QCOMPARE(ledger::planOpened("C-1").refusal, expected);
+        QList<ledger::PlanRow> rows{{line, "2030-01-31", "1000.00", {}, {}}};
+        const QString before = snapshot();
+        QCOMPARE(ledger::savePlan("C-1", rows, {line}, "1001").message(), expected);
+        QCOMPARE(TestDb::value("SELECT 付款日期 FROM 合同付款计划表 WHERE ID = ?", {line}).toString() == "2030-01-31", allowed);
+        if (!allowed)
+            QCOMPARE(snapshot(), before);
+    }
+
+    // Signing is recorded once; taking effect keeps it. The renewal made at termination waits in
+    // "签约中" without a submission and is signed from there.
+    void signingOnceAndTheRenewalMadeAtTermination()
+    {
+        LedgerFixture f;
+        rights();
+        const QDate day(2025, 3, 1);
+        contractIn("C-1", "签约完成", true, factsOf("ag"));
+        const QString before = snapshot();
+        const ledger::Done again = ledger::signContract("C-1", "签约完成", day, "丙", "丁");
+        QVERIFY(!again);
+        QCOMPARE(again.refusal().text, QStringLiteral("合同【C-1】已经签订（当前状态【签约完成】），不能再次签订！"));
+        QCOMPARE(snapshot(), before);
+
+        contractIn("K", "履行中", true, factsOf("ag"));
+        const ledger::RenewalOutcome k = must(ledger::renewAtTermination("K", QDate(2026, 1, 1), kPostDept, kManager, "1001"));
+        const ledger::LifeState life = *ledger::readLife(k.number);
+        QVERIFY(!life.submitted);
+        QVERIFY(!ledger::allows(life, ContractAction::Submit));
+        // It was written signed on the termination date: what remains is its effect, which keeps
+        // that signing.
+        QVERIFY(!ledger::allows(life, ContractAction::Sign));
+        QVERIFY(ledger::allows(life, ContractAction::TakeEffect));
+        QVERIFY(ledger::signAndTakeEffect(k.number, "签约中", QDate(2026, 1, 2), QDate(2026, 1, 3), "甲", "乙"));
+        QCOMPARE(TestDb::rows("SELECT 合同状态, 合同签订日期, 合同生效日期 FROM 合同信息 WHERE 合同编号 = ?", {k.number}),
+                 QStringLiteral("履行中/2026-01-01/2026-01-03"));
+    }
+
+    // Renewals and supplements keep the old contract's 开口合同, on both roads.
+    void followUpsKeepTheOpenFlag_data()
+    {
+        QTest::addColumn<QVariant>("open");
+        QTest::newRow("open") << QVariant(1);
+        QTest::newRow("closed") << QVariant(0);
+        QTest::newRow("Null") << QVariant();
+    }
+    void followUpsKeepTheOpenFlag()
+    {
+        QFETCH(QVariant, open);
+        LedgerFixture f;
+        rights();
+        contractIn("C-1", "履行中", true, {{"开口合同", open}});
+        contractIn("C-2", "履行中", true, {{"开口合同", open}});
+        must(ledger::addFollowUp(followUp("C-1", false), typedNumber("C-1-续")));
+        must(ledger::addFollowUp(followUp("C-1", true), typedNumber("C-1-补")));
+        const QString renewal = must(ledger::renewAtTermination("C-2", QDate(2026, 1, 1), kPostDept, kManager, "1001")).number;
+        for (const QString &n : {QStringLiteral("C-1-续"), QStringLiteral("C-1-补"), renewal}) {
+            const QVariant stored = TestDb::value("SELECT 开口合同 FROM 合同信息 WHERE 合同编号 = ?", {n});
+            QVERIFY2(stored.isNull() == open.isNull() && stored.toInt() == open.toInt(), qPrintable(n));
+        }
+    }
+
+    // A renewal's or supplement's amount is read strictly: what is no number is refused by name and
+    // nothing is written; a supplement may lower the amount.
+    void followUpAmountReadStrictly_data()
+    {
+        QTest::addColumn<bool>("supplement");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("letters after the number") << false << "12abc" << "续签合同的合同金额【12abc】不是有效的金额，请检查！" << "";
+        QTest::newRow("a date") << true << "2025-01-01" << "补充合同的合同金额【2025-01-01】不是有效的金额，请检查！" << "";
+        QTest::newRow("a lower amount") << true << "-300" << "" << "-300";
+        QTest::newRow("none") << true << "" << "" << "-";
+        QTest::newRow("a renewal's amount") << false << " 5000.5 " << "" << "5000.5";
+    }
+    void followUpAmountReadStrictly()
+    {
+        QFETCH(bool, supplement);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        QFETCH(QString, stored);
+        LedgerFixture f;
+        rights();
+        contractIn("C-1", "履行中", true);
+        ledger::FollowUp r = followUp("C-1", supplement);
+        r.amount = typed;
+        const QString before = snapshot();
+        const ledger::Result<ledger::FollowUpResult> done = ledger::addFollowUp(r, typedNumber("C-2"));
+        QCOMPARE(done ? QString() : done.refusal().text, refusal);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(snapshot(), before);
+            return;
+        }
+        const QVariant amount = TestDb::value("SELECT 合同金额 FROM 合同信息 WHERE 合同编号 = 'C-2'");
+        QCOMPARE(amount.isNull() ? QStringLiteral("-") : QString::number(amount.toDouble()), stored);
+    }
+
+    // The termination reads the post's draw-up right from the grant rows in its write: a post
+    // that may only view, or whose right was withdrawn after the dialog opened, stores nothing.
+    void terminationNeedsTheDrawUpRight()
+    {
+        LedgerFixture f;
+        rights();
+        contractIn("C-1", "履行中", true);
+        ledger::Termination t = termination("C-1", "履行中");
+        t.postCode = kViewer;
+        const QString before = snapshot();
+        const ledger::Done viewer = ledger::terminateContract(t);
+        QVERIFY(!viewer);
+        QCOMPARE(viewer.refusal().text, QStringLiteral("您所在的岗位没有起草该部门【服务外包合同】类合同的权限，不能终止！"));
+        QCOMPARE(snapshot(), before);
+        // The drafter's right withdrawn while the dialog stays open.
+        t.postCode = kDrafter;
+        db::execute("UPDATE 合同事务处理人 SET 起草 = 0 WHERE 岗位 = ?", {kDrafter});
+        QVERIFY(!ledger::terminateContract(t));
+        QCOMPARE(snapshot(), before);
+        db::execute("UPDATE 合同事务处理人 SET 起草 = 1 WHERE 岗位 = ?", {kDrafter});
+        QVERIFY(ledger::terminateContract(t));
+        QCOMPARE(stateOf("C-1"), QStringLiteral("履行完成"));
+    }
+
+    // A termination stored again compares the entries the dialog showed: another workstation's
+    // entries stored since are not written over, by the first press or a second one.
+    void terminationEntriesChangedElsewhere()
+    {
+        LedgerFixture f;
+        rights();
+        contractIn("C-1", "中止", true, {{"中止类别", "对方违约"}, {"合同中止日期", "2025-06-30"}, {"中止原因", "拖欠"}});
+        ledger::Termination t = termination("C-1", "中止");
+        t.shown = *ledger::readTermination("C-1");
+        QCOMPARE(t.shown.category, QStringLiteral("对方违约"));
+        // The other workstation stores a new reason and date; the state stays "中止".
+        db::execute("UPDATE 合同信息 SET 中止原因 = '双方协商', 合同中止日期 = '2025-07-31' WHERE 合同编号 = 'C-1'");
+        const QString before = snapshot();
+        for (int press = 0; press < 2; ++press) {
+            const ledger::Done done = ledger::terminateContract(t);
+            QVERIFY(changed(done));
+            QCOMPARE(done.refusal().text, QStringLiteral("合同【C-1】的中止信息已在别处被修改，没有写入任何内容！"));
+            QCOMPARE(snapshot(), before);
+        }
+        // Loaded again, it stores.
+        t.shown = *ledger::readTermination("C-1");
+        QVERIFY(ledger::terminateContract(t));
+        QCOMPARE(TestDb::rows("SELECT 合同状态, 中止类别 FROM 合同信息 WHERE 合同编号 = 'C-1'"), QStringLiteral("履行完成/合同到期"));
     }
 
     // A submission refused before its route is written: the route rows the caller would add are

@@ -52,13 +52,6 @@ private slots:
         QCOMPARE(common::formatNumber(ledger::recordedOnLines(ledger::PlanKind::Receipt, {7}).at(7), "0.00"), QStringLiteral("5.00"));
     }
 
-    void onlyContractsInForceMoveMoney()
-    {
-        QVERIFY(ledger::moneyMayMove("履行中"));
-        for (const char *s : {"未提交", "审批中", "审批通过", "签约中", "中止", "已中止", "已作废", "履行完成", ""})
-            QVERIFY2(!ledger::moneyMayMove(QString::fromUtf8(s)), s);
-    }
-
     void aRefusalCarriesItsWords()
     {
         TestDb db;

@@ -270,13 +270,18 @@ private slots:
             } else if (write == "suspension") {
                 ledger::suspendContract("P1", "履行中", QDate(2025, 12, 31), "停工");
             } else if (write == "termination writing off line B") {
+                TestDb::insert("专项审核权限表", {{"类型", "合同管理"}, {"部门代号", "D01"}, {"岗位代号", "P01"}});
                 ledger::Termination t;
                 t.number = "P1";
                 t.loadedState = "履行中";
+                t.shown = *ledger::readTermination("P1");
+                t.postDeptCode = "D01";
+                t.postCode = "P01";
                 t.category = ledger::terminationCategories().value(1);
                 t.date = QDate(2025, 12, 31);
                 t.writeOff = true;
-                ledger::terminateContract(t);
+                const ledger::Done done = ledger::terminateContract(t);
+                QVERIFY2(done.ok(), qPrintable(done.message()));
                 QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 合同付款计划表 WHERE ID = ?", {b}).toInt(), 0);
             } else {
                 ledger::ContractWrite w("P1");

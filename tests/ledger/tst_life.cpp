@@ -15,40 +15,68 @@ private slots:
     void actionsByState_data()
     {
         QTest::addColumn<QString>("state");
-        QTest::addColumn<bool>("submitted");
-        // One letter per action, in this order: Edit, ChangePlan, Submit, Sign, Suspend, Terminate,
-        // RecordOutcome, Void, Delete, Renew, RenewOnTermination, AddSupplement, Pay, Receive.
-        // "x": allowed, ".": refused.
+        // The row's facts besides its state, one letter each: s submitted, a approved (流转通过 1
+        // with 流转结束日期), g signed (合同签订日期), r names the contract it renews, m valid money
+        // on its plan lines.
+        QTest::addColumn<QString>("facts");
+        // One letter per action, in this order: Edit, ChangePlan, Submit, Sign, TakeEffect, Suspend,
+        // Terminate, RecordOutcome, Void, Delete, Renew, RenewOnTermination, AddSupplement, Pay,
+        // Receive. "x": allowed, ".": refused.
         QTest::addColumn<QString>("allowed");
-        QTest::newRow("draft") << "未提交" << false << "xxx.....x.....";
-        QTest::newRow("renewal drafted by the termination dialog") << "签约中" << false << "xxx.....x.....";
-        QTest::newRow("route running") << "审批中" << true << "......x.......";
-        QTest::newRow("rejected") << "审批未通过" << true << "..............";
-        QTest::newRow("approved") << "审批通过" << true << "...x...x......";
-        QTest::newRow("signed") << "签约完成" << true << "...x...x......";
-        QTest::newRow("in force") << "履行中" << true << "....xx...xxxxx";
-        QTest::newRow("in force, padded") << "履行中  " << true << "....xx...xxxxx";
-        QTest::newRow("suspended") << "已中止" << true << ".....x...xx...";
-        QTest::newRow("terminated") << "中止" << true << ".....x....x...";
-        QTest::newRow("completed") << "履行完成" << true << ".....x....x...";
-        QTest::newRow("voided") << "已作废" << true << "..............";
-        QTest::newRow("Null state, never submitted") << "" << false << "........x.....";
-        QTest::newRow("in force without a submission date") << "履行中" << false << "....xx...xxxxx";
+        QTest::newRow("draft") << "未提交" << "" << "xxx.....xx.....";
+        QTest::newRow("draft with money on its plan") << "未提交" << "m" << "x.x.....xx.....";
+        QTest::newRow("renewal made by the termination dialog") << "签约中" << "gr" << "x...x...xx.....";
+        QTest::newRow("the renewal without its signing date") << "签约中" << "r" << "x..xx...xx.....";
+        QTest::newRow("in signing, never submitted, no renewal") << "签约中" << "" << "x.x.....xx.....";
+        QTest::newRow("route running") << "审批中" << "s" << ".......x.......";
+        QTest::newRow("rejected") << "审批未通过" << "s" << ".x.............";
+        QTest::newRow("approved") << "审批通过" << "sa" << ".x.xx...x......";
+        QTest::newRow("approved state, route not passed") << "审批通过" << "s" << ".x.............";
+        QTest::newRow("approved with money on its plan") << "审批通过" << "sam" << "...xx...x......";
+        QTest::newRow("in signing, approved") << "签约中" << "sa" << "...xx...x......";
+        QTest::newRow("in signing, route not passed") << "签约中" << "s" << "...............";
+        QTest::newRow("signed") << "签约完成" << "sag" << ".x..x..........";
+        QTest::newRow("signed state without a signing date") << "签约完成" << "sa" << ".x.xx...x......";
+        QTest::newRow("in force") << "履行中" << "sag" << ".....xx...xxxxx";
+        QTest::newRow("in force, padded") << "履行中  " << "sagm" << ".....xx...xxxxx";
+        QTest::newRow("in force without a submission date") << "履行中" << "" << ".....xx...xxxxx";
+        QTest::newRow("suspended") << "已中止" << "sag" << ".x....x...xx...";
+        QTest::newRow("suspended after payments") << "已中止" << "sagm" << "......x...xx...";
+        QTest::newRow("terminated") << "中止" << "sag" << ".x....x....x...";
+        QTest::newRow("terminated after payments") << "中止" << "sagm" << "......x....x...";
+        QTest::newRow("completed after payments") << "履行完成" << "sagm" << "......x....x...";
+        QTest::newRow("voided") << "已作废" << "s" << ".x.............";
+        QTest::newRow("Null state, never submitted") << "" << "" << ".x.......x.....";
     }
     void actionsByState()
     {
         QFETCH(QString, state);
-        QFETCH(bool, submitted);
+        QFETCH(QString, facts);
         QFETCH(QString, allowed);
-        const ContractAction actions[] = {ContractAction::Edit,      ContractAction::ChangePlan,    ContractAction::Submit,
-                                          ContractAction::Sign,      ContractAction::Suspend,       ContractAction::Terminate,
-                                          ContractAction::RecordOutcome, ContractAction::Void,      ContractAction::Delete,
-                                          ContractAction::Renew,     ContractAction::RenewOnTermination,
-                                          ContractAction::AddSupplement, ContractAction::Pay,       ContractAction::Receive};
+        const LifeState life{state,
+                             facts.contains('s'),
+                             facts.contains('a'),
+                             facts.contains('g'),
+                             facts.contains('r'),
+                             facts.contains('m')};
+        const ContractAction actions[] = {
+            ContractAction::Edit,          ContractAction::ChangePlan, ContractAction::Submit,
+            ContractAction::Sign,          ContractAction::TakeEffect, ContractAction::Suspend,
+            ContractAction::Terminate,     ContractAction::RecordOutcome, ContractAction::Void,
+            ContractAction::Delete,        ContractAction::Renew,      ContractAction::RenewOnTermination,
+            ContractAction::AddSupplement, ContractAction::Pay,        ContractAction::Receive};
         QString got;
         for (ContractAction a : actions)
-            got += ledger::allows(LifeState{state, submitted}, a) ? QLatin1Char('x') : QLatin1Char('.');
+            got += ledger::allows(life, a) ? QLatin1Char('x') : QLatin1Char('.');
         QCOMPARE(got, allowed);
+    }
+
+    void payOrReceiveByCategory()
+    {
+        QCOMPARE(ledger::moneyKindOf("付款合同"), std::optional{ledger::PlanKind::Payment});
+        QCOMPARE(ledger::moneyKindOf("收款合同 "), std::optional{ledger::PlanKind::Receipt});
+        QVERIFY(!ledger::moneyKindOf("").has_value());
+        QVERIFY(!ledger::moneyKindOf("其他").has_value());
     }
 
     void refusalNamesWhatHappened()
@@ -57,8 +85,14 @@ private slots:
                  QStringLiteral("合同【C-1】当前状态为【履行中】，不能修改计划！"));
         QCOMPARE(ledger::refusalText("C-1", {"审批中", true}, ContractAction::ChangePlan),
                  QStringLiteral("合同【C-1】已被提交（当前状态【审批中】），不能修改计划！"));
-        QCOMPARE(ledger::refusalText("C-1", {"未提交", false}, ContractAction::Void),
-                 QStringLiteral("合同【C-1】尚未提交审批（当前状态【未提交】），不能作废！"));
+        QCOMPARE(ledger::refusalText("C-1", {"未提交", false}, ContractAction::Sign),
+                 QStringLiteral("合同【C-1】尚未提交审批（当前状态【未提交】），不能签订！"));
+        QCOMPARE(ledger::refusalText("C-1", {"审批通过", true, false}, ContractAction::TakeEffect),
+                 QStringLiteral("合同【C-1】的审批尚未通过（当前状态【审批通过】），不能生效！"));
+        QCOMPARE(ledger::refusalText("C-1", {"签约完成", true, true, true}, ContractAction::Sign),
+                 QStringLiteral("合同【C-1】已经签订（当前状态【签约完成】），不能再次签订！"));
+        QCOMPARE(ledger::refusalText("C-1", {"已中止", true, true, true, false, true}, ContractAction::ChangePlan),
+                 QStringLiteral("合同【C-1】的收付款计划已有有效的收付款记录（当前状态【已中止】），不能修改计划！"));
         QCOMPARE(ledger::refusalText("C-1", {"", true}, ContractAction::Pay),
                  QStringLiteral("合同【C-1】当前状态为【无】，不能付款！"));
         QVERIFY(ledger::refusalText("C-1", {"未提交", false}, ContractAction::Edit).isEmpty());

@@ -41,13 +41,11 @@ private slots:
                 << receipt << "deleted" << QStringLiteral("合同【C1】已不存在，不能修改计划！");
             QTest::newRow(qPrintable(kind + QString("closed, stored amount not met")))
                 << receipt << "amount" << QStringLiteral("%1计划表的合计金额不等于合同金额，请检查计划表！").arg(k);
-            QTest::newRow(qPrintable(kind + QString("rule 6: line lowered below its records")))
-                << receipt << "lowered"
-                << (receipt ? QStringLiteral("【%1】的收款计划已收款300.00，计划金额不能小于已收金额！")
-                            : QStringLiteral("【%1】的付款计划已付款300.00，计划金额不能小于已付金额！"))
-                       .arg(LedgerFixture::thisMonth());
-            QTest::newRow(qPrintable(kind + QString("a line with records deleted")))
-                << receipt << "removed" << QStringLiteral("【%1】的%2计划已有%2记录，不能删除！").arg(LedgerFixture::thisMonth(), k);
+            // Once valid money stands on its lines the plan is the record of money moved: no line
+            // changes, lowered or removed.
+            const QString money = QStringLiteral("合同【C1】的收付款计划已有有效的收付款记录（当前状态【未提交】），不能修改计划！");
+            QTest::newRow(qPrintable(kind + QString("a line with records lowered"))) << receipt << "lowered" << money;
+            QTest::newRow(qPrintable(kind + QString("a line with records deleted"))) << receipt << "removed" << money;
         }
     }
     void save()
@@ -60,10 +58,12 @@ private slots:
         const PlanTable t = PlanTable::of(receipt);
         const int a = receipt ? LedgerFixture::receiptLine("C1", "600") : LedgerFixture::paymentLine("C1", "600");
         const int b = receipt ? LedgerFixture::receiptLine("C1", "400") : LedgerFixture::paymentLine("C1", "400");
-        if (receipt)
-            LedgerFixture::received(a, "300");
-        else
-            LedgerFixture::paid(a, "300");
+        if (change == "lowered" || change == "removed") {
+            if (receipt)
+                LedgerFixture::received(a, "300");
+            else
+                LedgerFixture::paid(a, "300");
+        }
         if (change == "deleted")
             db::execute("DELETE FROM 合同信息");
         const QString d = LedgerFixture::thisMonth();
@@ -81,8 +81,7 @@ private slots:
             QCOMPARE(planSum(t), before);
             return;
         }
-        // A payment line's 余额 follows its payments; a receipt line keeps the 余额 the dialog gives.
-        QCOMPARE(planSum(t), receipt ? QStringLiteral("700/700 300/300") : QStringLiteral("700/400 300/300"));
+        QCOMPARE(planSum(t), QStringLiteral("700/700 300/300"));
     }
 
     // The plan follows the stored category of the contract's type, whatever plan the caller had in
@@ -117,10 +116,10 @@ private slots:
             QCOMPARE(opened.table->receipt, type == "SK");
     }
 
-    // The plan changes only in the states the life table allows, read inside each command's write;
-    // save, clear and a line's delete of a contract that moved on are refused in words that name
-    // its state, and write nothing.
-    void onlyADraftsPlanChanges_data()
+    // The plan changes only in the states the life table allows, read inside each command's write:
+    // not in approval, in signing or in force; save, clear and a line's delete of a contract that
+    // moved on are refused in words that name its state, and write nothing.
+    void planChangesFollowTheLifeTable_data()
     {
         QTest::addColumn<QString>("state");
         QTest::addColumn<bool>("submitted");
@@ -128,15 +127,16 @@ private slots:
         QTest::newRow("未提交") << "未提交" << false << "";
         QTest::newRow("审批不通过, never submitted") << "审批不通过" << false << "";
         QTest::newRow("审批中") << "审批中" << true << "合同【C1】已被提交（当前状态【审批中】），不能修改计划！";
-        QTest::newRow("审批通过") << "审批通过" << true << "合同【C1】已被提交（当前状态【审批通过】），不能修改计划！";
+        QTest::newRow("审批通过") << "审批通过" << true << "";
+        QTest::newRow("签约中") << "签约中" << true << "合同【C1】已被提交（当前状态【签约中】），不能修改计划！";
         QTest::newRow("履行中, submitted") << "履行中" << true << "合同【C1】当前状态为【履行中】，不能修改计划！";
         QTest::newRow("履行中, never submitted") << "履行中" << false << "合同【C1】当前状态为【履行中】，不能修改计划！";
-        QTest::newRow("已中止") << "已中止" << true << "合同【C1】当前状态为【已中止】，不能修改计划！";
-        QTest::newRow("履行完成") << "履行完成" << true << "合同【C1】当前状态为【履行完成】，不能修改计划！";
-        QTest::newRow("已作废") << "已作废" << true << "合同【C1】当前状态为【已作废】，不能修改计划！";
-        QTest::newRow("no state") << "" << false << "合同【C1】当前状态为【无】，不能修改计划！";
+        QTest::newRow("已中止, nothing paid") << "已中止" << true << "";
+        QTest::newRow("履行完成, nothing paid") << "履行完成" << true << "";
+        QTest::newRow("已作废") << "已作废" << true << "";
+        QTest::newRow("no state") << "" << false << "";
     }
-    void onlyADraftsPlanChanges()
+    void planChangesFollowTheLifeTable()
     {
         QFETCH(QString, state);
         QFETCH(bool, submitted);
@@ -234,6 +234,12 @@ private slots:
         const int a = LedgerFixture::paymentLine("C1", "600");
         const int b = LedgerFixture::paymentLine("C1", "400");
         LedgerFixture::paid(a, "1");
+        // Valid money on the plan: it stays whole.
+        const QString money = QStringLiteral("合同【C1】的收付款计划已有有效的收付款记录（当前状态【未提交】），不能修改计划！");
+        QCOMPARE(ledger::clearPlan("C1").message(), money);
+        QCOMPARE(ledger::deletePlanRow("C1", b).message(), money);
+        // The record voided: the line it stands on still stays.
+        db::execute("UPDATE 合同付款记录 SET 作废 = 1");
         QCOMPARE(ledger::clearPlan("C1").message(), ledger::referencedMessage(t, LedgerFixture::thisMonth()));
         QCOMPARE(ledger::deletePlanRow("C1", a).message(), ledger::referencedMessage(t, LedgerFixture::thisMonth()));
         QCOMPARE(TestDb::count("合同付款计划表"), 2);

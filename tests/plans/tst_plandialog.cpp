@@ -196,8 +196,10 @@ private slots:
         QCOMPARE(stored(), QStringList{"2027-06-30 1000.00 1000.00"});
     }
 
-    // No plan row that money was recorded against is deleted: 计划删除, 清空计划 and a save that
-    // would drop it are refused naming the instalment, and nothing is written.
+    // Once valid money was recorded against the plan it is the record of money moved: 计划删除
+    // (of the paid row or another), 清空计划, a save that would drop or lower the paid row and one
+    // that only raises it are all refused, and nothing is written. A voided payment alone does not
+    // freeze the plan.
     void paidInstalmentIsKept()
     {
         TestDb db;
@@ -208,43 +210,42 @@ private slots:
         payment(paid, 50, 1); // void: not counted
         Dialog d;
         const QStringList before = stored();
+        const QString frozen = QStringLiteral("合同【WX-2009-01】的收付款计划已有有效的收付款记录（当前状态【未提交】），不能修改计划！");
 
         d.click(1);
         d.w.Command3_Click();
-        QCOMPARE(prompts.texts().last(), QStringLiteral("【2009-02-01】的付款计划已有付款记录，不能删除！"));
+        QCOMPARE(prompts.texts().last(), frozen);
         QCOMPARE(d.g().Rows(), 4);
+        d.click(2);
+        d.w.Command3_Click();
+        QCOMPARE(prompts.texts().last(), frozen);
 
         d.w.Command9_Click();
-        QCOMPARE(prompts.texts().last(), QStringLiteral("【2009-02-01】的付款计划已有付款记录，不能删除！"));
+        QCOMPARE(prompts.texts().last(), frozen);
 
         prompts.script({platform::PromptAnswer::No});
         d.generateByRatio(QStringLiteral("50[20090108]/50[20090408]"));
         d.w.Command8_Click();
-        QCOMPARE(prompts.texts().last(), QStringLiteral("【2009-02-01】的付款计划已有付款记录，不能删除！"));
+        QCOMPARE(prompts.texts().last(), frozen);
         QCOMPARE(stored(), before);
 
-        // Back to the stored plan: an amount below what was paid is refused, above it the
-        // 余额 is what is still to pay.
+        for (const QString &amount : {QStringLiteral("200"), QStringLiteral("600")}) {
+            Dialog e(QStringLiteral("1000.00"), false, QStringLiteral("修改"), true);
+            e.click(1);
+            e.w.Text1->setText(amount);
+            e.w.Command1_Click();
+            e.w.Command8_Click();
+            QCOMPARE(prompts.texts().last(), frozen);
+            QCOMPARE(stored(), before);
+        }
+
+        // The payment voided: the unpaid row goes at once.
+        db::execute(QStringLiteral("UPDATE 合同付款记录 SET 作废 = 1"));
         Dialog e(QStringLiteral("1000.00"), false, QStringLiteral("修改"), true);
-        e.click(1);
-        e.w.Text1->setText(QStringLiteral("200"));
-        e.w.Command1_Click();
-        e.w.Command8_Click();
-        QCOMPARE(prompts.texts().last(), QStringLiteral("【2009-02-01】的付款计划已付款300.00，计划金额不能小于已付金额！"));
-        QCOMPARE(stored(), before);
-        e.click(1);
-        e.w.Text1->setText(QStringLiteral("600"));
-        e.w.Command1_Click();
-        e.w.Command8_Click();
-        QCOMPARE(stored(), (QStringList{"2009-02-01 600.00 300.00", "2009-06-01 500.00 500.00"}));
-        QCOMPARE(e.g().TextMatrix(1, 4), QStringLiteral("300.00"));
-
-        // The unpaid row goes at once.
         e.click(2);
         e.w.Command3_Click();
         QCOMPARE(prompts.texts().last(), QStringLiteral("合同【2009-06-01】日期付款计划已删除！"));
-        QCOMPARE(stored(), (QStringList{"2009-02-01 600.00 300.00"}));
-        QCOMPARE(e.rows(), (QStringList{"2009-02-01 600.00 300.00", "600.00"}));
+        QCOMPARE(TestDb::count(QStringLiteral("合同付款计划表")), 1);
     }
 
     void editorAmounts_data()
@@ -519,17 +520,18 @@ private slots:
         QCOMPARE(TestDb::count(QStringLiteral("合同收款计划表")), 1);
     }
 
-    // The contract moved on after the dialog opened (submitted, or in force and then suspended,
-    // finished or voided): 计划保存, 清空计划 and 计划删除 are refused in words that name its state,
+    // The contract moved on after the dialog opened (submitted, in signing, or paid and then
+    // suspended or finished): 计划保存, 清空计划 and 计划删除 are refused in words that name why,
     // a second press too, and nothing is written.
     void aContractThatMovedOnKeepsItsPlan_data()
     {
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("refusal");
         QTest::newRow("审批中") << "审批中" << "合同【WX-2009-01】已被提交（当前状态【审批中】），不能修改计划！";
-        QTest::newRow("已中止") << "已中止" << "合同【WX-2009-01】当前状态为【已中止】，不能修改计划！";
-        QTest::newRow("履行完成") << "履行完成" << "合同【WX-2009-01】当前状态为【履行完成】，不能修改计划！";
-        QTest::newRow("已作废") << "已作废" << "合同【WX-2009-01】当前状态为【已作废】，不能修改计划！";
+        QTest::newRow("签约中") << "签约中" << "合同【WX-2009-01】已被提交（当前状态【签约中】），不能修改计划！";
+        // Suspended or finished after a payment: the plan is the record of the money moved.
+        QTest::newRow("已中止") << "已中止" << "合同【WX-2009-01】的收付款计划已有有效的收付款记录（当前状态【已中止】），不能修改计划！";
+        QTest::newRow("履行完成") << "履行完成" << "合同【WX-2009-01】的收付款计划已有有效的收付款记录（当前状态【履行完成】），不能修改计划！";
     }
     void aContractThatMovedOnKeepsItsPlan()
     {
@@ -537,12 +539,14 @@ private slots:
         QFETCH(QString, refusal);
         TestDb db;
         platform::PromptRecorder prompts;
-        planRow("2009-02-01", 400, "首付");
+        const qint64 first = planRow("2009-02-01", 400, "首付");
         planRow("2009-06-01", 600, "尾款");
         Dialog d;
         d.w.show();
         QVERIFY(d.w.Command8->isEnabled() && d.w.Command9->isEnabled() && d.w.Command3->isEnabled());
         db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = ?, 提交日期 = '2009-01-05 10:00:00'"), {state});
+        if (state == QStringLiteral("已中止") || state == QStringLiteral("履行完成"))
+            payment(first, 100);
         const QStringList before = stored();
         for (QPushButton *button : {d.w.Command8, d.w.Command8, d.w.Command9, d.w.Command3}) {
             d.click(1);

@@ -1,0 +1,261 @@
+// The record forms ask the life table on the stored row: 作废 of a draft once saved, the signing
+// and effect of the effectiveness form (the renewal made at termination included), and the
+// renewal/supplement panel's boxes by keyboard with the supplement's amount read strictly.
+#include "contract/effect_form.h"
+#include "contractfixture.h"
+#include "db/query.h"
+#include "ledger/contractlife.h"
+#include "shell/contractform.h"
+#include "support/testmain.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QToolButton>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using platform::PromptAnswer;
+using testing_support::TestDb;
+
+namespace {
+
+using Fields = QList<QPair<QString, QVariant>>;
+
+QString stored(const QString &column, const QString &number)
+{
+    const QVariant v = TestDb::value(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM 合同信息 WHERE 合同编号 = ?"), {number});
+    return v.isNull() ? QString() : v.toString().left(10);
+}
+
+using EffectFixture = EffectFormFixture;
+
+Fields approved(const Fields &more = {})
+{
+    return Fields{{QStringLiteral("合同状态"), QStringLiteral("审批通过")},
+                  {QStringLiteral("提交日期"), QStringLiteral("2025-03-01 09:00:00")},
+                  {QStringLiteral("流转结束日期"), QStringLiteral("2025-03-05 10:00:00")},
+                  {QStringLiteral("流转通过"), 1},
+                  {QStringLiteral("合同终止日期"), QStringLiteral("2099-12-31")}}
+           + more;
+}
+
+// A contract in force that the signed-in post may renew and supplement.
+void running(const QString &number)
+{
+    ContractFixture::contract(number, approved({{QStringLiteral("合同状态"), QStringLiteral("履行中")},
+                                                {QStringLiteral("合同签订日期"), QStringLiteral("2025-03-06")},
+                                                {QStringLiteral("开口合同"), 0}}));
+}
+
+// The renewal the termination dialog makes of a contract in force (HT-1), dated 2026-01-01.
+ledger::Result<ledger::RenewalOutcome> renewalMadeAtTermination()
+{
+    running(QStringLiteral("HT-1"));
+    return ledger::renewAtTermination(QStringLiteral("HT-1"), QDate(2026, 1, 1), QStringLiteral("D01"), QStringLiteral("P01"),
+                                      QStringLiteral("1001"));
+}
+
+} // namespace
+
+class LifeFormsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A draft: 作废 is shown and offered once the draft is saved, and the press voids it; a second
+    // press finds the button gone. A draft submitted elsewhere after the save is not voided.
+    void voidOfADraftOnceSaved()
+    {
+        ContractFixture f;
+        for (const QString &number : {QStringLiteral("C-1"), QStringLiteral("C-2")})
+            f.contract(number, {{QStringLiteral("是否含税"), 1}, {QStringLiteral("约定税率"), 6}});
+        for (const QString &number : {QStringLiteral("C-1"), QStringLiteral("C-2")}) {
+            Frm合同信息 *form = f.open(QStringLiteral("修改"), number);
+            QVERIFY(form->Command10->isVisible());
+            QVERIFY(!form->Command10->isEnabled());
+            f.prompts.clear();
+            f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+            QTest::mouseClick(form->Command2, Qt::LeftButton);
+            QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
+            QVERIFY(form->Command10->isVisible() && form->Command10->isEnabled());
+            if (number == QStringLiteral("C-2"))
+                db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '审批中', 提交日期 = '2025-03-01 09:00:00'"
+                                           " WHERE 合同编号 = 'C-2'"));
+            f.prompts.clear();
+            f.prompts.script({PromptAnswer::Yes});
+            QTest::mouseClick(form->Command10, Qt::LeftButton);
+            QCOMPARE(f.prompts.texts().first(), QStringLiteral("确认要作废本合同？"));
+            if (number == QStringLiteral("C-1")) {
+                QCOMPARE(f.prompts.texts().size(), 1);
+                QCOMPARE(stored(QStringLiteral("合同状态"), number), QStringLiteral("已作废"));
+                QCOMPARE(stored(QStringLiteral("作废日期"), number), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+                QVERIFY(!form->Command10->isEnabled());
+            } else {
+                QVERIFY2(f.prompts.texts().last().contains(QStringLiteral("没有写入任何内容")), qPrintable(f.prompts.texts().last()));
+                QCOMPARE(stored(QStringLiteral("合同状态"), number), QStringLiteral("审批中"));
+                QVERIFY(stored(QStringLiteral("作废日期"), number).isEmpty());
+                QCOMPARE(form->Label2->text(), QStringLiteral("审批中"));
+                QVERIFY(!form->Command10->isEnabled());
+            }
+        }
+    }
+
+    // The effectiveness form offers signing only where the table does: the route passed. A
+    // contract in "审批通过" whose route did not pass (0, Null, still running) is not offered.
+    void effectFormSignsOnlyWhatTheRoutePassed_data()
+    {
+        QTest::addColumn<QVariant>("passed");
+        QTest::addColumn<QVariant>("ended");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("passed") << QVariant(1) << QVariant("2025-03-05 10:00:00") << true;
+        QTest::newRow("refused") << QVariant(0) << QVariant("2025-03-05 10:00:00") << false;
+        QTest::newRow("no outcome") << QVariant() << QVariant("2025-03-05 10:00:00") << false;
+        QTest::newRow("route running") << QVariant(1) << QVariant() << false;
+    }
+    void effectFormSignsOnlyWhatTheRoutePassed()
+    {
+        QFETCH(QVariant, passed);
+        QFETCH(QVariant, ended);
+        QFETCH(bool, offered);
+        EffectFixture f;
+        f.contract(QStringLiteral("HT-1"), approved({{QStringLiteral("流转通过"), passed}, {QStringLiteral("流转结束日期"), ended}}));
+        Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        QCOMPARE(w->Command18->isEnabled(), offered);
+        QCOMPARE(w->Command10->isEnabled(), offered);
+    }
+
+    // Signed before: the effect keeps the stored signing date and signers, whatever the box shows;
+    // the form shows the contract as stored afterwards.
+    void effectKeepsTheSigning()
+    {
+        EffectFixture f;
+        f.contract(QStringLiteral("HT-1"), approved({{QStringLiteral("合同状态"), QStringLiteral("签约完成")},
+                                                     {QStringLiteral("合同签订日期"), QStringLiteral("2025-03-06")},
+                                                     {QStringLiteral("对方签约人"), QStringLiteral("王五")}}));
+        Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        QVERIFY(w->Command18->isEnabled());
+        QCOMPARE(w->Command18->text(), QStringLiteral("合同生效"));
+        w->Text1.setText(10, QStringLiteral("2025-04-01"));
+        w->Text1.setText(8, QStringLiteral("赵六"));
+        w->Text1.setText(11, QStringLiteral("2025-04-02"));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(w->Command18, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("当前合同已签订生效！"));
+        QCOMPARE(stored(QStringLiteral("合同状态"), QStringLiteral("HT-1")), QStringLiteral("履行中"));
+        QCOMPARE(stored(QStringLiteral("合同签订日期"), QStringLiteral("HT-1")), QStringLiteral("2025-03-06"));
+        QCOMPARE(stored(QStringLiteral("对方签约人"), QStringLiteral("HT-1")), QStringLiteral("王五"));
+        QCOMPARE(stored(QStringLiteral("合同生效日期"), QStringLiteral("HT-1")), QStringLiteral("2025-04-02"));
+        // Reloaded: the boxes and labels are the stored row's.
+        QCOMPARE(w->Text1.text(10), QStringLiteral("2025-03-06"));
+        QCOMPARE(w->Text1.text(8), QStringLiteral("王五"));
+        QCOMPARE(w->Label2->text(), QStringLiteral("履行中"));
+        QVERIFY(!w->Command18->isEnabled());
+        QVERIFY(w->Command19->isEnabled());
+    }
+
+    // The renewal the termination dialog made waits in "签约中" without a submission: the
+    // effectiveness form puts it into force.
+    void theRenewalMadeAtTerminationTakesEffect()
+    {
+        EffectFixture f;
+        const ledger::Result<ledger::RenewalOutcome> renewal = renewalMadeAtTermination();
+        QVERIFY(renewal && renewal->kind == ledger::RenewalOutcome::Created);
+        Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("修改"), renewal->number);
+        QCOMPARE(w->Label2->text(), QStringLiteral("签约中"));
+        QVERIFY(w->Command18->isEnabled());
+        QCOMPARE(w->Command9->text(), QStringLiteral("流转情况"));
+        w->Text1.setText(11, QStringLiteral("2026-01-02"));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(w->Command18, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("当前合同已签订生效！"));
+        QCOMPARE(stored(QStringLiteral("合同状态"), renewal->number), QStringLiteral("履行中"));
+        QCOMPARE(stored(QStringLiteral("合同签订日期"), renewal->number), QStringLiteral("2026-01-01"));
+        QCOMPARE(stored(QStringLiteral("合同生效日期"), renewal->number), QStringLiteral("2026-01-02"));
+    }
+
+    // The record form asks the table about the same renewal: it waits for its effect (合同生效 on
+    // the effective date it was made with), not for a submission, and is no longer edited as a
+    // draft.
+    void theRecordFormShowsTheRenewalMadeAtTerminationWaitingForItsEffect()
+    {
+        ContractFixture f;
+        const ledger::Result<ledger::RenewalOutcome> renewal = renewalMadeAtTermination();
+        QVERIFY(renewal && renewal->kind == ledger::RenewalOutcome::Created);
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), renewal->number);
+        QCOMPARE(form->Label2->text(), QStringLiteral("签约中"));
+        QStringList got;
+        const QStringList expected{"Command9.text=流转情况", "Command18.text=合同生效", "Command18.enabled=1",
+                                   "Command26.visible=0",   "Command2.enabled=0",      "Command10.enabled=0"};
+        for (const QString &e : expected)
+            got << actual(form, e);
+        QCOMPARE(got, expected);
+    }
+
+    // The panel by keyboard: Tab goes from box to box in the order they are shown, so that what
+    // is typed box by box lands where it is meant; the supplement keeps the old contract's
+    // 开口合同.
+    void panelBoxesByTab()
+    {
+        ContractFixture f;
+        running(QStringLiteral("WX-00000007"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("WX-00000007"));
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        QTest::mouseClick(form->Command31, Qt::LeftButton);
+        QVERIFY(form->Picture6->isVisible());
+        // Typed box by box as shown, the number left to the automatic numbering: name, Tab past
+        // the number box and its tick to the start, then end and amount. Each text lands in its own
+        // box, none in the type box.
+        form->Text5[0]->clear();
+        form->Text5[0]->setFocus();
+        QVERIFY(form->Text5[0]->hasFocus());
+        QVERIFY(form->Check3->isChecked());
+        const QList<std::pair<QString, int>> typed{{QStringLiteral("补充协议"), 3}, {QStringLiteral("2026-01-01"), 1},
+                                                   {QStringLiteral("2026-12-31"), 1}, {QStringLiteral("5000"), 1}};
+        QStringList path{QApplication::focusWidget()->objectName()};
+        for (const auto &[text, tabs] : typed) {
+            auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            QVERIFY(box);
+            box->selectAll();
+            ContractFixture::typeInto(box, text);
+            for (int i = 0; i < tabs; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                path << QApplication::focusWidget()->objectName();
+            }
+        }
+        QCOMPARE(path, (QStringList{"Text5_0", "Text5_1", "Check3", "Text5_2", "Text5_3", "Text5_4", "Text5_5"}));
+        QCOMPARE(form->Text5[0]->text(), QStringLiteral("补充协议"));
+        QCOMPARE(form->Text5[2]->text(), QStringLiteral("2026-01-01"));
+        QCOMPARE(form->Text5[3]->text(), QStringLiteral("2026-12-31"));
+        QCOMPARE(form->Text5[4]->text(), QStringLiteral("5000"));
+        QVERIFY(form->Text5[5]->text().isEmpty());
+        // Backtab goes back the same way.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), form->Text5[4]);
+    }
+
+    // A date typed into the supplement's amount is not taken: the refusal names it and nothing is
+    // written; typed as an amount, the supplement is made.
+    void supplementAmountReadStrictly()
+    {
+        ContractFixture f;
+        running(QStringLiteral("WX-00000007"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("WX-00000007"));
+        QTest::mouseClick(form->Command31, Qt::LeftButton);
+        form->Text5[0]->setText(QStringLiteral("补充协议"));
+        form->Text5[5]->setText(form->List2->item(0)->text());
+        form->Text5[4]->setText(QStringLiteral("2025-01-01"));
+        const int before = TestDb::count(QStringLiteral("合同信息"));
+        f.prompts.clear();
+        QTest::mouseClick(form->Command28, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("补充合同的合同金额【2025-01-01】不是有效的金额，请检查！"));
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), before);
+        QVERIFY(form->Command28->isEnabled());
+    }
+};
+
+REGISTER_TEST(LifeFormsTest);
+#include "tst_lifeforms.moc"

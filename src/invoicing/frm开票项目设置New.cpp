@@ -818,15 +818,14 @@ void frm开票项目设置New::获取编号()
 
 void frm开票项目设置New::confirmNumbering()
 {
-    QString message;
     try {
-        message = ledger::storeNumbering(officeCode(), m_text5[0]->text(), m_text5[1]->text());
+        const ledger::Done stored = ledger::storeNumbering(officeCode(), m_text5[0]->text(), m_text5[1]->text());
+        if (!stored) {
+            Prompt::show(stored.refusal().text);
+            return;
+        }
     } catch (const db::DbError &e) {
         reportError(e);
-        return;
-    }
-    if (!message.isEmpty()) {
-        Prompt::show(message);
         return;
     }
     closeNumberingPanel();

@@ -147,7 +147,12 @@ void TaxKeyDevice::LoadIssuerIni()
 QString TaxKeyDevice::NewInvoiceRequestSerial(const QString &typeCode)
 {
     try {
-        return ledger::newInvoiceRequestSerial(userDeptCode, typeCode);
+        const ledger::Result<QString> made = ledger::newInvoiceRequestSerial(userDeptCode, typeCode);
+        if (!made) {
+            inform(made.refusal().text);
+            return {};
+        }
+        return made.value();
     } catch (const db::DbError &e) {
         inform(QStringLiteral("发票请求流水号函数出错！\n错误代码: ") + e.number() + QStringLiteral(" 错误描述: ")
                + e.description());

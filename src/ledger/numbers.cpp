@@ -146,23 +146,30 @@ Done voidBlankNumbers(const QList<int> &ids, const QString &deptCode, const QStr
     });
 }
 
-bool voidSpoiledPrint(int id, int writtenId, const QString &userId, const QDateTime &at)
+Done voidSpoiledPrint(int id, int writtenId, const QString &userId, const QDateTime &at)
 {
-    const QVariant book = db::scalar(QStringLiteral("SELECT 入库单编号 FROM 票据 WHERE ID = ?"), {id});
-    if (!book.isValid())
-        return false;
-    ContractWrite w = ContractWrite::onLock(bookLockName(book.toString()));
-    // Blank, or the number this print just wrote and nothing has booked on yet.
-    const int changed = db::execute(
-        QStringLiteral("UPDATE 票据 SET 作废日期 = ?, 作废原因 = '打印错误', 作废人 = ?"
-                       " WHERE ID = ? AND 作废日期 IS NULL AND 核销日期 IS NULL"
-                       " AND (开票日期 IS NULL OR (ID = ? AND NOT EXISTS (SELECT 1 FROM 合同收款记录 h"
-                       " WHERE h.入库单编号 = 票据.入库单编号 AND h.票据编号 = 票据.票据编号)))"),
-        {db::DbConnection::dialect().bindValue(at), userId, id, writtenId});
-    if (changed != 1)
-        return false;
-    w.commit();
-    return true;
+    return attempt([&] {
+        QSqlQuery row = db::exec(QStringLiteral("SELECT 入库单编号, 票据编号 FROM 票据 WHERE ID = ?"), {id});
+        const bool found = row.next();
+        const QString book = found ? row.value(0).toString() : QString();
+        const QString number = found ? row.value(1).toString() : QString();
+        row.finish();
+        const Refused used(QStringLiteral("票据 %1 已经使用或作废，不能再作废").arg(number), QStringLiteral("系统提示"),
+                           Refusal::Kind::NumberTaken);
+        if (!found)
+            throw used;
+        ContractWrite w = ContractWrite::onLock(bookLockName(book));
+        // Blank, or the number this print just wrote and nothing has booked on yet.
+        const int changed = db::execute(
+            QStringLiteral("UPDATE 票据 SET 作废日期 = ?, 作废原因 = '打印错误', 作废人 = ?"
+                           " WHERE ID = ? AND 作废日期 IS NULL AND 核销日期 IS NULL"
+                           " AND (开票日期 IS NULL OR (ID = ? AND NOT EXISTS (SELECT 1 FROM 合同收款记录 h"
+                           " WHERE h.入库单编号 = 票据.入库单编号 AND h.票据编号 = 票据.票据编号)))"),
+            {db::DbConnection::dialect().bindValue(at), userId, id, writtenId});
+        if (changed != 1)
+            throw used;
+        w.commit();
+    });
 }
 
 // ---- The custom receipt window's own rows ----
@@ -338,15 +345,18 @@ Result<SavedReceipt> saveUnderNewNumber(const QString &bookNumber, const Receipt
     });
 }
 
-bool voidFailedPrint(const QString &bookNumber, const QString &number, const QString &userName, const QDateTime &at)
+Done voidFailedPrint(const QString &bookNumber, const QString &number, const QString &userName, const QDateTime &at)
 {
-    ContractWrite w = ContractWrite::onLock(bookLockName(bookNumber));
-    const bool voided = db::execute(QStringLiteral("UPDATE 票据 SET 作废日期 = ?, 作废原因 = '打印失败', 作废人 = ?"
-                                                   " WHERE 入库单编号 = ? AND 票据编号 = ? AND 作废日期 IS NULL AND 核销日期 IS NULL"),
-                                    {db::DbConnection::dialect().bindValue(at), userName, bookNumber, number})
-                        == 1;
-    w.commit();
-    return voided;
+    return attempt([&] {
+        ContractWrite w = ContractWrite::onLock(bookLockName(bookNumber));
+        if (db::execute(QStringLiteral("UPDATE 票据 SET 作废日期 = ?, 作废原因 = '打印失败', 作废人 = ?"
+                                       " WHERE 入库单编号 = ? AND 票据编号 = ? AND 作废日期 IS NULL AND 核销日期 IS NULL"),
+                        {db::DbConnection::dialect().bindValue(at), userName, bookNumber, number})
+            != 1)
+            throw Refused(QStringLiteral("票据 %1 已经作废或核销，没有作废").arg(number), QStringLiteral("系统提示"),
+                          Refusal::Kind::NumberTaken);
+        w.commit();
+    });
 }
 
 // ---- Print file, VAT export ----
@@ -365,77 +375,88 @@ bool claimPrinted(const PrintedNumber &n, const QString &deptCode)
 }
 } // namespace
 
-bool completePrintedNumber(const PrintedNumber &n, const QString &deptCode)
+Done completePrintedNumber(const PrintedNumber &n, const QString &deptCode)
 {
-    ContractWrite w = ContractWrite::onLock(bookLockName(n.bookNumber));
-    if (!claimPrinted(n, deptCode))
-        return false;
-    w.commit();
-    return true;
+    return attempt([&] {
+        ContractWrite w = ContractWrite::onLock(bookLockName(n.bookNumber));
+        if (!claimPrinted(n, deptCode))
+            throw Refused(QStringLiteral("票据 ") + n.number + QStringLiteral(" 已经使用或作废，请重新选择票据"),
+                          QStringLiteral("系统提示"), Refusal::Kind::NumberTaken);
+        w.commit();
+    });
 }
 
-int completePrintedBatch(const std::vector<PrintedNumber> &batch, const QString &deptCode)
+Done completePrintedBatch(const std::vector<PrintedNumber> &batch, const QString &deptCode)
 {
-    ContractWrite w = ContractWrite::onLock(bookLockName(batch.empty() ? QString() : batch.front().bookNumber));
-    for (size_t i = 0; i < batch.size(); ++i)
-        if (!claimPrinted(batch[i], deptCode))
-            return int(i + 1); // ends without commit: nothing is written
-    w.commit();
-    return 0;
+    return attempt([&] {
+        for (size_t i = 0; i < batch.size(); ++i)
+            if (batch[i].id <= 0)
+                throw Refused(QStringLiteral("第%1份票据没有确认票据编号").arg(int(i + 1)));
+        ContractWrite w = ContractWrite::onLock(bookLockName(batch.empty() ? QString() : batch.front().bookNumber));
+        for (size_t i = 0; i < batch.size(); ++i)
+            if (!claimPrinted(batch[i], deptCode))
+                throw Refused(QStringLiteral("第%1份票据的票据编号 %2 已经使用或作废，请重新确认票据编号").arg(int(i + 1)).arg(batch[i].number),
+                              QStringLiteral("系统提示"), Refusal::Kind::NumberTaken);
+        w.commit();
+    });
 }
 
-FinishOutcome finishVatInvoice(const QString &officeCode, qint64 startUsed, int numberId, const QString &book,
-                               const QString &number, const QString &deptCode, const QString &userName)
+Done finishVatInvoice(const QString &officeCode, qint64 startUsed, int numberId, const QString &book, const QString &number,
+                      const QString &deptCode, const QString &userName)
 {
-    ContractWrite w = ContractWrite::onLock(bookLockName(book));
-    // A finish that already raised it from this number leaves it as it is.
-    db::execute(QStringLiteral("UPDATE 设置管理处 SET 起始编号 = 起始编号 + 1 WHERE GYD_DH = ? AND 起始编号 = ?"),
-                {officeCode, startUsed});
-    BillColumns b;
-    b.开票部门编号 = deptCode;
-    b.开票日期 = db::DbConnection::dialect().bindValue(QDate::currentDate());
-    b.开票人 = userName;
-    QStringList cols;
-    QVariantList vals;
-    b.columns(cols, vals);
-    if (!claimBlankNumber({number, numberId}, book, deptCode, cols, vals))
-        return FinishOutcome::NumberTaken; // the transaction ends without commit: nothing written
-    w.commit();
-    return FinishOutcome::Done;
+    return attempt([&] {
+        ContractWrite w = ContractWrite::onLock(bookLockName(book));
+        // A finish that already raised it from this number leaves it as it is.
+        db::execute(QStringLiteral("UPDATE 设置管理处 SET 起始编号 = 起始编号 + 1 WHERE GYD_DH = ? AND 起始编号 = ?"),
+                    {officeCode, startUsed});
+        BillColumns b;
+        b.开票部门编号 = deptCode;
+        b.开票日期 = db::DbConnection::dialect().bindValue(QDate::currentDate());
+        b.开票人 = userName;
+        QStringList cols;
+        QVariantList vals;
+        b.columns(cols, vals);
+        if (!claimBlankNumber({number, numberId}, book, deptCode, cols, vals))
+            throw Refused(QStringLiteral("票据 ") + number + QStringLiteral(" 已经使用或作废，请重新定位票据"),
+                          QStringLiteral("系统提示"), Refusal::Kind::NumberTaken);
+        w.commit();
+    });
 }
 
-QString storeNumbering(const QString &officeCode, const QString &prefixText, const QString &nextText)
+Done storeNumbering(const QString &officeCode, const QString &prefixText, const QString &nextText)
 {
-    if (prefixText.isEmpty() || nextText.isEmpty())
-        return QStringLiteral("编号字和起始编号不能为空");
-    static const QRegularExpression prefixForm(QStringLiteral("^[1-9][0-9]{0,2}$"));
-    static const QRegularExpression nextForm(QStringLiteral("^[1-9][0-9]{0,8}$"));
-    if (!prefixForm.match(prefixText).hasMatch())
-        return QStringLiteral("编号字必须是1到3位数字，第一位不能为0");
-    if (!nextForm.match(nextText).hasMatch())
-        return QStringLiteral("起始编号必须是不以0开头的整数");
-    const int prefix = prefixText.toInt();
-    const qint64 next = nextText.toLongLong();
-    ContractWrite w = ContractWrite::onLock(officeLockName(officeCode));
-    if (db::exists(QStringLiteral("SELECT 1 FROM 设置管理处 WHERE GYD_DH <> ? AND 编号字 = ?"), {officeCode, prefix}))
-        return QLatin1Char('[') + prefixText + QStringLiteral("]已经被其他项目使用，请设置另外的编号字");
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 编号字, 起始编号 FROM 设置管理处 WHERE GYD_DH = ?"), {officeCode});
-    if (!q.next())
-        return QStringLiteral("管理处【") + officeCode + QStringLiteral("】不存在");
-    // The office's files are numbered on from where they stand, whatever the prefix: a changed
-    // prefix and a change back never number a file again.
-    if (!q.value(1).isNull()) {
-        const qint64 stored = q.value(1).toLongLong();
-        if (next < stored)
-            return QStringLiteral("起始编号必须大于等于") + QString::number(stored);
-    }
-    q.finish();
-    if (db::execute(QStringLiteral("UPDATE 设置管理处 SET 编号字 = ?, 起始编号 = ? WHERE GYD_DH = ? AND (起始编号 IS NULL OR 起始编号 <= ?)"),
-                    {prefix, next, officeCode, next})
-        != 1)
-        return QStringLiteral("管理处【") + officeCode + QStringLiteral("】的编号已在其他工作站被修改，请重新读取");
-    w.commit();
-    return {};
+    return attempt([&] {
+        if (prefixText.isEmpty() || nextText.isEmpty())
+            throw Refused(QStringLiteral("编号字和起始编号不能为空"));
+        static const QRegularExpression prefixForm(QStringLiteral("^[1-9][0-9]{0,2}$"));
+        static const QRegularExpression nextForm(QStringLiteral("^[1-9][0-9]{0,8}$"));
+        if (!prefixForm.match(prefixText).hasMatch())
+            throw Refused(QStringLiteral("编号字必须是1到3位数字，第一位不能为0"));
+        if (!nextForm.match(nextText).hasMatch())
+            throw Refused(QStringLiteral("起始编号必须是不以0开头的整数"));
+        const int prefix = prefixText.toInt();
+        const qint64 next = nextText.toLongLong();
+        ContractWrite w = ContractWrite::onLock(officeLockName(officeCode));
+        if (db::exists(QStringLiteral("SELECT 1 FROM 设置管理处 WHERE GYD_DH <> ? AND 编号字 = ?"), {officeCode, prefix}))
+            throw Refused(QLatin1Char('[') + prefixText + QStringLiteral("]已经被其他项目使用，请设置另外的编号字"));
+        QSqlQuery q = db::exec(QStringLiteral("SELECT 编号字, 起始编号 FROM 设置管理处 WHERE GYD_DH = ?"), {officeCode});
+        if (!q.next())
+            throw Refused(QStringLiteral("管理处【") + officeCode + QStringLiteral("】不存在"));
+        // The office's files are numbered on from where they stand, whatever the prefix: a changed
+        // prefix and a change back never number a file again.
+        if (!q.value(1).isNull()) {
+            const qint64 stored = q.value(1).toLongLong();
+            if (next < stored)
+                throw Refused(QStringLiteral("起始编号必须大于等于") + QString::number(stored));
+        }
+        q.finish();
+        if (db::execute(QStringLiteral("UPDATE 设置管理处 SET 编号字 = ?, 起始编号 = ? WHERE GYD_DH = ? AND (起始编号 IS NULL OR 起始编号 <= ?)"),
+                        {prefix, next, officeCode, next})
+            != 1)
+            throw Refused(QStringLiteral("管理处【") + officeCode + QStringLiteral("】的编号已在其他工作站被修改，请重新读取"),
+                          QStringLiteral("系统提示"), Refusal::Kind::Changed);
+        w.commit();
+    });
 }
 
 } // namespace ledger

@@ -49,8 +49,9 @@ Done voidBlankNumbers(const QList<int> &ids, const QString &deptCode, const QStr
 
 // A print spoiled on a numbered book: voids the number with 作废原因 "打印错误" while it is blank,
 // or, when it is the number the print window itself just wrote (writtenId), while that one is
-// issued, not voided, not written off and no receipt record names it yet. False when neither.
-bool voidSpoiledPrint(int id, int writtenId, const QString &userId, const QDateTime &at);
+// issued, not voided, not written off and no receipt record names it yet. Refused
+// (Refusal::Kind::NumberTaken, "票据 <n> 已经使用或作废，不能再作废") when neither.
+Done voidSpoiledPrint(int id, int writtenId, const QString &userId, const QDateTime &at);
 
 // ---- The custom receipt window's own rows ----
 
@@ -100,8 +101,8 @@ Result<SavedReceipt> saveUnderNewNumber(const QString &bookNumber, const Receipt
 void saveReceiptLines(int receiptId, const QString &bookNumber, const QString &number,
                       const std::vector<CustomReceiptLine> &lines);
 // Gives up a number-less receipt whose print failed: voids it (作废原因 '打印失败') while it is not
-// voided yet. True when it was voided.
-bool voidFailedPrint(const QString &bookNumber, const QString &number, const QString &userName, const QDateTime &at);
+// voided yet. Refused (Refusal::Kind::NumberTaken) when it is voided or written off already.
+Done voidFailedPrint(const QString &bookNumber, const QString &number, const QString &userName, const QDateTime &at);
 
 // ---- Numbers printed from a print file, VAT export ----
 
@@ -110,22 +111,26 @@ struct PrintedNumber {
     QString bookNumber, number, actualNumber; // actual: the number the paper bears
 };
 // Marks the number issued (实际票据编号, 开票日期, 开票部门编号) while it is blank in a book open
-// to the department. True when recorded.
-bool completePrintedNumber(const PrintedNumber &n, const QString &deptCode);
-// Every number of a batch, or none: 0 when done, else the batch position (1 up) of the first
-// number that could not be claimed.
-int completePrintedBatch(const std::vector<PrintedNumber> &batch, const QString &deptCode);
+// to the department. Refused (Refusal::Kind::NumberTaken, "票据 <n> 已经使用或作废，请重新选择票据")
+// when it is no longer such a blank.
+Done completePrintedNumber(const PrintedNumber &n, const QString &deptCode);
+// Every number of a batch, or none. Refused naming the batch position (1 up) of the first number
+// not given (id 0: "第<i>份票据没有确认票据编号"), or, with Refusal::Kind::NumberTaken, of the first
+// that could not be claimed ("第<i>份票据的票据编号 <n> 已经使用或作废，请重新确认票据编号").
+Done completePrintedBatch(const std::vector<PrintedNumber> &batch, const QString &deptCode);
 
-enum class FinishOutcome { Done, NumberTaken };
 // Raises the office's 起始编号 from startUsed (only while it still holds it) and marks the located
-// number issued (only while it is blank in a book open to the department), in one write on the book;
-// nothing is written when the number is no longer blank.
-FinishOutcome finishVatInvoice(const QString &officeCode, qint64 startUsed, int numberId, const QString &book,
-                               const QString &number, const QString &deptCode, const QString &userName);
+// number issued (only while it is blank in a book open to the department), in one write on the book.
+// Refused (Refusal::Kind::NumberTaken, "票据 <n> 已经使用或作废，请重新定位票据"), with nothing
+// written, when the number is no longer blank.
+Done finishVatInvoice(const QString &officeCode, qint64 startUsed, int numberId, const QString &book, const QString &number,
+                      const QString &deptCode, const QString &userName);
 
 // The export numbering of an office: checks and stores prefix and next number in one write on the office;
-// the next number never goes below the one stored, whatever the prefix. Empty on success, else
-// the message to show.
-QString storeNumbering(const QString &officeCode, const QString &prefixText, const QString &nextText);
+// the next number never goes below the one stored, whatever the prefix. Refused with the message to
+// show when the texts are no such numbers, the prefix is another office's, the office is gone, the
+// next number is below the stored one, or (Refusal::Kind::Changed) another workstation stored a
+// higher one meanwhile.
+Done storeNumbering(const QString &officeCode, const QString &prefixText, const QString &nextText);
 
 } // namespace ledger

@@ -105,26 +105,28 @@ QString whyNoBlankPaperInvoice(const QString &number, const QString &deptCode)
     return QStringLiteral("发票号码【") + number + QStringLiteral("】\n未做票据入库及领用处理！\n请先进行发票入库及领用操作！");
 }
 
-QString newInvoiceRequestSerial(const QString &deptCode, const QString &typeCode)
+Result<QString> newInvoiceRequestSerial(const QString &deptCode, const QString &typeCode)
 {
-    ContractWrite w = ContractWrite::onLock(requestSerialLock(deptCode));
-    const int year = QDate::currentDate().year();
-    // A serial another workstation stored (the key is the serial, whatever its department) is passed over.
-    const common::Numbering numbering{
-        [&](qint64 n) { return deptCode + QString::number(year) + QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0')); },
-        [](const QString &serial) { return db::exists(QStringLiteral("SELECT 1 FROM 发票请求流水号 WHERE 发票请求流水号 = ?"), {serial}); },
-        {}, 100};
-    const common::NewNumber made = common::insertUnderNextNumber(
-        common::serialAfter(QStringLiteral("SELECT MAX(流水号) FROM 发票请求流水号 WHERE 部门代号 = ?"), {deptCode}), numbering,
-        [&](const QString &serial, qint64 n) {
-            db::insertPlain(QStringLiteral("发票请求流水号"),
-                            {QStringLiteral("发票请求流水号"), QStringLiteral("部门代号"), QStringLiteral("百旺发票类型代码"),
-                             QStringLiteral("流水号"), QStringLiteral("发票请求年度")},
-                            {serial, deptCode, typeCode, n, year});
-            return QVariant();
-        });
-    w.commit();
-    return made.number;
+    return attempt([&] {
+        ContractWrite w = ContractWrite::onLock(requestSerialLock(deptCode));
+        const int year = QDate::currentDate().year();
+        // A serial another workstation stored (the key is the serial, whatever its department) is passed over.
+        const common::Numbering numbering{
+            [&](qint64 n) { return deptCode + QString::number(year) + QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0')); },
+            [](const QString &serial) { return db::exists(QStringLiteral("SELECT 1 FROM 发票请求流水号 WHERE 发票请求流水号 = ?"), {serial}); },
+            {}, 100};
+        const common::NewNumber made = common::insertUnderNextNumber(
+            common::serialAfter(QStringLiteral("SELECT MAX(流水号) FROM 发票请求流水号 WHERE 部门代号 = ?"), {deptCode}), numbering,
+            [&](const QString &serial, qint64 n) {
+                db::insertPlain(QStringLiteral("发票请求流水号"),
+                                {QStringLiteral("发票请求流水号"), QStringLiteral("部门代号"), QStringLiteral("百旺发票类型代码"),
+                                 QStringLiteral("流水号"), QStringLiteral("发票请求年度")},
+                                {serial, deptCode, typeCode, n, year});
+                return QVariant();
+            });
+        w.commit();
+        return made.number;
+    });
 }
 
 Done dropUnusedRequestSerial(const QString &requestSerial, const QString &contractNumber)

@@ -56,8 +56,8 @@ struct IssuedPaperInvoice {
 // A new request serial of the department with its row of 发票请求流水号 (department, type, serial,
 // year): the department's code, the year and the serial after the department's highest, eight
 // digits; a serial another workstation took meanwhile is passed over. One transaction holding the
-// department's serial lock. Throws db::DbError when none could be taken.
-QString newInvoiceRequestSerial(const QString &deptCode, const QString &typeCode);
+// department's serial lock. Never refused: db::DbError when none could be taken.
+Result<QString> newInvoiceRequestSerial(const QString &deptCode, const QString &typeCode);
 // Gives up a request row the key issued nothing for: deleted only while it holds no invoice, under
 // the lock of its department's serials (and of the contract, when named). Refused when the row is
 // gone or holds an invoice.

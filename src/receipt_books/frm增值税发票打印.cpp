@@ -623,18 +623,17 @@ void frm增值税发票打印::onFinish()
     const shell::SignInContext &s = shell::Session::signIn();
     const int index = Combo2->currentIndex();
     const int id = Combo2->itemData(index).toInt();
-    ledger::FinishOutcome outcome;
     try {
-        outcome = ledger::finishVatInvoice(officeCode(), m_start, id, Combo2->currentText(), Text1->text().trimmed(),
-                                   s.CurrentDeptCode, s.CurrentUserName);
+        const ledger::Done finished = ledger::finishVatInvoice(officeCode(), m_start, id, Combo2->currentText(),
+                                                               Text1->text().trimmed(), s.CurrentDeptCode, s.CurrentUserName);
+        if (!finished) {
+            Prompt::show(finished.refusal().text);
+            Command2->setEnabled(false);
+            票据簿列表();
+            return;
+        }
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);
-        return;
-    }
-    if (outcome == ledger::FinishOutcome::NumberTaken) {
-        Prompt::show(QStringLiteral("票据 ") + Text1->text().trimmed() + QStringLiteral(" 已经使用或作废，请重新定位票据"));
-        Command2->setEnabled(false);
-        票据簿列表();
         return;
     }
     if (m_mode == QStringLiteral("合同收款"))

@@ -695,9 +695,10 @@ void frm打印文件导出::onComplete()
     const QString book = firstWord(Combo1->currentText());
     const int id = chosen->data(Qt::UserRole).toInt();
     try {
-        if (!completeSingleReceipt(id, book, chosen->text(), Text2->text().trimmed(),
-                                   shell::Session::signIn().CurrentDeptCode)) {
-            Prompt::show(QStringLiteral("票据 ") + chosen->text() + QStringLiteral(" 已经使用或作废，请重新选择票据"));
+        const ledger::Done completed =
+            completeSingleReceipt(id, book, chosen->text(), Text2->text().trimmed(), shell::Session::signIn().CurrentDeptCode);
+        if (!completed) {
+            Prompt::show(completed.refusal().text);
             ListBlankReceiptNumbersForCompletion();
             return;
         }
@@ -903,21 +904,14 @@ void frm打印文件导出::onBatchComplete()
         Prompt::show(QStringLiteral("没有需要处理的批打印票据"));
         return;
     }
-    int outcome = 0;
     try {
-        outcome = completeBatch(m_batch, shell::Session::signIn().CurrentDeptCode);
+        const ledger::Done completed = completeBatch(m_batch, shell::Session::signIn().CurrentDeptCode);
+        if (!completed) {
+            Prompt::show(completed.refusal().text);
+            return;
+        }
     } catch (const std::exception &e) {
         common::ErrorNumberDescriptionMessage(e);
-        return;
-    }
-    if (outcome < 0) {
-        Prompt::show(QStringLiteral("第%1份票据没有确认票据编号").arg(-outcome));
-        return;
-    }
-    if (outcome > 0) {
-        Prompt::show(QStringLiteral("第%1份票据的票据编号 %2 已经使用或作废，请重新确认票据编号")
-                         .arg(outcome)
-                         .arg(m_batch[size_t(outcome - 1)].ReceiptNumber));
         return;
     }
     removeExportFile();

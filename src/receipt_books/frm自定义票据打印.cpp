@@ -593,8 +593,9 @@ void frm自定义票据打印::票据作废()
     for (int attempt = 1;; ++attempt) {
         try {
             // A blank number, or the one this window just wrote for a print that went wrong.
-            if (!ledger::voidSpoiledPrint(id, m_receiptId, userId, QDateTime::currentDateTime()))
-                Prompt::show(QStringLiteral("票据 %1 已经使用或作废，不能再作废").arg(Combo2->currentText()));
+            const ledger::Done voided = ledger::voidSpoiledPrint(id, m_receiptId, userId, QDateTime::currentDateTime());
+            if (!voided)
+                Prompt::show(voided.refusal().text);
             return;
         } catch (const db::DbError &e) {
             if (db::DbConnection::isOpen()) {
@@ -810,8 +811,11 @@ bool frm自定义票据打印::onLeave()
             != PromptAnswer::Yes)
             return false;
         try {
-            ledger::voidFailedPrint(m_layout->numberPrefix, m_receiptNumber, shell::Session::signIn().CurrentUserName,
-                            QDateTime::currentDateTime());
+            // A receipt voided or written off meanwhile needs no void: the window closes all the same.
+            const ledger::Done voided = ledger::voidFailedPrint(m_layout->numberPrefix, m_receiptNumber,
+                                                                shell::Session::signIn().CurrentUserName,
+                                                                QDateTime::currentDateTime());
+            static_cast<void>(voided);
         } catch (const std::exception &e) {
             common::ErrorNumberMessage(e);
             return false;

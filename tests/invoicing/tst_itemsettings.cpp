@@ -547,7 +547,9 @@ private slots:
             {{QStringLiteral("666"), QStringLiteral("25")}, QString()},
             {{QStringLiteral("888"), QStringLiteral("1")}, QStringLiteral("起始编号必须大于等于25")}};
         for (const auto &[boxes, message] : cases) {
-            QCOMPARE(ledger::storeNumbering(QStringLiteral("01"), boxes[0], boxes[1]), message);
+            const ledger::Done stored = ledger::storeNumbering(QStringLiteral("01"), boxes[0], boxes[1]);
+            QCOMPARE(stored.ok(), message.isEmpty());
+            QCOMPARE(stored.message(), message);
         }
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 编号字 FROM 设置管理处 WHERE GYD_DH = '01'")).toInt(), 666);
         // The panel itself, shown for the chosen office (the window has no visible way to it).

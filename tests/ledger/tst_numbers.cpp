@@ -48,9 +48,24 @@ private slots:
         }
         if (!claimed) {
             QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 票据")), before);
-            QVERIFY(!ledger::completePrintedNumber({n.id, QStringLiteral("B1"), n.number, QStringLiteral("X1")}, dept));
-            QCOMPARE(ledger::finishVatInvoice(QStringLiteral("GL01"), 1, n.id, QStringLiteral("B1"), n.number, dept, QStringLiteral("张明")),
-                     ledger::FinishOutcome::NumberTaken);
+            const ledger::Done completed =
+                ledger::completePrintedNumber({n.id, QStringLiteral("B1"), n.number, QStringLiteral("X1")}, dept);
+            QVERIFY(!completed);
+            QCOMPARE(completed.refusal().kind, ledger::Refusal::Kind::NumberTaken);
+            QCOMPARE(completed.message(), QStringLiteral("票据 0001 已经使用或作废，请重新选择票据"));
+            const ledger::Done batch = ledger::completePrintedBatch(
+                {{n.id, QStringLiteral("B1"), n.number, QStringLiteral("X1")}}, dept);
+            QCOMPARE(batch.refusal().kind, ledger::Refusal::Kind::NumberTaken);
+            QCOMPARE(batch.message(), QStringLiteral("第1份票据的票据编号 0001 已经使用或作废，请重新确认票据编号"));
+            // A receipt of the batch without a number is named before any number is claimed.
+            const ledger::Done unnumbered = ledger::completePrintedBatch(
+                {{n.id, QStringLiteral("B1"), n.number, QStringLiteral("X1")}, {0, QStringLiteral("B1"), {}, {}}}, dept);
+            QCOMPARE(unnumbered.message(), QStringLiteral("第2份票据没有确认票据编号"));
+            const ledger::Done finished =
+                ledger::finishVatInvoice(QStringLiteral("GL01"), 1, n.id, QStringLiteral("B1"), n.number, dept, QStringLiteral("张明"));
+            QVERIFY(!finished);
+            QCOMPARE(finished.refusal().kind, ledger::Refusal::Kind::NumberTaken);
+            QCOMPARE(finished.message(), QStringLiteral("票据 0001 已经使用或作废，请重新定位票据"));
             QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 票据")), before);
         }
     }
@@ -75,7 +90,9 @@ private slots:
         for (const QString &step : steps) {
             const QStringList p = step.split(QLatin1Char('/'));
             const QString before = TestDb::rows(QStringLiteral("SELECT 编号字, 起始编号 FROM 设置管理处 WHERE GYD_DH = 'GL01'"));
-            QCOMPARE(ledger::storeNumbering(QStringLiteral("GL01"), p[0], p[1]), p[2]);
+            const ledger::Done stored = ledger::storeNumbering(QStringLiteral("GL01"), p[0], p[1]);
+            QCOMPARE(stored.ok(), p[2].isEmpty());
+            QCOMPARE(stored.message(), p[2]);
             QCOMPARE(TestDb::rows(QStringLiteral("SELECT 编号字, 起始编号 FROM 设置管理处 WHERE GYD_DH = 'GL01'")),
                      p[2].isEmpty() ? p[0] + QLatin1Char('/') + p[1] : before);
         }
@@ -101,19 +118,23 @@ private slots:
         // Another issued number is not voided as spoiled, nor one a receipt was booked on.
         const int third = numberId(QStringLiteral("RK01"), QStringLiteral("0000103"));
         db::execute(QStringLiteral("UPDATE 票据 SET 开票日期 = '2025-05-01' WHERE ID = ?"), {third});
-        QVERIFY(!ledger::voidSpoiledPrint(third, first, QStringLiteral("1001"), QDateTime::currentDateTime()));
+        const ledger::Done notSpoiled = ledger::voidSpoiledPrint(third, first, QStringLiteral("1001"), QDateTime::currentDateTime());
+        QVERIFY(!notSpoiled);
+        QCOMPARE(notSpoiled.refusal().kind, ledger::Refusal::Kind::NumberTaken);
+        QCOMPARE(notSpoiled.message(), QStringLiteral("票据 0000103 已经使用或作废，不能再作废"));
         record(1, QStringLiteral("100"), false, QStringLiteral("RK01"), QStringLiteral("0000101"));
         QVERIFY(!ledger::voidSpoiledPrint(first, first, QStringLiteral("1001"), QDateTime::currentDateTime()));
         db::execute(QStringLiteral("DELETE FROM 合同收款记录"));
 
-        QVERIFY(ledger::voidSpoiledPrint(first, first, QStringLiteral("1001"), QDateTime::currentDateTime()));
+        QVERIFY(ledger::voidSpoiledPrint(first, first, QStringLiteral("1001"), QDateTime::currentDateTime()).ok());
         const int second = numberId(QStringLiteral("RK01"), QStringLiteral("0000102"));
         QVERIFY(ledger::saveOnBlankNumber(second, QStringLiteral("RK01"), QStringLiteral("0000102"), h, lines).ok());
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 票据编号 FROM 票据 WHERE 合同编号 = 'A' AND 作废日期 IS NULL")), QStringLiteral("0000102"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 FROM 票据 WHERE ID = ?"), {first}).toString(), QStringLiteral("打印错误"));
         // A blank number is voided as before.
         QVERIFY(ledger::voidSpoiledPrint(numberId(QStringLiteral("RK01"), QStringLiteral("0000104")), second, QStringLiteral("1001"),
-                                         QDateTime::currentDateTime()));
+                                         QDateTime::currentDateTime())
+                    .ok());
     }
 
     // A custom receipt's total is the sum of its lines, read as every command reads amounts, and a

@@ -211,14 +211,14 @@ private slots:
     {
         TestDb db;
         const QString year = QString::number(QDate::currentDate().year());
-        QCOMPARE(ledger::newInvoiceRequestSerial("D10", "007"), "D10" + year + "00000001");
+        QCOMPARE(ledger::newInvoiceRequestSerial("D10", "007").value(), "D10" + year + "00000001");
         TestDb::insert("发票请求流水号", {{"发票请求流水号", "D10" + year + "00000002"}, {"部门代号", "D99"}});
         TestDb::insert("发票请求流水号", {{"发票请求流水号", "D20" + year + "00000007"}, {"部门代号", "D20"}, {"流水号", 7}});
-        QCOMPARE(ledger::newInvoiceRequestSerial("D10", "007"), "D10" + year + "00000003");
+        QCOMPARE(ledger::newInvoiceRequestSerial("D10", "007").value(), "D10" + year + "00000003");
         QCOMPARE(TestDb::rows("SELECT 部门代号, 百旺发票类型代码, 流水号, 发票请求年度 FROM 发票请求流水号 WHERE 发票请求流水号 = ?",
                               {"D10" + year + "00000003"}),
                  "D10/007/3/" + year);
-        QCOMPARE(ledger::newInvoiceRequestSerial("D20", "004"), "D20" + year + "00000008");
+        QCOMPARE(ledger::newInvoiceRequestSerial("D20", "004").value(), "D20" + year + "00000008");
 
         db::execute("UPDATE 发票请求流水号 SET 发票代码 = '1440' WHERE 发票请求流水号 = ?", {"D10" + year + "00000001"});
         QVERIFY(!ledger::dropUnusedRequestSerial("D10" + year + "00000001"));

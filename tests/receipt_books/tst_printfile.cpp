@@ -264,6 +264,16 @@ private slots:
         QCOMPARE(w->Label1[7]->text(), QStringLiteral("票据剩余张数：2"));
         QVERIFY(w->Text16->text().isEmpty());
         w->Text2->setText(QStringLiteral("A0002"));
+        // 0002 issued on another workstation meanwhile: refused with a word, nothing recorded.
+        db::execute(QStringLiteral("UPDATE 票据 SET 开票日期 = '2026-12-12' WHERE 票据编号 = '0002'"));
+        prompts.clear();
+        QTest::mouseClick(w->Command10, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("票据 0002 已经使用或作废，请重新选择票据")});
+        QVERIFY(w);
+        QVERIFY(TestDb::value(QStringLiteral("SELECT 实际票据编号 FROM 票据 WHERE 票据编号 = '0002'")).isNull());
+        db::execute(QStringLiteral("UPDATE 票据 SET 开票日期 = NULL WHERE 票据编号 = '0002'"));
+        w->Combo1->activated(0);
+        QCOMPARE(w->Text16->text(), QStringLiteral("0002"));
         QTest::mouseClick(w->Command10, Qt::LeftButton);
         QTRY_VERIFY(!w);
         const int id = books_test::numberId(QStringLiteral("DS01"), QStringLiteral("0002"));

@@ -108,7 +108,7 @@ ProposedTerm proposedRenewalTerm(const QDate &start, const QDate &end)
             t.toString(QStringLiteral("yyyy-MM")) + QLatin1Char('-') + QString::number(day).rightJustified(2, QLatin1Char('0'))};
 }
 
-ledger::Result<FollowUpResult> addFollowUpContract(const FollowUpRequest &r, const NumberingScheme &numbering)
+ledger::Result<ledger::FollowUpResult> addFollowUpContract(const FollowUpRequest &r, const NumberingScheme &numbering)
 {
     ledger::FollowUp f;
     f.supplement = r.supplement;

@@ -95,10 +95,9 @@ struct FollowUpRequest {
     bool mergePlans = false; // supplement: 收付款计划合并
     std::vector<Party> parties; // supplement: the parties copied to the new contract
 };
-using ledger::FollowUpResult;
 // Adds the renewal or the supplementary contract through the ledger's command
 // (ledger::addFollowUp: the post's draw-up right, the old contract's state, one renewal per
 // contract), numbered by the scheme or as typed: the new contract, or the refusal.
-ledger::Result<FollowUpResult> addFollowUpContract(const FollowUpRequest &request, const NumberingScheme &numbering = NextContractNumber);
+ledger::Result<ledger::FollowUpResult> addFollowUpContract(const FollowUpRequest &request, const NumberingScheme &numbering = NextContractNumber);
 
 } // namespace contract

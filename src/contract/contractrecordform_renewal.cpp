@@ -244,9 +244,9 @@ bool ContractRecordForm::addFollowUp(bool supplement)
         for (int row = 1; row < MSFlexGrid5->Rows(); ++row)
             r.parties.push_back(partyRow(row));
 
-    FollowUpResult result;
+    ledger::FollowUpResult result;
     try {
-        const ledger::Result<FollowUpResult> done = addFollowUpContract(r);
+        const ledger::Result<ledger::FollowUpResult> done = addFollowUpContract(r);
         if (!done) {
             Command28->setEnabled(true);
             lifeRefused(supplement ? QStringLiteral("补充合同生成") : QStringLiteral("续签合同生成"), done.refusal());

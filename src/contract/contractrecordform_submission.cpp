@@ -262,7 +262,7 @@ void ContractRecordForm::未设置处理()
     const routing::SubmissionProfile &sp = m_profile.submission;
     if (Prompt::show(sp.noRouteQuestion, sp.noRouteTitle, sp.noRouteIcon, PromptButtons::YesNo) == PromptAnswer::Yes) {
         try {
-            const ledger::Done done = routing::approveWithoutRoute(Text1.text(1), QDate::currentDate(), submissionChecks());
+            const ledger::Done done = ledger::approveWithoutRoute(Text1.text(1), QDate::currentDate(), submissionChecks());
             if (!done) {
                 submissionRefused(done.refusal());
                 return;

@@ -67,7 +67,6 @@ FileNumberRule fileNumberRule(const QString &routeNumber);
 ledger::Done startOwnRoute(const QString &contractNumber, const RouteSteps &steps, const Circulation &mode,
                            const ledger::SubmissionChecks &checks = {});
 // Approval without a route: submitted and ended on `today`, approved (ledger::approveWithoutRoute).
-using ledger::approveWithoutRoute;
 
 // A code-and-name text: the code is the text before the first blank; a text without a blank is
 // the code as a whole.

@@ -149,7 +149,7 @@ private slots:
         r.postDeptCode = QStringLiteral("D01");
         r.postCode = QStringLiteral("P01");
         r.name = QStringLiteral("第二份续签");
-        const ledger::Result<contract::FollowUpResult> second = contract::addFollowUpContract(r);
+        const ledger::Result<ledger::FollowUpResult> second = contract::addFollowUpContract(r);
         QVERIFY(second && second->alreadyRenewed);
         QVERIFY(!TestDb::value(QStringLiteral("SELECT 1 FROM 合同信息 WHERE 合同编号 = '手工-2'")).isValid());
     }

@@ -39,7 +39,7 @@ void inForce(const QString &number)
 }
 
 // The record form's renewal of a contract, numbered as typed.
-contract::FollowUpResult formRenewal(const QString &oldNumber, const QString &newNumber)
+ledger::FollowUpResult formRenewal(const QString &oldNumber, const QString &newNumber)
 {
     contract::FollowUpRequest r;
     r.number = newNumber;
@@ -50,7 +50,7 @@ contract::FollowUpResult formRenewal(const QString &oldNumber, const QString &ne
     r.typeCode = QStringLiteral("T1");
     r.startDate = QStringLiteral("2025-01-01");
     r.endDate = QStringLiteral("2025-12-31");
-    const ledger::Result<contract::FollowUpResult> done = contract::addFollowUpContract(r);
+    const ledger::Result<ledger::FollowUpResult> done = contract::addFollowUpContract(r);
     if (!done) {
         QTest::qFail(qPrintable(done.refusal().text), __FILE__, __LINE__);
         return {};
@@ -89,7 +89,7 @@ private slots:
         mayDraft();
         ListFixture::contract("A", D01, "T1", "履行中");
         QVERIFY(!common::hasRenewal(QStringLiteral("A")));
-        const contract::FollowUpResult made = formRenewal(QStringLiteral("A"), QStringLiteral("A-续"));
+        const ledger::FollowUpResult made = formRenewal(QStringLiteral("A"), QStringLiteral("A-续"));
         QVERIFY(!made.alreadyRenewed && !made.numberTaken);
         QCOMPARE(link(QStringLiteral("A")), QStringLiteral("A-续")); // on the old row, as before
         QCOMPARE(link(QStringLiteral("A-续")), QString());

@@ -184,10 +184,10 @@ private slots:
     {
         TestDb db;
         contract(QStringLiteral("HT-1"));
-        QVERIFY(routing::approveWithoutRoute(QStringLiteral("HT-1"), QDate(2025, 3, 7)));
+        QVERIFY(ledger::approveWithoutRoute(QStringLiteral("HT-1"), QDate(2025, 3, 7)));
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态, 提交日期, 流转结束日期, 流转通过 FROM 合同信息")),
                  QStringLiteral("审批通过/2025-03-07/2025-03-07/1"));
-        QCOMPARE(routing::approveWithoutRoute(QStringLiteral("HT-1"), QDate(2025, 3, 8)).message(), ledger::alreadySubmittedText());
+        QCOMPARE(ledger::approveWithoutRoute(QStringLiteral("HT-1"), QDate(2025, 3, 8)).message(), ledger::alreadySubmittedText());
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 提交日期 FROM 合同信息")), QStringLiteral("2025-03-07"));
         QCOMPARE(TestDb::count(QStringLiteral("合同实际流转路径设置")), 0);
     }

@@ -210,8 +210,7 @@ void ContractRecordForm::Command19_Click()
         return;
     }
     runLifeAction(QStringLiteral("合同中止"), [&] {
-        ledger::suspendContract(Text1.text(1), m_loadedStatus.toString(), *common::readDate(Text1.text(12)), Text1.text(13));
-        return ledger::Done{};
+        return ledger::suspendContract(Text1.text(1), m_loadedStatus.toString(), *common::readDate(Text1.text(12)), Text1.text(13));
     });
 }
 

@@ -217,13 +217,15 @@ Done voidContract(const QString &contractNumber, const QString &loadedState, con
     });
 }
 
-void suspendContract(const QString &contractNumber, const QString &loadedState, const QDate &date, const QString &reason)
+Done suspendContract(const QString &contractNumber, const QString &loadedState, const QDate &date, const QString &reason)
 {
-    ContractWrite write(contractNumber);
-    const ContractFacts c = contractForLifeAction(contractNumber, ContractAction::Suspend, loadedState);
-    writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 合同中止日期 = ?, 合同状态 = '已中止', 中止原因 = ? WHERE ID = ?"),
-                        {bindDate(date), textOrNull(reason), c.id});
-    write.commit();
+    return attempt([&] {
+        ContractWrite write(contractNumber);
+        const ContractFacts c = contractForLifeAction(contractNumber, ContractAction::Suspend, loadedState);
+        writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 合同中止日期 = ?, 合同状态 = '已中止', 中止原因 = ? WHERE ID = ?"),
+                            {bindDate(date), textOrNull(reason), c.id});
+        write.commit();
+    });
 }
 
 // ---------------------------------------------------------------- termination

@@ -83,7 +83,7 @@ Done signAndTakeEffect(const QString &contractNumber, const QString &loadedState
 // 作废 (Void): 作废日期 and "已作废".
 Done voidContract(const QString &contractNumber, const QString &loadedState, const QDate &today);
 // 中止 (Suspend): 合同中止日期, 中止原因 (empty: Null) and "已中止".
-void suspendContract(const QString &contractNumber, const QString &loadedState, const QDate &date,
+Done suspendContract(const QString &contractNumber, const QString &loadedState, const QDate &date,
                      const QString &reason);
 
 // ---------------------------------------------------------------- termination (Terminate)

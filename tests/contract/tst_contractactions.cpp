@@ -273,7 +273,7 @@ private slots:
         f.contract(QStringLiteral("C-2"), {{QStringLiteral("合同状态"), QStringLiteral("履行中")}});
         // The record form reads the typed date as the date the commands write.
         QVERIFY(ledger::signContract(QStringLiteral("C-1"), QStringLiteral("审批通过"), *common::readDate(typed), {}, {}));
-        ledger::suspendContract(QStringLiteral("C-2"), QStringLiteral("履行中"), *common::readDate(typed), {});
+        QVERIFY(ledger::suspendContract(QStringLiteral("C-2"), QStringLiteral("履行中"), *common::readDate(typed), {}));
         QCOMPARE(column(QStringLiteral("合同签订日期"), QStringLiteral("C-1")).toString(), QStringLiteral("2024-03-15"));
         QCOMPARE(column(QStringLiteral("合同中止日期"), QStringLiteral("C-2")).toString(), QStringLiteral("2024-03-15"));
         contract::FollowUpRequest r;

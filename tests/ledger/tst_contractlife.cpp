@@ -163,7 +163,7 @@ QList<Command> commands()
         {"sign with effect", ContractAction::TakeEffect,
          [day](const QString &n, const QString &s) { must(ledger::signAndTakeEffect(n, s, day, day, "对方", "本方")); }},
         {"void", ContractAction::Void, [day](const QString &n, const QString &s) { must(ledger::voidContract(n, s, day)); }},
-        {"suspend", ContractAction::Suspend, [day](const QString &n, const QString &s) { ledger::suspendContract(n, s, day, "停工"); }},
+        {"suspend", ContractAction::Suspend, [day](const QString &n, const QString &s) { must(ledger::suspendContract(n, s, day, "停工")); }},
         {"terminate", ContractAction::Terminate,
          [](const QString &n, const QString &s) { must(ledger::terminateContract(termination(n, s))); }},
         {"delete", ContractAction::Delete,
@@ -262,7 +262,7 @@ private slots:
         QVERIFY(changed(ledger::signContract("C-1", "审批通过", day, "丙", "丁")));
         QVERIFY(changed(ledger::signAndTakeEffect("C-1", "审批通过", day, day, "丙", "丁")));
         contractIn("C-2", "履行中", true);
-        ledger::suspendContract("C-2", "履行中", day, {});
+        QVERIFY(ledger::suspendContract("C-2", "履行中", day, {}));
         QVERIFY(changed(ledger::terminateContract(termination("C-2", "履行中"))));
         QCOMPARE(stateOf("C-1"), QStringLiteral("签约完成"));
         QCOMPARE(stateOf("C-2"), QStringLiteral("已中止"));

@@ -168,7 +168,6 @@ bool recordApprovalOutcome(const QString &contractNumber, int oaFileId, bool agr
                                              " 流转通过 = ?, 合同状态 = ? WHERE ID = ? AND 流转结束日期 IS NULL"),
                               {oaFileId, agreed ? 1 : 0, agreed ? QStringLiteral("审批通过") : QStringLiteral("审批未通过"), c->id})
                   == 1;
-    // Committed either way: this write joins the copy's transaction, which goes on.
     write.commit();
     return written;
 }

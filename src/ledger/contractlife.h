@@ -65,8 +65,8 @@ Done approveWithoutRoute(const QString &contractNumber, const QDate &today, cons
 
 // Copies the outcome of the contract's finished OA file: 流转结束日期 from the file's 结束日期,
 // 流转通过 and 合同状态 "审批通过" or "审批未通过", only while the stored contract is in approval
-// with no end date. Inside the caller's transaction (the copy of every waiting contract is one).
-// False when the contract no longer waits: nothing was written, and the caller's transaction goes on.
+// with no end date, in its own write under the contract's lock (the copy runs one per contract).
+// False when the contract no longer waits: nothing was written.
 bool recordApprovalOutcome(const QString &contractNumber, int oaFileId, bool agreed);
 
 // ---------------------------------------------------------------- the record forms' status actions

@@ -97,7 +97,7 @@ private slots:
         QVERIFY(shell::WindowRegistry::open(QStringLiteral("frm合同生效处理")));
         frm合同生效处理 *worklist = frm合同生效处理::instance();
         if (worklist->Check1->isEnabled() && !worklist->Check1->isChecked())
-            worklist->Check1->click();
+            QTest::mouseClick(worklist->Check1, Qt::LeftButton);
         QVERIFY(worklist->MSFlexGrid1->Rows() > 1);
         app_test::clickRow(worklist->MSFlexGrid1, 1);
         press(worklist->Command2); // 生效处理

@@ -318,7 +318,7 @@ private slots:
         w->Option6[8]->setChecked(true);
         w->Command18_Click();
         QCOMPARE(f.numbers(), (QStringList{"pay", "get", "stop"}));
-        w->Command7->click();
+        QTest::mouseClick(w->Command7, Qt::LeftButton);
         f.grid()->setRow(2); // selected without the click handling: the caption still says payment
         w->Command7_Click();
         w->Command8_Click();
@@ -340,7 +340,7 @@ private slots:
         QVERIFY(f.receiptRequests[0].deptText.startsWith(QStringLiteral("D01 ")));
         QCOMPARE(f.receiptRequests[0].startDate, QDate(2024, 5, 1));
         f.clickRow(3);
-        w->Command7->click();
+        QTest::mouseClick(w->Command7, Qt::LeftButton);
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("合同状态不是【履行中】，不能进行收付款操作！")});
 
         // Changed on another workstation after the list loaded: "pay" suspended, "get" of a payment
@@ -349,11 +349,11 @@ private slots:
         db::execute(QStringLiteral("UPDATE 合同信息 SET 合同类型 = ? WHERE 合同编号 = 'get'"), {T1});
         f.prompts.clear();
         f.clickRow(1);
-        w->Command7->click();
+        QTest::mouseClick(w->Command7, Qt::LeftButton);
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("合同状态不是【履行中】，不能进行收付款操作！")});
         QCOMPARE(f.paymentRequests.size(), 1);
         f.clickRow(2);
-        w->Command7->click();
+        QTest::mouseClick(w->Command7, Qt::LeftButton);
         QCOMPARE(f.paymentRequests.size(), 2);
         QCOMPARE(f.paymentRequests[1].contractNumber, QStringLiteral("get"));
         QCOMPARE(f.receiptRequests.size(), 1);
@@ -361,7 +361,7 @@ private slots:
 
         shell::setPaymentWindowOpener({});
         f.clickRow(1);
-        w->Command7->click();
+        QTest::mouseClick(w->Command7, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("“合同付款处理”窗口在本版本中尚未提供。"));
 
         // With the header row only, the row actions do nothing.

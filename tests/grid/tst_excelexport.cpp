@@ -161,14 +161,14 @@ private slots:
         frmToExcel w;
         w.Config(&source, kSheet, QString());
         platform::PromptRecorder rec;
-        w.Command2->click();
+        QTest::mouseClick(w.Command2, Qt::LeftButton);
         QCOMPARE(rec.texts(), QStringList{QStringLiteral("请输入标题内容")});
         QCOMPARE(rec.messages().at(0).title, platform::Prompt::applicationTitle());
 
         rec.clear();
         w.Text1[1]->setText(QStringLiteral("标题"));
         w.show();
-        w.Command2->click();
+        QTest::mouseClick(w.Command2, Qt::LeftButton);
         // A missing file name is said once, not followed by a failure without a reason.
         QCOMPARE(rec.texts(), QStringList{QStringLiteral("请确定输出的文件名")});
         QCOMPARE(rec.messages().at(0).title, QStringLiteral("合同管理"));
@@ -178,7 +178,7 @@ private slots:
         rec.clear();
         w.Text1[0]->setText(QStringLiteral("坏表"));
         w.Text1[2]->setText(QStringLiteral("a:b"));
-        w.Command2->click();
+        QTest::mouseClick(w.Command2, Qt::LeftButton);
         QCOMPARE(rec.texts().size(), 1);
         QVERIFY2(rec.texts().at(0).startsWith(QStringLiteral("输出到Execl失败: ")) && rec.texts().at(0).size() > 13,
                  qPrintable(rec.texts().at(0)));
@@ -199,7 +199,7 @@ private slots:
         platform::PromptRecorder rec;
         // Untick 合同名称: the other columns close up.
         testing_support::doubleClick(w.Grid1->viewport(), chooserCell(w.Grid1, 1, 2));
-        w.Command2->click();
+        QTest::mouseClick(w.Command2, Qt::LeftButton);
         QVERIFY2(rec.messages().isEmpty(), qPrintable(rec.texts().join(QLatin1Char('|'))));
         QVERIFY(!w.isVisible());
         const QString path = outputFile(QStringLiteral("合同导出.xlsx"));
@@ -329,7 +329,7 @@ private slots:
         h.openWithApplication = [opens](const QString &) { return opens; };
         const platform::Desktop::Hooks previous = platform::Desktop::setHooks(h);
         platform::PromptRecorder rec;
-        w.Command2->click();
+        QTest::mouseClick(w.Command2, Qt::LeftButton);
         platform::Desktop::setHooks(previous);
         const QString path = QDir::toNativeSeparators(outputFile(QStringLiteral("路径.xlsx")));
         QVERIFY(QFile::exists(path));
@@ -374,7 +374,7 @@ private slots:
         w.Check1->setChecked(false);
         platform::PromptRecorder rec;
         OpenedFiles opened;
-        w.Command2->click();
+        QTest::mouseClick(w.Command2, Qt::LeftButton);
         QCOMPARE(rec.texts(), QStringList{QStringLiteral("输出到Execl失败: 没有选择要输出的列")});
         QVERIFY(!QFile::exists(outputFile(QStringLiteral("无列.xlsx"))));
         QVERIFY(opened.paths.isEmpty());
@@ -428,7 +428,7 @@ private slots:
         w.show();
         OpenedFiles opened;
         platform::PromptRecorder rec;
-        w.Command2->click();
+        QTest::mouseClick(w.Command2, Qt::LeftButton);
         QVERIFY(rec.messages().isEmpty());
         QVERIFY(!w.isVisible());
         QCOMPARE(source.Row(), source.Rows() - 1);
@@ -462,12 +462,12 @@ private slots:
         w.SourceGrid = &source;
         w.Text1[2]->setText(QStringLiteral("a:b"));
         platform::PromptRecorder rec;
-        w.Command2->click();
+        QTest::mouseClick(w.Command2, Qt::LeftButton);
         QCOMPARE(rec.texts(), QStringList{QStringLiteral("请确定输出的文件名")});
         QCOMPARE(rec.messages().at(0).title, QStringLiteral("合同管理"));
         rec.clear();
         w.Text1[0]->setText(QStringLiteral("坏表名"));
-        w.Command2->click();
+        QTest::mouseClick(w.Command2, Qt::LeftButton);
         QCOMPARE(rec.texts(), QStringList{QStringLiteral("输出到Execl失败")});
     }
 };

@@ -92,15 +92,15 @@ private slots:
         QCOMPARE(w->合计().toString(), QStringLiteral("1000"));
         // 分摊 in cents: 1000.00 on line 1, 0.01 on line 2.
         w->Text1->setText("1000.01");
-        w->Command4_Click();
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
         QCOMPARE(g.TextMatrix(1, frm合同付款处理::本次), QStringLiteral("1000.00"));
         QCOMPARE(g.TextMatrix(2, frm合同付款处理::本次), QStringLiteral("0.01"));
         QVERIFY(w->isPicked(1) && w->isPicked(2));
         w->Text1->setText("1,200");
-        w->Command4_Click();
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("付款金额【1,200】不是有效的金额，请检查！"));
         w->Text1->setText("1500.01");
-        w->Command4_Click();
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("付款金额超出合同支付余额，请检查！"));
     }
 
@@ -313,7 +313,7 @@ private slots:
 
         // 分摊 of 1000: the line's 600 on its first row, nothing on its second, 400 on line B.
         w->Text1->setText("1000");
-        w->Command4_Click();
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
         QCOMPARE(g->TextMatrix(1, 本次), QStringLiteral("600.00"));
         QCOMPARE(g->TextMatrix(2, 本次), QStringLiteral("0.00"));
         QCOMPARE(g->TextMatrix(3, 本次), QStringLiteral("400.00"));
@@ -323,7 +323,7 @@ private slots:
         QCOMPARE(w->Text1->text(), QStringLiteral("600.00"));
         f.fillClaim(w, "600");
         f.prompts.script({PromptAnswer::Yes});
-        w->Command1_Click();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同付款提交审批成功！"));
         QCOMPARE(TestDb::value("SELECT SUM(付款金额) FROM 合同付款记录 WHERE 作废 = 0 AND 合同付款计划ID = ?", {f.planA}).toDouble(), 1000.0);
     }
@@ -336,7 +336,7 @@ private slots:
         frm合同付款处理 *w = f.open();
         f.fillClaim(w, "1000");
         f.prompts.script({PromptAnswer::Yes});
-        w->Command1_Click();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同付款提交审批成功！"));
         QVERIFY(!w->Command1->isEnabled());
         QCOMPARE(TestDb::count("报销单表"), 1);
@@ -397,7 +397,7 @@ private slots:
         else
             w->findChild<QLineEdit *>(box)->setText(value);
         f.prompts.script({PromptAnswer::Yes});
-        w->Command1_Click();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
         QVERIFY2(f.prompts.contains(message), qPrintable(f.prompts.texts().join(" | ")));
         QCOMPARE(TestDb::count("报销单表"), 0);
         QCOMPARE(TestDb::count("合同付款记录"), 0);
@@ -415,7 +415,7 @@ private slots:
         frm合同付款处理 *w = f.open();
         f.fillClaim(w, "1000");
         f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
-        w->Command1_Click();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同付款提交审批成功！"));
         QCOMPARE(w->DTPicker1->date(), QDate(last, 12, 31));
         QCOMPARE(TestDb::value("SELECT 报销日期 FROM 报销单表").toString(), QStringLiteral("%1-12-31").arg(last));
@@ -436,7 +436,7 @@ private slots:
         w->Text1->setText("300");
         f.fillClaim(w, "300");
         f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
-        w->Command1_Click();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同付款提交审批成功！"));
         QCOMPARE(TestDb::value("SELECT 合同金额 FROM 合同信息 WHERE 合同编号 = 'O1'").toDouble(), 400.0);
         QCOMPARE(w->MSFlexGrid1->Rows(), 2);

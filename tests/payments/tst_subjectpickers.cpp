@@ -155,7 +155,7 @@ private slots:
         PickerFixture f;
         frm合同付款处理 *w = f.open();
         w->Combo2->setCurrentIndex(-1);
-        w->Command5_Click();
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("请选择报销费用性质！"));
         w->Combo2->setCurrentIndex(w->Combo2->findText("预算"));
         w->Text10->setText("660102");
@@ -170,7 +170,7 @@ private slots:
             p.Command1_Click();
             return 0;
         });
-        w->Command5_Click();
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
         QCOMPARE(preselected, QStringLiteral("660102 办公费"));
         QCOMPARE(w->Text10->text(), QStringLiteral("660103"));
         QCOMPARE(w->Text9->text(), QStringLiteral("差旅")); // a name is cut at its first blank
@@ -210,7 +210,7 @@ private slots:
             closed = !p.isVisible();
             return 0;
         });
-        w->Command5_Click();
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
         QCOMPARE(shown, QStringLiteral("660103"));
         QVERIFY(closed);
         QCOMPARE(w->Text10->text(), QStringLiteral("660103"));

@@ -302,7 +302,7 @@ private slots:
             prepareAllElectric(again, QStringLiteral("另一买方"));
             again.Text3[2]->setText(QStringLiteral("1000"));
             prompts.script({platform::PromptAnswer::Yes});
-            again.Command1_Click();
+            QTest::mouseClick(again.Command1, Qt::LeftButton);
             QCOMPARE(prompts.texts().last(), QStringLiteral("PC小票“T1”的收款（9000.00元）已经保存，正在等待全电发票开具，不能再次收款！\n"
                                                         "请在开具这张票据的收款画面点击【全电票重新请求】按钮，或在【已开票据查询】中作废这张票据。"));
             QCOMPARE(tickets.requests().size(), 1);

@@ -14,6 +14,37 @@ using namespace ledger_rows;
 class NumberCommandsTest : public QObject {
     Q_OBJECT
 
+    // A custom receipt by 张明 of department D02, issued 2025-05-06 and collected 2025-05-09 by
+    // transfer, total 100 with lines and 88.5 without, for contract A or none; on blank number 0001
+    // of book B1 or under a new number of layout HTSK. Its number, or empty when refused.
+    static QString saveCustom(bool numbered, bool forContract, bool preIssued, const QString &boxes,
+                              const std::vector<ledger::CustomReceiptLine> &lines)
+    {
+        ledger::ReceiptHeader h;
+        h.deptCode = QStringLiteral("D02");
+        h.userName = QStringLiteral("张明");
+        h.issueDate = QDate(2025, 5, 6);
+        h.collectionDate = QDate(2025, 5, 9);
+        h.preIssued = preIssued;
+        h.hasPayerBox = !boxes.isEmpty();
+        h.hasAddressBox = h.hasRemarkBox = boxes == QStringLiteral("all");
+        // An empty box's text is empty, not null (as a line edit gives it).
+        h.payer = boxes == QStringLiteral("all") ? QStringLiteral(" 星图传媒 ") : QStringLiteral("");
+        h.address = QStringLiteral("  二楼 ");
+        h.remark = QStringLiteral("备 注");
+        h.payerAddress = QStringLiteral("收款地址");
+        h.total = lines.empty() ? QStringLiteral("88.5") : QStringLiteral("100");
+        h.paymentMethod = QStringLiteral("转账");
+        h.contractNumber = forContract ? QStringLiteral("A") : QString();
+        const ledger::Result<ledger::SavedReceipt> r =
+            numbered ? ledger::saveOnBlankNumber(numberId(QStringLiteral("B1"), QStringLiteral("0001")), QStringLiteral("B1"),
+                                                 QStringLiteral("0001"), h, lines)
+                     : ledger::saveUnderNewNumber(QStringLiteral("HTSK"), h, lines);
+        if (!r)
+            qWarning() << r.message();
+        return r ? r->number : QString();
+    }
+
 private slots:
     void aNumberIsClaimedOnlyFromABookOpenToTheDepartment_data()
     {
@@ -220,6 +251,102 @@ private slots:
         h.total = QStringLiteral("100");
         QVERIFY(ledger::saveUnderNewNumber(QStringLiteral("HTSK"), h, {}));
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 票据编号, 开票日期, 收款日期 FROM 票据")), QStringLiteral("00000001/2025-05-06/2025-05-09"));
+    }
+
+    // What a custom receipt stores, column by column (quote(): Null, '' and numbers told apart), in
+    // each of its ways: a blank number of a book or a number the window makes; for a contract (the
+    // contract's department issues it) or for none (the department chosen); collected or
+    // pre-issued; with the layout's payer, address and remark boxes, an empty payer box, or none.
+    void aCustomReceiptStoresItsColumns_data()
+    {
+        QTest::addColumn<bool>("numbered");
+        QTest::addColumn<bool>("forContract");
+        QTest::addColumn<bool>("preIssued");
+        QTest::addColumn<QString>("boxes"); // the layout's boxes: "" none, "empty payer", "all"
+        QTest::addColumn<bool>("withLines");
+        QTest::addColumn<QString>("bill");
+        QTest::addColumn<QString>("lines");
+        QTest::newRow("blank number, contract, collected, all boxes")
+            << true << true << false << "all" << true
+            << "'B1'/'0001'/'D01'/NULL/'A'/'2025-05-06'/'张明'/' 星图传媒 '/100/2.6/NULL/'2025-05-09'/'张明'/'转账'/NULL/'  二楼 '/NULL/'备 注'/NULL/NULL/NULL"
+            << "'0001'/'B1'/'广告位租金'/'期间'/'月'/2/30/60/0.06/1.3/'6052'/'SF01'/'YS1'/0/0/0 "
+               "'0001'/'B1'/NULL/NULL/NULL/0/0/40/0/1.3/NULL/NULL/NULL/0/0/1";
+        QTest::newRow("blank number, contract, pre-issued, empty payer box")
+            << true << true << true << "empty payer" << true
+            << "'B1'/'0001'/'D01'/NULL/'A'/'2025-05-06'/'张明'/''/100/2.6/1/NULL/'张明'/'转账'/NULL/NULL/NULL/NULL/NULL/NULL/NULL"
+            << "'0001'/'B1'/'广告位租金'/'期间'/'月'/2/30/60/0.06/1.3/'6052'/'SF01'/'YS1'/0/0/0 "
+               "'0001'/'B1'/NULL/NULL/NULL/0/0/40/0/1.3/NULL/NULL/NULL/0/0/1";
+        QTest::newRow("blank number, no contract, no boxes, no lines")
+            << true << false << false << "" << false
+            << "'B1'/'0001'/'D02'/NULL/NULL/'2025-05-06'/'张明'/NULL/88.5/0/NULL/'2025-05-09'/'张明'/'转账'/NULL/NULL/NULL/NULL/NULL/NULL/NULL"
+            << "";
+        QTest::newRow("new number, contract, collected, all boxes")
+            << false << true << false << "all" << true
+            << "'HTSK'/'00000001'/'D01'/NULL/'A'/'2025-05-06'/'张明'/' 星图传媒 '/100/2.6/NULL/'2025-05-09'/'张明'/'转账'/NULL/'收款地址'/NULL/NULL/NULL/NULL/1"
+            << "'00000001'/'HTSK'/'广告位租金'/'期间'/'月'/2/30/60/0.06/1.3/'6052'/'SF01'/'YS1'/0/0/0 "
+               "'00000001'/'HTSK'/NULL/NULL/NULL/0/0/40/0/1.3/NULL/NULL/NULL/0/0/1";
+        QTest::newRow("new number, no contract, pre-issued, empty payer box, no lines")
+            << false << false << true << "empty payer" << false
+            << "'HTSK'/'00000001'/'D02'/NULL/NULL/'2025-05-06'/'张明'/NULL/88.5/0/1/NULL/'张明'/'转账'/NULL/'收款地址'/NULL/NULL/NULL/NULL/1"
+            << "";
+        QTest::newRow("new number, no contract, no boxes")
+            << false << false << false << "" << false
+            << "'HTSK'/'00000001'/'D02'/NULL/NULL/'2025-05-06'/'张明'/NULL/88.5/0/NULL/'2025-05-09'/'张明'/'转账'/NULL/'收款地址'/NULL/NULL/NULL/NULL/1"
+            << "";
+        QTest::newRow("blank number, no contract, collected, all boxes, lines")
+            << true << false << false << "all" << true
+            << "'B1'/'0001'/'D02'/NULL/NULL/'2025-05-06'/'张明'/' 星图传媒 '/100/2.6/NULL/'2025-05-09'/'张明'/'转账'/NULL/'  二楼 '/NULL/'备 注'/NULL/NULL/NULL"
+            << "'0001'/'B1'/'广告位租金'/'期间'/'月'/2/30/60/0.06/1.3/'6052'/'SF01'/'YS1'/0/0/0 "
+               "'0001'/'B1'/NULL/NULL/NULL/0/0/40/0/1.3/NULL/NULL/NULL/0/0/1";
+    }
+    void aCustomReceiptStoresItsColumns()
+    {
+        QFETCH(bool, numbered);
+        QFETCH(bool, forContract);
+        QFETCH(bool, preIssued);
+        QFETCH(QString, boxes);
+        QFETCH(bool, withLines);
+        QFETCH(QString, bill);
+        QFETCH(QString, lines);
+        TestDb db;
+        contract(QStringLiteral("A"));
+        book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
+        TestDb::insert(QStringLiteral("票据共用设置"), {{QStringLiteral("共用部门编号"), QStringLiteral("D02")},
+                                                     {QStringLiteral("领用部门编号"), QStringLiteral("D01")}});
+        std::vector<ledger::CustomReceiptLine> receiptLines;
+        if (withLines) {
+            ledger::CustomReceiptLine first;
+            first.项目 = QStringLiteral("广告位租金");
+            first.摘要 = QStringLiteral("期间");
+            first.单位 = QStringLiteral("月");
+            first.数量 = QStringLiteral("2");
+            first.单价 = QStringLiteral("30");
+            first.金额 = QStringLiteral("60");
+            first.税率 = QStringLiteral("0.06");
+            first.税额 = QStringLiteral("1.30");
+            first.科目代号 = QStringLiteral("6052");
+            first.收费项目代号 = QStringLiteral("SF01");
+            first.应税科目 = QStringLiteral("YS1");
+            ledger::CustomReceiptLine second;
+            second.金额 = QStringLiteral("40");
+            second.税额 = QStringLiteral("1.3");
+            second.非日常 = 1;
+            receiptLines = {first, second};
+        }
+        const QString number = saveCustom(numbered, forContract, preIssued, boxes, receiptLines);
+        QVERIFY(!number.isEmpty());
+        QCOMPARE(TestDb::rows(QStringLiteral(
+                     "SELECT quote(入库单编号), quote(票据编号), quote(开票部门编号), quote(管理处), quote(合同编号), quote(开票日期),"
+                     " quote(开票人), quote(付款人), quote(金额), quote(税额), quote(预开), quote(收款日期), quote(收款人),"
+                     " quote(收款方式), quote(税号), quote(地址), quote(账号), quote(备注), quote(无需打印票据), quote(发票代码),"
+                     " quote(流水号) FROM 票据 WHERE 票据编号 = ?"),
+                                 {number}),
+                 bill);
+        QCOMPARE(TestDb::rows(QStringLiteral(
+                     "SELECT quote(票据编号), quote(入库单编号), quote(项目), quote(摘要), quote(单位), quote(数量), quote(单价),"
+                     " quote(金额), quote(税率), quote(税额), quote(科目代号), quote(收费项目代号), quote(应税科目),"
+                     " quote(不含税单价), quote(不含税金额), quote(非日常) FROM 票据开票数据 ORDER BY ID")),
+                 lines);
     }
 
 };

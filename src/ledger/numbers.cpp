@@ -172,115 +172,96 @@ Done voidSpoiledPrint(int id, int writtenId, const QString &userId, const QDateT
     });
 }
 
-// ---- The custom receipt window's own rows ----
+// ---- The custom receipt ----
 
 namespace {
-// The header of a custom receipt: department, dates (collected on the collection date unless
-// pre-issued), the pre-issue mark, the layout's boxes, total and tax, the people and the method.
-// A blank number of a book takes the address and remark of the layout's boxes; a new number under
-// the layout's 编号字 takes the receipt's address.
-BillColumns customColumns(const ReceiptHeader &h, const QString &total, const QString &tax, bool newNumber)
-{
-    BillColumns b;
-    b.开票部门编号 = h.deptCode;
-    b.开票日期 = dateOrNull(h.issueDate);
-    b.收款日期 = h.preIssued ? QVariant() : dateOrNull(h.collectionDate);
-    if (h.preIssued)
-        b.预开 = 1;
-    if (h.hasPayerBox)
-        b.付款人 = newNumber ? orNull(h.payer) : QVariant(h.payer);
-    if (newNumber)
-        b.地址 = orNull(h.payerAddress);
-    else if (h.hasAddressBox)
-        b.地址 = h.address;
-    if (!newNumber && h.hasRemarkBox)
-        b.备注 = h.remark;
-    b.金额 = total;
-    b.税额 = tax;
-    b.开票人 = h.userName;
-    b.收款人 = h.userName;
-    b.收款方式 = h.paymentMethod;
-    b.合同编号 = orNull(h.contractNumber);
-    return b;
-}
-// A custom receipt's lines and total as the command reads them: each line's 金额 above zero and
-// 税额 not below (blank: 0), rounded to cents, its other numbers numbers or 0; the total the sum of
-// the lines. A receipt for a contract needs lines; one without lines (no contract) keeps the total
-// it was given. The refusal names the line.
-struct CustomReceiptAmounts {
-    std::vector<CustomReceiptLine> lines;
-    QString total, taxTotal;
-    QString refusal;
+
+// A custom receipt's lines and total as the command reads them (numbers.h); throws Refused naming
+// the line.
+struct CustomAmounts {
+    std::vector<InvoiceLine> lines;
+    common::DecimalText total, tax;
 };
 
-CustomReceiptAmounts readCustomReceipt(const ReceiptHeader &h, const std::vector<CustomReceiptLine> &given)
+CustomAmounts readCustomReceipt(const CustomReceipt &r)
 {
-    CustomReceiptAmounts r;
-    common::DecimalText total, taxTotal;
+    CustomAmounts read;
     int row = 0;
-    for (CustomReceiptLine l : given) {
-        ++row;
-        common::DecimalText amount, tax;
-        r.refusal = readMoney(l.金额, QStringLiteral("第%1行的金额").arg(row), amount);
-        if (r.refusal.isEmpty() && !l.税额.trimmed().isEmpty())
-            r.refusal = readMoney(l.税额, QStringLiteral("第%1行的税额").arg(row), tax, AmountSign::NotNegative);
-        if (!r.refusal.isEmpty())
-            return r;
-        l.金额 = amount.toString();
-        l.税额 = tax.toString();
-        const std::pair<const char *, QString *> numbers[] = {{"数量", &l.数量}, {"单价", &l.单价}, {"税率", &l.税率},
-                                                              {"不含税单价", &l.不含税单价}, {"不含税金额", &l.不含税金额}};
-        for (const auto &[name, cell] : numbers) {
-            const std::optional<common::DecimalText> n =
-                cell->trimmed().isEmpty() ? common::DecimalText{} : common::readTypedNumber(*cell);
-            if (!n) {
-                r.refusal = QStringLiteral("第%1行的“%2”不是数字（%3），请检查！").arg(row).arg(QString::fromUtf8(name), *cell);
-                return r;
-            }
-            *cell = n->toString();
-        }
-        total = common::add(total, amount);
-        taxTotal = common::add(taxTotal, tax);
-        r.lines.push_back(l);
+    for (const InvoiceLine &given : r.lines) {
+        InvoiceLine l = readInvoiceLine(given, ++row);
+        for (QString *cell : {&l.quantity, &l.unitPrice, &l.netUnitPrice, &l.netAmount})
+            if (cell->isEmpty())
+                *cell = QStringLiteral("0");
+        read.total = common::add(read.total, common::decimalOf(l.amount));
+        read.tax = common::add(read.tax, common::decimalOf(l.tax));
+        read.lines.push_back(l);
     }
-    if (r.lines.empty()) {
-        if (!h.contractNumber.isEmpty()) {
-            r.refusal = QStringLiteral("请确定收费项目！");
-            return r;
-        }
-        r.refusal = readMoney(h.total, QStringLiteral("票据金额"), total, AmountSign::NotNegative);
-        if (!r.refusal.isEmpty())
-            return r;
-    } else if (!h.total.trimmed().isEmpty()) {
-        const std::optional<common::DecimalText> given = moneyOf(h.total);
-        if (!given || common::formatNumber(*given, QStringLiteral("0.00")) != common::formatNumber(total, QStringLiteral("0.00"))) {
-            r.refusal = QStringLiteral("票据金额【%1】与收费明细的金额合计【%2】不符，请核对！")
-                            .arg(h.total, common::formatNumber(total, QStringLiteral("0.00")));
-            return r;
-        }
+    if (read.lines.empty()) {
+        if (!r.contractNumber.isEmpty())
+            throw Refused(QStringLiteral("请确定收费项目！"));
+        if (const QString bad = readMoney(r.totalText, QStringLiteral("票据金额"), read.total, AmountSign::NotNegative);
+            !bad.isEmpty())
+            throw Refused(bad);
+    } else if (!r.totalText.trimmed().isEmpty()) {
+        const std::optional<common::DecimalText> shown = moneyOf(r.totalText);
+        const QString sum = common::formatNumber(read.total, QStringLiteral("0.00"));
+        if (!shown || common::formatNumber(*shown, QStringLiteral("0.00")) != sum)
+            throw Refused(QStringLiteral("票据金额【%1】与收费明细的金额合计【%2】不符，请核对！").arg(r.totalText, sum));
     }
-    r.total = total.toString();
-    r.taxTotal = taxTotal.toString();
-    return r;
+    return read;
 }
 
-// The contract a custom receipt is taken for, read in the receipt's write under its lock: it must
-// exist, receive and be in a state that lets it receive (Refused otherwise). A receipt for no
-// contract takes no lock. The receipt is issued by the contract's department, as every receipt of
-// a contract is (so that it can be voided and reissued like them); by the header's without one.
-ReceiptHeader lockReceivingContract(std::optional<ContractWrite> &write, const ReceiptHeader &h)
+// The start of a custom receipt once its lines are read. For a contract, in the contract's write
+// (made here in `write`), the start every receipt of a contract takes: the contract read and asked
+// whether it may receive; its department issues the receipt. For no contract, the department
+// chosen. Either way the total and tax are the custom receipt's own (every line it prints counts).
+ReceiptStart startCustomReceipt(std::optional<ContractWrite> &write, const CustomReceipt &r, const CustomAmounts &read)
 {
-    ReceiptHeader issued = h;
-    if (h.contractNumber.isEmpty())
-        return issued;
-    write.emplace(h.contractNumber);
-    issued.deptCode = receivingContract(h.contractNumber).department;
-    return issued;
+    ReceiptStart s;
+    if (r.contractNumber.isEmpty()) {
+        s.contract.department = r.department;
+    } else {
+        write.emplace(r.contractNumber);
+        CustomReceipt counted = r;
+        counted.totalText = read.total.toString();
+        s = startReceipt(counted);
+    }
+    s.total = s.lineSum = read.total;
+    s.tax = read.tax;
+    return s;
+}
+
+// The header of a custom receipt: the one bill writer's (billHeader), dated as the receipt's dates
+// were chosen, and what a custom layout writes its own way: the payee and the method on a
+// pre-issued receipt too, whose collection date is emptied, the pre-issue mark only when set, no tax
+// number or account (a layout has no such box), and the payer, address and remark as the layout's
+// boxes hold them, each only where the layout has the box: a blank number keeps an empty box's
+// empty text; a number made here takes Null for it, the receipt's address always and no remark.
+BillColumns customColumns(const CustomReceipt &r, const ReceiptStart &s, bool madeHere)
+{
+    BillColumns h = billHeader(s.contract, r, s, dateOrNull(r.invoiceDate), dateOrNull(r.receiptDate));
+    h.收款人 = r.payee;
+    h.收款方式 = r.paymentMethod;
+    if (r.preIssued)
+        h.收款日期 = QVariant();
+    else
+        h.预开.reset();
+    h.税号.reset();
+    h.账号.reset();
+    const auto box = [&](bool shown, const QString &text) -> BillColumns::Value {
+        if (!shown)
+            return std::nullopt;
+        return madeHere ? orNull(text) : QVariant(text);
+    };
+    h.付款人 = box(r.payerBox, r.buyerName);
+    h.地址 = box(madeHere || r.addressBox, r.address);
+    h.备注 = box(!madeHere && r.remarkBox, r.remark);
+    return h;
 }
 
 } // namespace
 
-void saveReceiptLines(int receiptId, const QString &bookNumber, const QString &number, const std::vector<CustomReceiptLine> &lines)
+void saveReceiptLines(int receiptId, const QString &bookNumber, const QString &number, const std::vector<InvoiceLine> &lines)
 {
     requireWrite("saveReceiptLines");
     db::Transaction t;
@@ -291,57 +272,53 @@ void saveReceiptLines(int receiptId, const QString &bookNumber, const QString &n
                            QStringLiteral("摘要"), QStringLiteral("税率"), QStringLiteral("税额"),
                            QStringLiteral("应税科目"), QStringLiteral("收费项目代号"), QStringLiteral("非日常"),
                            QStringLiteral("不含税单价"), QStringLiteral("不含税金额")};
-    for (const CustomReceiptLine &l : lines)
+    for (const InvoiceLine &l : lines)
         db::insertPlain(QStringLiteral("票据开票数据"), cols,
-                        {number, bookNumber, l.项目, l.科目代号, receiptId, l.数量, l.单位, l.单价, l.金额,
-                         l.摘要, l.税率, l.税额, l.应税科目, l.收费项目代号, l.非日常, l.不含税单价, l.不含税金额});
+                        {number, bookNumber, l.item, l.subject, receiptId, l.quantity, l.unit, l.unitPrice, l.amount,
+                         l.summary, l.rate.toString(), l.tax, l.taxSubject, l.itemCode, l.picked ? 0 : 1, l.netUnitPrice,
+                         l.netAmount});
     t.commit();
 }
 
-Result<SavedReceipt> saveOnBlankNumber(int numberId, const QString &bookNumber, const QString &number, const ReceiptHeader &h,
-                                       const std::vector<CustomReceiptLine> &given)
+Result<ReceiptNumber> saveOnBlankNumber(const CustomReceipt &r)
 {
-    return attempt([&]() -> SavedReceipt {
-        const CustomReceiptAmounts read = readCustomReceipt(h, given);
-        if (!read.refusal.isEmpty())
-            throw Refused(read.refusal);
+    return attempt([&]() -> ReceiptNumber {
+        const CustomAmounts read = readCustomReceipt(r);
         std::optional<ContractWrite> contract;
-        const ReceiptHeader issued = lockReceivingContract(contract, h);
+        const ReceiptStart s = startCustomReceipt(contract, r, read);
         QStringList cols;
         QVariantList vals;
-        customColumns(issued, read.total, read.taxTotal, false).columns(cols, vals);
-        ContractWrite w = ContractWrite::onLock(bookLockName(bookNumber));
-        if (!claimBlankNumber({number, numberId}, bookNumber, issued.deptCode, cols, vals))
-            throw Refused(QStringLiteral("票据编号 %1 已经使用或作废，请重新选择票据编号").arg(number), QStringLiteral("系统提示"),
+        customColumns(r, s, false).columns(cols, vals);
+        ContractWrite w = ContractWrite::onLock(bookLockName(r.bookNumber));
+        if (!claimBlankNumber(r.number, r.bookNumber, s.contract.department, cols, vals))
+            throw Refused(QStringLiteral("票据编号 %1 已经使用或作废，请重新选择票据编号").arg(r.number.number), QStringLiteral("系统提示"),
                           Refusal::Kind::NumberTaken);
-        saveReceiptLines(numberId, bookNumber, number, read.lines);
+        saveReceiptLines(r.number.id, r.bookNumber, r.number.number, read.lines);
         w.commit();
         if (contract)
             contract->commit();
-        return {numberId, number};
+        return r.number;
     });
 }
 
-Result<SavedReceipt> saveUnderNewNumber(const QString &bookNumber, const ReceiptHeader &h, const std::vector<CustomReceiptLine> &given)
+Result<ReceiptNumber> saveUnderNewNumber(const CustomReceipt &r)
 {
-    return attempt([&]() -> SavedReceipt {
-        const CustomReceiptAmounts read = readCustomReceipt(h, given);
-        if (!read.refusal.isEmpty())
-            throw Refused(read.refusal);
+    return attempt([&]() -> ReceiptNumber {
+        const CustomAmounts read = readCustomReceipt(r);
         std::optional<ContractWrite> contract;
-        const ReceiptHeader issued = lockReceivingContract(contract, h);
-        ContractWrite w = ContractWrite::onLock(bookLockName(bookNumber));
-        const ReceiptNumber n = 获取自定义编号(bookNumber, issued.deptCode);
+        const ReceiptStart s = startCustomReceipt(contract, r, read);
+        ContractWrite w = ContractWrite::onLock(bookLockName(r.bookNumber));
+        const ReceiptNumber n = 获取自定义编号(r.bookNumber, s.contract.department);
         QStringList cols;
         QVariantList vals;
-        customColumns(issued, read.total, read.taxTotal, true).columns(cols, vals);
-        if (!fillMadeNumber(n, bookNumber, cols, vals))
+        customColumns(r, s, true).columns(cols, vals);
+        if (!fillMadeNumber(n, r.bookNumber, cols, vals))
             throw db::DbError(QStringLiteral("-1"), QStringLiteral("新建的票据编号 %1 没有能写入").arg(n.number));
-        saveReceiptLines(n.id, bookNumber, n.number, read.lines);
+        saveReceiptLines(n.id, r.bookNumber, n.number, read.lines);
         w.commit();
         if (contract)
             contract->commit();
-        return {n.id, n.number};
+        return n;
     });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Receipt and invoice numbers: a blank number claimed, a number made for a layout without issued
 // books, blank numbers voided, a spoiled print voided, the numbers printed from a print file or
-// finished by the VAT export marked issued, the custom receipt's own rows and lines, and the
+// finished by the VAT export marked issued, the custom receipt's bill and lines, and the
 // export numbering of an office. A number is blank while its 开票日期 and 作废日期 are Null; it
 // is claimed only while blank, not written off, and in a book open to the claiming department
 // (issued to it or shared with it, neither written off nor returned), all in the claim's own
@@ -10,6 +10,7 @@
 #include "common/receiptbooks.h"
 #include "db/query.h"
 #include "ledger/contractwrite.h"
+#include "ledger/receipts.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -53,53 +54,39 @@ Done voidBlankNumbers(const QList<int> &ids, const QString &deptCode, const QStr
 // (Refusal::Kind::NumberTaken, "票据 <n> 已经使用或作废，不能再作废") when neither.
 Done voidSpoiledPrint(int id, int writtenId, const QString &userId, const QDateTime &at);
 
-// ---- The custom receipt window's own rows ----
+// ---- The custom receipt ----
 
-struct CustomReceiptLine {
-    QString 项目, 摘要, 单位;
-    QString 数量, 单价, 金额, 税率, 税额; // decimal texts
-    QString 科目代号, 应税科目, 收费项目代号;
-    QString 不含税单价 = QStringLiteral("0"), 不含税金额 = QStringLiteral("0"); // decimal texts
-    int 非日常 = 0;
-};
-
-struct ReceiptHeader {
-    QString deptCode;  // the issuing department of a receipt for no contract; a receipt for a
-                       // contract is issued by the contract's department, read from its row
-    QString userName;
-    QDate issueDate, collectionDate; // invalid: not given (the other modes)
-    bool preIssued = false;
-    bool hasPayerBox = false, hasAddressBox = false, hasRemarkBox = false;
-    QString payer, address, remark; // the layout's boxes
-    QString payerAddress;           // the receipt's address (a new row)
-    QString total;                  // decimal text; the tax is the lines'
-
-    QString paymentMethod, contractNumber;
-};
-
-// The receipt written: its 票据 row.
-struct SavedReceipt {
-    int id = 0;
-    QString number;
+// A receipt printed on a custom layout, written before it prints: the draft (its lines, every one
+// stored whether it names an item or not, 非日常 0 for a line that took its item from the tree;
+// its total as shown, blank: its lines'), the book and number (a blank `number` of an issued book,
+// or the layout's 编号字 for a number made here), and what only a custom receipt has: the issuing
+// department of a receipt for no contract, and which of the boxes 付款人, 地址 and 备注 the layout
+// has. The draft's buyer, address and remark are those boxes as they stand; a number made here
+// takes the receipt's own address instead (written whatever the layout) and no remark.
+struct CustomReceipt : ReceiptInput {
+    QString department; // issues a receipt for no contract; one for a contract is issued by the contract's
+    bool payerBox = false, addressBox = false, remarkBox = false;
 };
 
 // Both saves read the lines as the ledger reads amounts (amounts.h: each line's 金额 above zero, its
-// 税额 not below, rounded to cents; its other numbers numbers) and store as the receipt's 金额 the
-// sum of its lines and as its 税额 the sum of their taxes; a given total (h.total) that differs is
-// refused. A receipt for a contract (h.contractNumber) needs lines, and is written under the contract's lock too, only while the
-// contract exists, receives and its stored state lets it receive (the life table); a receipt for no
-// contract and without lines keeps the total it was given. A refusal names the line and writes nothing.
+// 税额 not below, rounded to cents; its other numbers numbers, blank: 0) and store as the receipt's
+// 金额 the sum of its lines and as its 税额 the sum of their taxes; a total shown that differs is
+// refused. A receipt for a contract needs lines, and is written under the contract's lock too,
+// with the start every receipt of a contract takes (startReceipt: the contract exists, receives,
+// its stored state lets it receive, and its department issues the receipt); a receipt for no
+// contract and without lines keeps the total shown. The header is the one bill writer's
+// (billHeader), with what a custom layout writes its own way. A refusal names the line and writes
+// nothing.
 // Numbered book: writes the receipt into the chosen number, only while it is blank in a book open
-// to the department, and its lines, in one write on the book; a number no longer blank is refused
-// with Refusal::Kind::NumberTaken ("票据编号 <n> 已经使用或作废，请重新选择票据编号").
-Result<SavedReceipt> saveOnBlankNumber(int numberId, const QString &bookNumber, const QString &number, const ReceiptHeader &h,
-                               const std::vector<CustomReceiptLine> &lines);
+// to the issuing department, and its lines, in one write on the book; a number no longer blank is
+// refused with Refusal::Kind::NumberTaken ("票据编号 <n> 已经使用或作废，请重新选择票据编号").
+// The number written (its 票据 row).
+Result<common::ReceiptNumber> saveOnBlankNumber(const CustomReceipt &r);
 // Number-less layout: the next number of the book (its 编号字) with the receipt (收款日期 the
 // collection date) and its lines, in one write on the book; a number taken meanwhile is passed over.
-Result<SavedReceipt> saveUnderNewNumber(const QString &bookNumber, const ReceiptHeader &h, const std::vector<CustomReceiptLine> &lines);
-// Replaces the lines of a receipt. Only inside a ledger write.
-void saveReceiptLines(int receiptId, const QString &bookNumber, const QString &number,
-                      const std::vector<CustomReceiptLine> &lines);
+Result<common::ReceiptNumber> saveUnderNewNumber(const CustomReceipt &r);
+// Replaces the lines of a receipt with lines the custom receipt has read. Only inside a ledger write.
+void saveReceiptLines(int receiptId, const QString &bookNumber, const QString &number, const std::vector<InvoiceLine> &lines);
 // Gives up a number-less receipt whose print failed: voids it (作废原因 '打印失败') while it is not
 // voided yet. Refused (Refusal::Kind::NumberTaken) when it is voided or written off already.
 Done voidFailedPrint(const QString &bookNumber, const QString &number, const QString &userName, const QDateTime &at);

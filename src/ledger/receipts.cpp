@@ -150,39 +150,41 @@ QString receiptSubject(const std::vector<InvoiceLine> &lines)
     return {};
 }
 
+InvoiceLine readInvoiceLine(InvoiceLine l, int row)
+{
+    DecimalText amount, tax;
+    if (const QString bad = readMoney(l.amount, QStringLiteral("第%1行的金额").arg(row), amount); !bad.isEmpty())
+        throw Refused(bad);
+    if (!l.tax.trimmed().isEmpty())
+        if (const QString bad = readMoney(l.tax, QStringLiteral("第%1行的税额").arg(row), tax, AmountSign::NotNegative); !bad.isEmpty())
+            throw Refused(bad);
+    l.amount = amount.toString();
+    l.tax = tax.toString();
+    const std::pair<QString, QString *> cells[] = {{QStringLiteral("数量"), &l.quantity},
+                                                   {QStringLiteral("单价"), &l.unitPrice},
+                                                   {QStringLiteral("不含税单价"), &l.netUnitPrice},
+                                                   {QStringLiteral("不含税金额"), &l.netAmount}};
+    for (const auto &[name, cell] : cells) {
+        if (cell->trimmed().isEmpty()) {
+            cell->clear();
+            continue;
+        }
+        const std::optional<DecimalText> n = common::readTypedNumber(*cell);
+        if (!n)
+            throw Refused(QStringLiteral("第%1行的“%2”不是数字（%3），请修改后再保存！").arg(row).arg(name, *cell));
+        *cell = n->toString();
+    }
+    return l;
+}
+
 std::vector<InvoiceLine> readInvoiceLines(const std::vector<InvoiceLine> &lines)
 {
-    static const char *const names[] = {"项目", "摘要", "单位", "数量", "单价", "金额", "税率", "税额"};
     std::vector<InvoiceLine> read;
     int row = 0;
-    for (InvoiceLine l : lines) {
+    for (const InvoiceLine &l : lines) {
         ++row;
-        if (l.item.isEmpty())
-            continue;
-        DecimalText amount, tax;
-        if (const QString bad = readMoney(l.amount, QStringLiteral("第%1行的金额").arg(row), amount); !bad.isEmpty())
-            throw Refused(bad);
-        if (!l.tax.trimmed().isEmpty())
-            if (const QString bad = readMoney(l.tax, QStringLiteral("第%1行的税额").arg(row), tax, AmountSign::NotNegative);
-                !bad.isEmpty())
-                throw Refused(bad);
-        l.amount = amount.toString();
-        l.tax = tax.toString();
-        const std::pair<QString, QString *> cells[] = {{QString::fromUtf8(names[3]), &l.quantity},
-                                                       {QString::fromUtf8(names[4]), &l.unitPrice},
-                                                       {QStringLiteral("不含税单价"), &l.netUnitPrice},
-                                                       {QStringLiteral("不含税金额"), &l.netAmount}};
-        for (const auto &[name, cell] : cells) {
-            if (cell->trimmed().isEmpty()) {
-                cell->clear();
-                continue;
-            }
-            const std::optional<DecimalText> n = common::readTypedNumber(*cell);
-            if (!n)
-                throw Refused(QStringLiteral("第%1行的“%2”不是数字（%3），请修改后再保存！").arg(row).arg(name, *cell));
-            *cell = n->toString();
-        }
-        read.push_back(l);
+        if (!l.item.isEmpty())
+            read.push_back(readInvoiceLine(l, row));
     }
     return read;
 }
@@ -359,7 +361,7 @@ BillColumns billHeader(const ContractFacts &c, const BillDraft &d, const Receipt
     h.开票部门编号 = c.department;
     if (!d.officeCode.isEmpty())
         h.管理处 = d.officeCode;
-    h.合同编号 = c.number;
+    h.合同编号 = c.number.isEmpty() ? nullText() : QVariant(c.number);
     h.开票日期 = issuedAt;
     h.开票人 = d.issuer;
     h.付款人 = text(d.buyerName);

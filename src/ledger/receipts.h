@@ -63,6 +63,9 @@ QString receiptSubject(const std::vector<InvoiceLine> &lines);
 // zero and 税额 not below (blank: 0), both rounded to cents; 数量, 单价, 不含税单价 and 不含税金额
 // numbers or blank. Throws Refused naming the line (its place among the lines, from 1) and the cell.
 std::vector<InvoiceLine> readInvoiceLines(const std::vector<InvoiceLine> &lines);
+// One line read so, whether it names an item or not (row: its place among the lines, from 1);
+// blank number cells stay blank.
+InvoiceLine readInvoiceLine(InvoiceLine line, int row);
 // The invoice total of the lines with an item (column 5 summed), read by readInvoiceLines.
 common::DecimalText linesTotal(const std::vector<InvoiceLine> &lines);
 // Their taxes (column 7) summed, read the same way: the bill's 税额.
@@ -100,7 +103,7 @@ struct BillHeader {
 
 // The bill a receipt issues, as every path that issues one states it (the receipt without
 // printing, the all-electronic receipt, the finishing of a printed receipt, the paper VAT invoice,
-// the e-invoice): the header as typed, the contract and office, the dates chosen, the total shown,
+// the e-invoice, the custom receipt, numbers.h): the header as typed, the contract and office, the dates chosen, the total shown,
 // the lines and the ticked plan lines. The command reads the rest from the rows: the issuing
 // department (the contract's), the bill's 金额 (the total, which must be its lines') and 税额 (the
 // sum of its lines' taxes).
@@ -125,9 +128,10 @@ struct ReceiptStart {
 ReceiptStart startReceipt(const BillDraft &d, bool receiving = true);
 
 // The one writer of a bill's header: the columns every path writes, from the draft and what the
-// command read; issuedAt and collectedAt are the issue and collection times (collectedAt is not
-// written for a pre-issued bill). Texts are stored as the request and the bill take them
-// (requestText), Null when empty. A path adds its own columns after.
+// command read (the issuing department, the contract: Null for a receipt for no contract, whose
+// start names only the department); issuedAt and collectedAt are the issue and collection times
+// (collectedAt is not written for a pre-issued bill). Texts are stored as the request and the
+// bill take them (requestText), Null when empty. A path adds its own columns after.
 BillColumns billHeader(const ContractFacts &c, const BillDraft &d, const ReceiptStart &s, const QVariant &issuedAt,
                        const QVariant &collectedAt);
 

@@ -24,15 +24,16 @@ std::optional<QString> decimalText(const QString &cell)
 
 } // namespace
 
-std::optional<ledger::CustomReceiptLine> lineFromGridRow(const FrontDeskReceipt::Row &row, int lineNumber, QString *refusal)
+std::optional<ledger::InvoiceLine> lineFromGridRow(const FrontDeskReceipt::Row &row, int lineNumber, QString *refusal)
 {
     auto cell = [&](int c) { return c < row.cells.size() ? row.cells.at(c) : QString(); };
-    ledger::CustomReceiptLine l;
-    l.项目 = cell(0);
-    l.摘要 = cell(1);
-    l.单位 = cell(2);
-    const std::pair<int, QString *> numbers[] = {{3, &l.数量},  {4, &l.单价},       {5, &l.金额},      {6, &l.税率},
-                                                 {7, &l.税额}, {14, &l.不含税单价}, {15, &l.不含税金额}};
+    ledger::InvoiceLine l;
+    l.item = cell(0);
+    l.summary = cell(1);
+    l.unit = cell(2);
+    QString rate;
+    const std::pair<int, QString *> numbers[] = {{3, &l.quantity}, {4, &l.unitPrice},    {5, &l.amount},   {6, &rate},
+                                                 {7, &l.tax},      {14, &l.netUnitPrice}, {15, &l.netAmount}};
     static const char *const names[] = {"", "", "", "数量", "单价", "金额", "税率", "税额"};
     for (const auto &[column, target] : numbers) {
         const std::optional<QString> n = decimalText(cell(column));
@@ -46,10 +47,11 @@ std::optional<ledger::CustomReceiptLine> lineFromGridRow(const FrontDeskReceipt:
         }
         *target = *n;
     }
-    l.科目代号 = cell(9);
-    l.收费项目代号 = cell(10);
-    l.应税科目 = cell(11);
-    l.非日常 = row.data == 1 ? 0 : 1;
+    l.rate = common::decimalOf(rate);
+    l.subject = cell(9);
+    l.itemCode = cell(10);
+    l.taxSubject = cell(11);
+    l.picked = row.data == 1;
     return l;
 }
 

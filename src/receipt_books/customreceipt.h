@@ -33,9 +33,10 @@ struct FrontDeskReceipt {
     QString layoutName() const { return receiptTypeText.section(QLatin1Char(' '), 1, 1); }
 };
 
-// A grid row (line lineNumber, from 1) as a receipt line; an empty number cell counts as 0. A
-// number cell that holds something else than a number gives nullopt and the user's message.
-std::optional<ledger::CustomReceiptLine> lineFromGridRow(const FrontDeskReceipt::Row &row, int lineNumber, QString *refusal);
+// A grid row (line lineNumber, from 1) as a receipt line (picked: the row's data is 1); an empty
+// number cell counts as 0. A number cell that holds something else than a number gives nullopt and
+// the user's message.
+std::optional<ledger::InvoiceLine> lineFromGridRow(const FrontDeskReceipt::Row &row, int lineNumber, QString *refusal);
 
 // The department whose books a receipt for the contract is written in: the contract's 对应部门
 // (its code); empty when the contract is not found.

@@ -331,7 +331,7 @@ void frm自定义票据打印::setBoxes(FieldSet set, int line, const QString &t
             list[k]->setText(text);
 }
 
-bool frm自定义票据打印::setItemLine(int n, const ledger::CustomReceiptLine &l, bool withTax)
+bool frm自定义票据打印::setItemLine(int n, const ledger::InvoiceLine &l, bool withTax)
 {
     const auto &xm = boxes[size_t(FieldSet::XM)];
     bool has = false;
@@ -339,15 +339,15 @@ bool frm自定义票据打印::setItemLine(int n, const ledger::CustomReceiptLin
         has = has || xm[k]->property(kTag).toString() == QString::number(n);
     if (!has)
         return false;
-    setBoxes(FieldSet::XM, n, l.项目);
-    setBoxes(FieldSet::ZY, n, l.摘要);
-    setBoxes(FieldSet::DW, n, l.单位);
-    setBoxes(FieldSet::SL, n, l.数量);
-    setBoxes(FieldSet::DJ, n, l.单价);
-    setBoxes(FieldSet::JE, n, l.金额);
+    setBoxes(FieldSet::XM, n, l.item);
+    setBoxes(FieldSet::ZY, n, l.summary);
+    setBoxes(FieldSet::DW, n, l.unit);
+    setBoxes(FieldSet::SL, n, l.quantity);
+    setBoxes(FieldSet::DJ, n, l.unitPrice);
+    setBoxes(FieldSet::JE, n, l.amount);
     if (withTax) {
-        setBoxes(FieldSet::SLV, n, l.税率);
-        setBoxes(FieldSet::SE, n, l.税额);
+        setBoxes(FieldSet::SLV, n, ratePercent(l.rate.toString()));
+        setBoxes(FieldSet::SE, n, l.tax);
     }
     return true;
 }
@@ -415,7 +415,7 @@ void frm自定义票据打印::获取前台收款数据()
     for (const FrontDeskReceipt::Row &row : m_frontDesk.rows) {
         ++n;
         QString refusal;
-        const std::optional<ledger::CustomReceiptLine> read = lineFromGridRow(row, n, &refusal);
+        const std::optional<ledger::InvoiceLine> read = lineFromGridRow(row, n, &refusal);
         if (!read) {
             m_lines.clear();
             m_printBlocked = true;
@@ -423,17 +423,16 @@ void frm自定义票据打印::获取前台收款数据()
             Prompt::show(refusal);
             return;
         }
-        const ledger::CustomReceiptLine &l = *read;
+        const ledger::InvoiceLine &l = *read;
         m_lines.push_back(l);
-        m_total = sumText(m_total, l.金额);
+        m_total = sumText(m_total, l.amount);
         if (!fits)
             continue;
-        ledger::CustomReceiptLine shown = l;
-        shown.数量 = plainAmount(l.数量);
-        shown.单价 = plainAmount(l.单价);
-        shown.金额 = plainAmount(l.金额);
-        shown.税率 = ratePercent(l.税率);
-        shown.税额 = common::formatNumber(l.税额, QStringLiteral("#0.00"));
+        ledger::InvoiceLine shown = l;
+        shown.quantity = plainAmount(l.quantity);
+        shown.unitPrice = plainAmount(l.unitPrice);
+        shown.amount = plainAmount(l.amount);
+        shown.tax = common::formatNumber(l.tax, QStringLiteral("#0.00"));
         if (!setItemLine(n, shown, true)) {
             fits = false;
             m_printBlocked = true;
@@ -468,13 +467,13 @@ void frm自定义票据打印::获取内换票处理数据(const QString &layout
         const QStringList &row = rows.at(r);
         auto cell = [&](int c) { return c < row.size() ? row.at(c) : QString(); };
         m_total = sumText(m_total, cell(6));
-        ledger::CustomReceiptLine l;
-        l.项目 = cell(1);
-        l.摘要 = cell(2);
-        l.单位 = cell(3);
-        l.数量 = cell(4);
-        l.单价 = cell(5);
-        l.金额 = cell(6);
+        ledger::InvoiceLine l;
+        l.item = cell(1);
+        l.summary = cell(2);
+        l.unit = cell(3);
+        l.quantity = cell(4);
+        l.unitPrice = cell(5);
+        l.amount = cell(6);
         if (fits && !setItemLine(r, l, false)) {
             fits = false;
             m_printBlocked = true;
@@ -499,13 +498,13 @@ void frm自定义票据打印::获取调换票处理数据(const QStringList &ro
     for (int start = 9; start + 8 <= row.size() && !row.at(start).isEmpty(); start += 8) {
         ++n;
         m_total = sumText(m_total, row.at(start + 5));
-        ledger::CustomReceiptLine l;
-        l.项目 = row.at(start);
-        l.摘要 = row.at(start + 1);
-        l.单位 = row.at(start + 2);
-        l.数量 = row.at(start + 3);
-        l.单价 = row.at(start + 4);
-        l.金额 = row.at(start + 5);
+        ledger::InvoiceLine l;
+        l.item = row.at(start);
+        l.summary = row.at(start + 1);
+        l.unit = row.at(start + 2);
+        l.quantity = row.at(start + 3);
+        l.unitPrice = row.at(start + 4);
+        l.amount = row.at(start + 5);
         if (fits && !setItemLine(n, l, false)) {
             fits = false;
             m_printBlocked = true;
@@ -687,29 +686,40 @@ void frm自定义票据打印::票据打印()
     printReceipt(canvasContent(), printer, m);
 }
 
-ledger::ReceiptHeader frm自定义票据打印::header() const
+// The receipt as the window holds it: the front desk's choices in mode "前台收款", today and cash
+// otherwise; the layout's boxes as they stand (a number-less layout's receipt takes the front
+// desk's address); the chosen book and number, or the layout's 编号字.
+ledger::CustomReceipt frm自定义票据打印::draft() const
 {
     const shell::SignInContext &s = shell::Session::signIn();
-    ledger::ReceiptHeader h;
-    h.deptCode = s.CurrentDeptCode;
-    h.userName = s.CurrentUserName;
     const bool frontDesk = m_mode == QStringLiteral("前台收款");
-    h.issueDate = frontDesk ? m_frontDesk.issueDate : QDate::currentDate();
-    h.collectionDate = frontDesk ? m_frontDesk.collectionDate : QDate::currentDate();
-    h.preIssued = frontDesk && m_frontDesk.preIssued;
+    ledger::CustomReceipt r;
+    r.department = s.CurrentDeptCode;
+    r.issuer = r.payee = s.CurrentUserName;
+    r.invoiceDate = frontDesk ? m_frontDesk.issueDate : QDate::currentDate();
+    r.receiptDate = frontDesk ? m_frontDesk.collectionDate : QDate::currentDate();
+    r.preIssued = frontDesk && m_frontDesk.preIssued;
     auto first = [this](const QString &key, bool *has) {
         const QStringList t = fieldTexts(key);
         *has = !t.isEmpty();
         return t.value(0);
     };
-    h.payer = first(QStringLiteral("付款人"), &h.hasPayerBox);
-    h.address = first(QStringLiteral("地址"), &h.hasAddressBox);
-    h.remark = first(QStringLiteral("备注"), &h.hasRemarkBox);
-    h.payerAddress = frontDesk ? m_frontDesk.address : QString();
-    h.total = m_total;
-    h.paymentMethod = m_paymentMethod;
-    h.contractNumber = frontDesk ? m_frontDesk.contractNumber : QString();
-    return h;
+    r.buyerName = first(QStringLiteral("付款人"), &r.payerBox);
+    r.address = first(QStringLiteral("地址"), &r.addressBox);
+    r.remark = first(QStringLiteral("备注"), &r.remarkBox);
+    if (m_layout && !m_layout->managedNumbers)
+        r.address = frontDesk ? m_frontDesk.address : QString();
+    r.totalText = m_total;
+    r.paymentMethod = m_paymentMethod;
+    r.contractNumber = frontDesk ? m_frontDesk.contractNumber : QString();
+    r.lines = m_lines;
+    if (m_layout && m_layout->managedNumbers) {
+        r.bookNumber = leadingCode(Combo1->currentText());
+        r.number = {Combo2->currentText(), Combo2->currentData().toInt()};
+    } else if (m_layout) {
+        r.bookNumber = m_layout->numberPrefix;
+    }
+    return r;
 }
 
 void frm自定义票据打印::onPrint()
@@ -724,9 +734,7 @@ void frm自定义票据打印::onPrint()
                     Prompt::show(QStringLiteral("请确定票据编号"));
                     return;
                 }
-                const ledger::Result<ledger::SavedReceipt> r =
-                    ledger::saveOnBlankNumber(Combo2->currentData().toInt(), leadingCode(Combo1->currentText()),
-                                              Combo2->currentText(), header(), m_lines);
+                const ledger::Result<common::ReceiptNumber> r = ledger::saveOnBlankNumber(draft());
                 if (!r) {
                     Prompt::show(r.refusal().text, r.refusal().title);
                     if (r.refusal().kind == ledger::Refusal::Kind::NumberTaken) {
@@ -739,7 +747,7 @@ void frm自定义票据打印::onPrint()
                 m_receiptNumber = r->number;
                 m_receiptId = r->id;
             } else {
-                const ledger::Result<ledger::SavedReceipt> r = ledger::saveUnderNewNumber(m_layout->numberPrefix, header(), m_lines);
+                const ledger::Result<common::ReceiptNumber> r = ledger::saveUnderNewNumber(draft());
                 if (!r) {
                     Prompt::show(r.refusal().text, r.refusal().title);
                     return;

@@ -58,7 +58,7 @@ public:
     QString currentReceiptNumber() const { return m_receiptNumber; }
     QString receiptTotal() const { return m_total; }
     bool layoutLoaded() const { return m_layout.has_value(); }
-    const std::vector<ledger::CustomReceiptLine> &receiptLines() const { return m_lines; }
+    const std::vector<ledger::InvoiceLine> &receiptLines() const { return m_lines; }
     // The texts of the single boxes with this key, and of the item boxes of a set and line.
     QStringList fieldTexts(const QString &key) const;
     QString lineText(FieldSet set, int line) const;
@@ -75,10 +75,10 @@ private:
     void placeCanvas();
     QLineEdit *addBox(const LayoutField &f);
     void setBoxes(FieldSet set, int line, const QString &text);
-    bool setItemLine(int n, const ledger::CustomReceiptLine &l, bool withTax);
+    bool setItemLine(int n, const ledger::InvoiceLine &l, bool withTax);
     void fillSingleBoxes(bool frontDesk, const QString &payer);
     ReceiptCanvas canvasContent() const;
-    ledger::ReceiptHeader header() const;
+    ledger::CustomReceipt draft() const;
     void onCombo2Chosen();
     void onPrint();
     void onPicker();
@@ -113,7 +113,7 @@ private:
     FrontDeskReceipt m_frontDesk;
     std::function<void(const QString &)> m_openerHandBack;
     std::optional<CustomLayout> m_layout;
-    std::vector<ledger::CustomReceiptLine> m_lines;
+    std::vector<ledger::InvoiceLine> m_lines;
     QString m_total = QStringLiteral("0");
     QString m_paymentMethod;
     QString m_receiptNumber;

@@ -436,7 +436,7 @@ private slots:
             else if (function == "fillMadeNumber")
                 ledger::fillMadeNumber({"00000001", id}, "HTSK", {"合同编号"}, {"R1"});
             else if (function == "saveReceiptLines")
-                ledger::saveReceiptLines(id, "HTSK", "00000001", {ledger::CustomReceiptLine{}});
+                ledger::saveReceiptLines(id, "HTSK", "00000001", {ledger::InvoiceLine{}});
             else if (function == "AddClosedContractReceipt")
                 ledger::AddClosedContractReceipt(*ledger::readContract("R1"), "HTSK", "00000001", {}, dec("100"), "6052");
             else if (function == "AddOpenContractReceipt")

@@ -4,6 +4,7 @@
 #include "receiptrows.h"
 #include "support/testmain.h"
 
+#include "common/money.h"
 #include "db/query.h"
 #include "ledger/numbers.h"
 
@@ -14,35 +15,52 @@ using namespace ledger_rows;
 class NumberCommandsTest : public QObject {
     Q_OBJECT
 
-    // A custom receipt by 张明 of department D02, issued 2025-05-06 and collected 2025-05-09 by
-    // transfer, total 100 with lines and 88.5 without, for contract A or none; on blank number 0001
-    // of book B1 or under a new number of layout HTSK. Its number, or empty when refused.
-    static QString saveCustom(bool numbered, bool forContract, bool preIssued, const QString &boxes,
-                              const std::vector<ledger::CustomReceiptLine> &lines)
+    // A custom receipt by 张明 of the department, issued 2025-05-06 and collected 2025-05-09, of the
+    // total shown, for the contract (empty: none), on the book (and blank number, when given).
+    static ledger::CustomReceipt customReceipt(const QString &dept, const QString &total, const QString &contractNumber,
+                                               const QString &bookNumber, const QString &number = {})
     {
-        ledger::ReceiptHeader h;
-        h.deptCode = QStringLiteral("D02");
-        h.userName = QStringLiteral("张明");
-        h.issueDate = QDate(2025, 5, 6);
-        h.collectionDate = QDate(2025, 5, 9);
-        h.preIssued = preIssued;
-        h.hasPayerBox = !boxes.isEmpty();
-        h.hasAddressBox = h.hasRemarkBox = boxes == QStringLiteral("all");
+        ledger::CustomReceipt r;
+        r.department = dept;
+        r.issuer = r.payee = QStringLiteral("张明");
+        r.invoiceDate = QDate(2025, 5, 6);
+        r.receiptDate = QDate(2025, 5, 9);
+        r.totalText = total;
+        r.contractNumber = contractNumber;
+        r.bookNumber = bookNumber;
+        if (!number.isEmpty())
+            r.number = {number, numberId(bookNumber, number)};
+        return r;
+    }
+    static ledger::Result<common::ReceiptNumber> saveCustom(const ledger::CustomReceipt &r)
+    {
+        return r.number.id ? ledger::saveOnBlankNumber(r) : ledger::saveUnderNewNumber(r);
+    }
+
+    // The receipt of aCustomReceiptStoresItsColumns, by transfer, of department D02, 100 with lines
+    // and 88.5 without, for contract A or none; on blank number 0001 of book B1 or under a new
+    // number of layout HTSK. Its number, or empty when refused.
+    static QString saveCustom(bool numbered, bool forContract, bool preIssued, const QString &boxes,
+                              const std::vector<ledger::InvoiceLine> &lines)
+    {
+        ledger::CustomReceipt r = customReceipt(QStringLiteral("D02"), lines.empty() ? QStringLiteral("88.5") : QStringLiteral("100"),
+                                                forContract ? QStringLiteral("A") : QString(),
+                                                numbered ? QStringLiteral("B1") : QStringLiteral("HTSK"),
+                                                numbered ? QStringLiteral("0001") : QString());
+        r.preIssued = preIssued;
+        r.payerBox = !boxes.isEmpty();
+        r.addressBox = r.remarkBox = boxes == QStringLiteral("all");
         // An empty box's text is empty, not null (as a line edit gives it).
-        h.payer = boxes == QStringLiteral("all") ? QStringLiteral(" 星图传媒 ") : QStringLiteral("");
-        h.address = QStringLiteral("  二楼 ");
-        h.remark = QStringLiteral("备 注");
-        h.payerAddress = QStringLiteral("收款地址");
-        h.total = lines.empty() ? QStringLiteral("88.5") : QStringLiteral("100");
-        h.paymentMethod = QStringLiteral("转账");
-        h.contractNumber = forContract ? QStringLiteral("A") : QString();
-        const ledger::Result<ledger::SavedReceipt> r =
-            numbered ? ledger::saveOnBlankNumber(numberId(QStringLiteral("B1"), QStringLiteral("0001")), QStringLiteral("B1"),
-                                                 QStringLiteral("0001"), h, lines)
-                     : ledger::saveUnderNewNumber(QStringLiteral("HTSK"), h, lines);
-        if (!r)
-            qWarning() << r.message();
-        return r ? r->number : QString();
+        r.buyerName = boxes == QStringLiteral("all") ? QStringLiteral(" 星图传媒 ") : QStringLiteral("");
+        // The layout's address box, or on a number-less layout the receipt's own address.
+        r.address = numbered ? QStringLiteral("  二楼 ") : QStringLiteral("收款地址");
+        r.remark = QStringLiteral("备 注");
+        r.paymentMethod = QStringLiteral("转账");
+        r.lines = lines;
+        const ledger::Result<common::ReceiptNumber> saved = saveCustom(r);
+        if (!saved)
+            qWarning() << saved.message();
+        return saved ? saved->number : QString();
     }
 
 private slots:
@@ -135,17 +153,13 @@ private slots:
     {
         TestDb db;
         book(QStringLiteral("RK01"), QStringLiteral("D01"), {QStringLiteral("0000101"), QStringLiteral("0000102"), QStringLiteral("0000103"), QStringLiteral("0000104")});
-        ledger::ReceiptHeader h;
-        h.deptCode = QStringLiteral("D01");
-        h.userName = QStringLiteral("张明");
-        h.issueDate = h.collectionDate = QDate(2025, 5, 6);
-        h.total = QStringLiteral("100");
-        h.contractNumber = QStringLiteral("A");
         contract(QStringLiteral("A"));
-        std::vector<ledger::CustomReceiptLine> lines(1);
-        lines[0].金额 = QStringLiteral("100");
-        const int first = numberId(QStringLiteral("RK01"), QStringLiteral("0000101"));
-        QVERIFY(ledger::saveOnBlankNumber(first, QStringLiteral("RK01"), QStringLiteral("0000101"), h, lines).ok());
+        ledger::CustomReceipt r = customReceipt(QStringLiteral("D01"), QStringLiteral("100"), QStringLiteral("A"), QStringLiteral("RK01"),
+                                                QStringLiteral("0000101"));
+        r.lines.resize(1);
+        r.lines[0].amount = QStringLiteral("100");
+        const int first = r.number.id;
+        QVERIFY(ledger::saveOnBlankNumber(r).ok());
         // Another issued number is not voided as spoiled, nor one a receipt was booked on.
         const int third = numberId(QStringLiteral("RK01"), QStringLiteral("0000103"));
         db::execute(QStringLiteral("UPDATE 票据 SET 开票日期 = '2025-05-01' WHERE ID = ?"), {third});
@@ -159,7 +173,8 @@ private slots:
 
         QVERIFY(ledger::voidSpoiledPrint(first, first, QStringLiteral("1001"), QDateTime::currentDateTime()).ok());
         const int second = numberId(QStringLiteral("RK01"), QStringLiteral("0000102"));
-        QVERIFY(ledger::saveOnBlankNumber(second, QStringLiteral("RK01"), QStringLiteral("0000102"), h, lines).ok());
+        r.number = {QStringLiteral("0000102"), second};
+        QVERIFY(ledger::saveOnBlankNumber(r).ok());
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 票据编号 FROM 票据 WHERE 合同编号 = 'A' AND 作废日期 IS NULL")), QStringLiteral("0000102"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 FROM 票据 WHERE ID = ?"), {first}).toString(), QStringLiteral("打印错误"));
         // A blank number is voided as before.
@@ -205,51 +220,38 @@ private slots:
         TestDb db;
         contract(QStringLiteral("A"), false, state);
         book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
-        ledger::ReceiptHeader h;
-        h.deptCode = QStringLiteral("D01");
-        h.userName = QStringLiteral("张明");
-        h.issueDate = h.collectionDate = QDate(2025, 5, 6);
-        h.total = total;
-        h.contractNumber = QStringLiteral("A");
-        std::vector<ledger::CustomReceiptLine> receiptLines;
+        ledger::CustomReceipt r = customReceipt(QStringLiteral("D01"), total, QStringLiteral("A"),
+                                                numbered ? QStringLiteral("B1") : QStringLiteral("HTSK"),
+                                                numbered ? QStringLiteral("0001") : QString());
         for (const QString &amount : lines) {
-            ledger::CustomReceiptLine l;
-            l.项目 = QStringLiteral("广告位租金");
-            l.金额 = amount;
-            l.税额 = QStringLiteral("1.30");
-            receiptLines.push_back(l);
+            ledger::InvoiceLine l;
+            l.item = QStringLiteral("广告位租金");
+            l.amount = amount;
+            l.tax = QStringLiteral("1.30");
+            r.lines.push_back(l);
         }
         const QString before = TestDb::rows(QStringLiteral("SELECT * FROM 票据"));
-        const ledger::Result<ledger::SavedReceipt> r =
-            numbered ? ledger::saveOnBlankNumber(numberId(QStringLiteral("B1"), QStringLiteral("0001")), QStringLiteral("B1"),
-                                                 QStringLiteral("0001"), h, receiptLines)
-                     : ledger::saveUnderNewNumber(QStringLiteral("HTSK"), h, receiptLines);
+        const ledger::Result<common::ReceiptNumber> saved = saveCustom(r);
         if (result.endsWith(QStringLiteral("！"))) {
-            QVERIFY(!r.ok());
-            QCOMPARE(r.message(), result);
+            QVERIFY(!saved.ok());
+            QCOMPARE(saved.message(), result);
             QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 票据")), before);
             QCOMPARE(TestDb::count(QStringLiteral("票据开票数据")), 0);
             return;
         }
-        QVERIFY2(r.ok(), qPrintable(r.message()));
-        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 金额 FROM 票据 WHERE ID = ?"), {r->id}) + QLatin1Char('/')
-                     + TestDb::rows(QStringLiteral("SELECT 金额 FROM 票据开票数据 WHERE 票据ID = ? ORDER BY ID"), {r->id}),
+        QVERIFY2(saved.ok(), qPrintable(saved.message()));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 金额 FROM 票据 WHERE ID = ?"), {saved->id}) + QLatin1Char('/')
+                     + TestDb::rows(QStringLiteral("SELECT 金额 FROM 票据开票数据 WHERE 票据ID = ? ORDER BY ID"), {saved->id}),
                  result);
         // Its tax is its lines' on both roads.
-        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 税额 FROM 票据 WHERE ID = ?"), {r->id}), QStringLiteral("2.6"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 税额 FROM 票据 WHERE ID = ?"), {saved->id}), QStringLiteral("2.6"));
     }
 
     // A receipt on a number-less layout is collected on its collection date.
     void aNumberLessReceiptTakesItsCollectionDate()
     {
         TestDb db;
-        ledger::ReceiptHeader h;
-        h.deptCode = QStringLiteral("D01");
-        h.userName = QStringLiteral("张明");
-        h.issueDate = QDate(2025, 5, 6);
-        h.collectionDate = QDate(2025, 5, 9);
-        h.total = QStringLiteral("100");
-        QVERIFY(ledger::saveUnderNewNumber(QStringLiteral("HTSK"), h, {}));
+        QVERIFY(ledger::saveUnderNewNumber(customReceipt(QStringLiteral("D01"), QStringLiteral("100"), {}, QStringLiteral("HTSK"))));
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 票据编号, 开票日期, 收款日期 FROM 票据")), QStringLiteral("00000001/2025-05-06/2025-05-09"));
     }
 
@@ -313,24 +315,24 @@ private slots:
         book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
         TestDb::insert(QStringLiteral("票据共用设置"), {{QStringLiteral("共用部门编号"), QStringLiteral("D02")},
                                                      {QStringLiteral("领用部门编号"), QStringLiteral("D01")}});
-        std::vector<ledger::CustomReceiptLine> receiptLines;
+        std::vector<ledger::InvoiceLine> receiptLines;
         if (withLines) {
-            ledger::CustomReceiptLine first;
-            first.项目 = QStringLiteral("广告位租金");
-            first.摘要 = QStringLiteral("期间");
-            first.单位 = QStringLiteral("月");
-            first.数量 = QStringLiteral("2");
-            first.单价 = QStringLiteral("30");
-            first.金额 = QStringLiteral("60");
-            first.税率 = QStringLiteral("0.06");
-            first.税额 = QStringLiteral("1.30");
-            first.科目代号 = QStringLiteral("6052");
-            first.收费项目代号 = QStringLiteral("SF01");
-            first.应税科目 = QStringLiteral("YS1");
-            ledger::CustomReceiptLine second;
-            second.金额 = QStringLiteral("40");
-            second.税额 = QStringLiteral("1.3");
-            second.非日常 = 1;
+            ledger::InvoiceLine first;
+            first.item = QStringLiteral("广告位租金");
+            first.summary = QStringLiteral("期间");
+            first.unit = QStringLiteral("月");
+            first.quantity = QStringLiteral("2");
+            first.unitPrice = QStringLiteral("30");
+            first.amount = QStringLiteral("60");
+            first.rate = common::decimalOf(QStringLiteral("0.06"));
+            first.tax = QStringLiteral("1.30");
+            first.subject = QStringLiteral("6052");
+            first.itemCode = QStringLiteral("SF01");
+            first.taxSubject = QStringLiteral("YS1");
+            first.picked = true;
+            ledger::InvoiceLine second;
+            second.amount = QStringLiteral("40");
+            second.tax = QStringLiteral("1.3");
             receiptLines = {first, second};
         }
         const QString number = saveCustom(numbered, forContract, preIssued, boxes, receiptLines);

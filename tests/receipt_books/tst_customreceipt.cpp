@@ -517,6 +517,57 @@ private slots:
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 预开 FROM 票据")).toInt(), 1);
     }
 
+    // The address and remark a receipt stores: on a blank number of a book, the layout's boxes as
+    // the user left them; under a number the window makes, the receipt window's own address
+    // whatever the box says, and no remark.
+    void addressAndRemarkByTheNumbering_data()
+    {
+        QTest::addColumn<bool>("managed");
+        QTest::addColumn<QString>("stored"); // 地址/备注 of the receipt's row
+        QTest::newRow("blank number of a book") << true << "'West Rd 1'/'十二月'";
+        QTest::newRow("number made for the layout") << false << "'东湖路18号'/NULL";
+    }
+    void addressAndRemarkByTheNumbering()
+    {
+        QFETCH(bool, managed);
+        QFETCH(QString, stored);
+        TestDb db;
+        const int layoutId = books_test::layout(QStringLiteral("合同收款单"), QStringLiteral("D01"), QStringLiteral("HTSK"), managed);
+        for (const auto &[key, top] : {std::pair{QStringLiteral("地址"), 20}, std::pair{QStringLiteral("备注"), 76}})
+            db::insertPlain(QStringLiteral("票据自定义格式内容"),
+                            {QStringLiteral("格式ID"), QStringLiteral("内容"), QStringLiteral("L"), QStringLiteral("T"), QStringLiteral("W"),
+                             QStringLiteral("行"), QStringLiteral("字体"), QStringLiteral("字号")},
+                            {layoutId, key, 30, top, 60, 0, QStringLiteral("宋体"), 10});
+        if (managed)
+            books_test::book(QStringLiteral("RK01"), QStringLiteral("01"), QStringLiteral("D01"), {QStringLiteral("0000101")});
+        platform::PromptRecorder prompts;
+        platform::PrintRecorder printer;
+        QPointer<frm自定义票据打印> w =
+            openFrontDesk(receipt(QStringLiteral("HTSK 合同收款单")), managed ? QStringLiteral("01 收款收据") : QString());
+        QVERIFY2(prompts.messages().isEmpty(), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(w->fieldTexts(QStringLiteral("地址")), QStringList{"东湖路18号"});
+        QCOMPARE(w->fieldTexts(QStringLiteral("备注")), QStringList{"十二月"});
+        if (managed) {
+            QTest::mouseClick(w->Command4, Qt::LeftButton);
+            QTest::mouseClick(w->Command5, Qt::LeftButton);
+        }
+        // The user writes another address into the layout's box.
+        QLineEdit *address = nullptr;
+        for (QLineEdit *b : w->boxes[size_t(FieldSet::Text1)])
+            if (b->property("tag").toString() == QStringLiteral("地址"))
+                address = b;
+        QVERIFY(address);
+        QTest::mouseClick(address, Qt::LeftButton);
+        QTRY_VERIFY(address->hasFocus());
+        QTest::keyClick(address, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(address, QStringLiteral("West Rd 1"));
+        QCOMPARE(address->text(), QStringLiteral("West Rd 1"));
+        prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QTRY_VERIFY(!w);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT quote(地址), quote(备注) FROM 票据 WHERE 开票日期 IS NOT NULL")), stored);
+    }
+
     void otherModes()
     {
         TestDb db;

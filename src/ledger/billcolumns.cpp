@@ -39,4 +39,11 @@ int insertBill(const QString &book, const QString &number, const BillColumns &h)
     return db::insertRow(QStringLiteral("票据"), names, values).toInt();
 }
 
+int updateBill(const BillColumns &h, const QString &condition, const QVariantList &conditionValues)
+{
+    QVariantList values;
+    const QString sets = h.assignments(values);
+    return db::execute(QStringLiteral("UPDATE 票据 SET ") + sets + condition, values + conditionValues);
+}
+
 } // namespace ledger

@@ -29,5 +29,8 @@ struct BillColumns {
 
 // A new bill row of the book and number with the header; its ID. Joins the caller's write.
 int insertBill(const QString &book, const QString &number, const BillColumns &h);
+// Sets the columns of the bill rows the condition (" WHERE ...", its values after) names; the
+// number of rows changed. Joins the caller's write.
+int updateBill(const BillColumns &h, const QString &condition, const QVariantList &conditionValues);
 
 } // namespace ledger

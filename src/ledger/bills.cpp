@@ -4,6 +4,7 @@
 #include "common/money.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "ledger/billcolumns.h"
 #include "ledger/receipts.h"
 
 #include <QDateTime>
@@ -165,10 +166,12 @@ Done reissueBill(const BillSeen &seen)
         const BillInWrite r = readBillInWrite(w, seen);
         if (r.bill.writtenOff)
             throw Refused(QStringLiteral("票据已核销，不能重开！"));
-        const int changed = db::execute(QStringLiteral("UPDATE 票据 SET 开票部门编号 = NULL, 开票日期 = NULL, 金额 = NULL, 收款人 = NULL,"
-                                                       " 管理处 = NULL, 付款人 = NULL, 收款日期 = NULL, 收款方式 = NULL, 开票人 = NULL, 预开 = 0")
-                                            + IssuedBill,
-                                        {seen.billId, r.contract.department});
+        // The number is blank again: its issue, collection and people cleared, not pre-issued.
+        BillColumns blank;
+        blank.开票部门编号 = blank.开票日期 = blank.金额 = blank.收款人 = blank.管理处 = blank.付款人 = blank.收款日期 =
+            blank.收款方式 = blank.开票人 = QVariant();
+        blank.预开 = 0;
+        const int changed = updateBill(blank, IssuedBill, {seen.billId, r.contract.department});
         if (changed != 1)
             throw BillChanged(BillChangedText);
         const QString &book = r.bill.book, &number = r.bill.number;
@@ -212,9 +215,11 @@ Done collectBill(const BillSeen &seen, const QDate &date, const QString &payee, 
         if (date < *b.issued)
             throw Refused(QStringLiteral("收款日期不能小于开票日期！"));
         const QVariant when = db::DbConnection::dialect().bindValue(QDateTime(date, QTime(0, 0)));
-        const int changed = db::execute(QStringLiteral("UPDATE 票据 SET 收款日期 = ?, 收款人 = ?, 收款方式 = ?") + IssuedBill
-                                            + QStringLiteral(" AND 收款日期 IS NULL"),
-                                        {when, payee, method, seen.billId, r.contract.department});
+        BillColumns collected;
+        collected.收款日期 = when;
+        collected.收款人 = payee;
+        collected.收款方式 = method;
+        const int changed = updateBill(collected, IssuedBill + QStringLiteral(" AND 收款日期 IS NULL"), {seen.billId, r.contract.department});
         if (changed != 1)
             throw BillChanged(BillChangedText);
         db::execute(QStringLiteral("UPDATE 合同收款记录 SET 收款日期 = ? WHERE 入库单编号 = ? AND 票据编号 = ?"), {when, b.book, b.number});
@@ -338,10 +343,12 @@ Result<PendingRequest> claimPendingRequest(const QString &ticket, const std::opt
         if (corrected) {
             const QVariant taxNumber = corrected->taxNumber.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
                                                                       : QVariant(requestText(corrected->taxNumber));
-            db::execute(QStringLiteral("UPDATE 票据 SET 付款人 = ?, 税号 = ?, 发票代码 = ?, PDFURL = ? WHERE ID = ?"),
-                        {requestText(corrected->buyerName), taxNumber,
-                         corrected->ordinary ? QStringLiteral("02") : QStringLiteral("01"), corrected->buyerCategory,
-                         waiting->billId});
+            BillColumns buyer;
+            buyer.付款人 = requestText(corrected->buyerName);
+            buyer.税号 = taxNumber;
+            buyer.发票代码 = corrected->ordinary ? QStringLiteral("02") : QStringLiteral("01");
+            buyer.more = {{QStringLiteral("PDFURL"), corrected->buyerCategory}};
+            updateBill(buyer, QStringLiteral(" WHERE ID = ?"), {waiting->billId});
         }
         QSqlQuery q = db::exec(QStringLiteral("SELECT 付款人, 税号, 发票代码, PDFURL FROM 票据 WHERE ID = ?"), {waiting->billId});
         PendingRequest r;

@@ -193,6 +193,11 @@ private slots:
         fixture();
         QVERIFY(ledger::reissueBill(listed(QStringLiteral("0001")).seen()));
         QCOMPARE(billState(QStringLiteral("0001")), QStringLiteral("-|-|-|-|-|0"));
+        // Its issue, collection and people are cleared; it is no longer pre-issued.
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT quote(开票部门编号), quote(开票日期), quote(金额), quote(收款人), quote(管理处),"
+                                             " quote(付款人), quote(收款日期), quote(收款方式), quote(开票人), quote(预开)"
+                                             " FROM 票据 WHERE 票据编号 = '0001'")),
+                 QStringLiteral("NULL/NULL/NULL/NULL/NULL/NULL/NULL/NULL/NULL/0"));
         QCOMPARE(records(QStringLiteral("0001")), 0);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据编号 = '0001'")).toInt(), 0);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM WYZJ WHERE ZJ_SKRQ IS NULL AND 发票号码 IS NULL AND 票据入库单编号 IS NULL"

@@ -33,35 +33,29 @@ const QString OpenToDepartment = QStringLiteral(
     " AND (r.领用部门代号 = ? OR r.领用部门代号 IN (SELECT LTRIM(RTRIM(s.领用部门编号)) FROM 票据共用设置 s"
     " WHERE s.共用部门编号 = ?)))");
 
-bool fill(const ReceiptNumber &number, const QString &bookNumber, const QString *deptCode, const QStringList &columns,
-          const QVariantList &values)
+bool fill(const ReceiptNumber &number, const QString &bookNumber, const QString *deptCode, const BillColumns &columns)
 {
-    QStringList sets;
-    for (const QString &c : columns)
-        sets << c + QStringLiteral(" = ?");
-    QVariantList params = values;
-    params << number.id << bookNumber << number.number;
-    QString sql = QStringLiteral("UPDATE 票据 SET ") + sets.join(QStringLiteral(", ")) + BlankNumber;
+    QVariantList params{number.id, bookNumber, number.number};
+    QString condition = BlankNumber;
     if (deptCode) {
-        sql += OpenToDepartment;
+        condition += OpenToDepartment;
         params << *deptCode << *deptCode;
     }
-    return db::execute(sql, params) == 1;
+    return updateBill(columns, condition, params) == 1;
 }
 
 } // namespace
 
-bool claimBlankNumber(const ReceiptNumber &number, const QString &bookNumber, const QString &deptCode,
-                      const QStringList &columns, const QVariantList &values)
+bool claimBlankNumber(const ReceiptNumber &number, const QString &bookNumber, const QString &deptCode, const BillColumns &columns)
 {
     requireWrite("claimBlankNumber");
-    return fill(number, bookNumber, &deptCode, columns, values);
+    return fill(number, bookNumber, &deptCode, columns);
 }
 
-bool fillMadeNumber(const ReceiptNumber &number, const QString &bookNumber, const QStringList &columns, const QVariantList &values)
+bool fillMadeNumber(const ReceiptNumber &number, const QString &bookNumber, const BillColumns &columns)
 {
     requireWrite("fillMadeNumber");
-    return fill(number, bookNumber, nullptr, columns, values);
+    return fill(number, bookNumber, nullptr, columns);
 }
 
 QString customReceiptNumberText(qint64 serial)
@@ -92,9 +86,10 @@ ReceiptNumber 获取自定义编号(const QString &bookNumber, const QString &de
         return db::exists(QStringLiteral("SELECT 1 FROM 票据 WHERE 入库单编号 = ? AND 票据编号 = ?"), {bookNumber, number});
     }, 5};
     const common::NewNumber n = common::insertUnderNextNumber(next, numbering, [&](const QString &number, qint64 serial) {
-        return db::insertRow(QStringLiteral("票据"),
-                             {QStringLiteral("入库单编号"), QStringLiteral("票据编号"), QStringLiteral("开票部门编号"), QStringLiteral("流水号")},
-                             {bookNumber, number, deptCode, serial});
+        BillColumns made;
+        made.开票部门编号 = deptCode;
+        made.more = {{QStringLiteral("流水号"), serial}};
+        return QVariant(insertBill(bookNumber, number, made));
     });
     return {n.number, n.row.toInt()};
 }
@@ -129,15 +124,15 @@ Done voidBlankNumbers(const QList<int> &ids, const QString &deptCode, const QStr
         ContractWrite w = ContractWrite::onLock(bookLockName(books.value(0)));
         for (qsizetype i = 1; i < books.size(); ++i)
             db::exec(db::DbConnection::dialect().exclusiveLock(), {bookLockName(books.at(i))});
-        const QVariant when = db::DbConnection::dialect().bindValue(at);
+        BillColumns voided;
+        voided.more = {{QStringLiteral("作废日期"), db::DbConnection::dialect().bindValue(at)}, {QStringLiteral("作废原因"), reason},
+                       {QStringLiteral("作废人"), userId}};
         for (int id : ids) {
             const auto row = stored.find(id);
             if (row == stored.end())
                 throw Refused(QStringLiteral("所选票据已在其他工作站删除，没有作废任何票据！"), QStringLiteral("系统提示"),
                               Refusal::Kind::NumberTaken);
-            if (!claimBlankNumber({row->second.number, id}, row->second.book, deptCode,
-                                  {QStringLiteral("作废日期"), QStringLiteral("作废原因"), QStringLiteral("作废人")},
-                                  {when, reason, userId}))
+            if (!claimBlankNumber({row->second.number, id}, row->second.book, deptCode, voided))
                 throw Refused(QStringLiteral("票据 %1 已在其他工作站使用或作废，或其票据簿已核销或归还，没有作废任何票据！")
                                   .arg(row->second.number),
                               QStringLiteral("系统提示"), Refusal::Kind::NumberTaken);
@@ -286,11 +281,8 @@ Result<ReceiptNumber> saveOnBlankNumber(const CustomReceipt &r)
         const CustomAmounts read = readCustomReceipt(r);
         std::optional<ContractWrite> contract;
         const ReceiptStart s = startCustomReceipt(contract, r, read);
-        QStringList cols;
-        QVariantList vals;
-        customColumns(r, s, false).columns(cols, vals);
         ContractWrite w = ContractWrite::onLock(bookLockName(r.bookNumber));
-        if (!claimBlankNumber(r.number, r.bookNumber, s.contract.department, cols, vals))
+        if (!claimBlankNumber(r.number, r.bookNumber, s.contract.department, customColumns(r, s, false)))
             throw Refused(QStringLiteral("票据编号 %1 已经使用或作废，请重新选择票据编号").arg(r.number.number), QStringLiteral("系统提示"),
                           Refusal::Kind::NumberTaken);
         saveReceiptLines(r.number.id, r.bookNumber, r.number.number, read.lines);
@@ -309,10 +301,7 @@ Result<ReceiptNumber> saveUnderNewNumber(const CustomReceipt &r)
         const ReceiptStart s = startCustomReceipt(contract, r, read);
         ContractWrite w = ContractWrite::onLock(bookLockName(r.bookNumber));
         const ReceiptNumber n = 获取自定义编号(r.bookNumber, s.contract.department);
-        QStringList cols;
-        QVariantList vals;
-        customColumns(r, s, true).columns(cols, vals);
-        if (!fillMadeNumber(n, r.bookNumber, cols, vals))
+        if (!fillMadeNumber(n, r.bookNumber, customColumns(r, s, true)))
             throw db::DbError(QStringLiteral("-1"), QStringLiteral("新建的票据编号 %1 没有能写入").arg(n.number));
         saveReceiptLines(n.id, r.bookNumber, n.number, read.lines);
         w.commit();
@@ -345,10 +334,7 @@ bool claimPrinted(const PrintedNumber &n, const QString &deptCode)
     b.开票部门编号 = deptCode;
     b.开票日期 = db::DbConnection::dialect().bindValue(QDate::currentDate());
     b.more = {{QStringLiteral("实际票据编号"), orNull(n.actualNumber)}};
-    QStringList cols;
-    QVariantList vals;
-    b.columns(cols, vals);
-    return claimBlankNumber({n.number, n.id}, n.bookNumber, deptCode, cols, vals);
+    return claimBlankNumber({n.number, n.id}, n.bookNumber, deptCode, b);
 }
 } // namespace
 
@@ -390,10 +376,7 @@ Done finishVatInvoice(const QString &officeCode, qint64 startUsed, int numberId,
         b.开票部门编号 = deptCode;
         b.开票日期 = db::DbConnection::dialect().bindValue(QDate::currentDate());
         b.开票人 = userName;
-        QStringList cols;
-        QVariantList vals;
-        b.columns(cols, vals);
-        if (!claimBlankNumber({number, numberId}, book, deptCode, cols, vals))
+        if (!claimBlankNumber({number, numberId}, book, deptCode, b))
             throw Refused(QStringLiteral("票据 ") + number + QStringLiteral(" 已经使用或作废，请重新定位票据"),
                           QStringLiteral("系统提示"), Refusal::Kind::NumberTaken);
         w.commit();

@@ -9,6 +9,7 @@
 // (bookLockName) or the office (officeLockName), which holds that lock until it ends.
 #include "common/receiptbooks.h"
 #include "db/query.h"
+#include "ledger/billcolumns.h"
 #include "ledger/contractwrite.h"
 #include "ledger/receipts.h"
 
@@ -21,16 +22,15 @@
 
 namespace ledger {
 
-// Fills in a blank number of a book open to the department: sets the columns to the values where
-// the row has this ID, book and number, both dates and 核销日期 are still Null, and the book stands
-// open to the department. True when exactly that row changed; false (nothing changed) otherwise.
-// Only inside a ledger write (it joins the write's transaction).
+// Fills in a blank number of a book open to the department: writes the columns where the row has
+// this ID, book and number, both dates and 核销日期 are still Null, and the book stands open to the
+// department. True when exactly that row changed; false (nothing changed) otherwise. Only inside a
+// ledger write (it joins the write's transaction).
 bool claimBlankNumber(const common::ReceiptNumber &number, const QString &bookNumber, const QString &deptCode,
-                      const QStringList &columns, const QVariantList &values);
+                      const BillColumns &columns);
 // Fills in a number the same command just made under a layout's 编号字 (no issued book), only
 // while it is blank. Only inside a ledger write.
-bool fillMadeNumber(const common::ReceiptNumber &number, const QString &bookNumber, const QStringList &columns,
-                    const QVariantList &values);
+bool fillMadeNumber(const common::ReceiptNumber &number, const QString &bookNumber, const BillColumns &columns);
 
 // Makes the next number of a custom-layout book (its 编号字) as a blank row of the department:
 // the serial after the highest 流水号 or eight-digit number of the book; a number another

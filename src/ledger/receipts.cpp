@@ -412,11 +412,7 @@ Result<RecordedReceipt> recordReceiptWithoutPrinting(const ReceiptInput &in)
 
         BillColumns h = billHeader(c, in, s, dateValue(in.invoiceDate), dateValue(in.receiptDate));
         h.无需打印票据 = 1;
-        QStringList columns;
-        QVariantList values;
-        h.columns(columns, values);
-        const bool claimed = r.madeHere ? fillMadeNumber(r.number, r.bookNumber, columns, values)
-                                        : claimBlankNumber(r.number, r.bookNumber, c.department, columns, values);
+        const bool claimed = r.madeHere ? fillMadeNumber(r.number, r.bookNumber, h) : claimBlankNumber(r.number, r.bookNumber, c.department, h);
         if (!claimed)
             throw Refused(QStringLiteral("票据“%1”已被使用或作废，请重新选择票据！").arg(r.number.number), QStringLiteral("系统提示"),
                           Refusal::Kind::NumberTaken);

@@ -432,9 +432,9 @@ private slots:
             else if (function == "获取自定义编号")
                 ledger::获取自定义编号("HTSK", "D01");
             else if (function == "claimBlankNumber")
-                ledger::claimBlankNumber({"00000001", id}, "HTSK", "D01", {"合同编号"}, {"R1"});
+                ledger::claimBlankNumber({"00000001", id}, "HTSK", "D01", ledger::BillColumns{.合同编号 = "R1"});
             else if (function == "fillMadeNumber")
-                ledger::fillMadeNumber({"00000001", id}, "HTSK", {"合同编号"}, {"R1"});
+                ledger::fillMadeNumber({"00000001", id}, "HTSK", ledger::BillColumns{.合同编号 = "R1"});
             else if (function == "saveReceiptLines")
                 ledger::saveReceiptLines(id, "HTSK", "00000001", {ledger::InvoiceLine{}});
             else if (function == "AddClosedContractReceipt")

@@ -92,7 +92,9 @@ private slots:
         // Every claiming command: the bare claim, a print-file completion, a VAT export finish.
         {
             ledger::ContractWrite w = ledger::ContractWrite::onLock(ledger::bookLockName(QStringLiteral("B1")));
-            QCOMPARE(ledger::claimBlankNumber(n, QStringLiteral("B1"), dept, {QStringLiteral("合同编号")}, {QStringLiteral("A")}), claimed);
+            ledger::BillColumns contractA;
+            contractA.合同编号 = QStringLiteral("A");
+            QCOMPARE(ledger::claimBlankNumber(n, QStringLiteral("B1"), dept, contractA), claimed);
             w.commit();
         }
         if (!claimed) {

@@ -195,10 +195,15 @@ private slots:
         book(QStringLiteral("B1"), QStringLiteral("01"), QStringLiteral("D01"), {QStringLiteral("0001"), QStringLiteral("0002")});
         const std::vector<common::ReceiptNumber> blank = common::blankReceiptNumbers(QStringLiteral("B1"));
         QCOMPARE(blank.size(), size_t(2));
-        const QStringList cols{QStringLiteral("开票日期"), QStringLiteral("合同编号")};
+        const auto issued = [](const QString &date, const QString &contractNumber) {
+            ledger::BillColumns b;
+            b.开票日期 = date;
+            b.合同编号 = contractNumber;
+            return b;
+        };
         ledger::ContractWrite w = ledger::ContractWrite::onLock(ledger::bookLockName(QStringLiteral("B1")));
-        QVERIFY(ledger::claimBlankNumber(blank[0], QStringLiteral("B1"), QStringLiteral("D01"), cols, {QStringLiteral("2025-01-01"), QStringLiteral("A")}));
-        QVERIFY(!ledger::claimBlankNumber(blank[0], QStringLiteral("B1"), QStringLiteral("D01"), cols, {QStringLiteral("2025-01-02"), QStringLiteral("B")}));
+        QVERIFY(ledger::claimBlankNumber(blank[0], QStringLiteral("B1"), QStringLiteral("D01"), issued(QStringLiteral("2025-01-01"), QStringLiteral("A"))));
+        QVERIFY(!ledger::claimBlankNumber(blank[0], QStringLiteral("B1"), QStringLiteral("D01"), issued(QStringLiteral("2025-01-02"), QStringLiteral("B"))));
         w.commit();
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同编号 FROM 票据 WHERE ID = ?"), {blank[0].id}).toString(), QStringLiteral("A"));
         QCOMPARE(common::blankReceiptNumbers(QStringLiteral("B1")).size(), size_t(1));

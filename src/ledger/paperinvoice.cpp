@@ -197,16 +197,12 @@ IssuedPaperInvoice recordIssue(const PaperInvoiceIssue &in)
     BillColumns issued;
     issued.开票日期 = at;
     issued.开票人 = in.issuer;
-    QVariantList values;
-    const QString sets = issued.assignments(values);
-    values << blank.id << in.invoiceNumber << blank.batchNo;
-    const int marked = db::execute(
-        QStringLiteral("UPDATE 票据 SET ") + sets
-            + QStringLiteral(" WHERE ID = ? AND 票据编号 = ? AND 入库单编号 = ? "
-                             "AND 开票日期 IS NULL AND 作废日期 IS NULL AND 核销日期 IS NULL "
-                             "AND EXISTS (SELECT 1 FROM 票据领用清单 q WHERE q.入库单编号 = 票据.入库单编号 "
-                             "AND q.核销日期 IS NULL AND q.归还日期 IS NULL)"),
-        values);
+    const int marked = updateBill(issued,
+                                  QStringLiteral(" WHERE ID = ? AND 票据编号 = ? AND 入库单编号 = ? "
+                                                 "AND 开票日期 IS NULL AND 作废日期 IS NULL AND 核销日期 IS NULL "
+                                                 "AND EXISTS (SELECT 1 FROM 票据领用清单 q WHERE q.入库单编号 = 票据.入库单编号 "
+                                                 "AND q.核销日期 IS NULL AND q.归还日期 IS NULL)"),
+                                  {blank.id, in.invoiceNumber, blank.batchNo});
     if (marked != 1)
         throw Refused(whyNoBlankPaperInvoice(in.invoiceNumber, in.deptCode), QStringLiteral("系统提示"),
                       Refusal::Kind::NumberTaken);

@@ -103,10 +103,10 @@ struct BillHeader {
 
 // The bill a receipt issues, as every path that issues one states it (the receipt without
 // printing, the all-electronic receipt, the finishing of a printed receipt, the paper VAT invoice,
-// the e-invoice, the custom receipt, numbers.h): the header as typed, the contract and office, the dates chosen, the total shown,
-// the lines and the ticked plan lines. The command reads the rest from the rows: the issuing
-// department (the contract's), the bill's 金额 (the total, which must be its lines') and 税额 (the
-// sum of its lines' taxes).
+// the e-invoice, the custom receipt of numbers.h): the header as typed, the contract and office,
+// the dates chosen, the total shown, the lines and the ticked plan lines. The command reads the
+// rest from the rows: the issuing department (the contract's), the bill's 金额 (the total, which
+// must be its lines') and 税额 (the sum of its lines' taxes).
 struct BillDraft : BillHeader {
     QString contractNumber;
     QString officeCode; // 管理处

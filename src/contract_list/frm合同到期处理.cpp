@@ -246,9 +246,9 @@ void frm合同到期处理::Command1_Click()
     input.penaltyDate = DTPicker2->date();
     input.writeOff = Check1->isChecked();
     input.renewed = Check2->isChecked();
-    const QString refusal = ledger::terminationRefusal(input);
-    if (!refusal.isEmpty()) {
-        Prompt::show(refusal);
+    // The entries first: a refused one keeps what was typed.
+    if (const ledger::Done entries = ledger::checkTermination(input); !entries) {
+        Prompt::show(entries.refusal().text);
         return;
     }
     try {

@@ -33,6 +33,8 @@ QString billRecordKey(const QVariant &planId, const QVariant &amount, const QVar
 // The bill as its rows hold it now, in the form a window keeps (an unknown bill: ID only).
 BillSeen billAsStored(int billId);
 
+// ---- Reissue, void and collection of an issued bill ----
+
 // Reissue: lines deleted, rent entries freed, the number blank again, the receipt records deleted
 // (and the plan line an open contract's receipt made with them), a wait for its invoice ended.
 // Refused ("票据已核销，不能重开！") when written off; Changed unless the bill is as seen, issued

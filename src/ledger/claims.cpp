@@ -307,7 +307,8 @@ SavedClaim saveClaim(const ClaimInput &in)
     if (in.nature == QStringLiteral("预算")) {
         // Two workstations spending one department's budget on one subject wait for each other here.
         db::exec(dialect().exclusiveLock(), {QStringLiteral("报销预算|%1|%2").arg(claimDept, in.subject)});
-        refuseIf(budgetLineProblem(claimDept, departmentText(claimDept), in.budgetDate.year(), in.subject));
+        if (const Done line = checkBudgetLine(claimDept, departmentText(claimDept), in.budgetDate.year(), in.subject); !line)
+            throw Refused(line.refusal());
         const BudgetCheck check = GetBudgetBalance(in.subject, invoice.booked, in.budgetDate, claimDept);
         if (!check.fits)
             throw Refused(QStringLiteral("支付金额超预算,预算余额是【%1】，请调整部门预算！\n\n您暂时无法做支付处理！")

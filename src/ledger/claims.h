@@ -31,6 +31,8 @@ struct Route {
     std::vector<RouteStep> steps;
 };
 
+// ---------------------------------------------------------------- the claim submission
+
 struct PickedLine {
     int planId = 0;
     QString amountText; // 本次 as the grid shows it
@@ -88,6 +90,8 @@ struct SavedClaim {
 // budget: "支付金额超预算,预算余额是【…】…").
 Result<SavedClaim> SaveExpenseClaim(const ClaimInput &input);
 
+// ---------------------------------------------------------------- the approval route and the claim number
+
 // The category of a department (职能部门new.职能部门类别代号); empty when none.
 QString 获取部门类别(const QString &deptCode);
 // The approval route of a claim: the rule of the department's category and the claim category whose
@@ -102,7 +106,7 @@ Result<Route> findRoute(const QString &deptCategory, const QString &claimCategor
 // "yyyy-<dept>-nnnnnn".
 QString claimNumber(int year, const QString &dept, int serial);
 
-// Stores the route, opens its first step and marks the claim submitted (inside the caller's
+// A step of SaveExpenseClaim: stores the route, opens its first step and marks the claim submitted (inside the caller's
 // transaction).
 void 保存审批信息(int claimId, const Route &route, const QDateTime &submitted);
 

@@ -113,10 +113,15 @@ QString typeStampDutyRate(const QString &typeCode)
 
 QString alreadySubmittedText() { return QStringLiteral("该合同已经提交，本次提交没有写入任何数据！"); }
 
-QString submissionRefusal(const QString &contractNumber, const SubmissionChecks &checks)
+Done checkSubmission(const QString &contractNumber, const SubmissionChecks &checks)
 {
-    const std::optional<ContractFacts> c = readContract(contractNumber);
-    return c ? submissionProblem(*c, checks) : contractGoneText(contractNumber);
+    return attempt([&] {
+        const std::optional<ContractFacts> c = readContract(contractNumber);
+        if (!c)
+            throw Refused::changed(contractGoneText(contractNumber));
+        if (const QString problem = submissionProblem(*c, checks); !problem.isEmpty())
+            throw Refused(problem);
+    });
 }
 
 Done submitForApproval(const QString &contractNumber, const std::function<QString()> &alongside, const QDateTime &submittedAt,
@@ -244,14 +249,14 @@ QString statusAfterTermination(const QString &category)
 
 QDate earliestEnteredDate() { return QDate(1978, 1, 1); }
 
-QString terminationRefusal(const Termination &t)
+Done checkTermination(const Termination &t)
 {
     if (!terminationCategories().contains(t.category))
-        return QStringLiteral("请确定合同中止类型");
+        return Refusal{QStringLiteral("请确定合同中止类型")};
     if (!t.date.isValid() || t.date < earliestEnteredDate())
-        return QStringLiteral("请输入合法的中止日期");
+        return Refusal{QStringLiteral("请输入合法的中止日期")};
     if (!t.penalty.trimmed().isEmpty() && !common::wholeNumber(t.penalty))
-        return QStringLiteral("违约金必须是数字");
+        return Refusal{QStringLiteral("违约金必须是数字")};
     return {};
 }
 
@@ -291,8 +296,8 @@ std::optional<StoredTermination> readTermination(const QString &contractNumber)
 Done terminateContract(const Termination &t)
 {
     return attempt([&] {
-        if (const QString refusal = terminationRefusal(t); !refusal.isEmpty())
-            throw Refused(refusal);
+        if (const Done entries = checkTermination(t); !entries)
+            throw Refused(entries.refusal());
         ContractWrite write(t.number);
         const ContractFacts c = contractForLifeAction(t.number, ContractAction::Terminate, t.loadedState);
         if (readTermination(t.number) != t.shown)

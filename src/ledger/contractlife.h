@@ -34,9 +34,10 @@ struct SubmissionChecks {
     bool planRequired = false;
     bool planForOpenContracts = false;
 };
-// The first thing the stored contract lacks for a submission under these checks, in the windows'
-// words; empty when nothing. Read from the rows (the command reads them again in its write).
-QString submissionRefusal(const QString &contractNumber, const SubmissionChecks &checks);
+// Refused with the first thing the stored contract lacks for a submission under these checks, in
+// the windows' words, as a window asks before it submits. Read from the rows (the command reads
+// them again in its write).
+Done checkSubmission(const QString &contractNumber, const SubmissionChecks &checks);
 
 // Puts a never-submitted contract into approval: 提交日期 (submittedAt, or the server's time when
 // invalid) and 合同状态 "审批中". `alongside` runs first, in the same transaction, and writes what
@@ -115,12 +116,12 @@ struct Termination {
     bool writeOff = false;
     bool renewed = false;
 };
-// The first refusal of the entries, or an empty text: "请确定合同中止类型", "请输入合法的中止日期",
-// "违约金必须是数字".
-QString terminationRefusal(const Termination &t);
+// The entries as the dialog checks them before the command: refused "请确定合同中止类型",
+// "请输入合法的中止日期" or "违约金必须是数字".
+Done checkTermination(const Termination &t);
 // Writes off the unsettled plan rows (when asked: rows no payment or receipt record refers to) and
 // stores the entries with the state the category gives. Refused for bad entries
-// (terminationRefusal), unless the post may draw up the contract's type in its department (the
+// (checkTermination), unless the post may draw up the contract's type in its department (the
 // grant rows read in the write), and by the table; Changed when gone, or when its state or its
 // stored entries are no longer those the dialog loaded.
 Done terminateContract(const Termination &t);

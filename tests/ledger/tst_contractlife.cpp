@@ -654,7 +654,7 @@ private slots:
             LedgerFixture::paymentLine("C-1", amount);
         const ledger::SubmissionChecks checks = planForOpen ? ledger::SubmissionChecks{false, true, true}
                                                             : ledger::SubmissionChecks{true, true, false};
-        QCOMPARE(ledger::submissionRefusal("C-1", checks), refusal);
+        QCOMPARE(ledger::checkSubmission("C-1", checks).message(), refusal);
         const QString before = snapshot();
         bool routeWritten = false;
         const ledger::Done submitted = ledger::submitForApproval("C-1", [&] {

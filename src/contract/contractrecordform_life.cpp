@@ -219,26 +219,17 @@ void ContractRecordForm::Command3_Click()
     const QString number = Text1.text(1);
     if (!confirmed(QStringLiteral("确定要删除合同编号为 ") + number + QStringLiteral(" 的合同信息吗？")))
         return;
-    ledger::DeleteOutcome outcome;
     try {
-        outcome = ledger::deleteContract(number);
-    } catch (const ledger::Refused &refused) {
-        Prompt::show(refused.text(), kSystemTitle, PromptIcon::Information);
-        return;
+        if (const ledger::Done done = ledger::deleteContract(number); !done) {
+            Prompt::show(done.refusal().text, done.refusal().title, PromptIcon::Information);
+            // The contract as stored now (one deleted elsewhere stays shown: the message said so).
+            if (done.refusal().kind != ledger::Refusal::Kind::Changed)
+                ShowContract();
+            return;
+        }
     } catch (const std::exception &e) {
         common::ErrorCodeMessage(QStringLiteral("合同删除失败，没有删除任何数据！"), e);
         return;
-    }
-    switch (outcome) {
-    case ledger::DeleteOutcome::Submitted:
-        Prompt::show(QStringLiteral("该合同已经提交过，不能删除！"), kSystemTitle, PromptIcon::Information);
-        return;
-    case ledger::DeleteOutcome::NotFound:
-        Prompt::show(QStringLiteral("合同编号为 ") + number + QStringLiteral(" 的合同已不存在！"), kSystemTitle,
-                     PromptIcon::Information);
-        return;
-    case ledger::DeleteOutcome::Deleted:
-        break;
     }
     // The form keeps showing what was deleted, but nothing of it can be written any more.
     Text1.setTag(1, QString());

@@ -249,22 +249,16 @@ bool ContractRecordForm::addFollowUp(bool supplement)
         const ledger::Result<ledger::FollowUpResult> done = addFollowUpContract(r);
         if (!done) {
             Command28->setEnabled(true);
-            lifeRefused(supplement ? QStringLiteral("补充合同生成") : QStringLiteral("续签合同生成"), done.refusal());
+            if (done.refusal().kind == ledger::Refusal::Kind::NumberTaken)
+                Prompt::show(done.refusal().text); // the panel stays for another number
+            else
+                lifeRefused(supplement ? QStringLiteral("补充合同生成") : QStringLiteral("续签合同生成"), done.refusal());
             return false;
         }
         result = *done;
     } catch (const std::exception &e) {
         Command28->setEnabled(true);
         common::ErrorCodeMessage(QStringLiteral("合同没有生成，没有写入任何数据！"), e);
-        return false;
-    }
-    if (result.numberTaken) {
-        Prompt::show(r.number + QStringLiteral("编号的合同已经存在，请输入其他的合同编号"));
-        Command28->setEnabled(true);
-        return false;
-    }
-    if (result.alreadyRenewed) {
-        Prompt::show(QStringLiteral("已经有续签合同，不能生成多份续签合同"));
         return false;
     }
     if (r.autoNumber)

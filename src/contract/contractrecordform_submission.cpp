@@ -96,8 +96,8 @@ void ContractRecordForm::Command9_Click()
             ShowContract(); // tells that the contract is gone
             return;
         }
-        if (const QString refusal = ledger::submissionRefusal(Text1.text(1), submissionChecks()); !refusal.isEmpty()) {
-            Prompt::show(refusal, kSystemTitle, PromptIcon::Information);
+        if (const ledger::Done checked = ledger::checkSubmission(Text1.text(1), submissionChecks()); !checked) {
+            Prompt::show(checked.refusal().text, checked.refusal().title, PromptIcon::Information);
             Text1[4]->setFocus();
             return;
         }

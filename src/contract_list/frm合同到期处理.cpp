@@ -246,9 +246,9 @@ void frm合同到期处理::Command1_Click()
     input.penaltyDate = DTPicker2->date();
     input.writeOff = Check1->isChecked();
     input.renewed = Check2->isChecked();
-    const QString refusal = ledger::terminationRefusal(input);
-    if (!refusal.isEmpty()) {
-        Prompt::show(refusal);
+    // The entries first: a refused one keeps what was typed.
+    if (const ledger::Done entries = ledger::checkTermination(input); !entries) {
+        Prompt::show(entries.refusal().text);
         return;
     }
     try {
@@ -289,29 +289,16 @@ void frm合同到期处理::Command3_Click()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         const shell::SignInContext &who = shell::Session::signIn();
-        const ledger::Result<ledger::RenewalOutcome> out = ledger::renewAtTermination(
-            Text1[0]->text(), DTPicker1->date(), who.CurrentDeptCode, who.CurrentPostCode, who.CurrentUserId);
+        const ledger::Result<QString> out = ledger::renewAtTermination(Text1[0]->text(), DTPicker1->date(), who.CurrentDeptCode,
+                                                                       who.CurrentPostCode, who.CurrentUserId);
         QApplication::restoreOverrideCursor();
         if (!out) {
             Prompt::show(out.refusal().text);
-            Form_Activate();
+            Form_Activate(); // the buttons as the stored contract allows (renewed: no 续签合同; gone: none)
             return;
         }
-        switch (out->kind) {
-        case ledger::RenewalOutcome::Created:
-            Command3->setEnabled(false);
-            Prompt::show(QStringLiteral("续签合同已经生成，处于签订中状态，你可以从签订中合同中搜索出来"));
-            break;
-        case ledger::RenewalOutcome::AlreadyRenewed:
-            Command3->setEnabled(false);
-            Prompt::show(QStringLiteral("该合同已经有续签合同，不能再次续签！"));
-            break;
-        case ledger::RenewalOutcome::ContractGone:
-            Command3->setEnabled(false);
-            Command1->setEnabled(false);
-            Prompt::show(QStringLiteral("合同【%1】已不存在，不能续签！").arg(Text1[0]->text()));
-            break;
-        }
+        Command3->setEnabled(false);
+        Prompt::show(QStringLiteral("续签合同已经生成，处于签订中状态，你可以从签订中合同中搜索出来"));
     } catch (const std::exception &ex) {
         QApplication::restoreOverrideCursor();
         Prompt::show(common::ErrorInfo::from(ex).description);

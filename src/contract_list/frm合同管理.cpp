@@ -1032,26 +1032,11 @@ void frm合同管理::Command5_Click()
                 inform(refused);
                 return;
             }
-            bool ok = false;
-            const int id = g.TextMatrix(r, contract_list::contractIdCol(g)).toInt(&ok);
-            ledger::DeleteOutcome outcome = ledger::DeleteOutcome::NotFound;
-            try {
-                if (ok)
-                    outcome = ledger::deleteContractById(id);
-            } catch (const ledger::Refused &e) {
-                inform(e.text());
-                return;
-            }
-            if (outcome == ledger::DeleteOutcome::Submitted) {
-                inform(refused);
-                return;
-            }
             const QString number = g.TextMatrix(r, contract_list::col::合同编号);
-            if (outcome == ledger::DeleteOutcome::NotFound)
-                inform(QStringLiteral("合同编号为 ") + number + QStringLiteral(" 的合同已不存在！"));
-            else
-                inform(QStringLiteral("合同【") + number + QStringLiteral("】已删除！"));
-            // The list the user chose comes back without the contract.
+            const ledger::Done done = ledger::deleteContractById(g.TextMatrix(r, contract_list::contractIdCol(g)).toInt(), number);
+            inform(done ? QStringLiteral("合同【") + number + QStringLiteral("】已删除！") : done.refusal().text);
+            // The list the user chose comes back as stored: without the contract, or with the row
+            // as it is now.
             refreshShownList(false);
         }
     } catch (const std::exception &e) {

@@ -78,11 +78,11 @@ BillInWrite readBillInWrite(ContractWrite &w, const BillSeen &seen)
     r.bill = readBillRow(seen.billId);
     const std::optional<ContractFacts> c = readContract(seen.contractNumber);
     if (!r.bill.found || r.bill.contractNumber != seen.contractNumber || !c)
-        throw BillChanged(BillChangedText);
+        throw Refused::changed(BillChangedText);
     QStringList seenRecords = seen.records;
     seenRecords.sort();
     if (recordsOfBill(r.bill.book, r.bill.number) != seenRecords)
-        throw BillChanged(BillChangedText);
+        throw Refused::changed(BillChangedText);
     r.contract = *c;
     if (c->planOwner() != c->number)
         w.alsoLock(c->planOwner());
@@ -173,7 +173,7 @@ Done reissueBill(const BillSeen &seen)
         blank.预开 = 0;
         const int changed = updateBill(blank, IssuedBill, {seen.billId, r.contract.department});
         if (changed != 1)
-            throw BillChanged(BillChangedText);
+            throw Refused::changed(BillChangedText);
         const QString &book = r.bill.book, &number = r.bill.number;
         db::execute(QStringLiteral("DELETE FROM 票据开票数据 WHERE 票据编号 = ? AND 入库单编号 = ?"), {number, book});
         db::execute(QStringLiteral("UPDATE WYZJ SET ZJ_SKRQ = NULL, 发票号码 = NULL, 票据入库单编号 = NULL, 收款方式 = NULL, 收款人 = NULL"
@@ -195,7 +195,7 @@ Done voidBill(const BillSeen &seen, const QString &userName)
         const int changed = db::execute(QStringLiteral("UPDATE 票据 SET 作废日期 = ?, 作废原因 = ?, 作废人 = ?") + IssuedBill,
                                         {billNow(), QStringLiteral("信息出错"), userName, seen.billId, r.contract.department});
         if (changed != 1)
-            throw BillChanged(BillChangedText);
+            throw Refused::changed(BillChangedText);
         deleteBillRecords(r.bill.book, r.bill.number);
         endWait(seen.billId);
         w.commit();
@@ -211,7 +211,7 @@ Done collectBill(const BillSeen &seen, const QDate &date, const QString &payee, 
         if (b.writtenOff)
             throw Refused(QStringLiteral("票据已核销，不能进行预开票据收款！"));
         if (!b.issued || b.voided || b.collected || b.department != r.contract.department)
-            throw BillChanged(BillChangedText);
+            throw Refused::changed(BillChangedText);
         if (date < *b.issued)
             throw Refused(QStringLiteral("收款日期不能小于开票日期！"));
         const QVariant when = db::DbConnection::dialect().bindValue(QDateTime(date, QTime(0, 0)));
@@ -221,7 +221,7 @@ Done collectBill(const BillSeen &seen, const QDate &date, const QString &payee, 
         collected.收款方式 = method;
         const int changed = updateBill(collected, IssuedBill + QStringLiteral(" AND 收款日期 IS NULL"), {seen.billId, r.contract.department});
         if (changed != 1)
-            throw BillChanged(BillChangedText);
+            throw Refused::changed(BillChangedText);
         db::execute(QStringLiteral("UPDATE 合同收款记录 SET 收款日期 = ? WHERE 入库单编号 = ? AND 票据编号 = ?"), {when, b.book, b.number});
         w.commit();
     });
@@ -277,13 +277,13 @@ QString contractOfBill(int billId)
 {
     const QVariant v = db::scalar(QStringLiteral("SELECT 合同编号 FROM 票据 WHERE ID = ?"), {billId});
     if (!v.isValid() || v.toString().trimmed().isEmpty())
-        throw BillChanged(BillChangedText);
+        throw Refused::changed(BillChangedText);
     return v.toString();
 }
 void requireBillOf(int billId, const QString &contractNumber)
 {
     if (readBillRow(billId).contractNumber != contractNumber)
-        throw BillChanged(BillChangedText);
+        throw Refused::changed(BillChangedText);
 }
 
 QVariant claimCutoff()
@@ -330,7 +330,7 @@ Result<PendingRequest> claimPendingRequest(const QString &ticket, const std::opt
     return attempt([&] {
         const std::optional<PendingInvoice> waiting = waitingTicket(ticket);
         if (!waiting)
-            throw BillChanged(QStringLiteral("PC小票“%1”的票据已不存在、已重开、已作废或已开具发票，不需要重新请求！").arg(ticket));
+            throw Refused::changed(QStringLiteral("PC小票“%1”的票据已不存在、已重开、已作废或已开具发票，不需要重新请求！").arg(ticket));
         ContractWrite w(contractOfBill(waiting->billId));
         requireBillOf(waiting->billId, waiting->contractNumber);
         const int claimed = db::execute(
@@ -339,7 +339,7 @@ Result<PendingRequest> claimPendingRequest(const QString &ticket, const std::opt
                            " AND b.开票日期 IS NOT NULL AND b.作废日期 IS NULL AND b.核销日期 IS NULL)"),
             {billNow(), waiting->billId, claimCutoff(), PcTicketBook});
         if (claimed != 1)
-            throw BillChanged(QStringLiteral("PC小票“%1”的全电发票正在请求中，请稍后再试！").arg(ticket));
+            throw Refused::changed(QStringLiteral("PC小票“%1”的全电发票正在请求中，请稍后再试！").arg(ticket));
         if (corrected) {
             const QVariant taxNumber = corrected->taxNumber.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
                                                                       : QVariant(requestText(corrected->taxNumber));

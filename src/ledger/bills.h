@@ -16,18 +16,12 @@
 
 namespace ledger {
 
-// The bill is no longer as the window loaded it (reissued, voided, collected, moved to another
-// contract or gone elsewhere): nothing was written; the window says so and reloads.
-class BillChanged : public Refused {
-public:
-    explicit BillChanged(QString text, QString title = QStringLiteral("系统提示"))
-        : Refused(std::move(text), std::move(title), Refusal::Kind::Changed) {}
-};
-
 // What a bill window showed of a bill: its ID, the contract its row named and the receipt records
 // that named it (billRecordKey of each). A bill command compares them with the rows in its write
-// and refuses (BillChanged) when they moved: a bill reissued elsewhere and its number used again,
-// for another contract or another receipt of the same one, is not the bill the window showed.
+// and refuses (Refusal::Kind::Changed: nothing written, the window says so and reloads) when they
+// moved: a bill reissued, voided, collected, moved to another contract or gone elsewhere, or
+// reissued and its number used again, for another contract or another receipt of the same one, is
+// not the bill the window showed.
 struct BillSeen {
     int billId = 0;
     QString contractNumber;
@@ -39,9 +33,11 @@ QString billRecordKey(const QVariant &planId, const QVariant &amount, const QVar
 // The bill as its rows hold it now, in the form a window keeps (an unknown bill: ID only).
 BillSeen billAsStored(int billId);
 
+// ---- Reissue, void and collection of an issued bill ----
+
 // Reissue: lines deleted, rent entries freed, the number blank again, the receipt records deleted
 // (and the plan line an open contract's receipt made with them), a wait for its invoice ended.
-// Refused ("票据已核销，不能重开！") when written off; BillChanged unless the bill is as seen, issued
+// Refused ("票据已核销，不能重开！") when written off; Changed unless the bill is as seen, issued
 // by its contract's department and not voided.
 Done reissueBill(const BillSeen &seen);
 // Void ('信息出错', the user's name), the receipt records deleted (and the plan line an open

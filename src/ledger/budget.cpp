@@ -187,20 +187,20 @@ bool budgetPlanExists(const QString &deptCode, int year)
                       {deptCode, QString::number(year)});
 }
 
-QString budgetLineProblem(const QString &deptCode, const QString &deptText, int year, const QString &subject)
+Done checkBudgetLine(const QString &deptCode, const QString &deptText, int year, const QString &subject)
 {
     const std::optional<BudgetLine> line = findBudgetLine(deptCode, year, subject);
     if (!line) {
         if (!budgetPlanExists(deptCode, year))
-            return QStringLiteral("部门【") + deptText + QStringLiteral("】没有【") + QString::number(year)
-                + QStringLiteral("】年度预算计划，暂时无法处理支付！");
-        return QStringLiteral("部门【") + deptText + QStringLiteral("】的【") + QString::number(year)
-            + QStringLiteral("】年度预算计划中没有科目【") + subject + QStringLiteral("】的预算，暂时无法处理支付！");
+            return Refusal{QStringLiteral("部门【") + deptText + QStringLiteral("】没有【") + QString::number(year)
+                           + QStringLiteral("】年度预算计划，暂时无法处理支付！")};
+        return Refusal{QStringLiteral("部门【") + deptText + QStringLiteral("】的【") + QString::number(year)
+                       + QStringLiteral("】年度预算计划中没有科目【") + subject + QStringLiteral("】的预算，暂时无法处理支付！")};
     }
     if (line->formula)
-        return QStringLiteral("科目是有公式项，不可使用，请更改，暂时无法处理支付！");
+        return Refusal{QStringLiteral("科目是有公式项，不可使用，请更改，暂时无法处理支付！")};
     if (line->extraction)
-        return QStringLiteral("科目是提取项目，不可使用，请更改，暂时无法处理支付！");
+        return Refusal{QStringLiteral("科目是提取项目，不可使用，请更改，暂时无法处理支付！")};
     return {};
 }
 

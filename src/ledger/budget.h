@@ -3,6 +3,7 @@
 // in it and what is left of it up to a month. The claim command checks it in its transaction; the
 // payment window shows it before the submission. Every function runs on the shared connection.
 #include "common/numbertext.h"
+#include "ledger/result.h"
 
 #include <QDate>
 #include <QString>
@@ -18,6 +19,8 @@ DecimalText minus(const DecimalText &a, const DecimalText &b); // a − b, exact
 int compare(const DecimalText &a, const DecimalText &b);      // −1, 0, 1
 QString money(const DecimalText &n);                          // "0.00"
 
+// ---------------------------------------------------------------- the budget line and its balance
+
 QString monthName(int month); // 1 → "一月" … 12 → "十二月"
 struct BudgetLine {
     QString planNumber;
@@ -30,9 +33,10 @@ std::optional<BudgetLine> findBudgetLine(const QString &deptCode, int year, cons
 // Whether the department has an approved budget plan of the year at all (with or without a line
 // for a given subject): tells "no plan" from "no line for the subject".
 bool budgetPlanExists(const QString &deptCode, int year);
-// Why a budget claim cannot use the subject's budget line, in the words the payment window shows
-// (deptText: the department as the window shows it, "代号 名称"); empty when the line can be used.
-QString budgetLineProblem(const QString &deptCode, const QString &deptText, int year, const QString &subject);
+// Whether a budget claim can use the subject's budget line; refused in the words the payment window
+// shows (deptText: the department as the window shows it, "代号 名称"): no plan, no line for the
+// subject, a formula or an extraction line.
+Done checkBudgetLine(const QString &deptCode, const QString &deptText, int year, const QString &subject);
 // The balance of the subject cumulated from January to the month: "#0.00", or "0" when the plan
 // has no line for the subject. One statement.
 QString CalcBudgetBalance(const QString &planNumber, const QString &subject, int year, int month,

@@ -300,22 +300,15 @@ SavedClaim saveClaim(const ClaimInput &in)
     std::vector<ClaimEntry> entries;
     if (!contract->open)
         refuseIf(checkPickedLines(in, amount, *contract, entries));
-    Route route;
-    switch (findRoute(facts.deptCategory, in.category, amount, claimDept, common::GetServerDate(), route)) {
-    case RouteOutcome::Found:
-        break;
-    case RouteOutcome::NoRule:
-        throw Refused(QStringLiteral("获取审批路径失败，请检查！"));
-    case RouteOutcome::NoHeadPost:
-        throw Refused(QStringLiteral("未设置部门【%1】的主管岗位，请核对！\n\n不能获取审批路径，不能生成报销单！")
-                          .arg(departmentText(claimDept)));
-    case RouteOutcome::Empty:
-        throw Refused(QStringLiteral("审批路径未找到，目前你不能生成报销单！"));
-    }
+    const Result<Route> found = findRoute(facts.deptCategory, in.category, amount, claimDept, common::GetServerDate());
+    if (!found)
+        throw Refused(found.refusal());
+    const Route &route = *found;
     if (in.nature == QStringLiteral("预算")) {
         // Two workstations spending one department's budget on one subject wait for each other here.
         db::exec(dialect().exclusiveLock(), {QStringLiteral("报销预算|%1|%2").arg(claimDept, in.subject)});
-        refuseIf(budgetLineProblem(claimDept, departmentText(claimDept), in.budgetDate.year(), in.subject));
+        if (const Done line = checkBudgetLine(claimDept, departmentText(claimDept), in.budgetDate.year(), in.subject); !line)
+            throw Refused(line.refusal());
         const BudgetCheck check = GetBudgetBalance(in.subject, invoice.booked, in.budgetDate, claimDept);
         if (!check.fits)
             throw Refused(QStringLiteral("支付金额超预算,预算余额是【%1】，请调整部门预算！\n\n您暂时无法做支付处理！")
@@ -396,10 +389,10 @@ QString 获取部门类别(const QString &deptCode)
     return db::scalar(QStringLiteral("SELECT 职能部门类别代号 FROM 职能部门new WHERE 职能部门编号 = ?"), {deptCode}).toString();
 }
 
-RouteOutcome findRoute(const QString &deptCategory, const QString &claimCategory, const DecimalText &amount,
-                       const QString &deptCode, const QDate &serverDate, Route &route)
+Result<Route> findRoute(const QString &deptCategory, const QString &claimCategory, const DecimalText &amount,
+                        const QString &deptCode, const QDate &serverDate)
 {
-    route = {};
+    Route route;
     QSqlQuery rule = db::exec(dialect().selectTop(1)
                                   + QStringLiteral("ID, 审批路径代号, 本部门主管审批 FROM 报销审批路径设置"
                                                    " WHERE 报销部门类别代号 = ? AND 报销类别 = ? AND 金额下限 <= ? AND 金额上限 >= ?"
@@ -407,7 +400,7 @@ RouteOutcome findRoute(const QString &deptCategory, const QString &claimCategory
                                   + dialect().limit(1),
                               {deptCategory, claimCategory, amount.toDouble(), amount.toDouble()});
     if (!rule.next())
-        return RouteOutcome::NoRule;
+        return Refusal{QStringLiteral("获取审批路径失败，请检查！")};
     const int ruleId = rule.value(0).toInt();
     route.code = rule.value(1).toString();
     const bool headFirst = flagOf(rule.value(2));
@@ -420,7 +413,8 @@ RouteOutcome findRoute(const QString &deptCategory, const QString &claimCategory
                 + dialect().limit(1),
             {deptCode, bindDate(serverDate), bindDate(serverDate)});
         if (!head.isValid())
-            return RouteOutcome::NoHeadPost;
+            return Refusal{QStringLiteral("未设置部门【%1】的主管岗位，请核对！\n\n不能获取审批路径，不能生成报销单！")
+                               .arg(departmentText(deptCode))};
         route.steps.push_back({0, deptCode, head.toString()});
     }
     QSqlQuery steps = db::exec(QStringLiteral("SELECT 审批环节序号, 部门代号, 岗位代号 FROM 报销审批路径 WHERE 报销审批ID = ?"
@@ -428,7 +422,9 @@ RouteOutcome findRoute(const QString &deptCategory, const QString &claimCategory
                                {ruleId});
     while (steps.next())
         route.steps.push_back({steps.value(0).toInt(), steps.value(1).toString(), steps.value(2).toString()});
-    return route.steps.empty() ? RouteOutcome::Empty : RouteOutcome::Found;
+    if (route.steps.empty())
+        return Refusal{QStringLiteral("审批路径未找到，目前你不能生成报销单！")};
+    return route;
 }
 
 

@@ -31,6 +31,8 @@ struct Route {
     std::vector<RouteStep> steps;
 };
 
+// ---------------------------------------------------------------- the claim submission
+
 struct PickedLine {
     int planId = 0;
     QString amountText; // 本次 as the grid shows it
@@ -88,19 +90,23 @@ struct SavedClaim {
 // budget: "支付金额超预算,预算余额是【…】…").
 Result<SavedClaim> SaveExpenseClaim(const ClaimInput &input);
 
+// ---------------------------------------------------------------- the approval route and the claim number
+
 // The category of a department (职能部门new.职能部门类别代号); empty when none.
 QString 获取部门类别(const QString &deptCode);
 // The approval route of a claim: the rule of the department's category and the claim category whose
 // amount range holds the amount (of several the lowest key), with the department head's post first
-// when the rule asks for it (of several head posts in force on serverDate the lowest code).
-enum class RouteOutcome { Found, NoRule, NoHeadPost, Empty };
-RouteOutcome findRoute(const QString &deptCategory, const QString &claimCategory, const DecimalText &amount,
-                       const QString &deptCode, const QDate &serverDate, Route &route);
+// when the rule asks for it (of several head posts in force on serverDate the lowest code). Refused
+// in the payment window's words: no rule ("获取审批路径失败，请检查！"), no head post of the
+// department ("未设置部门【…】的主管岗位，请核对！…"), a route without steps ("审批路径未找到，目前你
+// 不能生成报销单！").
+Result<Route> findRoute(const QString &deptCategory, const QString &claimCategory, const DecimalText &amount,
+                        const QString &deptCode, const QDate &serverDate);
 
 // "yyyy-<dept>-nnnnnn".
 QString claimNumber(int year, const QString &dept, int serial);
 
-// Stores the route, opens its first step and marks the claim submitted (inside the caller's
+// A step of SaveExpenseClaim: stores the route, opens its first step and marks the claim submitted (inside the caller's
 // transaction).
 void 保存审批信息(int claimId, const Route &route, const QDateTime &submitted);
 

@@ -21,12 +21,12 @@ QString contractGoneText(const QString &number)
     return QStringLiteral("合同【%1】已不存在，没有写入任何内容！").arg(number);
 }
 
-// The stored contract under the caller's ContractWrite; ContractChanged when it is gone.
+// The stored contract under the caller's ContractWrite; refused (Kind::Changed) when it is gone.
 ContractFacts storedContract(const QString &number)
 {
     const std::optional<ContractFacts> c = readContract(number);
     if (!c)
-        throw ContractChanged(contractGoneText(number), true);
+        throw Refused::changed(contractGoneText(number));
     return *c;
 }
 
@@ -36,9 +36,8 @@ ContractFacts contractForLifeAction(const QString &number, ContractAction action
 {
     const ContractFacts c = storedContract(number);
     if (c.state != loadedState.trimmed())
-        throw ContractChanged(QStringLiteral("合同【%1】已在别处被修改（当前状态【%2】），没有写入任何内容！")
-                                  .arg(number, c.state.isEmpty() ? QStringLiteral("无") : c.state),
-                              false);
+        throw Refused::changed(QStringLiteral("合同【%1】已在别处被修改（当前状态【%2】），没有写入任何内容！")
+                                   .arg(number, c.state.isEmpty() ? QStringLiteral("无") : c.state));
     if (const QString refusal = refusalText(c.number, lifeOf(c), action); !refusal.isEmpty())
         throw Refused(refusal);
     return c;
@@ -114,10 +113,15 @@ QString typeStampDutyRate(const QString &typeCode)
 
 QString alreadySubmittedText() { return QStringLiteral("该合同已经提交，本次提交没有写入任何数据！"); }
 
-QString submissionRefusal(const QString &contractNumber, const SubmissionChecks &checks)
+Done checkSubmission(const QString &contractNumber, const SubmissionChecks &checks)
 {
-    const std::optional<ContractFacts> c = readContract(contractNumber);
-    return c ? submissionProblem(*c, checks) : contractGoneText(contractNumber);
+    return attempt([&] {
+        const std::optional<ContractFacts> c = readContract(contractNumber);
+        if (!c)
+            throw Refused::changed(contractGoneText(contractNumber));
+        if (const QString problem = submissionProblem(*c, checks); !problem.isEmpty())
+            throw Refused(problem);
+    });
 }
 
 Done submitForApproval(const QString &contractNumber, const std::function<QString()> &alongside, const QDateTime &submittedAt,
@@ -158,18 +162,20 @@ Done approveWithoutRoute(const QString &contractNumber, const QDate &today, cons
 
 // ---------------------------------------------------------------- the OA outcome
 
-bool recordApprovalOutcome(const QString &contractNumber, int oaFileId, bool agreed)
+Done recordApprovalOutcome(const QString &contractNumber, int oaFileId, bool agreed)
 {
-    ContractWrite write(contractNumber);
-    const std::optional<ContractFacts> c = readContract(contractNumber);
-    bool written = false;
-    if (c && allows(*c, ContractAction::RecordOutcome))
-        written = db::execute(QStringLiteral("UPDATE 合同信息 SET 流转结束日期 = (SELECT 结束日期 FROM XZ文件记录 WHERE UniqueID = ?),"
-                                             " 流转通过 = ?, 合同状态 = ? WHERE ID = ? AND 流转结束日期 IS NULL"),
-                              {oaFileId, agreed ? 1 : 0, agreed ? QStringLiteral("审批通过") : QStringLiteral("审批未通过"), c->id})
-                  == 1;
-    write.commit();
-    return written;
+    return attempt([&] {
+        ContractWrite write(contractNumber);
+        const ContractFacts c = storedContract(contractNumber);
+        if (const QString refusal = refusalText(c.number, lifeOf(c), ContractAction::RecordOutcome); !refusal.isEmpty())
+            throw Refused(refusal);
+        if (db::execute(QStringLiteral("UPDATE 合同信息 SET 流转结束日期 = (SELECT 结束日期 FROM XZ文件记录 WHERE UniqueID = ?),"
+                                       " 流转通过 = ?, 合同状态 = ? WHERE ID = ? AND 流转结束日期 IS NULL"),
+                        {oaFileId, agreed ? 1 : 0, agreed ? QStringLiteral("审批通过") : QStringLiteral("审批未通过"), c.id})
+            != 1)
+            throw Refused::changed(QStringLiteral("合同【%1】的审批结果已经记录，没有写入任何内容！").arg(c.number));
+        write.commit();
+    });
 }
 
 // ---------------------------------------------------------------- status actions
@@ -243,14 +249,14 @@ QString statusAfterTermination(const QString &category)
 
 QDate earliestEnteredDate() { return QDate(1978, 1, 1); }
 
-QString terminationRefusal(const Termination &t)
+Done checkTermination(const Termination &t)
 {
     if (!terminationCategories().contains(t.category))
-        return QStringLiteral("请确定合同中止类型");
+        return Refusal{QStringLiteral("请确定合同中止类型")};
     if (!t.date.isValid() || t.date < earliestEnteredDate())
-        return QStringLiteral("请输入合法的中止日期");
+        return Refusal{QStringLiteral("请输入合法的中止日期")};
     if (!t.penalty.trimmed().isEmpty() && !common::wholeNumber(t.penalty))
-        return QStringLiteral("违约金必须是数字");
+        return Refusal{QStringLiteral("违约金必须是数字")};
     return {};
 }
 
@@ -290,12 +296,12 @@ std::optional<StoredTermination> readTermination(const QString &contractNumber)
 Done terminateContract(const Termination &t)
 {
     return attempt([&] {
-        if (const QString refusal = terminationRefusal(t); !refusal.isEmpty())
-            throw Refused(refusal);
+        if (const Done entries = checkTermination(t); !entries)
+            throw Refused(entries.refusal());
         ContractWrite write(t.number);
         const ContractFacts c = contractForLifeAction(t.number, ContractAction::Terminate, t.loadedState);
         if (readTermination(t.number) != t.shown)
-            throw ContractChanged(QStringLiteral("合同【%1】的中止信息已在别处被修改，没有写入任何内容！").arg(t.number), false);
+            throw Refused::changed(QStringLiteral("合同【%1】的中止信息已在别处被修改，没有写入任何内容！").arg(t.number));
         requireDraftRight(t.postDeptCode, t.postCode, c.department, {c.typeCode}, ContractAction::Terminate);
         if (t.writeOff) {
             // Rows on which nothing was paid or received; a row that a payment or receipt record
@@ -326,22 +332,27 @@ Done terminateContract(const Termination &t)
 
 // ---------------------------------------------------------------- delete
 
-DeleteOutcome deleteContractById(int contractId)
+namespace {
+
+QString contractDeletedText(const QString &number)
+{
+    return QStringLiteral("合同编号为 ") + number + QStringLiteral(" 的合同已不存在！");
+}
+
+// The delete of the row with that ID; `gone` and `submitted` are the refusals of its window.
+void deleteContractRow(int contractId, const QString &gone, const QString &submitted)
 {
     // The stored number names the lock; it is read again under it.
     const QVariant storedNumber = db::scalar(QStringLiteral("SELECT 合同编号 FROM 合同信息 WHERE ID = ?"), {contractId});
     if (!storedNumber.isValid() || storedNumber.isNull())
-        return DeleteOutcome::NotFound;
+        throw Refused::changed(gone);
     const QString number = storedNumber.toString();
     ContractWrite write(number);
     const std::optional<ContractFacts> c = readContract(number);
     if (!c || c->id != contractId)
-        return DeleteOutcome::NotFound;
-    if (!allows(*c, ContractAction::Delete)) {
-        if (c->submitted)
-            return DeleteOutcome::Submitted;
-        throw Refused(refusalText(c->number, {c->state, c->submitted}, ContractAction::Delete));
-    }
+        throw Refused::changed(gone);
+    if (!allows(*c, ContractAction::Delete))
+        throw Refused(c->submitted ? submitted : refusalText(c->number, {c->state, c->submitted}, ContractAction::Delete));
     if (db::exists(QStringLiteral("SELECT R.合同付款计划ID FROM 合同付款记录 R INNER JOIN 合同付款计划表 L ON R.合同付款计划ID = L.ID"
                                   " WHERE L.合同编号 = ?"),
                    {number})
@@ -360,15 +371,26 @@ DeleteOutcome deleteContractById(int contractId)
                             "DELETE FROM 合同实际流转路径设置 WHERE 合同编号 = ?", "DELETE FROM 合同流转信息表 WHERE 合同编号 = ?"})
         db::execute(QString::fromUtf8(sql), {number});
     write.commit();
-    return DeleteOutcome::Deleted;
 }
 
-DeleteOutcome deleteContract(const QString &contractNumber)
+} // namespace
+
+Done deleteContractById(int contractId, const QString &shownNumber)
 {
-    const QVariant id = db::scalar(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = ?"), {contractNumber});
-    if (!id.isValid() || id.isNull())
-        return DeleteOutcome::NotFound;
-    return deleteContractById(id.toInt());
+    return attempt([&] {
+        deleteContractRow(contractId, contractDeletedText(shownNumber),
+                          QStringLiteral("已经提交、流转结束或流转通过的合同不能删除！"));
+    });
+}
+
+Done deleteContract(const QString &contractNumber)
+{
+    return attempt([&] {
+        const QVariant id = db::scalar(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = ?"), {contractNumber});
+        if (!id.isValid() || id.isNull())
+            throw Refused::changed(contractDeletedText(contractNumber));
+        deleteContractRow(id.toInt(), contractDeletedText(contractNumber), QStringLiteral("该合同已经提交过，不能删除！"));
+    });
 }
 
 // ---------------------------------------------------------------- renewal and supplement
@@ -395,7 +417,7 @@ FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceContract &place)
                           .arg(r.supplement ? QStringLiteral("补充") : QStringLiteral("续签"), typedAmount));
     // One renewal per contract, by the rule the termination dialog's renewal follows too.
     if (!r.supplement && claimRenewal(old.number) != RenewalClaim::Free)
-        return FollowUpResult{false, true, {}, 0};
+        throw Refused(QStringLiteral("已经有续签合同，不能生成多份续签合同"));
 
     // The new contract keeps the old one's 开口合同, so that the lists show its amount as they do the
     // old one's.
@@ -435,11 +457,10 @@ FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceContract &place)
         return db::insertRow(QStringLiteral("合同信息"), c, v).toInt();
     };
     const PlacedContract placed = place(insert);
+    if (placed.numberTaken)
+        throw Refused(placed.number + QStringLiteral("编号的合同已经存在，请输入其他的合同编号"), QStringLiteral("系统提示"),
+                      Refusal::Kind::NumberTaken);
     FollowUpResult result;
-    if (placed.numberTaken) {
-        result.numberTaken = true;
-        return result; // nothing written: the write rolls back
-    }
     result.number = placed.number;
     result.id = placed.id;
     if (!r.supplement) {
@@ -460,24 +481,19 @@ FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceContract &place)
     return result;
 }
 
-RenewalOutcome renewAtTerminationIn(const QString &oldNumber, const QDate &start, const QString &postDeptCode,
-                                    const QString &postCode, const QString &userId)
+QString renewAtTerminationIn(const QString &oldNumber, const QDate &start, const QString &postDeptCode,
+                             const QString &postCode, const QString &userId)
 {
-    RenewalOutcome out;
     ContractWrite write(oldNumber);
     const std::optional<ContractFacts> old = readContract(oldNumber);
-    if (!old) {
-        out.kind = RenewalOutcome::ContractGone;
-        return out;
-    }
+    if (!old)
+        throw Refused::changed(QStringLiteral("合同【%1】已不存在，不能续签！").arg(oldNumber));
     requireDraftRight(postDeptCode, postCode, old->department, {old->typeCode}, ContractAction::RenewOnTermination);
     if (const QString refusal = refusalText(old->number, lifeOf(*old), ContractAction::RenewOnTermination); !refusal.isEmpty())
         throw Refused(refusal);
     // One renewal per contract, by the rule the record form's renewal follows too.
-    if (claimRenewal(oldNumber) != RenewalClaim::Free) {
-        out.kind = RenewalOutcome::AlreadyRenewed;
-        return out;
-    }
+    if (claimRenewal(oldNumber) != RenewalClaim::Free)
+        throw Refused(QStringLiteral("该合同已经有续签合同，不能再次续签！"));
     QSqlQuery term = db::exec(QStringLiteral("SELECT 合同期限, 字 FROM 合同信息 WHERE ID = ?"), {old->id});
     QVariant end(QMetaType(QMetaType::QString));
     if (term.next() && !term.value(0).isNull() && !term.value(0).toString().isEmpty()) {
@@ -500,7 +516,6 @@ RenewalOutcome renewAtTerminationIn(const QString &oldNumber, const QDate &start
         {[&](qint64 s) { return year + QLatin1Char('-') + QStringLiteral("%1").arg(s, 7, 10, QLatin1Char('0')); },
          [](const QString &n) { return db::exists(QStringLiteral("SELECT 1 FROM 合同信息 WHERE 合同编号 = ?"), {n}); }});
     const qint64 serial = free.serial;
-    out.number = free.number;
 
     // One statement copies the old contract; the new row names it (this dialog's form of the link).
     db::execute(QStringLiteral("INSERT INTO 合同信息 (合同编号, 合同名称, 对方单位, 对方开户行, 对方帐号, 是否是合格供方,"
@@ -512,11 +527,10 @@ RenewalOutcome renewAtTerminationIn(const QString &oldNumber, const QDate &start
                     + QStringLiteral(", 对方单位, 对方开户行, 对方帐号, 是否是合格供方, 合格供方代码, 合同类型, ?, ?, 合同期限, 字, ?,"
                                      " 主要条款, 合同金额, 开口合同, 对应部门, 签约人, 对方签约人, ?, ?, ?, 合同编号, ?, ?"
                                      " FROM 合同信息 WHERE ID = ?"),
-                {out.number, QString(), QStringLiteral("(续)"), bindDate(start), bindDate(start), end, QStringLiteral("签约中"),
+                {free.number, QString(), QStringLiteral("(续)"), bindDate(start), bindDate(start), end, QStringLiteral("签约中"),
                  year, serial, bindDate(QDate::currentDate()), userId, old->id});
     write.commit();
-    out.kind = RenewalOutcome::Created;
-    return out;
+    return free.number;
 }
 
 } // namespace
@@ -526,8 +540,8 @@ Result<FollowUpResult> addFollowUp(const FollowUp &r, const PlaceContract &place
     return attempt([&] { return addFollowUpIn(r, place); });
 }
 
-Result<RenewalOutcome> renewAtTermination(const QString &oldNumber, const QDate &start, const QString &postDeptCode,
-                                          const QString &postCode, const QString &userId)
+Result<QString> renewAtTermination(const QString &oldNumber, const QDate &start, const QString &postDeptCode,
+                                   const QString &postCode, const QString &userId)
 {
     return attempt([&] { return renewAtTerminationIn(oldNumber, start, postDeptCode, postCode, userId); });
 }

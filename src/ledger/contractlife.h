@@ -3,9 +3,9 @@
 // contract's lock held till its transaction ends), reads the contract from its row inside it and
 // asks the life table (life.h) whether the action is allowed in the stored state; a refusal throws
 // Refused with the text the window shows and writes nothing. A command that acts on what a window
-// loaded is given the state the window loaded (loadedState) and refuses with ContractChanged when the
-// stored state is no longer that one (another workstation got there first): the window says so and
-// shows the contract again.
+// loaded is given the state the window loaded (loadedState) and refuses with Refusal::Kind::Changed
+// when the stored state is no longer that one (another workstation got there first), or the contract
+// is gone: the window says so and shows the contract again.
 #include "ledger/contractwrite.h"
 #include "ledger/life.h"
 
@@ -19,18 +19,6 @@
 #include <vector>
 
 namespace ledger {
-
-// The contract is gone, or its stored state is no longer the one the window loaded: nothing was
-// written. gone() tells which.
-class ContractChanged : public Refused {
-public:
-    ContractChanged(QString text, bool gone)
-        : Refused(std::move(text), QStringLiteral("系统提示"), Refusal::Kind::Changed), m_gone(gone) {}
-    bool gone() const { return m_gone; }
-
-private:
-    bool m_gone;
-};
 
 // ---------------------------------------------------------------- submission (Submit)
 
@@ -46,9 +34,10 @@ struct SubmissionChecks {
     bool planRequired = false;
     bool planForOpenContracts = false;
 };
-// The first thing the stored contract lacks for a submission under these checks, in the windows'
-// words; empty when nothing. Read from the rows (the command reads them again in its write).
-QString submissionRefusal(const QString &contractNumber, const SubmissionChecks &checks);
+// Refused with the first thing the stored contract lacks for a submission under these checks, in
+// the windows' words, as a window asks before it submits. Read from the rows (the command reads
+// them again in its write).
+Done checkSubmission(const QString &contractNumber, const SubmissionChecks &checks);
 
 // Puts a never-submitted contract into approval: 提交日期 (submittedAt, or the server's time when
 // invalid) and 合同状态 "审批中". `alongside` runs first, in the same transaction, and writes what
@@ -66,8 +55,9 @@ Done approveWithoutRoute(const QString &contractNumber, const QDate &today, cons
 // Copies the outcome of the contract's finished OA file: 流转结束日期 from the file's 结束日期,
 // 流转通过 and 合同状态 "审批通过" or "审批未通过", only while the stored contract is in approval
 // with no end date, in its own write under the contract's lock (the copy runs one per contract).
-// False when the contract no longer waits: nothing was written.
-bool recordApprovalOutcome(const QString &contractNumber, int oaFileId, bool agreed);
+// Refused, with nothing written, when the contract no longer waits: gone (Kind::Changed), in another
+// state ("合同【X】当前状态为【已作废】，不能记录审批结果！"), or its outcome copied already.
+Done recordApprovalOutcome(const QString &contractNumber, int oaFileId, bool agreed);
 
 // ---------------------------------------------------------------- the record forms' status actions
 
@@ -126,31 +116,29 @@ struct Termination {
     bool writeOff = false;
     bool renewed = false;
 };
-// The first refusal of the entries, or an empty text: "请确定合同中止类型", "请输入合法的中止日期",
-// "违约金必须是数字".
-QString terminationRefusal(const Termination &t);
+// The entries as the dialog checks them before the command: refused "请确定合同中止类型",
+// "请输入合法的中止日期" or "违约金必须是数字".
+Done checkTermination(const Termination &t);
 // Writes off the unsettled plan rows (when asked: rows no payment or receipt record refers to) and
 // stores the entries with the state the category gives. Refused for bad entries
-// (terminationRefusal), unless the post may draw up the contract's type in its department (the
+// (checkTermination), unless the post may draw up the contract's type in its department (the
 // grant rows read in the write), and by the table; Changed when gone, or when its state or its
 // stored entries are no longer those the dialog loaded.
 Done terminateContract(const Termination &t);
 
 // ---------------------------------------------------------------- delete (Delete)
 
-enum class DeleteOutcome {
-    Deleted,   // the contract and its dependent rows are gone
-    NotFound,  // no contract bears the number or the ID: nothing changed
-    Submitted, // submitted once (提交日期 or 流转结束日期 set): nothing changed
-};
 // Deletes the contract with its parties, attachments, subject lines, unit rows, payment and receipt
-// plans, performance plan with the plan's attachments, route and flow rows, all or nothing.
-// Refused (nothing changed) in a state the table refuses other than a submission, and when a
-// payment or receipt record refers to one of its plan lines.
-DeleteOutcome deleteContract(const QString &contractNumber);
-// The same for the contract row with that ID (a list acts on the row it shows, whatever blanks the
-// stored number has).
-DeleteOutcome deleteContractById(int contractId);
+// plans, performance plan with the plan's attachments, route and flow rows, all or nothing, as the
+// record form deletes the contract it shows. Refused, with nothing changed: no contract bears the
+// number ("合同编号为 <n> 的合同已不存在！", Kind::Changed); submitted once (提交日期 or 流转结束日期
+// set: "该合同已经提交过，不能删除！"); another state the table refuses; a payment or receipt record
+// refers to one of its plan lines.
+Done deleteContract(const QString &contractNumber);
+// The same for the contract row with that ID, as the contract list deletes the row it shows
+// (whatever blanks the stored number has): a row gone is refused naming shownNumber, the number the
+// list shows; one submitted once with "已经提交、流转结束或流转通过的合同不能删除！".
+Done deleteContractById(int contractId, const QString &shownNumber);
 
 // ---------------------------------------------------------------- renewal and supplement
 
@@ -177,31 +165,30 @@ struct FollowUp {
     bool mergePlans = false; // supplement: 收付款计划合并
     std::vector<FollowUpParty> parties; // supplement: the parties copied to the new contract
 };
+// The contract added.
 struct FollowUpResult {
-    bool numberTaken = false;    // nothing written
-    bool alreadyRenewed = false; // the old contract has a renewal (either road's): nothing written
     QString number;
     int id = 0;
 };
 // Adds the renewal (one per contract by common/renewallink.h, linked on the old row, with the old
 // contract's department, type and bank data) or the supplementary contract (the old contract's
 // department, with its parties) in "未提交", in one write under the old contract's lock. Both keep
-// the old contract's 开口合同. The amount is read strictly (moneyOf; empty: none). Refused for an
-// amount that is no number, unless the post may draw up the new contract's type and the old
-// contract's type in the old contract's department (the grant rows read in the write), and where
-// the table does not allow the action; Changed when the old contract is gone.
+// the old contract's 开口合同. The amount is read strictly (moneyOf; empty: none). Refused, with
+// nothing written: an amount that is no number; a post that may not draw up the new contract's type
+// and the old contract's type in the old contract's department (the grant rows read in the write);
+// a state where the table does not allow the action; a renewal of a contract renewed before, on
+// either road ("已经有续签合同，不能生成多份续签合同"); a typed number another contract has
+// (Kind::NumberTaken, "<n>编号的合同已经存在，请输入其他的合同编号"); Changed when the old contract
+// is gone.
 Result<FollowUpResult> addFollowUp(const FollowUp &request, const PlaceContract &place);
 
-struct RenewalOutcome {
-    enum Kind { Created, AlreadyRenewed, ContractGone } kind = Created;
-    QString number; // the renewal's 合同编号 when created
-};
 // The termination dialog's renewal (RenewOnTermination), starting on the termination date: numbered
 // "<year>-<serial 7 digits>" with the next free serial of the year, in "签约中" without a
 // submission (it is signed from there: life.h), its 对应续约合同编号 naming the old contract, with
-// the old contract's 开口合同, recorded with the user. Refused as addFollowUp (the post's right,
-// the table); one renewal per contract.
-Result<RenewalOutcome> renewAtTermination(const QString &oldNumber, const QDate &start, const QString &postDeptCode,
-                                  const QString &postCode, const QString &userId);
+// the old contract's 开口合同, recorded with the user. The renewal's 合同编号. Refused as addFollowUp
+// (the post's right, the table); one renewal per contract ("该合同已经有续签合同，不能再次续签！");
+// Changed when the old contract is gone ("合同【<n>】已不存在，不能续签！").
+Result<QString> renewAtTermination(const QString &oldNumber, const QDate &start, const QString &postDeptCode,
+                                   const QString &postCode, const QString &userId);
 
 } // namespace ledger

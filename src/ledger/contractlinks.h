@@ -10,6 +10,8 @@
 
 namespace ledger {
 
+// ---------------------------------------------------------------- renewal (steps of the renewal commands)
+
 enum class RenewalClaim {
     Free,           // the contract may be renewed
     AlreadyRenewed, // it has a renewal: nothing may be written
@@ -26,6 +28,8 @@ RenewalClaim claimRenewal(const QString &oldNumber);
 // which the rule reads alike. A column naming no earlier contract (empty, or a renewal that was
 // deleted since) is overwritten.
 void linkRenewalOnOldRow(const QString &oldNumber, const QString &newNumber);
+
+// ---------------------------------------------------------------- the attachments an OA file brings
 
 // Copies the attachments of an OA file (XZ文件附件 of 行政文件ID = oaFileId) into the contract's
 // attachments (合同信息附件, 类别 "文件"), named 附件标题 + "." + 扩展名, under the contract's lock;

@@ -56,9 +56,9 @@ ContractFacts contractAsLoaded(const QString &number, const QString &loadedVersi
 {
     const std::optional<ContractFacts> c = readContract(number);
     if (!c)
-        throw ContractChanged(QStringLiteral("合同【%1】已不存在，没有写入任何内容！").arg(number), true);
+        throw Refused::changed(QStringLiteral("合同【%1】已不存在，没有写入任何内容！").arg(number));
     if (loadedVersion.isEmpty() || storedVersion(number) != loadedVersion)
-        throw ContractChanged(recordChangedText(number), false);
+        throw Refused::changed(recordChangedText(number));
     if (!allows(*c, action))
         throw Refused(refusalText(c->number, {c->state, c->submitted}, action));
     return *c;
@@ -265,7 +265,7 @@ Result<SavedRecord> saveContractRecord(const RecordSave &r, const PlaceContract 
         if (db::execute(QStringLiteral("UPDATE 合同信息 SET %1 WHERE ID = ?").arg(sets.join(QStringLiteral(", "))),
                         values + QVariantList{c.id})
             != 1)
-            throw ContractChanged(recordChangedText(r.number), false);
+            throw Refused::changed(recordChangedText(r.number));
         for (const RecordParty &p : r.parties) {
             if (p.id > 0)
                 updateRecordParty(c.id, p);
@@ -361,7 +361,7 @@ ContractFacts attachmentContract(const QString &number, int contractId)
 {
     const std::optional<ContractFacts> c = readContract(number);
     if (!c || c->id != contractId)
-        throw ContractChanged(QStringLiteral("合同【%1】已不存在，没有写入任何内容！").arg(number), true);
+        throw Refused::changed(QStringLiteral("合同【%1】已不存在，没有写入任何内容！").arg(number));
     return *c;
 }
 } // namespace

@@ -406,7 +406,7 @@ namespace {
 
 const QString Undone = QStringLiteral("本次操作已全部撤销，没有保存任何内容。");
 
-QString broken(const QString &what) { return QStringLiteral("账务检查未通过：") + what + Undone; }
+Refused broken(const QString &what) { return Refused::broken(QStringLiteral("账务检查未通过：") + what + Undone); }
 
 // A line as a refusal names it.
 QString lineText(const LineKey &key)
@@ -430,10 +430,10 @@ void ContractWrite::checkInvariants() const
         const LineState *before = was == then.lines.end() ? nullptr : &was->second;
         const QString k = kindText(key.kind);
         if (l.bad > (before ? before->bad : 0))
-            throw BrokenRule(broken(QStringLiteral("合同【%1】的%2有金额为零或负数的%3记录。").arg(l.contract, lineText(key), k)));
+            throw broken(QStringLiteral("合同【%1】的%2有金额为零或负数的%3记录。").arg(l.contract, lineText(key), k));
         if (l.overpaid() > (before ? before->overpaid() : 0))
-            throw BrokenRule(broken(QStringLiteral("合同【%1】的%2上有效%3记录合计%4，超过计划金额%5。")
-                                        .arg(l.contract, lineText(key), k, money(fromCents(l.recorded)), money(fromCents(l.amount)))));
+            throw broken(QStringLiteral("合同【%1】的%2上有效%3记录合计%4，超过计划金额%5。")
+                             .arg(l.contract, lineText(key), k, money(fromCents(l.recorded)), money(fromCents(l.amount))));
     }
 
     // A closed contract's plan within its amount, or no further above it than it was.
@@ -448,8 +448,8 @@ void ContractWrite::checkInvariants() const
                     ? common::DecimalText{}
                     : closedPlanBreach(was->second.open, fromCents(was->second.planned[kind]), was->second.amount, PlanTotal::Within);
             if (compare(breach, before) > 0)
-                throw BrokenRule(broken(QStringLiteral("闭口合同【%1】的%2计划合计%3，超过合同金额%4。")
-                                            .arg(number, kindText(kind), money(fromCents(s.planned[kind])), money(s.amount))));
+                throw broken(QStringLiteral("闭口合同【%1】的%2计划合计%3，超过合同金额%4。")
+                                 .arg(number, kindText(kind), money(fromCents(s.planned[kind])), money(s.amount)));
         }
     }
 
@@ -464,7 +464,7 @@ void ContractWrite::checkInvariants() const
                 continue;
             const ContractAction action = kind == 0 ? ContractAction::Pay : ContractAction::Receive;
             if (!allows(s.life, action))
-                throw BrokenRule(broken(refusalText(number, s.life, action)));
+                throw broken(refusalText(number, s.life, action));
             if (kind == 1) {
                 receiving << number;
                 received += rise;
@@ -512,10 +512,10 @@ void ContractWrite::checkInvariants() const
     const auto verify = [](const QString &book, const QString &number, const Bill &b, const QString &contract) {
         const QString bill = book + QLatin1Char(' ') + number;
         if (!b.found || !b.issued || b.voided)
-            throw BrokenRule(broken(QStringLiteral("合同【%1】的收款记录所在的票据【%2】不存在、未开具或已作废。").arg(contract, bill)));
+            throw broken(QStringLiteral("合同【%1】的收款记录所在的票据【%2】不存在、未开具或已作废。").arg(contract, bill));
         if (compare(cents(b.total), cents(b.lineSum)) != 0 || compare(cents(b.total), cents(b.valid)) != 0)
-            throw BrokenRule(broken(QStringLiteral("合同【%1】的票据【%2】金额%3，开票明细合计%4，有效收款记录合计%5，三者应当相等。")
-                                        .arg(contract, bill, money(b.total), money(b.lineSum), money(b.valid))));
+            throw broken(QStringLiteral("合同【%1】的票据【%2】金额%3，开票明细合计%4，有效收款记录合计%5，三者应当相等。")
+                             .arg(contract, bill, money(b.total), money(b.lineSum), money(b.valid)));
     };
     qint64 onNoted = 0;
     std::set<std::pair<QString, QString>> checked;

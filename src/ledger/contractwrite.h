@@ -85,8 +85,8 @@ common::DecimalText closedPlanBreach(bool open, const common::DecimalText &plann
 //
 // Invariants: commit() first checks, for every contract the write locked and the supplements whose
 // plans are merged into them, what must hold whatever path wrote the rows (a few statements over
-// those contracts only), and throws BrokenRule instead of committing when one does not; the write
-// then rolls back as a whole:
+// those contracts only), and throws Refused (Kind::Broken, naming the rule and the contract)
+// instead of committing when one does not; the write then rolls back as a whole:
 //  - on every payment and receipt plan line, the valid records add up to no more than the line's
 //    amount, and no valid record is 0 or less;
 //  - a closed contract's payment lines (not voided) and its receipt lines each add up to no more
@@ -112,7 +112,7 @@ public:
     // invariants at the commit: a supplement's command also holds its plan owner's lock, so that it
     // waits for the commands on the lines it shares.
     void alsoLock(const QString &contractNumber);
-    // Checks the invariants, then commits; BrokenRule (nothing committed) when one does not hold.
+    // Checks the invariants, then commits; Refused, Kind::Broken (nothing committed), when one does not hold.
     void commit();
     // Whether this write holds the lock of the contract.
     bool holds(const QString &contractNumber) const;
@@ -138,14 +138,6 @@ private:
     std::map<std::pair<QString, QString>, qint64> m_billsNoted; // records on each when noted
     std::unique_ptr<Ledger> m_atLock;   // as read when their contract was locked
     bool m_open = true;
-};
-
-// An invariant did not hold at a write's commit: the write rolled back; text() names the rule and
-// the contract.
-class BrokenRule : public Refused {
-public:
-    explicit BrokenRule(QString text, QString title = QStringLiteral("系统提示"))
-        : Refused(std::move(text), std::move(title), Refusal::Kind::Broken) {}
 };
 
 // The innermost ledger write open on this connection. Functions that are only safe inside one

@@ -11,6 +11,8 @@
 
 namespace ledger {
 
+// ---------------------------------------------------------------- the actions and what allows them
+
 enum class ContractAction {
     Edit,          // save the record form's fields, parties, subject lines, attachments
     ChangePlan,    // plan lines: save, clear, delete, generate
@@ -62,6 +64,8 @@ QString actionName(ContractAction action);
 // The refusal a command gives when the life does not allow the action, naming the contract, its
 // state and the action: "合同【X】当前状态为【履行中】，不能修改计划！". Empty when allowed.
 QString refusalText(const QString &contractNumber, const LifeState &s, ContractAction action);
+
+// ---------------------------------------------------------------- the money a contract moves
 
 // Which money a contract moves, by its type's category (合同类别): payments for "付款合同",
 // receipts for "收款合同", none for any other. The plan a contract has, the window its list opens

@@ -15,6 +15,8 @@
 
 namespace ledger {
 
+// ---------------------------------------------------------------- the invoice's lines and totals
+
 // One line of the invoice as the line grid shows it: its amount and tax (column 5 and 7).
 struct PaperInvoiceLine {
     QString amount, tax;
@@ -53,6 +55,8 @@ struct IssuedPaperInvoice {
     QString batchNo; // 票据.入库单编号
 };
 
+// ---------------------------------------------------------------- request serials
+
 // A new request serial of the department with its row of 发票请求流水号 (department, type, serial,
 // year): the department's code, the year and the serial after the department's highest, eight
 // digits; a serial another workstation took meanwhile is passed over. One transaction holding the
@@ -62,6 +66,8 @@ Result<QString> newInvoiceRequestSerial(const QString &deptCode, const QString &
 // the lock of its department's serials (and of the contract, when named). Refused when the row is
 // gone or holds an invoice.
 Done dropUnusedRequestSerial(const QString &requestSerial, const QString &contractNumber = {});
+
+// ---------------------------------------------------------------- the issue and the void
 
 // Records the issue in one write: the request row (only while it holds no invoice yet) with the
 // totals of its lines, the issued number's blank 票据 row in a book open to the department (own or

@@ -12,12 +12,16 @@
 
 namespace ledger {
 
+// ---------------------------------------------------------------- control nodes
+
 // Adds a node: stage trimmed (required), requirement trimmed (Null when empty), due date. Its ID.
 Result<qint64> addControlNode(const QString &contractNumber, const QString &stage, const QString &requirement, const QDate &due);
 // Changes a node's stage, requirement and due date.
 Done changeControlNode(qint64 nodeId, const QString &stage, const QString &requirement, const QDate &due);
 // Deletes a node with its files.
 Done deleteControlNode(qint64 nodeId);
+
+// ---------------------------------------------------------------- a node's check and its files
 
 struct NodeFile {
     QString name;    // 文件名

@@ -17,6 +17,8 @@
 
 namespace ledger {
 
+// ---------------------------------------------------------------- the plan a contract keeps
+
 struct PlanTable {
     bool receipt = false;
     QString kind;         // "收款" / "付款"
@@ -44,6 +46,8 @@ struct PlanRow {
     QString condition;
 };
 
+// ---------------------------------------------------------------- what the plan dialog reads
+
 // What the plan dialog needs of the stored contract when it opens: which plan it keeps and whether
 // its state lets the plan change now. The commands read both again in their write.
 struct PlanOpened {
@@ -60,6 +64,8 @@ QString referencedInstalment(const PlanTable &t, const QString &contractNumber);
 
 // The refusal for deleting an instalment that money was recorded against.
 QString referencedMessage(const PlanTable &t, const QString &date);
+
+// ---------------------------------------------------------------- the plan dialog's commands
 
 // Stores the rows as the plan of the contract in one write: rows with an ID are updated, the others
 // inserted, and the rows of loadedIds that rows no longer hold are deleted; stored lines neither in

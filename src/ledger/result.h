@@ -6,7 +6,7 @@
 //     if (!done) { showRefusal(done.refusal()); return; }
 //     reload();
 //
-// Inside the ledger a rule refuses by throwing Refused (contractwrite.h), so that the write rolls
+// Inside the ledger a rule refuses by throwing Refused (below), so that the write rolls
 // back wherever the rule stands; the command's public entry turns it into a Result with attempt().
 #include <QString>
 
@@ -74,6 +74,11 @@ class Refused : public std::runtime_error {
 public:
     explicit Refused(QString text, QString title = QStringLiteral("系统提示"),
                      Refusal::Kind kind = Refusal::Kind::Rule);
+    explicit Refused(const Refusal &refusal) : Refused(refusal.text, refusal.title, refusal.kind) {}
+    // What the window read moved or went since (Kind::Changed): the window says so and reloads.
+    static Refused changed(QString text) { return Refused(std::move(text), QStringLiteral("系统提示"), Refusal::Kind::Changed); }
+    // A rule checked at a write's commit does not hold (Kind::Broken): the write rolled back.
+    static Refused broken(QString text) { return Refused(std::move(text), QStringLiteral("系统提示"), Refusal::Kind::Broken); }
     const QString &text() const { return m_refusal.text; }
     const QString &title() const { return m_refusal.title; }
     const Refusal &refusal() const { return m_refusal; }

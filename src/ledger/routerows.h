@@ -10,6 +10,8 @@
 
 namespace ledger {
 
+// ---------------------------------------------------------------- the route written at submission
+
 // One step as the submission writes it.
 struct RouteRow {
     QString department; // 部门编号
@@ -25,6 +27,8 @@ void writeSubmittedRoute(const QString &contractNumber, const std::vector<RouteR
 // The SQL condition (no leading AND) that the step aliased `alias` of 合同实际流转路径设置 was
 // answered: a request of its post at its number has a 日期.
 QString stepAnswered(const QString &alias);
+
+// ---------------------------------------------------------------- the route editor
 
 // A step as the editor showed it, and the route it showed: what a change is compared with.
 struct ShownStep {

@@ -224,9 +224,8 @@ bool frm合同付款处理::CheckBudgetAndSubmit()
                 }
             }
             // No plan, or a plan without the subject's line: the message names which.
-            const QString problem = ledger::budgetLineProblem(dept, Text3[5]->text(), budgetDate.year(), Text10->text());
-            if (!problem.isEmpty())
-                return fail(problem);
+            if (const ledger::Done line = ledger::checkBudgetLine(dept, Text3[5]->text(), budgetDate.year(), Text10->text()); !line)
+                return fail(line.refusal().text);
             // The budget pays what the claim books: the invoice amount less its tax.
             const DecimalText booked = ledger::minus(payments::readAmount(Text12->text()).value_or(DecimalText{}),
                                                        payments::readAmount(Text13->text()).value_or(DecimalText{}));

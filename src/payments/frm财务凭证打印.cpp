@@ -208,7 +208,8 @@ void frm财务凭证打印::Command1_Click()
             printed.push_back(VoucherClaimIds.at(size_t(page - 1)));
         }
         printer.endDoc();
-        ledger::stampVoucherPrinted(printed, QDate::currentDate());
+        if (const ledger::Done done = ledger::stampVoucherPrinted(printed, QDate::currentDate()); !done)
+            platform::Prompt::show(done.refusal().text, done.refusal().title);
     } catch (const std::exception &e) {
         reportError(e);
     }

@@ -79,11 +79,15 @@ void 行政合同审批同步()
             if (o.agreed.isNull())
                 continue;
             // Each contract in its own write, under its lock, only while it is still in approval (a
-            // contract voided or otherwise moved on meanwhile keeps its state). One that cannot be
-            // copied stays waiting, is named in the log, and is copied at a later start; the others
-            // are copied.
+            // contract voided or otherwise moved on meanwhile keeps its state and is named in the
+            // log with the refusal). One whose copy fails stays waiting, is named in the log, and is
+            // copied at a later start; the others are copied.
             try {
-                ledger::recordApprovalOutcome(o.contractNumber, o.fileId, o.agreed.toBool());
+                if (const ledger::Done done = ledger::recordApprovalOutcome(o.contractNumber, o.fileId, o.agreed.toBool()); !done)
+                    leftOut << QStringLiteral("合同【%1】的审批结果（审批文件ID %2）没有同步：%3")
+                                   .arg(o.contractNumber)
+                                   .arg(o.fileId)
+                                   .arg(done.refusal().text);
             } catch (const std::exception &e) {
                 leftOut << QStringLiteral("合同【%1】的审批结果（审批文件ID %2）没有同步，下次启动时再同步：%3")
                                .arg(o.contractNumber)

@@ -217,6 +217,38 @@ private slots:
         Q_UNUSED(shownBefore);
     }
 
+    // 删除 pressed on a contract that moved since the form showed it: submitted elsewhere, the
+    // window says why and shows the contract as stored (no 删除 any more); deleted elsewhere, it
+    // says so once.
+    void deleteOfAContractChangedElsewhere_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("left");
+        QTest::newRow("submitted") << "UPDATE 合同信息 SET 提交日期 = '2025-01-02 10:00:00' WHERE 合同编号 = 'C-1'"
+                                   << "该合同已经提交过，不能删除！" << 1;
+        QTest::newRow("deleted") << "DELETE FROM 合同信息 WHERE 合同编号 = 'C-1'" << "合同编号为 C-1 的合同已不存在！" << 0;
+    }
+    void deleteOfAContractChangedElsewhere()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, message);
+        QFETCH(int, left);
+        ContractFixture f;
+        f.contract(QStringLiteral("C-1"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        QVERIFY(form->Command3->isEnabled());
+        db::execute(elsewhere);
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(form->Command3, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), (QStringList{QStringLiteral("确定要删除合同编号为 C-1 的合同信息吗？"), message}));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 合同信息")), left);
+        QCOMPARE(form->Text1.text(1), QStringLiteral("C-1"));
+        if (left)
+            QVERIFY(!form->Command3->isEnabled()); // shown as stored: submitted
+    }
+
     // A draft whose plan carries a payment is not deleted: the window shows why and keeps it.
     void deleteOfAContractWhosePlanCarriesMoneyIsRefused()
     {
@@ -521,7 +553,7 @@ private slots:
         QCOMPARE(form->Text1.text(1), QStringLiteral("C-1")); // still shown
         QVERIFY(!form->Command2->isEnabled());
 
-        QCOMPARE(ledger::deleteContract(QStringLiteral("C-1")), ledger::DeleteOutcome::NotFound);
+        QCOMPARE(ledger::deleteContract(QStringLiteral("C-1")).message(), QStringLiteral("合同编号为 C-1 的合同已不存在！"));
         // The number is free again and a new contract under it inherits nothing.
         const int reused = f.contract(QStringLiteral("C-1"));
         QVERIFY(contract::contractParties(reused).empty());

@@ -51,7 +51,7 @@ void running(const QString &number)
 }
 
 // The renewal the termination dialog makes of a contract in force (HT-1), dated 2026-01-01.
-ledger::Result<ledger::RenewalOutcome> renewalMadeAtTermination()
+ledger::Result<QString> renewalMadeAtTermination()
 {
     running(QStringLiteral("HT-1"));
     return ledger::renewAtTermination(QStringLiteral("HT-1"), QDate(2026, 1, 1), QStringLiteral("D01"), QStringLiteral("P01"),
@@ -161,9 +161,9 @@ private slots:
     void theRenewalMadeAtTerminationTakesEffect()
     {
         EffectFixture f;
-        const ledger::Result<ledger::RenewalOutcome> renewal = renewalMadeAtTermination();
-        QVERIFY(renewal && renewal->kind == ledger::RenewalOutcome::Created);
-        Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("修改"), renewal->number);
+        const ledger::Result<QString> renewal = renewalMadeAtTermination();
+        QVERIFY(renewal);
+        Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("修改"), *renewal);
         QCOMPARE(w->Label2->text(), QStringLiteral("签约中"));
         QVERIFY(w->Command18->isEnabled());
         QCOMPARE(w->Command9->text(), QStringLiteral("流转情况"));
@@ -172,9 +172,9 @@ private slots:
         f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
         QTest::mouseClick(w->Command18, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("当前合同已签订生效！"));
-        QCOMPARE(stored(QStringLiteral("合同状态"), renewal->number), QStringLiteral("履行中"));
-        QCOMPARE(stored(QStringLiteral("合同签订日期"), renewal->number), QStringLiteral("2026-01-01"));
-        QCOMPARE(stored(QStringLiteral("合同生效日期"), renewal->number), QStringLiteral("2026-01-02"));
+        QCOMPARE(stored(QStringLiteral("合同状态"), *renewal), QStringLiteral("履行中"));
+        QCOMPARE(stored(QStringLiteral("合同签订日期"), *renewal), QStringLiteral("2026-01-01"));
+        QCOMPARE(stored(QStringLiteral("合同生效日期"), *renewal), QStringLiteral("2026-01-02"));
     }
 
     // The record form asks the table about the same renewal: it waits for its effect (合同生效 on
@@ -183,9 +183,9 @@ private slots:
     void theRecordFormShowsTheRenewalMadeAtTerminationWaitingForItsEffect()
     {
         ContractFixture f;
-        const ledger::Result<ledger::RenewalOutcome> renewal = renewalMadeAtTermination();
-        QVERIFY(renewal && renewal->kind == ledger::RenewalOutcome::Created);
-        Frm合同信息 *form = f.open(QStringLiteral("修改"), renewal->number);
+        const ledger::Result<QString> renewal = renewalMadeAtTermination();
+        QVERIFY(renewal);
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), *renewal);
         QCOMPARE(form->Label2->text(), QStringLiteral("签约中"));
         QStringList got;
         const QStringList expected{"Command9.text=流转情况", "Command18.text=合同生效", "Command18.enabled=1",

@@ -1,5 +1,6 @@
 // Renewal and supplementary contracts made from a contract in performance, through the window.
 #include "contract/contract_actions.h"
+#include "ledger/contractlife.h"
 #include "contractfixture.h"
 #include "db/query.h"
 #include "shell/signin.h"
@@ -150,7 +151,7 @@ private slots:
         r.postCode = QStringLiteral("P01");
         r.name = QStringLiteral("第二份续签");
         const ledger::Result<ledger::FollowUpResult> second = contract::addFollowUpContract(r);
-        QVERIFY(second && second->alreadyRenewed);
+        QCOMPARE(second.message(), QStringLiteral("已经有续签合同，不能生成多份续签合同"));
         QVERIFY(!TestDb::value(QStringLiteral("SELECT 1 FROM 合同信息 WHERE 合同编号 = '手工-2'")).isValid());
     }
 
@@ -220,6 +221,28 @@ private slots:
         QCOMPARE(f.prompts.texts().last(), kContinue);
         QCOMPARE(column(QStringLiteral("对应续约合同编号"), QStringLiteral("A-1")).toString(), QStringLiteral("A-续"));
         QVERIFY(column(QStringLiteral("对应续约合同编号"), QStringLiteral("B-1")).isNull());
+    }
+
+    // 确定 of the renewal panel after another workstation renewed the contract (in the termination
+    // dialog) since the panel opened: the window says so, keeps the panel, and nothing is written.
+    void renewalRefusedWhenRenewedElsewhereMeanwhile()
+    {
+        ContractFixture f;
+        running(f, QStringLiteral("C-1"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        QTest::mouseClick(form->Command20, Qt::LeftButton);
+        QVERIFY(form->Picture6->isVisible());
+        form->Text5[0]->setText(QStringLiteral("续签"));
+        const shell::SignInContext &who = shell::Session::signIn();
+        QVERIFY(ledger::renewAtTermination(QStringLiteral("C-1"), QDate(2026, 1, 1), who.CurrentDeptCode, who.CurrentPostCode,
+                                           QStringLiteral("1002")));
+        const int before = TestDb::count(QStringLiteral("合同信息"));
+        f.prompts.clear();
+        QTest::mouseClick(form->Command28, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("已经有续签合同，不能生成多份续签合同")});
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), before);
+        QVERIFY(form->Picture6->isVisible());
+        QCOMPARE(form->Text1.text(1), QStringLiteral("C-1"));
     }
 
     // A post that may only view the contract's type gets no renewal: the window shows the refusal,

@@ -401,22 +401,23 @@ private slots:
         addDependents("kept", kept);
         QCOMPARE(dependentRows("gone", gone), 8);
 
-        QCOMPARE(ledger::deleteContract("gone"), ledger::DeleteOutcome::Deleted);
+        QVERIFY(ledger::deleteContractById(gone, "gone"));
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 1);
         QCOMPARE(dependentRows("gone", gone), 0);
         QCOMPARE(dependentRows("kept", kept), 8);
-        QCOMPARE(ledger::deleteContract("gone"), ledger::DeleteOutcome::NotFound);
+        QCOMPARE(ledger::deleteContractById(gone, "gone").message(), QStringLiteral("合同编号为 gone 的合同已不存在！"));
 
         db::execute(QStringLiteral("UPDATE 合同信息 SET 提交日期 = '2024-03-03 09:15:00' WHERE ID = ?"), {kept});
-        QCOMPARE(ledger::deleteContract("kept"), ledger::DeleteOutcome::Submitted);
+        const QString submitted = QStringLiteral("已经提交、流转结束或流转通过的合同不能删除！");
+        QCOMPARE(ledger::deleteContractById(kept, "kept").message(), submitted);
         db::execute(QStringLiteral("UPDATE 合同信息 SET 提交日期 = NULL, 流转结束日期 = '2024-03-03' WHERE ID = ?"), {kept});
-        QCOMPARE(ledger::deleteContract("kept"), ledger::DeleteOutcome::Submitted);
+        QCOMPARE(ledger::deleteContractById(kept, "kept").message(), submitted);
         QCOMPARE(dependentRows("kept", kept), 8);
 
         // A failure part way leaves everything as it was.
         db::execute(QStringLiteral("UPDATE 合同信息 SET 流转结束日期 = NULL WHERE ID = ?"), {kept});
         db::execute(QStringLiteral("DROP TABLE 合同履行情况附件"));
-        QVERIFY_THROWS_EXCEPTION(db::DbError, ledger::deleteContract("kept"));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, (void)ledger::deleteContractById(kept, "kept"));
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 1);
         QCOMPARE(TestDb::count(QStringLiteral("合同标的表")), 1);
     }
@@ -513,7 +514,7 @@ private slots:
         db::execute(QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'F-1'"));
         f.prompts.clear();
         f.prompts.script({platform::PromptAnswer::Yes});
-        w->Command5_Click();
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同编号为 F-1 的合同已不存在！"));
         QVERIFY(!f.numbers().contains("F-1"));
     }

@@ -38,8 +38,12 @@ void inForce(const QString &number)
                 {number});
 }
 
-// The record form's renewal of a contract, numbered as typed.
-ledger::FollowUpResult formRenewal(const QString &oldNumber, const QString &newNumber)
+// The refusals of a second renewal, on each road.
+const QString FormRenewedBefore = QStringLiteral("已经有续签合同，不能生成多份续签合同");
+const QString DialogRenewedBefore = QStringLiteral("该合同已经有续签合同，不能再次续签！");
+
+// The record form's renewal of a contract, numbered as typed: empty when made, else the refusal.
+QString formRenewal(const QString &oldNumber, const QString &newNumber)
 {
     contract::FollowUpRequest r;
     r.number = newNumber;
@@ -51,18 +55,18 @@ ledger::FollowUpResult formRenewal(const QString &oldNumber, const QString &newN
     r.startDate = QStringLiteral("2025-01-01");
     r.endDate = QStringLiteral("2025-12-31");
     const ledger::Result<ledger::FollowUpResult> done = contract::addFollowUpContract(r);
-    if (!done) {
-        QTest::qFail(qPrintable(done.refusal().text), __FILE__, __LINE__);
-        return {};
-    }
-    return *done;
+    return done ? QString() : done.refusal().text;
 }
 
-// The termination dialog's renewal of a contract.
-ledger::RenewalOutcome dialogRenewal(const QString &oldNumber)
+// The termination dialog's renewal of a contract: the renewal or the refusal.
+ledger::Result<QString> renewInDialog(const QString &oldNumber)
 {
-    const ledger::Result<ledger::RenewalOutcome> done =
-        ledger::renewAtTermination(oldNumber, QDate(2024, 6, 30), D01, P01, QStringLiteral("1001"));
+    return ledger::renewAtTermination(oldNumber, QDate(2024, 6, 30), D01, P01, QStringLiteral("1001"));
+}
+// The same, made: the renewal's number.
+QString dialogRenewal(const QString &oldNumber)
+{
+    const ledger::Result<QString> done = renewInDialog(oldNumber);
     if (!done) {
         QTest::qFail(qPrintable(done.refusal().text), __FILE__, __LINE__);
         return {};
@@ -89,15 +93,14 @@ private slots:
         mayDraft();
         ListFixture::contract("A", D01, "T1", "履行中");
         QVERIFY(!common::hasRenewal(QStringLiteral("A")));
-        const ledger::FollowUpResult made = formRenewal(QStringLiteral("A"), QStringLiteral("A-续"));
-        QVERIFY(!made.alreadyRenewed && !made.numberTaken);
+        QCOMPARE(formRenewal(QStringLiteral("A"), QStringLiteral("A-续")), QString());
         QCOMPARE(link(QStringLiteral("A")), QStringLiteral("A-续")); // on the old row, as before
         QCOMPARE(link(QStringLiteral("A-续")), QString());
         QVERIFY(common::hasRenewal(QStringLiteral("A")));
         QVERIFY(contract_list::hasRenewal(QStringLiteral("A"))); // the dialog's 续签合同 stays disabled
         QVERIFY(!common::hasRenewal(QStringLiteral("A-续")));
         const int before = contracts();
-        QCOMPARE(dialogRenewal(QStringLiteral("A")).kind, ledger::RenewalOutcome::AlreadyRenewed);
+        QCOMPARE(renewInDialog(QStringLiteral("A")).message(), DialogRenewedBefore);
         QCOMPARE(contracts(), before);
     }
 
@@ -108,14 +111,13 @@ private slots:
         ListFixture f;
         mayDraft();
         ListFixture::contract("B", D01, "T1", "履行中");
-        const ledger::RenewalOutcome made = dialogRenewal(QStringLiteral("B"));
-        QCOMPARE(made.kind, ledger::RenewalOutcome::Created);
-        QCOMPARE(link(made.number), QStringLiteral("B")); // on the new row, as before
+        const QString made = dialogRenewal(QStringLiteral("B"));
+        QCOMPARE(link(made), QStringLiteral("B")); // on the new row, as before
         QCOMPARE(link(QStringLiteral("B")), QString());
         QVERIFY(common::hasRenewal(QStringLiteral("B")));
-        QVERIFY(!common::hasRenewal(made.number)); // naming the contract it renews is no renewal of its own
+        QVERIFY(!common::hasRenewal(made)); // naming the contract it renews is no renewal of its own
         const int before = contracts();
-        QVERIFY(formRenewal(QStringLiteral("B"), QStringLiteral("B-续")).alreadyRenewed);
+        QCOMPARE(formRenewal(QStringLiteral("B"), QStringLiteral("B-续")), FormRenewedBefore);
         QCOMPARE(contracts(), before);
         QCOMPARE(link(QStringLiteral("B")), QString());
     }
@@ -126,25 +128,24 @@ private slots:
         ListFixture f;
         mayDraft();
         ListFixture::contract("C1", D01, "T1", "履行中");
-        QVERIFY(!formRenewal(QStringLiteral("C1"), QStringLiteral("C2")).alreadyRenewed);
+        QCOMPARE(formRenewal(QStringLiteral("C1"), QStringLiteral("C2")), QString());
         // C2 (the record form's renewal), once in force, renewed in the termination dialog.
         inForce(QStringLiteral("C2"));
-        const ledger::RenewalOutcome c3 = dialogRenewal(QStringLiteral("C2"));
-        QCOMPARE(c3.kind, ledger::RenewalOutcome::Created);
+        const QString c3 = dialogRenewal(QStringLiteral("C2"));
         // C3 (the dialog's renewal, naming C2), once in force, renewed in the record form: its
         // column is taken by its own link, so the renewal names it instead.
-        inForce(c3.number);
-        QVERIFY(!common::hasRenewal(c3.number));
-        QVERIFY(!formRenewal(c3.number, QStringLiteral("C4")).alreadyRenewed);
-        QCOMPARE(link(c3.number), QStringLiteral("C2"));
-        QCOMPARE(link(QStringLiteral("C4")), c3.number);
-        for (const QString &n : {QStringLiteral("C1"), QStringLiteral("C2"), c3.number})
+        inForce(c3);
+        QVERIFY(!common::hasRenewal(c3));
+        QCOMPARE(formRenewal(c3, QStringLiteral("C4")), QString());
+        QCOMPARE(link(c3), QStringLiteral("C2"));
+        QCOMPARE(link(QStringLiteral("C4")), c3);
+        for (const QString &n : {QStringLiteral("C1"), QStringLiteral("C2"), c3})
             QVERIFY2(common::hasRenewal(n), qPrintable(n));
         QVERIFY(!common::hasRenewal(QStringLiteral("C4")));
         const int before = contracts();
-        for (const QString &n : {QStringLiteral("C1"), QStringLiteral("C2"), c3.number}) {
-            QVERIFY(formRenewal(n, n + QStringLiteral("-x")).alreadyRenewed);
-            QCOMPARE(dialogRenewal(n).kind, ledger::RenewalOutcome::AlreadyRenewed);
+        for (const QString &n : {QStringLiteral("C1"), QStringLiteral("C2"), c3}) {
+            QCOMPARE(formRenewal(n, n + QStringLiteral("-x")), FormRenewedBefore);
+            QCOMPARE(renewInDialog(n).message(), DialogRenewedBefore);
         }
         QCOMPARE(contracts(), before);
     }
@@ -156,10 +157,10 @@ private slots:
         ListFixture f;
         mayDraft();
         ListFixture::contract("D", D01, "T1", "履行中");
-        QVERIFY(!formRenewal(QStringLiteral("D"), QStringLiteral("D-1")).alreadyRenewed);
+        QCOMPARE(formRenewal(QStringLiteral("D"), QStringLiteral("D-1")), QString());
         db::execute(QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'D-1'"));
         QVERIFY(!common::hasRenewal(QStringLiteral("D")));
-        QVERIFY(!formRenewal(QStringLiteral("D"), QStringLiteral("D-2")).alreadyRenewed);
+        QCOMPARE(formRenewal(QStringLiteral("D"), QStringLiteral("D-2")), QString());
         QCOMPARE(link(QStringLiteral("D")), QStringLiteral("D-2"));
     }
 
@@ -183,8 +184,8 @@ private slots:
         ListFixture::specialRight(D01, P01);
         ListFixture::contract("E", D01, "T1", "履行中", {{"合同起始日期", "2024-01-01"}});
         ListFixture::contract("G", D01, "T1", "履行中", {{"合同起始日期", "2024-02-01"}});
-        QVERIFY(!formRenewal(QStringLiteral("E"), QStringLiteral("E-续")).alreadyRenewed);
-        const QString g = dialogRenewal(QStringLiteral("G")).number;
+        QCOMPARE(formRenewal(QStringLiteral("E"), QStringLiteral("E-续")), QString());
+        const QString g = dialogRenewal(QStringLiteral("G"));
         frm合同管理 *w = f.open();
         w->Option6[8]->setChecked(true);
         w->Check1->click();

@@ -210,10 +210,9 @@ private slots:
         QVERIFY(!q.next());
 
         // A second press (or a second workstation) adds nothing.
-        const ledger::Result<ledger::RenewalOutcome> again =
+        const ledger::Result<QString> again =
             ledger::renewAtTermination(QStringLiteral("K-1"), QDate(2024, 6, 30), D01, P01, QStringLiteral("1001"));
-        QVERIFY(again);
-        QCOMPARE(again->kind, ledger::RenewalOutcome::AlreadyRenewed);
+        QCOMPARE(again.message(), QStringLiteral("该合同已经有续签合同，不能再次续签！"));
         QCOMPARE(count("SELECT COUNT(*) FROM 合同信息 WHERE 对应续约合同编号 = ?", {QStringLiteral("K-1")}), 1);
         // A dialog opened afterwards keeps 续签合同 disabled.
         auto e = dialogFor("K-1");
@@ -228,11 +227,10 @@ private slots:
         ListFixture::specialRight(D01, P01);
         ListFixture::contract("K-1", D01, "T1", "履行中");
         ListFixture::contract("2025-0040000", D01, "T1", "履行中", {{"年份", "2025"}, {"流水号", 40000}});
-        const ledger::Result<ledger::RenewalOutcome> out =
+        const ledger::Result<QString> out =
             ledger::renewAtTermination(QStringLiteral("K-1"), QDate(2025, 1, 2), D01, P01, QStringLiteral("1001"));
         QVERIFY(out);
-        QCOMPARE(out->kind, ledger::RenewalOutcome::Created);
-        QCOMPARE(out->number, QStringLiteral("2025-0040001"));
+        QCOMPARE(*out, QStringLiteral("2025-0040001"));
     }
 
     // The dialog's buttons follow the life table from the row it loaded: no termination of a
@@ -273,6 +271,42 @@ private slots:
         d->Command3_Click();
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("续签合同已经生成，处于签订中状态，你可以从签订中合同中搜索出来"));
         QCOMPARE(count("SELECT COUNT(*) FROM 合同信息 WHERE 对应续约合同编号 = 'K-1'"), 1);
+    }
+
+    // 续签合同 pressed after the contract was renewed or deleted elsewhere since the dialog loaded
+    // it: the window says so, nothing is written, and the buttons follow the stored row.
+    void renewalRefusedWhenTheContractMovedElsewhere_data()
+    {
+        QTest::addColumn<bool>("gone");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("renewed") << false << "该合同已经有续签合同，不能再次续签！";
+        QTest::newRow("deleted") << true << "合同【K-1】已不存在，不能续签！";
+    }
+    void renewalRefusedWhenTheContractMovedElsewhere()
+    {
+        QFETCH(bool, gone);
+        QFETCH(QString, message);
+        ListFixture f;
+        ListFixture::signIn(D01, P01, QStringLiteral("1001"));
+        ListFixture::specialRight(D01, P01);
+        ListFixture::contract("K-1", D01, "T1", "履行中", {{"提交日期", "2024-01-02 09:00:00"}});
+        auto d = dialogFor("K-1");
+        d->show();
+        d->DTPicker1->setDate(QDate(2024, 6, 30));
+        QTest::mouseClick(d->Check2, Qt::LeftButton);
+        QVERIFY(d->Command3->isEnabled());
+        if (gone)
+            db::execute(QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'K-1'"));
+        else
+            QVERIFY(ledger::renewAtTermination(QStringLiteral("K-1"), QDate(2024, 6, 30), D01, P01, QStringLiteral("1002")));
+        const int before = count("SELECT COUNT(*) FROM 合同信息");
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(d->Command3, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), message);
+        QCOMPARE(count("SELECT COUNT(*) FROM 合同信息"), before);
+        QVERIFY(!d->Command3->isEnabled());
+        QCOMPARE(d->Command1->isEnabled(), !gone);
     }
 
     // The dialog's renewal by a post that may only view the contract's type: told, nothing written.
@@ -398,11 +432,11 @@ private slots:
         ListFixture f;
         ListFixture::specialRight(D01, P01);
         ListFixture::contract("K-1", D01, "T1", "履行中", {{"开口合同", 1}, {"合同金额", 24000}});
-        const ledger::Result<ledger::RenewalOutcome> out =
+        const ledger::Result<QString> out =
             ledger::renewAtTermination(QStringLiteral("K-1"), QDate(2026, 1, 1), D01, P01, QStringLiteral("1001"));
         QVERIFY(out);
-        QCOMPARE(field(out->number, "开口合同").toInt(), 1);
-        QCOMPARE(field(out->number, "合同金额").toDouble(), 24000.0);
+        QCOMPARE(field(*out, "开口合同").toInt(), 1);
+        QCOMPARE(field(*out, "合同金额").toDouble(), 24000.0);
     }
 
     void renewalRefusesAnEarlyDate()

@@ -167,10 +167,9 @@ QList<Command> commands()
         {"terminate", ContractAction::Terminate,
          [](const QString &n, const QString &s) { must(ledger::terminateContract(termination(n, s))); }},
         {"delete", ContractAction::Delete,
-         [](const QString &n, const QString &) {
-             if (ledger::deleteContract(n) == ledger::DeleteOutcome::Submitted)
-                 throw ledger::Refused(QStringLiteral("submitted"));
-         }},
+         [](const QString &n, const QString &) { must(ledger::deleteContract(n)); }},
+        {"record the OA outcome", ContractAction::RecordOutcome,
+         [](const QString &n, const QString &) { must(ledger::recordApprovalOutcome(n, 0, true)); }},
         {"renew", ContractAction::Renew,
          [](const QString &n, const QString &) { must(ledger::addFollowUp(followUp(n, false), typedNumber(n + "-续"))); }},
         {"supplement", ContractAction::AddSupplement,
@@ -239,7 +238,7 @@ private slots:
                 if (c.action == ContractAction::Submit && submitted)
                     expected = ledger::alreadySubmittedText();
                 else if (c.action == ContractAction::Delete && submitted)
-                    expected = QStringLiteral("submitted");
+                    expected = QStringLiteral("该合同已经提交过，不能删除！");
                 QVERIFY2(!expected.isEmpty(), c.name);
                 QCOMPARE(refusal, expected);
                 QCOMPARE(snapshot(), before);
@@ -277,8 +276,8 @@ private slots:
                  QStringLiteral("履行中/2025-03-01/2025-03-07/甲/乙"));
     }
 
-    // The OA outcome is copied only onto a contract still in approval: one voided or reset meanwhile
-    // keeps its state, and the copy of the others goes on in the same transaction.
+    // The OA outcome is copied only onto a contract still in approval: one voided, reset or gone
+    // meanwhile is refused and keeps its state, each in its own write.
     void outcomeOnlyOntoAContractInApproval()
     {
         LedgerFixture f;
@@ -286,13 +285,17 @@ private slots:
                                             {"F1", "C-1", "2025-03-10 16:30:00", 1}, "UniqueID");
         for (const auto &[number, state] : {std::pair{"C-1", "已作废"}, std::pair{"C-2", "未提交"}, std::pair{"C-3", "审批中"}})
             contractIn(QString::fromUtf8(number), QString::fromUtf8(state), true, {{"行政审批编号", "F1"}});
-        db::Transaction copy;
-        QVERIFY(!ledger::recordApprovalOutcome("C-1", file.toInt(), true));
+        QCOMPARE(ledger::recordApprovalOutcome("C-1", file.toInt(), true).message(),
+                 QStringLiteral("合同【C-1】当前状态为【已作废】，不能记录审批结果！"));
         QVERIFY(!ledger::recordApprovalOutcome("C-2", file.toInt(), true));
         QVERIFY(ledger::recordApprovalOutcome("C-3", file.toInt(), false));
         QVERIFY(!ledger::recordApprovalOutcome("C-3", file.toInt(), true)); // a second copy: decided already
-        QVERIFY(!ledger::recordApprovalOutcome("C-9", file.toInt(), true));
-        copy.commit();
+        QVERIFY(changed(ledger::recordApprovalOutcome("C-9", file.toInt(), true)));
+        // In approval again with its end date kept (an older program's row): the outcome stands.
+        db::execute("UPDATE 合同信息 SET 合同状态 = '审批中' WHERE 合同编号 = 'C-3'");
+        QCOMPARE(ledger::recordApprovalOutcome("C-3", file.toInt(), true).message(),
+                 QStringLiteral("合同【C-3】的审批结果已经记录，没有写入任何内容！"));
+        db::execute("UPDATE 合同信息 SET 合同状态 = '审批未通过' WHERE 合同编号 = 'C-3'");
         QCOMPARE(TestDb::rows("SELECT 合同编号, 合同状态, COALESCE(流转结束日期, '-'), COALESCE(流转通过, '-') FROM 合同信息 ORDER BY ID"),
                  QStringLiteral("C-1/已作废/-/- C-2/未提交/-/- C-3/审批未通过/2025-03-10 16:30:00/0"));
     }
@@ -322,17 +325,12 @@ private slots:
             LedgerFixture::received(receive, "50");
         const QString before = snapshot();
         if (record.isEmpty()) {
-            QCOMPARE(ledger::deleteContract("C-1"), ledger::DeleteOutcome::Deleted);
+            QVERIFY(ledger::deleteContract("C-1"));
             QCOMPARE(TestDb::count("合同信息"), 0);
             QCOMPARE(TestDb::count("合同付款计划表") + TestDb::count("合同收款计划表"), 0);
             return;
         }
-        try {
-            ledger::deleteContract("C-1");
-            QFAIL("deleted with records");
-        } catch (const ledger::Refused &r) {
-            QCOMPARE(r.text(), QStringLiteral("合同【C-1】的收付款计划已有付款或收款记录，不能删除！"));
-        }
+        QCOMPARE(ledger::deleteContract("C-1").message(), QStringLiteral("合同【C-1】的收付款计划已有付款或收款记录，不能删除！"));
         QCOMPARE(snapshot(), before);
     }
 
@@ -389,17 +387,19 @@ private slots:
 
         db::execute("UPDATE 合同信息 SET 合同状态 = '履行中', 提交日期 = '2025-02-01 09:00:00' WHERE 合同编号 = 'B'");
         const ledger::FollowUpResult real = must(ledger::addFollowUp(followUp("B", false), typedNumber("B-续")));
-        QVERIFY(!real.alreadyRenewed);
+        QCOMPARE(real.number, QStringLiteral("B-续"));
         QCOMPARE(TestDb::value("SELECT 对应续约合同编号 FROM 合同信息 WHERE 合同编号 = 'B'").toString(), QStringLiteral("B-续"));
-        QVERIFY(must(ledger::addFollowUp(followUp("B", false), typedNumber("B-再"))).alreadyRenewed);
+        QCOMPARE(ledger::addFollowUp(followUp("B", false), typedNumber("B-再")).message(),
+                 QStringLiteral("已经有续签合同，不能生成多份续签合同"));
 
         // Terminated as completed, then renewed in the termination dialog.
         contractIn("K", "履行中", true);
         QVERIFY(ledger::terminateContract(termination("K", "履行中")));
         QCOMPARE(stateOf("K"), QStringLiteral("履行完成"));
-        const ledger::RenewalOutcome k = must(ledger::renewAtTermination("K", QDate(2026, 1, 1), kPostDept, kManager, "1001"));
-        QCOMPARE(k.kind, ledger::RenewalOutcome::Created);
-        QCOMPARE(stateOf(k.number), QStringLiteral("签约中"));
+        const QString k = must(ledger::renewAtTermination("K", QDate(2026, 1, 1), kPostDept, kManager, "1001"));
+        QCOMPARE(stateOf(k), QStringLiteral("签约中"));
+        QCOMPARE(ledger::renewAtTermination("K", QDate(2026, 1, 1), kPostDept, kManager, "1001").message(),
+                 QStringLiteral("该合同已经有续签合同，不能再次续签！"));
         // The record form's 续签 is not offered for an ended contract.
         contractIn("L", "履行完成", true);
         QVERIFY(!ledger::addFollowUp(followUp("L", false), typedNumber("L-续")));
@@ -414,8 +414,9 @@ private slots:
         QVERIFY(!done);
         QCOMPARE(done.refusal().kind, ledger::Refusal::Kind::Changed);
         QCOMPARE(TestDb::count("合同信息"), 0);
-        QCOMPARE(must(ledger::renewAtTermination("X", QDate(2026, 1, 1), kPostDept, kManager, "1001")).kind,
-                 ledger::RenewalOutcome::ContractGone);
+        const ledger::Result<QString> renewal = ledger::renewAtTermination("X", QDate(2026, 1, 1), kPostDept, kManager, "1001");
+        QCOMPARE(renewal.refusal().kind, ledger::Refusal::Kind::Changed);
+        QCOMPARE(renewal.message(), QStringLiteral("合同【X】已不存在，不能续签！"));
     }
 
 
@@ -477,16 +478,16 @@ private slots:
         QCOMPARE(snapshot(), before);
 
         contractIn("K", "履行中", true, factsOf("ag"));
-        const ledger::RenewalOutcome k = must(ledger::renewAtTermination("K", QDate(2026, 1, 1), kPostDept, kManager, "1001"));
-        const ledger::LifeState life = *ledger::readLife(k.number);
+        const QString k = must(ledger::renewAtTermination("K", QDate(2026, 1, 1), kPostDept, kManager, "1001"));
+        const ledger::LifeState life = *ledger::readLife(k);
         QVERIFY(!life.submitted);
         QVERIFY(!ledger::allows(life, ContractAction::Submit));
         // It was written signed on the termination date: what remains is its effect, which keeps
         // that signing.
         QVERIFY(!ledger::allows(life, ContractAction::Sign));
         QVERIFY(ledger::allows(life, ContractAction::TakeEffect));
-        QVERIFY(ledger::signAndTakeEffect(k.number, "签约中", QDate(2026, 1, 2), QDate(2026, 1, 3), "甲", "乙"));
-        QCOMPARE(TestDb::rows("SELECT 合同状态, 合同签订日期, 合同生效日期 FROM 合同信息 WHERE 合同编号 = ?", {k.number}),
+        QVERIFY(ledger::signAndTakeEffect(k, "签约中", QDate(2026, 1, 2), QDate(2026, 1, 3), "甲", "乙"));
+        QCOMPARE(TestDb::rows("SELECT 合同状态, 合同签订日期, 合同生效日期 FROM 合同信息 WHERE 合同编号 = ?", {k}),
                  QStringLiteral("履行中/2026-01-01/2026-01-03"));
     }
 
@@ -507,7 +508,7 @@ private slots:
         contractIn("C-2", "履行中", true, {{"开口合同", open}});
         must(ledger::addFollowUp(followUp("C-1", false), typedNumber("C-1-续")));
         must(ledger::addFollowUp(followUp("C-1", true), typedNumber("C-1-补")));
-        const QString renewal = must(ledger::renewAtTermination("C-2", QDate(2026, 1, 1), kPostDept, kManager, "1001")).number;
+        const QString renewal = must(ledger::renewAtTermination("C-2", QDate(2026, 1, 1), kPostDept, kManager, "1001"));
         for (const QString &n : {QStringLiteral("C-1-续"), QStringLiteral("C-1-补"), renewal}) {
             const QVariant stored = TestDb::value("SELECT 开口合同 FROM 合同信息 WHERE 合同编号 = ?", {n});
             QVERIFY2(stored.isNull() == open.isNull() && stored.toInt() == open.toInt(), qPrintable(n));
@@ -653,7 +654,7 @@ private slots:
             LedgerFixture::paymentLine("C-1", amount);
         const ledger::SubmissionChecks checks = planForOpen ? ledger::SubmissionChecks{false, true, true}
                                                             : ledger::SubmissionChecks{true, true, false};
-        QCOMPARE(ledger::submissionRefusal("C-1", checks), refusal);
+        QCOMPARE(ledger::checkSubmission("C-1", checks).message(), refusal);
         const QString before = snapshot();
         bool routeWritten = false;
         const ledger::Done submitted = ledger::submitForApproval("C-1", [&] {

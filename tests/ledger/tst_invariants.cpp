@@ -199,7 +199,8 @@ private slots:
             for (const QString &statement : writes)
                 db::execute(world.sql(statement));
             w.commit();
-        } catch (const ledger::BrokenRule &e) {
+        } catch (const ledger::Refused &e) {
+            QCOMPARE(e.refusal().kind, ledger::Refusal::Kind::Broken);
             refusal = e.text();
         }
         compareOutcome(refusal, broken, before);
@@ -300,7 +301,8 @@ private slots:
                 db::execute(QString(statements.at(write)).replace(":a", QString::number(a)).replace(":b", QString::number(b)));
                 w.commit();
             }
-        } catch (const ledger::BrokenRule &e) {
+        } catch (const ledger::Refused &e) {
+            QCOMPARE(e.refusal().kind, ledger::Refusal::Kind::Broken);
             refusal = e.text();
         }
         compareOutcome(refusal, broken, kept);
@@ -350,8 +352,8 @@ private slots:
                 ledger::ContractWrite inner("C1");
                 db::execute(world.sql("INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (:pay, 300, 0)"));
                 inner.commit();
-            } catch (const ledger::BrokenRule &) {
-                refused = true;
+            } catch (const ledger::Refused &e) {
+                refused = e.refusal().kind == ledger::Refusal::Kind::Broken;
             }
             outer.commit();
         } catch (const db::DbError &) {

@@ -167,25 +167,31 @@ private slots:
     {
         PaymentFixture f;
         const QDate today = QDate::currentDate();
-        ledger::Route r;
-        QCOMPARE(ledger::findRoute("01", "管理费用", dec("1000000"), "D01", today, r), ledger::RouteOutcome::Found);
+        const ledger::Result<ledger::Route> found = ledger::findRoute("01", "管理费用", dec("1000000"), "D01", today);
+        QVERIFY(found);
+        const ledger::Route &r = *found;
         QCOMPARE(r.code, QStringLiteral("BX01"));
         QCOMPARE(int(r.steps.size()), 2);
         QCOMPARE(r.steps[0].seq, 0);
         QCOMPARE(r.steps[0].post, QStringLiteral("P02"));
         QCOMPARE(r.steps[1].post, QStringLiteral("P05"));
-        QCOMPARE(ledger::findRoute("01", "管理费用", dec("1000000.01"), "D01", today, r), ledger::RouteOutcome::NoRule);
-        QCOMPARE(ledger::findRoute("02", "管理费用", dec("1"), "D01", today, r), ledger::RouteOutcome::NoRule);
+        const QString noRule = QStringLiteral("获取审批路径失败，请检查！");
+        QCOMPARE(ledger::findRoute("01", "管理费用", dec("1000000.01"), "D01", today).message(), noRule);
+        QCOMPARE(ledger::findRoute("02", "管理费用", dec("1"), "D01", today).message(), noRule);
         // A head post that ends today is no longer current.
         db::execute("UPDATE 岗位信息new SET 终止日期 = ? WHERE 岗位代号 = 'P02'", {today.toString("yyyy-MM-dd")});
-        QCOMPARE(ledger::findRoute("01", "管理费用", dec("1"), "D01", today, r), ledger::RouteOutcome::NoHeadPost);
-        // A rule without head step and without steps gives no route; of overlapping rules the lowest key.
+        QCOMPARE(ledger::findRoute("01", "管理费用", dec("1"), "D01", today).message(),
+                 QStringLiteral("未设置部门【D01 %1】的主管岗位，请核对！\n\n不能获取审批路径，不能生成报销单！")
+                     .arg(TestDb::value("SELECT 职能部门名称 FROM 职能部门new WHERE 职能部门编号 = 'D01'").toString()));
+        // A rule without head step and without steps gives no route; of overlapping rules the
+        // lowest key (the other one has a step).
         db::insertRow("报销审批路径设置", {"审批路径代号", "报销类别", "报销部门类别代号", "金额下限", "金额上限"},
                       {"BX09", "物资费用", "01", 0, 10});
-        db::insertRow("报销审批路径设置", {"审批路径代号", "报销类别", "报销部门类别代号", "金额下限", "金额上限"},
-                      {"BX10", "物资费用", "01", 0, 10});
-        QCOMPARE(ledger::findRoute("01", "物资费用", dec("10"), "D01", today, r), ledger::RouteOutcome::Empty);
-        QCOMPARE(r.code, QStringLiteral("BX09"));
+        const QVariant other = db::insertRow("报销审批路径设置", {"审批路径代号", "报销类别", "报销部门类别代号", "金额下限", "金额上限"},
+                                             {"BX10", "物资费用", "01", 0, 10});
+        TestDb::insert("报销审批路径", {{"报销审批ID", other}, {"审批环节序号", 1}, {"部门代号", "D02"}, {"岗位代号", "P05"}});
+        QCOMPARE(ledger::findRoute("01", "物资费用", dec("10"), "D01", today).message(),
+                 QStringLiteral("审批路径未找到，目前你不能生成报销单！"));
         QCOMPARE(ledger::获取部门类别("D01"), QStringLiteral("01"));
         QCOMPARE(ledger::获取部门类别("NONE"), QString());
     }
@@ -248,9 +254,9 @@ private slots:
         QCOMPARE(int(lines.size()), 1);
         QCOMPARE(lines[0].state, QStringLiteral("支付完成"));
         QCOMPARE(lines[0].paidOn, QStringLiteral("2025-12-30"));
-        ledger::Route r;
-        QCOMPARE(ledger::findRoute(ledger::获取部门类别("D01"), "管理费用", dec("32000"), "D01", QDate(2026, 1, 5), r), ledger::RouteOutcome::Found);
-        QCOMPARE(r.steps.front().post, QStringLiteral("P02"));
+        const ledger::Result<ledger::Route> r = ledger::findRoute(ledger::获取部门类别("D01"), "管理费用", dec("32000"), "D01", QDate(2026, 1, 5));
+        QVERIFY(r);
+        QCOMPARE(r->steps.front().post, QStringLiteral("P02"));
         QCOMPARE(int(listAccounts("对公").size()), 8); // every counterparty of a payable contract
         QVERIFY(ledger::findBudgetLine("D01", 2026, "6601"));
     }

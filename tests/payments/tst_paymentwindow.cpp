@@ -380,6 +380,12 @@ private slots:
         QTest::newRow("subject unknown") << "Text10" << "9999" << "科目【9999】不在财务科目中，请重新选择！";
         QTest::newRow("over budget") << "budget" << "" << "支付金额超预算,预算余额是【0.00】，请调整部门预算！\n\n您暂时无法做支付处理！";
         QTest::newRow("no cut-off month") << "cutoff" << "" << "系统设置【上年度预算截止月份】没有设置或不是整数，暂时无法处理支付！";
+        // The approval route the claim needs ("sql": the statements that take it away).
+        QTest::newRow("no route rule") << "sql" << "DELETE FROM 报销审批路径设置" << "获取审批路径失败，请检查！";
+        QTest::newRow("no head post") << "sql" << "UPDATE 岗位信息new SET 部门主管 = 0"
+                                      << "未设置部门【D01 合同管理部】的主管岗位，请核对！\n\n不能获取审批路径，不能生成报销单！";
+        QTest::newRow("route without steps") << "sql" << "UPDATE 报销审批路径设置 SET 本部门主管审批 = 0;DELETE FROM 报销审批路径"
+                                             << "审批路径未找到，目前你不能生成报销单！";
     }
     void badInput()
     {
@@ -394,6 +400,9 @@ private slots:
                         " 九月 = 0, 十月 = 0, 十一月 = 0, 十二月 = 0");
         else if (box == "cutoff")
             db::execute("UPDATE SystemSetup SET Value = 'x'");
+        else if (box == "sql")
+            for (const QString &statement : value.split(';'))
+                db::execute(statement);
         else
             w->findChild<QLineEdit *>(box)->setText(value);
         f.prompts.script({PromptAnswer::Yes});

@@ -146,9 +146,13 @@ private slots:
 
     // A contract voided (or otherwise moved on) after its file was sent keeps its state: the
     // outcome goes only onto a contract still in approval, and the others of the run get theirs.
+    // The log names the one left out with the refusal.
     void noOutcomeOntoAContractNoLongerInApproval()
     {
         TestDb tdb;
+        const QDir folder(platform::ProgramFolder::path());
+        for (const QString &f : folder.entryList({QStringLiteral("行政合同审批同步*.Log")}))
+            QFile::remove(folder.filePath(f));
         contract(QStringLiteral("HT-1"), QStringLiteral("F1"));
         contract(QStringLiteral("HT-2"), QStringLiteral("F2"));
         db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '已作废' WHERE 合同编号 = 'HT-1'"));
@@ -162,6 +166,17 @@ private slots:
         QVERIFY(voided.end.isNull());
         QVERIFY(voided.passed.isNull());
         QCOMPARE(state(QStringLiteral("HT-2")).status, QStringLiteral("审批通过"));
+        const QStringList logs = folder.entryList({QStringLiteral("行政合同审批同步*.Log")});
+        QCOMPARE(logs.size(), 1);
+        QFile log(folder.filePath(logs.first()));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString text = platform::fromGbk(log.readAll());
+        QVERIFY2(text.contains(QStringLiteral("合同【HT-1】的审批结果（审批文件ID ")) &&
+                     text.contains(QStringLiteral("合同【HT-1】当前状态为【已作废】，不能记录审批结果！")),
+                 qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("HT-2")));
+        log.close();
+        QFile::remove(log.fileName());
     }
 
     void setsTheFlagWithNothingToCopy()

@@ -681,7 +681,7 @@ private slots:
     }
 
     // The route found for a type and the contract's department: the route and its coverage row
-    // in force. Issue 27 item 9: an ended route that sorts first is never chosen; the route in
+    // in force. An ended route that sorts first is never chosen; the route in
     // force is, as the submission chooses it.
     void countersignRoutes()
     {

@@ -101,7 +101,7 @@ private slots:
                                              << "合同【HT-1 合同HT-1】\n的付款计划没有建立，不能提交合同！\n请去建立合同付款计划表！";
         QTest::newRow("open, negative, no plan, no route") << true << -1.0 << false << "" << noHead;
         QTest::newRow("closed, negative, no route") << false << -5.0 << true << "" << noHead;
-        // Issue 27 item 9: an ended route is not chosen by the type choice either: no route, no head text.
+        // An ended route is not chosen by the type choice either: no route, no head text.
         QTest::newRow("ended route") << false << 1000.0 << true << "ended" << noHead;
     }
     void checks()
@@ -223,7 +223,7 @@ private slots:
         QVERIFY(form->Picture10->isHidden());
     }
 
-    // Issue 27 item 9: an ended route that sorts first (its file kind without a head text) is not
+    // An ended route that sorts first (its file kind without a head text) is not
     // the type choice's route: the route in force is, and the contract is submitted.
     void endedRouteSortingFirstIsNotChosen()
     {

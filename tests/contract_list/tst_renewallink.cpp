@@ -1,4 +1,4 @@
-// Issue 27 item 14: one renewal per contract, whichever road made it. The record form's 续签 links
+// One renewal per contract, whichever road made it. The record form's 续签 links
 // the old row to the new one, the termination dialog's 续签合同 the new row to the old one; one
 // rule (common/renewallink.h) reads both, and both roads check it in their transaction. Each road
 // keeps its form of the link, so the list's 对应续约合同编号 column shows what it always showed.

@@ -45,7 +45,7 @@ private slots:
         QTest::newRow("status") << "签约中" << QStringList{"C-2"};
         QTest::newRow("part of an amount") << "12" << QStringList{"C-1"};
         QTest::newRow("amount with cents") << "1200.00" << QStringList{"C-1"};
-        // Issue 27 item 5: C-2 and C-3 have no amount, which gives no text to match (SQLite's
+        // C-2 and C-3 have no amount, which gives no text to match (SQLite's
         // printf wrote 0.00 for it).
         QTest::newRow("no amount is not 0.00") << "0.00" << QStringList{"C-1"};
         QTest::newRow("no amount is not .00") << ".00" << QStringList{"C-1"};

@@ -159,7 +159,7 @@ private slots:
                  QStringLiteral("2026-03-04 05:06:07"));
     }
 
-    // Issue 27 item 5: a Null amount has no text (SQLite's printf would write 0.00), as on SQL
+    // A Null amount has no text (SQLite's printf would write 0.00), as on SQL
     // Server; a stored amount keeps its two decimals.
     void moneyTextOfNullIsNull()
     {

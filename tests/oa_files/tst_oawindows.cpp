@@ -217,7 +217,7 @@ private slots:
         QCOMPARE(w.result(), int(QDialog::Rejected));
     }
 
-    // Issue 27 item 4: a picture outside HTMLTemplate is neither read nor shown, however the body
+    // A picture outside HTMLTemplate is neither read nor shown, however the body
     // names it (file URL, absolute path, "../", a "../" inside a folder name, a link that leads
     // out); Qt's document does not read it in place of the refusing view either.
     void bodyViewReadsNothingOutsideHtmlTemplate()

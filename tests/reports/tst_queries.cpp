@@ -209,7 +209,7 @@ private slots:
         QCOMPARE(byParty[0].count, 2);
         const auto detail = reports::summaryDetail(f, "收款合同", QString("O'Brien"));
         QCOMPARE(int(detail.size()), 2);
-        QCOMPARE(detail[1].amount, QString("50.50")); // as the totals (issue 28 item 9)
+        QCOMPARE(detail[1].amount, QString("50.50")); // as the totals
 
         f.counterparties.reset();
         f.endRange = std::pair{QDate::currentDate(), QDate::currentDate().addDays(10)}; // end dates lie at +10
@@ -218,7 +218,7 @@ private slots:
         QCOMPARE(payable.front().amount, QString("0.00"));
     }
 
-    // Issue 27 item 16: a filter that chose nothing is refused before any statement (SQL Server
+    // A filter that chose nothing is refused before any statement (SQL Server
     // rejects "IN ()"), in the window's words.
     void summaryRefusesAnEmptyChoiceBeforeAnySql_data()
     {

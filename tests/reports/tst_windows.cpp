@@ -280,7 +280,7 @@ private slots:
         QCOMPARE(dialogs, 0);
     }
 
-    // Issue 27 item 15: each tab's workbook names the department and the period of the run whose
+    // Each tab's workbook names the department and the period of the run whose
     // rows it holds, not the other tab's department or the pickers at export time.
     void statisticsWorkbookNamesItsOwnRun()
     {
@@ -329,7 +329,7 @@ private slots:
         QCOMPARE(payments.sheet("合同付款情况统计").text("I3"), QString("统计日期范围：2025-05-01 至 2025-05-31 "));
     }
 
-    // Issue 27 item 17: a start date after the end date is refused with a message; the grid keeps
+    // A start date after the end date is refused with a message; the grid keeps
     // what it held and no "统计完成！" is said.
     void reversedStatisticsRangeIsRefused()
     {
@@ -426,7 +426,7 @@ private slots:
         QCOMPARE(m_prompts->texts(), QStringList{"列表中没有可以输出的数据！"});
     }
 
-    // Issue 33 item 9: the summary statistics' reversed date ranges are told under the program's
+    // The summary statistics' reversed date ranges are told under the program's
     // title, not its file name; nothing is counted.
     void summaryReversedRangeCarriesTheProgramsTitle_data()
     {
@@ -511,7 +511,7 @@ private slots:
         QCOMPARE(column(w->MSFlexGrid2, 6).first(), QString("O'Brien"));
     }
 
-    // Issue 28 item 9: the detail amounts are formatted as the totals are ("#0.00").
+    // The detail amounts are formatted as the totals are ("#0.00").
     void summaryDetailAmountsLikeTotals()
     {
         contract("A1", "D01", "SK1", {{"合同金额", 100}});
@@ -600,7 +600,7 @@ private slots:
         QVERIFY(!book.cellStyle("印花税明细", "B7").fill.isEmpty());
     }
 
-    // Issue 28 item 9: after declaring, each declared row shows its 申报日期: today's for the rows
+    // After declaring, each declared row shows its 申报日期: today's for the rows
     // declared here, the stored one for a row another workstation declared first.
     void stampDutyShowsTheDeclarationDate()
     {

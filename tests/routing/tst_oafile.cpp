@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(TestDb::count(QStringLiteral("XZ文件附件")), 2);
     }
 
-    // Issue 27 item 8: the number goes into the template's placeholder only, never into a value
+    // The number goes into the template's placeholder only, never into a value
     // the user typed that happens to hold the placeholder's text.
     void numberOnlyInTheTemplatesPlaceholder()
     {

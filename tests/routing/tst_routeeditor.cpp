@@ -300,7 +300,7 @@ private slots:
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT MAX(环节序号), COUNT(*) FROM 合同实际流转路径设置")), QStringLiteral("59/59"));
     }
 
-    // Issue 27 item 6: a post standing twice in a serial route (a department head who returns
+    // A post standing twice in a serial route (a department head who returns
     // later). Deleting its later step takes that step's own unanswered row only: the request due
     // now at its first step stays, and the approval goes on.
     void serialDeleteTakesOnlyTheStepsOwnRequest()
@@ -326,7 +326,7 @@ private slots:
         QVERIFY(prompts.texts().isEmpty());
     }
 
-    // Issue 27 item 6: the parallel delete writes only when the route row it loaded is still
+    // The parallel delete writes only when the route row it loaded is still
     // there, and leaves one request for a post that still stands in the route.
     void parallelDeleteChecksWhatItChanged()
     {
@@ -360,7 +360,7 @@ private slots:
         QCOMPARE(column(w.MSFlexGrid1, 3), QStringLiteral("P1 岗位1"));
     }
 
-    // Issue 27 item 7: the own road numbers the department head's step 0. After a delete the grid
+    // The own road numbers the department head's step 0. After a delete the grid
     // shows the stored numbers, and the next move and the next addition work on them.
     void editorWorksOnStoredNumbersFromZero()
     {

@@ -23,6 +23,6 @@ function(contracts_test name)
   target_link_libraries(tst_${name} PRIVATE test_support Qt6::Test ${ARG_DEPENDS})
   add_test(NAME ${name} COMMAND tst_${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;QTEST_DISABLE_STACK_TRACE=1"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;QTEST_DISABLE_STACK_DUMP=1"
     TIMEOUT 600)
 endfunction()

@@ -66,6 +66,15 @@ Payee bankPayee(const ClaimInput &in)
     return p;
 }
 
+// The name of the handler chosen, as 员工档案 stores it; refused when the employee is gone.
+QString claimHandlerName(const QString &handlerId)
+{
+    const QVariant name = db::scalar(QStringLiteral("SELECT 姓名 FROM 员工档案 WHERE 工号 = ?"), {handlerId.trimmed()});
+    if (handlerId.trimmed().isEmpty() || !name.isValid())
+        throw Refused(QStringLiteral("经办人【%1】不在员工档案中，请重新选择经办人！").arg(handlerId));
+    return name.toString().trimmed();
+}
+
 // The department as the payment window names it: "代号 名称".
 QString departmentText(const QString &code)
 {
@@ -197,7 +206,7 @@ QString grossOrNet(const ContractFacts &contract, const DecimalText &amount, con
 
 // What the claim row takes from the rows rather than from the window.
 struct ClaimFacts {
-    QString dept, deptCategory, contractName;
+    QString dept, deptCategory, contractName, handlerName;
     Payee payee;
 };
 
@@ -223,7 +232,7 @@ int insertClaim(const ClaimInput &in, const ClaimFacts &facts, const DecimalText
                                  {number, facts.deptCategory, facts.dept, serial, in.category, in.nature,
                                   bindDate(in.payDate), in.method, bank ? QVariant(facts.payee.name) : none,
                                   bank ? QVariant(facts.payee.account) : none, bank ? QVariant(facts.payee.bank) : none, none,
-                                  none, none, QStringLiteral("合同付款"), in.handlerName, in.handlerName,
+                                  none, none, QStringLiteral("合同付款"), facts.handlerName, facts.handlerName,
                                   textOrNull(in.remark.trimmed()), 0, in.contractNumber, facts.contractName,
                                   bindMoney(invoiceAmount), in.userId, bindTime(in.now)},
                                  QStringLiteral("报销单ID"))
@@ -285,10 +294,11 @@ SavedClaim saveClaim(const ClaimInput &in)
     if (contract->open != in.openContract)
         throw Refused(QStringLiteral("合同【%1】的开口/闭口设置已改变，请重新打开付款窗口！").arg(in.contractNumber));
     const QString dept = contract->department.trimmed().section(QLatin1Char(' '), 0, 0);
-    if (!dept.isEmpty() && !in.deptCode.isEmpty() && dept != in.deptCode)
+    if (dept != in.deptCode.trimmed())
         throw Refused(QStringLiteral("合同【%1】的对应部门已改变，请重新打开付款窗口！").arg(in.contractNumber));
     ClaimFacts facts;
-    facts.dept = dept.isEmpty() ? in.deptCode : dept;
+    facts.dept = dept;
+    facts.handlerName = claimHandlerName(in.handlerId);
     facts.deptCategory = 获取部门类别(facts.dept);
     facts.contractName = db::scalar(QStringLiteral("SELECT 合同名称 FROM 合同信息 WHERE 合同编号 = ?"), {contract->number}).toString();
     if (in.method == QStringLiteral("银行-网上银行"))

@@ -13,6 +13,7 @@
 #include "ledger/contractwrite.h"
 #include "ledger/life.h"
 #include "ledger/planlines.h"
+#include "ledger/staff.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -69,10 +70,10 @@ Payee bankPayee(const ClaimInput &in)
 // The name of the handler chosen, as 员工档案 stores it; refused when the employee is gone.
 QString claimHandlerName(const QString &handlerId)
 {
-    const QVariant name = db::scalar(QStringLiteral("SELECT 姓名 FROM 员工档案 WHERE 工号 = ?"), {handlerId.trimmed()});
-    if (handlerId.trimmed().isEmpty() || !name.isValid())
+    const std::optional<QString> name = staffName(handlerId);
+    if (!name)
         throw Refused(QStringLiteral("经办人【%1】不在员工档案中，请重新选择经办人！").arg(handlerId));
-    return name.toString().trimmed();
+    return *name;
 }
 
 // The department as the payment window names it: "代号 名称".

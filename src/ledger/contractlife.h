@@ -164,18 +164,17 @@ struct PlacedContract {
 // The caller's numbering: makes the number and inserts the row through `insert`.
 using PlaceContract = std::function<PlacedContract(const InsertContractRow &insert)>;
 
-struct FollowUpParty {
-    QString role, name, supplierNumber, bank, account, taxNumber;
-};
+// What the panel of the record form gives for the new contract: the rest (department, main
+// clauses, both signers, a renewal's bank data, a supplement's parties) is the old contract's, read
+// from its rows in the command's write.
 struct FollowUp {
     bool supplement = false; // a supplementary contract (AddSupplement); otherwise a renewal (Renew)
     QString oldNumber;       // the contract renewed or supplemented
     QString postDeptCode, postCode; // the signed-in post
     QString name;
     QString typeCode;        // the supplement's type; a renewal has the old contract's
-    QString amount, startDate, endDate, clauses, theirSigner, ourSigner;
+    QString amount, startDate, endDate;
     bool mergePlans = false; // supplement: 收付款计划合并
-    std::vector<FollowUpParty> parties; // supplement: the parties copied to the new contract
 };
 struct FollowUpResult {
     bool numberTaken = false;    // nothing written
@@ -185,8 +184,8 @@ struct FollowUpResult {
 };
 // Adds the renewal (one per contract by common/renewallink.h, linked on the old row, with the old
 // contract's department, type and bank data) or the supplementary contract (the old contract's
-// department, with its parties) in "未提交", in one write under the old contract's lock. Both keep
-// the old contract's 开口合同. The amount is read strictly (moneyOf; empty: none). Refused for an
+// department, with copies of its parties that have a role and a name) in "未提交", in one write
+// under the old contract's lock. Both keep the old contract's 开口合同, 主要条款 and signers. The amount is read strictly (moneyOf; empty: none). Refused for an
 // amount that is no number, unless the post may draw up the new contract's type and the old
 // contract's type in the old contract's department (the grant rows read in the write), and where
 // the table does not allow the action; Changed when the old contract is gone.

@@ -156,6 +156,14 @@ int main(int argc, char **argv)
             budget << 1e12;
         }
         insert(QStringLiteral("预算详细"), budgetColumns, budget);
+        // The handler and the claims' approval route: one step, D01's manager.
+        insert(QStringLiteral("员工档案"), {QStringLiteral("工号"), QStringLiteral("姓名")}, {QStringLiteral("1001"), QStringLiteral("张明")});
+        insert(QStringLiteral("报销审批路径设置"),
+               {QStringLiteral("ID"), QStringLiteral("审批路径代号"), QStringLiteral("报销类别"), QStringLiteral("报销部门类别代号"),
+                QStringLiteral("金额下限"), QStringLiteral("金额上限"), QStringLiteral("本部门主管审批")},
+               {1, QStringLiteral("BX01"), QStringLiteral("管理费用"), QStringLiteral("01"), 0, 1e12, 0});
+        insert(QStringLiteral("报销审批路径"), {QStringLiteral("报销审批ID"), QStringLiteral("审批环节序号"), QStringLiteral("部门代号"), QStringLiteral("岗位代号")},
+               {1, 0, QStringLiteral("D01"), QStringLiteral("P02")});
         generate(QStringLiteral("FK-BENCH"), QStringLiteral("FK"), false, QStringLiteral("履行中"), lines, records);
         generate(QStringLiteral("SK-BENCH"), QStringLiteral("SK"), true, QStringLiteral("履行中"), lines, records);
         generate(QStringLiteral("FK-DRAFT"), QStringLiteral("FK"), false, QStringLiteral("未提交"), lines, 0);
@@ -174,19 +182,16 @@ int main(int argc, char **argv)
     auto claim = [&] {
         ledger::ClaimInput in;
         in.contractNumber = QStringLiteral("FK-BENCH");
-        in.contractName = QStringLiteral("综合服务合同");
         in.payDate = in.budgetDate = QDate::currentDate();
-        in.deptCategory = QStringLiteral("01");
         in.deptCode = in.handlingDept = QStringLiteral("D01");
         in.category = QStringLiteral("管理费用");
         in.nature = QStringLiteral("预算");
         in.method = QStringLiteral("现金");
-        in.handlerName = QStringLiteral("张明");
+        in.handlerId = QStringLiteral("1001");
         in.subject = QStringLiteral("6601");
         in.taxRateText = QStringLiteral("0");
         in.userId = QStringLiteral("1001");
         in.now = QDateTime::currentDateTime();
-        in.route = {QStringLiteral("BX01"), {{0, QStringLiteral("D01"), QStringLiteral("P02")}}};
         in.amountText = in.invoiceAmountText = QStringLiteral("100");
         in.lines = {{payLine, QStringLiteral("100")}};
         const ledger::SaveResult r = ledger::SaveExpenseClaim(in);

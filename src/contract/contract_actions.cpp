@@ -120,12 +120,7 @@ ledger::Result<ledger::FollowUpResult> addFollowUpContract(const FollowUpRequest
     f.amount = r.amount;
     f.startDate = r.startDate;
     f.endDate = r.endDate;
-    f.clauses = r.clauses;
-    f.theirSigner = r.theirSigner;
-    f.ourSigner = r.ourSigner;
     f.mergePlans = r.mergePlans;
-    for (const Party &p : r.parties)
-        f.parties.push_back({p.role, p.name, p.supplierNumber, p.bank, p.account, p.taxNumber});
     const ledger::PlaceContract place = [&](const ledger::InsertContractRow &insert) {
         if (r.autoNumber) {
             const NumberedRow row = numbering(r.numbering, insert);

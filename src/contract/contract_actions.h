@@ -91,9 +91,8 @@ struct FollowUpRequest {
     QString postDeptCode, postCode; // the signed-in post
     QString name;
     QString typeCode;        // the supplement's type (a renewal has the old contract's)
-    QString amount, startDate, endDate, clauses, theirSigner, ourSigner;
+    QString amount, startDate, endDate;
     bool mergePlans = false; // supplement: 收付款计划合并
-    std::vector<Party> parties; // supplement: the parties copied to the new contract
 };
 // Adds the renewal or the supplementary contract through the ledger's command
 // (ledger::addFollowUp: the post's draw-up right, the old contract's state, one renewal per

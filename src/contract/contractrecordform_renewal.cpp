@@ -236,13 +236,7 @@ bool ContractRecordForm::addFollowUp(bool supplement)
     r.amount = Text5[4]->text();
     r.startDate = common::dateText(*common::readDate(Text5[2]->text()));
     r.endDate = common::dateText(*common::readDate(Text5[3]->text()));
-    r.clauses = Text1.text(7);
-    r.theirSigner = Text1.text(8);
-    r.ourSigner = Text1.text(9);
     r.mergePlans = Check4->isChecked();
-    if (supplement)
-        for (int row = 1; row < MSFlexGrid5->Rows(); ++row)
-            r.parties.push_back(partyRow(row));
 
     ledger::FollowUpResult result;
     try {

@@ -40,10 +40,10 @@ BillSeen billAsStored(int billId);
 // Refused ("票据已核销，不能重开！") when written off; Changed unless the bill is as seen, issued
 // by its contract's department and not voided.
 Done reissueBill(const BillSeen &seen);
-// Void ('信息出错', the user's name), the receipt records deleted (and the plan line an open
-// contract's receipt made with them), a wait for its invoice ended. Same conditions
-// ("票据已核销，不能作废！").
-Done voidBill(const BillSeen &seen, const QString &userName);
+// Void ('信息出错', 作废人 the name the staff file holds for the user's 工号), the receipt records
+// deleted (and the plan line an open contract's receipt made with them), a wait for its invoice
+// ended. Same conditions ("票据已核销，不能作废！"); refused when no employee has the 工号.
+Done voidBill(const BillSeen &seen, const QString &userId);
 // Collection of a pre-issued bill: the bill and its records take the date, the bill the payee and
 // method. Only of a bill as seen, issued, unvoided, not written off, uncollected, of its
 // contract's department, dated on or after the issue date.

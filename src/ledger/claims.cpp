@@ -13,6 +13,7 @@
 #include "ledger/contractwrite.h"
 #include "ledger/life.h"
 #include "ledger/planlines.h"
+#include "ledger/staff.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -64,6 +65,15 @@ Payee bankPayee(const ClaimInput &in)
     if (p.name != in.payee.trimmed() || p.bank != in.payeeBank.trimmed() || p.account != in.payeeAccount.trimmed())
         throw Refused(QStringLiteral("收款账户【%1】已在其他工作站被修改，请重新选择对方单位！").arg(in.payee));
     return p;
+}
+
+// The name of the handler chosen, as 员工档案 stores it; refused when the employee is gone.
+QString claimHandlerName(const QString &handlerId)
+{
+    const std::optional<QString> name = staffName(handlerId);
+    if (!name)
+        throw Refused(QStringLiteral("经办人【%1】不在员工档案中，请重新选择经办人！").arg(handlerId));
+    return *name;
 }
 
 // The department as the payment window names it: "代号 名称".
@@ -197,7 +207,7 @@ QString grossOrNet(const ContractFacts &contract, const DecimalText &amount, con
 
 // What the claim row takes from the rows rather than from the window.
 struct ClaimFacts {
-    QString dept, deptCategory, contractName;
+    QString dept, deptCategory, contractName, handlerName;
     Payee payee;
 };
 
@@ -223,7 +233,7 @@ int insertClaim(const ClaimInput &in, const ClaimFacts &facts, const DecimalText
                                  {number, facts.deptCategory, facts.dept, serial, in.category, in.nature,
                                   bindDate(in.payDate), in.method, bank ? QVariant(facts.payee.name) : none,
                                   bank ? QVariant(facts.payee.account) : none, bank ? QVariant(facts.payee.bank) : none, none,
-                                  none, none, QStringLiteral("合同付款"), in.handlerName, in.handlerName,
+                                  none, none, QStringLiteral("合同付款"), facts.handlerName, facts.handlerName,
                                   textOrNull(in.remark.trimmed()), 0, in.contractNumber, facts.contractName,
                                   bindMoney(invoiceAmount), in.userId, bindTime(in.now)},
                                  QStringLiteral("报销单ID"))
@@ -285,10 +295,11 @@ SavedClaim saveClaim(const ClaimInput &in)
     if (contract->open != in.openContract)
         throw Refused(QStringLiteral("合同【%1】的开口/闭口设置已改变，请重新打开付款窗口！").arg(in.contractNumber));
     const QString dept = contract->department.trimmed().section(QLatin1Char(' '), 0, 0);
-    if (!dept.isEmpty() && !in.deptCode.isEmpty() && dept != in.deptCode)
+    if (dept != in.deptCode.trimmed())
         throw Refused(QStringLiteral("合同【%1】的对应部门已改变，请重新打开付款窗口！").arg(in.contractNumber));
     ClaimFacts facts;
-    facts.dept = dept.isEmpty() ? in.deptCode : dept;
+    facts.dept = dept;
+    facts.handlerName = claimHandlerName(in.handlerId);
     facts.deptCategory = 获取部门类别(facts.dept);
     facts.contractName = db::scalar(QStringLiteral("SELECT 合同名称 FROM 合同信息 WHERE 合同编号 = ?"), {contract->number}).toString();
     if (in.method == QStringLiteral("银行-网上银行"))

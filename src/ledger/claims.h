@@ -46,7 +46,7 @@ struct ClaimInput {
     QString contractNumber;
     bool openContract = false; // what the window showed; a change since is refused
     QDate payDate;
-    QString deptCode;       // the department the window showed; the stored 对应部门 decides
+    QString deptCode;       // the department the window showed: refused when the stored 对应部门 differs
     QString handlingDept;   // the user's department: part of the claim number
     QString category;       // Combo3: the claim category, which with the department's category and
                             // the amount picks the approval route
@@ -57,7 +57,7 @@ struct ClaimInput {
     // when the row is gone or no longer what the window showed. Other methods: as typed.
     QString payee, payeeAccount, payeeBank;
     int payeeAccountId = 0;
-    QString handlerName;
+    QString handlerId;      // the handler chosen (员工档案.工号): 制单人 and 报销人 take the name stored
     QString remark;
     QString summary;
     QString subject, taxSubject;

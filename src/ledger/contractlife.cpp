@@ -421,9 +421,15 @@ FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceContract &place)
 
     // The new contract keeps the old one's 开口合同, so that the lists show its amount as they do the
     // old one's.
-    QStringList cols{QStringLiteral("合同状态"), QStringLiteral("对应部门"), QStringLiteral("合同名称"), QStringLiteral("开口合同")};
-    QVariantList values{QStringLiteral("未提交"), textOrNull(old.department), textOrNull(r.name),
-                        db::scalar(QStringLiteral("SELECT 开口合同 FROM 合同信息 WHERE ID = ?"), {old.id})};
+    // It keeps the old one's main clauses and signers too, as stored.
+    QSqlQuery kept = db::exec(QStringLiteral("SELECT 开口合同, 主要条款, 对方签约人, 签约人 FROM 合同信息 WHERE ID = ?"), {old.id});
+    if (!kept.next())
+        throw ContractChanged(contractGoneText(old.number), true);
+    QStringList cols{QStringLiteral("合同状态"), QStringLiteral("对应部门"), QStringLiteral("合同名称"), QStringLiteral("开口合同"),
+                     QStringLiteral("主要条款"), QStringLiteral("对方签约人"), QStringLiteral("签约人")};
+    QVariantList values{QStringLiteral("未提交"), textOrNull(old.department), textOrNull(r.name), kept.value(0),
+                        kept.value(1), kept.value(2), kept.value(3)};
+    kept.finish();
     if (!r.supplement) {
         // The renewal keeps the old contract's bank data.
         QSqlQuery bank = db::exec(QStringLiteral("SELECT 对方开户行, 对方帐号, 对方税号 FROM 合同信息 WHERE ID = ?"), {old.id});
@@ -436,11 +442,10 @@ FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceContract &place)
     }
     // The stamp-duty rate of the new contract's own type, as a type picked in the form gives it.
     cols << QStringLiteral("印花税率") << QStringLiteral("合同类型") << QStringLiteral("合同金额") << QStringLiteral("合同起始日期")
-         << QStringLiteral("合同终止日期") << QStringLiteral("主要条款") << QStringLiteral("对方签约人") << QStringLiteral("签约人");
+         << QStringLiteral("合同终止日期");
     values << textOrNull(typeStampDutyRate(typeCode)) << textOrNull(typeCode)
            << (amount ? QVariant(amount->toString()) : QVariant(QMetaType(QMetaType::QString)))
-           << common::dateValue(r.startDate) << common::dateValue(r.endDate) << textOrNull(r.clauses) << textOrNull(r.theirSigner)
-           << textOrNull(r.ourSigner);
+           << common::dateValue(r.startDate) << common::dateValue(r.endDate);
     if (r.supplement) {
         cols << QStringLiteral("补充") << QStringLiteral("收付款计划合并") << QStringLiteral("主合同编号");
         values << 1 << (r.mergePlans ? 1 : 0) << old.number;
@@ -467,15 +472,11 @@ FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceContract &place)
         // The old row names its renewal (common/renewallink.h).
         linkRenewalOnOldRow(old.number, result.number);
     } else {
-        for (const FollowUpParty &p : r.parties) {
-            if (p.role.isEmpty() || p.name.isEmpty())
-                continue;
-            db::insertRow(QStringLiteral("合同相关方设置"),
-                          {QStringLiteral("合同id"), QStringLiteral("单位属性"), QStringLiteral("单位名称"), QStringLiteral("合格供方编号"),
-                           QStringLiteral("开户行"), QStringLiteral("银行账号"), QStringLiteral("税号")},
-                          {result.id, p.role, p.name, textOrNull(p.supplierNumber), textOrNull(p.bank), textOrNull(p.account),
-                           textOrNull(p.taxNumber)});
-        }
+        // The old contract's parties as stored, in their order.
+        db::execute(QStringLiteral("INSERT INTO 合同相关方设置 (合同id, 单位属性, 单位名称, 合格供方编号, 开户行, 银行账号, 税号)"
+                                   " SELECT ?, 单位属性, 单位名称, 合格供方编号, 开户行, 银行账号, 税号 FROM 合同相关方设置"
+                                   " WHERE 合同id = ? AND COALESCE(单位属性, '') <> '' AND COALESCE(单位名称, '') <> '' ORDER BY ID"),
+                    {result.id, old.id});
     }
     write.commit();
     return result;

@@ -152,18 +152,17 @@ struct PlacedContract {
 // The caller's numbering: makes the number and inserts the row through `insert`.
 using PlaceContract = std::function<PlacedContract(const InsertContractRow &insert)>;
 
-struct FollowUpParty {
-    QString role, name, supplierNumber, bank, account, taxNumber;
-};
+// What the panel of the record form gives for the new contract: the rest (department, main
+// clauses, both signers, a renewal's bank data, a supplement's parties) is the old contract's, read
+// from its rows in the command's write.
 struct FollowUp {
     bool supplement = false; // a supplementary contract (AddSupplement); otherwise a renewal (Renew)
     QString oldNumber;       // the contract renewed or supplemented
     QString postDeptCode, postCode; // the signed-in post
     QString name;
     QString typeCode;        // the supplement's type; a renewal has the old contract's
-    QString amount, startDate, endDate, clauses, theirSigner, ourSigner;
+    QString amount, startDate, endDate;
     bool mergePlans = false; // supplement: 收付款计划合并
-    std::vector<FollowUpParty> parties; // supplement: the parties copied to the new contract
 };
 // The contract added.
 struct FollowUpResult {
@@ -172,14 +171,14 @@ struct FollowUpResult {
 };
 // Adds the renewal (one per contract by common/renewallink.h, linked on the old row, with the old
 // contract's department, type and bank data) or the supplementary contract (the old contract's
-// department, with its parties) in "未提交", in one write under the old contract's lock. Both keep
-// the old contract's 开口合同. The amount is read strictly (moneyOf; empty: none). Refused, with
-// nothing written: an amount that is no number; a post that may not draw up the new contract's type
-// and the old contract's type in the old contract's department (the grant rows read in the write);
-// a state where the table does not allow the action; a renewal of a contract renewed before, on
-// either road ("已经有续签合同，不能生成多份续签合同"); a typed number another contract has
-// (Kind::NumberTaken, "<n>编号的合同已经存在，请输入其他的合同编号"); Changed when the old contract
-// is gone.
+// department, with copies of its parties that have a role and a name) in "未提交", in one write
+// under the old contract's lock. Both keep the old contract's 开口合同, 主要条款 and signers. The
+// amount is read strictly (moneyOf; empty: none). Refused, with nothing written: an amount that is
+// no number; a post that may not draw up the new contract's type and the old contract's type in the
+// old contract's department (the grant rows read in the write); a state where the table does not
+// allow the action; a renewal of a contract renewed before, on either road ("已经有续签合同，不能生成
+// 多份续签合同"); a typed number another contract has (Kind::NumberTaken, "<n>编号的合同已经存在，请
+// 输入其他的合同编号"); Changed when the old contract is gone.
 Result<FollowUpResult> addFollowUp(const FollowUp &request, const PlaceContract &place);
 
 // The termination dialog's renewal (RenewOnTermination), starting on the termination date: numbered

@@ -27,7 +27,7 @@ Done saveElectronicInvoice(const ElectronicInvoice &e)
         const QVariant now = bindTime(QDateTime::currentDateTime());
         if (!db::exists(QStringLiteral("SELECT 1 FROM 票据入库单 WHERE 入库单编号 = ?"), {e.code}))
             db::insertPlain(QStringLiteral("票据入库单"), {QStringLiteral("入库单编号"), QStringLiteral("票据类型编号"), QStringLiteral("入库时间")},
-                            {e.code, e.typeCode, now});
+                            {e.code, receiptTypeNamed(QStringLiteral("电子发票")), now});
         BillColumns h = billHeader(s.contract, e, s, now, now);
         h.无需打印票据 = 0;
         h.more = {{QStringLiteral("PDFURL"), e.pdfUrl}, {QStringLiteral("SPURL"), e.spUrl}, {QStringLiteral("手机号码"), textOrNull(e.mobile)},

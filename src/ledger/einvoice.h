@@ -10,8 +10,8 @@
 
 namespace ledger {
 
+// A book made here is entered under the receipt type named "电子发票" (receiptTypeNamed).
 struct ElectronicInvoice : BillDraft {
-    QString typeCode;                    // the e-invoice receipt type, for a book made here
     QString code, number, pdfUrl, spUrl; // as the service issued them
     QString mobile, email;
 };

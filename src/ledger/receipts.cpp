@@ -425,6 +425,16 @@ Result<RecordedReceipt> recordReceiptWithoutPrinting(const ReceiptInput &in)
 
 // ---- All-electronic receipt ----
 
+QString receiptTypeNamed(const QString &word)
+{
+    const db::Dialect &d = db::DbConnection::dialect();
+    return db::scalar(d.selectTop(1) + QStringLiteral("票据类型代号 FROM 票据类型 WHERE COALESCE(定额, 0) = 0 AND 票据类型 LIKE ?"
+                                                       " ORDER BY 票据类型代号")
+                          + d.limit(1),
+                      {QLatin1Char('%') + word + QLatin1Char('%')})
+        .toString();
+}
+
 Result<int> SaveAllElectricReceipt(const AllElectricReceipt &r)
 {
     if (r.ticket.trimmed().isEmpty())
@@ -444,7 +454,7 @@ Result<int> SaveAllElectricReceipt(const AllElectricReceipt &r)
             throw Refused(QStringLiteral("PC小票“%1”已经保存过，不能重复保存！").arg(r.ticket));
         if (!db::exists(QStringLiteral("SELECT 1 FROM 票据入库单 WHERE 入库单编号 = ?"), {PcTicketBook}))
             db::insertPlain(QStringLiteral("票据入库单"), {QStringLiteral("入库单编号"), QStringLiteral("票据类型编号"), QStringLiteral("入库时间")},
-                            {PcTicketBook, r.typeCode, now});
+                            {PcTicketBook, receiptTypeNamed(PcTicketBook), now});
 
         BillColumns h = billHeader(c, r, s, now, dialect.bindValue(QDateTime(QDate::currentDate(), QTime(0, 0))));
         const QVariant nullInt(QMetaType(QMetaType::Int));

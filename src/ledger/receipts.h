@@ -166,10 +166,15 @@ Result<RecordedReceipt> recordReceiptWithoutPrinting(const ReceiptInput &in);
 
 inline const QString PcTicketBook = QStringLiteral("PC小票");
 
-// The receipt as the window holds it when the ticket has come.
+// The receipt type a book made by a command is entered under: the 票据类型代号 of the first
+// receipt type (not 定额, by code) whose name holds `word` ("PC小票", "电子发票"); empty when none
+// does.
+QString receiptTypeNamed(const QString &word);
+
+// The receipt as the window holds it when the ticket has come. The book "PC小票", made on the first
+// receipt, is entered under the receipt type named "PC小票" (receiptTypeNamed).
 struct AllElectricReceipt : BillDraft {
     QString ticket;
-    QString typeCode; // 票据类型代号 of the "PC小票" receipt type; empty when none is listed
     QString mobile, email;
     bool ordinary = false;
     QString buyerCategory;

@@ -467,7 +467,7 @@ void frm合同付款处理::Form_Activate()
         Combo4->clear();
         const QString user = shell::Session::signIn().CurrentUserId;
         for (const common::StaffMember &h : common::departmentStaff(dept)) {
-            Combo4->addItem(h.id + QLatin1Char(' ') + h.name, h.name);
+            Combo4->addItem(h.id + QLatin1Char(' ') + h.name, h.id);
             if (h.id.compare(user, Qt::CaseInsensitive) == 0)
                 Combo4->setCurrentIndex(Combo4->count() - 1);
         }

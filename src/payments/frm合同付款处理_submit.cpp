@@ -248,8 +248,7 @@ bool frm合同付款处理::CheckBudgetAndSubmit()
         in.payeeAccount = Text7->property("Tag").toString();
         in.payeeBank = Text6->text();
         in.payeeAccountId = PayeeAccountId;
-        const QString handler = Combo4->currentText();
-        in.handlerName = handler.contains(QLatin1Char(' ')) ? handler.section(QLatin1Char(' '), 1) : handler;
+        in.handlerId = Combo4->currentData().toString();
         in.remark = Text20->text();
         in.summary = Text17->text();
         in.subject = Text10->text();

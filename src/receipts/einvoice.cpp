@@ -121,7 +121,6 @@ ledger::Done saveElectronicInvoice(const EInvoiceData &d, const QString &code, c
     ledger::ElectronicInvoice e;
     e.contractNumber = d.contractNumber;
     e.officeCode = d.officeCode;
-    e.typeCode = d.typeCode;
     e.code = code;
     e.number = number;
     e.pdfUrl = pdfUrl;

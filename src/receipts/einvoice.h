@@ -15,7 +15,7 @@ struct EInvoiceData : ledger::BillHeader {
     QString mobile, email;
     std::vector<ledger::InvoiceLine> lines; // every line row
     // For storing:
-    QString contractNumber, officeCode, typeCode; // typeCode: the e-invoice receipt type
+    QString contractNumber, officeCode;
 };
 
 // "nextContent=" followed by the request fragment, its values XML-escaped, the whole form-encoded.

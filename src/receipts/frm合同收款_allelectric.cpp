@@ -57,12 +57,6 @@ ledger::AllElectricReceipt frm合同收款::allElectricReceipt(const QString &ti
 {
     ledger::AllElectricReceipt r;
     r.ticket = ticket;
-    for (int i = 0; i < Combo2->count(); ++i) {
-        if (Combo2->itemText(i).contains(QStringLiteral("PC小票"))) {
-            r.typeCode = receipts::firstWord(Combo2->itemText(i));
-            break;
-        }
-    }
     r.officeCode = officeCode();
     r.contractNumber = Text3_0Tag;
     readBillHeader(r);

@@ -21,12 +21,6 @@ receipts::EInvoiceData frm合同收款::eInvoiceData() const
     d.lines = invoiceLines();
     d.contractNumber = Text3_0Tag;
     d.officeCode = officeCode();
-    for (int i = 0; i < Combo2->count(); ++i) {
-        if (Combo2->itemText(i).contains(QStringLiteral("电子发票"))) {
-            d.typeCode = receipts::firstWord(Combo2->itemText(i));
-            break;
-        }
-    }
     return d;
 }
 

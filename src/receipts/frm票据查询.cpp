@@ -355,7 +355,7 @@ void frm票据查询::Command3_Click()
                                QStringLiteral("系统提示"), platform::PromptIcon::Question, platform::PromptButtons::YesNo)
         != platform::PromptAnswer::Yes)
         return;
-    runAction([&] { return ledger::voidBill(b.seen(), shell::Session::signIn().CurrentUserName); },
+    runAction([&] { return ledger::voidBill(b.seen(), shell::Session::signIn().CurrentUserId); },
               QStringLiteral("票据作废处理成功！"));
 }
 

@@ -258,7 +258,7 @@ class DemoRoadTest : public QObject {
         in.payeeAccount = account->number;
         in.payeeBank = account->bank;
         in.payeeAccountId = account->id;
-        in.handlerName = s.values[1];
+        in.handlerId = s.values[0];
         in.summary = QStringLiteral("合同付款");
         in.subject = subject;
         in.invoiceNumber = QStringLiteral("No.") + number;

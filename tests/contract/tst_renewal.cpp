@@ -346,13 +346,17 @@ private slots:
         QCOMPARE(form->Text1.text(1), QStringLiteral("C-1"));
     }
 
+    // The supplement carries the main contract's parties and main clauses as stored when it is
+    // made: changed on another workstation after the form showed them, the stored ones.
     void aSupplementCarriesTheParties()
     {
         ContractFixture f;
         const int mainId = running(f, QStringLiteral("WX-00000007"));
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("WX-00000007"));
+        db::execute(QStringLiteral("UPDATE 合同相关方设置 SET 合格供方编号 = 'S009' WHERE 合同id = ? AND 合格供方编号 = 'S001'"), {mainId});
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 主要条款 = '按季结算' WHERE ID = ?"), {mainId});
         QVERIFY(form->Command31->isEnabled());
-        form->Command31->click();
+        QTest::mouseClick(form->Command31, Qt::LeftButton);
         QVERIFY(form->Text5[5]->isVisible());
         QVERIFY(form->Check4->isVisible());
         QCOMPARE(form->Text5[4]->text(), QStringLiteral("0"));
@@ -362,7 +366,7 @@ private slots:
         form->Check4->setChecked(true);
         form->Check3->setChecked(false);
         form->Text5[1]->setText(QStringLiteral("WX-补-01"));
-        form->Command28->click();
+        QTest::mouseClick(form->Command28, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), kContinue);
         const QString number = QStringLiteral("WX-补-01");
         QCOMPARE(form->Text1.text(1), number);
@@ -377,7 +381,8 @@ private slots:
         const int id = column(QStringLiteral("ID"), number).toInt();
         const std::vector<contract::Party> parties = contract::contractParties(id);
         QCOMPARE(parties.size(), size_t(2));
-        QCOMPARE(parties[0].supplierNumber, QStringLiteral("S001"));
+        QCOMPARE(parties[0].supplierNumber, QStringLiteral("S009"));
+        QCOMPARE(column(QStringLiteral("主要条款"), number).toString(), QStringLiteral("按季结算"));
         QCOMPARE(contract::contractParties(mainId).size(), size_t(2));
         QVERIFY(column(QStringLiteral("对应续约合同编号"), QStringLiteral("WX-00000007")).isNull());
     }

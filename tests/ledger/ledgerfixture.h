@@ -1,5 +1,5 @@
 #pragma once
-// The ledger tests' small world: department D01 (合同管理部), subject 6601 with this year's approved
+// The ledger tests' small world: department D01 (合同管理部) with employee 1001 (张明), subject 6601 with this year's approved
 // budget (a month's amount chosen by the test), the claims' approval route, a payment contract type, and builders for
 // contracts, plan lines and records. Amounts are given as decimal text.
 #include "db/query.h"
@@ -18,6 +18,7 @@ struct LedgerFixture {
     explicit LedgerFixture(const QString &budgetPerMonth = QStringLiteral("100000"))
     {
         TestDb::insert("职能部门new", {{"职能部门编号", "D01"}, {"职能部门名称", "合同管理部"}, {"职能部门类别代号", "01"}});
+        TestDb::insert("员工档案", {{"工号", "1001"}, {"姓名", "张明"}});
         TestDb::insert("合同类型", {{"合同类型编号", "FK"}, {"合同类型", "服务外包合同"}, {"合同类别", "付款合同"}});
         TestDb::insert("合同类型", {{"合同类型编号", "SK"}, {"合同类型", "广告位经营合同"}, {"合同类别", "收款合同"}});
         TestDb::insert("财务科目", {{"科目代号", "6601"}, {"科目名称", "管理费用-服务费"}, {"费用类别", "管理费用"}, {"支出项", 1}});

@@ -9,10 +9,13 @@ namespace ledger_rows {
 
 void contract(const QString &number, bool open, const QString &state, const QString &mainNumber, bool merged)
 {
-    if (!TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同类型 WHERE 合同类型编号 = 'SK01'")).toInt())
+    if (!TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同类型 WHERE 合同类型编号 = 'SK01'")).toInt()) {
         TestDb::insert(QStringLiteral("合同类型"), {{QStringLiteral("合同类型编号"), QStringLiteral("SK01")},
                                                    {QStringLiteral("合同类型"), QStringLiteral("广告位经营合同")},
                                                    {QStringLiteral("合同类别"), QStringLiteral("收款合同")}});
+        if (!TestDb::count(QStringLiteral("员工档案")))
+            TestDb::insert(QStringLiteral("员工档案"), {{QStringLiteral("工号"), QStringLiteral("1001")}, {QStringLiteral("姓名"), QStringLiteral("张明")}});
+    }
     TestDb::insert(QStringLiteral("合同信息"), {{QStringLiteral("合同编号"), number},
                                                {QStringLiteral("合同类型"), QStringLiteral("SK01")},
                                                {QStringLiteral("对应部门"), QStringLiteral("D01")},

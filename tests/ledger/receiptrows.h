@@ -13,7 +13,8 @@ namespace ledger_rows {
 using testing_support::TestDb;
 
 // A receivable contract of department D01 in force (state and open flag as given), of an amount
-// above any plan of the tests (1,000,000).
+// above any plan of the tests (1,000,000). The first also puts the clerk 1001 (张明) into the staff
+// file.
 void contract(const QString &number, bool open = false, const QString &state = QStringLiteral("履行中"),
               const QString &mainNumber = {}, bool merged = false);
 int planLine(const QString &contract, const QString &amount, const QString &date = QStringLiteral("2025-03-01"));

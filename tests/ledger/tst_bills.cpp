@@ -113,7 +113,7 @@ private slots:
         if (!change.isEmpty())
             db::execute(QStringLiteral("UPDATE 票据 SET ") + change + QStringLiteral(" WHERE 票据编号 = '0001'"));
         const QString before = billState();
-        const ledger::Done done = reissue ? ledger::reissueBill(seen) : ledger::voidBill(seen, QStringLiteral("张明"));
+        const ledger::Done done = reissue ? ledger::reissueBill(seen) : ledger::voidBill(seen, QStringLiteral("1001"));
         QCOMPARE(outcomeOf(done), outcome);
         if (done) {
             QCOMPARE(TestDb::count(QStringLiteral("合同收款记录")), 0);
@@ -126,6 +126,33 @@ private slots:
         QCOMPARE(billState(), before);
     }
 
+    // 作废人 is the name the staff file holds for the user's 工号 when the void is written (renamed
+    // since the sign-in: the new name); a 工号 no employee has is refused and nothing is written.
+    void voidRecordsTheStaffFilesName_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("stored"); // 作废人, or the refusal
+        QTest::newRow("renamed since the sign-in") << "1001" << "张明远";
+        QTest::newRow("no such employee") << "9999" << "操作员【9999】不在员工档案中，不能作废票据！";
+    }
+    void voidRecordsTheStaffFilesName()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, stored);
+        TestDb db;
+        issuedBill();
+        const ledger::BillSeen seen = ledger::billAsStored(numberId(QStringLiteral("B1"), QStringLiteral("0001")));
+        db::execute(QStringLiteral("UPDATE 员工档案 SET 姓名 = '张明远' WHERE 工号 = '1001'"));
+        const QString before = billState();
+        const ledger::Done done = ledger::voidBill(seen, user);
+        if (done) {
+            QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废人 FROM 票据 WHERE 票据编号 = '0001'")).toString(), stored);
+            return;
+        }
+        QCOMPARE(done.message(), stored);
+        QCOMPARE(billState(), before);
+    }
+
     // An all-electronic bill is voided from the bill query like any other.
     void anAllElectricBillIsVoidedLikeAnyOther()
     {
@@ -135,7 +162,7 @@ private slots:
         QCOMPARE(testing_support::refusalText(ledger::SaveAllElectricReceipt(allElectric(QStringLiteral("A"), QStringLiteral("T-1"), {QStringLiteral("300.00")},
                                                             {{line, QStringLiteral("300.00")}}))),
                  QString());
-        QVERIFY(ledger::voidBill(ledger::billAsStored(numberId(ledger::PcTicketBook, QStringLiteral("T-1"))), QStringLiteral("张明")));
+        QVERIFY(ledger::voidBill(ledger::billAsStored(numberId(ledger::PcTicketBook, QStringLiteral("T-1"))), QStringLiteral("1001")));
         QCOMPARE(TestDb::count(QStringLiteral("合同收款记录")), 0);
     }
 
@@ -166,7 +193,7 @@ private slots:
         if (since == 1)
             QVERIFY(ledger::reissueBill(ledger::billAsStored(bill)));
         if (since == 2)
-            QVERIFY(ledger::voidBill(ledger::billAsStored(bill), QStringLiteral("张明")));
+            QVERIFY(ledger::voidBill(ledger::billAsStored(bill), QStringLiteral("1001")));
         if (since == 3)
             QVERIFY(ledger::invoiceAccepted(bill));
         if (since == 4)
@@ -240,7 +267,7 @@ private slots:
         {
             db::StatementCounter counter;
             const ledger::Done done = action == QStringLiteral("reissue") ? ledger::reissueBill(seen)
-                                      : action == QStringLiteral("void")  ? ledger::voidBill(seen, QStringLiteral("张明"))
+                                      : action == QStringLiteral("void")  ? ledger::voidBill(seen, QStringLiteral("1001"))
                                                                           : ledger::collectBill(seen, QDate(2025, 6, 1), QStringLiteral("张明"), QStringLiteral("现金"));
             refused = outcomeOf(done) == Changed;
             for (int i = 0; i < counter.statements().size(); ++i)
@@ -267,7 +294,7 @@ private slots:
         QCOMPARE(outcomeOf(ledger::reissueBill({seen.billId + 100, seen.contractNumber, {}})), int(Changed));
         db::execute(QStringLiteral("UPDATE 票据 SET 合同编号 = NULL"));
         const QString before = billState();
-        QCOMPARE(outcomeOf(ledger::voidBill(seen, QStringLiteral("张明"))), int(Changed));
+        QCOMPARE(outcomeOf(ledger::voidBill(seen, QStringLiteral("1001"))), int(Changed));
         QCOMPARE(outcomeOf(ledger::reissueBill(ledger::billAsStored(seen.billId))), int(Refused));
         QCOMPARE(outcomeOf(ledger::collectBill(ledger::billAsStored(seen.billId), QDate(2025, 6, 1), QStringLiteral("张明"), QString())),
                  int(Refused));
@@ -304,7 +331,7 @@ private slots:
         db::execute(QStringLiteral("UPDATE 合同收款记录 SET 收款日期 = '2025-06-02 10:15:00'"));
         const QString before = billState();
         const ledger::Done done = action == QStringLiteral("reissue") ? ledger::reissueBill(shown)
-                                  : action == QStringLiteral("void")  ? ledger::voidBill(shown, QStringLiteral("张明"))
+                                  : action == QStringLiteral("void")  ? ledger::voidBill(shown, QStringLiteral("1001"))
                                                                       : ledger::collectBill(shown, QDate(2025, 6, 1), QStringLiteral("张明"), QString());
         QCOMPARE(outcomeOf(done), int(Changed));
         QCOMPARE(billState(), before);
@@ -338,7 +365,7 @@ private slots:
             record(made, QStringLiteral("100"), false, QStringLiteral("B1"), QStringLiteral("0002"));
         }
         const ledger::BillSeen seen = ledger::billAsStored(numberId(QStringLiteral("B1"), QStringLiteral("0001")));
-        QVERIFY(reissue ? ledger::reissueBill(seen) : ledger::voidBill(seen, QStringLiteral("张明")));
+        QVERIFY(reissue ? ledger::reissueBill(seen) : ledger::voidBill(seen, QStringLiteral("1001")));
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT ID, 收款金额 FROM 合同收款计划表 ORDER BY ID")),
                  shared ? QStringLiteral("%1/200 %2/100").arg(earlier).arg(made) : QStringLiteral("%1/200").arg(earlier));
     }

@@ -25,7 +25,7 @@ ClaimInput claim(const QString &contract, const QString &amount, std::vector<Pic
     in.category = "管理费用";
     in.nature = "预算";
     in.method = "现金";
-    in.handlerName = "张明";
+    in.handlerId = "1001";
     in.summary = "服务费";
     in.subject = "6601";
     in.invoiceNumber = "No1";
@@ -281,16 +281,23 @@ private slots:
     // What the claim takes from the rows, not from the window: the payee of a bank transfer from
     // the registered account picked (refused when it was removed or changed on another workstation
     // after the window read it, and a second press is refused alike), the contract's name, the
-    // department's category and the approval route they give.
+    // department's category and the approval route they give, the handler's name (of the employee
+    // chosen, refused when gone). The department the window showed is compared with the stored one,
+    // an emptied one too.
     void factsFromRows_data()
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("refusal");
+        const QString moved = "合同【C1】的对应部门已改变，请重新打开付款窗口！";
         QTest::newRow("account as shown") << "" << "";
         QTest::newRow("account removed elsewhere") << "removed" << "收款账户【城南物业】已从报销银行账户表中删除，请重新选择对方单位！";
         QTest::newRow("account number changed elsewhere") << "renumbered" << "收款账户【城南物业】已在其他工作站被修改，请重新选择对方单位！";
         QTest::newRow("no rule for the department's category") << "category" << "获取审批路径失败，请检查！";
         QTest::newRow("a rule without steps") << "no steps" << "审批路径未找到，目前你不能生成报销单！";
+        QTest::newRow("handler renamed elsewhere: the stored name") << "renamed" << "";
+        QTest::newRow("handler removed elsewhere") << "handler gone" << "经办人【1001】不在员工档案中，请重新选择经办人！";
+        QTest::newRow("department moved elsewhere") << "department" << moved;
+        QTest::newRow("department emptied elsewhere") << "no department" << moved;
     }
     void factsFromRows()
     {
@@ -318,6 +325,14 @@ private slots:
             db::execute("UPDATE 职能部门new SET 职能部门类别代号 = '09' WHERE 职能部门编号 = 'D01'");
         else if (change == "no steps")
             db::execute("DELETE FROM 报销审批路径");
+        else if (change == "renamed")
+            db::execute("UPDATE 员工档案 SET 姓名 = '张明远' WHERE 工号 = '1001'");
+        else if (change == "handler gone")
+            db::execute("DELETE FROM 员工档案 WHERE 工号 = '1001'");
+        else if (change == "department")
+            db::execute("UPDATE 合同信息 SET 对应部门 = 'D02' WHERE 合同编号 = 'C1'");
+        else if (change == "no department")
+            db::execute("UPDATE 合同信息 SET 对应部门 = NULL WHERE 合同编号 = 'C1'");
         const QString before = LedgerFixture::footprint();
         for (int press = 1; press <= (refusal.isEmpty() ? 1 : 2); ++press) {
             const ledger::Result<ledger::SavedClaim> r = ledger::SaveExpenseClaim(in);
@@ -330,6 +345,8 @@ private slots:
             QVERIFY2(r.ok(), qPrintable(r.message()));
             QCOMPARE(TestDb::rows("SELECT 对方单位名称, 对方银行, 对方帐号, 合同名称, 部门类别编号, 审批路径编号 FROM 报销单表"),
                      QStringLiteral("城南物业/建设银行/4400150012345678901/保洁服务合同（续）/01/BX01"));
+            QCOMPARE(TestDb::rows("SELECT 制单人, 报销人 FROM 报销单表"),
+                     change == "renamed" ? QStringLiteral("张明远/张明远") : QStringLiteral("张明/张明"));
             QCOMPARE(TestDb::rows("SELECT 项目 FROM 报销附件"), QStringLiteral("C1 保洁服务合同（续）"));
             QCOMPARE(TestDb::rows("SELECT 序号, 部门代号, 岗位代号 FROM 报销单审批路径"), QStringLiteral("0/D01/P02"));
         }

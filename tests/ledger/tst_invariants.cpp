@@ -88,7 +88,7 @@ ledger::ClaimInput claim(const QString &contract, int line, const QString &amoun
     in.category = "管理费用";
     in.nature = "预算";
     in.method = "现金";
-    in.handlerName = "张明";
+    in.handlerId = "1001";
     in.subject = "6601";
     in.taxRateText = "0";
     in.userId = "1001";

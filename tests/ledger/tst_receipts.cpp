@@ -505,7 +505,7 @@ private slots:
         if (since == QStringLiteral("accepted"))
             QVERIFY(ledger::invoiceAccepted(first));
         else if (since == QStringLiteral("voided"))
-            QVERIFY(ledger::voidBill(ledger::billAsStored(first), QStringLiteral("张明")));
+            QVERIFY(ledger::voidBill(ledger::billAsStored(first), QStringLiteral("1001")));
         else if (since == QStringLiteral("reissued"))
             QVERIFY(ledger::reissueBill(ledger::billAsStored(first)));
         const QString before = recordAmounts();

@@ -28,7 +28,7 @@ ledger::ClaimInput input(const QString &contract, const QString &amount, bool op
     in.payeeAccount = "4400150012345678901";
     in.payeeBank = "建设银行";
     in.payeeAccountId = TestDb::value("SELECT ID FROM 报销银行账户表 WHERE 开户人名称 = '城南物业'").toInt();
-    in.handlerName = "张明";
+    in.handlerId = "1001";
     in.remark = "  ";
     in.summary = "服务费";
     in.subject = "6601";

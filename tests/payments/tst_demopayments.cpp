@@ -136,7 +136,7 @@ private slots:
         in.category = category;
         in.nature = QStringLiteral("预算");
         in.method = QStringLiteral("现金");
-        in.handlerName = QStringLiteral("张明");
+        in.handlerId = QStringLiteral("1001");
         in.summary = QStringLiteral("合同付款");
         in.subject = subject;
         in.taxSubject = taxSubject;

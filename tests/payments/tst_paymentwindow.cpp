@@ -329,19 +329,21 @@ private slots:
     }
 
     // From the window: a budget claim of the picked line is stored with its first approval step
-    // and listed as waiting.
+    // and listed as waiting. The handler chosen is stored by the name the staff file holds now
+    // (renamed on another workstation after the window listed him).
     void submission()
     {
         WindowFixture f;
         frm合同付款处理 *w = f.open();
         f.fillClaim(w, "1000");
+        db::execute("UPDATE 员工档案 SET 姓名 = '张明远' WHERE 工号 = '1001'");
         f.prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同付款提交审批成功！"));
         QVERIFY(!w->Command1->isEnabled());
         QCOMPARE(TestDb::count("报销单表"), 1);
         QCOMPARE(TestDb::value("SELECT 部门类别编号 FROM 报销单表").toString(), QStringLiteral("01"));
-        QCOMPARE(TestDb::value("SELECT 制单人 FROM 报销单表").toString(), QStringLiteral("张明"));
+        QCOMPARE(TestDb::rows("SELECT 制单人, 报销人 FROM 报销单表"), QStringLiteral("张明远/张明远"));
         QCOMPARE(TestDb::count("报销单审批"), 1);
         QCOMPARE(TestDb::value("SELECT 余额 FROM 合同付款计划表 WHERE ID = ?", {f.planA}).toDouble(), 0.0);
         QCOMPARE(w->Text3[3]->text(), QStringLiteral("1000.00"));

@@ -346,7 +346,8 @@ private slots:
         const int id = TestDb::value(QStringLiteral("SELECT ID FROM 票据 WHERE 票据编号 = ?"), {number}).toInt();
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 开票部门编号 FROM 票据 WHERE ID = ?"), {id}).toString(), QStringLiteral("D02"));
         // Voided like any bill of the contract.
-        QVERIFY(ledger::voidBill(ledger::billAsStored(id), QStringLiteral("张明")).ok());
+        TestDb::employee(QStringLiteral("1001"), QStringLiteral("张明"), {});
+        QVERIFY(ledger::voidBill(ledger::billAsStored(id), QStringLiteral("1001")).ok());
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 FROM 票据 WHERE ID = ?"), {id}).toString(), QStringLiteral("信息出错"));
     }
 

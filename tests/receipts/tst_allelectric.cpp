@@ -37,7 +37,6 @@ ledger::AllElectricReceipt receipt(const QString &ticket, const std::vector<ledg
 {
     ledger::AllElectricReceipt r;
     r.ticket = ticket;
-    r.typeCode = QStringLiteral("05");
     r.officeCode = QStringLiteral("GL01");
     r.contractNumber = QStringLiteral("HT-1");
     r.issuer = r.payee = QStringLiteral("张明");
@@ -149,6 +148,11 @@ private slots:
         const int p2 = plan(QStringLiteral("HT-1"), QStringLiteral("2025-02-28"), 200);
         const int p3 = plan(QStringLiteral("HT-1"), QStringLiteral("2025-03-31"), 100);
         record(p3, 100);
+        // The book made with the first receipt is entered under the receipt type named PC小票.
+        TestDb::insert(QStringLiteral("票据类型"), {{QStringLiteral("票据类型代号"), QStringLiteral("04")}, {QStringLiteral("票据类型"), QStringLiteral("定额PC小票")},
+                                                   {QStringLiteral("定额"), 1}});
+        TestDb::insert(QStringLiteral("票据类型"), {{QStringLiteral("票据类型代号"), QStringLiteral("05")}, {QStringLiteral("票据类型"), QStringLiteral("PC小票")},
+                                                   {QStringLiteral("定额"), 0}});
         ledger::AllElectricReceipt r = receipt(QStringLiteral("T-1"), {{p1, QStringLiteral("300")}, {p2, QStringLiteral("50")}});
         r.leasePeriod = std::make_pair(QDate(2025, 1, 1), QDate(2025, 12, 31));
         QCOMPARE(testing_support::refusalText(ledger::SaveAllElectricReceipt(r)), QString());
@@ -171,7 +175,6 @@ private slots:
         contract(QStringLiteral("HT-2"), true);
         ledger::AllElectricReceipt second = receipt(QStringLiteral("T-2"), {});
         second.contractNumber = QStringLiteral("HT-2");
-        second.typeCode = QStringLiteral("99");
         second.preIssued = true;
         QCOMPARE(testing_support::refusalText(ledger::SaveAllElectricReceipt(second)), QString());
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) || 票据类型编号 FROM 票据入库单 WHERE 入库单编号 = 'PC小票'")).toString(), QStringLiteral("105"));

@@ -210,7 +210,7 @@ private slots:
     {
         TestDb db;
         fixture();
-        QVERIFY(ledger::voidBill(listed(QStringLiteral("0001")).seen(), QStringLiteral("张明")));
+        QVERIFY(ledger::voidBill(listed(QStringLiteral("0001")).seen(), QStringLiteral("1001")));
         QCOMPARE(billState(QStringLiteral("0001")), QStringLiteral("D01|2025-03-01 10:00:00|2025-03-02|张明|信息出错|0"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废人 || (作废日期 IS NOT NULL) FROM 票据 WHERE 票据编号 = '0001'")).toString(), QStringLiteral("张明1"));
         QCOMPARE(records(QStringLiteral("0001")), 0);
@@ -247,7 +247,7 @@ private slots:
             db::execute(QStringLiteral("UPDATE 票据 SET %1 WHERE 票据编号 = ?").arg(change), {number});
         const QString before = billState(number);
         const ledger::Done done = action == QStringLiteral("reissue") ? ledger::reissueBill(b.seen())
-                                  : action == QStringLiteral("void")  ? ledger::voidBill(b.seen(), QStringLiteral("张明"))
+                                  : action == QStringLiteral("void")  ? ledger::voidBill(b.seen(), QStringLiteral("1001"))
                                                                       : ledger::collectBill(b.seen(), QDate(2025, 6, 1), QStringLiteral("张明"), QStringLiteral("现金"));
         QVERIFY(!done);
         QCOMPARE(done.refusal().kind == ledger::Refusal::Kind::Changed ? 2 : 1, outcome);
@@ -429,7 +429,8 @@ private slots:
     }
 
     // An open contract's receipt of 800, voided in the window: the plan line the receipt made goes
-    // with it, and the contract owes what it owed before.
+    // with it, and the contract owes what it owed before. 作废人 is the name the staff file holds
+    // for the signed-in user now (renamed on another workstation after the sign-in).
     void voidingAnOpenContractsReceiptTakesItsLine()
     {
         TestDb db;
@@ -449,9 +450,11 @@ private slots:
         w->List1Tag = QStringLiteral("D01");
         w->show();
         QCOMPARE(entries(w->List1), QStringList{"0008"});
+        db::execute(QStringLiteral("UPDATE 员工档案 SET 姓名 = '张明远' WHERE 工号 = '1001'"));
         prompts.script({platform::PromptAnswer::Yes});
         QTest::mouseClick(w->Command3, Qt::LeftButton);
         QCOMPARE(prompts.texts().last(), QStringLiteral("票据作废处理成功！"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废人 FROM 票据 WHERE 票据编号 = '0008'")).toString(), QStringLiteral("张明远"));
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT ID, 收款金额 FROM 合同收款计划表 WHERE 合同编号 = 'HT-O'")), QStringLiteral("%1/200").arg(earlier));
         QCOMPARE(common::formatNumber(ledger::receiptRemainder(QStringLiteral("HT-O")), QStringLiteral("0.00")), QStringLiteral("200.00"));
     }

@@ -92,6 +92,8 @@ private slots:
         TestDb db(true);
         // Signed in at another department's desk: the bill is issued by the contract's department.
         signIn(QStringLiteral("D02"));
+        TestDb::insert(QStringLiteral("票据类型"), {{QStringLiteral("票据类型代号"), QStringLiteral("07")}, {QStringLiteral("票据类型"), QStringLiteral("电子发票")},
+                                                   {QStringLiteral("定额"), 0}});
         platform::PromptRecorder prompts;
         testing_support::HttpServer server;
         frm合同收款 w;
@@ -115,7 +117,8 @@ private slots:
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 开票部门编号, 合同编号, 金额 FROM 票据 WHERE ID = ?"), {id}),
                  QStringLiteral("D01/GG-00000107/100"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 票据ID FROM 票据开票数据 WHERE 入库单编号 = '044001'")).toInt(), id);
-        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据入库单 WHERE 入库单编号 = '044001'")).toInt(), 1);
+        // The book made for the invoice code is entered under the receipt type named 电子发票.
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 票据类型编号 FROM 票据入库单 WHERE 入库单编号 = '044001'")), QStringLiteral("07"));
         QCOMPARE(w.Text1[1]->text(), QStringLiteral("0"));
         // The same number again is refused and nothing more is written.
         QVERIFY(!receipts::saveElectronicInvoice(w.eInvoiceData(), QStringLiteral("044001"), QStringLiteral("1234"), {}, {}));

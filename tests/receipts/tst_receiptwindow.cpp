@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(history().size(), 2);
 
         QVERIFY(ledger::voidBill(ledger::billAsStored(TestDb::value(QStringLiteral("SELECT ID FROM 票据 WHERE 入库单编号 = 'RK2025001' AND 票据编号 = '0000099'")).toInt()),
-                                 QStringLiteral("张明")));
+                                 QStringLiteral("1001")));
         QCOMPARE(history(), QStringList{"2025-06-28 11800.00 0000098"});
         QVERIFY(prompts.texts().isEmpty());
     }

@@ -37,7 +37,7 @@ Outcome claim(const QStringList &args)
     in.category = QStringLiteral("管理费用");
     in.nature = QStringLiteral("预算");
     in.method = QStringLiteral("现金");
-    in.handlerName = QStringLiteral("张明");
+    in.handlerId = QStringLiteral("1001");
     in.summary = QStringLiteral("服务费");
     in.subject = QStringLiteral("6601");
     in.invoiceNumber = QStringLiteral("No1");

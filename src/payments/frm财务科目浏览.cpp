@@ -1,5 +1,6 @@
 #include "payments/frm财务科目浏览.h"
 
+#include "common/codetree.h"
 #include "common/errors.h"
 #include "grid/windowhelpers.h"
 #include "payments/frm合同付款处理.h"
@@ -57,41 +58,15 @@ void frm财务科目浏览::Form_Activate()
     }
 }
 
-QTreeWidgetItem *frm财务科目浏览::addNode(const payments::SubjectRow &row, QTreeWidgetItem *parent)
+void frm财务科目浏览::listSubject(const payments::SubjectRow &row)
 {
-    const QStringList text{row.code + QLatin1Char(' ') + row.name};
-    // A root is built apart from the tree, its branch under it, and the roots join the tree at the
-    // end of the load: one insertion for the view instead of one per subject.
-    auto *item = new QTreeWidgetItem(text);
-    if (parent)
-        parent->addChild(item);
-    else
-        m_newRoots << item;
-    item->setData(0, Qt::UserRole, row.code + QStringLiteral(" K"));
-    item->setIcon(0, m_icon);
-    m_nodes.insert(row.code, item);
-    return item;
-}
-
-QTreeWidgetItem *frm财务科目浏览::placeRow(const payments::SubjectRow &row)
-{
-    if (QTreeWidgetItem *existing = m_nodes.value(row.code))
-        return existing;
-    if (row.parent.isEmpty())
-        return addNode(row, nullptr);
-    QTreeWidgetItem *parent = m_nodes.value(row.parent);
-    if (!parent) {
-        const QString placed = AddShangJi(row.parent);
-        parent = placed.isEmpty() ? nullptr : m_nodes.value(placed);
-        if (!parent)
-            return nullptr;
-    }
-    return addNode(row, parent);
+    m_listed.push_back(row);
+    m_listedCodes.insert(row.code);
 }
 
 QString frm财务科目浏览::AddShangJi(const QString &code)
 {
-    if (m_nodes.contains(code))
+    if (m_listedCodes.contains(code))
         return code;
     if (!m_chartLoaded) {
         // One statement for every missing ancestor of the tree.
@@ -99,11 +74,11 @@ QString frm财务科目浏览::AddShangJi(const QString &code)
         for (const payments::SubjectRow &r : payments::loadAllSubjects())
             m_chart.insert(r.code, r);
     }
-    // The chain up to a subject in the tree or a root; a missing code or a loop places nothing.
+    // The chain up to a subject already listed or a root; a missing code or a loop adds nothing.
     QList<payments::SubjectRow> chain;
     QSet<QString> seen;
     QString c = code;
-    while (!c.isEmpty() && !m_nodes.contains(c)) {
+    while (!c.isEmpty() && !m_listedCodes.contains(c)) {
         const auto it = m_chart.constFind(c);
         if (it == m_chart.constEnd() || seen.contains(c))
             return {};
@@ -112,7 +87,7 @@ QString frm财务科目浏览::AddShangJi(const QString &code)
         c = it->parent;
     }
     for (const payments::SubjectRow &r : chain)
-        addNode(r, r.parent.isEmpty() ? nullptr : m_nodes.value(r.parent));
+        listSubject(r);
     return code;
 }
 
@@ -130,17 +105,51 @@ void frm财务科目浏览::LoadBudgetAccountTree()
                      QStringLiteral("系统提示"), PromptIcon::Information);
         return;
     }
-    QStringList leftOut;
+    TreeView1->clear();
+    m_nodes.clear();
+    m_listed.clear();
+    m_listedCodes.clear();
+    // The subjects in order, each once, a subject whose parent is not listed yet after the
+    // ancestors the chart adds for it.
+    size_t read = 0;
     try {
-        for (const payments::SubjectRow &row : rows) {
-            if (!placeRow(row))
-                leftOut << row.code;
+        for (; read < rows.size(); ++read) {
+            const payments::SubjectRow &row = rows[read];
+            if (m_listedCodes.contains(row.code))
+                continue;
+            if (!row.parent.isEmpty())
+                AddShangJi(row.parent);
+            listSubject(row);
         }
     } catch (const std::exception &e) {
         common::ErrorDescriptionMessage(e);
     }
-    TreeView1->addTopLevelItems(m_newRoots);
-    m_newRoots.clear();
+    QStringList codes, parents;
+    for (const payments::SubjectRow &r : m_listed) {
+        codes << r.code;
+        parents << r.parent;
+    }
+    // A subject whose parent or an ancestor is missing from the chart, or whose parents loop, is
+    // left out with what hangs below it.
+    const common::CodeTreePlacement placed = common::placeUnderParents(
+        codes, parents, {common::CodeTreeRules::Unreachable::LeftOut, common::CodeTreeRules::SharedCode::ShownOnce});
+    QList<QTreeWidgetItem *> items;
+    for (int i = 0; i < int(m_listed.size()); ++i) {
+        QTreeWidgetItem *item = nullptr;
+        if (placed.shown(i)) {
+            const payments::SubjectRow &r = m_listed[size_t(i)];
+            item = new QTreeWidgetItem(QStringList{r.code + QLatin1Char(' ') + r.name});
+            item->setData(0, Qt::UserRole, r.code + QStringLiteral(" K"));
+            item->setIcon(0, m_icon);
+            m_nodes.insert(r.code, item);
+        }
+        items << item;
+    }
+    common::addPlacedItems(TreeView1, items, placed);
+    QStringList leftOut;
+    for (size_t i = 0; i < read; ++i)
+        if (!m_nodes.contains(rows[i].code))
+            leftOut << rows[i].code;
     if (!leftOut.isEmpty())
         Prompt::show(QStringLiteral("以下科目的上级科目在财务科目中不存在，未能列出：\n") + leftOut.join(QStringLiteral("、")));
 }

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QIcon>
+#include <QSet>
 #include <array>
 
 class QLineEdit;
@@ -28,8 +29,8 @@ public:
 
     void Form_Activate();
     void LoadBudgetAccountTree();
-    // Adds the subject with its missing ancestors; its code, or "" when the chart lacks it (or an
-    // ancestor, or its parent chain loops).
+    // Lists the subject for the tree being built with its ancestors not yet listed; its code, or ""
+    // (nothing listed) when the chart lacks it or an ancestor, or its parent chain loops.
     QString AddShangJi(const QString &code);
     void TreeView1_NodeClick();
     void Command1_Click();
@@ -42,10 +43,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QTreeWidgetItem *addNode(const payments::SubjectRow &row, QTreeWidgetItem *parent);
-    QTreeWidgetItem *placeRow(const payments::SubjectRow &row);
-    QHash<QString, QTreeWidgetItem *> m_nodes;           // by code
-    QList<QTreeWidgetItem *> m_newRoots;                 // built apart, handed to the tree at once
+    void listSubject(const payments::SubjectRow &row);
+    std::vector<payments::SubjectRow> m_listed;          // the subjects of the tree being built, in order
+    QSet<QString> m_listedCodes;
+    QHash<QString, QTreeWidgetItem *> m_nodes;           // the tree's nodes by code
     QHash<QString, payments::SubjectRow> m_chart;        // the chart, read once when an ancestor is missing
     bool m_chartLoaded = false;
     bool m_loaded = false;

@@ -101,6 +101,33 @@ CodeTreePlacement placeUnderParents(const QStringList &codes, const QStringList 
     return placed;
 }
 
+QStringList withAncestors(const QStringList &wanted,
+                          const std::function<std::optional<QString>(const QString &code)> &parentOf)
+{
+    QStringList listed;
+    QSet<QString> known;
+    for (const QString &code : wanted) {
+        if (known.contains(code))
+            continue;
+        QStringList chain; // the missing ancestors, nearest first
+        QSet<QString> met{code};
+        std::optional<QString> up = parentOf(code);
+        while (up && !up->isEmpty() && !known.contains(*up) && !met.contains(*up)) {
+            const std::optional<QString> next = parentOf(*up);
+            if (!next)
+                break; // unknown: the way up ends below it
+            met.insert(*up);
+            chain << *up;
+            up = next;
+        }
+        for (auto it = chain.crbegin(); it != chain.crend(); ++it)
+            known.insert(*it), listed << *it;
+        known.insert(code);
+        listed << code;
+    }
+    return listed;
+}
+
 void addPlacedItems(QTreeWidget *tree, const QList<QTreeWidgetItem *> &items, const CodeTreePlacement &placement)
 {
     QList<QTreeWidgetItem *> top;

@@ -9,6 +9,8 @@
 //   (children in the entries' order), and the code's children go under that one.
 #include <QList>
 #include <QStringList>
+#include <functional>
+#include <optional>
 #include <vector>
 
 class QTreeWidget;
@@ -48,6 +50,14 @@ struct CodeTreePlacement {
 
 // codes[i] and parents[i] are entry i's code and its parent's code (empty: a top-level entry).
 CodeTreePlacement placeUnderParents(const QStringList &codes, const QStringList &parents, const CodeTreeRules &rules = {});
+
+// The codes of a tree in which the wanted codes stand with their ancestors: each wanted code in
+// order (one listed already is passed over), after those of its ancestors not listed yet, top down.
+// parentOf(code) gives a code's parent code (empty: the top), or nothing for an unknown code; the
+// way up stops at a code listed already, at the top, before an unknown code or before a code met on
+// the way (a circle), and lists what it passed.
+QStringList withAncestors(const QStringList &wanted,
+                          const std::function<std::optional<QString>(const QString &code)> &parentOf);
 
 // Adds the entries' items to the tree as placed, each under its parent's item or at the top level,
 // in the entries' order (so siblings keep it). The items of entries left out may be null; those

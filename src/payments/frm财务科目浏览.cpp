@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSet>
 #include <QTreeWidget>
 
 using platform::Prompt;
@@ -58,39 +57,6 @@ void frm财务科目浏览::Form_Activate()
     }
 }
 
-void frm财务科目浏览::listSubject(const payments::SubjectRow &row)
-{
-    m_listed.push_back(row);
-    m_listedCodes.insert(row.code);
-}
-
-QString frm财务科目浏览::AddShangJi(const QString &code)
-{
-    if (m_listedCodes.contains(code))
-        return code;
-    if (!m_chartLoaded) {
-        // One statement for every missing ancestor of the tree.
-        m_chartLoaded = true;
-        for (const payments::SubjectRow &r : payments::loadAllSubjects())
-            m_chart.insert(r.code, r);
-    }
-    // The chain up to a subject already listed or a root; a missing code or a loop adds nothing.
-    QList<payments::SubjectRow> chain;
-    QSet<QString> seen;
-    QString c = code;
-    while (!c.isEmpty() && !m_listedCodes.contains(c)) {
-        const auto it = m_chart.constFind(c);
-        if (it == m_chart.constEnd() || seen.contains(c))
-            return {};
-        seen.insert(c);
-        chain.prepend(*it);
-        c = it->parent;
-    }
-    for (const payments::SubjectRow &r : chain)
-        listSubject(r);
-    return code;
-}
-
 void frm财务科目浏览::LoadBudgetAccountTree()
 {
     const QString category = Text1Tag[1];
@@ -107,37 +73,44 @@ void frm财务科目浏览::LoadBudgetAccountTree()
     }
     TreeView1->clear();
     m_nodes.clear();
-    m_listed.clear();
-    m_listedCodes.clear();
-    // The subjects in order, each once, a subject whose parent is not listed yet after the
-    // ancestors the chart adds for it.
-    size_t read = 0;
-    try {
-        for (; read < rows.size(); ++read) {
-            const payments::SubjectRow &row = rows[read];
-            if (m_listedCodes.contains(row.code))
-                continue;
-            if (!row.parent.isEmpty())
-                AddShangJi(row.parent);
-            listSubject(row);
+    // The subjects, each once, and before each the ancestors it lacks, taken from the chart (read
+    // once, when the first one is missing).
+    QHash<QString, payments::SubjectRow> subjects;
+    QStringList wanted;
+    for (const payments::SubjectRow &row : rows) {
+        if (!subjects.contains(row.code))
+            subjects.insert(row.code, row);
+        wanted << row.code;
+    }
+    bool chartRead = false;
+    std::exception_ptr chartFailed;
+    const QStringList codes = common::withAncestors(wanted, [&](const QString &code) -> std::optional<QString> {
+        auto it = subjects.constFind(code);
+        if (it == subjects.cend() && !chartRead) {
+            chartRead = true;
+            try {
+                for (const payments::SubjectRow &r : payments::loadAllSubjects())
+                    if (!subjects.contains(r.code))
+                        subjects.insert(r.code, r);
+            } catch (const std::exception &) {
+                chartFailed = std::current_exception(); // shown once the tree stands
+            }
+            it = subjects.constFind(code);
         }
-    } catch (const std::exception &e) {
-        common::ErrorDescriptionMessage(e);
-    }
-    QStringList codes, parents;
-    for (const payments::SubjectRow &r : m_listed) {
-        codes << r.code;
-        parents << r.parent;
-    }
+        return it == subjects.cend() ? std::nullopt : std::optional<QString>(it->parent);
+    });
+    QStringList parents;
+    for (const QString &code : codes)
+        parents << subjects.value(code).parent;
     // A subject whose parent or an ancestor is missing from the chart, or whose parents loop, is
     // left out with what hangs below it.
     const common::CodeTreePlacement placed = common::placeUnderParents(
         codes, parents, {common::CodeTreeRules::Unreachable::LeftOut, common::CodeTreeRules::SharedCode::ShownOnce});
     QList<QTreeWidgetItem *> items;
-    for (int i = 0; i < int(m_listed.size()); ++i) {
+    for (int i = 0; i < int(codes.size()); ++i) {
         QTreeWidgetItem *item = nullptr;
         if (placed.shown(i)) {
-            const payments::SubjectRow &r = m_listed[size_t(i)];
+            const payments::SubjectRow &r = subjects[codes[i]];
             item = new QTreeWidgetItem(QStringList{r.code + QLatin1Char(' ') + r.name});
             item->setData(0, Qt::UserRole, r.code + QStringLiteral(" K"));
             item->setIcon(0, m_icon);
@@ -146,10 +119,17 @@ void frm财务科目浏览::LoadBudgetAccountTree()
         items << item;
     }
     common::addPlacedItems(TreeView1, items, placed);
+    if (chartFailed) {
+        try {
+            std::rethrow_exception(chartFailed);
+        } catch (const std::exception &e) {
+            common::ErrorDescriptionMessage(e);
+        }
+    }
     QStringList leftOut;
-    for (size_t i = 0; i < read; ++i)
-        if (!m_nodes.contains(rows[i].code))
-            leftOut << rows[i].code;
+    for (const payments::SubjectRow &row : rows)
+        if (!m_nodes.contains(row.code))
+            leftOut << row.code;
     if (!leftOut.isEmpty())
         Prompt::show(QStringLiteral("以下科目的上级科目在财务科目中不存在，未能列出：\n") + leftOut.join(QStringLiteral("、")));
 }

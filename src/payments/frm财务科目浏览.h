@@ -8,7 +8,6 @@
 #include <QDialog>
 #include <QHash>
 #include <QIcon>
-#include <QSet>
 #include <array>
 
 class QLineEdit;
@@ -29,9 +28,6 @@ public:
 
     void Form_Activate();
     void LoadBudgetAccountTree();
-    // Lists the subject for the tree being built with its ancestors not yet listed; its code, or ""
-    // (nothing listed) when the chart lacks it or an ancestor, or its parent chain loops.
-    QString AddShangJi(const QString &code);
     void TreeView1_NodeClick();
     void Command1_Click();
 
@@ -43,12 +39,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void listSubject(const payments::SubjectRow &row);
-    std::vector<payments::SubjectRow> m_listed;          // the subjects of the tree being built, in order
-    QSet<QString> m_listedCodes;
-    QHash<QString, QTreeWidgetItem *> m_nodes;           // the tree's nodes by code
-    QHash<QString, payments::SubjectRow> m_chart;        // the chart, read once when an ancestor is missing
-    bool m_chartLoaded = false;
+    QHash<QString, QTreeWidgetItem *> m_nodes; // the tree's nodes by code
     bool m_loaded = false;
     QIcon m_icon;
 };

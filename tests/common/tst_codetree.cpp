@@ -1,6 +1,7 @@
 #include "common/codetree.h"
 #include "support/testmain.h"
 
+#include <QHash>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -61,6 +62,31 @@ private slots:
         QCOMPARE(got, placed);
         QCOMPARE(p.unknownParent, unknownParent);
         QCOMPARE(p.looped, looped);
+    }
+
+    // The wanted codes with their missing ancestors, top down; the known codes as "code:parent".
+    void ancestors_data()
+    {
+        QTest::addColumn<QStringList>("known");
+        QTest::addColumn<QStringList>("wanted");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("chain before the code") << QStringList{"1:", "11:1", "111:11", "112:11"} << QStringList{"111", "112"} << QStringList{"1", "11", "111", "112"};
+        QTest::newRow("wanted ancestor listed once") << QStringList{"1:", "11:1"} << QStringList{"11", "1", "11"} << QStringList{"1", "11"};
+        QTest::newRow("stops below an unknown code") << QStringList{"21:2", "211:21"} << QStringList{"211"} << QStringList{"21", "211"};
+        QTest::newRow("unknown wanted code") << QStringList{"1:"} << QStringList{"9"} << QStringList{"9"};
+        QTest::newRow("circle") << QStringList{"a:b", "b:c", "c:b"} << QStringList{"a"} << QStringList{"c", "b", "a"};
+    }
+    void ancestors()
+    {
+        QFETCH(QStringList, known);
+        QFETCH(QStringList, wanted);
+        QHash<QString, QString> parents;
+        for (const QString &k : known)
+            parents.insert(k.section(':', 0, 0), k.section(':', 1));
+        const QStringList listed = common::withAncestors(wanted, [&](const QString &code) -> std::optional<QString> {
+            return parents.contains(code) ? std::optional<QString>(parents.value(code)) : std::nullopt;
+        });
+        QTEST(listed, "listed");
     }
 
     // The items join the tree as placed, siblings in the entries' order.

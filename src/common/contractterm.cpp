@@ -10,4 +10,9 @@ QString endedBy(const QDate &day, QVariantList &params)
     return QStringLiteral("(合同信息.合同状态 = ? AND 合同信息.合同终止日期 < ?)");
 }
 
+bool shownEndReached(const QString &endText, const QDate &day)
+{
+    return QString(endText).remove(QLatin1Char('-')) <= day.toString(QStringLiteral("yyyyMMdd"));
+}
+
 } // namespace common

@@ -1,5 +1,5 @@
 #pragma once
-// The term-end rule the contract lists and the expiry reminders share.
+// The term-end rule the contract lists, the expiry reminders and the record forms share.
 #include <QDate>
 #include <QString>
 #include <QVariantList>
@@ -10,5 +10,9 @@ namespace common {
 // time of day stored with the date does not move it): the condition, in brackets, over 合同信息, with
 // its values appended to `params`.
 QString endedBy(const QDate &day, QVariantList &params);
+
+// The rule on the end date a form shows ("yyyy-mm-dd") for its status "(已到期)": reached when its
+// digits, compared as text, are not above the day's "yyyymmdd" (an empty end date counts as reached).
+bool shownEndReached(const QString &endText, const QDate &day);
 
 } // namespace common

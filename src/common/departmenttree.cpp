@@ -1,5 +1,7 @@
 #include "common/departmenttree.h"
 
+#include "common/codetree.h"
+
 #include "db/connection.h"
 #include "db/query.h"
 
@@ -108,39 +110,32 @@ void fillDepartmentTree(QTreeWidget *tree, const std::vector<DepartmentEntry> &d
     if (!policy.nonRoutineRule)
         nonRoutineRight = true;
     const int belowImage = policy.picture1Below ? 1 : 2;
-    QSet<QString> shown; // a department reached twice (two open links) is shown the first time only
-    // The children of each parent, in query order.
-    QHash<QString, std::vector<const DepartmentEntry *>> children;
-    for (const DepartmentEntry &d : departments)
-        if (!d.ParentCode.isEmpty())
-            children[d.ParentCode].push_back(&d);
-
-    // Depth first: each department is followed by its whole subtree. A department is added once,
-    // so links that loop back on themselves end the walk.
-    std::function<void(QTreeWidgetItem *, const QString &)> addChildren = [&](QTreeWidgetItem *parent, const QString &code) {
-        const auto it = children.constFind(code);
-        if (it == children.cend())
-            return;
-        for (const DepartmentEntry *d : *it) {
-            if ((d->NonRoutine && !nonRoutineRight) || shown.contains(d->Code))
-                continue;
-            shown.insert(d->Code);
-            QTreeWidgetItem *node = newDepartmentNode(d->Code, d->Name, belowImage, policy.checkBoxes);
-            parent->addChild(node);
-            addChildren(node, d->Code);
-        }
-    };
+    // The departments the employee may see; a hidden department takes its subtree with it, as its
+    // children's parent is then unknown.
+    std::vector<const DepartmentEntry *> visible;
+    QStringList codes, parents;
+    for (const DepartmentEntry &d : departments) {
+        if (d.NonRoutine && !nonRoutineRight)
+            continue;
+        visible.push_back(&d);
+        codes << d.Code;
+        parents << d.ParentCode;
+    }
+    // Shown as reached from the top: a department reached twice (two open links) the first time
+    // only; one whose parent is unknown, or whose links loop, not at all.
+    const CodeTreePlacement placed = placeUnderParents(
+        codes, parents, {CodeTreeRules::Unreachable::LeftOut, CodeTreeRules::SharedCode::ShownOnce});
+    QList<QTreeWidgetItem *> items;
+    for (int i = 0; i < int(visible.size()); ++i) {
+        const DepartmentEntry *d = visible[size_t(i)];
+        items << (placed.shown(i) ? newDepartmentNode(d->Code, d->Name, placed.parent[size_t(i)] < 0 ? 1 : belowImage,
+                                                      policy.checkBoxes)
+                                  : nullptr);
+    }
 
     const QSignalBlocker block(tree);
     tree->clear();
-    for (const DepartmentEntry &d : departments) {
-        if (!d.ParentCode.isEmpty() || (d.NonRoutine && !nonRoutineRight) || shown.contains(d.Code))
-            continue;
-        shown.insert(d.Code);
-        QTreeWidgetItem *node = newDepartmentNode(d.Code, d.Name, 1, policy.checkBoxes);
-        tree->addTopLevelItem(node);
-        addChildren(node, d.Code);
-    }
+    addPlacedItems(tree, items, placed);
     if (policy.expandFirst && departmentNodes(tree).size() >= 2)
         tree->topLevelItem(0)->setExpanded(true);
 }

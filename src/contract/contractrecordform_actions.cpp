@@ -66,7 +66,7 @@ void ContractRecordForm::Command7_Click()
     else if (type >= 0 && type < ContractTypeCategories.size())
         category = ContractTypeCategories[type];
     if (!category.isEmpty()) {
-        const bool receipt = category == QStringLiteral("收款合同");
+        const bool receipt = ledger::moneyKindOf(category) == ledger::PlanKind::Receipt;
         r.table = receipt ? shell::PlanDialogTable::Receipt : shell::PlanDialogTable::Payment;
         r.caption = receipt ? QStringLiteral("合同收款计划设置") : QStringLiteral("合同付款计划设置");
         r.planKind = receipt ? QStringLiteral("收款") : QStringLiteral("付款");

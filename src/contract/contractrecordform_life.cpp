@@ -3,6 +3,7 @@
 // stored.
 #include "contract/contractrecordform.h"
 
+#include "common/contractterm.h"
 #include "common/datetext.h"
 #include "common/errors.h"
 #include "contract/recordform_shared.h"
@@ -38,9 +39,8 @@ void ContractRecordForm::stateSettings(const StoredContract &c)
         Command34->setEnabled(false);
         Command35->setEnabled(false);
         MSFlexGrid4->setEnabled(false);
-        const QString end = Text1.text(6).remove(QLatin1Char('-'));
-        const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
-        Label1[18]->setText(end <= today ? status + QStringLiteral("(已到期)") : status);
+        Label1[18]->setText(common::shownEndReached(Text1.text(6), QDate::currentDate()) ? status + QStringLiteral("(已到期)")
+                                                                                          : status);
         Label2->setText(Label1[18]->text());
     } else if (status == suspended) {
         Frame1->setEnabled(true);

@@ -1,6 +1,7 @@
 #include "contract/effect_form.h"
 #include "db/query.h"
 
+#include "common/contractterm.h"
 #include "common/datetext.h"
 #include "common/errors.h"
 #include "contract/contract_actions.h"
@@ -75,9 +76,8 @@ void loadState(ContractRecordForm &f, const StoredContract &c)
         enable({f.Frame1, f.Command12});
         f.Command12->show();
         enable({f.Frame2, f.Command33, f.Command34, f.Command35}, false);
-        const QString end = f.Text1.text(6).remove(QLatin1Char('-'));
-        const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
-        f.Label1[18]->setText(end <= today ? status + QStringLiteral("(已到期)") : status);
+        f.Label1[18]->setText(common::shownEndReached(f.Text1.text(6), QDate::currentDate()) ? status + QStringLiteral("(已到期)")
+                                                                                          : status);
         f.Label2->setText(f.Label1[18]->text());
     } else if (status == kSuspended) {
         f.Frame1->setEnabled(true);

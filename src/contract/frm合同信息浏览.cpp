@@ -9,6 +9,7 @@
 #include "common/windowhelpers.h"
 #include "contract/contract_browse.h"
 #include "grid/flexgrid.h"
+#include "ledger/life.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
 
@@ -297,8 +298,8 @@ void frm合同信息浏览::ShowContractBrowse()
 
     const QString number = Text1->text().trimmed();
     try {
-        if (c->category == QStringLiteral("付款合同") || c->category == QStringLiteral("收款合同")) {
-            const bool receivable = c->category == QStringLiteral("收款合同");
+        if (const std::optional<ledger::PlanKind> money = ledger::moneyKindOf(c->category)) {
+            const bool receivable = *money == ledger::PlanKind::Receipt;
             grid::FlexGrid *g = MSFlexGrid1;
             g->setFormatString(receivable ? kReceivableFormat : kPayableFormat);
             g->setRows(1);

@@ -350,8 +350,8 @@ void frm合同生效处理::rowHandling(bool withMessages)
         b->setEnabled(false);
     if (rightsMode() != RightsMode::AllDepartments && !有起草权限())
         return;
-    Command7->setText(cell(col::合同性质) == QStringLiteral("付款合同") ? QStringLiteral("合同付款处理")
-                                                                       : QStringLiteral("合同收款处理"));
+    Command7->setText(ledger::moneyKindOf(cell(col::合同性质)) == ledger::PlanKind::Payment ? QStringLiteral("合同付款处理")
+                                                                                          : QStringLiteral("合同收款处理"));
     if (withMessages && cell(col::合同状态) == QStringLiteral("签约中"))
         inform(QStringLiteral("合同编号【") + cell(col::合同编号) + QLatin1Char(' ') + cell(col::行政审批编号)
                + QStringLiteral("】审批通过！\r\n\r\n你可以去做合同生效处理！"));

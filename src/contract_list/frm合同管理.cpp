@@ -594,8 +594,9 @@ void frm合同管理::rowHandling(bool withMessages)
         updateNewButton();
         return;
     }
-    Command7->setText(cell(contract_list::col::合同性质) == QStringLiteral("付款合同") ? QStringLiteral("合同付款处理")
-                                                                                     : QStringLiteral("合同收款处理"));
+    Command7->setText(ledger::moneyKindOf(cell(contract_list::col::合同性质)) == ledger::PlanKind::Payment
+                          ? QStringLiteral("合同付款处理")
+                          : QStringLiteral("合同收款处理"));
     // The stored row decides, not the cells as the list loaded them.
     ledger::LifeState life;
     try {

@@ -28,9 +28,6 @@ public:
 
     void Form_Activate();
     void LoadBudgetAccountTree();
-    // Adds the subject with its missing ancestors; its code, or "" when the chart lacks it (or an
-    // ancestor, or its parent chain loops).
-    QString AddShangJi(const QString &code);
     void TreeView1_NodeClick();
     void Command1_Click();
 
@@ -42,12 +39,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QTreeWidgetItem *addNode(const payments::SubjectRow &row, QTreeWidgetItem *parent);
-    QTreeWidgetItem *placeRow(const payments::SubjectRow &row);
-    QHash<QString, QTreeWidgetItem *> m_nodes;           // by code
-    QList<QTreeWidgetItem *> m_newRoots;                 // built apart, handed to the tree at once
-    QHash<QString, payments::SubjectRow> m_chart;        // the chart, read once when an ancestor is missing
-    bool m_chartLoaded = false;
+    QHash<QString, QTreeWidgetItem *> m_nodes; // the tree's nodes by code
     bool m_loaded = false;
     QIcon m_icon;
 };

@@ -14,6 +14,7 @@
 #include "shell/signin.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -335,8 +336,13 @@ QWidget *frm合同收付款计划设置::buildPanel()
     // The generator panel is a pop-up of the dialog: Escape closes the panel, not the dialog.
     platform::installPopupKeys(Picture1, {.opener = [this] { return static_cast<QWidget *>(Command5); },
                                           .close = [this] { Command7_Click(); }});
-    for (int i = 0; i < 4; ++i)
+    // The four rules are one choice. The frames inside their box hold option buttons of their own,
+    // which would otherwise count as the rules' siblings: a click on the chosen rule unchose it.
+    auto *rules = new QButtonGroup(Frame3);
+    for (int i = 0; i < 4; ++i) {
+        rules->addButton(Option4[size_t(i)]);
         connect(Option4[size_t(i)], &QRadioButton::clicked, this, [this, i] { Option4_Click(i); });
+    }
     for (int i : {0, 1, 2, 3, 5, 6, 7})
         connect(Option1[size_t(i)], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
 

@@ -3,6 +3,7 @@
 #include "common/datetext.h"
 #include "common/money.h"
 #include "db/query.h"
+#include "ledger/life.h"
 
 #include <QSqlQuery>
 
@@ -307,10 +308,10 @@ FilledSheet fillSheet(const SheetTemplates &t, const SheetHeader &h, bool receiv
 namespace routing {
 bool receivableContract(const QString &contractNumber)
 {
-    return db::scalar(QStringLiteral("SELECT T.合同类别 FROM 合同信息 C INNER JOIN 合同类型 T ON C.合同类型 = T.合同类型编号"
-                                     " WHERE C.合同编号 = ?"),
-                      {contractNumber})
-               .toString()
-           == QStringLiteral("收款合同");
+    const QString category = db::scalar(QStringLiteral("SELECT T.合同类别 FROM 合同信息 C INNER JOIN 合同类型 T"
+                                                       " ON C.合同类型 = T.合同类型编号 WHERE C.合同编号 = ?"),
+                                        {contractNumber})
+                                 .toString();
+    return ledger::moneyKindOf(category) == ledger::PlanKind::Receipt;
 }
 } // namespace routing

@@ -1,12 +1,11 @@
 #include "routing/routeeditor.h"
 
+#include "common/codetree.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "ledger/routerows.h"
 
 #include <QHash>
-#include <functional>
-#include <QSet>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -46,31 +45,33 @@ std::vector<EditorDepartment> editorDepartments()
             d.superior = superior.isEmpty() ? QStringLiteral("\x01") : superior; // "\x01": a current link without superior
     }
 
-    std::vector<EditorDepartment> nodes;
-    QSet<QString> placed, onChain;
-    // Adds a department after its chain of superiors; a cycle or an unknown superior ends the
-    // chain at the top level.
-    std::function<void(const QString &)> place = [&](const QString &code) {
-        if (placed.contains(code))
-            return;
-        onChain.insert(code);
-        const DepartmentRow &d = departments[code];
-        QString parent = d.superior == QStringLiteral("\x01") ? QString() : d.superior;
-        if (!parent.isEmpty() && (!departments.contains(parent) || onChain.contains(parent)))
-            parent.clear();
-        if (!parent.isEmpty())
-            place(parent);
-        onChain.remove(code);
-        if (placed.contains(code))
-            return;
-        placed.insert(code);
-        nodes.push_back({code, d.name, parent});
-    };
+    // The flagged departments with their chains of superiors; a superior that is no current
+    // department, or a chain that comes back on itself, leaves the department at the top level.
+    QStringList wanted;
     for (const QString &code : order) {
         const DepartmentRow &d = departments[code];
         // A flagged department whose superior links have all ended is not shown by itself.
         if (d.flagged && (!d.hasLinks || !d.superior.isEmpty()))
-            place(code);
+            wanted << code;
+    }
+    auto superiorOf = [&departments](const QString &code) {
+        const QString s = departments.value(code).superior;
+        return s == QStringLiteral("\x01") ? QString() : s;
+    };
+    const QStringList codes = common::withAncestors(wanted, [&](const QString &code) -> std::optional<QString> {
+        if (!departments.contains(code))
+            return std::nullopt;
+        return superiorOf(code);
+    });
+    QStringList parents;
+    for (const QString &code : codes)
+        parents << superiorOf(code);
+    const common::CodeTreePlacement placed = common::placeUnderParents(
+        codes, parents, {common::CodeTreeRules::Unreachable::TopLevel, common::CodeTreeRules::SharedCode::ShownOnce});
+    std::vector<EditorDepartment> nodes;
+    for (int i = 0; i < int(codes.size()); ++i) {
+        const int p = placed.parent[size_t(i)];
+        nodes.push_back({codes[i], departments.value(codes[i]).name, p < 0 ? QString() : codes[p]});
     }
     return nodes;
 }

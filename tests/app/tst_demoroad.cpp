@@ -32,6 +32,7 @@
 #include "shell/signin.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -108,12 +109,12 @@ class DemoRoadTest : public QObject {
         shell::ChildWindows::show(frm合同管理::instance());
         frm合同管理 *w = frm合同管理::instance();
         if (rowOf(w->MSFlexGrid1, number) < 0) {
-            w->Command6->click();
-            w->Option6[8]->click();
-            w->Command18->click();
+            QTest::mouseClick(w->Command6, Qt::LeftButton);
+            testing_support::clickButton(w->Option6[8]);
+            QTest::mouseClick(w->Command18, Qt::LeftButton);
         }
         if (rowOf(w->MSFlexGrid1, number) < 0 && w->Check1->isEnabled() && !w->Check1->isChecked())
-            w->Check1->click();
+            testing_support::clickButton(w->Check1);
         const int row = rowOf(w->MSFlexGrid1, number);
         if (row > 0)
             clickRow(w->MSFlexGrid1, row);
@@ -154,7 +155,7 @@ class DemoRoadTest : public QObject {
         frm合同管理 *w = listShowing(number);
         if (rowOf(w->MSFlexGrid1, number) < 0 || !w->Command2->isEnabled())
             return QStringLiteral("not listed");
-        w->Command2->click();
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
         if (!Frm合同信息::exists() || !Frm合同信息::instance()->isVisible())
             return QStringLiteral("no form");
         Frm合同信息 *form = Frm合同信息::instance();
@@ -162,7 +163,7 @@ class DemoRoadTest : public QObject {
             return QStringLiteral("submit not offered");
         m_prompts->clear();
         m_prompts->script({PromptAnswer::Yes, PromptAnswer::Yes});
-        form->Command9->click();
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
         return stored(QStringLiteral("合同状态"), number);
     }
 
@@ -180,7 +181,7 @@ class DemoRoadTest : public QObject {
         frm合同生效处理 *w = frm合同生效处理::instance();
         int row = rowOf(w->MSFlexGrid1, number);
         if (row < 0 && w->Check1->isEnabled() && !w->Check1->isChecked()) {
-            w->Check1->click();
+            testing_support::clickButton(w->Check1);
             row = rowOf(w->MSFlexGrid1, number);
         }
         if (row < 0)
@@ -188,7 +189,7 @@ class DemoRoadTest : public QObject {
         clickRow(w->MSFlexGrid1, row);
         if (!w->Command2->isEnabled())
             return QStringLiteral("生效处理 not offered");
-        w->Command2->click();
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
         if (!Frm合同信息生效处理::exists())
             return QStringLiteral("no form");
         Frm合同信息生效处理 *form = Frm合同信息生效处理::instance();
@@ -199,7 +200,7 @@ class DemoRoadTest : public QObject {
         m_prompts->clear();
         for (int i = 0; i < 2 && form->Command18->isEnabled(); ++i) { // 合同签订, then 合同生效 when it follows
             m_prompts->script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
-            form->Command18->click();
+            QTest::mouseClick(form->Command18, Qt::LeftButton);
             if (stored(QStringLiteral("合同状态"), number) == QStringLiteral("履行中"))
                 break;
         }
@@ -218,7 +219,7 @@ class DemoRoadTest : public QObject {
         m_receipts.clear();
         if (!w->Command7->isEnabled() || w->Command7->text() != caption)
             return caption + QStringLiteral(" not offered");
-        w->Command7->click();
+        QTest::mouseClick(w->Command7, Qt::LeftButton);
         const QString opened = m_payments.size() == 1 ? m_payments[0].contractNumber
                                : m_receipts.size() == 1 ? m_receipts[0].contractNumber : QString();
         return opened == number ? QString() : QStringLiteral("the window was not opened");
@@ -434,7 +435,7 @@ private slots:
         QCOMPARE(w->MSFlexGrid1->Rows(), 1);
         QVERIFY(w->Label1[2]->text().startsWith(QStringLiteral("共有【0】份")));
         QCOMPARE(w->Check1->text(), QStringLiteral("所有部门的合同"));
-        w->Check1->click();
+        testing_support::clickButton(w->Check1);
         for (const char *n : {"FW-00000101", "GG-00000004", "CG-00000104", "CG-00000105", "WX-00000103"})
             QVERIFY2(rowOf(w->MSFlexGrid1, QString::fromUtf8(n)) > 0, n);
 
@@ -445,7 +446,7 @@ private slots:
         QVERIFY(rowOf(w->MSFlexGrid1, QStringLiteral("FW-00000101")) > 0);
         QCOMPARE(rowOf(w->MSFlexGrid1, QStringLiteral("CG-00000104")), -1);
         QCOMPARE(w->Check1->text(), QStringLiteral("所有授权部门的合同"));
-        w->Check1->click();
+        testing_support::clickButton(w->Check1);
         QVERIFY(rowOf(w->MSFlexGrid1, QStringLiteral("CG-00000104")) > 0); // 西岸管理处
         QCOMPARE(rowOf(w->MSFlexGrid1, QStringLiteral("CG-00000105")), -1); // 工程部: not his
         QVERIFY(m_prompts->texts().isEmpty());

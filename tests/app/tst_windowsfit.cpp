@@ -62,6 +62,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 #include <functional>
@@ -361,7 +362,7 @@ private slots:
             auto *form = qobject_cast<QMdiArea *>(shell::ChildWindows::area())->activeSubWindow()->widget();
             auto *f = dynamic_cast<contract::ContractRecordForm *>(form);
             QVERIFY(f);
-            f->Command9_Click();
+            QTest::mouseClick(f->Command9, Qt::LeftButton);
             QVERIFY(f->Picture10->isVisible());
         });
     }

@@ -4,6 +4,7 @@
 #include "db/query.h"
 #include "platform/screenunits.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QTest>
 
 using platform::PromptAnswer;
 using testing_support::TestDb;
@@ -41,7 +43,7 @@ void type(QLineEdit *box, const QString &text)
 void fillValidHeader(Frm合同信息 *f)
 {
     type(f->Text1.edit(0), QStringLiteral("办公楼屋面防水维修"));
-    f->Command5->click();
+    QTest::mouseClick(f->Command5, Qt::LeftButton);
     clickItem(f->List1, QStringLiteral("FK01 工程维修合同"));
     type(f->Text1.edit(4), QStringLiteral("128000"));
     type(f->Text1.edit(5), QStringLiteral("2025-06-01"));
@@ -118,29 +120,29 @@ private slots:
         grid::FlexGrid *g = form->MSFlexGrid5;
         ContractFixture::clickCell(g, 1, 1);
         QVERIFY(!form->Command36->isHidden());
-        form->Command36->click();
+        QTest::mouseClick(form->Command36, Qt::LeftButton);
         QVERIFY(!form->Combo1->isHidden());
         clickItem(form->Combo1, QStringLiteral("乙方"));
         QVERIFY(form->Combo1->isHidden());
         QCOMPARE(g->Rows(), 3); // a role on the last row opens a new entry row
         ContractFixture::clickCell(g, 1, 2);
         QVERIFY(!form->Text8->isHidden() && !form->Command37->isHidden());
-        form->Command37->click();
+        QTest::mouseClick(form->Command37, Qt::LeftButton);
         QVERIFY(!form->Picture9->isHidden());
         ContractFixture::clickCell(form->MSFlexGrid3, 1, 2); // S001 青禾园林工程有限公司
-        form->Command24->click();
+        QTest::mouseClick(form->Command24, Qt::LeftButton);
         QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("青禾园林工程有限公司"));
         QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("S001"));
         QCOMPARE(g->TextMatrix(1, 4), QStringLiteral("工商银行"));
         // Row 2: role 丙方, a name typed into the cell.
         ContractFixture::clickCell(g, 2, 1);
-        form->Command36->click();
+        QTest::mouseClick(form->Command36, Qt::LeftButton);
         clickItem(form->Combo1, QStringLiteral("丙方"));
         ContractFixture::clickCell(g, 2, 2);
         ContractFixture::typeInto(form->Text8, QStringLiteral("城南建设担保有限公司"));
         QCOMPARE(g->TextMatrix(2, 2), QStringLiteral("城南建设担保有限公司"));
 
-        form->Command2->click();
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
         QCOMPARE(f.prompts.texts(), (QStringList{kTaxQuestion, QStringLiteral("新增合同已保存！")}));
         QCOMPARE(form->Tag, QStringLiteral("修改"));
         QCOMPARE(form->Text1.text(1), QStringLiteral("WX-00000001"));
@@ -156,13 +158,13 @@ private slots:
         // Saved again: the same row.
         type(form->Text1.edit(0), QStringLiteral("办公楼屋面防水维修（二期）"));
         f.prompts.clear();
-        form->Command2->click();
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 1);
         QCOMPARE(TestDb::count(QStringLiteral("合同相关方设置")), 2);
 
         // Reopened from the list.
-        form->Command6->click();
+        QTest::mouseClick(form->Command6, Qt::LeftButton);
         ContractFixture::processDeletes();
         QVERIFY(!Frm合同信息::exists());
         form = f.open(QStringLiteral("修改"), QStringLiteral("WX-00000001"));
@@ -191,13 +193,13 @@ private slots:
         form->Text1_GotFocus(1); // a typed number stays
         QCOMPARE(form->Text1.text(1), QStringLiteral("HT-手工-01"));
         fillValidHeader(form);
-        form->Command2->click();
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("【HT-手工-01】编号的合同已经存在，请重新输入合同编号！"));
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 1);
         QCOMPARE(form->Tag, QStringLiteral("新增"));
 
         type(form->Text1.edit(1), QStringLiteral("HT-手工-02"));
-        form->Command2->click();
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("新增合同已保存！"));
         QVERIFY(TestDb::value(QStringLiteral("SELECT 流水号 FROM 合同信息 WHERE 合同编号 = 'HT-手工-02'")).isNull());
     }
@@ -220,13 +222,13 @@ private slots:
         ContractFixture f;
         Frm合同信息 *form = f.open(QStringLiteral("新增"));
         fillValidHeader(form);
-        form->Command2->click();
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("新增合同已保存！"));
         db::execute(change);
         type(form->Text1.edit(0), QStringLiteral("别处修改后的名称"));
         f.prompts.clear();
         f.prompts.script({PromptAnswer::Yes});
-        form->Command2->click();
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
         QVERIFY2(!f.prompts.contains(QStringLiteral("修改合同已保存！")), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
         QVERIFY(f.prompts.texts().last().contains(QStringLiteral("本次修改没有保存")));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同名称 FROM 合同信息")).toString(), QStringLiteral("办公楼屋面防水维修"));
@@ -275,11 +277,11 @@ private slots:
         form->Text1_GotFocus(1);
         fillValidHeader(form);
         type(form->Text1.edit(1), QStringLiteral("   "));
-        form->Command2->click();
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("请输入合同编号！"));
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 0);
         type(form->Text1.edit(1), QStringLiteral(" HT-7 "));
-        form->Command2->click();
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("新增合同已保存！"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同编号 FROM 合同信息")).toString(), QStringLiteral("HT-7"));
         QCOMPARE(form->Text1.text(1), QStringLiteral("HT-7"));
@@ -338,7 +340,7 @@ private slots:
         if (fields.contains(QStringLiteral("check8")))
             form->Check8->setChecked(fields.value(QStringLiteral("check8")).toBool());
         if (fields.contains(QStringLiteral("type"))) {
-            form->Command5->click();
+            QTest::mouseClick(form->Command5, Qt::LeftButton);
             clickItem(form->List1, fields.value(QStringLiteral("type")).toString());
         }
         for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
@@ -349,7 +351,7 @@ private slots:
         }
         for (int a : answers)
             f.prompts.script({a ? PromptAnswer::Yes : PromptAnswer::No});
-        form->Command2->click();
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
         QVERIFY(!f.prompts.messages().isEmpty());
         QCOMPARE(f.prompts.messages().last().text, message);
         QCOMPARE(f.prompts.messages().last().title, title);
@@ -508,7 +510,7 @@ private slots:
         // Saving keeps them, and stores the row as a party.
         form->Text1.setText(4, QStringLiteral("1000"));
         form->Text1.setText(20, QStringLiteral("1000"));
-        form->Command2->click();
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 对方开户行 || 对方帐号 || 对方税号 || 合格供方代码 FROM 合同信息 WHERE 合同编号 = 'C-1'"))
                      .toString(),
@@ -542,7 +544,7 @@ private slots:
         TestDb::insert(QStringLiteral("合同会签路径覆盖范围"), {{QStringLiteral("合同会签路径编号"), QStringLiteral("R01")},
                                                             {QStringLiteral("部门编号"), QStringLiteral("D03")}});
         Frm合同信息 *form = f.open(QStringLiteral("新增"));
-        form->Command5->click();
+        QTest::mouseClick(form->Command5, Qt::LeftButton);
         QVERIFY(!form->List1->isHidden());
         clickItem(form->List1, QStringLiteral("SK01 广告位经营合同"));
         QCOMPARE(form->Command7->text(), QStringLiteral("收款计划"));
@@ -553,7 +555,7 @@ private slots:
         form->Text1.setText(20, QStringLiteral("10000"));
         form->Text1_LostFocus(20);
         QCOMPARE(form->Text1.text(19), QStringLiteral("10.00"));
-        form->Command5->click();
+        QTest::mouseClick(form->Command5, Qt::LeftButton);
         clickItem(form->List1, QStringLiteral("FK05 小额合同"));
         QCOMPARE(contract::tagOf(form->Command41), QString());
         QCOMPARE(form->Text1.text(19), QStringLiteral("0.50")); // at once with the new type
@@ -566,13 +568,13 @@ private slots:
         // The calendar writes the picked day into its box.
         form->Text1_GotFocus(5);
         QVERIFY(!form->Command13->isHidden() && form->Command14->isHidden());
-        form->Command13->click();
+        QTest::mouseClick(form->Command13, Qt::LeftButton);
         QVERIFY(!form->MonthView1->isHidden());
         form->MonthView1_DateClick(QDate(2024, 1, 1));
         QCOMPARE(form->Text1.text(5), QStringLiteral("2024-01-01"));
         QVERIFY(form->MonthView1->isHidden());
-        form->Command14->click();
-        form->Command14->click(); // a second click hides it again
+        QTest::mouseClick(form->Command14, Qt::LeftButton);
+        QTest::mouseClick(form->Command14, Qt::LeftButton); // a second click hides it again
         QVERIFY(form->MonthView1->isHidden());
         form->Text1.setText(6, QStringLiteral("2024-12-31"));
         form->Text1_Click(6);
@@ -618,31 +620,31 @@ private slots:
         QVERIFY(form->Picture7->isHidden()); // no delete mark on a row without a name
         ContractFixture::clickCell(g, 1, 2);
         ContractFixture::typeInto(form->Text8, QStringLiteral("100"));
-        form->Command38->click();
+        QTest::mouseClick(form->Command38, Qt::LeftButton);
         QCOMPARE(form->List3->count(), 2);
         ContractFixture::typeInto(form->Text8, QStringLiteral("%"));
-        form->Command38->click();
+        QTest::mouseClick(form->Command38, Qt::LeftButton);
         QCOMPARE(form->List3->count(), 1);
         form->Text8->setText(QStringLiteral("100元"));
-        form->Command38->click();
+        QTest::mouseClick(form->Command38, Qt::LeftButton);
         clickItem(form->List3, QStringLiteral("100元公司"));
         QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("100元公司"));
         QCOMPARE(g->TextMatrix(1, 4), QStringLiteral("交通银行"));
         QVERIFY(g->TextMatrix(1, 3).isEmpty()); // the supplier number is not taken over
         QVERIFY(form->List3->isHidden());
         form->Text8->setText(QStringLiteral("不存在'"));
-        form->Command38->click();
+        QTest::mouseClick(form->Command38, Qt::LeftButton);
         QCOMPARE(form->List3->item(0)->text(), QStringLiteral("无合同相关方设置"));
         clickItem(form->List3, QStringLiteral("无合同相关方设置"));
         QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("不存在'"));
 
         // Data completed by hand.
-        form->Command4->click();
+        QTest::mouseClick(form->Command4, Qt::LeftButton);
         QVERIFY(!form->Picture8->isHidden());
         QCOMPARE(form->Text4[0]->text(), QStringLiteral("不存在'"));
         form->Text4[0]->setText(QStringLiteral("手工单位"));
         form->Text4[1]->setText(QStringLiteral("工行"));
-        form->Command21->click();
+        QTest::mouseClick(form->Command21, Qt::LeftButton);
         QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("手工单位"));
         QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("否"));
         QCOMPARE(g->TextMatrix(1, 4), QStringLiteral("工行"));
@@ -654,9 +656,9 @@ private slots:
         ContractFixture::clickCell(g, 1, 0);
         QVERIFY(!form->Picture7->isHidden());
         f.prompts.script({PromptAnswer::No});
-        form->Picture7->click();
+        testing_support::clickButton(form->Picture7);
         QCOMPARE(g->Rows(), 3);
-        form->Picture7->click();
+        testing_support::clickButton(form->Picture7);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("确认要删除【乙方 手工单位】这个合同相关方吗？"));
         QCOMPARE(g->Rows(), 2);
         QVERIFY(g->TextMatrix(1, 2).isEmpty()); // the entry row stays
@@ -674,7 +676,7 @@ private slots:
         ContractFixture::clickCell(g, 2, 2);
         form->Text8->setText(QStringLiteral("未保存的改名"));
         ContractFixture::clickCell(g, 1, 0);
-        form->Picture7->click();
+        testing_support::clickButton(form->Picture7);
         QCOMPARE(TestDb::count(QStringLiteral("合同相关方设置")), 1);
         QCOMPARE(g->Rows(), 3); // the other party, unsaved change kept, and the entry row
         QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("未保存的改名"));
@@ -682,12 +684,12 @@ private slots:
         QVERIFY(form->Picture7->isHidden());
         // A row added but not saved survives the delete of a stored one.
         ContractFixture::clickCell(g, 2, 1);
-        form->Command36->click();
+        QTest::mouseClick(form->Command36, Qt::LeftButton);
         clickItem(form->Combo1, QStringLiteral("丙方"));
         ContractFixture::clickCell(g, 2, 2);
         ContractFixture::typeInto(form->Text8, QStringLiteral("新加单位"));
         ContractFixture::clickCell(g, 1, 0);
-        form->Picture7->click();
+        testing_support::clickButton(form->Picture7);
         QCOMPARE(TestDb::count(QStringLiteral("合同相关方设置")), 0);
         QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("新加单位"));
     }
@@ -698,9 +700,9 @@ private slots:
         Frm合同信息 *form = f.open(QStringLiteral("新增"));
         grid::FlexGrid *g = form->MSFlexGrid5;
         ContractFixture::clickCell(g, 1, 2);
-        form->Command37->click();
+        QTest::mouseClick(form->Command37, Qt::LeftButton);
         ContractFixture::clickCell(form->MSFlexGrid3, 1, 2); // S001 青禾园林工程有限公司
-        form->Command24->click();
+        QTest::mouseClick(form->Command24, Qt::LeftButton);
         QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("S001"));
         QVERIFY(!g->TextMatrix(1, 4).isEmpty());
         ContractFixture::clickCell(g, 1, 2);
@@ -710,9 +712,9 @@ private slots:
         for (int col = 3; col <= 6; ++col)
             QVERIFY2(g->TextMatrix(1, col).isEmpty(), qPrintable(g->TextMatrix(1, col)));
         // Picking the supplier again brings its data back.
-        form->Command37->click();
+        QTest::mouseClick(form->Command37, Qt::LeftButton);
         ContractFixture::clickCell(form->MSFlexGrid3, 1, 2);
-        form->Command24->click();
+        QTest::mouseClick(form->Command24, Qt::LeftButton);
         QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("S001"));
     }
 
@@ -725,7 +727,7 @@ private slots:
                                   QStringLiteral("91330100MA2AXXXX9X"));
         Frm合同信息 *form = f.open(QStringLiteral("新增"));
         ContractFixture::clickCell(form->MSFlexGrid5, 1, 2);
-        form->Command37->click();
+        QTest::mouseClick(form->Command37, Qt::LeftButton);
         QVERIFY(form->Picture9->isVisible());
         grid::FlexGrid *g = form->MSFlexGrid3;
         int columns = 0;
@@ -746,24 +748,24 @@ private slots:
         QCOMPARE(s->TextMatrix(2, 2), QStringLiteral("明达维修第二分公司")); // by number: S002 above S003
         QCOMPARE(s->TextMatrix(3, 2), QStringLiteral("明达维修"));
         ContractFixture::clickCell(form->MSFlexGrid5, 1, 2);
-        form->Command37->click();
+        QTest::mouseClick(form->Command37, Qt::LeftButton);
         ContractFixture::clickCell(s, 3, 2);
         QCOMPARE(form->Text2->text(), QStringLiteral("明达维修"));
         QCOMPARE(form->ChosenSupplier.number, QStringLiteral("S003"));
         QCOMPARE(s->Row(), 3);
         QVERIFY(form->Text2->isReadOnly());
-        form->Option1[1]->click(); // by name
+        testing_support::clickButton(form->Option1[1]); // by name
         QCOMPARE(s->TextMatrix(1, 2), QStringLiteral("明达维修"));
         QCOMPARE(form->Text2->text(), QStringLiteral("明达维修"));
-        form->Command24->click();
+        QTest::mouseClick(form->Command24, Qt::LeftButton);
         QCOMPARE(form->MSFlexGrid5->TextMatrix(1, 2), QStringLiteral("明达维修"));
         QCOMPARE(form->MSFlexGrid5->TextMatrix(1, 3), QStringLiteral("S003"));
         QCOMPARE(form->MSFlexGrid5->TextMatrix(1, 5), QStringLiteral("6228"));
         QVERIFY(form->Picture9->isHidden());
         // Closing the picker changes nothing.
-        form->Command37->click();
+        QTest::mouseClick(form->Command37, Qt::LeftButton);
         ContractFixture::clickCell(s, 2, 2);
-        form->Command25->click();
+        QTest::mouseClick(form->Command25, Qt::LeftButton);
         QCOMPARE(form->MSFlexGrid5->TextMatrix(1, 3), QStringLiteral("S003"));
     }
 
@@ -776,7 +778,7 @@ private slots:
         ContractFixture::clickCell(form->MSFlexGrid5, 1, 2);
         form->Text8->setText(QStringLiteral("某公司"));
         db::execute(QStringLiteral("DROP TABLE 合同相关方设置"));
-        form->Command2->click();
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
         QVERIFY(f.prompts.texts().last().startsWith(QStringLiteral("错误代码：")));
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 0);
         QCOMPARE(form->Tag, QStringLiteral("新增"));
@@ -798,13 +800,13 @@ private slots:
             {
                 asked << m.text;
                 if (asked.size() == 1)
-                    form->Command2_Click(); // pressed again while the first save asks
+                    QTest::mouseClick(form->Command2, Qt::LeftButton); // pressed again while the first save asks
                 return PromptAnswer::Yes;
             }
         } pressing;
         pressing.form = form;
         platform::Prompt::setBackend(&pressing);
-        form->Command2_Click();
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
         platform::Prompt::setBackend(&f.prompts);
         QCOMPARE(pressing.asked, (QStringList{kTaxQuestion, QStringLiteral("新增合同已保存！")}));
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 1);
@@ -837,7 +839,7 @@ private slots:
         f.activate(form);
         QCOMPARE(form->Text1.text(0), QStringLiteral("重建的合同"));
         QVERIFY(f.prompts.texts().isEmpty());
-        form->Command2->click();
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
         QCOMPARE(form->Text1.text(1), QStringLiteral("WX-00000008"));
         QCOMPARE(form->Tag, QStringLiteral("修改"));
@@ -856,7 +858,7 @@ private slots:
         QCOMPARE(form->MSFlexGrid5->TextMatrix(1, 2), QStringLiteral("原乙方"));
         QCOMPARE(form->MSFlexGrid5->TextMatrix(2, 2), QString());
         // Saving again updates the rebuilt contract.
-        form->Command2->click();
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 2);
     }
 
@@ -866,14 +868,14 @@ private slots:
         int reloads = 0;
         shell::setContractListRefresher([&] { ++reloads; });
         ContractFixture::contract(QStringLiteral("C-1"));
-        f.open(QStringLiteral("查看"), QStringLiteral("C-1"))->Command6->click();
+        QTest::mouseClick(f.open(QStringLiteral("查看"), QStringLiteral("C-1"))->Command6, Qt::LeftButton);
         ContractFixture::processDeletes();
         QCOMPARE(reloads, 0);
         QVERIFY(!Frm合同信息::exists());
-        f.open(QStringLiteral("修改"), QStringLiteral("C-1"))->Command6->click();
+        QTest::mouseClick(f.open(QStringLiteral("修改"), QStringLiteral("C-1"))->Command6, Qt::LeftButton);
         ContractFixture::processDeletes();
         QCOMPARE(reloads, 1);
-        f.open(QStringLiteral("新增"))->Command6->click();
+        QTest::mouseClick(f.open(QStringLiteral("新增"))->Command6, Qt::LeftButton);
         QCOMPARE(reloads, 2);
 
         // Without a registered form the opener says so.
@@ -891,7 +893,7 @@ private slots:
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
         // A companion window that is not there is named by its caption, never its class name.
         form->Command16->setEnabled(true);
-        form->Command16_Click();
+        QTest::mouseClick(form->Command16, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("“合同履行计划”窗口在本版本中尚未提供。"));
         QVERIFY(!f.prompts.texts().last().contains(QStringLiteral("frm")));
     }

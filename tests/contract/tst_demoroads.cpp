@@ -8,6 +8,7 @@
 
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTest>
 
 using platform::PromptAnswer;
 using testing_support::TestDb;
@@ -68,7 +69,7 @@ private slots:
         for (int i = 0; i < yesAnswers; ++i)
             f.prompts.script({PromptAnswer::Yes});
         Frm合同信息 *form = f.open(QStringLiteral("修改"), number, dept);
-        form->Command9->click();
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
         const QStringList said = f.prompts.texts();
         QVERIFY2(!said.join(QLatin1Char('|')).contains(QStringLiteral("文头不能为空")), qPrintable(said.join(QLatin1Char('|'))));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同状态 FROM 合同信息 WHERE 合同编号 = ?"), {number}).toString(), status);

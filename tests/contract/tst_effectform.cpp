@@ -7,6 +7,7 @@
 #include "shell/oafilesopener.h"
 #include "shell/plansopener.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 
 #include <QListWidget>
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTest>
 
 using platform::PromptAnswer;
 using testing_support::TestDb;
@@ -75,7 +77,7 @@ private slots:
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 对应合同编号 FROM XZ文件记录 WHERE 编号 = ?"), {approvalFile}).toString(),
                  QStringLiteral("FW-00000021"));
         f.prompts.clear();
-        w->Command39->click();
+        QTest::mouseClick(w->Command39, Qt::LeftButton);
         QVERIFY2(f.prompts.texts().isEmpty(), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
         QCOMPARE(viewed.size(), 1);
         QCOMPARE(viewed[0].number, approvalFile);
@@ -208,7 +210,7 @@ private slots:
         w->Text1.setText(9, QStringLiteral("李 四"));
         f.prompts.clear();
         f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
-        w->Command18->click();
+        QTest::mouseClick(w->Command18, Qt::LeftButton);
         const QStringList texts = f.prompts.texts();
         QCOMPARE(texts.size(), 3);
         QCOMPARE(texts[0], QStringLiteral("您确定要签订生效当前的合同吗？"));
@@ -259,7 +261,7 @@ private slots:
         f.prompts.clear();
         for (const QString &a : answers)
             f.prompts.script({a == QLatin1String("y") ? PromptAnswer::Yes : PromptAnswer::No});
-        w->Command18_Click();
+        QTest::mouseClick(w->Command18, Qt::LeftButton);
         if (!message.isEmpty())
             QCOMPARE(f.prompts.texts().last(), message);
         QCOMPARE(f.prompts.texts().size(), message.isEmpty() ? answers.size() : 2);
@@ -278,7 +280,7 @@ private slots:
         db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '已作废' WHERE 合同编号 = 'HT-1'"));
         f.prompts.clear();
         f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
-        w->Command18_Click();
+        QTest::mouseClick(w->Command18, Qt::LeftButton);
         QCOMPARE(stored(QStringLiteral("合同状态"), QStringLiteral("HT-1")), QStringLiteral("已作废"));
         QVERIFY(stored(QStringLiteral("合同签订日期"), QStringLiteral("HT-1")).isEmpty());
         QVERIFY(f.prompts.texts().last().contains(QStringLiteral("没有写入任何内容")));
@@ -306,10 +308,10 @@ private slots:
         w->MSFlexGrid2->setCol(1);
         w->MSFlexGrid2_Click();
         QVERIFY(!w->Command8->isEnabled());
-        w->Command6_Click();
+        QTest::mouseClick(w->Command6, Qt::LeftButton);
         QCOMPARE(reloads, 0);
         w = f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-1"));
-        w->Command6_Click();
+        QTest::mouseClick(w->Command6, Qt::LeftButton);
         QCOMPARE(reloads, 1);
         // The contract list follows too: a signed contract shows there in force.
         QCOMPARE(listReloads, 1);
@@ -329,7 +331,7 @@ private slots:
         Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("新增"), QString());
         QVERIFY(w);
         w->Text1.setText(0, QStringLiteral("围墙修缮"));
-        w->Check1->click();
+        testing_support::clickButton(w->Check1);
         w->List1->setCurrentRow(0);
         w->List1_Click();
         w->Text1.setText(4, QStringLiteral("0"));
@@ -338,7 +340,7 @@ private slots:
         w->Text1.setText(15, QStringLiteral("6"));
         f.prompts.clear();
         f.prompts.script({PromptAnswer::Yes});
-        w->Command2->click();
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
         QCOMPARE(f.prompts.texts(), (QStringList{QStringLiteral("合同金额被设置为不含税金额，请确定是否为不含税金额？"),
                                                  QStringLiteral("新增合同已保存！")}));
         const QString number = QStringLiteral("(工程部)") + month + QStringLiteral("-0043");
@@ -363,14 +365,14 @@ private slots:
         w->Text1.setText(15, QString());
         f.prompts.clear();
         f.prompts.script({PromptAnswer::Yes});
-        w->Command2->click();
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
         QCOMPARE(f.prompts.texts(), (QStringList{QStringLiteral("合同金额被设置为含税金额，请确定是否为含税金额？"),
                                                  QStringLiteral("合同金额为含税金额，约定税率为必填项！")}));
         w->Text1.setText(0, QStringLiteral("改名"));
         w->Text1.setText(15, QStringLiteral("13"));
         f.prompts.clear();
         f.prompts.script({PromptAnswer::Yes});
-        w->Command2->click();
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
         QCOMPARE(stored(QStringLiteral("合同名称"), QStringLiteral("HT-1")), QStringLiteral("改名"));
         QCOMPARE(stored(QStringLiteral("约定税率"), QStringLiteral("HT-1")), QStringLiteral("13"));
@@ -417,7 +419,7 @@ private slots:
             w->Text1.setText(12, date);
             f.prompts.clear();
             f.prompts.script({PromptAnswer::Yes});
-            w->Command19->click();
+            QTest::mouseClick(w->Command19, Qt::LeftButton);
             QCOMPARE(f.prompts.texts().last(), QStringLiteral("您输入了非法的中止日期"));
             QCOMPARE(stored(QStringLiteral("合同状态"), QStringLiteral("HT-1")), QStringLiteral("履行中"));
         }
@@ -425,7 +427,7 @@ private slots:
         w->Text1.setText(13, QStringLiteral("对方'违约"));
         f.prompts.clear();
         f.prompts.script({PromptAnswer::Yes});
-        w->Command19->click();
+        QTest::mouseClick(w->Command19, Qt::LeftButton);
         QCOMPARE(f.prompts.messages().first().icon, platform::PromptIcon::None);
         QCOMPARE(stored(QStringLiteral("合同状态"), QStringLiteral("HT-1")), QStringLiteral("已中止"));
         QCOMPARE(stored(QStringLiteral("中止原因"), QStringLiteral("HT-1")), QStringLiteral("对方'违约"));
@@ -476,7 +478,7 @@ private slots:
         }
         Frm合同信息生效处理 *w = f.openEffect(mode, QStringLiteral("HT-1"));
         w->Label2->setText(QStringLiteral("未提交")); // a label decides nothing
-        w->Command7_Click();
+        QTest::mouseClick(w->Command7, Qt::LeftButton);
         shell::setPlanDialogOpener({});
         QCOMPARE(plans.size(), 1);
         QCOMPARE(plans.first().editingLocked, locked);

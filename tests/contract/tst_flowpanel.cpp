@@ -67,7 +67,7 @@ class FlowPanelTest : public QObject {
         QVERIFY(shell::openContractForm(r));
         contract::ContractRecordForm *f = form();
         QCOMPARE(f->Command9->text(), QStringLiteral("流转情况"));
-        f->Command9->click();
+        QTest::mouseClick(f->Command9, Qt::LeftButton);
         QVERIFY(f->Picture10->isVisible());
         QCoreApplication::processEvents();
         const grid::FlexGrid &g = *f->MSFlexGrid1;

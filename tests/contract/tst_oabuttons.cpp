@@ -3,6 +3,8 @@
 #include "contractfixture.h"
 #include "shell/oafilesopener.h"
 #include "support/testmain.h"
+#include <QPushButton>
+#include <QTest>
 
 using testing_support::TestDb;
 
@@ -16,10 +18,10 @@ private slots:
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
         form->Text1.setText(2, QStringLiteral("OLD"));
         shell::setOaFileSearcher([] { return std::optional<shell::OaFileChoice>(); });
-        form->Command1_Click();
+        QTest::mouseClick(form->Command1, Qt::LeftButton);
         QCOMPARE(form->Text1.text(2), QStringLiteral("OLD")); // 退出: nothing changes
         shell::setOaFileSearcher([] { return std::optional(shell::OaFileChoice{QStringLiteral("XZ-7"), QStringLiteral("7")}); });
-        form->Command1_Click();
+        QTest::mouseClick(form->Command1, Qt::LeftButton);
         QCOMPARE(form->Text1.text(2), QStringLiteral("XZ-7"));
         QCOMPARE(form->Text1.tag(2), QStringLiteral("7"));
         shell::setOaFileSearcher({});
@@ -36,7 +38,7 @@ private slots:
         std::optional<shell::OaFileViewRequest> seen;
         shell::setOaFileViewerOpener([&](const shell::OaFileViewRequest &r) { seen = r; });
         form->Text1.setText(2, QStringLiteral("XZ-1\r\n"));
-        form->Command39_Click();
+        QTest::mouseClick(form->Command39, Qt::LeftButton);
         shell::setOaFileViewerOpener({});
         QVERIFY(seen);
         QCOMPARE(seen->number, QStringLiteral("XZ-1"));

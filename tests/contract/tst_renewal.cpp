@@ -5,6 +5,7 @@
 #include "db/query.h"
 #include "shell/signin.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using platform::PromptAnswer;
 using testing_support::TestDb;
@@ -105,14 +107,14 @@ private slots:
         QVERIFY(form->Command20->isEnabled());
         // A supplier clicked in the picker does not change the renewal's bank data.
         form->ChosenSupplier = {QStringLiteral("S002"), QStringLiteral("别的银行"), QStringLiteral("别的帐号"), QStringLiteral("别的税号")};
-        form->Command20->click();
+        QTest::mouseClick(form->Command20, Qt::LeftButton);
         QVERIFY(form->Picture6->isVisible());
         QCOMPARE(form->Label1[24]->text(), QStringLiteral("续签合同处理"));
         QCOMPARE(form->Text5[2]->text(), QStringLiteral("2100-01-01"));
         QCOMPARE(form->Text5[3]->text(), QStringLiteral("2174-12-31"));
         form->Text5[3]->setText(QStringLiteral("2100-12-31"));
         QVERIFY(form->Check3->isChecked());
-        form->Command28->click();
+        QTest::mouseClick(form->Command28, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), kContinue);
         const QString renewal = QStringLiteral("WX-00000008");
         QCOMPARE(form->Text1.text(1), renewal);
@@ -133,7 +135,7 @@ private slots:
         form->Text1.setText(15, QStringLiteral("6"));
         f.prompts.clear();
         f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
-        form->Command2_Click();
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
         for (const QString &t : f.prompts.texts())
             QVERIFY2(!t.contains(QStringLiteral("印花税率没有设置")), qPrintable(t));
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
@@ -142,7 +144,7 @@ private slots:
         // Back on the old contract: the window refuses, and so does the database write itself.
         form = f.open(QStringLiteral("修改"), QStringLiteral("WX-00000007"));
         f.prompts.clear();
-        form->Command20_Click();
+        QTest::mouseClick(form->Command20, Qt::LeftButton);
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("已经有续签合同，不能生成多份续签合同")});
         contract::FollowUpRequest r;
         r.number = QStringLiteral("手工-2");
@@ -163,7 +165,7 @@ private slots:
         running(f, QStringLiteral("C-1"));
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
         QVERIFY(QTest::qWaitForWindowActive(form->window()));
-        form->Command31_Click();
+        QTest::mouseClick(form->Command31, Qt::LeftButton);
         form->Text5[2]->setFocus();
         QVERIFY(form->MonthView2->isVisible());
         for (int press = 0; press < 3 && QApplication::focusWidget() == form->Text5[2]; ++press)
@@ -174,7 +176,7 @@ private slots:
         }
         QVERIFY(QApplication::focusWidget() != form->Text5[2] && QApplication::focusWidget() != form->Text5[3]);
         QVERIFY(!form->MonthView2->isVisible());
-        form->Image1->click();
+        testing_support::clickButton(form->Image1);
 
         f.contract(QStringLiteral("C-2")); // waiting for its submission: the header dates take the calendar
         form = f.open(QStringLiteral("修改"), QStringLiteral("C-2"));
@@ -183,14 +185,14 @@ private slots:
         QTest::keyClick(form->Text1.edit(6), Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), start);
         QVERIFY(!form->Command13->isHidden());
-        form->Command13->click();
+        QTest::mouseClick(form->Command13, Qt::LeftButton);
         QVERIFY(form->MonthView1->isVisible());
         QTest::keyClick(start, Qt::Key_Tab);
         QVERIFY(QApplication::focusWidget() != start);
         QVERIFY(!form->MonthView1->isVisible());
         // A click elsewhere is no Tab: the calendar opened by the button stays until a day is picked.
         start->setFocus();
-        form->Command13->click();
+        QTest::mouseClick(form->Command13, Qt::LeftButton);
         QVERIFY(form->MonthView1->isVisible());
         form->Text1.edit(6)->setFocus(Qt::MouseFocusReason);
         QVERIFY(form->MonthView1->isVisible());
@@ -285,19 +287,19 @@ private slots:
         ContractFixture f;
         running(f, QStringLiteral("C-1"));
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
-        form->Command31_Click();
+        QTest::mouseClick(form->Command31, Qt::LeftButton);
         form->Text5_GotFocus(3);
         QVERIFY(form->MonthView2->isVisible());
         QVERIFY(form->Command23[2]->isVisible());
         form->MonthView2_DateClick(QDate(2027, 5, 6));
         QCOMPARE(form->Text5[3]->text(), QStringLiteral("2027-05-06"));
         QVERIFY(!form->MonthView2->isVisible());
-        form->Command23_Click(0);
+        QTest::mouseClick(form->Command23[0], Qt::LeftButton);
         QVERIFY(form->List2->isVisible());
         form->List2->setCurrentRow(form->List2->count() - 1);
         QCOMPARE(form->Text5[5]->text(), QStringLiteral("SK01 广告位经营合同"));
         QCOMPARE(form->Label1[34]->text(), QStringLiteral("收款合同"));
-        form->Image1->click();
+        testing_support::clickButton(form->Image1);
         QVERIFY(!form->Picture6->isVisible());
     }
 
@@ -332,14 +334,14 @@ private slots:
         running(f, QStringLiteral("C-1"));
         f.contract(QStringLiteral("C-9"));
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
-        supplement ? form->Command31_Click() : form->Command20_Click();
+        QTest::mouseClick(supplement ? form->Command31 : form->Command20, Qt::LeftButton);
         form->Text5[0]->setText(name);
         form->Check3->setChecked(number.isEmpty());
         form->Text5[1]->setText(number);
         form->Text5[2]->setText(start);
         form->Text5[5]->setText(type);
         f.prompts.script({PromptAnswer::No});
-        form->Command28_Click();
+        QTest::mouseClick(form->Command28, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), message);
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 2);
         QVERIFY(column(QStringLiteral("对应续约合同编号"), QStringLiteral("C-1")).isNull());

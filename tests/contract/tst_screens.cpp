@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPixmap>
+#include <QTest>
 
 using testing_support::TestDb;
 
@@ -71,34 +72,34 @@ private slots:
                                                                  {QStringLiteral("合同生效日期"), QStringLiteral("2025-01-01")}});
         Frm合同信息 *form = f.open(QStringLiteral("新增"));
         save(form, QStringLiteral("01-new"));
-        form->Command5_Click();
+        QTest::mouseClick(form->Command5, Qt::LeftButton);
         save(form, QStringLiteral("02-type-list"));
         form->List1->setCurrentRow(0);
         f.open(QStringLiteral("修改"), QStringLiteral("WX-00000001"));
         save(form, QStringLiteral("03-edit"));
         ContractFixture::clickCell(form->MSFlexGrid5, 1, 2);
         save(form, QStringLiteral("04-party-name"));
-        form->Command37->click();
+        QTest::mouseClick(form->Command37, Qt::LeftButton);
         save(form, QStringLiteral("05-suppliers"));
-        form->Command25->click();
-        form->Command4->click();
+        QTest::mouseClick(form->Command25, Qt::LeftButton);
+        QTest::mouseClick(form->Command4, Qt::LeftButton);
         save(form, QStringLiteral("06-party-data"));
-        form->Command22->click();
+        QTest::mouseClick(form->Command22, Qt::LeftButton);
         ContractFixture::clickCell(form->MSFlexGrid5, 1, 1);
-        form->Command36->click();
+        QTest::mouseClick(form->Command36, Qt::LeftButton);
         save(form, QStringLiteral("07-roles"));
         f.open(QStringLiteral("查看"), QStringLiteral("GG-00000004"));
         save(form, QStringLiteral("08-view-running"));
         f.open(QStringLiteral("修改"), QStringLiteral("GG-00000004"));
-        form->Command12->click();
+        QTest::mouseClick(form->Command12, Qt::LeftButton);
         save(form, QStringLiteral("09-calendar"));
         form->MonthView1->hide();
-        form->Command20->click();
+        QTest::mouseClick(form->Command20, Qt::LeftButton);
         save(form, QStringLiteral("10-renewal"));
-        form->Command30->click();
-        form->Command31->click();
+        QTest::mouseClick(form->Command30, Qt::LeftButton);
+        QTest::mouseClick(form->Command31, Qt::LeftButton);
         save(form, QStringLiteral("11-supplement"));
-        form->Command30->click();
+        QTest::mouseClick(form->Command30, Qt::LeftButton);
         TestDb::insert(QStringLiteral("合同标的表"), {{QStringLiteral("合同编号"), QStringLiteral("WX-00000001")},
                                                    {QStringLiteral("标的名称"), QStringLiteral("屋面防水卷材")},
                                                    {QStringLiteral("单位"), QStringLiteral("平方米")},
@@ -106,7 +107,7 @@ private slots:
                                                    {QStringLiteral("单价"), 85.5},
                                                    {QStringLiteral("金额"), 102600}});
         f.open(QStringLiteral("修改"), QStringLiteral("WX-00000001"));
-        form->Command32_Click();
+        QTest::mouseClick(form->Command32, Qt::LeftButton);
         form->MSFlexGrid4->setRow(1);
         form->MSFlexGrid4->setCol(3);
         form->MSFlexGrid4_Click();
@@ -159,12 +160,12 @@ private slots:
         form->Text1.setText(15, QStringLiteral("6"));
         form->Text1.setText(20, QStringLiteral("96000"));
         const int before = TestDb::count(QStringLiteral("合同信息"));
-        form->Command2_Click();
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
         QCOMPARE(prompts.texts().last(),
                  QStringLiteral("您所在的岗位没有起草该部门【FK03 服务外包合同】类合同的权限，本次保存没有写入任何内容！"));
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), before);
         form->List1->setCurrentRow(0); // FK01 工程维修合同, drafted by 1004 in D10
-        form->Command2_Click();
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
         QCOMPARE(prompts.texts().last(), QStringLiteral("新增合同已保存！"));
         const int next = db::scalar(QStringLiteral("SELECT MAX(流水号) FROM 合同信息")).toInt();
         QCOMPARE(form->Text1.text(1), QStringLiteral("WX-%1").arg(next, 8, 10, QLatin1Char('0')));

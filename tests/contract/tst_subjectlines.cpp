@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using platform::PromptAnswer;
 using testing_support::TestDb;
@@ -60,24 +61,24 @@ private slots:
         templateLine(QStringLiteral("清理"), 1, 80.5, 80.5);
         templateLine(QStringLiteral("   "), 1, 5, 5); // no name: passes the checks, not written
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
-        form->Command32_Click();
+        QTest::mouseClick(form->Command32, Qt::LeftButton);
         QVERIFY(form->Frame2->isVisible());
         grid::FlexGrid *g = form->MSFlexGrid4;
         QCOMPARE(g->Rows(), 4);
         QCOMPARE(g->TextMatrix(2, 4), QStringLiteral("80.50"));
         QCOMPARE(g->TextMatrix(1, 7), QString());
         QCOMPARE(form->Text7->text(), QStringLiteral("385.50"));
-        form->Command35_Click();
+        QTest::mouseClick(form->Command35, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同标的保存成功！"));
         QCOMPARE(TestDb::count(QStringLiteral("合同标的表")), 2);
         QCOMPARE(g->Rows(), 3);
         QVERIFY(!g->TextMatrix(1, 7).isEmpty());
 
         // No type: the panel does not open.
-        form->Command32_Click();
+        QTest::mouseClick(form->Command32, Qt::LeftButton);
         QVERIFY(!form->Frame2->isVisible());
         form->Text1.setText(3, QString());
-        form->Command32_Click();
+        QTest::mouseClick(form->Command32, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("请先选择合同类型！"));
         QVERIFY(!form->Frame2->isVisible());
     }
@@ -87,8 +88,8 @@ private slots:
         ContractFixture f;
         f.contract(QStringLiteral("C-1"));
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
-        form->Command32_Click();
-        form->Command34_Click();
+        QTest::mouseClick(form->Command32, Qt::LeftButton);
+        QTest::mouseClick(form->Command34, Qt::LeftButton);
         QCOMPARE(form->Command34->text(), QStringLiteral("取消添加"));
         grid::FlexGrid *g = form->MSFlexGrid4;
         QCOMPARE(g->Rows(), 2);
@@ -101,20 +102,20 @@ private slots:
         QCOMPARE(form->Text7->text(), QStringLiteral("1.01"));
         enter(form, 1, 5, QStringLiteral("10"));
         QCOMPARE(form->subjectNumber(1, 4), QStringLiteral("3.333333"));
-        form->Command35_Click();
+        QTest::mouseClick(form->Command35, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同标的保存成功！"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 金额 FROM 合同标的表")).toDouble(), 10.0);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 单价 FROM 合同标的表")).toDouble(), 3.333333);
         QCOMPARE(form->Command34->text(), QStringLiteral("添加标的"));
 
         // An added line dropped again leaves the total.
-        form->Command34_Click();
+        QTest::mouseClick(form->Command34, Qt::LeftButton);
         enter(form, 2, 5, QStringLiteral("500"));
         QCOMPARE(form->Text7->text(), QStringLiteral("510.00"));
-        form->Command33_Click();
+        QTest::mouseClick(form->Command33, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("正在添加标的状态，不能删除标的！"));
         f.prompts.script({PromptAnswer::Yes});
-        form->Command34_Click();
+        QTest::mouseClick(form->Command34, Qt::LeftButton);
         QCOMPARE(g->Rows(), 2);
         QCOMPARE(form->Text7->text(), QStringLiteral("10.00"));
     }
@@ -129,7 +130,7 @@ private slots:
         storedLine(QStringLiteral("C-1"), QStringLiteral("甲"), 100);
         storedLine(QStringLiteral("C-1"), QStringLiteral("乙"), 200);
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
-        form->Command32_Click();
+        QTest::mouseClick(form->Command32, Qt::LeftButton);
         grid::FlexGrid *g = form->MSFlexGrid4;
         QCOMPARE(g->Rows(), 3);
         ContractFixture::clickCell(g, 1, 1);
@@ -159,14 +160,14 @@ private slots:
         f.contract(QStringLiteral("C-1"));
         storedLine(QStringLiteral("C-1"), QStringLiteral("甲"), 100);
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
-        form->Command32_Click();
-        form->Command34_Click();
+        QTest::mouseClick(form->Command32, Qt::LeftButton);
+        QTest::mouseClick(form->Command34, Qt::LeftButton);
         form->Text6->hide();
-        form->Command35_Click();
+        QTest::mouseClick(form->Command35, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("请输入标的名称！"));
         QCOMPARE(form->MSFlexGrid4->Col(), 1);
         enter(form, 2, 1, QStringLiteral("乙"));
-        form->Command35_Click();
+        QTest::mouseClick(form->Command35, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同标的不能为零！"));
         QCOMPARE(form->MSFlexGrid4->Row(), 2);
         QCOMPARE(form->MSFlexGrid4->Col(), 5);
@@ -182,23 +183,23 @@ private slots:
             storedLine(QStringLiteral("C-1"), name, amount);
         storedLine(QStringLiteral("C-2"), QStringLiteral("别的合同"), 9);
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
-        form->Command32_Click();
+        QTest::mouseClick(form->Command32, Qt::LeftButton);
         grid::FlexGrid *g = form->MSFlexGrid4;
         g->setRow(1);
         f.prompts.script({PromptAnswer::No});
-        form->Command33_Click();
+        QTest::mouseClick(form->Command33, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("确认要删除【甲】合同标的吗？"));
         QCOMPARE(TestDb::count(QStringLiteral("合同标的表")), 4);
-        form->Command33_Click();
+        QTest::mouseClick(form->Command33, Qt::LeftButton);
         QCOMPARE(TestDb::count(QStringLiteral("合同标的表")), 3);
         QCOMPARE(g->Rows(), 3);
         QCOMPARE(g->TextMatrix(1, 0), QStringLiteral("1"));
         QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("乙"));
         QCOMPARE(form->Text7->text(), QStringLiteral("23.50"));
         g->setRow(1);
-        form->Command33_Click();
+        QTest::mouseClick(form->Command33, Qt::LeftButton);
         g->setRow(1);
-        form->Command33_Click();
+        QTest::mouseClick(form->Command33, Qt::LeftButton);
         QCOMPARE(g->Rows(), 1);
         QCOMPARE(form->Text7->text(), QStringLiteral("0.00"));
         QCOMPARE(TestDb::count(QStringLiteral("合同标的表")), 1);
@@ -218,17 +219,17 @@ private slots:
         storedLine(QStringLiteral("C-1"), QStringLiteral("旧"), 5);
         templateLine(QStringLiteral("防水"), 2, 150, 300);
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
-        form->Command32_Click();
+        QTest::mouseClick(form->Command32, Qt::LeftButton);
         grid::FlexGrid *g = form->MSFlexGrid4;
         QCOMPARE(g->Rows(), 2);
-        form->Command34_Click(); // a new line besides the stored one
+        QTest::mouseClick(form->Command34, Qt::LeftButton); // a new line besides the stored one
         enter(form, 2, 1, QStringLiteral("新行"));
         enter(form, 2, 5, QStringLiteral("10"));
         if (deleteContract)
             db::execute(QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'C-1'"));
         db::execute(QStringLiteral("DELETE FROM 合同标的表"));
         f.prompts.clear();
-        form->Command35_Click();
+        QTest::mouseClick(form->Command35, Qt::LeftButton);
         QVERIFY2(!f.prompts.contains(QStringLiteral("合同标的保存成功！")), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
         bool told = false;
         for (const auto &m : f.prompts.messages())

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 using platform::PromptAnswer;
 using testing_support::TestDb;
@@ -121,7 +122,7 @@ private slots:
         }
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
         f.prompts.script({PromptAnswer::Yes});
-        form->Command9->click();
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
         QTEST(f.prompts.texts().last(), "message");
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态 FROM 合同信息")), QStringLiteral("未提交"));
         QCOMPARE(TestDb::count(QStringLiteral("合同实际流转路径设置")), 0);
@@ -204,7 +205,7 @@ private slots:
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
         QCOMPARE(contract::tagOf(form->Command41), QStringLiteral("R1"));
         f.prompts.script({PromptAnswer::Yes});
-        form->Command9->click();
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
         QCOMPARE(f.prompts.texts(), (QStringList{QStringLiteral("您确定要提交当前的合同吗？"), kSuccess}));
         QVERIFY(form->Picture11->isHidden());
         // 单级流转 1: one step at a time on the own road, the head first.
@@ -214,12 +215,12 @@ private slots:
         QCOMPARE(form->Command9->text(), QStringLiteral("流转情况"));
 
         // The flow panel.
-        form->Command9->click();
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
         QVERIFY(form->Picture10->isVisible());
         QCOMPARE(form->MSFlexGrid1->Rows(), 2);
         QCOMPARE(form->MSFlexGrid1->TextMatrix(1, 1), QStringLiteral("工程部 工程部经理"));
         QVERIFY(!form->Command43->isEnabled());
-        form->Command27->click();
+        QTest::mouseClick(form->Command27, Qt::LeftButton);
         QVERIFY(form->Picture10->isHidden());
     }
 
@@ -240,7 +241,7 @@ private slots:
         QCOMPARE(contract::tagOf(form->Command41), QStringLiteral("R1"));
         QCOMPARE(contract::tagOf(form->Command5), QStringLiteral("合同专用章"));
         f.prompts.script({PromptAnswer::Yes});
-        form->Command9->click();
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
         QCOMPARE(f.prompts.texts(), (QStringList{QStringLiteral("您确定要提交当前的合同吗？"), kSuccess}));
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态 FROM 合同信息")), QStringLiteral("审批中"));
     }
@@ -254,12 +255,12 @@ private slots:
         paymentPlan(QStringLiteral("HT-1"));
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
         f.prompts.script({PromptAnswer::Yes, PromptAnswer::No});
-        form->Command9->click();
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("该合同类别设置了部门主管审批，但是【D03 工程部】部门主管不存在，是否继续提交？\n\n"
                                                           "如果选择【是】，将跳过部门主管这一个审批环节！"));
         QCOMPARE(TestDb::count(QStringLiteral("合同实际流转路径设置")), 0);
         f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
-        form->Command9->click();
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), kSuccess);
         // 单级流转 0: all at once on the own road.
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 岗位编号, 环节序号, 单级流转 FROM 合同实际流转路径设置 ORDER BY ID")), QStringLiteral("P11/0/1 P11/0/1"));
@@ -280,7 +281,7 @@ private slots:
         QCOMPARE(contract::tagOf(form->Command41), QStringLiteral("R1"));
         f.prompts.clear();
         f.prompts.script({PromptAnswer::Yes});
-        form->Command9->click();
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
         QCOMPARE(f.prompts.texts(), (QStringList{QStringLiteral("该合同类别设置了部门主管审批，但是[D03 工程部]部门主管不存在，是否继续提交？\r\n\r\n"
                                                                 "如果选择【是】，将跳过部门主管这一个审批环节"),
                                                  kSuccess}));
@@ -288,7 +289,7 @@ private slots:
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 岗位编号, 环节序号, 单级流转 FROM 合同实际流转路径设置 ORDER BY ID")), QStringLiteral("P11/0/1 P11/0/1"));
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 环节序号 FROM 合同流转信息表")), QStringLiteral("0 0"));
         QCOMPARE(form->Command9->text(), QStringLiteral("流转情况"));
-        form->Command9->click();
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
         QVERIFY(form->Picture10->isVisible());
         QVERIFY(form->Command43->isHidden());
     }
@@ -323,7 +324,7 @@ private slots:
         QCOMPARE(contract::tagOf(form->Command5), seal);
         contract::setTag(form->Command41, QString());
         contract::setTag(form->Command5, QString());
-        form->Command5->click();
+        QTest::mouseClick(form->Command5, Qt::LeftButton);
         const QList<QListWidgetItem *> items = form->List1->findItems(QStringLiteral("FK01 工程维修合同"), Qt::MatchExactly);
         QVERIFY(!items.isEmpty());
         QTest::mouseClick(form->List1->viewport(), Qt::LeftButton, {}, form->List1->visualItemRect(items.first()).center());
@@ -340,12 +341,12 @@ private slots:
         f.contract(QStringLiteral("HT-1"), {{QStringLiteral("开口合同"), 1}, {QStringLiteral("合同金额"), 0}});
         Frm合同信息生效处理 *form = openEffectiveness(QStringLiteral("HT-1"));
         f.prompts.clear();
-        form->Command9->click();
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("合同【HT-1 合同HT-1】\n的付款计划没有建立，不能提交合同！\n请去建立合同付款计划表！")});
         paymentPlan(QStringLiteral("HT-1"));
         f.prompts.clear();
         f.prompts.script({PromptAnswer::Yes});
-        form->Command9->click();
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("相应的合同流转路径未设置，是否为审批通过？")});
         QVERIFY(f.prompts.messages().first().title != QStringLiteral("系统提示")); // the program's own title
         QCOMPARE(f.prompts.messages().first().icon, platform::PromptIcon::None);
@@ -362,7 +363,7 @@ private slots:
         // Another workstation submits it while the form still shows "提交".
         db::execute(QStringLiteral("UPDATE 合同信息 SET 提交日期 = '2025-01-01 08:00:00', 合同状态 = '审批中'"));
         f.prompts.script({PromptAnswer::Yes});
-        form->Command9->click();
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
         QVERIFY(!f.prompts.contains(kSuccess));
         QVERIFY(f.prompts.contains(QStringLiteral("该合同已经提交，本次提交没有写入任何数据！")));
         QCOMPARE(TestDb::count(QStringLiteral("合同实际流转路径设置")), 0);
@@ -379,7 +380,7 @@ private slots:
         paymentPlan(QStringLiteral("HT-1"));
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
         f.prompts.script({PromptAnswer::Yes});
-        form->Command9->click();
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), kSuccess);
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 编号, 流转类型, 部门, 岗位, 拟稿人, 印章名称 FROM XZ文件记录")),
                  QStringLiteral("HT-0001/多级/D03/P01/1001/合同专用章"));
@@ -387,7 +388,7 @@ private slots:
         QCOMPARE(TestDb::count(QStringLiteral("合同实际流转路径设置")), 0);
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 岗位, 顺序 FROM XZ文件流转情况")), QStringLiteral("P30/0"));
         QCOMPARE(contract::tagOf(form->Command9), QStringLiteral("HT-0001"));
-        form->Command9->click();
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
         QCOMPARE(form->MSFlexGrid1->TextMatrix(1, 5), QStringLiteral("等待审批"));
         QCOMPARE(form->MSFlexGrid1->ColAlignment(5), 1); // the record form's result is left-aligned
     }
@@ -405,14 +406,14 @@ private slots:
         paymentPlan(QStringLiteral("HT-1"));
         Frm合同信息生效处理 *form = openEffectiveness(QStringLiteral("HT-1"));
         f.prompts.clear();
-        form->Command9->click();
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
         QCOMPARE(f.prompts.texts(), QStringList{kSuccess});
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 编号, 部门 FROM XZ文件记录")), QStringLiteral("HT-0001/D01"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 送达时间 FROM XZ文件流转情况")).toDateTime().time(), QTime(0, 0));
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 行政审批编号, 关联起草文件编号, 合同状态 FROM 合同信息")), QStringLiteral("HT-0001/HT-0001/审批中"));
         // A replied step that is not a main delivery shows its answer.
         db::execute(QStringLiteral("UPDATE XZ文件流转情况 SET 是否主送 = 0, 回复日期 = '2025-03-02', 是否同意 = 1"));
-        form->Command9->click();
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
         QCOMPARE(form->MSFlexGrid1->TextMatrix(1, 5), QStringLiteral("同意"));
         // Its own headers, every header cell centred, and the result centred in its data cells too.
         QStringList headers;
@@ -436,7 +437,7 @@ private slots:
         paymentPlan(QStringLiteral("HT-1"));
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
         f.prompts.script({PromptAnswer::Yes});
-        form->Command9->click();
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("系统设置中的【合同收付款计划模板】模板缺少重复行标记或表格结束标记，无法生成会签单！"));
         QCOMPARE(TestDb::count(QStringLiteral("XZ文件记录")), 0);
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态 FROM 合同信息")), QStringLiteral("未提交"));
@@ -459,7 +460,7 @@ private slots:
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
         for (PromptAnswer a : answers)
             f.prompts.script({a});
-        form->Command9->click();
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
         QVERIFY(f.prompts.contains(QStringLiteral("相应的合同流转路径未设置，是否为审批通过？")));
         QTEST(TestDb::rows(QStringLiteral("SELECT 合同状态, 流转通过 FROM 合同信息")), "state");
         if (QTest::currentDataTag() == QLatin1String("approve")) {
@@ -484,11 +485,11 @@ private slots:
             auto &route = dynamic_cast<routing::Frm合同会签提交处理 &>(d);
             route.show();
             seen << route.Tag << route.Text1[0]->text() << route.Text1[2]->text();
-            route.Command3->click();
+            QTest::mouseClick(route.Command3, Qt::LeftButton);
             return route.result();
         });
         f.prompts.script({PromptAnswer::Yes, PromptAnswer::No, PromptAnswer::Yes});
-        form->Command9->click();
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("是否采用自定义审批路径？"));
         QCOMPARE(seen, (QStringList{QStringLiteral("合同信息"), QStringLiteral("HT-1"), QStringLiteral("FK01 工程维修合同")}));
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 岗位编号, 环节序号 FROM 合同实际流转路径设置")), QStringLiteral("P11/1"));
@@ -504,10 +505,10 @@ private slots:
                                             {QStringLiteral("流转结束日期"), QStringLiteral("2025-01-05")},
                                             {QStringLiteral("流转通过"), 0}});
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
-        form->Command9->click();
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
         QVERIFY(form->Command43->isEnabled());
         form->Check1->setChecked(true);
-        form->Command43->click();
+        QTest::mouseClick(form->Command43, Qt::LeftButton);
         QVERIFY(form->Picture10->isHidden());
         QCOMPARE(form->Tag, QStringLiteral("重建合同"));
         QCOMPARE(form->Text1.text(1), QStringLiteral("<保存时自动生成编号>"));
@@ -526,29 +527,29 @@ private slots:
         ContractFixture f; // signs in, hosts the form; the demo database replaces its own below
         TestDb demo(true);
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("CG-00000002"), QStringLiteral("D10"));
-        form->Command9->click();
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
         QCOMPARE(form->MSFlexGrid1->Rows(), 4);
         QCOMPARE(form->MSFlexGrid1->TextMatrix(2, 5), QStringLiteral("同意"));
         QVERIFY(!form->Command43->isEnabled());
-        form->Command27->click();
+        QTest::mouseClick(form->Command27, Qt::LeftButton);
 
         form = f.open(QStringLiteral("修改"), QStringLiteral("TC-00000005"), QStringLiteral("D10"));
-        form->Command9->click();
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
         QCOMPARE(form->MSFlexGrid1->TextMatrix(2, 5), QStringLiteral("不同意"));
         QVERIFY(form->Command43->isEnabled());
         QVERIFY(testing_support::saveScreenshot(form, QStringLiteral("submission-own-route-flow")));
-        form->Command27->click();
+        QTest::mouseClick(form->Command27, Qt::LeftButton);
 
         form = f.open(QStringLiteral("修改"), QStringLiteral("HT-00000901"), QStringLiteral("D10"));
-        form->Command9->click();
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
         QCOMPARE(form->MSFlexGrid1->Rows(), 3);
         QVERIFY(testing_support::saveScreenshot(form, QStringLiteral("submission-oa-flow")));
-        form->Command27->click();
+        QTest::mouseClick(form->Command27, Qt::LeftButton);
 
         f.prompts.clear();
         f.prompts.script({PromptAnswer::Yes});
         form = f.open(QStringLiteral("修改"), QStringLiteral("WX-00000001"));
-        form->Command9->click();
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), kSuccess);
         const QString number = TestDb::value(QStringLiteral("SELECT 行政审批编号 FROM 合同信息 WHERE 合同编号 = 'WX-00000001'")).toString();
         QVERIFY2(number.startsWith(QStringLiteral("HTSP")) && number.endsWith(QStringLiteral("-0001")), qPrintable(number));
@@ -561,7 +562,7 @@ private slots:
         f.prompts.clear();
         f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
         form = f.open(QStringLiteral("修改"), QStringLiteral("CG-00000201"));
-        form->Command9->click();
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同状态 FROM 合同信息 WHERE 合同编号 = 'CG-00000201'")).toString(),
                  QStringLiteral("审批通过"));
     }

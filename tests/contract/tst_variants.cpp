@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using contract::ContractFormProfile;
 using contract::ContractRecordForm;
@@ -121,7 +122,7 @@ private slots:
         ContractRecordForm *w = f.openVariant(shell::ContractFormVariant::View, QStringLiteral("修改"), QStringLiteral("WX-1"));
         f.prompts.clear();
         w->Text10->clear();
-        w->Command41_Click();
+        QTest::mouseClick(w->Command41, Qt::LeftButton);
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("行政文件文号的文头不能为空！\r\n请在【系统设置】中的\r\n\r\n"
                                                                "【合同类型设置】程序中\r\n设置合同类型所对应的行政文件名称！")});
     }
@@ -148,7 +149,7 @@ private slots:
         w->Text1.setText(0, QStringLiteral("改名"));
         f.prompts.clear();
         f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
-        w->Command2_Click();
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
         QCOMPARE(counter.shown > 0, busy);
         QVERIFY(w->Picture13->isHidden());
@@ -244,7 +245,7 @@ private slots:
         w->Text1.setText(0, QStringLiteral("改名"));
         f.prompts.clear();
         f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
-        w->Command2_Click();
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(),
                  QStringLiteral("您所在的岗位没有起草该部门【FK01 工程维修合同】类合同的权限，本次保存没有写入任何内容！"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同名称 FROM 合同信息 WHERE 合同编号 = 'WX-1'")).toString(),

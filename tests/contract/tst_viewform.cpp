@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTest>
 
 using platform::PromptAnswer;
 using testing_support::TestDb;
@@ -84,7 +85,7 @@ void route(bool singleLevel, bool withSteps = true)
 void submit(Frm合同信息查看 *form)
 {
     form->setFlowButton(contract::ContractRecordForm::FlowButton::Submit);
-    form->Command9_Click();
+    QTest::mouseClick(form->Command9, Qt::LeftButton);
 }
 
 } // namespace
@@ -207,7 +208,7 @@ private slots:
         shell::setContractListRefresher([&refreshed] { ++refreshed; });
         ContractFixture::contract(QStringLiteral("WX-1"));
         QPointer<Frm合同信息查看> form = openView(QStringLiteral("WX-1"));
-        form->Command6->click();
+        QTest::mouseClick(form->Command6, Qt::LeftButton);
         ContractFixture::processDeletes();
         QCOMPARE(refreshed, 0);
         QVERIFY(form.isNull());
@@ -222,7 +223,7 @@ private slots:
         shell::setPlanDialogOpener([&plans](const shell::PlanDialogRequest &r) { plans << r; });
         Frm合同信息查看 *form = openView(QStringLiteral("GG-1"));
         form->List1->setCurrentRow(-1);
-        form->Command7->click();
+        QTest::mouseClick(form->Command7, Qt::LeftButton);
         shell::setPlanDialogOpener({});
         QCOMPARE(plans.size(), 1);
         QCOMPARE(plans[0].mode, QStringLiteral("查看"));
@@ -260,7 +261,7 @@ private slots:
         form->Text1.setText(0, QStringLiteral("改名"));
         f.prompts.clear();
         f.prompts.script({PromptAnswer::Yes});
-        form->Command2_Click();
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().first(), QStringLiteral("合同金额被设置为含税金额，请确定是否为含税金额？"));
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同名称, 印花税率, 印花税额, 合同价 FROM 合同信息")),
                  QStringLiteral("改名/0.003/3/1000"));
@@ -288,7 +289,7 @@ private slots:
         QCOMPARE(TestDb::count(QStringLiteral("合同流转信息表")), 2);
         QCOMPARE(form->Command9->text(), QStringLiteral("流转情况"));
 
-        form->Command9->click();
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
         QVERIFY(form->Picture10->isVisible());
         QCOMPARE(form->Picture10->x(), platform::twipsToPixelsX(30));
         QStringList headers;
@@ -363,7 +364,7 @@ private slots:
         ContractFixture::contract(QStringLiteral("WX-1"));
         Frm合同信息查看 *form = openView(QStringLiteral("WX-1"));
         QCOMPARE(form->MSFlexGrid3->Rows(), 1);
-        form->Command37_Click();
+        QTest::mouseClick(form->Command37, Qt::LeftButton);
         QVERIFY(form->MSFlexGrid3->Rows() > 1);
     }
 
@@ -376,7 +377,7 @@ private slots:
                                                            {QStringLiteral("提交日期"), QStringLiteral("2025-02-01")},
                                                            {QStringLiteral("主要条款"), QStringLiteral("屋面防水层翻新约1200平方米，质保五年。")}});
         Frm合同信息查看 *form = openView(QStringLiteral("WX-1"));
-        form->Command9->click();
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
         QCoreApplication::processEvents();
         const QPixmap picture = form->window()->grab();
         QVERIFY(!picture.isNull());
@@ -402,7 +403,7 @@ private slots:
         QVERIFY(f.prompts.texts()[1].startsWith(QStringLiteral("合同提交出错！\n错误代码：")));
         f.prompts.clear();
         form->setFlowButton(contract::ContractRecordForm::FlowButton::Flow);
-        form->Command9_Click();
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().size(), 1);
         QVERIFY(f.prompts.texts()[0].contains(QLatin1Char('|')));
         QCOMPARE(f.prompts.messages()[0].icon, platform::PromptIcon::None);

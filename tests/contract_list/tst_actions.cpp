@@ -13,6 +13,7 @@
 #include "shell/childwindows.h"
 #include "shell/mdiform1.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -73,7 +74,7 @@ frm合同管理 *openDraftAndViewTypes(ListFixture &f)
     ListFixture::contract("B", D01, QStringLiteral("T2"), "未提交");
     frm合同管理 *w = f.open();
     w->Option6[8]->setChecked(true);
-    w->Command18_Click();
+    QTest::mouseClick(w->Command18, Qt::LeftButton);
     return w;
 }
 } // namespace
@@ -127,7 +128,7 @@ private slots:
                               {{"行政审批编号", "HTSP-1"}, {"提交日期", submitted}, {"流转结束日期", flowEnded}, {"流转通过", passed}});
         frm合同管理 *w = f.open();
         w->Option6[8]->setChecked(true);
-        w->Check1->click();
+        testing_support::clickButton(w->Check1);
         QCOMPARE(f.numbers(), (QStringList{"first", "N"}));
         f.prompts.clear();
         w->Command7->setText(QStringLiteral("合同付款处理"));
@@ -158,7 +159,7 @@ private slots:
         ListFixture::contract("B", D01, QStringLiteral("T2"), "签约中", {{"合同起始日期", "2024-05-01"}});
         frm合同管理 *w = f.open();
         w->Option6[8]->setChecked(true);
-        w->Command18_Click();
+        QTest::mouseClick(w->Command18, Qt::LeftButton);
         QVERIFY(w->Command5->isEnabled() && w->Command7->isEnabled());
         QTest::keyClick(f.grid(), Qt::Key_Down);
         QCOMPARE(f.grid()->Row(), 2);
@@ -203,7 +204,7 @@ private slots:
         QVERIFY(!w->Command5->isEnabled());
         f.prompts.clear();
         f.prompts.script({platform::PromptAnswer::Yes});
-        w->Command5_Click();
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
         QVERIFY(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 合同编号 = 'B'")).toInt() == 1);
         QVERIFY(!w->Command5->isEnabled());
         {
@@ -212,12 +213,12 @@ private slots:
                 dialogsShown << d.objectName();
                 return 0;
             });
-            w->Command9_Click();
+            QTest::mouseClick(w->Command9, Qt::LeftButton);
             QVERIFY(dialogsShown.isEmpty());
         }
         // Moved by the keys: 修改/查看 opens the row now current.
         QTest::keyClick(g, g->Row() == 1 ? Qt::Key_Down : Qt::Key_Up);
-        w->Command2_Click();
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
         QCOMPARE(f.requests.size(), 1);
         QCOMPARE(f.requests.first().contractNumber, QStringLiteral("A"));
         QCOMPARE(f.requests.first().mode, QStringLiteral("修改"));
@@ -264,7 +265,7 @@ private slots:
         QCOMPARE(r.deptCode, D01);
         QCOMPARE(r.deptName, QStringLiteral("合同管理部"));
         QCOMPARE(w->Command18Tag, QStringLiteral("HT-1"));
-        w->Command2->click();
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
         QCOMPARE(f.requests.size(), 2);
     }
 
@@ -278,7 +279,7 @@ private slots:
         frm合同管理 *w = f.open();
         w->Command18Tag = QStringLiteral("old");
         QVERIFY(w->Command3->isEnabled());
-        w->Command3->click();
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
         QCOMPARE(f.requests.size(), 1);
         QCOMPARE(f.requests.first().mode, QStringLiteral("新增"));
         QCOMPARE(f.requests.first().deptCode, D01);
@@ -288,7 +289,7 @@ private slots:
 
         w->TreeView1_NodeClick(common::findDepartmentNode(w->TreeView1, QStringLiteral("D03")));
         QVERIFY(!w->Command3->isEnabled());
-        w->Command3_Click();
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
         QCOMPARE(f.requests.size(), 1);
     }
 
@@ -299,7 +300,7 @@ private slots:
         shell::setContractFormOpener({});
         ListFixture::signIn();
         ListFixture::specialRight(D01, P01);
-        f.open()->Command3->click();
+        QTest::mouseClick(f.open()->Command3, Qt::LeftButton);
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("“合同信息”窗口在本版本中尚未提供。")});
     }
 
@@ -316,12 +317,12 @@ private slots:
         ListFixture::contract("stop", D01, T1, "已中止", {{"合同起始日期", "2024-04-01"}});
         frm合同管理 *w = f.open();
         w->Option6[8]->setChecked(true);
-        w->Command18_Click();
+        QTest::mouseClick(w->Command18, Qt::LeftButton);
         QCOMPARE(f.numbers(), (QStringList{"pay", "get", "stop"}));
         QTest::mouseClick(w->Command7, Qt::LeftButton);
         f.grid()->setRow(2); // selected without the click handling: the caption still says payment
-        w->Command7_Click();
-        w->Command8_Click();
+        QTest::mouseClick(w->Command7, Qt::LeftButton);
+        QTest::mouseClick(w->Command8, Qt::LeftButton);
         {
             // The termination dialog is modal, with the row's contract.
             platform::ScopedDialogHandler dialogs([&](QDialog &d) {
@@ -329,7 +330,7 @@ private slots:
                     f.openedWindows << d.objectName();
                 return 0;
             });
-            w->Command9_Click();
+            QTest::mouseClick(w->Command9, Qt::LeftButton);
         }
         QCOMPARE(f.openedWindows, (QStringList{"frm合同收款", "frm合同履行计划", "frm合同到期处理"}));
         QCOMPARE(f.paymentRequests.size(), 1);
@@ -368,7 +369,7 @@ private slots:
         f.prompts.clear();
         f.openedWindows.clear();
         w->Option6[6]->setChecked(true);
-        w->Command18_Click();
+        QTest::mouseClick(w->Command18, Qt::LeftButton);
         QCOMPARE(f.grid()->Rows(), 1);
         for (auto action : {&frm合同管理::Command2_Click, &frm合同管理::Command5_Click, &frm合同管理::Command7_Click,
                             &frm合同管理::Command8_Click, &frm合同管理::Command9_Click})
@@ -376,7 +377,7 @@ private slots:
         QVERIFY(f.prompts.texts().isEmpty() && f.openedWindows.isEmpty() && f.requests.isEmpty());
 
         // The export takes the grid with the department box's text as its title.
-        w->Command10->click();
+        QTest::mouseClick(w->Command10, Qt::LeftButton);
         QVERIFY(frmToExcel::exists());
         QCOMPARE(frmToExcel::instance()->Text1[1]->text(), QStringLiteral("D01 合同管理部合同信息"));
         QCOMPARE(frmToExcel::instance()->Text1[2]->text(), QStringLiteral("合同列表"));
@@ -437,11 +438,11 @@ private slots:
         addDependents("A", a);
         frm合同管理 *w = f.open();
         w->Option6[3]->setChecked(true);
-        w->Command18_Click();
+        QTest::mouseClick(w->Command18, Qt::LeftButton);
         QCOMPARE(f.numbers(), (QStringList{"A", "B", "C"}));
 
         f.prompts.script({platform::PromptAnswer::No});
-        w->Command5->click();
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
         QCOMPARE(f.prompts.messages().first().text, QStringLiteral("您确定要删除该合同吗？"));
         QCOMPARE(f.prompts.messages().first().buttons, platform::PromptButtons::YesNo);
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 4);
@@ -452,7 +453,7 @@ private slots:
         f.clickRow(f.numbers().indexOf("A") + 1);
         f.prompts.clear();
         f.prompts.script({platform::PromptAnswer::Yes});
-        w->Command5->click();
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
         QCOMPARE(f.prompts.texts(), (QStringList{QStringLiteral("您确定要删除该合同吗？"), QStringLiteral("合同【A】已删除！")}));
         QCOMPARE(f.numbers(), (QStringList{"B", "C"})); // the list chosen, not another one
         QCOMPARE(w->Label1[2]->text(), label.arg(2));
@@ -463,13 +464,13 @@ private slots:
         db::execute(QStringLiteral("UPDATE 合同信息 SET 提交日期 = '2024-06-01 10:00:00' WHERE 合同编号 = 'B'"));
         f.prompts.clear();
         f.prompts.script({platform::PromptAnswer::Yes});
-        w->Command5_Click();
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("已经提交、流转结束或流转通过的合同不能删除！"));
         // The grid shows an ended flow: the life table offers no delete, and a press does nothing.
         f.clickRow(f.numbers().indexOf("C") + 1);
         QVERIFY(!w->Command5->isEnabled());
         f.prompts.clear();
-        w->Command5_Click();
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
         QVERIFY(f.prompts.texts().isEmpty());
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 3);
 
@@ -479,7 +480,7 @@ private slots:
         f.clickRow(f.numbers().indexOf("B") + 1);
         f.prompts.clear();
         f.prompts.script({platform::PromptAnswer::Yes});
-        w->Command5_Click();
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
         QCOMPARE(f.prompts.messages().last().title, QStringLiteral("合同管理"));
         QVERIFY(f.prompts.texts().last().contains(QStringLiteral("合同标的表")));
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 3);
@@ -496,13 +497,13 @@ private slots:
         addDependents(" E-1 ", blanks);
         frm合同管理 *w = f.open();
         w->Option6[3]->setChecked(true);
-        w->Command18_Click();
+        QTest::mouseClick(w->Command18, Qt::LeftButton);
         const int row = f.numbers().indexOf("E-1") + 1;
         QVERIFY2(row >= 1, qPrintable(f.numbers().join(QLatin1Char(','))));
         f.clickRow(row);
         f.prompts.clear();
         f.prompts.script({platform::PromptAnswer::Yes});
-        w->Command5_Click();
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().first(), QStringLiteral("您确定要删除该合同吗？"));
         QVERIFY2(f.prompts.texts().last().endsWith(QStringLiteral("E-1】已删除！")), qPrintable(f.prompts.texts().last()));
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 1);
@@ -544,7 +545,7 @@ private slots:
 
         f.doubleClickRow(1);
         QCOMPARE(f.requests.last().mode, QStringLiteral("修改"));
-        w->Command3->click();
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
         QCOMPARE(f.requests.last().mode, QStringLiteral("新增"));
         QCOMPARE(f.requests.last().permittedTypes, QStringList{T1});
         // The record form saves the new contract and, closing, refreshes the list.

@@ -6,6 +6,7 @@
 #include "shell/signin.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -24,7 +25,7 @@ private slots:
         QVERIFY2(f.prompts.texts().isEmpty(), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
         QCOMPARE(w->Check1->text(), QStringLiteral("所有部门的合同"));
         QVERIFY(w->Check1->isEnabled());
-        w->Check1->click();
+        testing_support::clickButton(w->Check1);
         QVERIFY(w->Check1->isChecked());
         const QStringList listed = f.numbers();
         for (const char *number : {"WX-00000070", "CG-00000105", "WX-00000103", "CG-00000104", "GG-00000107"})
@@ -34,7 +35,7 @@ private slots:
         f.clickRow(payable);
         QVERIFY(w->Command7->isEnabled());
         QCOMPARE(w->Command7->text(), QStringLiteral("合同付款处理"));
-        w->Command7->click();
+        QTest::mouseClick(w->Command7, Qt::LeftButton);
         QCOMPARE(f.paymentRequests.size(), 1);
         QCOMPARE(f.paymentRequests.at(0).contractNumber, QStringLiteral("WX-00000103"));
         QCOMPARE(f.paymentRequests.at(0).subjectCode, QStringLiteral("5401"));
@@ -43,7 +44,7 @@ private slots:
         f.clickRow(receivable);
         QVERIFY(w->Command7->isEnabled());
         QCOMPARE(w->Command7->text(), QStringLiteral("合同收款处理"));
-        w->Command7->click();
+        QTest::mouseClick(w->Command7, Qt::LeftButton);
         QCOMPARE(f.receiptRequests.size(), 1);
         QCOMPARE(f.receiptRequests.at(0).contractNumber, QStringLiteral("GG-00000107"));
         QVERIFY2(f.prompts.texts().isEmpty(), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));

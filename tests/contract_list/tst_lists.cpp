@@ -5,6 +5,7 @@
 #include "shell/childwindows.h"
 #include "platform/screenunits.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 
 #include <QToolButton>
 #include <QColor>
@@ -141,7 +142,7 @@ private slots:
 
         frm合同管理 *w = f.open();
         w->Option6[size_t(option)]->setChecked(true);
-        w->Command18_Click();
+        QTest::mouseClick(w->Command18, Qt::LeftButton);
         QFETCH(QStringList, listed);
         QCOMPARE(sorted(f.numbers()), listed);
         QCOMPARE(w->Label1[2]->text(), QStringLiteral("共有【%1】份【%2】").arg(listed.size()).arg(w->Option6[size_t(option)]->text()));
@@ -162,25 +163,25 @@ private slots:
         frm合同管理 *w = f.open();
         QCOMPARE(sorted(f.numbers()), (QStringList{"get", "pay"}));
 
-        w->Command6_Click();
+        QTest::mouseClick(w->Command6, Qt::LeftButton);
         QVERIFY(w->Picture4->isVisible());
         QVERIFY(!w->MSFlexGrid1->isEnabled());
         w->Combo1->setCurrentText(QStringLiteral("收款合同"));
         QCOMPARE(w->List2->count(), 2);
         QCOMPARE(w->List2->item(0)->text(), QStringLiteral("L1 收款合同\t租赁合同"));
         QCOMPARE(w->List2->item(1)->checkState(), Qt::Checked);
-        w->Command18->click();
+        QTest::mouseClick(w->Command18, Qt::LeftButton);
         QCOMPARE(f.numbers(), QStringList{"get"});
         QVERIFY(!w->Picture4->isVisible());
         QVERIFY(w->MSFlexGrid1->isEnabled());
 
-        w->Command6_Click();
-        w->Check2->click(); // untick every type
-        w->Command18->click();
+        QTest::mouseClick(w->Command6, Qt::LeftButton);
+        testing_support::clickButton(w->Check2); // untick every type
+        QTest::mouseClick(w->Command18, Qt::LeftButton);
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("请勾选合同类别！")});
         QVERIFY(w->Picture4->isVisible());
         QCOMPARE(f.numbers(), QStringList{"get"});
-        w->Command17->click();
+        QTest::mouseClick(w->Command17, Qt::LeftButton);
         QVERIFY(!w->Picture4->isVisible());
         w->TreeView1_DblClick(); // a department choice reaches the list without the test
         QCOMPARE(f.numbers(), QStringList{});
@@ -242,10 +243,10 @@ private slots:
         frm合同管理 *w = f.open();
         QCOMPARE(f.numbers(), (QStringList{"D01-T1-new", "D01-T1-old"}));
         QVERIFY(w->Command3->isEnabled());
-        w->Check1->click();
+        testing_support::clickButton(w->Check1);
         QCOMPARE(f.numbers(), (QStringList{"D01-T1-new", "D01-T1-old", "D02-T2"}));
         QVERIFY(!w->Command3->isEnabled());
-        w->Check1->click();
+        testing_support::clickButton(w->Check1);
         QVERIFY(w->Command3->isEnabled());
     }
 
@@ -258,7 +259,7 @@ private slots:
         ListFixture::handler(D01, P01, false, true, {QStringLiteral("D03")}, {T1});
         ListFixture::contract("D03-T1", QStringLiteral("D03"), T1, "履行中");
         frm合同管理 *w = f.open();
-        w->Command12->click();
+        QTest::mouseClick(w->Command12, Qt::LeftButton);
         QVERIFY(w->Picture6->isVisible());
 
         w->TreeView1_NodeClick(node(w, QStringLiteral("D02")));
@@ -272,7 +273,7 @@ private slots:
         QCOMPARE(w->Text1->text(), QStringLiteral("D03 工程部"));
         QVERIFY(w->Command6->isEnabled() && w->Command10->isEnabled());
         QVERIFY(!w->Command3->isEnabled()); // viewing only there
-        w->Command22->click();
+        QTest::mouseClick(w->Command22, Qt::LeftButton);
         QVERIFY(!w->Picture6->isVisible());
         QCOMPARE(f.numbers(), QStringList{"D03-T1"});
         QVERIFY(w->Label1[2]->text().startsWith(QStringLiteral("共有【1】")));
@@ -283,11 +284,11 @@ private slots:
         QCOMPARE(w->Label1[2]->text(), QStringLiteral("共有【0】份合同"));
         // ... and so does a load that fails.
         w->TreeView1_NodeClick(node(w, QStringLiteral("D03")));
-        w->Command22->click();
+        QTest::mouseClick(w->Command22, Qt::LeftButton);
         QVERIFY(w->Label1[2]->text().startsWith(QStringLiteral("共有【1】")));
         db::execute(QStringLiteral("DROP TABLE 合同类型"));
         f.prompts.clear();
-        w->Command22->click();
+        QTest::mouseClick(w->Command22, Qt::LeftButton);
         QVERIFY(!f.prompts.texts().isEmpty()); // the failure is reported
         QCOMPARE(f.numbers(), QStringList{});
         QCOMPARE(w->Label1[2]->text(), QStringLiteral("共有【0】份合同"));
@@ -309,7 +310,7 @@ private slots:
 
         f.open();
         w->Option6[8]->setChecked(true);
-        w->Check1->click();
+        testing_support::clickButton(w->Check1);
         QCOMPARE(f.numbers(), (QStringList{"first", "second"}));
         f.doubleClickRow(2);
         QCOMPARE(f.requests.size(), 1);
@@ -329,7 +330,7 @@ private slots:
         QCOMPARE(f.grid()->Row(), 1);
         QCOMPARE(w->Text1Tag, D01);
 
-        w->Command4_Click();
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         shell::refreshContractList(); // the closed list took its refresh with it
         QVERIFY(!frm合同管理::exists());
@@ -349,7 +350,7 @@ private slots:
         ListFixture::payment(ListFixture::paymentPlan("open", "2024-06-30 00:00:00", 300, 0), 300);
         frm合同管理 *w = f.open();
         w->Option6[8]->setChecked(true);
-        w->Command18_Click();
+        QTest::mouseClick(w->Command18, Qt::LeftButton);
         QCOMPARE(f.numbers(), (QStringList{"signing", "open"}));
         const QString label = w->Label1[2]->text();
         f.doubleClickRow(1);
@@ -484,7 +485,7 @@ private slots:
         ListFixture::contract("X", QStringLiteral("D02"), T1, "中止", {{"合同生效日期", "2024-01-01"}});
 
         frm合同管理 *w = f.open();
-        w->findChild<QRadioButton *>(choice)->click();
+        testing_support::clickButton(w->findChild<QRadioButton *>(choice));
         QFETCH(QString, days);
         w->Text2->setText(days);
         w->DTPicker1->setDate(QDate(2024, 1, 1));
@@ -492,7 +493,7 @@ private slots:
         QFETCH(bool, allDepartments);
         w->Check1->setChecked(allDepartments);
         w->Picture2->show();
-        w->Command1->click();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
         QFETCH(QStringList, listed);
         QCOMPARE(sorted(f.numbers()), listed);
         QCOMPARE(w->Label1[2]->text(), QStringLiteral("共有【%1】份合同").arg(listed.size()));
@@ -522,9 +523,9 @@ private slots:
         ListFixture::receipt(part, 20);
         ListFixture::receipt(part, 30, true);
         frm合同管理 *w = f.open();
-        w->findChild<QRadioButton *>("Option3_2")->click();
+        testing_support::clickButton(w->findChild<QRadioButton *>("Option3_2"));
         w->Text2->setText("0");
-        w->Command1_Click();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(f.numbers(), QStringList{"R2"});
     }
 
@@ -539,23 +540,23 @@ private slots:
 
         // A department outside the rights (reached before the rights of a tree click apply).
         w->Text1Tag = QStringLiteral("D02");
-        w->Command1_Click();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("您没有这个部门的合同事务的处理权限！")});
         QCOMPARE(f.numbers(), QStringList{"F"}); // the grid keeps its rows
 
         // A day count whose limit leaves the calendar changes nothing.
         w->Text1Tag = D01;
-        w->Option3[3]->click();
+        testing_support::clickButton(w->Option3[3]);
         w->Text2->setText(QStringLiteral("99999999999"));
-        w->Command1_Click();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().size(), 2);
         QCOMPARE(f.numbers(), QStringList{"F"});
 
         // Before the first activation nothing happens at all.
         f.prompts.clear();
         w->Tag.clear();
-        w->Option3[0]->click();
-        w->Command1_Click();
+        testing_support::clickButton(w->Option3[0]);
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
         QVERIFY(f.prompts.texts().isEmpty());
     }
 };

@@ -154,7 +154,7 @@ private slots:
         w->Combo1->setCurrentIndex(5);
         w->Combo1_Click();
         db::StatementCounter counter;
-        w->Command1_Click();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(counter.count(), 0);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("您没有这个部门的合同事务的处理权限！"));
         QCOMPARE(w->MSFlexGrid1->Rows(), 1);
@@ -179,24 +179,24 @@ private slots:
         w->Combo1_Click();
         w->Text2->setText(QStringLiteral("1,000"));
         w->Text3->setText(QStringLiteral("20000"));
-        w->Command1_Click();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(w->MSFlexGrid1->Rows(), 4);
         QCOMPARE(w->Label1[2]->text(), QStringLiteral("共有【3】份【满足查找条件的合同】"));
         // A query that finds nothing keeps the grid.
         w->Text2->setText(QStringLiteral("99999"));
         w->Text3->setText(QStringLiteral("99999"));
-        w->Command1_Click();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("没有满足查找条件的合同，请重新查找！"));
         QCOMPARE(w->MSFlexGrid1->Rows(), 4);
 
         // 合同查看 opens the last row in the view form, mode "修改".
-        w->Command5->click();
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
         QCOMPARE(views.size(), 1);
         QCOMPARE(views[0].mode, QStringLiteral("修改"));
         QCOMPARE(views[0].variant, shell::ContractFormVariant::View);
         // Moved up with the keys: the press opens the row now current.
         QTest::keyClick(w->MSFlexGrid1, Qt::Key_Up);
-        w->Command5->click();
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
         QCOMPARE(views.size(), 2);
         QCOMPARE(views[1].contractNumber, w->MSFlexGrid1->TextMatrix(w->MSFlexGrid1->Rows() - 2, 1));
         QVERIFY(views[1].contractNumber != views[0].contractNumber);
@@ -210,7 +210,7 @@ private slots:
             static_cast<QFileDialog &>(d).selectFile(chosen);
             return int(QDialog::Accepted);
         });
-        w->Command7->click();
+        QTest::mouseClick(w->Command7, Qt::LeftButton);
         const QString written = dir.filePath(QStringLiteral("查询结果.xlsx"));
         QVERIFY2(QFile::exists(written), qPrintable(f.prompts.texts().join('|')));
         testing_support::XlsxReader book(written);
@@ -236,7 +236,7 @@ private slots:
 
         // An existing file is replaced only after a Yes.
         f.prompts.script({platform::PromptAnswer::No});
-        w->Command7->click();
+        QTest::mouseClick(w->Command7, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("您取消了导出操作！"));
         delete w;
         shell::setContractFormOpener(shell::ContractFormVariant::View, {});
@@ -251,7 +251,7 @@ private slots:
         frm合同查询 *w = frm合同查询::instance();
         int dialogs = 0;
         platform::ScopedDialogHandler handler([&](QDialog &) { ++dialogs; return 0; });
-        w->Command7->click();
+        QTest::mouseClick(w->Command7, Qt::LeftButton);
         QCOMPARE(dialogs, 0);
         QVERIFY(f.prompts.texts().isEmpty());
         delete w;
@@ -266,7 +266,7 @@ private slots:
         ListFixture::contract("F-1", D01, "T1", "履行中", {{"合同金额", 1200}});
         shell::ChildWindows::show(frm合同查询::instance());
         frm合同查询 *w = frm合同查询::instance();
-        w->Command9_Click();
+        QTest::mouseClick(w->Command9, Qt::LeftButton);
         QVERIFY(!w->MSFlexGrid1->isEnabled());
         w->SearchContracts(QStringLiteral("12"));
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("没有满足模糊查找条件的合同，请重新查找！"));

@@ -14,6 +14,7 @@
 #include "db/query.h"
 #include "grid/flexgrid.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -188,7 +189,7 @@ private slots:
         const QString g = dialogRenewal(QStringLiteral("G"));
         frm合同管理 *w = f.open();
         w->Option6[8]->setChecked(true);
-        w->Check1->click();
+        testing_support::clickButton(w->Check1);
         QHash<QString, QString> shown;
         for (int r = 1; r < f.grid()->Rows(); ++r)
             shown.insert(f.grid()->TextMatrix(r, 1), f.grid()->TextMatrix(r, contract_list::col::对应续约合同编号));

@@ -199,7 +199,7 @@ private slots:
         QVERIFY(shell::ChildWindows::area()->activeSubWindow()->isMaximized());
 
         ListFixture::specialRight(QStringLiteral("D01"), QStringLiteral("P01"));
-        w->Command4_Click();
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!frm合同管理::exists());
         w = f.open();

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 // The windows of this folder as users see them, written to PNG files when LIST_SCREENS names a
 // folder.
@@ -30,11 +31,11 @@ private slots:
                                   i < 3 ? "签约中" : "履行中",
                                   {{"流转结束日期", "2025-01-05 10:00:00"}, {"流转通过", 1}, {"合同金额", 1200 * (i + 1)}});
         frm合同管理 *w = f.open();
-        w->Command13->click();
+        QTest::mouseClick(w->Command13, Qt::LeftButton);
         w->Picture3->Text3->setText(QStringLiteral("青禾"));
         QVERIFY(w->grab().save(folder + QStringLiteral("/locate.png")));
-        w->Picture3->Command15->click();
-        w->Command19->click();
+        QTest::mouseClick(w->Picture3->Command15, Qt::LeftButton);
+        QTest::mouseClick(w->Command19, Qt::LeftButton);
         QVERIFY(w->grab().save(folder + QStringLiteral("/fuzzy.png")));
 
         shell::ChildWindows::show(frm合同生效处理::instance());
@@ -43,17 +44,17 @@ private slots:
 
         shell::ChildWindows::show(frm合同查询::instance());
         frm合同查询 *q = frm合同查询::instance();
-        q->Command8->click();
+        QTest::mouseClick(q->Command8, Qt::LeftButton);
         q->Combo1->setCurrentIndex(4);
         q->Combo1_Click();
         QVERIFY(q->grab().save(folder + QStringLiteral("/query.png")));
         q->Text2->setText(QStringLiteral("1000"));
         q->Text3->setText(QStringLiteral("9000"));
-        q->Command1_Click();
-        q->Command8->click();
+        QTest::mouseClick(q->Command1, Qt::LeftButton);
+        QTest::mouseClick(q->Command8, Qt::LeftButton);
         q->Combo1->setCurrentIndex(0);
         q->Combo1_Click();
-        q->Command12_Click();
+        QTest::mouseClick(q->Command12, Qt::LeftButton);
         QCoreApplication::processEvents();
         QVERIFY(q->grab().save(folder + QStringLiteral("/query-list.png")));
         delete q;

@@ -138,26 +138,26 @@ private slots:
         ListFixture::contract("X-2", D01, "T1", "履行中", {{"对方单位", "乙公司"}});
         frm合同管理 *w = f.open();
         const QString countBefore = w->Label1[2]->text();
-        w->Command19->click();
+        QTest::mouseClick(w->Command19, Qt::LeftButton);
         QVERIFY(w->Picture5->isVisible());
         QVERIFY(!w->Picture1->isEnabled());
 
         // Blanks only: nothing.
         w->Picture5->Text4->setText(QStringLiteral("   "));
-        w->Picture5->Command20->click();
+        QTest::mouseClick(w->Picture5->Command20, Qt::LeftButton);
         QVERIFY(f.prompts.texts().isEmpty());
 
         // Nothing found: the message, the panel stays and the grid stays as it was.
         const QStringList before = f.numbers();
         w->Picture5->Text4->setText(QStringLiteral("丙"));
-        w->Picture5->Command20->click();
+        QTest::mouseClick(w->Picture5->Command20, Qt::LeftButton);
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("没有满足模糊查找条件的合同，请重新查找！")});
         QVERIFY(w->Picture5->isVisible());
         QCOMPARE(f.numbers(), before);
         QCOMPARE(w->Label1[2]->text(), countBefore);
 
         w->Picture5->Text4->setText(QStringLiteral(" 乙 "));
-        w->Picture5->Command20->click();
+        QTest::mouseClick(w->Picture5->Command20, Qt::LeftButton);
         QCOMPARE(f.numbers(), QStringList{"X-2"});
         QCOMPARE(w->Label1[2]->text(), QStringLiteral("共有【1】份【模糊条件合同】"));
         QVERIFY(!w->Picture5->isVisible());
@@ -180,7 +180,7 @@ private slots:
         ListFixture::contract("L-5", D01, "T1", "未提交", {{"对方单位", "甲公司 "}});
         frm合同管理 *w = f.open();
         QCOMPARE(f.numbers(), (QStringList{"L-1", "L-2", "L-3"}));
-        w->Command13->click();
+        QTest::mouseClick(w->Command13, Qt::LeftButton);
         contract_list::LocatePanel *p = w->Picture3;
         QVERIFY(p->isVisible());
         QVERIFY(!w->MSFlexGrid1->isEnabled());
@@ -193,7 +193,7 @@ private slots:
         names.sort();
         QCOMPARE(names, (QStringList{QStringLiteral("乙公司"), QStringLiteral("甲公司"), QStringLiteral("甲公司 ")}));
 
-        p->Command14->click();
+        QTest::mouseClick(p->Command14, Qt::LeftButton);
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("请选择对方单位！")});
 
         p->Text3->clear();
@@ -202,23 +202,23 @@ private slots:
         const auto exact = p->List1->findItems(QStringLiteral("甲公司"), Qt::MatchExactly);
         QCOMPARE(exact.size(), 1);
         p->List1->setCurrentItem(exact.first());
-        p->Command14->click();
+        QTest::mouseClick(p->Command14, Qt::LeftButton);
         QCOMPARE(w->MSFlexGrid1->Row(), 1);
         QVERIFY(p->Command16->isEnabled());
-        p->Command16->click();
+        QTest::mouseClick(p->Command16, Qt::LeftButton);
         QCOMPARE(w->MSFlexGrid1->Row(), 3);
         QVERIFY(p->Command16->isEnabled());
-        p->Command16->click();
+        QTest::mouseClick(p->Command16, Qt::LeftButton);
         QCOMPARE(w->MSFlexGrid1->Row(), 3); // no wrap-around
         QVERIFY(!p->Command16->isEnabled());
 
         // A name with a trailing blank is not the grid's (trimmed) name.
         p->List1->setCurrentItem(p->List1->findItems(QStringLiteral("甲公司 "), Qt::MatchExactly).first());
-        p->Command14->click();
+        QTest::mouseClick(p->Command14, Qt::LeftButton);
         QVERIFY(!p->Command16->isEnabled());
         QCOMPARE(w->MSFlexGrid1->Row(), 3);
 
-        p->Command15->click();
+        QTest::mouseClick(p->Command15, Qt::LeftButton);
         QVERIFY(!p->isVisible());
         QVERIFY(w->MSFlexGrid1->isEnabled());
         QVERIFY(w->Picture1->isEnabled());

@@ -99,7 +99,7 @@ private slots:
         d->Text3->setText(penalty);
         d->Check1->setChecked(true);
         f.prompts.script({PromptAnswer::Yes});
-        d->Command1_Click();
+        QTest::mouseClick(d->Command1, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), message);
         QCOMPARE(field("K-1", "合同状态").toString(), QStringLiteral("履行中"));
         QCOMPARE(count("SELECT COUNT(*) FROM 合同付款计划表 WHERE ID = ?", {plan}), 1);
@@ -126,7 +126,7 @@ private slots:
         d->Text3->setText(QStringLiteral("1,000.5"));
         d->Check1->setChecked(true);
         f.prompts.script({PromptAnswer::Yes});
-        d->Command1_Click();
+        QTest::mouseClick(d->Command1, Qt::LeftButton);
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("是否确认要中止合同")});
         QCOMPARE(field("K-1", "合同状态").toString(), QStringLiteral("中止"));
         QCOMPARE(field("K-1", "中止类别").toString(), QStringLiteral("对方违约"));
@@ -143,7 +143,7 @@ private slots:
         // "合同到期" ends the contract as performed.
         d->Combo1->setCurrentIndex(0);
         f.prompts.script({PromptAnswer::Yes});
-        d->Command1_Click();
+        QTest::mouseClick(d->Command1, Qt::LeftButton);
         QCOMPARE(field("K-1", "合同状态").toString(), QStringLiteral("履行完成"));
     }
 
@@ -158,7 +158,7 @@ private slots:
         d->DTPicker1->setDate(QDate(2024, 6, 30));
         d->Check1->setChecked(true);
         f.prompts.script({PromptAnswer::Yes});
-        d->Command1_Click();
+        QTest::mouseClick(d->Command1, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同【K-1】已不存在，没有写入任何内容！"));
         QCOMPARE(count("SELECT COUNT(*) FROM 合同付款计划表 WHERE ID = ?", {plan}), 1); // write-off rolled back
         QVERIFY(!d->Command1->isEnabled());
@@ -190,7 +190,7 @@ private slots:
         d->Check2_Click();
         QVERIFY(d->Command3->isEnabled());
         f.prompts.script({PromptAnswer::Yes});
-        d->Command3_Click();
+        QTest::mouseClick(d->Command3, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("续签合同已经生成，处于签订中状态，你可以从签订中合同中搜索出来"));
         QVERIFY(!d->Command3->isEnabled());
         QSqlQuery q = db::exec(QStringLiteral("SELECT 合同编号, 合同名称, 合同状态, 年份, 流水号, 对方单位, 合同金额,"
@@ -321,7 +321,7 @@ private slots:
         d->Check2->setChecked(true);
         d->Check2_Click();
         f.prompts.script({PromptAnswer::Yes});
-        d->Command3_Click();
+        QTest::mouseClick(d->Command3, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("您所在的岗位没有起草该部门【工程维修合同】类合同的权限，不能续签！"));
         QCOMPARE(count("SELECT COUNT(*) FROM 合同信息"), 1);
     }

@@ -6,6 +6,7 @@
 #include "shell/childwindows.h"
 #include "shell/contractform.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -86,7 +87,7 @@ private slots:
         QCOMPARE(t.numbers(), (QStringList{"A-new", "A-old"}));
         QCOMPARE(w->Label1[2]->text(), QStringLiteral("共有【2】份合同"));
         QVERIFY(!w->Command2->isEnabled()); // waits for a row
-        w->Check1->click();
+        testing_support::clickButton(w->Check1);
         QCOMPARE(t.numbers(), (QStringList{"A-new", "A-old", "B-1"}));
         QVERIFY(!w->Command3->isEnabled());
     }
@@ -104,7 +105,7 @@ private slots:
         approved("D02-T2", D02, "T2", "审批通过", "2024-01-05");
         frm合同生效处理 *w = t.open();
         QCOMPARE(t.numbers(), QStringList{"D01-T1"});
-        w->Check1->click();
+        testing_support::clickButton(w->Check1);
         QCOMPARE(t.numbers(), (QStringList{"D01-T1", "D02-T2"}));
     }
 
@@ -124,9 +125,9 @@ private slots:
         QCOMPARE(t.f.prompts.texts().last(),
                  QStringLiteral("合同编号【draft XZ-9】审批通过！\r\n\r\n你可以去做合同生效处理！"));
         QVERIFY(w->Command2->isEnabled());
-        w->Command2->click();
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
         t.click(2); // leaves 生效处理 enabled
-        w->Command2->click();
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
         QCOMPARE(t.effectiveness.size(), 2);
         QCOMPARE(t.effectiveness[0].mode, QStringLiteral("修改"));
         QCOMPARE(t.effectiveness[0].contractNumber, QStringLiteral("draft"));
@@ -157,13 +158,13 @@ private slots:
         approved("D01-1", D01, "T1", "审批通过", "2024-03-05");
         approved("D02-1", D02, "T1", "审批通过", "2024-03-05");
         frm合同生效处理 *w = t.open();
-        w->Check1->click();
+        testing_support::clickButton(w->Check1);
         QCOMPARE(t.numbers(), (QStringList{"D01-1", "D02-1"}));
         t.click(1);
         QVERIFY(w->Command2->isEnabled());
         QTest::keyClick(w->MSFlexGrid1, Qt::Key_Down);
         QCOMPARE(w->MSFlexGrid1->Row(), 2);
-        w->Command2->click();
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
         QCOMPARE(t.effectiveness.size(), 1);
         QCOMPARE(t.effectiveness[0].contractNumber, QStringLiteral("D02-1"));
         QCOMPARE(t.effectiveness[0].mode, QStringLiteral("查看"));
@@ -172,12 +173,12 @@ private slots:
         QCOMPARE(w->Text1->text(), QStringLiteral("D02 财务部"));
 
         t.f.prompts.clear();
-        w->Command9->click();
+        QTest::mouseClick(w->Command9, Qt::LeftButton);
         QCOMPARE(t.f.prompts.texts(), QStringList{QStringLiteral("您没有该合同的起草权限，不能进行合同到期/中止处理！")});
 
         // Moved back by the program: the press follows it too.
         w->MSFlexGrid1->setRow(1);
-        w->Command2->click();
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
         QCOMPARE(t.effectiveness.size(), 2);
         QCOMPARE(t.effectiveness[1].contractNumber, QStringLiteral("D01-1"));
         QCOMPARE(t.effectiveness[1].mode, QStringLiteral("修改"));
@@ -279,7 +280,7 @@ private slots:
         QCOMPARE(frm合同生效处理::instance()->Label1[2]->text(), QStringLiteral("共有【0】份合同")); // before any list
         frm合同生效处理 *w = t.open();
         t.click(1);
-        w->Command2->click();
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
         QCOMPARE(t.f.prompts.texts().last(), shell::WindowRegistry::notAvailableText(shell::contractFormCaption(
                                                  shell::ContractFormVariant::Effectiveness)));
     }
@@ -290,7 +291,7 @@ private slots:
         ListFixture::signIn();
         ListFixture::specialRight(D01, P01);
         frm合同生效处理 *w = t.open();
-        w->Command13->click();
+        QTest::mouseClick(w->Command13, Qt::LeftButton);
         QVERIFY(!w->Picture3->isVisible());
         QVERIFY(w->MSFlexGrid1->isEnabled());
     }

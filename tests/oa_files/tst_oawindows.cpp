@@ -395,7 +395,7 @@ private slots:
                 s.MSFlexGrid1->setRow(2);
                 s.MSFlexGrid1->setCol(3);
                 s.MSFlexGrid1_Click();
-                s.Command1_Click();
+                QTest::mouseClick(s.Command1, Qt::LeftButton);
                 return s.result();
             });
             const auto choice = shell::searchOaFile();
@@ -405,7 +405,7 @@ private slots:
         }
         {
             ScopedDialogHandler h([](QDialog &d) {
-                static_cast<frm合同关联文件检索 &>(d).Command3_Click();
+                QTest::mouseClick(static_cast<frm合同关联文件检索 &>(d).Command3, Qt::LeftButton);
                 return d.result();
             });
             QVERIFY(!shell::searchOaFile());
@@ -436,17 +436,17 @@ private slots:
             QTreeWidgetItem *type = w.TreeView2->topLevelItem(0);
             QCOMPARE(type->childCount(), 2);
             QCOMPARE(w.TreeView2->topLevelItem(1)->text(0), QStringLiteral("自定义"));
-            w.Command2_Click();
+            QTest::mouseClick(w.Command2, Qt::LeftButton);
             type->child(1)->setCheckState(0, Qt::Checked);
             QCOMPARE(w.Text2->text(), QStringLiteral("请示K2(单级)"));
             w.Check1->setChecked(true);
             w.Text3[0]->setText(QStringLiteral("0"));
             grab(w, QStringLiteral("search_filter"));
-            w.Command4_Click();
+            QTest::mouseClick(w.Command4, Qt::LeftButton);
             QVERIFY(prompts.texts().last().startsWith(QStringLiteral("保存成功\r\n\r\n筛选条件保存为")));
             QVERIFY(w.Picture2->isVisibleTo(&w));
             w.Check1->setChecked(false);
-            w.Command5_Click();
+            QTest::mouseClick(w.Command5, Qt::LeftButton);
             QCOMPARE(w.entries.size(), size_t(1));
             QCOMPARE(w.entries[0].number, QStringLiteral("two"));
             QVERIFY(w.Picture2->isHidden());

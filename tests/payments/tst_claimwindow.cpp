@@ -61,7 +61,7 @@ VoucherPrint printVoucher(int claimId)
     v->Tag = "报销单";
     v->Command4_1Tag = QString::number(claimId);
     v->show();
-    v->Command1_Click();
+    QTest::mouseClick(v->Command1, Qt::LeftButton);
     delete v;
     return {recorder.documents().isEmpty() ? QStringList() : recorder.documents().constFirst().textStrings()};
 }
@@ -80,9 +80,9 @@ private slots:
         frm合同付款处理 *w = f.open();
         f.fillClaim(w, "1000");
         f.prompts.script({PromptAnswer::Yes});
-        w->Command1_Click();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同付款提交审批成功！"));
-        w->Command3_Click();
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
         w->MSFlexGrid2->setRow(1);
         w->MSFlexGrid2->setCol(2);
         w->MSFlexGrid2_Click(); // another column only marks the row
@@ -117,7 +117,7 @@ private slots:
             v.show();
             mode = v.Tag;
             v.grab().save(QDir::temp().filePath("frm财务凭证打印.png"));
-            v.Command1_Click();
+            QTest::mouseClick(v.Command1, Qt::LeftButton);
             v.close();
             return 0;
         });
@@ -162,7 +162,7 @@ private slots:
             p.close();
             return 0;
         });
-        w->Command5_Click();
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
         QCOMPARE(offered, (QStringList{"2221", "222101", "5401", "66", "6601", "660102"}));
         delete w;
         s.clear();
@@ -337,7 +337,7 @@ private slots:
         QVERIFY(w->Command11->isEnabled());
 
         // The panel's close icon.
-        w->Command8_Click();
+        QTest::mouseClick(w->Command8, Qt::LeftButton);
         QVERIFY(w->Picture6->isVisible());
         QVERIFY(w->grab().save(QDir::temp().filePath("frm合同付款处理_attachments.png")));
         QTest::mousePress(w->Image2, Qt::LeftButton);
@@ -364,7 +364,7 @@ private slots:
         const QStringList copies = w->PictureCopies;
         f.fillClaim(w, "1000");
         f.prompts.script({PromptAnswer::Yes});
-        w->Command1_Click();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同付款提交审批成功！"));
         QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 报销附件图片 WHERE 后缀 = 'Jpg' AND J图标 IS NOT NULL").toInt(), 1);
         for (const QString &c : copies)

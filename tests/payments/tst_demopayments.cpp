@@ -187,15 +187,15 @@ private slots:
                 if (!found.isEmpty()) {
                     p.TreeView1->setCurrentItem(found.first());
                     p.TreeView1_NodeClick();
-                    p.Command1_Click();
+                    QTest::mouseClick(p.Command1, Qt::LeftButton);
                 }
                 return 0;
             });
-            w->Command14_Click();
+            QTest::mouseClick(w->Command14, Qt::LeftButton);
         }
         QCOMPARE(w->Text16->text(), QStringLiteral("222101"));
         prompts.script({platform::PromptAnswer::Yes}); // in January: the previous year's budget is taken
-        w->Command1_Click();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
         QVERIFY2(prompts.contains(QStringLiteral("合同付款提交审批成功！")), qPrintable(prompts.texts().join(QLatin1Char('|'))));
         const QString paid = QStringLiteral(" FROM 合同付款记录 R INNER JOIN 合同付款计划表 L ON R.合同付款计划ID = L.ID"
                                             " WHERE L.合同编号 = 'WX-00000070'");

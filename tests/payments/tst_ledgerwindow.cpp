@@ -38,7 +38,7 @@ private slots:
         QCOMPARE(w->Text1->text(), QStringLiteral("33920.00"));
         w->Text16->setText("222101");
         f.prompts.script({PromptAnswer::Yes});
-        w->Command1_Click();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同付款提交审批成功！"));
         QCOMPARE(TestDb::value("SELECT 税额 FROM 报销单明细").toDouble(), 1920.0);
         QCOMPARE(TestDb::value("SELECT 金额 FROM 报销单明细").toDouble(), 32000.0);
@@ -53,7 +53,7 @@ private slots:
         f.fillClaim(w, "1000");
         db::execute("UPDATE 合同信息 SET 合同状态 = '已作废' WHERE 合同编号 = 'C1'");
         f.prompts.script({PromptAnswer::Yes});
-        w->Command1_Click();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
         const QString reason = QStringLiteral("合同【C1】当前状态为【已作废】，不能付款！");
         QVERIFY(f.prompts.texts().contains(reason));
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同付款提交审批失败，请检查！\n\n") + reason);
@@ -126,7 +126,7 @@ private slots:
         frm合同付款处理 *w = f.open();
         f.fillClaim(w, "1000");
         f.prompts.script({PromptAnswer::Yes});
-        w->Command1_Click();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
         const QString reason = QStringLiteral("部门【D01 合同管理部】的【%1】年度预算计划中没有科目【6601】的预算，暂时无法处理支付！")
                                    .arg(QDate::currentDate().year());
         QVERIFY2(f.prompts.texts().contains(reason), qPrintable(f.prompts.texts().join('\n')));
@@ -142,7 +142,7 @@ private slots:
         frm合同付款处理 *w = f.open();
         QCOMPARE(w->Text3[4]->text(), QStringLiteral("1800.00"));
         w->Text1->setText("1800");
-        w->Command4_Click();
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
         QVERIFY(!f.prompts.texts().contains(QStringLiteral("付款金额超出合同支付余额，请检查！")));
     }
 };

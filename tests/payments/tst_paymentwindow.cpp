@@ -187,7 +187,7 @@ private slots:
     {
         WindowFixture f;
         frm合同付款处理 *w = f.open();
-        w->Command13_Click();
+        QTest::mouseClick(w->Command13, Qt::LeftButton);
         QVERIFY(w->Picture10->isVisible() && !w->Frame3->isEnabled());
         QCOMPARE(w->List2->count(), 1);
         // The search binds the text: a quote or "%" finds nothing and breaks nothing; a part of the
@@ -202,10 +202,10 @@ private slots:
         w->Text26_Change();
         QCOMPARE(w->List2->count(), 1);
         QCOMPARE(w->List2->item(0)->text(), QStringLiteral("陈立★招行★62258*********58802"));
-        w->Command30_Click();
+        QTest::mouseClick(w->Command30, Qt::LeftButton);
         QCOMPARE(w->List2->count(), 2);
         w->List2->setCurrentRow(0);
-        w->Command28_Click();
+        QTest::mouseClick(w->Command28, Qt::LeftButton);
         QCOMPARE(w->Text5->text(), QStringLiteral("城南物业"));
         QCOMPARE(w->Text7->text(), QStringLiteral("44001*********78901"));
         QCOMPARE(w->Text7->property("Tag").toString(), QStringLiteral("4400150012345678901"));
@@ -347,7 +347,7 @@ private slots:
         QCOMPARE(TestDb::count("报销单审批"), 1);
         QCOMPARE(TestDb::value("SELECT 余额 FROM 合同付款计划表 WHERE ID = ?", {f.planA}).toDouble(), 0.0);
         QCOMPARE(w->Text3[3]->text(), QStringLiteral("1000.00"));
-        w->Command3_Click();
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
         QVERIFY(w->Picture1->isVisible());
         QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 4), QStringLiteral("审批中"));
         QVERIFY(w->MSFlexGrid2->cellFontUnderline(1, 7));

@@ -145,7 +145,7 @@ private slots:
         frm财务科目浏览 *p = PickerFixture::picker(nature, category);
         QCOMPARE(p->TreeView1->topLevelItemCount(), 0);
         QCOMPARE(f.prompts.texts(), QStringList{"无费用类别【" + category + "】对应的预算科目！\n请重新选择类别！"});
-        p->Command1_Click(); // nothing selected: nothing happens
+        QTest::mouseClick(p->Command1, Qt::LeftButton); // nothing selected: nothing happens
         QVERIFY(p->isVisible());
     }
 
@@ -167,7 +167,7 @@ private slots:
             p.grab().save(QDir::temp().filePath("frm财务科目浏览.png"));
             p.TreeView1->setCurrentItem(node(p.TreeView1, "660103"));
             p.TreeView1_NodeClick();
-            p.Command1_Click();
+            QTest::mouseClick(p.Command1, Qt::LeftButton);
             return 0;
         });
         QTest::mouseClick(w->Command5, Qt::LeftButton);
@@ -179,10 +179,10 @@ private slots:
             p.show();
             p.TreeView1->setCurrentItem(node(p.TreeView1, "6601"));
             p.TreeView1_NodeClick();
-            p.Command1_Click();
+            QTest::mouseClick(p.Command1, Qt::LeftButton);
             return 0;
         });
-        w->Command14_Click();
+        QTest::mouseClick(w->Command14, Qt::LeftButton);
         QVERIFY(w->Text16->text().isEmpty() && w->Text15->text().isEmpty());
         QCOMPARE(w->Text10->text(), QStringLiteral("660103"));
     }
@@ -272,7 +272,7 @@ private slots:
         frm合同付款处理 *w = f.open();
         p->TreeView1->setCurrentItem(node(p->TreeView1, "6601"));
         p->TreeView1_NodeClick(node(p->TreeView1, "6601"));
-        p->Command1_Click();
+        QTest::mouseClick(p->Command1, Qt::LeftButton);
         QCOMPARE(w->Text10->text(), QStringLiteral("6601"));
     }
 
@@ -297,50 +297,50 @@ private slots:
         QVERIFY(f.prompts.texts().isEmpty());
 
         // New: the picker fills the accounting subject; an existing code is refused.
-        c->Command1_Click();
+        QTest::mouseClick(c->Command1, Qt::LeftButton);
         QCOMPARE(c->Command1->text(), QStringLiteral("取消"));
         c->Text1->setText(" 200 ");
         c->Text2->setText("保洁");
-        c->Command2_Click();
+        QTest::mouseClick(c->Command2, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("会计科目不能为空!"));
-        c->Command5_Click();
+        QTest::mouseClick(c->Command5, Qt::LeftButton);
         frm会计科目浏览 *p = frm会计科目浏览::instance();
         p->TreeView1->setCurrentItem(node(p->TreeView1, "660102"));
         p->TreeView1_NodeClick(node(p->TreeView1, "660102"));
-        p->Command1_Click();
+        QTest::mouseClick(p->Command1, Qt::LeftButton);
         QCOMPARE(c->Text3->text(), QStringLiteral("660102 办公费"));
-        c->Command2_Click();
+        QTest::mouseClick(c->Command2, Qt::LeftButton);
         QCOMPARE(TestDb::value("SELECT 会计科目名称 FROM 票据科目转换 WHERE 发票科目代号 = '200'").toString(), QStringLiteral("办公费"));
         QCOMPARE(TestDb::value("SELECT CzyDH FROM 票据科目转换 WHERE 发票科目代号 = '200'").toString(), QStringLiteral("1001"));
         QCOMPARE(c->Command1->text(), QStringLiteral("取消"));
         c->Text1->setText("01");
         c->Text2->setText("重复");
         c->Text3->setText("6601 管理费用-服务费");
-        c->Command2_Click();
+        QTest::mouseClick(c->Command2, Qt::LeftButton);
         QVERIFY(f.prompts.texts().last().contains("已经存在"));
         QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 票据科目转换 WHERE 发票科目代号 = '01'").toInt(), 1);
 
         // A subject text without a blank is refused.
         c->Text1->setText("300");
         c->Text3->setText("6601");
-        c->Command2_Click();
+        QTest::mouseClick(c->Command2, Qt::LeftButton);
         QVERIFY(f.prompts.texts().last().contains("会计科目"));
         QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 票据科目转换 WHERE 发票科目代号 = '300'").toInt(), 0);
 
         // Change and delete act on the selected code only, blanks included.
-        c->Command1_Click();
+        QTest::mouseClick(c->Command1, Qt::LeftButton);
         c->List1->setCurrentItem(c->List1->findItems("01 A", Qt::MatchStartsWith).constFirst());
         QCOMPARE(c->Text1->text(), QStringLiteral("01 A"));
         QCOMPARE(c->Command1->text(), QStringLiteral("新增"));
         c->Text2->setText("改名");
-        c->Command2_Click();
+        QTest::mouseClick(c->Command2, Qt::LeftButton);
         QCOMPARE(TestDb::value("SELECT 发票科目名称 FROM 票据科目转换 WHERE 发票科目代号 = '01 A'").toString(), QStringLiteral("改名"));
         QCOMPARE(TestDb::value("SELECT 发票科目名称 FROM 票据科目转换 WHERE 发票科目代号 = '01'").toString(), QStringLiteral("物业服务费"));
         const QList<QListWidgetItem *> items = c->List1->findItems("01 A 改名", Qt::MatchExactly);
         QCOMPARE(items.size(), 1);
         c->List1->setCurrentItem(items.constFirst());
         f.prompts.script({PromptAnswer::Yes});
-        c->Command3_Click();
+        QTest::mouseClick(c->Command3, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("删除成功!"));
         QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 票据科目转换 WHERE 发票科目代号 = '01 A'").toInt(), 0);
         QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 票据科目转换 WHERE 发票科目代号 = '01'").toInt(), 1);

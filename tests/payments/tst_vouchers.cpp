@@ -154,7 +154,7 @@ private slots:
         for (int i = 1; i < amounts.size(); ++i)
             TestDb::insert("报销单明细", {{"报销单ID", id}, {"科目代号", "6601"}, {"金额", amounts[i]}});
         frm财务凭证打印 *w = f.open("报销单", QString::number(id));
-        w->Command1_Click();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(f.recorder.documents().size(), 1);
         const platform::RecordedDocument &doc = f.recorder.documents().constFirst();
         QVERIFY(doc.ended);
@@ -179,7 +179,7 @@ private slots:
     {
         VoucherFixture f;
         const int id = VoucherFixture::voucherClaim("BX1", 9);
-        f.open("报销单", QString::number(id))->Command1_Click();
+        QTest::mouseClick(f.open("报销单", QString::number(id))->Command1, Qt::LeftButton);
         const platform::RecordedDocument &doc = f.recorder.documents().constFirst();
         QCOMPARE(doc.pageCount(), 2);
         for (int p : {1, 2})
@@ -211,7 +211,7 @@ private slots:
             f.recorder.failWhen([](const PrintOp &op) { return op.page == 2 && op.kind == PrintOp::Text; });
         frm财务凭证打印 *w = f.open("报销支付确认", {}, ids);
         f.prompts.clear();
-        w->Command1_Click();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().size(), 1);
         if (failure == "missing")
             QVERIFY(f.prompts.texts().constFirst().contains("9999"));
@@ -234,7 +234,7 @@ private slots:
         for (const std::vector<int> &ids : {small, large}) {
             frm财务凭证打印 *w = f.open("报销支付确认", {}, ids);
             db::StatementCounter counter;
-            w->Command1_Click();
+            QTest::mouseClick(w->Command1, Qt::LeftButton);
             QCOMPARE(counter.count(), 3 * 3 + 1);
             delete w;
         }
@@ -277,7 +277,7 @@ private slots:
             int button, page;
         };
         for (const Step s : {Step{0, 1}, Step{1, 2}, Step{3, 3}, Step{1, 3}, Step{2, 1}}) {
-            w->Command4_Click(s.button);
+            QTest::mouseClick(w->Command4[size_t(s.button)], Qt::LeftButton);
             QCOMPARE(w->currentPage(), s.page);
             QCOMPARE(w->Label1->text(), QStringLiteral("第 %1 张 共 3 张").arg(s.page));
         }
@@ -301,7 +301,7 @@ private slots:
                 list->setCurrentText(printer);
                 return result;
             });
-            w->Command2_Click();
+            QTest::mouseClick(w->Command2, Qt::LeftButton);
         };
         choose("财务室打印机", QDialog::Accepted);
         QCOMPARE(platform::PrinterChoice::current(), QStringLiteral("财务室打印机"));

@@ -7,6 +7,8 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTest>
 
 struct WindowFixture : PaymentFixture {
     int planA = 0, planB = 0;
@@ -35,10 +37,10 @@ struct WindowFixture : PaymentFixture {
     // Fills what a budget claim of the whole picked amount needs, the payee taken from the panel.
     void fillClaim(frm合同付款处理 *w, const QString &invoice)
     {
-        w->Command13_Click();
+        QTest::mouseClick(w->Command13, Qt::LeftButton);
         // The contract names no registered account: the user picks 城南物业's.
         w->List2->setCurrentRow(0);
-        w->Command28_Click();
+        QTest::mouseClick(w->Command28, Qt::LeftButton);
         w->Text17->setText("保洁服务费");
         w->Text4->setText("No.1");
         w->Text12->setText(invoice);

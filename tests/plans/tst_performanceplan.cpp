@@ -111,11 +111,11 @@ private slots:
             QVERIFY(!empty.w.Command4->isEnabled());
             empty.w.Text1->setText(QStringLiteral("   "));
             empty.w.Text3->setText(QStringLiteral("2009-03-01"));
-            empty.w.Command1_Click();
+            QTest::mouseClick(empty.w.Command1, Qt::LeftButton);
             empty.w.Text1->setText(QStringLiteral("进场"));
             for (const QString &bad : {QStringLiteral("2009-02-30"), QStringLiteral(""), QStringLiteral("20091318")}) {
                 empty.w.Text3->setText(bad);
-                empty.w.Command1_Click();
+                QTest::mouseClick(empty.w.Command1, Qt::LeftButton);
             }
             QCOMPARE(prompts.texts(), (QStringList{"请输入阶段！", "请输入时间节点", "请输入时间节点", "请输入时间节点"}));
             const QList<QStringList> nodes{{"进场", "", "2009-03-01"}, {"中期检查", "每月报告", "2009/6/1"}, {"验收", "", "2009-12-31"}};
@@ -123,7 +123,7 @@ private slots:
                 empty.w.Text1->setText(n[0]);
                 empty.w.Text2->setPlainText(n[1]);
                 empty.w.Text3->setText(n[2]);
-                empty.w.Command1_Click();
+                QTest::mouseClick(empty.w.Command1, Qt::LeftButton);
             }
             QCOMPARE(empty.column(empty.w.MSFlexGrid1, 3), (QStringList{"2009-03-01", "2009-06-01", "2009-12-31"}));
             QCOMPARE(empty.w.Command3->text(), QStringLiteral("取消新增"));
@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(w.w.Text1->text(), QStringLiteral("验收"));
         QCOMPARE(w.w.Text3->text(), QStringLiteral("2009-12-31"));
         w.w.Text3->setText(QStringLiteral("2010-01-15"));
-        w.w.Command1_Click();
+        QTest::mouseClick(w.w.Command1, Qt::LeftButton);
         QCOMPARE(TestDb::value("SELECT 时间节点 FROM 合同履行计划表 WHERE 阶段 = '验收'").toString().left(10), QStringLiteral("2010-01-15"));
 
         // 删除 names the current row's node and takes its attachments with it.
@@ -143,7 +143,7 @@ private slots:
         w.w.Text1->setText(QStringLiteral("something typed"));
         w.w.MSFlexGrid1->setRow(2);
         prompts.clear();
-        w.w.Command4_Click();
+        QTest::mouseClick(w.w.Command4, Qt::LeftButton);
         QCOMPARE(prompts.texts(), QStringList{"是否确认删除中期检查信息？"});
         QCOMPARE(w.column(w.w.MSFlexGrid1, 0), (QStringList{"1", "2"}));
         QCOMPARE(w.column(w.w.MSFlexGrid1, 1), (QStringList{"进场", "验收"}));
@@ -241,12 +241,12 @@ private slots:
             for (int i = 0; i < 3; ++i)
                 w.w.MSFlexGrid3_Click(int(w.w.Cells.size()) - 1);
             QCOMPARE(w.strip(), (QStringList{"检查记录.pdf", "不存在.doc", "现场.jpg", "+"}));
-            w.w.Command5_Click();
+            QTest::mouseClick(w.w.Command5, Qt::LeftButton);
             QCOMPARE(prompts.texts().last(), QStringLiteral("请输入检查检查情况"));
             w.w.Text5->setPlainText(QStringLiteral("按期进场"));
             w.w.Text6->setText(QStringLiteral("王工"));
             w.w.DTPicker1->setDate(QDate(2009, 3, 2));
-            w.w.Command5_Click();
+            QTest::mouseClick(w.w.Command5, Qt::LeftButton);
             QVERIFY(prompts.texts().last().contains(QStringLiteral("不存在.doc")));
             QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 合同履行情况附件 WHERE 计划ID = ?", {first}).toInt(), 2);
             QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 合同履行情况附件 WHERE 文件 IS NULL").toInt(), 0);

@@ -10,6 +10,7 @@
 #include "shell/signin.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -89,6 +90,7 @@ struct Dialog {
         r.end = QDate(2009, 12, 31);
         w.apply(r);
         w.Form_Activate();
+        w.show();
     }
     grid::FlexGrid &g() { return *w.MSFlexGrid1; }
     // "date amount 余额" per row of the grid, the total row last.
@@ -101,18 +103,18 @@ struct Dialog {
     }
     void generateByRatio(const QString &text)
     {
-        w.Command5_Click();
+        QTest::mouseClick(w.Command5, Qt::LeftButton);
         // Over existing rows the panel keeps the total it had; here it is the contract amount.
         w.Text8->setText(w.Label13[1]->text());
-        w.Option4[1]->setChecked(true);
-        w.Option4_Click(1);
+        testing_support::clickButton(w.Option4[1]);
         w.Text7->setPlainText(text);
-        w.Command6_Click();
+        QTest::mouseClick(w.Command6, Qt::LeftButton);
     }
+    // A mouse click on the row's date.
     void click(int row)
     {
-        g().setRow(row);
-        w.MSFlexGrid1_Click();
+        g().setTopRow(row);
+        QTest::mouseClick(g().viewport(), Qt::LeftButton, {}, g().cellRect(row, 2).center() - g().viewport()->geometry().topLeft());
     }
 };
 
@@ -152,13 +154,13 @@ private slots:
         d.generateByRatio(QStringLiteral("30[20090108]/40[20090408]/30[20091218]"));
         QVERIFY(d.w.Picture1->isHidden());
         QCOMPARE(d.rows(), (QStringList{"2009-01-08 300.00 300.00", "2009-04-08 400.00 400.00", "2009-12-18 300.00 300.00", "1000.00"}));
-        d.w.Command8_Click();
+        QTest::mouseClick(d.w.Command8, Qt::LeftButton);
         QCOMPARE(prompts.texts().last(), QStringLiteral("付款计划保存成功！"));
         QCOMPARE(stored(), (QStringList{"2009-01-08 300.00 300.00", "2009-04-08 400.00 400.00", "2009-12-18 300.00 300.00"}));
         for (int r = 1; r <= 3; ++r)
             QVERIFY(d.g().TextMatrix(r, 6).toLongLong() > 0);
         // A second save updates the same rows.
-        d.w.Command8_Click();
+        QTest::mouseClick(d.w.Command8, Qt::LeftButton);
         QCOMPARE(TestDb::count(QStringLiteral("合同付款计划表")), 3);
         QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 合同付款计划表 WHERE CzyDH = '1001'").toInt(), 3);
 
@@ -191,50 +193,59 @@ private slots:
         d.w.Text3->setPlainText(QStringLiteral("一次付清"));
         QTest::mouseClick(d.w.Command1, Qt::LeftButton);
         QCOMPARE(d.rows(), (QStringList{"2027-06-30 1000.00 1000.00", "1000.00"}));
-        d.w.Command8_Click();
+        QTest::mouseClick(d.w.Command8, Qt::LeftButton);
         QCOMPARE(prompts.texts().last(), QStringLiteral("付款计划保存成功！"));
         QCOMPARE(stored(), QStringList{"2027-06-30 1000.00 1000.00"});
     }
 
-    // Once valid money was recorded against the plan it is the record of money moved: 计划删除
-    // (of the paid row or another), 清空计划, a save that would drop or lower the paid row and one
-    // that only raises it are all refused, and nothing is written. A voided payment alone does not
-    // freeze the plan.
+    // Once valid money was recorded against the plan it is the record of money moved. A dialog
+    // opened then offers no change; one opened before the money was recorded (on another
+    // workstation) refuses 计划删除 (of the paid row or another), 清空计划, a save that would drop or
+    // lower the paid row and one that only raises it, and nothing is written. A voided payment alone
+    // does not freeze the plan.
     void paidInstalmentIsKept()
     {
         TestDb db;
         platform::PromptRecorder prompts;
         const qint64 paid = planRow("2009-02-01", 500, "首付");
         planRow("2009-06-01", 500, "尾款");
-        payment(paid, 300);
         payment(paid, 50, 1); // void: not counted
         Dialog d;
+        payment(paid, 300);
         const QStringList before = stored();
         const QString frozen = QStringLiteral("合同【WX-2009-01】的收付款计划已有有效的收付款记录（当前状态【未提交】），不能修改计划！");
 
         d.click(1);
-        d.w.Command3_Click();
+        QTest::mouseClick(d.w.Command3, Qt::LeftButton);
         QCOMPARE(prompts.texts().last(), frozen);
         QCOMPARE(d.g().Rows(), 4);
         d.click(2);
-        d.w.Command3_Click();
+        QTest::mouseClick(d.w.Command3, Qt::LeftButton);
         QCOMPARE(prompts.texts().last(), frozen);
 
-        d.w.Command9_Click();
+        QTest::mouseClick(d.w.Command9, Qt::LeftButton);
         QCOMPARE(prompts.texts().last(), frozen);
 
         prompts.script({platform::PromptAnswer::No});
         d.generateByRatio(QStringLiteral("50[20090108]/50[20090408]"));
-        d.w.Command8_Click();
+        QTest::mouseClick(d.w.Command8, Qt::LeftButton);
         QCOMPARE(prompts.texts().last(), frozen);
         QCOMPARE(stored(), before);
 
+        {
+            Dialog shut;
+            for (QPushButton *b : {shut.w.Command1, shut.w.Command2, shut.w.Command3, shut.w.Command5, shut.w.Command8, shut.w.Command9})
+                QVERIFY(!b->isEnabled());
+        }
+
         for (const QString &amount : {QStringLiteral("200"), QStringLiteral("600")}) {
+            db::execute(QStringLiteral("UPDATE 合同付款记录 SET 作废 = 1 WHERE 付款金额 = 300"));
             Dialog e(QStringLiteral("1000.00"), false, QStringLiteral("修改"), true);
+            db::execute(QStringLiteral("UPDATE 合同付款记录 SET 作废 = 0 WHERE 付款金额 = 300"));
             e.click(1);
             e.w.Text1->setText(amount);
-            e.w.Command1_Click();
-            e.w.Command8_Click();
+            QTest::mouseClick(e.w.Command1, Qt::LeftButton);
+            QTest::mouseClick(e.w.Command8, Qt::LeftButton);
             QCOMPARE(prompts.texts().last(), frozen);
             QCOMPARE(stored(), before);
         }
@@ -243,7 +254,7 @@ private slots:
         db::execute(QStringLiteral("UPDATE 合同付款记录 SET 作废 = 1"));
         Dialog e(QStringLiteral("1000.00"), false, QStringLiteral("修改"), true);
         e.click(2);
-        e.w.Command3_Click();
+        QTest::mouseClick(e.w.Command3, Qt::LeftButton);
         QCOMPARE(prompts.texts().last(), QStringLiteral("合同【2009-06-01】日期付款计划已删除！"));
         QCOMPARE(TestDb::count(QStringLiteral("合同付款计划表")), 1);
     }
@@ -272,7 +283,7 @@ private slots:
         d.w.Text2->setText(balance);
         d.w.Text3->setPlainText(QStringLiteral("验收后"));
         d.w.DTPicker1->setDate(QDate(2009, 3, 1));
-        d.w.Command1_Click();
+        QTest::mouseClick(d.w.Command1, Qt::LeftButton);
         if (expected.startsWith(QStringLiteral("请输入"))) {
             QCOMPARE(prompts.texts(), QStringList{expected});
             QCOMPARE(d.g().Rows(), 1);
@@ -295,14 +306,14 @@ private slots:
         d.click(3); // the total row
         QCOMPARE(d.w.Text1->text(), QStringLiteral("600.00"));
         d.g().setRow(3);
-        d.w.Command1_Click();
+        QTest::mouseClick(d.w.Command1, Qt::LeftButton);
         QCOMPARE(d.rows(), (QStringList{"2009-02-01 400.00 400.00", "2009-06-01 600.00 600.00", "1000.00"}));
         d.click(1);
         d.w.Text1->setText(QStringLiteral("500"));
-        d.w.Command1_Click();
+        QTest::mouseClick(d.w.Command1, Qt::LeftButton);
         QCOMPARE(d.rows(), (QStringList{"2009-02-01 500.00 500.00", "2009-06-01 600.00 600.00", "1100.00"}));
         // A closed contract's plan must add up to its amount.
-        d.w.Command8_Click();
+        QTest::mouseClick(d.w.Command8, Qt::LeftButton);
         QCOMPARE(prompts.texts().last(), QStringLiteral("付款计划表的合计金额不等于合同金额，请检查计划表！"));
         QCOMPARE(stored(), (QStringList{"2009-02-01 400.00 400.00", "2009-06-01 600.00 600.00"}));
     }
@@ -399,15 +410,14 @@ private slots:
         QCOMPARE(prompts.texts().last(), QStringLiteral("分割符“/”数量不匹配"));
         QVERIFY(d.w.Picture1->isVisible() || !d.w.isVisible());
         QCOMPARE(d.rows(), before);
-        d.w.Option4[0]->setChecked(true);
-        d.w.Option4_Click(0);
+        testing_support::clickButton(d.w.Option4[0]);
         d.w.Text4->setText(QStringLiteral("2.5"));
-        d.w.Command6_Click();
+        QTest::mouseClick(d.w.Command6, Qt::LeftButton);
         QCOMPARE(prompts.texts().last(), QStringLiteral("请输入整数！"));
         QCOMPARE(d.rows(), before);
         d.w.Text4->setText(QStringLiteral("2"));
         d.w.DTPicker2->setDate(QDate(1989, 12, 31));
-        d.w.Command6_Click();
+        QTest::mouseClick(d.w.Command6, Qt::LeftButton);
         QCOMPARE(prompts.texts().last(), QStringLiteral("起始日期或终止日期非法，请输入正确的日期值!"));
         QCOMPARE(d.rows(), before);
     }
@@ -424,20 +434,18 @@ private slots:
                                                            {QStringLiteral("时间节点"), QStringLiteral("2009-09-30")}});
         Dialog d;
         QCOMPARE(d.w.List1->count(), 2);
-        d.w.Command5_Click();
+        QTest::mouseClick(d.w.Command5, Qt::LeftButton);
         QCOMPARE(d.w.Text8->text(), QStringLiteral("1000.00"));
-        d.w.Option4[2]->setChecked(true);
-        d.w.Option4_Click(2);
-        d.w.Option1[3]->setChecked(true);
-        d.w.Option1_Click(3);
+        testing_support::clickButton(d.w.Option4[2]);
+        testing_support::clickButton(d.w.Option1[3]);
         d.w.List1->item(0)->setSelected(true);
         d.w.List1->item(1)->setSelected(true);
         d.w.Text9->setText(QStringLiteral("40/60"));
-        d.w.Command6_Click();
+        QTest::mouseClick(d.w.Command6, Qt::LeftButton);
         QCOMPARE(d.rows(), (QStringList{"2009-03-01 400.00 400.00", "2009-09-30 600.00 600.00", "1000.00"}));
 
         Dialog noAmount(QStringLiteral("金额未定"));
-        noAmount.w.Command5_Click();
+        QTest::mouseClick(noAmount.w.Command5, Qt::LeftButton);
         QVERIFY(!noAmount.w.Option4[0]->isEnabled() && noAmount.w.Option4[3]->isChecked() && noAmount.w.Frame5->isEnabled());
     }
 
@@ -450,13 +458,13 @@ private slots:
         const qint64 first = planRow("2009-02-01", 400, "首付");
         planRow("2009-06-01", 600, "尾款");
         Dialog d(QStringLiteral("1000.00"), false, QStringLiteral("修改"), true);
-        d.w.Command2_Click(); // add mode
+        QTest::mouseClick(d.w.Command2, Qt::LeftButton); // add mode
         d.w.Text1->setText(QStringLiteral("100"));
         d.w.Text3->setPlainText(QStringLiteral("追加"));
         d.w.DTPicker1->setDate(QDate(2009, 9, 1));
-        d.w.Command1_Click();
+        QTest::mouseClick(d.w.Command1, Qt::LeftButton);
         db::execute(QStringLiteral("DELETE FROM 合同付款计划表 WHERE ID = ?"), {first});
-        d.w.Command8_Click();
+        QTest::mouseClick(d.w.Command8, Qt::LeftButton);
         QCOMPARE(prompts.texts().last(), QStringLiteral("付款计划已被其他用户修改或删除，未保存任何内容，请核对后重新保存！"));
         QCOMPARE(stored(), (QStringList{"2009-06-01 600.00 600.00"}));
         QCOMPARE(d.rows(), (QStringList{"2009-06-01 600.00 600.00", "600.00"}));
@@ -482,11 +490,12 @@ private slots:
         r.mode = QStringLiteral("修改");
         w.apply(r);
         w.Form_Activate();
+        w.show();
         QCOMPARE(w.MSFlexGrid1->Rows(), 3);
         QCOMPARE(w.MSFlexGrid1->TextMatrix(1, 4), QString()); // an empty 余额 stays empty
-        w.Command8_Click();
+        QTest::mouseClick(w.Command8, Qt::LeftButton);
         QCOMPARE(prompts.texts().last(), QStringLiteral("收款计划保存成功！"));
-        w.Command9_Click();
+        QTest::mouseClick(w.Command9, Qt::LeftButton);
         QCOMPARE(TestDb::count(QStringLiteral("合同收款计划表")), 0);
         QVERIFY(prompts.texts().last().contains(QStringLiteral("【GG'01 广告】")));
     }
@@ -595,7 +604,7 @@ private slots:
         QCOMPARE(view.w.PlanTableName, QStringLiteral("合同收款计划表"));
 
         Dialog d(QStringLiteral("1000.00"), true);
-        d.w.Command9_Click();
+        QTest::mouseClick(d.w.Command9, Qt::LeftButton);
         QCOMPARE(prompts.texts().last(), QStringLiteral("合同【WX-2009-01 泵房维修】的收款计划表删除成功！"));
         QCOMPARE(TestDb::count(QStringLiteral("合同收款计划表")), 0);
         QCOMPARE(d.g().Rows(), 1);

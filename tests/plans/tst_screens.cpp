@@ -5,6 +5,7 @@
 #include "support/testdb.h"
 #include "support/testmain.h"
 
+#include <QPushButton>
 #include <QTest>
 
 using testing_support::TestDb;
@@ -26,7 +27,7 @@ private slots:
         d.Form_Activate();
         d.show();
         QVERIFY(d.grab().save(folder + QStringLiteral("/plan.png")));
-        d.Command5_Click();
+        QTest::mouseClick(d.Command5, Qt::LeftButton);
         QVERIFY(d.grab().save(folder + QStringLiteral("/panel.png")));
         frm合同履行计划 e;
         e.apply({QStringLiteral("FW-00000106"), QStringLiteral("工程部设备巡检服务外包合同"), QStringLiteral("编辑"), QString()});

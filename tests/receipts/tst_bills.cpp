@@ -296,17 +296,17 @@ private slots:
         QCOMPARE(w->Combo3->currentIndex(), -1);
         QCOMPARE(w->Label2[9]->text(), QString());
         prompts.script({platform::PromptAnswer::Yes});
-        w->Command2_Click();
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
         QCOMPARE(prompts.texts().last(), QStringLiteral("请确定收款人"));
         w->Combo3->setCurrentIndex(w->Combo3->findText(QStringLiteral("李华")));
         w->DTPicker1->setDate(QDate(2025, 2, 28));
         prompts.script({platform::PromptAnswer::Yes});
-        w->Command2_Click();
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
         QCOMPARE(prompts.texts().last(), QStringLiteral("收款日期不能小于开票日期！"));
         QCOMPARE(billState(QStringLiteral("0002")), QStringLiteral("D01|2025-03-01 10:00:00|-|-|-|1"));
         w->DTPicker1->setDate(QDate(2025, 3, 1));
         prompts.script({platform::PromptAnswer::Yes});
-        w->Command2_Click();
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
         QCOMPARE(prompts.texts().last(), QStringLiteral("确认预开票据收款？\n收款日期为：2025-03-01"));
         QCOMPARE(billState(QStringLiteral("0002")), QStringLiteral("D01|2025-03-01 10:00:00|2025-03-01 00:00:00|李华|-|1"));
         QCOMPARE(entries(w->List1)[1], QStringLiteral("0002"));
@@ -319,30 +319,30 @@ private slots:
         // Reissue of the first bill: it leaves the list, nothing is chosen, the others stay.
         w->List1->setCurrentRow(0);
         prompts.script({platform::PromptAnswer::Yes});
-        w->Command1_Click();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(prompts.texts().last(), QStringLiteral("票据重开处理成功！"));
         QCOMPARE(entries(w->List1), (QStringList{"0002", "0005 [预开]"}));
         QVERIFY(w->List1->selectedItems().isEmpty());
         QCOMPARE(w->Label2[0]->text(), QString());
         QCOMPARE(w->MSFlexGrid1->Rows(), 1);
         const int asked = prompts.texts().size();
-        w->Command1_Click();
-        w->Command3_Click();
-        w->Command2_Click();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
         QCOMPARE(prompts.texts().size(), asked);
 
         // Changed by another workstation: told, nothing written, the list reloads.
         db::execute(QStringLiteral("UPDATE 票据 SET 开票部门编号 = 'D02' WHERE 票据编号 = '0002'"));
         w->List1->setCurrentRow(0);
         prompts.script({platform::PromptAnswer::Yes});
-        w->Command3_Click();
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
         QVERIFY(prompts.texts().last().contains(QStringLiteral("其他工作站")));
         QCOMPARE(records(QStringLiteral("0002")), 1);
         QCOMPARE(entries(w->List1), QStringList{"0005 [预开]"});
 
         // A written-off bill: the question, then the refusal.
         prompts.script({platform::PromptAnswer::Yes});
-        w->Command3_Click();
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
         QCOMPARE(prompts.texts().last(), QStringLiteral("票据已核销，不能作废！"));
         QCOMPARE(records(QStringLiteral("0005")), 1);
 
@@ -352,10 +352,10 @@ private slots:
         QVERIFY(!again->Combo3->isEnabled());
         QCOMPARE(again->Combo3->currentIndex(), -1);
         prompts.script({platform::PromptAnswer::No});
-        again->Command3_Click();
+        QTest::mouseClick(again->Command3, Qt::LeftButton);
         QCOMPARE(records(QStringLiteral("0005")), 1);
         prompts.script({platform::PromptAnswer::Yes});
-        again->Command3_Click();
+        QTest::mouseClick(again->Command3, Qt::LeftButton);
         QCOMPARE(prompts.texts().last(), QStringLiteral("票据作废处理成功！"));
         QVERIFY(!again->Command1->isEnabled() && !again->Command2->isEnabled() && !again->Command3->isEnabled());
     }

@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QUrl>
 
@@ -101,8 +102,8 @@ private slots:
         w.Form_Activate();
         w.EInvoiceUrl = server.url(QStringLiteral("/einvoice"));
         w.Text3[2]->setText(QStringLiteral("100"));
-        w.Command2_Click();
-        w.Command5_Click();
+        QTest::mouseClick(w.Command2, Qt::LeftButton);
+        QTest::mouseClick(w.Command5, Qt::LeftButton);
         w.MSFlexGrid2->setRow(1);
         w.MSFlexGrid2->setTextMatrix(1, 0, QStringLiteral("广告位经营费"));
         w.MSFlexGrid2->setTextMatrix(1, 10, QStringLiteral("101"));
@@ -220,7 +221,7 @@ private slots:
         w.setContract(QStringLiteral("GG-00000102"), QStringLiteral("合同"), QStringLiteral("D01 合同管理部"));
         w.Form_Activate();
         w.Text3[2]->setText(QStringLiteral("300"));
-        w.Command5_Click();
+        QTest::mouseClick(w.Command5, Qt::LeftButton);
         grid::FlexGrid &g = *w.MSFlexGrid2;
         g.setTextMatrix(1, 0, QStringLiteral("租金"));
         g.setTextMatrix(1, 15, QStringLiteral("100.00"));

@@ -6,6 +6,7 @@
 #include "support/testmain.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace receipts_test;
@@ -48,7 +49,7 @@ private slots:
             w.Form_Activate();
             QVERIFY(w.Combo3->count() > 0);
             w.Combo3->setCurrentIndex(w.Combo3->count() - 1);
-            w.Command22_Click();
+            QTest::mouseClick(w.Command22, Qt::LeftButton);
             QCOMPARE(offices, QStringList{w.officeCode()});
             QVERIFY(!offices.first().isEmpty());
         }

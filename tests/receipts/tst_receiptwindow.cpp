@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -73,10 +74,10 @@ private slots:
         platform::PromptRecorder prompts;
         auto w = openFor(QStringLiteral("GG-00000107"));
         w->Text3[2]->setText(QStringLiteral("9000"));
-        w->Command2_Click(); // 分摊: 7000 on the first plan, 2000 on the second
+        QTest::mouseClick(w->Command2, Qt::LeftButton); // 分摊: 7000 on the first plan, 2000 on the second
         QVERIFY(w->isTicked(1) && w->isTicked(2) && !w->isTicked(3));
         QCOMPARE(w->MSFlexGrid1->TextMatrix(2, 6), QStringLiteral("2000.00"));
-        w->Command5_Click();
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
         QVERIFY(prompts.texts().isEmpty());
         QVERIFY(!w->Picture4->isHidden());
         QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 5), QStringLiteral("9000.00"));
@@ -85,7 +86,7 @@ private slots:
         QCOMPARE(w->Text1[2]->text(), QStringLiteral("7964.60"));
         QCOMPARE(w->Combo8->currentText(), QStringLiteral("0000101"));
         prompts.script({platform::PromptAnswer::Yes});
-        w->Command1_Click();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
         QVERIFY2(prompts.contains(QStringLiteral("合同不打印票据收款处理成功！")), qPrintable(prompts.texts().join('|')));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同编号 FROM 票据 WHERE 票据编号 = '0000101'")).toString(), QStringLiteral("GG-00000107"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据编号 = '0000101'")).toInt(), 1);
@@ -94,7 +95,7 @@ private slots:
         QCOMPARE(w->Text1[1]->text(), QStringLiteral("0"));
         QCOMPARE(w->Combo8->currentText(), QStringLiteral("0000102"));
         db::StatementCounter counter;
-        w->Command11_Click();
+        QTest::mouseClick(w->Command11, Qt::LeftButton);
         QCOMPARE(counter.count(), 1);
         QCOMPARE(w->MSFlexGrid3->Rows(), 4);
         QCOMPARE(w->MSFlexGrid3->TextMatrix(3, 4), QStringLiteral("0000101"));
@@ -109,7 +110,7 @@ private slots:
         platform::PromptRecorder prompts;
         auto w = openFor(QStringLiteral("GG-00000102"));
         auto history = [&] {
-            w->Command11->click();
+            QTest::mouseClick(w->Command11, Qt::LeftButton);
             QStringList out;
             for (int r = 1; r < w->MSFlexGrid3->Rows(); ++r)
                 out << w->MSFlexGrid3->TextMatrix(r, 1) + QLatin1Char(' ') + w->MSFlexGrid3->TextMatrix(r, 2)
@@ -137,14 +138,14 @@ private slots:
         auto w = openFor(QStringLiteral("GG-00000102"));
         const int plans = TestDb::count(QStringLiteral("合同收款计划表"));
         w->Text3[2]->setText(QStringLiteral("1,000"));
-        w->Command5_Click();
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("请输入收款金额！")});
         w->Text3[2]->setText(QStringLiteral("1000"));
-        w->Command5_Click();
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
         prepareInvoice(*w, QStringLiteral("104")); // a zero-rate item passes
         QCOMPARE(w->Text1[3]->text(), QStringLiteral("0.00"));
         prompts.script({platform::PromptAnswer::Yes});
-        w->Command1_Click();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
         QVERIFY2(prompts.contains(QStringLiteral("合同不打印票据收款处理成功！")), qPrintable(prompts.texts().join('|')));
         QCOMPARE(TestDb::count(QStringLiteral("合同收款计划表")), plans + 1);
         QCOMPARE(w->MSFlexGrid1->Rows(), 4);
@@ -168,8 +169,8 @@ private slots:
         platform::PromptRecorder prompts;
         auto w = openFor(QStringLiteral("GG-00000107"));
         w->Text3[2]->setText(QStringLiteral("100"));
-        w->Command2_Click();
-        w->Command5_Click();
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
         if (fault != 0)
             prepareInvoice(*w, QStringLiteral("101"));
         if (fault == 1)
@@ -182,7 +183,7 @@ private slots:
             db::execute(QStringLiteral("UPDATE 票据 SET 开票日期 = '2025-01-01' WHERE 票据编号 = '0000101'"));
         prompts.script({platform::PromptAnswer::Yes});
         const int records = TestDb::count(QStringLiteral("合同收款记录"));
-        w->Command1_Click();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
         QVERIFY2(prompts.contains(message), qPrintable(prompts.texts().join('|')));
         QCOMPARE(TestDb::count(QStringLiteral("合同收款记录")), records);
         // Only the line of the bill the demo issued.
@@ -214,13 +215,13 @@ private slots:
         w->Text2_Enter();
         QCOMPARE(g.TextMatrix(1, 6), QStringLiteral("1000.00"));
         QCOMPARE(w->Text3[2]->text(), QStringLiteral("1000.00"));
-        w->Command6_Click();
+        QTest::mouseClick(w->Command6, Qt::LeftButton);
         QCOMPARE(w->List1->count(), 3);
         w->Text6->setText(QStringLiteral("DFGG"));
         w->Text6_Enter();
         QCOMPARE(w->List1->count(), 1);
         w->Text1[4]->setText(QStringLiteral("13700000000"));
-        w->Command9_Click();
+        QTest::mouseClick(w->Command9, Qt::LeftButton);
         QCOMPARE(w->Text5[0]->text(), QStringLiteral("东方广告传媒有限公司"));
         QCOMPARE(w->Text1[4]->text(), QStringLiteral("13700000000")); // Null mobile keeps the typed one
         QVERIFY(w->Picture1->isHidden());
@@ -286,13 +287,13 @@ private slots:
         platform::PromptRecorder prompts;
         auto w = openFor(QStringLiteral("GG-00000107"));
         w->Text3[2]->setText(QStringLiteral("106"));
-        w->Command2_Click();
-        w->Command5_Click();
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
         w->MSFlexGrid2->setRow(1);
         w->TreeView3_NodeClick(itemNode(w->TreeView3, QStringLiteral("102")));
         QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 7), QStringLiteral("6.00"));
         db::execute(QStringLiteral("UPDATE 税控盘收费项目设置 SET 税率 = 1.5, SKXM = '新名称' WHERE 管理处 = 'GL01' AND DH = '102'"));
-        w->Command22_Click(); // its settings window is not there yet: said so, then read again
+        QTest::mouseClick(w->Command22, Qt::LeftButton); // its settings window is not there yet: said so, then read again
         QCOMPARE(prompts.texts(), QStringList{shell::WindowRegistry::notAvailableText(QStringLiteral("frm开票项目设置New"))});
         QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 6), QStringLiteral("0.02"));
         QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 7), QStringLiteral("1.57"));
@@ -338,12 +339,11 @@ private slots:
         auto w = openFor(QStringLiteral("GG-00000107"));
         QVERIFY(w->Option2[0]->isEnabled());
         w->Text3[2]->setText(QStringLiteral("100"));
-        w->Command2_Click();
-        w->Command5_Click();
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
         w->MSFlexGrid2->setRow(1);
         w->TreeView3_NodeClick(itemNode(w->TreeView3, QStringLiteral("101")));
-        w->Option2[0]->setChecked(true);
-        w->Option2_Click(0);
+        testing_support::clickButton(w->Option2[0]);
         QCOMPARE(w->Combo2->currentText(), QStringLiteral("02 全电发票"));
         w->Combo1->setCurrentIndex(1);
         (special ? w->Option5 : w->Option4)->setChecked(true);
@@ -351,7 +351,7 @@ private slots:
         w->Text1[5]->setText(email);
         w->Text5[2]->setText(address);
         prompts.script({platform::PromptAnswer::Yes});
-        w->Command1_Click();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
         QVERIFY2(prompts.contains(message), qPrintable(prompts.texts().join('|')));
         // Only the line of the bill the demo issued.
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 l INNER JOIN 票据 b ON b.ID = l.票据ID WHERE b.合同编号 = 'GG-00000107'")).toInt(), 1);
@@ -366,13 +366,13 @@ private slots:
         platform::PromptRecorder prompts;
         auto w = openFor(QStringLiteral("GG-00000107"));
         w->Text3[2]->setText(QStringLiteral("100"));
-        w->Command2_Click();
-        w->Command5_Click();
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
         prepareInvoice(*w, QStringLiteral("101"));
         db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '已作废' WHERE 合同编号 = 'GG-00000107'"));
         const int records = TestDb::count(QStringLiteral("合同收款记录"));
         prompts.script({platform::PromptAnswer::Yes});
-        w->Command1_Click();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(prompts.texts().last(), QStringLiteral("合同状态不是【履行中】，不能进行收付款操作！"));
         QCOMPARE(TestDb::count(QStringLiteral("合同收款记录")), records);
         QVERIFY(TestDb::value(QStringLiteral("SELECT 开票日期 FROM 票据 WHERE 票据编号 = '0000101'")).isNull());
@@ -411,8 +411,8 @@ private slots:
         auto w = openFor(QStringLiteral("GG-00000107"));
         w->grab().save(QDir::temp().filePath(QStringLiteral("receipt-main.png")));
         w->Text3[2]->setText(QStringLiteral("9000"));
-        w->Command2_Click();
-        w->Command5_Click();
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
         prepareInvoice(*w, QStringLiteral("101"));
         w->grab().save(QDir::temp().filePath(QStringLiteral("receipt-invoice.png")));
     }

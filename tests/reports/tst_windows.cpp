@@ -22,6 +22,7 @@
 #include "shell/signin.h"
 #include "support/testmain.h"
 #include "support/xlsxreader.h"
+#include "support/widgetinput.h"
 
 #include <QCheckBox>
 #include <QCalendarWidget>
@@ -171,14 +172,14 @@ private slots:
         QTest::keyClicks(w->Text1, "a2-b ");
         QCOMPARE(w->Text1->text(), QString("2"));
         w->Check1->setChecked(false);
-        w->Command3->click();
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
         QCOMPARE(TestDb::count("合同提醒设置"), 1);
         QCOMPARE(w->MSFlexGrid2->Rows(), 1); // the lists run to today + 2 now
         QCOMPARE(w->MSFlexGrid1->Rows(), 1); // and the empty count grid is cleared
         QVERIFY(!shell::MenuRights::reminderWanted("D01", "P01"));
 
         w->Text1->clear();
-        w->Command3->click();
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
         QCOMPARE(m_prompts->texts(), QStringList{"请输入提前天数！"});
         QCOMPARE(TestDb::value("SELECT 提前天数 FROM 合同提醒设置").toInt(), 2);
     }
@@ -196,10 +197,10 @@ private slots:
             auto &f = static_cast<frmToExcel &>(d);
             sheet = f.Text1[2]->text();
             f.Text1[0]->setText(path);
-            f.Command2->click();
+            QTest::mouseClick(f.Command2, Qt::LeftButton);
             return int(QDialog::Accepted);
         });
-        w->Command1->click();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(sheet, QString("付款到期合同"));
         XlsxReader book(path);
         QVERIFY2(book.ok(), qPrintable(book.error()));
@@ -216,7 +217,7 @@ private slots:
         QCOMPARE(w->Text1->text(), QString("D01 合同管理部"));
         w->DTPicker1->setDate(QDate(2025, 3, 1));
         w->DTPicker2->setDate(QDate(2025, 3, 31));
-        w->Command1->click();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(m_prompts->texts(), QStringList{"统计完成！"});
         QCOMPARE(w->MSFlexGrid1->Rows(), 2);
         QCOMPARE(w->MSFlexGrid1->TextMatrix(1, 11), QString("1000.00"));
@@ -224,7 +225,7 @@ private slots:
 
         QTemporaryDir dir;
         platform::ScopedDialogHandler handler(chooseFile(dir.filePath("收款.xls")));
-        w->Command2->click();
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
         XlsxReader book(dir.filePath("收款.xlsx"));
         QVERIFY2(book.ok(), qPrintable(book.error()));
         const auto &s = book.sheet("合同收款情况统计");
@@ -293,7 +294,7 @@ private slots:
         frm合同收付款统计 *w = frm合同收付款统计::instance();
         w->DTPicker1->setDate(QDate(2025, 3, 1));
         w->DTPicker2->setDate(QDate(2025, 3, 31));
-        w->Command1->click();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(w->MSFlexGrid1->Rows(), 2);
         // The payments tab for 财务部 in May.
         w->SSTab1->setCurrentIndex(1);
@@ -301,7 +302,7 @@ private slots:
         node(w->TreeView1, "D02")->setSelected(true);
         w->DTPicker1->setDate(QDate(2025, 5, 1));
         w->DTPicker2->setDate(QDate(2025, 5, 31));
-        w->Command1->click();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(w->MSFlexGrid2->Rows(), 2);
         // The pickers move on before the export.
         w->DTPicker1->setDate(QDate(2026, 1, 1));
@@ -310,12 +311,12 @@ private slots:
         w->SSTab1->setCurrentIndex(0);
         {
             platform::ScopedDialogHandler handler(chooseFile(dir.filePath("收款.xlsx")));
-            w->Command2->click();
+            QTest::mouseClick(w->Command2, Qt::LeftButton);
         }
         w->SSTab1->setCurrentIndex(1);
         {
             platform::ScopedDialogHandler handler(chooseFile(dir.filePath("付款.xlsx")));
-            w->Command2->click();
+            QTest::mouseClick(w->Command2, Qt::LeftButton);
         }
         XlsxReader receipts(dir.filePath("收款.xlsx"));
         QVERIFY2(receipts.ok(), qPrintable(receipts.error()));
@@ -339,11 +340,11 @@ private slots:
         frm合同收付款统计 *w = frm合同收付款统计::instance();
         w->DTPicker1->setDate(QDate(2025, 3, 1));
         w->DTPicker2->setDate(QDate(2025, 3, 31));
-        w->Command1->click();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(w->MSFlexGrid1->Rows(), 2);
         m_prompts->clear();
         w->DTPicker1->setDate(QDate(2025, 4, 1));
-        w->Command1->click();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(m_prompts->texts(), QStringList{"统计日期的日期范围开始日期不能大于结束日期!"});
         QCOMPARE(m_prompts->messages().first().title, QString("合同管理"));
         QCOMPARE(w->MSFlexGrid1->Rows(), 2);
@@ -446,7 +447,7 @@ private slots:
         QTest::mouseClick(w->Check2, Qt::LeftButton, {}, QPoint(5, w->Check2->height() / 2));
         QTest::mouseClick(w->Check3, Qt::LeftButton, {}, QPoint(5, w->Check3->height() / 2));
         w->List1->item(0)->setSelected(true); // 履行中
-        w->Command11->click();
+        QTest::mouseClick(w->Command11, Qt::LeftButton);
         QCheckBox *range = endRange ? w->Check9 : w->Check6;
         QTest::mouseClick(range, Qt::LeftButton, {}, QPoint(5, range->height() / 2));
         QVERIFY(range->isChecked());
@@ -466,7 +467,7 @@ private slots:
         shell::WindowRegistry::open("frm合同收付款统计");
         frm合同收付款统计 *w = frm合同收付款统计::instance();
         w->TreeView1->clearSelection();
-        w->Command1->click();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(m_prompts->texts(), QStringList{"请在部门列表中选择要统计的部门！"});
         QVERIFY(!w->Picture2->isVisible());
     }
@@ -477,37 +478,37 @@ private slots:
         contract("A2", "D02", "FK1", {{"合同金额", 0}});
         shell::WindowRegistry::open("frm合同汇总统计");
         frm合同汇总统计 *w = frm合同汇总统计::instance();
-        w->Command10->click();
+        QTest::mouseClick(w->Command10, Qt::LeftButton);
         QCOMPARE(m_prompts->texts(), QStringList{"请选择合同部门"});
-        w->Check1->click();
-        w->Check2->click();
-        w->Command10->click();
+        testing_support::clickButton(w->Check1);
+        testing_support::clickButton(w->Check2);
+        QTest::mouseClick(w->Command10, Qt::LeftButton);
         QCOMPARE(m_prompts->texts().last(), QString("请选择合同状态"));
-        w->Check3->click();
+        testing_support::clickButton(w->Check3);
         w->List1->item(0)->setSelected(true); // 履行中
-        w->Command11->click();
+        QTest::mouseClick(w->Command11, Qt::LeftButton);
         QVERIFY(!w->Frame4->isVisible());
-        w->Command10->click();
+        QTest::mouseClick(w->Command10, Qt::LeftButton);
         QCOMPARE(w->StatusPanels[6]->text(), QString("统计结束，请核对数据！"));
         QCOMPARE(column(w->MSFlexGrid1, 2), QStringList({"D01 合同管理部", "合计 ", "D02 财务部", "合计 "}));
         QCOMPARE(w->MSFlexGrid1->TextMatrix(2, 4), QString("100.00"));
 
         w->MSFlexGrid1->setRow(1);
-        w->Command5_Click();
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
         QVERIFY(w->Picture2->isVisible());
         QCOMPARE(column(w->MSFlexGrid2, 3), QStringList({"A1", ""}));
         QCOMPARE(w->MSFlexGrid2->TextMatrix(2, 10), QString("合计 "));
         w->MSFlexGrid2->setRow(1);
-        w->Command7_Click();
+        QTest::mouseClick(w->Command7, Qt::LeftButton);
         QCOMPARE(m_requests.size(), 1);
         QCOMPARE(m_requests[0].deptCode, QString("D01"));
         QCOMPARE(m_requests[0].contractNumber, QString("A1"));
 
         // Grouped by counterparty: a name with an apostrophe works.
         w->Option2->setChecked(true);
-        w->Command10->click();
+        QTest::mouseClick(w->Command10, Qt::LeftButton);
         w->MSFlexGrid1->setRow(1);
-        w->Command5_Click();
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
         QCOMPARE(column(w->MSFlexGrid2, 6).first(), QString("O'Brien"));
     }
 
@@ -519,15 +520,15 @@ private slots:
         contract("A3", "D01", "SK1", {{"合同金额", QVariant()}});
         shell::WindowRegistry::open("frm合同汇总统计");
         frm合同汇总统计 *w = frm合同汇总统计::instance();
-        w->Check1->click();
-        w->Check2->click();
-        w->Check3->click();
+        testing_support::clickButton(w->Check1);
+        testing_support::clickButton(w->Check2);
+        testing_support::clickButton(w->Check3);
         w->List1->item(0)->setSelected(true); // 履行中
-        w->Command11->click();
-        w->Command10->click();
+        QTest::mouseClick(w->Command11, Qt::LeftButton);
+        QTest::mouseClick(w->Command10, Qt::LeftButton);
         QCOMPARE(w->MSFlexGrid1->TextMatrix(1, 4), QString("150.50"));
         w->MSFlexGrid1->setRow(1);
-        w->Command5_Click();
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
         QStringList amounts = column(w->MSFlexGrid2, 11);
         std::sort(amounts.begin(), amounts.end() - 1);
         QCOMPARE(amounts, QStringList({"0.00", "100.00", "50.50", "150.50"}));
@@ -557,7 +558,7 @@ private slots:
         shell::WindowRegistry::open("frm合同印花税明细表");
         frm合同印花税明细表 *w = frm合同印花税明细表::instance();
         QCOMPARE(w->Combo1->itemText(0), QString("全部合同类型"));
-        w->Command1->click();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(m_prompts->texts(), QStringList{"请勾合同印花税申报部门！"});
 
         node(w->TreeView1, "D01")->setCheckState(0, Qt::Checked);
@@ -566,21 +567,21 @@ private slots:
         node(w->TreeView1, "D02")->setCheckState(0, Qt::Checked); // undone at once
         QCOMPARE(node(w->TreeView1, "D02")->checkState(0), Qt::Unchecked);
         QCOMPARE(node(w->TreeView1, "T01")->checkState(0), Qt::Checked);
-        w->Check1->click(); // 全选: everything but Tervask中心, and the flag follows
+        testing_support::clickButton(w->Check1); // 全选: everything but Tervask中心, and the flag follows
         QVERIFY(!w->TervaskTicked);
         QCOMPARE(node(w->TreeView1, "T01")->checkState(0), Qt::Unchecked);
-        w->Check1->click();
+        testing_support::clickButton(w->Check1);
         node(w->TreeView1, "D01")->setCheckState(0, Qt::Checked);
         QCOMPARE(node(w->TreeView1, "D01")->checkState(0), Qt::Checked);
 
-        w->Command1->click();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(w->MSFlexGrid1->Rows(), 4);
         QCOMPARE(w->MSFlexGrid1->TextMatrix(3, 1), QString("合计"));
         QCOMPARE(w->MSFlexGrid1->TextMatrix(3, 10), QString("5.00"));
         QCOMPARE(w->MSFlexGrid1->TextMatrix(1, 12), QString("申报"));
 
         m_prompts->script({PromptAnswer::Yes});
-        w->Command3->click();
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
         QCOMPARE(column(w->MSFlexGrid1, 12), QStringList({"已申报", "已申报", ""}));
         QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 合同信息 WHERE 印花税申报日期 IS NOT NULL").toInt(), 2);
         QVERIFY(w->Command1->isEnabled());
@@ -588,7 +589,7 @@ private slots:
         shell::Session::setOrganisationName("测试物业");
         QTemporaryDir dir;
         platform::ScopedDialogHandler handler(chooseFile(dir.filePath("印花税")));
-        w->Command4->click();
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
         XlsxReader book(dir.filePath("印花税.xlsx"));
         QVERIFY2(book.ok(), qPrintable(book.error()));
         QCOMPARE(book.sheetNames(), QStringList{"印花税明细"}); // worksheet 1, no "Sheet1"
@@ -609,11 +610,11 @@ private slots:
         shell::WindowRegistry::open("frm合同印花税明细表");
         frm合同印花税明细表 *w = frm合同印花税明细表::instance();
         node(w->TreeView1, "D01")->setCheckState(0, Qt::Checked);
-        w->Command1->click();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(column(w->MSFlexGrid1, 11), QStringList({"", "", ""}));
         db::execute("UPDATE 合同信息 SET 印花税申报日期 = '2025-02-28' WHERE ID = ?", {t2}); // another workstation
         m_prompts->script({PromptAnswer::Yes});
-        w->Command3->click();
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
         const QString today = QDate::currentDate().toString("yyyy-MM-dd");
         QCOMPARE(column(w->MSFlexGrid1, 11), QStringList({today, "2025-02-28", ""}));
         QCOMPARE(column(w->MSFlexGrid1, 12), QStringList({"已申报", "已申报", ""}));

@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(d.MSFlexGrid1->Rows(), 1);
 
         // Adding: a post is asked for first, then a department.
-        d.Command1->click();
+        QTest::mouseClick(d.Command1, Qt::LeftButton);
         QCOMPARE(prompts.texts().last(), QStringLiteral("请选择岗位"));
         clickDepartment(d, QStringLiteral("D03"));
         QCOMPARE(d.Combo1->count(), 2); // the ended post is listed too
@@ -148,7 +148,7 @@ private slots:
         QCOMPARE(d.Combo1->currentIndex(), -1);
         d.Combo1->setCurrentIndex(1);
         d.Check1->setChecked(true);
-        d.Command1->click();
+        QTest::mouseClick(d.Command1, Qt::LeftButton);
         QCOMPARE(routeGrid(d), QStringLiteral("0|D03 工程部|P32 工程经理 [吴工]||有"));
         QVERIFY(d.Command3->isEnabled());
     }
@@ -163,9 +163,9 @@ private slots:
         clickRow(d, 1);
         QCOMPARE(d.Command1->text(), QStringLiteral("修改确定"));
         QCOMPARE(d.Combo1->currentText(), QStringLiteral("P02 部门经理 [周经理]"));
-        d.Command1->click();
+        QTest::mouseClick(d.Command1, Qt::LeftButton);
         QCOMPARE(prompts.texts().last(), QStringLiteral("主管流程不能修改，如需更改，请在合同类型设置中取消部门主管审核设置！"));
-        d.Command2->click();
+        QTest::mouseClick(d.Command2, Qt::LeftButton);
         QCOMPARE(prompts.texts().last(), QStringLiteral("主管流程不能删除，如需删除，请在合同类型设置中取消部门主管审核设置！"));
 
         // Changing a step: the holder from the post text; an unticked box keeps "有".
@@ -173,29 +173,29 @@ private slots:
         QVERIFY(d.Check1->isChecked());
         d.Check1->setChecked(false);
         d.Combo1->setCurrentIndex(0);
-        d.Command1->click();
+        QTest::mouseClick(d.Command1, Qt::LeftButton);
         QCOMPARE(d.MSFlexGrid1->TextMatrix(2, 2), QStringLiteral("P51 会计 [钱会计]"));
         QCOMPARE(d.MSFlexGrid1->TextMatrix(2, 3), QStringLiteral("钱会计"));
         QCOMPARE(d.MSFlexGrid1->TextMatrix(2, 4), QStringLiteral("有"));
 
         // Moving: ↓ on the head step; numbers stay in place.
         clickRow(d, 1);
-        d.Command5[1]->click();
+        QTest::mouseClick(d.Command5[1], Qt::LeftButton);
         QCOMPARE(d.MSFlexGrid1->Row(), 2);
         QCOMPARE(d.MSFlexGrid1->TextMatrix(2, 3), QStringLiteral("周经理[主管]"));
         QCOMPARE(d.MSFlexGrid1->TextMatrix(1, 0), QStringLiteral("1"));
-        d.Command5[0]->click();
-        d.Command5[0]->click(); // row 1: nothing moves
+        QTest::mouseClick(d.Command5[0], Qt::LeftButton);
+        QTest::mouseClick(d.Command5[0], Qt::LeftButton); // row 1: nothing moves
         QCOMPARE(d.MSFlexGrid1->TextMatrix(1, 3), QStringLiteral("周经理[主管]"));
 
         // Deleting the middle step renumbers; No keeps it.
         clickRow(d, 2);
         prompts.script({PromptAnswer::No});
-        d.Command2->click();
+        QTest::mouseClick(d.Command2, Qt::LeftButton);
         QCOMPARE(prompts.texts().last(), QStringLiteral("确认要删除D05 财务部会签环节?"));
         QCOMPARE(d.MSFlexGrid1->Rows(), 4);
         prompts.script({PromptAnswer::Yes});
-        d.Command2->click();
+        QTest::mouseClick(d.Command2, Qt::LeftButton);
         QCOMPARE(routeGrid(d), QStringLiteral("1|D01 合同管理部|P02 部门经理|周经理[主管]|有\n2|D03 工程部|P31 工程主办||"));
 
         // A department click turns the change back into an addition.
@@ -210,10 +210,10 @@ private slots:
         platform::PromptRecorder &prompts = o.prompts;
         clickDepartment(d, QStringLiteral("D05"));
         d.Combo1->setCurrentIndex(0);
-        d.Command1->click();
+        QTest::mouseClick(d.Command1, Qt::LeftButton);
         clickRow(d, 1);
         prompts.script({PromptAnswer::Yes});
-        d.Command2->click();
+        QTest::mouseClick(d.Command2, Qt::LeftButton);
         QCOMPARE(prompts.texts().last(), QStringLiteral("如果要提交会签，必须设置一个以上会签环节"));
         QCOMPARE(d.MSFlexGrid1->Rows(), 1);
         QVERIFY(!d.Command3->isEnabled());
@@ -234,7 +234,7 @@ private slots:
         Frm合同会签提交处理 &d = *o.dialog;
         platform::PromptRecorder &prompts = o.prompts;
         d.Check2->setChecked(parallel);
-        d.Command3->click();
+        QTest::mouseClick(d.Command3, Qt::LeftButton);
         QVERIFY(d.submitted());
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QTEST(TestDb::rows(QStringLiteral("SELECT 岗位编号, 环节序号, 决策权, 单级流转 FROM 合同实际流转路径设置 ORDER BY ID")), "actual");

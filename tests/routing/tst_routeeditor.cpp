@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(w.TreeView1->topLevelItemCount(), 1);
         QCOMPARE(w.TreeView1->topLevelItem(0)->data(0, Qt::UserRole).toString(), QStringLiteral("BD1"));
         QVERIFY(w.TreeView1->isHidden());
-        w.Command3->click();
+        QTest::mouseClick(w.Command3, Qt::LeftButton);
         QVERIFY(w.TreeView1->isVisible());
         w.TreeView1->setCurrentItem(w.TreeView1->topLevelItem(0));
         w.TreeView1_DblClick();
@@ -192,41 +192,41 @@ private slots:
 
         // A flowed step is neither moved nor deleted.
         g->setRow(1);
-        w.Command32[1]->click();
+        QTest::mouseClick(w.Command32[1], Qt::LeftButton);
         QCOMPARE(prompts.texts().last(), QStringLiteral("已经流转不能改变环节序号！"));
-        w.Command8->click();
+        QTest::mouseClick(w.Command8, Qt::LeftButton);
         QCOMPARE(prompts.texts().last(), QStringLiteral("已经流转不能删除！"));
 
         // ↑ on the first unflowed step changes nothing; ↑ on row 3 swaps steps 2 and 3.
         g->setRow(2);
-        w.Command32[0]->click();
+        QTest::mouseClick(w.Command32[0], Qt::LeftButton);
         QCOMPARE(steps(), QStringLiteral("P1/1 P2/2 P3/3 P9/4"));
         QCOMPARE(g->Row(), 2);
         g->setRow(3);
-        w.Command32[0]->click();
+        QTest::mouseClick(w.Command32[0], Qt::LeftButton);
         QCOMPARE(steps(), QStringLiteral("P1/1 P3/2 P2/3 P9/4"));
         QCOMPARE(g->Row(), 2);
         QCOMPARE(g->TextMatrix(2, 3), QStringLiteral("P3 岗位3"));
         g->setRow(4);
-        w.Command32[1]->click();
+        QTest::mouseClick(w.Command32[1], Qt::LeftButton);
         QCOMPARE(steps(), QStringLiteral("P1/1 P3/2 P2/3 P9/4"));
 
         // Deleting step 3 moves step 4 up and takes its own unanswered row only.
         g->setRow(3);
-        w.Command8->click();
+        QTest::mouseClick(w.Command8, Qt::LeftButton);
         QCOMPARE(steps(), QStringLiteral("P1/1 P3/2 P9/3"));
         QCOMPARE(column(g, 5), QStringLiteral("1 2 3"));
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 岗位编号 FROM 合同流转信息表 ORDER BY ID")), QStringLiteral("P1 P3 P9"));
 
         // Adding: checks first, then the next number.
         w.Text13->setText(QStringLiteral("D1 部门D1"));
-        w.Command6->click();
+        QTest::mouseClick(w.Command6, Qt::LeftButton);
         QCOMPARE(prompts.texts().last(), QStringLiteral("请选择岗位！"));
         w.Combo5->setCurrentIndex(0);
-        w.Command6->click();
+        QTest::mouseClick(w.Command6, Qt::LeftButton);
         QCOMPARE(prompts.texts().last(), QStringLiteral("此岗位信息已存在！"));
         w.Combo5->setCurrentIndex(4);
-        w.Command6->click();
+        QTest::mouseClick(w.Command6, Qt::LeftButton);
         QCOMPARE(steps(), QStringLiteral("P1/1 P3/2 P9/3 P5/4"));
         QCOMPARE(g->TextMatrix(4, 5), QStringLiteral("4"));
         QCOMPARE(TestDb::count(QStringLiteral("合同流转信息表")), 3);
@@ -242,20 +242,20 @@ private slots:
         QVERIFY(!w.Command32[0]->isEnabled());
         // Deleting the answered post's step keeps its answer; an unanswered one goes.
         g->setRow(1);
-        w.Command8->click();
+        QTest::mouseClick(w.Command8, Qt::LeftButton);
         g->setRow(1);
-        w.Command8->click();
+        QTest::mouseClick(w.Command8, Qt::LeftButton);
         QCOMPARE(steps(), QStringLiteral("P3/0 P9/0"));
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 岗位编号 FROM 合同流转信息表 ORDER BY ID")), QStringLiteral("P1 P3 P9"));
         w.Text13->setText(QStringLiteral("D1"));
         w.Combo5->setCurrentIndex(4);
-        w.Command6->click();
+        QTest::mouseClick(w.Command6, Qt::LeftButton);
         QCOMPARE(g->TextMatrix(3, 5) + g->TextMatrix(3, 6), QStringLiteral("0单级流转"));
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 岗位编号, 环节序号 FROM 合同流转信息表 WHERE 岗位编号 = 'P5'")), QStringLiteral("P5/0"));
         // The only step left: the grid keeps its heading row alone.
         for (int i = 0; i < 3; ++i) {
             g->setRow(1);
-            w.Command8->click();
+            QTest::mouseClick(w.Command8, Qt::LeftButton);
         }
         QCOMPARE(g->Rows(), 1);
         QVERIFY(prompts.texts().isEmpty());
@@ -269,7 +269,7 @@ private slots:
         QCOMPARE(prompts.texts().size(), 1);
         QCOMPARE(w.MSFlexGrid1->cellBackColor(4, 0), QColor(200, 190, 250));
         w.MSFlexGrid1->setRow(4);
-        w.Command32[0]->click();
+        QTest::mouseClick(w.Command32[0], Qt::LeftButton);
         QCOMPARE(prompts.texts().size(), 2);
         QCOMPARE(steps(), QStringLiteral("P1/1 P2/2 P3/3 P9/4"));
     }
@@ -315,12 +315,12 @@ private slots:
         Frm合同流转路径修改 w;
         w.openFor(QStringLiteral("HT-1"), QStringLiteral("0"));
         w.MSFlexGrid1->setRow(3);
-        w.Command8->click();
+        QTest::mouseClick(w.Command8, Qt::LeftButton);
         QCOMPARE(steps(), QStringLiteral("P1/1 P2/2 P3/3"));
         QCOMPARE(circulation(), QStringLiteral("P1/1/0"));
         // Deleting the step due now takes its request with it.
         w.MSFlexGrid1->setRow(1);
-        w.Command8->click();
+        QTest::mouseClick(w.Command8, Qt::LeftButton);
         QCOMPARE(steps(), QStringLiteral("P2/1 P3/2"));
         QCOMPARE(circulation(), QString());
         QVERIFY(prompts.texts().isEmpty());
@@ -340,7 +340,7 @@ private slots:
         w.openFor(QStringLiteral("HT-1"), QStringLiteral("0"));
         const int first = w.MSFlexGrid1->TextMatrix(1, 7).toInt();
         w.MSFlexGrid1->setRow(1);
-        w.Command8->click();
+        QTest::mouseClick(w.Command8, Qt::LeftButton);
         QCOMPARE(steps(), QStringLiteral("P2/0 P1/0"));
         QCOMPARE(circulation(), QStringLiteral("P2/0/0 P1/0/0"));
         // A step someone else deleted meanwhile: nothing is written.
@@ -354,7 +354,7 @@ private slots:
         const int p2 = TestDb::value(QStringLiteral("SELECT ID FROM 合同实际流转路径设置 WHERE 岗位编号 = 'P2'")).toInt();
         db::execute(QStringLiteral("DELETE FROM 合同实际流转路径设置 WHERE ID = ?"), {p2});
         w.MSFlexGrid1->setRow(1);
-        w.Command8->click();
+        QTest::mouseClick(w.Command8, Qt::LeftButton);
         QCOMPARE(prompts.texts().last(), QStringLiteral("该环节已被他人修改，请重新打开流转路径！"));
         QCOMPARE(circulation(), QStringLiteral("P2/0/0 P1/0/0"));
         QCOMPARE(column(w.MSFlexGrid1, 3), QStringLiteral("P1 岗位1"));
@@ -376,26 +376,26 @@ private slots:
         grid::FlexGrid *g = w.MSFlexGrid1;
         QCOMPARE(column(g, 5), QStringLiteral("0 1 2 3"));
         g->setRow(3);
-        w.Command8->click();
+        QTest::mouseClick(w.Command8, Qt::LeftButton);
         QCOMPARE(steps(), QStringLiteral("P1/0 P2/1 P4/2"));
         QCOMPARE(column(g, 0), QStringLiteral("1 2 3"));
         QCOMPARE(column(g, 5), QStringLiteral("0 1 2"));
         // ↑ on the last row swaps it with the step due now, whose request follows it.
         g->setRow(3);
-        w.Command32[0]->click();
+        QTest::mouseClick(w.Command32[0], Qt::LeftButton);
         QCOMPARE(steps(), QStringLiteral("P1/0 P4/1 P2/2"));
         QCOMPARE(g->Row(), 2);
         QCOMPARE(circulation(), QStringLiteral("P1/0/1 P2/2/0"));
         // ↑ on the first step not yet passed stays; ↓ on the last stays.
-        w.Command32[0]->click();
+        QTest::mouseClick(w.Command32[0], Qt::LeftButton);
         QCOMPARE(steps(), QStringLiteral("P1/0 P4/1 P2/2"));
         g->setRow(3);
-        w.Command32[1]->click();
+        QTest::mouseClick(w.Command32[1], Qt::LeftButton);
         QCOMPARE(steps(), QStringLiteral("P1/0 P4/1 P2/2"));
         // A new step follows the highest stored number.
         w.Text13->setText(QStringLiteral("D1 部门D1"));
         w.Combo5->setCurrentIndex(4);
-        w.Command6->click();
+        QTest::mouseClick(w.Command6, Qt::LeftButton);
         QCOMPARE(steps(), QStringLiteral("P1/0 P4/1 P2/2 P5/3"));
         QCOMPARE(column(g, 5), QStringLiteral("0 1 2 3"));
         QVERIFY(prompts.texts().isEmpty());

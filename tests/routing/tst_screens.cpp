@@ -10,6 +10,7 @@
 #include "support/widgetinput.h"
 
 #include <QTest>
+#include <QToolButton>
 
 using testing_support::saveScreenshot;
 using testing_support::TestDb;
@@ -33,7 +34,7 @@ private slots:
         routing::Frm合同流转路径修改 editor;
         editor.openFor(QStringLiteral("TC-00000005"), QStringLiteral("1"));
         QVERIFY(saveScreenshot(&editor, QStringLiteral("routing-editor")));
-        editor.Command3_Click();
+        QTest::mouseClick(editor.Command3, Qt::LeftButton);
         QVERIFY(saveScreenshot(&editor, QStringLiteral("routing-editor-tree")));
         QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(QLatin1Char('|'))));
     }

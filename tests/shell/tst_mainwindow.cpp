@@ -220,7 +220,7 @@ private slots:
             }();
             login.TxtUser->setText(QStringLiteral("1004"));
             login.txtPassword->setText(QStringLiteral("123"));
-            login.cmdOK_Click();
+            QTest::mouseClick(login.cmdOK, Qt::LeftButton);
             return 1;
         });
         PromptRecorder rec;
@@ -235,7 +235,7 @@ private slots:
             auto &login = static_cast<shell::frmLogin &>(d);
             login.TxtUser->setText(QStringLiteral("kelVo"));
             login.txtPassword->setText(QStringLiteral("quorbe"));
-            login.cmdOK_Click();
+            QTest::mouseClick(login.cmdOK, Qt::LeftButton);
             return 1;
         });
         MDIForm1::instance()->注销_Click();

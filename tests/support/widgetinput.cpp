@@ -1,6 +1,10 @@
 #include "support/widgetinput.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QDir>
 #include <QPixmap>
 #include <QMouseEvent>
@@ -14,6 +18,18 @@ void doubleClick(QWidget *widget, const QPoint &pos)
     QMouseEvent dbl(QEvent::MouseButtonDblClick, pos, widget->mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton, {});
     QApplication::sendEvent(widget, &dbl);
     QTest::mouseRelease(widget, Qt::LeftButton, {}, pos);
+}
+
+void clickButton(QAbstractButton *button)
+{
+    QPoint pos = button->rect().center();
+    QStyleOptionButton option;
+    option.initFrom(button);
+    if (qobject_cast<QCheckBox *>(button))
+        pos = button->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, button).center();
+    else if (qobject_cast<QRadioButton *>(button))
+        pos = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button).center();
+    QTest::mouseClick(button, Qt::LeftButton, {}, pos);
 }
 
 bool saveScreenshot(QWidget *widget, const QString &name)

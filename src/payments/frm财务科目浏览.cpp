@@ -1,6 +1,5 @@
 #include "payments/frm财务科目浏览.h"
 
-#include "common/codetree.h"
 #include "common/errors.h"
 #include "grid/windowhelpers.h"
 #include "payments/frm合同付款处理.h"
@@ -12,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTreeWidget>
 
 using platform::Prompt;
@@ -57,6 +57,65 @@ void frm财务科目浏览::Form_Activate()
     }
 }
 
+QTreeWidgetItem *frm财务科目浏览::addNode(const payments::SubjectRow &row, QTreeWidgetItem *parent)
+{
+    const QStringList text{row.code + QLatin1Char(' ') + row.name};
+    // A root is built apart from the tree, its branch under it, and the roots join the tree at the
+    // end of the load: one insertion for the view instead of one per subject.
+    auto *item = new QTreeWidgetItem(text);
+    if (parent)
+        parent->addChild(item);
+    else
+        m_newRoots << item;
+    item->setData(0, Qt::UserRole, row.code + QStringLiteral(" K"));
+    item->setIcon(0, m_icon);
+    m_nodes.insert(row.code, item);
+    return item;
+}
+
+QTreeWidgetItem *frm财务科目浏览::placeRow(const payments::SubjectRow &row)
+{
+    if (QTreeWidgetItem *existing = m_nodes.value(row.code))
+        return existing;
+    if (row.parent.isEmpty())
+        return addNode(row, nullptr);
+    QTreeWidgetItem *parent = m_nodes.value(row.parent);
+    if (!parent) {
+        const QString placed = AddShangJi(row.parent);
+        parent = placed.isEmpty() ? nullptr : m_nodes.value(placed);
+        if (!parent)
+            return nullptr;
+    }
+    return addNode(row, parent);
+}
+
+QString frm财务科目浏览::AddShangJi(const QString &code)
+{
+    if (m_nodes.contains(code))
+        return code;
+    if (!m_chartLoaded) {
+        // One statement for every missing ancestor of the tree.
+        m_chartLoaded = true;
+        for (const payments::SubjectRow &r : payments::loadAllSubjects())
+            m_chart.insert(r.code, r);
+    }
+    // The chain up to a subject in the tree or a root; a missing code or a loop places nothing.
+    QList<payments::SubjectRow> chain;
+    QSet<QString> seen;
+    QString c = code;
+    while (!c.isEmpty() && !m_nodes.contains(c)) {
+        const auto it = m_chart.constFind(c);
+        if (it == m_chart.constEnd() || seen.contains(c))
+            return {};
+        seen.insert(c);
+        chain.prepend(*it);
+        c = it->parent;
+    }
+    for (const payments::SubjectRow &r : chain)
+        addNode(r, r.parent.isEmpty() ? nullptr : m_nodes.value(r.parent));
+    return code;
+}
+
 void frm财务科目浏览::LoadBudgetAccountTree()
 {
     const QString category = Text1Tag[1];
@@ -71,65 +130,17 @@ void frm财务科目浏览::LoadBudgetAccountTree()
                      QStringLiteral("系统提示"), PromptIcon::Information);
         return;
     }
-    TreeView1->clear();
-    m_nodes.clear();
-    // The subjects, each once, and before each the ancestors it lacks, taken from the chart (read
-    // once, when the first one is missing).
-    QHash<QString, payments::SubjectRow> subjects;
-    QStringList wanted;
-    for (const payments::SubjectRow &row : rows) {
-        if (!subjects.contains(row.code))
-            subjects.insert(row.code, row);
-        wanted << row.code;
-    }
-    bool chartRead = false;
-    std::exception_ptr chartFailed;
-    const QStringList codes = common::withAncestors(wanted, [&](const QString &code) -> std::optional<QString> {
-        auto it = subjects.constFind(code);
-        if (it == subjects.cend() && !chartRead) {
-            chartRead = true;
-            try {
-                for (const payments::SubjectRow &r : payments::loadAllSubjects())
-                    if (!subjects.contains(r.code))
-                        subjects.insert(r.code, r);
-            } catch (const std::exception &) {
-                chartFailed = std::current_exception(); // shown once the tree stands
-            }
-            it = subjects.constFind(code);
-        }
-        return it == subjects.cend() ? std::nullopt : std::optional<QString>(it->parent);
-    });
-    QStringList parents;
-    for (const QString &code : codes)
-        parents << subjects.value(code).parent;
-    // A subject whose parent or an ancestor is missing from the chart, or whose parents loop, is
-    // left out with what hangs below it.
-    const common::CodeTreePlacement placed = common::placeUnderParents(
-        codes, parents, {common::CodeTreeRules::Unreachable::LeftOut, common::CodeTreeRules::SharedCode::ShownOnce});
-    QList<QTreeWidgetItem *> items;
-    for (int i = 0; i < int(codes.size()); ++i) {
-        QTreeWidgetItem *item = nullptr;
-        if (placed.shown(i)) {
-            const payments::SubjectRow &r = subjects[codes[i]];
-            item = new QTreeWidgetItem(QStringList{r.code + QLatin1Char(' ') + r.name});
-            item->setData(0, Qt::UserRole, r.code + QStringLiteral(" K"));
-            item->setIcon(0, m_icon);
-            m_nodes.insert(r.code, item);
-        }
-        items << item;
-    }
-    common::addPlacedItems(TreeView1, items, placed);
-    if (chartFailed) {
-        try {
-            std::rethrow_exception(chartFailed);
-        } catch (const std::exception &e) {
-            common::ErrorDescriptionMessage(e);
-        }
-    }
     QStringList leftOut;
-    for (const payments::SubjectRow &row : rows)
-        if (!m_nodes.contains(row.code))
-            leftOut << row.code;
+    try {
+        for (const payments::SubjectRow &row : rows) {
+            if (!placeRow(row))
+                leftOut << row.code;
+        }
+    } catch (const std::exception &e) {
+        common::ErrorDescriptionMessage(e);
+    }
+    TreeView1->addTopLevelItems(m_newRoots);
+    m_newRoots.clear();
     if (!leftOut.isEmpty())
         Prompt::show(QStringLiteral("以下科目的上级科目在财务科目中不存在，未能列出：\n") + leftOut.join(QStringLiteral("、")));
 }

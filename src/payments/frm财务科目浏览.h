@@ -28,6 +28,9 @@ public:
 
     void Form_Activate();
     void LoadBudgetAccountTree();
+    // Adds the subject with its missing ancestors; its code, or "" when the chart lacks it (or an
+    // ancestor, or its parent chain loops).
+    QString AddShangJi(const QString &code);
     void TreeView1_NodeClick();
     void Command1_Click();
 
@@ -39,7 +42,12 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QHash<QString, QTreeWidgetItem *> m_nodes; // the tree's nodes by code
+    QTreeWidgetItem *addNode(const payments::SubjectRow &row, QTreeWidgetItem *parent);
+    QTreeWidgetItem *placeRow(const payments::SubjectRow &row);
+    QHash<QString, QTreeWidgetItem *> m_nodes;           // by code
+    QList<QTreeWidgetItem *> m_newRoots;                 // built apart, handed to the tree at once
+    QHash<QString, payments::SubjectRow> m_chart;        // the chart, read once when an ancestor is missing
+    bool m_chartLoaded = false;
     bool m_loaded = false;
     QIcon m_icon;
 };

@@ -156,6 +156,14 @@ int main(int argc, char **argv)
             budget << 1e12;
         }
         insert(QStringLiteral("预算详细"), budgetColumns, budget);
+        // The claims' approval route: one step, the department's manager.
+        const int rule = db::insertRow(QStringLiteral("报销审批路径设置"),
+                                       {QStringLiteral("审批路径代号"), QStringLiteral("报销类别"), QStringLiteral("报销部门类别代号"),
+                                        QStringLiteral("金额下限"), QStringLiteral("金额上限"), QStringLiteral("本部门主管审批")},
+                                       {QStringLiteral("BX01"), QStringLiteral("管理费用"), QStringLiteral("01"), 0, 1e12, 0})
+                             .toInt();
+        insert(QStringLiteral("报销审批路径"), {QStringLiteral("报销审批ID"), QStringLiteral("审批环节序号"), QStringLiteral("部门代号"), QStringLiteral("岗位代号")},
+               {rule, 0, QStringLiteral("D01"), QStringLiteral("P02")});
         generate(QStringLiteral("FK-BENCH"), QStringLiteral("FK"), false, QStringLiteral("履行中"), lines, records);
         generate(QStringLiteral("SK-BENCH"), QStringLiteral("SK"), true, QStringLiteral("履行中"), lines, records);
         generate(QStringLiteral("FK-DRAFT"), QStringLiteral("FK"), false, QStringLiteral("未提交"), lines, 0);
@@ -174,9 +182,7 @@ int main(int argc, char **argv)
     auto claim = [&] {
         ledger::ClaimInput in;
         in.contractNumber = QStringLiteral("FK-BENCH");
-        in.contractName = QStringLiteral("综合服务合同");
         in.payDate = in.budgetDate = QDate::currentDate();
-        in.deptCategory = QStringLiteral("01");
         in.deptCode = in.handlingDept = QStringLiteral("D01");
         in.category = QStringLiteral("管理费用");
         in.nature = QStringLiteral("预算");
@@ -186,12 +192,11 @@ int main(int argc, char **argv)
         in.taxRateText = QStringLiteral("0");
         in.userId = QStringLiteral("1001");
         in.now = QDateTime::currentDateTime();
-        in.route = {QStringLiteral("BX01"), {{0, QStringLiteral("D01"), QStringLiteral("P02")}}};
         in.amountText = in.invoiceAmountText = QStringLiteral("100");
         in.lines = {{payLine, QStringLiteral("100")}};
-        const ledger::SaveResult r = ledger::SaveExpenseClaim(in);
-        if (!r.saved)
-            std::printf("claim refused: %s\n", qPrintable(r.message));
+        const auto r = ledger::SaveExpenseClaim(in);
+        if (!r)
+            std::printf("claim refused: %s\n", qPrintable(r.message()));
     };
     int statements = 0;
     auto counted = [&](const std::function<void()> &run) {
@@ -224,14 +229,13 @@ int main(int argc, char **argv)
         in.lines = {l};
         in.plans = {{receiveLine, QStringLiteral("100")}};
         in.totalText = QStringLiteral("100.00");
-        in.taxText = QStringLiteral("0.00");
         in.invoiceDate = in.receiptDate = QDate::currentDate();
         in.buyerName = QStringLiteral("购买方");
         in.paymentMethod = QStringLiteral("现金");
         in.userId = QStringLiteral("1001");
-        const ledger::ReceiptResult r = ledger::recordReceiptWithoutPrinting(in);
-        if (r.outcome != ledger::ReceiptOutcome::Recorded)
-            std::printf("receipt refused: %s\n", qPrintable(r.message));
+        const auto r = ledger::recordReceiptWithoutPrinting(in);
+        if (!r)
+            std::printf("receipt refused: %s\n", qPrintable(r.message()));
     };
     own = ownStatements(QStringLiteral("SK-BENCH"), counted(receive));
     report("a receipt without printing on one of the lines", QStringLiteral("SK-BENCH"), own, receive, statements);

@@ -65,14 +65,62 @@ QStringList planContracts(const QString &owner)
     return numbers;
 }
 
+namespace {
+
+// A line's valid records summed: in cents while every amount is a whole number of cents (the
+// amounts of the rows almost always are), else exactly as decimal texts. The sum is the value and
+// the spelling adding the texts one by one gives (as many fraction digits as the longest amount).
+struct RecordSum {
+    qint64 cents = 0;
+    int fractionDigits = 0;
+    bool any = false;      // an amount counted in cents
+    common::DecimalText rest; // the amounts that are not whole cents
+
+    void add(const QVariant &v)
+    {
+        if (v.isNull() || !v.isValid())
+            return;
+        if (v.typeId() == QMetaType::Double) {
+            // Below 10^11 a double's shortest spelling with at most two fraction digits is c / 100
+            // exactly when c / 100 gives the double back.
+            const double d = v.toDouble();
+            if (std::isfinite(d) && std::abs(d) < 1e11) {
+                const qint64 c = std::llround(d * 100);
+                if (double(c) / 100.0 == d) {
+                    cents += c;
+                    any = true;
+                    fractionDigits = std::max(fractionDigits, c % 100 == 0 ? 0 : c % 10 == 0 ? 1 : 2);
+                    return;
+                }
+            }
+        }
+        rest = common::add(rest, common::decimalOf(v));
+    }
+    common::DecimalText total() const
+    {
+        if (!any)
+            return rest;
+        common::DecimalText d;
+        d.negative = cents < 0;
+        const quint64 a = cents < 0 ? quint64(0) - quint64(cents) : quint64(cents);
+        d.integerDigits = a >= 100 ? QString::number(a / 100) : QString();
+        d.fractionDigits = QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0')).left(fractionDigits);
+        if (d.integerDigits.isEmpty() && d.fractionDigits.count(QLatin1Char('0')) == d.fractionDigits.size())
+            d.negative = false;
+        return rest.integerDigits.isEmpty() && rest.fractionDigits.isEmpty() ? d : common::add(d, rest);
+    }
+};
+
+} // namespace
+
 std::map<int, common::DecimalText> recordedOnLines(PlanKind kind, const QList<int> &planIds)
 {
     const bool payment = kind == PlanKind::Payment;
     const QString sql = payment ? QStringLiteral("SELECT 合同付款计划ID, 付款金额 FROM 合同付款记录 WHERE 作废 = 0 AND 合同付款计划ID IN (%1)")
                                 : QStringLiteral("SELECT 合同收款计划ID, 收款金额 FROM 合同收款记录 WHERE 作废 = 0 AND 合同收款计划ID IN (%1)");
-    std::map<int, common::DecimalText> sums;
+    std::map<int, RecordSum> sums;
     for (int id : planIds)
-        sums[id] = {};
+        sums[id];
     constexpr qsizetype batch = 500;
     for (qsizetype from = 0; from < planIds.size(); from += batch) {
         const QList<int> part = planIds.mid(from, batch);
@@ -80,12 +128,13 @@ std::map<int, common::DecimalText> recordedOnLines(PlanKind kind, const QList<in
         for (int id : part)
             params << id;
         QSqlQuery q = db::exec(sql.arg(db::placeholders(part.size())), params);
-        while (q.next()) {
-            common::DecimalText &sum = sums[q.value(0).toInt()];
-            sum = common::add(sum, common::decimalOf(q.value(1)));
-        }
+        while (q.next())
+            sums[q.value(0).toInt()].add(q.value(1));
     }
-    return sums;
+    std::map<int, common::DecimalText> totals;
+    for (const auto &[id, sum] : sums)
+        totals.emplace_hint(totals.end(), id, sum.total());
+    return totals;
 }
 
 namespace {
@@ -241,14 +290,15 @@ QString covered(const QString &column, qsizetype locked)
 
 // Every plan line of a kind, in cents: whether it counts in its contract's plan, its amount, what its
 // valid records hold, how many of them are 0 or less and how many records of any kind stand on it.
-// Each sum reads the records' index by line alone.
+// Each sum reads the records' index by line alone; the count of those 0 or less (or blank) seeks
+// them in it rather than reading every valid record again.
 QString linesOf(bool payment, qsizetype locked)
 {
     const QString k = payment ? QStringLiteral("付款") : QStringLiteral("收款");
     return QStringLiteral("SELECT %2, L.ID, L.合同编号, %3, ROUND(L.%1金额 * 100, 0),"
                           " (SELECT ROUND(SUM(R.%1金额) * 100, 0) FROM 合同%1记录 R WHERE R.合同%1计划ID = L.ID AND R.作废 = 0),"
-                          " (SELECT COUNT(*) FROM 合同%1记录 R WHERE R.合同%1计划ID = L.ID AND R.作废 = 0"
-                          " AND (R.%1金额 IS NULL OR R.%1金额 <= 0)),"
+                          " (SELECT COUNT(*) FROM 合同%1记录 R WHERE R.合同%1计划ID = L.ID AND R.作废 = 0 AND R.%1金额 <= 0)"
+                          " + (SELECT COUNT(*) FROM 合同%1记录 R WHERE R.合同%1计划ID = L.ID AND R.作废 = 0 AND R.%1金额 IS NULL),"
                           " (SELECT COUNT(*) FROM 合同%1记录 R WHERE R.合同%1计划ID = L.ID)"
                           " FROM 合同%1计划表 L WHERE %4")
         .arg(k, payment ? QStringLiteral("0") : QStringLiteral("1"), payment ? QStringLiteral("L.作废") : QStringLiteral("0"),

@@ -60,6 +60,7 @@ private slots:
         QTest::addColumn<QString>("sum");
         QTest::newRow("tenths that doubles do not add") << QVariantList{0.1, 0.2} << "0.3";
         QTest::newRow("whole amounts") << QVariantList{10.0, 20.0} << "30";
+        QTest::newRow("whole amounts kept as integers") << QVariantList{10, qlonglong(20), 0.5} << "30.5";
         QTest::newRow("cents") << QVariantList{12345678.91, 0.09, 0.5} << "12345679.50";
         QTest::newRow("back to zero") << QVariantList{-5.25, 5.25} << "0.00";
         QTest::newRow("below a cent") << QVariantList{0.005, 0.005, 1.0} << "1.010";

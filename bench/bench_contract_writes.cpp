@@ -5,7 +5,8 @@
 // receivable contract, each contract with the plan lines and the records spread over them, and the
 // plan save of a draft with as many lines (a draft has no money yet), each command against its own
 // statements run bare: what it ran less what the write's lock and its commit check run (the
-// statements of an empty write on the same contract), replayed in a transaction of their own. The
+// statements of an empty write on the same contract reading the same lines), replayed in a
+// transaction of their own. The
 // ratio is the cost of the lock and the check over the command's own work. Every round, the
 // command's and the bare one's, runs in a transaction that is then rolled back, so that each starts
 // from the same rows and no commit's disk write counts.
@@ -82,16 +83,27 @@ void undone(const std::function<void()> &run)
     run();
 }
 
-// The statements of `run` less those of an empty write on the contract (its lock, what it reads when
-// locking and at its commit), each of those taken out once.
-bench::Statements ownStatements(const QString &contract, const std::function<void()> &run)
+// An empty write on the contract that reads what the command's commit check reads: its lock, what
+// it reads when locking and at its commit, and the lines the command changes before it changes them.
+// A command that names the lines it changes (a claim, a receipt) has the check read those lines
+// alone; one that does not (the plan save, which also adds and removes lines) has it read every line
+// of the contract, as a statement on the plan outside such a scope does.
+std::function<void()> emptyWrite(const QString &contract, ledger::PlanKind kind, int line)
 {
-    const bench::Statements write = bench::recordStatements([&] {
-        undone([&] {
-            ledger::ContractWrite w(contract);
-            w.commit();
-        });
-    });
+    return [contract, kind, line] {
+        ledger::ContractWrite w(contract);
+        if (line != 0)
+            const ledger::TouchingLines touching(kind, {line});
+        else
+            db::execute(QStringLiteral("UPDATE 合同付款计划表 SET 余额 = 余额 WHERE 1 = 0"));
+        w.commit();
+    };
+}
+
+// The statements of `run` less those of the empty write, each of those taken out once.
+bench::Statements ownStatements(const std::function<void()> &empty, const std::function<void()> &run)
+{
+    const bench::Statements write = bench::recordStatements([&] { undone(empty); });
     bench::Statements all = bench::recordStatements([&] { undone(run); });
     bench::Statements own;
     QStringList leftOut = write.texts;
@@ -106,17 +118,12 @@ bench::Statements ownStatements(const QString &contract, const std::function<voi
     return own;
 }
 
-void report(const char *what, const QString &contract, const bench::Statements &own, const std::function<void()> &run,
+void report(const char *what, const std::function<void()> &empty, const bench::Statements &own, const std::function<void()> &run,
             int allStatements)
 {
     const double bareMs = bench::bestOf3([&] { undone([&] { bench::runBare(own); }); });
     const double ms = bench::bestOf3([&] { undone(run); });
-    const double emptyMs = bench::bestOf3([&] {
-        undone([&] {
-            ledger::ContractWrite w(contract);
-            w.commit();
-        });
-    });
+    const double emptyMs = bench::bestOf3([&] { undone(empty); });
     std::printf("%s: command %.2f ms (%d statements; an empty write on the contract %.2f ms), its own %d statements bare %.2f ms;"
                 " ratio %.2f (goal <= 2)\n",
                 what, ms, allStatements, emptyMs, int(own.count()), bareMs, ms / std::max(bareMs, 0.001));
@@ -194,9 +201,9 @@ int main(int argc, char **argv)
         in.now = QDateTime::currentDateTime();
         in.amountText = in.invoiceAmountText = QStringLiteral("100");
         in.lines = {{payLine, QStringLiteral("100")}};
-        const ledger::SaveResult r = ledger::SaveExpenseClaim(in);
-        if (!r.saved)
-            std::printf("claim refused: %s\n", qPrintable(r.message));
+        const auto r = ledger::SaveExpenseClaim(in);
+        if (!r)
+            std::printf("claim refused: %s\n", qPrintable(r.message()));
     };
     int statements = 0;
     auto counted = [&](const std::function<void()> &run) {
@@ -206,8 +213,9 @@ int main(int argc, char **argv)
             statements = c.count();
         };
     };
-    bench::Statements own = ownStatements(QStringLiteral("FK-BENCH"), counted(claim));
-    report("a claim on one of the lines", QStringLiteral("FK-BENCH"), own, claim, statements);
+    const auto emptyClaim = emptyWrite(QStringLiteral("FK-BENCH"), ledger::PlanKind::Payment, payLine);
+    bench::Statements own = ownStatements(emptyClaim, counted(claim));
+    report("a claim on one of the lines", emptyClaim, own, claim, statements);
 
     // A receipt of 100 without printing on the receivable contract's first line, on a blank number
     // of the book.
@@ -229,17 +237,17 @@ int main(int argc, char **argv)
         in.lines = {l};
         in.plans = {{receiveLine, QStringLiteral("100")}};
         in.totalText = QStringLiteral("100.00");
-        in.taxText = QStringLiteral("0.00");
         in.invoiceDate = in.receiptDate = QDate::currentDate();
         in.buyerName = QStringLiteral("购买方");
         in.paymentMethod = QStringLiteral("现金");
         in.userId = QStringLiteral("1001");
-        const ledger::ReceiptResult r = ledger::recordReceiptWithoutPrinting(in);
-        if (r.outcome != ledger::ReceiptOutcome::Recorded)
-            std::printf("receipt refused: %s\n", qPrintable(r.message));
+        const auto r = ledger::recordReceiptWithoutPrinting(in);
+        if (!r)
+            std::printf("receipt refused: %s\n", qPrintable(r.message()));
     };
-    own = ownStatements(QStringLiteral("SK-BENCH"), counted(receive));
-    report("a receipt without printing on one of the lines", QStringLiteral("SK-BENCH"), own, receive, statements);
+    const auto emptyReceipt = emptyWrite(QStringLiteral("SK-BENCH"), ledger::PlanKind::Receipt, receiveLine);
+    own = ownStatements(emptyReceipt, counted(receive));
+    report("a receipt without printing on one of the lines", emptyReceipt, own, receive, statements);
 
     // The draft's plan saved as its dialog loaded it, every line kept.
     QList<ledger::PlanRow> loaded;
@@ -257,7 +265,8 @@ int main(int argc, char **argv)
         if (!saved)
             std::printf("plan save refused: %s\n", qPrintable(saved.message()));
     };
-    own = ownStatements(QStringLiteral("FK-DRAFT"), counted(savePlan));
-    report("the plan save of the draft's lines", QStringLiteral("FK-DRAFT"), own, savePlan, statements);
+    const auto emptyDraft = emptyWrite(QStringLiteral("FK-DRAFT"), ledger::PlanKind::Payment, 0);
+    own = ownStatements(emptyDraft, counted(savePlan));
+    report("the plan save of the draft's lines", emptyDraft, own, savePlan, statements);
     return prompts.texts().isEmpty() ? 0 : 1;
 }

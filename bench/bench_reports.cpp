@@ -11,6 +11,7 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
+#include "ledger/stampduty.h"
 #include "platform/programfolder.h"
 #include "platform/prompt.h"
 #include "reports/frm合同到期提醒.h"
@@ -163,8 +164,9 @@ int main(int argc, char **argv)
         db::StatementCounter counter;
         QElapsedTimer d;
         d.start();
-        const int marked = reports::declareStampDuty(ids, QDate::currentDate());
-        std::printf("declaration of %d contracts: %d marked in one transaction, %d statements, %.1f ms\n", int(ids.size()), marked,
+        const auto declared = ledger::declareStampDuty(ids, QDate::currentDate());
+        const int marked = declared ? declared->declared : 0;
+        std::printf("declaration of %d contracts: %d marked, %d statements, %.1f ms\n", int(ids.size()), marked,
                     counter.count(), d.nsecsElapsed() / 1e6);
     }
     return 0;

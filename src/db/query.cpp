@@ -55,13 +55,23 @@ QList<StatementCounter *> &liveCounters()
     static QList<StatementCounter *> counters;
     return counters;
 }
+
+StatementWatcher &watcher()
+{
+    static StatementWatcher w = nullptr;
+    return w;
+}
 } // namespace
+
+void setStatementWatcher(StatementWatcher w) { watcher() = w; }
 
 StatementCounter::StatementCounter() { liveCounters().append(this); }
 StatementCounter::~StatementCounter() { liveCounters().removeOne(this); }
 
 QSqlQuery exec(const QString &sql, const QVariantList &params)
 {
+    if (const StatementWatcher w = watcher())
+        w(sql);
     for (StatementCounter *c : liveCounters()) {
         ++c->m_count;
         c->m_statements.append(sql);

@@ -67,6 +67,11 @@ private:
     QList<QVariantList> m_values;
 };
 
+// Called with every statement exec() is about to run (before the counters count it); one watcher
+// at a time, nullptr for none. The ledger's open writes watch for statements on the money tables.
+using StatementWatcher = void (*)(const QString &sql);
+void setStatementWatcher(StatementWatcher watcher);
+
 // All or nothing: commits when commit() is called, rolls back when it goes out of scope first.
 // Nested transactions join the outer one of the same connection; an inner one that goes out of
 // scope without commit() dooms the whole unit: the outer commit() then rolls everything back and

@@ -361,22 +361,29 @@ SavedClaim saveClaim(const ClaimInput &in)
                       {attachmentId, f.suffix, f.main, f.icon.isNull() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(f.icon)});
 
     QVariantList paidIds;
-    for (const ClaimEntry &l : entries) {
-        db::insertRow(QStringLiteral("合同付款记录"),
-                      {QStringLiteral("合同付款计划ID"), QStringLiteral("付款日期"), QStringLiteral("付款金额"),
-                       QStringLiteral("科目代号"), QStringLiteral("税金科目"), QStringLiteral("凭证编号"), QStringLiteral("作废")},
-                      {l.planId, bindDate(in.payDate), bindMoney(l.amount), in.subject, textOrNull(in.taxSubject),
-                       r.claimNumber, 0});
-        paidIds << l.planId;
-    }
-    // 余额 follows the stored payments, whatever the grid showed.
-    for (qsizetype from = 0; from < paidIds.size(); from += 500) {
-        const QVariantList batch = paidIds.mid(from, 500);
-        db::execute(QStringLiteral("UPDATE 合同付款计划表 SET 余额 = 付款金额 - COALESCE((SELECT SUM(合同付款记录.付款金额)"
-                                   " FROM 合同付款记录 WHERE 合同付款记录.合同付款计划ID = 合同付款计划表.ID"
-                                   " AND 合同付款记录.作废 = 0), 0) WHERE ID IN (%1)")
-                        .arg(db::placeholders(batch.size())),
-                    batch);
+    QList<int> lines;
+    for (const ClaimEntry &l : entries)
+        lines << l.planId;
+    {
+        // The records and balances of the picked lines, and nothing else of the plan.
+        const TouchingLines touching(PlanKind::Payment, lines);
+        for (const ClaimEntry &l : entries) {
+            db::insertRow(QStringLiteral("合同付款记录"),
+                          {QStringLiteral("合同付款计划ID"), QStringLiteral("付款日期"), QStringLiteral("付款金额"),
+                           QStringLiteral("科目代号"), QStringLiteral("税金科目"), QStringLiteral("凭证编号"), QStringLiteral("作废")},
+                          {l.planId, bindDate(in.payDate), bindMoney(l.amount), in.subject, textOrNull(in.taxSubject),
+                           r.claimNumber, 0});
+            paidIds << l.planId;
+        }
+        // 余额 follows the stored payments, whatever the grid showed.
+        for (qsizetype from = 0; from < paidIds.size(); from += 500) {
+            const QVariantList batch = paidIds.mid(from, 500);
+            db::execute(QStringLiteral("UPDATE 合同付款计划表 SET 余额 = 付款金额 - COALESCE((SELECT SUM(合同付款记录.付款金额)"
+                                       " FROM 合同付款记录 WHERE 合同付款记录.合同付款计划ID = 合同付款计划表.ID"
+                                       " AND 合同付款记录.作废 = 0), 0) WHERE ID IN (%1)")
+                            .arg(db::placeholders(batch.size())),
+                        batch);
+        }
     }
     if (contract->open
         && db::execute(QStringLiteral("UPDATE 合同信息 SET 合同金额 = COALESCE(合同金额, 0) + ? WHERE 合同编号 = ? AND 合同状态 = ?"),

@@ -65,27 +65,97 @@ QStringList planContracts(const QString &owner)
     return numbers;
 }
 
+namespace {
+
+// Runs `run` on the IDs in batches of 500 (an IN list's bound values), each batch as bound values.
+template <class Id, class F>
+void inBatches(const QList<Id> &ids, F &&run)
+{
+    constexpr qsizetype batch = 500;
+    for (qsizetype from = 0; from < ids.size(); from += batch) {
+        QVariantList params;
+        for (Id id : ids.mid(from, batch))
+            params << id;
+        run(params);
+    }
+}
+
+// A line's valid records summed: in cents while every amount is a whole number of cents (the
+// amounts of the rows almost always are), else exactly as decimal texts. The sum is the value and
+// the spelling adding the texts one by one gives (as many fraction digits as the longest amount).
+struct RecordSum {
+    qint64 cents = 0;
+    int fractionDigits = 0;
+    bool any = false;      // an amount counted in cents
+    common::DecimalText rest; // the amounts that are not whole cents
+
+    void add(const QVariant &v)
+    {
+        if (v.isNull() || !v.isValid())
+            return;
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong: // a whole amount the embedded database keeps as an integer
+            if (const qint64 n = v.toLongLong(); n > -100000000000LL && n < 100000000000LL) {
+                cents += n * 100;
+                any = true;
+                return;
+            }
+            break;
+        case QMetaType::Double: {
+            // Below 10^11 a double's shortest spelling with at most two fraction digits is c / 100
+            // exactly when c / 100 gives the double back.
+            const double d = v.toDouble();
+            if (std::isfinite(d) && std::abs(d) < 1e11) {
+                const qint64 c = std::llround(d * 100);
+                if (double(c) / 100.0 == d) {
+                    cents += c;
+                    any = true;
+                    fractionDigits = std::max(fractionDigits, c % 100 == 0 ? 0 : c % 10 == 0 ? 1 : 2);
+                    return;
+                }
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        rest = common::add(rest, common::decimalOf(v));
+    }
+    common::DecimalText total() const
+    {
+        if (!any)
+            return rest;
+        common::DecimalText d;
+        d.negative = cents < 0;
+        const quint64 a = cents < 0 ? quint64(0) - quint64(cents) : quint64(cents);
+        d.integerDigits = a >= 100 ? QString::number(a / 100) : QString();
+        d.fractionDigits = QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0')).left(fractionDigits);
+        if (d.integerDigits.isEmpty() && d.fractionDigits.count(QLatin1Char('0')) == d.fractionDigits.size())
+            d.negative = false;
+        return rest.integerDigits.isEmpty() && rest.fractionDigits.isEmpty() ? d : common::add(d, rest);
+    }
+};
+
+} // namespace
+
 std::map<int, common::DecimalText> recordedOnLines(PlanKind kind, const QList<int> &planIds)
 {
     const bool payment = kind == PlanKind::Payment;
     const QString sql = payment ? QStringLiteral("SELECT 合同付款计划ID, 付款金额 FROM 合同付款记录 WHERE 作废 = 0 AND 合同付款计划ID IN (%1)")
                                 : QStringLiteral("SELECT 合同收款计划ID, 收款金额 FROM 合同收款记录 WHERE 作废 = 0 AND 合同收款计划ID IN (%1)");
-    std::map<int, common::DecimalText> sums;
+    std::map<int, RecordSum> sums;
     for (int id : planIds)
-        sums[id] = {};
-    constexpr qsizetype batch = 500;
-    for (qsizetype from = 0; from < planIds.size(); from += batch) {
-        const QList<int> part = planIds.mid(from, batch);
-        QVariantList params;
-        for (int id : part)
-            params << id;
-        QSqlQuery q = db::exec(sql.arg(db::placeholders(part.size())), params);
-        while (q.next()) {
-            common::DecimalText &sum = sums[q.value(0).toInt()];
-            sum = common::add(sum, common::decimalOf(q.value(1)));
-        }
-    }
-    return sums;
+        sums[id];
+    inBatches(planIds, [&](const QVariantList &params) {
+        QSqlQuery q = db::exec(sql.arg(db::placeholders(params.size())), params);
+        while (q.next())
+            sums[q.value(0).toInt()].add(q.value(1));
+    });
+    std::map<int, common::DecimalText> totals;
+    for (const auto &[id, sum] : sums)
+        totals.emplace_hint(totals.end(), id, sum.total());
+    return totals;
 }
 
 namespace {
@@ -199,19 +269,19 @@ struct LineKey {
 // A plan line as the rules see it, its amounts in cents (read once a line, many lines a write).
 struct LineState {
     QString contract;
+    bool counts = true;  // counts in its contract's plan (a payment line not voided, a receipt line)
     qint64 amount = 0;   // the line's amount
     qint64 recorded = 0; // its valid records summed
     qint64 bad = 0;      // valid records of 0 or less
     qint64 records = 0;  // records of any kind on it
     qint64 overpaid() const { return std::max<qint64>(recorded - amount, 0); }
+    bool operator==(const LineState &) const = default;
 };
 
 struct ContractState {
     LifeState life;
     bool open = false;
     common::DecimalText amount;
-    qint64 planned[2] = {}; // its plan lines summed by PlanKind (payment lines not voided), in cents
-    qint64 records[2] = {}; // records of any kind on its lines, by PlanKind
 };
 
 QString kindText(int kind) { return kind == 0 ? QStringLiteral("付款") : QStringLiteral("收款"); }
@@ -239,20 +309,20 @@ QString covered(const QString &column, qsizetype locked)
         .arg(column, each.join(QStringLiteral(" UNION ALL ")), db::placeholders(locked));
 }
 
-// Every plan line of a kind, in cents: whether it counts in its contract's plan, its amount, what its
-// valid records hold, how many of them are 0 or less and how many records of any kind stand on it.
-// Each sum reads the records' index by line alone.
-QString linesOf(bool payment, qsizetype locked)
+// The plan lines of a kind that `where` picks (a condition on L), in cents: whether it counts in its
+// contract's plan, its amount, what its valid records hold, how many of them are 0 or less and how
+// many records of any kind stand on it. Each sum reads the records' index by line alone; the count
+// of those 0 or less (or blank) seeks them in it rather than reading every valid record again.
+QString linesOf(bool payment, const QString &where)
 {
     const QString k = payment ? QStringLiteral("付款") : QStringLiteral("收款");
     return QStringLiteral("SELECT %2, L.ID, L.合同编号, %3, ROUND(L.%1金额 * 100, 0),"
                           " (SELECT ROUND(SUM(R.%1金额) * 100, 0) FROM 合同%1记录 R WHERE R.合同%1计划ID = L.ID AND R.作废 = 0),"
-                          " (SELECT COUNT(*) FROM 合同%1记录 R WHERE R.合同%1计划ID = L.ID AND R.作废 = 0"
-                          " AND (R.%1金额 IS NULL OR R.%1金额 <= 0)),"
+                          " (SELECT COUNT(*) FROM 合同%1记录 R WHERE R.合同%1计划ID = L.ID AND R.作废 = 0 AND R.%1金额 <= 0)"
+                          " + (SELECT COUNT(*) FROM 合同%1记录 R WHERE R.合同%1计划ID = L.ID AND R.作废 = 0 AND R.%1金额 IS NULL),"
                           " (SELECT COUNT(*) FROM 合同%1记录 R WHERE R.合同%1计划ID = L.ID)"
                           " FROM 合同%1计划表 L WHERE %4")
-        .arg(k, payment ? QStringLiteral("0") : QStringLiteral("1"), payment ? QStringLiteral("L.作废") : QStringLiteral("0"),
-             covered(QStringLiteral("L.合同编号"), locked));
+        .arg(k, payment ? QStringLiteral("0") : QStringLiteral("1"), payment ? QStringLiteral("L.作废") : QStringLiteral("0"), where);
 }
 
 qint64 centsOf(const QVariant &v) { return v.isNull() ? 0 : qint64(std::llround(v.toDouble())); }
@@ -263,9 +333,13 @@ struct ContractWrite::Ledger {
     std::map<QString, ContractState> contracts;
     std::map<LineKey, LineState> lines;
 
-    // What the covered contracts of these hold now: two statements.
-    static Ledger read(const QStringList &contracts);
-    // Adds what was read of further contracts; what was read first stands.
+    // The rows of the covered contracts of these. One statement.
+    static Ledger heads(const QStringList &contracts);
+    // Every line of the covered contracts of these. One statement.
+    static std::map<LineKey, LineState> allLines(const QStringList &contracts);
+    // The lines of a kind with these IDs. One statement a batch.
+    static std::map<LineKey, LineState> linesById(int kind, const QList<qint64> &ids);
+    // Adds what was read later; what was read first stands.
     void merge(Ledger &&other)
     {
         contracts.merge(other.contracts);
@@ -291,15 +365,58 @@ common::DecimalText closedPlanBreach(bool open, const common::DecimalText &plann
     return over;
 }
 
-ContractWrite::Ledger ContractWrite::Ledger::read(const QStringList &numbers)
+namespace {
+
+QVariantList twiceOver(const QStringList &numbers)
 {
     QVariantList locked;
     for (const QString &n : numbers)
         locked << n;
-    const QVariantList twice = locked + locked;
+    return locked + locked;
+}
+
+std::map<LineKey, LineState> readLines(const QString &sql, const QVariantList &params)
+{
+    std::map<LineKey, LineState> lines;
+    QSqlQuery q = db::exec(sql, params);
+    while (q.next()) {
+        LineState &l = lines[{q.value(0).toInt(), q.value(1).toLongLong()}];
+        l.contract = q.value(2).toString();
+        l.counts = q.value(3).toInt() == 0;
+        l.amount = centsOf(q.value(4));
+        l.recorded = centsOf(q.value(5));
+        l.bad = q.value(6).toLongLong();
+        l.records = q.value(7).toLongLong();
+    }
+    return lines;
+}
+
+// What the plan lines of the covered contracts of these add up to, in cents, by contract and kind:
+// payment lines not voided, every receipt line. One statement (the plan tables alone).
+std::map<std::pair<QString, int>, qint64> planSums(const QStringList &numbers)
+{
+    const QVariantList twice = twiceOver(numbers);
+    const QString where = covered(QStringLiteral("合同编号"), numbers.size());
+    QSqlQuery p = db::exec(QStringLiteral("SELECT 0, 合同编号, SUM(ROUND(付款金额 * 100, 0)) FROM 合同付款计划表 WHERE 作废 = 0 AND %1"
+                                          " GROUP BY 合同编号 UNION ALL"
+                                          " SELECT 1, 合同编号, SUM(ROUND(收款金额 * 100, 0)) FROM 合同收款计划表 WHERE %1 GROUP BY 合同编号")
+                               .arg(where),
+                           twice + twice);
+    std::map<std::pair<QString, int>, qint64> sums;
+    while (p.next())
+        sums[{p.value(1).toString(), p.value(0).toInt()}] = centsOf(p.value(2));
+    return sums;
+}
+
+} // namespace
+
+ContractWrite::Ledger ContractWrite::Ledger::heads(const QStringList &numbers)
+{
+    const QVariantList twice = twiceOver(numbers);
+    const QString where = covered(QStringLiteral("合同编号"), numbers.size());
     Ledger now;
     QSqlQuery c = db::exec(QStringLiteral("SELECT 合同编号, 合同状态, 提交日期, 流转结束日期, 开口合同, 合同金额 FROM 合同信息 WHERE %1")
-                               .arg(covered(QStringLiteral("合同编号"), locked.size())),
+                               .arg(where),
                            twice);
     while (c.next()) {
         ContractState &s = now.contracts[c.value(0).toString()];
@@ -308,32 +425,30 @@ ContractWrite::Ledger ContractWrite::Ledger::read(const QStringList &numbers)
         s.open = c.value(4).toInt() != 0;
         s.amount = common::decimalOf(c.value(5));
     }
-    c.finish();
-
-    QSqlQuery q = db::exec(linesOf(true, locked.size()) + QStringLiteral(" UNION ALL ") + linesOf(false, locked.size()),
-                           twice + twice);
-    while (q.next()) {
-        const int kind = q.value(0).toInt();
-        LineState &l = now.lines[{kind, q.value(1).toLongLong()}];
-        l.contract = q.value(2).toString();
-        l.amount = centsOf(q.value(4));
-        l.recorded = centsOf(q.value(5));
-        l.bad = q.value(6).toLongLong();
-        l.records = q.value(7).toLongLong();
-        const auto owner = now.contracts.find(l.contract);
-        if (owner == now.contracts.end())
-            continue;
-        if (q.value(3).toInt() == 0) // a payment line not voided, or a receipt line
-            owner->second.planned[kind] += l.amount;
-        owner->second.records[kind] += l.records;
-    }
     return now;
+}
+
+std::map<LineKey, LineState> ContractWrite::Ledger::allLines(const QStringList &numbers)
+{
+    const QVariantList twice = twiceOver(numbers);
+    const QString where = covered(QStringLiteral("L.合同编号"), numbers.size());
+    return readLines(linesOf(true, where) + QStringLiteral(" UNION ALL ") + linesOf(false, where), twice + twice);
+}
+
+std::map<LineKey, LineState> ContractWrite::Ledger::linesById(int kind, const QList<qint64> &ids)
+{
+    std::map<LineKey, LineState> lines;
+    inBatches(ids, [&](const QVariantList &params) {
+        lines.merge(readLines(linesOf(kind == 0, QStringLiteral("L.ID IN (%1)").arg(db::placeholders(params.size()))), params));
+    });
+    return lines;
 }
 
 // ---- The open writes ----
 
 ContractWrite::ContractWrite(Resource, const QString &resource)
 {
+    db::setStatementWatcher(&ContractWrite::watch);
     openWrites().push_back(this);
     try {
         takeLock(resource);
@@ -383,11 +498,135 @@ void ContractWrite::takeStock(const QString &contractNumber)
     if (m_locked.contains(contractNumber))
         return;
     m_locked << contractNumber;
-    Ledger now = Ledger::read({contractNumber});
-    if (!m_atLock)
-        m_atLock = std::make_unique<Ledger>(std::move(now));
+    Ledger now = Ledger::heads({contractNumber});
+    if (m_allLines)
+        now.lines = Ledger::allLines({contractNumber});
+    if (!m_before)
+        m_before = std::make_unique<Ledger>(std::move(now));
     else
-        m_atLock->merge(std::move(now));
+        m_before->merge(std::move(now));
+}
+
+void ContractWrite::noteLines(PlanKind kind, const QList<int> &ids)
+{
+    if (m_allLines || m_locked.isEmpty() || !m_before)
+        return;
+    const int k = kind == PlanKind::Payment ? 0 : 1;
+    QList<qint64> unread;
+    for (int id : ids)
+        if (m_before->lines.count({k, id}) == 0 && !unread.contains(id))
+            unread << id;
+    if (unread.isEmpty())
+        return;
+    std::map<LineKey, LineState> read = Ledger::linesById(k, unread);
+    for (qint64 id : unread)
+        read.try_emplace({k, id}, LineState{QString(), false}); // not a line yet: holds nothing
+    m_before->lines.merge(read);
+}
+
+void ContractWrite::readAllLines()
+{
+    if (m_allLines || m_locked.isEmpty() || !m_before)
+        return;
+    m_allLines = true;
+    m_before->lines.merge(Ledger::allLines(m_locked));
+}
+
+namespace {
+
+// The scopes of TouchingLines open now.
+int &touchingDepth()
+{
+    static int depth = 0;
+    return depth;
+}
+
+// The lines the scopes named since the outermost open one opened (a debug build checks against them).
+std::set<LineKey> &namedLines()
+{
+    static std::set<LineKey> named;
+    return named;
+}
+
+// Whether a statement may change the plan or record tables: it names one and is not a query.
+bool changesLines(const QString &sql)
+{
+    static const QString tables[] = {QStringLiteral("合同付款记录"), QStringLiteral("合同收款记录"), QStringLiteral("合同付款计划表"),
+                                     QStringLiteral("合同收款计划表")};
+    if (sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+        return false;
+    return std::any_of(std::begin(tables), std::end(tables), [&](const QString &t) { return sql.contains(t); });
+}
+
+} // namespace
+
+void ContractWrite::watch(const QString &sql)
+{
+    static bool reading = false; // the reads below run statements too
+    if (reading || touchingDepth() > 0)
+        return;
+    const auto &writes = openWrites();
+    if (std::none_of(writes.begin(), writes.end(), [](const ContractWrite *w) { return !w->m_allLines && w->m_open && w->m_before; })
+        || !changesLines(sql))
+        return;
+    reading = true;
+    try {
+        for (ContractWrite *w : writes)
+            if (w->m_open)
+                w->readAllLines();
+    } catch (...) {
+        reading = false;
+        throw;
+    }
+    reading = false;
+}
+
+TouchingLines::TouchingLines(PlanKind kind, const QList<int> &ids)
+{
+    for (ContractWrite *w : openWrites()) {
+        if (!w->m_open)
+            continue;
+        w->noteLines(kind, ids);
+#ifndef NDEBUG
+        if (!w->m_locked.isEmpty())
+            m_seen.emplace_back(w, std::make_unique<ContractWrite::Ledger>(ContractWrite::Ledger{{}, ContractWrite::Ledger::allLines(w->m_locked)}));
+#endif
+    }
+    for (int id : ids)
+        namedLines().insert({kind == PlanKind::Payment ? 0 : 1, id});
+    ++touchingDepth();
+}
+
+TouchingLines::~TouchingLines()
+{
+#ifndef NDEBUG
+    // Every line that no scope named stands as it stood.
+    for (const auto &[w, seen] : m_seen) {
+        const auto &writes = openWrites();
+        if (std::find(writes.begin(), writes.end(), w) == writes.end() || !w->m_misnamed.isEmpty())
+            continue;
+        try {
+            const std::map<LineKey, LineState> now = ContractWrite::Ledger::allLines(w->m_locked);
+            std::set<LineKey> keys;
+            for (const auto &[key, l] : now)
+                keys.insert(key);
+            for (const auto &[key, l] : seen->lines)
+                keys.insert(key);
+            for (const LineKey &key : keys) {
+                if (namedLines().count(key) > 0)
+                    continue;
+                const auto a = seen->lines.find(key);
+                const auto b = now.find(key);
+                if (a == seen->lines.end() || b == now.end() || !(a->second == b->second))
+                    w->m_misnamed = QStringLiteral("TouchingLines 未列出却改动了%1计划 ID %2").arg(kindText(key.kind)).arg(key.id);
+            }
+        } catch (...) {
+            // the statement's own failure is what the caller sees
+        }
+    }
+#endif
+    if (--touchingDepth() == 0)
+        namedLines().clear();
 }
 
 void ContractWrite::commit()
@@ -420,12 +659,29 @@ QString lineText(const LineKey &key)
 
 void ContractWrite::checkInvariants() const
 {
-    const Ledger now = Ledger::read(m_locked);
-    const Ledger &then = *m_atLock;
+    if (!m_misnamed.isEmpty())
+        throw std::logic_error(m_misnamed.toStdString());
+    const Ledger &then = *m_before;
+    Ledger now = Ledger::heads(m_locked);
+    // The lines the write read before changing them (all of them once a statement changed lines it
+    // did not name), as they stand now; a line it removed is gone from `now`.
+    if (m_allLines) {
+        now.lines = Ledger::allLines(m_locked);
+    } else {
+        QList<qint64> ids[2];
+        for (const auto &[key, l] : then.lines)
+            ids[key.kind] << key.id;
+        for (int kind = 0; kind < 2; ++kind)
+            if (!ids[kind].isEmpty())
+                now.lines.merge(Ledger::linesById(kind, ids[kind]));
+    }
+    const auto coveredContract = [&](const QString &number) { return now.contracts.count(number) > 0 || m_locked.contains(number); };
 
     // Each line: no valid record of 0 or less, its valid records within its amount; a line already
     // out of them passes while the write takes it no further.
     for (const auto &[key, l] : now.lines) {
+        if (!coveredContract(l.contract))
+            continue;
         const auto was = then.lines.find(key);
         const LineState *before = was == then.lines.end() ? nullptr : &was->second;
         const QString k = kindText(key.kind);
@@ -436,30 +692,72 @@ void ContractWrite::checkInvariants() const
                              .arg(l.contract, lineText(key), k, money(fromCents(l.recorded)), money(fromCents(l.amount))));
     }
 
-    // A closed contract's plan within its amount, or no further above it than it was.
+    // A closed contract's plan within its amount, or no further above it than it was. What the
+    // lines read before and now add up to, by contract; the lines not read hold what they held, so
+    // that without all lines read the plan now is the sum of every line (read only when a plan's
+    // lines or its contract's amount or open flag changed) and the plan before that less the change.
+    std::map<std::pair<QString, int>, qint64> plannedBefore, plannedNow;
+    for (const auto &[key, l] : then.lines)
+        if (l.counts)
+            plannedBefore[{l.contract, key.kind}] += l.amount;
+    for (const auto &[key, l] : now.lines)
+        if (l.counts)
+            plannedNow[{l.contract, key.kind}] += l.amount;
+    if (!m_allLines) {
+        bool changed = plannedBefore != plannedNow;
+        for (const auto &[number, s] : now.contracts) {
+            const auto was = then.contracts.find(number);
+            changed = changed || was == then.contracts.end() || was->second.open != s.open || compare(was->second.amount, s.amount) != 0;
+        }
+        if (!changed) {
+            plannedBefore.clear();
+            plannedNow.clear();
+        } else {
+            const std::map<std::pair<QString, int>, qint64> sums = planSums(m_locked);
+            std::map<std::pair<QString, int>, qint64> before = sums;
+            for (const auto &[key, sum] : plannedNow)
+                before[key] -= sum;
+            for (const auto &[key, sum] : plannedBefore)
+                before[key] += sum;
+            plannedBefore = std::move(before);
+            plannedNow = sums;
+        }
+    }
+    const auto planned = [](const std::map<std::pair<QString, int>, qint64> &sums, const QString &number, int kind) {
+        const auto it = sums.find({number, kind});
+        return it == sums.end() ? qint64(0) : it->second;
+    };
     for (const auto &[number, s] : now.contracts) {
         const auto was = then.contracts.find(number);
         for (int kind = 0; kind < 2; ++kind) {
-            const common::DecimalText breach = closedPlanBreach(s.open, fromCents(s.planned[kind]), s.amount, PlanTotal::Within);
+            const qint64 nowPlanned = planned(plannedNow, number, kind);
+            const common::DecimalText breach = closedPlanBreach(s.open, fromCents(nowPlanned), s.amount, PlanTotal::Within);
             if (breach.isZero())
                 continue;
             const common::DecimalText before =
                 was == then.contracts.end()
                     ? common::DecimalText{}
-                    : closedPlanBreach(was->second.open, fromCents(was->second.planned[kind]), was->second.amount, PlanTotal::Within);
+                    : closedPlanBreach(was->second.open, fromCents(planned(plannedBefore, number, kind)), was->second.amount,
+                                       PlanTotal::Within);
             if (compare(breach, before) > 0)
                 throw broken(QStringLiteral("闭口合同【%1】的%2计划合计%3，超过合同金额%4。")
-                                 .arg(number, kindText(kind), money(fromCents(s.planned[kind])), money(s.amount)));
+                                 .arg(number, kindText(kind), money(fromCents(nowPlanned)), money(s.amount)));
         }
     }
 
-    // Money moved where a contract's lines hold more records than when the write locked it.
+    // Money moved where a contract's lines hold more records than before the write (the lines it
+    // did not read hold what they held).
+    std::map<std::pair<QString, int>, qint64> rises;
+    for (const auto &[key, l] : now.lines)
+        rises[{l.contract, key.kind}] += l.records;
+    for (const auto &[key, l] : then.lines)
+        rises[{l.contract, key.kind}] -= l.records;
     QVariantList receiving; // the contracts whose lines took receipt records
     qint64 received = 0;    // how many
     for (const auto &[number, s] : now.contracts) {
-        const auto was = then.contracts.find(number);
         for (int kind = 0; kind < 2; ++kind) {
-            const qint64 rise = s.records[kind] - (was == then.contracts.end() ? 0 : was->second.records[kind]);
+            const auto r = rises.find({number, kind});
+            const qint64 rise = r == rises.end() ? 0 : r->second;
             if (rise <= 0)
                 continue;
             const ContractAction action = kind == 0 ? ContractAction::Pay : ContractAction::Receive;

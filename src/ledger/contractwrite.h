@@ -95,13 +95,20 @@ common::DecimalText closedPlanBreach(bool open, const common::DecimalText &plann
 //    receiving (life.h);
 //  - every bill that took receipt records in the write (finished) is issued and not voided, and its
 //    amount equals the sum of its lines and the sum of its valid records.
-// The rules judge what the write changed: the lines, contracts and bills as they stood when the
-// write locked their contract against the same at the commit. A rule already broken at the lock
-// (rows an older program wrote: a line paid above its amount, a record of 0.00, a closed plan above
-// its amount) that the write leaves as it was, or mends in part, does not block the write; a write
-// that breaks a rule that held, or takes a broken one further (more above the amount, one more
-// record of 0 or less), is refused. A record added is counted: the records on the contract's lines
-// (receipts per bill) when the write locked it against those at the commit.
+// The rules judge what the write changed: the lines, contracts and bills as they stood before the
+// write changed them against the same at the commit. A rule already broken before (rows an older
+// program wrote: a line paid above its amount, a record of 0.00, a closed plan above its amount)
+// that the write leaves as it was, or mends in part, does not block the write; a write that breaks
+// a rule that held, or takes a broken one further (more above the amount, one more record of 0 or
+// less), is refused. A record added is counted: the records on the contract's lines (receipts per
+// bill) before the write against those at the commit.
+//
+// What a write reads: at the lock, the contracts' rows; the lines only when the write is about to
+// change them. A command that changes given lines names them (TouchingLines) and the check reads
+// and judges those lines alone; any other statement on the plan and record tables makes the write
+// read every line of its contracts before it runs, and the commit judges them all. At the commit
+// it reads the contracts' rows again, and what their plans add up to only when a line it read or a
+// contract's amount or open flag changed.
 class ContractWrite {
 public:
     explicit ContractWrite(const QString &contractNumber);
@@ -127,17 +134,45 @@ public:
     struct Ledger;
 
 private:
+    friend class TouchingLines;
     struct Resource {};
     ContractWrite(Resource, const QString &resource);
-    // Notes a contract locked and what its lines (and its merged supplements') hold now.
+    // Notes a contract locked and what its rows (and its merged supplements') hold now.
     void takeStock(const QString &contractNumber);
+    // Reads what these lines hold, unless read before.
+    void noteLines(PlanKind kind, const QList<int> &ids);
+    // Reads every line of the contracts, those not read before; from then on the commit judges all.
+    void readAllLines();
     void checkInvariants() const;
+    // Before a statement runs: a statement on the plan and record tables outside TouchingLines makes
+    // every open write read all its lines first.
+    static void watch(const QString &sql);
 
     db::Transaction m_tx;
     QStringList m_locked;               // the contracts locked, in order
     std::map<std::pair<QString, QString>, qint64> m_billsNoted; // records on each when noted
-    std::unique_ptr<Ledger> m_atLock;   // as read when their contract was locked
+    std::unique_ptr<Ledger> m_before;   // the contracts at their lock; the lines before the write changed them
+    bool m_allLines = false;            // every line of the contracts read
+    QString m_misnamed;                 // debug: a line changed that no TouchingLines named
     bool m_open = true;
+};
+
+// The scope of statements that change the given plan lines and nothing else of the plan and record
+// tables: the rows of those lines, and the records on them (adding, changing or removing them). Each
+// write open on the connection reads what the lines hold first; the statements inside then do not
+// make it read every line of its contracts. A line added to the plan is not named (it has no ID
+// yet): its statement runs outside the scope. Scopes may nest. In a debug build a scope also reads
+// every line before and after, and the commit throws std::logic_error when a line that no scope
+// named changed.
+class TouchingLines {
+public:
+    TouchingLines(PlanKind kind, const QList<int> &ids);
+    ~TouchingLines();
+    TouchingLines(const TouchingLines &) = delete;
+    TouchingLines &operator=(const TouchingLines &) = delete;
+
+private:
+    std::vector<std::pair<ContractWrite *, std::unique_ptr<ContractWrite::Ledger>>> m_seen; // debug: every line before
 };
 
 // The innermost ledger write open on this connection. Functions that are only safe inside one

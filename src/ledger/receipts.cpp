@@ -291,6 +291,10 @@ void AddClosedContractReceipt(const ContractFacts &contract, const QString &book
     write.noteBill(bookNumber, number);
     const QVariant now = nowValue();
     const QString head = QStringLiteral("INSERT INTO 合同收款记录 (合同收款计划ID, 收款日期, 收款金额, 科目代号, 票据编号, 入库单编号, 作废) VALUES ");
+    QList<int> lines;
+    for (const auto &[id, amount] : perLine)
+        lines << id;
+    const TouchingLines touching(PlanKind::Receipt, lines);
     for (size_t start = 0; start < shares.size(); start += BatchRows) {
         QStringList rows;
         QVariantList params;

@@ -8,12 +8,42 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <bit>
+#include <cmath>
+#include <cstdio>
 
 namespace receipts {
 
 namespace {
 // Rows whose texts fill a large block (4 MiB): room a history has at once, untouched while unused.
 constexpr qsizetype LongHistory = (qsizetype(4) << 20) / qsizetype(sizeof(QString) * HistoryCols) + 1;
+
+// An amount of a whole number of cents (not zero) as "0.00" writes it: written straight from the
+// cents. Below 10^11 a stored double is such an amount exactly when c / 100 gives it back; the
+// embedded database hands whole amounts back as integers. Empty for any other value.
+QString wholeCentsText(const QVariant &v)
+{
+    qint64 c = 0;
+    if (v.typeId() == QMetaType::Double) {
+        const double d = v.toDouble();
+        if (!std::isfinite(d) || d == 0 || std::abs(d) >= 1e11)
+            return {};
+        c = std::llround(d * 100);
+        if (double(c) / 100.0 != d)
+            return {};
+    } else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+        const qint64 n = v.toLongLong();
+        if (n == 0 || n <= -100000000000LL || n >= 100000000000LL)
+            return {};
+        c = n * 100;
+    } else {
+        return {};
+    }
+    const quint64 a = c < 0 ? quint64(0) - quint64(c) : quint64(c);
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, "%s%llu.%02llu", c < 0 ? "-" : "", static_cast<unsigned long long>(a / 100),
+                                static_cast<unsigned long long>(a % 100));
+    return QString::fromLatin1(text, n);
+}
 } // namespace
 
 grid::FlexGridRows loadReceiptHistory(const QString &contractNumber)
@@ -29,12 +59,14 @@ grid::FlexGridRows loadReceiptHistory(const QString &contractNumber)
     // A long history's texts in one large block from the start, faulted in by large pages.
     out.reserve(LongHistory);
     const QString money = QStringLiteral("0.00");
-    // A contract's amounts repeat (a plan row's amount on each of its records): each stored number
-    // is written out once.
+    // An amount of whole cents is written straight from them; any other stored number is written
+    // out once (a contract's amounts repeat: a plan row's amount on each of its records).
     QHash<quint64, QString> written; // by the number's bits: 0 and -0 stay apart
     auto amount = [&](const QVariant &v) {
         if (v.isNull())
             return QString();
+        if (QString text = wholeCentsText(v); !text.isEmpty())
+            return text;
         if (v.typeId() != QMetaType::Double)
             return common::formatNumber(common::decimalOf(v), money);
         const quint64 bits = std::bit_cast<quint64>(v.toDouble());

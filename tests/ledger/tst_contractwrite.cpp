@@ -52,6 +52,36 @@ private slots:
         QCOMPARE(common::formatNumber(ledger::recordedOnLines(ledger::PlanKind::Receipt, {7}).at(7), "0.00"), QStringLiteral("5.00"));
     }
 
+    // A line's sum is exact and spelled as adding its amounts one by one spells it, whether the
+    // amounts are whole cents (summed in cents) or not.
+    void aLineSumIsExact_data()
+    {
+        QTest::addColumn<QVariantList>("amounts");
+        QTest::addColumn<QString>("sum");
+        QTest::newRow("tenths that doubles do not add") << QVariantList{0.1, 0.2} << "0.3";
+        QTest::newRow("whole amounts") << QVariantList{10.0, 20.0} << "30";
+        QTest::newRow("whole amounts kept as integers") << QVariantList{10, qlonglong(20), 0.5} << "30.5";
+        QTest::newRow("cents") << QVariantList{12345678.91, 0.09, 0.5} << "12345679.50";
+        QTest::newRow("back to zero") << QVariantList{-5.25, 5.25} << "0.00";
+        QTest::newRow("below a cent") << QVariantList{0.005, 0.005, 1.0} << "1.010";
+        QTest::newRow("cents and below a cent") << QVariantList{0.1, 0.001} << "0.101";
+        QTest::newRow("above 10^11") << QVariantList{123456789012.34, 0.01} << "123456789012.35";
+    }
+    void aLineSumIsExact()
+    {
+        QFETCH(QVariantList, amounts);
+        QFETCH(QString, sum);
+        TestDb db;
+        common::DecimalText added;
+        for (const QVariant &a : amounts) {
+            TestDb::insert("合同收款记录", {{"合同收款计划ID", 7}, {"收款金额", a}});
+            added = common::add(added, common::decimalOf(a));
+        }
+        const common::DecimalText read = ledger::recordedOnLines(ledger::PlanKind::Receipt, {7}).at(7);
+        QCOMPARE(read.toString(), added.toString());
+        QCOMPARE(common::formatNumber(read, "0.000"), common::formatNumber(common::readLeadingNumber(sum), "0.000"));
+    }
+
     void aRefusalCarriesItsWords()
     {
         TestDb db;

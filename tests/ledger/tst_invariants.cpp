@@ -104,100 +104,110 @@ class InvariantsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Each case twice where it can be: as any statement writes the rows (the commit reads every
+    // line), and inside a TouchingLines scope naming the lines, as a command that names the lines it
+    // changes runs them (the commit reads those lines alone).
     void aWriteIsCheckedAtItsCommit_data()
     {
         QTest::addColumn<QString>("contract");   // the write's lock
         QTest::addColumn<QStringList>("writes"); // run inside the write
         QTest::addColumn<QString>("broken");     // the refusal's words, after "账务检查未通过：" ("" commits)
+        QTest::addColumn<bool>("named");         // run inside TouchingLines naming the world's lines
+        // A line added to the plan cannot be named: those cases run once.
+        const auto row = [](const char *name, const QString &contract, const QStringList &writes, const QString &broken) {
+            QTest::newRow(name) << contract << writes << broken << false;
+            if (!writes.join(' ').contains("INTO 合同付款计划表"))
+                QTest::newRow(qPrintable(QString::fromUtf8(name) + " (lines named)")) << contract << writes << broken << true;
+        };
 
         // Records never above their line, none 0 or less.
-        QTest::newRow("a payment line's records above it")
-            << "C1" << QStringList{"INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (:pay, 300, 0)"}
-            << "上有效付款记录合计1100.00，超过计划金额1000.00。";
-        QTest::newRow("a receipt line's records above it")
-            << "R1" << QStringList{"INSERT INTO 合同收款记录 (合同收款计划ID, 收款金额, 作废) VALUES (:receive, 600, 0)"}
-            << "上有效收款记录合计600.00，超过计划金额500.00。";
-        QTest::newRow("a line lowered below its records")
-            << "C1" << QStringList{"UPDATE 合同付款计划表 SET 付款金额 = 700 WHERE ID = :pay"} << "上有效付款记录合计800.00，超过计划金额700.00。";
-        QTest::newRow("a record of 0") << "C1" << QStringList{"INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (:pay, 0, 0)"}
-                                       << "有金额为零或负数的付款记录。";
-        QTest::newRow("a negative receipt record")
-            << "R1" << QStringList{"INSERT INTO 合同收款记录 (合同收款计划ID, 收款金额, 作废) VALUES (:receive, -5, 0)"}
-            << "有金额为零或负数的收款记录。";
-        QTest::newRow("a void record of 300 does not count")
-            << "C1" << QStringList{"INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (:pay, 300, 1)"} << "";
-        QTest::newRow("the line's last 200") << "C1" << QStringList{"INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (:pay, 200, 0)"}
-                                             << "";
+        row("a payment line's records above it", "C1",
+            QStringList{"INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (:pay, 300, 0)"},
+            "上有效付款记录合计1100.00，超过计划金额1000.00。");
+        row("a receipt line's records above it", "R1",
+            QStringList{"INSERT INTO 合同收款记录 (合同收款计划ID, 收款金额, 作废) VALUES (:receive, 600, 0)"},
+            "上有效收款记录合计600.00，超过计划金额500.00。");
+        row("a line lowered below its records", "C1",
+            QStringList{"UPDATE 合同付款计划表 SET 付款金额 = 700 WHERE ID = :pay"},
+            "上有效付款记录合计800.00，超过计划金额700.00。");
+        row("a record of 0", "C1", QStringList{"INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (:pay, 0, 0)"}, "有金额为零或负数的付款记录。");
+        row("a negative receipt record", "R1",
+            QStringList{"INSERT INTO 合同收款记录 (合同收款计划ID, 收款金额, 作废) VALUES (:receive, -5, 0)"},
+            "有金额为零或负数的收款记录。");
+        row("a void record of 300 does not count", "C1", QStringList{"INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (:pay, 300, 1)"}, "");
+        row("the line's last 200", "C1", QStringList{"INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (:pay, 200, 0)"}, "");
 
         // A closed contract's plan within its amount.
-        QTest::newRow("a closed contract's plan above its amount")
-            << "C1" << QStringList{"INSERT INTO 合同付款计划表 (合同编号, 付款金额, 余额, 作废) VALUES ('C1', 200, 200, 0)"}
-            << "闭口合同【C1】的付款计划合计1200.00，超过合同金额1000.00。";
-        QTest::newRow("a closed contract's amount below its plan")
-            << "R1" << QStringList{"UPDATE 合同信息 SET 合同金额 = 400 WHERE 合同编号 = 'R1'"} << "闭口合同【R1】的收款计划合计500.00，超过合同金额400.00。";
-        QTest::newRow("a voided payment line does not count")
-            << "C1" << QStringList{"INSERT INTO 合同付款计划表 (合同编号, 付款金额, 余额, 作废) VALUES ('C1', 200, 200, 1)"} << "";
-        QTest::newRow("an open contract's plan above its amount")
-            << "O1" << QStringList{"INSERT INTO 合同付款计划表 (合同编号, 付款金额, 余额, 作废) VALUES ('O1', 200, 200, 0)"} << "";
+        row("a closed contract's plan above its amount", "C1",
+            QStringList{"INSERT INTO 合同付款计划表 (合同编号, 付款金额, 余额, 作废) VALUES ('C1', 200, 200, 0)"},
+            "闭口合同【C1】的付款计划合计1200.00，超过合同金额1000.00。");
+        row("a closed contract's amount below its plan", "R1",
+            QStringList{"UPDATE 合同信息 SET 合同金额 = 400 WHERE 合同编号 = 'R1'"},
+            "闭口合同【R1】的收款计划合计500.00，超过合同金额400.00。");
+        row("a voided payment line does not count", "C1",
+            QStringList{"INSERT INTO 合同付款计划表 (合同编号, 付款金额, 余额, 作废) VALUES ('C1', 200, 200, 1)"},
+            "");
+        row("an open contract's plan above its amount", "O1",
+            QStringList{"INSERT INTO 合同付款计划表 (合同编号, 付款金额, 余额, 作废) VALUES ('O1', 200, 200, 0)"},
+            "");
 
         // Money moves only in a state that allows it.
-        QTest::newRow("a payment on a voided contract")
-            << "C1"
-            << QStringList{"UPDATE 合同信息 SET 合同状态 = '已作废' WHERE 合同编号 = 'C1'",
-                           "INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (:pay, 100, 0)"}
-            << "合同【C1】当前状态为【已作废】，不能付款！";
-        QTest::newRow("a receipt on a suspended contract")
-            << "R1"
-            << QStringList{"UPDATE 合同信息 SET 合同状态 = '已中止' WHERE 合同编号 = 'R1'",
-                           "INSERT INTO 合同收款记录 (合同收款计划ID, 收款金额, 作废) VALUES (:receive, 100, 0)"}
-            << "合同【R1】当前状态为【已中止】，不能收款！";
-        QTest::newRow("the main contract's payment on a voided supplement's line")
-            << "M1"
-            << QStringList{"UPDATE 合同信息 SET 合同状态 = '已作废' WHERE 合同编号 = 'S1'",
-                           "INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (:supplement, 100, 0)"}
-            << "合同【S1】当前状态为【已作废】，不能付款！";
-        QTest::newRow("voiding a contract that moves no money")
-            << "C1" << QStringList{"UPDATE 合同信息 SET 合同状态 = '已作废' WHERE 合同编号 = 'C1'"} << "";
-        QTest::newRow("a record voided on a voided contract")
-            << "C1"
-            << QStringList{"UPDATE 合同信息 SET 合同状态 = '已作废' WHERE 合同编号 = 'C1'", "UPDATE 合同付款记录 SET 作废 = 1"} << "";
+        row("a payment on a voided contract", "C1",
+            QStringList{"UPDATE 合同信息 SET 合同状态 = '已作废' WHERE 合同编号 = 'C1'",
+                        "INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (:pay, 100, 0)"},
+            "合同【C1】当前状态为【已作废】，不能付款！");
+        row("a receipt on a suspended contract", "R1",
+            QStringList{"UPDATE 合同信息 SET 合同状态 = '已中止' WHERE 合同编号 = 'R1'",
+                        "INSERT INTO 合同收款记录 (合同收款计划ID, 收款金额, 作废) VALUES (:receive, 100, 0)"},
+            "合同【R1】当前状态为【已中止】，不能收款！");
+        row("the main contract's payment on a voided supplement's line", "M1",
+            QStringList{"UPDATE 合同信息 SET 合同状态 = '已作废' WHERE 合同编号 = 'S1'",
+                        "INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (:supplement, 100, 0)"},
+            "合同【S1】当前状态为【已作废】，不能付款！");
+        row("voiding a contract that moves no money", "C1", QStringList{"UPDATE 合同信息 SET 合同状态 = '已作废' WHERE 合同编号 = 'C1'"}, "");
+        row("a record voided on a voided contract", "C1",
+            QStringList{"UPDATE 合同信息 SET 合同状态 = '已作废' WHERE 合同编号 = 'C1'", "UPDATE 合同付款记录 SET 作废 = 1"},
+            "");
 
         // A bill's total equals its lines and its records.
-        QTest::newRow("a bill's records short of it")
-            << "R1"
-            << QStringList{"INSERT INTO 合同收款记录 (合同收款计划ID, 收款金额, 票据编号, 入库单编号, 作废) VALUES (:receive, 60, '0001', 'B1', 0)"}
-            << "合同【R1】的票据【B1 0001】金额100.00，开票明细合计100.00，有效收款记录合计60.00，三者应当相等。";
-        QTest::newRow("a bill's lines short of it")
-            << "R1"
-            << QStringList{"UPDATE 票据开票数据 SET 金额 = 40",
-                           "INSERT INTO 合同收款记录 (合同收款计划ID, 收款金额, 票据编号, 入库单编号, 作废) VALUES (:receive, 100, '0001', 'B1', 0)"}
-            << "合同【R1】的票据【B1 0001】金额100.00，开票明细合计40.00，有效收款记录合计100.00，三者应当相等。";
-        QTest::newRow("records on a voided bill")
-            << "R1"
-            << QStringList{"UPDATE 票据 SET 作废日期 = '2025-03-02'",
-                           "INSERT INTO 合同收款记录 (合同收款计划ID, 收款金额, 票据编号, 入库单编号, 作废) VALUES (:receive, 100, '0001', 'B1', 0)"}
-            << "合同【R1】的收款记录所在的票据【B1 0001】不存在、未开具或已作废。";
-        QTest::newRow("records on a bill that does not exist")
-            << "R1"
-            << QStringList{"INSERT INTO 合同收款记录 (合同收款计划ID, 收款金额, 票据编号, 入库单编号, 作废) VALUES (:receive, 100, '0009', 'B1', 0)"}
-            << "合同【R1】的收款记录所在的票据【B1 0009】不存在、未开具或已作废。";
-        QTest::newRow("a bill that adds up")
-            << "R1"
-            << QStringList{"INSERT INTO 合同收款记录 (合同收款计划ID, 收款金额, 票据编号, 入库单编号, 作废) VALUES (:receive, 100, '0001', 'B1', 0)"}
-            << "";
+        row("a bill's records short of it", "R1",
+            QStringList{"INSERT INTO 合同收款记录 (合同收款计划ID, 收款金额, 票据编号, 入库单编号, 作废) VALUES (:receive, 60, '0001', 'B1', 0)"},
+            "合同【R1】的票据【B1 0001】金额100.00，开票明细合计100.00，有效收款记录合计60.00，三者应当相等。");
+        row("a bill's lines short of it", "R1",
+            QStringList{"UPDATE 票据开票数据 SET 金额 = 40",
+                        "INSERT INTO 合同收款记录 (合同收款计划ID, 收款金额, 票据编号, 入库单编号, 作废) VALUES (:receive, 100, '0001', 'B1', 0)"},
+            "合同【R1】的票据【B1 0001】金额100.00，开票明细合计40.00，有效收款记录合计100.00，三者应当相等。");
+        row("records on a voided bill", "R1",
+            QStringList{"UPDATE 票据 SET 作废日期 = '2025-03-02'",
+                        "INSERT INTO 合同收款记录 (合同收款计划ID, 收款金额, 票据编号, 入库单编号, 作废) VALUES (:receive, 100, '0001', 'B1', 0)"},
+            "合同【R1】的收款记录所在的票据【B1 0001】不存在、未开具或已作废。");
+        row("records on a bill that does not exist", "R1",
+            QStringList{"INSERT INTO 合同收款记录 (合同收款计划ID, 收款金额, 票据编号, 入库单编号, 作废) VALUES (:receive, 100, '0009', 'B1', 0)"},
+            "合同【R1】的收款记录所在的票据【B1 0009】不存在、未开具或已作废。");
+        row("a bill that adds up", "R1",
+            QStringList{"INSERT INTO 合同收款记录 (合同收款计划ID, 收款金额, 票据编号, 入库单编号, 作废) VALUES (:receive, 100, '0001', 'B1', 0)"},
+            "");
     }
     void aWriteIsCheckedAtItsCommit()
     {
         QFETCH(QString, contract);
         QFETCH(QStringList, writes);
         QFETCH(QString, broken);
+        QFETCH(bool, named);
         World world;
         const QString before = everything();
         QString refusal;
         try {
             ledger::ContractWrite w(contract);
-            for (const QString &statement : writes)
-                db::execute(world.sql(statement));
+            {
+                std::optional<ledger::TouchingLines> payments, receipts;
+                if (named) {
+                    payments.emplace(ledger::PlanKind::Payment, QList<int>{world.pay, world.supplementLine});
+                    receipts.emplace(ledger::PlanKind::Receipt, QList<int>{world.receive});
+                }
+                for (const QString &statement : writes)
+                    db::execute(world.sql(statement));
+            }
             w.commit();
         } catch (const ledger::Refused &e) {
             QCOMPARE(e.refusal().kind, ledger::Refusal::Kind::Broken);
@@ -211,6 +221,23 @@ private slots:
         again.commit();
     }
 
+    // A TouchingLines scope names every line its statements change; one that changes another line
+    // is a fault of the program, which a debug build finds at the commit.
+    void aScopeNamesTheLinesItChanges()
+    {
+#ifdef NDEBUG
+        QSKIP("checked in a debug build");
+#else
+        World world;
+        ledger::ContractWrite w("C1");
+        {
+            const ledger::TouchingLines touching(ledger::PlanKind::Payment, {world.supplementLine});
+            db::execute(world.sql("INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (:pay, 100, 0)"));
+        }
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, w.commit());
+#endif
+    }
+
     // Rows an older program left in the shared database break a rule before any write: a closed
     // plan of 1100 on a contract of 1000, a line paid 1100 of 1000, a payment record of 0.00. A
     // write that leaves them as they were, or mends them in part, commits; one that takes them
@@ -221,35 +248,43 @@ private slots:
         QTest::addColumn<QString>("before");  // the older program's row
         QTest::addColumn<QString>("write");   // what the write does
         QTest::addColumn<QString>("broken");  // the refusal's words ("" commits)
+        QTest::addColumn<bool>("named");      // a statement run inside TouchingLines naming lines A and B
+        // A statement that changes lines A or B runs twice: as any statement, and named.
+        const auto row = [](const QString &name, const QString &before, const QString &write, const QString &broken) {
+            QTest::newRow(qPrintable(name)) << before << write << broken << false;
+            if (write.startsWith("record") || write.startsWith("line B") || write.startsWith("amount lowered by")
+                || write.startsWith("zero"))
+                QTest::newRow(qPrintable(name + " (lines named)")) << before << write << broken << true;
+        };
 
         const QStringList broken{"plan above the amount", "line paid above it", "record of 0.00"};
         const QStringList allowed{"claim on line B", "suspension", "termination writing off line B", "the counterparty's phone"};
         for (const QString &b : broken)
             for (const QString &w : allowed)
-                QTest::newRow(qPrintable(b + " / " + w)) << b << w << "";
+                row(b + " / " + w, b, w, "");
 
-        QTest::newRow("plan above the amount / one more line") << "plan above the amount" << "one more line of 50"
-                                                               << "闭口合同【P1】的付款计划合计1150.00，超过合同金额1000.00。";
-        QTest::newRow("plan above the amount / amount lowered") << "plan above the amount" << "amount lowered to 900"
-                                                                << "闭口合同【P1】的付款计划合计1100.00，超过合同金额900.00。";
-        QTest::newRow("plan above the amount / mended in part") << "plan above the amount" << "amount lowered by 50 on line A"
-                                                                << "";
-        QTest::newRow("line paid above it / a line raised above the plan") << "line paid above it" << "line B raised by 50"
-                                                                           << "闭口合同【P1】的付款计划合计1050.00，超过合同金额1000.00。";
-        QTest::newRow("line paid above it / paid further") << "line paid above it" << "record of 50 on line A"
-                                                           << "上有效付款记录合计750.00，超过计划金额600.00。";
-        QTest::newRow("line paid above it / lowered") << "line paid above it" << "amount lowered by 50 on line A"
-                                                      << "上有效付款记录合计700.00，超过计划金额550.00。";
-        QTest::newRow("line paid above it / line B paid above it") << "line paid above it" << "record of 500 on line B"
-                                                                   << "上有效付款记录合计500.00，超过计划金额400.00。";
-        QTest::newRow("record of 0.00 / another") << "record of 0.00" << "record of 0 on line B" << "有金额为零或负数的付款记录。";
-        QTest::newRow("record of 0.00 / voided") << "record of 0.00" << "zero record voided" << "";
+        row("plan above the amount / one more line", "plan above the amount",
+            "one more line of 50",
+            "闭口合同【P1】的付款计划合计1150.00，超过合同金额1000.00。");
+        row("plan above the amount / amount lowered", "plan above the amount",
+            "amount lowered to 900",
+            "闭口合同【P1】的付款计划合计1100.00，超过合同金额900.00。");
+        row("plan above the amount / mended in part", "plan above the amount", "amount lowered by 50 on line A", "");
+        row("line paid above it / a line raised above the plan", "line paid above it",
+            "line B raised by 50",
+            "闭口合同【P1】的付款计划合计1050.00，超过合同金额1000.00。");
+        row("line paid above it / paid further", "line paid above it", "record of 50 on line A", "上有效付款记录合计750.00，超过计划金额600.00。");
+        row("line paid above it / lowered", "line paid above it", "amount lowered by 50 on line A", "上有效付款记录合计700.00，超过计划金额550.00。");
+        row("line paid above it / line B paid above it", "line paid above it", "record of 500 on line B", "上有效付款记录合计500.00，超过计划金额400.00。");
+        row("record of 0.00 / another", "record of 0.00", "record of 0 on line B", "有金额为零或负数的付款记录。");
+        row("record of 0.00 / voided", "record of 0.00", "zero record voided", "");
     }
     void aRuleBrokenBeforeTheWrite()
     {
         QFETCH(QString, before);
         QFETCH(QString, write);
         QFETCH(QString, broken);
+        QFETCH(bool, named);
         LedgerFixture fixture;
         LedgerFixture::contract("P1", "1000");
         const int a = LedgerFixture::paymentLine("P1", "600");
@@ -298,7 +333,12 @@ private slots:
                     {"record of 0 on line B", "INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (:b, 0, 0)"},
                     {"zero record voided", "UPDATE 合同付款记录 SET 作废 = 1 WHERE 付款金额 = 0"}};
                 QVERIFY2(statements.count(write), qPrintable(write));
-                db::execute(QString(statements.at(write)).replace(":a", QString::number(a)).replace(":b", QString::number(b)));
+                {
+                    std::optional<ledger::TouchingLines> touching;
+                    if (named)
+                        touching.emplace(ledger::PlanKind::Payment, QList<int>{a, b});
+                    db::execute(QString(statements.at(write)).replace(":a", QString::number(a)).replace(":b", QString::number(b)));
+                }
                 w.commit();
             }
         } catch (const ledger::Refused &e) {

@@ -61,6 +61,35 @@ private slots:
         QCOMPARE(history.count(), 1);
     }
 
+    // The history writes each stored amount as "0.00" writes it, whether the amount is whole cents
+    // (written straight from them) or not; the plan's amount beside each record the same.
+    void historyAmounts_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << 100000.0 << "100000.00";
+        QTest::newRow("cents") << 1234.56 << "1234.56";
+        QTest::newRow("tenths") << 0.5 << "0.50";
+        QTest::newRow("a sum doubles do not hold") << 0.1 + 0.2 << "0.30";
+        QTest::newRow("below a cent") << 2.005 << "2.01";
+        QTest::newRow("negative") << -5.25 << "-5.25";
+        QTest::newRow("negative, below a cent") << -0.004 << "0.00";
+        QTest::newRow("zero") << 0.0 << "0.00";
+        QTest::newRow("above 10^11") << 123456789012.34 << "123456789012.34";
+    }
+    void historyAmounts()
+    {
+        QFETCH(double, amount);
+        QFETCH(QString, text);
+        TestDb db;
+        contract(QStringLiteral("A"));
+        record(plan(QStringLiteral("A"), QStringLiteral("2025-03-01"), amount), amount);
+        const grid::FlexGridRows rows = receipts::loadReceiptHistory(QStringLiteral("A"));
+        QCOMPARE(rows.count(), 1);
+        QCOMPARE(rows.text(0, receipts::HistoryAmount), text);
+        QCOMPARE(rows.text(0, receipts::HistoryPlanAmount), text);
+    }
+
     void apportion_data()
     {
         QTest::addColumn<QStringList>("balances");
@@ -283,9 +312,15 @@ private slots:
         QVERIFY2(r, qPrintable(r.message()));
         // A bounded number of statements: the lock, the contract, the book's kind, the number, the
         // lines, the plan lines with their records, the records; and the invariants (the contract's
-        // row and its plan lines when locked and at the commit, the bill noted before its records
-        // and read again at the commit).
-        QVERIFY2(counter.count() <= 17, qPrintable(QString::number(counter.count()) + QLatin1Char(' ')
+        // row when locked and at the commit, the line booked on before its record and at the commit,
+        // the bill noted before its records and read again at the commit; a debug build also reads
+        // every line before and after the records, to check that they changed no other line).
+#ifdef NDEBUG
+        constexpr int everyLine = 0;
+#else
+        constexpr int everyLine = 2;
+#endif
+        QVERIFY2(counter.count() <= 16 + everyLine, qPrintable(QString::number(counter.count()) + QLatin1Char(' ')
                                                    + counter.statements().join(QStringLiteral("\n")).left(300)));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 税率 FROM 票据开票数据")).toDouble(), 0.015);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 付款人 FROM 票据 WHERE ID = ?"), {r->number.id}).toString(), QStringLiteral("O'Brien \"%\""));

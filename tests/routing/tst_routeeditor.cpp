@@ -295,8 +295,9 @@ private slots:
         const int reads = counter.count();
         QVERIFY(ledger::deleteRouteStep(QStringLiteral("HT-1"), shown, id).ok());
         // The lock, the contract and the route compared, the step and its request deleted, the
-        // renumbering (steps, requests), the checks at the commit.
-        QCOMPARE(counter.count() - reads, 11);
+        // renumbering (steps, requests), the checks at the commit (the contract's row: the write
+        // changes no plan line).
+        QCOMPARE(counter.count() - reads, 9);
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT MAX(环节序号), COUNT(*) FROM 合同实际流转路径设置")), QStringLiteral("59/59"));
     }
 

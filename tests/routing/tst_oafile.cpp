@@ -203,6 +203,19 @@ private slots:
                  QStringLiteral("编号：HT-0001\n《会签单编号》（闭口合同）\n见《会签单编号》及附件\n乙方 《会签单编号》"));
     }
 
+    // The number rule is read from the contract's route in the write: a file kind whose head text
+    // went since the window read it is refused as changed, nothing written.
+    void numberRuleGoneMeanwhile()
+    {
+        TestDb db;
+        const int id = contract(QStringLiteral("HT-1"));
+        db::execute(QStringLiteral("UPDATE 编码规则 SET 文头 = ' '"));
+        const ledger::Result<OaFileResult> sent = sendOaApprovalFile(request(QStringLiteral("HT-1"), id));
+        QCOMPARE(sent.message(), ledger::submissionRouteChangedText(QStringLiteral("HT-1")));
+        QCOMPARE(TestDb::count(QStringLiteral("XZ文件记录")), 0);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态, COALESCE(行政审批编号, '') FROM 合同信息")), QStringLiteral("未提交/"));
+    }
+
     void failedFileLeavesNothing()
     {
         TestDb db;

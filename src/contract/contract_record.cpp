@@ -7,6 +7,7 @@
 #include "common/money.h"
 #include "common/nextnumber.h"
 #include "db/query.h"
+#include "ledger/routerows.h"
 #include "routing/oafile.h"
 #include "routing/routes.h"
 
@@ -86,8 +87,8 @@ QString numberPrefix(const QString &typeName)
 
 CountersignRoute countersignRoute(const QString &typeCode, const QString &deptCode)
 {
-    // The submission's own rule (src/routing): an ended route is never chosen.
-    const routing::ResolvedRoute r = routing::findRoute(typeCode, deptCode);
+    // The submission's own rule: an ended route is never chosen.
+    const ledger::RouteInForce r = ledger::routeInForce(typeCode, deptCode);
     if (!r.found)
         return {};
     return {r.sealName, r.routeNumber};

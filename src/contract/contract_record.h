@@ -50,7 +50,7 @@ QString stampDutyRate(const QString &typeEntry);
 QString numberPrefix(const QString &typeName);
 
 // The countersign route that serves the type for the department, by the submission's rule
-// (routing::findRoute: the route and its coverage row in force, an ended route never): its seal
+// (ledger::routeInForce: the route and its coverage row in force, an ended route never): its seal
 // name and route number, both empty when there is none.
 struct CountersignRoute {
     QString sealName;

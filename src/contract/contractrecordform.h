@@ -189,19 +189,18 @@ public:
     void Command41_Click();
     void Command40_Click(); // also the close image Image2
     void SubmitContract();
-    bool 合同提交处理();
+    bool 合同提交处理(const ledger::RouteChoices &choices);
     void 未设置处理();
     void Command43_Click();
     bool 在行政办公审批(QString &page, QString &plan, QString &subject);
     void OA审批文件生成(QString &page, QString &plan, QString &subject);
-    QString SendOaApprovalFile(const QString &page, const QString &plan, const QString &subject, const QString &contractNumber);
+    QString SendOaApprovalFile(const QString &page, const QString &plan, const QString &subject, const QString &contractNumber,
+                               const ledger::RouteChoices &choices);
     QString 读取紧急程度设置();
     int 获取关联文件ID(const QString &number);
     void ShowOaFileFlow();
     void ShowContractFlow();
     void Command27_Click();
-    routing::RouteSteps RouteSteps;  // the route SubmitContract resolved, head step first
-    bool RouteNotSingleLevel = true; // not 单级流转 of that route
 
     // ---- state
     // What the submit/flow button Command9 does: submit the contract, or show its approval flow.

@@ -168,41 +168,42 @@ void ContractRecordForm::closeFileNumberPanel()
 void ContractRecordForm::SubmitContract()
 {
     const routing::SubmissionProfile &sp = m_profile.submission;
-    RouteSteps.clear();
-    const QString deptCode = !tagOf(Text3).isEmpty() ? tagOf(Text3) : routing::codeOf(Text3->text());
+    // The route as the submission will find it: for the stored contract's type and department.
+    // The command reads it again in its write and takes from here only what the user answered.
+    ledger::RouteChoices choices;
+    ledger::SubmissionRoute route;
     try {
-        const routing::ResolvedRoute route = routing::findRoute(routing::codeOf(Text1.text(3)), deptCode);
-        if (!route.found) {
+        const std::optional<ledger::ContractFacts> c = ledger::readContract(Text1.text(1));
+        if (!c) {
+            ShowContract(); // tells that the contract is gone
+            return;
+        }
+        route = ledger::submissionRoute(c->typeCode, c->department);
+        if (!route.route.found) {
             Prompt::show(QStringLiteral("合同审批环节没有设置，暂时无法提交！"), kSystemTitle, PromptIcon::Information);
             return;
         }
         // The numbering rule and the steps come from the same route.
-        if (route.routeNumber != tagOf(Command41)) {
-            setTag(Command41, route.routeNumber);
+        if (route.route.routeNumber != tagOf(Command41)) {
+            setTag(Command41, route.route.routeNumber);
             LoadFileNumberRule();
             if (Text10->text().trimmed().isEmpty()) {
                 Command41_Click();
                 return;
             }
         }
-        RouteNotSingleLevel = route.notSingleLevel;
-        if (route.head) {
-            const QString post = routing::departmentHeadPost(deptCode);
-            if (!post.isEmpty()) {
-                RouteSteps.push_back({0, deptCode, post, 1});
-            } else if (Prompt::show(sp.headMissingQuestion.text().arg(Text3->text()), sp.headMissingTitle, sp.headMissingIcon,
-                                    PromptButtons::YesNo)
-                       != PromptAnswer::Yes) {
+        if (route.headMissing) {
+            if (Prompt::show(sp.headMissingQuestion.text().arg(Text3->text()), sp.headMissingTitle, sp.headMissingIcon,
+                             PromptButtons::YesNo)
+                != PromptAnswer::Yes)
                 return;
-            }
+            choices.withoutHead = true;
         }
-        for (const routing::RouteStep &s : routing::routeSteps(route.routeNumber))
-            RouteSteps.push_back(s);
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);
         return;
     }
-    if (RouteSteps.empty()) {
+    if (route.steps.empty()) {
         未设置处理();
         return;
     }
@@ -221,9 +222,9 @@ void ContractRecordForm::SubmitContract()
         return;
     }
     if (oaRoad) {
-        if (SendOaApprovalFile(page, plan, subject, Text1.text(1)).isEmpty())
+        if (SendOaApprovalFile(page, plan, subject, Text1.text(1), choices).isEmpty())
             return;
-    } else if (!合同提交处理()) {
+    } else if (!合同提交处理(choices)) {
         return;
     }
     ShowContract();
@@ -239,13 +240,12 @@ void ContractRecordForm::submissionRefused(const ledger::Refusal &refusal)
     ShowContract();
 }
 
-bool ContractRecordForm::合同提交处理()
+bool ContractRecordForm::合同提交处理(const ledger::RouteChoices &choices)
 {
     const routing::SubmissionProfile &sp = m_profile.submission;
     try {
-        const bool allAtOnceReading = sp.ownRoadAllAtOnceWhenNotSingleLevel ? RouteNotSingleLevel : !RouteNotSingleLevel;
-        const ledger::Done done = routing::startOwnRoute(
-            Text1.text(1), RouteSteps, routing::circulationMode(allAtOnceReading, routing::Road::Own), submissionChecks());
+        const ledger::Done done = routing::submitOwnRoute(Text1.text(1), choices, sp.ownRoadAllAtOnceWhenNotSingleLevel,
+                                                          submissionChecks());
         if (!done)
             submissionRefused(done.refusal());
         return done.ok();
@@ -361,7 +361,7 @@ int ContractRecordForm::获取关联文件ID(const QString &number)
 }
 
 QString ContractRecordForm::SendOaApprovalFile(const QString &page, const QString &plan, const QString &subject,
-                                              const QString &contractNumber)
+                                              const QString &contractNumber, const ledger::RouteChoices &choices)
 {
     const routing::SubmissionProfile &sp = m_profile.submission;
     const shell::SignInContext &who = shell::Session::signIn();
@@ -371,20 +371,13 @@ QString ContractRecordForm::SendOaApprovalFile(const QString &page, const QStrin
         r.contractNumber = contractNumber;
         r.contractId = Text1.tag(1).toInt();
         r.title = Text1.text(0);
-        const QString shownDept = !Text3->text().trimmed().isEmpty() ? routing::codeOf(Text3->text()) : tagOf(Text3);
-        r.deptCode = sp.oaDraftsForContractDepartment ? shownDept : who.CurrentDeptCode;
+        r.deptCode = who.CurrentDeptCode;
+        r.draftsForContractDepartment = sp.oaDraftsForContractDepartment;
         r.postCode = who.CurrentPostCode;
         r.userId = who.CurrentUserId;
         r.relatedNumber = Text1.text(2);
         r.sealName = tagOf(Command5);
-        r.head = Text10->text();
-        r.kind = tagOf(Text10);
-        r.withShortName = Check5->isChecked();
-        r.withYear = Check7->isChecked();
-        r.withMonth = Check6->isChecked();
-        r.digits = int(Text9->text().size());
-        r.steps = RouteSteps;
-        r.notSingleLevel = RouteNotSingleLevel;
+        r.choices = choices;
         r.sheet = {page, plan, subject};
         r.deliveriesWithTime = sp.deliveriesWithTimeOfDay;
         r.checks = submissionChecks();

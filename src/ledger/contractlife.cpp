@@ -124,26 +124,55 @@ Done checkSubmission(const QString &contractNumber, const SubmissionChecks &chec
     });
 }
 
+QString submissionRouteChangedText(const QString &contractNumber)
+{
+    return QStringLiteral("合同【%1】的审批路径已在别处被修改，本次提交没有写入任何数据，请重新提交！").arg(contractNumber);
+}
+
+namespace {
+
+// The submission's write of the contract row: 审批中, 提交日期 and the OA file's number, if any.
+void markSubmitted(const ContractFacts &c, const QString &oaNumber, const QDateTime &submittedAt)
+{
+    QString sql = QStringLiteral("UPDATE 合同信息 SET 合同状态 = '审批中', 提交日期 = ");
+    QVariantList params;
+    if (submittedAt.isValid()) {
+        sql += QStringLiteral("?");
+        params << bindTime(submittedAt);
+    } else {
+        sql += dialect().now();
+    }
+    if (!oaNumber.isEmpty()) {
+        sql += QStringLiteral(", 行政审批编号 = ?, 关联起草文件编号 = ?");
+        params << oaNumber << oaNumber;
+    }
+    writeOneContractRow(sql + QStringLiteral(" WHERE ID = ?"), params << c.id);
+}
+
+} // namespace
+
 Done submitForApproval(const QString &contractNumber, const std::function<QString()> &alongside, const QDateTime &submittedAt,
                        const SubmissionChecks &checks)
 {
     return attempt([&] {
         ContractWrite write(contractNumber);
         const ContractFacts c = contractToSubmit(contractNumber, checks);
-        const QString oaNumber = alongside ? alongside() : QString();
-        QString sql = QStringLiteral("UPDATE 合同信息 SET 合同状态 = '审批中', 提交日期 = ");
-        QVariantList params;
-        if (submittedAt.isValid()) {
-            sql += QStringLiteral("?");
-            params << bindTime(submittedAt);
-        } else {
-            sql += dialect().now();
-        }
-        if (!oaNumber.isEmpty()) {
-            sql += QStringLiteral(", 行政审批编号 = ?, 关联起草文件编号 = ?");
-            params << oaNumber << oaNumber;
-        }
-        writeOneContractRow(sql + QStringLiteral(" WHERE ID = ?"), params << c.id);
+        markSubmitted(c, alongside ? alongside() : QString(), submittedAt);
+        write.commit();
+    });
+}
+
+Done submitOnRoute(const QString &contractNumber, const RouteChoices &choices,
+                   const std::function<QString(const SubmissionRoute &)> &alongside, const QDateTime &submittedAt,
+                   const SubmissionChecks &checks)
+{
+    return attempt([&] {
+        ContractWrite write(contractNumber);
+        const ContractFacts c = contractToSubmit(contractNumber, checks);
+        const SubmissionRoute route = submissionRoute(c.typeCode, c.department);
+        if (route.steps.empty() || (route.headMissing && !choices.withoutHead))
+            throw Refused::changed(submissionRouteChangedText(c.number));
+        markSubmitted(c, alongside ? alongside(route) : QString(), submittedAt);
         write.commit();
     });
 }
@@ -153,6 +182,8 @@ Done approveWithoutRoute(const QString &contractNumber, const QDate &today, cons
     return attempt([&] {
         ContractWrite write(contractNumber);
         const ContractFacts c = contractToSubmit(contractNumber, checks);
+        if (!submissionRoute(c.typeCode, c.department).steps.empty())
+            throw Refused::changed(submissionRouteChangedText(c.number));
         writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 提交日期 = ?, 合同状态 = '审批通过', 流转结束日期 = ?, 流转通过 = 1"
                                            " WHERE ID = ?"),
                             {bindDate(today), bindDate(today), c.id});

@@ -8,6 +8,7 @@
 // is gone: the window says so and shows the contract again.
 #include "ledger/contractwrite.h"
 #include "ledger/life.h"
+#include "ledger/routerows.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -46,8 +47,28 @@ Done checkSubmission(const QString &contractNumber, const SubmissionChecks &chec
 // (alreadySubmittedText(), or the table's refusal) before `alongside` runs.
 Done submitForApproval(const QString &contractNumber, const std::function<QString()> &alongside,
                        const QDateTime &submittedAt = {}, const SubmissionChecks &checks = {});
+
+// What the user decided before a submission on the contract's route.
+struct RouteChoices {
+    // The route asks for the department head first and the department had no head post: the user
+    // agreed to go on without that step.
+    bool withoutHead = false;
+};
+// The submission on the route that serves the stored contract's type and department
+// (submissionRoute, read in the write): `alongside` gets that route and writes what goes with it
+// (the route rows, or the OA approval file, whose number it returns), as in submitForApproval.
+// The route is the one stored when the contract is submitted. Refused as submitForApproval, and
+// (Kind::Changed) when the answers the user gave no longer fit the stored route: no route with
+// steps serves the contract any more, or its department head's post is gone and the user was not
+// asked to go on without it.
+Done submitOnRoute(const QString &contractNumber, const RouteChoices &choices,
+                   const std::function<QString(const SubmissionRoute &)> &alongside, const QDateTime &submittedAt = {},
+                   const SubmissionChecks &checks = {});
+// The refusal of a submission whose route changed since the window asked the user.
+QString submissionRouteChangedText(const QString &contractNumber);
 // The approval without a route: submitted and ended on `today`, 流转通过 1, "审批通过". Refused as
-// submitForApproval (and by the checks).
+// submitForApproval (and by the checks), and (Kind::Changed) when a route with steps serves the
+// stored contract's type and department.
 Done approveWithoutRoute(const QString &contractNumber, const QDate &today, const SubmissionChecks &checks = {});
 
 // ---------------------------------------------------------------- the OA outcome (RecordOutcome)

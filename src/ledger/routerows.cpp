@@ -2,6 +2,7 @@
 
 #include "db/query.h"
 #include "ledger/contractwrite.h"
+#include "ledger/values.h"
 
 #include <QSqlQuery>
 
@@ -73,6 +74,63 @@ void expectOne(int changed)
 }
 
 } // namespace
+
+RouteInForce routeInForce(const QString &typeCode, const QString &deptCode)
+{
+    QSqlQuery q = db::exec(QStringLiteral(
+                               "SELECT S.路径编号, S.单级流转, S.主管, S.印章名称 FROM 合同会签路径设置 S"
+                               " INNER JOIN 合同会签路径覆盖范围 C ON S.路径编号 = C.合同会签路径编号"
+                               " WHERE S.终止日期 IS NULL AND S.合同类型编号 = ? AND C.终止日期 IS NULL"
+                               " AND C.部门编号 = ? ORDER BY S.路径编号"),
+                           {typeCode, deptCode});
+    RouteInForce r;
+    if (!q.next())
+        return r;
+    r.found = true;
+    r.routeNumber = db::textOf(q.value(0));
+    r.notSingleLevel = !q.value(1).toBool();
+    r.head = q.value(2).toBool();
+    r.sealName = db::textOf(q.value(3));
+    return r;
+}
+
+QString departmentHeadPost(const QString &deptCode)
+{
+    return db::textOf(db::scalar(dialect().selectTop(1) + QStringLiteral("岗位代号 FROM 岗位信息new WHERE 职能部门代号 = ?"
+                                                                     " AND 部门主管 = 1 AND 终止日期 IS NULL ORDER BY 岗位代号")
+                                     + dialect().limit(1),
+                                 {deptCode}));
+}
+
+std::vector<RouteRow> definedSteps(const QString &routeNumber)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 部门编号, 岗位编号, 决策权, 环节序号 FROM 合同类型流转路径设置"
+                                          " WHERE 路径编号 = ? ORDER BY 环节序号"),
+                           {routeNumber});
+    std::vector<RouteRow> steps;
+    while (q.next())
+        steps.push_back({db::textOf(q.value(0)), db::textOf(q.value(1)), q.value(2).toBool() ? 1 : 0, q.value(3).toInt()});
+    return steps;
+}
+
+SubmissionRoute submissionRoute(const QString &typeCode, const QString &deptCode)
+{
+    SubmissionRoute s;
+    s.route = routeInForce(typeCode, deptCode);
+    s.department = deptCode;
+    if (!s.route.found)
+        return s;
+    if (s.route.head) {
+        const QString post = departmentHeadPost(deptCode);
+        if (post.isEmpty())
+            s.headMissing = true;
+        else
+            s.steps.push_back({deptCode, post, 1, 0});
+    }
+    for (RouteRow &step : definedSteps(s.route.routeNumber))
+        s.steps.push_back(std::move(step));
+    return s;
+}
 
 void writeSubmittedRoute(const QString &contractNumber, const std::vector<RouteRow> &rows, size_t due, bool allAtOnce)
 {

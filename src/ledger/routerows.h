@@ -10,9 +10,10 @@
 
 namespace ledger {
 
-// ---------------------------------------------------------------- the route written at submission
+// ---------------------------------------------------------------- the route that serves a contract
 
-// One step as the submission writes it.
+// One step of a route: as defined (合同类型流转路径设置, the department head's step 0), or as the
+// submission writes it.
 struct RouteRow {
     QString department; // 部门编号
     QString post;       // 岗位编号
@@ -20,7 +21,35 @@ struct RouteRow {
     int order = 0;      // 环节序号 (0 for every step of a route that circulates all at once)
 };
 
-// Inside the submission's write (the `alongside` of submitForApproval, contractlife.h): the route's
+// The route in force that serves a contract type in a department (the lowest 路径编号 of several):
+// the route's own 终止日期 and its coverage row's are both Null; an ended route is never chosen.
+// The one rule for the type choice (route number and seal) and the submission.
+struct RouteInForce {
+    bool found = false;
+    QString routeNumber;
+    bool notSingleLevel = true; // not 单级流转 (a Null 单级流转 reads as not single-level)
+    bool head = false;          // 主管: the department head approves first
+    QString sealName;           // 印章名称, empty when Null
+};
+RouteInForce routeInForce(const QString &typeCode, const QString &deptCode);
+// The current department-head post of a department (the lowest 岗位代号), or empty.
+QString departmentHeadPost(const QString &deptCode);
+// The steps of a route definition, by 环节序号 (a Null 决策权 reads as 0).
+std::vector<RouteRow> definedSteps(const QString &routeNumber);
+
+// What a submission on the route of a contract's type and department puts into circulation: the
+// department head's step (number 0, deciding) when the route asks for it and the department has a
+// head post, then the route's steps. Without steps there is nothing to circulate: the contract
+// is approved without a route, or on a route the user puts together.
+struct SubmissionRoute {
+    RouteInForce route;
+    bool headMissing = false; // the route asks for the head and the department has no head post
+    QString department;       // the contract's department (对应部门)
+    std::vector<RouteRow> steps;
+};
+SubmissionRoute submissionRoute(const QString &typeCode, const QString &deptCode);
+
+// Inside the submission's write (the `alongside` of submitForApproval or submitOnRoute, contractlife.h): the route's
 // rows with 单级流转 = allAtOnce, and a request for each of the first `due` rows.
 void writeSubmittedRoute(const QString &contractNumber, const std::vector<RouteRow> &rows, size_t due, bool allAtOnce);
 

@@ -73,20 +73,26 @@ int relatedFileId(const QString &number)
 
 namespace {
 
-QString writeOaApprovalFile(const OaFileRequest &r, const QDateTime &now, const QDateTime &server, OaFileResult &result)
+QString writeOaApprovalFile(const OaFileRequest &r, const ledger::SubmissionRoute &route, const QDateTime &now,
+                            const QDateTime &server, OaFileResult &result)
 {
     const db::Dialect &d = db::DbConnection::dialect();
-    const QString head = r.head.trimmed();
+    const FileNumberRule rule = fileNumberRule(route.route.routeNumber);
+    const QString head = rule.head.trimmed();
+    if (head.isEmpty())
+        throw ledger::Refused::changed(ledger::submissionRouteChangedText(r.contractNumber));
+    const QString deptCode = r.draftsForContractDepartment ? route.department : r.deptCode;
+    const RouteSteps steps = stepsOf(route);
     // Workstations numbering files of one head text take turns until their file is written.
     db::execute(d.exclusiveLock(), {QStringLiteral("XZ文件记录编号/") + head});
 
     OaNumberParts parts;
     parts.head = head;
-    if (r.withShortName)
-        parts.shortName = textOf(db::scalar(QStringLiteral("SELECT 简称 FROM 职能部门new WHERE 职能部门编号 = ?"), {r.deptCode}));
-    parts.year = r.withYear ? server.date().year() : 0;
-    parts.month = r.withMonth ? server.date().month() : 0;
-    parts.digits = r.digits;
+    if (rule.shortName)
+        parts.shortName = textOf(db::scalar(QStringLiteral("SELECT 简称 FROM 职能部门new WHERE 职能部门编号 = ?"), {deptCode}));
+    parts.year = rule.year ? server.date().year() : 0;
+    parts.month = rule.month ? server.date().month() : 0;
+    parts.digits = rule.digits;
     // The serial, counted in the year and month that the number carries.
     const common::NewNumber free = common::firstFreeNumber(
         common::serialAfter(QStringLiteral("SELECT MAX(流水号) FROM XZ文件记录 WHERE 文头 = ? AND 年 = ? AND 月 = ?"),
@@ -100,7 +106,7 @@ QString writeOaApprovalFile(const OaFileRequest &r, const QDateTime &now, const 
     QString page = r.sheet.page;
     page.replace(QStringLiteral("《会签单编号》"), number.toHtmlEscaped());
     const int related = r.relatedNumber.isEmpty() ? 0 : relatedFileId(r.relatedNumber);
-    const Circulation mode = circulationMode(r.notSingleLevel, Road::Oa);
+    const Circulation mode = circulationMode(route.route.notSingleLevel, Road::Oa);
     const QVariant nowValue = d.bindValue(now);
 
     const QVariant id = db::insertRow(
@@ -113,9 +119,9 @@ QString writeOaApprovalFile(const OaFileRequest &r, const QDateTime &now, const 
          QStringLiteral("拟稿日期"), QStringLiteral("紧急程度"), QStringLiteral("到期日期"), QStringLiteral("流转类型"),
          QStringLiteral("允许修改"), QStringLiteral("对应合同编号"), QStringLiteral("印章名称"), QStringLiteral("CzyDH"),
          QStringLiteral("updatedate")},
-        {number, head, server.date().year(), server.date().month(), server.date().day(), serial, nullIfEmpty(r.kind), 1, 0, 0,
+        {number, head, server.date().year(), server.date().month(), server.date().day(), serial, nullIfEmpty(rule.kind), 1, 0, 0,
          related == 0 ? QVariant() : QVariant(related), r.title, QStringLiteral("HTML"), oaBody(page + r.sheet.plan + r.sheet.subject),
-         r.deptCode, r.postCode, 0, 0, 0, 0, r.userId, d.bindValue(now.date()), defaultUrgency(), QVariant(), mode.oaFlowType(), 0,
+         deptCode, r.postCode, 0, 0, 0, 0, r.userId, d.bindValue(now.date()), defaultUrgency(), QVariant(), mode.oaFlowType(), 0,
          r.contractNumber, nullIfEmpty(r.sealName), r.userId, nowValue},
         QStringLiteral("UniqueID"));
     result.fileId = id.toInt();
@@ -132,13 +138,13 @@ QString writeOaApprovalFile(const OaFileRequest &r, const QDateTime &now, const 
                     {result.fileId, title, extension, r.userId, r.userId, nowValue, attachmentId});
     }
 
-    for (const RouteStep &s : r.steps)
+    for (const RouteStep &s : steps)
         db::insertPlain(QStringLiteral("XZ文件流转路径"),
                         {QStringLiteral("文件ID"), QStringLiteral("部门"), QStringLiteral("岗位"), QStringLiteral("顺序"), QStringLiteral("是否主送")},
                         {result.fileId, s.部门编号, s.岗位编号, mode.order(s), s.决策权});
-    const size_t due = mode.dueSteps(r.steps);
+    const size_t due = mode.dueSteps(steps);
     for (size_t i = 0; i < due; ++i) {
-        const RouteStep &s = r.steps[i];
+        const RouteStep &s = steps[i];
         db::insertPlain(QStringLiteral("XZ文件流转情况"),
                         {QStringLiteral("文件ID"), QStringLiteral("部门"), QStringLiteral("岗位"), QStringLiteral("顺序"),
                          QStringLiteral("是否主送"), QStringLiteral("是否查阅"), QStringLiteral("送达时间"), QStringLiteral("CzyDH"),
@@ -156,13 +162,12 @@ QString writeOaApprovalFile(const OaFileRequest &r, const QDateTime &now, const 
 ledger::Result<OaFileResult> sendOaApprovalFile(const OaFileRequest &r, const QDateTime &now)
 {
     OaFileResult result;
-    if (r.steps.empty())
-        return result;
     const QDateTime server = serverNow();
     // The file goes with the contract's submission: written only for a contract that may be
-    // submitted, under its lock, in one transaction with its state.
-    const ledger::Done submitted = ledger::submitForApproval(
-        r.contractNumber, [&] { return writeOaApprovalFile(r, now, server, result); }, server, r.checks);
+    // submitted, under its lock, in one transaction with its state, on the route it has then.
+    const ledger::Done submitted = ledger::submitOnRoute(
+        r.contractNumber, r.choices,
+        [&](const ledger::SubmissionRoute &route) { return writeOaApprovalFile(r, route, now, server, result); }, server, r.checks);
     if (!submitted)
         return submitted.refusal();
     return result;

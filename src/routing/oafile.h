@@ -1,6 +1,7 @@
 #pragma once
 #include "ledger/contractlife.h"
-// The OA approval file of a contract: a row of XZ文件记录 numbered by the route's numbering rule,
+// The OA approval file of a contract: a row of XZ文件记录 numbered by the numbering rule of the
+// route that serves the contract (read in the submission's write, with the route's steps),
 // with the countersign sheet as its body (UTF-16LE, no byte-order mark), copies of the contract's
 // attachments, the planned route, the first deliveries and the sent mark; and the contract marked
 // as submitted with the file's number. All of it is one transaction, written only while the
@@ -44,29 +45,27 @@ struct OaFileRequest {
     QString contractNumber;
     int contractId = 0;
     QString title;         // the contract name
-    QString deptCode;      // the drafting department
+    QString deptCode;      // the drafting department, unless draftsForContractDepartment
+    bool draftsForContractDepartment = false; // the contract's stored department drafts the file
     QString postCode;      // the drafting post
     QString userId;        // drafter, editor and audit user
     QString relatedNumber; // number of the related OA file picked for the contract, may be empty
     QString sealName;      // may be empty
-    QString head;          // 文头 of the number
-    QString kind;          // the OA file kind (编码规则.编号), may be empty
-    bool withShortName = false, withYear = false, withMonth = false;
-    int digits = 0;
-    RouteSteps steps;
-    bool notSingleLevel = true; // RouteNotSingleLevel
+    ledger::RouteChoices choices; // what the user answered about the route
     FilledSheet sheet;
     bool deliveriesWithTime = true; // 送达时间 with the time of day (else the date alone)
     ledger::SubmissionChecks checks; // what the submitting window requires of the contract
 };
 
 struct OaFileResult {
-    QString number; // empty: no file (a request without steps)
+    QString number;
     int fileId = 0;
 };
-// Creates and sends the file and marks the contract, in the ledger's submission
-// (ledger/contractlife.h): refused, nothing written, unless the stored contract may be
-// submitted. Throws db::DbError (nothing written then).
+// Creates and sends the file and marks the contract, in the ledger's submission on the contract's
+// route (ledger::submitOnRoute): refused, nothing written, unless the stored contract may be
+// submitted on the route it has now; refused as changed (ledger::submissionRouteChangedText) when
+// that route's OA file kind has no numbering rule with a head text. Throws db::DbError (nothing
+// written then).
 // `now` is the workstation's clock (deliveries, drafting date, audit); the number's year and month
 // and the contract's 提交日期 come from the server's clock, as on the other roads.
 ledger::Result<OaFileResult> sendOaApprovalFile(const OaFileRequest &r, const QDateTime &now = QDateTime::currentDateTime());

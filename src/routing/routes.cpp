@@ -30,45 +30,6 @@ Circulation circulationMode(bool routeNotSingleLevel, Road road)
     return c;
 }
 
-ResolvedRoute findRoute(const QString &typeCode, const QString &deptCode)
-{
-    QSqlQuery q = db::exec(QStringLiteral(
-                               "SELECT S.路径编号, S.单级流转, S.主管, S.印章名称 FROM 合同会签路径设置 S"
-                               " INNER JOIN 合同会签路径覆盖范围 C ON S.路径编号 = C.合同会签路径编号"
-                               " WHERE S.终止日期 IS NULL AND S.合同类型编号 = ? AND C.终止日期 IS NULL"
-                               " AND C.部门编号 = ? ORDER BY S.路径编号"),
-                           {typeCode, deptCode});
-    ResolvedRoute r;
-    if (!q.next())
-        return r;
-    r.found = true;
-    r.routeNumber = textOf(q.value(0));
-    r.notSingleLevel = !q.value(1).toBool();
-    r.head = q.value(2).toBool();
-    r.sealName = textOf(q.value(3));
-    return r;
-}
-
-QString departmentHeadPost(const QString &deptCode)
-{
-    const db::Dialect &d = db::DbConnection::dialect();
-    return textOf(db::scalar(d.selectTop(1) + QStringLiteral("岗位代号 FROM 岗位信息new WHERE 职能部门代号 = ?"
-                                                             " AND 部门主管 = 1 AND 终止日期 IS NULL ORDER BY 岗位代号")
-                                 + d.limit(1),
-                             {deptCode}));
-}
-
-RouteSteps routeSteps(const QString &routeNumber)
-{
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 部门编号, 岗位编号, 决策权, 环节序号 FROM 合同类型流转路径设置"
-                                          " WHERE 路径编号 = ? ORDER BY 环节序号"),
-                           {routeNumber});
-    RouteSteps steps;
-    while (q.next())
-        steps.push_back({q.value(3).toInt(), textOf(q.value(0)), textOf(q.value(1)), short(q.value(2).toBool() ? 1 : 0)});
-    return steps;
-}
-
 FileNumberRule fileNumberRule(const QString &routeNumber)
 {
     QSqlQuery q = db::exec(QStringLiteral("SELECT S.对应行政文件编号, R.文头, R.是否部门简称, R.是否含年, R.是否含月, R.流水号位数"
@@ -88,14 +49,43 @@ FileNumberRule fileNumberRule(const QString &routeNumber)
     return r;
 }
 
-ledger::Done startOwnRoute(const QString &contractNumber, const RouteSteps &steps, const Circulation &mode,
-                           const ledger::SubmissionChecks &checks)
+namespace {
+
+// Inside the submission's write: the own road's route rows and the steps due at once.
+void writeOwnRoute(const QString &contractNumber, const RouteSteps &steps, const Circulation &mode)
 {
     std::vector<ledger::RouteRow> rows;
     for (const RouteStep &s : steps)
         rows.push_back({s.部门编号, s.岗位编号, s.决策权, mode.order(s)});
+    ledger::writeSubmittedRoute(contractNumber, rows, mode.dueSteps(steps), mode.allAtOnce);
+}
+
+} // namespace
+
+ledger::Done startOwnRoute(const QString &contractNumber, const RouteSteps &steps, const Circulation &mode,
+                           const ledger::SubmissionChecks &checks)
+{
     return ledger::submitForApproval(contractNumber, [&] {
-        ledger::writeSubmittedRoute(contractNumber, rows, mode.dueSteps(steps), mode.allAtOnce);
+        writeOwnRoute(contractNumber, steps, mode);
+        return QString();
+    }, {}, checks);
+}
+
+RouteSteps stepsOf(const ledger::SubmissionRoute &route)
+{
+    RouteSteps steps;
+    for (const ledger::RouteRow &r : route.steps)
+        steps.push_back({r.order, r.department, r.post, short(r.decides)});
+    return steps;
+}
+
+ledger::Done submitOwnRoute(const QString &contractNumber, const ledger::RouteChoices &choices,
+                            bool allAtOnceWhenNotSingleLevel, const ledger::SubmissionChecks &checks)
+{
+    return ledger::submitOnRoute(contractNumber, choices, [&](const ledger::SubmissionRoute &route) {
+        const bool notSingleLevel = route.route.notSingleLevel;
+        const Circulation mode = circulationMode(allAtOnceWhenNotSingleLevel ? notSingleLevel : !notSingleLevel, Road::Own);
+        writeOwnRoute(contractNumber, stepsOf(route), mode);
         return QString();
     }, {}, checks);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Countersign routes: which route serves a contract, its steps (with the department-head step
-// first when the route asks for it), the numbering rule of its OA file kind, and the two writes
-// that finish a submission without an OA file: the own road and the approval without a route.
+// Countersign routes: how the two roads circulate a route's steps, the numbering rule of a route's
+// OA file kind, and the own road's writes. Which route serves a contract, with its steps (the
+// department-head step first when the route asks for it), is the ledger's (ledger/routerows.h).
 #include <QDate>
 #include "ledger/contractlife.h"
 
@@ -35,22 +35,6 @@ struct Circulation {
 };
 Circulation circulationMode(bool routeNotSingleLevel, Road road);
 
-// The route in force that serves a contract type in a department (the lowest 路径编号 of several):
-// the route's own 终止日期 and its coverage row's are both Null. The one rule for the type choice
-// (route number and seal) and the submission: an ended route is never chosen.
-struct ResolvedRoute {
-    bool found = false;
-    QString routeNumber;
-    bool notSingleLevel = true; // RouteNotSingleLevel
-    bool head = false;          // the department head approves first
-    QString sealName;           // 印章名称, empty when Null
-};
-ResolvedRoute findRoute(const QString &typeCode, const QString &deptCode);
-// The current department-head post of a department (the lowest 岗位代号), or empty.
-QString departmentHeadPost(const QString &deptCode);
-// The steps of a route definition, by 环节序号 (a Null 决策权 reads as 0).
-RouteSteps routeSteps(const QString &routeNumber);
-
 // The numbering rule of the OA file kind a route sends.
 struct FileNumberRule {
     bool found = false;
@@ -61,11 +45,19 @@ struct FileNumberRule {
 };
 FileNumberRule fileNumberRule(const QString &routeNumber);
 
-// The own road: the route rows, the steps put into circulation and the status "审批中", in the
-// ledger's submission (ledger/contractlife.h): refused, nothing written, unless the stored
-// contract may be submitted. Throws db::DbError (nothing written then).
+// The own road on steps the user put together: the route rows, the steps put into circulation and
+// the status "审批中", in the ledger's submission (ledger/contractlife.h): refused, nothing
+// written, unless the stored contract may be submitted. Throws db::DbError (nothing written then).
 ledger::Done startOwnRoute(const QString &contractNumber, const RouteSteps &steps, const Circulation &mode,
                            const ledger::SubmissionChecks &checks = {});
+// The own road on the route that serves the stored contract (ledger::submitOnRoute reads it in the
+// write). The route's 单级流转 is read by the submitting window's rule: a route that is not
+// single-level circulates all at once when allAtOnceWhenNotSingleLevel, a single-level one
+// otherwise.
+ledger::Done submitOwnRoute(const QString &contractNumber, const ledger::RouteChoices &choices,
+                            bool allAtOnceWhenNotSingleLevel, const ledger::SubmissionChecks &checks = {});
+// The route's steps as the roads write them.
+RouteSteps stepsOf(const ledger::SubmissionRoute &route);
 // Approval without a route: submitted and ended on `today`, approved (ledger::approveWithoutRoute).
 
 // A code-and-name text: the code is the text before the first blank; a text without a blank is

@@ -5,6 +5,7 @@
 #include "common/numbertext.h"
 #include "ledger/contractrecord.h"
 #include "db/query.h"
+#include "ledger/routerows.h"
 #include "routing/routes.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
@@ -705,7 +706,7 @@ private slots:
         const CountersignRoute found = countersignRoute(QStringLiteral("A"), QStringLiteral("D03"));
         QCOMPARE(found.routeNumber, QStringLiteral("R2"));
         QCOMPARE(found.sealName, QStringLiteral("合同章"));
-        QCOMPARE(found.routeNumber, routing::findRoute(QStringLiteral("A"), QStringLiteral("D03")).routeNumber);
+        QCOMPARE(found.routeNumber, ledger::routeInForce(QStringLiteral("A"), QStringLiteral("D03")).routeNumber);
         QVERIFY(countersignRoute(QStringLiteral("A"), QStringLiteral("D10")).routeNumber.isEmpty());
         QVERIFY(countersignRoute(QStringLiteral("B"), QStringLiteral("D03")).routeNumber.isEmpty());
         // Only the ended route covers D11: none is chosen.

@@ -3,6 +3,7 @@
 // is submitted by a post that may draw it up.
 #include "contractfixture.h"
 #include "db/query.h"
+#include "ledger/routerows.h"
 #include "routing/routes.h"
 #include "support/testmain.h"
 
@@ -28,7 +29,7 @@ private slots:
         while (q.next()) {
             ++pairs;
             const QString dept = q.value(0).toString(), type = q.value(1).toString();
-            const routing::ResolvedRoute route = routing::findRoute(type, dept);
+            const ledger::RouteInForce route = ledger::routeInForce(type, dept);
             QVERIFY2(route.found, qPrintable(dept + QLatin1Char(' ') + type));
             const routing::FileNumberRule rule = routing::fileNumberRule(route.routeNumber);
             QVERIFY2(rule.found && !rule.head.trimmed().isEmpty(), qPrintable(route.routeNumber));

@@ -15,6 +15,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 
 using platform::PromptAnswer;
@@ -71,6 +74,40 @@ Frm合同信息生效处理 *openEffectiveness(const QString &number, bool route
     shell::openContractForm(r);
     return Frm合同信息生效处理::instance();
 }
+
+// Another workstation changes the rows, on its own connection, while this one's user reads the
+// question that begins with `question`; the recorder answers it.
+class ChangeWhileAsked : public platform::PromptBackend {
+public:
+    ChangeWhileAsked(platform::PromptRecorder &recorder, QString file, QString question, QString change)
+        : m_recorder(recorder), m_file(std::move(file)), m_question(std::move(question)), m_change(std::move(change))
+    {
+        platform::Prompt::setBackend(this);
+    }
+    ~ChangeWhileAsked() override { platform::Prompt::setBackend(&m_recorder); }
+    PromptAnswer ask(const platform::PromptMessage &message) override
+    {
+        if (message.text.startsWith(m_question)) {
+            {
+                QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("workstation2"));
+                other.setDatabaseName(m_file);
+                if (other.open())
+                    for (const QString &sql : m_change.split(QLatin1Char(';'))) {
+                        QSqlQuery q(other);
+                        if (!q.exec(sql))
+                            qWarning("%s", qPrintable(q.lastError().text()));
+                    }
+                other.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("workstation2"));
+        }
+        return m_recorder.ask(message);
+    }
+
+private:
+    platform::PromptRecorder &m_recorder;
+    QString m_file, m_question, m_change;
+};
 
 struct EffectivenessCleanup {
     ~EffectivenessCleanup()
@@ -441,6 +478,49 @@ private slots:
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("系统设置中的【合同收付款计划模板】模板缺少重复行标记或表格结束标记，无法生成会签单！"));
         QCOMPARE(TestDb::count(QStringLiteral("XZ文件记录")), 0);
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态 FROM 合同信息")), QStringLiteral("未提交"));
+    }
+
+    // The route's rows change on another workstation while the user answers the form's question
+    // about them. The user is shown no steps: the submission writes the route stored when it is
+    // written, and refuses when the user's answer no longer fits it.
+    void routeChangedWhileAsked_data()
+    {
+        QTest::addColumn<bool>("withSteps");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("state");
+        const QString headQuestion = QStringLiteral("该合同类别设置了部门主管审批");
+        const QString noRoute = QStringLiteral("相应的合同流转路径未设置");
+        const QString changed = ledger::submissionRouteChangedText(QStringLiteral("HT-1"));
+        const QString addStep = QStringLiteral("INSERT INTO 合同类型流转路径设置 (路径编号, 部门编号, 岗位编号, 决策权, 环节序号) VALUES ('R1', 'D01', 'P12', 1, 3)");
+        QTest::newRow("a step added") << true << headQuestion << addStep << kSuccess << "P11 P11 P12" << "审批中";
+        QTest::newRow("the head appointed") << true << headQuestion << "UPDATE 岗位信息new SET 部门主管 = 1" << kSuccess << "P30 P11 P11" << "审批中";
+        QTest::newRow("the route ended") << true << headQuestion << "UPDATE 合同会签路径设置 SET 终止日期 = '2025-01-01'" << changed << ""
+                                         << "未提交";
+        QTest::newRow("a step added to a route without steps") << false << noRoute << addStep << changed << "" << "未提交";
+    }
+    void routeChangedWhileAsked()
+    {
+        QFETCH(bool, withSteps);
+        QFETCH(QString, question);
+        QFETCH(QString, change);
+        ContractFixture f;
+        routeR1(true, false, withSteps);
+        db::execute(QStringLiteral("UPDATE 岗位信息new SET 部门主管 = 0"));
+        f.contract(QStringLiteral("HT-1"));
+        paymentPlan(QStringLiteral("HT-1"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        ChangeWhileAsked meanwhile(f.prompts, f.db.file(), question, change);
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
+        QVERIFY(f.prompts.texts().join(QLatin1Char('|')).contains(question));
+        QTEST(f.prompts.texts().last(), "message");
+        QTEST(TestDb::rows(QStringLiteral("SELECT 岗位编号 FROM 合同实际流转路径设置 ORDER BY ID")), "route");
+        QFETCH(QString, state);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态 FROM 合同信息")), state);
+        QVERIFY2(form->Label2->text().startsWith(state), qPrintable(form->Label2->text())); // shown as stored
     }
 
     void noRouteSteps_data()

@@ -20,6 +20,7 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <memory>
+#include <tuple>
 #include <QTextDocumentFragment>
 
 using namespace routing;
@@ -28,9 +29,25 @@ using testing_support::TestDb;
 namespace {
 
 
+// A contract of FK01 in D03, served by route R1: the department head P30 first, then P51 and P61;
+// its OA file kind HTSP numbers " HT " and four digits.
 int contract(const QString &number)
 {
-    TestDb::insert(QStringLiteral("合同信息"), {{QStringLiteral("合同编号"), number}, {QStringLiteral("合同状态"), QStringLiteral("未提交")}});
+    TestDb::insert(QStringLiteral("合同信息"), {{QStringLiteral("合同编号"), number}, {QStringLiteral("合同状态"), QStringLiteral("未提交")},
+                                            {QStringLiteral("合同类型"), QStringLiteral("FK01")}, {QStringLiteral("对应部门"), QStringLiteral("D03")}});
+    TestDb::insert(QStringLiteral("编码规则"), {{QStringLiteral("编号"), QStringLiteral("HTSP")}, {QStringLiteral("文头"), QStringLiteral(" HT ")},
+                                            {QStringLiteral("是否部门简称"), 0}, {QStringLiteral("是否含年"), 0},
+                                            {QStringLiteral("是否含月"), 0}, {QStringLiteral("流水号位数"), 4}});
+    TestDb::insert(QStringLiteral("合同会签路径设置"), {{QStringLiteral("路径编号"), QStringLiteral("R1")}, {QStringLiteral("合同类型编号"), QStringLiteral("FK01")},
+                                                    {QStringLiteral("单级流转"), 0}, {QStringLiteral("主管"), 1},
+                                                    {QStringLiteral("对应行政文件编号"), QStringLiteral("HTSP")}});
+    TestDb::insert(QStringLiteral("合同会签路径覆盖范围"), {{QStringLiteral("合同会签路径编号"), QStringLiteral("R1")}, {QStringLiteral("部门编号"), QStringLiteral("D03")}});
+    TestDb::insert(QStringLiteral("岗位信息new"), {{QStringLiteral("岗位代号"), QStringLiteral("P30")}, {QStringLiteral("职能部门代号"), QStringLiteral("D03")},
+                                                 {QStringLiteral("部门主管"), 1}});
+    for (const auto &[order, dept, post, decides] : {std::tuple{1, "D05", "P51", 0}, std::tuple{2, "D06", "P61", 1}})
+        TestDb::insert(QStringLiteral("合同类型流转路径设置"), {{QStringLiteral("路径编号"), QStringLiteral("R1")}, {QStringLiteral("部门编号"), QString::fromUtf8(dept)},
+                                                           {QStringLiteral("岗位编号"), QString::fromUtf8(post)}, {QStringLiteral("决策权"), decides},
+                                                           {QStringLiteral("环节序号"), order}});
     return TestDb::value(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = ?"), {number}).toInt();
 }
 
@@ -43,12 +60,6 @@ OaFileRequest request(const QString &number, int id)
     r.deptCode = QStringLiteral("D03");
     r.postCode = QStringLiteral("P01");
     r.userId = QStringLiteral("1001");
-    r.head = QStringLiteral(" HT ");
-    r.kind = QStringLiteral("HTSP");
-    r.digits = 4;
-    r.steps = {{0, QStringLiteral("D03"), QStringLiteral("P30"), 1},
-               {1, QStringLiteral("D05"), QStringLiteral("P51"), 0},
-               {2, QStringLiteral("D06"), QStringLiteral("P61"), 1}};
     r.sheet = {QStringLiteral("<p>《会签单编号》</p>"), QStringLiteral("<plan>《会签单编号》</plan>"), QString()};
     return r;
 }
@@ -136,9 +147,9 @@ private slots:
         TestDb::insert(QStringLiteral("XZ文件记录"), {{QStringLiteral("编号"), QStringLiteral("HTGCB-0005")}, {QStringLiteral("文头"), QStringLiteral("HT")}});
         TestDb::insert(QStringLiteral("XZ文件记录"), {{QStringLiteral("编号"), QStringLiteral("REL-1")}});
 
+        db::execute(QStringLiteral("UPDATE 编码规则 SET 是否部门简称 = 1"));
+        db::execute(QStringLiteral("UPDATE 合同会签路径设置 SET 单级流转 = ?"), {notSingleLevel ? 0 : 1});
         OaFileRequest r = request(QStringLiteral("HT-1"), id);
-        r.withShortName = true;
-        r.notSingleLevel = notSingleLevel;
         r.relatedNumber = QStringLiteral("REL-1\r\n");
         r.sealName = QStringLiteral("合同专用章");
         const OaFileResult result = sendOaApprovalFile(r, QDateTime(today, QTime(9, 30, 5))).value();
@@ -190,6 +201,19 @@ private slots:
         QCOMPARE(html.count(QStringLiteral("HT-0001")), 1);
         QCOMPARE(QTextDocumentFragment::fromHtml(html).toPlainText(),
                  QStringLiteral("编号：HT-0001\n《会签单编号》（闭口合同）\n见《会签单编号》及附件\n乙方 《会签单编号》"));
+    }
+
+    // The number rule is read from the contract's route in the write: a file kind whose head text
+    // went since the window read it is refused as changed, nothing written.
+    void numberRuleGoneMeanwhile()
+    {
+        TestDb db;
+        const int id = contract(QStringLiteral("HT-1"));
+        db::execute(QStringLiteral("UPDATE 编码规则 SET 文头 = ' '"));
+        const ledger::Result<OaFileResult> sent = sendOaApprovalFile(request(QStringLiteral("HT-1"), id));
+        QCOMPARE(sent.message(), ledger::submissionRouteChangedText(QStringLiteral("HT-1")));
+        QCOMPARE(TestDb::count(QStringLiteral("XZ文件记录")), 0);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态, COALESCE(行政审批编号, '') FROM 合同信息")), QStringLiteral("未提交/"));
     }
 
     void failedFileLeavesNothing()

@@ -1,5 +1,6 @@
 // Route look-ups, the circulation mode both roads read, the own road and the approval without a
-// route, each written only while the contract is unsubmitted.
+// route, each written only while the contract is unsubmitted and on the route stored for its type
+// and department when it is written.
 #include "db/query.h"
 #include "ledger/contractwrite.h"
 #include "routing/routes.h"
@@ -14,9 +15,11 @@ using testing_support::TestDb;
 
 namespace {
 
-void contract(const QString &number)
+void contract(const QString &number, const QString &type = {}, const QString &dept = {})
 {
-    TestDb::insert(QStringLiteral("合同信息"), {{QStringLiteral("合同编号"), number}, {QStringLiteral("合同状态"), QStringLiteral("未提交")}});
+    TestDb::insert(QStringLiteral("合同信息"), {{QStringLiteral("合同编号"), number}, {QStringLiteral("合同状态"), QStringLiteral("未提交")},
+                                            {QStringLiteral("合同类型"), type.isEmpty() ? QVariant() : QVariant(type)},
+                                            {QStringLiteral("对应部门"), dept.isEmpty() ? QVariant() : QVariant(dept)}});
 }
 
 void route(const QString &number, const QString &type, QVariant singleLevel, QVariant head, const QString &dept,
@@ -37,6 +40,21 @@ void step(const QString &route, int order, const QString &dept, const QString &p
                                                        {QStringLiteral("岗位编号"), post},
                                                        {QStringLiteral("决策权"), decides},
                                                        {QStringLiteral("环节序号"), order}});
+}
+
+// HT-1 of FK01 in D03, served by R1 (single-level): the department head first when `head`, then
+// P51 and P61 when `withSteps`; P30 is D03's head post when `headPost`.
+void servedContract(bool head, bool withSteps, bool headPost)
+{
+    contract(QStringLiteral("HT-1"), QStringLiteral("FK01"), QStringLiteral("D03"));
+    route(QStringLiteral("R1"), QStringLiteral("FK01"), 1, head ? 1 : 0, QStringLiteral("D03"));
+    if (withSteps) {
+        step(QStringLiteral("R1"), 1, QStringLiteral("D05"), QStringLiteral("P51"), 1);
+        step(QStringLiteral("R1"), 2, QStringLiteral("D06"), QStringLiteral("P61"), 0);
+    }
+    if (headPost)
+        TestDb::insert(QStringLiteral("岗位信息new"), {{QStringLiteral("岗位代号"), QStringLiteral("P30")}, {QStringLiteral("职能部门代号"), QStringLiteral("D03")},
+                                                     {QStringLiteral("部门主管"), 1}});
 }
 
 
@@ -103,20 +121,20 @@ private slots:
         route(QStringLiteral("R2"), QStringLiteral("FK01"), 1, 0, QStringLiteral("D03"));
         route(QStringLiteral("R1"), QStringLiteral("FK01"), QVariant(), 1, QStringLiteral("D03"));
         route(QStringLiteral("R0"), QStringLiteral("FK01"), 1, 1, QStringLiteral("D03"), QStringLiteral("2020-01-01"));
-        const ResolvedRoute r = findRoute(QStringLiteral("FK01"), QStringLiteral("D03"));
+        const ledger::RouteInForce r = ledger::routeInForce(QStringLiteral("FK01"), QStringLiteral("D03"));
         QVERIFY(r.found);
         QCOMPARE(r.routeNumber, QStringLiteral("R1"));
         QVERIFY(r.notSingleLevel); // a Null 单级流转
         QVERIFY(r.head);
-        QVERIFY(!findRoute(QStringLiteral("FK01"), QStringLiteral("D09")).found);
+        QVERIFY(!ledger::routeInForce(QStringLiteral("FK01"), QStringLiteral("D09")).found);
 
         step(QStringLiteral("R1"), 2, QStringLiteral("D06"), QStringLiteral("P61"), QVariant());
         step(QStringLiteral("R1"), 1, QStringLiteral("D05"), QStringLiteral("P51"), 1);
-        const RouteSteps steps = routeSteps(QStringLiteral("R1"));
+        const std::vector<ledger::RouteRow> steps = ledger::definedSteps(QStringLiteral("R1"));
         QCOMPARE(int(steps.size()), 2);
-        QCOMPARE(steps[0].岗位编号, QStringLiteral("P51"));
-        QCOMPARE(steps[0].决策权, short(1));
-        QCOMPARE(steps[1].决策权, short(0)); // Null reads as 0
+        QCOMPARE(steps[0].post, QStringLiteral("P51"));
+        QCOMPARE(steps[0].decides, 1);
+        QCOMPARE(steps[1].decides, 0); // Null reads as 0
 
         for (const auto &[post, head, ended] : {std::tuple{"P39", 1, "2020-01-01"}, std::tuple{"P32", 1, ""}, std::tuple{"P31", 0, ""},
                                                 std::tuple{"P33", 1, ""}})
@@ -124,8 +142,8 @@ private slots:
                                                          {QStringLiteral("职能部门代号"), QStringLiteral("D03")},
                                                          {QStringLiteral("部门主管"), head},
                                                          {QStringLiteral("终止日期"), *ended ? QVariant(QString::fromUtf8(ended)) : QVariant()}});
-        QCOMPARE(departmentHeadPost(QStringLiteral("D03")), QStringLiteral("P32"));
-        QCOMPARE(departmentHeadPost(QStringLiteral("D04")), QString());
+        QCOMPARE(ledger::departmentHeadPost(QStringLiteral("D03")), QStringLiteral("P32"));
+        QCOMPARE(ledger::departmentHeadPost(QStringLiteral("D04")), QString());
 
         TestDb::insert(QStringLiteral("编码规则"), {{QStringLiteral("编号"), QStringLiteral("HTSP")}, {QStringLiteral("文头"), QStringLiteral("HT")},
                                                 {QStringLiteral("是否部门简称"), 1}, {QStringLiteral("是否含年"), 1},
@@ -190,6 +208,88 @@ private slots:
         QCOMPARE(ledger::approveWithoutRoute(QStringLiteral("HT-1"), QDate(2025, 3, 8)).message(), ledger::alreadySubmittedText());
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 提交日期 FROM 合同信息")), QStringLiteral("2025-03-07"));
         QCOMPARE(TestDb::count(QStringLiteral("合同实际流转路径设置")), 0);
+    }
+
+    // The window read the route of FK01 in D03 (R1: the head first, then P51 and P61) and the
+    // user answered its question; the rows then change elsewhere before the command writes. The
+    // command writes the route as stored then, unless the user's answer no longer fits it.
+    void submissionOnTheStoredRoute_data()
+    {
+        QTest::addColumn<bool>("head");        // the route asks for the department head first
+        QTest::addColumn<bool>("withoutHead"); // the user agreed to go on without the head's step
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("written"); // the route rows written; empty: refused as changed
+        QTest::newRow("as read") << true << false << "" << "P30 P51 P61";
+        QTest::newRow("a step added") << false << false
+                                      << "INSERT INTO 合同类型流转路径设置 (路径编号, 部门编号, 岗位编号, 决策权, 环节序号) VALUES ('R1', 'D07', 'P71', 1, 3)"
+                                      << "P51 P61 P71";
+        QTest::newRow("steps removed") << false << false << "DELETE FROM 合同类型流转路径设置" << "";
+        QTest::newRow("route ended") << false << false << "UPDATE 合同会签路径设置 SET 终止日期 = '2025-01-01'" << "";
+        QTest::newRow("coverage ended") << false << false << "UPDATE 合同会签路径覆盖范围 SET 终止日期 = '2025-01-01'" << "";
+        QTest::newRow("another route serves") << false << false
+                                              << "UPDATE 合同会签路径设置 SET 终止日期 = '2025-01-01';"
+                                                 "INSERT INTO 合同会签路径设置 (路径编号, 合同类型编号, 单级流转, 主管) VALUES ('R2', 'FK01', 1, 0);"
+                                                 "INSERT INTO 合同会签路径覆盖范围 (合同会签路径编号, 部门编号) VALUES ('R2', 'D03');"
+                                                 "INSERT INTO 合同类型流转路径设置 (路径编号, 部门编号, 岗位编号, 决策权, 环节序号) VALUES ('R2', 'D08', 'P81', 1, 1)"
+                                              << "P81";
+        QTest::newRow("head post gone, not asked") << true << false << "UPDATE 岗位信息new SET 部门主管 = 0" << "";
+        QTest::newRow("head post gone, agreed") << true << true << "UPDATE 岗位信息new SET 部门主管 = 0" << "P51 P61";
+        QTest::newRow("head appointed after the user agreed") << true << true << "" << "P30 P51 P61";
+        QTest::newRow("head asked for meanwhile") << false << false << "UPDATE 合同会签路径设置 SET 主管 = 1" << "P30 P51 P61";
+    }
+    void submissionOnTheStoredRoute()
+    {
+        QFETCH(bool, head);
+        QFETCH(bool, withoutHead);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, written);
+        TestDb db;
+        servedContract(head, true, true);
+        for (const QString &sql : meanwhile.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            db::execute(sql);
+        const ledger::Done done = submitOwnRoute(QStringLiteral("HT-1"), {withoutHead}, false);
+        if (written.isEmpty()) {
+            QCOMPARE(done.message(), ledger::submissionRouteChangedText(QStringLiteral("HT-1")));
+            QCOMPARE(done.refusal().kind, ledger::Refusal::Kind::Changed);
+            QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态, COALESCE(提交日期, 'none') FROM 合同信息")), QStringLiteral("未提交/none"));
+            QCOMPARE(TestDb::count(QStringLiteral("合同流转信息表")), 0);
+        } else {
+            QVERIFY2(done, qPrintable(done.message()));
+            QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态 FROM 合同信息")), QStringLiteral("审批中"));
+        }
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 岗位编号 FROM 合同实际流转路径设置 ORDER BY ID")), written);
+    }
+
+    // The approval without a route is refused when a route with steps serves the stored contract's
+    // type and department; a route without steps (its head post missing too) has nothing to circulate.
+    void approvalWithoutRouteRefusedOnARoute_data()
+    {
+        QTest::addColumn<bool>("head");
+        QTest::addColumn<bool>("headPost");
+        QTest::addColumn<bool>("steps");
+        QTest::addColumn<bool>("approved");
+        QTest::newRow("route with steps") << false << false << true << false;
+        QTest::newRow("the head's step only") << true << true << false << false;
+        QTest::newRow("no steps") << false << true << false << true;
+        QTest::newRow("no steps, head post missing") << true << false << false << true;
+    }
+    void approvalWithoutRouteRefusedOnARoute()
+    {
+        QFETCH(bool, head);
+        QFETCH(bool, headPost);
+        QFETCH(bool, steps);
+        TestDb db;
+        servedContract(head, steps, headPost);
+        const ledger::Done done = ledger::approveWithoutRoute(QStringLiteral("HT-1"), QDate(2025, 3, 7));
+        QFETCH(bool, approved);
+        if (approved) {
+            QVERIFY2(done, qPrintable(done.message()));
+            QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态 FROM 合同信息")), QStringLiteral("审批通过"));
+        } else {
+            QCOMPARE(done.message(), ledger::submissionRouteChangedText(QStringLiteral("HT-1")));
+            QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态, COALESCE(提交日期, 'none'), COALESCE(流转通过, 'none') FROM 合同信息")),
+                     QStringLiteral("未提交/none/none"));
+        }
     }
 };
 

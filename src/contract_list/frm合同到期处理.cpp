@@ -1,12 +1,8 @@
 #include "contract_list/frm合同到期处理.h"
 
 #include "common/datefield.h"
-#include "common/datetext.h"
 #include "common/errors.h"
-#include "contract_list/contractgrid.h"
-#include "contract_list/frm合同管理.h"
 #include "contract_list/termination.h"
-#include "grid/flexgrid.h"
 #include "ledger/contractlife.h"
 #include "platform/dialogrunner.h"
 #include "platform/prompt.h"
@@ -149,7 +145,7 @@ frm合同到期处理::frm合同到期处理(QWidget *parent) : QDialog(parent)
     connect(Check2, &QCheckBox::clicked, this, [this] { Check2_Click(); });
 }
 
-void frm合同到期处理::openFor(const QString &contractNumber, const QString &contractName)
+bool frm合同到期处理::openFor(const QString &contractNumber, const QString &contractName)
 {
     frm合同到期处理 dialog(QApplication::activeWindow());
     dialog.Text1[0]->setText(contractNumber);
@@ -162,6 +158,7 @@ void frm合同到期处理::openFor(const QString &contractNumber, const QString
             Prompt::show(why);
     }
     platform::DialogRunner::exec(dialog);
+    return dialog.m_stored;
 }
 
 void frm合同到期处理::Form_Activate()
@@ -254,25 +251,13 @@ void frm合同到期处理::Command1_Click()
     try {
         const ledger::Done done = ledger::terminateContract(input);
         if (done)
-            showInList(ledger::statusAfterTermination(input.category));
+            m_stored = true;
         else
             Prompt::show(done.refusal().text);
         Form_Activate();
     } catch (const std::exception &ex) {
         common::ErrorNumberDescriptionMessage(ex);
     }
-}
-
-void frm合同到期处理::showInList(const QString &status)
-{
-    if (!frm合同管理::exists())
-        return;
-    grid::FlexGrid &g = *frm合同管理::instance()->MSFlexGrid1;
-    for (int r = 1; r < g.Rows(); ++r)
-        if (g.TextMatrix(r, contract_list::col::合同编号) == Text1[0]->text().trimmed()) {
-            g.setTextMatrix(r, contract_list::col::合同中止日期, common::dateText(DTPicker1->date()));
-            g.setTextMatrix(r, contract_list::col::合同状态, status);
-        }
 }
 
 void frm合同到期处理::Command3_Click()

@@ -22,8 +22,9 @@ class frm合同到期处理 : public QDialog {
 public:
     explicit frm合同到期处理(QWidget *parent = nullptr);
 
-    // Shows the dialog modally for a contract.
-    static void openFor(const QString &contractNumber, const QString &contractName);
+    // Shows the dialog modally for a contract. True when a termination was stored while it was
+    // open: the list window that opened it then reloads its rows from the database.
+    static bool openFor(const QString &contractNumber, const QString &contractName);
 
     void Form_Activate();
     void Command1_Click();
@@ -48,10 +49,7 @@ public:
     QPushButton *Command2 = nullptr;
 
 private:
-    // The stored termination goes into the contract list's row of this contract, when the list is
-    // open.
-    void showInList(const QString &status);
-
+    bool m_stored = false; // a termination was stored
     // The contract as the last activation loaded it: its life state decides 确定 and 续签合同, and
     // the termination is stored only while the stored state is still this one.
     bool m_found = false;

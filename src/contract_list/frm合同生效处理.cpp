@@ -446,7 +446,12 @@ void frm合同生效处理::Command9_Click()
         inform(QStringLiteral("您没有该合同的起草权限，不能进行合同到期/中止处理！"));
         return;
     }
-    frm合同到期处理::openFor(cell(col::合同编号), cell(col::合同名称));
+    // After a termination the worklist is read again, the contract chosen again.
+    const QString number = cell(col::合同编号);
+    if (frm合同到期处理::openFor(number, cell(col::合同名称))) {
+        Command1Tag = number;
+        Command1_Click();
+    }
 }
 
 void frm合同生效处理::Command10_Click()

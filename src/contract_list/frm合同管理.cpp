@@ -1098,9 +1098,14 @@ void frm合同管理::Command8_Click()
 void frm合同管理::Command9_Click()
 {
     grid::FlexGrid &g = *MSFlexGrid1;
-    if (currentRowOffers(Command9))
-        frm合同到期处理::openFor(g.TextMatrix(g.Row(), contract_list::col::合同编号),
-                                 g.TextMatrix(g.Row(), contract_list::col::合同名称));
+    if (!currentRowOffers(Command9))
+        return;
+    // After a termination the list is read again, the contract chosen again.
+    const QString number = g.TextMatrix(g.Row(), contract_list::col::合同编号);
+    if (frm合同到期处理::openFor(number, g.TextMatrix(g.Row(), contract_list::col::合同名称))) {
+        Command18Tag = number;
+        refreshAfterChange();
+    }
 }
 
 void frm合同管理::Command10_Click()

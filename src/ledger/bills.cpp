@@ -193,11 +193,9 @@ Done voidBill(const BillSeen &seen, const QString &userId)
         const BillInWrite r = readBillInWrite(w, seen);
         if (r.bill.writtenOff)
             throw Refused(QStringLiteral("票据已核销，不能作废！"));
-        const std::optional<QString> userName = staffName(userId);
-        if (!userName)
-            throw Refused(QStringLiteral("操作员【%1】不在员工档案中，不能作废票据！").arg(userId));
+        const QString userName = operatorName(userId, QStringLiteral("作废票据"));
         const int changed = db::execute(QStringLiteral("UPDATE 票据 SET 作废日期 = ?, 作废原因 = ?, 作废人 = ?") + IssuedBill,
-                                        {billNow(), QStringLiteral("信息出错"), *userName, seen.billId, r.contract.department});
+                                        {billNow(), QStringLiteral("信息出错"), userName, seen.billId, r.contract.department});
         if (changed != 1)
             throw Refused::changed(BillChangedText);
         deleteBillRecords(r.bill.book, r.bill.number);

@@ -193,13 +193,20 @@ Done approveWithoutRoute(const QString &contractNumber, const QDate &today, cons
 
 // ---------------------------------------------------------------- the OA outcome
 
-Done recordApprovalOutcome(const QString &contractNumber, int oaFileId, bool agreed)
+Done recordApprovalOutcome(const QString &contractNumber, int oaFileId)
 {
     return attempt([&] {
         ContractWrite write(contractNumber);
         const ContractFacts c = storedContract(contractNumber);
         if (const QString refusal = refusalText(c.number, lifeOf(c), ContractAction::RecordOutcome); !refusal.isEmpty())
             throw Refused(refusal);
+        // The decision as the OA file holds it now, in this write.
+        QSqlQuery file = db::exec(QStringLiteral("SELECT 对应合同编号, 结束日期, 是否同意 FROM XZ文件记录 WHERE UniqueID = ?"), {oaFileId});
+        if (!file.next() || file.value(0).toString().trimmed() != c.number.trimmed())
+            throw Refused(QStringLiteral("审批文件（ID %1）不是合同【%2】的审批文件，没有写入任何内容！").arg(oaFileId).arg(c.number));
+        if (file.value(1).isNull() || file.value(2).isNull())
+            throw Refused(QStringLiteral("审批文件（ID %1）还没有审批结果，合同【%2】仍在审批中，没有写入任何内容！").arg(oaFileId).arg(c.number));
+        const bool agreed = file.value(2).toBool();
         if (db::execute(QStringLiteral("UPDATE 合同信息 SET 流转结束日期 = (SELECT 结束日期 FROM XZ文件记录 WHERE UniqueID = ?),"
                                        " 流转通过 = ?, 合同状态 = ? WHERE ID = ? AND 流转结束日期 IS NULL"),
                         {oaFileId, agreed ? 1 : 0, agreed ? QStringLiteral("审批通过") : QStringLiteral("审批未通过"), c.id})

@@ -73,12 +73,14 @@ Done approveWithoutRoute(const QString &contractNumber, const QDate &today, cons
 
 // ---------------------------------------------------------------- the OA outcome (RecordOutcome)
 
-// Copies the outcome of the contract's finished OA file: 流转结束日期 from the file's 结束日期,
-// 流转通过 and 合同状态 "审批通过" or "审批未通过", only while the stored contract is in approval
-// with no end date, in its own write under the contract's lock (the copy runs one per contract).
-// Refused, with nothing written, when the contract no longer waits: gone (Kind::Changed), in another
-// state ("合同【X】当前状态为【已作废】，不能记录审批结果！"), or its outcome copied already.
-Done recordApprovalOutcome(const QString &contractNumber, int oaFileId, bool agreed);
+// Copies the outcome of the contract's finished OA file (XZ文件记录 of UniqueID oaFileId), read in
+// the write: 流转结束日期 from the file's 结束日期, 流转通过 and 合同状态 "审批通过" or "审批未通过"
+// as its 是否同意 is true or false, only while the stored contract is in approval with no end date,
+// in its own write under the contract's lock (the copy runs one per contract). Refused, with
+// nothing written, when the contract no longer waits: gone (Kind::Changed), in another state
+// ("合同【X】当前状态为【已作废】，不能记录审批结果！"), or its outcome copied already; when the file
+// is gone or names another contract; or when it has no outcome yet (no 结束日期 or 是否同意).
+Done recordApprovalOutcome(const QString &contractNumber, int oaFileId);
 
 // ---------------------------------------------------------------- the record forms' status actions
 

@@ -7,6 +7,7 @@
 #include "ledger/billcolumns.h"
 #include "ledger/contractwrite.h"
 #include "ledger/receipts.h"
+#include "ledger/staff.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -232,10 +233,13 @@ ReceiptStart startCustomReceipt(std::optional<ContractWrite> &write, const Custo
 // number or account (a layout has no such box), and the payer, address and remark as the layout's
 // boxes hold them, each only where the layout has the box: a blank number keeps an empty box's
 // empty text; a number made here takes Null for it, the receipt's address always and no remark.
+// The issuer and payee are the user, by the name the staff file holds (read in the write).
 BillColumns customColumns(const CustomReceipt &r, const ReceiptStart &s, bool madeHere)
 {
     BillColumns h = billHeader(s.contract, r, s, dateOrNull(r.invoiceDate), dateOrNull(r.receiptDate));
-    h.收款人 = r.payee;
+    const QString user = operatorName(r.userId, QStringLiteral("开具票据"));
+    h.开票人 = user;
+    h.收款人 = user;
     h.收款方式 = r.paymentMethod;
     if (r.preIssued)
         h.收款日期 = QVariant();
@@ -311,10 +315,11 @@ Result<ReceiptNumber> saveUnderNewNumber(const CustomReceipt &r)
     });
 }
 
-Done voidFailedPrint(const QString &bookNumber, const QString &number, const QString &userName, const QDateTime &at)
+Done voidFailedPrint(const QString &bookNumber, const QString &number, const QString &userId, const QDateTime &at)
 {
     return attempt([&] {
         ContractWrite w = ContractWrite::onLock(bookLockName(bookNumber));
+        const QString userName = operatorName(userId, QStringLiteral("作废票据"));
         if (db::execute(QStringLiteral("UPDATE 票据 SET 作废日期 = ?, 作废原因 = '打印失败', 作废人 = ?"
                                        " WHERE 入库单编号 = ? AND 票据编号 = ? AND 作废日期 IS NULL AND 核销日期 IS NULL"),
                         {db::DbConnection::dialect().bindValue(at), userName, bookNumber, number})
@@ -365,10 +370,11 @@ Done completePrintedBatch(const std::vector<PrintedNumber> &batch, const QString
 }
 
 Done finishVatInvoice(const QString &officeCode, qint64 startUsed, int numberId, const QString &book, const QString &number,
-                      const QString &deptCode, const QString &userName)
+                      const QString &deptCode, const QString &userId)
 {
     return attempt([&] {
         ContractWrite w = ContractWrite::onLock(bookLockName(book));
+        const QString userName = operatorName(userId, QStringLiteral("开具发票"));
         // A finish that already raised it from this number leaves it as it is.
         db::execute(QStringLiteral("UPDATE 设置管理处 SET 起始编号 = 起始编号 + 1 WHERE GYD_DH = ? AND 起始编号 = ?"),
                     {officeCode, startUsed});

@@ -62,7 +62,10 @@ Done voidSpoiledPrint(int id, int writtenId, const QString &userId, const QDateT
 // or the layout's 编号字 for a number made here), and what only a custom receipt has: the issuing
 // department of a receipt for no contract, and which of the boxes 付款人, 地址 and 备注 the layout
 // has. The draft's buyer, address and remark are those boxes as they stand; a number made here
-// takes the receipt's own address instead (written whatever the layout) and no remark.
+// takes the receipt's own address instead (written whatever the layout) and no remark. The user
+// who issues and collects it is the draft's userId (工号): the command stores the name the staff
+// file holds for it as 开票人 and 收款人 (the draft's issuer and payee are not read) and refuses,
+// writing nothing, a 工号 no employee has.
 struct CustomReceipt : ReceiptInput {
     QString department; // issues a receipt for no contract; one for a contract is issued by the contract's
     bool payerBox = false, addressBox = false, remarkBox = false;
@@ -87,9 +90,10 @@ Result<common::ReceiptNumber> saveOnBlankNumber(const CustomReceipt &r);
 Result<common::ReceiptNumber> saveUnderNewNumber(const CustomReceipt &r);
 // Replaces the lines of a receipt with lines the custom receipt has read. Only inside a ledger write.
 void saveReceiptLines(int receiptId, const QString &bookNumber, const QString &number, const std::vector<InvoiceLine> &lines);
-// Gives up a number-less receipt whose print failed: voids it (作废原因 '打印失败') while it is not
-// voided yet. Refused (Refusal::Kind::NumberTaken) when it is voided or written off already.
-Done voidFailedPrint(const QString &bookNumber, const QString &number, const QString &userName, const QDateTime &at);
+// Gives up a number-less receipt whose print failed: voids it (作废原因 '打印失败', 作废人 the name the
+// staff file holds for the user's 工号) while it is not voided yet. Refused (Refusal::Kind::NumberTaken)
+// when it is voided or written off already; refused, nothing voided, for a 工号 no employee has.
+Done voidFailedPrint(const QString &bookNumber, const QString &number, const QString &userId, const QDateTime &at);
 
 // ---- Numbers printed from a print file, VAT export ----
 
@@ -107,11 +111,12 @@ Done completePrintedNumber(const PrintedNumber &n, const QString &deptCode);
 Done completePrintedBatch(const std::vector<PrintedNumber> &batch, const QString &deptCode);
 
 // Raises the office's 起始编号 from startUsed (only while it still holds it) and marks the located
-// number issued (only while it is blank in a book open to the department), in one write on the book.
-// Refused (Refusal::Kind::NumberTaken, "票据 <n> 已经使用或作废，请重新定位票据"), with nothing
-// written, when the number is no longer blank.
+// number issued (only while it is blank in a book open to the department; 开票人 the name the staff
+// file holds for the user's 工号), in one write on the book. Refused (Refusal::Kind::NumberTaken,
+// "票据 <n> 已经使用或作废，请重新定位票据"), with nothing written, when the number is no longer
+// blank; refused, nothing written, for a 工号 no employee has.
 Done finishVatInvoice(const QString &officeCode, qint64 startUsed, int numberId, const QString &book, const QString &number,
-                      const QString &deptCode, const QString &userName);
+                      const QString &deptCode, const QString &userId);
 
 // The export numbering of an office: checks and stores prefix and next number in one write on the office;
 // the next number never goes below the one stored, whatever the prefix. Refused with the message to

@@ -1,6 +1,7 @@
 #include "ledger/staff.h"
 
 #include "db/query.h"
+#include "ledger/result.h"
 
 namespace ledger {
 
@@ -13,6 +14,14 @@ std::optional<QString> staffName(const QString &employeeId)
     if (!name.isValid())
         return std::nullopt;
     return name.toString().trimmed();
+}
+
+QString operatorName(const QString &employeeId, const QString &doing)
+{
+    const std::optional<QString> name = staffName(employeeId);
+    if (!name)
+        throw Refused(QStringLiteral("操作员【%1】不在员工档案中，不能%2！").arg(employeeId, doing));
+    return *name;
 }
 
 } // namespace ledger

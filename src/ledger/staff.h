@@ -8,5 +8,8 @@ namespace ledger {
 
 // The name 员工档案 holds for the 工号; nothing when no employee has it.
 std::optional<QString> staffName(const QString &employeeId);
+// The name of the user a command records, inside the command: throws Refused ("操作员【<工号>】不在
+// 员工档案中，不能<doing>！") when no employee has the 工号.
+QString operatorName(const QString &employeeId, const QString &doing);
 
 } // namespace ledger

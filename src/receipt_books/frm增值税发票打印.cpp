@@ -625,7 +625,7 @@ void frm增值税发票打印::onFinish()
     const int id = Combo2->itemData(index).toInt();
     try {
         const ledger::Done finished = ledger::finishVatInvoice(officeCode(), m_start, id, Combo2->currentText(),
-                                                               Text1->text().trimmed(), s.CurrentDeptCode, s.CurrentUserName);
+                                                               Text1->text().trimmed(), s.CurrentDeptCode, s.CurrentUserId);
         if (!finished) {
             Prompt::show(finished.refusal().text);
             Command2->setEnabled(false);

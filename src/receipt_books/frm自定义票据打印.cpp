@@ -695,7 +695,7 @@ ledger::CustomReceipt frm自定义票据打印::draft() const
     const bool frontDesk = m_mode == QStringLiteral("前台收款");
     ledger::CustomReceipt r;
     r.department = s.CurrentDeptCode;
-    r.issuer = r.payee = s.CurrentUserName;
+    r.userId = s.CurrentUserId;
     r.invoiceDate = frontDesk ? m_frontDesk.issueDate : QDate::currentDate();
     r.receiptDate = frontDesk ? m_frontDesk.collectionDate : QDate::currentDate();
     r.preIssued = frontDesk && m_frontDesk.preIssued;
@@ -820,10 +820,14 @@ bool frm自定义票据打印::onLeave()
             return false;
         try {
             // A receipt voided or written off meanwhile needs no void: the window closes all the same.
+            // Any other refusal voided nothing: it is shown and the window stays.
             const ledger::Done voided = ledger::voidFailedPrint(m_layout->numberPrefix, m_receiptNumber,
-                                                                shell::Session::signIn().CurrentUserName,
+                                                                shell::Session::signIn().CurrentUserId,
                                                                 QDateTime::currentDateTime());
-            static_cast<void>(voided);
+            if (!voided && voided.refusal().kind != ledger::Refusal::Kind::NumberTaken) {
+                Prompt::show(voided.refusal().text, voided.refusal().title);
+                return false;
+            }
         } catch (const std::exception &e) {
             common::ErrorNumberMessage(e);
             return false;

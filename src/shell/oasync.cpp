@@ -27,7 +27,7 @@ struct Outcome {
     int contractId = 0;
     QString contractNumber;
     int fileId = 0;
-    QVariant agreed; // Null: the OA system has not recorded a decision
+    bool decided = false; // false: the OA system has not recorded a decision (是否同意 Null)
 };
 
 // The deciding finished file of every waiting contract. Rows come per contract in the order the
@@ -45,7 +45,7 @@ std::vector<Outcome> decidingFiles()
     std::vector<Outcome> out;
     bool matched = false; // the current contract's file bears its 行政审批编号
     while (q.next()) {
-        const Outcome row{q.value(3).toInt(), q.value(5).toString(), q.value(0).toInt(), q.value(2)};
+        const Outcome row{q.value(3).toInt(), q.value(5).toString(), q.value(0).toInt(), !q.value(2).isNull()};
         const bool matches = q.value(1).toString() == q.value(4).toString();
         if (out.empty() || out.back().contractId != row.contractId) {
             out.push_back(row);
@@ -76,14 +76,14 @@ void 行政合同审批同步()
     QStringList leftOut;
     try {
         for (const Outcome &o : decidingFiles()) {
-            if (o.agreed.isNull())
+            if (!o.decided)
                 continue;
             // Each contract in its own write, under its lock, only while it is still in approval (a
             // contract voided or otherwise moved on meanwhile keeps its state and is named in the
             // log with the refusal). One whose copy fails stays waiting, is named in the log, and is
             // copied at a later start; the others are copied.
             try {
-                if (const ledger::Done done = ledger::recordApprovalOutcome(o.contractNumber, o.fileId, o.agreed.toBool()); !done)
+                if (const ledger::Done done = ledger::recordApprovalOutcome(o.contractNumber, o.fileId); !done)
                     leftOut << QStringLiteral("合同【%1】的审批结果（审批文件ID %2）没有同步：%3")
                                    .arg(o.contractNumber)
                                    .arg(o.fileId)

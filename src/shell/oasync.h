@@ -18,8 +18,10 @@ namespace shell {
 //  - The deciding file's 结束日期 is copied as the stored date value; 流转通过 = 1 and 合同状态
 //    "审批通过" when 是否同意 is true, 0 and "审批未通过" when false. A deciding file whose 是否同意
 //    is Null leaves its contract waiting. Each copy is the ledger's (ledger::recordApprovalOutcome):
-//    under the contract's lock, only to a contract still "审批中" as stored at that moment.
-// Shows the busy pointer while it runs. A contract whose copy is refused (no longer in approval)
+//    under the contract's lock, it reads the file's end date and decision itself, and copies them
+//    only to a contract still "审批中" as stored at that moment.
+// Shows the busy pointer while it runs. A contract whose copy is refused (no longer in approval,
+// or its file's decision withdrawn meanwhile)
 // or fails (its write rolls back) keeps its state and does not stop the others; it is named, with
 // the refusal or the reason, in the log file "行政合同审批同步<yyyyMMddHHmmss>.Log" (GBK) of the
 // program folder, and one that failed is copied again at the next start. A failure of the run itself (reading the files, the flag) is reported in the error-number

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -105,11 +106,15 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM 合同付款计划表 WHERE ID = ?", {plan}), 1);
     }
 
+    // Opened from the list's current row and pressed as the user does: the termination is stored,
+    // and on leaving the list reads its rows again (what another workstation changed meanwhile
+    // shows too), the contract chosen again.
     void storesWithWriteOffAndShowsInTheList()
     {
         ListFixture f;
         ListFixture::signIn();
         ListFixture::specialRight(D01, P01);
+        ListFixture::contract("K-0", D01, "T1", "履行中");
         ListFixture::contract("K-1", D01, "T1", "履行中");
         const int open = ListFixture::paymentPlan("K-1", "2024-03-01", 400, 400);
         const int part = ListFixture::paymentPlan("K-1", "2024-04-01", 300, 100);
@@ -117,17 +122,36 @@ private slots:
         ListFixture::payment(withRecord, 50); // a record refers to it
         const int receipt = ListFixture::receiptPlan("K-1", "2024-05-01", 50, 50);
         frm合同管理 *w = f.open();
-        QCOMPARE(f.numbers(), QStringList{"K-1"});
+        w->Option6[8]->setChecked(true); // 全部合同: the terminated contract stays in the list
+        w->Command18->click();
+        const int row = f.numbers().indexOf(QStringLiteral("K-1")) + 1;
+        QVERIFY(row >= 1);
+        f.clickRow(row);
 
-        auto d = dialogFor("K-1");
-        d->Combo1->setCurrentIndex(4); // 对方违约
-        d->DTPicker1->setDate(QDate(2024, 6, 30));
-        d->Combo2->setCurrentIndex(1);
-        d->Text3->setText(QStringLiteral("1,000.5"));
-        d->Check1->setChecked(true);
-        f.prompts.script({PromptAnswer::Yes});
-        QTest::mouseClick(d->Command1, Qt::LeftButton);
-        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("是否确认要中止合同")});
+        QStringList prompts; // as the presses in the dialog left them
+        QString stateWhileOpen; // the list's row while the dialog is open
+        {
+            platform::ScopedDialogHandler handler([&](QDialog &dialog) {
+                auto &d = static_cast<frm合同到期处理 &>(dialog);
+                d.Combo1->setCurrentIndex(4); // 对方违约
+                d.DTPicker1->setDate(QDate(2024, 6, 30));
+                d.Combo2->setCurrentIndex(1);
+                d.Text3->setText(QStringLiteral("1,000.5"));
+                d.Check1->setChecked(true);
+                // Another workstation renames the contract while the dialog is open.
+                db::execute(QStringLiteral("UPDATE 合同信息 SET 合同名称 = '改过的名称' WHERE 合同编号 = 'K-1'"));
+                f.prompts.script({PromptAnswer::Yes});
+                QTest::mouseClick(d.Command1, Qt::LeftButton);
+                prompts = f.prompts.texts();
+                stateWhileOpen = w->MSFlexGrid1->TextMatrix(row, contract_list::col::合同状态);
+                QTest::mouseClick(d.Command2, Qt::LeftButton);
+                return int(QDialog::Rejected);
+            });
+            f.prompts.clear();
+            QTest::mouseClick(w->Command9, Qt::LeftButton);
+        }
+        QCOMPARE(prompts, QStringList{QStringLiteral("是否确认要中止合同")});
+        QCOMPARE(stateWhileOpen, QStringLiteral("履行中"));
         QCOMPARE(field("K-1", "合同状态").toString(), QStringLiteral("中止"));
         QCOMPARE(field("K-1", "中止类别").toString(), QStringLiteral("对方违约"));
         QCOMPARE(field("K-1", "违约金").toDouble(), 1000.5);
@@ -137,14 +161,41 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM 合同付款计划表 WHERE ID = ?", {part}), 1);
         QCOMPARE(count("SELECT COUNT(*) FROM 合同付款计划表 WHERE ID = ?", {withRecord}), 1);
         QCOMPARE(count("SELECT COUNT(*) FROM 合同收款计划表 WHERE ID = ?", {receipt}), 0);
-        QCOMPARE(w->MSFlexGrid1->TextMatrix(1, contract_list::col::合同中止日期), QStringLiteral("2024-06-30"));
-        QCOMPARE(w->MSFlexGrid1->TextMatrix(1, contract_list::col::合同状态), QStringLiteral("中止"));
+        // The row as stored, chosen again.
+        const grid::FlexGrid &g = *w->MSFlexGrid1;
+        QCOMPARE(g.TextMatrix(g.Row(), contract_list::col::合同编号), QStringLiteral("K-1"));
+        QCOMPARE(g.TextMatrix(g.Row(), contract_list::col::合同中止日期), QStringLiteral("2024-06-30"));
+        QCOMPARE(g.TextMatrix(g.Row(), contract_list::col::合同状态), QStringLiteral("中止"));
+        QCOMPARE(g.TextMatrix(g.Row(), contract_list::col::合同名称), QStringLiteral("改过的名称"));
 
         // "合同到期" ends the contract as performed.
+        auto d = dialogFor("K-1");
         d->Combo1->setCurrentIndex(0);
         f.prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(d->Command1, Qt::LeftButton);
         QCOMPARE(field("K-1", "合同状态").toString(), QStringLiteral("履行完成"));
+    }
+
+    // Left without a termination, the list is not read again.
+    void leftWithoutTerminationKeepsTheList()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        ListFixture::contract("K-1", D01, "T1", "履行中");
+        frm合同管理 *w = f.open();
+        f.clickRow(1);
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同名称 = '改过的名称'"));
+        const QString shown = w->MSFlexGrid1->TextMatrix(1, contract_list::col::合同名称);
+        {
+            platform::ScopedDialogHandler handler([&](QDialog &dialog) {
+                QTest::mouseClick(static_cast<frm合同到期处理 &>(dialog).Command2, Qt::LeftButton);
+                return int(QDialog::Rejected);
+            });
+            QTest::mouseClick(w->Command9, Qt::LeftButton);
+        }
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(1, contract_list::col::合同名称), shown);
+        QCOMPARE(field("K-1", "合同状态").toString(), QStringLiteral("履行中"));
     }
 
     void contractDeletedMeanwhile()

@@ -1,8 +1,10 @@
 #include "listfixture.h"
 
+#include "contract_list/frm合同到期处理.h"
 #include "contract_list/frm合同生效处理.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
+#include "platform/dialogrunner.h"
 #include "shell/childwindows.h"
 #include "shell/contractform.h"
 #include "support/testmain.h"
@@ -10,6 +12,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -149,6 +153,36 @@ private slots:
     // The row is the one current at the press, whatever moved it: clicked on D01 (may draw up),
     // moved with the keys to D02 (may only view), 生效处理 opens D02's contract in "查看" for D02 with
     // D02's types, and the termination is refused for it.
+    // A contract that took effect on another workstation meanwhile can be terminated from its row;
+    // on leaving the dialog the worklist is read again, and the contract is no longer in it.
+    void aTerminationReadsTheWorklistAgain()
+    {
+        Worklist t;
+        ListFixture::signIn();
+        ListFixture::handler(D01, P01, true, true, {D01}, {"T1"});
+        approved("D01-1", D01, "T1", "审批通过", "2024-03-05");
+        approved("D01-2", D01, "T1", "审批通过", "2024-03-06");
+        frm合同生效处理 *w = t.open();
+        w->Check1->click();
+        QCOMPARE(t.numbers().size(), 2);
+        t.click(int(t.numbers().indexOf(QStringLiteral("D01-2"))) + 1);
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '履行中' WHERE 合同编号 = 'D01-2'"));
+        {
+            platform::ScopedDialogHandler handler([&](QDialog &dialog) {
+                auto &d = static_cast<frm合同到期处理 &>(dialog);
+                d.Combo1->setCurrentIndex(0); // 合同到期
+                d.DTPicker1->setDate(QDate(2024, 6, 30));
+                t.f.prompts.script({platform::PromptAnswer::Yes});
+                QTest::mouseClick(d.Command1, Qt::LeftButton);
+                QTest::mouseClick(d.Command2, Qt::LeftButton);
+                return int(QDialog::Rejected);
+            });
+            QTest::mouseClick(w->Command9, Qt::LeftButton);
+        }
+        QCOMPARE(db::scalar(QStringLiteral("SELECT 合同状态 FROM 合同信息 WHERE 合同编号 = 'D01-2'")).toString(), QStringLiteral("履行完成"));
+        QCOMPARE(t.numbers(), QStringList{"D01-1"});
+    }
+
     void pressTakesTheCurrentRowAfterKeyboardMoves()
     {
         Worklist t;

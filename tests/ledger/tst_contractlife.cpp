@@ -169,7 +169,11 @@ QList<Command> commands()
         {"delete", ContractAction::Delete,
          [](const QString &n, const QString &) { must(ledger::deleteContract(n)); }},
         {"record the OA outcome", ContractAction::RecordOutcome,
-         [](const QString &n, const QString &) { must(ledger::recordApprovalOutcome(n, 0, true)); }},
+         [](const QString &n, const QString &) {
+             const QVariant file = db::insertRow("XZ文件记录", {"编号", "对应合同编号", "结束日期", "是否同意"},
+                                                 {n + "-OA", n, "2025-03-10 16:30:00", 1}, "UniqueID");
+             must(ledger::recordApprovalOutcome(n, file.toInt()));
+         }},
         {"renew", ContractAction::Renew,
          [](const QString &n, const QString &) { must(ledger::addFollowUp(followUp(n, false), typedNumber(n + "-续"))); }},
         {"supplement", ContractAction::AddSupplement,
@@ -285,19 +289,55 @@ private slots:
                                             {"F1", "C-1", "2025-03-10 16:30:00", 1}, "UniqueID");
         for (const auto &[number, state] : {std::pair{"C-1", "已作废"}, std::pair{"C-2", "未提交"}, std::pair{"C-3", "审批中"}})
             contractIn(QString::fromUtf8(number), QString::fromUtf8(state), true, {{"行政审批编号", "F1"}});
-        QCOMPARE(ledger::recordApprovalOutcome("C-1", file.toInt(), true).message(),
+        QCOMPARE(ledger::recordApprovalOutcome("C-1", file.toInt()).message(),
                  QStringLiteral("合同【C-1】当前状态为【已作废】，不能记录审批结果！"));
-        QVERIFY(!ledger::recordApprovalOutcome("C-2", file.toInt(), true));
-        QVERIFY(ledger::recordApprovalOutcome("C-3", file.toInt(), false));
-        QVERIFY(!ledger::recordApprovalOutcome("C-3", file.toInt(), true)); // a second copy: decided already
-        QVERIFY(changed(ledger::recordApprovalOutcome("C-9", file.toInt(), true)));
+        QVERIFY(!ledger::recordApprovalOutcome("C-2", file.toInt()));
+        db::execute("UPDATE XZ文件记录 SET 对应合同编号 = 'C-3', 是否同意 = 0");
+        QVERIFY(ledger::recordApprovalOutcome("C-3", file.toInt()));
+        QVERIFY(!ledger::recordApprovalOutcome("C-3", file.toInt())); // a second copy: decided already
+        QVERIFY(changed(ledger::recordApprovalOutcome("C-9", file.toInt())));
         // In approval again with its end date kept (an older program's row): the outcome stands.
         db::execute("UPDATE 合同信息 SET 合同状态 = '审批中' WHERE 合同编号 = 'C-3'");
-        QCOMPARE(ledger::recordApprovalOutcome("C-3", file.toInt(), true).message(),
+        QCOMPARE(ledger::recordApprovalOutcome("C-3", file.toInt()).message(),
                  QStringLiteral("合同【C-3】的审批结果已经记录，没有写入任何内容！"));
         db::execute("UPDATE 合同信息 SET 合同状态 = '审批未通过' WHERE 合同编号 = 'C-3'");
         QCOMPARE(TestDb::rows("SELECT 合同编号, 合同状态, COALESCE(流转结束日期, '-'), COALESCE(流转通过, '-') FROM 合同信息 ORDER BY ID"),
                  QStringLiteral("C-1/已作废/-/- C-2/未提交/-/- C-3/审批未通过/2025-03-10 16:30:00/0"));
+    }
+
+    // The outcome is the file's as stored when the copy writes: its decision and end date, read in
+    // the write; a file without a decision yet, gone, or of another contract writes nothing.
+    void outcomeIsTheFilesAsStored_data()
+    {
+        QTest::addColumn<QString>("change"); // run on the file after the copy's reading of it
+        QTest::addColumn<QString>("stored"); // 合同状态/流转结束日期/流转通过
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("agreed") << "" << "审批通过/2025-03-10 16:30:00/1" << "";
+        QTest::newRow("rejected since") << "UPDATE XZ文件记录 SET 是否同意 = 0, 结束日期 = '2025-03-12 08:00:00'"
+                                        << "审批未通过/2025-03-12 08:00:00/0" << "";
+        QTest::newRow("decision withdrawn") << "UPDATE XZ文件记录 SET 是否同意 = NULL" << "审批中/-/-"
+                                            << "审批文件（ID %1）还没有审批结果，合同【C-1】仍在审批中，没有写入任何内容！";
+        QTest::newRow("reopened") << "UPDATE XZ文件记录 SET 结束日期 = NULL" << "审批中/-/-"
+                                  << "审批文件（ID %1）还没有审批结果，合同【C-1】仍在审批中，没有写入任何内容！";
+        QTest::newRow("another contract's") << "UPDATE XZ文件记录 SET 对应合同编号 = 'C-2'" << "审批中/-/-"
+                                            << "审批文件（ID %1）不是合同【C-1】的审批文件，没有写入任何内容！";
+        QTest::newRow("file gone") << "DELETE FROM XZ文件记录" << "审批中/-/-"
+                                   << "审批文件（ID %1）不是合同【C-1】的审批文件，没有写入任何内容！";
+    }
+    void outcomeIsTheFilesAsStored()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, stored);
+        QFETCH(QString, refusal);
+        LedgerFixture f;
+        const QVariant file = db::insertRow("XZ文件记录", {"编号", "对应合同编号", "结束日期", "是否同意"},
+                                            {"F1", "C-1", "2025-03-10 16:30:00", 1}, "UniqueID");
+        contractIn("C-1", "审批中", true, {{"行政审批编号", "F1"}});
+        if (!change.isEmpty())
+            db::execute(change);
+        const ledger::Done done = ledger::recordApprovalOutcome("C-1", file.toInt());
+        QCOMPARE(done.message(), refusal.isEmpty() ? QString() : refusal.arg(file.toInt()));
+        QCOMPARE(TestDb::rows("SELECT 合同状态, COALESCE(流转结束日期, '-'), COALESCE(流转通过, '-') FROM 合同信息"), stored);
     }
 
     // A draft whose plan carries a payment or a receipt record (a voided one included) is not

@@ -15,14 +15,22 @@ using namespace ledger_rows;
 class NumberCommandsTest : public QObject {
     Q_OBJECT
 
-    // A custom receipt by 张明 of the department, issued 2025-05-06 and collected 2025-05-09, of the
-    // total shown, for the contract (empty: none), on the book (and blank number, when given).
+    // The staff file's 1001 张明, unless it holds 1001 already.
+    static void clerk()
+    {
+        if (!TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 员工档案 WHERE 工号 = '1001'")).toInt())
+            TestDb::insert(QStringLiteral("员工档案"), {{QStringLiteral("工号"), QStringLiteral("1001")}, {QStringLiteral("姓名"), QStringLiteral("张明")}});
+    }
+
+    // A custom receipt by 张明 (1001) of the department, issued 2025-05-06 and collected 2025-05-09, of
+    // the total shown, for the contract (empty: none), on the book (and blank number, when given).
     static ledger::CustomReceipt customReceipt(const QString &dept, const QString &total, const QString &contractNumber,
                                                const QString &bookNumber, const QString &number = {})
     {
+        clerk();
         ledger::CustomReceipt r;
         r.department = dept;
-        r.issuer = r.payee = QStringLiteral("张明");
+        r.userId = QStringLiteral("1001");
         r.invoiceDate = QDate(2025, 5, 6);
         r.receiptDate = QDate(2025, 5, 9);
         r.totalText = total;
@@ -84,6 +92,7 @@ private slots:
         QFETCH(QString, setUp);
         QFETCH(bool, claimed);
         TestDb db;
+        clerk();
         book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
         if (!setUp.isEmpty())
             db::execute(setUp);
@@ -113,7 +122,7 @@ private slots:
                 {{n.id, QStringLiteral("B1"), n.number, QStringLiteral("X1")}, {0, QStringLiteral("B1"), {}, {}}}, dept);
             QCOMPARE(unnumbered.message(), QStringLiteral("第2份票据没有确认票据编号"));
             const ledger::Done finished =
-                ledger::finishVatInvoice(QStringLiteral("GL01"), 1, n.id, QStringLiteral("B1"), n.number, dept, QStringLiteral("张明"));
+                ledger::finishVatInvoice(QStringLiteral("GL01"), 1, n.id, QStringLiteral("B1"), n.number, dept, QStringLiteral("1001"));
             QVERIFY(!finished);
             QCOMPARE(finished.refusal().kind, ledger::Refusal::Kind::NumberTaken);
             QCOMPARE(finished.message(), QStringLiteral("票据 0001 已经使用或作废，请重新定位票据"));
@@ -183,6 +192,56 @@ private slots:
         QVERIFY(ledger::voidSpoiledPrint(numberId(QStringLiteral("RK01"), QStringLiteral("0000104")), second, QStringLiteral("1001"),
                                          QDateTime::currentDateTime())
                     .ok());
+    }
+
+    // The user a number command records is named as the staff file names the 工号 when the command
+    // writes (renamed since sign-in: the new name); a 工号 no employee has is refused, nothing written.
+    void theUserIsNamedByTheStaffFile_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("column"); // the 票据 columns naming the user
+        QTest::newRow("custom receipt on a blank number") << "custom receipt on a blank number" << "开票人, 收款人";
+        QTest::newRow("custom receipt under a new number") << "custom receipt under a new number" << "开票人, 收款人";
+        QTest::newRow("failed print voided") << "failed print" << "作废人";
+        QTest::newRow("VAT export finished") << "VAT finish" << "开票人";
+    }
+    void theUserIsNamedByTheStaffFile()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, column);
+        TestDb db;
+        clerk();
+        book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
+        const auto run = [&](const QString &userId) -> ledger::Done {
+            if (command.startsWith(QStringLiteral("custom"))) {
+                const bool blank = command.endsWith(QStringLiteral("blank number"));
+                ledger::CustomReceipt r = customReceipt(QStringLiteral("D01"), QStringLiteral("88.5"), {},
+                                                        blank ? QStringLiteral("B1") : QStringLiteral("HTSK"),
+                                                        blank ? QStringLiteral("0001") : QString());
+                r.userId = userId;
+                r.issuer = r.payee = QStringLiteral("窗口的名字"); // not read
+                const ledger::Result<common::ReceiptNumber> saved = saveCustom(r);
+                return saved ? ledger::Done() : ledger::Done(saved.refusal());
+            }
+            if (command == QStringLiteral("failed print"))
+                return ledger::voidFailedPrint(QStringLiteral("B1"), QStringLiteral("0001"), userId, QDateTime::currentDateTime());
+            return ledger::finishVatInvoice(QStringLiteral("GL01"), 1, numberId(QStringLiteral("B1"), QStringLiteral("0001")),
+                                            QStringLiteral("B1"), QStringLiteral("0001"), QStringLiteral("D01"), userId);
+        };
+        const QString before = TestDb::rows(QStringLiteral("SELECT * FROM 票据"));
+        const ledger::Done unknown = run(QStringLiteral("9999"));
+        QVERIFY(!unknown);
+        QVERIFY2(unknown.message().startsWith(QStringLiteral("操作员【9999】不在员工档案中，不能")), qPrintable(unknown.message()));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 票据")), before);
+        QCOMPARE(TestDb::count(QStringLiteral("票据开票数据")), 0);
+
+        // Renamed on another workstation after the user signed in.
+        db::execute(QStringLiteral("UPDATE 员工档案 SET 姓名 = '张明远' WHERE 工号 = '1001'"));
+        const ledger::Done done = run(QStringLiteral("1001"));
+        QVERIFY2(done, qPrintable(done.message()));
+        const QString named = column.contains(QLatin1Char(',')) ? QStringLiteral("张明远/张明远") : QStringLiteral("张明远");
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT %1 FROM 票据 WHERE %2 IS NOT NULL").arg(column, column.section(QLatin1Char(','), 0, 0))),
+                 named);
     }
 
     // A custom receipt's total is the sum of its lines, read as every command reads amounts, and a

@@ -23,8 +23,15 @@ void receivingContract(const QString &number, const QString &state)
                                                {QStringLiteral("合同状态"), state}});
 }
 
+void clerk()
+{
+    if (!TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 员工档案 WHERE 工号 = '1001'")).toInt())
+        TestDb::insert(QStringLiteral("员工档案"), {{QStringLiteral("工号"), QStringLiteral("1001")}, {QStringLiteral("姓名"), QStringLiteral("王收款")}});
+}
+
 int layout(const QString &name, const QString &dept, const QString &prefix, bool managed, int lines)
 {
+    clerk();
     const int id = db::insertRow(QStringLiteral("票据自定义格式"),
                                  {QStringLiteral("部门编号"), QStringLiteral("格式名称"), QStringLiteral("高"), QStringLiteral("宽"),
                                   QStringLiteral("编号字"), QStringLiteral("票据管理")},
@@ -67,6 +74,7 @@ int layout(const QString &name, const QString &dept, const QString &prefix, bool
 void book(const QString &bookNumber, const QString &typeCode, const QString &dept, const QStringList &numbers,
           bool writtenOff)
 {
+    clerk();
     TestDb::insert(QStringLiteral("票据入库单"), {{QStringLiteral("入库单编号"), bookNumber}, {QStringLiteral("票据类型编号"), typeCode}});
     const QString issue = QStringLiteral("LY-") + bookNumber;
     TestDb::insert(QStringLiteral("票据领用记录"), {{QStringLiteral("票据领用记录编号"), issue}, {QStringLiteral("领用部门代号"), dept}});

@@ -6,6 +6,8 @@
 
 namespace books_test {
 
+// The signed-in user (signIn) in the staff file: 1001 王收款; layout() and book() add it once.
+void clerk();
 // A layout with two ruling lines, a title and fields for `lines` item lines plus the single
 // fields 付款人, 合计金额, 大写, 票据编号, 开票日期, 收款方式, 开票方式. Returns its ID.
 int layout(const QString &name, const QString &dept, const QString &prefix, bool managed, int lines = 2);

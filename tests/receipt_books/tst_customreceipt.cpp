@@ -346,7 +346,6 @@ private slots:
         const int id = TestDb::value(QStringLiteral("SELECT ID FROM 票据 WHERE 票据编号 = ?"), {number}).toInt();
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 开票部门编号 FROM 票据 WHERE ID = ?"), {id}).toString(), QStringLiteral("D02"));
         // Voided like any bill of the contract.
-        TestDb::employee(QStringLiteral("1001"), QStringLiteral("张明"), {});
         QVERIFY(ledger::voidBill(ledger::billAsStored(id), QStringLiteral("1001")).ok());
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 FROM 票据 WHERE ID = ?"), {id}).toString(), QStringLiteral("信息出错"));
     }
@@ -358,10 +357,14 @@ private slots:
         platform::PromptRecorder prompts;
         platform::PrintRecorder printer;
         QPointer<frm自定义票据打印> w = openFrontDesk(receipt(QStringLiteral("HTSK 合同收款单")));
+        // The user is renamed on another workstation after signing in: the receipt names the user
+        // as the staff file does now.
+        db::execute(QStringLiteral("UPDATE 员工档案 SET 姓名 = '王新名' WHERE 工号 = '1001'"));
         prompts.script({PromptAnswer::No});
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(w->Command1->text(), QStringLiteral("重新打印"));
         QVERIFY(prompts.contains(QStringLiteral("请确认打印机处于正常,然后按[重新打印]按钮")));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 开票人, 收款人 FROM 票据")), QStringLiteral("王新名/王新名"));
         // A reprint takes no new number.
         prompts.clear();
         prompts.script({PromptAnswer::No});
@@ -374,12 +377,21 @@ private slots:
         w->close();
         QVERIFY(w);
         QVERIFY(prompts.texts().value(0).startsWith(QStringLiteral("确认不再重新打印票据？")));
+        // A user gone from the staff file voids nothing: told so, the window stays.
+        db::execute(QStringLiteral("DELETE FROM 员工档案 WHERE 工号 = '1001'"));
+        prompts.clear();
+        prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QVERIFY(w);
+        QCOMPARE(prompts.texts().value(1), QStringLiteral("操作员【1001】不在员工档案中，不能作废票据！"));
+        QVERIFY(TestDb::value(QStringLiteral("SELECT 作废日期 FROM 票据")).isNull());
+        TestDb::insert(QStringLiteral("员工档案"), {{QStringLiteral("工号"), QStringLiteral("1001")}, {QStringLiteral("姓名"), QStringLiteral("王再名")}});
         prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(w->Command2, Qt::LeftButton);
         QTRY_VERIFY(!w);
         QCOMPARE(m_backs->texts, QStringList{""});
-        QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 FROM 票据 WHERE 票据编号 = '00000001'")).toString(),
-                 QStringLiteral("打印失败"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 作废原因, 作废人 FROM 票据 WHERE 票据编号 = '00000001'")),
+                 QStringLiteral("打印失败/王再名"));
         const QString at = TestDb::value(QStringLiteral("SELECT 作废日期 FROM 票据 WHERE 票据编号 = '00000001'")).toString();
         QCOMPARE(at.size(), 19); // date and time
     }

@@ -207,11 +207,11 @@ private slots:
         // blank is refused with nothing written.
         const int next = books_test::numberId(QStringLiteral("RK09"), QStringLiteral("00000121"));
         QVERIFY(ledger::finishVatInvoice(QStringLiteral("GL01"), 1, next, QStringLiteral("RK09"), QStringLiteral("00000121"),
-                                         QStringLiteral("D01"), QStringLiteral("王收款"))
+                                         QStringLiteral("D01"), QStringLiteral("1001"))
                     .ok());
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 起始编号 FROM 设置管理处 WHERE GYD_DH = 'GL01'")).toInt(), 2);
         const ledger::Done taken = ledger::finishVatInvoice(QStringLiteral("GL01"), 2, id, QStringLiteral("RK09"),
-                                                            QStringLiteral("00000120"), QStringLiteral("D01"), QStringLiteral("王收款"));
+                                                            QStringLiteral("00000120"), QStringLiteral("D01"), QStringLiteral("1001"));
         QCOMPARE(taken.refusal().kind, ledger::Refusal::Kind::NumberTaken);
         QCOMPARE(taken.message(), QStringLiteral("票据 00000120 已经使用或作废，请重新定位票据"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 起始编号 FROM 设置管理处 WHERE GYD_DH = 'GL01'")).toInt(), 2);

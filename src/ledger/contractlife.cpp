@@ -424,7 +424,7 @@ FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceContract &place)
     // It keeps the old one's main clauses and signers too, as stored.
     QSqlQuery kept = db::exec(QStringLiteral("SELECT 开口合同, 主要条款, 对方签约人, 签约人 FROM 合同信息 WHERE ID = ?"), {old.id});
     if (!kept.next())
-        throw ContractChanged(contractGoneText(old.number), true);
+        throw Refused::changed(contractGoneText(old.number));
     QStringList cols{QStringLiteral("合同状态"), QStringLiteral("对应部门"), QStringLiteral("合同名称"), QStringLiteral("开口合同"),
                      QStringLiteral("主要条款"), QStringLiteral("对方签约人"), QStringLiteral("签约人")};
     QVariantList values{QStringLiteral("未提交"), textOrNull(old.department), textOrNull(r.name), kept.value(0),

@@ -243,8 +243,10 @@ private slots:
 
 class ReceiptRecordingTest : public QObject {
     Q_OBJECT
+    // A receipt of item 103 (临时停车费, 1.5 % at GL01, set here) as the window makes it.
     ledger::ReceiptInput closedInput(int planId, const QString &amount)
     {
+        chargeItem(QStringLiteral("103"), QStringLiteral("临时停车费"), QStringLiteral("6052"), QStringLiteral("1.5"));
         ledger::ReceiptInput in;
         in.contractNumber = QStringLiteral("A");
         in.officeCode = QStringLiteral("GL01");

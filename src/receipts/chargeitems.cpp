@@ -51,9 +51,9 @@ const ChargeItemSetting *ChargeItemCache::find(const QString &code) const
 }
 
 namespace {
-const QString money2 = QStringLiteral("0.00");
+const QString sumMoney = QStringLiteral("0.00");
 
-DecimalText negated(DecimalText d)
+DecimalText sumNegated(DecimalText d)
 {
     d.negative = !d.negative;
     return d;
@@ -65,12 +65,12 @@ QString sumTexts(const std::vector<QString> &texts)
     DecimalText sum;
     for (const QString &t : texts)
         sum = common::add(sum, common::readLeadingNumber(t));
-    return common::formatNumber(sum, money2);
+    return common::formatNumber(sum, sumMoney);
 }
 
 QString differenceText(const QString &a, const QString &b)
 {
-    return common::formatNumber(common::add(common::readLeadingNumber(a), negated(common::readLeadingNumber(b))), money2);
+    return common::formatNumber(common::add(common::readLeadingNumber(a), sumNegated(common::readLeadingNumber(b))), sumMoney);
 }
 
 } // namespace receipts

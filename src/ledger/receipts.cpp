@@ -224,9 +224,10 @@ QString requestText(const QString &box)
     return t;
 }
 
-std::vector<InvoiceLine> settledLines(const QString &officeCode, const std::vector<InvoiceLine> &lines)
+namespace {
+
+std::vector<InvoiceLine> settleBySettings(const QString &officeCode, const std::vector<InvoiceLine> &lines)
 {
-    requireWrite("settledLines");
     std::vector<InvoiceLine> settled;
     for (InvoiceLine l : readInvoiceLines(lines)) {
         if (l.itemCode.isEmpty())
@@ -255,6 +256,19 @@ std::vector<InvoiceLine> settledLines(const QString &officeCode, const std::vect
         settled.push_back(l);
     }
     return settled;
+}
+
+} // namespace
+
+std::vector<InvoiceLine> settledLines(const QString &officeCode, const std::vector<InvoiceLine> &lines)
+{
+    requireWrite("settledLines");
+    return settleBySettings(officeCode, lines);
+}
+
+Done checkLineSettings(const QString &officeCode, const std::vector<InvoiceLine> &lines)
+{
+    return attempt([&] { settleBySettings(officeCode, lines); });
 }
 
 void insertInvoiceLines(const std::vector<InvoiceLine> &lines, const QString &bookNumber, const QString &number, int receiptId)

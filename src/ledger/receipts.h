@@ -80,6 +80,9 @@ common::DecimalText linesTax(const std::vector<InvoiceLine> &lines);
 // Refused when a line has no item code, names an item that is ended or not set for the office, or
 // showed a rate other than the stored one (the settings changed since the window read them).
 std::vector<InvoiceLine> settledLines(const QString &officeCode, const std::vector<InvoiceLine> &lines);
+// The same reading outside a write, for a window to ask before it has an invoice issued elsewhere
+// (the e-invoice), so that the issued invoice's record is not refused afterwards.
+Done checkLineSettings(const QString &officeCode, const std::vector<InvoiceLine> &lines);
 // Inserts the lines of a receipt (those with an item, read by readInvoiceLines) under its number,
 // in batches. Only inside a ledger write.
 void insertInvoiceLines(const std::vector<InvoiceLine> &lines, const QString &bookNumber, const QString &number,

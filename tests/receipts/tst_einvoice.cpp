@@ -87,6 +87,30 @@ private slots:
         }
     }
 
+    // The item's rate changed on another workstation after the window worked out the line: the
+    // invoice is not asked for (its record would be refused once it is issued).
+    void aRateChangedElsewhereIssuesNothing()
+    {
+        TestDb db(true);
+        platform::PromptRecorder prompts;
+        testing_support::HttpServer server;
+        frm合同收款 w;
+        w.setContract(QStringLiteral("GG-00000107"), QStringLiteral("合同"), QStringLiteral("D01 合同管理部"));
+        w.Form_Activate();
+        w.EInvoiceUrl = server.url(QStringLiteral("/einvoice"));
+        w.Text3[2]->setText(QStringLiteral("100"));
+        w.Command2_Click();
+        w.Command5_Click();
+        w.MSFlexGrid2->setRow(1);
+        w.TreeView3_NodeClick(itemNode(w.TreeView3, QStringLiteral("101")));
+        db::execute(QStringLiteral("UPDATE 税控盘收费项目设置 SET 税率 = 6 WHERE 管理处 = 'GL01' AND DH = '101'"));
+        server.setReply(200, replyWith(QStringLiteral("<FP_DM>044001</FP_DM><FP_HM>1234</FP_HM>")).toUtf8());
+        QVERIFY(!w.电子发票处理());
+        QCOMPARE(server.requests().size(), 0);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("收费项目“广告位经营费”的开票设置已在其他工作站修改（税率现为6%），请重新选择收费项目！")});
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 入库单编号 = '044001'")).toInt(), 0);
+    }
+
     void issuedInvoiceIsStoredOnce()
     {
         TestDb db(true);

@@ -35,6 +35,19 @@ ledger::InvoiceLine line(const QString &item, const QString &price, const QStrin
     l.picked = picked;
     return l;
 }
+// The receipt window on GG-00000107 with a receipt of 100 on the line of item 101 (13 % at GL01),
+// its e-invoices asked of the server.
+void receiptOf100(frm合同收款 &w, const testing_support::HttpServer &server)
+{
+    w.setContract(QStringLiteral("GG-00000107"), QStringLiteral("合同"), QStringLiteral("D01 合同管理部"));
+    w.Form_Activate();
+    w.EInvoiceUrl = server.url(QStringLiteral("/einvoice"));
+    w.Text3[2]->setText(QStringLiteral("100"));
+    w.Command2_Click();
+    w.Command5_Click();
+    w.MSFlexGrid2->setRow(1);
+    w.TreeView3_NodeClick(itemNode(w.TreeView3, QStringLiteral("101")));
+}
 } // namespace
 
 class EInvoiceTest : public QObject {
@@ -95,14 +108,7 @@ private slots:
         platform::PromptRecorder prompts;
         testing_support::HttpServer server;
         frm合同收款 w;
-        w.setContract(QStringLiteral("GG-00000107"), QStringLiteral("合同"), QStringLiteral("D01 合同管理部"));
-        w.Form_Activate();
-        w.EInvoiceUrl = server.url(QStringLiteral("/einvoice"));
-        w.Text3[2]->setText(QStringLiteral("100"));
-        w.Command2_Click();
-        w.Command5_Click();
-        w.MSFlexGrid2->setRow(1);
-        w.TreeView3_NodeClick(itemNode(w.TreeView3, QStringLiteral("101")));
+        receiptOf100(w, server);
         db::execute(QStringLiteral("UPDATE 税控盘收费项目设置 SET 税率 = 6 WHERE 管理处 = 'GL01' AND DH = '101'"));
         server.setReply(200, replyWith(QStringLiteral("<FP_DM>044001</FP_DM><FP_HM>1234</FP_HM>")).toUtf8());
         QVERIFY(!w.电子发票处理());
@@ -121,14 +127,7 @@ private slots:
         platform::PromptRecorder prompts;
         testing_support::HttpServer server;
         frm合同收款 w;
-        w.setContract(QStringLiteral("GG-00000107"), QStringLiteral("合同"), QStringLiteral("D01 合同管理部"));
-        w.Form_Activate();
-        w.EInvoiceUrl = server.url(QStringLiteral("/einvoice"));
-        w.Text3[2]->setText(QStringLiteral("100"));
-        w.Command2_Click();
-        w.Command5_Click();
-        w.MSFlexGrid2->setRow(1);
-        w.TreeView3_NodeClick(itemNode(w.TreeView3, QStringLiteral("101")));
+        receiptOf100(w, server);
         w.Text5[0]->setText(QStringLiteral("O'Brien"));
         server.setReply(200, replyWith(QStringLiteral("<FP_DM>044001</FP_DM><FP_HM>1234</FP_HM>")).toUtf8());
         QVERIFY(w.电子发票处理());

@@ -27,4 +27,21 @@ QString readMoney(const QString &text, const QString &what, common::DecimalText 
 // invoice × r ÷ (1 + r) with r = ratePercent ÷ 100 as typed, rounded to cents. Zero at a rate of 0.
 common::DecimalText invoiceTax(const common::DecimalText &invoice, const common::DecimalText &ratePercent);
 
+// A charge item's rate as a fraction (percent ÷ 100, exact; 1.5 % is 0.015).
+common::DecimalText rateFraction(const common::DecimalText &percent);
+
+// The VAT columns of an invoice line at a rate (a fraction).
+struct LineVat {
+    QString rateShown;    // the rate as "0.00"
+    QString tax;          // "0.00"
+    QString netUnitPrice; // "0.000000"
+    QString netAmount;    // "0.00"
+};
+// A line whose item was picked: tax = amount ÷ (1 + rate) × rate, rounded to cents; net unit price
+// = unit price ÷ (1 + rate); net amount = amount − the rounded tax.
+LineVat vatOnPick(const QString &quantity, const QString &unitPrice, const QString &amount, const common::DecimalText &rate);
+// The lines recomputed once the settings changed: the same, but net amount = the rounded net unit
+// price × quantity.
+LineVat vatOnRecompute(const QString &quantity, const QString &unitPrice, const QString &amount, const common::DecimalText &rate);
+
 } // namespace ledger

@@ -17,7 +17,8 @@ Done saveElectronicInvoice(const ElectronicInvoice &e)
         if (e.code.trimmed().isEmpty() || e.number.trimmed().isEmpty())
             throw Refused(QStringLiteral("电子发票代码或号码为空，不能保存！"));
         ContractWrite w(e.contractNumber);
-        const ReceiptStart s = startReceipt(e);
+        ReceiptStart s = startReceipt(e);
+        settleLines(s, e);
         if (compareAmounts(s.lineSum, s.total) != 0)
             throw Refused(QStringLiteral("开票明细的金额合计【%1】与价税合计【%2】不符，请核对！")
                               .arg(common::formatNumber(s.lineSum, QStringLiteral("0.00")),
@@ -33,7 +34,7 @@ Done saveElectronicInvoice(const ElectronicInvoice &e)
         h.more = {{QStringLiteral("PDFURL"), e.pdfUrl}, {QStringLiteral("SPURL"), e.spUrl}, {QStringLiteral("手机号码"), textOrNull(e.mobile)},
                   {QStringLiteral("邮箱地址"), textOrNull(e.email)}};
         const int id = insertBill(e.code, e.number, h);
-        insertInvoiceLines(e.lines, e.code, e.number, id);
+        insertInvoiceLines(s.lines, e.code, e.number, id);
         w.commit();
     });
 }

@@ -224,6 +224,53 @@ QString requestText(const QString &box)
     return t;
 }
 
+namespace {
+
+std::vector<InvoiceLine> settleBySettings(const QString &officeCode, const std::vector<InvoiceLine> &lines)
+{
+    std::vector<InvoiceLine> settled;
+    for (InvoiceLine l : readInvoiceLines(lines)) {
+        if (l.itemCode.isEmpty())
+            throw Refused(QStringLiteral("请确定收费项目！"));
+        QSqlQuery q = db::exec(QStringLiteral("SELECT x.对应科目, s.税率, s.应税科目, s.SKDH, s.SKXM, s.特定约束类型代码"
+                                              " FROM SETUPSFXM x INNER JOIN 税控盘收费项目设置 s ON s.DH = x.DH AND s.管理处 = ?"
+                                              " WHERE x.DH = ? AND x.终止日期 IS NULL"),
+                               {officeCode, l.itemCode});
+        if (!q.next())
+            throw Refused(QStringLiteral("收费项目“%1”未在管理处“%2”的开票项目中设置，请重新选择收费项目！").arg(l.item, officeCode));
+        // The window keeps a rate to four places (查找当前税率).
+        const DecimalText rate = rateFraction(common::decimalOf(q.value(1))).rounded(4);
+        if (compareAmounts(rate, l.rate) != 0)
+            throw Refused(QStringLiteral("收费项目“%1”的开票设置已在其他工作站修改（税率现为%2%），请重新选择收费项目！")
+                              .arg(l.item, common::scaled(rate, 2).toString()));
+        l.rate = rate;
+        l.subject = q.value(0).toString();
+        l.taxSubject = q.value(2).toString();
+        l.skdh = q.value(3).toString();
+        l.skxm = q.value(4).toString();
+        l.constraintCode = q.value(5).toString();
+        const LineVat v = vatOnPick(l.quantity, l.unitPrice, l.amount, rate);
+        l.tax = common::readLeadingNumber(v.tax).toString();
+        l.netUnitPrice = common::readLeadingNumber(v.netUnitPrice).toString();
+        l.netAmount = common::readLeadingNumber(v.netAmount).toString();
+        settled.push_back(l);
+    }
+    return settled;
+}
+
+} // namespace
+
+std::vector<InvoiceLine> settledLines(const QString &officeCode, const std::vector<InvoiceLine> &lines)
+{
+    requireWrite("settledLines");
+    return settleBySettings(officeCode, lines);
+}
+
+Done checkLineSettings(const QString &officeCode, const std::vector<InvoiceLine> &lines)
+{
+    return attempt([&] { settleBySettings(officeCode, lines); });
+}
+
 void insertInvoiceLines(const std::vector<InvoiceLine> &lines, const QString &bookNumber, const QString &number, int receiptId)
 {
     requireWrite("insertInvoiceLines");
@@ -357,6 +404,12 @@ ReceiptStart startReceipt(const BillDraft &d, bool receiving)
     return s;
 }
 
+void settleLines(ReceiptStart &s, const BillDraft &d)
+{
+    s.lines = settledLines(d.officeCode, d.lines);
+    s.tax = linesTax(s.lines);
+}
+
 BillColumns billHeader(const ContractFacts &c, const BillDraft &d, const ReceiptStart &s, const QVariant &issuedAt,
                        const QVariant &collectedAt)
 {
@@ -405,7 +458,8 @@ Result<RecordedReceipt> recordReceiptWithoutPrinting(const ReceiptInput &in)
         return Refusal{QStringLiteral("请选择票据簿！")};
     return attempt([&] {
         ContractWrite w(in.contractNumber);
-        const ReceiptStart s = startReceipt(in);
+        ReceiptStart s = startReceipt(in);
+        settleLines(s, in);
         const ContractFacts &c = s.contract;
         RecordedReceipt r;
         r.bookNumber = in.bookNumber;
@@ -420,8 +474,8 @@ Result<RecordedReceipt> recordReceiptWithoutPrinting(const ReceiptInput &in)
         if (!claimed)
             throw Refused(QStringLiteral("票据“%1”已被使用或作废，请重新选择票据！").arg(r.number.number), QStringLiteral("系统提示"),
                           Refusal::Kind::NumberTaken);
-        insertInvoiceLines(in.lines, r.bookNumber, r.number.number, r.number.id);
-        bookReceipt(c, r.bookNumber, r.number.number, in.plans, s.total, s.lineSum, receiptSubject(in.lines), in.userId);
+        insertInvoiceLines(s.lines, r.bookNumber, r.number.number, r.number.id);
+        bookReceipt(c, r.bookNumber, r.number.number, in.plans, s.total, s.lineSum, receiptSubject(s.lines), in.userId);
         w.commit();
         return r;
     });
@@ -452,7 +506,8 @@ Result<int> SaveAllElectricReceipt(const AllElectricReceipt &r)
         const db::Dialect &dialect = db::DbConnection::dialect();
         const QVariant now = dialect.bindValue(QDateTime::currentDateTime());
         ContractWrite w(r.contractNumber);
-        const ReceiptStart s = startReceipt(r);
+        ReceiptStart s = startReceipt(r);
+        settleLines(s, r);
         const ContractFacts &c = s.contract;
         if (db::exists(QStringLiteral("SELECT 1 FROM 票据 WHERE 入库单编号 = ? AND 票据编号 = ?"), {PcTicketBook, r.ticket}))
             throw Refused(QStringLiteral("PC小票“%1”已经保存过，不能重复保存！").arg(r.ticket));
@@ -473,8 +528,8 @@ Result<int> SaveAllElectricReceipt(const AllElectricReceipt &r)
         h.more.append({QStringLiteral("邮箱地址"), orNull(r.email, r.email)});
         const int billId = insertBill(PcTicketBook, r.ticket, h);
 
-        insertInvoiceLines(r.lines, PcTicketBook, r.ticket, billId);
-        bookReceipt(c, PcTicketBook, r.ticket, r.plans, s.total, s.lineSum, receiptSubject(r.lines), r.userId);
+        insertInvoiceLines(s.lines, PcTicketBook, r.ticket, billId);
+        bookReceipt(c, PcTicketBook, r.ticket, r.plans, s.total, s.lineSum, receiptSubject(s.lines), r.userId);
         markInvoicePending(billId);
         w.commit();
         return billId;
@@ -489,10 +544,10 @@ namespace {
 QVariant numberOrNull(const QString &cell) { return cell.isEmpty() ? QVariant() : QVariant(common::readLeadingNumber(cell).toString()); }
 QVariant numberOrZero(const QString &cell) { return common::readLeadingNumber(cell).toString(); }
 
-void insertFinishedLines(const FinishingInput &in, bool paper)
+void insertFinishedLines(const FinishingInput &in, const std::vector<InvoiceLine> &lines, bool paper)
 {
     const PrintedBill &f = in.bill;
-    for (const InvoiceLine &l : readInvoiceLines(in.lines)) {
+    for (const InvoiceLine &l : lines) {
         db::execute(QStringLiteral("INSERT INTO 票据开票数据 (票据编号, 入库单编号, 票据ID, 项目, 摘要, 单位, 数量, 单价, 金额, 税率, 税额,"
                                    " 科目代号, 收费项目代号, 应税科目, 不含税单价, 不含税金额, 非日常)"
                                    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -548,8 +603,9 @@ Done saveFinished(const FinishingInput &in, bool paper)
             s.lineSum = storedSum;
             s.tax = storedTax;
         } else {
-            insertFinishedLines(in, paper);
-            subject = receiptSubject(in.lines);
+            settleLines(s, in);
+            insertFinishedLines(in, s.lines, paper);
+            subject = receiptSubject(s.lines);
         }
         // A paper invoice books no receipt, but its bill holds the total of its lines all the same.
         if (paper)

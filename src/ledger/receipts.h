@@ -20,7 +20,10 @@
 
 namespace ledger {
 
-// One invoice line as the line grid holds it; rate is the full fraction (0.015 for 1.5 %).
+// One invoice line as the line grid holds it; rate is the full fraction (0.015 for 1.5 %). Of a
+// line the receipt window made, the command takes the item code, name, summary, unit and amounts
+// as the user chose them and the rate the window showed (to compare); the subjects, tax codes and
+// the VAT figures it reads and works out from the office's charge-item settings (settledLines).
 struct InvoiceLine {
     QString item, summary, unit, quantity, unitPrice, amount;
     common::DecimalText rate;
@@ -70,6 +73,16 @@ InvoiceLine readInvoiceLine(InvoiceLine line, int row);
 common::DecimalText linesTotal(const std::vector<InvoiceLine> &lines);
 // Their taxes (column 7) summed, read the same way: the bill's 税额.
 common::DecimalText linesTax(const std::vector<InvoiceLine> &lines);
+// The lines with an item (read by readInvoiceLines) as the office's charge-item settings make
+// them, read in the caller's write: the item's account (SETUPSFXM.对应科目) and the office's
+// setting (税控盘收费项目设置: rate, 应税科目, SKDH, SKXM, 特定约束类型代码) replace the window's
+// copies, and the tax, net unit price and net amount are worked out at the stored rate (vatOnPick).
+// Refused when a line has no item code, names an item that is ended or not set for the office, or
+// showed a rate other than the stored one (the settings changed since the window read them).
+std::vector<InvoiceLine> settledLines(const QString &officeCode, const std::vector<InvoiceLine> &lines);
+// The same reading outside a write, for a window to ask before it has an invoice issued elsewhere
+// (the e-invoice), so that the issued invoice's record is not refused afterwards.
+Done checkLineSettings(const QString &officeCode, const std::vector<InvoiceLine> &lines);
 // Inserts the lines of a receipt (those with an item, read by readInvoiceLines) under its number,
 // in batches. Only inside a ledger write.
 void insertInvoiceLines(const std::vector<InvoiceLine> &lines, const QString &bookNumber, const QString &number,
@@ -124,8 +137,12 @@ struct BillDraft : BillHeader {
 struct ReceiptStart {
     ContractFacts contract;
     common::DecimalText total, lineSum, tax;
+    std::vector<InvoiceLine> lines; // once settled (settleLines): the lines the bill stores
 };
 ReceiptStart startReceipt(const BillDraft &d, bool receiving = true);
+// The draft's lines settled by the office's settings (settledLines) into s.lines, and the bill's
+// tax summed from them.
+void settleLines(ReceiptStart &s, const BillDraft &d);
 
 // The one writer of a bill's header: the columns every path writes, from the draft and what the
 // command read (the issuing department, the contract: Null for a receipt for no contract, whose

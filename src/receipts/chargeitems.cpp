@@ -50,61 +50,27 @@ const ChargeItemSetting *ChargeItemCache::find(const QString &code) const
     return nullptr;
 }
 
-DecimalText rateFraction(const DecimalText &percent)
-{
-    return common::scaled(percent, -2);
-}
-
 namespace {
-const QString money2 = QStringLiteral("0.00");
-const QString price6 = QStringLiteral("0.000000");
+const QString sumMoney = QStringLiteral("0.00");
 
-DecimalText onePlus(const DecimalText &rate)
-{
-    DecimalText one;
-    one.integerDigits = QStringLiteral("1");
-    return common::add(one, rate);
-}
-DecimalText negated(DecimalText d)
+DecimalText sumNegated(DecimalText d)
 {
     d.negative = !d.negative;
     return d;
 }
 } // namespace
 
-LineVat vatOnPick(const QString &, const QString &unitPrice, const QString &amount, const DecimalText &rate)
-{
-    LineVat v;
-    const DecimalText a = common::readLeadingNumber(amount);
-    const DecimalText price = common::readLeadingNumber(unitPrice);
-    v.rateShown = common::formatNumber(rate, money2);
-    const DecimalText tax = common::divide(common::multiply(a, rate), onePlus(rate), 2).value_or(DecimalText{});
-    v.tax = common::formatNumber(tax, money2);
-    v.netUnitPrice = common::formatNumber(common::divide(price, onePlus(rate), 6).value_or(DecimalText{}), price6);
-    v.netAmount = common::formatNumber(common::add(a, negated(common::readLeadingNumber(v.tax))), money2);
-    return v;
-}
-
-LineVat vatOnRecompute(const QString &quantity, const QString &unitPrice, const QString &amount, const DecimalText &rate)
-{
-    LineVat v = vatOnPick(quantity, unitPrice, amount, rate);
-    v.netAmount = common::formatNumber(common::multiply(common::readLeadingNumber(v.netUnitPrice),
-                                                        common::readLeadingNumber(quantity)),
-                                       money2);
-    return v;
-}
-
 QString sumTexts(const std::vector<QString> &texts)
 {
     DecimalText sum;
     for (const QString &t : texts)
         sum = common::add(sum, common::readLeadingNumber(t));
-    return common::formatNumber(sum, money2);
+    return common::formatNumber(sum, sumMoney);
 }
 
 QString differenceText(const QString &a, const QString &b)
 {
-    return common::formatNumber(common::add(common::readLeadingNumber(a), negated(common::readLeadingNumber(b))), money2);
+    return common::formatNumber(common::add(common::readLeadingNumber(a), sumNegated(common::readLeadingNumber(b))), sumMoney);
 }
 
 } // namespace receipts

@@ -1,6 +1,7 @@
 #pragma once
-// The charge items of a management office with their invoice settings, and the VAT split of an
-// invoice line. Rates are kept in full (1.5 % is 0.015); only the grid shows them as "0.00".
+// The charge items of a management office with their invoice settings (the VAT split of a line is
+// the ledger's: ledger/amounts.h). Rates are kept in full (1.5 % is 0.015); only the grid shows
+// them as "0.00".
 #include "common/numbertext.h"
 
 #include <QString>
@@ -32,21 +33,6 @@ public:
 private:
     std::vector<ChargeItemSetting> m_items{ChargeItemSetting{}};
 };
-
-// The rate as a fraction (percent ÷ 100, exact).
-common::DecimalText rateFraction(const common::DecimalText &percent);
-
-// The VAT columns of a line.
-struct LineVat {
-    QString rateShown;    // col 6, "0.00"
-    QString tax;          // col 7, "0.00"
-    QString netUnitPrice; // col 14, "0.000000"
-    QString netAmount;    // col 15, "0.00"
-};
-// When an item is picked: tax = amount ÷ (1 + rate) × rate; net amount = amount − rounded tax.
-LineVat vatOnPick(const QString &quantity, const QString &unitPrice, const QString &amount, const common::DecimalText &rate);
-// When the settings changed: net amount = rounded net unit price × quantity.
-LineVat vatOnRecompute(const QString &quantity, const QString &unitPrice, const QString &amount, const common::DecimalText &rate);
 
 // Sum of texts as "0.00".
 QString sumTexts(const std::vector<QString> &texts);

@@ -26,7 +26,14 @@ receipts::EInvoiceData frm合同收款::eInvoiceData() const
 
 bool frm合同收款::电子发票处理()
 {
-    const QString reply = common::PostHttpRequest(EInvoiceUrl, receipts::eInvoiceRequestBody(eInvoiceData()), 1,
+    // The lines' items as the office's settings stand now: a changed rate is refused before the
+    // invoice is issued, not when its record is stored.
+    const receipts::EInvoiceData d = eInvoiceData();
+    if (const ledger::Done ok = ledger::checkLineSettings(d.officeCode, d.lines); !ok) {
+        platform::Prompt::show(ok.refusal().text, ok.refusal().title, platform::PromptIcon::Information);
+        return false;
+    }
+    const QString reply = common::PostHttpRequest(EInvoiceUrl, receipts::eInvoiceRequestBody(d), 1,
                                                   QStringLiteral("电子发票"))
                               .toString();
     if (reply.isEmpty()) {

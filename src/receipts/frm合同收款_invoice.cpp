@@ -8,6 +8,7 @@
 #include "common/errors.h"
 #include "common/money.h"
 #include "db/query.h"
+#include "ledger/amounts.h"
 #include "ledger/numbers.h"
 #include "grid/celleditor.h"
 #include "grid/flexgrid.h"
@@ -81,13 +82,13 @@ DecimalText frm合同收款::查找当前税率(const QString &code)
         return {};
     }
     CurrentItemAttributes = {s->应税科目, s->SKDH, s->SKXM, s->对应科目, s->增值税特殊管理, s->特定约束类型代码, s->零税率标识};
-    return receipts::rateFraction(s->税率);
+    return ledger::rateFraction(s->税率);
 }
 
 void frm合同收款::增值税计算(int row)
 {
     grid::FlexGrid &g = *MSFlexGrid2;
-    const receipts::LineVat v = receipts::vatOnRecompute(g.TextMatrix(row, 3), g.TextMatrix(row, 4), g.TextMatrix(row, 5), CurrentTaxRate);
+    const ledger::LineVat v = ledger::vatOnRecompute(g.TextMatrix(row, 3), g.TextMatrix(row, 4), g.TextMatrix(row, 5), CurrentTaxRate);
     if (int(LineRates.size()) < g.Rows())
         LineRates.resize(size_t(g.Rows()));
     LineRates[size_t(row)] = CurrentTaxRate;
@@ -163,7 +164,7 @@ void frm合同收款::TreeView3_NodeClick(QTreeWidgetItem *node)
     if (int(LineRates.size()) < g.Rows())
         LineRates.resize(size_t(g.Rows()));
     LineRates[size_t(r)] = CurrentTaxRate;
-    const receipts::LineVat v = receipts::vatOnPick(g.TextMatrix(r, 3), g.TextMatrix(r, 4), g.TextMatrix(r, 5), CurrentTaxRate);
+    const ledger::LineVat v = ledger::vatOnPick(g.TextMatrix(r, 3), g.TextMatrix(r, 4), g.TextMatrix(r, 5), CurrentTaxRate);
     g.setTextMatrix(r, 6, v.rateShown);
     g.setTextMatrix(r, 7, v.tax);
     g.setTextMatrix(r, 9, CurrentItemAttributes.对应科目);

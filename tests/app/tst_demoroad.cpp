@@ -16,11 +16,13 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
+#include "ledger/amounts.h"
 #include "ledger/budget.h"
 #include "ledger/receipts.h"
 #include "payments/paymentdata.h"
 #include "platform/dialogrunner.h"
 #include "platform/prompt.h"
+#include "receipts/chargeitems.h"
 #include "receipts/receiptlists.h"
 #include "receipts/receiptplans.h"
 #include "reports/reportqueries.h"
@@ -311,14 +313,25 @@ class DemoRoadTest : public QObject {
             amount = open->balance;
             in.plans = {{open->id, amount}};
         }
+        // The first item the office has set (a 税控 code), as the window works it out from it.
+        receipts::ChargeItemCache items;
+        items.load(in.officeCode);
+        auto set = std::find_if(items.items().begin(), items.items().end(),
+                                [](const receipts::ChargeItemSetting &i) { return !i.SKDH.isEmpty(); });
+        if (set == items.items().end())
+            return QStringLiteral("no charge item set for ") + in.officeCode;
+        const receipts::ChargeItemSetting *item = &*set;
         ledger::InvoiceLine l;
-        l.item = QStringLiteral("经营费");
-        l.itemCode = QStringLiteral("101");
-        l.subject = QStringLiteral("6051");
+        l.item = item->XM;
+        l.itemCode = item->DH;
+        l.subject = item->对应科目;
         l.quantity = QStringLiteral("1");
         l.unitPrice = l.amount = amount;
-        l.tax = QStringLiteral("0.00");
-        l.netUnitPrice = l.netAmount = amount;
+        l.rate = ledger::rateFraction(item->税率).rounded(4);
+        const ledger::LineVat vat = ledger::vatOnPick(l.quantity, l.unitPrice, l.amount, l.rate);
+        l.tax = vat.tax;
+        l.netUnitPrice = vat.netUnitPrice;
+        l.netAmount = vat.netAmount;
         in.lines = {l};
         in.totalText = amount;
         in.invoiceDate = in.receiptDate = QDate(2026, 12, 15);

@@ -2,6 +2,7 @@
 
 #include "common/money.h"
 #include "db/query.h"
+#include "ledger/amounts.h"
 
 #include <QSqlQuery>
 
@@ -15,6 +16,7 @@ void contract(const QString &number, bool open, const QString &state, const QStr
                                                    {QStringLiteral("合同类别"), QStringLiteral("收款合同")}});
         if (!TestDb::count(QStringLiteral("员工档案")))
             TestDb::insert(QStringLiteral("员工档案"), {{QStringLiteral("工号"), QStringLiteral("1001")}, {QStringLiteral("姓名"), QStringLiteral("张明")}});
+        chargeItem(QStringLiteral("103"), QStringLiteral("6052"), QStringLiteral("0"));
     }
     TestDb::insert(QStringLiteral("合同信息"), {{QStringLiteral("合同编号"), number},
                                                {QStringLiteral("合同类型"), QStringLiteral("SK01")},
@@ -64,9 +66,22 @@ int numberId(const QString &bookNumber, const QString &number)
     return TestDb::value(QStringLiteral("SELECT ID FROM 票据 WHERE 入库单编号 = ? AND 票据编号 = ?"), {bookNumber, number}).toInt();
 }
 
+void chargeItem(const QString &code, const QString &subject, const QString &percent)
+{
+    TestDb::insert(QStringLiteral("SETUPSFXM"), {{QStringLiteral("DH"), code},
+                                                {QStringLiteral("XM"), QStringLiteral("广告位租金")},
+                                                {QStringLiteral("对应科目"), subject},
+                                                {QStringLiteral("收费类别"), QStringLiteral("经营收入")}});
+    TestDb::insert(QStringLiteral("税控盘收费项目设置"), {{QStringLiteral("管理处"), QStringLiteral("GL01")},
+                                                       {QStringLiteral("DH"), code},
+                                                       {QStringLiteral("税率"), percent}});
+}
+
 ledger::InvoiceLine line(const QString &amount)
 {
     ledger::InvoiceLine l;
+    l.rate = ledger::rateFraction(common::decimalOf(
+        TestDb::value(QStringLiteral("SELECT 税率 FROM 税控盘收费项目设置 WHERE 管理处 = 'GL01' AND DH = '103'"))));
     l.item = QStringLiteral("广告位租金");
     l.itemCode = QStringLiteral("103");
     l.subject = QStringLiteral("6052");
@@ -131,6 +146,7 @@ ledger::FinishingInput finishing(const QString &contract, const QStringList &lin
                                  const std::vector<ledger::PlanShare> &plans)
 {
     ledger::FinishingInput in;
+    in.officeCode = QStringLiteral("GL01");
     in.bill = {QStringLiteral("B1"), QStringLiteral("0001"), numberId(QStringLiteral("B1"), QStringLiteral("0001")), QString()};
     in.contractNumber = contract;
     in.invoiceDate = in.receiptDate = QDate(2025, 5, 6);

@@ -14,7 +14,7 @@ using testing_support::TestDb;
 
 // A receivable contract of department D01 in force (state and open flag as given), of an amount
 // above any plan of the tests (1,000,000). The first also puts the clerk 1001 (张明) into the staff
-// file.
+// file and sets the charge item of the lines (103, account 6052) for office GL01 at rate 0.
 void contract(const QString &number, bool open = false, const QString &state = QStringLiteral("履行中"),
               const QString &mainNumber = {}, bool merged = false);
 int planLine(const QString &contract, const QString &amount, const QString &date = QStringLiteral("2025-03-01"));
@@ -25,7 +25,10 @@ void book(const QString &bookNumber, const QString &dept, const QStringList &num
           const QString &returned = {});
 int numberId(const QString &bookNumber, const QString &number);
 
-// One invoice line of the amount, with its item.
+// A charge item (SETUPSFXM) with its setting for office GL01 at `percent` (税控盘收费项目设置).
+void chargeItem(const QString &code, const QString &subject, const QString &percent);
+// One invoice line of the amount, with its item (103) and the rate GL01's setting holds for it, as
+// the receipt window read it.
 ledger::InvoiceLine line(const QString &amount);
 // A receipt without printing on book B1, number 0001, of the lines' amounts and the shares.
 ledger::ReceiptInput withoutPrinting(const QString &contract, const QStringList &lineAmounts,

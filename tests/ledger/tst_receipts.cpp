@@ -12,6 +12,7 @@
 #include "ledger/receipts.h"
 
 #include <QtTest>
+#include <functional>
 
 using namespace ledger_rows;
 
@@ -20,13 +21,16 @@ namespace {
 enum Path { WithoutPrinting, AllElectric, Finishing };
 
 // Runs the receipt on a path; the refusal text, or empty when booked.
-// lineTaxes: the 税额 of the lines in order, where given (else 0.00).
+// lineTaxes: the 税额 of the lines in order, where given (else 0.00). meanwhile: run once the
+// window's input is made, before the command (another workstation's change).
 QString receive(int path, const QString &contract, const QStringList &lines, const std::vector<ledger::PlanShare> &plans,
-                const QString &totalText = {}, const QStringList &lineTaxes = {})
+                const QString &totalText = {}, const QStringList &lineTaxes = {}, const std::function<void()> &meanwhile = {})
 {
-    auto taxes = [&lineTaxes](std::vector<ledger::InvoiceLine> &ls) {
+    auto taxes = [&](std::vector<ledger::InvoiceLine> &ls) {
         for (size_t i = 0; i < ls.size() && i < size_t(lineTaxes.size()); ++i)
             ls[i].tax = lineTaxes.at(qsizetype(i));
+        if (meanwhile)
+            meanwhile();
     };
     switch (path) {
     case WithoutPrinting: {
@@ -75,8 +79,8 @@ class ReceiptCommandsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // A bill's 税额 is the sum of its lines' taxes on every path that issues one; the window's tax
-    // total is not taken.
+    // A bill's 税额 is the sum of its lines' taxes on every path that issues one, each worked out at
+    // the office's stored rate; neither the window's tax total nor its line taxes are taken.
     void aBillsTaxIsItsLinesTaxes_data()
     {
         QTest::addColumn<int>("path");
@@ -91,10 +95,63 @@ private slots:
         contract(QStringLiteral("A"));
         const int line = planLine(QStringLiteral("A"), QStringLiteral("1000"));
         book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
+        db::execute(QStringLiteral("UPDATE 税控盘收费项目设置 SET 税率 = 13"));
         const QString refused = receive(path, QStringLiteral("A"), {QStringLiteral("300.00"), QStringLiteral("200.00")},
                                         {{line, QStringLiteral("500.00")}}, {}, {QStringLiteral("34.51"), QStringLiteral("0")});
         QVERIFY2(refused.isEmpty(), qPrintable(refused));
-        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 税额 FROM 票据 WHERE 合同编号 = 'A'")), QStringLiteral("34.51"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 税额 FROM 票据 WHERE 合同编号 = 'A'")), QStringLiteral("57.52"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 税率, 税额, 不含税金额 FROM 票据开票数据 ORDER BY ID")),
+                 QStringLiteral("0.13/34.51/265.49 0.13/23.01/176.99"));
+    }
+
+    // The facts of a line's item are the office's charge-item settings as they stand when the
+    // command writes: an item ended or not set for the office is refused, a rate changed since the
+    // window read it is refused (the user saw amounts worked out with the old one), and the
+    // accounts and tax codes are the stored ones, on every path.
+    void aLinesItemFactsAreTheStoredSettings_data()
+    {
+        QTest::addColumn<int>("path");
+        QTest::addColumn<QString>("change"); // made on another workstation after the window read the item
+        QTest::addColumn<QString>("result"); // a part of the refusal, or the stored facts
+        const char *paths[] = {"without printing", "all-electronic", "finishing"};
+        for (int path = 0; path < 3; ++path) {
+            auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s: %s", paths[path], name); };
+            row("the rate changed") << path << "UPDATE 税控盘收费项目设置 SET 税率 = 6"
+                                    << "收费项目“广告位租金”的开票设置已在其他工作站修改（税率现为6%），请重新选择收费项目！";
+            row("the item ended") << path << "UPDATE SETUPSFXM SET 终止日期 = '2025-01-01'"
+                                  << "收费项目“广告位租金”未在管理处“GL01”的开票项目中设置，请重新选择收费项目！";
+            row("the setting removed") << path << "DELETE FROM 税控盘收费项目设置"
+                                       << "收费项目“广告位租金”未在管理处“GL01”的开票项目中设置，请重新选择收费项目！";
+            row("the setting of another office only") << path << "UPDATE 税控盘收费项目设置 SET 管理处 = 'GL02'"
+                                                       << "收费项目“广告位租金”未在管理处“GL01”的开票项目中设置，请重新选择收费项目！";
+            row("the accounts and tax codes changed")
+                << path << "UPDATE SETUPSFXM SET 对应科目 = '6099'; UPDATE 税控盘收费项目设置 SET 应税科目 = '22210199'"
+                << "6099/22210199/0/0/100";
+        }
+    }
+    void aLinesItemFactsAreTheStoredSettings()
+    {
+        QFETCH(int, path);
+        QFETCH(QString, change);
+        QFETCH(QString, result);
+        TestDb db;
+        contract(QStringLiteral("A"));
+        const int line = planLine(QStringLiteral("A"), QStringLiteral("1000"));
+        book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
+        const QString message = receive(path, QStringLiteral("A"), {QStringLiteral("100.00")}, {{line, QStringLiteral("100.00")}}, {}, {},
+                                        [&] {
+                                            for (const QString &statement : change.split(QStringLiteral("; ")))
+                                                db::execute(statement);
+                                        });
+        if (result.endsWith(QStringLiteral("！"))) {
+            QCOMPARE(message, result);
+            nothingWritten(path, 1);
+            return;
+        }
+        QVERIFY2(message.isEmpty(), qPrintable(message));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 科目代号, 应税科目, 税率, 税额, 不含税金额 FROM 票据开票数据")),
+                 result);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 科目代号 FROM 合同收款记录 WHERE 入库单编号 <> 'OLD'")), QStringLiteral("6099"));
     }
 
     // Whether a receipt without printing claims a blank number or makes one is read from the book:

@@ -70,6 +70,16 @@ void signIn(const QString &dept, const QString &user, const QString &name)
     s.CurrentPostName = QStringLiteral("合同管理员");
 }
 
+void chargeItem(const QString &code, const QString &name, const QString &subject, const QString &percent, const QString &office)
+{
+    TestDb::insert(QStringLiteral("SETUPSFXM"), {{QStringLiteral("DH"), code},
+                                                {QStringLiteral("XM"), name},
+                                                {QStringLiteral("对应科目"), subject},
+                                                {QStringLiteral("收费类别"), QStringLiteral("经营收入")}});
+    TestDb::insert(QStringLiteral("税控盘收费项目设置"),
+                   {{QStringLiteral("管理处"), office}, {QStringLiteral("DH"), code}, {QStringLiteral("税率"), percent}});
+}
+
 QTreeWidgetItem *itemNode(QTreeWidget *tree, const QString &code)
 {
     for (QTreeWidgetItemIterator it(tree); *it; ++it)

@@ -23,6 +23,10 @@ void book(const QString &bookNumber, const QString &typeCode, const QString &dep
 int numberId(const QString &bookNumber, const QString &number);
 void signIn(const QString &dept = QStringLiteral("D01"), const QString &user = QStringLiteral("1001"),
             const QString &name = QStringLiteral("张明"));
+// A charge item (SETUPSFXM) set for an office at `percent` (税控盘收费项目设置), as the receipt
+// commands read it.
+void chargeItem(const QString &code, const QString &name, const QString &subject, const QString &percent,
+                const QString &office = QStringLiteral("GL01"));
 // The charge-item node of an item code in the receipt window's tree.
 QTreeWidgetItem *itemNode(QTreeWidget *tree, const QString &code);
 // Picks the item of line 1 and chooses the first book and payment method without printing.

@@ -143,6 +143,7 @@ private slots:
     void storesTheReceiptInOneTransaction()
     {
         TestDb db;
+        chargeItem(QStringLiteral("101"), QStringLiteral("广告位经营费"), QStringLiteral("6051"), QStringLiteral("13"));
         contract(QStringLiteral("HT-1"));
         const int p1 = plan(QStringLiteral("HT-1"), QStringLiteral("2025-01-31"), 300);
         const int p2 = plan(QStringLiteral("HT-1"), QStringLiteral("2025-02-28"), 200);
@@ -163,7 +164,7 @@ private slots:
             "SELECT 开票部门编号 || '|' || 付款人 || '|' || 金额 || '|' || 税额 || '|' || 预开 || '|' || 收款人 || '|' || 收款方式 || '|' || 管理处"
             " || '|' || 地址 || '|' || 合同编号 || '|' || 无需打印票据 || '|' || PDFURL || '|' || 不动产租赁起止日期 || '|' || 发票代码 || '|' || 手机号码"
             " FROM 票据 WHERE ID = ?"), {id}).toString();
-        QCOMPARE(bill, QStringLiteral("D01|星图传媒|350|23|0|张明|现金|GL01||HT-1|0|个人|2025-01-01 2025-12-31|02|139"));
+        QCOMPARE(bill, QStringLiteral("D01|星图传媒|350|40.26|0|张明|现金|GL01||HT-1|0|个人|2025-01-01 2025-12-31|02|139"));
         QVERIFY(TestDb::value(QStringLiteral("SELECT 收款日期 FROM 票据 WHERE ID = ?"), {id}).isValid());
         QVERIFY(TestDb::value(QStringLiteral("SELECT COALESCE(税号, SPURL, 邮箱地址, DJ_ID, 备注, 'null') FROM 票据 WHERE ID = ?"), {id}).toString() == QStringLiteral("null"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据ID = ? AND 票据编号 = 'T-1' AND 入库单编号 = 'PC小票'"), {id}).toInt(), 2);
@@ -204,6 +205,7 @@ private slots:
     void openContractGetsItsPlanRow()
     {
         TestDb db;
+        chargeItem(QStringLiteral("101"), QStringLiteral("广告位经营费"), QStringLiteral("6051"), QStringLiteral("13"));
         contract(QStringLiteral("HT-1"), true);
         // The record is the bill's total, the sum of its lines.
         QCOMPARE(testing_support::refusalText(ledger::SaveAllElectricReceipt(receipt(QStringLiteral("T-1"), {}))), QString());

@@ -487,7 +487,9 @@ private slots:
         TestDb::insert(QStringLiteral("票据"), {{QStringLiteral("入库单编号"), QStringLiteral("RK1")}, {QStringLiteral("票据编号"), QStringLiteral("0007")},
                                                {QStringLiteral("开票日期"), QStringLiteral("2025-04-01 09:00:00")}});
         const int blank = numberId(QStringLiteral("RK1"), QStringLiteral("0007"));
+        chargeItem(QStringLiteral("101"), QStringLiteral("广告位经营费"), QStringLiteral("6051"), QStringLiteral("13"));
         ledger::FinishingInput in;
+        in.officeCode = QStringLiteral("GL01");
         in.bill = {QStringLiteral("RK1"), QStringLiteral("0007"), blank, QStringLiteral("04400")};
         in.contractNumber = QStringLiteral("HT-1");
         in.invoiceDate = in.receiptDate = QDate(2025, 4, 1);

@@ -36,6 +36,19 @@ ledger::InvoiceLine line(const QString &item, const QString &price, const QStrin
     l.picked = picked;
     return l;
 }
+// The receipt window on GG-00000107 with a receipt of 100 on the line of item 101 (13 % at GL01),
+// its e-invoices asked of the server.
+void receiptOf100(frm合同收款 &w, const testing_support::HttpServer &server)
+{
+    w.setContract(QStringLiteral("GG-00000107"), QStringLiteral("合同"), QStringLiteral("D01 合同管理部"));
+    w.Form_Activate();
+    w.EInvoiceUrl = server.url(QStringLiteral("/einvoice"));
+    w.Text3[2]->setText(QStringLiteral("100"));
+    QTest::mouseClick(w.Command2, Qt::LeftButton);
+    QTest::mouseClick(w.Command5, Qt::LeftButton);
+    w.MSFlexGrid2->setRow(1);
+    w.TreeView3_NodeClick(itemNode(w.TreeView3, QStringLiteral("101")));
+}
 } // namespace
 
 class EInvoiceTest : public QObject {
@@ -88,6 +101,23 @@ private slots:
         }
     }
 
+    // The item's rate changed on another workstation after the window worked out the line: the
+    // invoice is not asked for (its record would be refused once it is issued).
+    void aRateChangedElsewhereIssuesNothing()
+    {
+        TestDb db(true);
+        platform::PromptRecorder prompts;
+        testing_support::HttpServer server;
+        frm合同收款 w;
+        receiptOf100(w, server);
+        db::execute(QStringLiteral("UPDATE 税控盘收费项目设置 SET 税率 = 6 WHERE 管理处 = 'GL01' AND DH = '101'"));
+        server.setReply(200, replyWith(QStringLiteral("<FP_DM>044001</FP_DM><FP_HM>1234</FP_HM>")).toUtf8());
+        QVERIFY(!w.电子发票处理());
+        QCOMPARE(server.requests().size(), 0);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("收费项目“广告位经营费”的开票设置已在其他工作站修改（税率现为6%），请重新选择收费项目！")});
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 入库单编号 = '044001'")).toInt(), 0);
+    }
+
     void issuedInvoiceIsStoredOnce()
     {
         TestDb db(true);
@@ -98,15 +128,7 @@ private slots:
         platform::PromptRecorder prompts;
         testing_support::HttpServer server;
         frm合同收款 w;
-        w.setContract(QStringLiteral("GG-00000107"), QStringLiteral("合同"), QStringLiteral("D01 合同管理部"));
-        w.Form_Activate();
-        w.EInvoiceUrl = server.url(QStringLiteral("/einvoice"));
-        w.Text3[2]->setText(QStringLiteral("100"));
-        QTest::mouseClick(w.Command2, Qt::LeftButton);
-        QTest::mouseClick(w.Command5, Qt::LeftButton);
-        w.MSFlexGrid2->setRow(1);
-        w.MSFlexGrid2->setTextMatrix(1, 0, QStringLiteral("广告位经营费"));
-        w.MSFlexGrid2->setTextMatrix(1, 10, QStringLiteral("101"));
+        receiptOf100(w, server);
         w.Text5[0]->setText(QStringLiteral("O'Brien"));
         server.setReply(200, replyWith(QStringLiteral("<FP_DM>044001</FP_DM><FP_HM>1234</FP_HM>")).toUtf8());
         QVERIFY(w.电子发票处理());
@@ -131,19 +153,20 @@ private slots:
                  QStringLiteral("合同状态不是【履行中】，不能进行收付款操作！"));
         db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '履行中' WHERE 合同编号 = 'GG-00000107'"));
         w.MSFlexGrid2->setRows(2);
-        w.MSFlexGrid2->setTextMatrix(1, 0, QStringLiteral("广告位经营费"));
+        w.MSFlexGrid2->setRow(1);
         w.MSFlexGrid2->setTextMatrix(1, 5, QStringLiteral("100.00"));
+        w.TreeView3_NodeClick(itemNode(w.TreeView3, QStringLiteral("101")));
         w.Text1[1]->setText(QStringLiteral("150.00"));
         QVERIFY(receipts::saveElectronicInvoice(w.eInvoiceData(), QStringLiteral("044001"), QStringLiteral("1235"), {}, {}).message().contains(QStringLiteral("不符")));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 入库单编号 = '044001'")).toInt(), 1);
-        // The bill's tax is its lines' taxes, whatever the tax box says ("6.5x" read leniently was
-        // stored as 6.5).
+        // The bill's tax is its lines' taxes at the office's 13 %, whatever the tax box says ("6.5x"
+        // read leniently was stored as 6.5).
         w.Text1[1]->setText(QStringLiteral("100.00"));
         w.Text1[3]->setText(QStringLiteral("6.5x"));
         QVERIFY(receipts::saveElectronicInvoice(w.eInvoiceData(), QStringLiteral("044001"), QStringLiteral("1235"), {}, {}));
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 税额, (SELECT SUM(l.税额) FROM 票据开票数据 l WHERE l.票据ID = 票据.ID)"
                                              " FROM 票据 WHERE 票据编号 = '1235'")),
-                 QStringLiteral("0/0"));
+                 QStringLiteral("11.5/11.5"));
         // A reply without "成功" stores nothing.
         server.setReply(200, QByteArray("失败"));
         QVERIFY(!w.电子发票处理());

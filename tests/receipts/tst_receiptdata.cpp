@@ -3,6 +3,7 @@
 #include "common/money.h"
 #include "common/receiptbooks.h"
 #include "db/query.h"
+#include "ledger/amounts.h"
 #include "ledger/numbers.h"
 #include "receipts/chargeitems.h"
 #include "receipts/receiptconfirm.h"
@@ -165,13 +166,13 @@ private slots:
         QFETCH(QString, tax);
         QFETCH(QString, netPrice);
         QFETCH(QString, net);
-        const DecimalText rate = receipts::rateFraction(dec(percent));
-        const receipts::LineVat v = receipts::vatOnPick(QStringLiteral("1"), amount, amount, rate);
+        const DecimalText rate = ledger::rateFraction(dec(percent));
+        const ledger::LineVat v = ledger::vatOnPick(QStringLiteral("1"), amount, amount, rate);
         QCOMPARE(v.rateShown, shown);
         QCOMPARE(v.tax, tax);
         QCOMPARE(v.netUnitPrice, netPrice);
         QCOMPARE(v.netAmount, net);
-        const receipts::LineVat r = receipts::vatOnRecompute(QStringLiteral("1"), amount, amount, rate);
+        const ledger::LineVat r = ledger::vatOnRecompute(QStringLiteral("1"), amount, amount, rate);
         QCOMPARE(r.tax, tax);
         QCOMPARE(r.netUnitPrice, netPrice);
     }
@@ -184,7 +185,7 @@ private slots:
         cache.load(QStringLiteral("GL01"));
         QCOMPARE(counter.count(), 1);
         QVERIFY(!cache.find(QStringLiteral("109"))); // terminated
-        QCOMPARE(receipts::rateFraction(cache.find(QStringLiteral("103"))->税率).toString(), QStringLiteral("0.015"));
+        QCOMPARE(ledger::rateFraction(cache.find(QStringLiteral("103"))->税率).toString(), QStringLiteral("0.015"));
         cache.load(QStringLiteral("GL02")); // no settings: every item at rate 0
         QVERIFY(cache.find(QStringLiteral("101"))->税率.isZero());
         QVERIFY(cache.find(QStringLiteral("101"))->SKDH.isEmpty());
@@ -271,8 +272,10 @@ private slots:
 
 class ReceiptRecordingTest : public QObject {
     Q_OBJECT
+    // A receipt of item 103 (临时停车费, 1.5 % at GL01, set here) as the window makes it.
     ledger::ReceiptInput closedInput(int planId, const QString &amount)
     {
+        chargeItem(QStringLiteral("103"), QStringLiteral("临时停车费"), QStringLiteral("6052"), QStringLiteral("1.5"));
         ledger::ReceiptInput in;
         in.contractNumber = QStringLiteral("A");
         in.officeCode = QStringLiteral("GL01");
@@ -284,8 +287,8 @@ class ReceiptRecordingTest : public QObject {
         l.subject = QStringLiteral("6052");
         l.quantity = QStringLiteral("1");
         l.unitPrice = l.amount = amount;
-        l.rate = receipts::rateFraction(dec(QStringLiteral("1.5")));
-        const receipts::LineVat v = receipts::vatOnPick(l.quantity, l.unitPrice, l.amount, l.rate);
+        l.rate = ledger::rateFraction(dec(QStringLiteral("1.5")));
+        const ledger::LineVat v = ledger::vatOnPick(l.quantity, l.unitPrice, l.amount, l.rate);
         l.tax = v.tax;
         l.netUnitPrice = v.netUnitPrice;
         l.netAmount = v.netAmount;

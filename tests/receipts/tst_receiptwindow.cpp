@@ -379,6 +379,36 @@ private slots:
         QCOMPARE(w->MSFlexGrid2->Rows(), 2); // the lines stay for another try
     }
 
+    // The item's rate changed on another workstation after the window worked out the line: the
+    // press on 确定 is refused and writes nothing; once the settings are read again (开票项目设置),
+    // the next press stores the line at the new rate.
+    void aRateChangedElsewhereIsRefusedUntilReadAgain()
+    {
+        TestDb db(true);
+        platform::PromptRecorder prompts;
+        auto w = openFor(QStringLiteral("GG-00000107"));
+        w->show();
+        w->Text3[2]->setText(QStringLiteral("106"));
+        w->Command2_Click();
+        w->Command5_Click();
+        prepareInvoice(*w, QStringLiteral("102"));
+        QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 7), QStringLiteral("6.00"));
+        db::execute(QStringLiteral("UPDATE 税控盘收费项目设置 SET 税率 = 1.5 WHERE 管理处 = 'GL01' AND DH = '102'"));
+        const int records = TestDb::count(QStringLiteral("合同收款记录"));
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(prompts.texts().last(), QStringLiteral("收费项目“广告发布服务费”的开票设置已在其他工作站修改（税率现为1.5%），请重新选择收费项目！"));
+        QCOMPARE(TestDb::count(QStringLiteral("合同收款记录")), records);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据编号 = '0000101'")).toInt(), 0);
+        w->Command22_Click(); // the settings window is not there yet: the lines are read again
+        QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 7), QStringLiteral("1.57"));
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QVERIFY2(prompts.contains(QStringLiteral("合同不打印票据收款处理成功！")), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 税率, 税额, 科目代号 FROM 票据开票数据 WHERE 票据编号 = '0000101'")),
+                 QStringLiteral("0.015/1.57/6001"));
+    }
+
     void finishingTakesOutTheTickedPlans_data()
     {
         QTest::addColumn<QList<int>>("ticked");

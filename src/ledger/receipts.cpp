@@ -232,12 +232,14 @@ std::vector<InvoiceLine> settleBySettings(const QString &officeCode, const std::
     for (InvoiceLine l : readInvoiceLines(lines)) {
         if (l.itemCode.isEmpty())
             throw Refused(QStringLiteral("请确定收费项目！"));
+        // Every active item may be invoiced; one the office has no setting for goes at rate 0 with
+        // empty settings, as the window's item tree offers it.
         QSqlQuery q = db::exec(QStringLiteral("SELECT x.对应科目, s.税率, s.应税科目, s.SKDH, s.SKXM, s.特定约束类型代码"
-                                              " FROM SETUPSFXM x INNER JOIN 税控盘收费项目设置 s ON s.DH = x.DH AND s.管理处 = ?"
+                                              " FROM SETUPSFXM x LEFT JOIN 税控盘收费项目设置 s ON s.DH = x.DH AND s.管理处 = ?"
                                               " WHERE x.DH = ? AND x.终止日期 IS NULL"),
                                {officeCode, l.itemCode});
         if (!q.next())
-            throw Refused(QStringLiteral("收费项目“%1”未在管理处“%2”的开票项目中设置，请重新选择收费项目！").arg(l.item, officeCode));
+            throw Refused::changed(QStringLiteral("收费项目“%1”已在其他工作站停用，请重新选择收费项目！").arg(l.item));
         // The window keeps a rate to four places (查找当前税率).
         const DecimalText rate = rateFraction(common::decimalOf(q.value(1))).rounded(4);
         if (compareAmounts(rate, l.rate) != 0)

@@ -77,8 +77,9 @@ common::DecimalText linesTax(const std::vector<InvoiceLine> &lines);
 // them, read in the caller's write: the item's account (SETUPSFXM.对应科目) and the office's
 // setting (税控盘收费项目设置: rate, 应税科目, SKDH, SKXM, 特定约束类型代码) replace the window's
 // copies, and the tax, net unit price and net amount are worked out at the stored rate (vatOnPick).
-// Refused when a line has no item code, names an item that is ended or not set for the office, or
-// showed a rate other than the stored one (the settings changed since the window read them).
+// An active item the office has no setting for goes at rate 0 with empty settings. Refused when a
+// line has no item code, names an item that is ended or gone, or showed a rate other than the stored
+// one (the settings changed since the window read them).
 std::vector<InvoiceLine> settledLines(const QString &officeCode, const std::vector<InvoiceLine> &lines);
 // The same reading outside a write, for a window to ask before it has an invoice issued elsewhere
 // (the e-invoice), so that the issued invoice's record is not refused afterwards.

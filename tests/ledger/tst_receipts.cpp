@@ -105,7 +105,8 @@ private slots:
     }
 
     // The facts of a line's item are the office's charge-item settings as they stand when the
-    // command writes: an item ended or not set for the office is refused, a rate changed since the
+    // command writes: an item ended is refused, one no longer set for the office goes at rate 0 with
+    // empty settings (refused when the window showed another rate), a rate changed since the
     // window read it is refused (the user saw amounts worked out with the old one), and the
     // accounts and tax codes are the stored ones, on every path.
     void aLinesItemFactsAreTheStoredSettings_data()
@@ -119,11 +120,9 @@ private slots:
             row("the rate changed") << path << "UPDATE 税控盘收费项目设置 SET 税率 = 6"
                                     << "收费项目“广告位租金”的开票设置已在其他工作站修改（税率现为6%），请重新选择收费项目！";
             row("the item ended") << path << "UPDATE SETUPSFXM SET 终止日期 = '2025-01-01'"
-                                  << "收费项目“广告位租金”未在管理处“GL01”的开票项目中设置，请重新选择收费项目！";
-            row("the setting removed") << path << "DELETE FROM 税控盘收费项目设置"
-                                       << "收费项目“广告位租金”未在管理处“GL01”的开票项目中设置，请重新选择收费项目！";
-            row("the setting of another office only") << path << "UPDATE 税控盘收费项目设置 SET 管理处 = 'GL02'"
-                                                       << "收费项目“广告位租金”未在管理处“GL01”的开票项目中设置，请重新选择收费项目！";
+                                  << "收费项目“广告位租金”已在其他工作站停用，请重新选择收费项目！";
+            row("the setting removed") << path << "DELETE FROM 税控盘收费项目设置" << "SETTINGLESS";
+            row("the setting of another office only") << path << "UPDATE 税控盘收费项目设置 SET 管理处 = 'GL02'" << "SETTINGLESS";
             row("the accounts and tax codes changed")
                 << path << "UPDATE SETUPSFXM SET 对应科目 = '6099'; UPDATE 税控盘收费项目设置 SET 应税科目 = '22210199'"
                 << "6099/22210199/0/0/100";
@@ -149,6 +148,12 @@ private slots:
             return;
         }
         QVERIFY2(message.isEmpty(), qPrintable(message));
+        if (result == QStringLiteral("SETTINGLESS")) {
+            // The item as the office has no setting for it: the item's account, rate 0, no tax subject.
+            QCOMPARE(TestDb::rows(QStringLiteral("SELECT 科目代号, COALESCE(应税科目, ''), 税率, 税额, 不含税金额 FROM 票据开票数据")),
+                     QStringLiteral("6052//0/0/100"));
+            return;
+        }
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 科目代号, 应税科目, 税率, 税额, 不含税金额 FROM 票据开票数据")),
                  result);
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 科目代号 FROM 合同收款记录 WHERE 入库单编号 <> 'OLD'")), QStringLiteral("6099"));

@@ -108,9 +108,7 @@ private slots:
                                                    {QStringLiteral("金额"), 102600}});
         f.open(QStringLiteral("修改"), QStringLiteral("WX-00000001"));
         QTest::mouseClick(form->Command32, Qt::LeftButton);
-        form->MSFlexGrid4->setRow(1);
-        form->MSFlexGrid4->setCol(3);
-        form->MSFlexGrid4_Click();
+        ContractFixture::clickCell(form->MSFlexGrid4, 1, 3);
         save(form, QStringLiteral("12-subject-lines"));
     }
 

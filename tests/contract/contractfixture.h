@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPointer>
@@ -193,6 +194,14 @@ public:
     static void clickCell(grid::FlexGrid *g, int row, int col)
     {
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellCentre(g, row, col));
+    }
+
+    // Clicks a row of a shown list.
+    static void clickListRow(QListWidget *list, int row)
+    {
+        QVERIFY(list->isVisible() && row >= 0 && row < list->count());
+        list->scrollToItem(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
     }
 
     // Clicks a day of a month calendar as a user does: the page turned to the day's month (as its

@@ -300,7 +300,7 @@ private slots:
         QVERIFY(form->Text5[3]->hasFocus());
         QTest::mouseClick(form->Command23[0], Qt::LeftButton);
         QVERIFY(form->List2->isVisible());
-        form->List2->setCurrentRow(form->List2->count() - 1);
+        ContractFixture::clickListRow(form->List2, form->List2->count() - 1);
         QCOMPARE(form->Text5[5]->text(), QStringLiteral("SK01 广告位经营合同"));
         QCOMPARE(form->Label1[34]->text(), QStringLiteral("收款合同"));
         testing_support::clickButton(form->Image1);

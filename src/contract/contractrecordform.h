@@ -346,6 +346,7 @@ private:
     int m_activations = 0;
     bool m_newContractPending = false; // an opener asked for a new contract: the set-up is due
     bool m_saving = false;
+    bool m_dayPicked = false; // a day of MonthView2 was clicked: its box takes the focus back
     // The stored counterparty data of the contract shown, for the "甲方" row made from them.
     Party m_storedCounterparty;
     // 合同状态 as the form loaded it: a write that finds it changed writes nothing.

@@ -14,6 +14,7 @@
 #include "ledger/contractlife.h"
 #include "shell/signin.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QLabel>
@@ -131,6 +132,8 @@ void ContractRecordForm::Command23_Click(int index)
 
 void ContractRecordForm::Text5_GotFocus(int index)
 {
+    if (m_dayPicked)
+        return; // back from the calendar with its day: the calendar stays closed
     Command23[1]->hide();
     Command23[2]->hide();
     MonthView2->hide();
@@ -159,11 +162,17 @@ void ContractRecordForm::List2_Click()
 void ContractRecordForm::MonthView2_DateClick(const QDate &date)
 {
     const QString tag = tagOf(MonthView2);
-    if (tag == QStringLiteral("2"))
-        Text5[2]->setText(common::dateText(date));
-    else if (tag == QStringLiteral("3"))
-        Text5[3]->setText(common::dateText(date));
+    QLineEdit *box = tag == QStringLiteral("2") ? Text5[2] : tag == QStringLiteral("3") ? Text5[3] : nullptr;
+    if (box)
+        box->setText(common::dateText(date));
+    // The clicked calendar has the focus; hidden, it would hand it on to the next box, whose
+    // focus opens the calendar again. The box of the day takes it back instead.
+    m_dayPicked = true;
+    const QWidget *focus = QApplication::focusWidget();
+    if (box && focus && (focus == MonthView2 || MonthView2->isAncestorOf(focus)))
+        box->setFocus(Qt::OtherFocusReason);
     MonthView2->hide();
+    m_dayPicked = false;
 }
 
 void ContractRecordForm::Command30_Click() { Picture6->hide(); }

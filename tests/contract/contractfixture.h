@@ -14,12 +14,15 @@
 #include <QMdiSubWindow>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QLabel>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPointer>
+#include <QTableView>
 #include <QTest>
 #include <memory>
 
@@ -191,6 +194,36 @@ public:
     static void clickCell(grid::FlexGrid *g, int row, int col)
     {
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellCentre(g, row, col));
+    }
+
+    // Clicks a row of a shown list.
+    static void clickListRow(QListWidget *list, int row)
+    {
+        QVERIFY(list->isVisible() && row >= 0 && row < list->count());
+        list->scrollToItem(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    }
+
+    // Clicks a day of a month calendar as a user does: the page turned to the day's month (as its
+    // arrows would), then a click on the day's cell.
+    static void clickDay(QCalendarWidget *calendar, const QDate &day)
+    {
+        calendar->setCurrentPage(day.year(), day.month());
+        auto *view = calendar->findChild<QTableView *>();
+        QVERIFY(view);
+        const QAbstractItemModel *m = view->model();
+        const int top = calendar->horizontalHeaderFormat() == QCalendarWidget::NoHorizontalHeader ? 0 : 1;
+        const int left = calendar->verticalHeaderFormat() == QCalendarWidget::NoVerticalHeader ? 0 : 1;
+        // The month begins at the first cell that reads 1 (the cells before it show the previous
+        // month's last days).
+        int first = -1;
+        for (int cell = 0; first < 0 && cell < (m->rowCount() - top) * 7; ++cell)
+            if (m->index(top + cell / 7, left + cell % 7).data().toString() == QLatin1String("1"))
+                first = cell;
+        QVERIFY(first >= 0);
+        const int cell = first + day.day() - 1;
+        const QModelIndex index = m->index(top + cell / 7, left + cell % 7);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
     }
 
     TestDb db;

@@ -4,6 +4,7 @@
 #include "contractfixture.h"
 #include "db/query.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,6 +35,22 @@ frm合同信息浏览 *browse(const QString &number, const QString &dept = QStri
     w->show();
     w->Form_Activate();
     return w;
+}
+
+// Chooses an item of an editable combo as a user does: a click into it, then the arrow keys up or
+// down to the item (an item already shown is left and chosen again, so that the choice is made).
+void chooseByKeys(QComboBox *c, const QString &text)
+{
+    const int target = c->findText(text);
+    QVERIFY(target >= 0);
+    QTest::mouseClick(c->lineEdit(), Qt::LeftButton);
+    if (c->currentIndex() == target)
+        QTest::keyClick(c->lineEdit(), target > 0 ? Qt::Key_Up : Qt::Key_Down);
+    for (int i = 0; i < c->count() && c->currentIndex() < target; ++i)
+        QTest::keyClick(c->lineEdit(), Qt::Key_Down);
+    for (int i = 0; i < c->count() && c->currentIndex() > target; ++i)
+        QTest::keyClick(c->lineEdit(), Qt::Key_Up);
+    QCOMPARE(c->currentIndex(), target);
 }
 
 void save(QWidget *w, const QString &name)
@@ -125,10 +142,10 @@ private slots:
         w->DTPicker2->setDate(QDate::fromString(effective, Qt::ISODate));
         w->DTPicker3->setDate(QDate(2030, 1, 1));
         w->Text3->setText(term);
-        w->Combo2->setCurrentText(unit);
-        w->Combo2_Click();
+        chooseByKeys(w->Combo2, unit);
         QCOMPARE(w->DTPicker3->date(), QDate::fromString(end, Qt::ISODate));
-        w->DTPicker_DblClick(w->DTPicker3);
+        auto *pickerText = w->DTPicker3->findChild<QLineEdit *>();
+        testing_support::doubleClick(pickerText, pickerText->rect().center());
         QCOMPARE(w->DTPicker3->date(), QDate(1000, 1, 1));
     }
 

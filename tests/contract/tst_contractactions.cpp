@@ -80,14 +80,14 @@ private slots:
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
         QVERIFY(form->Command10->isEnabled());
         f.prompts.script({PromptAnswer::No});
-        form->Command10_Click();
+        QTest::mouseClick(form->Command10, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("确认要作废本合同？"));
         QCOMPARE(column(QStringLiteral("合同状态"), QStringLiteral("C-1")).toString(), QStringLiteral("审批通过"));
         QVERIFY(column(QStringLiteral("作废日期"), QStringLiteral("C-1")).isNull());
 
         const bool before9 = form->Command16->isEnabled();
         f.prompts.script({PromptAnswer::Yes});
-        form->Command10_Click();
+        QTest::mouseClick(form->Command10, Qt::LeftButton);
         QCOMPARE(column(QStringLiteral("合同状态"), QStringLiteral("C-1")).toString(), QStringLiteral("已作废"));
         QCOMPARE(column(QStringLiteral("作废日期"), QStringLiteral("C-1")).toString(),
                  QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
@@ -110,14 +110,14 @@ private slots:
         for (const QString &bad : {QString(), QStringLiteral("下周")}) {
             f.prompts.clear();
             form->Text1.setText(10, bad);
-            form->Command18_Click();
+            QTest::mouseClick(form->Command18, Qt::LeftButton);
             QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("请输入正确的签订日期")});
         }
         form->Text1.setText(10, QStringLiteral("2025-03-01"));
         form->Text1.setText(8, QString());
         form->Text1.setText(9, QString());
         f.prompts.clear();
-        form->Command18_Click();
+        QTest::mouseClick(form->Command18, Qt::LeftButton);
         QVERIFY(f.prompts.texts().first().startsWith(QStringLiteral("请核对：")));
         QCOMPARE(column(QStringLiteral("合同状态"), QStringLiteral("C-1")).toString(), QStringLiteral("签约完成"));
         QCOMPARE(column(QStringLiteral("合同签订日期"), QStringLiteral("C-1")).toString(), QStringLiteral("2025-03-01"));
@@ -149,7 +149,7 @@ private slots:
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
         form->Text1.setText(12, date);
         form->Text1.setText(13, reason);
-        form->Command19_Click();
+        QTest::mouseClick(form->Command19, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().first(), QStringLiteral("确定要中止本合同履行吗？"));
         QCOMPARE(column(QStringLiteral("合同状态"), QStringLiteral("C-1")).toString(), status);
         if (date.isEmpty()) {
@@ -174,34 +174,34 @@ private slots:
             QTest::addRow("%s, status changed", name[action]) << action << false;
         }
     }
+    // Each button pressed as the form offered it, on a contract another workstation deleted or
+    // ended since the form read it.
     void statusActionsOnAContractChangedElsewhereWriteNothing()
     {
         QFETCH(int, action);
         QFETCH(bool, deleted);
         ContractFixture f;
-        f.contract(QStringLiteral("C-1"), {{QStringLiteral("合同状态"), QStringLiteral("履行中")},
-                                           {QStringLiteral("提交日期"), QStringLiteral("2025-01-02 10:00:00")}});
+        if (action < 2)
+            f.contract(QStringLiteral("C-1"), approvedRow());
+        else
+            f.contract(QStringLiteral("C-1"), {{QStringLiteral("合同状态"), QStringLiteral("履行中")},
+                                               {QStringLiteral("提交日期"), QStringLiteral("2025-01-02 10:00:00")}});
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
-        const QString shownBefore = form->Label2->text();
+        QPushButton *button = action == 0 ? form->Command10 : action == 1 ? form->Command18 : form->Command19;
+        QVERIFY(button->isEnabled());
+        if (action == 1)
+            QCOMPARE(form->signingStep(), contract::ContractRecordForm::SigningStep::Sign);
         if (deleted)
             db::execute(QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'C-1'"));
         else
             db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '已终止' WHERE 合同编号 = 'C-1'"));
         f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
         f.prompts.clear();
-        switch (action) {
-        case 0:
-            form->Command10_Click();
-            break;
-        case 1:
-            form->setSigningStep(contract::ContractRecordForm::SigningStep::Sign);
+        if (action == 1)
             form->Text1.setText(10, QStringLiteral("2025-03-01"));
-            form->Command18_Click();
-            break;
-        default:
+        if (action == 2)
             form->Text1.setText(12, QStringLiteral("2025-05-01"));
-            form->Command19_Click();
-        }
+        QTest::mouseClick(button, Qt::LeftButton);
         bool told = false;
         for (const QString &t : f.prompts.texts())
             told = told || t.contains(QStringLiteral("没有写入任何内容"));
@@ -213,8 +213,8 @@ private slots:
         if (!deleted) {
             QCOMPARE(column(QStringLiteral("合同状态"), QStringLiteral("C-1")).toString(), QStringLiteral("已终止"));
             QCOMPARE(form->Label2->text(), QStringLiteral("已终止")); // reloaded
+            QVERIFY(!button->isEnabled());
         }
-        Q_UNUSED(shownBefore);
     }
 
     // 删除 pressed on a contract that moved since the form showed it: submitted elsewhere, the
@@ -344,7 +344,7 @@ private slots:
                 startFolder = static_cast<QFileDialog &>(d).directory().absolutePath();
                 return int(QDialog::Rejected);
             });
-            form->Command11_Click();
+            QTest::mouseClick(form->Command11, Qt::LeftButton);
             QCOMPARE(f.prompts.texts().last(), QStringLiteral("您取消了添加资料操作！"));
             // The attachment is looked for in the user's documents, not the working folder.
             QCOMPARE(startFolder, platform::fileDialogFolder(platform::FileDialogStart::Documents));
@@ -353,14 +353,14 @@ private slots:
             // A file that cannot be read stores nothing and claims no success.
             platform::ScopedDialogHandler missing(chooseFile(dir.filePath(QStringLiteral("不存在.pdf"))));
             f.prompts.clear();
-            form->Command11_Click();
+            QTest::mouseClick(form->Command11, Qt::LeftButton);
             QVERIFY(!f.prompts.contains(QStringLiteral("资料添加成功！")));
             QCOMPARE(f.prompts.messages().last().title, QStringLiteral("写图像数据出错!"));
         }
         QCOMPARE(TestDb::count(QStringLiteral("合同信息附件")), 0);
         platform::ScopedDialogHandler choose(chooseFile(file));
-        form->Command11_Click();
-        form->Command11_Click(); // the same name twice: two rows
+        QTest::mouseClick(form->Command11, Qt::LeftButton);
+        QTest::mouseClick(form->Command11, Qt::LeftButton); // the same name twice: two rows
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("资料添加成功！"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 合同信息附件 WHERE 合同ID = ? AND 名称 = '报价单.pdf'"), {id}), 2);
         grid::FlexGrid *g = form->MSFlexGrid2;
@@ -372,9 +372,7 @@ private slots:
 
         // Opening writes the copy under the attachment's own folder and opens it.
         OpenRecorder opener;
-        g->setRow(2);
-        g->setCol(2);
-        form->MSFlexGrid2_Click();
+        ContractFixture::clickCell(g, 2, 2);
         QCOMPARE(opener.opened.size(), 1);
         const QString expected = platform::ProgramFolder::subFolder(QStringLiteral("Temp")) + QLatin1Char('/') +
                                  QString::number(g->RowData(2)) + QStringLiteral("/报价单.pdf");
@@ -384,12 +382,13 @@ private slots:
         QCOMPARE(copy.readAll(), QByteArray(5000, 'p'));
 
         f.prompts.script({PromptAnswer::No});
-        form->Command8_Click();
+        QTest::mouseClick(form->Command8, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("确认要删除 报价单.pdf 这个文件？"));
         QCOMPARE(TestDb::count(QStringLiteral("合同信息附件")), 2);
         QVERIFY(form->Command8->isEnabled());
-        g->setRow(1);
-        form->Command8_Click();
+        ContractFixture::clickCell(g, 1, 1); // the row, not its 浏览 cell
+        QVERIFY(form->Command8->isEnabled());
+        QTest::mouseClick(form->Command8, Qt::LeftButton);
         QCOMPARE(TestDb::count(QStringLiteral("合同信息附件")), 1);
         QCOMPARE(g->Rows(), 2);
         QCOMPARE(g->TextMatrix(1, 0), QStringLiteral("1"));
@@ -417,9 +416,7 @@ private slots:
                                                     {QStringLiteral("附件"), QByteArray("0123456789")}});
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
         OpenRecorder opener;
-        form->MSFlexGrid2->setRow(1);
-        form->MSFlexGrid2->setCol(2);
-        form->MSFlexGrid2_Click();
+        ContractFixture::clickCell(form->MSFlexGrid2, 1, 2);
         if (copyName.isEmpty()) {
             QVERIFY(opener.opened.isEmpty());
             return;
@@ -440,30 +437,30 @@ private slots:
         const QString typeText = form->Text1.text(3);
         QVERIFY(!typeText.isEmpty());
         form->Text1.clauses()->setPlainText(QStringLiteral("一、工期三十天\n二、质保一年"));
-        form->Command17_Click();
+        QTest::mouseClick(form->Command17, Qt::LeftButton);
         const QString path = platform::ProgramFolder::file(dept + typeText + QStringLiteral("主要条款.TXT"));
         QFile file(path);
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
         QCOMPARE(file.readAll(), platform::toGbk(QStringLiteral("一、工期三十天\r\n二、质保一年\r\n")));
 
         form->Text1.clauses()->setPlainText(QStringLiteral("X"));
-        form->Command29_Click();
+        QTest::mouseClick(form->Command29, Qt::LeftButton);
         QCOMPARE(form->Text1.clauses()->toPlainText(), QStringLiteral("X\n一、工期三十天\n二、质保一年"));
         form->Text1.clauses()->clear();
-        form->Command29_Click();
+        QTest::mouseClick(form->Command29, Qt::LeftButton);
         QCOMPARE(form->Text1.clauses()->toPlainText(), QStringLiteral("一、工期三十天\n二、质保一年"));
 
         // Another department's form finds no template of this one.
         form->Text3->setText(QStringLiteral("D10 东湖管理处"));
         form->Text1.clauses()->setPlainText(QStringLiteral("Y"));
-        form->Command29_Click();
+        QTest::mouseClick(form->Command29, Qt::LeftButton);
         QCOMPARE(form->Text1.clauses()->toPlainText(), QStringLiteral("Y"));
 
         f.prompts.clear();
         form->Text1.setText(3, QString());
-        form->Command17_Click();
+        QTest::mouseClick(form->Command17, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("请选择合同类型！"));
-        form->Command29_Click();
+        QTest::mouseClick(form->Command29, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("请选择合同类型"));
     }
 
@@ -498,7 +495,7 @@ private slots:
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
         f.prompts.clear();
         form->Text1.setText(2, number);
-        form->Command39_Click();
+        QTest::mouseClick(form->Command39, Qt::LeftButton);
         // A file found goes to the viewer, which is not available yet.
         QCOMPARE(f.prompts.texts().last(),
                  message.isEmpty() ? QStringLiteral("“行政文件浏览”窗口在本版本中尚未提供。") : message);
@@ -509,7 +506,7 @@ private slots:
         ContractFixture f;
         const int id = f.contract(QStringLiteral("C-1"));
         const int other = f.contract(QStringLiteral("C-2"));
-        const int submitted = f.contract(QStringLiteral("C-3"), {{QStringLiteral("提交日期"), QStringLiteral("2025-01-02 10:00:00")}});
+        const int submitted = f.contract(QStringLiteral("C-3"));
         auto hang = [](int cid, const QString &number) {
             ContractFixture::party(cid, QStringLiteral("乙方"), QStringLiteral("单位") + number);
             TestDb::insert(QStringLiteral("合同信息附件"), {{QStringLiteral("合同ID"), cid}, {QStringLiteral("名称"), QStringLiteral("a.pdf")}});
@@ -531,21 +528,27 @@ private slots:
                                  QStringLiteral("合同履行计划表"), QStringLiteral("合同履行情况附件"),
                                  QStringLiteral("合同实际流转路径设置"), QStringLiteral("合同流转信息表")};
 
+        // C-3 submitted on another workstation after the form showed it as a draft.
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-3"));
-        form->Command3_Click();
+        QVERIFY(form->Command3->isEnabled());
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 提交日期 = '2025-01-02 10:00:00' WHERE 合同编号 = 'C-3'"));
+        QTest::mouseClick(form->Command3, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("该合同已经提交过，不能删除！"));
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 3);
         for (const QString &t : tables)
             QCOMPARE(TestDb::count(t), 3);
+        QVERIFY(!form->Command3->isEnabled()); // shown as stored now
+        form = f.open(QStringLiteral("修改"), QStringLiteral("C-3"));
+        QVERIFY(!form->Command3->isEnabled());
 
         form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
         f.prompts.clear();
         f.prompts.script({PromptAnswer::No});
-        form->Command3_Click();
+        QTest::mouseClick(form->Command3, Qt::LeftButton);
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("确定要删除合同编号为 C-1 的合同信息吗？")});
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 3);
 
-        form->Command3_Click();
+        QTest::mouseClick(form->Command3, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("删除操作完成！"));
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 2);
         for (const QString &t : tables)

@@ -38,6 +38,22 @@ void type(QLineEdit *box, const QString &text)
     ContractFixture::typeInto(box, text);
 }
 
+// A click into a box: it takes the focus as it does under the user's mouse.
+void clickInto(QLineEdit *box)
+{
+    QVERIFY(QTest::qWaitForWindowActive(box->window()));
+    QTest::mouseClick(box, Qt::LeftButton);
+    QVERIFY(box->hasFocus());
+}
+
+// Tab out of the box that has the focus.
+void tabOut(QLineEdit *box)
+{
+    QVERIFY(box->hasFocus());
+    QTest::keyClick(box, Qt::Key_Tab);
+    QVERIFY(!box->hasFocus());
+}
+
 // A new contract whose header passes every check: type FK01, amount, period, agreed tax rate and
 // a price with its duty.
 void fillValidHeader(Frm合同信息 *f)
@@ -49,8 +65,9 @@ void fillValidHeader(Frm合同信息 *f)
     type(f->Text1.edit(5), QStringLiteral("2025-06-01"));
     type(f->Text1.edit(6), QStringLiteral("2025-08-31"));
     type(f->Text1.edit(15), QStringLiteral("9"));
+    clickInto(f->Text1.edit(20));
     type(f->Text1.edit(20), QStringLiteral("128000"));
-    f->Text1_LostFocus(20);
+    tabOut(f->Text1.edit(20)); // the duty follows the price
 }
 
 } // namespace
@@ -187,10 +204,11 @@ private slots:
         form->Check1->setChecked(false);
         QCOMPARE(form->Text1.text(1), QStringLiteral("<请输入合同编号>"));
         QVERIFY(!form->Text1.locked(1));
-        form->Text1_GotFocus(1); // entering the box clears the placeholder
+        clickInto(form->Text1.edit(1)); // entering the box clears the placeholder
         QVERIFY(form->Text1.text(1).isEmpty());
         ContractFixture::typeInto(form->Text1.edit(1), QStringLiteral("HT-手工-01"));
-        form->Text1_GotFocus(1); // a typed number stays
+        tabOut(form->Text1.edit(1));
+        clickInto(form->Text1.edit(1)); // a typed number stays
         QCOMPARE(form->Text1.text(1), QStringLiteral("HT-手工-01"));
         fillValidHeader(form);
         QTest::mouseClick(form->Command2, Qt::LeftButton);
@@ -274,7 +292,7 @@ private slots:
         ContractFixture f;
         Frm合同信息 *form = f.open(QStringLiteral("新增"));
         form->Check1->setChecked(false);
-        form->Text1_GotFocus(1);
+        clickInto(form->Text1.edit(1));
         fillValidHeader(form);
         type(form->Text1.edit(1), QStringLiteral("   "));
         QTest::mouseClick(form->Command2, Qt::LeftButton);
@@ -552,8 +570,9 @@ private slots:
         QCOMPARE(contract::tagOf(form->Command5), QStringLiteral("合同专用章"));
 
         // The duty follows the price and the full-precision rate.
-        form->Text1.setText(20, QStringLiteral("10000"));
-        form->Text1_LostFocus(20);
+        clickInto(form->Text1.edit(20));
+        type(form->Text1.edit(20), QStringLiteral("10000"));
+        tabOut(form->Text1.edit(20));
         QCOMPARE(form->Text1.text(19), QStringLiteral("10.00"));
         QTest::mouseClick(form->Command5, Qt::LeftButton);
         clickItem(form->List1, QStringLiteral("FK05 小额合同"));
@@ -561,26 +580,29 @@ private slots:
         QCOMPARE(form->Text1.text(19), QStringLiteral("0.50")); // at once with the new type
 
         // A negative amount is refused when the box is left.
-        form->Text1.setText(4, QStringLiteral("-1"));
-        form->Text1_LostFocus(4);
+        clickInto(form->Text1.edit(4));
+        type(form->Text1.edit(4), QStringLiteral("-1"));
+        tabOut(form->Text1.edit(4));
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同金额不能是负数！"));
+        QCoreApplication::processEvents();
+        QVERIFY(form->Text1.edit(4)->hasFocus()); // back in the box
 
         // The calendar writes the picked day into its box.
-        form->Text1_GotFocus(5);
+        clickInto(form->Text1.edit(5));
         QVERIFY(!form->Command13->isHidden() && form->Command14->isHidden());
         QTest::mouseClick(form->Command13, Qt::LeftButton);
         QVERIFY(!form->MonthView1->isHidden());
-        form->MonthView1_DateClick(QDate(2024, 1, 1));
+        ContractFixture::clickDay(form->MonthView1, QDate(2024, 1, 1));
         QCOMPARE(form->Text1.text(5), QStringLiteral("2024-01-01"));
         QVERIFY(form->MonthView1->isHidden());
         QTest::mouseClick(form->Command14, Qt::LeftButton);
         QTest::mouseClick(form->Command14, Qt::LeftButton); // a second click hides it again
         QVERIFY(form->MonthView1->isHidden());
         form->Text1.setText(6, QStringLiteral("2024-12-31"));
-        form->Text1_Click(6);
+        QTest::mouseClick(form->Text1.edit(6), Qt::LeftButton);
         QCOMPARE(form->Label1[17]->text(), QStringLiteral("共(366)天"));
         form->Text1.setText(6, QStringLiteral("2024-13-01"));
-        form->Text1_Click(5);
+        QTest::mouseClick(form->Text1.edit(5), Qt::LeftButton);
         QCOMPARE(form->Label1[17]->text(), QStringLiteral("共(366)天")); // not a date: unchanged
 
         // The open-contract box: a new contract's amount becomes 0.

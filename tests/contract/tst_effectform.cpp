@@ -304,9 +304,8 @@ private slots:
                                                      {QStringLiteral("名称"), QStringLiteral("报价单.pdf")},
                                                      {QStringLiteral("类别"), QStringLiteral("文件")}});
         w->附件列表(w->Text1.tag(1).toInt());
-        w->MSFlexGrid2->setRow(1);
-        w->MSFlexGrid2->setCol(1);
-        w->MSFlexGrid2_Click();
+        ContractFixture::clickCell(w->MSFlexGrid2, 1, 1);
+        QCOMPARE(w->MSFlexGrid2->Row(), 1);
         QVERIFY(!w->Command8->isEnabled());
         QTest::mouseClick(w->Command6, Qt::LeftButton);
         QCOMPARE(reloads, 0);
@@ -332,8 +331,9 @@ private slots:
         QVERIFY(w);
         w->Text1.setText(0, QStringLiteral("围墙修缮"));
         testing_support::clickButton(w->Check1);
-        w->List1->setCurrentRow(0);
-        w->List1_Click();
+        QTest::mouseClick(w->Command5, Qt::LeftButton); // the list of types
+        QVERIFY(w->List1->isVisible());
+        QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {}, w->List1->visualItemRect(w->List1->item(0)).center());
         w->Text1.setText(4, QStringLiteral("0"));
         w->Text1.setText(5, QStringLiteral("2025-06-01"));
         w->Text1.setText(6, QStringLiteral("2025-06-01"));

@@ -46,7 +46,9 @@ private slots:
         form->Label2->setText(locked ? QStringLiteral("未提交") : QStringLiteral("履行中"));
         QVERIFY(form->Command7->isEnabled());
         QTest::mouseClick(form->Command7, Qt::LeftButton);
-        form->Command16_Click();
+        // 设置履行计划 is offered while the contract is not submitted.
+        QCOMPARE(form->Command16->isEnabled(), !submitted);
+        QTest::mouseClick(form->Command16, Qt::LeftButton);
         shell::setPlanDialogOpener({});
         shell::setPerformancePlanOpener({});
         QCOMPARE(plans.size(), 1);
@@ -60,7 +62,9 @@ private slots:
         QCOMPARE(r.editingLocked, locked);
         QCOMPARE(r.caption, QStringLiteral("合同付款计划设置"));
         QCOMPARE(r.planKind, QStringLiteral("付款"));
-        QCOMPARE(performance.size(), 1);
+        QCOMPARE(performance.size(), submitted ? 0 : 1);
+        if (submitted)
+            return;
         QCOMPARE(performance[0].contractNumber, QStringLiteral("WX-9"));
         QCOMPARE(performance[0].mode, QStringLiteral("编辑"));
     }

@@ -288,15 +288,19 @@ private slots:
         running(f, QStringLiteral("C-1"));
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
         QTest::mouseClick(form->Command31, Qt::LeftButton);
-        form->Text5_GotFocus(3);
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        QTest::mouseClick(form->Text5[3], Qt::LeftButton); // into the box: its picker shows
+        QVERIFY(form->Text5[3]->hasFocus());
         QVERIFY(form->MonthView2->isVisible());
         QVERIFY(form->Command23[2]->isVisible());
-        form->MonthView2_DateClick(QDate(2027, 5, 6));
+        ContractFixture::clickDay(form->MonthView2, QDate(2027, 5, 6));
         QCOMPARE(form->Text5[3]->text(), QStringLiteral("2027-05-06"));
+        // The calendar closes and stays closed: the box of the day has the focus again.
         QVERIFY(!form->MonthView2->isVisible());
+        QVERIFY(form->Text5[3]->hasFocus());
         QTest::mouseClick(form->Command23[0], Qt::LeftButton);
         QVERIFY(form->List2->isVisible());
-        form->List2->setCurrentRow(form->List2->count() - 1);
+        ContractFixture::clickListRow(form->List2, form->List2->count() - 1);
         QCOMPARE(form->Text5[5]->text(), QStringLiteral("SK01 广告位经营合同"));
         QCOMPARE(form->Label1[34]->text(), QStringLiteral("收款合同"));
         testing_support::clickButton(form->Image1);

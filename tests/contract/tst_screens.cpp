@@ -74,7 +74,7 @@ private slots:
         save(form, QStringLiteral("01-new"));
         QTest::mouseClick(form->Command5, Qt::LeftButton);
         save(form, QStringLiteral("02-type-list"));
-        form->List1->setCurrentRow(0);
+        ContractFixture::clickListRow(form->List1, 0);
         f.open(QStringLiteral("修改"), QStringLiteral("WX-00000001"));
         save(form, QStringLiteral("03-edit"));
         ContractFixture::clickCell(form->MSFlexGrid5, 1, 2);
@@ -108,9 +108,7 @@ private slots:
                                                    {QStringLiteral("金额"), 102600}});
         f.open(QStringLiteral("修改"), QStringLiteral("WX-00000001"));
         QTest::mouseClick(form->Command32, Qt::LeftButton);
-        form->MSFlexGrid4->setRow(1);
-        form->MSFlexGrid4->setCol(3);
-        form->MSFlexGrid4_Click();
+        ContractFixture::clickCell(form->MSFlexGrid4, 1, 3);
         save(form, QStringLiteral("12-subject-lines"));
     }
 
@@ -153,7 +151,8 @@ private slots:
         Frm合同信息 *form = Frm合同信息::instance();
         QCOMPARE(form->List1->count(), 5); // the public types and the parking contracts of D10
         form->Text1.setText(0, QStringLiteral("东湖管理处保洁外包合同"));
-        form->List1->setCurrentRow(2); // FK03 服务外包合同, which 1004 may not draw up in D10
+        QTest::mouseClick(form->Command5, Qt::LeftButton);
+        ContractFixture::clickListRow(form->List1, 2); // FK03 服务外包合同, which 1004 may not draw up in D10
         form->Text1.setText(4, QStringLiteral("96000"));
         form->Text1.setText(5, QStringLiteral("2026-01-01"));
         form->Text1.setText(6, QStringLiteral("2026-12-31"));
@@ -164,7 +163,8 @@ private slots:
         QCOMPARE(prompts.texts().last(),
                  QStringLiteral("您所在的岗位没有起草该部门【FK03 服务外包合同】类合同的权限，本次保存没有写入任何内容！"));
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), before);
-        form->List1->setCurrentRow(0); // FK01 工程维修合同, drafted by 1004 in D10
+        QTest::mouseClick(form->Command5, Qt::LeftButton);
+        ContractFixture::clickListRow(form->List1, 0); // FK01 工程维修合同, drafted by 1004 in D10
         QTest::mouseClick(form->Command2, Qt::LeftButton);
         QCOMPARE(prompts.texts().last(), QStringLiteral("新增合同已保存！"));
         const int next = db::scalar(QStringLiteral("SELECT MAX(流水号) FROM 合同信息")).toInt();

@@ -39,9 +39,7 @@ void storedLine(const QString &number, const QString &name, double amount)
 // Types a value into a cell through the editor and presses Enter.
 void enter(Frm合同信息 *form, int row, int col, const QString &text)
 {
-    form->MSFlexGrid4->setRow(row);
-    form->MSFlexGrid4->setCol(col);
-    form->MSFlexGrid4_Click();
+    ContractFixture::clickCell(form->MSFlexGrid4, row, col);
     QVERIFY(form->Text6->isVisible());
     form->Text6->setText(text);
     QTest::keyClick(form->Text6, Qt::Key_Return);

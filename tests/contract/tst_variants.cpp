@@ -213,21 +213,25 @@ private slots:
         w->Text1.setText(10, QStringLiteral("2025-03-04"));
         f.prompts.clear();
         f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
-        w->Command18_Click();
+        QTest::mouseClick(w->Command18, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("当前合同已签订生效！"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同状态 FROM 合同信息 WHERE 合同编号 = 'HT-1'")).toString(),
                  QStringLiteral("履行中"));
         QVERIFY(w->Check2->isChecked());
         QCOMPARE(w->signingStep(), ContractRecordForm::SigningStep::None);
 
-        // A running contract offers no step: a button that reads "合同签订" signs nothing.
+        // A running contract offers no step: a button that reads "合同签订" is off and a press
+        // signs nothing.
         w = f.openVariant(shell::ContractFormVariant::Effectiveness, QStringLiteral("修改"), QStringLiteral("HT-1"));
         QCOMPARE(w->signingStep(), ContractRecordForm::SigningStep::None);
         w->Command18->setText(QStringLiteral("合同签订"));
+        QVERIFY(!w->Command18->isEnabled());
         f.prompts.clear();
         f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
-        w->Command18_Click();
-        QCOMPARE(f.prompts.texts().size(), 1);
+        QTest::mouseClick(w->Command18, Qt::LeftButton);
+        QVERIFY(f.prompts.texts().isEmpty());
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同状态 FROM 合同信息 WHERE 合同编号 = 'HT-1'")).toString(),
+                 QStringLiteral("履行中"));
     }
 
     // The save of any variant refuses a contract whose type the post may not draw up in its

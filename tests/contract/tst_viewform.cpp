@@ -241,10 +241,9 @@ private slots:
         ContractFixture::party(id, QStringLiteral("乙方"), QStringLiteral("青禾园林工程有限公司"), QStringLiteral("S001"));
         Frm合同信息查看 *form = openView(QStringLiteral("WX-1"));
         QCOMPARE(form->MSFlexGrid5->TextMatrix(1, 2), QStringLiteral("青禾园林工程有限公司"));
-        form->MSFlexGrid5->setEnabled(true);
-        form->MSFlexGrid5->setRow(1);
-        form->MSFlexGrid5->setCol(1);
-        form->MSFlexGrid5_Click();
+        QVERIFY(form->MSFlexGrid5->isEnabled());
+        ContractFixture::clickCell(form->MSFlexGrid5, 1, 1);
+        QCOMPARE(form->MSFlexGrid5->Row(), 1);
         QVERIFY(form->Command36->isHidden() && form->Text8->isHidden() && form->Picture7->isHidden());
     }
 
@@ -344,17 +343,23 @@ private slots:
         form->Text1.setText(10, QStringLiteral("2025-02-05"));
         f.prompts.clear();
         f.prompts.script({PromptAnswer::Yes});
-        form->Command18_Click();
+        QTest::mouseClick(form->Command18, Qt::LeftButton);
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态, 合同签订日期 FROM 合同信息")), QStringLiteral("签约完成/2025-02-05"));
         QCOMPARE(form->Label2->text(), QStringLiteral("签约完成"));
 
+        // A signed contract is not suspended; one in force is, after the same question.
+        QVERIFY(!form->Command19->isEnabled());
+        ContractFixture::contract(QStringLiteral("WX-2"), {{QStringLiteral("合同状态"), QStringLiteral("履行中")},
+                                                           {QStringLiteral("提交日期"), QStringLiteral("2025-02-01")}});
+        form = openView(QStringLiteral("WX-2"));
+        QVERIFY(form->Command19->isEnabled());
         f.prompts.clear();
         f.prompts.script({PromptAnswer::Yes});
         form->Text1.setText(12, QStringLiteral("2025-13-01"));
-        form->Command19_Click();
+        QTest::mouseClick(form->Command19, Qt::LeftButton);
         QCOMPARE(f.prompts.texts(), (QStringList{QStringLiteral("确定要中止本合同履行吗？"), QStringLiteral("您输入了非法的中止日期")}));
         QCOMPARE(f.prompts.messages()[1].icon, platform::PromptIcon::None);
-        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态 FROM 合同信息")), QStringLiteral("签约完成"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态 FROM 合同信息 ORDER BY 合同编号")), QStringLiteral("签约完成 履行中"));
     }
 
     // The supplier register is read when the picker first opens, not at start.

@@ -1,3 +1,4 @@
+#include "db/query.h"
 #include "grid/flexgrid.h"
 #include "platform/dialogrunner.h"
 #include "platform/prompt.h"
@@ -10,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QTest>
 
 using testing_support::TestDb;
@@ -30,12 +32,9 @@ private slots:
             grid::FlexGrid &g = *d.MSFlexGrid1;
             for (int r = 1; r < g.Rows(); ++r)
                 shown << g.TextMatrix(r, 2) + QLatin1Char(' ') + g.TextMatrix(r, 3) + QLatin1Char(' ') + g.TextMatrix(r, 4);
-            // A contract in force keeps its plan: the editing buttons are off, and the ledger
-            // refuses the delete all the same.
+            // A contract in force keeps its plan: the editing buttons are off.
             if (d.Command3->isEnabled() || d.Command8->isEnabled())
                 shown << QStringLiteral("editable");
-            g.setRow(1);
-            d.Command3_Click();
             return 0;
         });
         shell::PlanDialogRequest r;
@@ -46,9 +45,39 @@ private slots:
         r.planKind = QStringLiteral("付款");
         r.mode = QStringLiteral("修改");
         QVERIFY(shell::openPlanDialog(r));
-        shell::setPlanDialogOpener({});
         QCOMPARE(shown, (QStringList{"2025-12-31 32000.00 0.00", "2026-12-31 32000.00 32000.00", "2027-12-31 32000.00 32000.00",
                                      " 96000.00 "}));
+
+        // A dialog opened while the contract was still a draft without payments offers 计划删除;
+        // pressed after another workstation put the contract in force with its payment, the
+        // ledger refuses the delete.
+        QVariantList paid;
+        for (QSqlQuery q = db::exec(QStringLiteral("SELECT ID FROM 合同付款记录 WHERE 作废 = 0 AND 合同付款计划ID IN "
+                                                   "(SELECT ID FROM 合同付款计划表 WHERE 合同编号 = 'FW-00000101')"));
+             q.next();)
+            paid << q.value(0);
+        QVERIFY(!paid.isEmpty());
+        const auto setPaid = [&paid](int voided) {
+            for (const QVariant &id : paid)
+                db::execute(QStringLiteral("UPDATE 合同付款记录 SET 作废 = ? WHERE ID = ?"), {voided, id});
+        };
+        const QVariant status = TestDb::value("SELECT 合同状态 FROM 合同信息 WHERE 合同编号 = 'FW-00000101'");
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '未提交' WHERE 合同编号 = 'FW-00000101'"));
+        setPaid(1);
+        bool offered = false;
+        platform::ScopedDialogHandler early([&](QDialog &dialog) {
+            auto &d = dynamic_cast<frm合同收付款计划设置 &>(dialog);
+            offered = d.Command3->isEnabled();
+            db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = ? WHERE 合同编号 = 'FW-00000101'"), {status});
+            setPaid(0);
+            grid::FlexGrid &g = *d.MSFlexGrid1;
+            QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(1, 2).center() - g.viewport()->geometry().topLeft());
+            QTest::mouseClick(d.Command3, Qt::LeftButton);
+            return 0;
+        });
+        QVERIFY(shell::openPlanDialog(r));
+        shell::setPlanDialogOpener({});
+        QVERIFY(offered);
         QCOMPARE(prompts.texts().last(), QStringLiteral("合同【FW-00000101】当前状态为【履行中】，不能修改计划！"));
         QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 合同付款计划表 WHERE 合同编号 = 'FW-00000101'").toInt(), 3);
     }
@@ -64,8 +93,9 @@ private slots:
         QCOMPARE(w.MSFlexGrid2->Rows(), 4);
         QCOMPARE(w.MSFlexGrid2->TextMatrix(1, 7), QStringLiteral(" 有"));
         QCOMPARE(w.MSFlexGrid2->TextMatrix(1, 6), QStringLiteral("2025-06-03"));
-        w.MSFlexGrid2->setRow(1);
-        w.MSFlexGrid2_Click();
+        w.show();
+        QTest::mouseClick(w.MSFlexGrid2->viewport(), Qt::LeftButton, {},
+                          w.MSFlexGrid2->cellRect(1, 1).center() - w.MSFlexGrid2->viewport()->geometry().topLeft());
         QCOMPARE(w.Cells.size(), 2);
         QCOMPARE(w.Cells[0].name, QStringLiteral("进场交接记录.txt"));
         QCOMPARE(w.Text5->toPlainText(), QStringLiteral("已按期进场，交接完成"));

@@ -7,11 +7,13 @@
 #include "plans/frm合同履行计划.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 
 #include <QDateEdit>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -50,6 +52,7 @@ struct Window {
     {
         w.apply({kContract, QStringLiteral("设备巡检"), mode, mode == QStringLiteral("编辑") ? QString() : QStringLiteral("合同履行情况及检查记录")});
         w.Form_Activate();
+        w.show();
     }
     QStringList column(grid::FlexGrid *g, int col)
     {
@@ -60,12 +63,11 @@ struct Window {
     }
     void click(grid::FlexGrid *g, int row)
     {
-        g->setRow(row);
-        if (g == w.MSFlexGrid1)
-            w.MSFlexGrid1_Click();
-        else
-            w.MSFlexGrid2_Click();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(row, 1).center() - g->viewport()->geometry().topLeft());
     }
+    // A cell of the attachment strip under the grid.
+    QToolButton *cell(int i) { return static_cast<QToolButton *>(w.MSFlexGrid3->layout()->itemAt(i)->widget()); }
+    void clickCell(int i) { QTest::mouseClick(cell(i), Qt::LeftButton); }
     QStringList strip()
     {
         QStringList out;
@@ -239,7 +241,7 @@ private slots:
             w.click(w.w.MSFlexGrid2, 1);
             QCOMPARE(w.strip(), QStringList{"+"});
             for (int i = 0; i < 3; ++i)
-                w.w.MSFlexGrid3_Click(int(w.w.Cells.size()) - 1);
+                w.clickCell(int(w.w.Cells.size()) - 1);
             QCOMPARE(w.strip(), (QStringList{"检查记录.pdf", "不存在.doc", "现场.jpg", "+"}));
             QTest::mouseClick(w.w.Command5, Qt::LeftButton);
             QCOMPARE(prompts.texts().last(), QStringLiteral("请输入检查检查情况"));
@@ -258,17 +260,16 @@ private slots:
         w.click(w.w.MSFlexGrid2, 1);
         QCOMPARE(w.strip(), (QStringList{"检查记录.pdf", "现场.jpg", "+"}));
         QCOMPARE(w.w.Label1_4->text(), QStringLiteral("附件资料数量2"));
-        w.w.MSFlexGrid3_Click(0);
-        w.w.MSFlexGrid3_DblClick(0);
+        testing_support::doubleClick(w.cell(0), w.cell(0)->rect().center()); // a click, then the double-click
         QCOMPARE(opened.size(), 1);
         QVERIFY(opened[0].contains(QStringLiteral("Temp")) && opened[0].endsWith(QStringLiteral("检查记录.pdf")));
         QFile copy(opened[0]);
         QVERIFY(copy.open(QIODevice::ReadOnly));
         QCOMPARE(copy.readAll(), QByteArray(3000, 'x') + report.toUtf8());
 
-        w.w.MSFlexGrid3_Click(0);
+        w.clickCell(0);
         QVERIFY(w.w.Picture2->isVisibleTo(&w.w));
-        w.w.Picture2_Click();
+        QTest::mouseClick(w.w.Picture2, Qt::LeftButton);
         QCOMPARE(prompts.texts().last(), QStringLiteral("确认要删除检查记录.pdf这个附件资料？"));
         QCOMPARE(w.strip(), (QStringList{"现场.jpg", "+"}));
         QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 合同履行情况附件 WHERE 计划ID = ?", {first}).toInt(), 1);

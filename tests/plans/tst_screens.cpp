@@ -5,6 +5,7 @@
 #include "support/testdb.h"
 #include "support/testmain.h"
 
+#include <QLayout>
 #include <QPushButton>
 #include <QTest>
 
@@ -39,9 +40,9 @@ private slots:
                  QStringLiteral("合同履行情况及检查记录")});
         b.Form_Activate();
         b.show();
-        b.MSFlexGrid2->setRow(1);
-        b.MSFlexGrid2_Click();
-        b.MSFlexGrid3_Click(0);
+        QTest::mouseClick(b.MSFlexGrid2->viewport(), Qt::LeftButton, {},
+                          b.MSFlexGrid2->cellRect(1, 1).center() - b.MSFlexGrid2->viewport()->geometry().topLeft());
+        QTest::mouseClick(b.MSFlexGrid3->layout()->itemAt(0)->widget(), Qt::LeftButton);
         QTest::qWait(50);
         QVERIFY(b.grab().save(folder + QStringLiteral("/checks.png")));
     }

@@ -94,16 +94,17 @@ struct Opened {
 
 void clickRow(Frm合同会签提交处理 &d, int row)
 {
-    d.MSFlexGrid1->setRow(row);
-    d.MSFlexGrid1_Click();
+    grid::FlexGrid *g = d.MSFlexGrid1;
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(row, 1).center() - g->viewport()->geometry().topLeft());
 }
 
 void clickDepartment(Frm合同会签提交处理 &d, const QString &code)
 {
     const QList<QTreeWidgetItem *> found = d.TreeView1->findItems(code, Qt::MatchStartsWith | Qt::MatchRecursive);
     QVERIFY(!found.isEmpty());
-    d.TreeView1->setCurrentItem(found.first());
-    d.TreeView1_NodeClick(found.first());
+    QVERIFY(d.TreeView1->isVisible());
+    d.TreeView1->scrollToItem(found.first());
+    QTest::mouseClick(d.TreeView1->viewport(), Qt::LeftButton, {}, d.TreeView1->visualItemRect(found.first()).center());
 }
 
 } // namespace

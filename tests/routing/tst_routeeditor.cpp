@@ -8,6 +8,7 @@
 #include "routing/routeeditor.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -169,8 +170,7 @@ private slots:
         QVERIFY(w.TreeView1->isHidden());
         QTest::mouseClick(w.Command3, Qt::LeftButton);
         QVERIFY(w.TreeView1->isVisible());
-        w.TreeView1->setCurrentItem(w.TreeView1->topLevelItem(0));
-        w.TreeView1_DblClick();
+        testing_support::doubleClick(w.TreeView1->viewport(), w.TreeView1->visualItemRect(w.TreeView1->topLevelItem(0)).center());
         QVERIFY(w.TreeView1->isHidden());
         QCOMPARE(w.Text13->text(), QStringLiteral("D1 部门D1"));
         QCOMPARE(w.Combo5->count(), 5); // the ended post is not offered

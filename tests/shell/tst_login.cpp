@@ -5,6 +5,7 @@
 #include "shell/connection.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 
 #include <QApplication>
 #include <QFile>
@@ -186,8 +187,7 @@ private slots:
         QTest::mouseClick(w->cmdOK, Qt::LeftButton);
         int finance = w->List1->item(0)->text().startsWith(QStringLiteral("财务部")) ? 0 : 1;
         QCOMPARE(w->List1->item(finance)->text(), QStringLiteral("财务部 财务主管(兼职)"));
-        w->List1->setCurrentRow(finance);
-        w->List1_DblClick();
+        testing_support::doubleClick(w->List1->viewport(), w->List1->visualItemRect(w->List1->item(finance)).center());
         QVERIFY(mainWindowShown());
         QCOMPARE(Session::signIn().CurrentPostCode, QStringLiteral("P05"));
         QCOMPARE(Session::signIn().CurrentUserId, QStringLiteral("1001"));

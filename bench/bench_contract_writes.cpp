@@ -77,6 +77,13 @@ int firstLine(const QString &table, const QString &number)
 }
 
 // Runs in a transaction that is rolled back.
+// A refused command would time its refusal, not its work: the bench stops and says why.
+[[noreturn]] void refusedStop(const char *what, const QString &message)
+{
+    std::fprintf(stderr, "%s refused: %s\n", what, qPrintable(message));
+    std::exit(1);
+}
+
 void undone(const std::function<void()> &run)
 {
     db::Transaction t;
@@ -171,6 +178,11 @@ int main(int argc, char **argv)
                {1, QStringLiteral("BX01"), QStringLiteral("管理费用"), QStringLiteral("01"), 0, 1e12, 0});
         insert(QStringLiteral("报销审批路径"), {QStringLiteral("报销审批ID"), QStringLiteral("审批环节序号"), QStringLiteral("部门代号"), QStringLiteral("岗位代号")},
                {1, 0, QStringLiteral("D01"), QStringLiteral("P02")});
+        // The receipt's charge item and its setting at the office, untaxed.
+        insert(QStringLiteral("SETUPSFXM"), {QStringLiteral("DH"), QStringLiteral("XM"), QStringLiteral("对应科目"), QStringLiteral("收费类别")},
+               {QStringLiteral("103"), QStringLiteral("广告位租金"), QStringLiteral("6052"), QStringLiteral("经营收入")});
+        insert(QStringLiteral("税控盘收费项目设置"), {QStringLiteral("管理处"), QStringLiteral("DH"), QStringLiteral("税率")},
+               {QStringLiteral("GL01"), QStringLiteral("103"), 0});
         generate(QStringLiteral("FK-BENCH"), QStringLiteral("FK"), false, QStringLiteral("履行中"), lines, records);
         generate(QStringLiteral("SK-BENCH"), QStringLiteral("SK"), true, QStringLiteral("履行中"), lines, records);
         generate(QStringLiteral("FK-DRAFT"), QStringLiteral("FK"), false, QStringLiteral("未提交"), lines, 0);
@@ -203,7 +215,7 @@ int main(int argc, char **argv)
         in.lines = {{payLine, QStringLiteral("100")}};
         const auto r = ledger::SaveExpenseClaim(in);
         if (!r)
-            std::printf("claim refused: %s\n", qPrintable(r.message()));
+            refusedStop("claim", r.message());
     };
     int statements = 0;
     auto counted = [&](const std::function<void()> &run) {
@@ -243,7 +255,7 @@ int main(int argc, char **argv)
         in.userId = QStringLiteral("1001");
         const auto r = ledger::recordReceiptWithoutPrinting(in);
         if (!r)
-            std::printf("receipt refused: %s\n", qPrintable(r.message()));
+            refusedStop("receipt", r.message());
     };
     const auto emptyReceipt = emptyWrite(QStringLiteral("SK-BENCH"), ledger::PlanKind::Receipt, receiveLine);
     own = ownStatements(emptyReceipt, counted(receive));
@@ -263,7 +275,7 @@ int main(int argc, char **argv)
     auto savePlan = [&] {
         const auto saved = ledger::savePlan(QStringLiteral("FK-DRAFT"), loaded, loadedIds, QStringLiteral("1001"));
         if (!saved)
-            std::printf("plan save refused: %s\n", qPrintable(saved.message()));
+            refusedStop("plan save", saved.message());
     };
     const auto emptyDraft = emptyWrite(QStringLiteral("FK-DRAFT"), ledger::PlanKind::Payment, 0);
     own = ownStatements(emptyDraft, counted(savePlan));

@@ -183,7 +183,9 @@ private slots:
         QCOMPARE(f.numbers(), QStringList{"get"});
         QTest::mouseClick(w->Command17, Qt::LeftButton);
         QVERIFY(!w->Picture4->isVisible());
-        w->TreeView1_DblClick(); // a department choice reaches the list without the test
+        // A department choice reaches the list without the test.
+        QVERIFY(w->TreeView1->isEnabled() && w->TreeView1->topLevelItemCount() > 0);
+        testing_support::doubleClick(w->TreeView1->viewport(), w->TreeView1->visualItemRect(w->TreeView1->topLevelItem(0)).center());
         QCOMPARE(f.numbers(), QStringList{});
         QCOMPARE(w->Label1[2]->text(), QStringLiteral("共有【0】份【履行中合同】"));
         QCOMPARE(f.prompts.texts().size(), 1);

@@ -11,6 +11,7 @@
 #include "platform/prompt.h"
 #include "shell/oafilesopener.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 
 #include <QBuffer>
 #include <QPixmap>
@@ -59,6 +60,10 @@ shell::OaFileViewRequest request(int id, const QString &format, const QString &r
     r.relatedFileKey = related;
     return r;
 }
+
+// Where a user clicks a grid cell: its middle, in the grid's viewport.
+QPoint cellCentre(grid::FlexGrid &g, int row, int col) { return g.cellRect(row, col).center() - g.viewport()->geometry().topLeft(); }
+void clickCell(grid::FlexGrid &g, int row, int col) { QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, cellCentre(g, row, col)); }
 
 void grab(QWidget &w, const QString &name)
 {
@@ -188,12 +193,11 @@ private slots:
 
         // Attachments: a click on 浏览 opens a complete copy in Temp/OA/<key>; column 0 does nothing.
         OpenRecorder opens;
-        a.setRow(0);
-        a.setCol(0);
-        w.MSFlexGrid11_Click();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        clickCell(a, 0, 0);
         QVERIFY(opens.opened.isEmpty());
-        a.setCol(2);
-        w.MSFlexGrid11_Click();
+        clickCell(a, 0, 2);
         QCOMPARE(opens.opened.size(), 1);
         QCOMPARE(QDir::cleanPath(opens.opened[0]),
                  QDir::cleanPath(platform::ProgramFolder::path() + QStringLiteral("/Temp/OA/%1/合同文本.txt").arg(text)));
@@ -377,9 +381,9 @@ private slots:
                 format = v.formatTag;
                 return int(QDialog::Rejected);
             });
-            g.setRow(1);
-            g.setCol(6);
-            w.MSFlexGrid1_Click();
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            clickCell(g, 1, 6);
         }
         QCOMPARE(viewed, QStringLiteral("S050"));
         QCOMPARE(format, QStringLiteral("RTF"));
@@ -392,9 +396,8 @@ private slots:
         {
             ScopedDialogHandler h([](QDialog &d) {
                 auto &s = static_cast<frm合同关联文件检索 &>(d);
-                s.MSFlexGrid1->setRow(2);
-                s.MSFlexGrid1->setCol(3);
-                s.MSFlexGrid1_Click();
+                s.show();
+                clickCell(*s.MSFlexGrid1, 2, 3);
                 QTest::mouseClick(s.Command1, Qt::LeftButton);
                 return s.result();
             });
@@ -523,8 +526,9 @@ private slots:
                 }
                 return int(QDialog::Rejected);
             });
-            s.MSFlexGrid1->setRow(row + 1);
-            s.MSFlexGrid1_DblClick();
+            s.show();
+            s.MSFlexGrid1->setTopRow(row + 1);
+            testing_support::doubleClick(s.MSFlexGrid1->viewport(), cellCentre(*s.MSFlexGrid1, row + 1, 1));
         }
         QCOMPARE(seen, (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("3修订附件"), QStringLiteral("4"), // the private auxiliary reply stays hidden
                                     QStringLiteral("关于西岸"), QStringLiteral("关于西岸"),

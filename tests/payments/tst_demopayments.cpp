@@ -15,6 +15,7 @@
 #include "shell/signin.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -171,8 +172,7 @@ private slots:
         QCOMPARE(w->Combo2->currentText(), QStringLiteral("预算"));
         QCOMPARE(ledger::compare(common::readLeadingNumber(w->Text1->text()), common::readLeadingNumber(QStringLiteral("24000"))),
                  0); // both lines are due
-        w->Combo1->setCurrentIndex(w->Combo1->findText(QStringLiteral("现金")));
-        w->Combo1_Click();
+        QVERIFY(testing_support::chooseItem(w->Combo1, w->Combo1->findText(QStringLiteral("现金"))));
         w->Text17->setText(QStringLiteral("空调维修费"));
         w->Text4->setText(QStringLiteral("No.88001"));
         w->Text12->setText(QStringLiteral("24000"));
@@ -250,8 +250,7 @@ private slots:
         platform::PromptRecorder prompts;
         frm合同付款处理 *w = openRepairsPayment();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        w->Combo1->setCurrentIndex(w->Combo1->findText(QStringLiteral("银行-网上银行")));
-        w->Combo1_Click();
+        QVERIFY(testing_support::chooseItem(w->Combo1, w->Combo1->findText(QStringLiteral("银行-网上银行"))));
         QTest::mouseClick(w->Command13, Qt::LeftButton);
         QVERIFY(w->Picture10->isVisible());
         QVERIFY(w->List2->count() > 1);

@@ -197,10 +197,10 @@ private slots:
         TestDb db(true);
         platform::PromptRecorder prompts;
         auto w = openFor(QStringLiteral("GG-00000107"));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         grid::FlexGrid &g = *w->MSFlexGrid1;
-        g.setRow(1);
-        g.setCol(1);
-        w->MSFlexGrid1_Click(); // ticking opens the editor on the balance
+        clickCell(&g, 1, 1); // ticking opens the editor on the balance
         QVERIFY(w->isTicked(1));
         QCOMPARE(w->Text2->text(), QStringLiteral("7000.00"));
         QCOMPARE(w->Text3[2]->text(), QStringLiteral("7000.00"));

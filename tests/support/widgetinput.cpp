@@ -1,7 +1,9 @@
 #include "support/widgetinput.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -30,6 +32,21 @@ void clickButton(QAbstractButton *button)
     else if (qobject_cast<QRadioButton *>(button))
         pos = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button).center();
     QTest::mouseClick(button, Qt::LeftButton, {}, pos);
+}
+
+bool chooseItem(QComboBox *combo, int index)
+{
+    if (index < 0 || index >= combo->count())
+        return false;
+    QTest::mouseClick(combo, Qt::LeftButton);
+    QAbstractItemView *list = combo->view();
+    if (!list->isVisible())
+        return false;
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int i = 0; i < index; ++i)
+        QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    return !list->isVisible() && combo->currentIndex() == index;
 }
 
 bool saveScreenshot(QWidget *widget, const QString &name)

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QAbstractButton;
+class QComboBox;
 class QWidget;
 
 namespace testing_support {
@@ -15,6 +16,11 @@ void doubleClick(QWidget *widget, const QPoint &pos);
 // (their label need not fill the widget, and a click beside it does nothing), in the middle of any
 // other button.
 void clickButton(QAbstractButton *button);
+
+// Chooses the item at index of a drop-down list as a user does: a click opens the list, the keys
+// move to the item and Enter takes it (the list reports it as activated). False when the list did
+// not open or the item was not taken.
+bool chooseItem(QComboBox *combo, int index);
 
 // Grabs the widget's window (which proves that it paints) and, when the environment names a
 // folder (CONTRACTS_SCREENSHOTS), saves the picture there as <name>.png. False when either fails.

@@ -75,16 +75,16 @@ private slots:
         clickCell(&g, 2, frm合同付款处理::日期);
         QVERIFY(w->Text2->isVisible());
         w->Text2->setText("500.01");
-        w->Text2_Commit();
+        QTest::keyClick(w->Text2, Qt::Key_Return);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("输入的付款金额大于余额，请核对！"));
         w->Text2->setText("200");
-        w->Text2_Commit();
+        QTest::keyClick(w->Text2, Qt::Key_Return);
         QCOMPARE(g.TextMatrix(2, frm合同付款处理::本次), QStringLiteral("200.00"));
         QCOMPARE(w->Text1->text(), QStringLiteral("1200.00"));
         QVERIFY(w->Text2->isHidden());
         clickCell(&g, 2, frm合同付款处理::日期);
         w->Text2->setText("");
-        w->Text2_Commit();
+        QTest::keyClick(w->Text2, Qt::Key_Return);
         QVERIFY(!w->isPicked(2));
         QCOMPARE(w->合计().toString(), QStringLiteral("1000"));
         // 分摊 in cents: 1000.00 on line 1, 0.01 on line 2.

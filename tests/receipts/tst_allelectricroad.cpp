@@ -20,6 +20,7 @@
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -83,9 +84,10 @@ void prepareAllElectric(frm合同收款 &w, const QString &buyer)
     QTest::mouseClick(w.Command2, Qt::LeftButton);
     QTest::mouseClick(w.Command5, Qt::LeftButton);
     w.MSFlexGrid2->setRow(1);
-    w.TreeView3_NodeClick(itemNode(w.TreeView3, QStringLiteral("101")));
-    w.Option2[0]->setChecked(true);
-    w.Option2_Click(0);
+    QVERIFY(testing_support::clickItem(w.TreeView3, itemNode(w.TreeView3, QStringLiteral("101"))));
+    // The bill type 全电发票 (its option button is off: no e-invoice service is set up here).
+    QVERIFY(chooseItem(w.Combo2, w.Combo2->findText(QStringLiteral("全电发票"), Qt::MatchContains)));
+    QVERIFY(w.Option2[0]->isChecked());
     w.Combo1->setCurrentIndex(1);
     w.Option4->setChecked(true);
     w.Text1[4]->setText(QStringLiteral("13900000000"));
@@ -97,6 +99,7 @@ std::unique_ptr<frm合同收款> confirmAllElectric(platform::PromptRecorder &pr
     auto w = std::make_unique<frm合同收款>();
     w->setContract(QStringLiteral("GG-00000107"), QStringLiteral("合同"), QStringLiteral("D01 合同管理部"));
     w->Form_Activate();
+    w->show();
     prepareAllElectric(*w, QStringLiteral("星图"));
     prompts.script({platform::PromptAnswer::Yes});
     QTest::mouseClick(w->Command1, Qt::LeftButton);
@@ -179,7 +182,7 @@ private slots:
         const std::function<void(frm合同收款 &)> playReceipt = [&](frm合同收款 &w) {
             w.show();
             w.activateWindow();
-            QTest::qWaitForWindowActive(&w);
+            QTRY_COMPARE(QApplication::activeWindow(), &w); // the keys and the mouse are the window's
             QVERIFY(!w.Command38->isEnabled());
             prepareAllElectric(w, QStringLiteral("星图\"传媒\"\\ \r\n"));
             w.grab().save(QDir::temp().filePath(QStringLiteral("receipt-allelectric.png")));
@@ -320,7 +323,7 @@ private slots:
 
         // The same receipt without printing on a book: refused, told why, the retry kept.
         w->MSFlexGrid2->setRow(1);
-        w->TreeView3_NodeClick(itemNode(w->TreeView3, QStringLiteral("101")));
+        QVERIFY(testing_support::clickItem(w->TreeView3, itemNode(w->TreeView3, QStringLiteral("101"))));
         QVERIFY(chooseItem(w->Combo2, w->Combo2->findText(QStringLiteral("01 收款收据"))));
         if (!w->Check6->isChecked())
             clickButton(w->Check6);

@@ -185,8 +185,7 @@ private slots:
                 const QList<QTreeWidgetItem *> found =
                     p.TreeView1->findItems(QStringLiteral("222101 "), Qt::MatchStartsWith | Qt::MatchRecursive);
                 if (!found.isEmpty()) {
-                    p.TreeView1->setCurrentItem(found.first());
-                    p.TreeView1_NodeClick();
+                    testing_support::clickItem(p.TreeView1, found.first());
                     QTest::mouseClick(p.Command1, Qt::LeftButton);
                 }
                 return 0;

@@ -118,7 +118,7 @@ private slots:
             v.close();
             return 0;
         });
-        w->凭证打印();
+        QTest::mouseClick(w->Label3[2], Qt::LeftButton, {}, QPoint(4, w->Label3[2]->height() / 2)); // on the link's text
         QCOMPARE(mode, QStringLiteral("报销单"));
         QCOMPARE(recorder.documents().size(), 1);
         QVERIFY(recorder.documents().constFirst().textStrings().contains(QStringLiteral("1000.00")));
@@ -310,10 +310,10 @@ private slots:
         const QString document = dir.filePath("b.v2/说明");
         const QString pdf = dir.filePath("b.v2/发票.pdf");
         chooser.answers = {document, pdf};
-        w->文件附件处理();
+        QTest::mouseClick(w->Command10, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().size(), 1);
         QVERIFY(f.prompts.texts().last().contains("没有扩展名"));
-        w->文件附件处理();
+        QTest::mouseClick(w->Command10, Qt::LeftButton);
         QCOMPARE(g.TextMatrix(3, 1), QStringLiteral("文件"));
         QCOMPARE(w->Label1_21->text(), QStringLiteral("资料 3 份"));
 

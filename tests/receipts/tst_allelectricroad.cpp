@@ -83,13 +83,14 @@ void prepareAllElectric(frm合同收款 &w, const QString &buyer)
     w.Text3[2]->setText(QStringLiteral("9000"));
     QTest::mouseClick(w.Command2, Qt::LeftButton);
     QTest::mouseClick(w.Command5, Qt::LeftButton);
-    w.MSFlexGrid2->setRow(1);
+    clickCell(w.MSFlexGrid2, 1, 1);
     QVERIFY(testing_support::clickItem(w.TreeView3, itemNode(w.TreeView3, QStringLiteral("101"))));
     // The bill type 全电发票 (its option button is off: no e-invoice service is set up here).
     QVERIFY(chooseItem(w.Combo2, w.Combo2->findText(QStringLiteral("全电发票"), Qt::MatchContains)));
     QVERIFY(w.Option2[0]->isChecked());
-    w.Combo1->setCurrentIndex(1);
-    w.Option4->setChecked(true);
+    QVERIFY(chooseItem(w.Combo1, 1));
+    clickButton(w.Option4);
+    QVERIFY(w.Option4->isChecked());
     w.Text1[4]->setText(QStringLiteral("13900000000"));
     w.Text5[0]->setText(buyer);
 }

@@ -41,6 +41,10 @@ bool chooseItem(QComboBox *combo, int index)
         return false;
     // A click into a window makes it the active one; it stays active when the list closes.
     QWidget *owner = combo->window()->isVisible() ? combo->window() : nullptr;
+    if (owner && QApplication::activeWindow() != owner) {
+        owner->activateWindow();
+        QTest::qWaitForWindowActive(owner);
+    }
     QTest::mouseClick(combo, Qt::LeftButton);
     QAbstractItemView *list = combo->view();
     if (!list->isVisible())

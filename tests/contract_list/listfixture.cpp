@@ -187,10 +187,12 @@ QStringList ListFixture::numbers() const
     return out;
 }
 
-void ListFixture::clickRow(int row)
+void ListFixture::clickRow(int row) { clickRow(grid(), row); }
+
+void ListFixture::clickRow(grid::FlexGrid *g, int row)
 {
-    grid()->setTopRow(row);
-    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cellCentre(grid(), row, 1));
+    g->setTopRow(row);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellCentre(g, row, 1));
 }
 
 void ListFixture::doubleClickRow(int row)

@@ -55,6 +55,7 @@ public:
     QStringList numbers() const;
     // Clicks a data row as the user does.
     void clickRow(int row);
+    static void clickRow(grid::FlexGrid *g, int row);
     void doubleClickRow(int row);
 
     platform::PromptRecorder prompts;

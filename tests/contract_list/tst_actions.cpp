@@ -197,9 +197,9 @@ private slots:
         QVERIFY(w->Command5->isEnabled());
         // Sorted by the number, the other way round: B now stands where A stood.
         grid::FlexGrid *g = f.grid();
-        const double x = g->ColWidth(0) + g->ColWidth(1) / 2.0;
+        const QPoint heading = g->cellRect(0, 1).center() - g->viewport()->geometry().topLeft();
         for (int i = 0; i < 2 && g->TextMatrix(rowA, 1) == QStringLiteral("A"); ++i)
-            w->MSFlexGrid1_MouseDown(1, 0, x, 10);
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, heading);
         QCOMPARE(g->TextMatrix(g->Row(), 1), QStringLiteral("B"));
         QVERIFY(!w->Command5->isEnabled());
         f.prompts.clear();
@@ -287,7 +287,7 @@ private slots:
         QCOMPARE(f.requests.first().permittedTypes, QStringList{T1});
         QVERIFY(w->Command18Tag.isEmpty());
 
-        w->TreeView1_NodeClick(common::findDepartmentNode(w->TreeView1, QStringLiteral("D03")));
+        QVERIFY(testing_support::clickItem(w->TreeView1, common::findDepartmentNode(w->TreeView1, QStringLiteral("D03"))));
         QVERIFY(!w->Command3->isEnabled());
         QTest::mouseClick(w->Command3, Qt::LeftButton);
         QCOMPARE(f.requests.size(), 1);

@@ -183,7 +183,9 @@ private slots:
         QCOMPARE(f.numbers(), QStringList{"get"});
         QTest::mouseClick(w->Command17, Qt::LeftButton);
         QVERIFY(!w->Picture4->isVisible());
-        w->TreeView1_DblClick(); // a department choice reaches the list without the test
+        // A department choice reaches the list without the test.
+        QVERIFY(w->TreeView1->isEnabled() && w->TreeView1->topLevelItemCount() > 0);
+        testing_support::doubleClick(w->TreeView1->viewport(), w->TreeView1->visualItemRect(w->TreeView1->topLevelItem(0)).center());
         QCOMPARE(f.numbers(), QStringList{});
         QCOMPARE(w->Label1[2]->text(), QStringLiteral("共有【0】份【履行中合同】"));
         QCOMPARE(f.prompts.texts().size(), 1);
@@ -262,14 +264,14 @@ private slots:
         QTest::mouseClick(w->Command12, Qt::LeftButton);
         QVERIFY(w->Picture6->isVisible());
 
-        w->TreeView1_NodeClick(node(w, QStringLiteral("D02")));
+        QVERIFY(testing_support::clickItem(w->TreeView1, node(w, QStringLiteral("D02"))));
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("不是您有授权的合同事务处理部门，无法显示相关合同信息")});
         QCOMPARE(f.prompts.messages().first().title, platform::Prompt::applicationTitle());
         QCOMPARE(f.prompts.messages().first().icon, platform::PromptIcon::None);
         QCOMPARE(w->Text1Tag, D01);
         QVERIFY(!w->Command6->isEnabled() && !w->Command3->isEnabled() && !w->Command10->isEnabled());
 
-        w->TreeView1_NodeClick(node(w, QStringLiteral("D03")));
+        QVERIFY(testing_support::clickItem(w->TreeView1, node(w, QStringLiteral("D03"))));
         QCOMPARE(w->Text1->text(), QStringLiteral("D03 工程部"));
         QVERIFY(w->Command6->isEnabled() && w->Command10->isEnabled());
         QVERIFY(!w->Command3->isEnabled()); // viewing only there
@@ -279,11 +281,11 @@ private slots:
         QVERIFY(w->Label1[2]->text().startsWith(QStringLiteral("共有【1】")));
 
         // The count follows the grid: a department the post does not cover empties both ...
-        w->TreeView1_NodeClick(node(w, QStringLiteral("D02")));
+        QVERIFY(testing_support::clickItem(w->TreeView1, node(w, QStringLiteral("D02"))));
         QCOMPARE(f.numbers(), QStringList{});
         QCOMPARE(w->Label1[2]->text(), QStringLiteral("共有【0】份合同"));
         // ... and so does a load that fails.
-        w->TreeView1_NodeClick(node(w, QStringLiteral("D03")));
+        QVERIFY(testing_support::clickItem(w->TreeView1, node(w, QStringLiteral("D03"))));
         QTest::mouseClick(w->Command22, Qt::LeftButton);
         QVERIFY(w->Label1[2]->text().startsWith(QStringLiteral("共有【1】")));
         db::execute(QStringLiteral("DROP TABLE 合同类型"));

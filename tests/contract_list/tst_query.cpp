@@ -8,6 +8,7 @@
 #include "platform/dialogrunner.h"
 #include "shell/childwindows.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 #include "support/xlsxreader.h"
 
 #include <QComboBox>
@@ -151,8 +152,7 @@ private slots:
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("您没有获得【合同事务处理人】授权！")});
         QVERIFY(!w->Command8->isEnabled());
         QCOMPARE(w->Label1[2]->text(), QStringLiteral("共有【0】份合同")); // a number before the first query
-        w->Combo1->setCurrentIndex(5);
-        w->Combo1_Click();
+        QVERIFY(testing_support::chooseItem(w->Combo1, 5));
         db::StatementCounter counter;
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(counter.count(), 0);
@@ -175,8 +175,7 @@ private slots:
                                      [&](const shell::ContractFormRequest &r) { views << r; });
         shell::ChildWindows::show(frm合同查询::instance());
         frm合同查询 *w = frm合同查询::instance();
-        w->Combo1->setCurrentIndex(4);
-        w->Combo1_Click();
+        QVERIFY(testing_support::chooseItem(w->Combo1, 4));
         w->Text2->setText(QStringLiteral("1,000"));
         w->Text3->setText(QStringLiteral("20000"));
         QTest::mouseClick(w->Command1, Qt::LeftButton);

@@ -6,6 +6,7 @@
 #include "grid/flexgrid.h"
 #include "shell/childwindows.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -45,15 +46,13 @@ private slots:
         shell::ChildWindows::show(frm合同查询::instance());
         frm合同查询 *q = frm合同查询::instance();
         QTest::mouseClick(q->Command8, Qt::LeftButton);
-        q->Combo1->setCurrentIndex(4);
-        q->Combo1_Click();
+        QVERIFY(testing_support::chooseItem(q->Combo1, 4));
         QVERIFY(q->grab().save(folder + QStringLiteral("/query.png")));
         q->Text2->setText(QStringLiteral("1000"));
         q->Text3->setText(QStringLiteral("9000"));
         QTest::mouseClick(q->Command1, Qt::LeftButton);
         QTest::mouseClick(q->Command8, Qt::LeftButton);
-        q->Combo1->setCurrentIndex(0);
-        q->Combo1_Click();
+        QVERIFY(testing_support::chooseItem(q->Combo1, 0));
         QTest::mouseClick(q->Command12, Qt::LeftButton);
         QCoreApplication::processEvents();
         QVERIFY(q->grab().save(folder + QStringLiteral("/query-list.png")));

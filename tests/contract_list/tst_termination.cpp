@@ -8,6 +8,7 @@
 #include "platform/dialogrunner.h"
 #include "shell/signin.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,6 +23,7 @@
 #include <QTest>
 
 using platform::PromptAnswer;
+using testing_support::clickButton;
 
 namespace {
 
@@ -237,8 +239,7 @@ private slots:
         ListFixture::contract("2024-0000001", D01, "T1", "履行中");
         auto d = dialogFor("K-1");
         d->DTPicker1->setDate(QDate(2024, 6, 30));
-        d->Check2->setChecked(true);
-        d->Check2_Click();
+        clickButton(d->Check2);
         QVERIFY(d->Command3->isEnabled());
         f.prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(d->Command3, Qt::LeftButton);
@@ -267,8 +268,8 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM 合同信息 WHERE 对应续约合同编号 = ?", {QStringLiteral("K-1")}), 1);
         // A dialog opened afterwards keeps 续签合同 disabled.
         auto e = dialogFor("K-1");
-        e->Check2->setChecked(true);
-        e->Check2_Click();
+        clickButton(e->Check2);
+        QVERIFY(e->Check2->isChecked());
         QVERIFY(!e->Command3->isEnabled());
     }
 
@@ -292,18 +293,24 @@ private slots:
         ListFixture f;
         ListFixture::signIn(D01, P01, QStringLiteral("1001"));
         ListFixture::specialRight(D01, P01);
-        ListFixture::contract("D-1", D01, "T1", "未提交");
+        // Opened while the contract was in force; another workstation then puts it back to a draft.
+        ListFixture::contract("D-1", D01, "T1", "履行中", {{"提交日期", "2024-01-02 09:00:00"}});
+        auto stale = dialogFor("D-1");
+        QVERIFY(stale->Command1->isEnabled());
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '未提交', 提交日期 = NULL WHERE 合同编号 = 'D-1'"));
         auto draft = dialogFor("D-1");
         QVERIFY(!draft->Command1->isEnabled());
-        draft->Check2->setChecked(true);
-        draft->Check2_Click();
+        clickButton(draft->Check2);
+        QVERIFY(draft->Check2->isChecked());
         QVERIFY(!draft->Command3->isEnabled());
-        // Pressed all the same: refused with the table's text, nothing written.
-        draft->Combo1->setCurrentIndex(0);
-        draft->DTPicker1->setDate(QDate(2024, 6, 30));
+        // Pressed in the dialog opened before: refused naming the state the row is in now, nothing
+        // written, and the reloaded dialog offers the termination no more.
+        stale->Combo1->setCurrentIndex(0);
+        stale->DTPicker1->setDate(QDate(2024, 6, 30));
         f.prompts.script({PromptAnswer::Yes});
-        draft->Command1_Click();
-        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同【D-1】当前状态为【未提交】，不能终止！"));
+        QTest::mouseClick(stale->Command1, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同【D-1】已在别处被修改（当前状态【未提交】），没有写入任何内容！"));
+        QVERIFY(!stale->Command1->isEnabled());
         QCOMPARE(field("D-1", "合同状态").toString(), QStringLiteral("未提交"));
         QVERIFY(field("D-1", "中止类别").isNull());
 
@@ -312,14 +319,14 @@ private slots:
         QVERIFY(d->Command1->isEnabled());
         d->Combo1->setCurrentIndex(0); // 合同到期
         d->DTPicker1->setDate(QDate(2024, 6, 30));
-        d->Check2->setChecked(true);
+        clickButton(d->Check2);
         f.prompts.script({PromptAnswer::Yes});
-        d->Command1_Click();
+        QTest::mouseClick(d->Command1, Qt::LeftButton);
         QCOMPARE(field("K-1", "合同状态").toString(), QStringLiteral("履行完成"));
         QVERIFY(d->Command1->isEnabled()); // reloaded: the entries may be stored again
         QVERIFY(d->Command3->isEnabled());
         f.prompts.script({PromptAnswer::Yes});
-        d->Command3_Click();
+        QTest::mouseClick(d->Command3, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("续签合同已经生成，处于签订中状态，你可以从签订中合同中搜索出来"));
         QCOMPARE(count("SELECT COUNT(*) FROM 合同信息 WHERE 对应续约合同编号 = 'K-1'"), 1);
     }
@@ -344,7 +351,7 @@ private slots:
         auto d = dialogFor("K-1");
         d->show();
         d->DTPicker1->setDate(QDate(2024, 6, 30));
-        QTest::mouseClick(d->Check2, Qt::LeftButton);
+        clickButton(d->Check2);
         QVERIFY(d->Command3->isEnabled());
         if (gone)
             db::execute(QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'K-1'"));
@@ -369,8 +376,7 @@ private slots:
         ListFixture::contract("K-1", D01, "T1", "履行中", {{"提交日期", "2024-01-02 09:00:00"}});
         auto d = dialogFor("K-1");
         d->DTPicker1->setDate(QDate(2024, 6, 30));
-        d->Check2->setChecked(true);
-        d->Check2_Click();
+        clickButton(d->Check2);
         f.prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(d->Command3, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("您所在的岗位没有起草该部门【工程维修合同】类合同的权限，不能续签！"));
@@ -495,8 +501,10 @@ private slots:
         ListFixture f;
         ListFixture::contract("K-1", D01, "T1", "履行中");
         auto d = dialogFor("K-1");
+        clickButton(d->Check2);
+        QVERIFY(d->Command3->isEnabled());
         f.prompts.script({PromptAnswer::Yes});
-        d->Command3_Click();
+        QTest::mouseClick(d->Command3, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("请输入原合同的中止日期"));
         QCOMPARE(count("SELECT COUNT(*) FROM 合同信息"), 1);
     }

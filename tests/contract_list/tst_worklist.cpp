@@ -64,9 +64,7 @@ struct Worklist {
     }
     void click(int row)
     {
-        frm合同生效处理 *w = frm合同生效处理::instance();
-        w->MSFlexGrid1->setRow(row);
-        w->MSFlexGrid1_Click();
+        ListFixture::clickRow(frm合同生效处理::instance()->MSFlexGrid1, row);
     }
 };
 

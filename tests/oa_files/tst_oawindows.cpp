@@ -11,6 +11,7 @@
 #include "platform/prompt.h"
 #include "shell/oafilesopener.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 
 #include <QBuffer>
 #include <QPixmap>
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace oa_files;
@@ -59,6 +61,10 @@ shell::OaFileViewRequest request(int id, const QString &format, const QString &r
     r.relatedFileKey = related;
     return r;
 }
+
+// Where a user clicks a grid cell: its middle, in the grid's viewport.
+QPoint cellCentre(grid::FlexGrid &g, int row, int col) { return g.cellRect(row, col).center() - g.viewport()->geometry().topLeft(); }
+void clickCell(grid::FlexGrid &g, int row, int col) { QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, cellCentre(g, row, col)); }
 
 void grab(QWidget &w, const QString &name)
 {
@@ -177,23 +183,22 @@ private slots:
         QCOMPARE(o.TextMatrix(2, 2), QStringLiteral("已经盖章"));
         QCOMPARE(o.TextMatrix(2, 1), QStringLiteral("2025/3/2 9:30:00\r\n财务部 财务主管 李华"));
 
-        w.Label1_Click(141);
+        QTest::mouseClick(w.label(141), Qt::LeftButton);
         QVERIFY(p.attachPanel->isVisibleTo(&w));
         QCOMPARE(p.bodyPanel->y(), p.attachPanel->y() + p.attachPanel->height());
-        w.Label1_Click(136);
+        QTest::mouseClick(w.label(136), Qt::LeftButton);
         QVERIFY(p.opinionPanel->isVisibleTo(&w));
         grab(w, QStringLiteral("viewer_html"));
-        w.Label1_Click(122);
+        QTest::mouseClick(w.label(122), Qt::LeftButton);
         QVERIFY(p.opinionPanel->isHidden());
 
         // Attachments: a click on 浏览 opens a complete copy in Temp/OA/<key>; column 0 does nothing.
         OpenRecorder opens;
-        a.setRow(0);
-        a.setCol(0);
-        w.MSFlexGrid11_Click();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        clickCell(a, 0, 0);
         QVERIFY(opens.opened.isEmpty());
-        a.setCol(2);
-        w.MSFlexGrid11_Click();
+        clickCell(a, 0, 2);
         QCOMPARE(opens.opened.size(), 1);
         QCOMPARE(QDir::cleanPath(opens.opened[0]),
                  QDir::cleanPath(platform::ProgramFolder::path() + QStringLiteral("/Temp/OA/%1/合同文本.txt").arg(text)));
@@ -213,7 +218,7 @@ private slots:
         w.OpenOaAttachment(99999); // vanished: nothing
         QCOMPARE(prompts.texts().size(), before);
 
-        w.Label1_Click(152);
+        QTest::mouseClick(w.label(152), Qt::LeftButton);
         QCOMPARE(w.result(), int(QDialog::Rejected));
     }
 
@@ -288,7 +293,7 @@ private slots:
         QVERIFY(w.Picture12->linkRelated->isVisibleTo(&w));
         QCOMPARE(w.Picture12->attachGrid->TextMatrix(0, 0), QStringLiteral("无."));
 
-        w.Label1_Click(135);
+        QTest::mouseClick(w.label(135), Qt::LeftButton);
         QVERIFY(w.Picture25->isVisibleTo(&w));
         OaFilePane &r = *w.Picture26;
         QCOMPARE(r.Text[1]->text(), QStringLiteral("R1"));
@@ -298,11 +303,11 @@ private slots:
         QVERIFY(!r.linkAttach->isEnabled());
         grab(w, QStringLiteral("viewer_related"));
         // Following the chain: the next file (Null format) is shown as rich text; it has no link.
-        w.Label1_Click(155);
+        QTest::mouseClick(w.label(155), Qt::LeftButton);
         QCOMPARE(r.Text[1]->text(), QStringLiteral("R2"));
         QCOMPARE(r.rich->toPlainText(), QStringLiteral("第二"));
         QVERIFY(!r.linkRelated->isVisibleTo(&w));
-        w.Label1_Click(157);
+        QTest::mouseClick(w.label(157), Qt::LeftButton);
         QVERIFY(w.Picture25->isHidden());
         QVERIFY(prompts.texts().isEmpty());
     }
@@ -318,7 +323,7 @@ private slots:
         w.Form_Activate();
         QCOMPARE(w.Picture12->attachGrid->Rows(), 0);
         QCOMPARE(w.Picture12->opinionGrid->Rows(), 1);
-        w.Label1_Click(135); // a related key that is no number: nothing happens
+        QTest::mouseClick(w.label(135), Qt::LeftButton); // a related key that is no number: nothing happens
         QVERIFY(w.Picture25->isHidden());
         QVERIFY(prompts.texts().isEmpty());
     }
@@ -352,19 +357,19 @@ private slots:
             w.发件箱刷新(w.获取筛选条件());
             QCOMPARE(refresh.count(), 2);
             db::StatementCounter paging;
-            w.Image2_Click(19);
-            w.Image2_Click(16);
+            QTest::mouseClick(w.Image2[3], Qt::LeftButton);
+            QTest::mouseClick(w.Image2[0], Qt::LeftButton);
             QCOMPARE(paging.count(), 0);
             db::StatementCounter tree;
             w.LoadFileTypeTree();
             QCOMPARE(tree.count(), 2);
         }
-        w.Image2_Click(18);
+        QTest::mouseClick(w.Image2[2], Qt::LeftButton);
         QCOMPARE(g.Rows(), 2);
         QCOMPARE(g.TextMatrix(1, 0), QStringLiteral("50"));
-        w.Image2_Click(18); // already the last page: redrawn unchanged
+        QTest::mouseClick(w.Image2[2], Qt::LeftButton); // already the last page: redrawn unchanged
         QCOMPARE(w.Label1_95->text(), QStringLiteral("第 2 页 共 2 页"));
-        w.Image2_Click(16);
+        QTest::mouseClick(w.Image2[0], Qt::LeftButton);
         QCOMPARE(w.currentPage, 1);
 
         // "查看" opens the viewer with the row's file (Null format handed over as RTF); back from it
@@ -377,9 +382,9 @@ private slots:
                 format = v.formatTag;
                 return int(QDialog::Rejected);
             });
-            g.setRow(1);
-            g.setCol(6);
-            w.MSFlexGrid1_Click();
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            clickCell(g, 1, 6);
         }
         QCOMPARE(viewed, QStringLiteral("S050"));
         QCOMPARE(format, QStringLiteral("RTF"));
@@ -392,9 +397,8 @@ private slots:
         {
             ScopedDialogHandler h([](QDialog &d) {
                 auto &s = static_cast<frm合同关联文件检索 &>(d);
-                s.MSFlexGrid1->setRow(2);
-                s.MSFlexGrid1->setCol(3);
-                s.MSFlexGrid1_Click();
+                s.show();
+                clickCell(*s.MSFlexGrid1, 2, 3);
                 QTest::mouseClick(s.Command1, Qt::LeftButton);
                 return s.result();
             });
@@ -512,7 +516,7 @@ private slots:
                 } else if (row == 1) { // attachments, opinions and the related RTF file
                     seen << QString::number(v.Picture12->attachGrid->Rows()) + v.Picture12->attachGrid->TextMatrix(2, 1);
                     seen << QString::number(v.Picture12->opinionGrid->Rows());
-                    v.Label1_Click(135);
+                    QTest::mouseClick(v.label(135), Qt::LeftButton);
                     seen << v.Picture26->rich->toPlainText().left(4);
                     grab(v, QStringLiteral("demo_related"));
                 } else if (row == 2) {
@@ -523,8 +527,9 @@ private slots:
                 }
                 return int(QDialog::Rejected);
             });
-            s.MSFlexGrid1->setRow(row + 1);
-            s.MSFlexGrid1_DblClick();
+            s.show();
+            s.MSFlexGrid1->setTopRow(row + 1);
+            testing_support::doubleClick(s.MSFlexGrid1->viewport(), cellCentre(*s.MSFlexGrid1, row + 1, 1));
         }
         QCOMPARE(seen, (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("3修订附件"), QStringLiteral("4"), // the private auxiliary reply stays hidden
                                     QStringLiteral("关于西岸"), QStringLiteral("关于西岸"),

@@ -83,13 +83,10 @@ private slots:
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同付款提交审批成功！"));
         QTest::mouseClick(w->Command3, Qt::LeftButton);
-        w->MSFlexGrid2->setRow(1);
-        w->MSFlexGrid2->setCol(2);
-        w->MSFlexGrid2_Click(); // another column only marks the row
+        clickCell(w->MSFlexGrid2, 1, 2); // another column only marks the row
         QVERIFY(!w->Picture2->isVisible());
         QCOMPARE(w->MSFlexGrid2->ColSel(), w->MSFlexGrid2->Cols() - 1);
-        w->MSFlexGrid2->setCol(7);
-        w->MSFlexGrid2_Click();
+        clickCell(w->MSFlexGrid2, 1, 7);
         QVERIFY(w->Picture2->isVisible());
         const QString number = w->MSFlexGrid2->TextMatrix(1, 3);
         QCOMPARE(w->Text11[0]->text(), number);
@@ -107,7 +104,7 @@ private slots:
         const int id = w->Picture2Tag.toInt();
         db::execute("UPDATE 报销单表 SET 审批通过 = 1, 审批日期 = '2025-12-29 10:00:00' WHERE 报销单ID = ?", {id});
         db::execute("UPDATE 报销单审批 SET 同意 = 1, 审批日期 = '2025-12-29 10:00:00' WHERE 报销单ID = ?", {id});
-        w->MSFlexGrid2_DblClick();
+        doubleClickCell(w->MSFlexGrid2, 1, 7);
         QVERIFY(!w->Label3[2]->isHidden());
         QCOMPARE(w->MSFlexGrid3->TextMatrix(1, 5), QStringLiteral("√"));
         platform::PrintRecorder recorder;
@@ -121,7 +118,7 @@ private slots:
             v.close();
             return 0;
         });
-        w->凭证打印();
+        QTest::mouseClick(w->Label3[2], Qt::LeftButton, {}, QPoint(4, w->Label3[2]->height() / 2)); // on the link's text
         QCOMPARE(mode, QStringLiteral("报销单"));
         QCOMPARE(recorder.documents().size(), 1);
         QVERIFY(recorder.documents().constFirst().textStrings().contains(QStringLiteral("1000.00")));
@@ -313,10 +310,10 @@ private slots:
         const QString document = dir.filePath("b.v2/说明");
         const QString pdf = dir.filePath("b.v2/发票.pdf");
         chooser.answers = {document, pdf};
-        w->文件附件处理();
+        QTest::mouseClick(w->Command10, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().size(), 1);
         QVERIFY(f.prompts.texts().last().contains("没有扩展名"));
-        w->文件附件处理();
+        QTest::mouseClick(w->Command10, Qt::LeftButton);
         QCOMPARE(g.TextMatrix(3, 1), QStringLiteral("文件"));
         QCOMPARE(w->Label1_21->text(), QStringLiteral("资料 3 份"));
 
@@ -327,13 +324,12 @@ private slots:
             return true;
         };
         const platform::Desktop::Hooks previous = platform::Desktop::setHooks(hooks);
-        g.setRow(3);
-        w->MSFlexGrid4_DblClick();
+        doubleClickCell(&g, 3, 1);
         g.setTextMatrix(3, 2, dir.filePath("run.exe"));
-        w->MSFlexGrid4_DblClick();
+        doubleClickCell(&g, 3, 1);
         platform::Desktop::setHooks(previous);
         QCOMPARE(opened, QStringList{QDir::fromNativeSeparators(pdf)});
-        w->MSFlexGrid4_Click();
+        clickCell(&g, 3, 1);
         QVERIFY(w->Command11->isEnabled());
 
         // The panel's close icon.

@@ -15,6 +15,7 @@
 #include "shell/signin.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -171,8 +172,7 @@ private slots:
         QCOMPARE(w->Combo2->currentText(), QStringLiteral("预算"));
         QCOMPARE(ledger::compare(common::readLeadingNumber(w->Text1->text()), common::readLeadingNumber(QStringLiteral("24000"))),
                  0); // both lines are due
-        w->Combo1->setCurrentIndex(w->Combo1->findText(QStringLiteral("现金")));
-        w->Combo1_Click();
+        QVERIFY(testing_support::chooseItem(w->Combo1, w->Combo1->findText(QStringLiteral("现金"))));
         w->Text17->setText(QStringLiteral("空调维修费"));
         w->Text4->setText(QStringLiteral("No.88001"));
         w->Text12->setText(QStringLiteral("24000"));
@@ -185,8 +185,7 @@ private slots:
                 const QList<QTreeWidgetItem *> found =
                     p.TreeView1->findItems(QStringLiteral("222101 "), Qt::MatchStartsWith | Qt::MatchRecursive);
                 if (!found.isEmpty()) {
-                    p.TreeView1->setCurrentItem(found.first());
-                    p.TreeView1_NodeClick();
+                    testing_support::clickItem(p.TreeView1, found.first());
                     QTest::mouseClick(p.Command1, Qt::LeftButton);
                 }
                 return 0;
@@ -250,8 +249,7 @@ private slots:
         platform::PromptRecorder prompts;
         frm合同付款处理 *w = openRepairsPayment();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        w->Combo1->setCurrentIndex(w->Combo1->findText(QStringLiteral("银行-网上银行")));
-        w->Combo1_Click();
+        QVERIFY(testing_support::chooseItem(w->Combo1, w->Combo1->findText(QStringLiteral("银行-网上银行"))));
         QTest::mouseClick(w->Command13, Qt::LeftButton);
         QVERIFY(w->Picture10->isVisible());
         QVERIFY(w->List2->count() > 1);

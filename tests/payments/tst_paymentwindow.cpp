@@ -6,6 +6,7 @@
 #include "windowfixture.h"
 #include "payments/frm合同付款处理.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -68,26 +69,22 @@ private slots:
         WindowFixture f;
         frm合同付款处理 *w = f.open();
         grid::FlexGrid &g = *w->MSFlexGrid1;
-        g.setRow(2);
-        g.setCol(frm合同付款处理::选);
-        w->MSFlexGrid1_Click();
+        clickCell(&g, 2, frm合同付款处理::选);
         QCOMPARE(w->Text1->text(), QStringLiteral("1500.00"));
         // The editor refuses more than the balance and takes a smaller amount.
-        g.setCol(frm合同付款处理::日期);
-        w->MSFlexGrid1_Click();
+        clickCell(&g, 2, frm合同付款处理::日期);
         QVERIFY(w->Text2->isVisible());
         w->Text2->setText("500.01");
-        w->Text2_Commit();
+        QTest::keyClick(w->Text2, Qt::Key_Return);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("输入的付款金额大于余额，请核对！"));
         w->Text2->setText("200");
-        w->Text2_Commit();
+        QTest::keyClick(w->Text2, Qt::Key_Return);
         QCOMPARE(g.TextMatrix(2, frm合同付款处理::本次), QStringLiteral("200.00"));
         QCOMPARE(w->Text1->text(), QStringLiteral("1200.00"));
         QVERIFY(w->Text2->isHidden());
-        g.setCol(frm合同付款处理::日期);
-        w->MSFlexGrid1_Click();
+        clickCell(&g, 2, frm合同付款处理::日期);
         w->Text2->setText("");
-        w->Text2_Commit();
+        QTest::keyClick(w->Text2, Qt::Key_Return);
         QVERIFY(!w->isPicked(2));
         QCOMPARE(w->合计().toString(), QStringLiteral("1000"));
         // 分摊 in cents: 1000.00 on line 1, 0.01 on line 2.
@@ -177,9 +174,10 @@ private slots:
         WindowFixture f;
         frm合同付款处理 *w = f.open();
         w->Text13->setText("kept");
-        w->Text12->setText(invoice);
-        w->Text19->setText(rate);
-        w->Text19_LostFocus();
+        QTest::mouseClick(w->Text12, Qt::LeftButton);
+        QTest::keyClicks(w->Text12, invoice);
+        QTest::mouseClick(w->Text19, Qt::LeftButton);
+        QTest::keyClicks(w->Text19, rate);
         QCOMPARE(w->Text13->text(), tax);
     }
 
@@ -193,13 +191,13 @@ private slots:
         // The search binds the text: a quote or "%" finds nothing and breaks nothing; a part of the
         // account number does not find the account, the whole number does.
         for (const QString &t : {QStringLiteral("'"), QStringLiteral("%"), QStringLiteral("12345")}) {
-            w->Text26->setText(t);
-            w->Text26_Change();
+            QTest::keyClick(w->Text26, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(w->Text26, t); // typed over what the box held
             QCOMPARE(w->List2->count(), 1); // the previous list stays
         }
         TestDb::insert("报销银行账户表", {{"账户类别", "对私"}, {"开户人名称", "陈立"}, {"开户银行名称", "招行"}, {"开户银行账号", "62258802"}});
-        w->Text26->setText("62258802");
-        w->Text26_Change();
+        QTest::keyClick(w->Text26, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w->Text26, "62258802");
         QCOMPARE(w->List2->count(), 1);
         QCOMPARE(w->List2->item(0)->text(), QStringLiteral("陈立★招行★62258*********58802"));
         QTest::mouseClick(w->Command30, Qt::LeftButton);
@@ -211,8 +209,7 @@ private slots:
         QCOMPARE(w->Text7->property("Tag").toString(), QStringLiteral("4400150012345678901"));
         QVERIFY(!w->Picture10->isVisible() && w->Frame3->isEnabled());
         // Cash: the boxes open for typing and empty.
-        w->Combo1->setCurrentIndex(1);
-        w->Combo1_Click();
+        QVERIFY(testing_support::chooseItem(w->Combo1, 1));
         QVERIFY(!w->Text5->isReadOnly() && w->Text5->text().isEmpty());
     }
 

@@ -6,6 +6,7 @@
 #include "payments/frm财务科目浏览.h"
 #include "platform/dialogrunner.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 #include "windowfixture.h"
 
 #include <QComboBox>
@@ -165,8 +166,7 @@ private slots:
             p.show();
             preselected = p.TreeView1->currentItem() ? p.TreeView1->currentItem()->text(0) : QString();
             p.grab().save(QDir::temp().filePath("frm财务科目浏览.png"));
-            p.TreeView1->setCurrentItem(node(p.TreeView1, "660103"));
-            p.TreeView1_NodeClick();
+            testing_support::clickItem(p.TreeView1, node(p.TreeView1, "660103"));
             QTest::mouseClick(p.Command1, Qt::LeftButton);
             return 0;
         });
@@ -177,8 +177,7 @@ private slots:
         platform::ScopedDialogHandler parentChoice([&](QDialog &d) {
             auto &p = static_cast<frm财务科目浏览 &>(d);
             p.show();
-            p.TreeView1->setCurrentItem(node(p.TreeView1, "6601"));
-            p.TreeView1_NodeClick();
+            testing_support::clickItem(p.TreeView1, node(p.TreeView1, "6601"));
             QTest::mouseClick(p.Command1, Qt::LeftButton);
             return 0;
         });
@@ -270,8 +269,7 @@ private slots:
         QCOMPARE(p->TreeView1->topLevelItemCount(), 1); // 66
         QCOMPARE(p->Text1[0]->text(), p->TreeView1->topLevelItem(0)->text(0).section(' ', 0, 0));
         frm合同付款处理 *w = f.open();
-        p->TreeView1->setCurrentItem(node(p->TreeView1, "6601"));
-        p->TreeView1_NodeClick(node(p->TreeView1, "6601"));
+        QVERIFY(testing_support::clickItem(p->TreeView1, node(p->TreeView1, "6601")));
         QTest::mouseClick(p->Command1, Qt::LeftButton);
         QCOMPARE(w->Text10->text(), QStringLiteral("6601"));
     }
@@ -305,8 +303,7 @@ private slots:
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("会计科目不能为空!"));
         QTest::mouseClick(c->Command5, Qt::LeftButton);
         frm会计科目浏览 *p = frm会计科目浏览::instance();
-        p->TreeView1->setCurrentItem(node(p->TreeView1, "660102"));
-        p->TreeView1_NodeClick(node(p->TreeView1, "660102"));
+        QVERIFY(testing_support::clickItem(p->TreeView1, node(p->TreeView1, "660102")));
         QTest::mouseClick(p->Command1, Qt::LeftButton);
         QCOMPARE(c->Text3->text(), QStringLiteral("660102 办公费"));
         QTest::mouseClick(c->Command2, Qt::LeftButton);

@@ -4,9 +4,11 @@
 #include "grid/flexgrid.h"
 #include "receipts/frm合同收款.h"
 #include "shell/signin.h"
+#include "support/widgetinput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace receipts_test {
@@ -88,16 +90,20 @@ QTreeWidgetItem *itemNode(QTreeWidget *tree, const QString &code)
     return nullptr;
 }
 
+void clickCell(grid::FlexGrid *g, int row, int col)
+{
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(row, col).center() - g->viewport()->geometry().topLeft());
+}
+
 void prepareInvoice(frm合同收款 &w, const QString &item)
 {
     w.MSFlexGrid2->setRow(1);
-    w.TreeView3_NodeClick(itemNode(w.TreeView3, item));
-    w.Check6->setChecked(true);
-    w.Check6_Click();
-    w.Combo5->setCurrentIndex(0);
-    w.Combo5_Click();
-    w.Combo1->setCurrentIndex(0);
-    w.Combo1_Click();
+    QVERIFY(testing_support::clickItem(w.TreeView3, itemNode(w.TreeView3, item)));
+    if (!w.Check6->isChecked())
+        testing_support::clickButton(w.Check6);
+    QVERIFY(w.Check6->isChecked());
+    QVERIFY(testing_support::chooseItem(w.Combo5, 0));
+    QVERIFY(testing_support::chooseItem(w.Combo1, 0));
 }
 
 } // namespace receipts_test

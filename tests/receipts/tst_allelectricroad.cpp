@@ -18,7 +18,9 @@
 #include "shell/signinservice.h"
 #include "support/httpserver.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -37,6 +39,8 @@
 
 using namespace receipts_test;
 using testing_support::HttpServer;
+using testing_support::chooseItem;
+using testing_support::clickButton;
 
 namespace {
 void setting(const QString &name, const QString &value)
@@ -77,14 +81,16 @@ const QString IssueFailed = QStringLiteral("全电发票请求失败，不要关
 void prepareAllElectric(frm合同收款 &w, const QString &buyer)
 {
     w.Text3[2]->setText(QStringLiteral("9000"));
-    w.Command2_Click();
-    w.Command5_Click();
-    w.MSFlexGrid2->setRow(1);
-    w.TreeView3_NodeClick(itemNode(w.TreeView3, QStringLiteral("101")));
-    w.Option2[0]->setChecked(true);
-    w.Option2_Click(0);
-    w.Combo1->setCurrentIndex(1);
-    w.Option4->setChecked(true);
+    QTest::mouseClick(w.Command2, Qt::LeftButton);
+    QTest::mouseClick(w.Command5, Qt::LeftButton);
+    clickCell(w.MSFlexGrid2, 1, 1);
+    QVERIFY(testing_support::clickItem(w.TreeView3, itemNode(w.TreeView3, QStringLiteral("101"))));
+    // The bill type 全电发票 (its option button is off: no e-invoice service is set up here).
+    QVERIFY(chooseItem(w.Combo2, w.Combo2->findText(QStringLiteral("全电发票"), Qt::MatchContains)));
+    QVERIFY(w.Option2[0]->isChecked());
+    QVERIFY(chooseItem(w.Combo1, 1));
+    clickButton(w.Option4);
+    QVERIFY(w.Option4->isChecked());
     w.Text1[4]->setText(QStringLiteral("13900000000"));
     w.Text5[0]->setText(buyer);
 }
@@ -94,9 +100,10 @@ std::unique_ptr<frm合同收款> confirmAllElectric(platform::PromptRecorder &pr
     auto w = std::make_unique<frm合同收款>();
     w->setContract(QStringLiteral("GG-00000107"), QStringLiteral("合同"), QStringLiteral("D01 合同管理部"));
     w->Form_Activate();
+    w->show();
     prepareAllElectric(*w, QStringLiteral("星图"));
     prompts.script({platform::PromptAnswer::Yes});
-    w->Command1_Click();
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
     return w;
 }
 // The same, stored under the ticket T1 and its issue refused by the service.
@@ -161,27 +168,27 @@ private slots:
                 query->List1->setCurrentRow(0);
                 query->Combo3->setCurrentIndex(0);
                 prompts.script({platform::PromptAnswer::Yes});
-                query->Command2_Click();
+                QTest::mouseClick(query->Command2, Qt::LeftButton);
                 QCOMPARE(entries(query->List1).first(), QStringLiteral("0000100"));
                 prompts.script({platform::PromptAnswer::Yes});
-                query->Command1_Click();
+                QTest::mouseClick(query->Command1, Qt::LeftButton);
                 QCOMPARE(prompts.texts().last(), QStringLiteral("票据重开处理成功！"));
                 query->List1->setCurrentRow(0);
                 prompts.script({platform::PromptAnswer::Yes});
-                query->Command3_Click();
+                QTest::mouseClick(query->Command3, Qt::LeftButton);
                 QCOMPARE(prompts.texts().last(), QStringLiteral("票据作废处理成功！"));
                 QVERIFY(!query->Command1->isEnabled());
-                query->Command4_Click();
+                QTest::mouseClick(query->Command4, Qt::LeftButton);
         };
         const std::function<void(frm合同收款 &)> playReceipt = [&](frm合同收款 &w) {
             w.show();
             w.activateWindow();
-            QTest::qWaitForWindowActive(&w);
+            QTRY_COMPARE(QApplication::activeWindow(), &w); // the keys and the mouse are the window's
             QVERIFY(!w.Command38->isEnabled());
             prepareAllElectric(w, QStringLiteral("星图\"传媒\"\\ \r\n"));
             w.grab().save(QDir::temp().filePath(QStringLiteral("receipt-allelectric.png")));
             prompts.script({platform::PromptAnswer::Yes});
-            w.Command1_Click();
+            QTest::mouseClick(w.Command1, Qt::LeftButton);
             QCOMPARE(prompts.texts().last(), IssueFailed);
 
             // The ticket request, then the bill, lines and records, then the issue request.
@@ -230,7 +237,7 @@ private slots:
             QVERIFY(!w.Command38->isEnabled());
 
             // The bill query, then the plans again.
-            w.Command3_Click();
+            QTest::mouseClick(w.Command3, Qt::LeftButton);
             QCOMPARE(w.MSFlexGrid1->TextMatrix(1, 5), QStringLiteral("12000.00"));
             played = true;
         };
@@ -242,7 +249,7 @@ private slots:
             playReceipt(static_cast<frm合同收款 &>(d));
             return 0;
         });
-        frm合同管理::instance()->Command7_Click();
+        QTest::mouseClick(frm合同管理::instance()->Command7, Qt::LeftButton);
         QVERIFY(played);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 FROM 票据 WHERE 票据编号 = 'PC20260001'")).toString(), QStringLiteral("信息出错"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同收款记录 WHERE 票据编号 IN ('PC20260001', '0000100')")).toInt(), 0);
@@ -265,7 +272,7 @@ private slots:
         issuing.setReply(200, "{\"code\":0}");
         w->Text5[0]->setText(QStringLiteral("另一买方"));
         prompts.script({platform::PromptAnswer::Yes});
-        w->Command1_Click();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(prompts.texts().last(), QStringLiteral("PC小票“T1”的收款（9000.00元）已经保存，正在等待全电发票开具，不能再次收款！\n"
                                                         "请在开具这张票据的收款画面点击【全电票重新请求】按钮，或在【已开票据查询】中作废这张票据。"));
         QCOMPARE(tickets.requests().size(), 1);
@@ -317,15 +324,13 @@ private slots:
 
         // The same receipt without printing on a book: refused, told why, the retry kept.
         w->MSFlexGrid2->setRow(1);
-        w->TreeView3_NodeClick(itemNode(w->TreeView3, QStringLiteral("101")));
-        w->Combo2->setCurrentIndex(w->Combo2->findText(QStringLiteral("01 收款收据")));
-        w->Combo2_Click();
-        w->Check6->setChecked(true);
-        w->Check6_Click();
-        w->Combo5->setCurrentIndex(0);
-        w->Combo5_Click();
-        w->Combo1->setCurrentIndex(1);
-        w->Combo1_Click();
+        QVERIFY(testing_support::clickItem(w->TreeView3, itemNode(w->TreeView3, QStringLiteral("101"))));
+        QVERIFY(chooseItem(w->Combo2, w->Combo2->findText(QStringLiteral("01 收款收据"))));
+        if (!w->Check6->isChecked())
+            clickButton(w->Check6);
+        QVERIFY(w->Check6->isChecked());
+        QVERIFY(chooseItem(w->Combo5, 0));
+        QVERIFY(chooseItem(w->Combo1, 1));
         prompts.script({platform::PromptAnswer::Yes});
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(prompts.texts().last(), QStringLiteral("PC小票“T1”的收款（9000.00元）已经保存，正在等待全电发票开具，不能再次收款！\n"
@@ -334,10 +339,8 @@ private slots:
         QCOMPARE(booked(), QStringLiteral("2/9000"));
 
         // The all-electronic 收款确定 with another buyer: refused the same way, no ticket asked.
-        w->Combo2->setCurrentIndex(w->Combo2->findText(QStringLiteral("全电发票"), Qt::MatchContains));
-        w->Combo2_Click();
-        w->Combo1->setCurrentIndex(1);
-        w->Combo1_Click();
+        QVERIFY(chooseItem(w->Combo2, w->Combo2->findText(QStringLiteral("全电发票"), Qt::MatchContains)));
+        QVERIFY(chooseItem(w->Combo1, 1));
         w->Option4->setChecked(true);
         w->Text5[0]->setText(QStringLiteral("另一买方"));
         tickets.setReply(200, "{\"code\":0,\"data\":\"T2\"}");
@@ -375,14 +378,15 @@ private slots:
         QVERIFY(w->Command38->isEnabled());
         QVERIFY(ledger::reissueBill(ledger::billAsStored(numberId(QStringLiteral("PC小票"), QStringLiteral("T1")))));
         issuing.setReply(200, "{\"code\":0}");
-        w->Command38_Click();
+        QTest::mouseClick(w->Command38, Qt::LeftButton);
         QCOMPARE(prompts.texts().last(), QStringLiteral("没有等待开具全电发票的收款（已开具成功、已重开或已作废），不需要重新请求！"));
         QVERIFY(!w->Command38->isEnabled());
         QCOMPARE(issuing.requests().size(), 1);
         // Nor does a second 收款确定 send it.
+        QVERIFY(w->Command1->isEnabled());
         prompts.script({platform::PromptAnswer::Yes});
         tickets.setReply(200, "{\"code\":1}");
-        w->Command1_Click();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(issuing.requests().size(), 1);
     }
 

@@ -31,11 +31,6 @@ std::unique_ptr<frm合同收款> openShown(const QString &contract)
     return w;
 }
 
-void clickCell(grid::FlexGrid *g, int row, int col)
-{
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(row, col).center() - g->viewport()->geometry().topLeft());
-}
-
 // Keys go where the keyboard goes: to the widget that has the focus.
 void type(const QString &text) { QTest::keyClicks(QApplication::focusWidget(), text); }
 void press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }

@@ -34,6 +34,7 @@ std::unique_ptr<frm合同收款> openFor(const QString &contract)
     auto w = std::make_unique<frm合同收款>();
     w->setContract(contract, QStringLiteral("合同"), QStringLiteral("D01 合同管理部"));
     w->Form_Activate();
+    w->show(); // where the mouse reaches its trees and grids
     return w;
 }
 
@@ -197,28 +198,28 @@ private slots:
         TestDb db(true);
         platform::PromptRecorder prompts;
         auto w = openFor(QStringLiteral("GG-00000107"));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         grid::FlexGrid &g = *w->MSFlexGrid1;
-        g.setRow(1);
-        g.setCol(1);
-        w->MSFlexGrid1_Click(); // ticking opens the editor on the balance
+        clickCell(&g, 1, 1); // ticking opens the editor on the balance
         QVERIFY(w->isTicked(1));
         QCOMPARE(w->Text2->text(), QStringLiteral("7000.00"));
         QCOMPARE(w->Text3[2]->text(), QStringLiteral("7000.00"));
         w->Text2->setText(QStringLiteral("abc"));
-        w->Text2_Enter();
+        QTest::keyClick(w->Text2, Qt::Key_Return);
         QCOMPARE(g.TextMatrix(1, 6), QStringLiteral("7000.00"));
         w->Text2->setText(QStringLiteral("7000.01")); // beyond the balance of a closed contract
-        w->Text2_Enter();
+        QTest::keyClick(w->Text2, Qt::Key_Return);
         QVERIFY(prompts.contains(QStringLiteral("本次收款金额超出计划余额，请重新输入金额！")));
         QCOMPARE(g.TextMatrix(1, 6), QStringLiteral("7000.00"));
         w->Text2->setText(QStringLiteral("1000"));
-        w->Text2_Enter();
+        QTest::keyClick(w->Text2, Qt::Key_Return);
         QCOMPARE(g.TextMatrix(1, 6), QStringLiteral("1000.00"));
         QCOMPARE(w->Text3[2]->text(), QStringLiteral("1000.00"));
         QTest::mouseClick(w->Command6, Qt::LeftButton);
         QCOMPARE(w->List1->count(), 3);
         w->Text6->setText(QStringLiteral("DFGG"));
-        w->Text6_Enter();
+        QTest::keyClick(w->Text6, Qt::Key_Return);
         QCOMPARE(w->List1->count(), 1);
         w->Text1[4]->setText(QStringLiteral("13700000000"));
         QTest::mouseClick(w->Command9, Qt::LeftButton);
@@ -290,7 +291,7 @@ private slots:
         QTest::mouseClick(w->Command2, Qt::LeftButton);
         QTest::mouseClick(w->Command5, Qt::LeftButton);
         w->MSFlexGrid2->setRow(1);
-        w->TreeView3_NodeClick(itemNode(w->TreeView3, QStringLiteral("102")));
+        QVERIFY(testing_support::clickItem(w->TreeView3, itemNode(w->TreeView3, QStringLiteral("102"))));
         QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 7), QStringLiteral("6.00"));
         db::execute(QStringLiteral("UPDATE 税控盘收费项目设置 SET 税率 = 1.5, SKXM = '新名称' WHERE 管理处 = 'GL01' AND DH = '102'"));
         QTest::mouseClick(w->Command22, Qt::LeftButton); // its settings window is not there yet: said so, then read again
@@ -342,7 +343,7 @@ private slots:
         QTest::mouseClick(w->Command2, Qt::LeftButton);
         QTest::mouseClick(w->Command5, Qt::LeftButton);
         w->MSFlexGrid2->setRow(1);
-        w->TreeView3_NodeClick(itemNode(w->TreeView3, QStringLiteral("101")));
+        QVERIFY(testing_support::clickItem(w->TreeView3, itemNode(w->TreeView3, QStringLiteral("101"))));
         testing_support::clickButton(w->Option2[0]);
         QCOMPARE(w->Combo2->currentText(), QStringLiteral("02 全电发票"));
         w->Combo1->setCurrentIndex(1);

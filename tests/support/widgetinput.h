@@ -4,6 +4,9 @@
 #include <QString>
 
 class QAbstractButton;
+class QComboBox;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 
 namespace testing_support {
@@ -15,6 +18,15 @@ void doubleClick(QWidget *widget, const QPoint &pos);
 // (their label need not fill the widget, and a click beside it does nothing), in the middle of any
 // other button.
 void clickButton(QAbstractButton *button);
+
+// Chooses the item at index of a drop-down list as a user does: a click opens the list, the keys
+// move to the item and Enter takes it (the list reports it as activated). False when the list did
+// not open or the item was not taken.
+bool chooseItem(QComboBox *combo, int index);
+
+// A left click on a node of a tree, its branches opened and the tree scrolled to it first. False
+// when there is no node.
+bool clickItem(QTreeWidget *tree, QTreeWidgetItem *item);
 
 // Grabs the widget's window (which proves that it paints) and, when the environment names a
 // folder (CONTRACTS_SCREENSHOTS), saves the picture there as <name>.png. False when either fails.

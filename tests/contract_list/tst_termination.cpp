@@ -125,7 +125,7 @@ private slots:
         const int receipt = ListFixture::receiptPlan("K-1", "2024-05-01", 50, 50);
         frm合同管理 *w = f.open();
         w->Option6[8]->setChecked(true); // 全部合同: the terminated contract stays in the list
-        w->Command18->click();
+        QTest::mouseClick(w->Command18, Qt::LeftButton);
         const int row = f.numbers().indexOf(QStringLiteral("K-1")) + 1;
         QVERIFY(row >= 1);
         f.clickRow(row);

@@ -161,7 +161,7 @@ private slots:
         approved("D01-1", D01, "T1", "审批通过", "2024-03-05");
         approved("D01-2", D01, "T1", "审批通过", "2024-03-06");
         frm合同生效处理 *w = t.open();
-        w->Check1->click();
+        testing_support::clickButton(w->Check1);
         QCOMPARE(t.numbers().size(), 2);
         t.click(int(t.numbers().indexOf(QStringLiteral("D01-2"))) + 1);
         db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '履行中' WHERE 合同编号 = 'D01-2'"));

@@ -390,8 +390,8 @@ private slots:
         auto w = openFor(QStringLiteral("GG-00000107"));
         w->show();
         w->Text3[2]->setText(QStringLiteral("106"));
-        w->Command2_Click();
-        w->Command5_Click();
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
         prepareInvoice(*w, QStringLiteral("102"));
         QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 7), QStringLiteral("6.00"));
         db::execute(QStringLiteral("UPDATE 税控盘收费项目设置 SET 税率 = 1.5 WHERE 管理处 = 'GL01' AND DH = '102'"));
@@ -401,7 +401,7 @@ private slots:
         QCOMPARE(prompts.texts().last(), QStringLiteral("收费项目“广告发布服务费”的开票设置已在其他工作站修改（税率现为1.5%），请重新选择收费项目！"));
         QCOMPARE(TestDb::count(QStringLiteral("合同收款记录")), records);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据编号 = '0000101'")).toInt(), 0);
-        w->Command22_Click(); // the settings window is not there yet: the lines are read again
+        QTest::mouseClick(w->Command22, Qt::LeftButton); // the settings window is not there yet: the lines are read again
         QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 7), QStringLiteral("1.57"));
         prompts.script({platform::PromptAnswer::Yes});
         QTest::mouseClick(w->Command1, Qt::LeftButton);

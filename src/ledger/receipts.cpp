@@ -268,9 +268,9 @@ std::vector<InvoiceLine> settledLines(const QString &officeCode, const std::vect
     return settleBySettings(officeCode, lines);
 }
 
-Done checkLineSettings(const QString &officeCode, const std::vector<InvoiceLine> &lines)
+Result<std::vector<InvoiceLine>> checkLineSettings(const QString &officeCode, const std::vector<InvoiceLine> &lines)
 {
-    return attempt([&] { settleBySettings(officeCode, lines); });
+    return attempt([&] { return settleBySettings(officeCode, lines); });
 }
 
 void insertInvoiceLines(const std::vector<InvoiceLine> &lines, const QString &bookNumber, const QString &number, int receiptId)

@@ -82,8 +82,9 @@ common::DecimalText linesTax(const std::vector<InvoiceLine> &lines);
 // one (the settings changed since the window read them).
 std::vector<InvoiceLine> settledLines(const QString &officeCode, const std::vector<InvoiceLine> &lines);
 // The same reading outside a write, for a window to ask before it has an invoice issued elsewhere
-// (the e-invoice), so that the issued invoice's record is not refused afterwards.
-Done checkLineSettings(const QString &officeCode, const std::vector<InvoiceLine> &lines);
+// (the e-invoice), so that the issued invoice's record is not refused afterwards: the lines as the
+// settings make them, which the request then states.
+Result<std::vector<InvoiceLine>> checkLineSettings(const QString &officeCode, const std::vector<InvoiceLine> &lines);
 // Inserts the lines of a receipt (those with an item, read by readInvoiceLines) under its number,
 // in batches. Only inside a ledger write.
 void insertInvoiceLines(const std::vector<InvoiceLine> &lines, const QString &bookNumber, const QString &number,

@@ -27,12 +27,14 @@ receipts::EInvoiceData frm合同收款::eInvoiceData() const
 bool frm合同收款::电子发票处理()
 {
     // The lines' items as the office's settings stand now: a changed rate is refused before the
-    // invoice is issued, not when its record is stored.
-    const receipts::EInvoiceData d = eInvoiceData();
-    if (const ledger::Done ok = ledger::checkLineSettings(d.officeCode, d.lines); !ok) {
-        platform::Prompt::show(ok.refusal().text, ok.refusal().title, platform::PromptIcon::Information);
+    // invoice is issued, not when its record is stored, and the request states the stored items.
+    receipts::EInvoiceData d = eInvoiceData();
+    const auto settled = ledger::checkLineSettings(d.officeCode, d.lines);
+    if (!settled) {
+        platform::Prompt::show(settled.refusal().text, settled.refusal().title, platform::PromptIcon::Information);
         return false;
     }
+    d.lines = *settled;
     const QString reply = common::PostHttpRequest(EInvoiceUrl, receipts::eInvoiceRequestBody(d), 1,
                                                   QStringLiteral("电子发票"))
                               .toString();

@@ -118,6 +118,23 @@ private slots:
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 入库单编号 = '044001'")).toInt(), 0);
     }
 
+    // The item's invoice name changed on another workstation, its rate not: the request states the
+    // stored name, as the stored line will.
+    void theRequestStatesTheStoredItem()
+    {
+        TestDb db(true);
+        platform::PromptRecorder prompts;
+        testing_support::HttpServer server;
+        frm合同收款 w;
+        receiptOf100(w, server);
+        db::execute(QStringLiteral("UPDATE 税控盘收费项目设置 SET SKXM = '新开票名称' WHERE 管理处 = 'GL01' AND DH = '101'"));
+        server.setReply(200, QByteArray("失败"));
+        QVERIFY(!w.电子发票处理());
+        QCOMPARE(server.requests().size(), 1);
+        const QString xml = QUrl::fromPercentEncoding(server.requests()[0].body.mid(int(qstrlen("nextContent="))));
+        QVERIFY2(xml.contains(QStringLiteral("新开票名称")), qPrintable(xml.left(400)));
+    }
+
     void issuedInvoiceIsStoredOnce()
     {
         TestDb db(true);

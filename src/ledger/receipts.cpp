@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QSqlQuery>
+#include <QHash>
 #include <map>
 
 namespace ledger {
@@ -228,29 +229,50 @@ namespace {
 
 std::vector<InvoiceLine> settleBySettings(const QString &officeCode, const std::vector<InvoiceLine> &lines)
 {
-    std::vector<InvoiceLine> settled;
-    for (InvoiceLine l : readInvoiceLines(lines)) {
+    const std::vector<InvoiceLine> read = readInvoiceLines(lines);
+    QStringList codes;
+    for (const InvoiceLine &l : read) {
         if (l.itemCode.isEmpty())
             throw Refused(QStringLiteral("请确定收费项目！"));
-        // Every active item may be invoiced; one the office has no setting for goes at rate 0 with
-        // empty settings, as the window's item tree offers it.
-        QSqlQuery q = db::exec(QStringLiteral("SELECT x.对应科目, s.税率, s.应税科目, s.SKDH, s.SKXM, s.特定约束类型代码"
+        if (!codes.contains(l.itemCode))
+            codes << l.itemCode;
+    }
+    // The lines' items in one statement. Every active item may be invoiced; one the office has no
+    // setting for goes at rate 0 with empty settings, as the window's item tree offers it.
+    struct Setting {
+        QString subject, taxSubject, skdh, skxm, constraintCode;
+        QVariant percent;
+    };
+    QHash<QString, Setting> settings;
+    if (!codes.isEmpty()) {
+        QVariantList params{officeCode};
+        for (const QString &c : codes)
+            params << c;
+        QSqlQuery q = db::exec(QStringLiteral("SELECT x.DH, x.对应科目, s.税率, s.应税科目, s.SKDH, s.SKXM, s.特定约束类型代码"
                                               " FROM SETUPSFXM x LEFT JOIN 税控盘收费项目设置 s ON s.DH = x.DH AND s.管理处 = ?"
-                                              " WHERE x.DH = ? AND x.终止日期 IS NULL"),
-                               {officeCode, l.itemCode});
-        if (!q.next())
+                                              " WHERE x.DH IN (%1) AND x.终止日期 IS NULL")
+                                   .arg(db::placeholders(codes.size())),
+                               params);
+        while (q.next())
+            settings.insert(q.value(0).toString(), {q.value(1).toString(), q.value(3).toString(), q.value(4).toString(),
+                                                    q.value(5).toString(), q.value(6).toString(), q.value(2)});
+    }
+    std::vector<InvoiceLine> settled;
+    for (InvoiceLine l : read) {
+        const auto it = settings.constFind(l.itemCode);
+        if (it == settings.cend())
             throw Refused::changed(QStringLiteral("收费项目“%1”已在其他工作站停用，请重新选择收费项目！").arg(l.item));
         // The window keeps a rate to four places (查找当前税率).
-        const DecimalText rate = rateFraction(common::decimalOf(q.value(1))).rounded(4);
+        const DecimalText rate = rateFraction(common::decimalOf(it->percent)).rounded(4);
         if (compareAmounts(rate, l.rate) != 0)
             throw Refused(QStringLiteral("收费项目“%1”的开票设置已在其他工作站修改（税率现为%2%），请重新选择收费项目！")
                               .arg(l.item, common::scaled(rate, 2).toString()));
         l.rate = rate;
-        l.subject = q.value(0).toString();
-        l.taxSubject = q.value(2).toString();
-        l.skdh = q.value(3).toString();
-        l.skxm = q.value(4).toString();
-        l.constraintCode = q.value(5).toString();
+        l.subject = it->subject;
+        l.taxSubject = it->taxSubject;
+        l.skdh = it->skdh;
+        l.skxm = it->skxm;
+        l.constraintCode = it->constraintCode;
         const LineVat v = vatOnPick(l.quantity, l.unitPrice, l.amount, rate);
         l.tax = common::readLeadingNumber(v.tax).toString();
         l.netUnitPrice = common::readLeadingNumber(v.netUnitPrice).toString();

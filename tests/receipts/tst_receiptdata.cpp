@@ -314,7 +314,7 @@ private slots:
         const auto r = ledger::recordReceiptWithoutPrinting(in);
         QVERIFY2(r, qPrintable(r.message()));
         // A bounded number of statements: the lock, the contract, the book's kind, the number, the
-        // lines with their items' settings (one per line), the plan lines with their records, the records; and the invariants (the contract's
+        // lines with their items' settings, the plan lines with their records, the records; and the invariants (the contract's
         // row when locked and at the commit, the line booked on before its record and at the commit,
         // the bill noted before its records and read again at the commit; a debug build also reads
         // every line before and after the records, to check that they changed no other line).

@@ -1,4 +1,5 @@
 #include "receiptsfixture.h"
+#include "support/widgetinput.h"
 
 #include "db/query.h"
 #include "grid/flexgrid.h"
@@ -41,13 +42,14 @@ ledger::InvoiceLine line(const QString &item, const QString &price, const QStrin
 void receiptOf100(frm合同收款 &w, const testing_support::HttpServer &server)
 {
     w.setContract(QStringLiteral("GG-00000107"), QStringLiteral("合同"), QStringLiteral("D01 合同管理部"));
+    w.show();
     w.Form_Activate();
     w.EInvoiceUrl = server.url(QStringLiteral("/einvoice"));
     w.Text3[2]->setText(QStringLiteral("100"));
     QTest::mouseClick(w.Command2, Qt::LeftButton);
     QTest::mouseClick(w.Command5, Qt::LeftButton);
     w.MSFlexGrid2->setRow(1);
-    w.TreeView3_NodeClick(itemNode(w.TreeView3, QStringLiteral("101")));
+    QVERIFY(testing_support::clickItem(w.TreeView3, itemNode(w.TreeView3, QStringLiteral("101"))));
 }
 } // namespace
 
@@ -172,7 +174,7 @@ private slots:
         w.MSFlexGrid2->setRows(2);
         w.MSFlexGrid2->setRow(1);
         w.MSFlexGrid2->setTextMatrix(1, 5, QStringLiteral("100.00"));
-        w.TreeView3_NodeClick(itemNode(w.TreeView3, QStringLiteral("101")));
+        QVERIFY(testing_support::clickItem(w.TreeView3, itemNode(w.TreeView3, QStringLiteral("101"))));
         w.Text1[1]->setText(QStringLiteral("150.00"));
         QVERIFY(receipts::saveElectronicInvoice(w.eInvoiceData(), QStringLiteral("044001"), QStringLiteral("1235"), {}, {}).message().contains(QStringLiteral("不符")));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 入库单编号 = '044001'")).toInt(), 1);

@@ -7,6 +7,8 @@
 
 #include <QSqlQuery>
 
+#include <unordered_map>
+
 namespace payments {
 
 namespace {
@@ -101,60 +103,95 @@ std::vector<ClaimApproval> loadClaimApprovals(int claimId)
     return steps;
 }
 
-VoucherData loadVoucher(int claimId)
+VoucherData loadVoucher(int claimId) { return loadVouchers({claimId}).front(); }
+
+std::vector<VoucherData> loadVouchers(const std::vector<int> &claimIds)
 {
-    VoucherData v;
-    v.claimId = claimId;
-    QSqlQuery c = db::exec(
-        QStringLiteral("SELECT 报销单表.报销日期, 报销单表.凭证编号, A.附件数量, 职能部门new.职能部门名称, 报销单表.付款方式,"
-                       " 报销单表.报销人, 报销单表.银行卡号, 报销单表.对方单位名称, 报销单表.对方帐号, 报销单表.对方银行, 报销单表.制单人"
-                       " FROM 报销单表 INNER JOIN 职能部门new ON 报销单表.部门代号 = 职能部门new.职能部门编号"
-                       " LEFT JOIN (SELECT SUM(报销附件.附件数量) AS 附件数量, 报销单明细.报销单ID AS 报销单ID"
-                       " FROM 报销附件 INNER JOIN 报销单明细 ON 报销附件.报销单明细ID = 报销单明细.ID"
-                       " GROUP BY 报销单明细.报销单ID) A ON A.报销单ID = 报销单表.报销单ID"
-                       " WHERE 报销单表.报销单ID = ?"),
-        {claimId});
-    if (!c.next())
-        return v;
-    v.found = true;
-    v.date = dayText(c.value(0));
-    v.number = text(c.value(1));
-    v.attachments = text(c.value(2));
-    v.deptName = text(c.value(3));
-    v.method = text(c.value(4));
-    v.claimant = text(c.value(5));
-    v.cardNumber = text(c.value(6));
-    v.payee = text(c.value(7));
-    v.payeeAccount = text(c.value(8));
-    v.payeeBank = text(c.value(9));
-    v.preparer = text(c.value(10));
-
-    QSqlQuery l = db::exec(QStringLiteral("SELECT 报销单明细.摘要, 报销单明细.科目代号, 财务科目.科目名称, 报销单明细.金额"
-                                          " FROM 报销单明细 INNER JOIN 财务科目 ON 报销单明细.科目代号 = 财务科目.科目代号"
-                                          " WHERE 报销单明细.报销单ID = ? ORDER BY 报销单明细.ID"),
-                           {claimId});
-    while (l.next()) {
-        v.lines.push_back({text(l.value(0)), text(l.value(1)), text(l.value(2)), l.value(3)});
-        v.total = common::add(v.total, common::decimalOf(l.value(3)));
+    std::vector<VoucherData> vouchers(claimIds.size());
+    std::unordered_map<int, std::vector<size_t>> at; // a claim may stand more than once in the set
+    for (size_t i = 0; i < claimIds.size(); ++i) {
+        vouchers[i].claimId = claimIds[i];
+        at[claimIds[i]].push_back(i);
     }
-
-    // The holder of each step's post on the day of its decision, earliest entered first.
+    // Each statement covers up to this many claims (SQL Server takes at most 2100 parameters).
+    constexpr size_t batch = 500;
+    std::vector<int> distinct;
+    distinct.reserve(at.size());
+    for (size_t i = 0; i < claimIds.size(); ++i)
+        if (at.at(claimIds[i]).front() == i)
+            distinct.push_back(claimIds[i]);
+    const auto each = [&](const QVariant &id, const auto &fill) {
+        for (size_t i : at.at(id.toInt()))
+            fill(vouchers[i]);
+    };
     const db::Dialect &d = dialect();
     const QString day = d.dateOf(QStringLiteral("报销单审批.审批日期"));
-    QSqlQuery a = db::exec(
-        QStringLiteral("SELECT 职能部门new.职能部门名称, (%1员工档案.姓名 FROM 岗位员工new"
-                       " INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号"
-                       " WHERE 岗位员工new.岗位代号 = 报销单审批.岗位代号 AND 岗位员工new.入岗日期 <= %2"
-                       " AND (岗位员工new.离岗日期 IS NULL OR 岗位员工new.离岗日期 >= %2)"
-                       " ORDER BY 岗位员工new.入岗日期%3)"
-                       " FROM 报销单审批 LEFT JOIN 职能部门new ON 报销单审批.部门代号 = 职能部门new.职能部门编号"
-                       " WHERE 报销单审批.报销单ID = ? AND 报销单审批.审批日期 IS NOT NULL"
-                       " ORDER BY 报销单审批.审批环节序号 DESC, 报销单审批.ID DESC")
-            .arg(d.selectTop(1), day, d.limit(1)),
-        {claimId});
-    while (a.next())
-        v.approvals.push_back(text(a.value(0)) + QLatin1Char(' ') + text(a.value(1)));
-    return v;
+    for (size_t from = 0; from < distinct.size(); from += batch) {
+        const size_t to = std::min(distinct.size(), from + batch);
+        QVariantList ids;
+        for (size_t i = from; i < to; ++i)
+            ids << distinct[i];
+        const QString in = db::placeholders(qsizetype(to - from));
+
+        QSqlQuery c = db::exec(
+            QStringLiteral("SELECT 报销单表.报销单ID, 报销单表.报销日期, 报销单表.凭证编号, A.附件数量, 职能部门new.职能部门名称,"
+                           " 报销单表.付款方式, 报销单表.报销人, 报销单表.银行卡号, 报销单表.对方单位名称, 报销单表.对方帐号,"
+                           " 报销单表.对方银行, 报销单表.制单人"
+                           " FROM 报销单表 INNER JOIN 职能部门new ON 报销单表.部门代号 = 职能部门new.职能部门编号"
+                           " LEFT JOIN (SELECT SUM(报销附件.附件数量) AS 附件数量, 报销单明细.报销单ID AS 报销单ID"
+                           " FROM 报销附件 INNER JOIN 报销单明细 ON 报销附件.报销单明细ID = 报销单明细.ID"
+                           " WHERE 报销单明细.报销单ID IN (%1)"
+                           " GROUP BY 报销单明细.报销单ID) A ON A.报销单ID = 报销单表.报销单ID"
+                           " WHERE 报销单表.报销单ID IN (%1)")
+                .arg(in),
+            ids + ids);
+        while (c.next())
+            each(c.value(0), [&](VoucherData &v) {
+                v.found = true;
+                v.date = dayText(c.value(1));
+                v.number = text(c.value(2));
+                v.attachments = text(c.value(3));
+                v.deptName = text(c.value(4));
+                v.method = text(c.value(5));
+                v.claimant = text(c.value(6));
+                v.cardNumber = text(c.value(7));
+                v.payee = text(c.value(8));
+                v.payeeAccount = text(c.value(9));
+                v.payeeBank = text(c.value(10));
+                v.preparer = text(c.value(11));
+            });
+
+        QSqlQuery l = db::exec(QStringLiteral("SELECT 报销单明细.报销单ID, 报销单明细.摘要, 报销单明细.科目代号, 财务科目.科目名称, 报销单明细.金额"
+                                              " FROM 报销单明细 INNER JOIN 财务科目 ON 报销单明细.科目代号 = 财务科目.科目代号"
+                                              " WHERE 报销单明细.报销单ID IN (%1) ORDER BY 报销单明细.报销单ID, 报销单明细.ID")
+                                   .arg(in),
+                               ids);
+        while (l.next())
+            each(l.value(0), [&](VoucherData &v) {
+                v.lines.push_back({text(l.value(1)), text(l.value(2)), text(l.value(3)), l.value(4)});
+                v.total = common::add(v.total, common::decimalOf(l.value(4)));
+            });
+
+        // The holder of each step's post on the day of its decision, earliest entered first.
+        QSqlQuery a = db::exec(
+            QStringLiteral("SELECT 报销单审批.报销单ID, 职能部门new.职能部门名称, (%1员工档案.姓名 FROM 岗位员工new"
+                           " INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号"
+                           " WHERE 岗位员工new.岗位代号 = 报销单审批.岗位代号 AND 岗位员工new.入岗日期 <= %2"
+                           " AND (岗位员工new.离岗日期 IS NULL OR 岗位员工new.离岗日期 >= %2)"
+                           " ORDER BY 岗位员工new.入岗日期%3)"
+                           " FROM 报销单审批 LEFT JOIN 职能部门new ON 报销单审批.部门代号 = 职能部门new.职能部门编号"
+                           " WHERE 报销单审批.报销单ID IN (%4) AND 报销单审批.审批日期 IS NOT NULL"
+                           " ORDER BY 报销单审批.报销单ID, 报销单审批.审批环节序号 DESC, 报销单审批.ID DESC")
+                .arg(d.selectTop(1), day, d.limit(1), in),
+            ids);
+        while (a.next())
+            each(a.value(0), [&](VoucherData &v) { v.approvals.push_back(text(a.value(1)) + QLatin1Char(' ') + text(a.value(2))); });
+    }
+    // A claim without its department shows nothing of its lines or steps.
+    for (VoucherData &v : vouchers)
+        if (!v.found)
+            v = VoucherData{false, v.claimId};
+    return vouchers;
 }
 
 QString GetPostHolderName(const QString &code, int kind, const QString &date)

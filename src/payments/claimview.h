@@ -61,6 +61,8 @@ struct VoucherData {
 };
 // Three statements: the claim, its lines, its decided steps with department and holder names.
 VoucherData loadVoucher(int claimId);
+// The vouchers of the claims in their order, three statements for up to 500 claims.
+std::vector<VoucherData> loadVouchers(const std::vector<int> &claimIds);
 
 // Kind 1: the department's name; kind 2: the holder of the post on the day ("yyyy-MM-dd"), or its
 // current holder when the day is empty; other kinds "".

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -182,7 +183,9 @@ void frm财务凭证打印::Command4_Click(int index)
 void frm财务凭证打印::PrintCertificate(platform::Printer &printer, const int &page)
 {
     const int claimId = VoucherClaimIds.at(size_t(page - 1));
-    const payments::VoucherData v = payments::loadVoucher(claimId);
+    const payments::VoucherData v = m_printing.size() == VoucherClaimIds.size() && m_printing[size_t(page - 1)].claimId == claimId
+                                        ? m_printing[size_t(page - 1)]
+                                        : payments::loadVoucher(claimId);
     if (!v.found)
         throw std::runtime_error(QStringLiteral("报销单【%1】不存在或其部门已不存在！").arg(claimId).toStdString());
     payments::PrinterVoucherSurface surface(printer);
@@ -202,6 +205,9 @@ void frm财务凭证打印::Command1_Click()
     try {
         // One job: the claims are stamped only once the printer took every page.
         platform::Printer printer(QStringLiteral("财务凭证"));
+        // The pages' vouchers are read together; they are let go however the job ends.
+        m_printing = payments::loadVouchers(VoucherClaimIds);
+        const auto release = qScopeGuard([this] { m_printing.clear(); });
         std::vector<int> printed;
         for (int page = 1; page <= m_pageCount; ++page) {
             PrintCertificate(printer, page);

@@ -2,6 +2,7 @@
 // The voucher window: the accounting vouchers of one or more expense claims in a full-size preview,
 // one claim per page (a claim of more than seven lines shows its further sheets below), page
 // buttons, print setup, and printing every page as one job, after which the claims are stamped.
+#include "payments/claimview.h"
 #include "payments/voucherpage.h"
 #include "shell/singleinstance.h"
 
@@ -49,4 +50,6 @@ private:
     bool m_loaded = false;
     int m_page = 1;
     int m_pageCount = 0;
+    // While a print job runs: the vouchers of every page, read before the first page is drawn.
+    std::vector<payments::VoucherData> m_printing;
 };

@@ -14,6 +14,8 @@
 #include <QPrinterInfo>
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace platform {
 
 namespace {
@@ -77,7 +79,7 @@ public:
     }
     QSizeF measure(const QString &text, const PrintFont &font) const override
     {
-        QFontMetricsF fm(qtFont(font), const_cast<QPrinter *>(&m_printer));
+        const QFontMetricsF &fm = metrics(font);
         const double k = 1440.0 / m_printer.resolution();
         return {fm.horizontalAdvance(text) * k, fm.height() * k};
     }
@@ -96,7 +98,10 @@ public:
     void drawText(const QPointF &topLeft, const QString &text, const PrintFont &font) override
     {
         start();
-        m_painter.setFont(qtFont(font));
+        if (!m_painterFont || !(*m_painterFont == font)) {
+            m_painter.setFont(qtFont(font));
+            m_painterFont = font;
+        }
         m_painter.setPen(Qt::black);
         const QPointF p = device(topLeft);
         m_painter.drawText(QRectF(p, QSizeF(1e6, 1e6)),
@@ -135,6 +140,16 @@ private:
             return;
         if (!m_painter.begin(&m_printer))
             throw PrinterError(QStringLiteral("打印机无法开始打印"));
+        m_painterFont.reset();
+    }
+    // A page measures many texts in a few fonts: the metrics of the last font are kept.
+    const QFontMetricsF &metrics(const PrintFont &font) const
+    {
+        if (!m_metrics || !(m_metricsFont == font)) {
+            m_metrics.emplace(qtFont(font), const_cast<QPrinter *>(&m_printer));
+            m_metricsFont = font;
+        }
+        return *m_metrics;
     }
     QPointF device(const QPointF &twips) const { return twips * (m_printer.resolution() / 1440.0); }
 
@@ -143,6 +158,9 @@ private:
     QString m_pdfPath;
     bool m_noPrinter = false; // the PDF file stands in for a missing printer: the user is told its path
     int m_lineWidth = 1;
+    std::optional<PrintFont> m_painterFont; // the font the painter holds
+    mutable std::optional<QFontMetricsF> m_metrics;
+    mutable PrintFont m_metricsFont;
 };
 
 } // namespace

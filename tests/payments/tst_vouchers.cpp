@@ -219,7 +219,8 @@ private slots:
         QVERIFY(VoucherFixture::printedOn(b).isNull());
     }
 
-    // Three statements per page whatever the number of lines and steps, and one stamp per job.
+    // A job reads its vouchers in three statements whatever the number of pages, lines and steps,
+    // and stamps them in one.
     void statementsPerPage()
     {
         VoucherFixture f;
@@ -235,11 +236,53 @@ private slots:
             frm财务凭证打印 *w = f.open("报销支付确认", {}, ids);
             db::StatementCounter counter;
             QTest::mouseClick(w->Command1, Qt::LeftButton);
-            QCOMPARE(counter.count(), 3 * 3 + 1);
+            QCOMPARE(counter.count(), 3 + 1);
             delete w;
         }
         QCOMPARE(f.recorder.documents().size(), 2);
         QCOMPARE(f.recorder.documents()[1].pageCount(), 6);
+    }
+
+    // Read together, each voucher is what it is read alone: in the order asked, a claim asked twice
+    // twice, a missing claim or one whose department is gone not found, and past a statement's
+    // share of claims.
+    void readTogether()
+    {
+        VoucherFixture f;
+        const int one = VoucherFixture::voucherClaim("BX1");
+        const int nine = VoucherFixture::voucherClaim("BX2", 9, {{"凭证编号", "PZ-9"}, {"报销人", "李华"}});
+        for (int s = 3; s < 6; ++s)
+            VoucherFixture::step(nine, "D01", "P02", s, "2024-03-01 09:00:00");
+        const int noDept = VoucherFixture::voucherClaim("BX3", 2, {{"部门代号", "D99"}});
+        const int noLines = VoucherFixture::voucherClaim("BX4");
+        db::execute("DELETE FROM 报销单明细 WHERE 报销单ID = ?", {noLines});
+        for (const int claim : {nine, nine, one})
+            TestDb::insert("报销附件", {{"报销单明细ID", TestDb::value("SELECT MIN(ID) FROM 报销单明细 WHERE 报销单ID = ?", {claim})},
+                                        {"附件数量", 2}});
+        auto shown = [](const VoucherData &v) {
+            QStringList t{QString::number(v.claimId), v.found ? "found" : "missing", v.date, v.number, v.attachments, v.deptName,
+                          v.method, v.claimant, v.cardNumber, v.payee, v.payeeAccount, v.payeeBank, v.preparer, v.total.toString()};
+            for (const VoucherLine &l : v.lines)
+                t << l.summary << l.subject << l.subjectName << l.amount.toString();
+            for (const QString &a : v.approvals)
+                t << a;
+            return t.join('|');
+        };
+        std::vector<int> ids{nine, 9999, one, noDept, noLines, nine};
+        for (int i = 0; i < 520; ++i)
+            ids.push_back(i % 2 ? one : nine);
+        ids.push_back(VoucherFixture::voucherClaim("BX5", 3));
+        const std::vector<VoucherData> together = loadVouchers(ids);
+        QCOMPARE(together.size(), ids.size());
+        for (size_t i = 0; i < ids.size(); ++i)
+            QCOMPARE(shown(together[i]), shown(loadVoucher(ids[i])));
+        QVERIFY(together[0].found && together[0].lines.size() == 9 && together[0].approvals.size() == 5);
+        QCOMPARE(together[0].attachments, QStringLiteral("4"));
+        QCOMPARE(together[2].attachments, QStringLiteral("2"));
+        QVERIFY(!together[1].found && !together[3].found && together[3].lines.empty());
+        QVERIFY(together[4].found && together[4].lines.empty());
+        QVERIFY(together.back().found && together.back().lines.size() == 3);
+        QVERIFY(loadVouchers({}).empty());
     }
 
     // Kind 1 a department's name; kind 2 the holder of a post on a day, or its current holder.

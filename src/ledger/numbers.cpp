@@ -227,6 +227,29 @@ ReceiptStart startCustomReceipt(std::optional<ContractWrite> &write, const Custo
     return s;
 }
 
+// A line that names its charge item (a front desk's line) takes the item's facts as the office's
+// settings hold them in the write, as every receipt's line does (settledLines: a rate changed
+// since the window read it is refused); a line without one stores what it says. The receipt's tax
+// is then its lines' again.
+void settleItemLines(const QString &officeCode, CustomAmounts &read, ReceiptStart &s)
+{
+    std::vector<InvoiceLine> named;
+    for (const InvoiceLine &l : read.lines)
+        if (!l.itemCode.isEmpty())
+            named.push_back(l);
+    if (named.empty())
+        return;
+    const std::vector<InvoiceLine> settled = settledLines(officeCode, named);
+    auto next = settled.cbegin();
+    read.tax = {};
+    for (InvoiceLine &l : read.lines) {
+        if (!l.itemCode.isEmpty())
+            l = *next++;
+        read.tax = common::add(read.tax, common::decimalOf(l.tax));
+    }
+    s.tax = read.tax;
+}
+
 // The header of a custom receipt: the one bill writer's (billHeader), dated as the receipt's dates
 // were chosen, and what a custom layout writes its own way: the payee and the method on a
 // pre-issued receipt too, whose collection date is emptied, the pre-issue mark only when set, no tax
@@ -247,6 +270,7 @@ BillColumns customColumns(const CustomReceipt &r, const ReceiptStart &s, bool ma
         h.预开.reset();
     h.税号.reset();
     h.账号.reset();
+    h.管理处.reset(); // the office only names the settings the lines were read by
     const auto box = [&](bool shown, const QString &text) -> BillColumns::Value {
         if (!shown)
             return std::nullopt;
@@ -282,10 +306,11 @@ void saveReceiptLines(int receiptId, const QString &bookNumber, const QString &n
 Result<ReceiptNumber> saveOnBlankNumber(const CustomReceipt &r)
 {
     return attempt([&]() -> ReceiptNumber {
-        const CustomAmounts read = readCustomReceipt(r);
+        CustomAmounts read = readCustomReceipt(r);
         std::optional<ContractWrite> contract;
-        const ReceiptStart s = startCustomReceipt(contract, r, read);
+        ReceiptStart s = startCustomReceipt(contract, r, read);
         ContractWrite w = ContractWrite::onLock(bookLockName(r.bookNumber));
+        settleItemLines(r.officeCode, read, s);
         if (!claimBlankNumber(r.number, r.bookNumber, s.contract.department, customColumns(r, s, false)))
             throw Refused(QStringLiteral("票据编号 %1 已经使用或作废，请重新选择票据编号").arg(r.number.number), QStringLiteral("系统提示"),
                           Refusal::Kind::NumberTaken);
@@ -300,10 +325,11 @@ Result<ReceiptNumber> saveOnBlankNumber(const CustomReceipt &r)
 Result<ReceiptNumber> saveUnderNewNumber(const CustomReceipt &r)
 {
     return attempt([&]() -> ReceiptNumber {
-        const CustomAmounts read = readCustomReceipt(r);
+        CustomAmounts read = readCustomReceipt(r);
         std::optional<ContractWrite> contract;
-        const ReceiptStart s = startCustomReceipt(contract, r, read);
+        ReceiptStart s = startCustomReceipt(contract, r, read);
         ContractWrite w = ContractWrite::onLock(bookLockName(r.bookNumber));
+        settleItemLines(r.officeCode, read, s);
         const ReceiptNumber n = 获取自定义编号(r.bookNumber, s.contract.department);
         if (!fillMadeNumber(n, r.bookNumber, customColumns(r, s, true)))
             throw db::DbError(QStringLiteral("-1"), QStringLiteral("新建的票据编号 %1 没有能写入").arg(n.number));

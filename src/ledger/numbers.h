@@ -74,7 +74,10 @@ struct CustomReceipt : ReceiptInput {
 // Both saves read the lines as the ledger reads amounts (amounts.h: each line's 金额 above zero, its
 // 税额 not below, rounded to cents; its other numbers numbers, blank: 0) and store as the receipt's
 // 金额 the sum of its lines and as its 税额 the sum of their taxes; a total shown that differs is
-// refused. A receipt for a contract needs lines, and is written under the contract's lock too,
+// refused. A line that names its charge item takes the item's facts (account, rate, tax subject,
+// tax codes, and the tax and net figures at the stored rate) from the settings of the draft's
+// office, read in the write, as every receipt's line does (settledLines, receipts.h); a line
+// without one is stored as it stands. A receipt for a contract needs lines, and is written under the contract's lock too,
 // with the start every receipt of a contract takes (startReceipt: the contract exists, receives,
 // its stored state lets it receive, and its department issues the receipt); a receipt for no
 // contract and without lines keeps the total shown. The header is the one bill writer's

@@ -24,6 +24,7 @@ struct FrontDeskReceipt {
     QString payer, address, remark; // Text5(0), Text5(2), Text5(4)
     QString taxTotal;        // Text1(3)
     QString contractNumber;  // tag of Text3(0)
+    QString officeCode;      // Combo3: the 管理处 whose charge-item settings the lines were read by
     struct Row {
         QStringList cells; // grid columns 0..15
         int data = 0;      // the row's data value

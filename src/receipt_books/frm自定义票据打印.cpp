@@ -712,6 +712,7 @@ ledger::CustomReceipt frm自定义票据打印::draft() const
     r.totalText = m_total;
     r.paymentMethod = m_paymentMethod;
     r.contractNumber = frontDesk ? m_frontDesk.contractNumber : QString();
+    r.officeCode = frontDesk ? m_frontDesk.officeCode : QString();
     r.lines = m_lines;
     if (m_layout && m_layout->managedNumbers) {
         r.bookNumber = leadingCode(Combo1->currentText());

@@ -64,6 +64,7 @@ class NumberCommandsTest : public QObject {
         r.address = numbered ? QStringLiteral("  二楼 ") : QStringLiteral("收款地址");
         r.remark = QStringLiteral("备 注");
         r.paymentMethod = QStringLiteral("转账");
+        r.officeCode = QStringLiteral("GL01");
         r.lines = lines;
         const ledger::Result<common::ReceiptNumber> saved = saveCustom(r);
         if (!saved)
@@ -331,13 +332,13 @@ private slots:
         QTest::addColumn<QString>("lines");
         QTest::newRow("blank number, contract, collected, all boxes")
             << true << true << false << "all" << true
-            << "'B1'/'0001'/'D01'/NULL/'A'/'2025-05-06'/'张明'/' 星图传媒 '/100/2.6/NULL/'2025-05-09'/'张明'/'转账'/NULL/'  二楼 '/NULL/'备 注'/NULL/NULL/NULL"
-            << "'0001'/'B1'/'广告位租金'/'期间'/'月'/2/30/60/0.06/1.3/'6052'/'SF01'/'YS1'/0/0/0 "
+            << "'B1'/'0001'/'D01'/NULL/'A'/'2025-05-06'/'张明'/' 星图传媒 '/100/4.7/NULL/'2025-05-09'/'张明'/'转账'/NULL/'  二楼 '/NULL/'备 注'/NULL/NULL/NULL"
+            << "'0001'/'B1'/'广告位租金'/'期间'/'月'/2/30/60/0.06/3.4/'6052'/'SF01'/'YS1'/28.301887/56.6/0 "
                "'0001'/'B1'/NULL/NULL/NULL/0/0/40/0/1.3/NULL/NULL/NULL/0/0/1";
         QTest::newRow("blank number, contract, pre-issued, empty payer box")
             << true << true << true << "empty payer" << true
-            << "'B1'/'0001'/'D01'/NULL/'A'/'2025-05-06'/'张明'/''/100/2.6/1/NULL/'张明'/'转账'/NULL/NULL/NULL/NULL/NULL/NULL/NULL"
-            << "'0001'/'B1'/'广告位租金'/'期间'/'月'/2/30/60/0.06/1.3/'6052'/'SF01'/'YS1'/0/0/0 "
+            << "'B1'/'0001'/'D01'/NULL/'A'/'2025-05-06'/'张明'/''/100/4.7/1/NULL/'张明'/'转账'/NULL/NULL/NULL/NULL/NULL/NULL/NULL"
+            << "'0001'/'B1'/'广告位租金'/'期间'/'月'/2/30/60/0.06/3.4/'6052'/'SF01'/'YS1'/28.301887/56.6/0 "
                "'0001'/'B1'/NULL/NULL/NULL/0/0/40/0/1.3/NULL/NULL/NULL/0/0/1";
         QTest::newRow("blank number, no contract, no boxes, no lines")
             << true << false << false << "" << false
@@ -345,8 +346,8 @@ private slots:
             << "";
         QTest::newRow("new number, contract, collected, all boxes")
             << false << true << false << "all" << true
-            << "'HTSK'/'00000001'/'D01'/NULL/'A'/'2025-05-06'/'张明'/' 星图传媒 '/100/2.6/NULL/'2025-05-09'/'张明'/'转账'/NULL/'收款地址'/NULL/NULL/NULL/NULL/1"
-            << "'00000001'/'HTSK'/'广告位租金'/'期间'/'月'/2/30/60/0.06/1.3/'6052'/'SF01'/'YS1'/0/0/0 "
+            << "'HTSK'/'00000001'/'D01'/NULL/'A'/'2025-05-06'/'张明'/' 星图传媒 '/100/4.7/NULL/'2025-05-09'/'张明'/'转账'/NULL/'收款地址'/NULL/NULL/NULL/NULL/1"
+            << "'00000001'/'HTSK'/'广告位租金'/'期间'/'月'/2/30/60/0.06/3.4/'6052'/'SF01'/'YS1'/28.301887/56.6/0 "
                "'00000001'/'HTSK'/NULL/NULL/NULL/0/0/40/0/1.3/NULL/NULL/NULL/0/0/1";
         QTest::newRow("new number, no contract, pre-issued, empty payer box, no lines")
             << false << false << true << "empty payer" << false
@@ -358,8 +359,8 @@ private slots:
             << "";
         QTest::newRow("blank number, no contract, collected, all boxes, lines")
             << true << false << false << "all" << true
-            << "'B1'/'0001'/'D02'/NULL/NULL/'2025-05-06'/'张明'/' 星图传媒 '/100/2.6/NULL/'2025-05-09'/'张明'/'转账'/NULL/'  二楼 '/NULL/'备 注'/NULL/NULL/NULL"
-            << "'0001'/'B1'/'广告位租金'/'期间'/'月'/2/30/60/0.06/1.3/'6052'/'SF01'/'YS1'/0/0/0 "
+            << "'B1'/'0001'/'D02'/NULL/NULL/'2025-05-06'/'张明'/' 星图传媒 '/100/4.7/NULL/'2025-05-09'/'张明'/'转账'/NULL/'  二楼 '/NULL/'备 注'/NULL/NULL/NULL"
+            << "'0001'/'B1'/'广告位租金'/'期间'/'月'/2/30/60/0.06/3.4/'6052'/'SF01'/'YS1'/28.301887/56.6/0 "
                "'0001'/'B1'/NULL/NULL/NULL/0/0/40/0/1.3/NULL/NULL/NULL/0/0/1";
     }
     void aCustomReceiptStoresItsColumns()
@@ -376,6 +377,12 @@ private slots:
         book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
         TestDb::insert(QStringLiteral("票据共用设置"), {{QStringLiteral("共用部门编号"), QStringLiteral("D02")},
                                                      {QStringLiteral("领用部门编号"), QStringLiteral("D01")}});
+        // The first line's item, set for the office at 6% (its tax and net figures are worked out
+        // at that rate; the second line names no item and is stored as it stands).
+        TestDb::insert(QStringLiteral("SETUPSFXM"), {{QStringLiteral("DH"), QStringLiteral("SF01")}, {QStringLiteral("XM"), QStringLiteral("广告位租金")},
+                                                    {QStringLiteral("对应科目"), QStringLiteral("6052")}});
+        TestDb::insert(QStringLiteral("税控盘收费项目设置"), {{QStringLiteral("管理处"), QStringLiteral("GL01")}, {QStringLiteral("DH"), QStringLiteral("SF01")},
+                                                           {QStringLiteral("税率"), 6}, {QStringLiteral("应税科目"), QStringLiteral("YS1")}});
         std::vector<ledger::InvoiceLine> receiptLines;
         if (withLines) {
             ledger::InvoiceLine first;

@@ -15,6 +15,14 @@ void receivingContract(const QString &number, const QString &state)
         TestDb::insert(QStringLiteral("合同类型"), {{QStringLiteral("合同类型编号"), QStringLiteral("SK01")},
                                                    {QStringLiteral("合同类型"), QStringLiteral("广告位经营合同")},
                                                    {QStringLiteral("合同类别"), QStringLiteral("收款合同")}});
+    // The front desk's charge item 101, set for office GL01 at 6%.
+    if (!db::exists(QStringLiteral("SELECT 1 FROM SETUPSFXM WHERE DH = '101'"))) {
+        TestDb::insert(QStringLiteral("SETUPSFXM"), {{QStringLiteral("DH"), QStringLiteral("101")}, {QStringLiteral("XM"), QStringLiteral("广告费")},
+                                                    {QStringLiteral("对应科目"), QStringLiteral("6051")},
+                                                    {QStringLiteral("收费类别"), QStringLiteral("经营收入")}});
+        TestDb::insert(QStringLiteral("税控盘收费项目设置"), {{QStringLiteral("管理处"), QStringLiteral("GL01")}, {QStringLiteral("DH"), QStringLiteral("101")},
+                                                           {QStringLiteral("税率"), 6}, {QStringLiteral("应税科目"), QStringLiteral("22210101")}});
+    }
     if (db::exists(QStringLiteral("SELECT 1 FROM 合同信息 WHERE 合同编号 = ?"), {number}))
         return;
     TestDb::insert(QStringLiteral("合同信息"), {{QStringLiteral("合同编号"), number},

@@ -16,6 +16,8 @@ void book(const QString &bookNumber, const QString &typeCode, const QString &dep
           bool writtenOff = false);
 int numberId(const QString &bookNumber, const QString &number);
 // A receivable contract of department D01 in force (created once), what a front-desk receipt is for.
+// A receivable contract of D01, and the charge item 101 (广告费, account 6051) the front desk's
+// lines name, set for office GL01 at 6% with tax subject 22210101.
 void receivingContract(const QString &number, const QString &state = QStringLiteral("履行中"));
 void signIn(const QString &dept = QStringLiteral("D01"));
 

@@ -41,13 +41,14 @@ FrontDeskReceipt receipt(const QString &typeText, int lines = 2, bool preIssued 
     r.payer = QStringLiteral("星图传媒");
     r.address = QStringLiteral("东湖路18号");
     r.remark = QStringLiteral("十二月");
-    r.taxTotal = QStringLiteral("6.5");
+    r.taxTotal = QStringLiteral("11.32");
     r.contractNumber = QStringLiteral("GG-1");
+    r.officeCode = QStringLiteral("GL01");
     for (int i = 0; i < lines; ++i) {
         FrontDeskReceipt::Row row;
         row.cells = {QStringLiteral("广告费%1").arg(i + 1), QStringLiteral("202301,202302,202303"), QStringLiteral("月"),
                      QStringLiteral("2"), QStringLiteral("50"), QStringLiteral("100"), QStringLiteral("0.06"),
-                     QStringLiteral("1.5"), QString(), QStringLiteral("6051"), QStringLiteral("101"),
+                     QStringLiteral("5.66"), QString(), QStringLiteral("6051"), QStringLiteral("101"),
                      QStringLiteral("22210101"), QString(), QString(), QStringLiteral("47.17"), QStringLiteral("94.34")};
         row.data = 1;
         r.rows.push_back(row);
@@ -193,7 +194,7 @@ private slots:
         QVERIFY(w->Command1->isEnabled());
         QCOMPARE(w->lineText(FieldSet::SL, 1), QStringLiteral("2"));
         QCOMPARE(w->lineText(FieldSet::SLV, 2), QStringLiteral("6%"));
-        QCOMPARE(w->lineText(FieldSet::SE, 1), QStringLiteral("1.50"));
+        QCOMPARE(w->lineText(FieldSet::SE, 1), QStringLiteral("5.66"));
         QCOMPARE(w->fieldTexts(QStringLiteral("合计金额")), QStringList{"200.00"});
         QCOMPARE(w->fieldTexts(QStringLiteral("大写")).value(0), common::ChineseAmount(QStringLiteral("200.00")));
         QCOMPARE(w->fieldTexts(QStringLiteral("收款方式")), QStringList{"银行转账"});
@@ -528,6 +529,47 @@ private slots:
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         QVERIFY(TestDb::value(QStringLiteral("SELECT 收款日期 FROM 票据")).isNull());
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 预开 FROM 票据")).toInt(), 1);
+    }
+
+    // The front desk's lines name their charge item: what the receipt stores of the item (account,
+    // rate, tax subject, tax and net figures) is the office's setting as it stands when the receipt
+    // is written; a rate changed or an item ended on another workstation since the receipt window
+    // read it is refused, and nothing is written or printed.
+    void frontDeskLinesTakeTheOfficesSettings_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("result"); // the refusal, or the stored lines
+        QTest::newRow("as the window read them") << "" << "6051/22210101/0.06/5.66/94.34 6051/22210101/0.06/5.66/94.34";
+        QTest::newRow("accounts changed elsewhere")
+            << "UPDATE SETUPSFXM SET 对应科目 = '6099'; UPDATE 税控盘收费项目设置 SET 应税科目 = '22210199'"
+            << "6099/22210199/0.06/5.66/94.34 6099/22210199/0.06/5.66/94.34";
+        QTest::newRow("rate changed elsewhere") << "UPDATE 税控盘收费项目设置 SET 税率 = 9"
+                                                << "收费项目“广告费1”的开票设置已在其他工作站修改（税率现为9%），请重新选择收费项目！";
+        QTest::newRow("item ended elsewhere") << "UPDATE SETUPSFXM SET 终止日期 = '2026-01-01'"
+                                              << "收费项目“广告费1”已在其他工作站停用，请重新选择收费项目！";
+    }
+    void frontDeskLinesTakeTheOfficesSettings()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, result);
+        TestDb db;
+        books_test::layout(QStringLiteral("合同收款单"), QStringLiteral("D01"), QStringLiteral("HTSK"), false);
+        platform::PromptRecorder prompts;
+        platform::PrintRecorder printer;
+        QPointer<frm自定义票据打印> w = openFrontDesk(receipt(QStringLiteral("HTSK 合同收款单")));
+        for (const QString &statement : change.split(QStringLiteral("; "), Qt::SkipEmptyParts))
+            db::execute(statement);
+        prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        if (result.endsWith(QStringLiteral("！"))) {
+            QVERIFY2(prompts.texts().contains(result), qPrintable(prompts.texts().join('|')));
+            QCOMPARE(TestDb::count(QStringLiteral("票据")), 0);
+            QCOMPARE(TestDb::count(QStringLiteral("票据开票数据")), 0);
+            QVERIFY(printer.documents().isEmpty());
+            return;
+        }
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 科目代号, 应税科目, 税率, 税额, 不含税金额 FROM 票据开票数据 ORDER BY ID")), result);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 金额, 税额 FROM 票据")), QStringLiteral("200/11.32"));
     }
 
     // The address and remark a receipt stores: on a blank number of a book, the layout's boxes as

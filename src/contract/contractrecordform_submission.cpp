@@ -369,14 +369,12 @@ QString ContractRecordForm::SendOaApprovalFile(const QString &page, const QStrin
     try {
         routing::OaFileRequest r;
         r.contractNumber = contractNumber;
-        r.contractId = Text1.tag(1).toInt();
         r.title = Text1.text(0);
         r.deptCode = who.CurrentDeptCode;
         r.draftsForContractDepartment = sp.oaDraftsForContractDepartment;
         r.postCode = who.CurrentPostCode;
         r.userId = who.CurrentUserId;
         r.relatedNumber = Text1.text(2);
-        r.sealName = tagOf(Command5);
         r.choices = choices;
         r.sheet = {page, plan, subject};
         r.deliveriesWithTime = sp.deliveriesWithTimeOfDay;

@@ -122,12 +122,14 @@ QString writeOaApprovalFile(const OaFileRequest &r, const ledger::SubmissionRout
         {number, head, server.date().year(), server.date().month(), server.date().day(), serial, nullIfEmpty(rule.kind), 1, 0, 0,
          related == 0 ? QVariant() : QVariant(related), r.title, QStringLiteral("HTML"), oaBody(page + r.sheet.plan + r.sheet.subject),
          deptCode, r.postCode, 0, 0, 0, 0, r.userId, d.bindValue(now.date()), defaultUrgency(), QVariant(), mode.oaFlowType(), 0,
-         r.contractNumber, nullIfEmpty(r.sealName), r.userId, nowValue},
+         r.contractNumber, nullIfEmpty(route.route.sealName), r.userId, nowValue},
         QStringLiteral("UniqueID"));
     result.fileId = id.toInt();
 
     // The attachments: names read here, the contents copied inside the database.
-    QSqlQuery a = db::exec(QStringLiteral("SELECT ID, 名称 FROM 合同信息附件 WHERE 合同ID = ? ORDER BY ID"), {r.contractId});
+    QSqlQuery a = db::exec(QStringLiteral("SELECT A.ID, A.名称 FROM 合同信息附件 A INNER JOIN 合同信息 C ON A.合同ID = C.ID"
+                                          " WHERE C.合同编号 = ? ORDER BY A.ID"),
+                           {r.contractNumber});
     std::vector<std::pair<int, QString>> attachments;
     while (a.next())
         attachments.emplace_back(a.value(0).toInt(), textOf(a.value(1)));

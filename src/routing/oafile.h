@@ -43,14 +43,12 @@ int relatedFileId(const QString &number);
 
 struct OaFileRequest {
     QString contractNumber;
-    int contractId = 0;
-    QString title;         // the contract name
+    QString title;         // the contract name, as the sheet shows it
     QString deptCode;      // the drafting department, unless draftsForContractDepartment
     bool draftsForContractDepartment = false; // the contract's stored department drafts the file
     QString postCode;      // the drafting post
     QString userId;        // drafter, editor and audit user
     QString relatedNumber; // number of the related OA file picked for the contract, may be empty
-    QString sealName;      // may be empty
     ledger::RouteChoices choices; // what the user answered about the route
     FilledSheet sheet;
     bool deliveriesWithTime = true; // 送达时间 with the time of day (else the date alone)
@@ -61,7 +59,8 @@ struct OaFileResult {
     QString number;
     int fileId = 0;
 };
-// Creates and sends the file and marks the contract, in the ledger's submission on the contract's
+// Creates and sends the file and marks the contract, with the seal of the route it travels on and
+// the stored contract's attachments, in the ledger's submission on the contract's
 // route (ledger::submitOnRoute): refused, nothing written, unless the stored contract may be
 // submitted on the route it has now; refused as changed (ledger::submissionRouteChangedText) when
 // that route's OA file kind has no numbering rule with a head text. Throws db::DbError (nothing

@@ -407,6 +407,25 @@ private slots:
         QCOMPARE(form->Command9->text(), QStringLiteral("流转情况"));
     }
 
+    // The OA file carries the seal of the route it travels on as stored when it is sent, not the
+    // one the window read with the type.
+    void oaFileCarriesItsRoutesSeal()
+    {
+        ContractFixture f;
+        routeR1(true, false);
+        TestDb::insert(QStringLiteral("SystemSetup"), {{QStringLiteral("Code"), QStringLiteral("合同会签单模板")},
+                                                    {QStringLiteral("Value"), QStringLiteral("<p>《会签单编号》</p>")}});
+        f.contract(QStringLiteral("HT-1"));
+        paymentPlan(QStringLiteral("HT-1"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        QCOMPARE(contract::tagOf(form->Command5), QStringLiteral("合同专用章"));
+        db::execute(QStringLiteral("UPDATE 合同会签路径设置 SET 印章名称 = '公章' WHERE 路径编号 = 'R1'"));
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), kSuccess);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 印章名称 FROM XZ文件记录")), QStringLiteral("公章"));
+    }
+
     void oaRoad()
     {
         ContractFixture f;

@@ -51,11 +51,10 @@ int contract(const QString &number)
     return TestDb::value(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = ?"), {number}).toInt();
 }
 
-OaFileRequest request(const QString &number, int id)
+OaFileRequest request(const QString &number)
 {
     OaFileRequest r;
     r.contractNumber = number;
-    r.contractId = id;
     r.title = QStringLiteral("保洁服务合同");
     r.deptCode = QStringLiteral("D03");
     r.postCode = QStringLiteral("P01");
@@ -149,9 +148,10 @@ private slots:
 
         db::execute(QStringLiteral("UPDATE 编码规则 SET 是否部门简称 = 1"));
         db::execute(QStringLiteral("UPDATE 合同会签路径设置 SET 单级流转 = ?"), {notSingleLevel ? 0 : 1});
-        OaFileRequest r = request(QStringLiteral("HT-1"), id);
+        OaFileRequest r = request(QStringLiteral("HT-1"));
         r.relatedNumber = QStringLiteral("REL-1\r\n");
-        r.sealName = QStringLiteral("合同专用章");
+        // The seal of the route the file travels on, as stored when it is sent.
+        db::execute(QStringLiteral("UPDATE 合同会签路径设置 SET 印章名称 = '合同专用章'"));
         const OaFileResult result = sendOaApprovalFile(r, QDateTime(today, QTime(9, 30, 5))).value();
         QCOMPARE(result.number, QStringLiteral("HTGCB-0006"));
 
@@ -186,12 +186,12 @@ private slots:
     void numberOnlyInTheTemplatesPlaceholder()
     {
         TestDb db;
-        const int id = contract(QStringLiteral("HT-1"));
+        contract(QStringLiteral("HT-1"));
         SheetHeader h;
         h.name = QStringLiteral("《会签单编号》");
         h.clauses = QStringLiteral("见《会签单编号》及附件");
         h.parties = {{QStringLiteral("乙方"), QStringLiteral("《会签单编号")}}; // with the template's "》" after it
-        OaFileRequest r = request(QStringLiteral("HT-1"), id);
+        OaFileRequest r = request(QStringLiteral("HT-1"));
         r.sheet = {fillPage(QStringLiteral("<p>编号：《会签单编号》</p><p>《合同名称》</p><p>《合同主要条款或要点》</p><p>《对方单位》》</p>"), h),
                    QString(), QString()};
         const OaFileResult result = sendOaApprovalFile(r).value();
@@ -208,9 +208,9 @@ private slots:
     void numberRuleGoneMeanwhile()
     {
         TestDb db;
-        const int id = contract(QStringLiteral("HT-1"));
+        contract(QStringLiteral("HT-1"));
         db::execute(QStringLiteral("UPDATE 编码规则 SET 文头 = ' '"));
-        const ledger::Result<OaFileResult> sent = sendOaApprovalFile(request(QStringLiteral("HT-1"), id));
+        const ledger::Result<OaFileResult> sent = sendOaApprovalFile(request(QStringLiteral("HT-1")));
         QCOMPARE(sent.message(), ledger::submissionRouteChangedText(QStringLiteral("HT-1")));
         QCOMPARE(TestDb::count(QStringLiteral("XZ文件记录")), 0);
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态, COALESCE(行政审批编号, '') FROM 合同信息")), QStringLiteral("未提交/"));
@@ -219,9 +219,9 @@ private slots:
     void failedFileLeavesNothing()
     {
         TestDb db;
-        const int id = contract(QStringLiteral("HT-1"));
+        contract(QStringLiteral("HT-1"));
         db::execute(QStringLiteral("CREATE TRIGGER t BEFORE INSERT ON XZ文件流转情况 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-        QVERIFY_THROWS_EXCEPTION(db::DbError, (void)sendOaApprovalFile(request(QStringLiteral("HT-1"), id)));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, (void)sendOaApprovalFile(request(QStringLiteral("HT-1"))));
         QCOMPARE(TestDb::count(QStringLiteral("XZ文件记录")), 0);
         QCOMPARE(TestDb::count(QStringLiteral("XZ文件流转路径")), 0);
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态, COALESCE(行政审批编号, '') FROM 合同信息")), QStringLiteral("未提交/"));

@@ -15,6 +15,8 @@
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
+#include <QMenuBar>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -536,7 +538,9 @@ private slots:
         ListFixture::contract("other department", D01, T1, "履行中");
         shell::WindowRegistry::add(QStringLiteral("frm合同管理"), [] { shell::ChildWindows::show(frm合同管理::instance()); });
         auto *main = shell::MDIForm1::instance();
-        main->menuItem(QStringLiteral("合同信息"))->trigger();
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        QVERIFY(testing_support::chooseMenuItem(main->menuBar(), main->menuItem(QStringLiteral("合同信息"))));
         QVERIFY(frm合同管理::exists());
         frm合同管理 *w = frm合同管理::instance();
         QVERIFY(qobject_cast<QMdiSubWindow *>(w->parentWidget())->isMaximized());

@@ -10,12 +10,14 @@
 #include "shell/menurights.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -27,6 +29,13 @@ using shell::Session;
 using testing_support::TestDb;
 
 namespace {
+
+// The main window's menu item chosen with the mouse.
+bool chooseMenu(const QString &item)
+{
+    MDIForm1 *main = MDIForm1::instance();
+    return testing_support::chooseMenuItem(main->menuBar(), main->menuItem(item));
+}
 
 // The enabled menu items of the main window, separators left out.
 QStringList enabledItems()
@@ -191,7 +200,7 @@ private slots:
         MDIForm1::openFirst();
         openChild(QStringLiteral("甲"));
         openChild(QStringLiteral("乙"));
-        MDIForm1::instance()->menuItem(QStringLiteral("注销"))->trigger();
+        QVERIFY(chooseMenu(QStringLiteral("注销")));
         QCOMPARE(MDIForm1::instance()->area()->subWindowList().size(), 0);
         QFile file(platform::ProgramFolder::file(QStringLiteral("Command.Dll")));
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -224,7 +233,7 @@ private slots:
             return 1;
         });
         PromptRecorder rec;
-        MDIForm1::instance()->注销_Click();
+        QVERIFY(chooseMenu(QStringLiteral("注销")));
         QCOMPARE(childrenWhenLoginShown, 0);
         QCOMPARE(Session::signIn().CurrentPostCode, QStringLiteral("P10"));
         QVERIFY(MDIForm1::instance()->menuItem(QStringLiteral("合同生效处理"))->isEnabled()); // P10's rights
@@ -238,7 +247,7 @@ private slots:
             QTest::mouseClick(login.cmdOK, Qt::LeftButton);
             return 1;
         });
-        MDIForm1::instance()->注销_Click();
+        QVERIFY(chooseMenu(QStringLiteral("注销")));
         QCOMPARE(enabledItems(), MDIForm1::instance()->menuItemNames());
     }
 
@@ -276,13 +285,13 @@ private slots:
         Session::signIn().CurrentUserId = Session::superUserId();
         MDIForm1::openFirst();
         PromptRecorder rec;
-        MDIForm1::instance()->menuItem(QStringLiteral("联系我们"))->trigger();
+        QVERIFY(chooseMenu(QStringLiteral("联系我们")));
         QVERIFY(f.opened.isEmpty());
         QCOMPARE(rec.texts().size(), 1);
         QVERIFY2(rec.texts().at(0).startsWith(QStringLiteral("联系页面的地址没有设置！")), qPrintable(rec.texts().at(0)));
         QVERIFY(rec.texts().at(0).contains(QStringLiteral("Contact")));
         platform::SettingsStore::setValue(QStringLiteral("Contact"), QStringLiteral("Url"), QStringLiteral(" https://contracts.test/contact "));
-        MDIForm1::instance()->menuItem(QStringLiteral("联系我们"))->trigger();
+        QVERIFY(chooseMenu(QStringLiteral("联系我们")));
         QCOMPARE(f.opened, QStringList{QStringLiteral("https://contracts.test/contact")});
         QCOMPARE(rec.texts().size(), 1);
     }
@@ -294,11 +303,11 @@ private slots:
         Session::signIn().CurrentUserId = Session::superUserId();
         MDIForm1::openFirst();
         PromptRecorder rec;
-        MDIForm1::instance()->menuItem(QStringLiteral("其它模块"))->trigger();
+        QVERIFY(chooseMenu(QStringLiteral("其它模块")));
         QCOMPARE(rec.texts(), QStringList{QStringLiteral("对不起，您不属于多模块系统。")});
         QCOMPARE(rec.messages().at(0).icon, platform::PromptIcon::None);
         Session::setLaunchArguments(QStringLiteral("x"));
-        MDIForm1::instance()->menuItem(QStringLiteral("其它模块"))->trigger();
+        QVERIFY(chooseMenu(QStringLiteral("其它模块")));
         QCOMPARE(f.activated, QStringList{QStringLiteral("Orvane系统2011版 ")});
     }
 
@@ -309,7 +318,7 @@ private slots:
         Session::signIn().CurrentUserId = Session::superUserId();
         MDIForm1::openFirst();
         PromptRecorder rec;
-        MDIForm1::instance()->menuItem(QStringLiteral("合同印花税明细表"))->trigger();
+        QVERIFY(chooseMenu(QStringLiteral("合同印花税明细表")));
         QCOMPARE(rec.texts(), QStringList{QStringLiteral("“合同印花税明细表”窗口在本版本中尚未提供。")});
     }
 

@@ -4,6 +4,8 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -33,6 +35,46 @@ void clickButton(QAbstractButton *button)
     else if (qobject_cast<QRadioButton *>(button))
         pos = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button).center();
     QTest::mouseClick(button, Qt::LeftButton, {}, pos);
+}
+
+namespace {
+
+// The menus from `menu` down to the one holding the item, or empty.
+QList<QMenu *> menusTo(QMenu *menu, QAction *item)
+{
+    if (menu->actions().contains(item))
+        return {menu};
+    for (QAction *a : menu->actions())
+        if (QMenu *sub = a->menu())
+            if (QList<QMenu *> path = menusTo(sub, item); !path.isEmpty())
+                return QList<QMenu *>{menu} + path;
+    return {};
+}
+
+} // namespace
+
+bool chooseMenuItem(QMenuBar *bar, QAction *item)
+{
+    if (!bar->isVisible() || !item)
+        return false; // a user sees the bar before he clicks it
+    if (bar->actions().contains(item)) { // an item of the bar itself
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(item).center());
+        return true;
+    }
+    QList<QMenu *> path;
+    for (QAction *a : bar->actions())
+        if (QMenu *top = a->menu(); top && (path = menusTo(top, item), !path.isEmpty()))
+            break;
+    if (path.isEmpty())
+        return false;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(path.first()->menuAction()).center());
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        if (!QTest::qWaitFor([&] { return path[i]->isVisible(); }, 1000))
+            return false;
+        QAction *next = i + 1 < path.size() ? path[i + 1]->menuAction() : item;
+        QTest::mouseClick(path[i], Qt::LeftButton, {}, path[i]->actionGeometry(next).center());
+    }
+    return true;
 }
 
 bool chooseItem(QComboBox *combo, int index)

@@ -4,7 +4,9 @@
 #include <QString>
 
 class QAbstractButton;
+class QAction;
 class QComboBox;
+class QMenuBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
@@ -27,6 +29,11 @@ bool chooseItem(QComboBox *combo, int index);
 // A left click on a node of a tree, its branches opened and the tree scrolled to it first. False
 // when there is no node.
 bool clickItem(QTreeWidget *tree, QTreeWidgetItem *item);
+
+// Chooses a menu item as a user does: a click on its menu's title in the bar, on each submenu on
+// the way, and on the item (an item of the bar itself: a click on it). False when the bar is not
+// shown or does not hold the item, or a menu did not open.
+bool chooseMenuItem(QMenuBar *bar, QAction *item);
 
 // Grabs the widget's window (which proves that it paints) and, when the environment names a
 // folder (CONTRACTS_SCREENSHOTS), saves the picture there as <name>.png. False when either fails.

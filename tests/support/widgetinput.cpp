@@ -85,14 +85,14 @@ bool chooseItem(QComboBox *combo, int index)
     QWidget *owner = combo->window()->isVisible() ? combo->window() : nullptr;
     if (owner && QApplication::activeWindow() != owner) {
         owner->activateWindow();
-        QTest::qWaitForWindowActive(owner);
+        (void)QTest::qWaitForWindowActive(owner); // the click below activates it in any case
     }
     QTest::mouseClick(combo, Qt::LeftButton);
     QAbstractItemView *list = combo->view();
     if (!list->isVisible())
         return false;
     if (owner) // the list's own window takes the activation as it opens
-        QTest::qWaitForWindowActive(list->window());
+        (void)QTest::qWaitForWindowActive(list->window()); // the keys go to the list either way
     QTest::keyClick(list, Qt::Key_Home);
     for (int i = 0; i < index; ++i)
         QTest::keyClick(list, Qt::Key_Down);

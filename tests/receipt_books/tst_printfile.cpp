@@ -9,6 +9,7 @@
 #include "receipt_books/frm打印文件导出.h"
 #include "shell/invoicingopener.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 #include "platform/workbook.h"
 #include "support/xlsxreader.h"
 
@@ -234,8 +235,7 @@ private slots:
         // Completion: the printed number is recorded, the file goes, the receipt goes back.
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(w->Combo1->count(), 1);
-        w->Combo1->setCurrentIndex(0);
-        w->Combo1->activated(0);
+        QVERIFY(testing_support::chooseItem(w->Combo1, 0));
         QCOMPARE(w->Label1[7]->text(), QStringLiteral("票据剩余张数：3"));
         QCOMPARE(w->Text16->text(), QStringLiteral("0001"));
         // The printer spoiled 0001, but its book was returned on another workstation meanwhile: the
@@ -272,7 +272,7 @@ private slots:
         QVERIFY(w);
         QVERIFY(TestDb::value(QStringLiteral("SELECT 实际票据编号 FROM 票据 WHERE 票据编号 = '0002'")).isNull());
         db::execute(QStringLiteral("UPDATE 票据 SET 开票日期 = NULL WHERE 票据编号 = '0002'"));
-        w->Combo1->activated(0);
+        QVERIFY(testing_support::chooseItem(w->Combo1, 0));
         QCOMPARE(w->Text16->text(), QStringLiteral("0002"));
         QTest::mouseClick(w->Command10, Qt::LeftButton);
         QTRY_VERIFY(!w);
@@ -328,8 +328,7 @@ private slots:
 
         // Numbers across books: DS01 holds two, the third receipt takes DS02's first.
         QTest::mouseClick(w->Command1, Qt::LeftButton);
-        w->Combo1->setCurrentIndex(0);
-        w->Combo1->activated(0);
+        QVERIFY(testing_support::chooseItem(w->Combo1, 0));
         prompts.clear();
         QTest::mouseClick(w->Command10, Qt::LeftButton);
         QCOMPARE(prompts.texts(), QStringList{"DS01 地税通用发票 的票据已经用完，请选择另外的票据簿"});

@@ -10,6 +10,7 @@
 #include "receipt_books/vatfiles.h"
 #include "shell/invoicingopener.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -139,8 +140,7 @@ private slots:
         w->setRequest(request());
         QCOMPARE(w->Text2->text(), QStringLiteral("13.0"));
         w->show();
-        w->Combo1->setCurrentIndex(0);
-        w->Combo1->activated(0);
+        QVERIFY(testing_support::chooseItem(w->Combo1, 0));
         QVERIFY(prompts.texts().value(0).startsWith(QStringLiteral("您选择了04 增值税普通发票")));
         QCOMPARE(platform::fromGbk(readAll(platform::ProgramFolder::file(QStringLiteral("ZPDYPJLX.INI")))),
                  QStringLiteral("04 增值税普通发票\r\n"));
@@ -239,8 +239,7 @@ private slots:
         frm增值税发票打印 w;
         w.setRequest(request());
         w.setWaitLimit(0);
-        w.Combo1->setCurrentIndex(0);
-        w.Combo1->activated(0);
+        QVERIFY(testing_support::chooseItem(w.Combo1, 0));
         prompts.clear();
         prompts.script({PromptAnswer::Yes, PromptAnswer::No});
         QTest::mouseClick(w.Command1, Qt::LeftButton);
@@ -309,8 +308,7 @@ private slots:
         frm增值税发票打印 w;
         w.setRequest(request());
         w.setWaitLimit(0);
-        w.Combo1->setCurrentIndex(0);
-        w.Combo1->activated(0);
+        QVERIFY(testing_support::chooseItem(w.Combo1, 0));
         prompts.clear();
         prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(w.Command1, Qt::LeftButton);

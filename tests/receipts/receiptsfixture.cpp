@@ -97,7 +97,6 @@ void clickCell(grid::FlexGrid *g, int row, int col)
 
 void prepareInvoice(frm合同收款 &w, const QString &item)
 {
-    w.MSFlexGrid2->setRow(1);
     QVERIFY(testing_support::clickItem(w.TreeView3, itemNode(w.TreeView3, item)));
     if (!w.Check6->isChecked())
         testing_support::clickButton(w.Check6);

@@ -323,7 +323,6 @@ private slots:
         QCOMPARE(booked(), QStringLiteral("2/9000"));
 
         // The same receipt without printing on a book: refused, told why, the retry kept.
-        w->MSFlexGrid2->setRow(1);
         QVERIFY(testing_support::clickItem(w->TreeView3, itemNode(w->TreeView3, QStringLiteral("101"))));
         QVERIFY(chooseItem(w->Combo2, w->Combo2->findText(QStringLiteral("01 收款收据"))));
         if (!w->Check6->isChecked())

@@ -48,7 +48,6 @@ void receiptOf100(frm合同收款 &w, const testing_support::HttpServer &server)
     w.Text3[2]->setText(QStringLiteral("100"));
     QTest::mouseClick(w.Command2, Qt::LeftButton);
     QTest::mouseClick(w.Command5, Qt::LeftButton);
-    w.MSFlexGrid2->setRow(1);
     QVERIFY(testing_support::clickItem(w.TreeView3, itemNode(w.TreeView3, QStringLiteral("101"))));
 }
 } // namespace

@@ -290,7 +290,6 @@ private slots:
         w->Text3[2]->setText(QStringLiteral("106"));
         QTest::mouseClick(w->Command2, Qt::LeftButton);
         QTest::mouseClick(w->Command5, Qt::LeftButton);
-        w->MSFlexGrid2->setRow(1);
         QVERIFY(testing_support::clickItem(w->TreeView3, itemNode(w->TreeView3, QStringLiteral("102"))));
         QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 7), QStringLiteral("6.00"));
         db::execute(QStringLiteral("UPDATE 税控盘收费项目设置 SET 税率 = 1.5, SKXM = '新名称' WHERE 管理处 = 'GL01' AND DH = '102'"));
@@ -342,11 +341,10 @@ private slots:
         w->Text3[2]->setText(QStringLiteral("100"));
         QTest::mouseClick(w->Command2, Qt::LeftButton);
         QTest::mouseClick(w->Command5, Qt::LeftButton);
-        w->MSFlexGrid2->setRow(1);
         QVERIFY(testing_support::clickItem(w->TreeView3, itemNode(w->TreeView3, QStringLiteral("101"))));
         testing_support::clickButton(w->Option2[0]);
         QCOMPARE(w->Combo2->currentText(), QStringLiteral("02 全电发票"));
-        w->Combo1->setCurrentIndex(1);
+        QVERIFY(testing_support::chooseItem(w->Combo1, 1));
         (special ? w->Option5 : w->Option4)->setChecked(true);
         w->Text1[4]->setText(mobile);
         w->Text1[5]->setText(email);

@@ -290,8 +290,8 @@ SavedClaim saveClaim(const ClaimInput &in)
         write.alsoLock(contract->planOwner());
     if (!allows(*contract, ContractAction::Pay))
         throw Refused(QStringLiteral("合同【%1】当前状态为【%2】，不能付款！").arg(in.contractNumber, contract->state));
-    if (moneyKindOf(contract->category) == PlanKind::Receipt)
-        throw Refused(QStringLiteral("合同【%1】是收款合同，不能付款！").arg(in.contractNumber));
+    if (const QString wrong = wrongMoneyText(in.contractNumber, contract->category, PlanKind::Payment); !wrong.isEmpty())
+        throw Refused(wrong);
     if (contract->open != in.openContract)
         throw Refused(QStringLiteral("合同【%1】的开口/闭口设置已改变，请重新打开付款窗口！").arg(in.contractNumber));
     const QString dept = contract->department.trimmed().section(QLatin1Char(' '), 0, 0);

@@ -187,6 +187,24 @@ std::optional<PlanKind> moneyKindOf(const QString &category)
     return std::nullopt;
 }
 
+namespace {
+QString movesNoMoneyText(const QString &contractNumber)
+{
+    return QStringLiteral("合同【%1】的合同类型不是收款合同或付款合同，不能进行收付款操作！").arg(contractNumber);
+}
+} // namespace
+
+QString wrongMoneyText(const QString &contractNumber, const QString &category, PlanKind wanted)
+{
+    const std::optional<PlanKind> kind = moneyKindOf(category);
+    if (!kind)
+        return movesNoMoneyText(contractNumber);
+    if (*kind == wanted)
+        return {};
+    return wanted == PlanKind::Receipt ? QStringLiteral("合同“%1”是付款合同，不能收款！").arg(contractNumber)
+                                       : QStringLiteral("合同【%1】是收款合同，不能付款！").arg(contractNumber);
+}
+
 Result<PlanKind> moneyToMove(const QString &contractNumber)
 {
     const std::optional<ContractFacts> c = readContract(contractNumber);
@@ -194,7 +212,7 @@ Result<PlanKind> moneyToMove(const QString &contractNumber)
         return Refusal{QStringLiteral("合同编号为 %1 的合同已不存在！").arg(contractNumber)};
     const std::optional<PlanKind> kind = moneyKindOf(c->category);
     if (!kind)
-        return Refusal{QStringLiteral("合同【%1】的合同类型不是收款合同或付款合同，不能进行收付款操作！").arg(contractNumber)};
+        return Refusal{movesNoMoneyText(contractNumber)};
     if (!allows(*c, *kind == PlanKind::Payment ? ContractAction::Pay : ContractAction::Receive))
         return Refusal{QStringLiteral("合同状态不是【履行中】，不能进行收付款操作！")};
     return *kind;

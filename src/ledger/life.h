@@ -71,6 +71,11 @@ QString refusalText(const QString &contractNumber, const LifeState &s, ContractA
 // receipts for "收款合同", none for any other. The plan a contract has, the window its list opens
 // and the command that books its money all follow it.
 std::optional<PlanKind> moneyKindOf(const QString &category);
+// The refusal of a command that would move money the contract's category does not move (`wanted`
+// the money of the command): empty when the category moves it. A payment contract is told it
+// cannot receive and a receipt contract that it cannot be paid; any other category that it moves
+// no money.
+QString wrongMoneyText(const QString &contractNumber, const QString &category, PlanKind wanted);
 
 // The money the stored contract moves now, as a list window asks before it opens the payment or the
 // receipt window: its kind, or the refusal ("合同状态不是【履行中】，不能进行收付款操作！" where the

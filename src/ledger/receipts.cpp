@@ -134,8 +134,8 @@ ContractFacts receivingContract(const QString &contractNumber)
     const auto c = readContract(contractNumber);
     if (!c)
         throw Refused(QStringLiteral("合同“%1”不存在，不能收款！").arg(contractNumber));
-    if (moneyKindOf(c->category) == PlanKind::Payment)
-        throw Refused(QStringLiteral("合同“%1”是付款合同，不能收款！").arg(contractNumber));
+    if (const QString wrong = wrongMoneyText(contractNumber, c->category, PlanKind::Receipt); !wrong.isEmpty())
+        throw Refused(wrong);
     if (!allows(*c, ContractAction::Receive))
         throw Refused(QStringLiteral("合同状态不是【履行中】，不能进行收付款操作！"));
     if (c->planOwner() != c->number)

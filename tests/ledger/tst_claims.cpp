@@ -298,6 +298,10 @@ private slots:
         QTest::newRow("handler removed elsewhere") << "handler gone" << "经办人【1001】不在员工档案中，请重新选择经办人！";
         QTest::newRow("department moved elsewhere") << "department" << moved;
         QTest::newRow("department emptied elsewhere") << "no department" << moved;
+        // Only a payment contract is paid: its type's category is read in the write.
+        QTest::newRow("type now a receipt contract's") << "receipt type" << "合同【C1】是收款合同，不能付款！";
+        QTest::newRow("type of another category") << "other type" << "合同【C1】的合同类型不是收款合同或付款合同，不能进行收付款操作！";
+        QTest::newRow("type without a category") << "no category" << "合同【C1】的合同类型不是收款合同或付款合同，不能进行收付款操作！";
     }
     void factsFromRows()
     {
@@ -333,6 +337,12 @@ private slots:
             db::execute("UPDATE 合同信息 SET 对应部门 = 'D02' WHERE 合同编号 = 'C1'");
         else if (change == "no department")
             db::execute("UPDATE 合同信息 SET 对应部门 = NULL WHERE 合同编号 = 'C1'");
+        else if (change == "receipt type")
+            db::execute("UPDATE 合同类型 SET 合同类别 = '收款合同' WHERE 合同类型编号 = 'FK'");
+        else if (change == "other type")
+            db::execute("UPDATE 合同类型 SET 合同类别 = '其他合同' WHERE 合同类型编号 = 'FK'");
+        else if (change == "no category")
+            db::execute("UPDATE 合同类型 SET 合同类别 = NULL WHERE 合同类型编号 = 'FK'");
         const QString before = LedgerFixture::footprint();
         for (int press = 1; press <= (refusal.isEmpty() ? 1 : 2); ++press) {
             const ledger::Result<ledger::SavedClaim> r = ledger::SaveExpenseClaim(in);

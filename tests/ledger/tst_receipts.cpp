@@ -159,6 +159,38 @@ private slots:
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 科目代号 FROM 合同收款记录 WHERE 入库单编号 <> 'OLD'")), QStringLiteral("6099"));
     }
 
+    // Only a receipt contract receives, on every path: its type's category is read in the write (a
+    // payment contract, another category or none is refused, nothing written).
+    void onlyAReceiptContractReceives_data()
+    {
+        QTest::addColumn<int>("path");
+        QTest::addColumn<QString>("category"); // the type's 合同类别 set on another workstation
+        QTest::addColumn<QString>("refusal");
+        const char *paths[] = {"without printing", "all-electronic", "finishing"};
+        const QString none = QStringLiteral("合同【A】的合同类型不是收款合同或付款合同，不能进行收付款操作！");
+        for (int path = 0; path < 3; ++path) {
+            QTest::addRow("%s: payment contract", paths[path]) << path << "付款合同" << "合同“A”是付款合同，不能收款！";
+            QTest::addRow("%s: another category", paths[path]) << path << "其他合同" << none;
+            QTest::addRow("%s: no category", paths[path]) << path << "" << none;
+        }
+    }
+    void onlyAReceiptContractReceives()
+    {
+        QFETCH(int, path);
+        QFETCH(QString, category);
+        QFETCH(QString, refusal);
+        TestDb db;
+        contract(QStringLiteral("A"));
+        const int line = planLine(QStringLiteral("A"), QStringLiteral("1000"));
+        book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
+        const QString message = receive(path, QStringLiteral("A"), {QStringLiteral("100.00")}, {{line, QStringLiteral("100.00")}}, {}, {}, [&] {
+            db::execute(QStringLiteral("UPDATE 合同类型 SET 合同类别 = ? WHERE 合同类型编号 = 'SK01'"),
+                        {category.isEmpty() ? QVariant() : QVariant(category)});
+        });
+        QCOMPARE(message, refusal);
+        nothingWritten(path, 1);
+    }
+
     // Whether a receipt without printing claims a blank number or makes one is read from the book:
     // only the contract's department's own layout (票据管理 = 0) is numbered here; any other book,
     // such as another department's written-off book, gives only a blank number of a book open to the

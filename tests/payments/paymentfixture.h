@@ -22,6 +22,7 @@ struct PaymentFixture {
     {
         TestDb::insert("职能部门new", {{"职能部门编号", "D01"}, {"职能部门名称", "合同管理部"}, {"职能部门类别代号", "01"}});
         TestDb::insert("员工档案", {{"工号", "1001"}, {"姓名", "张明"}});
+        TestDb::insert("合同类型", {{"合同类型编号", "FK01"}, {"合同类型", "服务合同"}, {"合同类别", "付款合同"}});
         TestDb::insert("岗位信息new", {{"岗位代号", "P01"}, {"岗位名称", "合同管理员"}, {"职能部门代号", "D01"}, {"工号", "1001"},
                                        {"部门主管", 0}, {"起始日期", "2020-01-01"}});
         TestDb::insert("岗位信息new", {{"岗位代号", "P02"}, {"岗位名称", "经理"}, {"职能部门代号", "D01"}, {"部门主管", 1},
@@ -58,7 +59,7 @@ struct PaymentFixture {
 
     static int contract(const QString &number, double amount, bool open = false, const Fields &more = {})
     {
-        Fields f{{"合同编号", number}, {"合同名称", "保洁服务合同"}, {"对应部门", "D01"}, {"合同状态", "履行中"},
+        Fields f{{"合同编号", number}, {"合同名称", "保洁服务合同"}, {"合同类型", "FK01"}, {"对应部门", "D01"}, {"合同状态", "履行中"},
                  {"合同金额", amount}, {"开口合同", open ? 1 : 0}, {"是否含税", 1}};
         for (const auto &m : more)
             f.append(m);

@@ -15,6 +15,10 @@ namespace receipts_test {
 
 void contract(const QString &number, bool open, const QString &mainNumber, bool merged)
 {
+    if (!db::exists(QStringLiteral("SELECT 1 FROM 合同类型 WHERE 合同类型编号 = 'SK01'")))
+        TestDb::insert(QStringLiteral("合同类型"), {{QStringLiteral("合同类型编号"), QStringLiteral("SK01")},
+                                                   {QStringLiteral("合同类型"), QStringLiteral("广告位经营合同")},
+                                                   {QStringLiteral("合同类别"), QStringLiteral("收款合同")}});
     TestDb::insert(QStringLiteral("合同信息"), {{QStringLiteral("合同编号"), number},
                                                {QStringLiteral("合同名称"), QStringLiteral("合同") + number},
                                                {QStringLiteral("合同类型"), QStringLiteral("SK01")},

@@ -16,7 +16,7 @@ namespace receipts_test {
 
 using testing_support::TestDb;
 
-// A receivable contract; open: 开口合同.
+// A receivable contract of the type SK01 (收款合同, made with the first); open: 开口合同.
 void contract(const QString &number, bool open = false, const QString &mainNumber = {}, bool merged = false);
 int plan(const QString &number, const QString &date, double amount);
 void record(int planId, double amount, const QString &date = QStringLiteral("2025-01-10 00:00:00"), bool voided = false);

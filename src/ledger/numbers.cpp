@@ -10,6 +10,8 @@
 #include "ledger/staff.h"
 
 #include <QRegularExpression>
+
+#include <stdexcept>
 #include <QSqlQuery>
 #include <map>
 #include <optional>
@@ -233,17 +235,21 @@ ReceiptStart startCustomReceipt(std::optional<ContractWrite> &write, const Custo
 // is then its lines' again.
 void settleItemLines(const QString &officeCode, CustomAmounts &read, ReceiptStart &s)
 {
+    // An invoice line is one with its item's name (readInvoiceLines); it names its item by the code.
+    const auto namesItem = [](const InvoiceLine &l) { return !l.item.isEmpty() && !l.itemCode.isEmpty(); };
     std::vector<InvoiceLine> named;
     for (const InvoiceLine &l : read.lines)
-        if (!l.itemCode.isEmpty())
+        if (namesItem(l))
             named.push_back(l);
     if (named.empty())
         return;
     const std::vector<InvoiceLine> settled = settledLines(officeCode, named);
+    if (settled.size() != named.size())
+        throw std::logic_error("settledLines gave another number of lines");
     auto next = settled.cbegin();
     read.tax = {};
     for (InvoiceLine &l : read.lines) {
-        if (!l.itemCode.isEmpty())
+        if (namesItem(l))
             l = *next++;
         read.tax = common::add(read.tax, common::decimalOf(l.tax));
     }

@@ -543,6 +543,10 @@ private slots:
         QTest::newRow("accounts changed elsewhere")
             << "UPDATE SETUPSFXM SET 对应科目 = '6099'; UPDATE 税控盘收费项目设置 SET 应税科目 = '22210199'"
             << "6099/22210199/0.06/5.66/94.34 6099/22210199/0.06/5.66/94.34";
+        // A line that carries a code but no item's name is no invoice line: it is stored as it stands.
+        QTest::newRow("accounts changed elsewhere, the second line without its item's name")
+            << "UPDATE SETUPSFXM SET 对应科目 = '6099'; UPDATE 税控盘收费项目设置 SET 应税科目 = '22210199'; NAMELESS"
+            << "6099/22210199/0.06/5.66/94.34 6051/22210101/0.06/5.66/94.34";
         QTest::newRow("rate changed elsewhere") << "UPDATE 税控盘收费项目设置 SET 税率 = 9"
                                                 << "收费项目“广告费1”的开票设置已在其他工作站修改（税率现为9%），请重新选择收费项目！";
         QTest::newRow("item ended elsewhere") << "UPDATE SETUPSFXM SET 终止日期 = '2026-01-01'"
@@ -556,9 +560,13 @@ private slots:
         books_test::layout(QStringLiteral("合同收款单"), QStringLiteral("D01"), QStringLiteral("HTSK"), false);
         platform::PromptRecorder prompts;
         platform::PrintRecorder printer;
-        QPointer<frm自定义票据打印> w = openFrontDesk(receipt(QStringLiteral("HTSK 合同收款单")));
+        FrontDeskReceipt r = receipt(QStringLiteral("HTSK 合同收款单"));
+        if (change.endsWith(QStringLiteral("NAMELESS")))
+            r.rows[1].cells[0].clear();
+        QPointer<frm自定义票据打印> w = openFrontDesk(r);
         for (const QString &statement : change.split(QStringLiteral("; "), Qt::SkipEmptyParts))
-            db::execute(statement);
+            if (statement != QStringLiteral("NAMELESS"))
+                db::execute(statement);
         prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         if (result.endsWith(QStringLiteral("！"))) {

@@ -212,8 +212,12 @@ void ContractRecordForm::SubmitContract()
     bool oaRoad = false;
     try {
         oaRoad = 在行政办公审批(page, plan, subject);
-        if (oaRoad)
+        if (oaRoad) {
+            // The sheet tells the contract as stored, not what the boxes hold unsaved: the
+            // submission takes the stored row (and the form shows it again afterwards anyway).
+            ShowContract();
             OA审批文件生成(page, plan, subject);
+        }
     } catch (const routing::SheetTemplateError &e) {
         Prompt::show(e.message(), kSystemTitle, PromptIcon::Information);
         return;
@@ -375,6 +379,7 @@ QString ContractRecordForm::SendOaApprovalFile(const QString &page, const QStrin
         r.postCode = who.CurrentPostCode;
         r.userId = who.CurrentUserId;
         r.relatedNumber = Text1.text(2);
+        r.shownVersion = m_loadedVersion;
         r.choices = choices;
         r.sheet = {page, plan, subject};
         r.deliveriesWithTime = sp.deliveriesWithTimeOfDay;

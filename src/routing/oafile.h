@@ -49,6 +49,7 @@ struct OaFileRequest {
     QString postCode;      // the drafting post
     QString userId;        // drafter, editor and audit user
     QString relatedNumber; // number of the related OA file picked for the contract, may be empty
+    QString shownVersion;  // the version of the contract's row the sheet and title were filled from
     ledger::RouteChoices choices; // what the user answered about the route
     FilledSheet sheet;
     bool deliveriesWithTime = true; // 送达时间 with the time of day (else the date alone)
@@ -60,7 +61,9 @@ struct OaFileResult {
     int fileId = 0;
 };
 // Creates and sends the file and marks the contract, with the seal of the route it travels on and
-// the stored contract's attachments, in the ledger's submission on the contract's
+// the stored contract's attachments; refused as changed, nothing written, when the contract's row
+// is no longer the one the sheet was filled from (shownVersion). All in the ledger's submission on
+// the contract's
 // route (ledger::submitOnRoute): refused, nothing written, unless the stored contract may be
 // submitted on the route it has now; refused as changed (ledger::submissionRouteChangedText) when
 // that route's OA file kind has no numbering rule with a head text. Throws db::DbError (nothing

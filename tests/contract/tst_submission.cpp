@@ -426,6 +426,31 @@ private slots:
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 印章名称 FROM XZ文件记录")), QStringLiteral("公章"));
     }
 
+    // The OA file tells the approvers the contract that is submitted: the stored row, not an amount
+    // typed into the form and never saved.
+    void oaFileTellsTheStoredContract()
+    {
+        ContractFixture f;
+        routeR1(true, false);
+        TestDb::insert(QStringLiteral("SystemSetup"), {{QStringLiteral("Code"), QStringLiteral("合同会签单模板")},
+                                                    {QStringLiteral("Value"), QStringLiteral("<p>《合同名称》《合同金额》</p>")}});
+        f.contract(QStringLiteral("HT-1"), {{QStringLiteral("合同金额"), 1000}});
+        paymentPlan(QStringLiteral("HT-1"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        QLineEdit *amount = form->Text1.edit(4);
+        QTest::mouseClick(amount, Qt::LeftButton);
+        QTest::keyClick(amount, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(amount, QStringLiteral("2000"));
+        QCOMPARE(amount->text(), QStringLiteral("2000"));
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), kSuccess);
+        const QByteArray body = TestDb::value(QStringLiteral("SELECT 文件内容 FROM XZ文件记录")).toByteArray();
+        const QString html = QString::fromUtf16(reinterpret_cast<const char16_t *>(body.constData()), body.size() / 2);
+        QVERIFY2(html.contains(QStringLiteral("1000")) && !html.contains(QStringLiteral("2000")), qPrintable(html));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同金额, 合同状态 FROM 合同信息")), QStringLiteral("1000/审批中"));
+    }
+
     void oaRoad()
     {
         ContractFixture f;

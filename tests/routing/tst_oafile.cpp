@@ -2,6 +2,7 @@
 // marked, all in one transaction; the countersign sheet against a golden file; the flow display.
 #include "db/query.h"
 #include "ledger/contractlife.h"
+#include "ledger/contractrecord.h"
 #include "routing/countersignsheet.h"
 #include "routing/flow.h"
 #include "routing/oafile.h"
@@ -55,6 +56,7 @@ OaFileRequest request(const QString &number)
 {
     OaFileRequest r;
     r.contractNumber = number;
+    r.shownVersion = ledger::storedVersion(number);
     r.title = QStringLiteral("保洁服务合同");
     r.deptCode = QStringLiteral("D03");
     r.postCode = QStringLiteral("P01");
@@ -212,6 +214,22 @@ private slots:
         db::execute(QStringLiteral("UPDATE 编码规则 SET 文头 = ' '"));
         const ledger::Result<OaFileResult> sent = sendOaApprovalFile(request(QStringLiteral("HT-1")));
         QCOMPARE(sent.message(), ledger::submissionRouteChangedText(QStringLiteral("HT-1")));
+        QCOMPARE(TestDb::count(QStringLiteral("XZ文件记录")), 0);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态, COALESCE(行政审批编号, '') FROM 合同信息")), QStringLiteral("未提交/"));
+    }
+
+    // The sheet was filled from the row as the window read it: a row changed since is refused as
+    // changed, nothing written.
+    void rowChangedSinceTheSheetWasFilled()
+    {
+        TestDb db;
+        contract(QStringLiteral("HT-1"));
+        const OaFileRequest r = request(QStringLiteral("HT-1"));
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同金额 = 2000 WHERE 合同编号 = 'HT-1'"));
+        const ledger::Result<OaFileResult> sent = sendOaApprovalFile(r);
+        QVERIFY(!sent);
+        QCOMPARE(sent.refusal().kind, ledger::Refusal::Kind::Changed);
+        QVERIFY2(sent.message().contains(QStringLiteral("本次提交没有写入任何数据")), qPrintable(sent.message()));
         QCOMPARE(TestDb::count(QStringLiteral("XZ文件记录")), 0);
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态, COALESCE(行政审批编号, '') FROM 合同信息")), QStringLiteral("未提交/"));
     }

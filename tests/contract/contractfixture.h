@@ -10,6 +10,7 @@
 #include "shell/contractform.h"
 #include "shell/signin.h"
 #include "support/testdb.h"
+#include "support/widgetinput.h"
 
 #include <QMdiSubWindow>
 #include <QAbstractButton>
@@ -186,15 +187,6 @@ public:
 
     // A window closed with deleteLater is gone once the posted deletions run.
     static void processDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-    static QPoint cellCentre(grid::FlexGrid *g, int row, int col)
-    {
-        return g->cellRect(row, col).center() - g->viewport()->geometry().topLeft();
-    }
-    static void clickCell(grid::FlexGrid *g, int row, int col)
-    {
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellCentre(g, row, col));
-    }
 
     // Clicks a row of a shown list.
     static void clickListRow(QListWidget *list, int row)

@@ -1,5 +1,7 @@
 #include "support/widgetinput.h"
 
+#include "grid/flexgrid.h"
+
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -23,6 +25,21 @@ void doubleClick(QWidget *widget, const QPoint &pos)
     QMouseEvent dbl(QEvent::MouseButtonDblClick, pos, widget->mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton, {});
     QApplication::sendEvent(widget, &dbl);
     QTest::mouseRelease(widget, Qt::LeftButton, {}, pos);
+}
+
+QPoint cellCentre(grid::FlexGrid *grid, int row, int col)
+{
+    return grid->cellRect(row, col).center() - grid->viewport()->geometry().topLeft();
+}
+
+void clickCell(grid::FlexGrid *grid, int row, int col)
+{
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, row, col));
+}
+
+void doubleClickCell(grid::FlexGrid *grid, int row, int col)
+{
+    doubleClick(grid->viewport(), cellCentre(grid, row, col));
 }
 
 void clickButton(QAbstractButton *button)

@@ -18,7 +18,6 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QLabel>
-#include <QKeyEvent>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -172,17 +171,6 @@ public:
         for (QMdiSubWindow *s : area->subWindowList())
             if (s->widget() == w)
                 area->setActiveSubWindow(s);
-    }
-
-    // Typing as the keyboard does, one key at a time (Chinese text included).
-    static void typeInto(QWidget *w, const QString &text)
-    {
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(w, &press);
-            QApplication::sendEvent(w, &release);
-        }
     }
 
     // A window closed with deleteLater is gone once the posted deletions run.

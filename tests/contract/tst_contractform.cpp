@@ -35,7 +35,7 @@ void clickItem(QListWidget *list, const QString &text)
 void type(QLineEdit *box, const QString &text)
 {
     box->clear();
-    ContractFixture::typeInto(box, text);
+    testing_support::typeInto(box, text);
 }
 
 // A click into a box: it takes the focus as it does under the user's mouse.
@@ -156,7 +156,7 @@ private slots:
         QTest::mouseClick(form->Command36, Qt::LeftButton);
         clickItem(form->Combo1, QStringLiteral("丙方"));
         testing_support::clickCell(g, 2, 2);
-        ContractFixture::typeInto(form->Text8, QStringLiteral("城南建设担保有限公司"));
+        testing_support::typeInto(form->Text8, QStringLiteral("城南建设担保有限公司"));
         QCOMPARE(g->TextMatrix(2, 2), QStringLiteral("城南建设担保有限公司"));
 
         QTest::mouseClick(form->Command2, Qt::LeftButton);
@@ -206,7 +206,7 @@ private slots:
         QVERIFY(!form->Text1.locked(1));
         clickInto(form->Text1.edit(1)); // entering the box clears the placeholder
         QVERIFY(form->Text1.text(1).isEmpty());
-        ContractFixture::typeInto(form->Text1.edit(1), QStringLiteral("HT-手工-01"));
+        testing_support::typeInto(form->Text1.edit(1), QStringLiteral("HT-手工-01"));
         tabOut(form->Text1.edit(1));
         clickInto(form->Text1.edit(1)); // a typed number stays
         QCOMPARE(form->Text1.text(1), QStringLiteral("HT-手工-01"));
@@ -641,10 +641,10 @@ private slots:
         testing_support::clickCell(g, 1, 0);
         QVERIFY(form->Picture7->isHidden()); // no delete mark on a row without a name
         testing_support::clickCell(g, 1, 2);
-        ContractFixture::typeInto(form->Text8, QStringLiteral("100"));
+        testing_support::typeInto(form->Text8, QStringLiteral("100"));
         QTest::mouseClick(form->Command38, Qt::LeftButton);
         QCOMPARE(form->List3->count(), 2);
-        ContractFixture::typeInto(form->Text8, QStringLiteral("%"));
+        testing_support::typeInto(form->Text8, QStringLiteral("%"));
         QTest::mouseClick(form->Command38, Qt::LeftButton);
         QCOMPARE(form->List3->count(), 1);
         form->Text8->setText(QStringLiteral("100元"));
@@ -709,7 +709,7 @@ private slots:
         QTest::mouseClick(form->Command36, Qt::LeftButton);
         clickItem(form->Combo1, QStringLiteral("丙方"));
         testing_support::clickCell(g, 2, 2);
-        ContractFixture::typeInto(form->Text8, QStringLiteral("新加单位"));
+        testing_support::typeInto(form->Text8, QStringLiteral("新加单位"));
         testing_support::clickCell(g, 1, 0);
         testing_support::clickButton(form->Picture7);
         QCOMPARE(TestDb::count(QStringLiteral("合同相关方设置")), 0);
@@ -730,7 +730,7 @@ private slots:
         testing_support::clickCell(g, 1, 2);
         QCOMPARE(form->Text8->text(), QStringLiteral("青禾园林工程有限公司")); // showing the name changes nothing
         QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("S001"));
-        ContractFixture::typeInto(form->Text8, QStringLiteral("另一家"));
+        testing_support::typeInto(form->Text8, QStringLiteral("另一家"));
         for (int col = 3; col <= 6; ++col)
             QVERIFY2(g->TextMatrix(1, col).isEmpty(), qPrintable(g->TextMatrix(1, col)));
         // Picking the supplier again brings its data back.

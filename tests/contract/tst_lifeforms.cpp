@@ -220,7 +220,7 @@ private slots:
             auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget());
             QVERIFY(box);
             box->selectAll();
-            ContractFixture::typeInto(box, text);
+            testing_support::typeInto(box, text);
             for (int i = 0; i < tabs; ++i) {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
                 path << QApplication::focusWidget()->objectName();

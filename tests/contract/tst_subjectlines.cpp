@@ -135,7 +135,7 @@ private slots:
         QVERIFY(form->Text6->isVisible());
         g->setRow(2);
         QVERIFY(form->Text6->isHidden());
-        ContractFixture::typeInto(form->Text6, QStringLiteral("丙"));
+        testing_support::typeInto(form->Text6, QStringLiteral("丙"));
         QTest::keyClick(form->Text6, Qt::Key_Return);
         QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("甲"));
         QCOMPARE(g->TextMatrix(2, 1), QStringLiteral("乙"));
@@ -143,7 +143,7 @@ private slots:
         testing_support::clickCell(g, 1, 3);
         QVERIFY(form->Text6->isVisible());
         form->Text6->selectAll();
-        ContractFixture::typeInto(form->Text6, QStringLiteral("4"));
+        testing_support::typeInto(form->Text6, QStringLiteral("4"));
         testing_support::clickCell(g, 2, 6);
         QCOMPARE(form->subjectNumber(1, 3), QStringLiteral("4"));
         QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("4.00"));

@@ -304,9 +304,9 @@ private slots:
         ContractRecordForm *w = f.openVariant(variant, QStringLiteral("修改"), QStringLiteral("WX-1"));
         QVERIFY(w->Command2->isEnabled());
         w->Text1.edit(4)->clear();
-        ContractFixture::typeInto(w->Text1.edit(4), QStringLiteral("500"));
+        testing_support::typeInto(w->Text1.edit(4), QStringLiteral("500"));
         w->Text1.edit(0)->clear();
-        ContractFixture::typeInto(w->Text1.edit(0), QStringLiteral("本窗口的名称"));
+        testing_support::typeInto(w->Text1.edit(0), QStringLiteral("本窗口的名称"));
 
         // Another workstation, on its own connection.
         {

@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 #include <QDir>
 #include <QPixmap>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -40,6 +41,16 @@ void clickCell(grid::FlexGrid *grid, int row, int col)
 void doubleClickCell(grid::FlexGrid *grid, int row, int col)
 {
     doubleClick(grid->viewport(), cellCentre(grid, row, col));
+}
+
+void typeInto(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+    }
 }
 
 void clickButton(QAbstractButton *button)

@@ -26,6 +26,10 @@ QPoint cellCentre(grid::FlexGrid *grid, int row, int col);
 void clickCell(grid::FlexGrid *grid, int row, int col);
 void doubleClickCell(grid::FlexGrid *grid, int row, int col);
 
+// Types the text into the widget as the keyboard does, a press and a release for each character
+// (Chinese text included); the widget is expected to have the focus.
+void typeInto(QWidget *widget, const QString &text);
+
 // A left click where a user presses the button: on the mark of a tick box or an option button
 // (their label need not fill the widget, and a click beside it does nothing), in the middle of any
 // other button.

@@ -1,8 +1,7 @@
 #pragma once
 // Finding a contract in a list window's grid and clicking its row, as the app tests do.
 #include "grid/flexgrid.h"
-
-#include <QTest>
+#include "support/widgetinput.h"
 
 namespace app_test {
 
@@ -19,7 +18,7 @@ inline int rowOf(const grid::FlexGrid *g, const QString &number)
 inline void clickRow(grid::FlexGrid *g, int row)
 {
     g->setTopRow(row);
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(row, 1).center() - g->viewport()->geometry().topLeft());
+    testing_support::clickCell(g, row, 1);
 }
 
 } // namespace app_test

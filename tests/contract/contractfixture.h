@@ -10,6 +10,7 @@
 #include "shell/contractform.h"
 #include "shell/signin.h"
 #include "support/testdb.h"
+#include "support/widgetinput.h"
 
 #include <QMdiSubWindow>
 #include <QAbstractButton>
@@ -17,7 +18,6 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QLabel>
-#include <QKeyEvent>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -173,28 +173,8 @@ public:
                 area->setActiveSubWindow(s);
     }
 
-    // Typing as the keyboard does, one key at a time (Chinese text included).
-    static void typeInto(QWidget *w, const QString &text)
-    {
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(w, &press);
-            QApplication::sendEvent(w, &release);
-        }
-    }
-
     // A window closed with deleteLater is gone once the posted deletions run.
     static void processDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-    static QPoint cellCentre(grid::FlexGrid *g, int row, int col)
-    {
-        return g->cellRect(row, col).center() - g->viewport()->geometry().topLeft();
-    }
-    static void clickCell(grid::FlexGrid *g, int row, int col)
-    {
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellCentre(g, row, col));
-    }
 
     // Clicks a row of a shown list.
     static void clickListRow(QListWidget *list, int row)

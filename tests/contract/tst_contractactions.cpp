@@ -372,7 +372,7 @@ private slots:
 
         // Opening writes the copy under the attachment's own folder and opens it.
         OpenRecorder opener;
-        ContractFixture::clickCell(g, 2, 2);
+        testing_support::clickCell(g, 2, 2);
         QCOMPARE(opener.opened.size(), 1);
         const QString expected = platform::ProgramFolder::subFolder(QStringLiteral("Temp")) + QLatin1Char('/') +
                                  QString::number(g->RowData(2)) + QStringLiteral("/报价单.pdf");
@@ -386,7 +386,7 @@ private slots:
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("确认要删除 报价单.pdf 这个文件？"));
         QCOMPARE(TestDb::count(QStringLiteral("合同信息附件")), 2);
         QVERIFY(form->Command8->isEnabled());
-        ContractFixture::clickCell(g, 1, 1); // the row, not its 浏览 cell
+        testing_support::clickCell(g, 1, 1); // the row, not its 浏览 cell
         QVERIFY(form->Command8->isEnabled());
         QTest::mouseClick(form->Command8, Qt::LeftButton);
         QCOMPARE(TestDb::count(QStringLiteral("合同信息附件")), 1);
@@ -416,7 +416,7 @@ private slots:
                                                     {QStringLiteral("附件"), QByteArray("0123456789")}});
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
         OpenRecorder opener;
-        ContractFixture::clickCell(form->MSFlexGrid2, 1, 2);
+        testing_support::clickCell(form->MSFlexGrid2, 1, 2);
         if (copyName.isEmpty()) {
             QVERIFY(opener.opened.isEmpty());
             return;

@@ -35,7 +35,7 @@ void clickItem(QListWidget *list, const QString &text)
 void type(QLineEdit *box, const QString &text)
 {
     box->clear();
-    ContractFixture::typeInto(box, text);
+    testing_support::typeInto(box, text);
 }
 
 // A click into a box: it takes the focus as it does under the user's mouse.
@@ -135,28 +135,28 @@ private slots:
 
         // Row 1: role 乙方 (chosen again), a supplier from the picker.
         grid::FlexGrid *g = form->MSFlexGrid5;
-        ContractFixture::clickCell(g, 1, 1);
+        testing_support::clickCell(g, 1, 1);
         QVERIFY(!form->Command36->isHidden());
         QTest::mouseClick(form->Command36, Qt::LeftButton);
         QVERIFY(!form->Combo1->isHidden());
         clickItem(form->Combo1, QStringLiteral("乙方"));
         QVERIFY(form->Combo1->isHidden());
         QCOMPARE(g->Rows(), 3); // a role on the last row opens a new entry row
-        ContractFixture::clickCell(g, 1, 2);
+        testing_support::clickCell(g, 1, 2);
         QVERIFY(!form->Text8->isHidden() && !form->Command37->isHidden());
         QTest::mouseClick(form->Command37, Qt::LeftButton);
         QVERIFY(!form->Picture9->isHidden());
-        ContractFixture::clickCell(form->MSFlexGrid3, 1, 2); // S001 青禾园林工程有限公司
+        testing_support::clickCell(form->MSFlexGrid3, 1, 2); // S001 青禾园林工程有限公司
         QTest::mouseClick(form->Command24, Qt::LeftButton);
         QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("青禾园林工程有限公司"));
         QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("S001"));
         QCOMPARE(g->TextMatrix(1, 4), QStringLiteral("工商银行"));
         // Row 2: role 丙方, a name typed into the cell.
-        ContractFixture::clickCell(g, 2, 1);
+        testing_support::clickCell(g, 2, 1);
         QTest::mouseClick(form->Command36, Qt::LeftButton);
         clickItem(form->Combo1, QStringLiteral("丙方"));
-        ContractFixture::clickCell(g, 2, 2);
-        ContractFixture::typeInto(form->Text8, QStringLiteral("城南建设担保有限公司"));
+        testing_support::clickCell(g, 2, 2);
+        testing_support::typeInto(form->Text8, QStringLiteral("城南建设担保有限公司"));
         QCOMPARE(g->TextMatrix(2, 2), QStringLiteral("城南建设担保有限公司"));
 
         QTest::mouseClick(form->Command2, Qt::LeftButton);
@@ -206,7 +206,7 @@ private slots:
         QVERIFY(!form->Text1.locked(1));
         clickInto(form->Text1.edit(1)); // entering the box clears the placeholder
         QVERIFY(form->Text1.text(1).isEmpty());
-        ContractFixture::typeInto(form->Text1.edit(1), QStringLiteral("HT-手工-01"));
+        testing_support::typeInto(form->Text1.edit(1), QStringLiteral("HT-手工-01"));
         tabOut(form->Text1.edit(1));
         clickInto(form->Text1.edit(1)); // a typed number stays
         QCOMPARE(form->Text1.text(1), QStringLiteral("HT-手工-01"));
@@ -638,13 +638,13 @@ private slots:
                                                      {QStringLiteral("合格供方编号"), QStringLiteral("S777")}});
         Frm合同信息 *form = f.open(QStringLiteral("新增"));
         grid::FlexGrid *g = form->MSFlexGrid5;
-        ContractFixture::clickCell(g, 1, 0);
+        testing_support::clickCell(g, 1, 0);
         QVERIFY(form->Picture7->isHidden()); // no delete mark on a row without a name
-        ContractFixture::clickCell(g, 1, 2);
-        ContractFixture::typeInto(form->Text8, QStringLiteral("100"));
+        testing_support::clickCell(g, 1, 2);
+        testing_support::typeInto(form->Text8, QStringLiteral("100"));
         QTest::mouseClick(form->Command38, Qt::LeftButton);
         QCOMPARE(form->List3->count(), 2);
-        ContractFixture::typeInto(form->Text8, QStringLiteral("%"));
+        testing_support::typeInto(form->Text8, QStringLiteral("%"));
         QTest::mouseClick(form->Command38, Qt::LeftButton);
         QCOMPARE(form->List3->count(), 1);
         form->Text8->setText(QStringLiteral("100元"));
@@ -675,7 +675,7 @@ private slots:
         // Deleting a row of a contract not saved yet removes only the row.
         QCOMPARE(g->Rows(), 2);
         g->setRows(3);
-        ContractFixture::clickCell(g, 1, 0);
+        testing_support::clickCell(g, 1, 0);
         QVERIFY(!form->Picture7->isHidden());
         f.prompts.script({PromptAnswer::No});
         testing_support::clickButton(form->Picture7);
@@ -695,9 +695,9 @@ private slots:
         ContractFixture::party(id, QStringLiteral("丙方"), QStringLiteral("乙公司"));
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
         grid::FlexGrid *g = form->MSFlexGrid5;
-        ContractFixture::clickCell(g, 2, 2);
+        testing_support::clickCell(g, 2, 2);
         form->Text8->setText(QStringLiteral("未保存的改名"));
-        ContractFixture::clickCell(g, 1, 0);
+        testing_support::clickCell(g, 1, 0);
         testing_support::clickButton(form->Picture7);
         QCOMPARE(TestDb::count(QStringLiteral("合同相关方设置")), 1);
         QCOMPARE(g->Rows(), 3); // the other party, unsaved change kept, and the entry row
@@ -705,12 +705,12 @@ private slots:
         QCOMPARE(g->TextMatrix(1, 0), QStringLiteral("1"));
         QVERIFY(form->Picture7->isHidden());
         // A row added but not saved survives the delete of a stored one.
-        ContractFixture::clickCell(g, 2, 1);
+        testing_support::clickCell(g, 2, 1);
         QTest::mouseClick(form->Command36, Qt::LeftButton);
         clickItem(form->Combo1, QStringLiteral("丙方"));
-        ContractFixture::clickCell(g, 2, 2);
-        ContractFixture::typeInto(form->Text8, QStringLiteral("新加单位"));
-        ContractFixture::clickCell(g, 1, 0);
+        testing_support::clickCell(g, 2, 2);
+        testing_support::typeInto(form->Text8, QStringLiteral("新加单位"));
+        testing_support::clickCell(g, 1, 0);
         testing_support::clickButton(form->Picture7);
         QCOMPARE(TestDb::count(QStringLiteral("合同相关方设置")), 0);
         QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("新加单位"));
@@ -721,21 +721,21 @@ private slots:
         ContractFixture f;
         Frm合同信息 *form = f.open(QStringLiteral("新增"));
         grid::FlexGrid *g = form->MSFlexGrid5;
-        ContractFixture::clickCell(g, 1, 2);
+        testing_support::clickCell(g, 1, 2);
         QTest::mouseClick(form->Command37, Qt::LeftButton);
-        ContractFixture::clickCell(form->MSFlexGrid3, 1, 2); // S001 青禾园林工程有限公司
+        testing_support::clickCell(form->MSFlexGrid3, 1, 2); // S001 青禾园林工程有限公司
         QTest::mouseClick(form->Command24, Qt::LeftButton);
         QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("S001"));
         QVERIFY(!g->TextMatrix(1, 4).isEmpty());
-        ContractFixture::clickCell(g, 1, 2);
+        testing_support::clickCell(g, 1, 2);
         QCOMPARE(form->Text8->text(), QStringLiteral("青禾园林工程有限公司")); // showing the name changes nothing
         QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("S001"));
-        ContractFixture::typeInto(form->Text8, QStringLiteral("另一家"));
+        testing_support::typeInto(form->Text8, QStringLiteral("另一家"));
         for (int col = 3; col <= 6; ++col)
             QVERIFY2(g->TextMatrix(1, col).isEmpty(), qPrintable(g->TextMatrix(1, col)));
         // Picking the supplier again brings its data back.
         QTest::mouseClick(form->Command37, Qt::LeftButton);
-        ContractFixture::clickCell(form->MSFlexGrid3, 1, 2);
+        testing_support::clickCell(form->MSFlexGrid3, 1, 2);
         QTest::mouseClick(form->Command24, Qt::LeftButton);
         QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("S001"));
     }
@@ -748,7 +748,7 @@ private slots:
                                   QStringLiteral("中国工商银行股份有限公司滨江支行营业部"), QStringLiteral("6222021234567890123"),
                                   QStringLiteral("91330100MA2AXXXX9X"));
         Frm合同信息 *form = f.open(QStringLiteral("新增"));
-        ContractFixture::clickCell(form->MSFlexGrid5, 1, 2);
+        testing_support::clickCell(form->MSFlexGrid5, 1, 2);
         QTest::mouseClick(form->Command37, Qt::LeftButton);
         QVERIFY(form->Picture9->isVisible());
         grid::FlexGrid *g = form->MSFlexGrid3;
@@ -769,9 +769,9 @@ private slots:
         grid::FlexGrid *s = form->MSFlexGrid3;
         QCOMPARE(s->TextMatrix(2, 2), QStringLiteral("明达维修第二分公司")); // by number: S002 above S003
         QCOMPARE(s->TextMatrix(3, 2), QStringLiteral("明达维修"));
-        ContractFixture::clickCell(form->MSFlexGrid5, 1, 2);
+        testing_support::clickCell(form->MSFlexGrid5, 1, 2);
         QTest::mouseClick(form->Command37, Qt::LeftButton);
-        ContractFixture::clickCell(s, 3, 2);
+        testing_support::clickCell(s, 3, 2);
         QCOMPARE(form->Text2->text(), QStringLiteral("明达维修"));
         QCOMPARE(form->ChosenSupplier.number, QStringLiteral("S003"));
         QCOMPARE(s->Row(), 3);
@@ -786,7 +786,7 @@ private slots:
         QVERIFY(form->Picture9->isHidden());
         // Closing the picker changes nothing.
         QTest::mouseClick(form->Command37, Qt::LeftButton);
-        ContractFixture::clickCell(s, 2, 2);
+        testing_support::clickCell(s, 2, 2);
         QTest::mouseClick(form->Command25, Qt::LeftButton);
         QCOMPARE(form->MSFlexGrid5->TextMatrix(1, 3), QStringLiteral("S003"));
     }
@@ -797,7 +797,7 @@ private slots:
         ContractFixture f;
         Frm合同信息 *form = f.open(QStringLiteral("新增"));
         fillValidHeader(form);
-        ContractFixture::clickCell(form->MSFlexGrid5, 1, 2);
+        testing_support::clickCell(form->MSFlexGrid5, 1, 2);
         form->Text8->setText(QStringLiteral("某公司"));
         db::execute(QStringLiteral("DROP TABLE 合同相关方设置"));
         QTest::mouseClick(form->Command2, Qt::LeftButton);

@@ -304,7 +304,7 @@ private slots:
                                                      {QStringLiteral("名称"), QStringLiteral("报价单.pdf")},
                                                      {QStringLiteral("类别"), QStringLiteral("文件")}});
         w->附件列表(w->Text1.tag(1).toInt());
-        ContractFixture::clickCell(w->MSFlexGrid2, 1, 1);
+        testing_support::clickCell(w->MSFlexGrid2, 1, 1);
         QCOMPARE(w->MSFlexGrid2->Row(), 1);
         QVERIFY(!w->Command8->isEnabled());
         QTest::mouseClick(w->Command6, Qt::LeftButton);

@@ -30,8 +30,6 @@ QString stored(const QString &column, const QString &number)
     return v.isNull() ? QString() : v.toString().left(10);
 }
 
-using EffectFixture = EffectFormFixture;
-
 Fields approved(const Fields &more = {})
 {
     return Fields{{QStringLiteral("合同状态"), QStringLiteral("审批通过")},
@@ -119,7 +117,7 @@ private slots:
         QFETCH(QVariant, passed);
         QFETCH(QVariant, ended);
         QFETCH(bool, offered);
-        EffectFixture f;
+        EffectFormFixture f;
         f.contract(QStringLiteral("HT-1"), approved({{QStringLiteral("流转通过"), passed}, {QStringLiteral("流转结束日期"), ended}}));
         Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-1"));
         QCOMPARE(w->Command18->isEnabled(), offered);
@@ -130,7 +128,7 @@ private slots:
     // the form shows the contract as stored afterwards.
     void effectKeepsTheSigning()
     {
-        EffectFixture f;
+        EffectFormFixture f;
         f.contract(QStringLiteral("HT-1"), approved({{QStringLiteral("合同状态"), QStringLiteral("签约完成")},
                                                      {QStringLiteral("合同签订日期"), QStringLiteral("2025-03-06")},
                                                      {QStringLiteral("对方签约人"), QStringLiteral("王五")}}));
@@ -160,7 +158,7 @@ private slots:
     // effectiveness form puts it into force.
     void theRenewalMadeAtTerminationTakesEffect()
     {
-        EffectFixture f;
+        EffectFormFixture f;
         const ledger::Result<QString> renewal = renewalMadeAtTermination();
         QVERIFY(renewal);
         Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("修改"), *renewal);
@@ -196,8 +194,7 @@ private slots:
     }
 
     // The panel by keyboard: Tab goes from box to box in the order they are shown, so that what
-    // is typed box by box lands where it is meant; the supplement keeps the old contract's
-    // 开口合同.
+    // is typed box by box lands where it is meant; Backtab goes back the same way.
     void panelBoxesByTab()
     {
         ContractFixture f;
@@ -210,7 +207,7 @@ private slots:
         // the number box and its tick to the start, then end and amount. Each text lands in its own
         // box, none in the type box.
         form->Text5[0]->clear();
-        form->Text5[0]->setFocus();
+        QTest::mouseClick(form->Text5[0], Qt::LeftButton);
         QVERIFY(form->Text5[0]->hasFocus());
         QVERIFY(form->Check3->isChecked());
         const QList<std::pair<QString, int>> typed{{QStringLiteral("补充协议"), 3}, {QStringLiteral("2026-01-01"), 1},
@@ -220,7 +217,7 @@ private slots:
             auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget());
             QVERIFY(box);
             box->selectAll();
-            ContractFixture::typeInto(box, text);
+            testing_support::typeInto(box, text);
             for (int i = 0; i < tabs; ++i) {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
                 path << QApplication::focusWidget()->objectName();
@@ -237,8 +234,8 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), form->Text5[4]);
     }
 
-    // A date typed into the supplement's amount is not taken: the refusal names it and nothing is
-    // written; typed as an amount, the supplement is made.
+    // A date typed into the supplement's amount is not taken: the refusal names it, nothing is
+    // written and the button stays usable.
     void supplementAmountReadStrictly()
     {
         ContractFixture f;

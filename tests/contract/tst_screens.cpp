@@ -77,7 +77,7 @@ private slots:
         ContractFixture::clickListRow(form->List1, 0);
         f.open(QStringLiteral("修改"), QStringLiteral("WX-00000001"));
         save(form, QStringLiteral("03-edit"));
-        ContractFixture::clickCell(form->MSFlexGrid5, 1, 2);
+        testing_support::clickCell(form->MSFlexGrid5, 1, 2);
         save(form, QStringLiteral("04-party-name"));
         QTest::mouseClick(form->Command37, Qt::LeftButton);
         save(form, QStringLiteral("05-suppliers"));
@@ -85,7 +85,7 @@ private slots:
         QTest::mouseClick(form->Command4, Qt::LeftButton);
         save(form, QStringLiteral("06-party-data"));
         QTest::mouseClick(form->Command22, Qt::LeftButton);
-        ContractFixture::clickCell(form->MSFlexGrid5, 1, 1);
+        testing_support::clickCell(form->MSFlexGrid5, 1, 1);
         QTest::mouseClick(form->Command36, Qt::LeftButton);
         save(form, QStringLiteral("07-roles"));
         f.open(QStringLiteral("查看"), QStringLiteral("GG-00000004"));
@@ -108,7 +108,7 @@ private slots:
                                                    {QStringLiteral("金额"), 102600}});
         f.open(QStringLiteral("修改"), QStringLiteral("WX-00000001"));
         QTest::mouseClick(form->Command32, Qt::LeftButton);
-        ContractFixture::clickCell(form->MSFlexGrid4, 1, 3);
+        testing_support::clickCell(form->MSFlexGrid4, 1, 3);
         save(form, QStringLiteral("12-subject-lines"));
     }
 

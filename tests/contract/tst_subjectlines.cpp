@@ -39,7 +39,7 @@ void storedLine(const QString &number, const QString &name, double amount)
 // Types a value into a cell through the editor and presses Enter.
 void enter(Frm合同信息 *form, int row, int col, const QString &text)
 {
-    ContractFixture::clickCell(form->MSFlexGrid4, row, col);
+    testing_support::clickCell(form->MSFlexGrid4, row, col);
     QVERIFY(form->Text6->isVisible());
     form->Text6->setText(text);
     QTest::keyClick(form->Text6, Qt::Key_Return);
@@ -131,20 +131,20 @@ private slots:
         QTest::mouseClick(form->Command32, Qt::LeftButton);
         grid::FlexGrid *g = form->MSFlexGrid4;
         QCOMPARE(g->Rows(), 3);
-        ContractFixture::clickCell(g, 1, 1);
+        testing_support::clickCell(g, 1, 1);
         QVERIFY(form->Text6->isVisible());
         g->setRow(2);
         QVERIFY(form->Text6->isHidden());
-        ContractFixture::typeInto(form->Text6, QStringLiteral("丙"));
+        testing_support::typeInto(form->Text6, QStringLiteral("丙"));
         QTest::keyClick(form->Text6, Qt::Key_Return);
         QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("甲"));
         QCOMPARE(g->TextMatrix(2, 1), QStringLiteral("乙"));
 
-        ContractFixture::clickCell(g, 1, 3);
+        testing_support::clickCell(g, 1, 3);
         QVERIFY(form->Text6->isVisible());
         form->Text6->selectAll();
-        ContractFixture::typeInto(form->Text6, QStringLiteral("4"));
-        ContractFixture::clickCell(g, 2, 6);
+        testing_support::typeInto(form->Text6, QStringLiteral("4"));
+        testing_support::clickCell(g, 2, 6);
         QCOMPARE(form->subjectNumber(1, 3), QStringLiteral("4"));
         QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("4.00"));
         QCOMPARE(form->subjectNumber(2, 3), QString());
@@ -269,7 +269,7 @@ private slots:
             form->MSFlexGrid4->setRow(1);
             press = form->Command33;
         } else {
-            ContractFixture::clickCell(form->MSFlexGrid5, 1, 0);
+            testing_support::clickCell(form->MSFlexGrid5, 1, 0);
             QVERIFY(!form->Picture7->isHidden());
         }
         db::execute(change); // another workstation

@@ -15,9 +15,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTest>
 
 using platform::PromptAnswer;
@@ -76,7 +73,7 @@ Frm合同信息生效处理 *openEffectiveness(const QString &number, bool route
 }
 
 // Another workstation changes the rows, on its own connection, while this one's user reads the
-// question that begins with `question`; the recorder answers it.
+// question that begins with `question`; the recorder answers it. failure(): the change's error.
 class ChangeWhileAsked : public platform::PromptBackend {
 public:
     ChangeWhileAsked(platform::PromptRecorder &recorder, QString file, QString question, QString change)
@@ -87,26 +84,15 @@ public:
     ~ChangeWhileAsked() override { platform::Prompt::setBackend(&m_recorder); }
     PromptAnswer ask(const platform::PromptMessage &message) override
     {
-        if (message.text.startsWith(m_question)) {
-            {
-                QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("workstation2"));
-                other.setDatabaseName(m_file);
-                if (other.open())
-                    for (const QString &sql : m_change.split(QLatin1Char(';'))) {
-                        QSqlQuery q(other);
-                        if (!q.exec(sql))
-                            qWarning("%s", qPrintable(q.lastError().text()));
-                    }
-                other.close();
-            }
-            QSqlDatabase::removeDatabase(QStringLiteral("workstation2"));
-        }
+        if (message.text.startsWith(m_question))
+            m_failure = TestDb::runElsewhere(m_file, m_change);
         return m_recorder.ask(message);
     }
+    QString failure() const { return m_failure; }
 
 private:
     platform::PromptRecorder &m_recorder;
-    QString m_file, m_question, m_change;
+    QString m_file, m_question, m_change, m_failure;
 };
 
 struct EffectivenessCleanup {
@@ -559,6 +545,7 @@ private slots:
         ChangeWhileAsked meanwhile(f.prompts, f.db.file(), question, change);
         f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
         QTest::mouseClick(form->Command9, Qt::LeftButton);
+        QVERIFY2(meanwhile.failure().isEmpty(), qPrintable(meanwhile.failure()));
         QVERIFY(f.prompts.texts().join(QLatin1Char('|')).contains(question));
         QTEST(f.prompts.texts().last(), "message");
         QTEST(TestDb::rows(QStringLiteral("SELECT 岗位编号 FROM 合同实际流转路径设置 ORDER BY ID")), "route");

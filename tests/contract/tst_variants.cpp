@@ -8,9 +8,6 @@
 #include "support/testmain.h"
 
 #include <QCheckBox>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -304,22 +301,13 @@ private slots:
         ContractRecordForm *w = f.openVariant(variant, QStringLiteral("修改"), QStringLiteral("WX-1"));
         QVERIFY(w->Command2->isEnabled());
         w->Text1.edit(4)->clear();
-        ContractFixture::typeInto(w->Text1.edit(4), QStringLiteral("500"));
+        testing_support::typeInto(w->Text1.edit(4), QStringLiteral("500"));
         w->Text1.edit(0)->clear();
-        ContractFixture::typeInto(w->Text1.edit(0), QStringLiteral("本窗口的名称"));
+        testing_support::typeInto(w->Text1.edit(0), QStringLiteral("本窗口的名称"));
 
         // Another workstation, on its own connection.
-        {
-            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("workstation2"));
-            other.setDatabaseName(f.db.file());
-            QVERIFY(other.open());
-            for (const QString &sql : change.split(QLatin1Char(';'))) {
-                QSqlQuery q(other);
-                QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
-            }
-            other.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("workstation2"));
+        const QString failed = TestDb::runElsewhere(f.db.file(), change);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
 
         const auto stored = [] {
             return TestDb::value(QStringLiteral("SELECT 合同名称 || '|' || CAST(合同金额 AS INTEGER) FROM 合同信息")).toString();

@@ -242,7 +242,7 @@ private slots:
         Frm合同信息查看 *form = openView(QStringLiteral("WX-1"));
         QCOMPARE(form->MSFlexGrid5->TextMatrix(1, 2), QStringLiteral("青禾园林工程有限公司"));
         QVERIFY(form->MSFlexGrid5->isEnabled());
-        ContractFixture::clickCell(form->MSFlexGrid5, 1, 1);
+        testing_support::clickCell(form->MSFlexGrid5, 1, 1);
         QCOMPARE(form->MSFlexGrid5->Row(), 1);
         QVERIFY(form->Command36->isHidden() && form->Text8->isHidden() && form->Picture7->isHidden());
     }

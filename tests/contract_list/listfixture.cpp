@@ -16,11 +16,6 @@ namespace {
 const QStringList kRegistered{QStringLiteral("frm合同付款处理"), QStringLiteral("frm合同履行计划"),
                               QStringLiteral("frm合同到期处理")};
 
-QPoint cellCentre(grid::FlexGrid *g, int row, int col)
-{
-    return g->cellRect(row, col).center() - g->viewport()->geometry().topLeft();
-}
-
 } // namespace
 
 ListFixture::ListFixture() : m_area(std::make_unique<QMdiArea>())
@@ -192,11 +187,11 @@ void ListFixture::clickRow(int row) { clickRow(grid(), row); }
 void ListFixture::clickRow(grid::FlexGrid *g, int row)
 {
     g->setTopRow(row);
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellCentre(g, row, 1));
+    testing_support::clickCell(g, row, 1);
 }
 
 void ListFixture::doubleClickRow(int row)
 {
     grid()->setTopRow(row);
-    testing_support::doubleClick(grid()->viewport(), cellCentre(grid(), row, 1));
+    testing_support::doubleClickCell(grid(), row, 1);
 }

@@ -180,8 +180,7 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             f.clickRow(f.numbers().indexOf(QStringLiteral("A")) + 1);
             QVERIFY(w->Command5->isEnabled());
-            const QPoint heading = g->cellRect(0, 1).center() - g->viewport()->geometry().topLeft();
-            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, heading);
+            testing_support::clickCell(g, 0, 1);
             const QString current = g->TextMatrix(g->Row(), 1);
             QCOMPARE(w->Command5->isEnabled(), current == QStringLiteral("A"));
             QCOMPARE(w->Command7->isEnabled(), current == QStringLiteral("A")); // B is the viewing type
@@ -199,9 +198,8 @@ private slots:
         QVERIFY(w->Command5->isEnabled());
         // Sorted by the number, the other way round: B now stands where A stood.
         grid::FlexGrid *g = f.grid();
-        const QPoint heading = g->cellRect(0, 1).center() - g->viewport()->geometry().topLeft();
         for (int i = 0; i < 2 && g->TextMatrix(rowA, 1) == QStringLiteral("A"); ++i)
-            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, heading);
+            testing_support::clickCell(g, 0, 1);
         QCOMPARE(g->TextMatrix(g->Row(), 1), QStringLiteral("B"));
         QVERIFY(!w->Command5->isEnabled());
         f.prompts.clear();

@@ -45,8 +45,7 @@ QTreeWidgetItem *node(frm合同管理 *w, const QString &code) { return common::
 // A press on a header cell, as the user does it.
 void pressHeader(grid::FlexGrid *g, int col)
 {
-    const QPoint p = g->cellRect(0, col).center() - g->viewport()->geometry().topLeft();
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, p);
+    testing_support::clickCell(g, 0, col);
 }
 
 } // namespace

@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -394,13 +393,8 @@ private slots:
         d->show();
         QVERIFY(QTest::qWaitForWindowExposed(d.get()));
         d->activateWindow();
-        d->Text2->setFocus();
-        for (const QChar c : QStringLiteral("合同期满")) { // typed as the keyboard does
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(d->Text2, &press);
-            QApplication::sendEvent(d->Text2, &release);
-        }
+        QTest::mouseClick(d->Text2->viewport(), Qt::LeftButton);
+        testing_support::typeInto(d->Text2, QStringLiteral("合同期满"));
         QTest::keyClick(d->Text2, Qt::Key_Tab);
         QCOMPARE(d->Text2->toPlainText(), QStringLiteral("合同期满"));
         QVERIFY(!d->Text2->hasFocus());

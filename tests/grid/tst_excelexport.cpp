@@ -61,7 +61,6 @@ struct OpenedFiles {
 
 QString outputFile(const QString &name) { return QDir(platform::ProgramFolder::subFolder(QStringLiteral("output"))).filePath(name); }
 
-QPoint chooserCell(FlexGrid *g, int row, int col) { return g->cellRect(row, col).center() - g->viewport()->geometry().topLeft(); }
 
 QByteArray fileBytes(const QString &path)
 {
@@ -147,9 +146,9 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         FlexGrid *g = w.Grid1;
-        testing_support::doubleClick(g->viewport(), chooserCell(g, 1, 2));
+        testing_support::doubleClickCell(g, 1, 2);
         QCOMPARE(g->TextMatrix(1, 2), QString());
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, chooserCell(g, 0, 2));
+        testing_support::clickCell(g, 0, 2);
         QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("√"));
         QCOMPARE(g->ColAlignment(2), 4);
     }
@@ -198,7 +197,7 @@ private slots:
         OpenedFiles opened;
         platform::PromptRecorder rec;
         // Untick 合同名称: the other columns close up.
-        testing_support::doubleClick(w.Grid1->viewport(), chooserCell(w.Grid1, 1, 2));
+        testing_support::doubleClickCell(w.Grid1, 1, 2);
         QTest::mouseClick(w.Command2, Qt::LeftButton);
         QVERIFY2(rec.messages().isEmpty(), qPrintable(rec.texts().join(QLatin1Char('|'))));
         QVERIFY(!w.isVisible());

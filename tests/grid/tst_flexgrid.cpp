@@ -30,11 +30,6 @@ QStringList column(const FlexGrid &g, int col)
     return out;
 }
 
-QPoint centreOf(FlexGrid &g, int row, int col)
-{
-    return g.cellRect(row, col).center() - g.viewport()->geometry().topLeft();
-}
-
 
 } // namespace
 
@@ -351,20 +346,20 @@ private slots:
         QSignalSpy clicks(&g, &FlexGrid::Click), doubles(&g, &FlexGrid::DblClick), moves(&g, &FlexGrid::RowColChange),
             downs(&g, &FlexGrid::MouseDown);
 
-        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, centreOf(g, 2, 2));
+        testing_support::clickCell(&g, 2, 2);
         QCOMPARE(g.Row(), 2);
         QCOMPARE(g.Col(), 2);
         QCOMPARE(g.MouseRow(), 2);
         QCOMPARE(clicks.size(), 1);
         QCOMPARE(moves.size(), 1);
         QCOMPARE(downs.size(), 1);
-        const QPoint p = centreOf(g, 2, 2);
+        const QPoint p = testing_support::cellCentre(&g, 2, 2);
         QCOMPARE(downs.at(0).at(0).toInt(), 1);
         QCOMPARE(downs.at(0).at(2).toDouble(), p.x() * platform::twipsPerPixelX());
         QCOMPARE(downs.at(0).at(3).toDouble(), p.y() * platform::twipsPerPixelY());
 
         // A heading cell selects its column over every body row.
-        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, centreOf(g, 0, 1));
+        testing_support::clickCell(&g, 0, 1);
         QCOMPARE(g.Col(), 1);
         QCOMPARE(g.ColSel(), 1);
         QCOMPARE(g.Row(), 1);
@@ -372,7 +367,7 @@ private slots:
 
         // A double-click: one Click for the first press, then DblClick.
         clicks.clear();
-        testing_support::doubleClick(g.viewport(), centreOf(g, 3, 2));
+        testing_support::doubleClickCell(&g, 3, 2);
         QCOMPARE(doubles.size(), 1);
         QCOMPARE(clicks.size(), 1);
         QCOMPARE(g.Row(), 3);
@@ -380,7 +375,7 @@ private slots:
         // A hidden column takes no clicks: the neighbour is hit.
         g.setColWidth(1, 0);
         QCOMPARE(g.cellRect(1, 1).width(), 0);
-        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, centreOf(g, 1, 2));
+        testing_support::clickCell(&g, 1, 2);
         QCOMPARE(g.Col(), 2);
         QVERIFY(!g.ColIsVisible(1));
     }

@@ -101,10 +101,9 @@ private slots:
         l.grid.resize(400, 200);
         l.grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&l.grid));
-        const QPoint heading = l.grid.cellRect(0, 2).center() - l.grid.viewport()->geometry().topLeft();
-        testing_support::doubleClick(l.grid.viewport(), heading);
+        testing_support::doubleClickCell(&l.grid, 0, 2);
         QCOMPARE(l.column(2), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
-        testing_support::doubleClick(l.grid.viewport(), heading);
+        testing_support::doubleClickCell(&l.grid, 0, 2);
         QCOMPARE(l.column(2), (QStringList{QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("1")}));
     }
 

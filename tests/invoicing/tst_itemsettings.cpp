@@ -10,6 +10,7 @@
 #include "shell/invoicingopener.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 #include "support/xlsxreader.h"
 
 #include <QComboBox>
@@ -27,6 +28,7 @@
 using namespace invoicing;
 using platform::PromptAnswer;
 using testing_support::TestDb;
+using testing_support::clickCell;
 using W = frm开票项目设置New;
 
 namespace {
@@ -40,12 +42,6 @@ bool showActive(W &w)
         return false;
     w.activate();
     return true;
-}
-
-// A click on a cell of the grid.
-void clickCell(grid::FlexGrid *g, int row, int col)
-{
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(row, col).center() - g->viewport()->geometry().topLeft());
 }
 
 void fill()

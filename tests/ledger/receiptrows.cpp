@@ -66,15 +66,18 @@ int numberId(const QString &bookNumber, const QString &number)
     return TestDb::value(QStringLiteral("SELECT ID FROM 票据 WHERE 入库单编号 = ? AND 票据编号 = ?"), {bookNumber, number}).toInt();
 }
 
-void chargeItem(const QString &code, const QString &subject, const QString &percent)
+void chargeItem(const QString &code, const QString &subject, const QString &percent, const QString &taxSubject)
 {
     TestDb::insert(QStringLiteral("SETUPSFXM"), {{QStringLiteral("DH"), code},
                                                 {QStringLiteral("XM"), QStringLiteral("广告位租金")},
                                                 {QStringLiteral("对应科目"), subject},
                                                 {QStringLiteral("收费类别"), QStringLiteral("经营收入")}});
-    TestDb::insert(QStringLiteral("税控盘收费项目设置"), {{QStringLiteral("管理处"), QStringLiteral("GL01")},
-                                                       {QStringLiteral("DH"), code},
-                                                       {QStringLiteral("税率"), percent}});
+    QList<QPair<QString, QVariant>> setting{{QStringLiteral("管理处"), QStringLiteral("GL01")},
+                                            {QStringLiteral("DH"), code},
+                                            {QStringLiteral("税率"), percent}};
+    if (!taxSubject.isEmpty())
+        setting.append({QStringLiteral("应税科目"), taxSubject});
+    TestDb::insert(QStringLiteral("税控盘收费项目设置"), setting);
 }
 
 ledger::InvoiceLine line(const QString &amount)

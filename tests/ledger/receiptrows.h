@@ -25,8 +25,9 @@ void book(const QString &bookNumber, const QString &dept, const QStringList &num
           const QString &returned = {});
 int numberId(const QString &bookNumber, const QString &number);
 
-// A charge item (SETUPSFXM) with its setting for office GL01 at `percent` (税控盘收费项目设置).
-void chargeItem(const QString &code, const QString &subject, const QString &percent);
+// A charge item (SETUPSFXM) with its setting for office GL01 at `percent` (税控盘收费项目设置),
+// with the tax subject (应税科目) when one is given.
+void chargeItem(const QString &code, const QString &subject, const QString &percent, const QString &taxSubject = {});
 // One invoice line of the amount, with its item (103) and the rate GL01's setting holds for it, as
 // the receipt window read it.
 ledger::InvoiceLine line(const QString &amount);

@@ -379,10 +379,7 @@ private slots:
                                                      {QStringLiteral("领用部门编号"), QStringLiteral("D01")}});
         // The first line's item, set for the office at 6% (its tax and net figures are worked out
         // at that rate; the second line names no item and is stored as it stands).
-        TestDb::insert(QStringLiteral("SETUPSFXM"), {{QStringLiteral("DH"), QStringLiteral("SF01")}, {QStringLiteral("XM"), QStringLiteral("广告位租金")},
-                                                    {QStringLiteral("对应科目"), QStringLiteral("6052")}});
-        TestDb::insert(QStringLiteral("税控盘收费项目设置"), {{QStringLiteral("管理处"), QStringLiteral("GL01")}, {QStringLiteral("DH"), QStringLiteral("SF01")},
-                                                           {QStringLiteral("税率"), 6}, {QStringLiteral("应税科目"), QStringLiteral("YS1")}});
+        chargeItem(QStringLiteral("SF01"), QStringLiteral("6052"), QStringLiteral("6"), QStringLiteral("YS1"));
         std::vector<ledger::InvoiceLine> receiptLines;
         if (withLines) {
             ledger::InvoiceLine first;

@@ -62,10 +62,6 @@ shell::OaFileViewRequest request(int id, const QString &format, const QString &r
     return r;
 }
 
-// Where a user clicks a grid cell: its middle, in the grid's viewport.
-QPoint cellCentre(grid::FlexGrid &g, int row, int col) { return g.cellRect(row, col).center() - g.viewport()->geometry().topLeft(); }
-void clickCell(grid::FlexGrid &g, int row, int col) { QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, cellCentre(g, row, col)); }
-
 void grab(QWidget &w, const QString &name)
 {
     if (qEnvironmentVariableIsSet("OA_SHOTS"))
@@ -196,9 +192,9 @@ private slots:
         OpenRecorder opens;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        clickCell(a, 0, 0);
+        testing_support::clickCell(&a, 0, 0);
         QVERIFY(opens.opened.isEmpty());
-        clickCell(a, 0, 2);
+        testing_support::clickCell(&a, 0, 2);
         QCOMPARE(opens.opened.size(), 1);
         QCOMPARE(QDir::cleanPath(opens.opened[0]),
                  QDir::cleanPath(platform::ProgramFolder::path() + QStringLiteral("/Temp/OA/%1/合同文本.txt").arg(text)));
@@ -384,7 +380,7 @@ private slots:
             });
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
-            clickCell(g, 1, 6);
+            testing_support::clickCell(&g, 1, 6);
         }
         QCOMPARE(viewed, QStringLiteral("S050"));
         QCOMPARE(format, QStringLiteral("RTF"));
@@ -398,7 +394,7 @@ private slots:
             ScopedDialogHandler h([](QDialog &d) {
                 auto &s = static_cast<frm合同关联文件检索 &>(d);
                 s.show();
-                clickCell(*s.MSFlexGrid1, 2, 3);
+                testing_support::clickCell(s.MSFlexGrid1, 2, 3);
                 QTest::mouseClick(s.Command1, Qt::LeftButton);
                 return s.result();
             });
@@ -529,7 +525,7 @@ private slots:
             });
             s.show();
             s.MSFlexGrid1->setTopRow(row + 1);
-            testing_support::doubleClick(s.MSFlexGrid1->viewport(), cellCentre(*s.MSFlexGrid1, row + 1, 1));
+            testing_support::doubleClickCell(s.MSFlexGrid1, row + 1, 1);
         }
         QCOMPARE(seen, (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("3修订附件"), QStringLiteral("4"), // the private auxiliary reply stays hidden
                                     QStringLiteral("关于西岸"), QStringLiteral("关于西岸"),

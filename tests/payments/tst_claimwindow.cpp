@@ -83,10 +83,10 @@ private slots:
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同付款提交审批成功！"));
         QTest::mouseClick(w->Command3, Qt::LeftButton);
-        clickCell(w->MSFlexGrid2, 1, 2); // another column only marks the row
+        testing_support::clickCell(w->MSFlexGrid2, 1, 2); // another column only marks the row
         QVERIFY(!w->Picture2->isVisible());
         QCOMPARE(w->MSFlexGrid2->ColSel(), w->MSFlexGrid2->Cols() - 1);
-        clickCell(w->MSFlexGrid2, 1, 7);
+        testing_support::clickCell(w->MSFlexGrid2, 1, 7);
         QVERIFY(w->Picture2->isVisible());
         const QString number = w->MSFlexGrid2->TextMatrix(1, 3);
         QCOMPARE(w->Text11[0]->text(), number);
@@ -104,7 +104,7 @@ private slots:
         const int id = w->Picture2Tag.toInt();
         db::execute("UPDATE 报销单表 SET 审批通过 = 1, 审批日期 = '2025-12-29 10:00:00' WHERE 报销单ID = ?", {id});
         db::execute("UPDATE 报销单审批 SET 同意 = 1, 审批日期 = '2025-12-29 10:00:00' WHERE 报销单ID = ?", {id});
-        doubleClickCell(w->MSFlexGrid2, 1, 7);
+        testing_support::doubleClickCell(w->MSFlexGrid2, 1, 7);
         QVERIFY(!w->Label3[2]->isHidden());
         QCOMPARE(w->MSFlexGrid3->TextMatrix(1, 5), QStringLiteral("√"));
         platform::PrintRecorder recorder;
@@ -324,12 +324,12 @@ private slots:
             return true;
         };
         const platform::Desktop::Hooks previous = platform::Desktop::setHooks(hooks);
-        doubleClickCell(&g, 3, 1);
+        testing_support::doubleClickCell(&g, 3, 1);
         g.setTextMatrix(3, 2, dir.filePath("run.exe"));
-        doubleClickCell(&g, 3, 1);
+        testing_support::doubleClickCell(&g, 3, 1);
         platform::Desktop::setHooks(previous);
         QCOMPARE(opened, QStringList{QDir::fromNativeSeparators(pdf)});
-        clickCell(&g, 3, 1);
+        testing_support::clickCell(&g, 3, 1);
         QVERIFY(w->Command11->isEnabled());
 
         // The panel's close icon.

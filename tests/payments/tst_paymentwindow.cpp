@@ -69,10 +69,10 @@ private slots:
         WindowFixture f;
         frm合同付款处理 *w = f.open();
         grid::FlexGrid &g = *w->MSFlexGrid1;
-        clickCell(&g, 2, frm合同付款处理::选);
+        testing_support::clickCell(&g, 2, frm合同付款处理::选);
         QCOMPARE(w->Text1->text(), QStringLiteral("1500.00"));
         // The editor refuses more than the balance and takes a smaller amount.
-        clickCell(&g, 2, frm合同付款处理::日期);
+        testing_support::clickCell(&g, 2, frm合同付款处理::日期);
         QVERIFY(w->Text2->isVisible());
         w->Text2->setText("500.01");
         QTest::keyClick(w->Text2, Qt::Key_Return);
@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(g.TextMatrix(2, frm合同付款处理::本次), QStringLiteral("200.00"));
         QCOMPARE(w->Text1->text(), QStringLiteral("1200.00"));
         QVERIFY(w->Text2->isHidden());
-        clickCell(&g, 2, frm合同付款处理::日期);
+        testing_support::clickCell(&g, 2, frm合同付款处理::日期);
         w->Text2->setText("");
         QTest::keyClick(w->Text2, Qt::Key_Return);
         QVERIFY(!w->isPicked(2));
@@ -112,9 +112,7 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         grid::FlexGrid *g = w->MSFlexGrid1;
-        auto click = [g](int row, int col) {
-            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(row, col).center() - g->viewport()->geometry().topLeft());
-        };
+        auto click = [g](int row, int col) { testing_support::clickCell(g, row, col); };
         auto type = [](const QString &text) { QTest::keyClicks(QApplication::focusWidget(), text); };
         auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
         const int 本次 = frm合同付款处理::本次;
@@ -264,9 +262,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(w));
         grid::FlexGrid *g = w->MSFlexGrid1;
         const int 选 = frm合同付款处理::选, 本次 = frm合同付款处理::本次, 余额 = frm合同付款处理::余额;
-        auto click = [g](int row, int col) {
-            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(row, col).center() - g->viewport()->geometry().topLeft());
-        };
+        auto click = [g](int row, int col) { testing_support::clickCell(g, row, col); };
         auto press = [](Qt::Key key, Qt::KeyboardModifiers m = {}) { QTest::keyClick(QApplication::focusWidget(), key, m); };
         auto type = [](const QString &text) { QTest::keyClicks(QApplication::focusWidget(), text); };
 

@@ -11,20 +11,6 @@
 #include <QPushButton>
 #include <QTest>
 
-// The middle of a grid cell in its viewport, where a user clicks it.
-inline QPoint cellCentre(grid::FlexGrid *g, int row, int col)
-{
-    return g->cellRect(row, col).center() - g->viewport()->geometry().topLeft();
-}
-inline void clickCell(grid::FlexGrid *g, int row, int col)
-{
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellCentre(g, row, col));
-}
-inline void doubleClickCell(grid::FlexGrid *g, int row, int col)
-{
-    testing_support::doubleClick(g->viewport(), cellCentre(g, row, col));
-}
-
 struct WindowFixture : PaymentFixture {
     int planA = 0, planB = 0;
     WindowFixture(int extraLines = 0)

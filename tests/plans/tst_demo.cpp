@@ -7,6 +7,7 @@
 #include "shell/signin.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -70,8 +71,7 @@ private slots:
             offered = d.Command3->isEnabled();
             db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = ? WHERE 合同编号 = 'FW-00000101'"), {status});
             setPaid(0);
-            grid::FlexGrid &g = *d.MSFlexGrid1;
-            QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(1, 2).center() - g.viewport()->geometry().topLeft());
+            testing_support::clickCell(d.MSFlexGrid1, 1, 2);
             QTest::mouseClick(d.Command3, Qt::LeftButton);
             return 0;
         });
@@ -94,8 +94,7 @@ private slots:
         QCOMPARE(w.MSFlexGrid2->TextMatrix(1, 7), QStringLiteral(" 有"));
         QCOMPARE(w.MSFlexGrid2->TextMatrix(1, 6), QStringLiteral("2025-06-03"));
         w.show();
-        QTest::mouseClick(w.MSFlexGrid2->viewport(), Qt::LeftButton, {},
-                          w.MSFlexGrid2->cellRect(1, 1).center() - w.MSFlexGrid2->viewport()->geometry().topLeft());
+        testing_support::clickCell(w.MSFlexGrid2, 1, 1);
         QCOMPARE(w.Cells.size(), 2);
         QCOMPARE(w.Cells[0].name, QStringLiteral("进场交接记录.txt"));
         QCOMPARE(w.Text5->toPlainText(), QStringLiteral("已按期进场，交接完成"));

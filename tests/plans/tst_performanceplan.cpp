@@ -61,10 +61,7 @@ struct Window {
             out << g->TextMatrix(r, col);
         return out;
     }
-    void click(grid::FlexGrid *g, int row)
-    {
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(row, 1).center() - g->viewport()->geometry().topLeft());
-    }
+    void click(grid::FlexGrid *g, int row) { testing_support::clickCell(g, row, 1); }
     // A cell of the attachment strip under the grid.
     QToolButton *cell(int i) { return static_cast<QToolButton *>(w.MSFlexGrid3->layout()->itemAt(i)->widget()); }
     void clickCell(int i) { QTest::mouseClick(cell(i), Qt::LeftButton); }

@@ -114,7 +114,7 @@ struct Dialog {
     void click(int row)
     {
         g().setTopRow(row);
-        QTest::mouseClick(g().viewport(), Qt::LeftButton, {}, g().cellRect(row, 2).center() - g().viewport()->geometry().topLeft());
+        testing_support::clickCell(&g(), row, 2);
     }
 };
 
@@ -331,9 +331,7 @@ private slots:
         d.w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&d.w));
         grid::FlexGrid *g = d.w.MSFlexGrid1;
-        auto click = [g](int row) {
-            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(row, 2).center() - g->viewport()->geometry().topLeft());
-        };
+        auto click = [g](int row) { testing_support::clickCell(g, row, 2); };
         click(1);
         QCOMPARE(d.w.Text1->text(), QStringLiteral("400.00"));
         d.w.Text1->setFocus();

@@ -4,6 +4,7 @@
 #include "plans/frm合同收付款计划设置.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 
 #include <QLayout>
 #include <QPushButton>
@@ -40,8 +41,7 @@ private slots:
                  QStringLiteral("合同履行情况及检查记录")});
         b.Form_Activate();
         b.show();
-        QTest::mouseClick(b.MSFlexGrid2->viewport(), Qt::LeftButton, {},
-                          b.MSFlexGrid2->cellRect(1, 1).center() - b.MSFlexGrid2->viewport()->geometry().topLeft());
+        testing_support::clickCell(b.MSFlexGrid2, 1, 1);
         QTest::mouseClick(b.MSFlexGrid3->layout()->itemAt(0)->widget(), Qt::LeftButton);
         QTest::qWait(50);
         QVERIFY(b.grab().save(folder + QStringLiteral("/checks.png")));

@@ -1,7 +1,6 @@
 #include "receiptsfixture.h"
 
 #include "db/query.h"
-#include "grid/flexgrid.h"
 #include "receipts/frm合同收款.h"
 #include "shell/signin.h"
 #include "support/widgetinput.h"
@@ -92,11 +91,6 @@ QTreeWidgetItem *itemNode(QTreeWidget *tree, const QString &code)
         if ((*it)->data(0, Qt::UserRole).toString() == QStringLiteral("X") + code)
             return *it;
     return nullptr;
-}
-
-void clickCell(grid::FlexGrid *g, int row, int col)
-{
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(row, col).center() - g->viewport()->geometry().topLeft());
 }
 
 void prepareInvoice(frm合同收款 &w, const QString &item)

@@ -8,9 +8,6 @@
 class QTreeWidget;
 class QTreeWidgetItem;
 class frm合同收款;
-namespace grid {
-class FlexGrid;
-}
 
 namespace receipts_test {
 
@@ -32,8 +29,6 @@ void chargeItem(const QString &code, const QString &name, const QString &subject
                 const QString &office = QStringLiteral("GL01"));
 // The charge-item node of an item code in the receipt window's tree.
 QTreeWidgetItem *itemNode(QTreeWidget *tree, const QString &code);
-// A left click in the middle of a grid cell, where a user clicks it.
-void clickCell(grid::FlexGrid *g, int row, int col);
 // Picks the item of line 1 and chooses the first book and payment method without printing.
 void prepareInvoice(frm合同收款 &w, const QString &item);
 

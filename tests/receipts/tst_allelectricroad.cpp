@@ -83,7 +83,7 @@ void prepareAllElectric(frm合同收款 &w, const QString &buyer)
     w.Text3[2]->setText(QStringLiteral("9000"));
     QTest::mouseClick(w.Command2, Qt::LeftButton);
     QTest::mouseClick(w.Command5, Qt::LeftButton);
-    clickCell(w.MSFlexGrid2, 1, 1);
+    testing_support::clickCell(w.MSFlexGrid2, 1, 1);
     QVERIFY(testing_support::clickItem(w.TreeView3, itemNode(w.TreeView3, QStringLiteral("101"))));
     // The bill type 全电发票 (its option button is off: no e-invoice service is set up here).
     QVERIFY(chooseItem(w.Combo2, w.Combo2->findText(QStringLiteral("全电发票"), Qt::MatchContains)));

@@ -8,6 +8,7 @@
 #include "platform/prompt.h"
 #include "receipts/frm合同收款.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -69,7 +70,7 @@ private slots:
         platform::PromptRecorder prompts;
         auto w = openShown(QStringLiteral("GG-00000107"));
         grid::FlexGrid *g = w->MSFlexGrid1;
-        clickCell(g, line, 1);
+        testing_support::clickCell(g, line, 1);
         QVERIFY(w->Text2->isVisible());
         QCOMPARE(QApplication::focusWidget(), w->Text2);
         QCOMPARE(w->Text2->text(), QStringLiteral("12000.00"));
@@ -104,7 +105,7 @@ private slots:
         platform::PromptRecorder prompts;
         auto w = openShown(QStringLiteral("GG-00000107"));
         grid::FlexGrid *g = w->MSFlexGrid1;
-        clickCell(g, 1, 1);
+        testing_support::clickCell(g, 1, 1);
         QVERIFY(w->Text2->isVisible());
         type(QStringLiteral("1000"));
         g->setFocus(Qt::TabFocusReason); // the focus leaves the editor for the grid
@@ -118,7 +119,7 @@ private slots:
         QVERIFY(!w->isTicked(2));
 
         // Opened on line 1 again; line 2 becomes current while the editor has the keyboard.
-        clickCell(g, 1, 6);
+        testing_support::clickCell(g, 1, 6);
         QVERIFY(w->Text2->isVisible());
         type(QStringLiteral("300"));
         g->setRow(2);
@@ -138,9 +139,9 @@ private slots:
         platform::PromptRecorder prompts;
         auto w = openShown(QStringLiteral("GG-00000107"));
         grid::FlexGrid *g = w->MSFlexGrid1;
-        clickCell(g, 2, 1);
+        testing_support::clickCell(g, 2, 1);
         type(QStringLiteral("1500"));
-        clickCell(g, 3, 1); // the next tick: line 2 keeps 1500, line 3 opens on its balance
+        testing_support::clickCell(g, 3, 1); // the next tick: line 2 keeps 1500, line 3 opens on its balance
         QVERIFY(w->isTicked(2) && w->isTicked(3));
         QCOMPARE(g->TextMatrix(2, 6), QStringLiteral("1500.00"));
         QCOMPARE(QApplication::focusWidget(), w->Text2);
@@ -151,16 +152,16 @@ private slots:
         QCOMPARE(w->Text3[2]->text(), QStringLiteral("8500.50"));
         w->Picture2->hide();
 
-        clickCell(g, 1, 6);
+        testing_support::clickCell(g, 1, 6);
         QVERIFY(!w->isTicked(1));
-        clickCell(g, 1, 1);
+        testing_support::clickCell(g, 1, 1);
         type(QStringLiteral("7000.01")); // beyond line 1's balance of 7000.00
-        clickCell(g, 2, 2); // the date of line 2: a click that ticks nothing
+        testing_support::clickCell(g, 2, 2); // the date of line 2: a click that ticks nothing
         QVERIFY(prompts.contains(QStringLiteral("本次收款金额超出计划余额，请重新输入金额！")));
         QCOMPARE(g->TextMatrix(1, 6), QStringLiteral("7000.00"));
         QVERIFY(w->Text2->isHidden());
 
-        clickCell(g, 2, 6);
+        testing_support::clickCell(g, 2, 6);
         QVERIFY(w->Text2->isVisible());
         type(QStringLiteral("99"));
         press(Qt::Key_Escape);
@@ -266,7 +267,7 @@ private slots:
         QTest::mouseClick(w->Command2, Qt::LeftButton);
         QVERIFY(w->grab().save(QDir::temp().filePath(QStringLiteral("receipt-open-preview.png"))));
         auto closed = openShown(QStringLiteral("GG-00000107"));
-        clickCell(closed->MSFlexGrid1, 2, 1);
+        testing_support::clickCell(closed->MSFlexGrid1, 2, 1);
         type(QStringLiteral("2000"));
         QVERIFY(closed->grab().save(QDir::temp().filePath(QStringLiteral("receipt-plan-editor.png"))));
     }
@@ -309,7 +310,7 @@ private slots:
         QVERIFY(prompts.texts().isEmpty());
 
         // The line's 摘要 editor: Escape drops the text, and the window stays.
-        clickCell(w->MSFlexGrid2, 1, 1);
+        testing_support::clickCell(w->MSFlexGrid2, 1, 1);
         QCOMPARE(QApplication::focusWidget(), w->Text4);
         press(Qt::Key_Escape);
         QVERIFY(w->isVisible());

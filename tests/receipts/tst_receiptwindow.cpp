@@ -201,7 +201,7 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         grid::FlexGrid &g = *w->MSFlexGrid1;
-        clickCell(&g, 1, 1); // ticking opens the editor on the balance
+        testing_support::clickCell(&g, 1, 1); // ticking opens the editor on the balance
         QVERIFY(w->isTicked(1));
         QCOMPARE(w->Text2->text(), QStringLiteral("7000.00"));
         QCOMPARE(w->Text3[2]->text(), QStringLiteral("7000.00"));

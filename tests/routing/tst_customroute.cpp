@@ -7,6 +7,7 @@
 #include "shell/signin.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -92,11 +93,7 @@ struct Opened {
     std::unique_ptr<Frm合同会签提交处理> dialog;
 };
 
-void clickRow(Frm合同会签提交处理 &d, int row)
-{
-    grid::FlexGrid *g = d.MSFlexGrid1;
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(row, 1).center() - g->viewport()->geometry().topLeft());
-}
+void clickRow(Frm合同会签提交处理 &d, int row) { testing_support::clickCell(d.MSFlexGrid1, row, 1); }
 
 void clickDepartment(Frm合同会签提交处理 &d, const QString &code)
 {

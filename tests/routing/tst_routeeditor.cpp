@@ -434,7 +434,7 @@ private slots:
         const QString before = steps() + QLatin1Char('|') + circulation();
 
         QPushButton *b = button == QStringLiteral("up") ? w.Command32[0] : w.Command8;
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(row, 2).center() - g->viewport()->geometry().topLeft());
+        testing_support::clickCell(g, row, 2);
         QCOMPARE(g->Row(), row);
         QTest::mouseClick(b, Qt::LeftButton);
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("岗位【P1】的环节已在其他工作站审批，流转路径没有修改，请重新打开流转路径！")});

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -65,6 +67,30 @@ QString TestDb::rows(const QString &sql, const QVariantList &params)
         out << row.join(QLatin1Char('/'));
     }
     return out.join(QLatin1Char(' '));
+}
+
+QString TestDb::runElsewhere(const QString &file, const QString &statements)
+{
+    const QString name = QStringLiteral("workstation2");
+    QString error;
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        other.setDatabaseName(file);
+        if (!other.open()) {
+            error = other.lastError().text();
+        } else {
+            for (const QString &sql : statements.split(QLatin1Char(';'))) {
+                QSqlQuery q(other);
+                if (!q.exec(sql)) {
+                    error = sql + QStringLiteral(": ") + q.lastError().text();
+                    break;
+                }
+            }
+            other.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return error;
 }
 
 void TestDb::employee(const QString &id, const QString &name, const QString &password, const QString &leftOn)

@@ -22,6 +22,10 @@ public:
     static int count(const QString &table);
     // Every row of a statement as text: the values of a row joined by "/", rows by one blank.
     static QString rows(const QString &sql, const QVariantList &params = {});
+    // Runs the statements (separated by ';') on a connection of their own to the database file,
+    // as another workstation does. Stops at the first that fails and returns its error; empty
+    // when every statement ran.
+    static QString runElsewhere(const QString &file, const QString &statements);
 
     // An employee with password and current posts, and what the posts need (department,
     // categories). Returns nothing; codes are the caller's.

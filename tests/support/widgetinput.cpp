@@ -1,5 +1,7 @@
 #include "support/widgetinput.h"
 
+#include "grid/flexgrid.h"
+
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -12,6 +14,7 @@
 #include <QTreeWidget>
 #include <QDir>
 #include <QPixmap>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -23,6 +26,31 @@ void doubleClick(QWidget *widget, const QPoint &pos)
     QMouseEvent dbl(QEvent::MouseButtonDblClick, pos, widget->mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton, {});
     QApplication::sendEvent(widget, &dbl);
     QTest::mouseRelease(widget, Qt::LeftButton, {}, pos);
+}
+
+QPoint cellCentre(grid::FlexGrid *grid, int row, int col)
+{
+    return grid->cellRect(row, col).center() - grid->viewport()->geometry().topLeft();
+}
+
+void clickCell(grid::FlexGrid *grid, int row, int col)
+{
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, row, col));
+}
+
+void doubleClickCell(grid::FlexGrid *grid, int row, int col)
+{
+    doubleClick(grid->viewport(), cellCentre(grid, row, col));
+}
+
+void typeInto(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+    }
 }
 
 void clickButton(QAbstractButton *button)

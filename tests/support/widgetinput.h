@@ -11,10 +11,24 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 
+namespace grid {
+class FlexGrid;
+}
+
 namespace testing_support {
 
 // Press, release, double-click, release (QTest::mouseDClick sends no releases).
 void doubleClick(QWidget *widget, const QPoint &pos);
+
+// The middle of a grid cell in the grid's viewport, where a user clicks it.
+QPoint cellCentre(grid::FlexGrid *grid, int row, int col);
+// A left click, and a double click (as doubleClick), in the middle of a grid cell.
+void clickCell(grid::FlexGrid *grid, int row, int col);
+void doubleClickCell(grid::FlexGrid *grid, int row, int col);
+
+// Types the text into the widget as the keyboard does, a press and a release for each character
+// (Chinese text included); the widget is expected to have the focus.
+void typeInto(QWidget *widget, const QString &text);
 
 // A left click where a user presses the button: on the mark of a tick box or an option button
 // (their label need not fill the widget, and a click beside it does nothing), in the middle of any

@@ -108,17 +108,11 @@ Done voidBlankNumbers(const QList<int> &ids, const QString &deptCode, const QStr
             QString book, number;
         };
         std::map<int, Stored> stored;
-        for (qsizetype from = 0; from < ids.size(); from += 500) {
-            const QList<int> part = ids.mid(from, 500);
-            QVariantList params;
-            for (int id : part)
-                params << id;
-            QSqlQuery q = db::exec(QStringLiteral("SELECT ID, 入库单编号, 票据编号 FROM 票据 WHERE ID IN (%1)")
-                                       .arg(db::placeholders(part.size())),
-                                   params);
+        db::forEachBatch(ids, [&](const QVariantList &params, const QString &marks) {
+            QSqlQuery q = db::exec(QStringLiteral("SELECT ID, 入库单编号, 票据编号 FROM 票据 WHERE ID IN (%1)").arg(marks), params);
             while (q.next())
                 stored[q.value(0).toInt()] = {q.value(1).toString(), q.value(2).toString()};
-        }
+        });
         QStringList books;
         for (const auto &[id, row] : stored)
             if (!books.contains(row.book))

@@ -273,7 +273,7 @@ std::vector<InvoiceLine> settleBySettings(const QString &officeCode, const std::
         l.skdh = it->skdh;
         l.skxm = it->skxm;
         l.constraintCode = it->constraintCode;
-        const LineVat v = vatOnPick(l.quantity, l.unitPrice, l.amount, rate);
+        const LineVat v = vatOnPick(l.unitPrice, l.amount, rate);
         l.tax = common::readLeadingNumber(v.tax).toString();
         l.netUnitPrice = common::readLeadingNumber(v.netUnitPrice).toString();
         l.netAmount = common::readLeadingNumber(v.netAmount).toString();

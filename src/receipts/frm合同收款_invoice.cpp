@@ -164,7 +164,7 @@ void frm合同收款::TreeView3_NodeClick(QTreeWidgetItem *node)
     if (int(LineRates.size()) < g.Rows())
         LineRates.resize(size_t(g.Rows()));
     LineRates[size_t(r)] = CurrentTaxRate;
-    const ledger::LineVat v = ledger::vatOnPick(g.TextMatrix(r, 3), g.TextMatrix(r, 4), g.TextMatrix(r, 5), CurrentTaxRate);
+    const ledger::LineVat v = ledger::vatOnPick(g.TextMatrix(r, 4), g.TextMatrix(r, 5), CurrentTaxRate);
     g.setTextMatrix(r, 6, v.rateShown);
     g.setTextMatrix(r, 7, v.tax);
     g.setTextMatrix(r, 9, CurrentItemAttributes.对应科目);

@@ -328,7 +328,7 @@ class DemoRoadTest : public QObject {
         l.quantity = QStringLiteral("1");
         l.unitPrice = l.amount = amount;
         l.rate = ledger::rateFraction(item->税率).rounded(4);
-        const ledger::LineVat vat = ledger::vatOnPick(l.quantity, l.unitPrice, l.amount, l.rate);
+        const ledger::LineVat vat = ledger::vatOnPick(l.unitPrice, l.amount, l.rate);
         l.tax = vat.tax;
         l.netUnitPrice = vat.netUnitPrice;
         l.netAmount = vat.netAmount;

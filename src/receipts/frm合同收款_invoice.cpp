@@ -55,7 +55,7 @@ void frm合同收款::LoadChargeItemTree()
     TreeView3->clear();
     QMap<QString, QTreeWidgetItem *> categories;
     QString previous;
-    for (const receipts::ChargeItemSetting &s : ChargeItemCache.items()) {
+    for (const ledger::ChargeItemSetting &s : ChargeItemCache.items()) {
         if (s.DH.isEmpty())
             continue;
         if (s.hasCategory && s.收费类别 != previous) {
@@ -75,7 +75,7 @@ void frm合同收款::LoadChargeItemTree()
 
 DecimalText frm合同收款::查找当前税率(const QString &code)
 {
-    const receipts::ChargeItemSetting *s = ChargeItemCache.find(code);
+    const ledger::ChargeItemSetting *s = ChargeItemCache.find(code);
     if (!s) {
         // An item that is not cached leaves no attributes of another item behind.
         CurrentItemAttributes = {};

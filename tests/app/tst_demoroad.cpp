@@ -317,10 +317,10 @@ class DemoRoadTest : public QObject {
         receipts::ChargeItemCache items;
         items.load(in.officeCode);
         auto set = std::find_if(items.items().begin(), items.items().end(),
-                                [](const receipts::ChargeItemSetting &i) { return !i.SKDH.isEmpty(); });
+                                [](const ledger::ChargeItemSetting &i) { return !i.SKDH.isEmpty(); });
         if (set == items.items().end())
             return QStringLiteral("no charge item set for ") + in.officeCode;
-        const receipts::ChargeItemSetting *item = &*set;
+        const ledger::ChargeItemSetting *item = &*set;
         ledger::InvoiceLine l;
         l.item = item->XM;
         l.itemCode = item->DH;

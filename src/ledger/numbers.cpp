@@ -204,8 +204,8 @@ CustomAmounts readCustomReceipt(const CustomReceipt &r)
 }
 
 // The start of a custom receipt once its lines are read. For a contract, in the contract's write
-// (made here in `write`), the start every receipt of a contract takes: the contract read and asked
-// whether it may receive; its department issues the receipt. For no contract, the department
+// (made here in `write`), the contract read and asked whether it may receive as every receipt of a
+// contract asks (receivingContract); its department issues the receipt. For no contract, the department
 // chosen. Either way the total and tax are the custom receipt's own (every line it prints counts).
 ReceiptStart startCustomReceipt(std::optional<ContractWrite> &write, const CustomReceipt &r, const CustomAmounts &read)
 {
@@ -214,9 +214,7 @@ ReceiptStart startCustomReceipt(std::optional<ContractWrite> &write, const Custo
         s.contract.department = r.department;
     } else {
         write.emplace(r.contractNumber);
-        CustomReceipt counted = r;
-        counted.totalText = read.total.toString();
-        s = startReceipt(counted);
+        s.contract = receivingContract(r.contractNumber);
     }
     s.total = s.lineSum = read.total;
     s.tax = read.tax;

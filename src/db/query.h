@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <stdexcept>
+#include <utility>
 
 class QSqlError;
 
@@ -41,6 +42,26 @@ void insertPlain(const QString &table, const QStringList &columns, const QVarian
 
 // "?, ?, ?" for an IN list of n bound elements (n = 0 gives "NULL", which matches nothing).
 QString placeholders(qsizetype n);
+
+// The most values one IN list binds (SQL Server takes at most 2100 parameters in a statement).
+inline constexpr qsizetype InListBatch = 500;
+
+// Calls run(chunk, marks) for each run of up to InListBatch values, in order: chunk holds the
+// values as bound values, marks is placeholders(chunk.size()). Nothing is called for no values.
+template <class Values, class F>
+void forEachBatch(const Values &values, F &&run)
+{
+    QVariantList chunk;
+    for (const auto &v : values) {
+        chunk << QVariant(v);
+        if (chunk.size() == InListBatch) {
+            run(std::as_const(chunk), placeholders(chunk.size()));
+            chunk.clear();
+        }
+    }
+    if (!chunk.isEmpty())
+        run(std::as_const(chunk), placeholders(chunk.size()));
+}
 
 // A column's text, empty for Null.
 inline QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }

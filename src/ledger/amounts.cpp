@@ -4,6 +4,25 @@
 
 namespace ledger {
 
+using common::DecimalText;
+
+DecimalText cents(const DecimalText &n) { return n.rounded(2); }
+
+DecimalText minus(const DecimalText &a, const DecimalText &b)
+{
+    DecimalText nb = b;
+    nb.negative = !b.negative;
+    return common::add(a, nb);
+}
+
+int compare(const DecimalText &a, const DecimalText &b)
+{
+    const DecimalText d = minus(a, b);
+    return d.isZero() ? 0 : d.negative ? -1 : 1;
+}
+
+QString money(const DecimalText &n) { return common::formatNumber(n, QStringLiteral("0.00")); }
+
 std::optional<common::DecimalText> moneyOf(QStringView text)
 {
     const std::optional<common::DecimalText> n = common::readTypedNumber(text);
@@ -28,51 +47,47 @@ QString readMoney(const QString &text, const QString &what, common::DecimalText 
     return {};
 }
 
-common::DecimalText invoiceTax(const common::DecimalText &invoice, const common::DecimalText &ratePercent)
-{
-    if (ratePercent.isZero())
-        return {};
-    const common::DecimalText rate = common::scaled(ratePercent, -2);
-    const common::DecimalText one{false, QStringLiteral("1"), {}};
-    return common::divide(common::multiply(invoice, rate), common::add(one, rate), 2).value_or(common::DecimalText{});
-}
-
-common::DecimalText rateFraction(const common::DecimalText &percent)
-{
-    return common::scaled(percent, -2);
-}
-
 namespace {
 const QString vatMoney = QStringLiteral("0.00");
 const QString vatPrice = QStringLiteral("0.000000");
 
-common::DecimalText oneAndRate(const common::DecimalText &rate)
+DecimalText oneAndRate(const DecimalText &rate) { return common::add(DecimalText{false, QStringLiteral("1"), {}}, rate); }
+
+// The tax in a tax-included `amount` at `rate` (a fraction): amount × rate ÷ (1 + rate), rounded
+// to cents; zero when 1 + rate is zero.
+DecimalText taxAtFraction(const DecimalText &amount, const DecimalText &rate)
 {
-    return common::add(common::DecimalText{false, QStringLiteral("1"), {}}, rate);
-}
-common::DecimalText lessOf(const common::DecimalText &a, common::DecimalText b)
-{
-    b.negative = !b.negative;
-    return common::add(a, b);
+    return common::divide(common::multiply(amount, rate), oneAndRate(rate), 2).value_or(DecimalText{});
 }
 } // namespace
 
-LineVat vatOnPick(const QString &, const QString &unitPrice, const QString &amount, const common::DecimalText &rate)
+DecimalText invoiceTax(const DecimalText &invoice, const DecimalText &ratePercent)
+{
+    if (ratePercent.isZero())
+        return {};
+    return taxAtFraction(invoice, rateFraction(ratePercent));
+}
+
+DecimalText rateFraction(const DecimalText &percent)
+{
+    return common::scaled(percent, -2);
+}
+
+LineVat vatOnPick(const QString &unitPrice, const QString &amount, const DecimalText &rate)
 {
     LineVat v;
-    const common::DecimalText a = common::readLeadingNumber(amount);
-    const common::DecimalText price = common::readLeadingNumber(unitPrice);
+    const DecimalText a = common::readLeadingNumber(amount);
+    const DecimalText price = common::readLeadingNumber(unitPrice);
     v.rateShown = common::formatNumber(rate, vatMoney);
-    const common::DecimalText tax = common::divide(common::multiply(a, rate), oneAndRate(rate), 2).value_or(common::DecimalText{});
-    v.tax = common::formatNumber(tax, vatMoney);
-    v.netUnitPrice = common::formatNumber(common::divide(price, oneAndRate(rate), 6).value_or(common::DecimalText{}), vatPrice);
-    v.netAmount = common::formatNumber(lessOf(a, common::readLeadingNumber(v.tax)), vatMoney);
+    v.tax = common::formatNumber(taxAtFraction(a, rate), vatMoney);
+    v.netUnitPrice = common::formatNumber(common::divide(price, oneAndRate(rate), 6).value_or(DecimalText{}), vatPrice);
+    v.netAmount = common::formatNumber(minus(a, common::readLeadingNumber(v.tax)), vatMoney);
     return v;
 }
 
-LineVat vatOnRecompute(const QString &quantity, const QString &unitPrice, const QString &amount, const common::DecimalText &rate)
+LineVat vatOnRecompute(const QString &quantity, const QString &unitPrice, const QString &amount, const DecimalText &rate)
 {
-    LineVat v = vatOnPick(quantity, unitPrice, amount, rate);
+    LineVat v = vatOnPick(unitPrice, amount, rate);
     v.netAmount = common::formatNumber(common::multiply(common::readLeadingNumber(v.netUnitPrice), common::readLeadingNumber(quantity)),
                                        vatMoney);
     return v;

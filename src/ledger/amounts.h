@@ -11,6 +11,12 @@
 
 namespace ledger {
 
+// Exact decimal helpers of the money commands.
+common::DecimalText cents(const common::DecimalText &n);                             // rounded to two decimals
+common::DecimalText minus(const common::DecimalText &a, const common::DecimalText &b); // a − b, exactly
+int compare(const common::DecimalText &a, const common::DecimalText &b);              // −1, 0, 1
+QString money(const common::DecimalText &n);                                          // "0.00"
+
 // The amount a text holds, rounded to cents; nullopt when it is no number ("12abc", "-", "").
 std::optional<common::DecimalText> moneyOf(QStringView text);
 
@@ -39,7 +45,7 @@ struct LineVat {
 };
 // A line whose item was picked: tax = amount ÷ (1 + rate) × rate, rounded to cents; net unit price
 // = unit price ÷ (1 + rate); net amount = amount − the rounded tax.
-LineVat vatOnPick(const QString &quantity, const QString &unitPrice, const QString &amount, const common::DecimalText &rate);
+LineVat vatOnPick(const QString &unitPrice, const QString &amount, const common::DecimalText &rate);
 // The lines recomputed once the settings changed: the same, but net amount = the rounded net unit
 // price × quantity.
 LineVat vatOnRecompute(const QString &quantity, const QString &unitPrice, const QString &amount, const common::DecimalText &rate);

@@ -46,23 +46,6 @@ const QString countedVouchers = QStringLiteral(
 
 } // namespace
 
-DecimalText cents(const DecimalText &n) { return n.rounded(2); }
-
-DecimalText minus(const DecimalText &a, const DecimalText &b)
-{
-    DecimalText nb = b;
-    nb.negative = !b.negative;
-    return common::add(a, nb);
-}
-
-int compare(const DecimalText &a, const DecimalText &b)
-{
-    const DecimalText d = minus(a, b);
-    return d.isZero() ? 0 : d.negative ? -1 : 1;
-}
-
-QString money(const DecimalText &n) { return common::formatNumber(n, QStringLiteral("0.00")); }
-
 QString monthName(int month)
 {
     static const QStringList names{QStringLiteral("一月"), QStringLiteral("二月"), QStringLiteral("三月"),

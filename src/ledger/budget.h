@@ -3,6 +3,7 @@
 // in it and what is left of it up to a month. The claim command checks it in its transaction; the
 // payment window shows it before the submission. Every function runs on the shared connection.
 #include "common/numbertext.h"
+#include "ledger/amounts.h"
 #include "ledger/result.h"
 
 #include <QDate>
@@ -12,12 +13,6 @@
 namespace ledger {
 
 using common::DecimalText;
-
-// Exact decimal helpers of the money commands.
-DecimalText cents(const DecimalText &n);                     // rounded to two decimals
-DecimalText minus(const DecimalText &a, const DecimalText &b); // a − b, exactly
-int compare(const DecimalText &a, const DecimalText &b);      // −1, 0, 1
-QString money(const DecimalText &n);                          // "0.00"
 
 // ---------------------------------------------------------------- the budget line and its balance
 

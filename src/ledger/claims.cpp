@@ -105,22 +105,18 @@ QString checkPickedLines(const ClaimInput &in, const DecimalText &amount, const 
         QString date, owner;
     };
     std::map<int, StoredLine> stored;
-    constexpr qsizetype batch = 500;
-    for (qsizetype from = 0; from < ids.size(); from += batch) {
-        const QList<int> part = ids.mid(from, batch);
-        QVariantList params;
-        for (const QString &c : contracts)
-            params << c;
-        for (int id : part)
-            params << id;
+    QVariantList inContracts;
+    for (const QString &c : contracts)
+        inContracts << c;
+    db::forEachBatch(ids, [&](const QVariantList &part, const QString &marks) {
         QSqlQuery q = db::exec(QStringLiteral("SELECT ID, 付款金额, 付款日期, 合同编号 FROM 合同付款计划表 WHERE 作废 = 0"
                                               " AND 合同编号 IN (%1) AND ID IN (%2)")
-                                   .arg(db::placeholders(contracts.size()), db::placeholders(part.size())),
-                               params);
+                                   .arg(db::placeholders(contracts.size()), marks),
+                               inContracts + part);
         while (q.next())
             stored[q.value(0).toInt()] = {cents(common::decimalOf(q.value(1))), common::dateText(q.value(2)),
                                           q.value(3).toString()};
-    }
+    });
     DecimalText picked;
     std::map<int, DecimalText> perLine;
     LineOwners owners(contract, ContractAction::Pay);
@@ -376,14 +372,13 @@ SavedClaim saveClaim(const ClaimInput &in)
             paidIds << l.planId;
         }
         // 余额 follows the stored payments, whatever the grid showed.
-        for (qsizetype from = 0; from < paidIds.size(); from += 500) {
-            const QVariantList batch = paidIds.mid(from, 500);
+        db::forEachBatch(paidIds, [](const QVariantList &batch, const QString &marks) {
             db::execute(QStringLiteral("UPDATE 合同付款计划表 SET 余额 = 付款金额 - COALESCE((SELECT SUM(合同付款记录.付款金额)"
                                        " FROM 合同付款记录 WHERE 合同付款记录.合同付款计划ID = 合同付款计划表.ID"
                                        " AND 合同付款记录.作废 = 0), 0) WHERE ID IN (%1)")
-                            .arg(db::placeholders(batch.size())),
+                            .arg(marks),
                         batch);
-        }
+        });
     }
     if (contract->open
         && db::execute(QStringLiteral("UPDATE 合同信息 SET 合同金额 = COALESCE(合同金额, 0) + ? WHERE 合同编号 = ? AND 合同状态 = ?"),

@@ -67,19 +67,6 @@ QStringList planContracts(const QString &owner)
 
 namespace {
 
-// Runs `run` on the IDs in batches of 500 (an IN list's bound values), each batch as bound values.
-template <class Id, class F>
-void inBatches(const QList<Id> &ids, F &&run)
-{
-    constexpr qsizetype batch = 500;
-    for (qsizetype from = 0; from < ids.size(); from += batch) {
-        QVariantList params;
-        for (Id id : ids.mid(from, batch))
-            params << id;
-        run(params);
-    }
-}
-
 // A line's valid records summed: in cents while every amount is a whole number of cents (the
 // amounts of the rows almost always are), else exactly as decimal texts. The sum is the value and
 // the spelling adding the texts one by one gives (as many fraction digits as the longest amount).
@@ -147,8 +134,8 @@ std::map<int, common::DecimalText> recordedOnLines(PlanKind kind, const QList<in
     std::map<int, RecordSum> sums;
     for (int id : planIds)
         sums[id];
-    inBatches(planIds, [&](const QVariantList &params) {
-        QSqlQuery q = db::exec(sql.arg(db::placeholders(params.size())), params);
+    db::forEachBatch(planIds, [&](const QVariantList &params, const QString &marks) {
+        QSqlQuery q = db::exec(sql.arg(marks), params);
         while (q.next())
             sums[q.value(0).toInt()].add(q.value(1));
     });
@@ -438,8 +425,8 @@ std::map<LineKey, LineState> ContractWrite::Ledger::allLines(const QStringList &
 std::map<LineKey, LineState> ContractWrite::Ledger::linesById(int kind, const QList<qint64> &ids)
 {
     std::map<LineKey, LineState> lines;
-    inBatches(ids, [&](const QVariantList &params) {
-        lines.merge(readLines(linesOf(kind == 0, QStringLiteral("L.ID IN (%1)").arg(db::placeholders(params.size()))), params));
+    db::forEachBatch(ids, [&](const QVariantList &params, const QString &marks) {
+        lines.merge(readLines(linesOf(kind == 0, QStringLiteral("L.ID IN (%1)").arg(marks)), params));
     });
     return lines;
 }

@@ -108,17 +108,11 @@ Done voidBlankNumbers(const QList<int> &ids, const QString &deptCode, const QStr
             QString book, number;
         };
         std::map<int, Stored> stored;
-        for (qsizetype from = 0; from < ids.size(); from += 500) {
-            const QList<int> part = ids.mid(from, 500);
-            QVariantList params;
-            for (int id : part)
-                params << id;
-            QSqlQuery q = db::exec(QStringLiteral("SELECT ID, 入库单编号, 票据编号 FROM 票据 WHERE ID IN (%1)")
-                                       .arg(db::placeholders(part.size())),
-                                   params);
+        db::forEachBatch(ids, [&](const QVariantList &params, const QString &marks) {
+            QSqlQuery q = db::exec(QStringLiteral("SELECT ID, 入库单编号, 票据编号 FROM 票据 WHERE ID IN (%1)").arg(marks), params);
             while (q.next())
                 stored[q.value(0).toInt()] = {q.value(1).toString(), q.value(2).toString()};
-        }
+        });
         QStringList books;
         for (const auto &[id, row] : stored)
             if (!books.contains(row.book))
@@ -210,8 +204,8 @@ CustomAmounts readCustomReceipt(const CustomReceipt &r)
 }
 
 // The start of a custom receipt once its lines are read. For a contract, in the contract's write
-// (made here in `write`), the start every receipt of a contract takes: the contract read and asked
-// whether it may receive; its department issues the receipt. For no contract, the department
+// (made here in `write`), the contract read and asked whether it may receive as every receipt of a
+// contract asks (receivingContract); its department issues the receipt. For no contract, the department
 // chosen. Either way the total and tax are the custom receipt's own (every line it prints counts).
 ReceiptStart startCustomReceipt(std::optional<ContractWrite> &write, const CustomReceipt &r, const CustomAmounts &read)
 {
@@ -220,9 +214,7 @@ ReceiptStart startCustomReceipt(std::optional<ContractWrite> &write, const Custo
         s.contract.department = r.department;
     } else {
         write.emplace(r.contractNumber);
-        CustomReceipt counted = r;
-        counted.totalText = read.total.toString();
-        s = startReceipt(counted);
+        s.contract = receivingContract(r.contractNumber);
     }
     s.total = s.lineSum = read.total;
     s.tax = read.tax;

@@ -78,9 +78,9 @@ struct CustomReceipt : ReceiptInput {
 // tax codes, and the tax and net figures at the stored rate) from the settings of the draft's
 // office, read in the write, as every receipt's line does (settledLines, receipts.h); a line
 // without one is stored as it stands. A receipt for a contract needs lines, and is written under
-// the contract's lock too, with the start every receipt of a contract takes (startReceipt: the contract exists, receives,
-// its stored state lets it receive, and its department issues the receipt); a receipt for no
-// contract and without lines keeps the total shown. The header is the one bill writer's
+// the contract's lock too, with the checks every receipt of a contract takes (receivingContract: the
+// contract exists, receives, its stored state lets it receive; its department issues the receipt);
+// a receipt for no contract and without lines keeps the total shown. The header is the one bill writer's
 // (billHeader), with what a custom layout writes its own way. A refusal names the line and writes
 // nothing.
 // Numbered book: writes the receipt into the chosen number, only while it is blank in a book open

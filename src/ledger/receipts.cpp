@@ -7,13 +7,14 @@
 #include "ledger/amounts.h"
 #include "ledger/billcolumns.h"
 #include "ledger/bills.h"
+#include "ledger/itemsettings.h"
 #include "ledger/life.h"
 #include "ledger/numbers.h"
 #include "ledger/planlines.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
-#include <QHash>
+#include <algorithm>
 #include <map>
 
 namespace ledger {
@@ -237,43 +238,26 @@ std::vector<InvoiceLine> settleBySettings(const QString &officeCode, const std::
         if (!codes.contains(l.itemCode))
             codes << l.itemCode;
     }
-    // The lines' items in one statement. Every active item may be invoiced; one the office has no
-    // setting for goes at rate 0 with empty settings, as the window's item tree offers it.
-    struct Setting {
-        QString subject, taxSubject, skdh, skxm, constraintCode;
-        QVariant percent;
-    };
-    QHash<QString, Setting> settings;
-    if (!codes.isEmpty()) {
-        QVariantList params{officeCode};
-        for (const QString &c : codes)
-            params << c;
-        QSqlQuery q = db::exec(QStringLiteral("SELECT x.DH, x.对应科目, s.税率, s.应税科目, s.SKDH, s.SKXM, s.特定约束类型代码"
-                                              " FROM SETUPSFXM x LEFT JOIN 税控盘收费项目设置 s ON s.DH = x.DH AND s.管理处 = ?"
-                                              " WHERE x.DH IN (%1) AND x.终止日期 IS NULL")
-                                   .arg(db::placeholders(codes.size())),
-                               params);
-        while (q.next())
-            settings.insert(q.value(0).toString(), {q.value(1).toString(), q.value(3).toString(), q.value(4).toString(),
-                                                    q.value(5).toString(), q.value(6).toString(), q.value(2)});
-    }
+    // The lines' items as the window reads them. Every active item may be invoiced; one the office
+    // has no setting for goes at rate 0 with empty settings, as the window's item tree offers it.
+    const std::vector<ChargeItemSetting> settings = officeItemSettings(officeCode, codes);
     std::vector<InvoiceLine> settled;
     for (InvoiceLine l : read) {
-        const auto it = settings.constFind(l.itemCode);
-        if (it == settings.cend())
+        const auto it = std::find_if(settings.begin(), settings.end(), [&](const ChargeItemSetting &s) { return s.DH == l.itemCode; });
+        if (it == settings.end())
             throw Refused::changed(QStringLiteral("收费项目“%1”已在其他工作站停用，请重新选择收费项目！").arg(l.item));
         // The window keeps a rate to four places (查找当前税率).
-        const DecimalText rate = rateFraction(common::decimalOf(it->percent)).rounded(4);
+        const DecimalText rate = rateFraction(it->税率).rounded(4);
         if (compareAmounts(rate, l.rate) != 0)
             throw Refused(QStringLiteral("收费项目“%1”的开票设置已在其他工作站修改（税率现为%2%），请重新选择收费项目！")
                               .arg(l.item, common::scaled(rate, 2).toString()));
         l.rate = rate;
-        l.subject = it->subject;
-        l.taxSubject = it->taxSubject;
-        l.skdh = it->skdh;
-        l.skxm = it->skxm;
-        l.constraintCode = it->constraintCode;
-        const LineVat v = vatOnPick(l.quantity, l.unitPrice, l.amount, rate);
+        l.subject = it->对应科目;
+        l.taxSubject = it->应税科目;
+        l.skdh = it->SKDH;
+        l.skxm = it->SKXM;
+        l.constraintCode = it->特定约束类型代码;
+        const LineVat v = vatOnPick(l.unitPrice, l.amount, rate);
         l.tax = common::readLeadingNumber(v.tax).toString();
         l.netUnitPrice = common::readLeadingNumber(v.netUnitPrice).toString();
         l.netAmount = common::readLeadingNumber(v.netAmount).toString();

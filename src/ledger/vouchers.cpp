@@ -4,7 +4,6 @@
 #include "ledger/values.h"
 
 #include <QVariantList>
-#include <algorithm>
 
 namespace ledger {
 
@@ -15,16 +14,10 @@ Done stampVoucherPrinted(const std::vector<int> &claimIds, const QDate &day)
             return;
         db::Transaction t;
         const QVariant bound = bindDate(day);
-        constexpr size_t batch = 500;
-        for (size_t from = 0; from < claimIds.size(); from += batch) {
-            QVariantList params{bound};
-            const size_t to = std::min(claimIds.size(), from + batch);
-            for (size_t i = from; i < to; ++i)
-                params << claimIds[i];
-            db::execute(QStringLiteral("UPDATE 报销单表 SET 凭证打印日期 = ? WHERE 报销单ID IN (%1)")
-                            .arg(db::placeholders(qsizetype(to - from))),
-                        params);
-        }
+        db::forEachBatch(claimIds, [&](const QVariantList &ids, const QString &marks) {
+            db::execute(QStringLiteral("UPDATE 报销单表 SET 凭证打印日期 = ? WHERE 报销单ID IN (%1)").arg(marks),
+                        QVariantList{bound} + ids);
+        });
         t.commit();
     });
 }

@@ -113,8 +113,6 @@ std::vector<VoucherData> loadVouchers(const std::vector<int> &claimIds)
         vouchers[i].claimId = claimIds[i];
         at[claimIds[i]].push_back(i);
     }
-    // Each statement covers up to this many claims (SQL Server takes at most 2100 parameters).
-    constexpr size_t batch = 500;
     std::vector<int> distinct;
     distinct.reserve(at.size());
     for (size_t i = 0; i < claimIds.size(); ++i)
@@ -126,13 +124,8 @@ std::vector<VoucherData> loadVouchers(const std::vector<int> &claimIds)
     };
     const db::Dialect &d = dialect();
     const QString day = d.dateOf(QStringLiteral("报销单审批.审批日期"));
-    for (size_t from = 0; from < distinct.size(); from += batch) {
-        const size_t to = std::min(distinct.size(), from + batch);
-        QVariantList ids;
-        for (size_t i = from; i < to; ++i)
-            ids << distinct[i];
-        const QString in = db::placeholders(qsizetype(to - from));
-
+    // Each statement covers up to db::InListBatch claims.
+    db::forEachBatch(distinct, [&](const QVariantList &ids, const QString &in) {
         QSqlQuery c = db::exec(
             QStringLiteral("SELECT 报销单表.报销单ID, 报销单表.报销日期, 报销单表.凭证编号, A.附件数量, 职能部门new.职能部门名称,"
                            " 报销单表.付款方式, 报销单表.报销人, 报销单表.银行卡号, 报销单表.对方单位名称, 报销单表.对方帐号,"
@@ -186,7 +179,7 @@ std::vector<VoucherData> loadVouchers(const std::vector<int> &claimIds)
             ids);
         while (a.next())
             each(a.value(0), [&](VoucherData &v) { v.approvals.push_back(text(a.value(1)) + QLatin1Char(' ') + text(a.value(2))); });
-    }
+    });
     // A claim without its department shows nothing of its lines or steps.
     for (VoucherData &v : vouchers)
         if (!v.found)

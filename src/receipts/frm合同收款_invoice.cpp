@@ -55,7 +55,7 @@ void frm合同收款::LoadChargeItemTree()
     TreeView3->clear();
     QMap<QString, QTreeWidgetItem *> categories;
     QString previous;
-    for (const receipts::ChargeItemSetting &s : ChargeItemCache.items()) {
+    for (const ledger::ChargeItemSetting &s : ChargeItemCache.items()) {
         if (s.DH.isEmpty())
             continue;
         if (s.hasCategory && s.收费类别 != previous) {
@@ -75,7 +75,7 @@ void frm合同收款::LoadChargeItemTree()
 
 DecimalText frm合同收款::查找当前税率(const QString &code)
 {
-    const receipts::ChargeItemSetting *s = ChargeItemCache.find(code);
+    const ledger::ChargeItemSetting *s = ChargeItemCache.find(code);
     if (!s) {
         // An item that is not cached leaves no attributes of another item behind.
         CurrentItemAttributes = {};
@@ -164,7 +164,7 @@ void frm合同收款::TreeView3_NodeClick(QTreeWidgetItem *node)
     if (int(LineRates.size()) < g.Rows())
         LineRates.resize(size_t(g.Rows()));
     LineRates[size_t(r)] = CurrentTaxRate;
-    const ledger::LineVat v = ledger::vatOnPick(g.TextMatrix(r, 3), g.TextMatrix(r, 4), g.TextMatrix(r, 5), CurrentTaxRate);
+    const ledger::LineVat v = ledger::vatOnPick(g.TextMatrix(r, 4), g.TextMatrix(r, 5), CurrentTaxRate);
     g.setTextMatrix(r, 6, v.rateShown);
     g.setTextMatrix(r, 7, v.tax);
     g.setTextMatrix(r, 9, CurrentItemAttributes.对应科目);

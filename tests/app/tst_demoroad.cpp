@@ -317,10 +317,10 @@ class DemoRoadTest : public QObject {
         receipts::ChargeItemCache items;
         items.load(in.officeCode);
         auto set = std::find_if(items.items().begin(), items.items().end(),
-                                [](const receipts::ChargeItemSetting &i) { return !i.SKDH.isEmpty(); });
+                                [](const ledger::ChargeItemSetting &i) { return !i.SKDH.isEmpty(); });
         if (set == items.items().end())
             return QStringLiteral("no charge item set for ") + in.officeCode;
-        const receipts::ChargeItemSetting *item = &*set;
+        const ledger::ChargeItemSetting *item = &*set;
         ledger::InvoiceLine l;
         l.item = item->XM;
         l.itemCode = item->DH;
@@ -328,7 +328,7 @@ class DemoRoadTest : public QObject {
         l.quantity = QStringLiteral("1");
         l.unitPrice = l.amount = amount;
         l.rate = ledger::rateFraction(item->税率).rounded(4);
-        const ledger::LineVat vat = ledger::vatOnPick(l.quantity, l.unitPrice, l.amount, l.rate);
+        const ledger::LineVat vat = ledger::vatOnPick(l.unitPrice, l.amount, l.rate);
         l.tax = vat.tax;
         l.netUnitPrice = vat.netUnitPrice;
         l.netAmount = vat.netAmount;

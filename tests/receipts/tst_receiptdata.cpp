@@ -167,7 +167,7 @@ private slots:
         QFETCH(QString, netPrice);
         QFETCH(QString, net);
         const DecimalText rate = ledger::rateFraction(dec(percent));
-        const ledger::LineVat v = ledger::vatOnPick(QStringLiteral("1"), amount, amount, rate);
+        const ledger::LineVat v = ledger::vatOnPick(amount, amount, rate);
         QCOMPARE(v.rateShown, shown);
         QCOMPARE(v.tax, tax);
         QCOMPARE(v.netUnitPrice, netPrice);
@@ -288,7 +288,7 @@ class ReceiptRecordingTest : public QObject {
         l.quantity = QStringLiteral("1");
         l.unitPrice = l.amount = amount;
         l.rate = ledger::rateFraction(dec(QStringLiteral("1.5")));
-        const ledger::LineVat v = ledger::vatOnPick(l.quantity, l.unitPrice, l.amount, l.rate);
+        const ledger::LineVat v = ledger::vatOnPick(l.unitPrice, l.amount, l.rate);
         l.tax = v.tax;
         l.netUnitPrice = v.netUnitPrice;
         l.netAmount = v.netAmount;

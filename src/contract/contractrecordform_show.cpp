@@ -184,6 +184,7 @@ ledger::LifeState ContractRecordForm::loadedLife() const
     // The row's approval, signing and money as loaded, with the state the form holds now.
     ledger::LifeState life = m_loadedLife;
     life.state = m_loadedStatus.toString().trimmed();
+    m_savedDraft.clear();
     return life;
 }
 

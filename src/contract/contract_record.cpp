@@ -155,17 +155,9 @@ std::optional<StoredContract> loadContract(const QString &number)
     c.price = v(u"合同价");
     c.status = v(u"合同状态");
     c.submitted = v(u"提交日期");
-    c.flowEnded = v(u"流转结束日期");
-    c.flowPassed = v(u"流转通过");
     c.oaFileNumber = v(u"行政审批编号");
     c.version = ledger::rowVersion(r);
     return c;
-}
-
-ledger::LifeState lifeOf(const StoredContract &c)
-{
-    auto isSet = [](const QVariant &v) { return !v.isNull() && !v.toString().isEmpty(); };
-    return {c.status.isNull() ? QString() : c.status.toString().trimmed(), isSet(c.submitted) || isSet(c.flowEnded)};
 }
 
 // ---------------------------------------------------------------- related parties

@@ -77,14 +77,11 @@ struct StoredContract {
     QVariant startDate, endDate, clauses, theirSigner, ourSigner;
     QVariant signingDate, effectiveDate, suspensionDate, suspensionReason, renewalNumber;
     QVariant theirPhone, ourPhone, stampDutyRate, stampDuty, price;
-    QVariant status, submitted, flowEnded, flowPassed, oaFileNumber;
+    QVariant status, submitted, oaFileNumber;
     // The version of the row as loaded: the contract's commands refuse when the row moved since.
     QString version;
 };
 std::optional<StoredContract> loadContract(const QString &number);
-// The contract's place in its life as loaded, for the life table (ledger/life.h): its state and
-// whether it was ever submitted (提交日期 or 流转结束日期 set).
-ledger::LifeState lifeOf(const StoredContract &c);
 
 // ---------------------------------------------------------------- related parties
 

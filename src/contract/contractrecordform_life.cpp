@@ -162,7 +162,7 @@ void ContractRecordForm::Command10_Click()
     if (!confirmed(QStringLiteral("确认要作废本合同？")))
         return;
     runLifeAction(QStringLiteral("合同作废"), [&] {
-        return ledger::voidContract(Text1.text(1), m_loadedStatus.toString(), QDate::currentDate());
+        return ledger::voidContract(Text1.text(1), m_loadedLife.state, QDate::currentDate());
     });
 }
 
@@ -190,13 +190,13 @@ void ContractRecordForm::Command18_Click()
         return;
     if (step == SigningStep::TakeEffect) {
         runLifeAction(QStringLiteral("合同生效"), [&] {
-            return ledger::signAndTakeEffect(Text1.text(1), m_loadedStatus.toString(), *common::readDate(Text1.text(10)),
+            return ledger::signAndTakeEffect(Text1.text(1), m_loadedLife.state, *common::readDate(Text1.text(10)),
                                              *common::readDate(Text1.text(11)), Text1.text(8), Text1.text(9));
         });
         return;
     }
     runLifeAction(QStringLiteral("合同签订"), [&] {
-        return ledger::signContract(Text1.text(1), m_loadedStatus.toString(), *common::readDate(Text1.text(10)),
+        return ledger::signContract(Text1.text(1), m_loadedLife.state, *common::readDate(Text1.text(10)),
                                     Text1.text(8), Text1.text(9));
     });
 }
@@ -210,7 +210,7 @@ void ContractRecordForm::Command19_Click()
         return;
     }
     runLifeAction(QStringLiteral("合同中止"), [&] {
-        return ledger::suspendContract(Text1.text(1), m_loadedStatus.toString(), *common::readDate(Text1.text(12)), Text1.text(13));
+        return ledger::suspendContract(Text1.text(1), m_loadedLife.state, *common::readDate(Text1.text(12)), Text1.text(13));
     });
 }
 

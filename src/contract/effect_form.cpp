@@ -173,7 +173,7 @@ void signWithEffect(ContractRecordForm &f)
     if (step == SigningStep::Sign)
         f.Check2->setChecked(true);
     try {
-        const ledger::Done done = ledger::signAndTakeEffect(f.Text1.text(1), f.loadedStatus().toString(),
+        const ledger::Done done = ledger::signAndTakeEffect(f.Text1.text(1), f.loadedLife().state,
                                                             *common::readDate(f.Text1.text(10)),
                                                             *common::readDate(f.Text1.text(11)), f.Text1.text(8), f.Text1.text(9));
         if (!done) {

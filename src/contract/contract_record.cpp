@@ -85,6 +85,11 @@ QString numberPrefix(const QString &typeName)
     return textOf(db::scalar(QStringLiteral("SELECT 字 FROM 合同类型 WHERE 合同类型 = ?"), {typeName}));
 }
 
+QString numberPrefixOfType(const QString &typeCode)
+{
+    return textOf(db::scalar(QStringLiteral("SELECT 字 FROM 合同类型 WHERE 合同类型编号 = ?"), {typeCode}));
+}
+
 CountersignRoute countersignRoute(const QString &typeCode, const QString &deptCode)
 {
     // The submission's own rule: an ended route is never chosen.

@@ -48,6 +48,8 @@ QString stampDutyRate(const QString &typeEntry);
 
 // 获取字: the number prefix of the type of that name; empty when there is none.
 QString numberPrefix(const QString &typeName);
+// The same by the type's code (合同类型编号).
+QString numberPrefixOfType(const QString &typeCode);
 
 // The countersign route that serves the type for the department, by the submission's rule
 // (ledger::routeInForce: the route and its coverage row in force, an ended route never): its seal

@@ -435,7 +435,7 @@ Done deleteContract(const QString &contractNumber)
 
 namespace {
 
-FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceContract &place)
+FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceFollowUp &place)
 {
     const ContractAction action = r.supplement ? ContractAction::AddSupplement : ContractAction::Renew;
     ContractWrite write(r.oldNumber);
@@ -504,7 +504,7 @@ FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceContract &place)
         }
         return db::insertRow(QStringLiteral("合同信息"), c, v).toInt();
     };
-    const PlacedContract placed = place(insert);
+    const PlacedContract placed = place(FollowUpNumbering{old.department, old.typeCode}, insert);
     if (placed.numberTaken)
         throw Refused(placed.number + QStringLiteral("编号的合同已经存在，请输入其他的合同编号"), QStringLiteral("系统提示"),
                       Refusal::Kind::NumberTaken);
@@ -579,7 +579,7 @@ QString renewAtTerminationIn(const QString &oldNumber, const QDate &start, const
 
 } // namespace
 
-Result<FollowUpResult> addFollowUp(const FollowUp &r, const PlaceContract &place)
+Result<FollowUpResult> addFollowUp(const FollowUp &r, const PlaceFollowUp &place)
 {
     return attempt([&] { return addFollowUpIn(r, place); });
 }

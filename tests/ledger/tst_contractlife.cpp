@@ -67,9 +67,9 @@ void contractIn(const QString &number, const QString &state, bool submitted, con
 }
 
 // The typed number of a renewal or supplement.
-ledger::PlaceContract typedNumber(const QString &number)
+ledger::PlaceFollowUp typedNumber(const QString &number)
 {
-    return [number](const ledger::InsertContractRow &insert) {
+    return [number](const ledger::FollowUpNumbering &, const ledger::InsertContractRow &insert) {
         return ledger::PlacedContract{number, insert(number, QVariant()), false};
     };
 }

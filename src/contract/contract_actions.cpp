@@ -121,9 +121,13 @@ ledger::Result<ledger::FollowUpResult> addFollowUpContract(const FollowUpRequest
     f.startDate = r.startDate;
     f.endDate = r.endDate;
     f.mergePlans = r.mergePlans;
-    const ledger::PlaceContract place = [&](const ledger::InsertContractRow &insert) {
+    const ledger::PlaceFollowUp place = [&](const ledger::FollowUpNumbering &facts, const ledger::InsertContractRow &insert) {
         if (r.autoNumber) {
-            const NumberedRow row = numbering(r.numbering, insert);
+            NumberingInput input;
+            input.prefix = numberPrefixOfType(facts.oldTypeCode);
+            input.deptCode = facts.deptCode;
+            input.bareSerialWithoutPrefix = true;
+            const NumberedRow row = numbering(input, insert);
             return ledger::PlacedContract{row.number, row.id, false};
         }
         const QString number = typedContractNumber(r.number);

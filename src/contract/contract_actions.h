@@ -85,8 +85,8 @@ ProposedTerm proposedRenewalTerm(const QDate &start, const QDate &end);
 struct FollowUpRequest {
     bool supplement = false; // a supplementary contract; otherwise a renewal
     bool autoNumber = false;
-    QString number;          // typed number when not autoNumber
-    NumberingInput numbering;
+    QString number;          // typed number when not autoNumber; else numbered by the scheme from the
+                             // old contract's department and type as the ledger's write reads them
     QString oldNumber;       // the contract renewed or supplemented
     QString postDeptCode, postCode; // the signed-in post
     QString name;

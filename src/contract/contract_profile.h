@@ -37,8 +37,17 @@ struct ContractFormProfile {
     // The defaults of a new contract (mode "新增"); empty: the record form's.
     std::function<void(ContractRecordForm &)> newContractDefaults;
     // What a load decides from the contract's status and route (buttons, captions, proposals);
-    // empty: the record form's. Not run in the mode "查看".
+    // empty: the record forms' state step (ContractRecordForm::stateSettings, with the two switches
+    // below). Not run in the mode "查看".
     std::function<void(ContractRecordForm &, const StoredContract &)> loadState;
+    // The state step on a contract waiting for its signing or its effect: the effectiveness form
+    // signs there, its signing button (Command18) shown for either step; a contract to sign offers
+    // 删除 and 作废 and is signed with 合同签订 ticked (Check2, hidden); one to take effect hides 中止
+    // (Command19). Otherwise the button stays hidden, and an approved contract with an effective
+    // date stored is not offered the effect.
+    bool signsOnLoad = false;
+    // A contract in force locks the subject-line panel (Frame2) whole; otherwise its grid and buttons.
+    bool runningLocksSubjectPanel = false;
     // What every load of a stored contract does after the status step, in every mode (alone in
     // "查看", where the status step does not run); empty: nothing.
     std::function<void(ContractRecordForm &, const StoredContract &)> everyModeState;

@@ -85,6 +85,11 @@ QString numberPrefix(const QString &typeName)
     return textOf(db::scalar(QStringLiteral("SELECT 字 FROM 合同类型 WHERE 合同类型 = ?"), {typeName}));
 }
 
+QString numberPrefixOfType(const QString &typeCode)
+{
+    return textOf(db::scalar(QStringLiteral("SELECT 字 FROM 合同类型 WHERE 合同类型编号 = ?"), {typeCode}));
+}
+
 CountersignRoute countersignRoute(const QString &typeCode, const QString &deptCode)
 {
     // The submission's own rule: an ended route is never chosen.
@@ -155,17 +160,9 @@ std::optional<StoredContract> loadContract(const QString &number)
     c.price = v(u"合同价");
     c.status = v(u"合同状态");
     c.submitted = v(u"提交日期");
-    c.flowEnded = v(u"流转结束日期");
-    c.flowPassed = v(u"流转通过");
     c.oaFileNumber = v(u"行政审批编号");
     c.version = ledger::rowVersion(r);
     return c;
-}
-
-ledger::LifeState lifeOf(const StoredContract &c)
-{
-    auto isSet = [](const QVariant &v) { return !v.isNull() && !v.toString().isEmpty(); };
-    return {c.status.isNull() ? QString() : c.status.toString().trimmed(), isSet(c.submitted) || isSet(c.flowEnded)};
 }
 
 // ---------------------------------------------------------------- related parties

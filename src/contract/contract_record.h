@@ -48,6 +48,8 @@ QString stampDutyRate(const QString &typeEntry);
 
 // 获取字: the number prefix of the type of that name; empty when there is none.
 QString numberPrefix(const QString &typeName);
+// The same by the type's code (合同类型编号).
+QString numberPrefixOfType(const QString &typeCode);
 
 // The countersign route that serves the type for the department, by the submission's rule
 // (ledger::routeInForce: the route and its coverage row in force, an ended route never): its seal
@@ -77,14 +79,11 @@ struct StoredContract {
     QVariant startDate, endDate, clauses, theirSigner, ourSigner;
     QVariant signingDate, effectiveDate, suspensionDate, suspensionReason, renewalNumber;
     QVariant theirPhone, ourPhone, stampDutyRate, stampDuty, price;
-    QVariant status, submitted, flowEnded, flowPassed, oaFileNumber;
+    QVariant status, submitted, oaFileNumber;
     // The version of the row as loaded: the contract's commands refuse when the row moved since.
     QString version;
 };
 std::optional<StoredContract> loadContract(const QString &number);
-// The contract's place in its life as loaded, for the life table (ledger/life.h): its state and
-// whether it was ever submitted (提交日期 or 流转结束日期 set).
-ledger::LifeState lifeOf(const StoredContract &c);
 
 // ---------------------------------------------------------------- related parties
 

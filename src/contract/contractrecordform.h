@@ -213,13 +213,10 @@ public:
     enum class SigningStep { None, Sign, TakeEffect };
     SigningStep signingStep() const { return m_signingStep; }
     void setSigningStep(SigningStep step);
-    // 合同状态 as the form loaded it (or as its own last action left it).
-    const QVariant &loadedStatus() const { return m_loadedStatus; }
-    void setLoadedStatus(const QVariant &status) { m_loadedStatus = status; }
     // The contract's place in its life as the form loaded it (the row as ledger::readLife read it:
     // state, approval, signing, money), for the life table; a form without a stored contract has an
     // empty state, which allows nothing.
-    ledger::LifeState loadedLife() const;
+    const ledger::LifeState &loadedLife() const { return m_loadedLife; }
     // Whether a subject line is being added (Command34 offers to cancel it). The caption follows
     // ("取消添加", "添加标的"); nothing decides from the caption.
     bool addingSubjectLine() const { return m_addingSubjectLine; }
@@ -350,7 +347,6 @@ private:
     // The stored counterparty data of the contract shown, for the "甲方" row made from them.
     Party m_storedCounterparty;
     // 合同状态 as the form loaded it: a write that finds it changed writes nothing.
-    QVariant m_loadedStatus;
     ledger::LifeState m_loadedLife; // the row's life as readLife gave it at the load
     QString m_savedDraft;           // the number of the contract this form saved last (作废 of a draft)
     QString m_loadedVersion; // the version of the row loaded: the ledger's commands compare it

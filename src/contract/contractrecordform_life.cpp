@@ -28,17 +28,22 @@ void ContractRecordForm::stateSettings(const StoredContract &c)
     const QString status = textOf(c.status);
     const QString running = QStringLiteral("履行中");
     const QString suspended = QStringLiteral("已中止");
-    const QString voided = QStringLiteral("已作废");
 
+    if (m_profile.signsOnLoad) {
+        // What the previous contract's signing step left goes; the states below show what this one
+        // allows.
+        Command19->show();
+        Command12->hide();
+    }
     // A. By status (renewal, supplement and suspension follow the life table: lifeButtons).
     if (status == running) {
         Command12->show();
         Command12->setEnabled(true);
         Frame1->setEnabled(true);
-        Command33->setEnabled(false);
-        Command34->setEnabled(false);
-        Command35->setEnabled(false);
-        MSFlexGrid4->setEnabled(false);
+        for (QWidget *w : std::initializer_list<QWidget *>{Command33, Command34, Command35,
+                                                          m_profile.runningLocksSubjectPanel ? static_cast<QWidget *>(Frame2)
+                                                                                             : MSFlexGrid4})
+            w->setEnabled(false);
         Label1[18]->setText(common::shownEndReached(Text1.text(6), QDate::currentDate()) ? status + QStringLiteral("(已到期)")
                                                                                           : status);
         Label2->setText(Label1[18]->text());
@@ -54,43 +59,49 @@ void ContractRecordForm::stateSettings(const StoredContract &c)
     };
     // Waiting for its signing or its effect comes first: the renewal the termination dialog made is
     // never submitted, yet it is signed and takes effect without a route.
-    const ledger::LifeState life = loadedLife();
+    const ledger::LifeState &life = loadedLife();
     if (ledger::allows(life, ledger::ContractAction::TakeEffect)) {
         flowButton();
         Frame1->setEnabled(true);
-        if (!ledger::allows(life, ledger::ContractAction::Sign)) {
-            // Signed before: what remains is the effect. An approved contract with an effective
-            // date stored has nothing left here; the renewal made at termination (no route) takes
-            // effect on the date it was made with.
-            setSigningStep(SigningStep::TakeEffect);
-            if (!c.effectiveDate.isNull() && life.approved) {
+        // Signed before (a stored signing date): what remains is the effect.
+        const bool signedBefore = !ledger::allows(life, ledger::ContractAction::Sign);
+        setSigningStep(signedBefore ? SigningStep::TakeEffect : SigningStep::Sign);
+        Command18->setEnabled(true);
+        if (m_profile.signsOnLoad) {
+            if (signedBefore) {
+                Command19->hide();
+                if (!c.effectiveDate.isNull() && c.suspensionDate.isNull())
+                    Command12->show();
+            } else {
+                for (QWidget *w : std::initializer_list<QWidget *>{Command3, Command10})
+                    w->setEnabled(true);
+                Check2->hide();
+                Check2->setEnabled(false);
+                Check2->setChecked(true);
+            }
+        } else {
+            Command18->hide();
+            if (!signedBefore) {
+                Command15->show();
+            } else if (!c.effectiveDate.isNull() && life.approved) {
+                // An approved contract with an effective date stored has nothing left here; the
+                // renewal made at termination (no route) takes effect on the date it was made with.
                 Command18->setEnabled(false);
                 if (c.suspensionDate.isNull())
                     Command12->show();
             } else {
                 Command26->setVisible(c.effectiveDate.isNull());
-                Command18->setEnabled(true);
             }
-            Command18->hide();
-        } else {
-            setSigningStep(SigningStep::Sign);
-            Command15->show();
-            Command18->setEnabled(true);
-            Command18->show();
-            Command18->hide();
         }
     } else if (ledger::allows(life, ledger::ContractAction::Edit)) {
-        for (QWidget *w : std::initializer_list<QWidget *>{Command33, Command34, Command35})
-            w->setEnabled(true);
         setFlowButton(FlowButton::Submit);
         Command9->setEnabled(ledger::allows(life, ledger::ContractAction::Submit));
-        for (QWidget *w : std::initializer_list<QWidget *>{Command1, Command4, Command5, Command29, Command17,
-                                                          Command11, Command2, Command16, Command7})
+        for (QWidget *w : std::initializer_list<QWidget *>{Command1, Command4, Command5, Command29, Command17, Command11,
+                                                          Command2, Command16, Command7, Frame2, Command33, Command34,
+                                                          Command35, MSFlexGrid5})
             w->setEnabled(true);
         Command3->show();
         Command10->show();
-        Frame2->setEnabled(true);
-        MSFlexGrid5->setEnabled(true);
     } else {
         flowButton();
     }
@@ -162,7 +173,7 @@ void ContractRecordForm::Command10_Click()
     if (!confirmed(QStringLiteral("确认要作废本合同？")))
         return;
     runLifeAction(QStringLiteral("合同作废"), [&] {
-        return ledger::voidContract(Text1.text(1), m_loadedStatus.toString(), QDate::currentDate());
+        return ledger::voidContract(Text1.text(1), m_loadedLife.state, QDate::currentDate());
     });
 }
 
@@ -190,13 +201,13 @@ void ContractRecordForm::Command18_Click()
         return;
     if (step == SigningStep::TakeEffect) {
         runLifeAction(QStringLiteral("合同生效"), [&] {
-            return ledger::signAndTakeEffect(Text1.text(1), m_loadedStatus.toString(), *common::readDate(Text1.text(10)),
+            return ledger::signAndTakeEffect(Text1.text(1), m_loadedLife.state, *common::readDate(Text1.text(10)),
                                              *common::readDate(Text1.text(11)), Text1.text(8), Text1.text(9));
         });
         return;
     }
     runLifeAction(QStringLiteral("合同签订"), [&] {
-        return ledger::signContract(Text1.text(1), m_loadedStatus.toString(), *common::readDate(Text1.text(10)),
+        return ledger::signContract(Text1.text(1), m_loadedLife.state, *common::readDate(Text1.text(10)),
                                     Text1.text(8), Text1.text(9));
     });
 }
@@ -210,7 +221,7 @@ void ContractRecordForm::Command19_Click()
         return;
     }
     runLifeAction(QStringLiteral("合同中止"), [&] {
-        return ledger::suspendContract(Text1.text(1), m_loadedStatus.toString(), *common::readDate(Text1.text(12)), Text1.text(13));
+        return ledger::suspendContract(Text1.text(1), m_loadedLife.state, *common::readDate(Text1.text(12)), Text1.text(13));
     });
 }
 

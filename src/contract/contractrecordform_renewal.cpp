@@ -232,9 +232,6 @@ bool ContractRecordForm::addFollowUp(bool supplement)
     r.supplement = supplement;
     r.autoNumber = Check3->isChecked();
     r.number = Text5[1]->text();
-    r.numbering.prefix = 获取字(nameOfEntry(Text1.text(3)));
-    r.numbering.deptCode = tagOf(Text3);
-    r.numbering.bareSerialWithoutPrefix = true;
     // The contract the panel was opened for; the panel closes when another one is shown.
     r.oldNumber = m_followUpOf;
     r.postDeptCode = shell::Session::signIn().CurrentDeptCode;

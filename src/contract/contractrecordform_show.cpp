@@ -57,15 +57,15 @@ void ContractRecordForm::ShowContract()
     if (Text1.text(1) != m_followUpOf)
         Picture6->hide();
     const std::optional<StoredContract> found = loadContract(Text1.text(1));
-    if (!found) {
+    const std::optional<ledger::LifeState> life = found ? ledger::readLife(found->number) : std::nullopt;
+    if (!found || !life) {
         clearShownContract();
         Prompt::show(QStringLiteral("没有找到编号为【%1】的合同，该合同可能已被删除！").arg(Text1.text(1)), kSystemTitle,
                      PromptIcon::Information);
     } else {
         const StoredContract &c = *found;
         LoadedCounterpartyName = textOf(c.counterparty);
-        m_loadedStatus = c.status.isNull() ? QVariant(QString()) : QVariant(c.status.toString());
-        m_loadedLife = ledger::readLife(c.number).value_or(lifeOf(c));
+        m_loadedLife = *life;
         m_loadedVersion = c.version;
         Frame3->setEnabled(true);
         m_storedCounterparty = Party{QStringLiteral("甲方"), LoadedCounterpartyName, textOf(c.supplierCode),
@@ -179,20 +179,12 @@ void ContractRecordForm::setSigningStep(SigningStep step)
         Command18->setText(step == SigningStep::Sign ? QStringLiteral("合同签订") : QStringLiteral("合同生效"));
 }
 
-ledger::LifeState ContractRecordForm::loadedLife() const
-{
-    // The row's approval, signing and money as loaded, with the state the form holds now.
-    ledger::LifeState life = m_loadedLife;
-    life.state = m_loadedStatus.toString().trimmed();
-    return life;
-}
-
 void ContractRecordForm::clearShownContract()
 {
     LoadedCounterpartyName.clear();
     m_loadedVersion.clear();
-    m_loadedStatus = QVariant();
     m_loadedLife = ledger::LifeState{};
+    m_savedDraft.clear();
     m_storedCounterparty = Party{};
     for (int i = 0; i < FieldArray::Count; ++i)
         if (i != 1)

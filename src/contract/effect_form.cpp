@@ -1,7 +1,6 @@
 #include "contract/effect_form.h"
 #include "db/query.h"
 
-#include "common/contractterm.h"
 #include "common/datetext.h"
 #include "common/errors.h"
 #include "contract/contract_actions.h"
@@ -26,9 +25,6 @@ namespace contract {
 
 namespace {
 
-const QString kRunning = QStringLiteral("履行中");
-const QString kSuspended = QStringLiteral("已中止");
-using FlowButton = ContractRecordForm::FlowButton;
 using SigningStep = ContractRecordForm::SigningStep;
 
 using db::textOf;
@@ -62,61 +58,6 @@ void everyModeState(ContractRecordForm &f, const StoredContract &c)
     }
     f.Check9->setEnabled(false);
     f.Command7->setEnabled(!f.Check9->isChecked());
-}
-
-// What the status and the route of the contract allow (mode "修改").
-void loadState(ContractRecordForm &f, const StoredContract &c)
-{
-    const QString status = textOf(c.status);
-    // What the previous contract left shown goes; the states below show what this one allows.
-    f.Command19->show();
-    f.Command12->hide();
-    // Renewal, supplement and suspension follow the life table (the form's lifeButtons).
-    if (status == kRunning) {
-        enable({f.Frame1, f.Command12});
-        f.Command12->show();
-        enable({f.Frame2, f.Command33, f.Command34, f.Command35}, false);
-        f.Label1[18]->setText(common::shownEndReached(f.Text1.text(6), QDate::currentDate()) ? status + QStringLiteral("(已到期)")
-                                                                                          : status);
-        f.Label2->setText(f.Label1[18]->text());
-    } else if (status == kSuspended) {
-        f.Frame1->setEnabled(true);
-    }
-
-    auto flowButton = [&] {
-        f.Command9->setEnabled(true);
-        f.setFlowButton(FlowButton::Flow);
-    };
-    // The roads follow the life table on the row as stored: waiting for its signing or effect
-    // (approved, or the renewal made at termination, which is signed without a route), a draft, or
-    // neither.
-    const ledger::LifeState life = f.loadedLife();
-    if (ledger::allows(life, ledger::ContractAction::TakeEffect)) {
-        flowButton();
-        f.Frame1->setEnabled(true);
-        // Signed before (a stored signing date): what remains is the effect.
-        if (ledger::allows(life, ledger::ContractAction::Sign)) {
-            f.setSigningStep(SigningStep::Sign);
-            enable({f.Command18, f.Command3, f.Command10});
-            f.Check2->hide();
-            f.Check2->setEnabled(false);
-            f.Check2->setChecked(true);
-        } else {
-            f.setSigningStep(SigningStep::TakeEffect);
-            f.Command18->setEnabled(true);
-            f.Command19->hide();
-            if (!c.effectiveDate.isNull() && c.suspensionDate.isNull())
-                f.Command12->show();
-        }
-    } else if (ledger::allows(life, ledger::ContractAction::Edit)) {
-        f.setFlowButton(FlowButton::Submit);
-        enable({f.Command9, f.Command1, f.Command4, f.Command5, f.Command29, f.Command17, f.Command11, f.Command2,
-                f.Command16, f.Command7, f.Frame2, f.Command33, f.Command34, f.Command35, f.MSFlexGrid5});
-        f.Command3->show();
-        f.Command10->show();
-    } else {
-        flowButton();
-    }
 }
 
 // Mode "新增": a new contract typed in whole, numbered per department when 自动编号 is ticked.
@@ -173,7 +114,7 @@ void signWithEffect(ContractRecordForm &f)
     if (step == SigningStep::Sign)
         f.Check2->setChecked(true);
     try {
-        const ledger::Done done = ledger::signAndTakeEffect(f.Text1.text(1), f.loadedStatus().toString(),
+        const ledger::Done done = ledger::signAndTakeEffect(f.Text1.text(1), f.loadedLife().state,
                                                             *common::readDate(f.Text1.text(10)),
                                                             *common::readDate(f.Text1.text(11)), f.Text1.text(8), f.Text1.text(9));
         if (!done) {
@@ -207,7 +148,8 @@ ContractFormProfile effectivenessFormProfile()
     p.taxQuestionAlways = true;
     p.numbering = ContractNumberByDepartment;
     p.newContractDefaults = newContractDefaults;
-    p.loadState = loadState;
+    p.signsOnLoad = true;
+    p.runningLocksSubjectPanel = true;
     p.everyModeState = everyModeState;
     p.sign = signWithEffect;
     p.routeBySignedInDepartment = true;

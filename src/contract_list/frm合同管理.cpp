@@ -1016,11 +1016,9 @@ void frm合同管理::Command5_Click()
 {
     grid::FlexGrid &g = *MSFlexGrid1;
     const QString refused = QStringLiteral("已经提交、流转结束或流转通过的合同不能删除！");
-    const bool offered = Command5->isEnabled();
     if (!currentRowOffers(Command5)) {
         // Offered for the row as it was shown; as it is stored now (submitted elsewhere) it is not.
-        if (offered)
-            inform(refused);
+        inform(refused);
         return;
     }
     const int r = g.Row();
@@ -1028,11 +1026,6 @@ void frm合同管理::Command5_Click()
         if (Prompt::show(QStringLiteral("您确定要删除该合同吗？"), kSystemPrompt, PromptIcon::Question,
                          platform::PromptButtons::YesNo)
             == platform::PromptAnswer::Yes) {
-            if (!g.TextMatrix(r, contract_list::col::流转结束日期).isEmpty()
-                || !g.TextMatrix(r, contract_list::col::提交日期).isEmpty()) {
-                inform(refused);
-                return;
-            }
             const QString number = g.TextMatrix(r, contract_list::col::合同编号);
             const ledger::Done done = ledger::deleteContractById(g.TextMatrix(r, contract_list::contractIdCol(g)).toInt(), number);
             inform(done ? QStringLiteral("合同【") + number + QStringLiteral("】已删除！") : done.refusal().text);

@@ -76,9 +76,6 @@ struct Numbering {
 Numbering loadNumbering(const QString &officeCode);
 // The explanation line of the numbering panel.
 QString numberingExplanation(const QString &prefix, const QString &next);
-// Checks and stores the numbering (the ledger's command: the next number never moves back);
-// empty on success, else the message to show.
-
 struct Account {
     QString code, name, parent;
 };

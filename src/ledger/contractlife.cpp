@@ -435,7 +435,7 @@ Done deleteContract(const QString &contractNumber)
 
 namespace {
 
-FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceContract &place)
+FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceFollowUp &place)
 {
     const ContractAction action = r.supplement ? ContractAction::AddSupplement : ContractAction::Renew;
     ContractWrite write(r.oldNumber);
@@ -447,37 +447,42 @@ FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceContract &place)
     requireDraftRight(r.postDeptCode, r.postCode, old.department, types, action);
     if (const QString refusal = refusalText(old.number, lifeOf(old), action); !refusal.isEmpty())
         throw Refused(refusal);
-    // The amount as typed, read strictly: a supplement may lower its main contract's amount.
+    // The amount as typed, read strictly: a renewal's as the record form's save reads 合同金额 (not
+    // below zero); a supplement may lower its main contract's amount.
     const QString typedAmount = r.amount.trimmed();
-    const std::optional<common::DecimalText> amount = typedAmount.isEmpty() ? std::nullopt : moneyOf(typedAmount);
-    if (!typedAmount.isEmpty() && !amount)
-        throw Refused(QStringLiteral("%1合同的合同金额【%2】不是有效的金额，请检查！")
-                          .arg(r.supplement ? QStringLiteral("补充") : QStringLiteral("续签"), typedAmount));
+    std::optional<common::DecimalText> amount;
+    if (!typedAmount.isEmpty()) {
+        common::DecimalText read;
+        const QString problem = readMoney(typedAmount, (r.supplement ? QStringLiteral("补充") : QStringLiteral("续签"))
+                                                           + QStringLiteral("合同的合同金额"),
+                                          read, AmountSign::NotNegative);
+        const std::optional<common::DecimalText> lower = r.supplement && !problem.isEmpty() ? moneyOf(typedAmount) : std::nullopt;
+        if (!problem.isEmpty() && !lower)
+            throw Refused(problem);
+        amount = lower ? *lower : read;
+    }
     // One renewal per contract, by the rule the termination dialog's renewal follows too.
     if (!r.supplement && claimRenewal(old.number) != RenewalClaim::Free)
         throw Refused(QStringLiteral("已经有续签合同，不能生成多份续签合同"));
 
-    // The new contract keeps the old one's 开口合同, so that the lists show its amount as they do the
-    // old one's.
-    // It keeps the old one's main clauses and signers too, as stored.
-    QSqlQuery kept = db::exec(QStringLiteral("SELECT 开口合同, 主要条款, 对方签约人, 签约人 FROM 合同信息 WHERE ID = ?"), {old.id});
+    // The new contract keeps the old one's 开口合同 as stored (Null too), so that the lists show its
+    // amount as they do the old one's. It keeps the old one's main clauses and signers too, and a
+    // renewal its bank data: one read of the old row.
+    QSqlQuery kept = db::exec(QStringLiteral("SELECT 开口合同, 主要条款, 对方签约人, 签约人, 对方开户行, 对方帐号, 对方税号"
+                                             " FROM 合同信息 WHERE ID = ?"),
+                              {old.id});
     if (!kept.next())
         throw Refused::changed(contractGoneText(old.number));
     QStringList cols{QStringLiteral("合同状态"), QStringLiteral("对应部门"), QStringLiteral("合同名称"), QStringLiteral("开口合同"),
                      QStringLiteral("主要条款"), QStringLiteral("对方签约人"), QStringLiteral("签约人")};
     QVariantList values{QStringLiteral("未提交"), textOrNull(old.department), textOrNull(r.name), kept.value(0),
                         kept.value(1), kept.value(2), kept.value(3)};
-    kept.finish();
     if (!r.supplement) {
-        // The renewal keeps the old contract's bank data.
-        QSqlQuery bank = db::exec(QStringLiteral("SELECT 对方开户行, 对方帐号, 对方税号 FROM 合同信息 WHERE ID = ?"), {old.id});
-        const bool found = bank.next();
         cols << QStringLiteral("对方开户行") << QStringLiteral("对方帐号") << QStringLiteral("对方税号")
              << QStringLiteral("是否是合格供方");
-        for (int i = 0; i < 3; ++i)
-            values << (found ? bank.value(i) : QVariant(QMetaType(QMetaType::QString)));
-        values << 1;
+        values << kept.value(4) << kept.value(5) << kept.value(6) << 1;
     }
+    kept.finish();
     // The stamp-duty rate of the new contract's own type, as a type picked in the form gives it.
     cols << QStringLiteral("印花税率") << QStringLiteral("合同类型") << QStringLiteral("合同金额") << QStringLiteral("合同起始日期")
          << QStringLiteral("合同终止日期");
@@ -499,7 +504,7 @@ FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceContract &place)
         }
         return db::insertRow(QStringLiteral("合同信息"), c, v).toInt();
     };
-    const PlacedContract placed = place(insert);
+    const PlacedContract placed = place(FollowUpNumbering{old.department, old.typeCode}, insert);
     if (placed.numberTaken)
         throw Refused(placed.number + QStringLiteral("编号的合同已经存在，请输入其他的合同编号"), QStringLiteral("系统提示"),
                       Refusal::Kind::NumberTaken);
@@ -574,7 +579,7 @@ QString renewAtTerminationIn(const QString &oldNumber, const QDate &start, const
 
 } // namespace
 
-Result<FollowUpResult> addFollowUp(const FollowUp &r, const PlaceContract &place)
+Result<FollowUpResult> addFollowUp(const FollowUp &r, const PlaceFollowUp &place)
 {
     return attempt([&] { return addFollowUpIn(r, place); });
 }

@@ -187,6 +187,16 @@ struct FollowUp {
     QString amount, startDate, endDate;
     bool mergePlans = false; // supplement: 收付款计划合并
 };
+// What the new contract's number is made from, as the write read it from the old contract's row:
+// the new contract's department (the old one's) and the old contract's type (whose 字 a number
+// made from a type carries).
+struct FollowUpNumbering {
+    QString deptCode;
+    QString oldTypeCode;
+};
+// The caller's numbering of the new contract: makes the number from those facts and inserts the row
+// through `insert`.
+using PlaceFollowUp = std::function<PlacedContract(const FollowUpNumbering &facts, const InsertContractRow &insert)>;
 // The contract added.
 struct FollowUpResult {
     QString number;
@@ -197,12 +207,13 @@ struct FollowUpResult {
 // department, with copies of its parties that have a role and a name) in "未提交", in one write
 // under the old contract's lock. Both keep the old contract's 开口合同, 主要条款 and signers. The
 // amount is read strictly (moneyOf; empty: none). Refused, with nothing written: an amount that is
-// no number; a post that may not draw up the new contract's type and the old contract's type in the
-// old contract's department (the grant rows read in the write); a state where the table does not
-// allow the action; a renewal of a contract renewed before, on either road ("已经有续签合同，不能生成
-// 多份续签合同"); a typed number another contract has (Kind::NumberTaken, "<n>编号的合同已经存在，请
-// 输入其他的合同编号"); Changed when the old contract is gone.
-Result<FollowUpResult> addFollowUp(const FollowUp &request, const PlaceContract &place);
+// no number, or a renewal's below zero (as the record form's save refuses 合同金额); a post that
+// may not draw up the new contract's type and the old contract's type in the old contract's
+// department (the grant rows read in the write); a state where the table does not allow the
+// action; a renewal of a contract renewed before, on either road ("已经有续签合同，不能生成多份续签
+// 合同"); a typed number another contract has (Kind::NumberTaken, "<n>编号的合同已经存在，请输入其他
+// 的合同编号"); Changed when the old contract is gone.
+Result<FollowUpResult> addFollowUp(const FollowUp &request, const PlaceFollowUp &place);
 
 // The termination dialog's renewal (RenewOnTermination), starting on the termination date: numbered
 // "<year>-<serial 7 digits>" with the next free serial of the year, in "签约中" without a

@@ -68,6 +68,4 @@ std::vector<VoucherData> loadVouchers(const std::vector<int> &claimIds);
 // current holder when the day is empty; other kinds "".
 QString GetPostHolderName(const QString &code, int kind, const QString &date);
 
-// Stamps 凭证打印日期 of the claims with the day (a ledger write).
-
 } // namespace payments

@@ -76,8 +76,6 @@ struct Counterparty {
 };
 std::vector<Counterparty> loadCounterparties(int contractId);
 
-// ---- budget (the ledger's, which the claim command checks again in its transaction)
-
 // ---- payee accounts
 struct BankAccount {
     int id = 0;
@@ -115,7 +113,5 @@ std::vector<PaymentListLine> loadPaymentList(const QString &contractNumber, bool
 
 // The attachment amounts of a claim line add up to the amount (in cents); false without any.
 bool AttachmentTotalMatches(int claimLineId, const DecimalText &amount);
-
-// ---- submission: the ledger's claim command (src/ledger/claims.h)
 
 } // namespace payments

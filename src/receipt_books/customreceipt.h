@@ -43,6 +43,4 @@ std::optional<ledger::InvoiceLine> lineFromGridRow(const FrontDeskReceipt::Row &
 // (its code); empty when the contract is not found.
 QString contractDepartment(const QString &contractNumber);
 
-// The receipt's rows (its number claimed or made, its lines) are written by the ledger.
-
 } // namespace receipt_books

@@ -19,7 +19,4 @@ struct NumberingRule {
 // The office's 编号字 and 起始编号; nullopt when the office has no row.
 std::optional<NumberingRule> numberingRule(const QString &officeCode);
 
-// Finishing an invoice (the numbering raised once from the number the export used, the located
-// number marked issued, in one write) is the ledger's.
-
 } // namespace receipt_books

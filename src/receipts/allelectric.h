@@ -52,9 +52,6 @@ QString allElectricIssueBody(const IssueRequest &r);
 // Returns the file's path.
 QString writeInvoiceFailureLog(const QString &prefix, const QString &reply, const QDateTime &when);
 
-// The receipt stored under the ticket, and the bill's buyer values before a retry, are the
-// ledger's commands (ledger/receipts.h, ledger/bills.h).
-
 // The number of lines whose last column is exactly "06".
 int leaseLineCount(const std::vector<QString> &constraintCodes);
 

@@ -16,6 +16,4 @@ namespace receipts {
 // with the last two digits of the last.
 QString 规格型号处理(const QString &text);
 
-// The lines, bill and records of a printed receipt are stored by the ledger (ledger/receipts.h).
-
 } // namespace receipts

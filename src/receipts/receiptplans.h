@@ -39,8 +39,6 @@ struct Apportioning {
 // passed over.
 Apportioning apportion(const std::vector<QString> &balances, const common::DecimalText &amount);
 
-// A typed amount: the whole text must be a number ("1,200", "-" and "" are not).
-
 // One ticked plan of a receipt.
 struct PlanAmount {
     int planId = 0;

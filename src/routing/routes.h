@@ -58,8 +58,6 @@ ledger::Done submitOwnRoute(const QString &contractNumber, const ledger::RouteCh
                             bool allAtOnceWhenNotSingleLevel, const ledger::SubmissionChecks &checks = {});
 // The route's steps as the roads write them.
 RouteSteps stepsOf(const ledger::SubmissionRoute &route);
-// Approval without a route: submitted and ended on `today`, approved (ledger::approveWithoutRoute).
-
 // A code-and-name text: the code is the text before the first blank; a text without a blank is
 // the code as a whole.
 QString codeOf(const QString &entry);

@@ -100,6 +100,29 @@ private slots:
         }
     }
 
+    // The draft saved here is voided from here only while this form shows it as saved: loading
+    // another contract and then the saved one again leaves 作废 disabled, as any load does.
+    void voidOfASavedDraftEndsWithAnotherLoad()
+    {
+        ContractFixture f;
+        for (const QString &number : {QStringLiteral("C-1"), QStringLiteral("C-2")})
+            f.contract(number, {{QStringLiteral("是否含税"), 1}, {QStringLiteral("约定税率"), 6}});
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
+        QVERIFY(form->Command10->isEnabled());
+        QCOMPARE(f.open(QStringLiteral("修改"), QStringLiteral("C-2")), form);
+        QVERIFY(!form->Command10->isEnabled());
+        f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        QCOMPARE(form->Text1.text(1), QStringLiteral("C-1"));
+        QVERIFY(!form->Command10->isEnabled());
+        f.prompts.clear();
+        QTest::mouseClick(form->Command10, Qt::LeftButton);
+        QVERIFY(f.prompts.texts().isEmpty());
+        QCOMPARE(stored(QStringLiteral("合同状态"), QStringLiteral("C-1")), QStringLiteral("未提交"));
+    }
+
     // The effectiveness form offers signing only where the table does: the route passed. A
     // contract in "审批通过" whose route did not pass (0, Null, still running) is not offered.
     void effectFormSignsOnlyWhatTheRoutePassed_data()

@@ -225,6 +225,27 @@ private slots:
         QVERIFY(column(QStringLiteral("对应续约合同编号"), QStringLiteral("B-1")).isNull());
     }
 
+    // The renewal's number and row follow the old contract as the write reads it: its type and
+    // department changed on another workstation after the panel opened give the number's 字 and the
+    // row's department, not the type and department the form still shows.
+    void numberFollowsTheStoredContract()
+    {
+        ContractFixture f;
+        running(f, QStringLiteral("WX-00000007"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("WX-00000007"));
+        QTest::mouseClick(form->Command20, Qt::LeftButton);
+        QVERIFY(form->Picture6->isVisible() && form->Check3->isChecked());
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同类型 = 'SK01', 对应部门 = 'D10' WHERE 合同编号 = 'WX-00000007'"));
+        QVERIFY(form->Text1.text(3).contains(QStringLiteral("工程维修合同")));
+        QTest::mouseClick(form->Command28, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), kContinue);
+        const QString renewal = QStringLiteral("GG-00000008");
+        QCOMPARE(column(QStringLiteral("对应续约合同编号"), QStringLiteral("WX-00000007")).toString(), renewal);
+        QCOMPARE(column(QStringLiteral("合同类型"), renewal).toString(), QStringLiteral("SK01"));
+        QCOMPARE(column(QStringLiteral("对应部门"), renewal).toString(), QStringLiteral("D10"));
+        QCOMPARE(form->Text1.text(1), renewal);
+    }
+
     // 确定 of the renewal panel after another workstation renewed the contract (in the termination
     // dialog) since the panel opened: the window says so, keeps the panel, and nothing is written.
     void renewalRefusedWhenRenewedElsewhereMeanwhile()

@@ -371,9 +371,8 @@ private slots:
         w->Option6[6]->setChecked(true);
         QTest::mouseClick(w->Command18, Qt::LeftButton);
         QCOMPARE(f.grid()->Rows(), 1);
-        for (auto action : {&frm合同管理::Command2_Click, &frm合同管理::Command5_Click, &frm合同管理::Command7_Click,
-                            &frm合同管理::Command8_Click, &frm合同管理::Command9_Click})
-            (w->*action)();
+        for (QPushButton *action : {w->Command2, w->Command5, w->Command7, w->Command8, w->Command9})
+            QTest::mouseClick(action, Qt::LeftButton);
         QVERIFY(f.prompts.texts().isEmpty() && f.openedWindows.isEmpty() && f.requests.isEmpty());
 
         // The export takes the grid with the department box's text as its title.

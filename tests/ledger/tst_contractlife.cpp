@@ -67,9 +67,9 @@ void contractIn(const QString &number, const QString &state, bool submitted, con
 }
 
 // The typed number of a renewal or supplement.
-ledger::PlaceContract typedNumber(const QString &number)
+ledger::PlaceFollowUp typedNumber(const QString &number)
 {
-    return [number](const ledger::InsertContractRow &insert) {
+    return [number](const ledger::FollowUpNumbering &, const ledger::InsertContractRow &insert) {
         return ledger::PlacedContract{number, insert(number, QVariant()), false};
     };
 }
@@ -603,6 +603,7 @@ private slots:
         QTest::newRow("a lower amount") << true << "-300" << "" << "-300";
         QTest::newRow("none") << true << "" << "" << "-";
         QTest::newRow("a renewal's amount") << false << " 5000.5 " << "" << "5000.5";
+        QTest::newRow("a renewal below zero") << false << "-300" << "续签合同的合同金额【-300】不能小于零，请检查！" << "";
     }
     void followUpAmountReadStrictly()
     {

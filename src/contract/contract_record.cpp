@@ -161,6 +161,7 @@ std::optional<StoredContract> loadContract(const QString &number)
     c.status = v(u"合同状态");
     c.submitted = v(u"提交日期");
     c.oaFileNumber = v(u"行政审批编号");
+    c.supplement = v(u"补充").toInt() != 0;
     c.version = ledger::rowVersion(r);
     return c;
 }

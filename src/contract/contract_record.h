@@ -80,6 +80,7 @@ struct StoredContract {
     QVariant signingDate, effectiveDate, suspensionDate, suspensionReason, renewalNumber;
     QVariant theirPhone, ourPhone, stampDutyRate, stampDuty, price;
     QVariant status, submitted, oaFileNumber;
+    bool supplement = false; // 补充: its amount is the change of its main contract's total
     // The version of the row as loaded: the contract's commands refuse when the row moved since.
     QString version;
 };

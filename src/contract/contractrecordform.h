@@ -217,6 +217,9 @@ public:
     // state, approval, signing, money), for the life table; a form without a stored contract has an
     // empty state, which allows nothing.
     const ledger::LifeState &loadedLife() const { return m_loadedLife; }
+    // The form saves a stored supplement (补充 of the row loaded), whose amount may be negative; a
+    // new or rebuilt contract is never one.
+    bool supplementShown() const;
     // Whether a subject line is being added (Command34 offers to cancel it). The caption follows
     // ("取消添加", "添加标的"); nothing decides from the caption.
     bool addingSubjectLine() const { return m_addingSubjectLine; }
@@ -350,6 +353,7 @@ private:
     ledger::LifeState m_loadedLife; // the row's life as readLife gave it at the load
     QString m_savedDraft;           // the number of the contract this form saved last (作废 of a draft)
     QString m_loadedVersion; // the version of the row loaded: the ledger's commands compare it
+    bool m_loadedSupplement = false; // the row loaded is a supplement: its amount may be negative
     FlowButton m_flowButton = FlowButton::Submit;
     bool m_addingSubjectLine = false;
     SigningStep m_signingStep = SigningStep::None;

@@ -182,7 +182,7 @@ void ContractRecordForm::Text1_GotFocus(int index)
 void ContractRecordForm::Text1_LostFocus(int index)
 {
     if (index == 4) {
-        if (common::readLeadingNumber(Text1.text(4)).negative) {
+        if (common::readLeadingNumber(Text1.text(4)).negative && !supplementShown()) {
             Prompt::show(QStringLiteral("合同金额不能是负数！"), kSystemTitle, PromptIcon::Information);
             QMetaObject::invokeMethod(Text1[4], [box = Text1[4]] { box->setFocus(); }, Qt::QueuedConnection);
         }

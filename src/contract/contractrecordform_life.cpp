@@ -83,14 +83,18 @@ void ContractRecordForm::stateSettings(const StoredContract &c)
             Command18->hide();
             if (!signedBefore) {
                 Command15->show();
-            } else if (!c.effectiveDate.isNull() && life.approved) {
-                // An approved contract with an effective date stored has nothing left here; the
-                // renewal made at termination (no route) takes effect on the date it was made with.
+            } else if (!life.approved) {
+                // The renewal made at termination waits for its effect without a route: it takes
+                // effect here, on the effective date it was made with or the one the user picks.
+                Command18->show();
+                Command26->show();
+            } else if (!c.effectiveDate.isNull()) {
+                // An approved contract with an effective date stored has nothing left here.
                 Command18->setEnabled(false);
                 if (c.suspensionDate.isNull())
                     Command12->show();
             } else {
-                Command26->setVisible(c.effectiveDate.isNull());
+                Command26->show();
             }
         }
     } else if (ledger::allows(life, ledger::ContractAction::Edit)) {

@@ -73,7 +73,8 @@ bool ContractRecordForm::checkFields()
     const QString amount = Text1.text(4).trimmed();
     if (readLeadingNumber(amount).isZero())
         return refuse(QStringLiteral("请输入合同金额！"), 4);
-    if (readLeadingNumber(amount).negative)
+    // A supplement's amount is the change of its main contract's total: it may be negative.
+    if (readLeadingNumber(amount).negative && !supplementShown())
         return refuse(QStringLiteral("合同金额不能是负数！"), 4);
     static const QRegularExpression plainNumber(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
     if (!plainNumber.match(amount).hasMatch())
@@ -109,6 +110,11 @@ bool ContractRecordForm::stampDutyChecked(bool closed)
         }
     }
     return true;
+}
+
+bool ContractRecordForm::supplementShown() const
+{
+    return m_loadedSupplement && Tag != kNewMode && Tag != kRebuildMode;
 }
 
 ContractFields ContractRecordForm::typedFields() const

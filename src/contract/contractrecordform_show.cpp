@@ -67,6 +67,7 @@ void ContractRecordForm::ShowContract()
         LoadedCounterpartyName = textOf(c.counterparty);
         m_loadedLife = *life;
         m_loadedVersion = c.version;
+        m_loadedSupplement = c.supplement;
         Frame3->setEnabled(true);
         m_storedCounterparty = Party{QStringLiteral("甲方"), LoadedCounterpartyName, textOf(c.supplierCode),
                                      textOf(c.counterpartyBank), textOf(c.counterpartyAccount),
@@ -183,6 +184,7 @@ void ContractRecordForm::clearShownContract()
 {
     LoadedCounterpartyName.clear();
     m_loadedVersion.clear();
+    m_loadedSupplement = false;
     m_loadedLife = ledger::LifeState{};
     m_savedDraft.clear();
     m_storedCounterparty = Party{};

@@ -96,7 +96,11 @@ void ContractRecordForm::Command9_Click()
             ShowContract(); // tells that the contract is gone
             return;
         }
-        if (const ledger::Done checked = ledger::checkSubmission(Text1.text(1), submissionChecks()); !checked) {
+        if (const ledger::Done checked = ledger::checkSubmission(Text1.text(1), m_loadedVersion, submissionChecks()); !checked) {
+            if (checked.refusal().kind == ledger::Refusal::Kind::Changed) {
+                changedElsewhere(QStringLiteral("合同提交")); // says so and shows the row as stored now
+                return;
+            }
             Prompt::show(checked.refusal().text, checked.refusal().title, PromptIcon::Information);
             Text1[4]->setFocus();
             return;

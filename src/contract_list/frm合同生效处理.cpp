@@ -352,9 +352,16 @@ void frm合同生效处理::rowHandling(bool withMessages)
         return;
     Command7->setText(ledger::moneyKindOf(cell(col::合同性质)) == ledger::PlanKind::Payment ? QStringLiteral("合同付款处理")
                                                                                           : QStringLiteral("合同收款处理"));
-    if (withMessages && cell(col::合同状态) == QStringLiteral("签约中"))
-        inform(QStringLiteral("合同编号【") + cell(col::合同编号) + QLatin1Char(' ') + cell(col::行政审批编号)
-               + QStringLiteral("】审批通过！\r\n\r\n你可以去做合同生效处理！"));
+    if (withMessages && cell(col::合同状态) == QStringLiteral("签约中")) {
+        // The stored row tells an approved contract from the renewal made at termination.
+        try {
+            if (const std::optional<ledger::LifeState> life = ledger::readLife(cell(col::合同编号));
+                life && ledger::allows(*life, ledger::ContractAction::TakeEffect))
+                inform(contract_list::awaitingEffectText(cell(col::合同编号), cell(col::行政审批编号), *life));
+        } catch (const std::exception &e) {
+            common::ErrorNumberDescriptionMessage(e);
+        }
+    }
     for (QPushButton *b : {Command7, Command8, Command9, Command2})
         b->setEnabled(true);
 }

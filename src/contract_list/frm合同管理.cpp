@@ -605,19 +605,15 @@ void frm合同管理::rowHandling(bool withMessages)
         common::ErrorNumberDescriptionMessage(e);
     }
     if (withMessages && life.state == QStringLiteral("签约中")) {
-        QString text = QStringLiteral("合同编号【") + cell(contract_list::col::合同编号) + QLatin1Char(' ')
-                       + cell(contract_list::col::行政审批编号);
-        const bool waitsForEffect = ledger::allows(life, ledger::ContractAction::TakeEffect);
-        if (waitsForEffect && !life.approved)
-            // The renewal made at termination: signed without a route.
-            text += QStringLiteral("】是到期/中止处理生成的续签合同，处于签约中状态！\r\n\r\n你可以去做合同生效处理！");
-        else if (waitsForEffect)
-            text += QStringLiteral("】审批通过！\r\n\r\n你可以去做合同生效处理！");
+        const QString number = cell(contract_list::col::合同编号);
+        const QString oaNumber = cell(contract_list::col::行政审批编号);
+        const QString head = QStringLiteral("合同编号【") + number + QLatin1Char(' ') + oaNumber;
+        if (ledger::allows(life, ledger::ContractAction::TakeEffect))
+            inform(contract_list::awaitingEffectText(number, oaNumber, life));
         else if (cell(contract_list::col::流转结束日期).isEmpty())
-            text += inFlow;
+            inform(head + inFlow);
         else
-            text += QStringLiteral("】审批没有通过！");
-        inform(text);
+            inform(head + QStringLiteral("】审批没有通过！"));
     }
     for (QPushButton *b : {Command7, Command8, Command9, Command2})
         b->setEnabled(true);

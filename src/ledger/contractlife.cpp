@@ -6,6 +6,7 @@
 #include "common/nextnumber.h"
 #include "common/numbertext.h"
 #include "ledger/contractlinks.h"
+#include "ledger/contractrecord.h"
 #include "db/query.h"
 #include "ledger/amounts.h"
 #include "ledger/values.h"
@@ -113,12 +114,18 @@ QString typeStampDutyRate(const QString &typeCode)
 
 QString alreadySubmittedText() { return QStringLiteral("该合同已经提交，本次提交没有写入任何数据！"); }
 
-Done checkSubmission(const QString &contractNumber, const SubmissionChecks &checks)
+Done checkSubmission(const QString &contractNumber, const QString &shownVersion, const SubmissionChecks &checks)
 {
     return attempt([&] {
         const std::optional<ContractFacts> c = readContract(contractNumber);
         if (!c)
             throw Refused::changed(contractGoneText(contractNumber));
+        // A row that moved since the window read it is told as such before anything it lacks.
+        if (shownVersion.isEmpty() || storedVersion(contractNumber) != shownVersion)
+            throw Refused::changed(QStringLiteral("合同【%1】已在别处被修改（当前状态【%2】），本次提交没有写入任何数据！")
+                                       .arg(c->number, c->state.isEmpty() ? QStringLiteral("无") : c->state));
+        if (const QString refusal = refusalText(c->number, lifeOf(*c), ContractAction::Submit); !refusal.isEmpty())
+            throw Refused(refusal);
         if (const QString problem = submissionProblem(*c, checks); !problem.isEmpty())
             throw Refused(problem);
     });
@@ -238,9 +245,11 @@ Done signAndTakeEffect(const QString &contractNumber, const QString &loadedState
         ContractWrite write(contractNumber);
         const ContractFacts c = contractForLifeAction(contractNumber, ContractAction::TakeEffect, loadedState);
         if (lifeOf(c).signedBefore)
-            // Signed before: the signing stays as it was recorded.
-            writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 合同生效日期 = ?, 合同状态 = '履行中' WHERE ID = ?"),
-                                {bindDate(effectiveDate), c.id});
+            // Signed before: the signing date stays as it was recorded; the signers are the ones
+            // the user confirmed with the effect.
+            writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 合同生效日期 = ?, 合同状态 = '履行中', 对方签约人 = ?, 签约人 = ?"
+                                               " WHERE ID = ?"),
+                                {bindDate(effectiveDate), theirSigner, ourSigner, c.id});
         else
             writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 合同签订日期 = ?, 合同生效日期 = ?, 合同状态 = '履行中',"
                                                " 对方签约人 = ?, 签约人 = ? WHERE ID = ? AND 合同签订日期 IS NULL"),

@@ -36,9 +36,10 @@ struct SubmissionChecks {
     bool planForOpenContracts = false;
 };
 // Refused with the first thing the stored contract lacks for a submission under these checks, in
-// the windows' words, as a window asks before it submits. Read from the rows (the command reads
-// them again in its write).
-Done checkSubmission(const QString &contractNumber, const SubmissionChecks &checks);
+// the windows' words, as a window asks before it submits: first a row that moved since the window
+// read it (`shownVersion`, Kind::Changed), then a state the table does not submit, then what the
+// checks require. Read from the rows (the command reads them again in its write).
+Done checkSubmission(const QString &contractNumber, const QString &shownVersion, const SubmissionChecks &checks);
 
 // Puts a never-submitted contract into approval: 提交日期 (submittedAt, or the server's time when
 // invalid) and 合同状态 "审批中". `alongside` runs first, in the same transaction, and writes what
@@ -90,7 +91,7 @@ Done signContract(const QString &contractNumber, const QString &loadedState, con
                   const QString &theirSigner, const QString &ourSigner);
 // 合同生效 (TakeEffect): the effective date and "履行中". A contract not signed before is signed on
 // the way (signing date and both signers, in the same statement); one signed before keeps its
-// signing date and signers.
+// signing date and takes the signers the user confirmed.
 Done signAndTakeEffect(const QString &contractNumber, const QString &loadedState, const QDate &signingDate,
                        const QDate &effectiveDate, const QString &theirSigner, const QString &ourSigner);
 // 作废 (Void): 作废日期 and "已作废".

@@ -79,15 +79,21 @@ void requireRecordDraftRight(const RecordSave &r, const QString &deptCode, const
                           QStringLiteral("系统提示"));
 }
 
-// The amount the save stores (Null for an empty text): read strictly; a closed contract's amount
-// is not below what its plan lines hold nor below what its valid records moved.
-QVariant checkedAmount(const QString &number, const QString &typed, bool closed, bool stored)
+// The amount the save stores (Null for an empty text): read strictly, not below zero but for a
+// supplement's (the change of its main contract's total, which may lower it); a closed contract's
+// amount is not below what its plan lines hold (a contract without plan lines is not bound, as at
+// the commit) nor below what its valid records moved.
+QVariant checkedAmount(const QString &number, const QString &typed, bool closed, bool stored, bool supplement)
 {
     common::DecimalText amount; // an empty text stores Null and counts as zero
-    if (!typed.trimmed().isEmpty())
-        if (const QString problem = readMoney(typed.trimmed(), QStringLiteral("合同金额"), amount, AmountSign::NotNegative);
-            !problem.isEmpty())
+    if (!typed.trimmed().isEmpty()) {
+        const QString problem = readMoney(typed.trimmed(), QStringLiteral("合同金额"), amount, AmountSign::NotNegative);
+        const std::optional<common::DecimalText> lower = supplement && !problem.isEmpty() ? moneyOf(typed.trimmed()) : std::nullopt;
+        if (!problem.isEmpty() && !lower)
             throw Refused(problem);
+        if (lower)
+            amount = *lower;
+    }
     if (closed && stored) {
         struct Kind {
             const char16_t *word, *plan, *record, *lineValid;
@@ -99,7 +105,7 @@ QVariant checkedAmount(const QString &number, const QString &typed, bool closed,
                 QStringLiteral("SELECT SUM(L.%1金额) FROM %2 L WHERE L.合同编号 = ?%3")
                     .arg(word, QString::fromUtf16(k.plan), QString::fromUtf16(k.lineValid)),
                 {number}));
-            if (compare(cents(amount), cents(planned)) < 0)
+            if (!closedPlanBreach(false, planned, amount, PlanTotal::Within).isZero())
                 throw Refused(QStringLiteral("合同【%1】的%2计划合计%3，闭口合同的金额【%4】不能小于计划合计，%5")
                                   .arg(number, word, money(planned), money(amount), kRecordNotSaved));
             const common::DecimalText moved = common::decimalOf(db::scalar(
@@ -107,7 +113,7 @@ QVariant checkedAmount(const QString &number, const QString &typed, bool closed,
                                " WHERE R.作废 = 0 AND L.合同编号 = ?")
                     .arg(word, QString::fromUtf16(k.record), QString::fromUtf16(k.plan)),
                 {number}));
-            if (compare(cents(amount), cents(moved)) < 0)
+            if (!moved.isZero() && compare(cents(amount), cents(moved)) < 0)
                 throw Refused(QStringLiteral("合同【%1】已%2%3，合同金额【%4】不能小于已%2的金额，%5")
                                   .arg(number, word, money(moved), money(amount), kRecordNotSaved));
         }
@@ -230,7 +236,7 @@ Result<SavedRecord> saveContractRecord(const RecordSave &r, const PlaceContract 
             const bool closed = !r.fields.openContract;
             QStringList cols;
             QVariantList values;
-            recordColumns(r, checkedAmount(QString(), r.fields.amount, closed, false), cols, values);
+            recordColumns(r, checkedAmount(QString(), r.fields.amount, closed, false, false), cols, values);
             const InsertContractRow insert = [&](const QString &number, const QVariant &serial) {
                 const QStringList c{QStringLiteral("合同编号"), QStringLiteral("流水号"), QStringLiteral("合同状态"),
                                     QStringLiteral("对应部门")};
@@ -258,7 +264,7 @@ Result<SavedRecord> saveContractRecord(const RecordSave &r, const PlaceContract 
         const bool closed = r.fields.withOpenFlag ? !r.fields.openContract : !c.open;
         QStringList cols;
         QVariantList values;
-        recordColumns(r, checkedAmount(c.number, r.fields.amount, closed, true), cols, values);
+        recordColumns(r, checkedAmount(c.number, r.fields.amount, closed, true, c.supplementary), cols, values);
         QStringList sets;
         for (const QString &col : cols)
             sets << col + QStringLiteral(" = ?");

@@ -78,8 +78,10 @@ struct SavedRecord {
 // Saves the record form: a new row in "未提交" placed by `place` (Refusal::Kind::NumberTaken when a
 // typed number is taken), or the update of a row the table lets edit, still as the window loaded
 // it (Changed otherwise). The post must draw up the type (an update: the stored and the new type)
-// in the department; a closed contract's amount must be a valid amount, not below what its plan
-// lines hold nor what its valid records paid or received. Parties in the same write.
+// in the department; the amount must be a valid amount, not below zero but for a supplement (补充 of
+// the stored row: the change of its main contract's total, which may be negative); a closed
+// contract's amount is not below what its plan lines hold nor what its valid records paid or
+// received. Parties in the same write.
 Result<SavedRecord> saveContractRecord(const RecordSave &request, const PlaceContract &place = {});
 
 // ---------------------------------------------------------------- parties and bank data

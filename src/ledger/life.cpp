@@ -160,6 +160,9 @@ QString refusalText(const QString &contractNumber, const LifeState &ls, Contract
     const QString s = ls.state.trimmed();
     const QString state = s.isEmpty() ? QStringLiteral("无") : s;
     const bool signing = action == ContractAction::Sign || action == ContractAction::TakeEffect;
+    // The effect of a contract never signed signs it on the way: its button reads 合同签订, and
+    // so does the refusal.
+    const QString verb = actionName(action == ContractAction::TakeEffect && !ls.signedBefore ? ContractAction::Sign : action);
     if (action == ContractAction::ChangePlan && ls.moneyRecorded && !in(s, {u"审批中", u"签约中", u"履行中"}))
         return QStringLiteral("合同【%1】的收付款计划已有有效的收付款记录（当前状态【%2】），不能修改计划！").arg(contractNumber, state);
     if (action == ContractAction::Sign && ls.signedBefore && awaitingEffect(ls, s))
@@ -167,14 +170,14 @@ QString refusalText(const QString &contractNumber, const LifeState &ls, Contract
     if (action == ContractAction::Void && ls.signedBefore && awaitingEffect(ls, s))
         return QStringLiteral("合同【%1】已经签订（当前状态【%2】），不能作废！").arg(contractNumber, state);
     if (signing && !ls.submitted && !settled(s))
-        return QStringLiteral("合同【%1】尚未提交审批（当前状态【%2】），不能%3！").arg(contractNumber, state, actionName(action));
+        return QStringLiteral("合同【%1】尚未提交审批（当前状态【%2】），不能%3！").arg(contractNumber, state, verb);
     if (signing && ls.submitted && in(s, {u"审批通过", u"签约中", u"签约完成"}))
-        return QStringLiteral("合同【%1】的审批尚未通过（当前状态【%2】），不能%3！").arg(contractNumber, state, actionName(action));
+        return QStringLiteral("合同【%1】的审批尚未通过（当前状态【%2】），不能%3！").arg(contractNumber, state, verb);
     if (ls.submitted && !settled(s)
         && (action == ContractAction::Edit || action == ContractAction::ChangePlan || action == ContractAction::Submit
             || action == ContractAction::Delete))
         return QStringLiteral("合同【%1】已被提交（当前状态【%2】），不能%3！").arg(contractNumber, state, actionName(action));
-    return QStringLiteral("合同【%1】当前状态为【%2】，不能%3！").arg(contractNumber, state, actionName(action));
+    return QStringLiteral("合同【%1】当前状态为【%2】，不能%3！").arg(contractNumber, state, verb);
 }
 
 std::optional<PlanKind> moneyKindOf(const QString &category)

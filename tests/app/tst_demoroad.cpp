@@ -11,6 +11,7 @@
 #include "contract/contract_record.h"
 #include "contract/effect_form.h"
 #include "contract/frm合同信息.h"
+#include "contract_list/frm合同到期处理.h"
 #include "contract_list/frm合同生效处理.h"
 #include "contract_list/frm合同管理.h"
 #include "db/connection.h"
@@ -39,6 +40,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -435,6 +437,92 @@ private slots:
         const QString officeReceipt = receive(kOffice, QStringLiteral("TC-00000203"));
         QVERIFY2(officeReceipt.isEmpty(), qPrintable(officeReceipt));
     }
+    // The renewal the termination dialog makes of WX-00000070, walked by 1001 合同管理员 from the
+    // dialog to 履行中: the list's 签约中合同 finds it and says what to do, the effectiveness
+    // worklist lists it, and the record form opened by 修改/查看 offers 合同生效, which puts it
+    // into force with the signers the user confirmed.
+    void renewalMadeAtTerminationTakesEffect()
+    {
+        TestDb demo(true);
+        signIn(kAdministrator);
+        frm合同管理 *w = listShowing(QStringLiteral("WX-00000070"));
+        QVERIFY(w->Command9->isEnabled());
+        const QDate today = QDate::currentDate();
+        {
+            platform::ScopedDialogHandler dialogs([&](QDialog &dialog) {
+                auto &d = static_cast<frm合同到期处理 &>(dialog);
+                d.show();
+                if (!QTest::qWaitForWindowExposed(&d))
+                    return int(QDialog::Rejected);
+                // The termination date typed into its box, section by section.
+                QTest::mouseClick(d.DTPicker1, Qt::LeftButton, {}, QPoint(6, d.DTPicker1->height() / 2));
+                QTest::keyClick(d.DTPicker1, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(d.DTPicker1, today.toString(Qt::ISODate));
+                QTest::keyClick(d.DTPicker1, Qt::Key_Tab);
+                testing_support::clickButton(d.Check2);
+                m_prompts->clear();
+                m_prompts->script({PromptAnswer::Yes});
+                QTest::mouseClick(d.Command3, Qt::LeftButton);
+                QTest::mouseClick(d.Command2, Qt::LeftButton);
+                return int(QDialog::Rejected);
+            });
+            QTest::mouseClick(w->Command9, Qt::LeftButton);
+        }
+        QCOMPARE(m_prompts->texts().last(), QStringLiteral("续签合同已经生成，处于签订中状态，你可以从签订中合同中搜索出来"));
+        const QString renewal =
+            TestDb::value(QStringLiteral("SELECT 合同编号 FROM 合同信息 WHERE 对应续约合同编号 = 'WX-00000070'")).toString();
+        QCOMPARE(renewal, today.toString(QStringLiteral("yyyy")) + QStringLiteral("-0000001"));
+        QCOMPARE(stored(QStringLiteral("合同签订日期"), renewal).left(10), today.toString(Qt::ISODate));
+
+        // The list's 签约中合同.
+        QTest::mouseClick(w->Command6, Qt::LeftButton);
+        testing_support::clickButton(w->Option6[1]);
+        QCOMPARE(w->Option6[1]->text(), QStringLiteral("签约中合同"));
+        QTest::mouseClick(w->Command18, Qt::LeftButton);
+        const int row = rowOf(w->MSFlexGrid1, renewal);
+        QVERIFY(row > 0);
+        const QStringList waiting{QStringLiteral("合同编号【") + renewal
+                                  + QStringLiteral(" 】是到期/中止处理生成的续签合同，处于签约中状态！\r\n\r\n你可以去做合同生效处理！")};
+        m_prompts->clear();
+        clickRow(w->MSFlexGrid1, row);
+        QCOMPARE(m_prompts->texts(), waiting);
+
+        // The worklist the message names lists it, with its own words.
+        shell::ChildWindows::show(frm合同生效处理::instance());
+        frm合同生效处理 *worklist = frm合同生效处理::instance();
+        const int listed = rowOf(worklist->MSFlexGrid1, renewal);
+        QVERIFY(listed > 0);
+        m_prompts->clear();
+        clickRow(worklist->MSFlexGrid1, listed);
+        QCOMPARE(m_prompts->texts(), waiting);
+        QVERIFY(worklist->Command2->isEnabled());
+        worklist->close();
+
+        // 修改/查看 of the list: the record form offers 合同生效.
+        shell::ChildWindows::show(w);
+        clickRow(w->MSFlexGrid1, rowOf(w->MSFlexGrid1, renewal));
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QVERIFY(Frm合同信息::exists());
+        Frm合同信息 *form = Frm合同信息::instance();
+        QCOMPARE(form->Text1.text(1), renewal);
+        QCOMPARE(form->Label2->text(), QStringLiteral("签约中"));
+        QVERIFY(form->Command18->isVisible());
+        QVERIFY(form->Command18->isEnabled());
+        QCOMPARE(form->Command18->text(), QStringLiteral("合同生效"));
+        // The signers typed, then the button, answering yes.
+        for (const auto &[field, signer] : {std::pair{8, QStringLiteral("王经理")}, std::pair{9, QStringLiteral("张明")}})
+            testing_support::retype(form->Text1.edit(field), signer);
+        m_prompts->clear();
+        m_prompts->script({PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(form->Command18, Qt::LeftButton);
+        QVERIFY2(m_prompts->texts().first().contains(QStringLiteral("对方签字人（代表）为 王经理")), qPrintable(m_prompts->texts().join('|')));
+        QCOMPARE(stored(QStringLiteral("合同状态"), renewal), QStringLiteral("履行中"));
+        QCOMPARE(stored(QStringLiteral("对方签约人"), renewal), QStringLiteral("王经理"));
+        QCOMPARE(stored(QStringLiteral("签约人"), renewal), QStringLiteral("张明"));
+        QVERIFY(form->Label2->text().startsWith(QStringLiteral("履行中"))); // without an end date: "(已到期)" too
+        QVERIFY(!form->Command18->isVisible() || !form->Command18->isEnabled());
+    }
+
     // The lists open as the README says: the finance head's on 财务部 with no contract, every
     // department's once 所有部门的合同 is ticked; the administrator's on 合同管理部, his offices'
     // contracts once 所有授权部门的合同 is ticked. Both open on the contracts in force.

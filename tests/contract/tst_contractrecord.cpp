@@ -551,32 +551,45 @@ private slots:
     }
 
     // A closed contract's amount is read strictly and is not set below its plan lines or the money
-    // moved on them; an open one is not held to its plan.
+    // moved on them; an open one is not held to its plan. A supplement's amount may be below zero
+    // (it lowers its main contract) while it has no plan lines to hold it.
     void amountAgainstPlanAndMoney_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("open");
+        QTest::addColumn<bool>("supplement");
+        QTest::addColumn<bool>("withPlan");
         QTest::addColumn<QString>("refusal"); // empty: saved
-        QTest::newRow("equal to the plan") << QStringLiteral("2000") << false << QString();
-        QTest::newRow("above the plan") << QStringLiteral("2500.5") << false << QString();
-        QTest::newRow("below the plan") << QStringLiteral("1000") << false
+        QTest::newRow("equal to the plan") << QStringLiteral("2000") << false << false << true << QString();
+        QTest::newRow("above the plan") << QStringLiteral("2500.5") << false << false << true << QString();
+        QTest::newRow("below the plan") << QStringLiteral("1000") << false << false << true
                                         << QStringLiteral("合同【HT-1】的付款计划合计2000.00，闭口合同的金额【1000.00】不能小于计划合计，本次修改没有保存！");
-        QTest::newRow("empty below the plan") << QString() << false << QStringLiteral("不能小于计划合计");
-        QTest::newRow("not a number") << QStringLiteral("2000abc") << false
+        QTest::newRow("empty below the plan") << QString() << false << false << true << QStringLiteral("不能小于计划合计");
+        QTest::newRow("not a number") << QStringLiteral("2000abc") << false << false << true
                                       << QStringLiteral("合同金额【2000abc】不是有效的金额，请检查！");
-        QTest::newRow("negative") << QStringLiteral("-1") << true << QStringLiteral("不能小于零");
-        QTest::newRow("open contract") << QStringLiteral("0") << true << QString();
+        QTest::newRow("negative") << QStringLiteral("-1") << true << false << true << QStringLiteral("不能小于零");
+        QTest::newRow("negative without a plan") << QStringLiteral("-1") << false << false << false << QStringLiteral("不能小于零");
+        QTest::newRow("open contract") << QStringLiteral("0") << true << false << true << QString();
+        QTest::newRow("supplement below zero") << QStringLiteral("-300") << false << true << false << QString();
+        QTest::newRow("supplement below its plan") << QStringLiteral("-300") << false << true << true
+                                                   << QStringLiteral("不能小于计划合计");
+        QTest::newRow("supplement, not a number") << QStringLiteral("-3x") << false << true << false
+                                                  << QStringLiteral("合同金额【-3x】不是有效的金额，请检查！");
     }
     void amountAgainstPlanAndMoney()
     {
         QFETCH(QString, typed);
         QFETCH(bool, open);
+        QFETCH(bool, supplement);
+        QFETCH(bool, withPlan);
         QFETCH(QString, refusal);
         TestDb tdb;
         draft();
-        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同金额 = 2000"));
-        planLine(1200);
-        planLine(800);
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同金额 = 2000, 补充 = ?"), {supplement ? 1 : 0});
+        if (withPlan) {
+            planLine(1200);
+            planLine(800);
+        }
         SaveRequest u = updateOf(QStringLiteral("HT-1"));
         u.fields.amount = typed;
         u.fields.openContract = open;

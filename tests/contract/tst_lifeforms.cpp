@@ -147,8 +147,8 @@ private slots:
         QCOMPARE(w->Command10->isEnabled(), offered);
     }
 
-    // Signed before: the effect keeps the stored signing date and signers, whatever the box shows;
-    // the form shows the contract as stored afterwards.
+    // Signed before: the effect keeps the stored signing date, whatever the box shows, and stores
+    // the signers the user typed and confirmed; the form shows the contract as stored afterwards.
     void effectKeepsTheSigning()
     {
         EffectFormFixture f;
@@ -159,22 +159,61 @@ private slots:
         QVERIFY(w->Command18->isEnabled());
         QCOMPARE(w->Command18->text(), QStringLiteral("合同生效"));
         w->Text1.setText(10, QStringLiteral("2025-04-01"));
-        w->Text1.setText(8, QStringLiteral("赵六"));
+        w->Text1.setText(11, QStringLiteral("2025-04-02"));
+        // The signers corrected and typed by the user.
+        for (const auto &[field, signer] : {std::pair{8, QStringLiteral("赵六")}, std::pair{9, QStringLiteral("钱七")}})
+            testing_support::retype(w->Text1.edit(field), signer);
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(w->Command18, Qt::LeftButton);
+        QVERIFY(f.prompts.texts().at(1).contains(QStringLiteral("对方签字人（代表）为 赵六\r\n本方签字人（代表）为 钱七")));
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("当前合同已签订生效！"));
+        QCOMPARE(stored(QStringLiteral("合同状态"), QStringLiteral("HT-1")), QStringLiteral("履行中"));
+        QCOMPARE(stored(QStringLiteral("合同签订日期"), QStringLiteral("HT-1")), QStringLiteral("2025-03-06"));
+        QCOMPARE(stored(QStringLiteral("对方签约人"), QStringLiteral("HT-1")), QStringLiteral("赵六"));
+        QCOMPARE(stored(QStringLiteral("签约人"), QStringLiteral("HT-1")), QStringLiteral("钱七"));
+        QCOMPARE(stored(QStringLiteral("合同生效日期"), QStringLiteral("HT-1")), QStringLiteral("2025-04-02"));
+        // Reloaded: the boxes and labels are the stored row's.
+        QCOMPARE(w->Text1.text(10), QStringLiteral("2025-03-06"));
+        QCOMPARE(w->Text1.text(8), QStringLiteral("赵六"));
+        QCOMPARE(w->Text1.text(9), QStringLiteral("钱七"));
+        QCOMPARE(w->Label2->text(), QStringLiteral("履行中"));
+        QVERIFY(!w->Command18->isEnabled());
+        QVERIFY(w->Command19->isEnabled());
+    }
+
+    // A refusal of the signing button names the step its caption shows: 合同签订 for a contract not
+    // signed yet, 合同生效 for one signed before. The route's outcome is withdrawn on another
+    // workstation after the form loaded, so the button is still offered; nothing is written.
+    void refusalNamesTheButtonsStep_data()
+    {
+        QTest::addColumn<QVariant>("signedOn");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("not signed") << QVariant() << "合同签订" << "合同【HT-1】的审批尚未通过（当前状态【审批通过】），不能签订！";
+        QTest::newRow("signed before") << QVariant("2025-03-06") << "合同生效"
+                                       << "合同【HT-1】的审批尚未通过（当前状态【审批通过】），不能生效！";
+    }
+    void refusalNamesTheButtonsStep()
+    {
+        QFETCH(QVariant, signedOn);
+        QFETCH(QString, caption);
+        QFETCH(QString, refusal);
+        EffectFormFixture f;
+        f.contract(QStringLiteral("HT-1"), approved({{QStringLiteral("合同签订日期"), signedOn}, {QStringLiteral("合同生效日期"), QVariant()}}));
+        Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        QCOMPARE(w->Command18->text(), caption);
+        QVERIFY(w->Command18->isEnabled());
+        const QString failed = TestDb::runElsewhere(f.db.file(), QStringLiteral("UPDATE 合同信息 SET 流转通过 = 0 WHERE 合同编号 = 'HT-1'"));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        w->Text1.setText(10, QStringLiteral("2025-04-01"));
         w->Text1.setText(11, QStringLiteral("2025-04-02"));
         f.prompts.clear();
         f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
         QTest::mouseClick(w->Command18, Qt::LeftButton);
-        QCOMPARE(f.prompts.texts().last(), QStringLiteral("当前合同已签订生效！"));
-        QCOMPARE(stored(QStringLiteral("合同状态"), QStringLiteral("HT-1")), QStringLiteral("履行中"));
-        QCOMPARE(stored(QStringLiteral("合同签订日期"), QStringLiteral("HT-1")), QStringLiteral("2025-03-06"));
-        QCOMPARE(stored(QStringLiteral("对方签约人"), QStringLiteral("HT-1")), QStringLiteral("王五"));
-        QCOMPARE(stored(QStringLiteral("合同生效日期"), QStringLiteral("HT-1")), QStringLiteral("2025-04-02"));
-        // Reloaded: the boxes and labels are the stored row's.
-        QCOMPARE(w->Text1.text(10), QStringLiteral("2025-03-06"));
-        QCOMPARE(w->Text1.text(8), QStringLiteral("王五"));
-        QCOMPARE(w->Label2->text(), QStringLiteral("履行中"));
-        QVERIFY(!w->Command18->isEnabled());
-        QVERIFY(w->Command19->isEnabled());
+        QCOMPARE(f.prompts.texts().last(), refusal);
+        QCOMPARE(stored(QStringLiteral("合同状态"), QStringLiteral("HT-1")), QStringLiteral("审批通过"));
+        QVERIFY(stored(QStringLiteral("合同生效日期"), QStringLiteral("HT-1")).isEmpty());
     }
 
     // The renewal the termination dialog made waits in "签约中" without a submission: the
@@ -198,9 +237,9 @@ private slots:
         QCOMPARE(stored(QStringLiteral("合同生效日期"), *renewal), QStringLiteral("2026-01-02"));
     }
 
-    // The record form asks the table about the same renewal: it waits for its effect (合同生效 on
-    // the effective date it was made with), not for a submission, and is no longer edited as a
-    // draft.
+    // The record form asks the table about the same renewal: it waits for its effect (合同生效
+    // shown, on the effective date it was made with or one picked), not for a submission, and is no
+    // longer edited as a draft.
     void theRecordFormShowsTheRenewalMadeAtTerminationWaitingForItsEffect()
     {
         ContractFixture f;
@@ -210,7 +249,8 @@ private slots:
         QCOMPARE(form->Label2->text(), QStringLiteral("签约中"));
         QStringList got;
         const QStringList expected{"Command9.text=流转情况", "Command18.text=合同生效", "Command18.enabled=1",
-                                   "Command26.visible=0",   "Command2.enabled=0",      "Command10.enabled=0"};
+                                   "Command18.visible=1",   "Command26.visible=1",    "Command2.enabled=0",
+                                   "Command10.enabled=0"};
         for (const QString &e : expected)
             got << actual(form, e);
         QCOMPARE(got, expected);

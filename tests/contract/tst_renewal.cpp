@@ -413,6 +413,69 @@ private slots:
         QCOMPARE(contract::contractParties(mainId).size(), size_t(2));
         QVERIFY(column(QStringLiteral("对应续约合同编号"), QStringLiteral("WX-00000007")).isNull());
     }
+
+    // A supplement that lowers its main contract (made here, -300) is saved again in the record
+    // form and in the effectiveness form: its name corrected, its amount kept below zero. An
+    // ordinary contract keeps refusing a negative amount, in the box and in the save.
+    void aSupplementBelowZeroIsSavedAgain()
+    {
+        EffectFormFixture f;
+        running(f, QStringLiteral("WX-00000007"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("WX-00000007"));
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        QTest::mouseClick(form->Command31, Qt::LeftButton);
+        testing_support::retype(form->Text5[0], QStringLiteral("减项补充协议"));
+        testing_support::retype(form->Text5[2], QStringLiteral("2026-01-01"));
+        testing_support::retype(form->Text5[3], QStringLiteral("2026-12-31"));
+        testing_support::retype(form->Text5[4], QStringLiteral("-300"));
+        testing_support::retype(form->Text5[5], QStringLiteral("FK01 工程维修合同"));
+        f.prompts.clear();
+        QTest::mouseClick(form->Command28, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), kContinue);
+        const QString number = form->Text1.text(1);
+        QCOMPARE(column(QStringLiteral("补充"), number).toInt(), 1);
+        QCOMPARE(column(QStringLiteral("合同金额"), number).toDouble(), -300.0);
+
+        // Leaving the amount box says nothing for the supplement; the record form's save keeps it.
+        auto saveRenamed = [&](contract::ContractRecordForm *w, const QString &name) {
+            f.prompts.clear();
+            testing_support::retype(w->Text1.edit(4), QStringLiteral("-300"));
+            QTest::keyClick(w->Text1.edit(4), Qt::Key_Tab);
+            testing_support::retype(w->Text1.edit(0), name);
+            if (!w->Check8->isChecked()) { // tax included, at the agreed rate
+                testing_support::clickButton(w->Check8);
+                testing_support::retype(w->Text1.edit(15), QStringLiteral("6"));
+            }
+            if (w->Text1.edit(20)->isVisible())
+                testing_support::retype(w->Text1.edit(20), QStringLiteral("300")); // 合同价, for the stamp duty
+            f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+            QTest::mouseClick(w->Command2, Qt::LeftButton);
+            return f.prompts.texts();
+        };
+        QStringList said = saveRenamed(form, QStringLiteral("减项补充协议（改）"));
+        QVERIFY2(!said.join('|').contains(QStringLiteral("负数")) && !said.join('|').contains(QStringLiteral("小于")),
+                 qPrintable(said.join('|')));
+        QCOMPARE(column(QStringLiteral("合同名称"), number).toString(), QStringLiteral("减项补充协议（改）"));
+        QCOMPARE(column(QStringLiteral("合同金额"), number).toDouble(), -300.0);
+
+        // The effectiveness form saves it too.
+        Frm合同信息生效处理 *effect = f.openEffect(QStringLiteral("修改"), number);
+        QVERIFY(effect->Command2->isEnabled());
+        said = saveRenamed(effect, QStringLiteral("减项补充协议（再改）"));
+        QVERIFY2(!said.join('|').contains(QStringLiteral("小于")), qPrintable(said.join('|')));
+        QCOMPARE(column(QStringLiteral("合同名称"), number).toString(), QStringLiteral("减项补充协议（再改）"));
+        QCOMPARE(column(QStringLiteral("合同金额"), number).toDouble(), -300.0);
+
+        // An ordinary draft: the box says so on leaving it, and the save refuses.
+        f.contract(QStringLiteral("CG-00000009"), {});
+        form = f.open(QStringLiteral("修改"), QStringLiteral("CG-00000009"));
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        said = saveRenamed(form, QStringLiteral("普通合同"));
+        QCOMPARE(said.first(), QStringLiteral("合同金额不能是负数！"));
+        QVERIFY(said.contains(QStringLiteral("合同金额不能是负数！")));
+        QVERIFY(column(QStringLiteral("合同金额"), QStringLiteral("CG-00000009")).toDouble() >= 0);
+        QVERIFY(column(QStringLiteral("合同名称"), QStringLiteral("CG-00000009")).toString() != QStringLiteral("普通合同"));
+    }
 };
 
 REGISTER_TEST(RenewalTest);

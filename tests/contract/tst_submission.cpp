@@ -214,6 +214,38 @@ private slots:
         QCOMPARE(TestDb::count(QStringLiteral("合同实际流转路径设置")), 0);
     }
 
+    // A contract voided (or otherwise changed) on another workstation after the form loaded it:
+    // the submission says the row moved before what it lacks (here its plan), writes nothing and
+    // shows the row as stored; a voided one is then offered no submission.
+    void submittingAContractChangedElsewhere_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("voided") << "UPDATE 合同信息 SET 合同状态 = '已作废', 作废日期 = '2026-12-01' WHERE 合同编号 = 'HT-1'"
+                                << "已作废";
+        QTest::newRow("renamed") << "UPDATE 合同信息 SET 合同名称 = '别处改名' WHERE 合同编号 = 'HT-1'" << "未提交";
+    }
+    void submittingAContractChangedElsewhere()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, state);
+        ContractFixture f;
+        f.contract(QStringLiteral("HT-1")); // no plan yet
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        QVERIFY(form->Command9->isEnabled());
+        const QString failed = TestDb::runElsewhere(f.db.file(), change);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().size(), 2);
+        QVERIFY2(f.prompts.texts().last().contains(QStringLiteral("已被删除或已在别处被修改")), qPrintable(f.prompts.texts().last()));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态 FROM 合同信息")), state);
+        QCOMPARE(form->Label2->text(), state); // reloaded
+        if (state == QStringLiteral("已作废"))
+            QCOMPARE(form->Command9->text(), QStringLiteral("流转情况")); // no submission offered
+    }
+
     // R9 serves FK01 in D03 as well: the type choice and the submission both take R1, so the
     // numbering rule and the steps come from one route.
     void ownRoadAndFlow()
@@ -388,7 +420,7 @@ private slots:
         f.prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(form->Command9, Qt::LeftButton);
         QVERIFY(!f.prompts.contains(kSuccess));
-        QVERIFY(f.prompts.contains(QStringLiteral("该合同已经提交，本次提交没有写入任何数据！")));
+        QVERIFY2(f.prompts.texts().last().contains(QStringLiteral("已被删除或已在别处被修改")), qPrintable(f.prompts.texts().last()));
         QCOMPARE(TestDb::count(QStringLiteral("合同实际流转路径设置")), 0);
         QCOMPARE(form->Command9->text(), QStringLiteral("流转情况"));
     }

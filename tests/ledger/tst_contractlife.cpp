@@ -4,6 +4,7 @@
 // supplements by a post that may only view, of a contract never approved, and the real renewal that
 // a refused stray one no longer blocks.
 #include "ledger/contractlife.h"
+#include "ledger/contractrecord.h"
 #include "ledger/plans.h"
 #include "ledgerfixture.h"
 #include "support/testmain.h"
@@ -274,10 +275,11 @@ private slots:
         QCOMPARE(gone.refusal().text, QStringLiteral("合同【C-9】已不存在，没有写入任何内容！"));
         const QString after = snapshot();
         QCOMPARE(after.section('\n', 0, 0), before.section('\n', 0, 0)); // C-1 as the other workstation left it
-        // The window that loads again takes effect; the signing stays as the other one stored it.
+        // The window that loads again takes effect; the signing date stays as the other one stored
+        // it, the signers are the ones confirmed with the effect.
         QVERIFY(ledger::signAndTakeEffect("C-1", "签约完成", day.addDays(5), day.addDays(6), "丙", "丁"));
         QCOMPARE(TestDb::rows("SELECT 合同状态, 合同签订日期, 合同生效日期, 对方签约人, 签约人 FROM 合同信息 WHERE 合同编号 = 'C-1'"),
-                 QStringLiteral("履行中/2025-03-01/2025-03-07/甲/乙"));
+                 QStringLiteral("履行中/2025-03-01/2025-03-07/丙/丁"));
     }
 
     // The OA outcome is copied only onto a contract still in approval: one voided, reset or gone
@@ -730,7 +732,7 @@ private slots:
             LedgerFixture::paymentLine("C-1", amount);
         const ledger::SubmissionChecks checks = planForOpen ? ledger::SubmissionChecks{false, true, true}
                                                             : ledger::SubmissionChecks{true, true, false};
-        QCOMPARE(ledger::checkSubmission("C-1", checks).message(), refusal);
+        QCOMPARE(ledger::checkSubmission("C-1", ledger::storedVersion("C-1"), checks).message(), refusal);
         const QString before = snapshot();
         bool routeWritten = false;
         const ledger::Done submitted = ledger::submitForApproval("C-1", [&] {

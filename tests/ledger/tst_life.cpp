@@ -87,8 +87,11 @@ private slots:
                  QStringLiteral("合同【C-1】已被提交（当前状态【审批中】），不能修改计划！"));
         QCOMPARE(ledger::refusalText("C-1", {"未提交", false}, ContractAction::Sign),
                  QStringLiteral("合同【C-1】尚未提交审批（当前状态【未提交】），不能签订！"));
+        // The effect of a contract never signed signs it: the refusal says so.
         QCOMPARE(ledger::refusalText("C-1", {"审批通过", true, false}, ContractAction::TakeEffect),
-                 QStringLiteral("合同【C-1】的审批尚未通过（当前状态【审批通过】），不能生效！"));
+                 QStringLiteral("合同【C-1】的审批尚未通过（当前状态【审批通过】），不能签订！"));
+        QCOMPARE(ledger::refusalText("C-1", {"签约完成", true, false, true}, ContractAction::TakeEffect),
+                 QStringLiteral("合同【C-1】的审批尚未通过（当前状态【签约完成】），不能生效！"));
         QCOMPARE(ledger::refusalText("C-1", {"签约完成", true, true, true}, ContractAction::Sign),
                  QStringLiteral("合同【C-1】已经签订（当前状态【签约完成】），不能再次签订！"));
         QCOMPARE(ledger::refusalText("C-1", {"已中止", true, true, true, false, true}, ContractAction::ChangePlan),

@@ -6,6 +6,7 @@
 class QAbstractButton;
 class QAction;
 class QComboBox;
+class QLineEdit;
 class QMenuBar;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -29,6 +30,8 @@ void doubleClickCell(grid::FlexGrid *grid, int row, int col);
 // Types the text into the widget as the keyboard does, a press and a release for each character
 // (Chinese text included); the widget is expected to have the focus.
 void typeInto(QWidget *widget, const QString &text);
+// Replaces what a text box holds as a user does: a click into it, Ctrl+A, then the text typed.
+void retype(QLineEdit *box, const QString &text);
 
 // A left click where a user presses the button: on the mark of a tick box or an option button
 // (their label need not fill the widget, and a click beside it does nothing), in the middle of any

@@ -46,7 +46,7 @@ DbError busyOrError(const QSqlError &e)
 {
     if (isBusy(e))
         return DbError(e.nativeErrorCode().isEmpty() ? QStringLiteral("5") : e.nativeErrorCode(),
-                       QStringLiteral("数据库正被另一个工作站写入，等待超时，本次没有写入任何内容，请稍后再试。"));
+                       QStringLiteral("数据库正被另一个工作站占用，等待超时，本次没有写入任何内容，请稍后再试。"));
     return DbError(e);
 }
 

@@ -30,11 +30,15 @@ QVariant dateOrNull(const QDate &d) { return d.isValid() ? db::DbConnection::dia
 // returned.
 const QString BlankNumber = QStringLiteral(" WHERE ID = ? AND 入库单编号 = ? AND 票据编号 = ?"
                                            " AND 开票日期 IS NULL AND 作废日期 IS NULL AND 核销日期 IS NULL");
+// An issue row q (joined to its record r) of the department or of one whose books it shares; binds
+// the department twice.
+const QString IssuedToDepartment = QStringLiteral(
+    " (r.领用部门代号 = ? OR r.领用部门代号 IN (SELECT LTRIM(RTRIM(s.领用部门编号)) FROM 票据共用设置 s"
+    " WHERE s.共用部门编号 = ?))");
 const QString OpenToDepartment = QStringLiteral(
     " AND EXISTS (SELECT 1 FROM 票据领用清单 q JOIN 票据领用记录 r ON r.票据领用记录编号 = q.领用记录编号"
-    " WHERE q.入库单编号 = 票据.入库单编号 AND q.核销日期 IS NULL AND q.归还日期 IS NULL"
-    " AND (r.领用部门代号 = ? OR r.领用部门代号 IN (SELECT LTRIM(RTRIM(s.领用部门编号)) FROM 票据共用设置 s"
-    " WHERE s.共用部门编号 = ?)))");
+    " WHERE q.入库单编号 = 票据.入库单编号 AND q.核销日期 IS NULL AND q.归还日期 IS NULL AND")
+    + IssuedToDepartment + QLatin1Char(')');
 
 bool fill(const ReceiptNumber &number, const QString &bookNumber, const QString *deptCode, const BillColumns &columns)
 {
@@ -45,6 +49,40 @@ bool fill(const ReceiptNumber &number, const QString &bookNumber, const QString 
         params << *deptCode << *deptCode;
     }
     return updateBill(columns, condition, params) == 1;
+}
+
+} // namespace
+
+std::optional<ClosedBook> closedBook(const QString &bookNumber, const QString &deptCode)
+{
+    // Over the book's issues to the department: one still open, one written off.
+    QSqlQuery q = db::exec(QStringLiteral("SELECT MAX(CASE WHEN q.核销日期 IS NULL AND q.归还日期 IS NULL THEN 1 ELSE 0 END),"
+                                          " MAX(CASE WHEN q.核销日期 IS NULL THEN 0 ELSE 1 END), COUNT(*)"
+                                          " FROM 票据领用清单 q JOIN 票据领用记录 r ON r.票据领用记录编号 = q.领用记录编号"
+                                          " WHERE q.入库单编号 = ? AND")
+                               + IssuedToDepartment,
+                           {bookNumber, deptCode, deptCode});
+    if (!q.next() || q.value(2).toInt() == 0 || q.value(0).toInt() == 1)
+        return std::nullopt;
+    return ClosedBook{bookNumber, q.value(1).toInt() == 1};
+}
+
+QString closedBookText(const ClosedBook &book)
+{
+    return QStringLiteral("票据簿 ") + book.bookNumber + (book.writtenOff ? QStringLiteral(" 已核销") : QStringLiteral(" 已归还"));
+}
+
+namespace {
+
+// The refusal of a number that could not be claimed for the department: when its book was closed
+// to it, the number (`number`: how the message names it) in the book named (closedBookText), then
+// `closedThen`; otherwise `taken`.
+Refused notClaimed(const QString &book, const QString &deptCode, const QString &number, const QString &closedThen,
+                   const QString &taken)
+{
+    const std::optional<ClosedBook> closed = closedBook(book, deptCode);
+    return Refused(closed ? number + QStringLiteral(" 所在的") + closedBookText(*closed) + closedThen : taken,
+                   QStringLiteral("系统提示"), Refusal::Kind::NumberTaken);
 }
 
 } // namespace
@@ -130,9 +168,9 @@ Done voidBlankNumbers(const QList<int> &ids, const QString &deptCode, const QStr
                 throw Refused(QStringLiteral("所选票据已在其他工作站删除，没有作废任何票据！"), QStringLiteral("系统提示"),
                               Refusal::Kind::NumberTaken);
             if (!claimBlankNumber({row->second.number, id}, row->second.book, deptCode, voided))
-                throw Refused(QStringLiteral("票据 %1 已在其他工作站使用或作废，或其票据簿已核销或归还，没有作废任何票据！")
-                                  .arg(row->second.number),
-                              QStringLiteral("系统提示"), Refusal::Kind::NumberTaken);
+                throw notClaimed(row->second.book, deptCode, QStringLiteral("票据 ") + row->second.number,
+                                 QStringLiteral("，没有作废任何票据！"),
+                                 QStringLiteral("票据 %1 已在其他工作站使用或作废，没有作废任何票据！").arg(row->second.number));
         }
         w.commit();
     });
@@ -310,8 +348,9 @@ Result<ReceiptNumber> saveOnBlankNumber(const CustomReceipt &r)
         ContractWrite w = ContractWrite::onLock(bookLockName(r.bookNumber));
         settleItemLines(r.officeCode, read, s);
         if (!claimBlankNumber(r.number, r.bookNumber, s.contract.department, customColumns(r, s, false)))
-            throw Refused(QStringLiteral("票据编号 %1 已经使用或作废，请重新选择票据编号").arg(r.number.number), QStringLiteral("系统提示"),
-                          Refusal::Kind::NumberTaken);
+            throw notClaimed(r.bookNumber, s.contract.department, QStringLiteral("票据编号 ") + r.number.number,
+                             QStringLiteral("，请重新选择票据簿"),
+                             QStringLiteral("票据编号 %1 已经使用或作废，请重新选择票据编号").arg(r.number.number));
         saveReceiptLines(r.number.id, r.bookNumber, r.number.number, read.lines);
         w.commit();
         if (contract)
@@ -372,8 +411,8 @@ Done completePrintedNumber(const PrintedNumber &n, const QString &deptCode)
     return attempt([&] {
         ContractWrite w = ContractWrite::onLock(bookLockName(n.bookNumber));
         if (!claimPrinted(n, deptCode))
-            throw Refused(QStringLiteral("票据 ") + n.number + QStringLiteral(" 已经使用或作废，请重新选择票据"),
-                          QStringLiteral("系统提示"), Refusal::Kind::NumberTaken);
+            throw notClaimed(n.bookNumber, deptCode, QStringLiteral("票据 ") + n.number, QStringLiteral("，请重新选择票据簿"),
+                             QStringLiteral("票据 ") + n.number + QStringLiteral(" 已经使用或作废，请重新选择票据"));
         w.commit();
     });
 }
@@ -386,9 +425,11 @@ Done completePrintedBatch(const std::vector<PrintedNumber> &batch, const QString
                 throw Refused(QStringLiteral("第%1份票据没有确认票据编号").arg(int(i + 1)));
         ContractWrite w = ContractWrite::onLock(bookLockName(batch.empty() ? QString() : batch.front().bookNumber));
         for (size_t i = 0; i < batch.size(); ++i)
-            if (!claimPrinted(batch[i], deptCode))
-                throw Refused(QStringLiteral("第%1份票据的票据编号 %2 已经使用或作废，请重新确认票据编号").arg(int(i + 1)).arg(batch[i].number),
-                              QStringLiteral("系统提示"), Refusal::Kind::NumberTaken);
+            if (!claimPrinted(batch[i], deptCode)) {
+                const QString number = QStringLiteral("第%1份票据的票据编号 %2").arg(int(i + 1)).arg(batch[i].number);
+                throw notClaimed(batch[i].bookNumber, deptCode, number, QStringLiteral("，请重新选择票据簿"),
+                                 number + QStringLiteral(" 已经使用或作废，请重新确认票据编号"));
+            }
         w.commit();
     });
 }
@@ -407,8 +448,8 @@ Done finishVatInvoice(const QString &officeCode, qint64 startUsed, int numberId,
         b.开票日期 = db::DbConnection::dialect().bindValue(QDate::currentDate());
         b.开票人 = userName;
         if (!claimBlankNumber({number, numberId}, book, deptCode, b))
-            throw Refused(QStringLiteral("票据 ") + number + QStringLiteral(" 已经使用或作废，请重新定位票据"),
-                          QStringLiteral("系统提示"), Refusal::Kind::NumberTaken);
+            throw notClaimed(book, deptCode, QStringLiteral("票据 ") + number, QStringLiteral("，请重新定位票据"),
+                             QStringLiteral("票据 ") + number + QStringLiteral(" 已经使用或作废，请重新定位票据"));
         w.commit();
     });
 }

@@ -18,9 +18,22 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <optional>
 #include <vector>
 
 namespace ledger {
+
+// A book issued to the department (or to one whose books it shares) that no longer stands open to
+// it: every such issue of the book written off (核销日期) or returned (归还日期).
+struct ClosedBook {
+    QString bookNumber;
+    bool writtenOff = false; // else returned
+};
+// The book when it is closed to the department, as its issue rows stand now (inside a write, in
+// the write's transaction); nothing when it stands open to the department or was never issued to it.
+std::optional<ClosedBook> closedBook(const QString &bookNumber, const QString &deptCode);
+// How a refusal names a closed book: "票据簿 <book> 已核销" or "票据簿 <book> 已归还".
+QString closedBookText(const ClosedBook &book);
 
 // Fills in a blank number of a book open to the department: writes the columns where the row has
 // this ID, book and number, both dates and 核销日期 are still Null, and the book stands open to the
@@ -43,8 +56,8 @@ QString customReceiptNumberText(qint64 serial);
 // Voids blank numbers (作废日期 = at, 作废原因, 作废人), all or none, in one write on their books:
 // each only while it is blank, not written off and its book stands open to the department (issued
 // to it or shared with it, neither written off nor returned). Refused (Refusal::Kind::NumberTaken,
-// nothing voided) naming the first number that another workstation used, voided or wrote off, or
-// whose book was written off or returned meanwhile.
+// nothing voided) naming the first number whose book was written off or returned meanwhile, with
+// the book (closedBookText), or that another workstation used, voided or wrote off.
 Done voidBlankNumbers(const QList<int> &ids, const QString &deptCode, const QString &reason, const QString &userId,
                       const QDateTime &at);
 
@@ -84,8 +97,10 @@ struct CustomReceipt : ReceiptInput {
 // (billHeader), with what a custom layout writes its own way. A refusal names the line and writes
 // nothing.
 // Numbered book: writes the receipt into the chosen number, only while it is blank in a book open
-// to the issuing department, and its lines, in one write on the book; a number no longer blank is
-// refused with Refusal::Kind::NumberTaken ("票据编号 <n> 已经使用或作废，请重新选择票据编号").
+// to the issuing department, and its lines, in one write on the book; refused with
+// Refusal::Kind::NumberTaken when the book was closed to the department ("票据编号 <n> 所在的票据簿
+// <b> 已核销，请重新选择票据簿", or 已归还) or the number is no longer blank ("票据编号 <n> 已经使用或
+// 作废，请重新选择票据编号").
 // The number written (its 票据 row).
 Result<common::ReceiptNumber> saveOnBlankNumber(const CustomReceipt &r);
 // Number-less layout: the next number of the book (its 编号字) with the receipt (收款日期 the
@@ -105,19 +120,22 @@ struct PrintedNumber {
     QString bookNumber, number, actualNumber; // actual: the number the paper bears
 };
 // Marks the number issued (实际票据编号, 开票日期, 开票部门编号) while it is blank in a book open
-// to the department. Refused (Refusal::Kind::NumberTaken, "票据 <n> 已经使用或作废，请重新选择票据")
-// when it is no longer such a blank.
+// to the department. Refused (Refusal::Kind::NumberTaken) when it is no longer such a blank: its
+// book closed to the department ("票据 <n> 所在的票据簿 <b> 已核销，请重新选择票据簿", or 已归还),
+// or the number taken ("票据 <n> 已经使用或作废，请重新选择票据").
 Done completePrintedNumber(const PrintedNumber &n, const QString &deptCode);
 // Every number of a batch, or none. Refused naming the batch position (1 up) of the first number
 // not given (id 0: "第<i>份票据没有确认票据编号"), or, with Refusal::Kind::NumberTaken, of the first
-// that could not be claimed ("第<i>份票据的票据编号 <n> 已经使用或作废，请重新确认票据编号").
+// that could not be claimed ("第<i>份票据的票据编号 <n> 所在的票据簿 <b> 已核销，请重新选择票据簿",
+// or 已归还; "第<i>份票据的票据编号 <n> 已经使用或作废，请重新确认票据编号").
 Done completePrintedBatch(const std::vector<PrintedNumber> &batch, const QString &deptCode);
 
 // Raises the office's 起始编号 from startUsed (only while it still holds it) and marks the located
 // number issued (only while it is blank in a book open to the department; 开票人 the name the staff
-// file holds for the user's 工号), in one write on the book. Refused (Refusal::Kind::NumberTaken,
-// "票据 <n> 已经使用或作废，请重新定位票据"), with nothing written, when the number is no longer
-// blank; refused, nothing written, for a 工号 no employee has.
+// file holds for the user's 工号), in one write on the book. Refused (Refusal::Kind::NumberTaken),
+// with nothing written, when its book was closed to the department ("票据 <n> 所在的票据簿 <b>
+// 已核销，请重新定位票据", or 已归还) or the number is no longer blank ("票据 <n> 已经使用或作废，请
+// 重新定位票据"); refused, nothing written, for a 工号 no employee has.
 Done finishVatInvoice(const QString &officeCode, qint64 startUsed, int numberId, const QString &book, const QString &number,
                       const QString &deptCode, const QString &userId);
 

@@ -32,7 +32,8 @@ Result<PaperInvoiceTotals> paperInvoiceTotals(const std::vector<PaperInvoiceLine
                                               const QString &totalTaxText);
 
 // Why a number of the key is no blank paper invoice of the department: used already (issued,
-// voided or written off) in a book open to the department, or in no such book.
+// voided or written off) in a book open to the department; in a book issued to it that was written
+// off or returned since, the book named (closedBookText, numbers.h); or in no such book.
 QString whyNoBlankPaperInvoice(const QString &number, const QString &deptCode);
 
 struct PaperInvoiceIssue {

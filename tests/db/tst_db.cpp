@@ -289,7 +289,7 @@ private slots:
         platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout"), QStringLiteral("200"));
         db::DbConnection::openEmbedded(tdb.file(), false);
         platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout"), QString());
-        const QString busy = QStringLiteral("数据库正被另一个工作站写入，等待超时，本次没有写入任何内容，请稍后再试。");
+        const QString busy = QStringLiteral("数据库正被另一个工作站占用，等待超时，本次没有写入任何内容，请稍后再试。");
         {
             QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
             other.setDatabaseName(tdb.file());

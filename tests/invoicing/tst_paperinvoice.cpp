@@ -170,6 +170,41 @@ private slots:
         delete w;
     }
 
+    // The book of the number the window read written off or returned on another workstation
+    // before 发票打印: the refusal says that the book was written off or returned, naming it (not
+    // that the number was never booked); nothing goes to the key and nothing is written.
+    void bookClosedElsewhere_data()
+    {
+        QTest::addColumn<QString>("date"); // the column of 票据领用清单 set elsewhere
+        QTest::addColumn<QString>("message");
+        QTest::newRow("written off") << "核销日期" << "发票号码【00000101】\n所在的票据簿 RK01 已核销，不是可用的空白发票！";
+        QTest::newRow("returned") << "归还日期" << "发票号码【00000101】\n所在的票据簿 RK01 已归还，不是可用的空白发票！";
+    }
+    void bookClosedElsewhere()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, message);
+        DeviceFixture f;
+        DeviceFixture::blankInvoice(QStringLiteral("00000101"), QStringLiteral("RK01"), QStringLiteral("D10"));
+        platform::PromptRecorder prompts;
+        QPointer<frm百旺增值税发票打印> w = shownWindow(request());
+        QCOMPARE(w->Text1(2)->text(), QStringLiteral("00000101"));
+        QCOMPARE(buttons(w), (Buttons{true, false, false}));
+        const QString failed = TestDb::runElsewhere(
+            f.db.file(), QStringLiteral("UPDATE 票据领用清单 SET %1 = '2026-12-12' WHERE 入库单编号 = 'RK01'").arg(date));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        const QString before = TestDb::rows(QStringLiteral("SELECT * FROM 票据"));
+        prompts.clear();
+        QTest::mouseClick(w->button(2), Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{message});
+        QVERIFY(!f.state().contains(QStringLiteral("issued=")));
+        QCOMPARE(buttons(w), (Buttons{false, false, false}));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 票据")), before);
+        QCOMPARE(TestDb::count(QStringLiteral("发票请求流水号")), 0);
+        QVERIFY(m_handedBack.isEmpty());
+        delete w;
+    }
+
     // The totals are those of the lines: 999 beside a line of 100.00 is refused before anything
     // goes to the key.
     void totalsThatAreNotTheLines()

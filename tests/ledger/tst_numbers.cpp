@@ -78,25 +78,39 @@ private slots:
         QTest::addColumn<QString>("dept");
         QTest::addColumn<QString>("setUp"); // a statement run before the claim
         QTest::addColumn<bool>("claimed");
-        QTest::newRow("own book") << "D01" << "" << true;
-        QTest::newRow("another department's book") << "D02" << "" << false;
-        QTest::newRow("a book shared with it") << "D02" << "INSERT INTO 票据共用设置 (共用部门编号, 领用部门编号) VALUES ('D02', ' D01 ')" << true;
-        QTest::newRow("book written off") << "D01" << "UPDATE 票据领用清单 SET 核销日期 = '2025-01-01'" << false;
-        QTest::newRow("book returned") << "D01" << "UPDATE 票据领用清单 SET 归还日期 = '2025-01-01'" << false;
-        QTest::newRow("number written off") << "D01" << "UPDATE 票据 SET 核销日期 = '2025-01-01'" << false;
-        QTest::newRow("number taken meanwhile") << "D01" << "UPDATE 票据 SET 开票日期 = '2025-01-01'" << false;
-        QTest::newRow("number voided meanwhile") << "D01" << "UPDATE 票据 SET 作废日期 = '2025-01-01'" << false;
+        QTest::addColumn<QString>("closed"); // how a refusal names the book; empty: the number is named taken
+        const QString share = QStringLiteral("INSERT INTO 票据共用设置 (共用部门编号, 领用部门编号) VALUES ('D02', ' D01 ')");
+        const QString writeOff = QStringLiteral("UPDATE 票据领用清单 SET 核销日期 = '2025-01-01'");
+        const QString giveBack = QStringLiteral("UPDATE 票据领用清单 SET 归还日期 = '2025-01-01'");
+        QTest::newRow("own book") << "D01" << "" << true << "";
+        QTest::newRow("another department's book") << "D02" << "" << false << "";
+        QTest::newRow("a book shared with it") << "D02" << share << true << "";
+        QTest::newRow("book written off") << "D01" << writeOff << false << "票据簿 B1 已核销";
+        QTest::newRow("book returned") << "D01" << giveBack << false << "票据簿 B1 已归还";
+        QTest::newRow("book written off after its return") << "D01" << giveBack + "; " + writeOff << false << "票据簿 B1 已核销";
+        QTest::newRow("shared book written off") << "D02" << share + "; " + writeOff << false << "票据簿 B1 已核销";
+        QTest::newRow("shared book returned") << "D02" << share + "; " + giveBack << false << "票据簿 B1 已归还";
+        // Returned by the department and issued to another: closed to the department all the same.
+        QTest::newRow("book returned, issued to another department")
+            << "D01"
+            << giveBack + "; INSERT INTO 票据领用记录 (票据领用记录编号, 领用部门代号) VALUES ('LY-2', 'D03');"
+                          " INSERT INTO 票据领用清单 (领用记录编号, 入库单编号) VALUES ('LY-2', 'B1')"
+            << false << "票据簿 B1 已归还";
+        QTest::newRow("number written off") << "D01" << "UPDATE 票据 SET 核销日期 = '2025-01-01'" << false << "";
+        QTest::newRow("number taken meanwhile") << "D01" << "UPDATE 票据 SET 开票日期 = '2025-01-01'" << false << "";
+        QTest::newRow("number voided meanwhile") << "D01" << "UPDATE 票据 SET 作废日期 = '2025-01-01'" << false << "";
     }
     void aNumberIsClaimedOnlyFromABookOpenToTheDepartment()
     {
         QFETCH(QString, dept);
         QFETCH(QString, setUp);
         QFETCH(bool, claimed);
+        QFETCH(QString, closed);
         TestDb db;
         clerk();
         book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
-        if (!setUp.isEmpty())
-            db::execute(setUp);
+        for (const QString &statement : setUp.split(QStringLiteral("; "), Qt::SkipEmptyParts))
+            db::execute(statement);
         const common::ReceiptNumber n{QStringLiteral("0001"), numberId(QStringLiteral("B1"), QStringLiteral("0001"))};
         const QString before = TestDb::rows(QStringLiteral("SELECT * FROM 票据"));
         // Every claiming command: the bare claim, a print-file completion, a VAT export finish.
@@ -109,15 +123,21 @@ private slots:
         }
         if (!claimed) {
             QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 票据")), before);
+            // Each refusal names the book when it was closed to the department, else the number.
+            const auto said = [&](const QString &whenClosed, const QString &whenTaken) {
+                return closed.isEmpty() ? whenTaken : whenClosed.arg(closed);
+            };
             const ledger::Done completed =
                 ledger::completePrintedNumber({n.id, QStringLiteral("B1"), n.number, QStringLiteral("X1")}, dept);
             QVERIFY(!completed);
             QCOMPARE(completed.refusal().kind, ledger::Refusal::Kind::NumberTaken);
-            QCOMPARE(completed.message(), QStringLiteral("票据 0001 已经使用或作废，请重新选择票据"));
+            QCOMPARE(completed.message(), said(QStringLiteral("票据 0001 所在的%1，请重新选择票据簿"),
+                                               QStringLiteral("票据 0001 已经使用或作废，请重新选择票据")));
             const ledger::Done batch = ledger::completePrintedBatch(
                 {{n.id, QStringLiteral("B1"), n.number, QStringLiteral("X1")}}, dept);
             QCOMPARE(batch.refusal().kind, ledger::Refusal::Kind::NumberTaken);
-            QCOMPARE(batch.message(), QStringLiteral("第1份票据的票据编号 0001 已经使用或作废，请重新确认票据编号"));
+            QCOMPARE(batch.message(), said(QStringLiteral("第1份票据的票据编号 0001 所在的%1，请重新选择票据簿"),
+                                           QStringLiteral("第1份票据的票据编号 0001 已经使用或作废，请重新确认票据编号")));
             // A receipt of the batch without a number is named before any number is claimed.
             const ledger::Done unnumbered = ledger::completePrintedBatch(
                 {{n.id, QStringLiteral("B1"), n.number, QStringLiteral("X1")}, {0, QStringLiteral("B1"), {}, {}}}, dept);
@@ -126,8 +146,20 @@ private slots:
                 ledger::finishVatInvoice(QStringLiteral("GL01"), 1, n.id, QStringLiteral("B1"), n.number, dept, QStringLiteral("1001"));
             QVERIFY(!finished);
             QCOMPARE(finished.refusal().kind, ledger::Refusal::Kind::NumberTaken);
-            QCOMPARE(finished.message(), QStringLiteral("票据 0001 已经使用或作废，请重新定位票据"));
+            QCOMPARE(finished.message(), said(QStringLiteral("票据 0001 所在的%1，请重新定位票据"),
+                                              QStringLiteral("票据 0001 已经使用或作废，请重新定位票据")));
+            const ledger::Result<common::ReceiptNumber> custom =
+                ledger::saveOnBlankNumber(customReceipt(dept, QStringLiteral("88.5"), {}, QStringLiteral("B1"), n.number));
+            QCOMPARE(custom.refusal().kind, ledger::Refusal::Kind::NumberTaken);
+            QCOMPARE(custom.message(), said(QStringLiteral("票据编号 0001 所在的%1，请重新选择票据簿"),
+                                            QStringLiteral("票据编号 0001 已经使用或作废，请重新选择票据编号")));
+            const ledger::Done voided =
+                ledger::voidBlankNumbers({n.id}, dept, QStringLiteral("打印错误"), QStringLiteral("1001"), QDateTime::currentDateTime());
+            QCOMPARE(voided.refusal().kind, ledger::Refusal::Kind::NumberTaken);
+            QCOMPARE(voided.message(), said(QStringLiteral("票据 0001 所在的%1，没有作废任何票据！"),
+                                            QStringLiteral("票据 0001 已在其他工作站使用或作废，没有作废任何票据！")));
             QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 票据")), before);
+            QCOMPARE(TestDb::count(QStringLiteral("票据开票数据")), 0);
         }
     }
 

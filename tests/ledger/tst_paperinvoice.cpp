@@ -48,32 +48,43 @@ private slots:
     {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("batch"); // empty: refused
-        QTest::newRow("own book") << "own" << "RK01";
-        QTest::newRow("a book shared with the department") << "shared" << "RK05";
-        QTest::newRow("another department's book") << "other" << QString();
-        QTest::newRow("a book written off") << "written off" << QString();
-        QTest::newRow("issued already") << "issued" << QString();
-        QTest::newRow("voided") << "voided" << QString();
-        QTest::newRow("request used already") << "used" << QString();
-        QTest::newRow("request gone") << "gone" << QString();
+        QTest::addColumn<QString>("refusal");
+        const QString used = QStringLiteral("发票号码【00000105】\n已在其他工作站开具或作废，不是空白发票！\n请重新读取发票号码！");
+        const QString request = QStringLiteral("发票请求流水号【D10202600000001】不存在或已被使用");
+        QTest::newRow("own book") << "own" << "RK01" << "";
+        QTest::newRow("a book shared with the department") << "shared" << "RK05" << "";
+        QTest::newRow("another department's book")
+            << "other" << QString() << "发票号码【00000105】\n未做票据入库及领用处理！\n请先进行发票入库及领用操作！";
+        QTest::newRow("a book written off") << "written off" << QString() << "发票号码【00000105】\n所在的票据簿 RK02 已核销，不是可用的空白发票！";
+        QTest::newRow("a book returned") << "returned" << QString() << "发票号码【00000105】\n所在的票据簿 RK02 已归还，不是可用的空白发票！";
+        QTest::newRow("a shared book written off")
+            << "shared written off" << QString() << "发票号码【00000105】\n所在的票据簿 RK05 已核销，不是可用的空白发票！";
+        QTest::newRow("issued already") << "issued" << QString() << used;
+        QTest::newRow("voided") << "voided" << QString() << used;
+        QTest::newRow("request used already") << "used" << QString() << request;
+        QTest::newRow("request gone") << "gone" << QString() << request;
     }
     void recordsTheIssuedNumber()
     {
         QFETCH(QString, setup);
         QFETCH(QString, batch);
+        QFETCH(QString, refusal);
         TestDb db;
         // The number the key announced stands in the own book as well; it is never the one marked.
         book("RK01", "D10", {"00000101"});
         if (setup == "own")
             TestDb::insert("票据", {{"入库单编号", "RK01"}, {"票据编号", "00000105"}});
-        else if (setup == "shared") {
-            book("RK05", "D20", {"00000105"});
+        else if (setup.startsWith("shared")) {
+            book("RK05", "D20", {"00000105"}, setup == "shared" ? QVariant() : QVariant("2026-12-01"));
             TestDb::insert("票据共用设置", {{"共用部门编号", "D10"}, {"领用部门编号", "D20"}});
         } else if (setup == "other")
             book("RK09", "D99", {"00000105"});
         else if (setup == "written off")
             book("RK02", "D10", {"00000105"}, "2026-12-01");
-        else
+        else if (setup == "returned") {
+            book("RK02", "D10", {"00000105"});
+            db::execute("UPDATE 票据领用清单 SET 归还日期 = '2026-12-01' WHERE 入库单编号 = 'RK02'");
+        } else
             TestDb::insert("票据", {{"入库单编号", "RK01"}, {"票据编号", "00000105"},
                                     {"开票日期", setup == "issued" ? QVariant("2026-12-01") : QVariant()},
                                     {"作废日期", setup == "voided" ? QVariant("2026-12-01") : QVariant()}});
@@ -83,7 +94,9 @@ private slots:
         const int marked = TestDb::value("SELECT COUNT(*) FROM 票据 WHERE 开票日期 IS NOT NULL").toInt();
 
         if (batch.isEmpty()) {
-            QVERIFY(!ledger::recordPaperInvoiceIssue(issue("00000105")));
+            const ledger::Result<ledger::IssuedPaperInvoice> refused = ledger::recordPaperInvoiceIssue(issue("00000105"));
+            QVERIFY(!refused);
+            QCOMPARE(refused.message(), refusal);
             QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 票据 WHERE 开票日期 IS NOT NULL").toInt(), marked);
             QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 发票请求流水号 WHERE 发票号码 = '00000105'").toInt(), 0);
             QCOMPARE(TestDb::count("发票抬头库"), 0);

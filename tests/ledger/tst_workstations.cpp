@@ -1,10 +1,13 @@
 // Several workstations on one database file: worker processes (ledger_worker, built beside this
 // test) run ledger commands on one plan line at the same time. Whatever the interleaving, the line
 // never takes more than its amount, every run ends in a stored command, a refusal in the rule's
-// words or the program's busy message, and what is stored adds up.
+// words or the program's busy message, and what is stored adds up. A save under another
+// workstation's long read gives up with the busy message.
 #include "common/money.h"
 #include "db/connection.h"
+#include "db/query.h"
 #include "ledgerfixture.h"
+#include "platform/settingsstore.h"
 #include "receiptrows.h"
 #include "support/testmain.h"
 
@@ -15,7 +18,7 @@
 
 namespace {
 
-const QString kBusy = QStringLiteral("数据库正被另一个工作站写入，等待超时，本次没有写入任何内容，请稍后再试。");
+const QString kBusy = QStringLiteral("数据库正被另一个工作站占用，等待超时，本次没有写入任何内容，请稍后再试。");
 
 // Starts `workers` processes of one command on the database file at once; every output line of
 // all of them ("saved", "refused <text>", "failed <text>").
@@ -123,6 +126,45 @@ private slots:
         const QVariant received = TestDb::value("SELECT SUM(收款金额) FROM 合同收款记录 WHERE 作废 = 0 AND 合同收款计划ID = ?", {line});
         QCOMPARE(money(received), money(60 * saved));
         QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 票据 WHERE 入库单编号 = 'B1' AND 开票日期 IS NOT NULL").toInt(), saved);
+    }
+
+    // Another workstation holds a long read (a report): a receipt saved here waits for the busy
+    // time-out, then gives up with the program's message, which says that another workstation
+    // holds the database (not that it writes), and nothing is written. Once the read ends, the same
+    // receipt is saved.
+    void aSaveGivesUpUnderAnotherWorkstationsLongRead()
+    {
+        TestDb db;
+        ledger_rows::contract(QStringLiteral("R1"));
+        const int line = ledger_rows::planLine(QStringLiteral("R1"), QStringLiteral("1000"));
+        ledger_rows::book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
+        const QString file = db.file();
+        QProcess reader;
+        reader.start(QCoreApplication::applicationDirPath() + QStringLiteral("/ledger_worker"),
+                     {file, "hold-read", "1", "5000"});
+        QString out;
+        while (!out.contains(QStringLiteral("reading"))) {
+            QVERIFY2(reader.waitForReadyRead(60000), qPrintable(out + QString::fromUtf8(reader.readAllStandardError())));
+            out += QString::fromUtf8(reader.readAllStandardOutput());
+        }
+        platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout"), QStringLiteral("300"));
+        db::DbConnection::openEmbedded(file, false);
+        platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout"), QString());
+        const ledger::ReceiptInput in = ledger_rows::withoutPrinting(QStringLiteral("R1"), {QStringLiteral("60")},
+                                                                     {{line, QStringLiteral("60")}});
+        try {
+            (void)ledger::recordReceiptWithoutPrinting(in);
+            QFAIL("saved while another workstation holds a read");
+        } catch (const db::DbError &e) {
+            QCOMPARE(e.description(), kBusy);
+        }
+        QCOMPARE(TestDb::count("合同收款记录"), 0);
+        QVERIFY(TestDb::value("SELECT 开票日期 FROM 票据 WHERE 票据编号 = '0001'").isNull());
+        QVERIFY(reader.waitForFinished(60000));
+        out += QString::fromUtf8(reader.readAllStandardOutput());
+        QCOMPARE(out.split(QLatin1Char('\n'), Qt::SkipEmptyParts), (QStringList{"reading", "released"}));
+        QVERIFY(ledger::recordReceiptWithoutPrinting(in).ok());
+        QCOMPARE(TestDb::count("合同收款记录"), 1);
     }
 };
 

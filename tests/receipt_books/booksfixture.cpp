@@ -5,6 +5,8 @@
 #include "support/handback.h"
 #include "shell/signin.h"
 
+#include <QtTest>
+
 using testing_support::TestDb;
 
 namespace books_test {
@@ -107,6 +109,20 @@ void signIn(const QString &dept)
     s.CurrentDeptCode = dept;
     s.CurrentDeptName = QStringLiteral("合同管理部");
     s.CurrentPostName = QStringLiteral("收款员");
+}
+
+void closedElsewhereRows(const QString &message)
+{
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("written off") << QStringLiteral("核销日期") << message.arg(QStringLiteral("已核销"));
+    QTest::newRow("returned") << QStringLiteral("归还日期") << message.arg(QStringLiteral("已归还"));
+}
+
+QString closeElsewhere(const QString &file, const QString &bookNumber, const QString &date)
+{
+    return TestDb::runElsewhere(file, QStringLiteral("UPDATE 票据领用清单 SET %1 = '2026-12-12' WHERE 入库单编号 = '%2'")
+                                          .arg(date, bookNumber));
 }
 
 HandBacks::HandBacks()

@@ -21,6 +21,14 @@ int numberId(const QString &bookNumber, const QString &number);
 void receivingContract(const QString &number, const QString &state = QStringLiteral("履行中"));
 void signIn(const QString &dept = QStringLiteral("D01"));
 
+// The rows of a test on a book closed on another workstation after the window listed it, with the
+// columns "date" (the column of 票据领用清单 set: 核销日期, 归还日期) and "message" (`message` with
+// %1 the book's state: 已核销, 已归还).
+void closedElsewhereRows(const QString &message);
+// Sets that date of the book's issue on a connection of its own, as another workstation does.
+// The error, empty when there was none.
+QString closeElsewhere(const QString &file, const QString &bookNumber, const QString &date);
+
 // Signs in and keeps what the print windows hand back while it lives.
 struct HandBacks {
     QStringList texts;

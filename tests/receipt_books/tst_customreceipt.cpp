@@ -491,6 +491,49 @@ private slots:
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据")).toInt(), 0);
     }
 
+    // The chosen number's book written off or returned on another workstation after the window
+    // listed it: 打印 prints and writes nothing, and says that the book was written off or returned,
+    // naming it (not that the number was used or voided); each press alike.
+    void bookClosedElsewherePrintsNothing_data()
+    {
+        books_test::closedElsewhereRows(QStringLiteral("票据编号 0000101 所在的票据簿 RK01 %1，请重新选择票据簿"));
+    }
+    void bookClosedElsewherePrintsNothing()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, message);
+        TestDb db;
+        books_test::layout(QStringLiteral("通用收款凭证"), QStringLiteral("D01"), QStringLiteral("TYSK"), true);
+        books_test::book(QStringLiteral("RK01"), QStringLiteral("01"), QStringLiteral("D01"),
+                         {QStringLiteral("0000101"), QStringLiteral("0000102")});
+        platform::PromptRecorder prompts;
+        platform::PrintRecorder printer;
+        QPointer<frm自定义票据打印> w = openFrontDesk(receipt(QStringLiteral("TYSK 通用收款凭证")), QStringLiteral("01 收款收据"));
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
+        QCOMPARE(w->Combo2->currentText(), QStringLiteral("0000101"));
+        QVERIFY(w->Command1->isEnabled());
+        const QString failed = books_test::closeElsewhere(db.file(), QStringLiteral("RK01"), date);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        const QString before = TestDb::rows(QStringLiteral("SELECT * FROM 票据"));
+        for (int press = 0; press < 2; ++press) {
+            prompts.clear();
+            QTest::mouseClick(w->Command1, Qt::LeftButton);
+            QCOMPARE(prompts.texts(), QStringList{message});
+            // The picker comes back; the user takes the number again.
+            QVERIFY(!w->Command1->isEnabled());
+            QVERIFY(w->Picture4->isVisible());
+            QCOMPARE(w->Combo2->currentText(), QStringLiteral("0000101"));
+            QTest::mouseClick(w->Command5, Qt::LeftButton);
+            QVERIFY(w->Command1->isEnabled());
+        }
+        QVERIFY(printer.documents().isEmpty());
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 票据")), before);
+        QCOMPARE(TestDb::count(QStringLiteral("票据开票数据")), 0);
+        QVERIFY(m_backs->texts.isEmpty());
+        w->close();
+    }
+
     void blockedPrinting_data()
     {
         QTest::addColumn<QString>("typeText");

@@ -246,7 +246,7 @@ private slots:
             prompts.script({PromptAnswer::Yes});
             QTest::mouseClick(w->Command12, Qt::LeftButton);
             QCOMPARE(prompts.texts().value(1),
-                     QStringLiteral("票据 0001 已在其他工作站使用或作废，或其票据簿已核销或归还，没有作废任何票据！"));
+                     QStringLiteral("票据 0001 所在的票据簿 DS01 已归还，没有作废任何票据！"));
             QVERIFY(TestDb::value(QStringLiteral("SELECT 作废日期 FROM 票据 WHERE 票据编号 = '0001'")).isNull());
             // The number chosen again from the list of blank numbers.
             QVERIFY(!w->Command12->isEnabled());
@@ -282,6 +282,51 @@ private slots:
         QVERIFY(!TestDb::value(QStringLiteral("SELECT 开票日期 FROM 票据 WHERE ID = ?"), {id}).isNull());
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 FROM 票据 WHERE 票据编号 = '0001'")).toString(), QStringLiteral("打印错误"));
         QVERIFY(!QFile::exists(path));
+    }
+
+    // The chosen number's book written off or returned on another workstation after the window
+    // listed it: 确定 records nothing and says that the book was written off or returned, naming
+    // it (not that the number was used or voided); each press alike.
+    void completionOnABookClosedElsewhere_data()
+    {
+        books_test::closedElsewhereRows(QStringLiteral("票据 0001 所在的票据簿 DS01 %1，请重新选择票据簿"));
+    }
+    void completionOnABookClosedElsewhere()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, message);
+        TestDb db;
+        books_test::book(QStringLiteral("DS01"), QStringLiteral("05"), QStringLiteral("D01"),
+                         {QStringLiteral("0001"), QStringLiteral("0002")});
+        platform::PromptRecorder prompts;
+        QPointer<frm打印文件导出> w = window();
+        w->show();
+        w->Text6->setText(QStringLiteral("星图传媒"));
+        w->Text7->setText(QStringLiteral("8 纳税人识别号"));
+        w->Text8->setText(QStringLiteral("913100000000000001"));
+        w->Text14->setText(QStringLiteral("100.00"));
+        w->Text12[0]->setText(QStringLiteral("项目1"));
+        w->Text12[5]->setText(QStringLiteral("100"));
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
+        QVERIFY2(prompts.texts().value(0).startsWith(QStringLiteral("打印文件已保存为：")), qPrintable(prompts.texts().join('|')));
+        const QString file = w->exportFilePath();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QVERIFY(testing_support::chooseItem(w->Combo1, 0));
+        QCOMPARE(w->Text16->text(), QStringLiteral("0001"));
+        const QString failed = books_test::closeElsewhere(db.file(), QStringLiteral("DS01"), date);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        const QString before = TestDb::rows(QStringLiteral("SELECT * FROM 票据"));
+        for (int press = 0; press < 2; ++press) {
+            prompts.clear();
+            QTest::mouseClick(w->Command10, Qt::LeftButton);
+            QCOMPARE(prompts.texts(), QStringList{message});
+            QVERIFY(w);
+            QCOMPARE(w->Text16->text(), QStringLiteral("0001"));
+        }
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 票据")), before);
+        QVERIFY(m_backs->texts.isEmpty());
+        QVERIFY(QFile::exists(file)); // the print file stays for another book
+        w->close();
     }
 
     void noLinesIsReported()

@@ -42,6 +42,18 @@ VatPrintRequest request()
     return r;
 }
 
+// Office GL01, numbering its export files from 7 and <start>; the receipt type 04, and its book
+// RK09 issued to D01 with the numbers.
+void vatOffice(int start, const QStringList &numbers)
+{
+    TestDb::insert(QStringLiteral("设置管理处"), {{QStringLiteral("GYD_DH"), QStringLiteral("GL01")},
+                                              {QStringLiteral("编号字"), 7},
+                                              {QStringLiteral("起始编号"), start}});
+    TestDb::insert(QStringLiteral("票据类型"), {{QStringLiteral("票据类型代号"), QStringLiteral("04")},
+                                             {QStringLiteral("票据类型"), QStringLiteral("增值税普通发票")}});
+    books_test::book(QStringLiteral("RK09"), QStringLiteral("04"), QStringLiteral("D01"), numbers);
+}
+
 QByteArray readAll(const QString &path)
 {
     QFile f(path);
@@ -173,16 +185,16 @@ private slots:
         db::execute(QStringLiteral("UPDATE 票据 SET 开票日期 = '2026-12-12' WHERE 票据编号 = '00000101'"));
         prompts.clear();
         QTest::mouseClick(w->Command4, Qt::LeftButton);
-        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("票据 00000101 已在其他工作站使用或作废，或其票据簿已核销或归还，没有作废任何票据！")});
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("票据 00000101 已在其他工作站使用或作废，没有作废任何票据！")});
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 作废日期 IS NOT NULL")).toInt(), 0);
         QCOMPARE(w->List1->count(), 1);
-        // The book written off meanwhile: refused alike, each press.
+        // The book written off meanwhile: refused naming the book, each press.
         db::execute(QStringLiteral("UPDATE 票据领用清单 SET 核销日期 = '2026-12-12' WHERE 入库单编号 = 'RK09'"));
         for (int press = 0; press < 2; ++press) {
             prompts.clear();
             w->List1->item(0)->setSelected(true);
             QTest::mouseClick(w->Command4, Qt::LeftButton);
-            QCOMPARE(prompts.texts(), QStringList{QStringLiteral("票据 00000105 已在其他工作站使用或作废，或其票据簿已核销或归还，没有作废任何票据！")});
+            QCOMPARE(prompts.texts(), QStringList{QStringLiteral("票据 00000105 所在的票据簿 RK09 已核销，没有作废任何票据！")});
             QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 作废日期 IS NOT NULL")).toInt(), 0);
         }
         db::execute(QStringLiteral("UPDATE 票据领用清单 SET 核销日期 = NULL WHERE 入库单编号 = 'RK09'"));
@@ -225,13 +237,7 @@ private slots:
         QTemporaryDir folders;
         QVERIFY(platform::writeGbkLines(platform::ProgramFolder::file(QStringLiteral("东湖.Cfg")),
                                         {folders.path(), folders.path(), QStringLiteral("x")}));
-        TestDb::insert(QStringLiteral("设置管理处"), {{QStringLiteral("GYD_DH"), QStringLiteral("GL01")},
-                                                  {QStringLiteral("编号字"), 7},
-                                                  {QStringLiteral("起始编号"), 3}});
-        TestDb::insert(QStringLiteral("票据类型"), {{QStringLiteral("票据类型代号"), QStringLiteral("04")},
-                                                 {QStringLiteral("票据类型"), QStringLiteral("增值税普通发票")}});
-        books_test::book(QStringLiteral("RK09"), QStringLiteral("04"), QStringLiteral("D01"),
-                         {QStringLiteral("00000101"), QStringLiteral("00000102")});
+        vatOffice(3, {QStringLiteral("00000101"), QStringLiteral("00000102")});
         // A result file left from an earlier export of this document number is not taken.
         const QString resultFile = folders.filePath(QStringLiteral("700000003_开票结果.txt"));
         QVERIFY(platform::writeGbkLines(resultFile, {QStringLiteral("a：b：1，x，00000101")}));
@@ -298,12 +304,7 @@ private slots:
         QDir().mkpath(result);
         QVERIFY(platform::writeGbkLines(platform::ProgramFolder::file(QStringLiteral("东湖.Cfg")),
                                         {import, result, QStringLiteral("x"), folders.filePath(QStringLiteral("manual"))}));
-        TestDb::insert(QStringLiteral("设置管理处"), {{QStringLiteral("GYD_DH"), QStringLiteral("GL01")},
-                                                  {QStringLiteral("编号字"), 7},
-                                                  {QStringLiteral("起始编号"), 1}});
-        TestDb::insert(QStringLiteral("票据类型"), {{QStringLiteral("票据类型代号"), QStringLiteral("04")},
-                                                 {QStringLiteral("票据类型"), QStringLiteral("增值税普通发票")}});
-        books_test::book(QStringLiteral("RK09"), QStringLiteral("04"), QStringLiteral("D01"), {QStringLiteral("00000120")});
+        vatOffice(1, {QStringLiteral("00000120")});
         platform::PromptRecorder prompts;
         frm增值税发票打印 w;
         w.setRequest(request());
@@ -378,6 +379,53 @@ private slots:
         QVERIFY(!w.Picture1->isVisible());
         QVERIFY(w.Command1->isEnabled() && w.Command5->isEnabled());
         QCOMPARE(w.documentNumberInUse(), QStringLiteral("1200000035"));
+    }
+
+    // The located number's book written off or returned on another workstation after the window
+    // located it: 确定 writes nothing (the numbering and the number as they were) and says that the
+    // book was written off or returned, naming it (not that the number was used or voided); the
+    // book is no longer listed.
+    void finishOnABookClosedElsewhere_data()
+    {
+        books_test::closedElsewhereRows(QStringLiteral("票据 00000120 所在的票据簿 RK09 %1，请重新定位票据"));
+    }
+    void finishOnABookClosedElsewhere()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, message);
+        TestDb db;
+        QTemporaryDir folders;
+        QVERIFY(platform::writeGbkLines(platform::ProgramFolder::file(QStringLiteral("东湖.Cfg")),
+                                        {folders.path(), folders.path(), QStringLiteral("x"), folders.filePath(QStringLiteral("manual/"))}));
+        vatOffice(1, {QStringLiteral("00000101"), QStringLiteral("00000120")});
+        platform::PromptRecorder prompts;
+        frm增值税发票打印 w;
+        w.setRequest(request());
+        w.show();
+        prompts.script({PromptAnswer::No});
+        QVERIFY(testing_support::chooseItem(w.Combo1, 0));
+        QCOMPARE(w.Combo2->count(), 1);
+        // The manual road: the file exported, the import reported done, the number typed and located.
+        QTest::mouseClick(w.Command5, Qt::LeftButton);
+        QTest::mouseClick(w.Command6, Qt::LeftButton);
+        QTest::mouseClick(w.Text1, Qt::LeftButton);
+        QTRY_VERIFY(w.Text1->hasFocus());
+        testing_support::typeInto(w.Text1, QStringLiteral("00000120"));
+        prompts.clear();
+        QTest::keyClick(w.Text1, Qt::Key_Return);
+        QCOMPARE(prompts.texts(), QStringList{"请核对票据入库单编号"});
+        QVERIFY(w.Command2->isEnabled());
+
+        const QString failed = books_test::closeElsewhere(db.file(), QStringLiteral("RK09"), date);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        const QString before = TestDb::rows(QStringLiteral("SELECT * FROM 票据")) + TestDb::rows(QStringLiteral("SELECT * FROM 设置管理处"));
+        prompts.clear();
+        QTest::mouseClick(w.Command2, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{message});
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 票据")) + TestDb::rows(QStringLiteral("SELECT * FROM 设置管理处")), before);
+        QVERIFY(m_backs->texts.isEmpty());
+        QVERIFY(!w.Command2->isEnabled());
+        QCOMPARE(w.Combo2->count(), 0);
     }
 
     void exportRefusals_data()

@@ -4,6 +4,9 @@
 //   claim <contract> <plan line ID> <amount>: a claim paying the amount on the line
 //   receipt <contract> <plan line ID> <amount> <first number>: a receipt without printing of the
 //     amount on the line, run i on number <first number> + i of book B1
+//   hold-read <milliseconds>: a long read, as a report on another workstation runs one: a
+//     transaction that has read 合同信息, printing "reading" once it holds the file, then kept open
+//     for the time given and ended ("released")
 // A new command is one more entry in `commands`.
 #include "db/connection.h"
 #include "db/query.h"
@@ -14,7 +17,10 @@
 #include "platform/settingsstore.h"
 
 #include <QCoreApplication>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -24,6 +30,7 @@ namespace {
 struct Outcome {
     bool saved = false;
     QString refusal;
+    QString line; // printed instead of "saved" / "refused <text>" when given
 };
 using Command = std::function<Outcome(const QStringList &args, int run)>;
 
@@ -64,14 +71,28 @@ Outcome receipt(const QStringList &args, int run)
     return {r.ok(), r.ok() ? QString() : r.message()};
 }
 
+void print(const QString &line) { std::printf("%s\n", line.toUtf8().constData()); std::fflush(stdout); }
+
+Outcome holdRead(const QStringList &args)
+{
+    QSqlQuery q(db::DbConnection::database());
+    if (!q.exec(QStringLiteral("BEGIN")) || !q.exec(QStringLiteral("SELECT COUNT(*) FROM 合同信息")) || !q.next())
+        throw db::DbError(q.lastError());
+    q.finish(); // the transaction keeps its read lock until it ends
+    print(QStringLiteral("reading"));
+    QThread::msleep(args.value(0).toULong());
+    if (!q.exec(QStringLiteral("COMMIT")))
+        throw db::DbError(q.lastError());
+    return {false, {}, QStringLiteral("released")};
+}
+
 const std::map<QString, Command> &commands()
 {
     static const std::map<QString, Command> table{{QStringLiteral("claim"), [](const QStringList &a, int) { return claim(a); }},
-                                                  {QStringLiteral("receipt"), receipt}};
+                                                  {QStringLiteral("receipt"), receipt},
+                                                  {QStringLiteral("hold-read"), [](const QStringList &a, int) { return holdRead(a); }}};
     return table;
 }
-
-void print(const QString &line) { std::printf("%s\n", line.toUtf8().constData()); std::fflush(stdout); }
 
 } // namespace
 
@@ -98,7 +119,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < runs; ++i) {
         try {
             const Outcome o = command(args.mid(4), i);
-            print(o.saved ? QStringLiteral("saved") : QStringLiteral("refused ") + o.refusal);
+            print(!o.line.isEmpty() ? o.line : o.saved ? QStringLiteral("saved") : QStringLiteral("refused ") + o.refusal);
         } catch (const std::exception &e) {
             print(QStringLiteral("failed ") + QString::fromUtf8(e.what()));
         }

@@ -148,6 +148,7 @@ void ContractRecordForm::connectHandlers()
     connect(Command28, &QPushButton::clicked, this, [this] { Command28_Click(); });
     connect(Command30, &QPushButton::clicked, this, [this] { Command30_Click(); });
     connect(Image1, &QToolButton::clicked, this, [this] { Picture6->hide(); });
+    Picture6->installEventFilter(this);
     Text5[2]->installEventFilter(this);
     Text5[3]->installEventFilter(this);
     for (int i = 0; i < 3; ++i)
@@ -291,6 +292,9 @@ void ContractRecordForm::newContractSetUp()
     setStampDutyRate(QString(), QString());
     Text1.setText(19, QString());
     Text1.setText(20, QString());
+    // The user starts with the name, the first box he types in: what he types replaces the prompt.
+    Text1[0]->setFocus(Qt::OtherFocusReason);
+    Text1.edit(0)->selectAll();
 }
 
 void ContractRecordForm::Command6_Click()
@@ -325,6 +329,12 @@ bool ContractRecordForm::eventFilter(QObject *watched, QEvent *event)
         const int scrollBar = g->verticalScrollBar()->isVisible() ? g->verticalScrollBar()->width() : 0;
         const double available = platform::pixelsToTwipsX(g->width() - 2 * g->frameWidth() - scrollBar - 2) - others;
         g->setColWidth(nameCol, std::max(600, int(available)));
+        return false;
+    }
+    if (watched == Picture6 && event->type() == QEvent::Hide && Picture6->isHidden()) {
+        // However the renewal panel closes, its calendar and its type list close with it.
+        MonthView2->hide();
+        List2->hide();
         return false;
     }
     if ((watched == Text5[2] || watched == Text5[3]) && event->type() == QEvent::FocusIn) {

@@ -17,6 +17,7 @@
 #include "ledger/life.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
+#include "platform/windowkeys.h"
 #include "shell/childactivation.h"
 #include "shell/childwindows.h"
 #include "shell/paymentsopener.h"
@@ -241,6 +242,12 @@ void frm合同管理::buildFilterPanel()
     connect(Check2, &QCheckBox::clicked, this, [this] { Check2_Click(); });
     connect(Command18, &QPushButton::clicked, this, [this] { Command18_Click(); });
     connect(Command17, &QPushButton::clicked, this, [this] { Command17_Click(); });
+    // Enter presses 确定, Escape 关闭. The panel opens with the focus on the chosen status, where
+    // the arrows move between the statuses (Command6_Click).
+    platform::installPopupKeys(Picture4, {.opener = [this] { return static_cast<QWidget *>(Command6); },
+                                          .choose = [this] { Command18_Click(); },
+                                          .close = [this] { Command17_Click(); },
+                                          .takesFocus = [] { return false; }});
 }
 
 void frm合同管理::buildOptionPanel()
@@ -341,6 +348,9 @@ void frm合同管理::buildDepartmentPanel()
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1_DblClick(); });
     connect(Command22, &QPushButton::clicked, this, [this] { Command22_Click(); });
     connect(Command23, &QPushButton::clicked, this, [this] { Command23_Click(); });
+    // Shown, the tree takes the focus; Enter takes the current department as a click does.
+    platform::installPopupKeys(Picture6, {.opener = [this] { return static_cast<QWidget *>(Command12); },
+                                          .choose = [this] { TreeView1_NodeClick(TreeView1->currentItem()); }});
 }
 
 // ------------------------------------------------------------------ load and activation
@@ -651,6 +661,9 @@ void frm合同管理::Command6_Click()
     Picture4->move((width() - Picture4->width()) / 2, (height() - Picture4->height()) / 2);
     Picture4->show();
     Picture4->raise();
+    for (QRadioButton *status : Option6)
+        if (status->isChecked())
+            status->setFocus(Qt::PopupFocusReason);
 }
 
 void frm合同管理::Combo1_Click()

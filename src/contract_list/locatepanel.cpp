@@ -5,6 +5,7 @@
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
 #include "platform/widgetnames.h"
+#include "platform/windowkeys.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -216,10 +217,16 @@ SearchPanel::SearchPanel(QWidget *parent, const QString &name, const QString &pr
     resize(platform::twipsToPixelsX(5940), std::max(platform::twipsToPixelsY(1365), sizeHint().height()));
     connect(Command20, &QPushButton::clicked, this, [this] { Command20_Click(); });
     connect(Command21, &QPushButton::clicked, this, [this] { Command21_Click(); });
+    // Shown, the text has the focus; Enter searches as 确定 does, Escape cancels, and the focus goes
+    // back to the button that opened the panel.
+    platform::installPopupKeys(this, {.opener = [this] { return m_openedFrom.data(); },
+                                      .choose = [this] { Command20_Click(); },
+                                      .close = [this] { Command21_Click(); }});
 }
 
-void SearchPanel::openBelow(const QWidget *button)
+void SearchPanel::openBelow(QWidget *button)
 {
+    m_openedFrom = button;
     Text4->clear();
     const QPoint at = button->mapTo(parentWidget(), QPoint(0, button->height()));
     move(at.x(), at.y() + platform::twipsToPixelsY(15));

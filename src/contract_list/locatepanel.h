@@ -5,6 +5,7 @@
 // 8, compared exactly). The window disables its action bar and grid while the panel is open and
 // enables them again in onClosed.
 #include <QFrame>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 
@@ -74,7 +75,8 @@ private:
 };
 
 // The fuzzy-search panel (Picture5 of the list, Picture6 of the query window): a text, 确定 and
-// 取消. 确定 with a text that is not blank after trimming runs search with the trimmed text.
+// 取消. 确定 with a text that is not blank after trimming runs search with the trimmed text. Shown,
+// the text has the focus; Enter there does what 确定 does, Escape what 取消 does.
 class SearchPanel : public QFrame {
 public:
     SearchPanel(QWidget *parent, const QString &name, const QString &prompt);
@@ -82,8 +84,9 @@ public:
     std::function<void(const QString &text)> search;
     std::function<void()> onClosed;
 
-    // Empties the text and shows the panel below the given button, left edges aligned.
-    void openBelow(const QWidget *button);
+    // Empties the text and shows the panel below the given button, left edges aligned; the focus
+    // goes back to the button when the panel closes.
+    void openBelow(QWidget *button);
     void Command20_Click();
     void Command21_Click();
 
@@ -91,6 +94,9 @@ public:
     QLineEdit *Text4 = nullptr;
     QPushButton *Command20 = nullptr;
     QPushButton *Command21 = nullptr;
+
+private:
+    QPointer<QWidget> m_openedFrom;
 };
 
 } // namespace contract_list

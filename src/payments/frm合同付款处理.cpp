@@ -198,8 +198,15 @@ void frm合同付款处理::buildLayout()
     pair(r, 3, QStringLiteral("经办人"), Combo4);
     pair(r, 5, QStringLiteral("发票号码"), Text4, 3);
     ++r;
-    pair(r, 0, QStringLiteral("对方单位"), Text5, 1);
-    g3->addWidget(Command13, r, 2);
+    // The payee's name has the width of two columns, its chooser at its end, and room for a
+    // company's full name (fourteen characters and the box's margins at the least).
+    Text5->setMinimumWidth(Text5->fontMetrics().horizontalAdvance(QString(14, QChar(0x56FD))) + 12);
+    auto *payee = new QHBoxLayout;
+    payee->setSpacing(2);
+    payee->addWidget(Text5, 1);
+    payee->addWidget(Command13);
+    g3->addWidget(cap(QStringLiteral("对方单位")), r, 0);
+    g3->addLayout(payee, r, 1, 1, 2);
     pair(r, 3, QStringLiteral("开户行"), Text6);
     pair(r, 5, QStringLiteral("帐号"), Text7, 3);
     ++r;

@@ -90,9 +90,10 @@ void frm合同付款处理::Command13_Click()
     Picture10->show();
     Picture10->raise();
     Command30_Click();
-    SelectBankAccountInList();
 }
 
+// 刷新列表, also the panel's opening: the accounts under the 对公/对私 ticks, the payee's own
+// account chosen among them (SelectBankAccountInList).
 void frm合同付款处理::Command30_Click()
 {
     Text26->setEnabled(true);
@@ -115,7 +116,9 @@ void frm合同付款处理::Command30_Click()
         fillAccounts(List2, accounts, false);
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);
+        return;
     }
+    SelectBankAccountInList();
 }
 
 void frm合同付款处理::Text26_Change()

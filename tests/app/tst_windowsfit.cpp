@@ -11,10 +11,12 @@
 #include "contract/contractrecordform.h"
 #include "contract_list/frm合同到期处理.h"
 #include "db/connection.h"
+#include "db/query.h"
 #include "grid/flexgrid.h"
 #include "grid/frmtoexcel.h"
 #include "grid/frm输出到Excel文件.h"
 #include "payments/frm会计科目浏览.h"
+#include "payments/frm合同付款处理.h"
 #include "payments/frm财务凭证打印.h"
 #include "payments/frm财务科目浏览.h"
 #include "platform/dialogrunner.h"
@@ -60,7 +62,9 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSqlQuery>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QPushButton>
 #include <QTest>
@@ -415,6 +419,51 @@ private slots:
             QVERIFY(shell::openPaymentWindow(r));
         });
     }
+    // The payee (对方单位) shows whole in the payment window as the list opens it for each of the
+    // demo's payable contracts in force; the user closes it with 关闭 before the next one.
+    void paymentCounterpartyShownWhole()
+    {
+        QStringList shownWhole, cut;
+        m_inside.insert(QStringLiteral("frm合同付款处理"), [&](QDialog &d) {
+            auto &w = static_cast<frm合同付款处理 &>(d);
+            const QLineEdit *payee = w.Text5;
+            const QString shown = payee->text();
+            const int frame = payee->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, payee);
+            const int room = payee->contentsRect().width() - 2 * frame - 4; // less the box's frame and margins
+            const int needed = payee->fontMetrics().horizontalAdvance(shown);
+            if (!shown.isEmpty() && needed <= room)
+                shownWhole << shown;
+            else
+                cut << QStringLiteral("%1: \"%2\" needs %3 pixels, the box shows %4").arg(w.Text3[0]->text(), shown).arg(needed).arg(room);
+            QTest::mouseClick(w.Command2, Qt::LeftButton);
+        });
+        QSqlQuery q = db::exec(QStringLiteral("SELECT C.ID, C.合同编号, C.合同名称, C.合同金额, C.对应部门 || ' ' || D.职能部门名称, K.对应科目"
+                                              " FROM 合同信息 C INNER JOIN 合同类型 K ON C.合同类型 = K.合同类型编号"
+                                              " INNER JOIN 职能部门new D ON D.职能部门编号 = C.对应部门"
+                                              " WHERE K.合同类别 = '付款合同' AND C.合同状态 = '履行中' ORDER BY C.ID"));
+        QList<shell::PaymentWindowRequest> requests;
+        while (q.next()) {
+            shell::PaymentWindowRequest r;
+            r.contractId = q.value(0).toInt();
+            r.contractNumber = q.value(1).toString();
+            r.contractName = q.value(2).toString();
+            r.amount = q.value(3).toString();
+            r.deptText = q.value(4).toString();
+            r.subjectCode = q.value(5).toString();
+            requests << r;
+        }
+        QVERIFY(requests.size() > 3);
+        if (frm合同付款处理::exists()) // left hidden, not closed, by the check of another test
+            delete frm合同付款处理::instance();
+        for (const shell::PaymentWindowRequest &r : requests) {
+            QVERIFY(shell::openPaymentWindow(r));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the window closed by 关闭
+        }
+        m_inside.remove(QStringLiteral("frm合同付款处理"));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+        QCOMPARE(shownWhole.size(), requests.size());
+    }
+
     void paymentPickersAndVoucher()
     {
         verifyOpened(QStringLiteral("frm财务科目浏览"), [] { platform::DialogRunner::exec(*frm财务科目浏览::instance()); });

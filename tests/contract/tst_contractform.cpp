@@ -6,6 +6,7 @@
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -117,6 +118,25 @@ private slots:
         f.open(QStringLiteral("新增"));
         QCOMPARE(form->Text1.text(0), QStringLiteral("<请输入合同名称>"));
         QVERIFY(form->Text1.text(20).isEmpty());
+    }
+
+    // A new contract starts in its name, the first box the user types in (not the read-only
+    // department box): what he types replaces the prompt. Opened again for a new contract, the
+    // form goes back there.
+    void aNewContractStartsInItsName()
+    {
+        ContractFixture f;
+        Frm合同信息 *form = f.open(QStringLiteral("新增"));
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        QCOMPARE(QApplication::focusWidget(), form->Text1[0]);
+        testing_support::typeInto(QApplication::focusWidget(), QStringLiteral("东湖绿化"));
+        QCOMPARE(form->Text1.text(0), QStringLiteral("东湖绿化"));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != form->Text1[0]);
+        f.open(QStringLiteral("新增"));
+        QCOMPARE(QApplication::focusWidget(), form->Text1[0]);
+        QCOMPARE(form->Text1.edit(0)->selectedText(), QStringLiteral("<请输入合同名称>"));
     }
 
     // The main road: a new contract is typed, given a type and parties, numbered and saved; saved

@@ -328,6 +328,46 @@ private slots:
         QVERIFY(!form->Picture6->isVisible());
     }
 
+    // However the panel closes, its pickers close with it: the calendar of a date box and the
+    // supplement's type list; opened again, the panel shows without them.
+    void pickersCloseWithThePanel_data()
+    {
+        QTest::addColumn<bool>("typeList");
+        QTest::addColumn<QString>("closer");
+        QTest::newRow("calendar, ×") << false << "Image1";
+        QTest::newRow("calendar, 取消") << false << "Command30";
+        QTest::newRow("type list, ×") << true << "Image1";
+        QTest::newRow("type list, 取消") << true << "Command30";
+    }
+    void pickersCloseWithThePanel()
+    {
+        QFETCH(bool, typeList);
+        QFETCH(QString, closer);
+        ContractFixture f;
+        running(f, QStringLiteral("C-1"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        QTest::mouseClick(form->Command31, Qt::LeftButton);
+        QVERIFY(form->Picture6->isVisible());
+        QWidget *picker = typeList ? static_cast<QWidget *>(form->List2) : form->MonthView2;
+        if (typeList)
+            QTest::mouseClick(form->Command23[0], Qt::LeftButton);
+        else
+            QTest::mouseClick(form->Text5[2], Qt::LeftButton);
+        QVERIFY(picker->isVisible());
+
+        auto *close = form->Picture6->findChild<QAbstractButton *>(closer);
+        QVERIFY(close);
+        testing_support::clickButton(close);
+        QVERIFY(!form->Picture6->isVisible());
+        QVERIFY(!picker->isVisible());
+        QVERIFY(form->isVisible());
+
+        QTest::mouseClick(form->Command31, Qt::LeftButton);
+        QVERIFY(form->Picture6->isVisible());
+        QVERIFY(!picker->isVisible());
+    }
+
     void checksRefuseAndWriteNothing_data()
     {
         QTest::addColumn<bool>("supplement");

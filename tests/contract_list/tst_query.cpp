@@ -11,6 +11,7 @@
 #include "support/widgetinput.h"
 #include "support/xlsxreader.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -19,6 +20,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
 
 using contract_list::QueryCondition;
 using contract_list::QueryKind;
@@ -275,6 +278,56 @@ private slots:
         QCOMPARE(w->Label1[2]->text(), QStringLiteral("共有【1】份【满足查找条件的合同】"));
         QVERIFY(!w->Picture6->isVisible());
         QVERIFY(w->MSFlexGrid1->isEnabled());
+        delete w;
+    }
+
+    // The department tree and the fuzzy-search panel by the keyboard: opened, each has the focus;
+    // the arrows and Enter take a department (the tree closes), Enter searches; Escape closes the
+    // pop-up alone, and the focus goes back to the button that opened it.
+    void popupsByTheKeys()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        ListFixture::contract("F-1", D02, "T1", "履行中");
+        shell::ChildWindows::show(frm合同查询::instance());
+        frm合同查询 *w = frm合同查询::instance();
+        w->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w->window()));
+        const auto focused = [] { return QApplication::focusWidget(); };
+
+        QTest::mouseClick(w->Command6, Qt::LeftButton);
+        QVERIFY(w->TreeView1->isVisible());
+        QCOMPARE(focused(), w->TreeView1);
+        for (int i = 0; i < 10 && !w->TreeView1->currentItem()->text(0).startsWith(D02); ++i)
+            QTest::keyClick(focused(), Qt::Key_Down);
+        QTest::keyClick(focused(), Qt::Key_Return);
+        QVERIFY(!w->TreeView1->isVisible());
+        QCOMPARE(w->Text4->text(), QStringLiteral("D02 财务部"));
+        QCOMPARE(focused(), w->Command6);
+
+        QTest::mouseClick(w->Command6, Qt::LeftButton);
+        QCOMPARE(focused(), w->TreeView1);
+        QTest::keyClick(focused(), Qt::Key_Up);
+        QTest::keyClick(focused(), Qt::Key_Escape);
+        QVERIFY(!w->TreeView1->isVisible());
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->Text4->text(), QStringLiteral("D02 财务部"));
+        QCOMPARE(focused(), w->Command6);
+
+        QTest::mouseClick(w->Command9, Qt::LeftButton);
+        QCOMPARE(focused(), w->Picture6->Text4);
+        QTest::keyClick(focused(), Qt::Key_Escape);
+        QVERIFY(!w->Picture6->isVisible());
+        QVERIFY(w->isVisible() && w->MSFlexGrid1->isEnabled());
+        QCOMPARE(focused(), w->Command9);
+        QTest::mouseClick(w->Command9, Qt::LeftButton);
+        testing_support::typeInto(focused(), QStringLiteral("F-1"));
+        QTest::keyClick(focused(), Qt::Key_Return);
+        QVERIFY(!w->Picture6->isVisible());
+        QCOMPARE(w->MSFlexGrid1->Rows(), 2);
+        QCOMPARE(focused(), w->Command9);
+        QVERIFY(f.prompts.texts().isEmpty());
         delete w;
     }
 

@@ -281,8 +281,9 @@ private slots:
 
     // As 财务主管, 合同付款处理 on CG-00000105, opened as the contract list opens it: the payee is the
     // contract's counterparty with its registered account; the 收款账户 panel opens on that account,
-    // never another company's; 确定 keeps it, and the claim names it. The account removed on
-    // another workstation after the window read it: the claim is refused, each press, nothing stored.
+    // never another company's, and 刷新列表 chooses it again; 确定 keeps it, and the claim names it.
+    // The account removed on another workstation after the window read it: the claim is refused,
+    // each press, nothing stored.
     void theContractsOwnPayee_data()
     {
         QTest::addColumn<bool>("removedElsewhere");
@@ -310,8 +311,16 @@ private slots:
         QVERIFY(w->Picture10->isVisible());
         QVERIFY(w->List2->count() > 1);
         QVERIFY(w->List2->currentItem());
-        QVERIFY2(w->List2->currentItem()->text().startsWith(holder + QStringLiteral("★") + bank + QStringLiteral("★")),
-                 qPrintable(w->List2->currentItem()->text()));
+        const QString ownEntry = holder + QStringLiteral("★") + bank + QStringLiteral("★");
+        QVERIFY2(w->List2->currentItem()->text().startsWith(ownEntry), qPrintable(w->List2->currentItem()->text()));
+        // Another company's account clicked, then 刷新列表: the list comes back on the payee's own.
+        const int own = w->List2->currentRow();
+        const int other = own == 0 ? 1 : 0;
+        QTest::mouseClick(w->List2->viewport(), Qt::LeftButton, {}, w->List2->visualItemRect(w->List2->item(other)).center());
+        QCOMPARE(w->List2->currentRow(), other);
+        QTest::mouseClick(w->Command30, Qt::LeftButton);
+        QVERIFY(w->List2->currentItem());
+        QVERIFY2(w->List2->currentItem()->text().startsWith(ownEntry), qPrintable(w->List2->currentItem()->text()));
         QTest::mouseClick(w->Command28, Qt::LeftButton);
         QVERIFY(!w->Picture10->isVisible());
         QCOMPARE(w->Text5->text(), holder);

@@ -20,8 +20,9 @@ QString money(const common::DecimalText &n);                                    
 // The amount a text holds, rounded to cents; nullopt when it is no number ("12abc", "-", "").
 std::optional<common::DecimalText> moneyOf(QStringView text);
 
-// What an amount must be once rounded.
-enum class AmountSign { Positive, NotNegative };
+// What an amount must be once rounded. Any: a change of an amount, which may lower it (a
+// supplement's 合同金额).
+enum class AmountSign { Positive, NotNegative, Any };
 
 // Reads `text` as moneyOf does into `out`. Empty when it is a number of the required sign; else the
 // refusal, naming `what` ("第2行的付款金额", "收款计划【2026-01-31】的本次收款金额"):

@@ -462,13 +462,12 @@ FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceFollowUp &place)
     std::optional<common::DecimalText> amount;
     if (!typedAmount.isEmpty()) {
         common::DecimalText read;
-        const QString problem = readMoney(typedAmount, (r.supplement ? QStringLiteral("补充") : QStringLiteral("续签"))
-                                                           + QStringLiteral("合同的合同金额"),
-                                          read, AmountSign::NotNegative);
-        const std::optional<common::DecimalText> lower = r.supplement && !problem.isEmpty() ? moneyOf(typedAmount) : std::nullopt;
-        if (!problem.isEmpty() && !lower)
+        if (const QString problem = readMoney(typedAmount, (r.supplement ? QStringLiteral("补充") : QStringLiteral("续签"))
+                                                               + QStringLiteral("合同的合同金额"),
+                                              read, r.supplement ? AmountSign::Any : AmountSign::NotNegative);
+            !problem.isEmpty())
             throw Refused(problem);
-        amount = lower ? *lower : read;
+        amount = read;
     }
     // One renewal per contract, by the rule the termination dialog's renewal follows too.
     if (!r.supplement && claimRenewal(old.number) != RenewalClaim::Free)

@@ -86,14 +86,11 @@ void requireRecordDraftRight(const RecordSave &r, const QString &deptCode, const
 QVariant checkedAmount(const QString &number, const QString &typed, bool closed, bool stored, bool supplement)
 {
     common::DecimalText amount; // an empty text stores Null and counts as zero
-    if (!typed.trimmed().isEmpty()) {
-        const QString problem = readMoney(typed.trimmed(), QStringLiteral("合同金额"), amount, AmountSign::NotNegative);
-        const std::optional<common::DecimalText> lower = supplement && !problem.isEmpty() ? moneyOf(typed.trimmed()) : std::nullopt;
-        if (!problem.isEmpty() && !lower)
+    if (!typed.trimmed().isEmpty())
+        if (const QString problem = readMoney(typed.trimmed(), QStringLiteral("合同金额"), amount,
+                                              supplement ? AmountSign::Any : AmountSign::NotNegative);
+            !problem.isEmpty())
             throw Refused(problem);
-        if (lower)
-            amount = *lower;
-    }
     if (closed && stored) {
         struct Kind {
             const char16_t *word, *plan, *record, *lineValid;

@@ -5,8 +5,8 @@
 // receivable contract, each contract with the plan lines and the records spread over them, and the
 // plan save of a draft with as many lines (a draft has no money yet), each command against its own
 // statements run bare: what it ran less what the write's lock and its commit check run (the
-// statements of an empty write on the same contract reading the same lines), replayed in a
-// transaction of their own. The
+// statements of an empty write on the same contract reading the same lines, the signed-in post's
+// right to the contract included), replayed in a transaction of their own. The
 // ratio is the cost of the lock and the check over the command's own work. Every round, the
 // command's and the bare one's, runs in a transaction that is then rolled back, so that each starts
 // from the same rows and no commit's disk write counts.
@@ -183,6 +183,15 @@ int main(int argc, char **argv)
                {QStringLiteral("103"), QStringLiteral("广告位租金"), QStringLiteral("6052"), QStringLiteral("经营收入")});
         insert(QStringLiteral("税控盘收费项目设置"), {QStringLiteral("管理处"), QStringLiteral("DH"), QStringLiteral("税率")},
                {QStringLiteral("GL01"), QStringLiteral("103"), 0});
+        // The signed-in post: a handler of D01 who draws up both types, so that every write reads
+        // the post's rights (the special review right, then the handler grants) before it works.
+        const QVariant handler = db::insertRow(QStringLiteral("合同事务处理人"),
+                                               {QStringLiteral("部门"), QStringLiteral("岗位"), QStringLiteral("起草"), QStringLiteral("查看")},
+                                               {QStringLiteral("D01"), QStringLiteral("P01"), 1, 1});
+        insert(QStringLiteral("合同事务处理人覆盖部门"), {QStringLiteral("处理人ID"), QStringLiteral("部门")}, {handler, QStringLiteral("D01")});
+        for (const char *type : {"FK", "SK"})
+            insert(QStringLiteral("合同事务处理人合同类型授权"), {QStringLiteral("处理人ID"), QStringLiteral("合同类型")},
+                   {handler, QString::fromUtf8(type)});
         generate(QStringLiteral("FK-BENCH"), QStringLiteral("FK"), false, QStringLiteral("履行中"), lines, records);
         generate(QStringLiteral("SK-BENCH"), QStringLiteral("SK"), true, QStringLiteral("履行中"), lines, records);
         generate(QStringLiteral("FK-DRAFT"), QStringLiteral("FK"), false, QStringLiteral("未提交"), lines, 0);
@@ -193,6 +202,7 @@ int main(int argc, char **argv)
         insert(QStringLiteral("票据"), {QStringLiteral("入库单编号"), QStringLiteral("票据编号")}, {QStringLiteral("B1"), QStringLiteral("00000001")});
         world.commit();
     }
+    ledger::holdSignedInPost({QStringLiteral("D01"), QStringLiteral("P01")});
     std::printf("generated two contracts in force with %d plan lines and %d records each, and a draft with %d plan lines, in %.1f s\n",
                 lines, records, lines, t.nsecsElapsed() / 1e9);
 

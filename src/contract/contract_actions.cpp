@@ -113,8 +113,6 @@ ledger::Result<ledger::FollowUpResult> addFollowUpContract(const FollowUpRequest
     ledger::FollowUp f;
     f.supplement = r.supplement;
     f.oldNumber = r.oldNumber;
-    f.postDeptCode = r.postDeptCode;
-    f.postCode = r.postCode;
     f.name = r.name;
     f.typeCode = r.typeCode;
     f.amount = r.amount;

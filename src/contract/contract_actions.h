@@ -88,7 +88,6 @@ struct FollowUpRequest {
     QString number;          // typed number when not autoNumber; else numbered by the scheme from the
                              // old contract's department and type as the ledger's write reads them
     QString oldNumber;       // the contract renewed or supplemented
-    QString postDeptCode, postCode; // the signed-in post
     QString name;
     QString typeCode;        // the supplement's type (a renewal has the old contract's)
     QString amount, startDate, endDate;

@@ -339,8 +339,6 @@ ledger::Result<SaveResult> saveContract(const SaveRequest &request, const Number
             r.parties.back().id = 0; // a new contract stores copies
     }
     r.userId = request.userId;
-    r.postDeptCode = request.postDeptCode;
-    r.postCode = request.postCode;
     r.loadedVersion = request.loadedVersion;
     const ledger::PlaceContract place = [&](const ledger::InsertContractRow &insert) {
         if (request.autoNumber) {

@@ -209,8 +209,6 @@ struct SaveRequest {
     // with an ID (of this contract only) and adds the others.
     std::vector<Party> parties;
     QString userId;        // CzyDH
-    // The signed-in post (its department and post code): the save writes only what it may draw up.
-    QString postDeptCode, postCode;
     // Updates: the version of the row the form loaded (StoredContract::version).
     QString loadedVersion;
 };

@@ -234,8 +234,6 @@ bool ContractRecordForm::addFollowUp(bool supplement)
     r.number = Text5[1]->text();
     // The contract the panel was opened for; the panel closes when another one is shown.
     r.oldNumber = m_followUpOf;
-    r.postDeptCode = shell::Session::signIn().CurrentDeptCode;
-    r.postCode = shell::Session::signIn().CurrentPostCode;
     r.name = Text5[0]->text();
     if (supplement)
         r.typeCode = codeOfEntry(Text5[5]->text());

@@ -182,8 +182,6 @@ void ContractRecordForm::Command2_Click()
             r.parties.push_back(p);
     }
     r.userId = shell::Session::signIn().CurrentUserId;
-    r.postDeptCode = shell::Session::signIn().CurrentDeptCode;
-    r.postCode = shell::Session::signIn().CurrentPostCode;
     r.loadedVersion = m_loadedVersion;
 
     showBusy(QStringLiteral("正在保存合同，请稍等......"));

@@ -232,9 +232,6 @@ void frm合同到期处理::Command1_Click()
     input.number = Text1[0]->text();
     input.loadedState = m_loaded.state;
     input.shown = m_shown;
-    const shell::SignInContext &who = shell::Session::signIn();
-    input.postDeptCode = who.CurrentDeptCode;
-    input.postCode = who.CurrentPostCode;
     input.category = Combo1->currentIndex() >= 0 ? Combo1->currentText() : QString();
     input.date = DTPicker1->date();
     input.reason = Text2->toPlainText();
@@ -274,8 +271,7 @@ void frm合同到期处理::Command3_Click()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         const shell::SignInContext &who = shell::Session::signIn();
-        const ledger::Result<QString> out = ledger::renewAtTermination(Text1[0]->text(), DTPicker1->date(), who.CurrentDeptCode,
-                                                                       who.CurrentPostCode, who.CurrentUserId);
+        const ledger::Result<QString> out = ledger::renewAtTermination(Text1[0]->text(), DTPicker1->date(), who.CurrentUserId);
         QApplication::restoreOverrideCursor();
         if (!out) {
             Prompt::show(out.refusal().text);

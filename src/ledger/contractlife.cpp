@@ -88,12 +88,12 @@ void writeOneContractRow(const QString &sql, const QVariantList &params)
         throw db::DbError(QStringLiteral("-1"), QStringLiteral("合同状态没有写入，没有写入任何内容。"));
 }
 
-// May the post draw up contracts of these types in the department: read from the grant rows.
-void requireDraftRight(const QString &postDeptCode, const QString &postCode, const QString &deptCode,
-                       const QStringList &typeCodes, ContractAction action)
+// May the signed-in post draw up contracts of these types in the department: read from the grant rows.
+void requireDraftRight(const QString &deptCode, const QStringList &typeCodes, ContractAction action)
 {
+    const SignedInPost &post = signedInPost();
     for (const QString &type : typeCodes) {
-        if (common::mayDraftContract(postDeptCode, postCode, deptCode, type))
+        if (!post.isEmpty() && common::mayDraftContract(post.deptCode, post.postCode, deptCode, type))
             continue;
         const QString name = db::scalar(QStringLiteral("SELECT 合同类型 FROM 合同类型 WHERE 合同类型编号 = ?"), {type}).toString();
         throw Refused(QStringLiteral("您所在的岗位没有起草该部门【%1】类合同的权限，不能%2！")
@@ -203,7 +203,8 @@ Done approveWithoutRoute(const QString &contractNumber, const QDate &today, cons
 Done recordApprovalOutcome(const QString &contractNumber, int oaFileId)
 {
     return attempt([&] {
-        ContractWrite write(contractNumber);
+        // Copied at start, as the OA file decided: no post's.
+        ContractWrite write(contractNumber, PostRight::automatic());
         const ContractFacts c = storedContract(contractNumber);
         if (const QString refusal = refusalText(c.number, lifeOf(c), ContractAction::RecordOutcome); !refusal.isEmpty())
             throw Refused(refusal);
@@ -345,11 +346,11 @@ Done terminateContract(const Termination &t)
     return attempt([&] {
         if (const Done entries = checkTermination(t); !entries)
             throw Refused(entries.refusal());
-        ContractWrite write(t.number);
+        ContractWrite write(t.number, PostRight::checkedByCommand());
         const ContractFacts c = contractForLifeAction(t.number, ContractAction::Terminate, t.loadedState);
         if (readTermination(t.number) != t.shown)
             throw Refused::changed(QStringLiteral("合同【%1】的中止信息已在别处被修改，没有写入任何内容！").arg(t.number));
-        requireDraftRight(t.postDeptCode, t.postCode, c.department, {c.typeCode}, ContractAction::Terminate);
+        requireDraftRight(c.department, {c.typeCode}, ContractAction::Terminate);
         if (t.writeOff) {
             // Rows on which nothing was paid or received; a row that a payment or receipt record
             // refers to stays, whatever its balance.
@@ -447,13 +448,13 @@ namespace {
 FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceFollowUp &place)
 {
     const ContractAction action = r.supplement ? ContractAction::AddSupplement : ContractAction::Renew;
-    ContractWrite write(r.oldNumber);
+    ContractWrite write(r.oldNumber, PostRight::checkedByCommand());
     const ContractFacts old = storedContract(r.oldNumber);
     const QString typeCode = r.supplement ? r.typeCode : old.typeCode;
     QStringList types{typeCode};
     if (!types.contains(old.typeCode))
         types << old.typeCode;
-    requireDraftRight(r.postDeptCode, r.postCode, old.department, types, action);
+    requireDraftRight(old.department, types, action);
     if (const QString refusal = refusalText(old.number, lifeOf(old), action); !refusal.isEmpty())
         throw Refused(refusal);
     // The amount as typed, read strictly: a renewal's as the record form's save reads 合同金额 (not
@@ -533,14 +534,13 @@ FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceFollowUp &place)
     return result;
 }
 
-QString renewAtTerminationIn(const QString &oldNumber, const QDate &start, const QString &postDeptCode,
-                             const QString &postCode, const QString &userId)
+QString renewAtTerminationIn(const QString &oldNumber, const QDate &start, const QString &userId)
 {
-    ContractWrite write(oldNumber);
+    ContractWrite write(oldNumber, PostRight::checkedByCommand());
     const std::optional<ContractFacts> old = readContract(oldNumber);
     if (!old)
         throw Refused::changed(QStringLiteral("合同【%1】已不存在，不能续签！").arg(oldNumber));
-    requireDraftRight(postDeptCode, postCode, old->department, {old->typeCode}, ContractAction::RenewOnTermination);
+    requireDraftRight(old->department, {old->typeCode}, ContractAction::RenewOnTermination);
     if (const QString refusal = refusalText(old->number, lifeOf(*old), ContractAction::RenewOnTermination); !refusal.isEmpty())
         throw Refused(refusal);
     // One renewal per contract, by the rule the record form's renewal follows too.
@@ -592,10 +592,9 @@ Result<FollowUpResult> addFollowUp(const FollowUp &r, const PlaceFollowUp &place
     return attempt([&] { return addFollowUpIn(r, place); });
 }
 
-Result<QString> renewAtTermination(const QString &oldNumber, const QDate &start, const QString &postDeptCode,
-                                   const QString &postCode, const QString &userId)
+Result<QString> renewAtTermination(const QString &oldNumber, const QDate &start, const QString &userId)
 {
-    return attempt([&] { return renewAtTerminationIn(oldNumber, start, postDeptCode, postCode, userId); });
+    return attempt([&] { return renewAtTerminationIn(oldNumber, start, userId); });
 }
 
 } // namespace ledger

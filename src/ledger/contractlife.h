@@ -130,7 +130,6 @@ struct Termination {
     QString number;
     QString loadedState;    // 合同状态 as the dialog loaded it
     StoredTermination shown; // the entries as the dialog loaded them
-    QString postDeptCode, postCode; // the signed-in post
     QString category;
     QDate date;
     QString reason;
@@ -182,7 +181,6 @@ using PlaceContract = std::function<PlacedContract(const InsertContractRow &inse
 struct FollowUp {
     bool supplement = false; // a supplementary contract (AddSupplement); otherwise a renewal (Renew)
     QString oldNumber;       // the contract renewed or supplemented
-    QString postDeptCode, postCode; // the signed-in post
     QString name;
     QString typeCode;        // the supplement's type; a renewal has the old contract's
     QString amount, startDate, endDate;
@@ -222,7 +220,6 @@ Result<FollowUpResult> addFollowUp(const FollowUp &request, const PlaceFollowUp 
 // the old contract's 开口合同, recorded with the user. The renewal's 合同编号. Refused as addFollowUp
 // (the post's right, the table); one renewal per contract ("该合同已经有续签合同，不能再次续签！");
 // Changed when the old contract is gone ("合同【<n>】已不存在，不能续签！").
-Result<QString> renewAtTermination(const QString &oldNumber, const QDate &start, const QString &postDeptCode,
-                                   const QString &postCode, const QString &userId);
+Result<QString> renewAtTermination(const QString &oldNumber, const QDate &start, const QString &userId);
 
 } // namespace ledger

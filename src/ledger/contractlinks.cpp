@@ -40,7 +40,8 @@ Result<int> copyOaFileAttachments(int oaFileId, int contractId)
         const QString goneText = QStringLiteral("合同（ID %1）已不存在，没有复制附件！").arg(contractId);
         if (number.isEmpty())
             throw Refused(goneText, QStringLiteral("系统提示"), Refusal::Kind::Changed);
-        ContractWrite write(number);
+        // Part of the OA outcome copied at start: no post's.
+        ContractWrite write(number, PostRight::automatic());
         const std::optional<ContractFacts> c = readContract(number);
         if (!c || c->id != contractId)
             throw Refused(goneText, QStringLiteral("系统提示"), Refusal::Kind::Changed);

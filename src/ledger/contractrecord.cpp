@@ -71,10 +71,11 @@ QString recordTypeEntry(const QString &code)
     return name.isEmpty() ? code : code + QLatin1Char(' ') + name;
 }
 
-void requireRecordDraftRight(const RecordSave &r, const QString &deptCode, const QStringList &typeCodes)
+void requireRecordDraftRight(const QString &deptCode, const QStringList &typeCodes)
 {
+    const SignedInPost &post = signedInPost();
     for (const QString &type : typeCodes)
-        if (!common::mayDraftContract(r.postDeptCode, r.postCode, deptCode, type))
+        if (post.isEmpty() || !common::mayDraftContract(post.deptCode, post.postCode, deptCode, type))
             throw Refused(QStringLiteral("您所在的岗位没有起草该部门【%1】类合同的权限，本次保存没有写入任何内容！").arg(recordTypeEntry(type)),
                           QStringLiteral("系统提示"));
 }
@@ -228,8 +229,8 @@ Result<SavedRecord> saveContractRecord(const RecordSave &r, const PlaceContract 
         SavedRecord saved;
         if (r.addNew) {
             // No contract to lock yet: the new row's lock is taken as soon as it has its number.
-            ContractWrite write = ContractWrite::onLock(QStringLiteral("合同登记|") + r.deptCode);
-            requireRecordDraftRight(r, r.deptCode, {r.fields.typeCode});
+            ContractWrite write = ContractWrite::onLock(QStringLiteral("合同登记|") + r.deptCode, PostRight::checkedByCommand());
+            requireRecordDraftRight(r.deptCode, {r.fields.typeCode});
             const bool closed = !r.fields.openContract;
             QStringList cols;
             QVariantList values;
@@ -252,12 +253,12 @@ Result<SavedRecord> saveContractRecord(const RecordSave &r, const PlaceContract 
             return saved;
         }
 
-        ContractWrite write(r.number);
+        ContractWrite write(r.number, PostRight::checkedByCommand());
         const ContractFacts c = contractAsLoaded(r.number, r.loadedVersion, ContractAction::Edit);
         QStringList types{r.fields.typeCode};
         if (!types.contains(c.typeCode))
             types << c.typeCode;
-        requireRecordDraftRight(r, c.department, types);
+        requireRecordDraftRight(c.department, types);
         const bool closed = r.fields.withOpenFlag ? !r.fields.openContract : !c.open;
         QStringList cols;
         QVariantList values;

@@ -66,7 +66,6 @@ struct RecordSave {
     // ID (of this contract only) and adds the others.
     std::vector<RecordParty> parties;
     QString userId;        // CzyDH
-    QString postDeptCode, postCode; // the signed-in post: it must draw up the type in the department
     QString loadedVersion; // updates: the version of the row the window loaded
 };
 

@@ -1,6 +1,8 @@
 #include "ledger/contractwrite.h"
 
+#include "common/contractrights.h"
 #include "common/datetext.h"
+#include "common/menurights.h"
 #include "common/money.h"
 #include "ledger/budget.h"
 #include "ledger/life.h"
@@ -21,6 +23,33 @@ Refused::Refused(QString text, QString title, Refusal::Kind kind)
 QString ContractFacts::planOwner() const
 {
     return supplementary && plansMerged && !mainNumber.isEmpty() ? mainNumber : number;
+}
+
+namespace {
+
+// The signed-in post as its refusals name it: its name as stored, else its code.
+QString heldPostName(const SignedInPost &post)
+{
+    const QString name = db::textOf(db::scalar(QStringLiteral("SELECT 岗位名称 FROM 岗位信息new WHERE 岗位代号 = ?"), {post.postCode}));
+    return name.isEmpty() ? post.postCode : name;
+}
+
+} // namespace
+
+QString noHandlerRightText(const QString &contractNumber)
+{
+    const SignedInPost &post = signedInPost();
+    if (post.isEmpty())
+        return QStringLiteral("没有登录的岗位，不能处理合同【%1】，没有写入任何内容！").arg(contractNumber);
+    return QStringLiteral("您所在的岗位【%1】没有处理合同【%2】的权限，没有写入任何内容！").arg(heldPostName(post), contractNumber);
+}
+
+QString noMenuRightText(const QString &menuItem)
+{
+    const SignedInPost &post = signedInPost();
+    if (post.isEmpty())
+        return QStringLiteral("没有登录的岗位，没有【%1】的权限，没有写入任何内容！").arg(menuItem);
+    return QStringLiteral("您所在的岗位【%1】没有【%2】的权限，没有写入任何内容！").arg(heldPostName(post), menuItem);
 }
 
 std::optional<ContractFacts> readContract(const QString &number)
@@ -267,6 +296,8 @@ struct LineState {
 
 struct ContractState {
     LifeState life;
+    QString department; // 对应部门
+    QString typeCode;   // 合同类型
     bool open = false;
     common::DecimalText amount;
 };
@@ -402,7 +433,8 @@ ContractWrite::Ledger ContractWrite::Ledger::heads(const QStringList &numbers)
     const QVariantList twice = twiceOver(numbers);
     const QString where = covered(QStringLiteral("合同编号"), numbers.size());
     Ledger now;
-    QSqlQuery c = db::exec(QStringLiteral("SELECT 合同编号, 合同状态, 提交日期, 流转结束日期, 开口合同, 合同金额 FROM 合同信息 WHERE %1")
+    QSqlQuery c = db::exec(QStringLiteral("SELECT 合同编号, 合同状态, 提交日期, 流转结束日期, 开口合同, 合同金额, 对应部门, 合同类型"
+                                          " FROM 合同信息 WHERE %1")
                                .arg(where),
                            twice);
     while (c.next()) {
@@ -411,6 +443,8 @@ ContractWrite::Ledger ContractWrite::Ledger::heads(const QStringList &numbers)
         s.life.submitted = !c.value(2).toString().isEmpty() || !c.value(3).toString().isEmpty();
         s.open = c.value(4).toInt() != 0;
         s.amount = common::decimalOf(c.value(5));
+        s.department = c.value(6).toString();
+        s.typeCode = c.value(7).toString();
     }
     return now;
 }
@@ -433,12 +467,14 @@ std::map<LineKey, LineState> ContractWrite::Ledger::linesById(int kind, const QL
 
 // ---- The open writes ----
 
-ContractWrite::ContractWrite(Resource, const QString &resource)
+ContractWrite::ContractWrite(Resource, const QString &resource, const PostRight &right)
 {
     db::setStatementWatcher(&ContractWrite::watch);
     openWrites().push_back(this);
     try {
         takeLock(resource);
+        if (right.kind() != PostRight::Kind::Handler)
+            requireRight(right, {});
     } catch (...) {
         openWrites().pop_back();
         throw;
@@ -446,9 +482,41 @@ ContractWrite::ContractWrite(Resource, const QString &resource)
 }
 
 // Once the lock is held the write stands (a failure after it runs the destructor).
-ContractWrite::ContractWrite(const QString &contractNumber) : ContractWrite(Resource{}, contractLockName(contractNumber))
+ContractWrite::ContractWrite(const QString &contractNumber, const PostRight &right)
+    : ContractWrite(Resource{}, contractLockName(contractNumber), right)
 {
     takeStock(contractNumber);
+    if (right.kind() == PostRight::Kind::Handler)
+        requireRight(right, contractNumber);
+}
+
+void ContractWrite::requireRight(const PostRight &right, const QString &contractNumber) const
+{
+    // A write nested in another: the command's outermost write asked.
+    if (openWrites().size() > 1)
+        return;
+    const SignedInPost &post = signedInPost();
+    switch (right.kind()) {
+    case PostRight::Kind::Automatic:
+    case PostRight::Kind::ByCommand:
+        return;
+    case PostRight::Kind::MenuItem:
+        if (post.everyMenuItem
+            || (!post.isEmpty() && common::menuItemGranted(common::menuRightPairs(post.postCode), right.item()).value_or(false)))
+            return;
+        throw Refused(noMenuRightText(right.item()));
+    case PostRight::Kind::Handler: {
+        if (!m_before)
+            return;
+        const auto stored = m_before->contracts.find(contractNumber);
+        if (stored == m_before->contracts.end())
+            return; // not stored: the command says so
+        if (!post.isEmpty()
+            && common::mayDraftContract(post.deptCode, post.postCode, stored->second.department, stored->second.typeCode))
+            return;
+        throw Refused(noHandlerRightText(contractNumber));
+    }
+    }
 }
 
 ContractWrite::~ContractWrite()

@@ -5,6 +5,7 @@
 // label, a caption, a Tag, a grid cell) decides a money fact here; the rows do.
 #include "common/numbertext.h"
 #include "ledger/result.h"
+#include "ledger/signedinpost.h"
 
 #include "db/query.h"
 
@@ -109,11 +110,58 @@ common::DecimalText closedPlanBreach(bool open, const common::DecimalText &plann
 // read every line of its contracts before it runs, and the commit judges them all. At the commit
 // it reads the contracts' rows again, and what their plans add up to only when a line it read or a
 // contract's amount or open flag changed.
+//
+// Rights: once it holds the lock, a write asks the signed-in post (signedinpost.h) for the right its
+// PostRight names, and throws Refused, naming the post and the contract or the menu item, when the
+// post lacks it; nothing is written then. A write on a contract asks by default for the handler
+// right of the contract's department and type as stored (PostRight::handler). A write nested in
+// another asks nothing more: the command's outermost write asked.
+class PostRight {
+public:
+    // The post handles the contract's department and type: the draw-up flag of that pair among its
+    // handler rights, or the all-departments special review right (common/contractrights.h), read
+    // from the rows in the write. Every command a user starts on a contract.
+    static PostRight handler() { return PostRight(Kind::Handler, {}); }
+    // The menu item that opens the command's window is enabled for the post (common/menurights.h);
+    // the built-in maintenance sign-in has every item.
+    static PostRight menuItem(const QString &name) { return PostRight(Kind::MenuItem, name); }
+    // The command checks the post's draw-up right itself, with its own refusal text, on the types it
+    // writes (the record save, termination, renewal and supplement).
+    static PostRight checkedByCommand() { return PostRight(Kind::ByCommand, {}); }
+    // No post's: a write the program makes by itself (the OA approval outcome copied at start).
+    static PostRight automatic() { return PostRight(Kind::Automatic, {}); }
+
+    enum class Kind { Handler, MenuItem, ByCommand, Automatic };
+    Kind kind() const { return m_kind; }
+    const QString &item() const { return m_item; }
+
+private:
+    PostRight(Kind kind, const QString &item) : m_kind(kind), m_item(item) {}
+    Kind m_kind;
+    QString m_item;
+};
+
+// The right the commands of the receipt desk's windows (receipt books and their numbers, paper
+// invoices, the office's numbering) and of the route editor ask for: the contract list's menu item,
+// through which those windows are reached.
+inline PostRight contractsMenuRight() { return PostRight::menuItem(contractsMenuItem()); }
+
+// The refusals of a post without the right, as the writes throw them.
+QString noHandlerRightText(const QString &contractNumber);
+QString noMenuRightText(const QString &menuItem);
+
 class ContractWrite {
 public:
-    explicit ContractWrite(const QString &contractNumber);
-    // A write that locks a resource other than a contract: bookLockName, officeLockName.
-    static ContractWrite onLock(const QString &resource) { return ContractWrite(Resource{}, resource); }
+    explicit ContractWrite(const QString &contractNumber, const PostRight &right = PostRight::handler());
+    // A write that locks a resource other than a contract (bookLockName, officeLockName), for a
+    // command that checks the post's right as `right` names it (not the handler right: there is no
+    // contract to ask it of).
+    static ContractWrite onLock(const QString &resource, const PostRight &right)
+    {
+        if (right.kind() == PostRight::Kind::Handler)
+            throw std::logic_error("ContractWrite::onLock: the handler right is asked of a contract");
+        return ContractWrite(Resource{}, resource, right);
+    }
     ~ContractWrite();
     // Takes the lock of a further contract too, till the end of the write, and checks its
     // invariants at the commit: a supplement's command also holds its plan owner's lock, so that it
@@ -136,9 +184,14 @@ public:
 private:
     friend class TouchingLines;
     struct Resource {};
-    ContractWrite(Resource, const QString &resource);
+    // Takes the lock, then asks the post for a right other than the handler right (that one is
+    // asked of a contract's stored row, once it is read).
+    ContractWrite(Resource, const QString &resource, const PostRight &right);
     // Notes a contract locked and what its rows (and its merged supplements') hold now.
     void takeStock(const QString &contractNumber);
+    // Refuses the signed-in post without the right (see PostRight); a contract that is not stored
+    // is left to the command.
+    void requireRight(const PostRight &right, const QString &contractNumber) const;
     // Reads what these lines hold, unless read before.
     void noteLines(PlanKind kind, const QList<int> &ids);
     // Reads every line of the contracts, those not read before; from then on the commit judges all.

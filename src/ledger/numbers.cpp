@@ -156,7 +156,7 @@ Done voidBlankNumbers(const QList<int> &ids, const QString &deptCode, const QStr
             if (!books.contains(row.book))
                 books << row.book;
         books.sort();
-        ContractWrite w = ContractWrite::onLock(bookLockName(books.value(0)));
+        ContractWrite w = ContractWrite::onLock(bookLockName(books.value(0)), contractsMenuRight());
         for (qsizetype i = 1; i < books.size(); ++i)
             db::exec(db::DbConnection::dialect().exclusiveLock(), {bookLockName(books.at(i))});
         BillColumns voided;
@@ -188,7 +188,7 @@ Done voidSpoiledPrint(int id, int writtenId, const QString &userId, const QDateT
                            Refusal::Kind::NumberTaken);
         if (!found)
             throw used;
-        ContractWrite w = ContractWrite::onLock(bookLockName(book));
+        ContractWrite w = ContractWrite::onLock(bookLockName(book), contractsMenuRight());
         // Blank, or the number this print just wrote and nothing has booked on yet.
         const int changed = db::execute(
             QStringLiteral("UPDATE 票据 SET 作废日期 = ?, 作废原因 = '打印错误', 作废人 = ?"
@@ -345,7 +345,7 @@ Result<ReceiptNumber> saveOnBlankNumber(const CustomReceipt &r)
         CustomAmounts read = readCustomReceipt(r);
         std::optional<ContractWrite> contract;
         ReceiptStart s = startCustomReceipt(contract, r, read);
-        ContractWrite w = ContractWrite::onLock(bookLockName(r.bookNumber));
+        ContractWrite w = ContractWrite::onLock(bookLockName(r.bookNumber), contractsMenuRight());
         settleItemLines(r.officeCode, read, s);
         if (!claimBlankNumber(r.number, r.bookNumber, s.contract.department, customColumns(r, s, false)))
             throw notClaimed(r.bookNumber, s.contract.department, QStringLiteral("票据编号 ") + r.number.number,
@@ -365,7 +365,7 @@ Result<ReceiptNumber> saveUnderNewNumber(const CustomReceipt &r)
         CustomAmounts read = readCustomReceipt(r);
         std::optional<ContractWrite> contract;
         ReceiptStart s = startCustomReceipt(contract, r, read);
-        ContractWrite w = ContractWrite::onLock(bookLockName(r.bookNumber));
+        ContractWrite w = ContractWrite::onLock(bookLockName(r.bookNumber), contractsMenuRight());
         settleItemLines(r.officeCode, read, s);
         const ReceiptNumber n = 获取自定义编号(r.bookNumber, s.contract.department);
         if (!fillMadeNumber(n, r.bookNumber, customColumns(r, s, true)))
@@ -381,7 +381,7 @@ Result<ReceiptNumber> saveUnderNewNumber(const CustomReceipt &r)
 Done voidFailedPrint(const QString &bookNumber, const QString &number, const QString &userId, const QDateTime &at)
 {
     return attempt([&] {
-        ContractWrite w = ContractWrite::onLock(bookLockName(bookNumber));
+        ContractWrite w = ContractWrite::onLock(bookLockName(bookNumber), contractsMenuRight());
         const QString userName = operatorName(userId, QStringLiteral("作废票据"));
         if (db::execute(QStringLiteral("UPDATE 票据 SET 作废日期 = ?, 作废原因 = '打印失败', 作废人 = ?"
                                        " WHERE 入库单编号 = ? AND 票据编号 = ? AND 作废日期 IS NULL AND 核销日期 IS NULL"),
@@ -409,7 +409,7 @@ bool claimPrinted(const PrintedNumber &n, const QString &deptCode)
 Done completePrintedNumber(const PrintedNumber &n, const QString &deptCode)
 {
     return attempt([&] {
-        ContractWrite w = ContractWrite::onLock(bookLockName(n.bookNumber));
+        ContractWrite w = ContractWrite::onLock(bookLockName(n.bookNumber), contractsMenuRight());
         if (!claimPrinted(n, deptCode))
             throw notClaimed(n.bookNumber, deptCode, QStringLiteral("票据 ") + n.number, QStringLiteral("，请重新选择票据簿"),
                              QStringLiteral("票据 ") + n.number + QStringLiteral(" 已经使用或作废，请重新选择票据"));
@@ -423,7 +423,7 @@ Done completePrintedBatch(const std::vector<PrintedNumber> &batch, const QString
         for (size_t i = 0; i < batch.size(); ++i)
             if (batch[i].id <= 0)
                 throw Refused(QStringLiteral("第%1份票据没有确认票据编号").arg(int(i + 1)));
-        ContractWrite w = ContractWrite::onLock(bookLockName(batch.empty() ? QString() : batch.front().bookNumber));
+        ContractWrite w = ContractWrite::onLock(bookLockName(batch.empty() ? QString() : batch.front().bookNumber), contractsMenuRight());
         for (size_t i = 0; i < batch.size(); ++i)
             if (!claimPrinted(batch[i], deptCode)) {
                 const QString number = QStringLiteral("第%1份票据的票据编号 %2").arg(int(i + 1)).arg(batch[i].number);
@@ -438,7 +438,7 @@ Done finishVatInvoice(const QString &officeCode, qint64 startUsed, int numberId,
                       const QString &deptCode, const QString &userId)
 {
     return attempt([&] {
-        ContractWrite w = ContractWrite::onLock(bookLockName(book));
+        ContractWrite w = ContractWrite::onLock(bookLockName(book), contractsMenuRight());
         const QString userName = operatorName(userId, QStringLiteral("开具发票"));
         // A finish that already raised it from this number leaves it as it is.
         db::execute(QStringLiteral("UPDATE 设置管理处 SET 起始编号 = 起始编号 + 1 WHERE GYD_DH = ? AND 起始编号 = ?"),
@@ -467,7 +467,7 @@ Done storeNumbering(const QString &officeCode, const QString &prefixText, const 
             throw Refused(QStringLiteral("起始编号必须是不以0开头的整数"));
         const int prefix = prefixText.toInt();
         const qint64 next = nextText.toLongLong();
-        ContractWrite w = ContractWrite::onLock(officeLockName(officeCode));
+        ContractWrite w = ContractWrite::onLock(officeLockName(officeCode), contractsMenuRight());
         if (db::exists(QStringLiteral("SELECT 1 FROM 设置管理处 WHERE GYD_DH <> ? AND 编号字 = ?"), {officeCode, prefix}))
             throw Refused(QLatin1Char('[') + prefixText + QStringLiteral("]已经被其他项目使用，请设置另外的编号字"));
         QSqlQuery q = db::exec(QStringLiteral("SELECT 编号字, 起始编号 FROM 设置管理处 WHERE GYD_DH = ?"), {officeCode});

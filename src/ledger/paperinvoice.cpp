@@ -114,7 +114,7 @@ QString whyNoBlankPaperInvoice(const QString &number, const QString &deptCode)
 Result<QString> newInvoiceRequestSerial(const QString &deptCode, const QString &typeCode)
 {
     return attempt([&] {
-        ContractWrite w = ContractWrite::onLock(requestSerialLock(deptCode));
+        ContractWrite w = ContractWrite::onLock(requestSerialLock(deptCode), contractsMenuRight());
         const int year = QDate::currentDate().year();
         // A serial another workstation stored (the key is the serial, whatever its department) is passed over.
         const common::Numbering numbering{
@@ -142,7 +142,7 @@ Done dropUnusedRequestSerial(const QString &requestSerial, const QString &contra
         lockPaperInvoiceContract(contract, contractNumber);
         const QString dept =
             db::scalar(QStringLiteral("SELECT 部门代号 FROM 发票请求流水号 WHERE 发票请求流水号 = ?"), {requestSerial}).toString();
-        ContractWrite w = ContractWrite::onLock(requestSerialLock(dept));
+        ContractWrite w = ContractWrite::onLock(requestSerialLock(dept), contractsMenuRight());
         if (db::execute(QStringLiteral("DELETE FROM 发票请求流水号 WHERE 发票请求流水号 = ? AND 发票代码 IS NULL"), {requestSerial}) != 1)
             throw Refused(QStringLiteral("发票请求流水号【") + requestSerial + QStringLiteral("】不存在或已开具发票，没有删除！"));
         w.commit();
@@ -161,7 +161,7 @@ IssuedPaperInvoice recordIssue(const PaperInvoiceIssue &in)
         buyer << QString();
     std::optional<ContractWrite> contract;
     lockPaperInvoiceContract(contract, in.contractNumber);
-    ContractWrite serials = ContractWrite::onLock(requestSerialLock(in.deptCode));
+    ContractWrite serials = ContractWrite::onLock(requestSerialLock(in.deptCode), contractsMenuRight());
     // Recorded before (a reprint asks again): the row that issue marked, nothing written, while
     // that bill is still issued and live.
     const RequestRow request = readRequestRow(in.requestSerial);
@@ -183,7 +183,7 @@ IssuedPaperInvoice recordIssue(const PaperInvoiceIssue &in)
     if (!common::findBlankPaperInvoice(in.invoiceNumber, in.deptCode, &blank))
         throw Refused(whyNoBlankPaperInvoice(in.invoiceNumber, in.deptCode), QStringLiteral("系统提示"),
                       Refusal::Kind::NumberTaken);
-    ContractWrite book = ContractWrite::onLock(bookLockName(blank.batchNo));
+    ContractWrite book = ContractWrite::onLock(bookLockName(blank.batchNo), contractsMenuRight());
 
     QString sql = QStringLiteral("UPDATE 发票请求流水号 SET 发票请求日期 = ?, 入库单编号 = ?, 发票代码 = ?, 发票号码 = ?, 开票类型 = ?, ");
     QVariantList params{at, blank.batchNo, in.invoiceCode, in.invoiceNumber,
@@ -236,7 +236,7 @@ PaperInvoiceVoid voidIssue(const QString &requestSerial, const QString &voidedBy
         if (!named.isEmpty() && readContract(named))
             contract.emplace(named);
     }
-    ContractWrite book = ContractWrite::onLock(bookLockName(seen.batchNo));
+    ContractWrite book = ContractWrite::onLock(bookLockName(seen.batchNo), contractsMenuRight());
     const RequestRow request = readRequestRow(requestSerial);
     if (!request.found || request.voided
         || db::execute(QStringLiteral("UPDATE 发票请求流水号 SET 发票作废日期 = ?, 作废人 = ?, 作废原因 = ? "

@@ -170,7 +170,7 @@ Result<AddedRouteStep> addRouteStep(const QString &contractNumber, const ShownRo
                                     const QString &post, bool decides)
 {
     return attempt([&] {
-        ContractWrite write(contractNumber);
+        ContractWrite write(contractNumber, contractsMenuRight());
         const ShownRoute route = routeToChange(contractNumber, shown);
         for (const ShownStep &s : route.steps)
             if (s.post == post)
@@ -194,7 +194,7 @@ Result<AddedRouteStep> addRouteStep(const QString &contractNumber, const ShownRo
 Done deleteRouteStep(const QString &contractNumber, const ShownRoute &shown, int stepId)
 {
     return attempt([&] {
-        ContractWrite write(contractNumber);
+        ContractWrite write(contractNumber, contractsMenuRight());
         const ShownRoute route = routeToChange(contractNumber, shown);
         const ShownStep &step = stepOf(route, stepId);
         if (!route.allAtOnce && step.answered)
@@ -215,7 +215,7 @@ Done deleteRouteStep(const QString &contractNumber, const ShownRoute &shown, int
 Done swapRouteSteps(const QString &contractNumber, const ShownRoute &shown, int stepA, int stepB)
 {
     return attempt([&] {
-        ContractWrite write(contractNumber);
+        ContractWrite write(contractNumber, contractsMenuRight());
         const ShownRoute route = routeToChange(contractNumber, shown);
         if (route.allAtOnce)
             throw Refused(QStringLiteral("单级流转的路径没有环节序号，不能改变环节序号！"));

@@ -71,7 +71,7 @@ void declareGroup(const std::vector<DutyEntry> &group, const QDate &day, StampDu
 {
     DeclaredInWrite done;
     QStringList skipped;
-    ContractWrite write(group.front().number);
+    ContractWrite write(group.front().number, PostRight::menuItem(stampDutyMenuItem()));
     for (size_t i = 1; i < group.size(); ++i)
         write.alsoLock(group[i].number);
     for (const DutyEntry &e : group) {
@@ -109,7 +109,9 @@ Result<StampDutyDeclaration> declareStampDuty(const std::vector<qint64> &ids, co
                                            found.begin() + qsizetype(std::min(found.size(), first + groupSize)));
             try {
                 declareGroup(group, day, out);
-            } catch (const Refused &) {
+            } catch (const Refused &r) {
+                if (r.refusal().kind != Refusal::Kind::Broken)
+                    throw; // the post's right: nothing of it is declared
                 for (const DutyEntry &e : group) {
                     try {
                         declareGroup({e}, day, out);

@@ -1,6 +1,7 @@
 #include "shell/frmlogin.h"
 
 #include "common/errors.h"
+#include "ledger/signedinpost.h"
 #include "platform/desktop.h"
 #include "platform/prompt.h"
 #include "shell/connection.h"
@@ -21,6 +22,17 @@ using platform::Prompt;
 using platform::PromptIcon;
 
 namespace shell {
+
+namespace {
+
+// The sign-in context and the post the ledger holds for its commands, set together (empty: none).
+void takeSignIn(const QStringList &values)
+{
+    Session::signIn().setValues(values);
+    ledger::holdSignedInPost({Session::signIn().CurrentDeptCode, Session::signIn().CurrentPostCode});
+}
+
+} // namespace
 
 frmLogin::frmLogin()
 {
@@ -114,7 +126,7 @@ void frmLogin::Form_Load(const QString &launchArguments)
             Prompt::show(QStringLiteral("启动参数不足十项，请在登录窗口中登录。"), QStringLiteral("系统提示"),
                          PromptIcon::Information);
         } else {
-            Session::signIn().setValues(*values);
+            takeSignIn(*values);
             if (ConnectFromSettings()) {
                 QString refusal;
                 try {
@@ -130,7 +142,7 @@ void frmLogin::Form_Load(const QString &launchArguments)
                 }
                 if (refusal != QLatin1String("-"))
                     Prompt::show(refusal, QStringLiteral("系统提示"), PromptIcon::Information);
-                Session::signIn().clear();
+                takeSignIn({});
             }
         }
     }
@@ -156,7 +168,7 @@ void frmLogin::cmdOK_Click()
     if (List1->isVisible() && List1->currentItem() && List1->currentItem()->isSelected()
         && List1->currentRow() < m_posts.size())
         chosen = m_posts.at(List1->currentRow()).values;
-    Session::signIn().clear();
+    takeSignIn({});
     if (!ConnectFromSettings()) {
         platform::Desktop::endProgram(0);
         close();
@@ -165,6 +177,7 @@ void frmLogin::cmdOK_Click()
     const QString user = TxtUser->text();
     if (SignInService::isSuperUserPair(user, txtPassword->text())) {
         Session::signIn().CurrentUserId = Session::superUserId();
+        ledger::holdSignedInPost({{}, {}, true});
         signedIn();
         return;
     }
@@ -209,7 +222,7 @@ void frmLogin::List1_DblClick()
     QStringList values;
     for (const QString &v : m_posts.at(i).values)
         values << v.trimmed();
-    Session::signIn().setValues(values);
+    takeSignIn(values);
     signedIn();
 }
 

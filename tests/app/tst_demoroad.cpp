@@ -20,6 +20,7 @@
 #include "ledger/amounts.h"
 #include "ledger/budget.h"
 #include "ledger/receipts.h"
+#include "ledger/signedinpost.h"
 #include "payments/paymentdata.h"
 #include "platform/dialogrunner.h"
 #include "platform/prompt.h"
@@ -97,6 +98,8 @@ class DemoRoadTest : public QObject {
     {
         closeChildren();
         shell::Session::signIn().setValues(s.values);
+        // The ledger's commands run as the post signed in, as after the login window.
+        ledger::holdSignedInPost({s.values[2], s.values[4]});
     }
 
     // Closes the open windows as their close buttons do.
@@ -145,8 +148,6 @@ class DemoRoadTest : public QObject {
         r.fields.startDate = QStringLiteral("2027-01-01");
         r.fields.endDate = QStringLiteral("2027-12-31");
         r.userId = s.values[0];
-        r.postDeptCode = s.values[2];
-        r.postCode = s.values[4];
         const ledger::Result<contract::SaveResult> saved = contract::saveContract(r);
         return !saved || saved->id <= 0 ? QString() : saved->number;
     }

@@ -1,5 +1,6 @@
 // The record form's actions on a stored contract: status actions, attachments, main-clause
 // templates and the delete of a contract with everything that hangs on it.
+#include "ledger/signedinpost.h"
 #include "common/datetext.h"
 #include "contract/contract_actions.h"
 #include "contractfixture.h"
@@ -312,8 +313,7 @@ private slots:
         r.supplement = true;
         r.number = QStringLiteral("C-3");
         r.oldNumber = QStringLiteral("C-4");
-        r.postDeptCode = QStringLiteral("D01");
-        r.postCode = QStringLiteral("P01");
+        ledger::holdSignedInPost({QStringLiteral("D01"), QStringLiteral("P01")});
         r.typeCode = QStringLiteral("FK01");
         f.contract(QStringLiteral("C-4"), {{QStringLiteral("合同状态"), QStringLiteral("履行中")}});
         r.startDate = typed;

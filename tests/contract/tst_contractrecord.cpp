@@ -1,5 +1,6 @@
 // The data work of the record form: numbering, the save of a contract with its parties, the
 // contract types a post may use, and the look-ups.
+#include "ledger/signedinpost.h"
 #include "contract/contract_record.h"
 #include "common/money.h"
 #include "common/numbertext.h"
@@ -62,8 +63,7 @@ SaveRequest newContract(const QString &prefix = QStringLiteral("HT"), bool grant
     if (granted)
         grantEveryType();
     SaveRequest r;
-    r.postDeptCode = QStringLiteral("D01");
-    r.postCode = QStringLiteral("P01");
+    ledger::holdSignedInPost({QStringLiteral("D01"), QStringLiteral("P01")});
     r.addNew = true;
     r.autoNumber = true;
     r.numbering.prefix = prefix;

@@ -52,8 +52,7 @@ void running(const QString &number)
 ledger::Result<QString> renewalMadeAtTermination()
 {
     running(QStringLiteral("HT-1"));
-    return ledger::renewAtTermination(QStringLiteral("HT-1"), QDate(2026, 1, 1), QStringLiteral("D01"), QStringLiteral("P01"),
-                                      QStringLiteral("1001"));
+    return ledger::renewAtTermination(QStringLiteral("HT-1"), QDate(2026, 1, 1), QStringLiteral("1001"));
 }
 
 } // namespace

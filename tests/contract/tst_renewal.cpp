@@ -1,4 +1,5 @@
 // Renewal and supplementary contracts made from a contract in performance, through the window.
+#include "ledger/signedinpost.h"
 #include "contract/contract_actions.h"
 #include "ledger/contractlife.h"
 #include "contractfixture.h"
@@ -149,8 +150,7 @@ private slots:
         contract::FollowUpRequest r;
         r.number = QStringLiteral("手工-2");
         r.oldNumber = QStringLiteral("WX-00000007");
-        r.postDeptCode = QStringLiteral("D01");
-        r.postCode = QStringLiteral("P01");
+        ledger::holdSignedInPost({QStringLiteral("D01"), QStringLiteral("P01")});
         r.name = QStringLiteral("第二份续签");
         const ledger::Result<ledger::FollowUpResult> second = contract::addFollowUpContract(r);
         QCOMPARE(second.message(), QStringLiteral("已经有续签合同，不能生成多份续签合同"));
@@ -256,9 +256,7 @@ private slots:
         QTest::mouseClick(form->Command20, Qt::LeftButton);
         QVERIFY(form->Picture6->isVisible());
         form->Text5[0]->setText(QStringLiteral("续签"));
-        const shell::SignInContext &who = shell::Session::signIn();
-        QVERIFY(ledger::renewAtTermination(QStringLiteral("C-1"), QDate(2026, 1, 1), who.CurrentDeptCode, who.CurrentPostCode,
-                                           QStringLiteral("1002")));
+        QVERIFY(ledger::renewAtTermination(QStringLiteral("C-1"), QDate(2026, 1, 1), QStringLiteral("1002")));
         const int before = TestDb::count(QStringLiteral("合同信息"));
         f.prompts.clear();
         QTest::mouseClick(form->Command28, Qt::LeftButton);
@@ -282,6 +280,7 @@ private slots:
                        {{QStringLiteral("处理人ID"), handler}, {QStringLiteral("合同类型"), QStringLiteral("FK01")}});
         shell::Session::signIn().setValues({QStringLiteral("1002"), QStringLiteral("李华"), QStringLiteral("D01"),
                                             QStringLiteral("合同管理部"), QStringLiteral("P02"), QStringLiteral("合同查看员")});
+        ledger::holdSignedInPost({QStringLiteral("D01"), QStringLiteral("P02")});
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("A-1"));
         for (bool supplement : {false, true}) {
             QTest::mouseClick(supplement ? form->Command31 : form->Command20, Qt::LeftButton);

@@ -2,6 +2,7 @@
 // the old row to the new one, the termination dialog's 续签合同 the new row to the old one; one
 // rule (common/renewallink.h) reads both, and both roads check it in their transaction. Each road
 // keeps its form of the link, so the list's 对应续约合同编号 column shows what it always showed.
+#include "ledger/signedinpost.h"
 #include "listfixture.h"
 
 #include "common/renewallink.h"
@@ -49,8 +50,7 @@ QString formRenewal(const QString &oldNumber, const QString &newNumber)
     contract::FollowUpRequest r;
     r.number = newNumber;
     r.oldNumber = oldNumber;
-    r.postDeptCode = D01;
-    r.postCode = P01;
+    ledger::holdSignedInPost({D01, P01});
     r.name = newNumber;
     r.typeCode = QStringLiteral("T1");
     r.startDate = QStringLiteral("2025-01-01");
@@ -62,7 +62,7 @@ QString formRenewal(const QString &oldNumber, const QString &newNumber)
 // The termination dialog's renewal of a contract: the renewal or the refusal.
 ledger::Result<QString> renewInDialog(const QString &oldNumber)
 {
-    return ledger::renewAtTermination(oldNumber, QDate(2024, 6, 30), D01, P01, QStringLiteral("1001"));
+    return ledger::renewAtTermination(oldNumber, QDate(2024, 6, 30), QStringLiteral("1001"));
 }
 // The same, made: the renewal's number.
 QString dialogRenewal(const QString &oldNumber)

@@ -3,6 +3,7 @@
 // contract no longer in approval; the delete of a contract whose plan carries money; renewals and
 // supplements by a post that may only view, of a contract never approved, and the real renewal that
 // a refused stray one no longer blocks.
+#include "ledger/signedinpost.h"
 #include "ledger/contractlife.h"
 #include "ledger/contractrecord.h"
 #include "ledger/plans.h"
@@ -80,8 +81,7 @@ ledger::FollowUp followUp(const QString &oldNumber, bool supplement, const QStri
     ledger::FollowUp f;
     f.supplement = supplement;
     f.oldNumber = oldNumber;
-    f.postDeptCode = kPostDept;
-    f.postCode = post;
+    ledger::holdSignedInPost({kPostDept, post});
     f.name = QStringLiteral("新合同");
     f.typeCode = QStringLiteral("FK");
     f.amount = QStringLiteral("500");
@@ -95,8 +95,7 @@ ledger::Termination termination(const QString &number, const QString &loadedStat
     ledger::Termination t;
     t.number = number;
     t.loadedState = loadedState;
-    t.postDeptCode = kPostDept;
-    t.postCode = kManager;
+    ledger::holdSignedInPost({kPostDept, kManager});
     t.category = QStringLiteral("合同到期");
     t.date = QDate(2025, 12, 31);
     t.writeOff = true;
@@ -181,7 +180,7 @@ QList<Command> commands()
          [](const QString &n, const QString &) { must(ledger::addFollowUp(followUp(n, true), typedNumber(n + "-补"))); }},
         {"renew on termination", ContractAction::RenewOnTermination,
          [](const QString &n, const QString &) {
-             must(ledger::renewAtTermination(n, QDate(2026, 1, 1), kPostDept, kManager, QStringLiteral("1001")));
+             must(ledger::renewAtTermination(n, QDate(2026, 1, 1), QStringLiteral("1001")));
          }},
     };
 }
@@ -458,7 +457,7 @@ private slots:
         rights();
         contractIn("B", "未提交", false);
         QVERIFY(!ledger::addFollowUp(followUp("B", false), typedNumber("B-早")));
-        QVERIFY(!ledger::renewAtTermination("B", QDate(2026, 1, 1), kPostDept, kManager, QStringLiteral("1001")));
+        QVERIFY(!ledger::renewAtTermination("B", QDate(2026, 1, 1), QStringLiteral("1001")));
         QCOMPARE(TestDb::count("合同信息"), 1);
         QVERIFY(TestDb::value("SELECT 对应续约合同编号 FROM 合同信息 WHERE 合同编号 = 'B'").isNull());
 
@@ -473,9 +472,9 @@ private slots:
         contractIn("K", "履行中", true);
         QVERIFY(ledger::terminateContract(termination("K", "履行中")));
         QCOMPARE(stateOf("K"), QStringLiteral("履行完成"));
-        const QString k = must(ledger::renewAtTermination("K", QDate(2026, 1, 1), kPostDept, kManager, "1001"));
+        const QString k = must(ledger::renewAtTermination("K", QDate(2026, 1, 1), "1001"));
         QCOMPARE(stateOf(k), QStringLiteral("签约中"));
-        QCOMPARE(ledger::renewAtTermination("K", QDate(2026, 1, 1), kPostDept, kManager, "1001").message(),
+        QCOMPARE(ledger::renewAtTermination("K", QDate(2026, 1, 1), "1001").message(),
                  QStringLiteral("该合同已经有续签合同，不能再次续签！"));
         // The record form's 续签 is not offered for an ended contract.
         contractIn("L", "履行完成", true);
@@ -491,7 +490,7 @@ private slots:
         QVERIFY(!done);
         QCOMPARE(done.refusal().kind, ledger::Refusal::Kind::Changed);
         QCOMPARE(TestDb::count("合同信息"), 0);
-        const ledger::Result<QString> renewal = ledger::renewAtTermination("X", QDate(2026, 1, 1), kPostDept, kManager, "1001");
+        const ledger::Result<QString> renewal = ledger::renewAtTermination("X", QDate(2026, 1, 1), "1001");
         QCOMPARE(renewal.refusal().kind, ledger::Refusal::Kind::Changed);
         QCOMPARE(renewal.message(), QStringLiteral("合同【X】已不存在，不能续签！"));
     }
@@ -555,7 +554,7 @@ private slots:
         QCOMPARE(snapshot(), before);
 
         contractIn("K", "履行中", true, factsOf("ag"));
-        const QString k = must(ledger::renewAtTermination("K", QDate(2026, 1, 1), kPostDept, kManager, "1001"));
+        const QString k = must(ledger::renewAtTermination("K", QDate(2026, 1, 1), "1001"));
         const ledger::LifeState life = *ledger::readLife(k);
         QVERIFY(!life.submitted);
         QVERIFY(!ledger::allows(life, ContractAction::Submit));
@@ -585,7 +584,7 @@ private slots:
         contractIn("C-2", "履行中", true, {{"开口合同", open}});
         must(ledger::addFollowUp(followUp("C-1", false), typedNumber("C-1-续")));
         must(ledger::addFollowUp(followUp("C-1", true), typedNumber("C-1-补")));
-        const QString renewal = must(ledger::renewAtTermination("C-2", QDate(2026, 1, 1), kPostDept, kManager, "1001"));
+        const QString renewal = must(ledger::renewAtTermination("C-2", QDate(2026, 1, 1), "1001"));
         for (const QString &n : {QStringLiteral("C-1-续"), QStringLiteral("C-1-补"), renewal}) {
             const QVariant stored = TestDb::value("SELECT 开口合同 FROM 合同信息 WHERE 合同编号 = ?", {n});
             QVERIFY2(stored.isNull() == open.isNull() && stored.toInt() == open.toInt(), qPrintable(n));
@@ -637,14 +636,14 @@ private slots:
         rights();
         contractIn("C-1", "履行中", true);
         ledger::Termination t = termination("C-1", "履行中");
-        t.postCode = kViewer;
+        ledger::holdSignedInPost({kPostDept, kViewer});
         const QString before = snapshot();
         const ledger::Done viewer = ledger::terminateContract(t);
         QVERIFY(!viewer);
         QCOMPARE(viewer.refusal().text, QStringLiteral("您所在的岗位没有起草该部门【服务外包合同】类合同的权限，不能终止！"));
         QCOMPARE(snapshot(), before);
         // The drafter's right withdrawn while the dialog stays open.
-        t.postCode = kDrafter;
+        ledger::holdSignedInPost({kPostDept, kDrafter});
         db::execute("UPDATE 合同事务处理人 SET 起草 = 0 WHERE 岗位 = ?", {kDrafter});
         QVERIFY(!ledger::terminateContract(t));
         QCOMPARE(snapshot(), before);

@@ -1,6 +1,7 @@
 // The invariants a ledger write checks at its commit, whatever wrote the rows: each rule broken by
 // a write inside a ContractWrite and by a command that breaks it, the commit refused with the
 // rule's words and nothing kept; and what holds commits.
+#include "ledger/signedinpost.h"
 #include "common/money.h"
 #include "ledger/budget.h"
 #include "ledger/claims.h"
@@ -312,8 +313,7 @@ private slots:
                 t.number = "P1";
                 t.loadedState = "履行中";
                 t.shown = *ledger::readTermination("P1");
-                t.postDeptCode = "D01";
-                t.postCode = "P01";
+                ledger::holdSignedInPost({"D01", "P01"});
                 t.category = ledger::terminationCategories().value(1);
                 t.date = QDate(2025, 12, 31);
                 t.writeOff = true;
@@ -500,7 +500,7 @@ private slots:
         // empty plan in its own words).
         try {
             ledger::ContractWrite w(QStringLiteral("R1"));
-            ledger::ContractWrite book = ledger::ContractWrite::onLock(ledger::bookLockName("HTSK"));
+            ledger::ContractWrite book = ledger::ContractWrite::onLock(ledger::bookLockName("HTSK"), ledger::contractsMenuRight());
             QVERIFY(ledger::writeOpen());
             call();
         } catch (const ledger::Refused &r) {

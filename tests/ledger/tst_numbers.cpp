@@ -115,7 +115,7 @@ private slots:
         const QString before = TestDb::rows(QStringLiteral("SELECT * FROM 票据"));
         // Every claiming command: the bare claim, a print-file completion, a VAT export finish.
         {
-            ledger::ContractWrite w = ledger::ContractWrite::onLock(ledger::bookLockName(QStringLiteral("B1")));
+            ledger::ContractWrite w = ledger::ContractWrite::onLock(ledger::bookLockName(QStringLiteral("B1")), ledger::contractsMenuRight());
             ledger::BillColumns contractA;
             contractA.合同编号 = QStringLiteral("A");
             QCOMPARE(ledger::claimBlankNumber(n, QStringLiteral("B1"), dept, contractA), claimed);

@@ -231,7 +231,7 @@ private slots:
             b.合同编号 = contractNumber;
             return b;
         };
-        ledger::ContractWrite w = ledger::ContractWrite::onLock(ledger::bookLockName(QStringLiteral("B1")));
+        ledger::ContractWrite w = ledger::ContractWrite::onLock(ledger::bookLockName(QStringLiteral("B1")), ledger::contractsMenuRight());
         QVERIFY(ledger::claimBlankNumber(blank[0], QStringLiteral("B1"), QStringLiteral("D01"), issued(QStringLiteral("2025-01-01"), QStringLiteral("A"))));
         QVERIFY(!ledger::claimBlankNumber(blank[0], QStringLiteral("B1"), QStringLiteral("D01"), issued(QStringLiteral("2025-01-02"), QStringLiteral("B"))));
         w.commit();
@@ -257,7 +257,7 @@ private slots:
             TestDb::insert(QStringLiteral("票据"), {{QStringLiteral("入库单编号"), QStringLiteral("HTSK")},
                                                   {QStringLiteral("票据编号"), p.section(':', 0, 0)},
                                                   {QStringLiteral("流水号"), p.section(':', 1).isEmpty() ? QVariant() : QVariant(p.section(':', 1).toInt())}});
-        ledger::ContractWrite w = ledger::ContractWrite::onLock(ledger::bookLockName(QStringLiteral("HTSK")));
+        ledger::ContractWrite w = ledger::ContractWrite::onLock(ledger::bookLockName(QStringLiteral("HTSK")), ledger::contractsMenuRight());
         db::StatementCounter counter;
         const common::ReceiptNumber n = ledger::获取自定义编号(QStringLiteral("HTSK"), QStringLiteral("D01"));
         QCOMPARE(counter.count(), 2);

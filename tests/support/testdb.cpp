@@ -22,11 +22,31 @@ QString templateFile(bool withDemo)
     const QString file = QDir(dir.path()).filePath(withDemo ? QStringLiteral("demo.sqlite") : QStringLiteral("plain.sqlite"));
     if (!QFileInfo::exists(file)) {
         db::DbConnection::openEmbedded(file, withDemo);
+        if (!withDemo) {
+            // The default held post's rights, as the demo grants them.
+            const ledger::SignedInPost post = defaultHeldPost();
+            db::insertPlain(QStringLiteral("专项审核权限表"), {QStringLiteral("类型"), QStringLiteral("部门代号"), QStringLiteral("岗位代号")},
+                            {QStringLiteral("合同管理"), post.deptCode, post.postCode});
+            db::insertPlain(QStringLiteral("岗位权限设置"), {QStringLiteral("组代号"), QStringLiteral("岗位代号"), QStringLiteral("授权")},
+                            {QStringLiteral("G03"), post.postCode, 1});
+            for (const QString &item : {ledger::contractsMenuItem(), ledger::stampDutyMenuItem()})
+                db::insertPlain(QStringLiteral("GroupPrivilege"), {QStringLiteral("GroupID"), QStringLiteral("FormName"), QStringLiteral("Popedom")},
+                                {QStringLiteral("G03"), item, 1});
+        }
         db::DbConnection::close();
     }
     return file;
 }
 } // namespace
+
+ledger::SignedInPost defaultHeldPost() { return {QStringLiteral("D02"), QStringLiteral("P05")}; }
+
+HeldPost::HeldPost(const QString &deptCode, const QString &postCode) : m_before(ledger::signedInPost())
+{
+    ledger::holdSignedInPost({deptCode, postCode});
+}
+
+HeldPost::~HeldPost() { ledger::holdSignedInPost(m_before); }
 
 TestDb::TestDb(bool withDemo)
 {
@@ -34,6 +54,7 @@ TestDb::TestDb(bool withDemo)
     QFile::copy(templateFile(withDemo), m_file);
     QFile(m_file).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     db::DbConnection::openEmbedded(m_file, withDemo);
+    ledger::holdSignedInPost(defaultHeldPost());
 }
 
 TestDb::~TestDb() { db::DbConnection::close(); }

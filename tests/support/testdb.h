@@ -1,12 +1,33 @@
 #pragma once
 // A fresh embedded database for one test: created from the schema in a temporary folder and made
 // the shared connection. Rows are added with the builders below.
+#include "ledger/signedinpost.h"
+
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariantList>
 #include <QStringList>
 
 namespace testing_support {
+
+// The post the ledger holds for the tests' commands (ledger/signedinpost.h) unless a test signs in
+// through the login window or holds another one: 1001 as 财务主管 (财务部 D02, post P05), whom the demo
+// grants every department (the special review right 合同管理) and the menu items 合同信息 and
+// 合同印花税明细表; a database without the demo gets the same rights for that post. Every TestDb
+// holds it anew.
+ledger::SignedInPost defaultHeldPost();
+
+// Holds another post for the commands of a scope; the one held before comes back at its end.
+class HeldPost {
+public:
+    HeldPost(const QString &deptCode, const QString &postCode);
+    ~HeldPost();
+    HeldPost(const HeldPost &) = delete;
+    HeldPost &operator=(const HeldPost &) = delete;
+
+private:
+    ledger::SignedInPost m_before;
+};
 
 class TestDb {
 public:

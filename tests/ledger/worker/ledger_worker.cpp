@@ -13,6 +13,7 @@
 #include "ledger/claims.h"
 #include "ledger/receipts.h"
 #include "receiptrows.h"
+#include "support/testdb.h"
 #include "platform/programfolder.h"
 #include "platform/settingsstore.h"
 
@@ -110,6 +111,7 @@ int main(int argc, char **argv)
     platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("BusyTimeout"), QStringLiteral("20000"));
     try {
         db::DbConnection::openEmbedded(args.at(1), false);
+        ledger::holdSignedInPost(testing_support::defaultHeldPost());
     } catch (const std::exception &e) {
         print(QStringLiteral("failed ") + QString::fromUtf8(e.what()));
         return 1;

@@ -1,0 +1,497 @@
+// The signed-in post's right, checked by the ledger in every write on one contract: each command
+// called as its window calls it on the demo data, refused for a post that does not handle the
+// contract's department and type (nothing written, the post and the contract named), and done for
+// the post the README's table names. The commands of windows a menu item opens ask for that item;
+// the OA outcome copied at start asks nothing.
+#include "common/money.h"
+#include "common/receiptbooks.h"
+#include "db/query.h"
+#include "ledger/amounts.h"
+#include "ledger/bills.h"
+#include "ledger/claims.h"
+#include "ledger/contractlife.h"
+#include "ledger/contractlinks.h"
+#include "ledger/contractrecord.h"
+#include "ledger/einvoice.h"
+#include "ledger/numbers.h"
+#include "ledger/performance.h"
+#include "ledger/plans.h"
+#include "ledger/receipts.h"
+#include "ledger/routerows.h"
+#include "ledger/signedinpost.h"
+#include "ledger/stampduty.h"
+#include "payments/paymentdata.h"
+#include "payments/subjectdata.h"
+#include "receipts/chargeitems.h"
+#include "receipts/receiptlists.h"
+#include "receipts/receiptplans.h"
+#include "reports/reportqueries.h"
+#include "shell/oasync.h"
+#include "support/testdb.h"
+#include "support/testmain.h"
+
+#include <QCryptographicHash>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+#include <functional>
+#include <optional>
+
+using testing_support::HeldPost;
+using testing_support::TestDb;
+
+namespace {
+
+// The demo posts (README, "What each demo sign-in can do").
+struct Post {
+    QString dept, post, name;
+};
+const Post kAdministrator{QStringLiteral("D01"), QStringLiteral("P01"), QStringLiteral("合同管理员")};   // 1001
+const Post kFinance{QStringLiteral("D02"), QStringLiteral("P05"), QStringLiteral("财务主管")};           // 1001
+const Post kEngineer{QStringLiteral("D03"), QStringLiteral("P03"), QStringLiteral("工程部经理")};        // 1002
+const Post kOffice{QStringLiteral("D10"), QStringLiteral("P10"), QStringLiteral("东湖管理处主任")};      // 1004
+const Post kNoMenu{QStringLiteral("D01"), QStringLiteral("P02"), QStringLiteral("合同管理部经理")};      // no menu group
+
+// nullopt: done.
+using Outcome = std::optional<ledger::Refusal>;
+template <class R>
+Outcome outcome(const R &r)
+{
+    if (r)
+        return std::nullopt;
+    return r.refusal();
+}
+
+// A command as its window calls it, on the contract; `prepare` adds the row it acts on (a node, a
+// line, a file) before the rows are compared.
+struct Command {
+    std::function<Outcome(const QString &contract, qint64 row)> run;
+    std::function<qint64(const QString &contract)> prepare = {};
+};
+template <class F>
+Command on(F f)
+{
+    return {[f](const QString &c, qint64) { return f(c); }};
+}
+
+// Every row of every table, as one digest: what a refused command must leave as it was.
+QByteArray everything()
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    QStringList tables;
+    QSqlQuery t = db::exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+    while (t.next())
+        tables << t.value(0).toString();
+    for (const QString &table : tables) {
+        hash.addData(table.toUtf8());
+        QSqlQuery q = db::exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table));
+        while (q.next())
+            for (int c = 0; c < q.record().count(); ++c)
+                hash.addData((q.value(c).toString() + QLatin1Char('|')).toUtf8());
+    }
+    return hash.result();
+}
+
+QVariant contractColumn(const QString &column, const QString &number)
+{
+    return db::scalar(QStringLiteral("SELECT %1 FROM 合同信息 WHERE 合同编号 = ?").arg(column), {number});
+}
+int contractId(const QString &number) { return contractColumn(QStringLiteral("ID"), number).toInt(); }
+QString version(const QString &number) { return ledger::storedVersion(number); }
+
+qint64 nodeOf(const QString &number)
+{
+    return db::insertRow(QStringLiteral("合同履行计划表"), {QStringLiteral("合同编号"), QStringLiteral("阶段")},
+                         {number, QStringLiteral("进场")})
+        .toLongLong();
+}
+
+// A receipt of the contract's first open plan line (or 500 on an open contract) on the first blank
+// number of its department's book, its line of the office's first item with a tax-control code, as
+// the receipt window drafts it.
+ledger::ReceiptInput receiptDraft(const QString &number)
+{
+    const QString dept = contractColumn(QStringLiteral("对应部门"), number).toString();
+    ledger::ReceiptInput in;
+    in.contractNumber = number;
+    const std::vector<common::ReceiptBook> books = common::openReceiptBooks(dept, QStringLiteral("01"));
+    if (!books.empty()) {
+        in.bookNumber = books.front().bookNumber;
+        const std::vector<common::ReceiptNumber> blanks = common::blankReceiptNumbers(in.bookNumber);
+        if (!blanks.empty())
+            in.number = blanks.front();
+    }
+    const std::vector<QString> offices = receipts::loadManagementOffices(dept);
+    in.officeCode = offices.empty() ? QString() : receipts::firstWord(offices.front());
+    QString amount = QStringLiteral("500.00");
+    if (contractColumn(QStringLiteral("开口合同"), number).toInt() == 0) {
+        const std::vector<receipts::PlanRow> plan = receipts::loadReceiptPlans(number);
+        auto open = std::find_if(plan.begin(), plan.end(), [](const receipts::PlanRow &p) {
+            return ledger::compare(common::readLeadingNumber(p.balance), {}) > 0;
+        });
+        if (open != plan.end()) {
+            amount = open->balance;
+            in.plans = {{open->id, amount}};
+        }
+    }
+    receipts::ChargeItemCache items;
+    items.load(in.officeCode);
+    auto set = std::find_if(items.items().begin(), items.items().end(), [](const ledger::ChargeItemSetting &i) { return !i.SKDH.isEmpty(); });
+    if (set != items.items().end()) {
+        ledger::InvoiceLine l;
+        l.item = set->XM;
+        l.itemCode = set->DH;
+        l.subject = set->对应科目;
+        l.quantity = QStringLiteral("1");
+        l.unitPrice = l.amount = amount;
+        l.rate = ledger::rateFraction(set->税率).rounded(4);
+        const ledger::LineVat vat = ledger::vatOnPick(l.unitPrice, l.amount, l.rate);
+        l.tax = vat.tax;
+        l.netUnitPrice = vat.netUnitPrice;
+        l.netAmount = vat.netAmount;
+        in.lines = {l};
+    }
+    in.totalText = amount;
+    in.invoiceDate = in.receiptDate = QDate(2026, 12, 15);
+    in.buyerName = contractColumn(QStringLiteral("对方单位"), number).toString();
+    in.issuer = in.payee = QStringLiteral("张明");
+    in.paymentMethod = QStringLiteral("银行转账");
+    in.userId = QStringLiteral("1001");
+    return in;
+}
+
+// The claim of the contract's first line still open, in cash against an invoice without tax, on
+// the budget of the type's subject.
+ledger::ClaimInput claimDraft(const QString &number)
+{
+    const QString subject = db::scalar(QStringLiteral("SELECT K.对应科目 FROM 合同信息 C INNER JOIN 合同类型 K ON C.合同类型 = K.合同类型编号"
+                                                      " WHERE C.合同编号 = ?"),
+                                       {number})
+                                .toString();
+    const std::optional<payments::Subject> sub = payments::findSubject(subject);
+    const payments::PlanLoad plan = payments::loadPaymentPlans(number);
+    auto line = std::find_if(plan.lines.begin(), plan.lines.end(), [](const payments::PlanLine &l) { return ledger::compare(l.balance, {}) > 0; });
+    const QDate day(2026, 12, 15);
+    ledger::ClaimInput in;
+    in.contractNumber = number;
+    in.payDate = in.budgetDate = day;
+    in.deptCode = contractColumn(QStringLiteral("对应部门"), number).toString();
+    in.handlingDept = QStringLiteral("D02");
+    in.category = sub ? sub->category : QString();
+    in.nature = QStringLiteral("预算");
+    in.method = QStringLiteral("现金");
+    in.handlerId = QStringLiteral("1001");
+    in.summary = QStringLiteral("合同付款");
+    in.subject = subject;
+    in.invoiceNumber = QStringLiteral("No.20261215");
+    const QString amount = line == plan.lines.end() ? QString() : ledger::money(line->balance);
+    in.invoiceAmountText = in.amountText = amount;
+    in.taxRateText = in.invoiceTaxText = QStringLiteral("0");
+    if (line != plan.lines.end())
+        in.lines = {{line->id, amount}};
+    in.userId = QStringLiteral("1001");
+    in.now = QDateTime(day, QTime(10, 0));
+    return in;
+}
+
+ledger::BillSeen billOf(const QString &book, const QString &number)
+{
+    return ledger::billAsStored(db::scalar(QStringLiteral("SELECT ID FROM 票据 WHERE 入库单编号 = ? AND 票据编号 = ?"), {book, number}).toInt());
+}
+
+QString handlerRefusal(const Post &p, const QString &contract)
+{
+    return QStringLiteral("您所在的岗位【%1】没有处理合同【%2】的权限，没有写入任何内容！").arg(p.name, contract);
+}
+
+QString menuRefusal(const Post &p, const QString &item)
+{
+    return QStringLiteral("您所在的岗位【%1】没有【%2】的权限，没有写入任何内容！").arg(p.name, item);
+}
+
+// The commands that act on one contract, by name.
+std::map<QString, Command> contractCommands()
+{
+    const QDate day(2026, 12, 15);
+    return {
+        {"提交 (OA approval file)", on([](const QString &c) { return outcome(ledger::submitForApproval(c, {}, QDateTime(), {})); })},
+        {"提交 (approved at once)", on([day](const QString &c) { return outcome(ledger::approveWithoutRoute(c, day)); })},
+        {"签订", on([day](const QString &c) { return outcome(ledger::signContract(c, QStringLiteral("审批通过"), day, QStringLiteral("王"), QStringLiteral("张"))); })},
+        {"合同生效", on([day](const QString &c) {
+             return outcome(ledger::signAndTakeEffect(c, QStringLiteral("签约中"), day, day, QStringLiteral("王"), QStringLiteral("张")));
+         })},
+        {"作废", on([day](const QString &c) { return outcome(ledger::voidContract(c, contractColumn(QStringLiteral("合同状态"), c).toString(), day)); })},
+        {"中止", on([day](const QString &c) { return outcome(ledger::suspendContract(c, QStringLiteral("履行中"), day, QStringLiteral("停工"))); })},
+        {"删除 (record form)", on([](const QString &c) { return outcome(ledger::deleteContract(c)); })},
+        {"删除 (list)", on([](const QString &c) { return outcome(ledger::deleteContractById(contractId(c), c)); })},
+        {"相关方删除", on([](const QString &c) {
+             const int party = db::scalar(QStringLiteral("SELECT MIN(ID) FROM 合同相关方设置 WHERE 合同id = ?"), {contractId(c)}).toInt();
+             return outcome(ledger::deleteContractParty(c, version(c), party));
+         })},
+        {"保存对方资料", on([](const QString &c) {
+             return outcome(ledger::saveCounterpartyData(c, version(c), QStringLiteral("新对方"), QStringLiteral("新银行"), QStringLiteral("123"), {}));
+         })},
+        {"标的保存", on([](const QString &c) {
+             return outcome(ledger::saveSubjectLines(c, version(c), {{{}, QStringLiteral("绿植"), QStringLiteral("盆"), QStringLiteral("10"),
+                                                                      QStringLiteral("90"), QStringLiteral("900"), {}}}));
+         })},
+        {"标的删除", {[](const QString &c, qint64 line) { return outcome(ledger::deleteSubjectLine(c, version(c), int(line))); },
+                      [](const QString &c) {
+                          return db::insertRow(QStringLiteral("合同标的表"), {QStringLiteral("合同编号"), QStringLiteral("标的名称")},
+                                               {c, QStringLiteral("工具")}, QStringLiteral("标的ID"))
+                              .toLongLong();
+                      }}},
+        {"附件添加", on([](const QString &c) {
+             return outcome(ledger::addContractAttachment(c, contractId(c), QStringLiteral("合同.pdf"), QByteArray("%PDF")));
+         })},
+        {"附件删除", {[](const QString &c, qint64 file) { return outcome(ledger::deleteContractAttachment(c, contractId(c), int(file))); },
+                      [](const QString &c) {
+                          return db::insertRow(QStringLiteral("合同信息附件"), {QStringLiteral("合同ID"), QStringLiteral("名称")},
+                                               {contractId(c), QStringLiteral("旧.pdf")})
+                              .toLongLong();
+                      }}},
+        {"计划保存", on([](const QString &c) {
+             QList<ledger::PlanRow> rows;
+             QSet<qint64> loaded;
+             QSqlQuery q = db::exec(QStringLiteral("SELECT ID, 付款日期, 付款金额, 余额, 付款条件 FROM 合同付款计划表 WHERE 合同编号 = ? ORDER BY ID"), {c});
+             while (q.next()) {
+                 rows.append({q.value(0).toLongLong(), q.value(1).toString().left(10), ledger::money(common::decimalOf(q.value(2))),
+                              ledger::money(common::decimalOf(q.value(3))), q.value(4).toString() + QStringLiteral("（改）")});
+                 loaded.insert(q.value(0).toLongLong());
+             }
+             return outcome(ledger::savePlan(c, rows, loaded, QStringLiteral("1001")));
+         })},
+        {"计划行删除", on([](const QString &c) {
+             return outcome(ledger::deletePlanRow(c, db::scalar(QStringLiteral("SELECT MAX(ID) FROM 合同付款计划表 WHERE 合同编号 = ?"), {c}).toLongLong()));
+         })},
+        {"计划清空", on([](const QString &c) { return outcome(ledger::clearPlan(c)); })},
+        {"控制节点添加", on([day](const QString &c) { return outcome(ledger::addControlNode(c, QStringLiteral("验收"), {}, day)); })},
+        {"控制节点修改", {[day](const QString &, qint64 node) { return outcome(ledger::changeControlNode(node, QStringLiteral("验收"), {}, day)); },
+                        nodeOf}},
+        {"控制节点删除", {[](const QString &, qint64 node) { return outcome(ledger::deleteControlNode(node)); }, nodeOf}},
+        {"节点检查", {[day](const QString &, qint64 node) {
+                          return outcome(ledger::recordNodeCheck(node, QStringLiteral("已完成"), QStringLiteral("张明"), day,
+                                                                 {{QStringLiteral("验收单.pdf"), QByteArray("%PDF")}}));
+                      },
+                      nodeOf}},
+        {"节点文件删除", {[](const QString &, qint64 file) { return outcome(ledger::deleteNodeFile(file)); },
+                        [](const QString &c) {
+                            return db::insertRow(QStringLiteral("合同履行情况附件"), {QStringLiteral("计划ID"), QStringLiteral("文件名")},
+                                                 {nodeOf(c), QStringLiteral("照片.jpg")})
+                                .toLongLong();
+                        }}},
+        {"付款 (报销单)", on([](const QString &c) { return outcome(ledger::SaveExpenseClaim(claimDraft(c))); })},
+        {"收款 (不打印票据)", on([](const QString &c) { return outcome(ledger::recordReceiptWithoutPrinting(receiptDraft(c))); })},
+        {"收款 (全电发票)", on([](const QString &c) {
+             ledger::AllElectricReceipt r;
+             static_cast<ledger::BillDraft &>(r) = receiptDraft(c);
+             r.ticket = QStringLiteral("T-20261215");
+             r.buyerCategory = QStringLiteral("单位");
+             return outcome(ledger::SaveAllElectricReceipt(r));
+         })},
+        {"收款 (电子发票)", on([](const QString &c) {
+             ledger::ElectronicInvoice e;
+             static_cast<ledger::BillDraft &>(e) = receiptDraft(c);
+             e.code = QStringLiteral("031001900111");
+             e.number = QStringLiteral("20261215");
+             return outcome(ledger::saveElectronicInvoice(e));
+         })},
+        {"票据重开", on([](const QString &) { return outcome(ledger::reissueBill(billOf(QStringLiteral("RK2025001"), QStringLiteral("0000098")))); })},
+        {"票据作废", on([](const QString &) {
+             return outcome(ledger::voidBill(billOf(QStringLiteral("RK2025001"), QStringLiteral("0000098")), QStringLiteral("1001")));
+         })},
+        {"票据收款", on([](const QString &) {
+             return outcome(ledger::collectBill(billOf(QStringLiteral("RK2025001"), QStringLiteral("0000099")), QDate(2026, 12, 15),
+                                                QStringLiteral("张明"), QStringLiteral("银行转账")));
+         })},
+    };
+}
+
+// The commands of windows that a menu item opens, with the item they ask for.
+struct MenuCommand {
+    QString item;
+    std::function<Outcome()> run;
+};
+std::map<QString, MenuCommand> menuCommands()
+{
+    const QDateTime now(QDate(2026, 12, 15), QTime(10, 0));
+    return {
+        {"印花税申报", {ledger::stampDutyMenuItem(), [] {
+                           // The contracts the report lists undeclared, every department.
+                           reports::StampDutyFilter filter;
+                           QSqlQuery d = db::exec(QStringLiteral("SELECT 职能部门编号 FROM 职能部门new"));
+                           while (d.next())
+                               filter.departments << d.value(0).toString();
+                           std::vector<qint64> ids;
+                           for (const reports::StampDutyRow &r : reports::QueryStampDuty(filter))
+                               ids.push_back(r.id);
+                           return outcome(ledger::declareStampDuty(ids, QDate(2026, 12, 15)));
+                       }}},
+        {"流转路径 增加", {ledger::contractsMenuItem(), [] {
+                            const QString c = QStringLiteral("CG-00000002");
+                            return outcome(ledger::addRouteStep(c, ledger::storedRoute(c), QStringLiteral("D03"), QStringLiteral("P03"), false));
+                        }}},
+        {"流转路径 删除", {ledger::contractsMenuItem(), [] {
+                            const QString c = QStringLiteral("CG-00000002");
+                            const ledger::ShownRoute route = ledger::storedRoute(c);
+                            return outcome(ledger::deleteRouteStep(c, route, route.steps.back().id));
+                        }}},
+        {"空白票据作废", {ledger::contractsMenuItem(), [now] {
+                           const std::vector<common::ReceiptBook> books = common::openReceiptBooks(QStringLiteral("D01"), QStringLiteral("01"));
+                           const int blank = books.empty() ? 0 : common::blankReceiptNumbers(books.front().bookNumber).front().id;
+                           return outcome(ledger::voidBlankNumbers({blank}, QStringLiteral("D01"), QStringLiteral("打印错误"),
+                                                                   QStringLiteral("1001"), now));
+                       }}},
+        {"导出文件编号", {ledger::contractsMenuItem(), [] {
+                           return outcome(ledger::storeNumbering(QStringLiteral("01"), QStringLiteral("101"), QStringLiteral("5")));
+                       }}},
+    };
+}
+
+} // namespace
+
+class PostRightsTest : public QObject {
+    Q_OBJECT
+
+    void addRow(const char *command, const QString &contract, const Post &refused, const Post &allowed)
+    {
+        QTest::addRow("%s %s: %s refused, %s allowed", command, qPrintable(contract), qPrintable(refused.name), qPrintable(allowed.name))
+            << QString::fromUtf8(command) << contract << refused.dept << refused.post << refused.name << allowed.dept << allowed.post;
+    }
+
+private slots:
+    // Each command on a contract of 合同管理部 refused for 1004 and done for 1001 as 合同管理员; on
+    // one of 工程部 refused for 1002 and done for 1001 as 财务主管; on one of 东湖管理处 of the types
+    // 1004 draws up, refused for 1002 and done for 1004.
+    void aCommandOnAContractAsksThePostsRight_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("contract");
+        QTest::addColumn<QString>("refusedDept");
+        QTest::addColumn<QString>("refusedPost");
+        QTest::addColumn<QString>("refusedName");
+        QTest::addColumn<QString>("allowedDept");
+        QTest::addColumn<QString>("allowedPost");
+        addRow("提交 (OA approval file)", QStringLiteral("WX-00000204"), kOffice, kAdministrator);
+        addRow("提交 (approved at once)", QStringLiteral("FW-00000202"), kOffice, kAdministrator);
+        addRow("提交 (approved at once)", QStringLiteral("CG-00000201"), kEngineer, kFinance);
+        addRow("提交 (approved at once)", QStringLiteral("TC-00000203"), kEngineer, kOffice);
+        addRow("签订", QStringLiteral("FW-00000003"), kOffice, kAdministrator);
+        addRow("合同生效", QStringLiteral("FW-00000021"), kOffice, kAdministrator);
+        addRow("作废", QStringLiteral("FW-00000003"), kOffice, kAdministrator);
+        addRow("中止", QStringLiteral("CG-00000105"), kEngineer, kFinance);
+        addRow("删除 (record form)", QStringLiteral("FW-00000202"), kOffice, kAdministrator);
+        addRow("删除 (list)", QStringLiteral("CG-00000201"), kEngineer, kFinance);
+        addRow("相关方删除", QStringLiteral("FW-00000202"), kOffice, kAdministrator);
+        addRow("保存对方资料", QStringLiteral("CG-00000201"), kEngineer, kFinance);
+        addRow("标的保存", QStringLiteral("FW-00000202"), kOffice, kAdministrator);
+        addRow("标的删除", QStringLiteral("CG-00000201"), kEngineer, kFinance);
+        addRow("附件添加", QStringLiteral("TC-00000203"), kEngineer, kOffice);
+        addRow("附件删除", QStringLiteral("FW-00000202"), kOffice, kAdministrator);
+        addRow("计划保存", QStringLiteral("FW-00000202"), kOffice, kAdministrator);
+        addRow("计划行删除", QStringLiteral("CG-00000201"), kEngineer, kFinance);
+        addRow("计划清空", QStringLiteral("FW-00000202"), kOffice, kAdministrator);
+        addRow("控制节点添加", QStringLiteral("FW-00000101"), kOffice, kAdministrator);
+        addRow("控制节点修改", QStringLiteral("CG-00000105"), kEngineer, kFinance);
+        addRow("控制节点删除", QStringLiteral("WX-00000103"), kEngineer, kOffice);
+        addRow("节点检查", QStringLiteral("FW-00000101"), kOffice, kAdministrator);
+        addRow("节点文件删除", QStringLiteral("FW-00000106"), kEngineer, kFinance);
+        addRow("付款 (报销单)", QStringLiteral("FW-00000101"), kOffice, kAdministrator);
+        addRow("付款 (报销单)", QStringLiteral("CG-00000105"), kEngineer, kFinance);
+        addRow("付款 (报销单)", QStringLiteral("WX-00000103"), kEngineer, kOffice);
+        addRow("收款 (不打印票据)", QStringLiteral("GG-00000102"), kOffice, kAdministrator);
+        addRow("收款 (全电发票)", QStringLiteral("GG-00000107"), kOffice, kAdministrator);
+        addRow("收款 (电子发票)", QStringLiteral("GG-00000107"), kOffice, kAdministrator);
+        addRow("票据重开", QStringLiteral("GG-00000102"), kOffice, kAdministrator);
+        addRow("票据作废", QStringLiteral("GG-00000102"), kOffice, kAdministrator);
+        addRow("票据收款", QStringLiteral("GG-00000102"), kOffice, kFinance);
+    }
+    void aCommandOnAContractAsksThePostsRight()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, contract);
+        QFETCH(QString, refusedDept);
+        QFETCH(QString, refusedPost);
+        QFETCH(QString, refusedName);
+        QFETCH(QString, allowedDept);
+        QFETCH(QString, allowedPost);
+        TestDb demo(true);
+        const Command c = contractCommands().at(command);
+        const qint64 row = c.prepare ? c.prepare(contract) : 0;
+        {
+            HeldPost as(refusedDept, refusedPost);
+            const QByteArray before = everything();
+            const Outcome refused = c.run(contract, row);
+            QVERIFY2(refused, "done for a post without the right");
+            QCOMPARE(refused->text, handlerRefusal({refusedDept, refusedPost, refusedName}, contract));
+            QVERIFY(everything() == before);
+        }
+        HeldPost as(allowedDept, allowedPost);
+        const QByteArray before = everything();
+        const Outcome done = c.run(contract, row);
+        QVERIFY2(!done, qPrintable(done ? done->text : QString()));
+        QVERIFY(everything() != before);
+    }
+
+    // The stamp-duty declaration asks for 合同印花税明细表 (1002's group lacks it, 1001 as 财务主管
+    // has it); the route editor and the receipt desk's books and numbering ask for 合同信息 (the
+    // demo's 合同管理部经理 holds no menu group; 1001 and 1004 hold it).
+    void aCommandOfAMenusWindowAsksForTheItem_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("refusedDept");
+        QTest::addColumn<QString>("refusedPost");
+        QTest::addColumn<QString>("refusedName");
+        QTest::addColumn<QString>("allowedDept");
+        QTest::addColumn<QString>("allowedPost");
+        const auto row = [](const char *command, const Post &refused, const Post &allowed) {
+            QTest::addRow("%s: %s refused, %s allowed", command, qPrintable(refused.name), qPrintable(allowed.name))
+                << QString::fromUtf8(command) << refused.dept << refused.post << refused.name << allowed.dept << allowed.post;
+        };
+        row("印花税申报", kEngineer, kFinance);
+        row("流转路径 增加", kNoMenu, kOffice);
+        row("流转路径 删除", kNoMenu, kAdministrator);
+        row("空白票据作废", kNoMenu, kAdministrator);
+        row("导出文件编号", kNoMenu, kOffice);
+    }
+    void aCommandOfAMenusWindowAsksForTheItem()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, refusedDept);
+        QFETCH(QString, refusedPost);
+        QFETCH(QString, refusedName);
+        QFETCH(QString, allowedDept);
+        QFETCH(QString, allowedPost);
+        TestDb demo(true);
+        const MenuCommand c = menuCommands().at(command);
+        {
+            HeldPost as(refusedDept, refusedPost);
+            const QByteArray before = everything();
+            const Outcome refused = c.run();
+            QVERIFY2(refused, "done for a post without the menu item");
+            QCOMPARE(refused->text, menuRefusal({refusedDept, refusedPost, refusedName}, c.item));
+            QVERIFY(everything() == before);
+        }
+        HeldPost as(allowedDept, allowedPost);
+        const QByteArray before = everything();
+        const Outcome done = c.run();
+        QVERIFY2(!done, qPrintable(done ? done->text : QString()));
+        QVERIFY(everything() != before);
+    }
+
+    // The OA approval outcome copied at start is no post's: it is copied with no post held.
+    void theOaOutcomeIsCopiedWithNoPost()
+    {
+        TestDb demo(true);
+        HeldPost none({}, {});
+        QCOMPARE(contractColumn(QStringLiteral("合同状态"), QStringLiteral("HT-00000901")).toString(), QStringLiteral("审批中"));
+        shell::行政合同审批同步();
+        QCOMPARE(contractColumn(QStringLiteral("合同状态"), QStringLiteral("HT-00000901")).toString(), QStringLiteral("审批通过"));
+        // And a command a user starts is refused with no post.
+        QCOMPARE(ledger::clearPlan(QStringLiteral("FW-00000202")).message(),
+                 QStringLiteral("没有登录的岗位，不能处理合同【FW-00000202】，没有写入任何内容！"));
+    }
+};
+
+REGISTER_TEST(PostRightsTest);
+#include "tst_postrights.moc"

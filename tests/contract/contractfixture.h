@@ -2,6 +2,7 @@
 // What the contract tests share: a fresh database with the organisation, contract types, party
 // roles and suppliers they need; a signed-in user; a main window area for the record form; a
 // message recorder; and builders for contracts and parties.
+#include "ledger/signedinpost.h"
 #include "contract/effect_form.h"
 #include "contract/frm合同信息.h"
 #include "grid/flexgrid.h"
@@ -34,6 +35,7 @@ public:
     {
         shell::Session::signIn().setValues({QStringLiteral("1001"), QStringLiteral("张明"), QStringLiteral("D01"),
                                             QStringLiteral("合同管理部"), QStringLiteral("P01"), QStringLiteral("合同管理员")});
+        ledger::holdSignedInPost({QStringLiteral("D01"), QStringLiteral("P01")}); // as the login holds it
         for (const auto &[code, name] : {std::pair{QStringLiteral("D01"), QStringLiteral("合同管理部")},
                                          std::pair{QStringLiteral("D03"), QStringLiteral("工程部")},
                                          std::pair{QStringLiteral("D10"), QStringLiteral("东湖管理处")}})

@@ -1,6 +1,7 @@
 // Pictures of the record form in its modes, for a person to look at: written only when the
 // environment names a folder (CONTRACTS_SCREENSHOTS), otherwise the windows are still built and
 // grabbed, which checks that they paint.
+#include "ledger/signedinpost.h"
 #include "contract/effect_form.h"
 #include "contractfixture.h"
 #include "db/query.h"
@@ -119,6 +120,7 @@ private slots:
         platform::PromptRecorder prompts;
         shell::Session::signIn().setValues({QStringLiteral("1004"), QStringLiteral("赵强"), QStringLiteral("D10"),
                                             QStringLiteral("东湖管理处"), QStringLiteral("P10"), QStringLiteral("东湖管理处主任")});
+        ledger::holdSignedInPost({QStringLiteral("D10"), QStringLiteral("P10")});
         QMainWindow main;
         auto *area = new QMdiArea(&main);
         main.setCentralWidget(area);

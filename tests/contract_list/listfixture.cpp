@@ -1,3 +1,4 @@
+#include "ledger/signedinpost.h"
 #include "listfixture.h"
 
 #include "db/query.h"
@@ -85,6 +86,7 @@ void ListFixture::signIn(const QString &dept, const QString &post, const QString
         v.isValid())
         deptName = v.toString();
     shell::Session::signIn().setValues({user, QStringLiteral("张明"), dept, deptName, post, QStringLiteral("合同管理员")});
+    ledger::holdSignedInPost({dept, post}); // as the login holds it
 }
 
 void ListFixture::handler(const QString &dept, const QString &post, bool draft, bool view, const QStringList &covers,

@@ -76,12 +76,11 @@ ledger::PlaceFollowUp typedNumber(const QString &number)
     };
 }
 
-ledger::FollowUp followUp(const QString &oldNumber, bool supplement, const QString &post = kManager)
+ledger::FollowUp followUp(const QString &oldNumber, bool supplement)
 {
     ledger::FollowUp f;
     f.supplement = supplement;
     f.oldNumber = oldNumber;
-    ledger::holdSignedInPost({kPostDept, post});
     f.name = QStringLiteral("新合同");
     f.typeCode = QStringLiteral("FK");
     f.amount = QStringLiteral("500");
@@ -95,7 +94,6 @@ ledger::Termination termination(const QString &number, const QString &loadedStat
     ledger::Termination t;
     t.number = number;
     t.loadedState = loadedState;
-    ledger::holdSignedInPost({kPostDept, kManager});
     t.category = QStringLiteral("合同到期");
     t.date = QDate(2025, 12, 31);
     t.writeOff = true;
@@ -400,7 +398,8 @@ private slots:
         LedgerFixture f;
         rights();
         contractIn("C-1", "履行中", true);
-        ledger::FollowUp r = followUp("C-1", supplement, post);
+        testing_support::HeldPost as(kPostDept, post);
+        ledger::FollowUp r = followUp("C-1", supplement);
         r.typeCode = type;
         const QString before = snapshot();
         const ledger::Result<ledger::FollowUpResult> done = ledger::addFollowUp(r, typedNumber("C-2"));

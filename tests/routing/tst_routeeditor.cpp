@@ -294,10 +294,10 @@ private slots:
         const ledger::ShownRoute shown = shownRoute(editorSteps(QStringLiteral("HT-1")));
         const int reads = counter.count();
         QVERIFY(ledger::deleteRouteStep(QStringLiteral("HT-1"), shown, id).ok());
-        // The lock, the contract and the route compared, the step and its request deleted, the
+        // The lock, the post's menu right, the contract and the route compared, the step and its request deleted, the
         // renumbering (steps, requests), the checks at the commit (the contract's row: the write
         // changes no plan line).
-        QCOMPARE(counter.count() - reads, 9);
+        QCOMPARE(counter.count() - reads, 10);
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT MAX(环节序号), COUNT(*) FROM 合同实际流转路径设置")), QStringLiteral("59/59"));
     }
 

@@ -1,6 +1,7 @@
 #include "shellfixture.h"
 
 #include "db/query.h"
+#include "ledger/signedinpost.h"
 #include "platform/prompt.h"
 #include "shell/connection.h"
 #include "support/testdb.h"
@@ -54,6 +55,9 @@ private slots:
         QCOMPARE(Session::signIn().CurrentUserName, QStringLiteral(" 张明 ")); // blanks kept
         QCOMPARE(Session::signIn().CurrentPostCategoryName, QStringLiteral("业务岗位"));
         QCOMPARE(Session::launchArguments(), kLaunch1001 + QStringLiteral(",eleventh,twelfth"));
+        // The ledger's commands run as the post signed in.
+        QCOMPARE(ledger::signedInPost().deptCode, QStringLiteral("D01"));
+        QCOMPARE(ledger::signedInPost().postCode, QStringLiteral("P01"));
     }
 
     void refusedLaunchStringsShowTheDialog_data()
@@ -77,12 +81,14 @@ private slots:
         QFETCH(QString, message);
         ShellFixture f;
         PromptRecorder rec;
+        ledger::holdSignedInPost({}); // as at the program's start
         frmLogin::instance()->Form_Load(launch);
         QCOMPARE(rec.texts(), QStringList{message});
         QVERIFY(!MDIForm1::exists());
         QVERIFY(frmLogin::instance()->isVisible());
         QCOMPARE(frmLogin::instance()->Label1->text(), frmLogin::versionCaption());
         QCOMPARE(Session::signIn().values().join(QString()), QString());
+        QVERIFY(ledger::signedInPost().isEmpty() && !ledger::signedInPost().everyMenuItem);
     }
 
     void failedConnectionAtLaunchShowsBothMessagesThenTheDialog()
@@ -163,6 +169,8 @@ private slots:
                                    QStringLiteral("01"), QStringLiteral("职能部门"), QStringLiteral("01"),
                                    QStringLiteral("管理岗位")};
         QCOMPARE(Session::signIn().values(), expected);
+        QCOMPARE(ledger::signedInPost().deptCode, QStringLiteral("D03"));
+        QCOMPARE(ledger::signedInPost().postCode, QStringLiteral("P03"));
     }
 
     void severalPostsWaitForTheChoice()

@@ -2,6 +2,7 @@
 #include "shellfixture.h"
 
 #include "db/query.h"
+#include "ledger/signedinpost.h"
 #include "platform/codepage.h"
 #include "platform/dialogrunner.h"
 #include "platform/prompt.h"
@@ -236,6 +237,7 @@ private slots:
         QVERIFY(chooseMenu(QStringLiteral("注销")));
         QCOMPARE(childrenWhenLoginShown, 0);
         QCOMPARE(Session::signIn().CurrentPostCode, QStringLiteral("P10"));
+        QCOMPARE(ledger::signedInPost().postCode, QStringLiteral("P10")); // the ledger's commands run as P10
         QVERIFY(MDIForm1::instance()->menuItem(QStringLiteral("合同生效处理"))->isEnabled()); // P10's rights
         QVERIFY(rec.messages().isEmpty());
 
@@ -249,6 +251,7 @@ private slots:
         });
         QVERIFY(chooseMenu(QStringLiteral("注销")));
         QCOMPARE(enabledItems(), MDIForm1::instance()->menuItemNames());
+        QVERIFY(ledger::signedInPost().isEmpty() && ledger::signedInPost().everyMenuItem); // no post, every menu item
     }
 
     // Every demo post reaches the About box and the contact details; 合同生效处理 stays in the

@@ -34,8 +34,7 @@ QString heldPostName(const SignedInPost &post)
     return name.isEmpty() ? post.postCode : name;
 }
 
-} // namespace
-
+// The refusals of a post without the right.
 QString noHandlerRightText(const QString &contractNumber)
 {
     const SignedInPost &post = signedInPost();
@@ -51,6 +50,8 @@ QString noMenuRightText(const QString &menuItem)
         return QStringLiteral("没有登录的岗位，没有【%1】的权限，没有写入任何内容！").arg(menuItem);
     return QStringLiteral("您所在的岗位【%1】没有【%2】的权限，没有写入任何内容！").arg(heldPostName(post), menuItem);
 }
+
+} // namespace
 
 std::optional<ContractFacts> readContract(const QString &number)
 {

@@ -146,10 +146,6 @@ private:
 // through which those windows are reached.
 inline PostRight contractsMenuRight() { return PostRight::menuItem(contractsMenuItem()); }
 
-// The refusals of a post without the right, as the writes throw them.
-QString noHandlerRightText(const QString &contractNumber);
-QString noMenuRightText(const QString &menuItem);
-
 class ContractWrite {
 public:
     explicit ContractWrite(const QString &contractNumber, const PostRight &right = PostRight::handler());

@@ -251,7 +251,7 @@ ReceiptStart startCustomReceipt(std::optional<ContractWrite> &write, const Custo
     if (r.contractNumber.isEmpty()) {
         s.contract.department = r.department;
     } else {
-        write.emplace(r.contractNumber);
+        write.emplace(r.contractNumber, contractsMenuRight()); // the receipt desk's right, as without a contract
         s.contract = receivingContract(r.contractNumber);
     }
     s.total = s.lineSum = read.total;

@@ -50,7 +50,7 @@ void lockPaperInvoiceContract(std::optional<ContractWrite> &contract, const QStr
 {
     if (contractNumber.isEmpty())
         return;
-    contract.emplace(contractNumber);
+    contract.emplace(contractNumber, contractsMenuRight()); // the receipt desk's right, as without a contract
     if (!readContract(contractNumber))
         throw Refused(QStringLiteral("合同【%1】已不存在，开票记录没有保存！").arg(contractNumber));
 }
@@ -234,7 +234,7 @@ PaperInvoiceVoid voidIssue(const QString &requestSerial, const QString &voidedBy
                                          {seen.batchNo, seen.invoiceNumber})
                                   .toString();
         if (!named.isEmpty() && readContract(named))
-            contract.emplace(named);
+            contract.emplace(named, contractsMenuRight());
     }
     ContractWrite book = ContractWrite::onLock(bookLockName(seen.batchNo), contractsMenuRight());
     const RequestRow request = readRequestRow(requestSerial);

@@ -11,6 +11,7 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
+#include "ledger/signedinpost.h"
 #include "ledger/stampduty.h"
 #include "platform/programfolder.h"
 #include "platform/prompt.h"
@@ -53,6 +54,12 @@ int main(int argc, char **argv)
     // The post holds the 合同管理 right: every department and every contract type.
     db::execute(QStringLiteral("INSERT INTO 专项审核权限表 (类型, 部门代号, 岗位代号) VALUES (?, ?, ?)"),
                 {QStringLiteral("合同管理"), QStringLiteral("B001"), QStringLiteral("P1")});
+    // And the menu item of the stamp-duty report, whose declaration asks for it; the ledger's
+    // commands run as this post.
+    db::execute(QStringLiteral("INSERT INTO 岗位权限设置 (组代号, 岗位代号, 授权) VALUES (?, ?, 1)"), {QStringLiteral("G1"), QStringLiteral("P1")});
+    db::execute(QStringLiteral("INSERT INTO GroupPrivilege (GroupID, FormName, Popedom) VALUES (?, ?, 1)"),
+                {QStringLiteral("G1"), ledger::stampDutyMenuItem()});
+    ledger::holdSignedInPost({QStringLiteral("B001"), QStringLiteral("P1")});
     const QDate from(2020, 1, 1);
     const QDate to(2030, 12, 31);
 
@@ -165,7 +172,11 @@ int main(int argc, char **argv)
         QElapsedTimer d;
         d.start();
         const auto declared = ledger::declareStampDuty(ids, QDate::currentDate());
-        const int marked = declared ? declared->declared : 0;
+        if (!declared) {
+            std::fprintf(stderr, "declaration refused: %s\n", qPrintable(declared.message()));
+            return 1;
+        }
+        const int marked = declared->declared;
         std::printf("declaration of %d contracts: %d marked, %d statements, %.1f ms\n", int(ids.size()), marked,
                     counter.count(), d.nsecsElapsed() / 1e6);
     }

@@ -10,7 +10,6 @@
 #include "ledger/bills.h"
 #include "ledger/claims.h"
 #include "ledger/contractlife.h"
-#include "ledger/contractlinks.h"
 #include "ledger/contractrecord.h"
 #include "ledger/einvoice.h"
 #include "ledger/numbers.h"
@@ -215,6 +214,7 @@ std::map<QString, Command> contractCommands()
     const QDate day(2026, 12, 15);
     return {
         {"提交 (OA approval file)", on([](const QString &c) { return outcome(ledger::submitForApproval(c, {}, QDateTime(), {})); })},
+        {"提交 (on its route)", on([](const QString &c) { return outcome(ledger::submitOnRoute(c, {}, {}, QDateTime(), {})); })},
         {"提交 (approved at once)", on([day](const QString &c) { return outcome(ledger::approveWithoutRoute(c, day)); })},
         {"签订", on([day](const QString &c) { return outcome(ledger::signContract(c, QStringLiteral("审批通过"), day, QStringLiteral("王"), QStringLiteral("张"))); })},
         {"合同生效", on([day](const QString &c) {
@@ -373,6 +373,7 @@ private slots:
         QTest::addColumn<QString>("allowedDept");
         QTest::addColumn<QString>("allowedPost");
         addRow("提交 (OA approval file)", QStringLiteral("WX-00000204"), kOffice, kAdministrator);
+        addRow("提交 (on its route)", QStringLiteral("WX-00000001"), kEngineer, kFinance);
         addRow("提交 (approved at once)", QStringLiteral("FW-00000202"), kOffice, kAdministrator);
         addRow("提交 (approved at once)", QStringLiteral("CG-00000201"), kEngineer, kFinance);
         addRow("提交 (approved at once)", QStringLiteral("TC-00000203"), kEngineer, kOffice);

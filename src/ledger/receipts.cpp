@@ -343,6 +343,21 @@ void AddClosedContractReceipt(const ContractFacts &contract, const QString &book
     }
     if (compareAmounts(sum, billTotal) != 0)
         throw Refused(QStringLiteral("所选收款计划的本次收款合计与开票金额不符，请核对！"));
+    // What the lines that count still take, those below zero (of a supplement that lowers the
+    // contract) lowering it: a receipt that leaves such a line out takes no more than that. Only
+    // where such lines are shown: a line above zero taken beyond its amount (an older program's
+    // rows) lowers nothing.
+    if (std::any_of(shown.begin(), shown.end(), [](const auto &l) { return belowZero(l.second.planned); })) {
+        const QStringList counting = planContracts(contract.planOwner());
+        DecimalText left;
+        for (const auto &[id, l] : shown) {
+            const DecimalText open = common::add(l.planned, negated(l.received));
+            if (counting.contains(l.contractNumber) && (belowZero(l.planned) ? belowZero(open) : !belowZero(open)))
+                left = common::add(left, open);
+        }
+        if (compareAmounts(sum, left) > 0)
+            throw Refused(QStringLiteral("收款金额超出合同收款余额【%1】，请检查！").arg(money(left.rounded(2))));
+    }
     for (const auto &[id, amount] : perLine) {
         const ReceiptPlanLine &l = shown.at(id);
         const DecimalText left = common::add(common::add(l.planned, negated(l.received)), negated(amount));

@@ -269,7 +269,7 @@ struct LineState {
     qint64 recorded = 0; // its valid records summed
     qint64 bad = 0;      // valid records on the wrong side of zero (linesOf)
     qint64 records = 0;  // records of any kind on it
-    bool lowering = false; // below zero, of a supplement that lowers its main contract
+    bool lowering = false; // below zero, of a supplement (one that lowers its main contract)
     // How far its valid records go beyond the line: above its amount, or for a line below zero,
     // below its amount or above zero.
     qint64 overpaid() const
@@ -315,8 +315,9 @@ QString covered(const QString &column, qsizetype locked)
 // The plan lines of a kind that `where` picks (a condition on L), in cents: whether it counts in its
 // contract's plan, its amount, what its valid records hold, how many of them are on the wrong side
 // of zero and how many records of any kind stand on it. A record is on the wrong side when it is 0
-// or less, or blank; on a line below zero of a supplement that lowers its main contract, when it is
-// 0 or more, or blank (what is booked there lowers the payment or receipt). Each sum reads the
+// or less, or blank; on a line below zero of a supplement (one that lowers its main contract, or
+// such a line an older program wrote), when it is 0 or more, or blank (what is booked there lowers
+// the payment or receipt). Each sum reads the
 // records' index by line alone; the count seeks them in it rather than reading every valid record
 // again.
 QString linesOf(bool payment, const QString &where)
@@ -333,7 +334,7 @@ QString linesOf(bool payment, const QString &where)
                           " FROM 合同%1计划表 L WHERE %4")
         .arg(k, payment ? QStringLiteral("0") : QStringLiteral("1"), payment ? QStringLiteral("L.作废") : QStringLiteral("0"), where,
              QStringLiteral("L.%1金额 < 0 AND EXISTS (SELECT 1 FROM 合同信息 S WHERE S.合同编号 = L.合同编号"
-                            " AND S.补充 = 1 AND S.合同金额 < 0)")
+                            " AND S.补充 = 1)")
                  .arg(k));
 }
 
@@ -702,8 +703,8 @@ void ContractWrite::checkInvariants() const
     }
     const auto coveredContract = [&](const QString &number) { return now.contracts.count(number) > 0 || m_locked.contains(number); };
 
-    // Each line: no valid record of 0 or less (of 0 or more on a line below zero of a supplement
-    // that lowers its main contract), its valid records within its amount; a line already out of
+    // Each line: no valid record of 0 or less (of 0 or more on a line below zero of a supplement),
+    // its valid records within its amount; a line already out of
     // them passes while the write takes it no further.
     for (const auto &[key, l] : now.lines) {
         if (!coveredContract(l.contract))

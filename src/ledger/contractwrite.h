@@ -102,9 +102,9 @@ common::DecimalText closedPlanBreach(bool open, const common::DecimalText &plann
 // those contracts only), and throws Refused (Kind::Broken, naming the rule and the contract)
 // instead of committing when one does not; the write then rolls back as a whole:
 //  - on every payment and receipt plan line, the valid records add up to no more than the line's
-//    amount, and no valid record is 0 or less; on a line below zero of a supplement that lowers its
-//    main contract, they add up to no less than the line's amount and no more than zero, and no
-//    valid record is 0 or more;
+//    amount, and no valid record is 0 or less; on a line below zero of a supplement (one that lowers
+//    its main contract), they add up to no less than the line's amount and no more than zero, and
+//    no valid record is 0 or more;
 //  - a closed contract's payment lines (not voided) and its receipt lines each add up to no more
 //    than its amount (closedPlanBreach, PlanTotal::Within);
 //  - records were added (money moved) on a contract's lines only while its state allows paying or

@@ -142,6 +142,39 @@ private slots:
         QCOMPARE(g.TextMatrix(1, 5), QStringLiteral("0.00"));
     }
 
+    // A merged supplement in force that lowers the contract by 500 (its line -500, due first): the
+    // receipt's 分摊 of 6500 picks its line with its balance, so that the contract's first line
+    // takes 7000; each line keeps its own record and both balances come to zero.
+    void aLineBelowZeroLowersTheReceipt()
+    {
+        TestDb db(true);
+        platform::PromptRecorder prompts;
+        contract(QStringLiteral("GG-S1"), false, QStringLiteral("GG-00000107"), true);
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同金额 = -500 WHERE 合同编号 = 'GG-S1'"));
+        const int line = plan(QStringLiteral("GG-S1"), QStringLiteral("2020-01-01"), -500);
+        auto w = openFor(QStringLiteral("GG-00000107"));
+        grid::FlexGrid &g = *w->MSFlexGrid1;
+        QCOMPARE(g.RowData(1), line);
+        QCOMPARE(g.TextMatrix(1, 5), QStringLiteral("-500.00"));
+        w->Text3[2]->setText(QStringLiteral("6500"));
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QVERIFY(w->isTicked(1) && w->isTicked(2) && !w->isTicked(3));
+        QCOMPARE(g.TextMatrix(1, 6), QStringLiteral("-500.00"));
+        QCOMPARE(g.TextMatrix(2, 6), QStringLiteral("7000.00"));
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
+        QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join('|')));
+        prepareInvoice(*w, QStringLiteral("101"));
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QVERIFY2(prompts.contains(QStringLiteral("合同不打印票据收款处理成功！")), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT SUM(收款金额) FROM 合同收款记录 WHERE 合同收款计划ID = ? AND 作废 = 0"), {line}).toDouble(),
+                 -500.0);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 金额 FROM 票据 WHERE 合同编号 = 'GG-00000107' AND 票据编号 = '0000101'")).toDouble(),
+                 6500.0);
+        QCOMPARE(g.TextMatrix(1, 5), QStringLiteral("0.00"));
+        QCOMPARE(g.TextMatrix(2, 5), QStringLiteral("0.00"));
+    }
+
     // 收款记录 lists the valid receipts only, whatever made the others invalid: the demo's receipt
     // of 500 voided on GG-00000102 (its bill voided, as a void in the program leaves it), a record
     // marked void as older data may hold one, and a bill voided now through the bill query.

@@ -317,9 +317,8 @@ QString covered(const QString &column, qsizetype locked)
 // of zero and how many records of any kind stand on it. A record is on the wrong side when it is 0
 // or less, or blank; on a line below zero of a supplement (one that lowers its main contract, or
 // such a line an older program wrote), when it is 0 or more, or blank (what is booked there lowers
-// the payment or receipt). Each sum reads the
-// records' index by line alone; the count seeks them in it rather than reading every valid record
-// again.
+// the payment or receipt). Each sum reads the records' index by line alone; the count seeks them
+// in it rather than reading every valid record again.
 QString linesOf(bool payment, const QString &where)
 {
     const QString k = payment ? QStringLiteral("付款") : QStringLiteral("收款");
@@ -704,8 +703,8 @@ void ContractWrite::checkInvariants() const
     const auto coveredContract = [&](const QString &number) { return now.contracts.count(number) > 0 || m_locked.contains(number); };
 
     // Each line: no valid record of 0 or less (of 0 or more on a line below zero of a supplement),
-    // its valid records within its amount; a line already out of
-    // them passes while the write takes it no further.
+    // its valid records within its amount; a line already out of them passes while the write takes
+    // it no further.
     for (const auto &[key, l] : now.lines) {
         if (!coveredContract(l.contract))
             continue;

@@ -54,7 +54,7 @@ std::optional<ContractFacts> readContract(const QString &number)
 
 QString mergedInForce(const QString &alias)
 {
-    return QStringLiteral("%1.补充 = 1 AND %1.收付款计划合并 = 1 AND %1.合同状态 IN ('履行中', '已中止', '中止', '履行完成')")
+    return QStringLiteral("%1.补充 = 1 AND %1.收付款计划合并 = 1 AND RTRIM(%1.合同状态) IN ('履行中', '已中止', '中止', '履行完成')")
         .arg(alias);
 }
 

@@ -74,7 +74,10 @@ QString ContractRecordForm::fullStampDutyRate() const
 void ContractRecordForm::computeStampDuty()
 {
     using namespace common;
-    const DecimalText duty = scaled(multiply(readLeadingNumber(fullStampDutyRate()), readLeadingNumber(Text1.text(20))), -2);
+    // A price below zero (a supplement that lowers its contract) owes no duty: never below zero.
+    DecimalText duty = scaled(multiply(readLeadingNumber(fullStampDutyRate()), readLeadingNumber(Text1.text(20))), -2);
+    if (duty.negative)
+        duty = DecimalText{};
     Text1.setText(19, formatNumber(duty, QStringLiteral("0.00")));
 }
 

@@ -103,7 +103,8 @@ bool ContractRecordForm::stampDutyChecked(bool closed)
             Text1[20]->setFocus();
             return false;
         }
-        if (readLeadingNumber(Text1.text(19)).isZero()) {
+        // A price below zero lowers the contract: it owes no duty.
+        if (readLeadingNumber(Text1.text(19)).isZero() && !readLeadingNumber(Text1.text(20)).negative) {
             Prompt::show(QStringLiteral("印花税金额不能为零！"), kSystemTitle, PromptIcon::Information);
             Text1[20]->setFocus();
             return false;

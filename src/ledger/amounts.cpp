@@ -43,6 +43,8 @@ QString readMoney(const QString &text, const QString &what, common::DecimalText 
         return QStringLiteral("%1【%2】必须大于零，请检查！").arg(what, text);
     if (sign == AmountSign::NotNegative && n->negative)
         return QStringLiteral("%1【%2】不能小于零，请检查！").arg(what, text);
+    if (sign == AmountSign::Negative && (!n->negative || n->isZero()))
+        return QStringLiteral("%1【%2】必须小于零，请检查！").arg(what, text);
     out = *n;
     return {};
 }

@@ -21,12 +21,14 @@ QString money(const common::DecimalText &n);                                    
 std::optional<common::DecimalText> moneyOf(QStringView text);
 
 // What an amount must be once rounded. Any: a change of an amount, which may lower it (a
-// supplement's 合同金额).
-enum class AmountSign { Positive, NotNegative, Any };
+// supplement's 合同金额). Negative: a plan line of a supplement that lowers its main contract and
+// what is booked on it.
+enum class AmountSign { Positive, NotNegative, Any, Negative };
 
 // Reads `text` as moneyOf does into `out`. Empty when it is a number of the required sign; else the
 // refusal, naming `what` ("第2行的付款金额", "收款计划【2026-01-31】的本次收款金额"):
-// "<what>【<text>】不是有效的金额，请检查！", "…必须大于零，请检查！" or "…不能小于零，请检查！".
+// "<what>【<text>】不是有效的金额，请检查！", "…必须大于零，请检查！", "…不能小于零，请检查！" or
+// "…必须小于零，请检查！".
 QString readMoney(const QString &text, const QString &what, common::DecimalText &out,
                   AmountSign sign = AmountSign::Positive);
 

@@ -95,7 +95,7 @@ struct ClaimEntry {
 QString checkPickedLines(const ClaimInput &in, const DecimalText &amount, const ContractFacts &contract,
                          std::vector<ClaimEntry> &entries)
 {
-    const QStringList contracts = planContracts(contract.planOwner());
+    const QStringList contracts = planContracts(contract.planOwner(), Merged::Any);
     QList<int> ids;
     for (const PickedLine &l : in.lines)
         if (!ids.contains(l.planId))
@@ -126,7 +126,11 @@ QString checkPickedLines(const ClaimInput &in, const DecimalText &amount, const 
             return QStringLiteral("付款计划已被删除或作废，请重新打开付款窗口！");
         const QString name = QStringLiteral("付款计划【%1】").arg(line->second.date);
         DecimalText entry;
-        if (const QString bad = readMoney(l.amountText, name + QStringLiteral("的本次付款金额"), entry); !bad.isEmpty())
+        // A line below zero (of a supplement that lowers its main contract) takes an entry below
+        // zero, which lowers what the claim pays.
+        const AmountSign sign = line->second.amount.negative && !line->second.amount.isZero() ? AmountSign::Negative
+                                                                                              : AmountSign::Positive;
+        if (const QString bad = readMoney(l.amountText, name + QStringLiteral("的本次付款金额"), entry, sign); !bad.isEmpty())
             return bad;
         if (const QString refusal = owners.refusal(line->second.owner, name); !refusal.isEmpty())
             return refusal;
@@ -139,7 +143,8 @@ QString checkPickedLines(const ClaimInput &in, const DecimalText &amount, const 
     const std::map<int, DecimalText> paid = recordedOnLines(PlanKind::Payment, ids);
     for (const auto &[id, onLine] : perLine) {
         const DecimalText open = minus(stored.at(id).amount, cents(paid.at(id)));
-        if (compare(onLine, open) > 0)
+        const bool lowers = stored.at(id).amount.negative && !stored.at(id).amount.isZero();
+        if (lowers ? compare(onLine, open) < 0 : compare(onLine, open) > 0)
             return QStringLiteral("本次付款金额大于付款计划的余额【%1】，付款计划已有新的付款，请重新打开付款窗口！")
                 .arg(money(open));
     }

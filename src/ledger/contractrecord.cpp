@@ -157,8 +157,9 @@ void recordColumns(const RecordSave &r, const QVariant &amount, QStringList &col
         return;
     const common::DecimalText rate = common::readLeadingNumber(f.stampDutyRate);
     add(u"印花税率", rate.isZero() ? QVariant() : QVariant(rate.toString()));
+    // Stamp duty is never below zero: a supplement that lowers its contract owes none.
     const common::DecimalText duty = common::readLeadingNumber(f.stampDuty);
-    add(u"印花税额", duty.isZero() ? QVariant() : QVariant(common::formatNumber(duty, QStringLiteral("0.00"))));
+    add(u"印花税额", duty.isZero() || duty.negative ? QVariant() : QVariant(common::formatNumber(duty, QStringLiteral("0.00"))));
     const common::DecimalText price = common::readLeadingNumber(f.price);
     add(u"合同价", price.isZero() ? QVariant() : QVariant(common::formatNumber(price, QStringLiteral("0.00"))));
 }

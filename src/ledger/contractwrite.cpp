@@ -82,10 +82,18 @@ std::optional<ContractFacts> readContract(const QString &number)
     return c;
 }
 
-QStringList planContracts(const QString &owner)
+QString mergedInForce(const QString &alias)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 合同编号 FROM 合同信息 WHERE 合同编号 = ?"
-                                          " OR (主合同编号 = ? AND 补充 = 1 AND 收付款计划合并 = 1) ORDER BY ID"),
+    return QStringLiteral("%1.补充 = 1 AND %1.收付款计划合并 = 1 AND RTRIM(%1.合同状态) IN ('履行中', '已中止', '中止', '履行完成')")
+        .arg(alias);
+}
+
+QStringList planContracts(const QString &owner, Merged merged)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 合同编号 FROM 合同信息 C WHERE C.合同编号 = ?"
+                                          " OR (C.主合同编号 = ? AND %1) ORDER BY C.ID")
+                               .arg(merged == Merged::InForce ? mergedInForce(QStringLiteral("C"))
+                                                              : QStringLiteral("C.补充 = 1 AND C.收付款计划合并 = 1")),
                            {owner, owner});
     QStringList numbers;
     while (q.next())
@@ -289,9 +297,17 @@ struct LineState {
     bool counts = true;  // counts in its contract's plan (a payment line not voided, a receipt line)
     qint64 amount = 0;   // the line's amount
     qint64 recorded = 0; // its valid records summed
-    qint64 bad = 0;      // valid records of 0 or less
+    qint64 bad = 0;      // valid records on the wrong side of zero (linesOf)
     qint64 records = 0;  // records of any kind on it
-    qint64 overpaid() const { return std::max<qint64>(recorded - amount, 0); }
+    bool lowering = false; // below zero, of a supplement (one that lowers its main contract)
+    // How far its valid records go beyond the line: above its amount, or for a line below zero,
+    // below its amount or above zero.
+    qint64 overpaid() const
+    {
+        if (amount >= 0)
+            return std::max<qint64>(recorded - amount, 0);
+        return recorded < amount ? amount - recorded : std::max<qint64>(recorded, 0);
+    }
     bool operator==(const LineState &) const = default;
 };
 
@@ -329,19 +345,28 @@ QString covered(const QString &column, qsizetype locked)
 }
 
 // The plan lines of a kind that `where` picks (a condition on L), in cents: whether it counts in its
-// contract's plan, its amount, what its valid records hold, how many of them are 0 or less and how
-// many records of any kind stand on it. Each sum reads the records' index by line alone; the count
-// of those 0 or less (or blank) seeks them in it rather than reading every valid record again.
+// contract's plan, its amount, what its valid records hold, how many of them are on the wrong side
+// of zero and how many records of any kind stand on it. A record is on the wrong side when it is 0
+// or less, or blank; on a line below zero of a supplement (one that lowers its main contract, or
+// such a line an older program wrote), when it is 0 or more, or blank (what is booked there lowers
+// the payment or receipt). Each sum reads the records' index by line alone; the count seeks them
+// in it rather than reading every valid record again.
 QString linesOf(bool payment, const QString &where)
 {
     const QString k = payment ? QStringLiteral("付款") : QStringLiteral("收款");
     return QStringLiteral("SELECT %2, L.ID, L.合同编号, %3, ROUND(L.%1金额 * 100, 0),"
                           " (SELECT ROUND(SUM(R.%1金额) * 100, 0) FROM 合同%1记录 R WHERE R.合同%1计划ID = L.ID AND R.作废 = 0),"
-                          " (SELECT COUNT(*) FROM 合同%1记录 R WHERE R.合同%1计划ID = L.ID AND R.作废 = 0 AND R.%1金额 <= 0)"
+                          " CASE WHEN %5"
+                          " THEN (SELECT COUNT(*) FROM 合同%1记录 R WHERE R.合同%1计划ID = L.ID AND R.作废 = 0 AND R.%1金额 >= 0)"
+                          " ELSE (SELECT COUNT(*) FROM 合同%1记录 R WHERE R.合同%1计划ID = L.ID AND R.作废 = 0 AND R.%1金额 <= 0) END"
                           " + (SELECT COUNT(*) FROM 合同%1记录 R WHERE R.合同%1计划ID = L.ID AND R.作废 = 0 AND R.%1金额 IS NULL),"
-                          " (SELECT COUNT(*) FROM 合同%1记录 R WHERE R.合同%1计划ID = L.ID)"
+                          " (SELECT COUNT(*) FROM 合同%1记录 R WHERE R.合同%1计划ID = L.ID),"
+                          " CASE WHEN %5 THEN 1 ELSE 0 END"
                           " FROM 合同%1计划表 L WHERE %4")
-        .arg(k, payment ? QStringLiteral("0") : QStringLiteral("1"), payment ? QStringLiteral("L.作废") : QStringLiteral("0"), where);
+        .arg(k, payment ? QStringLiteral("0") : QStringLiteral("1"), payment ? QStringLiteral("L.作废") : QStringLiteral("0"), where,
+             QStringLiteral("L.%1金额 < 0 AND EXISTS (SELECT 1 FROM 合同信息 S WHERE S.合同编号 = L.合同编号"
+                            " AND S.补充 = 1)")
+                 .arg(k));
 }
 
 qint64 centsOf(const QVariant &v) { return v.isNull() ? 0 : qint64(std::llround(v.toDouble())); }
@@ -379,7 +404,19 @@ common::DecimalText closedPlanBreach(bool open, const common::DecimalText &plann
         gap.negative = false;
         return gap;
     }
-    if (planned.rounded(2).isZero() || over.negative || over.isZero())
+    if (planned.rounded(2).isZero())
+        return {};
+    if (amount.negative && !amount.isZero()) {
+        // A supplement that lowers its main contract: its lines below zero, down to its amount.
+        if (over.negative && !over.isZero()) {
+            common::DecimalText beyond = over;
+            beyond.negative = false;
+            return beyond;
+        }
+        const common::DecimalText above = planned.rounded(2);
+        return above.negative ? common::DecimalText{} : above;
+    }
+    if (over.negative || over.isZero())
         return {};
     return over;
 }
@@ -406,6 +443,7 @@ std::map<LineKey, LineState> readLines(const QString &sql, const QVariantList &p
         l.recorded = centsOf(q.value(5));
         l.bad = q.value(6).toLongLong();
         l.records = q.value(7).toLongLong();
+        l.lowering = q.value(8).toInt() != 0;
     }
     return lines;
 }
@@ -733,8 +771,9 @@ void ContractWrite::checkInvariants() const
     }
     const auto coveredContract = [&](const QString &number) { return now.contracts.count(number) > 0 || m_locked.contains(number); };
 
-    // Each line: no valid record of 0 or less, its valid records within its amount; a line already
-    // out of them passes while the write takes it no further.
+    // Each line: no valid record of 0 or less (of 0 or more on a line below zero of a supplement),
+    // its valid records within its amount; a line already out of them passes while the write takes
+    // it no further.
     for (const auto &[key, l] : now.lines) {
         if (!coveredContract(l.contract))
             continue;
@@ -742,7 +781,8 @@ void ContractWrite::checkInvariants() const
         const LineState *before = was == then.lines.end() ? nullptr : &was->second;
         const QString k = kindText(key.kind);
         if (l.bad > (before ? before->bad : 0))
-            throw broken(QStringLiteral("合同【%1】的%2有金额为零或负数的%3记录。").arg(l.contract, lineText(key), k));
+            throw broken(QStringLiteral("合同【%1】的%2有金额为零或%4数的%3记录。")
+                             .arg(l.contract, lineText(key), k, l.lowering ? QStringLiteral("正") : QStringLiteral("负")));
         if (l.overpaid() > (before ? before->overpaid() : 0))
             throw broken(QStringLiteral("合同【%1】的%2上有效%3记录合计%4，超过计划金额%5。")
                              .arg(l.contract, lineText(key), k, money(fromCents(l.recorded)), money(fromCents(l.amount))));

@@ -40,14 +40,27 @@ struct ContractFacts {
     // The contract whose plan lines a window of this contract shows: the main contract for a
     // supplement whose plans are merged into it, else the contract itself.
     QString planOwner() const;
+    // A supplement that lowers its main contract (合同金额 below zero): its plan lines are below
+    // zero and add up to its amount, and what is booked on them is below zero too.
+    bool lowersItsMain() const { return supplementary && amount.negative && !amount.isZero(); }
 };
 
 // The stored facts, or nothing when the contract does not exist.
 std::optional<ContractFacts> readContract(const QString &number);
 
 // The contracts whose plan lines are shown and counted together: the plan owner and every
-// supplement of it whose plans are merged. One statement.
-QStringList planContracts(const QString &owner);
+// supplement of it whose plans are merged and that has taken effect (mergedInForce). A command
+// that looks up the lines a window picked reads every merged supplement's (Merged::Any), so that a
+// line of one not in force is refused naming its state (LineOwners). One statement.
+enum class Merged { InForce, Any };
+QStringList planContracts(const QString &owner, Merged merged = Merged::InForce);
+
+// The SQL condition (no leading AND) that the contract row aliased `alias` is a supplement whose
+// plans are merged into its main contract's (主合同编号, which the caller compares) and that has
+// taken effect: in force, or suspended, terminated or fulfilled since, the money moved on it kept.
+// A draft, one in approval, refused, waiting to be signed or voided counts nowhere in its main
+// contract's windows, remainder or checks.
+QString mergedInForce(const QString &alias);
 
 // The two kinds of plan line: 合同付款计划表 with 合同付款记录, 合同收款计划表 with 合同收款记录.
 enum class PlanKind { Payment, Receipt };
@@ -72,8 +85,9 @@ QString lineStillOpen(PlanKind kind, const QString &alias);
 // them add up to it exactly (PlanTotal::Exact); any other write may leave them short of it (a line
 // deleted from the plan dialog, the remainders written off at termination) but never above it
 // (PlanTotal::Within). An open contract's plan is not bound, nor, within, a contract without plan
-// lines (a supplement that lowers its main contract has a negative amount and no plan). Returns by
-// how much the plan misses the rule, rounded to cents: zero when it holds.
+// lines. A supplement that lowers its main contract has an amount and lines below zero: within, its
+// plan lies between its amount and zero. Returns by how much the plan misses the rule, rounded to
+// cents: zero when it holds.
 enum class PlanTotal { Exact, Within };
 common::DecimalText closedPlanBreach(bool open, const common::DecimalText &planned, const common::DecimalText &amount,
                                      PlanTotal rule);
@@ -89,7 +103,9 @@ common::DecimalText closedPlanBreach(bool open, const common::DecimalText &plann
 // those contracts only), and throws Refused (Kind::Broken, naming the rule and the contract)
 // instead of committing when one does not; the write then rolls back as a whole:
 //  - on every payment and receipt plan line, the valid records add up to no more than the line's
-//    amount, and no valid record is 0 or less;
+//    amount, and no valid record is 0 or less; on a line below zero of a supplement (one that lowers
+//    its main contract), they add up to no less than the line's amount and no more than zero, and
+//    no valid record is 0 or more;
 //  - a closed contract's payment lines (not voided) and its receipt lines each add up to no more
 //    than its amount (closedPlanBreach, PlanTotal::Within);
 //  - records were added (money moved) on a contract's lines only while its state allows paying or

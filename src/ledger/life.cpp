@@ -87,7 +87,11 @@ bool allows(const LifeState &ls, ContractAction action)
         return draft(ls, s);
     case ContractAction::ChangePlan:
         // Frozen while in approval, in signing and in force; once valid money stands on its lines
-        // the plan is the record of money moved, in every state.
+        // the plan is the record of money moved, in every state. The renewal made at termination
+        // waits in signing without a plan (it never went through the record form's drafting):
+        // its plan is built and changed there until money moves on it.
+        if (renewalToSign(ls, s))
+            return !ls.moneyRecorded;
         return !in(s, {u"审批中", u"签约中", u"履行中"}) && !ls.moneyRecorded;
     case ContractAction::Submit:
         return draft(ls, s) && !renewalToSign(ls, s);

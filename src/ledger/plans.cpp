@@ -142,14 +142,16 @@ Result<QList<PlanRow>> savePlan(const QString &contractNumber, const QList<PlanR
         const PlanTable &t = *plan.table;
         const ContractFacts &contract = *plan.facts;
 
-        // Every amount read once, rounded to cents, before any rule looks at it.
+        // Every amount read once, rounded to cents, before any rule looks at it. A supplement that
+        // lowers its main contract plans lines below zero; every other contract lines above zero.
+        const AmountSign lineSign = contract.lowersItsMain() ? AmountSign::Negative : AmountSign::Positive;
         QList<PlanRow> written = rows;
         std::vector<common::DecimalText> amounts;
         common::DecimalText total;
         for (int i = 0; i < written.size(); ++i) {
             PlanRow &r = written[i];
             common::DecimalText amount;
-            QString bad = readMoney(r.amount, QStringLiteral("第%1行的%2金额").arg(i + 1).arg(t.kind), amount);
+            QString bad = readMoney(r.amount, QStringLiteral("第%1行的%2金额").arg(i + 1).arg(t.kind), amount, lineSign);
             if (!bad.isEmpty())
                 throw Refused(bad);
             r.amount = money(amount);
@@ -160,7 +162,8 @@ Result<QList<PlanRow>> savePlan(const QString &contractNumber, const QList<PlanR
                 continue;
             }
             common::DecimalText balance;
-            bad = readMoney(r.balance, QStringLiteral("第%1行的余额").arg(i + 1), balance, AmountSign::NotNegative);
+            bad = readMoney(r.balance, QStringLiteral("第%1行的余额").arg(i + 1), balance,
+                            contract.lowersItsMain() ? AmountSign::Any : AmountSign::NotNegative);
             if (!bad.isEmpty())
                 throw Refused(bad);
             r.balance = money(balance);

@@ -72,7 +72,8 @@ QString referencedMessage(const PlanTable &t, const QString &date);
 // rows nor in loadedIds (another dialog added them since) are left as they are and count in the
 // closed contract's total. Gives the rows as stored (new IDs, amounts in cents, a payment row's
 // 余额). Refused: a contract gone, of a type without a category, or in a state that does not allow
-// ChangePlan; a row amount that is not above zero or a 余额 that is no amount (naming the row:
+// ChangePlan; a row amount that is not above zero (below zero for a supplement that lowers its
+// main contract, ContractFacts::lowersItsMain) or a 余额 that is no amount (naming the row:
 // "第2行的付款金额"); a closed contract whose plan, stored lines included, does not add up to its
 // amount (closedPlanBreach, PlanTotal::Exact); a line below what its valid records put on it; a
 // deleted line with records; a stored row gone meanwhile (Refusal::Kind::Changed: the dialog

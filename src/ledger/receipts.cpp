@@ -37,12 +37,15 @@ QVariant nowValue() { return db::DbConnection::dialect().bindValue(QDateTime::cu
 QVariant orNull(const QString &box, const QString &stored) { return box.isEmpty() ? nullText() : QVariant(stored); }
 constexpr int BatchRows = 40;
 
+bool belowZero(const DecimalText &d) { return d.negative && !d.isZero(); }
+
 const QString PlanChanged = QStringLiteral("收款计划已被修改，本次收款超出计划余额，请重新选择！");
 
-// The receipt plan lines of the contracts counted together with the owner.
-std::vector<ReceiptPlanLine> linesOfOwner(const QString &owner)
+// The receipt plan lines of the contracts counted together with the owner (with Merged::Any, of
+// every merged supplement: the lines a receipt may have picked).
+std::vector<ReceiptPlanLine> linesOfOwner(const QString &owner, Merged merged = Merged::InForce)
 {
-    const QStringList contracts = planContracts(owner);
+    const QStringList contracts = planContracts(owner, merged);
     QVariantList params;
     for (const QString &c : contracts)
         params << c;
@@ -313,7 +316,7 @@ void AddClosedContractReceipt(const ContractFacts &contract, const QString &book
         throw Refused(QStringLiteral("请选择收款计划！"));
     // The lines the contract's window shows, with what their valid records hold now.
     std::map<int, ReceiptPlanLine> shown;
-    for (const ReceiptPlanLine &l : linesOfOwner(contract.planOwner()))
+    for (const ReceiptPlanLine &l : linesOfOwner(contract.planOwner(), Merged::Any))
         shown.emplace(l.id, l);
     // Every share of this receipt, read and rounded to cents first, counted together per line; each
     // on a line of a contract that may receive.
@@ -327,7 +330,10 @@ void AddClosedContractReceipt(const ContractFacts &contract, const QString &book
             throw Refused(PlanChanged);
         const QString line = QStringLiteral("收款计划【%1】").arg(it->second.date);
         DecimalText amount;
-        if (const QString bad = readMoney(p.amountText, line + QStringLiteral("的本次收款金额"), amount); !bad.isEmpty())
+        // A line below zero (of a supplement that lowers its main contract) takes a share below
+        // zero, which lowers what the receipt takes.
+        const AmountSign sign = belowZero(it->second.planned) ? AmountSign::Negative : AmountSign::Positive;
+        if (const QString bad = readMoney(p.amountText, line + QStringLiteral("的本次收款金额"), amount, sign); !bad.isEmpty())
             throw Refused(bad);
         if (const QString refusal = owners.refusal(it->second.contractNumber, line); !refusal.isEmpty())
             throw Refused(refusal);
@@ -337,10 +343,25 @@ void AddClosedContractReceipt(const ContractFacts &contract, const QString &book
     }
     if (compareAmounts(sum, billTotal) != 0)
         throw Refused(QStringLiteral("所选收款计划的本次收款合计与开票金额不符，请核对！"));
+    // What the lines that count still take, those below zero (of a supplement that lowers the
+    // contract) lowering it: a receipt that leaves such a line out takes no more than that. Only
+    // where such lines are shown: a line above zero taken beyond its amount (an older program's
+    // rows) lowers nothing.
+    if (std::any_of(shown.begin(), shown.end(), [](const auto &l) { return belowZero(l.second.planned); })) {
+        const QStringList counting = planContracts(contract.planOwner());
+        DecimalText left;
+        for (const auto &[id, l] : shown) {
+            const DecimalText open = common::add(l.planned, negated(l.received));
+            if (counting.contains(l.contractNumber) && (belowZero(l.planned) ? belowZero(open) : !belowZero(open)))
+                left = common::add(left, open);
+        }
+        if (compareAmounts(sum, left) > 0)
+            throw Refused(QStringLiteral("收款金额超出合同收款余额【%1】，请检查！").arg(money(left.rounded(2))));
+    }
     for (const auto &[id, amount] : perLine) {
         const ReceiptPlanLine &l = shown.at(id);
         const DecimalText left = common::add(common::add(l.planned, negated(l.received)), negated(amount));
-        if (compareAmounts(left, DecimalText{}) < 0)
+        if (belowZero(l.planned) ? compareAmounts(left, DecimalText{}) > 0 : compareAmounts(left, DecimalText{}) < 0)
             throw Refused(PlanChanged);
     }
     write.noteBill(bookNumber, number);

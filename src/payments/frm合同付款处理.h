@@ -107,6 +107,9 @@ public:
     // What a row's plan line still has for this payment: the line's balance as loaded (all its
     // valid payments counted, whatever their subjects) less what the line's other ticked rows take.
     payments::DecimalText lineLeft(int row) const;
+    // Whether a row's plan line is below zero (of a supplement that lowers the contract): it is
+    // picked with an amount below zero, which lowers the payment.
+    bool lowersPayment(int row) const;
     bool 填写预算情况数据(int row);
     bool isPicked(int row) const;
 

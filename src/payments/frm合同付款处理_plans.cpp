@@ -181,21 +181,24 @@ bool frm合同付款处理::commitPlanAmount(int r, const QString &text)
         return false;
     const QString typed = text.trimmed();
     DecimalText value;
+    // A line below zero (of a supplement that lowers the contract) takes an amount below zero.
+    const bool lowering = lowersPayment(r);
     if (!typed.isEmpty()) {
         const std::optional<DecimalText> v = payments::readAmount(typed);
-        if (!v || v->negative) {
-            inform(QStringLiteral("输入的付款金额无效，请输入大于零的数字！"));
+        if (!v || (lowering ? !v->negative && !v->isZero() : v->negative)) {
+            inform(lowering ? QStringLiteral("输入的付款金额无效，该付款计划的金额小于零，请输入小于零的数字！")
+                            : QStringLiteral("输入的付款金额无效，请输入大于零的数字！"));
             return false;
         }
         value = *v;
-        if (ledger::compare(lineLeft(r), value) < 0) {
-            inform(QStringLiteral("输入的付款金额大于余额，请核对！"));
+        if (lowering ? ledger::compare(lineLeft(r), value) > 0 : ledger::compare(lineLeft(r), value) < 0) {
+            inform(lowering ? QStringLiteral("输入的付款金额小于余额，请核对！") : QStringLiteral("输入的付款金额大于余额，请核对！"));
             return false;
         }
     }
     g.setTextMatrix(r, 本次, typed.isEmpty() ? QString() : ledger::money(value));
     Command3->hide();
-    setPicked(r, ledger::compare(ledger::cents(value), {}) > 0);
+    setPicked(r, ledger::compare(ledger::cents(value), {}) != 0);
     sumPlanAmounts();
     return true;
 }
@@ -241,6 +244,19 @@ void frm合同付款处理::Command4_Click()
             setPicked(r, false);
             g.setTextMatrix(r, 本次, QStringLiteral("0.00"));
         }
+        // The due lines below zero first: each lowers the payment by its balance, so that the
+        // other lines take that much more.
+        const QDate today = QDate::currentDate();
+        for (int r = 1; r < g.Rows(); ++r) {
+            const DecimalText balance = lineLeft(r);
+            const QDate date = QDate::fromString(g.TextMatrix(r, 日期), QStringLiteral("yyyy-MM-dd"));
+            if (!lowersPayment(r) || ledger::compare(balance, {}) >= 0 || !date.isValid()
+                || date.year() * 100 + date.month() > today.year() * 100 + today.month())
+                continue;
+            g.setTextMatrix(r, 本次, ledger::money(balance));
+            left = ledger::minus(left, balance);
+            setPicked(r, true);
+        }
         for (int r = 1; r < g.Rows() && ledger::compare(left, {}) > 0; ++r) {
             const DecimalText balance = lineLeft(r);
             // Lines paid beyond their amount take nothing.
@@ -258,6 +274,8 @@ void frm合同付款处理::Command4_Click()
     }
     Command1->setEnabled(true);
 }
+
+bool frm合同付款处理::lowersPayment(int row) const { return ledger::compare(cell(*MSFlexGrid1, row, 计划金额), {}) < 0; }
 
 DecimalText frm合同付款处理::lineLeft(int row) const
 {

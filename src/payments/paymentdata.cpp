@@ -21,9 +21,12 @@ using db::dialect;
 bool flag(const QVariant &v) { return !v.isNull() && v.toInt() != 0; }
 
 // The contracts whose plan lines a contract shows: the plan key and the supplementary contracts
-// whose plans are merged into it.
-const QString planContracts = QStringLiteral(
-    "SELECT 合同编号 FROM 合同信息 WHERE 合同编号 = ? OR (主合同编号 = ? AND 补充 = 1 AND 收付款计划合并 = 1)");
+// whose plans are merged into it and that have taken effect (ledger::planContracts).
+QString planContracts()
+{
+    return QStringLiteral("SELECT C.合同编号 FROM 合同信息 C WHERE C.合同编号 = ? OR (C.主合同编号 = ? AND %1)")
+        .arg(ledger::mergedInForce(QStringLiteral("C")));
+}
 
 QString clean(const QString &s) { return s.trimmed().remove(QStringLiteral("\r\n")).trimmed(); }
 
@@ -77,7 +80,7 @@ PlanLoad loadPaymentPlans(const QString &contractNumber)
                        " GROUP BY 合同付款记录.合同付款计划ID, 合同付款记录.科目代号, 合同付款记录.税金科目) P"
                        " ON L.ID = P.合同付款计划ID"
                        " WHERE L.作废 = 0 AND L.合同编号 IN (%1) ORDER BY L.付款日期, L.ID")
-            .arg(planContracts),
+            .arg(planContracts()),
         {h.planKey, h.planKey, h.planKey, h.planKey});
     while (q.next()) {
         PlanLine l;
@@ -102,6 +105,10 @@ bool dueForPayment(const PlanLine &line, const QDate &today)
 {
     const bool due = line.date.isValid()
                      && line.date.year() * 100 + line.date.month() <= today.year() * 100 + today.month();
+    // A line below zero (of a supplement that lowers the contract) is proposed with what it still
+    // lowers: its balance below zero.
+    if (ledger::compare(line.amount, {}) < 0)
+        return due && ledger::compare(line.balance, {}) < 0;
     return due && ledger::compare(line.balance, {}) > 0;
 }
 

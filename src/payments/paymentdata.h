@@ -30,7 +30,7 @@ struct PlanHeader {
     bool openContract = false;
     QString planKey;      // 合同编号 whose plan the contract uses
     // What the contract may still be paid: the amounts of the contracts whose lines the grid shows
-    // (the plan key and its merged supplements) less their valid payments (ledger::contractRemainder).
+    // (the plan key and its merged supplements in force) less their valid payments (ledger::contractRemainder).
     DecimalText remainder;
 };
 
@@ -53,7 +53,8 @@ struct PlanLoad {
 // Six statements whatever the number of lines and payments (two, and four for the remainder).
 PlanLoad loadPaymentPlans(const QString &contractNumber);
 // Whether a line is ticked for this payment at load: due up to the month of `today` with a
-// positive balance (a line paid beyond its amount is not offered for payment).
+// positive balance (a line paid beyond its amount is not offered for payment); a line below zero
+// (of a supplement that lowers the contract) with a balance below zero, which lowers the payment.
 bool dueForPayment(const PlanLine &line, const QDate &today);
 
 // ---- window lists

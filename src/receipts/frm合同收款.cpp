@@ -333,13 +333,19 @@ bool frm合同收款::commitPlanAmount(int row, const QString &typed)
         inform(QStringLiteral("请输入有效的收款金额！"));
         return false;
     }
-    // On a closed contract no plan takes more than its open balance.
+    // On a closed contract no plan takes more than its open balance; a line whose balance is below
+    // zero takes a share below zero, down to that balance.
     if (closedContract()) {
         DecimalText rest = common::readLeadingNumber(g.TextMatrix(row, 5));
         DecimalText negated = amount;
         negated.negative = !negated.negative;
         const DecimalText left = common::add(rest, negated);
-        if (left.negative && !left.isZero()) {
+        const bool lowering = rest.negative && !rest.isZero();
+        if (lowering && (!amount.negative || amount.isZero())) {
+            inform(QStringLiteral("该收款计划的余额小于零，本次收款金额必须小于零，请重新输入！"));
+            return false;
+        }
+        if (lowering ? !left.negative && !left.isZero() : left.negative && !left.isZero()) {
             inform(QStringLiteral("本次收款金额超出计划余额，请重新输入金额！"));
             return false;
         }

@@ -19,18 +19,21 @@ QString planOwner(const QString &contractNumber)
 std::vector<PlanRow> loadReceiptPlans(const QString &contractNumber)
 {
     const QString owner = planOwner(contractNumber);
-    // The owner's plans and those of its supplements with merged plans.
+    // The owner's plans and those of its supplements with merged plans that have taken effect.
+    const QString merged = ledger::mergedInForce(QStringLiteral("合同信息"));
     const QString ofOwner = QStringLiteral(
         " FROM 合同收款计划表 LEFT JOIN 合同信息 ON 合同收款计划表.合同编号 = 合同信息.合同编号"
-        " %1 (合同收款计划表.合同编号 = ? OR (合同信息.主合同编号 = ? AND 合同信息.收付款计划合并 = 1))");
+        " %1 (合同收款计划表.合同编号 = ? OR (合同信息.主合同编号 = ? AND %2))");
     const QString sql =
         QStringLiteral("SELECT 合同收款计划表.ID, 合同收款计划表.收款日期, 合同收款计划表.收款金额, YS.已收金额")
         + ofOwner.arg(QStringLiteral("LEFT JOIN (SELECT 合同收款记录.合同收款计划ID, SUM(合同收款记录.收款金额) AS 已收金额"
                                      " FROM 合同收款记录 INNER JOIN 合同收款计划表 ON 合同收款计划表.ID = 合同收款记录.合同收款计划ID"
                                      " LEFT JOIN 合同信息 ON 合同收款计划表.合同编号 = 合同信息.合同编号"
                                      " WHERE 合同收款记录.作废 = 0 AND")
-                      + QStringLiteral(" (合同收款计划表.合同编号 = ? OR (合同信息.主合同编号 = ? AND 合同信息.收付款计划合并 = 1))"
-                                       " GROUP BY 合同收款记录.合同收款计划ID) YS ON 合同收款计划表.ID = YS.合同收款计划ID WHERE"))
+                      + QStringLiteral(" (合同收款计划表.合同编号 = ? OR (合同信息.主合同编号 = ? AND %1))"
+                                       " GROUP BY 合同收款记录.合同收款计划ID) YS ON 合同收款计划表.ID = YS.合同收款计划ID WHERE")
+                            .arg(merged),
+                      merged)
         + QStringLiteral(" ORDER BY 合同收款计划表.收款日期, 合同收款计划表.ID");
     QSqlQuery q = db::exec(sql, {owner, owner, owner, owner});
     std::vector<PlanRow> rows;
@@ -92,12 +95,25 @@ QString checkClosedReceipt(const std::vector<PlanAmount> &ticked, const DecimalT
         DecimalText amount;
         if (!ledger::readAmount(p.amountText, amount))
             return QStringLiteral("本次收款金额“%1”不是有效的金额，请重新输入！").arg(p.amountText);
+        const DecimalText balance = common::readLeadingNumber(p.balanceText);
+        if (compare(balance, DecimalText{}) < 0) {
+            // A line below zero (of a supplement that lowers the contract) takes a share below
+            // zero, down to its balance: it lowers the receipt.
+            if (compare(amount, DecimalText{}) >= 0)
+                return QStringLiteral("该收款计划的余额小于零，本次收款金额必须小于零，请重新输入！");
+            if (compare(amount, balance) < 0)
+                return QStringLiteral("本次收款金额超出计划余额，请重新输入金额！");
+            sum = common::add(sum, amount);
+            continue;
+        }
         if (compare(amount, DecimalText{}) <= 0)
             return QStringLiteral("本次收款金额必须大于零，请重新输入！");
-        if (compare(amount, common::readLeadingNumber(p.balanceText)) > 0)
+        if (compare(amount, balance) > 0)
             return QStringLiteral("本次收款金额超出计划余额，请重新输入金额！");
         sum = common::add(sum, amount);
     }
+    if (compare(sum, DecimalText{}) <= 0)
+        return QStringLiteral("收款金额必须大于零，请重新输入！");
     if (compare(sum, invoiceTotal) != 0)
         return QStringLiteral("所选收款计划的本次收款合计与开票金额不符，请核对！");
     return {};

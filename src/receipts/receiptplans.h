@@ -21,7 +21,7 @@ struct PlanRow {
 
 // The plans shown for a contract: those of its owner (the main contract when the contract is a
 // supplement with merged plans, else the contract itself) and of every supplement of the owner
-// whose plans are merged, by plan date. Received amounts sum the valid records of these plans
+// whose plans are merged and that has taken effect (ledger::mergedInForce), by plan date. Received amounts sum the valid records of these plans
 // only. Two statements whatever the number of plans and records.
 QString planOwner(const QString &contractNumber);
 std::vector<PlanRow> loadReceiptPlans(const QString &contractNumber);
@@ -45,8 +45,9 @@ struct PlanAmount {
     QString balanceText; // as shown
     QString amountText;  // 本次收款 as typed or apportioned
 };
-// For a closed contract: every ticked amount is a number above 0 and at most its balance, and
-// together they make the invoice total. The user's message, or empty when the receipt fits.
+// For a closed contract: every ticked amount is a number above 0 and at most its balance (on a
+// line whose balance is below zero, a number below 0 and at least its balance), and together they
+// make the invoice total, above 0. The user's message, or empty when the receipt fits.
 QString checkClosedReceipt(const std::vector<PlanAmount> &ticked, const common::DecimalText &invoiceTotal);
 
 } // namespace receipts

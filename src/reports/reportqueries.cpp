@@ -435,7 +435,8 @@ std::vector<StampDutyRow> QueryStampDuty(const StampDutyFilter &filter)
         " INNER JOIN 合同类型 ON 合同信息.合同类型 = 合同类型.合同类型编号"
         " WHERE 1 = 1");
     sql += inList(QStringLiteral("合同信息.对应部门"), filter.departments, params);
-    sql += QStringLiteral(" AND 合同信息.印花税额 IS NOT NULL AND 合同信息.合同状态 = ? AND 合同信息.开口合同 = 0");
+    // Only a duty above zero is owed (an older program stored a supplement's lowering as a duty below zero).
+    sql += QStringLiteral(" AND 合同信息.印花税额 > 0 AND 合同信息.合同状态 = ? AND 合同信息.开口合同 = 0");
     params << kInForce;
     if (filter.undeclared && !filter.declared)
         sql += QStringLiteral(" AND 合同信息.印花税申报日期 IS NULL");

@@ -7,6 +7,7 @@
 #include "app/windows.h"
 #include "listrows.h"
 #include "common/contractrights.h"
+#include "common/money.h"
 #include "common/receiptbooks.h"
 #include "contract/contract_record.h"
 #include "contract/effect_form.h"
@@ -19,9 +20,12 @@
 #include "grid/flexgrid.h"
 #include "ledger/amounts.h"
 #include "ledger/budget.h"
+#include "ledger/contractwrite.h"
 #include "ledger/receipts.h"
 #include "ledger/signedinpost.h"
+#include "payments/frm合同付款处理.h"
 #include "payments/paymentdata.h"
+#include "plans/frm合同收付款计划设置.h"
 #include "platform/dialogrunner.h"
 #include "platform/prompt.h"
 #include "receipts/chargeitems.h"
@@ -39,6 +43,8 @@
 #include "support/widgetinput.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QPlainTextEdit>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -48,6 +54,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <functional>
 
 using platform::PromptAnswer;
 using app_test::clickRow;
@@ -346,6 +353,71 @@ class DemoRoadTest : public QObject {
         return r ? QString() : r.message();
     }
 
+    // The termination dialog of the list on the contract, terminated today with 合同续签 ticked and
+    // 续签合同 pressed, answering yes: the renewal's number.
+    QString renewAtTermination(const QString &number)
+    {
+        frm合同管理 *w = listShowing(number);
+        const QDate today = QDate::currentDate();
+        if (!w->Command9->isEnabled())
+            return QStringLiteral("no termination offered");
+        {
+            platform::ScopedDialogHandler dialogs([&](QDialog &dialog) {
+                auto &d = static_cast<frm合同到期处理 &>(dialog);
+                d.show();
+                if (!QTest::qWaitForWindowExposed(&d))
+                    return int(QDialog::Rejected);
+                // The termination date typed into its box, section by section.
+                QTest::mouseClick(d.DTPicker1, Qt::LeftButton, {}, QPoint(6, d.DTPicker1->height() / 2));
+                QTest::keyClick(d.DTPicker1, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(d.DTPicker1, today.toString(Qt::ISODate));
+                QTest::keyClick(d.DTPicker1, Qt::Key_Tab);
+                testing_support::clickButton(d.Check2);
+                m_prompts->clear();
+                m_prompts->script({PromptAnswer::Yes});
+                QTest::mouseClick(d.Command3, Qt::LeftButton);
+                QTest::mouseClick(d.Command2, Qt::LeftButton);
+                return int(QDialog::Rejected);
+            });
+            QTest::mouseClick(w->Command9, Qt::LeftButton);
+        }
+        if (m_prompts->texts().isEmpty()
+            || m_prompts->texts().last() != QStringLiteral("续签合同已经生成，处于签订中状态，你可以从签订中合同中搜索出来"))
+            return m_prompts->texts().join(QLatin1Char('|'));
+        return TestDb::value(QStringLiteral("SELECT 合同编号 FROM 合同信息 WHERE 对应续约合同编号 = ?"), {number}).toString();
+    }
+
+    // The record form's plan button, then one plan line of the amount, due today, with its
+    // condition, saved: empty when the dialog offered its editing and said it saved, else what it said.
+    QString planOneLine(Frm合同信息 *form, const QString &amount, const QString &condition)
+    {
+        bool editable = false;
+        {
+            platform::ScopedDialogHandler dialogs([&](QDialog &dialog) {
+                auto &d = dynamic_cast<frm合同收付款计划设置 &>(dialog);
+                d.show();
+                if (!QTest::qWaitForWindowExposed(&d))
+                    return 0;
+                editable = d.Command1->isEnabled() && d.Command8->isEnabled();
+                if (!editable)
+                    return 0;
+                testing_support::retype(d.Text1, amount);
+                testing_support::typeInto(d.Text3, condition);
+                QTest::mouseClick(d.Command1, Qt::LeftButton);
+                m_prompts->clear();
+                QTest::mouseClick(d.Command8, Qt::LeftButton);
+                return 0;
+            });
+            QTest::mouseClick(form->Command7, Qt::LeftButton);
+        }
+        if (!editable)
+            return QStringLiteral("the plan dialog offered no editing");
+        const QStringList said = m_prompts->texts();
+        if (said.contains(QStringLiteral("付款计划保存成功！")) || said.contains(QStringLiteral("收款计划保存成功！")))
+            return {};
+        return said.join(QLatin1Char('|'));
+    }
+
 private slots:
     void init()
     {
@@ -446,32 +518,9 @@ private slots:
     {
         TestDb demo(true);
         signIn(kAdministrator);
-        frm合同管理 *w = listShowing(QStringLiteral("WX-00000070"));
-        QVERIFY(w->Command9->isEnabled());
         const QDate today = QDate::currentDate();
-        {
-            platform::ScopedDialogHandler dialogs([&](QDialog &dialog) {
-                auto &d = static_cast<frm合同到期处理 &>(dialog);
-                d.show();
-                if (!QTest::qWaitForWindowExposed(&d))
-                    return int(QDialog::Rejected);
-                // The termination date typed into its box, section by section.
-                QTest::mouseClick(d.DTPicker1, Qt::LeftButton, {}, QPoint(6, d.DTPicker1->height() / 2));
-                QTest::keyClick(d.DTPicker1, Qt::Key_A, Qt::ControlModifier);
-                QTest::keyClicks(d.DTPicker1, today.toString(Qt::ISODate));
-                QTest::keyClick(d.DTPicker1, Qt::Key_Tab);
-                testing_support::clickButton(d.Check2);
-                m_prompts->clear();
-                m_prompts->script({PromptAnswer::Yes});
-                QTest::mouseClick(d.Command3, Qt::LeftButton);
-                QTest::mouseClick(d.Command2, Qt::LeftButton);
-                return int(QDialog::Rejected);
-            });
-            QTest::mouseClick(w->Command9, Qt::LeftButton);
-        }
-        QCOMPARE(m_prompts->texts().last(), QStringLiteral("续签合同已经生成，处于签订中状态，你可以从签订中合同中搜索出来"));
-        const QString renewal =
-            TestDb::value(QStringLiteral("SELECT 合同编号 FROM 合同信息 WHERE 对应续约合同编号 = 'WX-00000070'")).toString();
+        const QString renewal = renewAtTermination(QStringLiteral("WX-00000070"));
+        frm合同管理 *w = frm合同管理::instance();
         QCOMPARE(renewal, today.toString(QStringLiteral("yyyy")) + QStringLiteral("-0000001"));
         QCOMPARE(stored(QStringLiteral("合同签订日期"), renewal).left(10), today.toString(Qt::ISODate));
 
@@ -522,6 +571,200 @@ private slots:
         QCOMPARE(stored(QStringLiteral("签约人"), renewal), QStringLiteral("张明"));
         QVERIFY(form->Label2->text().startsWith(QStringLiteral("履行中"))); // without an end date: "(已到期)" too
         QVERIFY(!form->Command18->isVisible() || !form->Command18->isEnabled());
+    }
+
+    // The renewal made at termination moves money: while it waits in 签约中 its plan is built in
+    // the plan dialog opened by the record form's plan button, then the form's 合同生效 puts it
+    // into force, and the list's money window books on the plan line: paid from 合同付款处理 (the
+    // repairs contract WX-00000070), received from 合同收款处理 (the advertising contract GG-00000107).
+    void renewalMadeAtTerminationMovesMoney_data()
+    {
+        QTest::addColumn<QString>("old");
+        QTest::addColumn<bool>("receipt");
+        QTest::newRow("payment") << "WX-00000070" << false;
+        QTest::newRow("receipt") << "GG-00000107" << true;
+    }
+    void renewalMadeAtTerminationMovesMoney()
+    {
+        QFETCH(QString, old);
+        QFETCH(bool, receipt);
+        TestDb demo(true);
+        signIn(kAdministrator);
+        const QString renewal = renewAtTermination(old);
+        QVERIFY2(renewal.contains(QLatin1Char('-')), qPrintable(renewal));
+        QCOMPARE(stored(QStringLiteral("合同状态"), renewal), QStringLiteral("签约中"));
+        const QString amount = ledger::money(common::decimalOf(stored(QStringLiteral("合同金额"), renewal)));
+        QCOMPARE(amount, ledger::money(common::decimalOf(stored(QStringLiteral("合同金额"), old))));
+        const QString table = receipt ? QStringLiteral("合同收款计划表") : QStringLiteral("合同付款计划表");
+        const auto lines = [&] {
+            return TestDb::value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 合同编号 = ?").arg(table), {renewal}).toInt();
+        };
+        QCOMPARE(lines(), 0);
+
+        // 修改/查看 of the list, then the plan button: one line of the whole amount, due today.
+        frm合同管理 *w = listShowing(renewal);
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QVERIFY(Frm合同信息::exists());
+        Frm合同信息 *form = Frm合同信息::instance();
+        QCOMPARE(form->Text1.text(1), renewal);
+        QVERIFY(form->Command7->isEnabled());
+        const QString planned = planOneLine(form, amount, QStringLiteral("续签后一次结清"));
+        QVERIFY2(planned.isEmpty(), qPrintable(planned));
+        QCOMPARE(lines(), 1);
+        QCOMPARE(stored(QStringLiteral("合同状态"), renewal), QStringLiteral("签约中"));
+
+        // 合同生效 in the same form, the signers typed.
+        QVERIFY(form->Command18->isEnabled());
+        for (const auto &[field, signer] : {std::pair{8, QStringLiteral("王经理")}, std::pair{9, QStringLiteral("张明")}})
+            testing_support::retype(form->Text1.edit(field), signer);
+        m_prompts->clear();
+        m_prompts->script({PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(form->Command18, Qt::LeftButton);
+        QCOMPARE(stored(QStringLiteral("合同状态"), renewal), QStringLiteral("履行中"));
+
+        // The money, from the list's window of the renewal, on its plan line.
+        const QString moved = receipt ? receive(kAdministrator, renewal) : pay(kAdministrator, renewal);
+        QVERIFY2(moved.isEmpty(), qPrintable(moved));
+        const QString recorded = receipt ? QStringLiteral("SELECT SUM(R.收款金额) FROM 合同收款记录 R INNER JOIN 合同收款计划表 L"
+                                                          " ON R.合同收款计划ID = L.ID WHERE R.作废 = 0 AND L.合同编号 = ?")
+                                         : QStringLiteral("SELECT SUM(R.付款金额) FROM 合同付款记录 R INNER JOIN 合同付款计划表 L"
+                                                          " ON R.合同付款计划ID = L.ID WHERE R.作废 = 0 AND L.合同编号 = ?");
+        QCOMPARE(ledger::money(common::decimalOf(TestDb::value(recorded, {renewal}))), amount);
+    }
+
+    // A supplement of -300 that lowers the cleaning contract FW-00000101, merged into its plan, walked
+    // by 1001 合同管理员: made in the record form's 续签/补充 panel, its line of -300 planned in the
+    // plan dialog, submitted, approved, signed and put into force; then the main contract paid to
+    // its end from 合同付款处理: 96000 less 300, with what the window shows, the records and 余额
+    // agreeing at every step. A supplement below zero that is not merged changes nothing there.
+    void aSupplementBelowZeroLowersItsMainContract_data()
+    {
+        QTest::addColumn<bool>("merged");
+        QTest::newRow("merged") << true;
+        QTest::newRow("not merged") << false;
+    }
+    void aSupplementBelowZeroLowersItsMainContract()
+    {
+        QFETCH(bool, merged);
+        TestDb demo(true);
+        signIn(kAdministrator);
+        const QString main = QStringLiteral("FW-00000101");
+        const auto remainder = [&] { return ledger::money(ledger::contractRemainder(ledger::PlanKind::Payment, main)); };
+        const QString paidSql = QStringLiteral("SELECT SUM(R.付款金额) FROM 合同付款记录 R INNER JOIN 合同付款计划表 L"
+                                               " ON R.合同付款计划ID = L.ID WHERE R.作废 = 0 AND L.合同编号 IN (?, ?)");
+        QCOMPARE(remainder(), QStringLiteral("64000.00"));
+
+        // 补充 in the record form of the main contract: the panel, -300, plans merged or not.
+        frm合同管理 *w = listShowing(main);
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QVERIFY(Frm合同信息::exists());
+        Frm合同信息 *form = Frm合同信息::instance();
+        QCOMPARE(form->Text1.text(1), main);
+        QVERIFY(form->Command31->isEnabled());
+        QTest::mouseClick(form->Command31, Qt::LeftButton);
+        const QString type = stored(QStringLiteral("合同类型"), main);
+        const QString typeName = TestDb::value(QStringLiteral("SELECT 合同类型 FROM 合同类型 WHERE 合同类型编号 = ?"), {type}).toString();
+        testing_support::retype(form->Text5[0], QStringLiteral("保洁服务减项补充协议"));
+        testing_support::retype(form->Text5[4], QStringLiteral("-300"));
+        testing_support::retype(form->Text5[5], type + QLatin1Char(' ') + typeName);
+        if (form->Check4->isChecked() != merged)
+            testing_support::clickButton(form->Check4);
+        m_prompts->clear();
+        m_prompts->script({PromptAnswer::Yes});
+        QTest::mouseClick(form->Command28, Qt::LeftButton);
+        const QString supplement = form->Text1.text(1);
+        QVERIFY2(supplement != main && !supplement.isEmpty(), qPrintable(m_prompts->texts().join('|')));
+        QCOMPARE(stored(QStringLiteral("合同金额"), supplement).toDouble(), -300.0);
+        QCOMPARE(stored(QStringLiteral("收付款计划合并"), supplement).toInt(), merged ? 1 : 0);
+        QCOMPARE(stored(QStringLiteral("合同状态"), supplement), QStringLiteral("未提交"));
+        QCOMPARE(remainder(), QStringLiteral("64000.00")); // a draft counts nowhere
+
+        // Its plan: one line of -300, due this month.
+        const QString planned = planOneLine(form, QStringLiteral("-300"), QStringLiteral("服务面积减少"));
+        QVERIFY2(planned.isEmpty(), qPrintable(planned));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 付款金额 FROM 合同付款计划表 WHERE 合同编号 = ?"), {supplement}), QStringLiteral("-300"));
+
+        // Submitted (its route approves at once), then signed and put into force.
+        const QString submitted = submit(kAdministrator, supplement);
+        QVERIFY2(submitted == QStringLiteral("审批通过"), qPrintable(submitted + QLatin1Char(' ') + m_prompts->texts().join('|')));
+        QCOMPARE(remainder(), QStringLiteral("64000.00"));
+        const QString signedState = sign(kAdministrator, supplement);
+        QVERIFY2(signedState == QStringLiteral("履行中"), qPrintable(signedState + QLatin1Char(' ') + m_prompts->texts().join('|')));
+        QCOMPARE(remainder(), merged ? QStringLiteral("63700.00") : QStringLiteral("64000.00"));
+        if (!merged)
+            return;
+
+        // 合同付款处理 of the list, the window as the list opens it: the due lines proposed, the
+        // supplement's -300 among them; paid in cash against an invoice of what is picked. The
+        // window closed, the next payment opens it again.
+        frm合同付款处理::registerOpener();
+        const auto payFromTheList = [&](const std::function<void(frm合同付款处理 &)> &pick) {
+            signIn(kAdministrator); // the windows closed: the list opened again
+            frm合同管理 *list = listShowing(main);
+            QString shownBefore, shownAfter, paid;
+            bool cash = false;
+            {
+                platform::ScopedDialogHandler handler([&](QDialog &dialog) {
+                    auto &p = dynamic_cast<frm合同付款处理 &>(dialog);
+                    p.show();
+                    if (!QTest::qWaitForWindowExposed(&p))
+                        return 0;
+                    shownBefore = p.Text3[4]->text();
+                    pick(p);
+                    const QString amount = p.Text1->text();
+                    cash = testing_support::chooseItem(p.Combo1, p.Combo1->findText(QStringLiteral("现金")));
+                    testing_support::retype(p.Text17, QStringLiteral("保洁服务费"));
+                    testing_support::retype(p.Text4, QStringLiteral("No.") + amount);
+                    testing_support::retype(p.Text12, amount);
+                    testing_support::retype(p.Text13, QStringLiteral("0"));
+                    testing_support::retype(p.Text19, QStringLiteral("0"));
+                    m_prompts->clear();
+                    m_prompts->script({PromptAnswer::Yes, PromptAnswer::Yes});
+                    const QString before = remainder();
+                    QTest::mouseClick(p.Command1, Qt::LeftButton);
+                    paid = ledger::money(ledger::minus(common::readLeadingNumber(before), common::readLeadingNumber(remainder())));
+                    shownAfter = p.Text3[4]->text(); // reloaded after the claim
+                    QTest::mouseClick(p.Command2, Qt::LeftButton);
+                    return 0;
+                });
+                m_prompts->clear();
+                if (list->Command7->text() == QStringLiteral("合同付款处理"))
+                    QTest::mouseClick(list->Command7, Qt::LeftButton);
+            }
+            // What the window showed before and after, and what the records took, or what stopped it.
+            if (!cash || !m_prompts->contains(QStringLiteral("合同付款提交审批成功！")) || shownAfter != remainder())
+                return std::pair{shownBefore, QStringLiteral("not paid: ") + shownAfter + QLatin1Char(' ') + m_prompts->texts().join('|')};
+            return std::pair{shownBefore, paid};
+        };
+        const QString onSupplement = QStringLiteral("SELECT R.付款金额 FROM 合同付款记录 R INNER JOIN 合同付款计划表 L"
+                                                    " ON R.合同付款计划ID = L.ID WHERE R.作废 = 0 AND L.合同编号 = ?");
+        // This month: the line of 2026-12-31 (32000) and the supplement's (-300), as proposed.
+        QString proposed;
+        auto [shown, paid] = payFromTheList([&](frm合同付款处理 &p) { proposed = p.Text1->text(); });
+        QCOMPARE(shown, QStringLiteral("63700.00"));
+        QCOMPARE(proposed, QStringLiteral("31700.00"));
+        QCOMPARE(paid, QStringLiteral("31700.00"));
+        QCOMPARE(TestDb::rows(onSupplement, {supplement}), QStringLiteral("-300"));
+        QCOMPARE(remainder(), QStringLiteral("32000.00"));
+        QCOMPARE(ledger::money(common::decimalOf(TestDb::value(paidSql, {main, supplement}))), QStringLiteral("63700.00"));
+
+        // The last line, of next year, ticked by the user.
+        std::tie(shown, paid) = payFromTheList([&](frm合同付款处理 &p) {
+            QCOMPARE(p.Text1->text(), QStringLiteral("0"));
+            int last = -1;
+            for (int r = 1; r < p.MSFlexGrid1->Rows(); ++r)
+                if (p.MSFlexGrid1->TextMatrix(r, frm合同付款处理::余额) == QStringLiteral("32000.00"))
+                    last = r;
+            QVERIFY(last > 0);
+            testing_support::clickCell(p.MSFlexGrid1, last, frm合同付款处理::选);
+            proposed = p.Text1->text();
+        });
+        QVERIFY2(shown == QStringLiteral("32000.00"), qPrintable(shown + QLatin1Char(' ') + paid));
+        QCOMPARE(proposed, QStringLiteral("32000.00"));
+        QCOMPARE(paid, QStringLiteral("32000.00"));
+        QCOMPARE(remainder(), QStringLiteral("0.00"));
+        QCOMPARE(TestDb::rows(onSupplement, {supplement}), QStringLiteral("-300"));
+        QCOMPARE(ledger::money(common::decimalOf(TestDb::value(paidSql, {main, supplement}))), QStringLiteral("95700.00"));
     }
 
     // The lists open as the README says: the finance head's on 财务部 with no contract, every

@@ -497,6 +497,18 @@ private slots:
         QCOMPARE(column(QStringLiteral("合同名称"), number).toString(), QStringLiteral("减项补充协议（改）"));
         QCOMPARE(column(QStringLiteral("合同金额"), number).toDouble(), -300.0);
 
+        // Its price below zero owes no stamp duty: 0.00 shown, none stored, the save not refused.
+        QVERIFY(column(QStringLiteral("印花税率"), number).toDouble() > 0);
+        testing_support::retype(form->Text1.edit(20), QStringLiteral("-500"));
+        QTest::keyClick(form->Text1.edit(20), Qt::Key_Tab);
+        QCOMPARE(form->Text1.text(19), QStringLiteral("0.00"));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
+        QCOMPARE(column(QStringLiteral("合同价"), number).toDouble(), -500.0);
+        QVERIFY(column(QStringLiteral("印花税额"), number).isNull());
+
         // The effectiveness form saves it too.
         Frm合同信息生效处理 *effect = f.openEffect(QStringLiteral("修改"), number);
         QVERIFY(effect->Command2->isEnabled());

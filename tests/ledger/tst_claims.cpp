@@ -211,6 +211,54 @@ private slots:
             QCOMPARE(TestDb::value("SELECT 金额 FROM 报销单明细").toDouble(), 1000.0);
     }
 
+    // A supplement that lowers its main contract (S1, -300, merged, in force; its line -300 beside
+    // M1's line of 1000): the main contract's claim picks the line below zero with its balance,
+    // which lowers what it pays; each line keeps its own record. The claim's total stays above
+    // zero, and the main contract is never paid more than 1000 - 300.
+    void aLineBelowZeroLowersTheClaim_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("onMain");
+        QTest::addColumn<QString>("onSupplement"); // empty: not picked
+        QTest::addColumn<QString>("refusal");
+        const QString line = QStringLiteral("付款计划【%1】").arg(LedgerFixture::thisMonth());
+        QTest::newRow("1000 less 300") << "700" << "1000" << "-300" << "";
+        QTest::newRow("part of each") << "300" << "400" << "-100" << "";
+        QTest::newRow("beyond the line below zero")
+            << "600" << "1000" << "-400" << "本次付款金额大于付款计划的余额【-300.00】，付款计划已有新的付款，请重新打开付款窗口！";
+        QTest::newRow("above zero on the line below zero") << "1100" << "1000" << "100" << line + "的本次付款金额【100】必须小于零，请检查！";
+        QTest::newRow("the main line alone, beyond the remainder")
+            << "1000" << "1000" << "" << "付款金额超出合同支付余额【700.00】，请检查！";
+        QTest::newRow("a total of zero") << "0" << "300" << "-300" << "付款金额【0】必须大于零，请检查！";
+    }
+    void aLineBelowZeroLowersTheClaim()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, onMain);
+        QFETCH(QString, onSupplement);
+        QFETCH(QString, refusal);
+        LedgerFixture f;
+        LedgerFixture::contract("M1", "1000");
+        LedgerFixture::supplement("S1", "M1", "-300");
+        const int a = LedgerFixture::paymentLine("M1", "1000");
+        const int b = LedgerFixture::paymentLine("S1", "-300");
+        std::vector<PickedLine> lines{{a, onMain}};
+        if (!onSupplement.isEmpty())
+            lines.push_back({b, onSupplement});
+        const QString before = LedgerFixture::footprint();
+        const ledger::Result<ledger::SavedClaim> r = ledger::SaveExpenseClaim(claim("M1", amount, lines));
+        if (!refusal.isEmpty()) {
+            QCOMPARE(r.message(), refusal);
+            QCOMPARE(LedgerFixture::footprint(), before);
+            return;
+        }
+        QVERIFY2(r.ok(), qPrintable(r.message()));
+        QCOMPARE(paidOn(a), ledger::money(common::readLeadingNumber(onMain)));
+        QCOMPARE(paidOn(b), ledger::money(common::readLeadingNumber(onSupplement)));
+        QCOMPARE(ledger::money(ledger::contractRemainder(ledger::PlanKind::Payment, "M1")),
+                 ledger::money(ledger::minus(common::readLeadingNumber(QStringLiteral("700")), common::readLeadingNumber(amount))));
+    }
+
     // Gross or net by the stored 是否含税 and the invoice tax by the invoice amount and the rate,
     // decided in the command from the typed texts whatever the window showed; the claim's detail
     // books the invoice less the tax the command computed. result: the refusal, or the detail's

@@ -138,6 +138,33 @@ private slots:
         row("a void record of 300 does not count", "C1", QStringList{"INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (:pay, 300, 1)"}, "");
         row("the line's last 200", "C1", QStringList{"INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (:pay, 200, 0)"}, "");
 
+        // A supplement that lowers its main contract (S1 made -300 with its line -300): records
+        // below zero on its line, down to the line's amount; so on a supplement's line below zero
+        // an older program wrote; a line below zero of a contract that is no supplement takes none.
+        const QStringList lowering{"UPDATE 合同信息 SET 合同金额 = -300 WHERE 合同编号 = 'S1'",
+                                   "UPDATE 合同付款计划表 SET 付款金额 = -300, 余额 = -300 WHERE ID = :supplement"};
+        row("a record below zero on the line below zero of a supplement that lowers its main", "M1",
+            lowering + QStringList{"INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (:supplement, -300, 0)"}, "");
+        row("records below the amount of a line below zero", "M1",
+            lowering + QStringList{"INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (:supplement, -400, 0)"},
+            "上有效付款记录合计-400.00，超过计划金额-300.00。");
+        row("a record of 0 on a line below zero", "M1",
+            lowering + QStringList{"INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (:supplement, 0, 0)"},
+            "有金额为零或正数的付款记录。");
+        row("a record above zero on a line below zero", "M1",
+            lowering + QStringList{"INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (:supplement, 100, 0)"},
+            "有金额为零或正数的付款记录。");
+        row("a record below zero on an older program's line below zero of a supplement above zero", "M1",
+            QStringList{"UPDATE 合同付款计划表 SET 付款金额 = -300, 余额 = -300 WHERE ID = :supplement",
+                        "INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (:supplement, -300, 0)"},
+            "");
+        // O1's line is not one a scope names: once.
+        QTest::newRow("a record below zero on a line below zero of a contract that is no supplement")
+            << "O1"
+            << QStringList{"UPDATE 合同付款计划表 SET 付款金额 = -300, 余额 = -300 WHERE 合同编号 = 'O1'",
+                           "INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) SELECT ID, -300, 0 FROM 合同付款计划表 WHERE 合同编号 = 'O1'"}
+            << "有金额为零或负数的付款记录。" << false;
+
         // A closed contract's plan within its amount.
         row("a closed contract's plan above its amount", "C1",
             QStringList{"INSERT INTO 合同付款计划表 (合同编号, 付款金额, 余额, 作废) VALUES ('C1', 200, 200, 0)"},

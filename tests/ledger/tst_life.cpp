@@ -25,8 +25,10 @@ private slots:
         QTest::addColumn<QString>("allowed");
         QTest::newRow("draft") << "未提交" << "" << "xxx.....xx.....";
         QTest::newRow("draft with money on its plan") << "未提交" << "m" << "x.x.....xx.....";
-        QTest::newRow("renewal made by the termination dialog") << "签约中" << "gr" << "x...x...xx.....";
-        QTest::newRow("the renewal without its signing date") << "签约中" << "r" << "x..xx...xx.....";
+        // Its plan is built while it waits (it never went through drafting), until money moves.
+        QTest::newRow("renewal made by the termination dialog") << "签约中" << "gr" << "xx..x...xx.....";
+        QTest::newRow("the renewal without its signing date") << "签约中" << "r" << "xx.xx...xx.....";
+        QTest::newRow("the renewal with money on its plan") << "签约中" << "grm" << "x...x...xx.....";
         QTest::newRow("in signing, never submitted, no renewal") << "签约中" << "" << "x.x.....xx.....";
         QTest::newRow("route running") << "审批中" << "s" << ".......x.......";
         QTest::newRow("rejected") << "审批未通过" << "s" << ".x.............";

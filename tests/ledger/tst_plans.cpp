@@ -224,6 +224,55 @@ private slots:
         }
     }
 
+    // A supplement that lowers its main contract (-500), merged or not, plans lines below zero that
+    // add up to its amount; a supplement above zero and an ordinary contract keep lines above zero.
+    void aSupplementBelowZeroPlansLinesBelowZero_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<bool>("supplement");
+        QTest::addColumn<bool>("merged");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("result"); // the stored amounts, or the refusal
+        for (bool merged : {true, false}) {
+            const QString m = merged ? "merged: " : "not merged: ";
+            QTest::newRow(qPrintable(m + "-200 and -300")) << "-500" << true << merged << QStringList{"-200", "-300"} << "-200/-300";
+            QTest::newRow(qPrintable(m + "-600 and 100"))
+                << "-500" << true << merged << QStringList{"-600", "100"} << "第2行的付款金额【100】必须小于零，请检查！";
+            QTest::newRow(qPrintable(m + "a line of 0"))
+                << "-500" << true << merged << QStringList{"-500", "0"} << "第2行的付款金额【0】必须小于零，请检查！";
+            QTest::newRow(qPrintable(m + "-400 short of -500"))
+                << "-500" << true << merged << QStringList{"-400"} << "付款计划表的合计金额不等于合同金额，请检查计划表！";
+        }
+        QTest::newRow("a supplement above zero") << "500" << true << true << QStringList{"-100", "600"}
+                                                 << "第1行的付款金额【-100】必须大于零，请检查！";
+        QTest::newRow("an ordinary contract") << "500" << false << false << QStringList{"-100", "600"}
+                                              << "第1行的付款金额【-100】必须大于零，请检查！";
+    }
+    void aSupplementBelowZeroPlansLinesBelowZero()
+    {
+        QFETCH(QString, amount);
+        QFETCH(bool, supplement);
+        QFETCH(bool, merged);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, result);
+        LedgerFixture f;
+        LedgerFixture::contract("M1", "1000");
+        LedgerFixture::contract("S1", amount,
+                                {{"合同状态", "未提交"}, {"补充", supplement ? 1 : 0}, {"主合同编号", supplement ? "M1" : ""},
+                                 {"收付款计划合并", merged ? 1 : 0}});
+        QList<PlanRow> rows;
+        for (const QString &l : lines)
+            rows << PlanRow{0, LedgerFixture::thisMonth(), l, QString(), "减项"};
+        const QString refusal = LedgerFixture::savePlan("S1", rows, {}, "1001");
+        if (result.endsWith(QStringLiteral("！"))) {
+            QCOMPARE(refusal, result);
+            QCOMPARE(TestDb::count("合同付款计划表"), 0);
+        } else {
+            QCOMPARE(refusal, QString());
+            QCOMPARE(TestDb::rows("SELECT 付款金额 FROM 合同付款计划表 ORDER BY ID").replace(' ', '/'), result);
+        }
+    }
+
     // Clear and delete of a line: a line with records stays; another contract's line is not
     // deleted through this contract.
     void clearAndDelete()

@@ -8,6 +8,7 @@
 
 #include "common/money.h"
 #include "db/query.h"
+#include "ledger/amounts.h"
 #include "ledger/bills.h"
 #include "ledger/receipts.h"
 
@@ -475,6 +476,58 @@ private slots:
             QCOMPARE(recordAmounts(), QStringLiteral("100.00"));
         else
             nothingWritten(path, 2);
+    }
+
+    // A supplement that lowers M (S1, -300, merged, in force, its line -300 beside M's line of
+    // 1000), on every path: a receipt of M picks S1's line with a share below zero, which lowers
+    // what M's line takes, each line keeping its own record; one that leaves S1's line out takes no
+    // more than 1000 less 300.
+    void aLineBelowZeroLowersTheReceipt_data()
+    {
+        QTest::addColumn<int>("path");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QStringList>("shares"); // on M's line, on S1's line ("": not picked)
+        QTest::addColumn<QString>("result");     // the records "M/S1", or the refusal
+        const char *paths[] = {"without printing", "all-electronic", "finishing"};
+        for (int path = 0; path < 3; ++path) {
+            QTest::addRow("%s: 1000 less 300", paths[path]) << path << "700.00" << QStringList{"1000.00", "-300.00"} << "1000.00/-300.00";
+            QTest::addRow("%s: M's line alone, within", paths[path]) << path << "700.00" << QStringList{"700.00", ""} << "700.00/";
+            QTest::addRow("%s: M's line alone, beyond", paths[path])
+                << path << "1000.00" << QStringList{"1000.00", ""} << "收款金额超出合同收款余额【700.00】，请检查！";
+            QTest::addRow("%s: beyond the line below zero", paths[path])
+                << path << "600.00" << QStringList{"1000.00", "-400.00"} << "收款计划已被修改，本次收款超出计划余额，请重新选择！";
+            QTest::addRow("%s: above zero on the line below zero", paths[path])
+                << path << "1100.00" << QStringList{"1000.00", "100.00"} << "收款计划【2025-04-01】的本次收款金额【100.00】必须小于零，请检查！";
+        }
+    }
+    void aLineBelowZeroLowersTheReceipt()
+    {
+        QFETCH(int, path);
+        QFETCH(QString, total);
+        QFETCH(QStringList, shares);
+        QFETCH(QString, result);
+        TestDb db;
+        contract(QStringLiteral("M"));
+        contract(QStringLiteral("S1"), false, QStringLiteral("履行中"), QStringLiteral("M"), true);
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同金额 = -300 WHERE 合同编号 = 'S1'"));
+        const int m = planLine(QStringLiteral("M"), QStringLiteral("1000"));
+        const int s1 = planLine(QStringLiteral("S1"), QStringLiteral("-300"), QStringLiteral("2025-04-01"));
+        book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
+        std::vector<ledger::PlanShare> plans{{m, shares[0]}};
+        if (!shares[1].isEmpty())
+            plans.push_back({s1, shares[1]});
+        const QString message = receive(path, QStringLiteral("M"), {total}, plans);
+        if (result.endsWith(QStringLiteral("！"))) {
+            QCOMPARE(message, result);
+            nothingWritten(path, 2);
+            return;
+        }
+        QVERIFY2(message.isEmpty(), qPrintable(message));
+        const auto on = [](int line) {
+            const QVariant v = TestDb::value(QStringLiteral("SELECT SUM(收款金额) FROM 合同收款记录 WHERE 作废 = 0 AND 合同收款计划ID = ?"), {line});
+            return v.isNull() ? QString() : ledger::money(common::decimalOf(v));
+        };
+        QCOMPARE(on(m) + QLatin1Char('/') + on(s1), result);
     }
 
     // Main contract M (1000) with a merged supplement S1 (500) and a supplement S2 of its own (300):

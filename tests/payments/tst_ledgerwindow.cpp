@@ -1,6 +1,8 @@
 // The payment window over the ledger: the refusals of the claim command reach the user, the
 // remainder is the ledger's, the invoice tax follows amount and rate.
+#include "common/money.h"
 #include "db/query.h"
+#include "ledger/amounts.h"
 #include "windowfixture.h"
 #include "support/testmain.h"
 
@@ -144,6 +146,58 @@ private slots:
         w->Text1->setText("1800");
         QTest::mouseClick(w->Command4, Qt::LeftButton);
         QVERIFY(!f.prompts.texts().contains(QStringLiteral("付款金额超出合同支付余额，请检查！")));
+    }
+
+    // A merged supplement counts in its main contract's window and claim only once it has taken
+    // effect: a supplement of 300 with a line of 300 due now, or one of -300 without lines, in each
+    // state. The window lists the lines of the contracts that count, its 余额 is their amounts less
+    // their payments as the rows hold them, and paying that whole 余额 is what the claim stores.
+    void aMergedSupplementCountsOnceInEffect_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<int>("amount");
+        QTest::addColumn<bool>("counts");
+        const char *notYet[] = {"未提交", "审批中", "审批未通过", "审批通过", "签约中", "签约完成", "已作废"};
+        for (int amount : {300, -300}) {
+            for (const char *state : notYet)
+                QTest::addRow("%d, %s", amount, state) << QString::fromUtf8(state) << amount << false;
+            QTest::addRow("%d, 履行中", amount) << QStringLiteral("履行中") << amount << true;
+        }
+    }
+    void aMergedSupplementCountsOnceInEffect()
+    {
+        QFETCH(QString, state);
+        QFETCH(int, amount);
+        QFETCH(bool, counts);
+        WindowFixture f;
+        PaymentFixture::contract("S1", amount, false, {{"补充", 1}, {"主合同编号", "C1"}, {"收付款计划合并", 1}});
+        db::execute("UPDATE 合同信息 SET 合同状态 = ? WHERE 合同编号 = 'S1'", {state});
+        if (amount > 0)
+            PaymentFixture::plan("S1", PaymentFixture::thisMonth(), amount);
+        const QString counted = counts ? "'C1', 'S1'" : "'C1'";
+        const double remainder =
+            TestDb::value(QStringLiteral("SELECT SUM(合同金额) FROM 合同信息 WHERE 合同编号 IN (%1)").arg(counted)).toDouble();
+        QCOMPARE(remainder, counts ? 1500.0 + amount : 1500.0);
+        frm合同付款处理 *w = f.open();
+        QCOMPARE(w->MSFlexGrid1->Rows() - 1,
+                 TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同付款计划表 WHERE 合同编号 IN (%1)").arg(counted)).toInt());
+        QCOMPARE(w->Text3[4]->text(), ledger::money(common::decimalOf(remainder)));
+        // One cent above 余额 is refused by the window; 余额 itself is paid, across the lines shown.
+        w->Text1->setText(QString::number(remainder + 0.01, 'f', 2));
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("付款金额超出合同支付余额，请检查！"));
+        w->Text1->setText(QString::number(remainder, 'f', 2));
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
+        f.fillClaim(w, QString::number(remainder, 'f', 2));
+        w->Text16->setText("222101");
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QVERIFY2(f.prompts.texts().last() == QStringLiteral("合同付款提交审批成功！"), qPrintable(f.prompts.texts().join(" | ")));
+        QCOMPARE(TestDb::value("SELECT SUM(付款金额) FROM 合同付款记录 WHERE 作废 = 0").toDouble(), remainder);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同付款记录 R INNER JOIN 合同付款计划表 L"
+                                              " ON R.合同付款计划ID = L.ID WHERE L.合同编号 = 'S1'"))
+                     .toInt(),
+                 counts && amount > 0 ? 1 : 0);
     }
 };
 

@@ -140,6 +140,29 @@ private slots:
             ticked.push_back({i + 1, i == 0 ? QStringLiteral("300.00") : QStringLiteral("5000.00"), amounts[i]});
         QCOMPARE(receipts::checkClosedReceipt(ticked, dec(total)).isEmpty(), passes);
     }
+
+    // A line whose balance is below zero (of a supplement that lowers the contract, -300) beside
+    // one of 1000: its share is below zero, down to its balance, and the receipt stays above zero.
+    void closedReceiptChecksALineBelowZero_data()
+    {
+        QTest::addColumn<QStringList>("amounts");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("its balance") << QStringList{"-300.00", "1000.00"} << "700.00" << "";
+        QTest::newRow("part of it") << QStringList{"-100", "500"} << "400" << "";
+        QTest::newRow("beyond its balance") << QStringList{"-400.00", "1000.00"} << "600.00" << "本次收款金额超出计划余额，请重新输入金额！";
+        QTest::newRow("above zero") << QStringList{"100.00", "600.00"} << "700.00"
+                                    << "该收款计划的余额小于零，本次收款金额必须小于零，请重新输入！";
+        QTest::newRow("a receipt of zero") << QStringList{"-300.00", "300.00"} << "0" << "收款金额必须大于零，请重新输入！";
+    }
+    void closedReceiptChecksALineBelowZero()
+    {
+        QFETCH(QStringList, amounts);
+        QFETCH(QString, total);
+        QFETCH(QString, refusal);
+        const std::vector<receipts::PlanAmount> ticked{{1, QStringLiteral("-300.00"), amounts[0]}, {2, QStringLiteral("1000.00"), amounts[1]}};
+        QCOMPARE(receipts::checkClosedReceipt(ticked, dec(total)), refusal);
+    }
 };
 
 class ChargeItemsTest : public QObject {

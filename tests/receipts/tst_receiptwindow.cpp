@@ -102,6 +102,79 @@ private slots:
         QCOMPARE(w->MSFlexGrid3->TextMatrix(3, 4), QStringLiteral("0000101"));
     }
 
+    // A merged supplement's line is listed in its main contract's window, and takes its share of a
+    // receipt, only once the supplement has taken effect. Its line of 500 falls due before the main
+    // contract's lines; 7500 is apportioned over the lines listed.
+    void aMergedSupplementCountsOnceInEffect_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("counts");
+        for (const char *state : {"未提交", "审批中", "审批未通过", "审批通过", "签约中", "签约完成", "已作废"})
+            QTest::newRow(state) << QString::fromUtf8(state) << false;
+        QTest::newRow("履行中") << QStringLiteral("履行中") << true;
+    }
+    void aMergedSupplementCountsOnceInEffect()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, counts);
+        TestDb db(true);
+        platform::PromptRecorder prompts;
+        contract(QStringLiteral("GG-S1"), false, QStringLiteral("GG-00000107"), true);
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = ?, 合同金额 = 500 WHERE 合同编号 = 'GG-S1'"), {state});
+        const int line = plan(QStringLiteral("GG-S1"), QStringLiteral("2020-01-01"), 500);
+        const QString counted = counts ? QStringLiteral("'GG-00000107', 'GG-S1'") : QStringLiteral("'GG-00000107'");
+        auto w = openFor(QStringLiteral("GG-00000107"));
+        grid::FlexGrid &g = *w->MSFlexGrid1;
+        QCOMPARE(g.Rows() - 1,
+                 TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同收款计划表 WHERE 合同编号 IN (%1)").arg(counted)).toInt());
+        QCOMPARE(g.RowData(1) == line, counts);
+        QCOMPARE(g.TextMatrix(1, 5), counts ? QStringLiteral("500.00") : QStringLiteral("7000.00"));
+        w->Text3[2]->setText(QStringLiteral("7500"));
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
+        prepareInvoice(*w, QStringLiteral("101"));
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QVERIFY2(prompts.contains(QStringLiteral("合同不打印票据收款处理成功！")), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COALESCE(SUM(收款金额), 0) FROM 合同收款记录 WHERE 合同收款计划ID = ? AND 作废 = 0"), {line})
+                     .toDouble(),
+                 counts ? 500.0 : 0.0);
+        QCOMPARE(g.TextMatrix(1, 5), QStringLiteral("0.00"));
+    }
+
+    // A merged supplement in force that lowers the contract by 500 (its line -500, due first): the
+    // receipt's 分摊 of 6500 picks its line with its balance, so that the contract's first line
+    // takes 7000; each line keeps its own record and both balances come to zero.
+    void aLineBelowZeroLowersTheReceipt()
+    {
+        TestDb db(true);
+        platform::PromptRecorder prompts;
+        contract(QStringLiteral("GG-S1"), false, QStringLiteral("GG-00000107"), true);
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同金额 = -500 WHERE 合同编号 = 'GG-S1'"));
+        const int line = plan(QStringLiteral("GG-S1"), QStringLiteral("2020-01-01"), -500);
+        auto w = openFor(QStringLiteral("GG-00000107"));
+        grid::FlexGrid &g = *w->MSFlexGrid1;
+        QCOMPARE(g.RowData(1), line);
+        QCOMPARE(g.TextMatrix(1, 5), QStringLiteral("-500.00"));
+        w->Text3[2]->setText(QStringLiteral("6500"));
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QVERIFY(w->isTicked(1) && w->isTicked(2) && !w->isTicked(3));
+        QCOMPARE(g.TextMatrix(1, 6), QStringLiteral("-500.00"));
+        QCOMPARE(g.TextMatrix(2, 6), QStringLiteral("7000.00"));
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
+        QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join('|')));
+        prepareInvoice(*w, QStringLiteral("101"));
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QVERIFY2(prompts.contains(QStringLiteral("合同不打印票据收款处理成功！")), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT SUM(收款金额) FROM 合同收款记录 WHERE 合同收款计划ID = ? AND 作废 = 0"), {line}).toDouble(),
+                 -500.0);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 金额 FROM 票据 WHERE 合同编号 = 'GG-00000107' AND 票据编号 = '0000101'")).toDouble(),
+                 6500.0);
+        QCOMPARE(g.TextMatrix(1, 5), QStringLiteral("0.00"));
+        QCOMPARE(g.TextMatrix(2, 5), QStringLiteral("0.00"));
+    }
+
     // 收款记录 lists the valid receipts only, whatever made the others invalid: the demo's receipt
     // of 500 voided on GG-00000102 (its bill voided, as a void in the program leaves it), a record
     // marked void as older data may hold one, and a bill voided now through the bill query.

@@ -292,6 +292,9 @@ private slots:
         contract("T3", "D01", "FK1", {{"印花税额", 1}, {"开口合同", QVariant()}});
         contract("T4", "D01", "FK1");
         contract("T5", "D02", "FK1", {{"印花税额", 1}});
+        // A supplement that lowers its contract owes no duty: one an older program stored below
+        // zero is neither listed nor subtracted.
+        contract("T6", "D01", "FK1", {{"印花税额", -0.25}, {"合同价", -500}, {"补充", 1}});
         reports::StampDutyFilter f;
         f.departments = {"D01"};
         QCOMPARE(int(reports::QueryStampDuty(f).size()), 1);

@@ -217,6 +217,9 @@ public:
     // state, approval, signing, money), for the life table; a form without a stored contract has an
     // empty state, which allows nothing.
     const ledger::LifeState &loadedLife() const { return m_loadedLife; }
+    // A status action the window may offer (its profile's offers) and the loaded row's life allows.
+    bool offersAction(ledger::ContractAction action) const;
+    bool profileOffers(ledger::ContractAction action) const;
     // The form saves a stored supplement (补充 of the row loaded), whose amount may be negative; a
     // new or rebuilt contract is never one.
     bool supplementShown() const;

@@ -267,10 +267,17 @@ void ContractRecordForm::newContractSetUp()
 {
     m_newContractPending = false;
     Picture6->hide(); // the renewal and supplement panel of the contract shown before
-    if (m_profile.newContractDefaults) {
+    if (m_profile.newContractDefaults)
         m_profile.newContractDefaults(*this);
-        return;
-    }
+    else
+        recordFormDefaults();
+    // The user starts with the name, the first box he types in: what he types replaces the prompt.
+    Text1[0]->setFocus(Qt::OtherFocusReason);
+    Text1.edit(0)->selectAll();
+}
+
+void ContractRecordForm::recordFormDefaults()
+{
     Check1->setChecked(true);
     Text1.setText(0, kNamePlaceholder);
     Check1->setChecked(true);
@@ -292,9 +299,6 @@ void ContractRecordForm::newContractSetUp()
     setStampDutyRate(QString(), QString());
     Text1.setText(19, QString());
     Text1.setText(20, QString());
-    // The user starts with the name, the first box he types in: what he types replaces the prompt.
-    Text1[0]->setFocus(Qt::OtherFocusReason);
-    Text1.edit(0)->selectAll();
 }
 
 void ContractRecordForm::Command6_Click()

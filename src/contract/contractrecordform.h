@@ -315,6 +315,7 @@ private:
     void runLifeAction(const QString &what, const std::function<ledger::Done()> &command);
 
     void newContractSetUp();
+    void recordFormDefaults(); // the record form's defaults of a new contract
     void applyType(const QString &entry, const QString &category);
     void clearShownContract();
     void resetActions();

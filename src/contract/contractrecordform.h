@@ -299,6 +299,9 @@ private:
     void buildBottomBar();
     void connectHandlers();
     void connectListClick(QListWidget *list, void (ContractRecordForm::*handler)());
+    // A type list by the keys and the mouse: it takes the focus when shown, Enter or a click
+    // chooses, Escape closes it with the focus back on its button (opener).
+    void connectKeyedList(QListWidget *list, QWidget *opener, void (ContractRecordForm::*handler)());
     void notAvailableYet(const QString &function);
     void connectSubmissionHandlers();
     void closeFileNumberPanel();

@@ -107,6 +107,10 @@ void ContractRecordForm::buildControls()
     centre->addStretch();
 
     buildFieldPanel();
+    // The page comes first in the focus chain (the window's first control is the contract's name,
+    // not the read-only department box of the bottom bar).
+    QScrollArea *page = platform::scrollingPage(Picture2, this);
+    page->setFocusPolicy(Qt::NoFocus);
     buildBottomBar();
     buildPopups();
 
@@ -122,7 +126,7 @@ void ContractRecordForm::buildControls()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(platform::scrollingPage(Picture2, this), 1);
+    layout->addWidget(page, 1);
     layout->addWidget(Picture1);
     layout->addWidget(StatusBar1);
 }

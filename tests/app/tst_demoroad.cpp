@@ -572,6 +572,31 @@ private slots:
         }
     }
 
+    // The forms the effectiveness worklist opens start in 合同名称, not in the read-only 部门 box:
+    // 生效处理 on a contract waiting for its effect (the effectiveness form), and 新增 (the record
+    // form) with the name's prompt selected.
+    void worklistFormsStartInTheName()
+    {
+        TestDb demo(true);
+        signIn(kAdministrator);
+        m_area->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_area));
+        shell::ChildWindows::show(frm合同生效处理::instance());
+        frm合同生效处理 *worklist = frm合同生效处理::instance();
+        clickRow(worklist->MSFlexGrid1, rowOf(worklist->MSFlexGrid1, QStringLiteral("FW-00000021")));
+        QTest::mouseClick(worklist->Command2, Qt::LeftButton);
+        QVERIFY(Frm合同信息生效处理::exists());
+        QCOMPARE(Frm合同信息生效处理::instance()->Text1.text(1), QStringLiteral("FW-00000021"));
+        QCOMPARE(QApplication::focusWidget(), Frm合同信息生效处理::instance()->Text1[0]);
+
+        shell::ChildWindows::show(worklist);
+        QTest::mouseClick(worklist->Command3, Qt::LeftButton);
+        QVERIFY(Frm合同信息::exists());
+        Frm合同信息 *form = Frm合同信息::instance();
+        QCOMPARE(QApplication::focusWidget(), form->Text1[0]);
+        QCOMPARE(form->Text1.edit(0)->selectedText(), QStringLiteral("<请输入合同名称>"));
+    }
+
     // The lists open as the README says: the finance head's on 财务部 with no contract, every
     // department's once 所有部门的合同 is ticked; the administrator's on 合同管理部, his offices'
     // contracts once 所有授权部门的合同 is ticked. Both open on the contracts in force.

@@ -572,6 +572,44 @@ private slots:
         }
     }
 
+    // One Enter, one press: the record form opened from the list and closed by Enter on 退出
+    // gives the focus back to the list's grid, on the row it showed, and nothing else is pressed
+    // (no window is shown meanwhile).
+    void recordFormGivesTheFocusBackToItsRow()
+    {
+        TestDb demo(true);
+        signIn(kAdministrator);
+        m_area->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_area));
+        frm合同管理 *w = listShowing(QStringLiteral("FW-00000101"));
+        const int row = rowOf(w->MSFlexGrid1, QStringLiteral("FW-00000101"));
+        QCOMPARE(w->MSFlexGrid1->Row(), row);
+        QStringList shown; // the windows shown meanwhile, by name
+        struct Shows : QObject {
+            QStringList *names;
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget *>(o)->isWindow())
+                    *names << o->objectName();
+                return false;
+            }
+        } shows;
+        shows.names = &shown;
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QVERIFY(Frm合同信息::exists());
+        Frm合同信息 *form = Frm合同信息::instance();
+        QCOMPARE(form->Text1.text(1), QStringLiteral("FW-00000101"));
+        qApp->installEventFilter(&shows);
+        form->Command6->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_area->windowHandle(), Qt::Key_Return); // as the key reaches the window
+        QApplication::processEvents();
+        qApp->removeEventFilter(&shows);
+        QVERIFY(!form->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w->MSFlexGrid1);
+        QCOMPARE(w->MSFlexGrid1->Row(), row);
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QLatin1Char(' '))));
+    }
+
     // The forms the effectiveness worklist opens start in 合同名称, not in the read-only 部门 box:
     // 生效处理 on a contract waiting for its effect (the effectiveness form), and 新增 (the record
     // form) with the name's prompt selected.

@@ -5,6 +5,7 @@
 // else. The record form's profile is recordFormProfile(); the other two variants add theirs. The
 // texts have no default: every variant states each of them (texts() lists them all).
 #include "contract/contract_record.h"
+#include "ledger/life.h"
 #include "routing/submissionprofile.h"
 #include "shell/contractform.h"
 
@@ -46,6 +47,10 @@ struct ContractFormProfile {
     // (Command19). Otherwise the button stays hidden, and an approved contract with an effective
     // date stored is not offered the effect.
     bool signsOnLoad = false;
+    // The status actions the window may offer (确定 as Edit, 提交, 合同签订, 合同生效, 中止, 续签, 补充,
+    // 作废, 删除): the state step asks here before it shows or enables one of their buttons, and then
+    // the loaded row's life (ledger/life.h). Empty: every one. The view form offers none.
+    std::function<bool(ledger::ContractAction)> offers;
     // A contract in force locks the subject-line panel (Frame2) whole; otherwise its grid and buttons.
     bool runningLocksSubjectPanel = false;
     // What every load of a stored contract does after the status step, in every mode (alone in

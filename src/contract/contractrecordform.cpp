@@ -13,6 +13,7 @@
 #include "contract/recordform_shared.h"
 #include "grid/flexgrid.h"
 #include "platform/programfolder.h"
+#include "platform/windowkeys.h"
 #include "platform/screenunits.h"
 #include "shell/childactivation.h"
 #include "shell/childwindows.h"
@@ -22,6 +23,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,7 +100,7 @@ void ContractRecordForm::connectHandlers()
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(Command5, &QToolButton::clicked, this, [this] { Command5_Click(); });
-    connectListClick(List1, &ContractRecordForm::List1_Click);
+    connectKeyedList(List1, Command5, &ContractRecordForm::List1_Click);
     connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
     connect(Check8, &QCheckBox::toggled, this, [this] { Check8_Click(); });
     connect(Check9, &QCheckBox::toggled, this, [this] { Check9_Click(); });
@@ -155,7 +157,7 @@ void ContractRecordForm::connectHandlers()
         connect(Command23[size_t(i)], &QToolButton::clicked, this, [this, i] { Command23_Click(i); });
     for (QRadioButton *o : Option2)
         connect(o, &QRadioButton::toggled, this, [this] { Option2_Click(); });
-    connectListClick(List2, &ContractRecordForm::List2_Click);
+    connectKeyedList(List2, Command23[0], &ContractRecordForm::List2_Click);
     connect(MonthView2, &QCalendarWidget::clicked, this, [this](QDate d) { MonthView2_DateClick(d); });
     connect(Command42, &QPushButton::clicked, this, [this] { Command32_Click(); });
     connect(Command33, &QPushButton::clicked, this, [this] { Command33_Click(); });
@@ -168,6 +170,20 @@ void ContractRecordForm::connectHandlers()
     Text6->installEventFilter(this);
 
     connectSubmissionHandlers();
+}
+
+void ContractRecordForm::connectKeyedList(QListWidget *list, QWidget *opener, void (ContractRecordForm::*handler)())
+{
+    // Shown, the list takes the focus: the arrows move in it, Enter chooses, Escape closes it and
+    // the focus goes back to its button. A click chooses the entry clicked.
+    platform::installPopupKeys(list, {.opener = [opener] { return opener; }, .choose = [this, list, handler] {
+                                          if (list->currentRow() >= 0)
+                                              (this->*handler)();
+                                      }});
+    connect(list, &QListWidget::itemClicked, this, [this, list, handler] {
+        if (list->isVisible())
+            (this->*handler)();
+    });
 }
 
 void ContractRecordForm::connectListClick(QListWidget *list, void (ContractRecordForm::*handler)())
@@ -267,10 +283,17 @@ void ContractRecordForm::newContractSetUp()
 {
     m_newContractPending = false;
     Picture6->hide(); // the renewal and supplement panel of the contract shown before
-    if (m_profile.newContractDefaults) {
+    if (m_profile.newContractDefaults)
         m_profile.newContractDefaults(*this);
-        return;
-    }
+    else
+        recordFormDefaults();
+    // The user starts with the name, the first box he types in: what he types replaces the prompt.
+    Text1[0]->setFocus(Qt::OtherFocusReason);
+    Text1.edit(0)->selectAll();
+}
+
+void ContractRecordForm::recordFormDefaults()
+{
     Check1->setChecked(true);
     Text1.setText(0, kNamePlaceholder);
     Check1->setChecked(true);
@@ -292,9 +315,6 @@ void ContractRecordForm::newContractSetUp()
     setStampDutyRate(QString(), QString());
     Text1.setText(19, QString());
     Text1.setText(20, QString());
-    // The user starts with the name, the first box he types in: what he types replaces the prompt.
-    Text1[0]->setFocus(Qt::OtherFocusReason);
-    Text1.edit(0)->selectAll();
 }
 
 void ContractRecordForm::Command6_Click()
@@ -339,6 +359,15 @@ bool ContractRecordForm::eventFilter(QObject *watched, QEvent *event)
     }
     if ((watched == Text5[2] || watched == Text5[3]) && event->type() == QEvent::FocusIn) {
         Text5_GotFocus(watched == Text5[2] ? 2 : 3);
+        return false;
+    }
+    if ((watched == Text5[2] || watched == Text5[3]) && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier)) {
+            if (!MonthView2->isVisible())
+                Command23_Click(watched == Text5[2] ? 1 : 2);
+            return true;
+        }
         return false;
     }
     if (watched == Text6 && event->type() == QEvent::FocusOut) {

@@ -217,6 +217,9 @@ public:
     // state, approval, signing, money), for the life table; a form without a stored contract has an
     // empty state, which allows nothing.
     const ledger::LifeState &loadedLife() const { return m_loadedLife; }
+    // A status action the window may offer (its profile's offers) and the loaded row's life allows.
+    bool offersAction(ledger::ContractAction action) const;
+    bool profileOffers(ledger::ContractAction action) const;
     // The form saves a stored supplement (补充 of the row loaded), whose amount may be negative; a
     // new or rebuilt contract is never one.
     bool supplementShown() const;
@@ -296,6 +299,9 @@ private:
     void buildBottomBar();
     void connectHandlers();
     void connectListClick(QListWidget *list, void (ContractRecordForm::*handler)());
+    // A type list by the keys and the mouse: it takes the focus when shown, Enter or a click
+    // chooses, Escape closes it with the focus back on its button (opener).
+    void connectKeyedList(QListWidget *list, QWidget *opener, void (ContractRecordForm::*handler)());
     void notAvailableYet(const QString &function);
     void connectSubmissionHandlers();
     void closeFileNumberPanel();
@@ -312,6 +318,7 @@ private:
     void runLifeAction(const QString &what, const std::function<ledger::Done()> &command);
 
     void newContractSetUp();
+    void recordFormDefaults(); // the record form's defaults of a new contract
     void applyType(const QString &entry, const QString &category);
     void clearShownContract();
     void resetActions();

@@ -107,6 +107,10 @@ void ContractRecordForm::buildControls()
     centre->addStretch();
 
     buildFieldPanel();
+    // The page comes first in the focus chain (the window's first control is the contract's name,
+    // not the read-only department box of the bottom bar).
+    QScrollArea *page = platform::scrollingPage(Picture2, this);
+    page->setFocusPolicy(Qt::NoFocus);
     buildBottomBar();
     buildPopups();
 
@@ -122,7 +126,7 @@ void ContractRecordForm::buildControls()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(platform::scrollingPage(Picture2, this), 1);
+    layout->addWidget(page, 1);
     layout->addWidget(Picture1);
     layout->addWidget(StatusBar1);
 }
@@ -133,7 +137,7 @@ void ContractRecordForm::buildFieldPanel()
     auto *grid = new QGridLayout(p);
     grid->setContentsMargins(6, 6, 6, 6);
     grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(5);
+    grid->setVerticalSpacing(3);
 
     // The columns whose length bounds what can be typed (the type box holds code and name).
     const QStringList columns{QStringLiteral("合同名称"), QStringLiteral("合同编号"), QStringLiteral("关联起草文件编号"),
@@ -252,7 +256,7 @@ void ContractRecordForm::buildFieldPanel()
     MSFlexGrid5->setFormatString(QStringLiteral("序 |对方称谓     |<对方名称") + QString(109, QLatin1Char(' '))
                                  + QStringLiteral("|供方编号|开户银行|银行账号|税号|"));
     MSFlexGrid5->setRows(2);
-    MSFlexGrid5->setFixedHeight(112);
+    MSFlexGrid5->setFixedHeight(86);
     MSFlexGrid5->installEventFilter(this);
     grid->addWidget(captionLabel(QStringLiteral("对方信息"), p), 5, 0, Qt::AlignRight | Qt::AlignTop);
     grid->addWidget(MSFlexGrid5, 5, 1, 1, 5);
@@ -263,7 +267,7 @@ void ContractRecordForm::buildFieldPanel()
     clauseCaption->addStretch();
     grid->addLayout(clauseCaption, 6, 0);
     grid->addWidget(Text1[7], 6, 1, 1, 5);
-    Text1[7]->setMinimumHeight(60);
+    Text1[7]->setMinimumHeight(44);
     grid->setRowStretch(6, 1);
 
     // The strip under the main clauses.
@@ -286,10 +290,12 @@ void ContractRecordForm::buildFieldPanel()
     // Attachments.
     Frame3 = named(new QGroupBox(QStringLiteral("合同资料或附件"), p), QStringLiteral("Frame3"));
     auto *files = new QGridLayout(Frame3);
+    files->setContentsMargins(8, 4, 8, 4);
+    files->setVerticalSpacing(3);
     MSFlexGrid2 = named(new grid::FlexGrid(Frame3), QStringLiteral("MSFlexGrid2"));
     MSFlexGrid2->setFormatString(QStringLiteral("序   |<附件文件名称") + QString(114, QLatin1Char(' ')) + QStringLiteral("|^操作 "));
     MSFlexGrid2->setRows(1);
-    MSFlexGrid2->setFixedHeight(74);
+    MSFlexGrid2->setFixedHeight(56);
     MSFlexGrid2->installEventFilter(this);
     Command11 = button(QStringLiteral("添加资料"), QStringLiteral("Command11"), Frame3);
     Command8 = button(QStringLiteral("删除资料"), QStringLiteral("Command8"), Frame3);
@@ -307,6 +313,8 @@ void ContractRecordForm::buildFieldPanel()
     // Status.
     Frame1 = named(new QGroupBox(QStringLiteral("合同状态信息"), p), QStringLiteral("Frame1"));
     auto *status = new QGridLayout(Frame1);
+    status->setContentsMargins(8, 4, 8, 4);
+    status->setVerticalSpacing(3);
     Label1[11] = named(new QLabel(QStringLiteral("合同状态："), Frame1), QStringLiteral("Label1_11"));
     Label1[18] = named(new QLabel(Frame1), QStringLiteral("Label1_18"));
     Label1[18]->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));

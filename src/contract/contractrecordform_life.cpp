@@ -23,8 +23,19 @@ namespace contract {
 
 using db::textOf;
 
+bool ContractRecordForm::profileOffers(ledger::ContractAction action) const
+{
+    return !m_profile.offers || m_profile.offers(action);
+}
+
+bool ContractRecordForm::offersAction(ledger::ContractAction action) const
+{
+    return profileOffers(action) && ledger::allows(loadedLife(), action);
+}
+
 void ContractRecordForm::stateSettings(const StoredContract &c)
 {
+    using ledger::ContractAction;
     const QString status = textOf(c.status);
     const QString running = QStringLiteral("履行中");
     const QString suspended = QStringLiteral("已中止");
@@ -66,15 +77,16 @@ void ContractRecordForm::stateSettings(const StoredContract &c)
         // Signed before (a stored signing date): what remains is the effect.
         const bool signedBefore = !ledger::allows(life, ledger::ContractAction::Sign);
         setSigningStep(signedBefore ? SigningStep::TakeEffect : SigningStep::Sign);
-        Command18->setEnabled(true);
+        const bool offered = profileOffers(signedBefore ? ContractAction::TakeEffect : ContractAction::Sign);
+        Command18->setEnabled(offered);
         if (m_profile.signsOnLoad) {
             if (signedBefore) {
                 Command19->hide();
                 if (!c.effectiveDate.isNull() && c.suspensionDate.isNull())
                     Command12->show();
             } else {
-                for (QWidget *w : std::initializer_list<QWidget *>{Command3, Command10})
-                    w->setEnabled(true);
+                Command3->setEnabled(offersAction(ContractAction::Delete));
+                Command10->setEnabled(offersAction(ContractAction::Void));
                 Check2->hide();
                 Check2->setEnabled(false);
                 Check2->setChecked(true);
@@ -86,7 +98,7 @@ void ContractRecordForm::stateSettings(const StoredContract &c)
             } else if (!life.approved) {
                 // The renewal made at termination waits for its effect without a route: it takes
                 // effect here, on the effective date it was made with or the one the user picks.
-                Command18->show();
+                Command18->setVisible(offered);
                 Command26->show();
             } else if (!c.effectiveDate.isNull()) {
                 // An approved contract with an effective date stored has nothing left here.
@@ -98,14 +110,19 @@ void ContractRecordForm::stateSettings(const StoredContract &c)
             }
         }
     } else if (ledger::allows(life, ledger::ContractAction::Edit)) {
-        setFlowButton(FlowButton::Submit);
-        Command9->setEnabled(ledger::allows(life, ledger::ContractAction::Submit));
+        if (profileOffers(ContractAction::Submit)) {
+            setFlowButton(FlowButton::Submit);
+            Command9->setEnabled(ledger::allows(life, ledger::ContractAction::Submit));
+        } else {
+            flowButton();
+        }
         for (QWidget *w : std::initializer_list<QWidget *>{Command1, Command4, Command5, Command29, Command17, Command11,
-                                                          Command2, Command16, Command7, Frame2, Command33, Command34,
-                                                          Command35, MSFlexGrid5})
+                                                          Command16, Command7, Frame2, Command33, Command34, Command35,
+                                                          MSFlexGrid5})
             w->setEnabled(true);
-        Command3->show();
-        Command10->show();
+        Command2->setEnabled(profileOffers(ContractAction::Edit));
+        Command3->setVisible(profileOffers(ContractAction::Delete));
+        Command10->setVisible(profileOffers(ContractAction::Void));
     } else {
         flowButton();
     }
@@ -119,16 +136,16 @@ void ContractRecordForm::lifeButtons()
 {
     using ledger::ContractAction;
     const ledger::LifeState life = loadedLife();
-    Command20->setEnabled(ledger::allows(life, ContractAction::Renew));
-    Command31->setEnabled(ledger::allows(life, ContractAction::AddSupplement));
-    Command19->setEnabled(ledger::allows(life, ContractAction::Suspend));
+    Command20->setEnabled(offersAction(ContractAction::Renew));
+    Command31->setEnabled(offersAction(ContractAction::AddSupplement));
+    Command19->setEnabled(offersAction(ContractAction::Suspend));
     // A draft is voided once this form saved it; one waiting for its signing whenever it is loaded.
-    Command10->setEnabled(ledger::allows(life, ContractAction::Void)
+    Command10->setEnabled(offersAction(ContractAction::Void)
                           && (!ledger::allows(life, ContractAction::Edit) || m_savedDraft == Text1.text(1)));
-    Command3->setEnabled(ledger::allows(life, ContractAction::Delete));
+    Command3->setEnabled(offersAction(ContractAction::Delete));
     // Signing follows the load's step as well: signing, or taking effect once signed.
     const ContractAction signing = signingStep() == SigningStep::TakeEffect ? ContractAction::TakeEffect : ContractAction::Sign;
-    Command18->setEnabled(Command18->isEnabled() && ledger::allows(life, signing));
+    Command18->setEnabled(Command18->isEnabled() && offersAction(signing));
 }
 
 void ContractRecordForm::changedElsewhere(const QString &what)

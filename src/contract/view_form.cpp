@@ -39,7 +39,8 @@ void viewLoadState(ContractRecordForm &f, const StoredContract &c)
     f.Command7->setEnabled(!(!c.submitted.isNull() && f.Check9->isChecked()));
 }
 
-// Every load, found or not, ends on the flow display with nothing that writes.
+// Every load, found or not, ends on the flow display (the state step offers no status action
+// here: the profile's offers).
 void loadFinish(ContractRecordForm &f)
 {
     if (f.Text1.tag(1).isEmpty()) { // not found: the previous contract's flow and aids go too
@@ -49,8 +50,6 @@ void loadFinish(ContractRecordForm &f)
     }
     f.setFlowButton(ContractRecordForm::FlowButton::Flow);
     f.Command9->setEnabled(true);
-    for (QWidget *w : std::initializer_list<QWidget *>{f.Command2, f.Command3, f.Command10})
-        w->hide();
 }
 
 // Mode "新增" (no opener asks for it): numbered automatically, no tax, a closed contract.
@@ -101,6 +100,9 @@ ContractFormProfile viewFormProfile()
     p.stampDuty = false;
     p.newContractDefaults = viewNewContractDefaults;
     p.loadState = viewLoadState;
+    // Nothing is started from here: no save, submission, signing, effect, suspension, renewal,
+    // supplement, void or delete, whatever the row's life allows.
+    p.offers = [](ledger::ContractAction) { return false; };
     p.loadFinish = loadFinish;
     p.routeBySignedInDepartment = true;
     p.planCategory = storedTypeCategory;

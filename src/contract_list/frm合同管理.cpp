@@ -390,6 +390,10 @@ void frm合同管理::Form_Activate()
     if (RightsDecided) {
         // Back from another window, or opened again from the menu: what was changed meanwhile shows.
         refreshShownList(false);
+        if (m_gridFocusOnReturn) {
+            m_gridFocusOnReturn = false;
+            MSFlexGrid1->setFocus(Qt::OtherFocusReason);
+        }
         return;
     }
     BusyPointer busy;
@@ -995,6 +999,7 @@ void frm合同管理::Command2_Click()
         request.mode = mayDraft ? QStringLiteral("修改") : QStringLiteral("查看");
         request.permittedTypes = mayDraft ? HandlerRights.draftTypesIn(request.deptCode) : HandlerRights.typesIn(request.deptCode);
     }
+    m_gridFocusOnReturn = true;
     try {
         shell::openContractForm(request);
     } catch (const std::exception &e) {

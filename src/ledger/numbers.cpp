@@ -72,20 +72,13 @@ QString closedBookText(const ClosedBook &book)
     return QStringLiteral("票据簿 ") + book.bookNumber + (book.writtenOff ? QStringLiteral(" 已核销") : QStringLiteral(" 已归还"));
 }
 
-namespace {
-
-// The refusal of a number that could not be claimed for the department: when its book was closed
-// to it, the number (`number`: how the message names it) in the book named (closedBookText), then
-// `closedThen`; otherwise `taken`.
-Refused notClaimed(const QString &book, const QString &deptCode, const QString &number, const QString &closedThen,
-                   const QString &taken)
+Refused numberNotClaimed(const QString &book, const QString &deptCode, const QString &number, const QString &closedThen,
+                         const QString &taken)
 {
     const std::optional<ClosedBook> closed = closedBook(book, deptCode);
     return Refused(closed ? number + QStringLiteral(" 所在的") + closedBookText(*closed) + closedThen : taken,
                    QStringLiteral("系统提示"), Refusal::Kind::NumberTaken);
 }
-
-} // namespace
 
 bool claimBlankNumber(const ReceiptNumber &number, const QString &bookNumber, const QString &deptCode, const BillColumns &columns)
 {
@@ -168,7 +161,7 @@ Done voidBlankNumbers(const QList<int> &ids, const QString &deptCode, const QStr
                 throw Refused(QStringLiteral("所选票据已在其他工作站删除，没有作废任何票据！"), QStringLiteral("系统提示"),
                               Refusal::Kind::NumberTaken);
             if (!claimBlankNumber({row->second.number, id}, row->second.book, deptCode, voided))
-                throw notClaimed(row->second.book, deptCode, QStringLiteral("票据 ") + row->second.number,
+                throw numberNotClaimed(row->second.book, deptCode, QStringLiteral("票据 ") + row->second.number,
                                  QStringLiteral("，没有作废任何票据！"),
                                  QStringLiteral("票据 %1 已在其他工作站使用或作废，没有作废任何票据！").arg(row->second.number));
         }
@@ -348,7 +341,7 @@ Result<ReceiptNumber> saveOnBlankNumber(const CustomReceipt &r)
         ContractWrite w = ContractWrite::onLock(bookLockName(r.bookNumber), contractsMenuRight());
         settleItemLines(r.officeCode, read, s);
         if (!claimBlankNumber(r.number, r.bookNumber, s.contract.department, customColumns(r, s, false)))
-            throw notClaimed(r.bookNumber, s.contract.department, QStringLiteral("票据编号 ") + r.number.number,
+            throw numberNotClaimed(r.bookNumber, s.contract.department, QStringLiteral("票据编号 ") + r.number.number,
                              QStringLiteral("，请重新选择票据簿"),
                              QStringLiteral("票据编号 %1 已经使用或作废，请重新选择票据编号").arg(r.number.number));
         saveReceiptLines(r.number.id, r.bookNumber, r.number.number, read.lines);
@@ -411,7 +404,7 @@ Done completePrintedNumber(const PrintedNumber &n, const QString &deptCode)
     return attempt([&] {
         ContractWrite w = ContractWrite::onLock(bookLockName(n.bookNumber), contractsMenuRight());
         if (!claimPrinted(n, deptCode))
-            throw notClaimed(n.bookNumber, deptCode, QStringLiteral("票据 ") + n.number, QStringLiteral("，请重新选择票据簿"),
+            throw numberNotClaimed(n.bookNumber, deptCode, QStringLiteral("票据 ") + n.number, QStringLiteral("，请重新选择票据簿"),
                              QStringLiteral("票据 ") + n.number + QStringLiteral(" 已经使用或作废，请重新选择票据"));
         w.commit();
     });
@@ -427,7 +420,7 @@ Done completePrintedBatch(const std::vector<PrintedNumber> &batch, const QString
         for (size_t i = 0; i < batch.size(); ++i)
             if (!claimPrinted(batch[i], deptCode)) {
                 const QString number = QStringLiteral("第%1份票据的票据编号 %2").arg(int(i + 1)).arg(batch[i].number);
-                throw notClaimed(batch[i].bookNumber, deptCode, number, QStringLiteral("，请重新选择票据簿"),
+                throw numberNotClaimed(batch[i].bookNumber, deptCode, number, QStringLiteral("，请重新选择票据簿"),
                                  number + QStringLiteral(" 已经使用或作废，请重新确认票据编号"));
             }
         w.commit();
@@ -448,7 +441,7 @@ Done finishVatInvoice(const QString &officeCode, qint64 startUsed, int numberId,
         b.开票日期 = db::DbConnection::dialect().bindValue(QDate::currentDate());
         b.开票人 = userName;
         if (!claimBlankNumber({number, numberId}, book, deptCode, b))
-            throw notClaimed(book, deptCode, QStringLiteral("票据 ") + number, QStringLiteral("，请重新定位票据"),
+            throw numberNotClaimed(book, deptCode, QStringLiteral("票据 ") + number, QStringLiteral("，请重新定位票据"),
                              QStringLiteral("票据 ") + number + QStringLiteral(" 已经使用或作废，请重新定位票据"));
         w.commit();
     });

@@ -34,6 +34,11 @@ struct ClosedBook {
 std::optional<ClosedBook> closedBook(const QString &bookNumber, const QString &deptCode);
 // How a refusal names a closed book: "票据簿 <book> 已核销" or "票据簿 <book> 已归还".
 QString closedBookText(const ClosedBook &book);
+// The refusal of a number that could not be claimed for the department (Refusal::Kind::NumberTaken):
+// when its book was closed to it, the number (`number`: how the message names it) in the book named
+// (closedBookText), then `closedThen`; otherwise `taken`. Only inside a ledger write.
+Refused numberNotClaimed(const QString &book, const QString &deptCode, const QString &number, const QString &closedThen,
+                         const QString &taken);
 
 // Fills in a blank number of a book open to the department: writes the columns where the row has
 // this ID, book and number, both dates and 核销日期 are still Null, and the book stands open to the

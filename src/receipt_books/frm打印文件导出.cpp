@@ -631,6 +631,22 @@ void frm打印文件导出::ListBlankReceiptNumbersForCompletion()
     }
 }
 
+void frm打印文件导出::reofferBooks()
+{
+    const QString chosen = Combo1->currentText();
+    ListReceiptBooksWithCounts();
+    Combo1->setCurrentIndex(Combo1->findText(chosen));
+    if (Combo1->currentIndex() >= 0) {
+        onBookChosen();
+    } else {
+        List4->clear();
+        List6->clear();
+        Text16->clear();
+        Command12->setEnabled(false);
+        Label1[7]->setText(QStringLiteral("票据张数："));
+    }
+}
+
 void frm打印文件导出::onBookChosen()
 {
     Label1[7]->setText(QStringLiteral("票据剩余张数：") + QString::number(Combo1->currentData().toInt()));
@@ -699,7 +715,7 @@ void frm打印文件导出::onComplete()
             completeSingleReceipt(id, book, chosen->text(), Text2->text().trimmed(), shell::Session::signIn().CurrentDeptCode);
         if (!completed) {
             Prompt::show(completed.refusal().text);
-            ListBlankReceiptNumbersForCompletion();
+            reofferBooks();
             return;
         }
     } catch (const std::exception &e) {
@@ -908,6 +924,7 @@ void frm打印文件导出::onBatchComplete()
         const ledger::Done completed = completeBatch(m_batch, shell::Session::signIn().CurrentDeptCode);
         if (!completed) {
             Prompt::show(completed.refusal().text);
+            reofferBooks();
             return;
         }
     } catch (const std::exception &e) {

@@ -44,6 +44,9 @@ public:
     bool 票据冲突(const QString &number, int receipt);
     void ListReceiptBooksWithCounts();
     void ListBlankReceiptNumbersForCompletion();
+    // After a number was refused: the books offered again as they stand now (one written off or
+    // returned meanwhile is no longer offered), the one chosen kept while it stays open.
+    void reofferBooks();
     void DataToPicture8(int n);
     void DataToPicture11(int n);
     void buildBatchGrid();

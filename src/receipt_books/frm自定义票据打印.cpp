@@ -555,6 +555,16 @@ void frm自定义票据打印::票据簿列表()
     Command6->setEnabled(false);
 }
 
+void frm自定义票据打印::reofferBooks()
+{
+    const QString chosen = Combo1->currentText();
+    票据簿列表();
+    if (const int i = Combo1->findText(chosen); i > 0) {
+        Combo1->setCurrentIndex(i);
+        ListBlankReceiptNumbers();
+    }
+}
+
 void frm自定义票据打印::ListBlankReceiptNumbers()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -739,7 +749,7 @@ void frm自定义票据打印::onPrint()
                 if (!r) {
                     Prompt::show(r.refusal().text, r.refusal().title);
                     if (r.refusal().kind == ledger::Refusal::Kind::NumberTaken) {
-                        ListBlankReceiptNumbers();
+                        reofferBooks();
                         Command1->setEnabled(false);
                         onPicker();
                     }

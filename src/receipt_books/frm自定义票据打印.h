@@ -50,6 +50,9 @@ public:
     // Book lists and void.
     void 票据簿列表();
     void ListBlankReceiptNumbers();
+    // After a number was refused: the books offered again as they stand now (one written off or
+    // returned meanwhile is no longer offered), the one chosen kept while it stays open.
+    void reofferBooks();
     void 票据作废();
     // Prints the canvas as it stands.
     void 票据打印();

@@ -154,6 +154,9 @@ public:
     void LoadManagementOffice();
     void 票据簿列表();
     void ListBlankReceiptNumbers();
+    // After a number was refused: the books offered again as they stand now (one written off or
+    // returned meanwhile is no longer offered), the one chosen kept while it stays open.
+    void reofferBooks();
     void Text10_Enter();
 
     // Confirmation

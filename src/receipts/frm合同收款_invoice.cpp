@@ -272,6 +272,14 @@ void frm合同收款::票据簿列表()
     m_choosing = false;
 }
 
+void frm合同收款::reofferBooks()
+{
+    const QString chosen = Combo5->currentText();
+    票据簿列表();
+    Combo5->setCurrentIndex(Combo5->findText(chosen));
+    ListBlankReceiptNumbers();
+}
+
 void frm合同收款::ListBlankReceiptNumbers()
 {
     Combo8->clear();
@@ -447,7 +455,7 @@ void frm合同收款::Command1_Click()
     if (!*result) {
         inform(result->message());
         if (result->refusal().kind == ledger::Refusal::Kind::NumberTaken)
-            ListBlankReceiptNumbers();
+            reofferBooks();
         return;
     }
     const ledger::RecordedReceipt &recorded = result->value();

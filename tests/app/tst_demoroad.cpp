@@ -12,9 +12,12 @@
 #include "contract/contract_record.h"
 #include "contract/effect_form.h"
 #include "contract/frm合同信息.h"
+#include "contract/view_form.h"
 #include "contract_list/frm合同到期处理.h"
 #include "contract_list/frm合同生效处理.h"
 #include "contract_list/frm合同管理.h"
+#include "contract_list/frm合同查询.h"
+#include "contract_list/locatepanel.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
@@ -133,6 +136,41 @@ class DemoRoadTest : public QObject {
         if (row > 0)
             clickRow(w->MSFlexGrid1, row);
         return w;
+    }
+
+    // The renewal the termination dialog of the list makes (合同续签 ticked, 续签合同, today's
+    // termination date), as the post: its number, read back by its link to the old contract.
+    QString renewedAtTermination(const SignIn &s, const QString &number)
+    {
+        signIn(s);
+        frm合同管理 *w = listShowing(number);
+        if (!w->Command9->isEnabled())
+            return QStringLiteral("termination not offered");
+        const QDate today = QDate::currentDate();
+        {
+            platform::ScopedDialogHandler dialogs([&](QDialog &dialog) {
+                auto &d = static_cast<frm合同到期处理 &>(dialog);
+                d.show();
+                if (!QTest::qWaitForWindowExposed(&d))
+                    return int(QDialog::Rejected);
+                // The termination date typed into its box, section by section.
+                QTest::mouseClick(d.DTPicker1, Qt::LeftButton, {}, QPoint(6, d.DTPicker1->height() / 2));
+                QTest::keyClick(d.DTPicker1, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(d.DTPicker1, today.toString(Qt::ISODate));
+                QTest::keyClick(d.DTPicker1, Qt::Key_Tab);
+                testing_support::clickButton(d.Check2);
+                m_prompts->clear();
+                m_prompts->script({PromptAnswer::Yes});
+                QTest::mouseClick(d.Command3, Qt::LeftButton);
+                QTest::mouseClick(d.Command2, Qt::LeftButton);
+                return int(QDialog::Rejected);
+            });
+            QTest::mouseClick(w->Command9, Qt::LeftButton);
+        }
+        if (m_prompts->texts().value(m_prompts->texts().size() - 1)
+            != QStringLiteral("续签合同已经生成，处于签订中状态，你可以从签订中合同中搜索出来"))
+            return m_prompts->texts().join(QLatin1Char('|'));
+        return TestDb::value(QStringLiteral("SELECT 合同编号 FROM 合同信息 WHERE 对应续约合同编号 = ?"), {number}).toString();
     }
 
     // ---- the columns of the table
@@ -353,40 +391,6 @@ class DemoRoadTest : public QObject {
         return r ? QString() : r.message();
     }
 
-    // The termination dialog of the list on the contract, terminated today with 合同续签 ticked and
-    // 续签合同 pressed, answering yes: the renewal's number.
-    QString renewAtTermination(const QString &number)
-    {
-        frm合同管理 *w = listShowing(number);
-        const QDate today = QDate::currentDate();
-        if (!w->Command9->isEnabled())
-            return QStringLiteral("no termination offered");
-        {
-            platform::ScopedDialogHandler dialogs([&](QDialog &dialog) {
-                auto &d = static_cast<frm合同到期处理 &>(dialog);
-                d.show();
-                if (!QTest::qWaitForWindowExposed(&d))
-                    return int(QDialog::Rejected);
-                // The termination date typed into its box, section by section.
-                QTest::mouseClick(d.DTPicker1, Qt::LeftButton, {}, QPoint(6, d.DTPicker1->height() / 2));
-                QTest::keyClick(d.DTPicker1, Qt::Key_A, Qt::ControlModifier);
-                QTest::keyClicks(d.DTPicker1, today.toString(Qt::ISODate));
-                QTest::keyClick(d.DTPicker1, Qt::Key_Tab);
-                testing_support::clickButton(d.Check2);
-                m_prompts->clear();
-                m_prompts->script({PromptAnswer::Yes});
-                QTest::mouseClick(d.Command3, Qt::LeftButton);
-                QTest::mouseClick(d.Command2, Qt::LeftButton);
-                return int(QDialog::Rejected);
-            });
-            QTest::mouseClick(w->Command9, Qt::LeftButton);
-        }
-        if (m_prompts->texts().isEmpty()
-            || m_prompts->texts().last() != QStringLiteral("续签合同已经生成，处于签订中状态，你可以从签订中合同中搜索出来"))
-            return m_prompts->texts().join(QLatin1Char('|'));
-        return TestDb::value(QStringLiteral("SELECT 合同编号 FROM 合同信息 WHERE 对应续约合同编号 = ?"), {number}).toString();
-    }
-
     // The record form's plan button, then one plan line of the amount, due today, with its
     // condition, saved: empty when the dialog offered its editing and said it saved, else what it said.
     QString planOneLine(Frm合同信息 *form, const QString &amount, const QString &condition)
@@ -517,12 +521,10 @@ private slots:
     void renewalMadeAtTerminationTakesEffect()
     {
         TestDb demo(true);
-        signIn(kAdministrator);
-        const QDate today = QDate::currentDate();
-        const QString renewal = renewAtTermination(QStringLiteral("WX-00000070"));
+        const QString renewal = renewedAtTermination(kAdministrator, QStringLiteral("WX-00000070"));
+        QCOMPARE(renewal, QDate::currentDate().toString(QStringLiteral("yyyy")) + QStringLiteral("-0000001"));
+        QCOMPARE(stored(QStringLiteral("合同签订日期"), renewal).left(10), QDate::currentDate().toString(Qt::ISODate));
         frm合同管理 *w = frm合同管理::instance();
-        QCOMPARE(renewal, today.toString(QStringLiteral("yyyy")) + QStringLiteral("-0000001"));
-        QCOMPARE(stored(QStringLiteral("合同签订日期"), renewal).left(10), today.toString(Qt::ISODate));
 
         // The list's 签约中合同.
         QTest::mouseClick(w->Command6, Qt::LeftButton);
@@ -589,8 +591,7 @@ private slots:
         QFETCH(QString, old);
         QFETCH(bool, receipt);
         TestDb demo(true);
-        signIn(kAdministrator);
-        const QString renewal = renewAtTermination(old);
+        const QString renewal = renewedAtTermination(kAdministrator, old);
         QVERIFY2(renewal.contains(QLatin1Char('-')), qPrintable(renewal));
         QCOMPARE(stored(QStringLiteral("合同状态"), renewal), QStringLiteral("签约中"));
         const QString amount = ledger::money(common::decimalOf(stored(QStringLiteral("合同金额"), renewal)));
@@ -765,6 +766,103 @@ private slots:
         QCOMPARE(remainder(), QStringLiteral("0.00"));
         QCOMPARE(TestDb::rows(onSupplement, {supplement}), QStringLiteral("-300"));
         QCOMPARE(ledger::money(common::decimalOf(TestDb::value(paidSql, {main, supplement}))), QStringLiteral("95700.00"));
+    // The query's 合同查看 offers no status action on a renewal made at termination, which the
+    // record forms put into force: 1001 in each of his posts on WX-00000070's, 1002 on the one the
+    // finance head made of 工程部's CG-00000105. The contract is found by the fuzzy search over
+    // every department the post may see.
+    void viewFormOffersNoStatusActionOnARenewal()
+    {
+        TestDb demo(true);
+        const QString office = renewedAtTermination(kAdministrator, QStringLiteral("WX-00000070"));
+        QVERIFY2(office.startsWith(QDate::currentDate().toString(QStringLiteral("yyyy-"))), qPrintable(office));
+        const QString engineering = renewedAtTermination(kFinance, QStringLiteral("CG-00000105"));
+        QVERIFY2(engineering.startsWith(QDate::currentDate().toString(QStringLiteral("yyyy-"))), qPrintable(engineering));
+        for (const auto &[who, renewal] : {std::pair{kAdministrator, office}, std::pair{kFinance, office},
+                                           std::pair{kEngineer, engineering}}) {
+            signIn(who);
+            shell::ChildWindows::show(frm合同查询::instance());
+            frm合同查询 *query = frm合同查询::instance();
+            if (query->Check2->isEnabled() && !query->Check2->isChecked())
+                testing_support::clickButton(query->Check2);
+            QTest::mouseClick(query->Command9, Qt::LeftButton);
+            testing_support::typeInto(query->Picture6->Text4, renewal);
+            QTest::keyClick(query->Picture6->Text4, Qt::Key_Return);
+            const int row = rowOf(query->MSFlexGrid1, renewal);
+            QVERIFY2(row > 0, qPrintable(who.name + QStringLiteral(": ") + m_prompts->texts().join('|')));
+            clickRow(query->MSFlexGrid1, row);
+            QTest::mouseClick(query->Command5, Qt::LeftButton);
+            QVERIFY(Frm合同信息查看::exists());
+            Frm合同信息查看 *view = Frm合同信息查看::instance();
+            QCOMPARE(view->Text1.text(1), renewal);
+            QCOMPARE(view->Label2->text(), QStringLiteral("签约中"));
+            for (QPushButton *b : {view->Command2, view->Command3, view->Command10, view->Command18, view->Command19,
+                                   view->Command20, view->Command31})
+                QVERIFY2(!b->isVisible() && !b->isEnabled(), qPrintable(who.name + QStringLiteral(": ") + b->text()));
+            QCOMPARE(view->Command9->text(), QStringLiteral("流转情况"));
+        }
+    }
+
+    // One Enter, one press: the record form opened from the list and closed by Enter on 退出
+    // gives the focus back to the list's grid, on the row it showed, and nothing else is pressed
+    // (no window is shown meanwhile).
+    void recordFormGivesTheFocusBackToItsRow()
+    {
+        TestDb demo(true);
+        signIn(kAdministrator);
+        m_area->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_area));
+        frm合同管理 *w = listShowing(QStringLiteral("FW-00000101"));
+        const int row = rowOf(w->MSFlexGrid1, QStringLiteral("FW-00000101"));
+        QCOMPARE(w->MSFlexGrid1->Row(), row);
+        QStringList shown; // the windows shown meanwhile, by name
+        struct Shows : QObject {
+            QStringList *names;
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget *>(o)->isWindow())
+                    *names << o->objectName();
+                return false;
+            }
+        } shows;
+        shows.names = &shown;
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QVERIFY(Frm合同信息::exists());
+        Frm合同信息 *form = Frm合同信息::instance();
+        QCOMPARE(form->Text1.text(1), QStringLiteral("FW-00000101"));
+        qApp->installEventFilter(&shows);
+        form->Command6->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_area->windowHandle(), Qt::Key_Return); // as the key reaches the window
+        QApplication::processEvents();
+        qApp->removeEventFilter(&shows);
+        QVERIFY(!form->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w->MSFlexGrid1);
+        QCOMPARE(w->MSFlexGrid1->Row(), row);
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QLatin1Char(' '))));
+    }
+
+    // The forms the effectiveness worklist opens start in 合同名称, not in the read-only 部门 box:
+    // 生效处理 on a contract waiting for its effect (the effectiveness form), and 新增 (the record
+    // form) with the name's prompt selected.
+    void worklistFormsStartInTheName()
+    {
+        TestDb demo(true);
+        signIn(kAdministrator);
+        m_area->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_area));
+        shell::ChildWindows::show(frm合同生效处理::instance());
+        frm合同生效处理 *worklist = frm合同生效处理::instance();
+        clickRow(worklist->MSFlexGrid1, rowOf(worklist->MSFlexGrid1, QStringLiteral("FW-00000021")));
+        QTest::mouseClick(worklist->Command2, Qt::LeftButton);
+        QVERIFY(Frm合同信息生效处理::exists());
+        QCOMPARE(Frm合同信息生效处理::instance()->Text1.text(1), QStringLiteral("FW-00000021"));
+        QCOMPARE(QApplication::focusWidget(), Frm合同信息生效处理::instance()->Text1[0]);
+
+        shell::ChildWindows::show(worklist);
+        QTest::mouseClick(worklist->Command3, Qt::LeftButton);
+        QVERIFY(Frm合同信息::exists());
+        Frm合同信息 *form = Frm合同信息::instance();
+        QCOMPARE(QApplication::focusWidget(), form->Text1[0]);
+        QCOMPARE(form->Text1.edit(0)->selectedText(), QStringLiteral("<请输入合同名称>"));
     }
 
     // The lists open as the README says: the finance head's on 财务部 with no contract, every

@@ -385,6 +385,58 @@ private slots:
         });
     }
 
+    // The status buttons of the record form and its variants (确定, 提交/流转情况, 删除, 作废 in the
+    // bottom bar; 合同签订/合同生效, 合同中止, 续签, 补充 in the status frame) lie wholly within what
+    // the window shows as it opens, without scrolling, in every state that shows them.
+    void statusButtonsInView_data()
+    {
+        QTest::addColumn<shell::ContractFormVariant>("variant");
+        QTest::addColumn<QString>("dept");
+        QTest::addColumn<QString>("number");
+        using V = shell::ContractFormVariant;
+        for (const auto &[variant, name] : {std::pair{V::Record, "record form"}, std::pair{V::Effectiveness, "effectiveness form"},
+                                            std::pair{V::View, "view form"}})
+            for (const auto &[dept, number] : {std::pair{"D01", "FW-00000202"}, std::pair{"D01", "FW-00000003"},
+                                               std::pair{"D01", "FW-00000021"}, std::pair{"D01", "FW-00000101"},
+                                               std::pair{"D10", "WX-00000006"}})
+                QTest::newRow(qPrintable(QString::fromUtf8(name) + QStringLiteral(", ") + QString::fromUtf8(number)))
+                    << variant << QString::fromUtf8(dept) << QString::fromUtf8(number);
+    }
+    void statusButtonsInView()
+    {
+        QFETCH(shell::ContractFormVariant, variant);
+        QFETCH(QString, dept);
+        QFETCH(QString, number);
+        QVERIFY(shell::openContractForm(contract(variant, QStringLiteral("修改"), dept, QString(), number)));
+        settle();
+        auto *form = dynamic_cast<contract::ContractRecordForm *>(shell::ChildWindows::area()->activeSubWindow()->widget());
+        QVERIFY(form);
+        QCOMPARE(form->Text1.text(1), number);
+        check(QStringLiteral("status-") + QString::fromUtf8(QTest::currentDataTag()), form);
+        QStringList shown;
+        for (QPushButton *b : {form->Command2, form->Command9, form->Command3, form->Command10, form->Command18,
+                               form->Command19, form->Command20, form->Command31}) {
+            if (!b->isVisibleTo(form))
+                continue;
+            shown << b->text();
+            // What the window shows of it: within its scroll area's viewport where it has one,
+            // within the window otherwise.
+            QWidget *view = form;
+            for (QWidget *w = b->parentWidget(); w && w != form; w = w->parentWidget())
+                if (auto *area = qobject_cast<QScrollArea *>(w)) {
+                    view = area->viewport();
+                    break;
+                }
+            const QRect r(b->mapTo(view, QPoint(0, 0)), b->size());
+            QVERIFY2(view->rect().contains(r), qPrintable(b->text() + QStringLiteral(" at ") + rectText(r) + QStringLiteral(" outside ")
+                                                            + rectText(view->rect())));
+            QVERIFY2(form->rect().contains(QRect(b->mapTo(form, QPoint(0, 0)), b->size())), qPrintable(b->text()));
+        }
+        QVERIFY(!shown.isEmpty());
+        shell::ChildWindows::closeAll();
+        settle();
+    }
+
     // ---- the windows of a contract
     void planDialog()
     {

@@ -139,6 +139,33 @@ private slots:
         QCOMPARE(form->Text1.edit(0)->selectedText(), QStringLiteral("<请输入合同名称>"));
     }
 
+    // The type list by the keys: its button opens it with the focus in it, the arrows move without
+    // choosing, Enter chooses; Escape closes it alone, the focus back on the button.
+    void typeListByTheKeys()
+    {
+        ContractFixture f;
+        Frm合同信息 *form = f.open(QStringLiteral("新增"));
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        form->Command5->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form->Command5, Qt::Key_Return);
+        QVERIFY(form->List1->isVisible());
+        QCOMPARE(QApplication::focusWidget(), form->List1);
+        QTest::keyClick(form->List1, Qt::Key_Down);
+        QVERIFY(form->List1->isVisible());
+        QVERIFY(form->Text1.text(3).isEmpty());
+        const QString entry = form->List1->currentItem()->text();
+        QTest::keyClick(form->List1, Qt::Key_Return);
+        QVERIFY(!form->List1->isVisible());
+        QCOMPARE(form->Text1.text(3), entry);
+        QCOMPARE(QApplication::focusWidget(), form->Command5);
+        QTest::keyClick(form->Command5, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), form->List1);
+        QTest::keyClick(form->List1, Qt::Key_Escape);
+        QVERIFY(!form->List1->isVisible() && form->isVisible());
+        QCOMPARE(QApplication::focusWidget(), form->Command5);
+        QCOMPARE(form->Text1.text(3), entry);
+    }
+
     // The main road: a new contract is typed, given a type and parties, numbered and saved; saved
     // again; reopened and shown.
     void createSaveReopenEdit()

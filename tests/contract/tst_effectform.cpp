@@ -9,6 +9,7 @@
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -496,6 +497,12 @@ private slots:
         QVERIFY(w->Text1.locked(15));
         QCOMPARE(w->Label2->text(), QStringLiteral("新合同"));
         QVERIFY(!w->Frame1->isEnabled() && w->Command2->isEnabled());
+        // The user starts in the name, its prompt selected (not in the read-only 部门 box).
+        QVERIFY(QTest::qWaitForWindowActive(w->window()));
+        QCOMPARE(QApplication::focusWidget(), w->Text1[0]);
+        QCOMPARE(w->Text1.edit(0)->selectedText(), QStringLiteral("<请输入合同名称>"));
+        testing_support::typeInto(QApplication::focusWidget(), QStringLiteral("东湖绿化"));
+        QCOMPARE(w->Text1.text(0), QStringLiteral("东湖绿化"));
     }
 };
 

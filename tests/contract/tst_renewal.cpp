@@ -46,6 +46,17 @@ int running(ContractFixture &f, const QString &number)
     return id;
 }
 
+// The record form on the running contract, active, its 续签/补充 panel opened by 补充.
+Frm合同信息 *supplementPanel(ContractFixture &f, const QString &number)
+{
+    running(f, number);
+    Frm合同信息 *form = f.open(QStringLiteral("修改"), number);
+    if (!QTest::qWaitForWindowActive(form->window()))
+        return nullptr;
+    QTest::mouseClick(form->Command31, Qt::LeftButton);
+    return form;
+}
+
 } // namespace
 
 class RenewalTest : public QObject {
@@ -158,23 +169,23 @@ private slots:
     }
 
     // A date box's calendar closes when Tab leaves the box it shows for: the renewal panel's dates
-    // (whose calendar opens with the box) and the header's start date (opened by its button).
+    // (whose calendar opens by Alt+Down) and the header's start date (opened by its button). Tab
+    // through the panel opens no calendar.
     void calendarClosesWhenTabLeavesItsBox()
     {
         ContractFixture f;
-        running(f, QStringLiteral("C-1"));
-        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
-        QVERIFY(QTest::qWaitForWindowActive(form->window()));
-        QTest::mouseClick(form->Command31, Qt::LeftButton);
-        form->Text5[2]->setFocus();
-        QVERIFY(form->MonthView2->isVisible());
-        for (int press = 0; press < 3 && QApplication::focusWidget() == form->Text5[2]; ++press)
+        Frm合同信息 *form = supplementPanel(f, QStringLiteral("C-1"));
+        QVERIFY(form);
+        form->Text5[1]->setFocus(Qt::TabFocusReason);
+        for (int press = 0; press < 6; ++press) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        if (QApplication::focusWidget() == form->Text5[3]) { // the next date opens the calendar for itself
-            QVERIFY(form->MonthView2->isVisible());
-            QTest::keyClick(form->Text5[3], Qt::Key_Tab);
+            QVERIFY2(!form->MonthView2->isVisible(), qPrintable(QApplication::focusWidget()->objectName()));
         }
-        QVERIFY(QApplication::focusWidget() != form->Text5[2] && QApplication::focusWidget() != form->Text5[3]);
+        form->Text5[2]->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form->Text5[2], Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(form->MonthView2->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != form->Text5[2]);
         QVERIFY(!form->MonthView2->isVisible());
         testing_support::clickButton(form->Image1);
 
@@ -305,14 +316,14 @@ private slots:
     void panelPickers()
     {
         ContractFixture f;
-        running(f, QStringLiteral("C-1"));
-        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
-        QTest::mouseClick(form->Command31, Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(form->window()));
-        QTest::mouseClick(form->Text5[3], Qt::LeftButton); // into the box: its picker shows
+        Frm合同信息 *form = supplementPanel(f, QStringLiteral("C-1"));
+        QVERIFY(form);
+        QTest::mouseClick(form->Text5[3], Qt::LeftButton); // into the box: its calendar button shows
         QVERIFY(form->Text5[3]->hasFocus());
-        QVERIFY(form->MonthView2->isVisible());
+        QVERIFY(!form->MonthView2->isVisible());
         QVERIFY(form->Command23[2]->isVisible());
+        QTest::mouseClick(form->Command23[2], Qt::LeftButton);
+        QVERIFY(form->MonthView2->isVisible());
         ContractFixture::clickDay(form->MonthView2, QDate(2027, 5, 6));
         QCOMPARE(form->Text5[3]->text(), QStringLiteral("2027-05-06"));
         // The calendar closes and stays closed: the box of the day has the focus again.
@@ -325,6 +336,45 @@ private slots:
         QCOMPARE(form->Label1[34]->text(), QStringLiteral("收款合同"));
         testing_support::clickButton(form->Image1);
         QVERIFY(!form->Picture6->isVisible());
+    }
+
+    // The panel by the keys: the supplement's type list takes the focus, Down moves, Enter chooses;
+    // a date's calendar opens by Alt+Down, Escape closes it alone, the focus back in its box; the
+    // list's Escape gives the focus back to its button.
+    void panelByTheKeys()
+    {
+        ContractFixture f;
+        Frm合同信息 *form = supplementPanel(f, QStringLiteral("C-1"));
+        QVERIFY(form);
+        QVERIFY(form->Command23[0]->isVisible());
+        form->Command23[0]->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form->Command23[0], Qt::Key_Return);
+        QVERIFY(form->List2->isVisible());
+        QCOMPARE(QApplication::focusWidget(), form->List2);
+        QTest::keyClick(form->List2, Qt::Key_Down);
+        QVERIFY(form->List2->isVisible()); // a move is no choice
+        while (form->List2->currentRow() < form->List2->count() - 1)
+            QTest::keyClick(form->List2, Qt::Key_Down);
+        QTest::keyClick(form->List2, Qt::Key_Return);
+        QVERIFY(!form->List2->isVisible());
+        QCOMPARE(form->Text5[5]->text(), QStringLiteral("SK01 广告位经营合同"));
+        QCOMPARE(form->Label1[34]->text(), QStringLiteral("收款合同"));
+        QCOMPARE(QApplication::focusWidget(), form->Command23[0]);
+        QTest::keyClick(form->Command23[0], Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), form->List2);
+        QTest::keyClick(form->List2, Qt::Key_Escape);
+        QVERIFY(!form->List2->isVisible());
+        QCOMPARE(QApplication::focusWidget(), form->Command23[0]);
+
+        form->Text5[3]->setFocus(Qt::TabFocusReason);
+        QVERIFY(!form->MonthView2->isVisible());
+        QTest::keyClick(form->Text5[3], Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(form->MonthView2->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!form->MonthView2->isVisible());
+        QVERIFY(form->Picture6->isVisible() && form->isVisible());
+        QCOMPARE(QApplication::focusWidget(), form->Text5[3]);
+        QCOMPARE(form->Text5[5]->text(), QStringLiteral("SK01 广告位经营合同"));
     }
 
     // However the panel closes, its pickers close with it: the calendar of a date box and the
@@ -343,16 +393,16 @@ private slots:
         QFETCH(bool, typeList);
         QFETCH(QString, closer);
         ContractFixture f;
-        running(f, QStringLiteral("C-1"));
-        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
-        QVERIFY(QTest::qWaitForWindowActive(form->window()));
-        QTest::mouseClick(form->Command31, Qt::LeftButton);
+        Frm合同信息 *form = supplementPanel(f, QStringLiteral("C-1"));
+        QVERIFY(form);
         QVERIFY(form->Picture6->isVisible());
         QWidget *picker = typeList ? static_cast<QWidget *>(form->List2) : form->MonthView2;
-        if (typeList)
+        if (typeList) {
             QTest::mouseClick(form->Command23[0], Qt::LeftButton);
-        else
+        } else {
             QTest::mouseClick(form->Text5[2], Qt::LeftButton);
+            QTest::mouseClick(form->Command23[1], Qt::LeftButton);
+        }
         QVERIFY(picker->isVisible());
 
         auto *close = form->Picture6->findChild<QAbstractButton *>(closer);

@@ -125,13 +125,13 @@ private slots:
     }
 
     // The busy panel shows on a save of the record form only.
+    // The view form offers no save (TestViewForm::offersNoStatusAction).
     void busyPanelOnSave_data()
     {
         QTest::addColumn<shell::ContractFormVariant>("variant");
         QTest::addColumn<bool>("busy");
         QTest::newRow("record form") << shell::ContractFormVariant::Record << true;
         QTest::newRow("effectiveness form") << shell::ContractFormVariant::Effectiveness << false;
-        QTest::newRow("view form") << shell::ContractFormVariant::View << false;
     }
     void busyPanelOnSave()
     {
@@ -154,7 +154,13 @@ private slots:
 
     // The reset of every variant is the one function; only the effectiveness form leaves an
     // attachment addable.
-    void resetByProfile_data() { busyPanelOnSave_data(); }
+    void resetByProfile_data()
+    {
+        QTest::addColumn<shell::ContractFormVariant>("variant");
+        QTest::newRow("record form") << shell::ContractFormVariant::Record;
+        QTest::newRow("effectiveness form") << shell::ContractFormVariant::Effectiveness;
+        QTest::newRow("view form") << shell::ContractFormVariant::View;
+    }
     void resetByProfile()
     {
         QFETCH(shell::ContractFormVariant, variant);
@@ -253,7 +259,7 @@ private slots:
                  QStringLiteral("合同WX-1"));
     }
 
-    // The save of every variant compares the row it loaded: a contract changed on another
+    // The save of every variant that saves compares the row it loaded: a contract changed on another
     // workstation after the window read it (submitted, voided, taken into force with money paid,
     // or only renamed) is not written over, the user is told, and the window shows the row again,
     // its 确定 as the life table has it; a second press writes nothing either (or, on a draft shown
@@ -265,8 +271,7 @@ private slots:
         QTest::addColumn<QString>("status");
         const QList<std::pair<const char *, shell::ContractFormVariant>> variants{
             {"record form", shell::ContractFormVariant::Record},
-            {"effectiveness form", shell::ContractFormVariant::Effectiveness},
-            {"view form", shell::ContractFormVariant::View}};
+            {"effectiveness form", shell::ContractFormVariant::Effectiveness}}; // the view form offers no save
         for (const auto &[name, variant] : variants) {
             QTest::addRow("%s, submitted", name)
                 << variant << QStringLiteral("UPDATE 合同信息 SET 合同状态 = '审批中', 提交日期 = '2025-02-01 09:00:00'")

@@ -247,25 +247,6 @@ private slots:
         QVERIFY(form->Command36->isHidden() && form->Text8->isHidden() && form->Picture7->isHidden());
     }
 
-    // The dormant save: no stamp questions, the department's serial, the stamp columns as stored.
-    void dormantSave()
-    {
-        ViewFixture f;
-        ContractFixture::contract(QStringLiteral("WX-1"), {{QStringLiteral("印花税率"), 0.003},
-                                                           {QStringLiteral("印花税额"), 3},
-                                                           {QStringLiteral("合同价"), 1000},
-                                                           {QStringLiteral("约定税率"), 6},
-                                                           {QStringLiteral("是否含税"), 1}});
-        Frm合同信息查看 *form = openView(QStringLiteral("WX-1"));
-        form->Text1.setText(0, QStringLiteral("改名"));
-        f.prompts.clear();
-        f.prompts.script({PromptAnswer::Yes});
-        QTest::mouseClick(form->Command2, Qt::LeftButton);
-        QCOMPARE(f.prompts.texts().first(), QStringLiteral("合同金额被设置为含税金额，请确定是否为含税金额？"));
-        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同名称, 印花税率, 印花税额, 合同价 FROM 合同信息")),
-                 QStringLiteral("改名/0.003/3/1000"));
-    }
-
     // The own road of the view form: 单级流转 1 circulates all steps at once; the missing head is
     // asked without "！" and without a title; the flow shows the view's headers at 30 twips.
     void dormantSubmissionAndFlow()
@@ -330,36 +311,41 @@ private slots:
         }
     }
 
-    // The dormant status actions: the record form's signing, the suspension's plain messages.
-    void dormantStatusActions()
+    // No status action is offered, whatever the row's life allows: signing an approved contract,
+    // suspending one in force. The buttons stay disabled as well as hidden, and a press writes nothing.
+    void offersNoStatusAction_data()
     {
+        QTest::addColumn<QVariantMap>("columns");
+        const QString submitted = QStringLiteral("提交日期");
+        QTest::newRow("approved") << QVariantMap{{QStringLiteral("合同状态"), QStringLiteral("审批通过")},
+                                                 {submitted, QStringLiteral("2025-02-01")},
+                                                 {QStringLiteral("流转结束日期"), QStringLiteral("2025-02-03")},
+                                                 {QStringLiteral("流转通过"), 1},
+                                                 {QStringLiteral("签约人"), QStringLiteral("张明")},
+                                                 {QStringLiteral("对方签约人"), QStringLiteral("王经理")}};
+        QTest::newRow("running") << QVariantMap{{QStringLiteral("合同状态"), QStringLiteral("履行中")}, {submitted, QStringLiteral("2025-02-01")}};
+        QTest::newRow("draft") << QVariantMap{};
+    }
+    void offersNoStatusAction()
+    {
+        QFETCH(QVariantMap, columns);
         ViewFixture f;
-        ContractFixture::contract(QStringLiteral("WX-1"), {{QStringLiteral("合同状态"), QStringLiteral("审批通过")},
-                                                           {QStringLiteral("提交日期"), QStringLiteral("2025-02-01")},
-                                                           {QStringLiteral("流转结束日期"), QStringLiteral("2025-02-03")},
-                                                           {QStringLiteral("流转通过"), 1}});
+        QList<QPair<QString, QVariant>> fields;
+        for (auto it = columns.cbegin(); it != columns.cend(); ++it)
+            fields << qMakePair(it.key(), it.value());
+        ContractFixture::contract(QStringLiteral("WX-1"), fields);
+        const QString before = TestDb::rows(QStringLiteral("SELECT 合同状态, 合同签订日期, 合同中止日期 FROM 合同信息"));
         Frm合同信息查看 *form = openView(QStringLiteral("WX-1"));
-        QCOMPARE(form->Command18->text(), QStringLiteral("合同签订"));
         form->Text1.setText(10, QStringLiteral("2025-02-05"));
-        f.prompts.clear();
-        f.prompts.script({PromptAnswer::Yes});
-        QTest::mouseClick(form->Command18, Qt::LeftButton);
-        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态, 合同签订日期 FROM 合同信息")), QStringLiteral("签约完成/2025-02-05"));
-        QCOMPARE(form->Label2->text(), QStringLiteral("签约完成"));
-
-        // A signed contract is not suspended; one in force is, after the same question.
-        QVERIFY(!form->Command19->isEnabled());
-        ContractFixture::contract(QStringLiteral("WX-2"), {{QStringLiteral("合同状态"), QStringLiteral("履行中")},
-                                                           {QStringLiteral("提交日期"), QStringLiteral("2025-02-01")}});
-        form = openView(QStringLiteral("WX-2"));
-        QVERIFY(form->Command19->isEnabled());
-        f.prompts.clear();
-        f.prompts.script({PromptAnswer::Yes});
-        form->Text1.setText(12, QStringLiteral("2025-13-01"));
-        QTest::mouseClick(form->Command19, Qt::LeftButton);
-        QCOMPARE(f.prompts.texts(), (QStringList{QStringLiteral("确定要中止本合同履行吗？"), QStringLiteral("您输入了非法的中止日期")}));
-        QCOMPARE(f.prompts.messages()[1].icon, platform::PromptIcon::None);
-        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态 FROM 合同信息 ORDER BY 合同编号")), QStringLiteral("签约完成 履行中"));
+        form->Text1.setText(12, QStringLiteral("2025-03-01"));
+        for (QPushButton *b : {form->Command2, form->Command3, form->Command10, form->Command18, form->Command19,
+                               form->Command20, form->Command31}) {
+            QVERIFY2(b->isHidden() && !b->isEnabled(), qPrintable(b->objectName()));
+            f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+            QTest::mouseClick(b, Qt::LeftButton);
+        }
+        QCOMPARE(form->Command9->text(), QStringLiteral("流转情况"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态, 合同签订日期, 合同中止日期 FROM 合同信息")), before);
     }
 
     // The supplier register is read when the picker first opens, not at start.

@@ -17,34 +17,57 @@
 class WindowKeysTest : public QObject {
     Q_OBJECT
 private slots:
-    // A child window (no dialog) and a dialog whose buttons were made no default: Enter and the
-    // keypad's Enter on the focused button press it.
+    // One Enter, one press, in a child window (no dialog) and in a dialog, as the key reaches the
+    // window: Enter and the keypad's Enter on the focused button press it once, the dialog's
+    // button being no default of its own (the key layer makes it so); a press that closes its
+    // window presses nothing in the window the focus goes back to.
     void enterPressesTheFocusedButton_data()
     {
         QTest::addColumn<bool>("dialog");
         QTest::addColumn<int>("key");
-        QTest::newRow("window, Return") << false << int(Qt::Key_Return);
-        QTest::newRow("window, Enter") << false << int(Qt::Key_Enter);
-        QTest::newRow("dialog, Return") << true << int(Qt::Key_Return);
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("window, Return") << false << int(Qt::Key_Return) << false;
+        QTest::newRow("window, Enter") << false << int(Qt::Key_Enter) << false;
+        QTest::newRow("dialog, Return") << true << int(Qt::Key_Return) << false;
+        QTest::newRow("dialog, Enter") << true << int(Qt::Key_Enter) << false;
+        QTest::newRow("window closed by its button") << false << int(Qt::Key_Return) << true;
+        QTest::newRow("dialog closed by its button") << true << int(Qt::Key_Return) << true;
     }
     void enterPressesTheFocusedButton()
     {
         QFETCH(bool, dialog);
         QFETCH(int, key);
+        QFETCH(bool, closes);
+        QWidget behind; // the window the focus goes back to, its button focused there
+        auto *other = new QPushButton(QStringLiteral("输出EXCEL"), &behind);
+        (new QVBoxLayout(&behind))->addWidget(other);
+        int otherPressed = 0;
+        connect(other, &QPushButton::clicked, [&] { ++otherPressed; });
+        if (closes) {
+            behind.show();
+            behind.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&behind));
+            other->setFocus(Qt::TabFocusReason);
+        }
         std::unique_ptr<QWidget> window(dialog ? new QDialog : new QWidget);
         auto *button = new QPushButton(QStringLiteral("统计"), window.get());
-        if (dialog)
-            button->setAutoDefault(false);
         int pressed = 0;
-        connect(button, &QPushButton::clicked, [&] { ++pressed; });
+        connect(button, &QPushButton::clicked, [&] {
+            ++pressed;
+            if (closes)
+                window->close();
+        });
         (new QVBoxLayout(window.get()))->addWidget(button);
         window->show();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         button->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(button, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QVERIFY(!button->autoDefault() && !button->isDefault());
+        QTest::keyClick(window->windowHandle(), Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QCoreApplication::processEvents();
         QCOMPARE(pressed, 1);
-        QVERIFY(window->isVisible());
+        QCOMPARE(otherPressed, 0);
+        QCOMPARE(window->isVisible(), !closes);
     }
 
     // Enter in a dialog's text box presses no button that is first or had the focus; a default

@@ -506,27 +506,27 @@ private slots:
         books_test::layout(QStringLiteral("通用收款凭证"), QStringLiteral("D01"), QStringLiteral("TYSK"), true);
         books_test::book(QStringLiteral("RK01"), QStringLiteral("01"), QStringLiteral("D01"),
                          {QStringLiteral("0000101"), QStringLiteral("0000102")});
+        books_test::book(QStringLiteral("RK02"), QStringLiteral("01"), QStringLiteral("D01"), {QStringLiteral("0000201")});
         platform::PromptRecorder prompts;
         platform::PrintRecorder printer;
         QPointer<frm自定义票据打印> w = openFrontDesk(receipt(QStringLiteral("TYSK 通用收款凭证")), QStringLiteral("01 收款收据"));
         QTest::mouseClick(w->Command4, Qt::LeftButton);
+        QCOMPARE(w->Combo1->count(), 2);
         QTest::mouseClick(w->Command5, Qt::LeftButton);
         QCOMPARE(w->Combo2->currentText(), QStringLiteral("0000101"));
         QVERIFY(w->Command1->isEnabled());
         const QString failed = books_test::closeElsewhere(db.file(), QStringLiteral("RK01"), date);
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
         const QString before = TestDb::rows(QStringLiteral("SELECT * FROM 票据"));
-        for (int press = 0; press < 2; ++press) {
-            prompts.clear();
-            QTest::mouseClick(w->Command1, Qt::LeftButton);
-            QCOMPARE(prompts.texts(), QStringList{message});
-            // The picker comes back; the user takes the number again.
-            QVERIFY(!w->Command1->isEnabled());
-            QVERIFY(w->Picture4->isVisible());
-            QCOMPARE(w->Combo2->currentText(), QStringLiteral("0000101"));
-            QTest::mouseClick(w->Command5, Qt::LeftButton);
-            QVERIFY(w->Command1->isEnabled());
-        }
+        prompts.clear();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{message});
+        // The picker comes back without the closed book: the other book and its number.
+        QVERIFY(!w->Command1->isEnabled());
+        QVERIFY(w->Picture4->isVisible());
+        QCOMPARE(w->Combo1->count(), 1);
+        QVERIFY(w->Combo1->currentText().startsWith(QStringLiteral("RK02 ")));
+        QCOMPARE(w->Combo2->currentText(), QStringLiteral("0000201"));
         QVERIFY(printer.documents().isEmpty());
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 票据")), before);
         QCOMPARE(TestDb::count(QStringLiteral("票据开票数据")), 0);

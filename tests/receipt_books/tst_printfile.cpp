@@ -316,13 +316,17 @@ private slots:
         const QString failed = books_test::closeElsewhere(db.file(), QStringLiteral("DS01"), date);
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
         const QString before = TestDb::rows(QStringLiteral("SELECT * FROM 票据"));
-        for (int press = 0; press < 2; ++press) {
-            prompts.clear();
-            QTest::mouseClick(w->Command10, Qt::LeftButton);
-            QCOMPARE(prompts.texts(), QStringList{message});
-            QVERIFY(w);
-            QCOMPARE(w->Text16->text(), QStringLiteral("0001"));
-        }
+        prompts.clear();
+        QTest::mouseClick(w->Command10, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{message});
+        QVERIFY(w);
+        // The closed book is no longer offered, nor its numbers.
+        QCOMPARE(w->Combo1->count(), 0);
+        QCOMPARE(w->Text16->text(), QString());
+        QCOMPARE(w->List4->count(), 0);
+        prompts.clear();
+        QTest::mouseClick(w->Command10, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("请选择票据簿")});
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 票据")), before);
         QVERIFY(m_backs->texts.isEmpty());
         QVERIFY(QFile::exists(file)); // the print file stays for another book

@@ -234,6 +234,8 @@ private slots:
         QTest::newRow("not without printing") << 2 << QStringLiteral("其它类型票据请勾选【无需打印票据】！");
         QTest::newRow("no number") << 3 << QStringLiteral("请选择票据！");
         QTest::newRow("number taken") << 4 << QStringLiteral("票据“0000101”已被使用或作废，请重新选择票据！");
+        QTest::newRow("book written off") << 5 << QStringLiteral("票据“0000101” 所在的票据簿 RK2025001 已核销，请重新选择票据簿！");
+        QTest::newRow("book returned") << 6 << QStringLiteral("票据“0000101” 所在的票据簿 RK2025001 已归还，请重新选择票据簿！");
     }
     void confirmationRefusals()
     {
@@ -255,6 +257,13 @@ private slots:
             w->Combo8->setCurrentIndex(-1);
         if (fault == 4)
             db::execute(QStringLiteral("UPDATE 票据 SET 开票日期 = '2025-01-01' WHERE 票据编号 = '0000101'"));
+        if (fault >= 5) {
+            QCOMPARE(w->Combo8->currentText(), QStringLiteral("0000101"));
+            const QString failed = TestDb::runElsewhere(
+                db.file(), QStringLiteral("UPDATE 票据领用清单 SET %1 = '2026-12-12' WHERE 入库单编号 = 'RK2025001'")
+                               .arg(fault == 5 ? QStringLiteral("核销日期") : QStringLiteral("归还日期")));
+            QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        }
         prompts.script({platform::PromptAnswer::Yes});
         const int records = TestDb::count(QStringLiteral("合同收款记录"));
         QTest::mouseClick(w->Command1, Qt::LeftButton);
@@ -264,6 +273,12 @@ private slots:
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 l INNER JOIN 票据 b ON b.ID = l.票据ID WHERE b.合同编号 = 'GG-00000107'")).toInt(), 1);
         if (fault == 4)
             QCOMPARE(w->Combo8->currentText(), QStringLiteral("0000102")); // listed again
+        if (fault >= 5) { // the closed book is no longer offered
+            for (int i = 0; i < w->Combo5->count(); ++i)
+                QVERIFY2(!w->Combo5->itemText(i).startsWith(QStringLiteral("RK2025001")), qPrintable(w->Combo5->itemText(i)));
+            QCOMPARE(w->Combo5->currentIndex(), -1);
+            QCOMPARE(w->Combo8->count(), 0);
+        }
     }
 
     void planEditorAndHeaderLibrary()

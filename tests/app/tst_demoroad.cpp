@@ -766,6 +766,8 @@ private slots:
         QCOMPARE(remainder(), QStringLiteral("0.00"));
         QCOMPARE(TestDb::rows(onSupplement, {supplement}), QStringLiteral("-300"));
         QCOMPARE(ledger::money(common::decimalOf(TestDb::value(paidSql, {main, supplement}))), QStringLiteral("95700.00"));
+    }
+
     // The query's 合同查看 offers no status action on a renewal made at termination, which the
     // record forms put into force: 1001 in each of his posts on WX-00000070's, 1002 on the one the
     // finance head made of 工程部's CG-00000105. The contract is found by the fuzzy search over

@@ -2,6 +2,15 @@
 
 namespace ledger {
 
+QString lineMoneyRefusal(const QString &owner, const QString &state, const QString &line, ContractAction action)
+{
+    const QString s = state.trimmed();
+    if (allows(LifeState{s}, action))
+        return {};
+    return QStringLiteral("%1属于合同【%2】，该合同当前状态为【%3】，不能%4！")
+        .arg(line, owner, s.isEmpty() ? QStringLiteral("无") : s, actionName(action));
+}
+
 LineOwners::LineOwners(const ContractFacts &booking, ContractAction action) : m_action(action)
 {
     m_contracts.emplace(booking.number, booking);
@@ -15,10 +24,7 @@ QString LineOwners::refusal(const QString &owner, const QString &line)
     const std::optional<ContractFacts> &c = known->second;
     if (!c)
         return QStringLiteral("%1所属的合同【%2】已不存在，不能%3！").arg(line, owner, actionName(m_action));
-    if (!allows(*c, m_action))
-        return QStringLiteral("%1属于合同【%2】，该合同当前状态为【%3】，不能%4！")
-            .arg(line, owner, c->state.isEmpty() ? QStringLiteral("无") : c->state, actionName(m_action));
-    return {};
+    return lineMoneyRefusal(owner, c->state, line, m_action);
 }
 
 } // namespace ledger

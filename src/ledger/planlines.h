@@ -12,6 +12,12 @@
 
 namespace ledger {
 
+// The refusal of money (`action`: Pay or Receive) on a plan line (`line`, "付款计划【2026-12-31】")
+// of the contract `owner` whose stored state (合同状态) is `state`: empty when the state allows it.
+// The money windows ask it for each line they show, from the state they loaded with the line, so
+// that they offer no line the command refuses, and say why in the command's words.
+QString lineMoneyRefusal(const QString &owner, const QString &state, const QString &line, ContractAction action);
+
 class LineOwners {
 public:
     // `booking`: the contract of the command, read and checked by it already.

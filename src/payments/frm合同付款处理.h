@@ -110,6 +110,9 @@ public:
     // Whether a row's plan line is below zero (of a supplement that lowers the contract): it is
     // picked with an amount below zero, which lowers the payment.
     bool lowersPayment(int row) const;
+    // Why a row's plan line takes no payment (its contract's life allows none), as loaded: empty
+    // when it takes one. Such a line is shown but never ticked.
+    QString lineRefusal(int row) const;
     bool 填写预算情况数据(int row);
     bool isPicked(int row) const;
 
@@ -118,6 +121,8 @@ public:
     // The balance of each plan line as loaded, by its ID: a line paid under several subject
     // combinations shows in several rows and has one balance.
     std::map<int, payments::DecimalText> LineBalances;
+    // The refusal of each plan line that takes no payment, by its ID.
+    std::map<int, QString> LineRefusals;
     std::vector<payments::Counterparty> CounterpartyEntries;
     int LastClaimId = 0;
     // Why the last CheckBudgetAndSubmit failed, as it told the user: the closing failure message

@@ -92,10 +92,13 @@ void frm合同付款处理::LoadPaymentPlans()
     bool anyPicked = false;
     const QDate today = QDate::currentDate();
     LineBalances.clear();
+    LineRefusals.clear();
     for (const payments::PlanLine &l : load.lines) {
         // A line that comes in several rows is proposed once, on its first row.
         const bool proposed = LineBalances.count(l.id) == 0 && payments::dueForPayment(l, today);
         LineBalances[l.id] = l.balance;
+        if (!l.refusal.isEmpty())
+            LineRefusals[l.id] = l.refusal;
         const int r = g.Rows();
         g.setRows(r + 1);
         g.setTextMatrix(r, 序, QString::number(r));
@@ -155,6 +158,9 @@ void frm合同付款处理::MSFlexGrid1_Click()
         if (isPicked(r)) {
             setPicked(r, false);
             g.setTextMatrix(r, 本次, {});
+        } else if (const QString refusal = lineRefusal(r); !refusal.isEmpty()) {
+            inform(refusal);
+            return;
         } else {
             // The line's other rows may take its whole balance already: nothing is left to tick.
             const DecimalText left = lineLeft(r);
@@ -250,7 +256,7 @@ void frm合同付款处理::Command4_Click()
         for (int r = 1; r < g.Rows(); ++r) {
             const DecimalText balance = lineLeft(r);
             const QDate date = QDate::fromString(g.TextMatrix(r, 日期), QStringLiteral("yyyy-MM-dd"));
-            if (!lowersPayment(r) || ledger::compare(balance, {}) >= 0 || !date.isValid()
+            if (!lowersPayment(r) || !lineRefusal(r).isEmpty() || ledger::compare(balance, {}) >= 0 || !date.isValid()
                 || date.year() * 100 + date.month() > today.year() * 100 + today.month())
                 continue;
             g.setTextMatrix(r, 本次, ledger::money(balance));
@@ -259,8 +265,8 @@ void frm合同付款处理::Command4_Click()
         }
         for (int r = 1; r < g.Rows() && ledger::compare(left, {}) > 0; ++r) {
             const DecimalText balance = lineLeft(r);
-            // Lines paid beyond their amount take nothing.
-            if (ledger::compare(balance, {}) <= 0)
+            // Lines paid beyond their amount take nothing, nor those whose contract takes no payment.
+            if (ledger::compare(balance, {}) <= 0 || !lineRefusal(r).isEmpty())
                 continue;
             if (ledger::compare(balance, left) < 0) {
                 g.setTextMatrix(r, 本次, ledger::money(balance));
@@ -273,6 +279,13 @@ void frm合同付款处理::Command4_Click()
         }
     }
     Command1->setEnabled(true);
+}
+
+QString frm合同付款处理::lineRefusal(int row) const
+{
+    const QString id = MSFlexGrid1->TextMatrix(row, 计划ID);
+    const auto found = LineRefusals.find(id.toInt());
+    return id.isEmpty() || found == LineRefusals.end() ? QString() : found->second;
 }
 
 bool frm合同付款处理::lowersPayment(int row) const { return ledger::compare(cell(*MSFlexGrid1, row, 计划金额), {}) < 0; }

@@ -7,6 +7,7 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "ledger/contractwrite.h"
+#include "ledger/planlines.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -72,7 +73,8 @@ PlanLoad loadPaymentPlans(const QString &contractNumber)
     h.remainder = ledger::contractRemainder(ledger::PlanKind::Payment, contractNumber);
 
     QSqlQuery q = db::exec(
-        QStringLiteral("SELECT L.ID, L.付款日期, L.付款金额, P.已付金额, P.科目代号, P.税金科目 FROM 合同付款计划表 L"
+        QStringLiteral("SELECT L.ID, L.付款日期, L.付款金额, P.已付金额, P.科目代号, P.税金科目, L.合同编号, LC.合同状态"
+                       " FROM 合同付款计划表 L LEFT JOIN 合同信息 LC ON LC.合同编号 = L.合同编号"
                        " LEFT JOIN (SELECT 合同付款记录.合同付款计划ID, SUM(合同付款记录.付款金额) AS 已付金额,"
                        " 合同付款记录.科目代号, 合同付款记录.税金科目 FROM 合同付款记录"
                        " INNER JOIN 合同付款计划表 ON 合同付款计划表.ID = 合同付款记录.合同付款计划ID"
@@ -90,6 +92,10 @@ PlanLoad loadPaymentPlans(const QString &contractNumber)
         l.paid = ledger::cents(common::decimalOf(q.value(3)));
         l.subject = q.value(4).toString();
         l.taxSubject = q.value(5).toString();
+        // A merged supplement's line takes nothing once its contract's life allows no payment.
+        l.refusal = ledger::lineMoneyRefusal(q.value(6).toString(), q.value(7).toString(),
+                                             QStringLiteral("付款计划【%1】").arg(common::dateText(q.value(1))),
+                                             ledger::ContractAction::Pay);
         out.lines.push_back(l);
     }
     // A line's balance counts all its valid payments, those of its other rows too.
@@ -103,6 +109,8 @@ PlanLoad loadPaymentPlans(const QString &contractNumber)
 
 bool dueForPayment(const PlanLine &line, const QDate &today)
 {
+    if (!line.refusal.isEmpty())
+        return false;
     const bool due = line.date.isValid()
                      && line.date.year() * 100 + line.date.month() <= today.year() * 100 + today.month();
     // A line below zero (of a supplement that lowers the contract) is proposed with what it still

@@ -43,6 +43,9 @@ struct PlanLine {
                          // subject combinations comes once per combination, with one balance)
     QString subject;
     QString taxSubject;
+    // Why the line takes no payment (its contract's life allows none: a merged supplement
+    // suspended or fulfilled since), in the claim command's words; empty when it takes one.
+    QString refusal;
 };
 
 struct PlanLoad {
@@ -52,9 +55,10 @@ struct PlanLoad {
 
 // Six statements whatever the number of lines and payments (two, and four for the remainder).
 PlanLoad loadPaymentPlans(const QString &contractNumber);
-// Whether a line is ticked for this payment at load: due up to the month of `today` with a
-// positive balance (a line paid beyond its amount is not offered for payment); a line below zero
-// (of a supplement that lowers the contract) with a balance below zero, which lowers the payment.
+// Whether a line is ticked for this payment at load: one that takes payments (no refusal), due up
+// to the month of `today` with a positive balance (a line paid beyond its amount is not offered for
+// payment); a line below zero (of a supplement that lowers the contract) with a balance below
+// zero, which lowers the payment.
 bool dueForPayment(const PlanLine &line, const QDate &today);
 
 // ---- window lists

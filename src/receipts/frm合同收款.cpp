@@ -255,6 +255,7 @@ void frm合同收款::LoadReceiptPlans()
     g.setRedraw(false);
     g.setRows(1);
     g.setRows(int(rows.size()) + 1);
+    LineRefusals.clear();
     for (int r = 1; r <= int(rows.size()); ++r) {
         const receipts::PlanRow &p = rows[size_t(r - 1)];
         g.setTextMatrix(r, 0, QString::number(r));
@@ -263,6 +264,8 @@ void frm合同收款::LoadReceiptPlans()
         g.setTextMatrix(r, 4, p.received);
         g.setTextMatrix(r, 5, p.balance);
         g.setRowData(r, p.id);
+        if (!p.refusal.isEmpty())
+            LineRefusals[p.id] = p.refusal;
     }
     g.setRedraw(true);
 }
@@ -275,6 +278,12 @@ bool frm合同收款::isTicked(int row) const
 void frm合同收款::setTicked(int row, bool ticked)
 {
     MSFlexGrid1->setTextMatrix(row, 1, ticked ? Tick : QString());
+}
+
+QString frm合同收款::lineRefusal(int row) const
+{
+    const auto found = LineRefusals.find(int(MSFlexGrid1->RowData(row)));
+    return found == LineRefusals.end() ? QString() : found->second;
 }
 
 void frm合同收款::updateReceiptTotal()
@@ -299,6 +308,9 @@ void frm合同收款::MSFlexGrid1_Click()
         if (isTicked(r)) {
             setTicked(r, false);
             g.setTextMatrix(r, 6, QString());
+        } else if (const QString refusal = lineRefusal(r); !refusal.isEmpty()) {
+            inform(refusal);
+            return;
         } else if (!common::readLeadingNumber(g.TextMatrix(r, 5)).isZero()) {
             setTicked(r, true);
             g.setCol(6);
@@ -369,8 +381,9 @@ void frm合同收款::Command2_Click()
         return;
     }
     std::vector<QString> balances;
+    // A line whose contract takes no receipt gets no share.
     for (int r = 1; r < g.Rows(); ++r)
-        balances.push_back(g.TextMatrix(r, 5));
+        balances.push_back(lineRefusal(r).isEmpty() ? g.TextMatrix(r, 5) : money2);
     const receipts::Apportioning a = receipts::apportion(balances, amount);
     for (int r = 1; r < g.Rows(); ++r) {
         const receipts::Share &s = a.shares[size_t(r - 1)];

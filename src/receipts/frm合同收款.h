@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <map>
 #include <vector>
 
 class QCheckBox;
@@ -101,6 +102,8 @@ public:
     // Window state
     QString ScanPayUrl, EInvoiceUrl;
     bool ActivatedOnce = false;
+    // The refusal of each plan line that takes no receipt, by its ID.
+    std::map<int, QString> LineRefusals;
     receipts::ChargeItemCache ChargeItemCache;
     common::DecimalText CurrentTaxRate;
     receipts::ItemAttributes CurrentItemAttributes;
@@ -122,6 +125,9 @@ public:
     void LoadReceiptPlans();
     bool isTicked(int row) const;
     void setTicked(int row, bool ticked);
+    // Why a row's plan line takes no receipt (its contract's life allows none), as loaded: empty
+    // when it takes one. Such a line is shown but never ticked nor given a share.
+    QString lineRefusal(int row) const;
     void MSFlexGrid1_Click();
     void Text2_Enter(); // Return in Text2: its amount to the plan it was opened on
     bool commitPlanAmount(int row, const QString &typed);

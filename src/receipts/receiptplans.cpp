@@ -3,6 +3,7 @@
 #include "common/datetext.h"
 #include "common/money.h"
 #include "db/query.h"
+#include "ledger/planlines.h"
 
 #include <QSqlQuery>
 
@@ -25,7 +26,8 @@ std::vector<PlanRow> loadReceiptPlans(const QString &contractNumber)
         " FROM 合同收款计划表 LEFT JOIN 合同信息 ON 合同收款计划表.合同编号 = 合同信息.合同编号"
         " %1 (合同收款计划表.合同编号 = ? OR (合同信息.主合同编号 = ? AND %2))");
     const QString sql =
-        QStringLiteral("SELECT 合同收款计划表.ID, 合同收款计划表.收款日期, 合同收款计划表.收款金额, YS.已收金额")
+        QStringLiteral("SELECT 合同收款计划表.ID, 合同收款计划表.收款日期, 合同收款计划表.收款金额, YS.已收金额,"
+                       " 合同收款计划表.合同编号, 合同信息.合同状态")
         + ofOwner.arg(QStringLiteral("LEFT JOIN (SELECT 合同收款记录.合同收款计划ID, SUM(合同收款记录.收款金额) AS 已收金额"
                                      " FROM 合同收款记录 INNER JOIN 合同收款计划表 ON 合同收款计划表.ID = 合同收款记录.合同收款计划ID"
                                      " LEFT JOIN 合同信息 ON 合同收款计划表.合同编号 = 合同信息.合同编号"
@@ -48,6 +50,9 @@ std::vector<PlanRow> loadReceiptPlans(const QString &contractNumber)
         DecimalText negReceived = received;
         negReceived.negative = !negReceived.negative;
         r.balance = common::formatNumber(common::add(planned, negReceived), QStringLiteral("0.00"));
+        // A merged supplement's line takes nothing once its contract's life allows no receipt.
+        r.refusal = ledger::lineMoneyRefusal(q.value(4).toString(), q.value(5).toString(),
+                                             QStringLiteral("收款计划【%1】").arg(r.date), ledger::ContractAction::Receive);
         rows.push_back(r);
     }
     return rows;

@@ -17,6 +17,9 @@ struct PlanRow {
     QString planned;  // "0.00"
     QString received; // "0.00"
     QString balance;  // planned less received, "0.00"
+    // Why the line takes no receipt (its contract's life allows none: a merged supplement
+    // suspended or fulfilled since), in the receipt command's words; empty when it takes one.
+    QString refusal;
 };
 
 // The plans shown for a contract: those of its owner (the main contract when the contract is a

@@ -32,6 +32,7 @@
 #include "platform/dialogrunner.h"
 #include "platform/prompt.h"
 #include "receipts/chargeitems.h"
+#include "receipts/frm合同收款.h"
 #include "receipts/receiptlists.h"
 #include "receipts/receiptplans.h"
 #include "reports/reportqueries.h"
@@ -57,6 +58,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <functional>
 
 using platform::PromptAnswer;
@@ -391,6 +394,133 @@ class DemoRoadTest : public QObject {
         return r ? QString() : r.message();
     }
 
+    // What a money window's plan grid shows of each line against the database: empty when every
+    // row's 余额 (balance column `balanceCol`, the plan ID by `idOf`) is the line's amount less its
+    // valid records, else the first row that differs.
+    static QString gridAgrees(const grid::FlexGrid &g, int balanceCol, const std::function<int(int)> &idOf, bool receipt)
+    {
+        const QString sql = receipt ? QStringLiteral("SELECT L.收款金额 - COALESCE((SELECT SUM(R.收款金额) FROM 合同收款记录 R"
+                                                     " WHERE R.合同收款计划ID = L.ID AND R.作废 = 0), 0) FROM 合同收款计划表 L WHERE L.ID = ?")
+                                    : QStringLiteral("SELECT L.付款金额 - COALESCE((SELECT SUM(R.付款金额) FROM 合同付款记录 R"
+                                                     " WHERE R.合同付款计划ID = L.ID AND R.作废 = 0), 0) FROM 合同付款计划表 L WHERE L.ID = ?");
+        for (int r = 1; r < g.Rows(); ++r) {
+            const QString stored = ledger::money(common::decimalOf(TestDb::value(sql, {idOf(r)})));
+            if (g.TextMatrix(r, balanceCol) != stored)
+                return QStringLiteral("row %1 shows %2, the database %3").arg(r).arg(g.TextMatrix(r, balanceCol), stored);
+        }
+        return {};
+    }
+
+    // 合同付款处理 of the list on the contract, as the signed-in post, the window played as its user
+    // plays it: `pick` ticks lines where the due ones proposed are not what is paid, then the claim
+    // in cash against an invoice of what is picked, answering yes, and 关闭. What 余额 showed on
+    // opening and what the claim paid (the fall of the contract's remainder), when the window's 余额
+    // and its grid agree with the database afterwards; else "not paid: " and what stopped it.
+    std::pair<QString, QString> payInTheWindow(const QString &number, const std::function<void(frm合同付款处理 &)> &pick = {})
+    {
+        frm合同付款处理::registerOpener();
+        const auto remainder = [&] { return ledger::money(ledger::contractRemainder(ledger::PlanKind::Payment, number)); };
+        frm合同管理 *list = listShowing(number);
+        QString shownBefore, shownAfter, paid, grid = QStringLiteral("the window was not opened");
+        bool cash = false;
+        {
+            platform::ScopedDialogHandler handler([&](QDialog &dialog) {
+                auto &p = dynamic_cast<frm合同付款处理 &>(dialog);
+                p.show();
+                if (!QTest::qWaitForWindowExposed(&p))
+                    return 0;
+                shownBefore = p.Text3[4]->text();
+                if (pick)
+                    pick(p);
+                const QString amount = p.Text1->text();
+                cash = testing_support::chooseItem(p.Combo1, p.Combo1->findText(QStringLiteral("现金")));
+                testing_support::retype(p.Text17, QStringLiteral("合同款"));
+                testing_support::retype(p.Text4, QStringLiteral("No.") + amount);
+                testing_support::retype(p.Text12, amount);
+                testing_support::retype(p.Text13, QStringLiteral("0"));
+                testing_support::retype(p.Text19, QStringLiteral("0"));
+                m_prompts->clear();
+                m_prompts->script({PromptAnswer::Yes, PromptAnswer::Yes});
+                const QString before = remainder();
+                QTest::mouseClick(p.Command1, Qt::LeftButton);
+                paid = ledger::money(ledger::minus(common::readLeadingNumber(before), common::readLeadingNumber(remainder())));
+                shownAfter = p.Text3[4]->text(); // reloaded after the claim
+                grid = gridAgrees(*p.MSFlexGrid1, frm合同付款处理::余额,
+                                  [&](int r) { return p.MSFlexGrid1->TextMatrix(r, frm合同付款处理::计划ID).toInt(); }, false);
+                QTest::mouseClick(p.Command2, Qt::LeftButton);
+                // 关闭 closes the window, which deletes itself on close: the modal loop this handler
+                // stands in for deletes it as it returns, so the next click opens a new one.
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return 0;
+            });
+            m_prompts->clear();
+            if (list->Command7->text() == QStringLiteral("合同付款处理"))
+                QTest::mouseClick(list->Command7, Qt::LeftButton);
+        }
+        if (!cash || !m_prompts->contains(QStringLiteral("合同付款提交审批成功！")) || shownAfter != remainder() || !grid.isEmpty())
+            return {shownBefore, QStringLiteral("not paid: ") + shownAfter + QLatin1Char(' ') + grid + QLatin1Char(' ')
+                                     + m_prompts->texts().join(QLatin1Char('|'))};
+        return {shownBefore, paid};
+    }
+
+    // 合同收款处理 of the list on the contract, as the signed-in post, the window played as its user
+    // plays it: the plan lines on the given dates ticked (each takes its balance), 收款处理, the first
+    // charge item the office has set, 无需打印票据 on the first book and payment method, 收款确定
+    // answering yes, and 关闭. What the receipt took (the fall of what the records leave open), when
+    // the grid agrees with the database afterwards; else "not received: " and what stopped it.
+    QString receiveInTheWindow(const QString &number, const QStringList &dates)
+    {
+        frm合同收款::registerOpener();
+        const auto open = [&] { return ledger::money(ledger::contractRemainder(ledger::PlanKind::Receipt, number)); };
+        frm合同管理 *list = listShowing(number);
+        QString received, grid = QStringLiteral("the window was not opened"), stopped;
+        {
+            platform::ScopedDialogHandler handler([&](QDialog &dialog) {
+                auto &w = dynamic_cast<frm合同收款 &>(dialog);
+                w.show();
+                if (!QTest::qWaitForWindowExposed(&w))
+                    return 0;
+                grid::FlexGrid &g = *w.MSFlexGrid1;
+                for (const QString &date : dates)
+                    for (int r = 1; r < g.Rows(); ++r)
+                        if (g.TextMatrix(r, 2) == date)
+                            testing_support::clickCell(&g, r, 1);
+                m_prompts->clear();
+                QTest::mouseClick(w.Command5, Qt::LeftButton);
+                // The first item the office has set (a 税控 code), from the window's tree.
+                receipts::ChargeItemCache items;
+                items.load(receipts::firstWord(w.Combo3->currentText()));
+                QTreeWidgetItem *node = nullptr;
+                for (const ledger::ChargeItemSetting &i : items.items())
+                    for (QTreeWidgetItemIterator it(w.TreeView3); *it && !node && !i.SKDH.isEmpty(); ++it)
+                        if ((*it)->data(0, Qt::UserRole).toString() == QStringLiteral("X") + i.DH)
+                            node = *it;
+                if (!node || !testing_support::clickItem(w.TreeView3, node)) {
+                    stopped = QStringLiteral("no charge item set");
+                } else {
+                    if (!w.Check6->isChecked())
+                        testing_support::clickButton(w.Check6);
+                    testing_support::chooseItem(w.Combo5, 0);
+                    testing_support::chooseItem(w.Combo1, 0);
+                    m_prompts->script({PromptAnswer::Yes});
+                    const QString before = open();
+                    QTest::mouseClick(w.Command1, Qt::LeftButton);
+                    received = ledger::money(ledger::minus(common::readLeadingNumber(before), common::readLeadingNumber(open())));
+                    grid = gridAgrees(g, 5, [&](int r) { return int(g.RowData(r)); }, true);
+                }
+                QTest::mouseClick(w.Command4, Qt::LeftButton);
+                return 0;
+            });
+            m_prompts->clear();
+            if (list->Command7->text() == QStringLiteral("合同收款处理"))
+                QTest::mouseClick(list->Command7, Qt::LeftButton);
+        }
+        if (!stopped.isEmpty() || !m_prompts->contains(QStringLiteral("合同不打印票据收款处理成功！")) || !grid.isEmpty())
+            return QStringLiteral("not received: ") + stopped + QLatin1Char(' ') + grid + QLatin1Char(' ')
+                   + m_prompts->texts().join(QLatin1Char('|'));
+        return received;
+    }
+
     // The record form's plan button, then one plan line of the amount, due today, with its
     // condition, saved: empty when the dialog offered its editing and said it saved, else what it said.
     QString planOneLine(Frm合同信息 *form, const QString &amount, const QString &condition)
@@ -577,8 +707,9 @@ private slots:
 
     // The renewal made at termination moves money: while it waits in 签约中 its plan is built in
     // the plan dialog opened by the record form's plan button, then the form's 合同生效 puts it
-    // into force, and the list's money window books on the plan line: paid from 合同付款处理 (the
-    // repairs contract WX-00000070), received from 合同收款处理 (the advertising contract GG-00000107).
+    // into force, and the list's money window, played as its user plays it, books on the plan line:
+    // paid in 合同付款处理 (the repairs contract WX-00000070), received in 合同收款处理 (the
+    // advertising contract GG-00000107), the window's figures and the records agreeing with the rows.
     void renewalMadeAtTerminationMovesMoney_data()
     {
         QTest::addColumn<QString>("old");
@@ -623,9 +754,21 @@ private slots:
         QTest::mouseClick(form->Command18, Qt::LeftButton);
         QCOMPARE(stored(QStringLiteral("合同状态"), renewal), QStringLiteral("履行中"));
 
-        // The money, from the list's window of the renewal, on its plan line.
-        const QString moved = receipt ? receive(kAdministrator, renewal) : pay(kAdministrator, renewal);
-        QVERIFY2(moved.isEmpty(), qPrintable(moved));
+        // The money, from the list's window of the renewal, on its plan line: proposed as due in
+        // the payment window, ticked in the receipt window.
+        form->close();
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        QString moved;
+        if (receipt) {
+            moved = receiveInTheWindow(renewal, {today});
+        } else {
+            QString shown;
+            std::tie(shown, moved) = payInTheWindow(renewal);
+            QCOMPARE(shown, amount);
+        }
+        QCOMPARE(moved, amount);
+        QCOMPARE(ledger::money(ledger::contractRemainder(receipt ? ledger::PlanKind::Receipt : ledger::PlanKind::Payment, renewal)),
+                 QStringLiteral("0.00"));
         const QString recorded = receipt ? QStringLiteral("SELECT SUM(R.收款金额) FROM 合同收款记录 R INNER JOIN 合同收款计划表 L"
                                                           " ON R.合同收款计划ID = L.ID WHERE R.作废 = 0 AND L.合同编号 = ?")
                                          : QStringLiteral("SELECT SUM(R.付款金额) FROM 合同付款记录 R INNER JOIN 合同付款计划表 L"
@@ -697,51 +840,12 @@ private slots:
 
         // 合同付款处理 of the list, the window as the list opens it: the due lines proposed, the
         // supplement's -300 among them; paid in cash against an invoice of what is picked. The
-        // window closed, the next payment opens it again.
-        frm合同付款处理::registerOpener();
-        const auto payFromTheList = [&](const std::function<void(frm合同付款处理 &)> &pick) {
-            signIn(kAdministrator); // the windows closed: the list opened again
-            frm合同管理 *list = listShowing(main);
-            QString shownBefore, shownAfter, paid;
-            bool cash = false;
-            {
-                platform::ScopedDialogHandler handler([&](QDialog &dialog) {
-                    auto &p = dynamic_cast<frm合同付款处理 &>(dialog);
-                    p.show();
-                    if (!QTest::qWaitForWindowExposed(&p))
-                        return 0;
-                    shownBefore = p.Text3[4]->text();
-                    pick(p);
-                    const QString amount = p.Text1->text();
-                    cash = testing_support::chooseItem(p.Combo1, p.Combo1->findText(QStringLiteral("现金")));
-                    testing_support::retype(p.Text17, QStringLiteral("保洁服务费"));
-                    testing_support::retype(p.Text4, QStringLiteral("No.") + amount);
-                    testing_support::retype(p.Text12, amount);
-                    testing_support::retype(p.Text13, QStringLiteral("0"));
-                    testing_support::retype(p.Text19, QStringLiteral("0"));
-                    m_prompts->clear();
-                    m_prompts->script({PromptAnswer::Yes, PromptAnswer::Yes});
-                    const QString before = remainder();
-                    QTest::mouseClick(p.Command1, Qt::LeftButton);
-                    paid = ledger::money(ledger::minus(common::readLeadingNumber(before), common::readLeadingNumber(remainder())));
-                    shownAfter = p.Text3[4]->text(); // reloaded after the claim
-                    QTest::mouseClick(p.Command2, Qt::LeftButton);
-                    return 0;
-                });
-                m_prompts->clear();
-                if (list->Command7->text() == QStringLiteral("合同付款处理"))
-                    QTest::mouseClick(list->Command7, Qt::LeftButton);
-            }
-            // What the window showed before and after, and what the records took, or what stopped it.
-            if (!cash || !m_prompts->contains(QStringLiteral("合同付款提交审批成功！")) || shownAfter != remainder())
-                return std::pair{shownBefore, QStringLiteral("not paid: ") + shownAfter + QLatin1Char(' ') + m_prompts->texts().join('|')};
-            return std::pair{shownBefore, paid};
-        };
+        // window closed, the next payment opens it again from the same list.
         const QString onSupplement = QStringLiteral("SELECT R.付款金额 FROM 合同付款记录 R INNER JOIN 合同付款计划表 L"
                                                     " ON R.合同付款计划ID = L.ID WHERE R.作废 = 0 AND L.合同编号 = ?");
         // This month: the line of 2026-12-31 (32000) and the supplement's (-300), as proposed.
         QString proposed;
-        auto [shown, paid] = payFromTheList([&](frm合同付款处理 &p) { proposed = p.Text1->text(); });
+        auto [shown, paid] = payInTheWindow(main, [&](frm合同付款处理 &p) { proposed = p.Text1->text(); });
         QCOMPARE(shown, QStringLiteral("63700.00"));
         QCOMPARE(proposed, QStringLiteral("31700.00"));
         QCOMPARE(paid, QStringLiteral("31700.00"));
@@ -750,7 +854,7 @@ private slots:
         QCOMPARE(ledger::money(common::decimalOf(TestDb::value(paidSql, {main, supplement}))), QStringLiteral("63700.00"));
 
         // The last line, of next year, ticked by the user.
-        std::tie(shown, paid) = payFromTheList([&](frm合同付款处理 &p) {
+        std::tie(shown, paid) = payInTheWindow(main, [&](frm合同付款处理 &p) {
             QCOMPARE(p.Text1->text(), QStringLiteral("0"));
             int last = -1;
             for (int r = 1; r < p.MSFlexGrid1->Rows(); ++r)

@@ -2,6 +2,7 @@
 // remainder is the ledger's, the invoice tax follows amount and rate.
 #include "common/money.h"
 #include "db/query.h"
+#include "grid/flexgrid.h"
 #include "ledger/amounts.h"
 #include "windowfixture.h"
 #include "support/testmain.h"
@@ -198,6 +199,58 @@ private slots:
                                               " ON R.合同付款计划ID = L.ID WHERE L.合同编号 = 'S1'"))
                      .toInt(),
                  counts && amount > 0 ? 1 : 0);
+    }
+
+    // A merged supplement that took effect and can no longer be paid (suspended, terminated or
+    // fulfilled since) still counts in 余额, and its line due this month is shown with the main
+    // contract's, but not proposed: a click on its tick says why in the claim command's words, and
+    // 分摊 passes over it. The claim of what the window picks is stored. One in force is proposed.
+    void aMergedSupplementThatTakesNoPaymentIsNotOffered_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("takes");
+        for (const char *state : {"已中止", "中止", "履行完成"})
+            QTest::newRow(state) << QString::fromUtf8(state) << false;
+        QTest::newRow("履行中") << QStringLiteral("履行中") << true;
+    }
+    void aMergedSupplementThatTakesNoPaymentIsNotOffered()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, takes);
+        WindowFixture f;
+        PaymentFixture::contract("S1", 300, false, {{"补充", 1}, {"主合同编号", "C1"}, {"收付款计划合并", 1}});
+        db::execute("UPDATE 合同信息 SET 合同状态 = ? WHERE 合同编号 = 'S1'", {state});
+        const int line = PaymentFixture::plan("S1", PaymentFixture::thisMonth(2), 300);
+        frm合同付款处理 *w = f.open();
+        grid::FlexGrid &g = *w->MSFlexGrid1;
+        int row = -1;
+        for (int r = 1; r < g.Rows(); ++r)
+            if (g.TextMatrix(r, frm合同付款处理::计划ID).toInt() == line)
+                row = r;
+        QVERIFY(row > 0);
+        QCOMPARE(w->Text3[4]->text(), QStringLiteral("1800.00"));
+        QCOMPARE(w->isPicked(row), takes);
+        QCOMPARE(w->Text1->text(), takes ? QStringLiteral("1300.00") : QStringLiteral("1000.00"));
+        if (!takes) {
+            testing_support::clickCell(&g, row, frm合同付款处理::选);
+            QCOMPARE(f.prompts.texts().last(), QStringLiteral("付款计划【%1】属于合同【S1】，该合同当前状态为【%2】，不能付款！")
+                                                   .arg(PaymentFixture::thisMonth(2), state));
+            QVERIFY(!w->isPicked(row));
+            QCOMPARE(w->Text1->text(), QStringLiteral("1000.00"));
+        }
+        // 分摊 of 1500 over the lines by date.
+        w->Text1->setText("1500");
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
+        QCOMPARE(w->isPicked(row), takes);
+        QCOMPARE(g.TextMatrix(row + 1, frm合同付款处理::本次), takes ? QStringLiteral("200.00") : QStringLiteral("500.00"));
+        f.fillClaim(w, "1500");
+        w->Text16->setText("222101");
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QVERIFY2(f.prompts.texts().last() == QStringLiteral("合同付款提交审批成功！"), qPrintable(f.prompts.texts().join(" | ")));
+        QCOMPARE(TestDb::value("SELECT COALESCE(SUM(付款金额), 0) FROM 合同付款记录 WHERE 作废 = 0 AND 合同付款计划ID = ?", {line}).toDouble(),
+                 takes ? 300.0 : 0.0);
+        QCOMPARE(TestDb::value("SELECT SUM(付款金额) FROM 合同付款记录 WHERE 作废 = 0").toDouble(), 1500.0);
     }
 };
 

@@ -38,6 +38,15 @@ std::unique_ptr<frm合同收款> openFor(const QString &contract)
     return w;
 }
 
+// A supplement GG-S1 of 500 whose plans are merged into GG-00000107's, in the state, with its one
+// line of 500 due on 2020-01-01 (before the main contract's): the line's ID.
+int mergedSupplementLine(const QString &state)
+{
+    contract(QStringLiteral("GG-S1"), false, QStringLiteral("GG-00000107"), true);
+    db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = ?, 合同金额 = 500 WHERE 合同编号 = 'GG-S1'"), {state});
+    return plan(QStringLiteral("GG-S1"), QStringLiteral("2020-01-01"), 500);
+}
+
 } // namespace
 
 class ReceiptWindowTest : public QObject {
@@ -119,9 +128,7 @@ private slots:
         QFETCH(bool, counts);
         TestDb db(true);
         platform::PromptRecorder prompts;
-        contract(QStringLiteral("GG-S1"), false, QStringLiteral("GG-00000107"), true);
-        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = ?, 合同金额 = 500 WHERE 合同编号 = 'GG-S1'"), {state});
-        const int line = plan(QStringLiteral("GG-S1"), QStringLiteral("2020-01-01"), 500);
+        const int line = mergedSupplementLine(state);
         const QString counted = counts ? QStringLiteral("'GG-00000107', 'GG-S1'") : QStringLiteral("'GG-00000107'");
         auto w = openFor(QStringLiteral("GG-00000107"));
         grid::FlexGrid &g = *w->MSFlexGrid1;
@@ -140,6 +147,51 @@ private slots:
                      .toDouble(),
                  counts ? 500.0 : 0.0);
         QCOMPARE(g.TextMatrix(1, 5), QStringLiteral("0.00"));
+    }
+
+    // A merged supplement that took effect and can no longer receive (suspended, terminated or
+    // fulfilled since): its line of 500, due first, is listed with the main contract's, but a click
+    // on its tick says why in the receipt command's words, and 分摊 of 7000 passes over it. The
+    // receipt of what the window picks is recorded. One in force takes its share.
+    void aMergedSupplementThatTakesNoReceiptIsNotOffered_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("takes");
+        for (const char *state : {"已中止", "中止", "履行完成"})
+            QTest::newRow(state) << QString::fromUtf8(state) << false;
+        QTest::newRow("履行中") << QStringLiteral("履行中") << true;
+    }
+    void aMergedSupplementThatTakesNoReceiptIsNotOffered()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, takes);
+        TestDb db(true);
+        platform::PromptRecorder prompts;
+        const int line = mergedSupplementLine(state);
+        auto w = openFor(QStringLiteral("GG-00000107"));
+        grid::FlexGrid &g = *w->MSFlexGrid1;
+        QCOMPARE(g.RowData(1), line);
+        QCOMPARE(g.TextMatrix(1, 5), QStringLiteral("500.00"));
+        testing_support::clickCell(&g, 1, 1);
+        QCOMPARE(w->isTicked(1), takes);
+        if (!takes) {
+            QCOMPARE(prompts.texts().last(),
+                     QStringLiteral("收款计划【2020-01-01】属于合同【GG-S1】，该合同当前状态为【%1】，不能收款！").arg(state));
+            QVERIFY(g.TextMatrix(1, 6).isEmpty());
+        }
+        w->Text3[2]->setText(QStringLiteral("7000"));
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QCOMPARE(w->isTicked(1), takes);
+        QCOMPARE(g.TextMatrix(2, 6), takes ? QStringLiteral("6500.00") : QStringLiteral("7000.00"));
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
+        prepareInvoice(*w, QStringLiteral("101"));
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QVERIFY2(prompts.contains(QStringLiteral("合同不打印票据收款处理成功！")), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COALESCE(SUM(收款金额), 0) FROM 合同收款记录 WHERE 合同收款计划ID = ? AND 作废 = 0"), {line})
+                     .toDouble(),
+                 takes ? 500.0 : 0.0);
+        QCOMPARE(g.TextMatrix(1, 5), takes ? QStringLiteral("0.00") : QStringLiteral("500.00"));
     }
 
     // A merged supplement in force that lowers the contract by 500 (its line -500, due first): the

@@ -1,6 +1,7 @@
 #include "ledger/stampduty.h"
 
 #include "common/datetext.h"
+#include "common/money.h"
 #include "db/query.h"
 #include "ledger/contractwrite.h"
 #include "ledger/values.h"
@@ -47,7 +48,8 @@ QString declareLocked(qint64 id, const QString &number, const QDate &day, Declar
     const QString state = q.value(1).toString().trimmed();
     if (state != QStringLiteral("履行中"))
         return QStringLiteral("合同【%1】当前状态为【%2】，没有申报印花税。").arg(number, state.isEmpty() ? QStringLiteral("无") : state);
-    if (q.value(2).isNull() || q.value(3).isNull() || q.value(3).toInt() != 0 || q.value(2).toDouble() <= 0)
+    const common::DecimalText duty = common::decimalOf(q.value(2)); // only a duty above zero is owed
+    if (q.value(2).isNull() || q.value(3).isNull() || q.value(3).toInt() != 0 || duty.negative || duty.isZero())
         return QStringLiteral("合同【%1】已没有印花税额或已改为开口合同，没有申报印花税。").arg(number);
     if (!q.value(4).isNull()) {
         out.declaredOn.insert(id, common::dateText(q.value(4))); // another workstation came first

@@ -256,8 +256,8 @@ void frm合同付款处理::Command4_Click()
         for (int r = 1; r < g.Rows(); ++r) {
             const DecimalText balance = lineLeft(r);
             const QDate date = QDate::fromString(g.TextMatrix(r, 日期), QStringLiteral("yyyy-MM-dd"));
-            if (!lowersPayment(r) || !lineRefusal(r).isEmpty() || ledger::compare(balance, {}) >= 0 || !date.isValid()
-                || date.year() * 100 + date.month() > today.year() * 100 + today.month())
+            if (!lowersPayment(r) || !lineRefusal(r).isEmpty() || ledger::compare(balance, {}) >= 0
+                || !payments::dueBy(date, today))
                 continue;
             g.setTextMatrix(r, 本次, ledger::money(balance));
             left = ledger::minus(left, balance);

@@ -107,12 +107,16 @@ PlanLoad loadPaymentPlans(const QString &contractNumber)
     return out;
 }
 
+bool dueBy(const QDate &date, const QDate &today)
+{
+    return date.isValid() && date.year() * 100 + date.month() <= today.year() * 100 + today.month();
+}
+
 bool dueForPayment(const PlanLine &line, const QDate &today)
 {
     if (!line.refusal.isEmpty())
         return false;
-    const bool due = line.date.isValid()
-                     && line.date.year() * 100 + line.date.month() <= today.year() * 100 + today.month();
+    const bool due = dueBy(line.date, today);
     // A line below zero (of a supplement that lowers the contract) is proposed with what it still
     // lowers: its balance below zero.
     if (ledger::compare(line.amount, {}) < 0)

@@ -55,6 +55,8 @@ struct PlanLoad {
 
 // Six statements whatever the number of lines and payments (two, and four for the remainder).
 PlanLoad loadPaymentPlans(const QString &contractNumber);
+// Whether a plan date is due for payment: up to the month of `today`.
+bool dueBy(const QDate &date, const QDate &today);
 // Whether a line is ticked for this payment at load: one that takes payments (no refusal), due up
 // to the month of `today` with a positive balance (a line paid beyond its amount is not offered for
 // payment); a line below zero (of a supplement that lowers the contract) with a balance below

@@ -237,9 +237,8 @@ namespace {
 // for the row aliased `alias`.
 QString planOwnerOfRow(const QString &alias)
 {
-    return QStringLiteral("(CASE WHEN %1.补充 = 1 AND %1.收付款计划合并 = 1 AND %1.主合同编号 <> '' THEN %1.主合同编号"
-                          " ELSE %1.合同编号 END)")
-        .arg(alias);
+    return QStringLiteral("(CASE WHEN %2 AND %1.主合同编号 <> '' THEN %1.主合同编号 ELSE %1.合同编号 END)")
+        .arg(alias, mergedSupplement(alias));
 }
 
 // A waiting bill of the book "PC小票" that is still issued, not voided and not written off: one

@@ -109,9 +109,9 @@ QString checkPickedLines(const ClaimInput &in, const DecimalText &amount, const 
     for (const QString &c : contracts)
         inContracts << c;
     db::forEachBatch(ids, [&](const QVariantList &part, const QString &marks) {
-        QSqlQuery q = db::exec(QStringLiteral("SELECT ID, 付款金额, 付款日期, 合同编号 FROM 合同付款计划表 WHERE 作废 = 0"
-                                              " AND 合同编号 IN (%1) AND ID IN (%2)")
-                                   .arg(db::placeholders(contracts.size()), marks),
+        QSqlQuery q = db::exec(QStringLiteral("SELECT L.ID, L.付款金额, L.付款日期, L.合同编号 FROM 合同付款计划表 L WHERE L.作废 = 0"
+                                              " AND L.合同编号 IN (%1) AND L.ID IN (%2) AND %3")
+                                   .arg(db::placeholders(contracts.size()), marks, lineFits(PlanKind::Payment, QStringLiteral("L"))),
                                inContracts + part);
         while (q.next())
             stored[q.value(0).toInt()] = {cents(common::decimalOf(q.value(1))), common::dateText(q.value(2)),

@@ -55,8 +55,9 @@ QString submissionProblem(const ContractFacts &c, const SubmissionChecks &checks
     if ((checks.planRequired && !c.open) || checks.planForOpenContracts) {
         const bool payable = moneyKindOf(c.category) == PlanKind::Payment;
         const QString table = payable ? QStringLiteral("合同付款计划表") : QStringLiteral("合同收款计划表");
-        if (!db::exists(dialect().selectTop(1) + QStringLiteral("合同编号 FROM ") + table + QStringLiteral(" WHERE 合同编号 = ?")
-                            + dialect().limit(1),
+        // Only lines the contract can have count: a plan saved before its category or sign changed is none.
+        if (!db::exists(dialect().selectTop(1) + QStringLiteral("L.合同编号 FROM ") + table + QStringLiteral(" L WHERE L.合同编号 = ? AND ")
+                            + lineFits(payable ? PlanKind::Payment : PlanKind::Receipt, QStringLiteral("L")) + dialect().limit(1),
                         {c.number})) {
             const QString name = db::scalar(QStringLiteral("SELECT 合同名称 FROM 合同信息 WHERE ID = ?"), {c.id}).toString();
             const QString kind = payable ? QStringLiteral("付款") : QStringLiteral("收款");

@@ -267,10 +267,15 @@ Result<SavedRecord> saveContractRecord(const RecordSave &r, const PlaceContract 
         QStringList sets;
         for (const QString &col : cols)
             sets << col + QStringLiteral(" = ?");
+        const QString misfitBefore = moneyOnLinesItCannotHave(c.number);
         if (db::execute(QStringLiteral("UPDATE 合同信息 SET %1 WHERE ID = ?").arg(sets.join(QStringLiteral(", "))),
                         values + QVariantList{c.id})
             != 1)
             throw Refused::changed(recordChangedText(r.number));
+        // A new type of the other category, or an amount on the other side of zero, leaves no money
+        // on plan lines the contract can no longer have.
+        if (const QString misfit = moneyOnLinesItCannotHave(c.number); !misfit.isEmpty() && misfit != misfitBefore)
+            throw Refused(misfit + kRecordNotSaved);
         for (const RecordParty &p : r.parties) {
             if (p.id > 0)
                 updateRecordParty(c.id, p);

@@ -4,6 +4,7 @@
 #include "common/datetext.h"
 #include "common/menurights.h"
 #include "common/money.h"
+#include "ledger/amounts.h"
 #include "ledger/budget.h"
 #include "ledger/life.h"
 #include "db/connection.h"
@@ -22,7 +23,7 @@ Refused::Refused(QString text, QString title, Refusal::Kind kind)
 
 QString ContractFacts::planOwner() const
 {
-    return supplementary && plansMerged && !mainNumber.isEmpty() ? mainNumber : number;
+    return mergedIntoMain() ? mainNumber : number;
 }
 
 namespace {
@@ -58,7 +59,9 @@ std::optional<ContractFacts> readContract(const QString &number)
     QSqlQuery q = db::exec(QStringLiteral(
                                "SELECT 合同信息.ID, 合同信息.合同编号, 合同信息.合同状态, 合同信息.合同类型, 合同类型.合同类别,"
                                " 合同信息.对应部门, 合同信息.开口合同, 合同信息.是否含税, 合同信息.补充, 合同信息.主合同编号,"
-                               " 合同信息.收付款计划合并, 合同信息.合同金额, 合同信息.提交日期, 合同信息.流转结束日期"
+                               " 合同信息.收付款计划合并, 合同信息.合同金额, 合同信息.提交日期, 合同信息.流转结束日期,"
+                               " (SELECT MT.合同类别 FROM 合同信息 M INNER JOIN 合同类型 MT ON MT.合同类型编号 = M.合同类型"
+                               " WHERE M.合同编号 = 合同信息.主合同编号)"
                                " FROM 合同信息 LEFT JOIN 合同类型 ON 合同类型.合同类型编号 = 合同信息.合同类型"
                                " WHERE 合同信息.合同编号 = ?"),
                            {number});
@@ -79,13 +82,41 @@ std::optional<ContractFacts> readContract(const QString &number)
     c.amount = common::decimalOf(q.value(11));
     c.submitted = (!q.value(12).isNull() && !q.value(12).toString().isEmpty())
                   || (!q.value(13).isNull() && !q.value(13).toString().isEmpty());
+    c.mainCategory = q.value(14).toString().trimmed();
     return c;
+}
+
+namespace {
+// 1 for a contract type of the receipt category, else 0, of the type code `typeCode` (SQL).
+QString receivesOfType(const QString &typeCode)
+{
+    return QStringLiteral("(CASE WHEN (SELECT RTRIM(T.合同类别) FROM 合同类型 T WHERE T.合同类型编号 = %1) = '收款合同'"
+                          " THEN 1 ELSE 0 END)")
+        .arg(typeCode);
+}
+} // namespace
+
+QString mergedSupplement(const QString &alias)
+{
+    return QStringLiteral("%1.补充 = 1 AND %1.收付款计划合并 = 1 AND %2 = %3")
+        .arg(alias, receivesOfType(alias + QStringLiteral(".合同类型")),
+             receivesOfType(QStringLiteral("(SELECT M.合同类型 FROM 合同信息 M WHERE M.合同编号 = %1.主合同编号)").arg(alias)));
 }
 
 QString mergedInForce(const QString &alias)
 {
-    return QStringLiteral("%1.补充 = 1 AND %1.收付款计划合并 = 1 AND RTRIM(%1.合同状态) IN ('履行中', '已中止', '中止', '履行完成')")
-        .arg(alias);
+    return QStringLiteral("%1 AND RTRIM(%2.合同状态) IN ('履行中', '已中止', '中止', '履行完成')").arg(mergedSupplement(alias), alias);
+}
+
+QString lineFits(PlanKind kind, const QString &alias)
+{
+    const bool payment = kind == PlanKind::Payment;
+    // A supplement that lowers its main contract (补充, 合同金额 below zero) has lines below zero only.
+    return QStringLiteral("EXISTS (SELECT 1 FROM 合同信息 FC WHERE FC.合同编号 = %1.合同编号 AND %2 = %3 AND"
+                          " (CASE WHEN FC.补充 = 1 AND COALESCE(FC.合同金额, 0) < 0 THEN 1 ELSE 0 END)"
+                          " = (CASE WHEN COALESCE(%1.%4, 0) < 0 THEN 1 ELSE 0 END))")
+        .arg(alias, receivesOfType(QStringLiteral("FC.合同类型")), payment ? QStringLiteral("0") : QStringLiteral("1"),
+             payment ? QStringLiteral("付款金额") : QStringLiteral("收款金额"));
 }
 
 QStringList planContracts(const QString &owner, Merged merged)
@@ -93,7 +124,7 @@ QStringList planContracts(const QString &owner, Merged merged)
     QSqlQuery q = db::exec(QStringLiteral("SELECT 合同编号 FROM 合同信息 C WHERE C.合同编号 = ?"
                                           " OR (C.主合同编号 = ? AND %1) ORDER BY C.ID")
                                .arg(merged == Merged::InForce ? mergedInForce(QStringLiteral("C"))
-                                                              : QStringLiteral("C.补充 = 1 AND C.收付款计划合并 = 1")),
+                                                              : mergedSupplement(QStringLiteral("C"))),
                            {owner, owner});
     QStringList numbers;
     while (q.next())
@@ -197,7 +228,7 @@ PlanTexts texts(PlanKind kind)
 }
 } // namespace
 
-common::DecimalText contractRemainder(PlanKind kind, const QString &contractNumber)
+PlanMoney planMoney(PlanKind kind, const QString &contractNumber)
 {
     const std::optional<ContractFacts> c = readContract(contractNumber);
     if (!c)
@@ -207,17 +238,30 @@ common::DecimalText contractRemainder(PlanKind kind, const QString &contractNumb
     for (const QString &n : contracts)
         params << n;
     const PlanTexts t = texts(kind);
-    common::DecimalText total = common::decimalOf(
-        db::scalar(QStringLiteral("SELECT SUM(合同金额) FROM 合同信息 WHERE 合同编号 IN (%1)").arg(db::placeholders(contracts.size())),
-                   params));
-    const common::DecimalText recorded = common::decimalOf(
-        db::scalar(QStringLiteral("SELECT SUM(R.%1) FROM %2 R INNER JOIN %3 L ON R.%4 = L.ID WHERE R.作废 = 0%5"
-                                  " AND L.合同编号 IN (%6)")
-                       .arg(t.recordAmount, t.record, t.plan, t.key, t.lineValid, db::placeholders(contracts.size())),
-                   params));
-    common::DecimalText negative = recorded;
-    negative.negative = !negative.negative;
-    return common::add(total, negative).rounded(2);
+    QSqlQuery q = db::exec(QStringLiteral("SELECT C.合同状态, C.开口合同, C.合同金额,"
+                                          " (SELECT SUM(R.%1) FROM %2 R INNER JOIN %3 L ON R.%4 = L.ID WHERE R.作废 = 0%5"
+                                          " AND L.合同编号 = C.合同编号 AND %6)"
+                                          " FROM 合同信息 C WHERE C.合同编号 IN (%7)")
+                               .arg(t.recordAmount, t.record, t.plan, t.key, t.lineValid, lineFits(kind, QStringLiteral("L")),
+                                    db::placeholders(contracts.size())),
+                           params);
+    const ContractAction action = kind == PlanKind::Payment ? ContractAction::Pay : ContractAction::Receive;
+    PlanMoney m;
+    while (q.next()) {
+        const common::DecimalText taken = common::decimalOf(q.value(3));
+        m.taken = common::add(m.taken, taken);
+        const bool takes = allows(LifeState{q.value(0).toString().trimmed()}, action) && q.value(1).toInt() == 0;
+        m.total = common::add(m.total, takes ? common::decimalOf(q.value(2)) : taken);
+    }
+    m.total = m.total.rounded(2);
+    m.taken = m.taken.rounded(2);
+    m.remainder = minus(m.total, m.taken);
+    return m;
+}
+
+common::DecimalText contractRemainder(PlanKind kind, const QString &contractNumber)
+{
+    return planMoney(kind, contractNumber).remainder;
 }
 
 QString lineStillOpen(PlanKind kind, const QString &alias)
@@ -300,6 +344,8 @@ struct LineState {
     qint64 bad = 0;      // valid records on the wrong side of zero (linesOf)
     qint64 records = 0;  // records of any kind on it
     bool lowering = false; // below zero, of a supplement (one that lowers its main contract)
+    bool fits = true;      // its contract as stored can have it (lineFits)
+    qint64 valid = 0;      // valid records on it
     // How far its valid records go beyond the line: above its amount, or for a line below zero,
     // below its amount or above zero.
     qint64 overpaid() const
@@ -313,6 +359,13 @@ struct LineState {
 
 struct ContractState {
     LifeState life;
+    bool operator==(const ContractState &o) const
+    {
+        return life.state == o.life.state && life.submitted == o.life.submitted && receives == o.receives && lowers == o.lowers
+               && department == o.department && typeCode == o.typeCode && open == o.open && amount.toString() == o.amount.toString();
+    }
+    bool receives = false; // of the receipt category
+    bool lowers = false;   // a supplement whose amount is below zero
     QString department; // 对应部门
     QString typeCode;   // 合同类型
     bool open = false;
@@ -361,12 +414,14 @@ QString linesOf(bool payment, const QString &where)
                           " ELSE (SELECT COUNT(*) FROM 合同%1记录 R WHERE R.合同%1计划ID = L.ID AND R.作废 = 0 AND R.%1金额 <= 0) END"
                           " + (SELECT COUNT(*) FROM 合同%1记录 R WHERE R.合同%1计划ID = L.ID AND R.作废 = 0 AND R.%1金额 IS NULL),"
                           " (SELECT COUNT(*) FROM 合同%1记录 R WHERE R.合同%1计划ID = L.ID),"
-                          " CASE WHEN %5 THEN 1 ELSE 0 END"
+                          " CASE WHEN %5 THEN 1 ELSE 0 END, CASE WHEN %6 THEN 1 ELSE 0 END,"
+                          " (SELECT COUNT(*) FROM 合同%1记录 R WHERE R.合同%1计划ID = L.ID AND R.作废 = 0)"
                           " FROM 合同%1计划表 L WHERE %4")
         .arg(k, payment ? QStringLiteral("0") : QStringLiteral("1"), payment ? QStringLiteral("L.作废") : QStringLiteral("0"), where,
              QStringLiteral("L.%1金额 < 0 AND EXISTS (SELECT 1 FROM 合同信息 S WHERE S.合同编号 = L.合同编号"
                             " AND S.补充 = 1)")
-                 .arg(k));
+                 .arg(k),
+             lineFits(payment ? PlanKind::Payment : PlanKind::Receipt, QStringLiteral("L")));
 }
 
 qint64 centsOf(const QVariant &v) { return v.isNull() ? 0 : qint64(std::llround(v.toDouble())); }
@@ -444,6 +499,8 @@ std::map<LineKey, LineState> readLines(const QString &sql, const QVariantList &p
         l.bad = q.value(6).toLongLong();
         l.records = q.value(7).toLongLong();
         l.lowering = q.value(8).toInt() != 0;
+        l.fits = q.value(9).toInt() != 0;
+        l.valid = q.value(10).toLongLong();
     }
     return lines;
 }
@@ -472,7 +529,8 @@ ContractWrite::Ledger ContractWrite::Ledger::heads(const QStringList &numbers)
     const QVariantList twice = twiceOver(numbers);
     const QString where = covered(QStringLiteral("合同编号"), numbers.size());
     Ledger now;
-    QSqlQuery c = db::exec(QStringLiteral("SELECT 合同编号, 合同状态, 提交日期, 流转结束日期, 开口合同, 合同金额, 对应部门, 合同类型"
+    QSqlQuery c = db::exec(QStringLiteral("SELECT 合同编号, 合同状态, 提交日期, 流转结束日期, 开口合同, 合同金额, 对应部门, 合同类型,"
+                                          " (SELECT RTRIM(T.合同类别) FROM 合同类型 T WHERE T.合同类型编号 = 合同信息.合同类型), 补充"
                                           " FROM 合同信息 WHERE %1")
                                .arg(where),
                            twice);
@@ -484,6 +542,8 @@ ContractWrite::Ledger ContractWrite::Ledger::heads(const QStringList &numbers)
         s.amount = common::decimalOf(c.value(5));
         s.department = c.value(6).toString();
         s.typeCode = c.value(7).toString();
+        s.receives = c.value(8).toString() == QStringLiteral("收款合同");
+        s.lowers = c.value(9).toInt() != 0 && s.amount.negative && !s.amount.isZero();
     }
     return now;
 }
@@ -506,7 +566,7 @@ std::map<LineKey, LineState> ContractWrite::Ledger::linesById(int kind, const QL
 
 // ---- The open writes ----
 
-ContractWrite::ContractWrite(Resource, const QString &resource, const PostRight &right)
+ContractWrite::ContractWrite(Resource, const QString &resource, const PostRight &right) : m_right(right.kind())
 {
     db::setStatementWatcher(&ContractWrite::watch);
     openWrites().push_back(this);
@@ -555,6 +615,38 @@ void ContractWrite::requireRight(const PostRight &right, const QString &contract
             return;
         throw Refused(noHandlerRightText(contractNumber));
     }
+    }
+}
+
+void ContractWrite::requireRightOfChanged(const Ledger &now) const
+{
+    if (m_right != PostRight::Kind::Handler || openWrites().size() > 1 || m_locked.isEmpty())
+        return;
+    const Ledger &then = *m_before;
+    std::set<QString> changed;
+    for (const auto &[key, l] : now.lines) {
+        const auto was = then.lines.find(key);
+        if (was == then.lines.end() || !(was->second == l))
+            changed.insert(l.contract);
+    }
+    for (const auto &[key, l] : then.lines)
+        if (now.lines.count(key) == 0 && !l.contract.isEmpty())
+            changed.insert(l.contract); // removed
+    for (const auto &[number, s] : now.contracts) {
+        const auto was = then.contracts.find(number);
+        if (was != then.contracts.end() && !(was->second == s))
+            changed.insert(number);
+    }
+    changed.erase(m_locked.front()); // asked at the lock
+    const SignedInPost &post = signedInPost();
+    for (const QString &number : changed) {
+        const auto stored = now.contracts.find(number);
+        if (stored == now.contracts.end())
+            continue;
+        if (!post.isEmpty()
+            && common::mayDraftContract(post.deptCode, post.postCode, stored->second.department, stored->second.typeCode))
+            continue;
+        throw Refused(noHandlerRightText(number));
     }
 }
 
@@ -749,7 +841,46 @@ QString lineText(const LineKey &key)
     return QStringLiteral("%1计划【%2，ID %3】").arg(k, common::dateText(date)).arg(key.id);
 }
 
+// Why a plan line of `kind` (0 payment, 1 receipt) does not fit its contract as it stands now.
+QString misfitReason(bool receives, bool lowers, int kind, qint64 amount)
+{
+    if (receives != (kind == 1))
+        return receives ? QStringLiteral("收款合同不能有付款计划") : QStringLiteral("付款合同不能有收款计划");
+    if (lowers && amount >= 0)
+        return QStringLiteral("合同金额低于零的补充合同只能有低于零的计划");
+    return QStringLiteral("合同金额不低于零的合同不能有低于零的计划");
+}
+
+QString misfitReason(const ContractState &c, int kind, qint64 amount) { return misfitReason(c.receives, c.lowers, kind, amount); }
+
 } // namespace
+
+QString moneyOnLinesItCannotHave(const QString &number)
+{
+    const std::optional<ContractFacts> c = readContract(number);
+    if (!c)
+        return {};
+    QStringList named;
+    QString reason;
+    int kind = 0;
+    for (int k = 0; k < 2; ++k) {
+        const PlanKind planKind = k == 0 ? PlanKind::Payment : PlanKind::Receipt;
+        const PlanTexts t = texts(planKind);
+        QSqlQuery q = db::exec(QStringLiteral("SELECT L.ID, ROUND(L.%1 * 100, 0) FROM %2 L WHERE L.合同编号 = ? AND NOT (%3)"
+                                              " AND EXISTS (SELECT 1 FROM %4 R WHERE R.%5 = L.ID AND R.作废 = 0) ORDER BY L.ID")
+                                   .arg(t.planAmount, t.plan, lineFits(planKind, QStringLiteral("L")), t.record, t.key),
+                               {number});
+        while (q.next()) {
+            named << lineText({k, q.value(0).toLongLong()});
+            reason = misfitReason(c->receives(), c->lowersItsMain(), k, centsOf(q.value(1)));
+            kind = k;
+        }
+    }
+    if (named.isEmpty())
+        return {};
+    return QStringLiteral("合同【%1】的%2上已有有效%3记录，而%4，这些%3不能留在不属于该合同的计划上。请先作废这些%3记录。")
+        .arg(number, named.join(QStringLiteral("、")), kindText(kind), reason);
+}
 
 void ContractWrite::checkInvariants() const
 {
@@ -770,6 +901,7 @@ void ContractWrite::checkInvariants() const
                 now.lines.merge(Ledger::linesById(kind, ids[kind]));
     }
     const auto coveredContract = [&](const QString &number) { return now.contracts.count(number) > 0 || m_locked.contains(number); };
+    requireRightOfChanged(now);
 
     // Each line: no valid record of 0 or less (of 0 or more on a line below zero of a supplement),
     // its valid records within its amount; a line already out of them passes while the write takes
@@ -786,6 +918,23 @@ void ContractWrite::checkInvariants() const
         if (l.overpaid() > (before ? before->overpaid() : 0))
             throw broken(QStringLiteral("合同【%1】的%2上有效%3记录合计%4，超过计划金额%5。")
                              .arg(l.contract, lineText(key), k, money(fromCents(l.recorded)), money(fromCents(l.amount))));
+        // No money moves on a line its contract, as stored now, can no longer have.
+        if (!l.fits && l.records > (before ? before->records : 0)) {
+            const auto c = now.contracts.find(l.contract);
+            throw broken(QStringLiteral("合同【%1】的%2已不属于该合同（%3），不能再记%4。")
+                             .arg(l.contract, lineText(key),
+                                  c == now.contracts.end() ? QStringLiteral("合同类别或金额已改动") : misfitReason(c->second, key.kind, l.amount), k));
+        }
+    }
+
+    // A contract whose category or sign the write changed keeps no money on a line it can no longer
+    // have.
+    for (const auto &[number, s] : now.contracts) {
+        const auto was = then.contracts.find(number);
+        if (was == then.contracts.end() || (was->second.receives == s.receives && was->second.lowers == s.lowers))
+            continue;
+        if (const QString money = moneyOnLinesItCannotHave(number); !money.isEmpty())
+            throw broken(money);
     }
 
     // A closed contract's plan within its amount, or no further above it than it was. What the

@@ -28,6 +28,7 @@ struct ContractFacts {
     QString state;           // 合同状态
     QString typeCode;        // 合同类型
     QString category;        // 合同类别 of the type: "付款合同" or "收款合同"
+    QString mainCategory;    // 合同类别 of the main contract's type (a supplement's), empty when none
     QString department;      // 对应部门
     bool open = false;       // 开口合同
     bool taxIncluded = false;// 是否含税
@@ -37,8 +38,18 @@ struct ContractFacts {
     common::DecimalText amount; // 合同金额 (zero when Null)
     bool submitted = false;  // 提交日期 or 流转结束日期 is set: the contract was submitted once
 
+    // Whether its plans are receipt plans (合同收款计划表): a 收款合同; any other category pays.
+    bool receives() const { return category == QStringLiteral("收款合同"); }
+    // A supplement whose plans are merged into its main contract's (收付款计划合并) and that is of
+    // its main contract's category: only then does it count in its main contract's windows; a
+    // supplement of the other category keeps its own windows.
+    bool mergedIntoMain() const
+    {
+        return supplementary && plansMerged && !mainNumber.isEmpty()
+               && receives() == (mainCategory == QStringLiteral("收款合同"));
+    }
     // The contract whose plan lines a window of this contract shows: the main contract for a
-    // supplement whose plans are merged into it, else the contract itself.
+    // supplement merged into it, else the contract itself.
     QString planOwner() const;
     // A supplement that lowers its main contract (合同金额 below zero): its plan lines are below
     // zero and add up to its amount, and what is booked on them is below zero too.
@@ -55,25 +66,57 @@ std::optional<ContractFacts> readContract(const QString &number);
 enum class Merged { InForce, Any };
 QStringList planContracts(const QString &owner, Merged merged = Merged::InForce);
 
-// The SQL condition (no leading AND) that the contract row aliased `alias` is a supplement whose
-// plans are merged into its main contract's (主合同编号, which the caller compares) and that has
-// taken effect: in force, or suspended, terminated or fulfilled since, the money moved on it kept.
-// A draft, one in approval, refused, waiting to be signed or voided counts nowhere in its main
-// contract's windows, remainder or checks.
+// The SQL condition (no leading AND) that the contract row aliased `alias` of 合同信息 is a
+// supplement merged into its main contract (主合同编号, which the caller compares), as
+// ContractFacts::mergedIntoMain reads it: its plans merged, and of its main contract's category.
+QString mergedSupplement(const QString &alias);
+
+// The SQL condition (no leading AND) that the contract row aliased `alias` is a supplement merged
+// into its main contract (mergedSupplement) that has taken effect: in force, or suspended,
+// terminated or fulfilled since, the money moved on it kept. A draft, one in approval, refused,
+// waiting to be signed or voided counts nowhere in its main contract's windows, remainder or checks.
 QString mergedInForce(const QString &alias);
 
 // The two kinds of plan line: 合同付款计划表 with 合同付款记录, 合同收款计划表 with 合同收款记录.
 enum class PlanKind { Payment, Receipt };
+
+// The SQL condition (no leading AND) that the plan line of `kind` aliased `alias` is one its
+// contract, as stored now, can have: a payment line on a contract that pays (not a 收款合同), a
+// receipt line on a 收款合同; below zero on a supplement whose amount is below zero (one that
+// lowers its main contract), not below zero on any other. A line saved before its contract changed
+// category or sign does not fit: no money moves on it and nothing counts it.
+QString lineFits(PlanKind kind, const QString &alias);
+
+// Empty when every plan line of the contract that holds valid records is one it can have as stored
+// now (lineFits); else the text naming those lines and why they no longer fit (a save that changed
+// the contract's category or sign refuses with it).
+QString moneyOnLinesItCannotHave(const QString &number);
+
+// What a contract and the supplements merged into it have taken and can still take, the one reading
+// of it for every window, command and list (planContracts of its plan owner, their lines that fit
+// them, lineFits). Each contract counts:
+//  - while its state takes money of the kind (履行中): its amount, of which what moved on its lines
+//    is taken and the rest remains;
+//  - otherwise (a merged supplement suspended, ended or fulfilled since, or the main contract
+//    suspended while a supplement's window pays its own lines): what moved on its lines, all taken,
+//    nothing remaining. A main contract's own lines are thus never held back by a supplement that
+//    takes no money;
+//  - an open-ended contract (开口合同): what moved on its lines, taken; its amount is not fixed.
+// total = taken + remainder. Two statements.
+struct PlanMoney {
+    common::DecimalText total;     // 总额
+    common::DecimalText taken;     // 已付 / 已收
+    common::DecimalText remainder; // 余额
+};
+PlanMoney planMoney(PlanKind kind, const QString &contractNumber);
 
 // What the valid records (作废 = 0) put on each of the given plan lines, summed exactly; a line
 // without valid records maps to zero. Every decision about what a line still takes reads this,
 // never a stored 余额 or a shown balance.
 std::map<int, common::DecimalText> recordedOnLines(PlanKind kind, const QList<int> &planIds);
 
-// What a contract may still take in payments or receipts, over the contracts whose plan lines a
-// window of it shows (planContracts of its planOwner): their amounts summed, minus the valid records
-// on their plan lines (payment lines not void). Zero amounts count as zero; the contract must exist
-// (else zero). Two statements.
+// What a contract may still take in payments or receipts: planMoney's remainder. Zero when the
+// contract does not exist.
 common::DecimalText contractRemainder(PlanKind kind, const QString &contractNumber);
 
 // The SQL condition (no leading AND) that a plan line aliased `alias` still takes money: its amount
@@ -130,8 +173,10 @@ common::DecimalText closedPlanBreach(bool open, const common::DecimalText &plann
 // Rights: once it holds the lock, a write asks the signed-in post (signedinpost.h) for the right its
 // PostRight names, and throws Refused, naming the post and the contract or the menu item, when the
 // post lacks it; nothing is written then. A write on a contract asks by default for the handler
-// right of the contract's department and type as stored (PostRight::handler). A write nested in
-// another asks nothing more: the command's outermost write asked.
+// right of the contract's department and type as stored (PostRight::handler), and at the commit of
+// every other contract whose rows it changed (a plan line, a record on it, the contract's row): a
+// supplement's payment on its main contract's line needs the right of the main contract too. A
+// write nested in another asks nothing more: the command's outermost write asked.
 class PostRight {
 public:
     // The post handles the contract's department and type: the draw-up flag of that pair among its
@@ -209,6 +254,9 @@ private:
     // Reads every line of the contracts, those not read before; from then on the commit judges all.
     void readAllLines();
     void checkInvariants() const;
+    // A write that asks the handler right asks it too of every other contract whose rows it changed
+    // (a merged supplement's payment on its main contract's line, say), refusing with the first.
+    void requireRightOfChanged(const Ledger &now) const;
     // Before a statement runs: a statement on the plan and record tables outside TouchingLines makes
     // every open write read all its lines first.
     static void watch(const QString &sql);
@@ -218,6 +266,7 @@ private:
     std::map<std::pair<QString, QString>, qint64> m_billsNoted; // records on each when noted
     std::unique_ptr<Ledger> m_before;   // the contracts at their lock; the lines before the write changed them
     bool m_allLines = false;            // every line of the contracts read
+    PostRight::Kind m_right = PostRight::Kind::Handler; // the right the write asked for
     QString m_misnamed;                 // debug: a line changed that no TouchingLines named
     bool m_open = true;
 };

@@ -49,9 +49,9 @@ std::vector<ReceiptPlanLine> linesOfOwner(const QString &owner, Merged merged = 
     QVariantList params;
     for (const QString &c : contracts)
         params << c;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT ID, 合同编号, 收款金额, 收款日期 FROM 合同收款计划表 WHERE 合同编号 IN (%1)"
-                                          " ORDER BY 收款日期, ID")
-                               .arg(db::placeholders(contracts.size())),
+    QSqlQuery q = db::exec(QStringLiteral("SELECT L.ID, L.合同编号, L.收款金额, L.收款日期 FROM 合同收款计划表 L WHERE L.合同编号 IN (%1)"
+                                          " AND %2 ORDER BY L.收款日期, L.ID")
+                               .arg(db::placeholders(contracts.size()), lineFits(PlanKind::Receipt, QStringLiteral("L"))),
                            params);
     std::vector<ReceiptPlanLine> lines;
     QList<int> ids;
@@ -352,7 +352,9 @@ void AddClosedContractReceipt(const ContractFacts &contract, const QString &book
         DecimalText left;
         for (const auto &[id, l] : shown) {
             const DecimalText open = common::add(l.planned, negated(l.received));
-            if (counting.contains(l.contractNumber) && (belowZero(l.planned) ? belowZero(open) : !belowZero(open)))
+            // Only the lines that take a receipt now: a merged supplement suspended or ended since lowers nothing.
+            if (counting.contains(l.contractNumber) && owners.refusal(l.contractNumber, QString()).isEmpty()
+                && (belowZero(l.planned) ? belowZero(open) : !belowZero(open)))
                 left = common::add(left, open);
         }
         if (compareAmounts(sum, left) > 0)

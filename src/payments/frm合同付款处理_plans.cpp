@@ -88,7 +88,7 @@ void frm合同付款处理::LoadPaymentPlans()
     g.setRedraw(false);
     g.setRows(1);
     g.setColWidth(计划ID, 0);
-    DecimalText paid, picked;
+    DecimalText picked;
     bool anyPicked = false;
     const QDate today = QDate::currentDate();
     LineBalances.clear();
@@ -106,7 +106,6 @@ void frm合同付款处理::LoadPaymentPlans()
         g.setTextMatrix(r, 计划金额, ledger::money(l.amount));
         g.setTextMatrix(r, 已付, ledger::money(l.paid));
         g.setTextMatrix(r, 余额, ledger::money(l.balance));
-        paid = common::add(paid, l.paid);
         if (proposed) {
             setPicked(r, true);
             g.setTextMatrix(r, 本次, ledger::money(l.balance));
@@ -120,8 +119,9 @@ void frm合同付款处理::LoadPaymentPlans()
     }
     if (anyPicked)
         Text1->setText(ledger::money(picked));
-    Text3[3]->setText(ledger::money(paid));
-    // The remainder over the contracts whose lines the grid shows, as the claim command counts it.
+    // 总额, 已付 and 余额 over the contracts whose lines the grid shows, as the claim command counts them.
+    Text3[2]->setText(ledger::money(h.total));
+    Text3[3]->setText(ledger::money(h.paid));
     Text3[4]->setText(ledger::money(h.remainder));
     g.setRedraw(true);
     QApplication::processEvents();

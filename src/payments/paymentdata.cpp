@@ -66,11 +66,16 @@ PlanLoad loadPaymentPlans(const QString &contractNumber)
         return out;
     PlanHeader &h = out.header;
     h.found = true;
-    h.planKey = flag(c.value(0)) && flag(c.value(2)) ? c.value(1).toString() : contractNumber;
     h.includesTax = flag(c.value(3));
     h.agreedRate = c.value(4).isNull() ? QString() : common::formatNumber(common::decimalOf(c.value(4)), QStringLiteral("0"));
     h.openContract = flag(c.value(5));
-    h.remainder = ledger::contractRemainder(ledger::PlanKind::Payment, contractNumber);
+    const ledger::PlanMoney money = ledger::planMoney(ledger::PlanKind::Payment, contractNumber);
+    h.total = money.total;
+    h.paid = money.taken;
+    h.remainder = money.remainder;
+    h.planKey = ledger::readContract(contractNumber).value_or(ledger::ContractFacts{}).planOwner();
+    if (h.planKey.isEmpty())
+        h.planKey = contractNumber;
 
     QSqlQuery q = db::exec(
         QStringLiteral("SELECT L.ID, L.付款日期, L.付款金额, P.已付金额, P.科目代号, P.税金科目, L.合同编号, LC.合同状态"
@@ -81,8 +86,8 @@ PlanLoad loadPaymentPlans(const QString &contractNumber)
                        " WHERE 合同付款记录.作废 = 0 AND 合同付款计划表.合同编号 IN (%1)"
                        " GROUP BY 合同付款记录.合同付款计划ID, 合同付款记录.科目代号, 合同付款记录.税金科目) P"
                        " ON L.ID = P.合同付款计划ID"
-                       " WHERE L.作废 = 0 AND L.合同编号 IN (%1) ORDER BY L.付款日期, L.ID")
-            .arg(planContracts()),
+                       " WHERE L.作废 = 0 AND L.合同编号 IN (%1) AND %2 ORDER BY L.付款日期, L.ID")
+            .arg(planContracts(), ledger::lineFits(ledger::PlanKind::Payment, QStringLiteral("L"))),
         {h.planKey, h.planKey, h.planKey, h.planKey});
     while (q.next()) {
         PlanLine l;

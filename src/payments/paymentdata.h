@@ -29,8 +29,10 @@ struct PlanHeader {
     QString agreedRate;   // 约定税率 as a whole percent ("0"), empty when none
     bool openContract = false;
     QString planKey;      // 合同编号 whose plan the contract uses
-    // What the contract may still be paid: the amounts of the contracts whose lines the grid shows
-    // (the plan key and its merged supplements in force) less their valid payments (ledger::contractRemainder).
+    // 总额, 已付 and 余额 over the contracts whose lines the grid shows (the plan key and its merged
+    // supplements in force), as the claim command counts them (ledger::planMoney).
+    DecimalText total;
+    DecimalText paid;
     DecimalText remainder;
 };
 

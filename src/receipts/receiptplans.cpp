@@ -36,7 +36,9 @@ std::vector<PlanRow> loadReceiptPlans(const QString &contractNumber)
                                        " GROUP BY 合同收款记录.合同收款计划ID) YS ON 合同收款计划表.ID = YS.合同收款计划ID WHERE")
                             .arg(merged),
                       merged)
-        + QStringLiteral(" ORDER BY 合同收款计划表.收款日期, 合同收款计划表.ID");
+        // A line its contract can no longer have (saved before the contract changed category or sign) is not shown.
+        + QStringLiteral(" AND %1 ORDER BY 合同收款计划表.收款日期, 合同收款计划表.ID")
+              .arg(ledger::lineFits(ledger::PlanKind::Receipt, QStringLiteral("合同收款计划表")));
     QSqlQuery q = db::exec(sql, {owner, owner, owner, owner});
     std::vector<PlanRow> rows;
     while (q.next()) {

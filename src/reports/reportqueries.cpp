@@ -6,6 +6,7 @@
 #include "db/connection.h"
 #include "db/dialect.h"
 #include "db/query.h"
+#include "ledger/contractwrite.h"
 
 #include <QHash>
 #include <QMap>
@@ -215,8 +216,10 @@ std::vector<PlanRow> planStatistics(bool receipts, const QString &deptCode, cons
                       " FROM 合同信息 INNER JOIN 合同类型 ON 合同信息.合同类型 = 合同类型.合同类型编号"
                       " INNER JOIN %3 P ON 合同信息.合同编号 = P.合同编号"
                       " LEFT JOIN (%4) B ON P.ID = B.计划ID"
-                      " WHERE 合同类型.合同类别 = ? AND 合同信息.对应部门 = ?")
-                      .arg(date, amount, plan, sums);
+                      " WHERE 合同类型.合同类别 = ? AND 合同信息.对应部门 = ? AND %5")
+                      .arg(date, amount, plan, sums,
+                           // A line its contract can no longer have (saved before the contract changed sign) is not planned.
+                           ledger::lineFits(receipts ? ledger::PlanKind::Receipt : ledger::PlanKind::Payment, QStringLiteral("P")));
     params << (receipts ? QStringLiteral("收款合同") : QStringLiteral("付款合同")) << deptCode;
     sql += dayRange(QStringLiteral("P.") + date, from, to, params);
     sql += QStringLiteral(" AND (合同信息.合同状态 IN (?, ?) OR (合同信息.合同状态 = ? AND 合同信息.合同中止日期 IS NOT NULL))"

@@ -434,6 +434,81 @@ private slots:
         QVERIFY(everything() != before);
     }
 
+    // A merged supplement's windows list its main contract's lines too: a payment or a receipt
+    // through the supplement's window that books on the main contract's line asks the post's right
+    // of the main contract as well. 1004 handles 工程维修合同 and 停车场经营合同 of 东湖管理处, not
+    // its 服务外包合同 nor its 广告位经营合同: the main contract's line alone and one claim or bill
+    // over both lines are refused, naming the main contract, with nothing written; the
+    // supplement's own line is booked.
+    void aMoneyWriteAsksTheRightOfEveryContractItChanges_data()
+    {
+        QTest::addColumn<bool>("receipt");
+        QTest::addColumn<QString>("lines"); // main, both, own
+        for (bool receipt : {false, true})
+            for (const char *lines : {"main", "both", "own"})
+                QTest::addRow("%s, %s", receipt ? "receipt" : "payment", lines) << receipt << QString::fromUtf8(lines);
+    }
+    void aMoneyWriteAsksTheRightOfEveryContractItChanges()
+    {
+        QFETCH(bool, receipt);
+        QFETCH(QString, lines);
+        TestDb demo(true);
+        const QString main = receipt ? QStringLiteral("GG-00000901") : QStringLiteral("FW-00000901");
+        const QString supplement = receipt ? QStringLiteral("TC-00000902") : QStringLiteral("WX-00000902");
+        const QString planTable = receipt ? QStringLiteral("合同收款计划表") : QStringLiteral("合同付款计划表");
+        const QString k = receipt ? QStringLiteral("收款") : QStringLiteral("付款");
+        int line[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            const QString number = i == 0 ? main : supplement;
+            const QString type = receipt ? (i == 0 ? QStringLiteral("SK01") : QStringLiteral("SK02"))
+                                         : (i == 0 ? QStringLiteral("FK03") : QStringLiteral("FK01"));
+            TestDb::insert(QStringLiteral("合同信息"), {{"合同编号", number}, {"合同名称", number}, {"合同类型", type}, {"对应部门", "D10"},
+                                                        {"合同状态", "履行中"}, {"对方单位", "星图传媒广告有限公司"}, {"合同金额", 800},
+                                                        {"开口合同", 0}, {"是否含税", 1}, {"补充", i}, {"主合同编号", i == 0 ? QString() : main},
+                                                        {"收付款计划合并", i}});
+            line[i] = db::insertRow(planTable, {QStringLiteral("合同编号"), k + QStringLiteral("日期"), k + QStringLiteral("金额"),
+                                                QStringLiteral("余额")},
+                                    {number, QStringLiteral("2026-1%1-01").arg(i + 1), 800, 800})
+                          .toInt();
+        }
+        QList<int> picked;
+        if (lines != QStringLiteral("own"))
+            picked << line[0];
+        if (lines != QStringLiteral("main"))
+            picked << line[1];
+        const QString amount = ledger::money(common::decimalOf(800 * picked.size()));
+        HeldPost as(kOffice.dept, kOffice.post);
+        const QByteArray before = everything();
+        Outcome result;
+        if (receipt) {
+            ledger::ReceiptInput in = receiptDraft(supplement);
+            in.plans.clear();
+            for (int id : picked)
+                in.plans.push_back({id, QStringLiteral("800.00")});
+            in.totalText = in.lines.front().unitPrice = in.lines.front().amount = amount;
+            const ledger::LineVat vat = ledger::vatOnPick(amount, amount, in.lines.front().rate);
+            in.lines.front().tax = vat.tax;
+            in.lines.front().netUnitPrice = vat.netUnitPrice;
+            in.lines.front().netAmount = vat.netAmount;
+            result = outcome(ledger::recordReceiptWithoutPrinting(in));
+        } else {
+            ledger::ClaimInput in = claimDraft(supplement);
+            in.lines.clear();
+            for (int id : picked)
+                in.lines.push_back({id, QStringLiteral("800.00")});
+            in.invoiceAmountText = in.amountText = amount;
+            result = outcome(ledger::SaveExpenseClaim(in));
+        }
+        if (lines == QStringLiteral("own")) {
+            QVERIFY2(!result, qPrintable(result ? result->text : QString()));
+            QCOMPARE(db::scalar(QStringLiteral("SELECT COUNT(*) FROM 合同%1记录 WHERE 合同%1计划ID = ?").arg(k), {line[1]}).toInt(), 1);
+            return;
+        }
+        QVERIFY2(result, "booked on a contract the post does not handle");
+        QCOMPARE(result->text, handlerRefusal(kOffice, main));
+        QVERIFY(everything() == before);
+    }
+
     // The stamp-duty declaration asks for 合同印花税明细表 (1002's group lacks it, 1001 as 财务主管
     // has it); the route editor and the receipt desk's books and numbering ask for 合同信息 (the
     // demo's 合同管理部经理 holds no menu group; 1001 and 1004 hold it).

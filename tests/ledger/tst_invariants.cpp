@@ -154,10 +154,25 @@ private slots:
         row("a record above zero on a line below zero", "M1",
             lowering + QStringList{"INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (:supplement, 100, 0)"},
             "有金额为零或正数的付款记录。");
+        // A line is judged by its contract as stored at the commit, whenever the line was saved: no
+        // money moves on a line its contract can no longer have, whoever wrote it.
         row("a record below zero on an older program's line below zero of a supplement above zero", "M1",
             QStringList{"UPDATE 合同付款计划表 SET 付款金额 = -300, 余额 = -300 WHERE ID = :supplement",
                         "INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (:supplement, -300, 0)"},
-            "");
+            "已不属于该合同（合同金额不低于零的合同不能有低于零的计划），不能再记付款。");
+        row("a payment on a supplement's line above zero once its amount is below zero", "M1",
+            QStringList{"UPDATE 合同信息 SET 合同金额 = -300 WHERE 合同编号 = 'S1'",
+                        "INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (:supplement, 100, 0)"},
+            "已不属于该合同（合同金额低于零的补充合同只能有低于零的计划），不能再记付款。");
+        row("a payment on a supplement's payment line once it is a receipt contract", "M1",
+            QStringList{"UPDATE 合同信息 SET 合同类型 = 'SK' WHERE 合同编号 = 'S1'",
+                        "INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (:supplement, 100, 0)"},
+            "已不属于该合同（收款合同不能有付款计划），不能再记付款。");
+        row("a supplement made a receipt contract before money moved on its payment line", "M1",
+            QStringList{"UPDATE 合同信息 SET 合同类型 = 'SK' WHERE 合同编号 = 'S1'"}, "");
+        row("a contract made a receipt contract with payments on its line", "C1",
+            QStringList{"UPDATE 合同信息 SET 合同类型 = 'SK' WHERE 合同编号 = 'C1'"},
+            "上已有有效付款记录，而收款合同不能有付款计划，这些付款不能留在不属于该合同的计划上。");
         // O1's line is not one a scope names: once.
         QTest::newRow("a record below zero on a line below zero of a contract that is no supplement")
             << "O1"

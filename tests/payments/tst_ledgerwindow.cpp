@@ -202,7 +202,7 @@ private slots:
     }
 
     // A merged supplement that took effect and can no longer be paid (suspended, terminated or
-    // fulfilled since) still counts in 余额, and its line due this month is shown with the main
+    // fulfilled since) adds nothing to 余额, and its line due this month is shown with the main
     // contract's, but not proposed: a click on its tick says why in the claim command's words, and
     // 分摊 passes over it. The claim of what the window picks is stored. One in force is proposed.
     void aMergedSupplementThatTakesNoPaymentIsNotOffered_data()
@@ -228,7 +228,8 @@ private slots:
             if (g.TextMatrix(r, frm合同付款处理::计划ID).toInt() == line)
                 row = r;
         QVERIFY(row > 0);
-        QCOMPARE(w->Text3[4]->text(), QStringLiteral("1800.00"));
+        // 余额 counts what the supplement can still take only while it takes payments.
+        QCOMPARE(w->Text3[4]->text(), takes ? QStringLiteral("1800.00") : QStringLiteral("1500.00"));
         QCOMPARE(w->isPicked(row), takes);
         QCOMPARE(w->Text1->text(), takes ? QStringLiteral("1300.00") : QStringLiteral("1000.00"));
         if (!takes) {

@@ -50,10 +50,13 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QToolButton>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
@@ -415,8 +418,10 @@ class DemoRoadTest : public QObject {
     // plays it: `pick` ticks lines where the due ones proposed are not what is paid, then the claim
     // in cash against an invoice of what is picked, answering yes, and 关闭. What 余额 showed on
     // opening and what the claim paid (the fall of the contract's remainder), when the window's 余额
-    // and its grid agree with the database afterwards; else "not paid: " and what stopped it.
-    std::pair<QString, QString> payInTheWindow(const QString &number, const std::function<void(frm合同付款处理 &)> &pick = {})
+    // and its grid agree with the database afterwards; else "not paid: " and what stopped it. The
+    // window's 总额, 已付 and 余额 after the claim go to `figuresAfter` when given.
+    std::pair<QString, QString> payInTheWindow(const QString &number, const std::function<void(frm合同付款处理 &)> &pick = {},
+                                               QStringList *figuresAfter = nullptr)
     {
         frm合同付款处理::registerOpener();
         const auto remainder = [&] { return ledger::money(ledger::contractRemainder(ledger::PlanKind::Payment, number)); };
@@ -445,6 +450,8 @@ class DemoRoadTest : public QObject {
                 QTest::mouseClick(p.Command1, Qt::LeftButton);
                 paid = ledger::money(ledger::minus(common::readLeadingNumber(before), common::readLeadingNumber(remainder())));
                 shownAfter = p.Text3[4]->text(); // reloaded after the claim
+                if (figuresAfter)
+                    *figuresAfter = {p.Text3[2]->text(), p.Text3[3]->text(), shownAfter};
                 grid = gridAgrees(*p.MSFlexGrid1, frm合同付款处理::余额,
                                   [&](int r) { return p.MSFlexGrid1->TextMatrix(r, frm合同付款处理::计划ID).toInt(); }, false);
                 QTest::mouseClick(p.Command2, Qt::LeftButton);
@@ -523,7 +530,7 @@ class DemoRoadTest : public QObject {
 
     // The record form's plan button, then one plan line of the amount, due today, with its
     // condition, saved: empty when the dialog offered its editing and said it saved, else what it said.
-    QString planOneLine(Frm合同信息 *form, const QString &amount, const QString &condition)
+    QString planOneLine(contract::ContractRecordForm *form, const QString &amount, const QString &condition)
     {
         bool editable = false;
         {
@@ -550,6 +557,122 @@ class DemoRoadTest : public QObject {
         if (said.contains(QStringLiteral("付款计划保存成功！")) || said.contains(QStringLiteral("收款计划保存成功！")))
             return {};
         return said.join(QLatin1Char('|'));
+    }
+
+    // The record form of the contract, opened by 修改/查看 of the list; nullptr when it did not open.
+    Frm合同信息 *recordFormOf(const QString &number)
+    {
+        frm合同管理 *w = listShowing(number);
+        if (rowOf(w->MSFlexGrid1, number) < 0 || !w->Command2->isEnabled())
+            return nullptr;
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        return Frm合同信息::exists() && Frm合同信息::instance()->Text1.text(1) == number ? Frm合同信息::instance() : nullptr;
+    }
+
+    // A contract type picked as a user picks it: the button opens the form's list of types, a click
+    // on the entry of the code takes it. False when the list did not open or has no such entry.
+    static bool pickType(QAbstractButton *button, QListWidget *types, const QString &code)
+    {
+        QTest::mouseClick(button, Qt::LeftButton);
+        const QList<QListWidgetItem *> entry = types->findItems(code + QLatin1Char(' '), Qt::MatchStartsWith);
+        if (!types->isVisible() || entry.size() != 1)
+            return false;
+        types->scrollToItem(entry[0]);
+        QTest::mouseClick(types->viewport(), Qt::LeftButton, {}, types->visualItemRect(entry[0]).center());
+        return !types->isVisible();
+    }
+
+    // 补充 in the form showing a contract in force, the panel filled as its user fills it: the
+    // name, the amount, the type picked from the panel's list (it offers every type), the plans
+    // merged or not; 确定, answering yes. The supplement's number (the form shows it now), or empty.
+    QString supplementInThePanel(contract::ContractRecordForm *form, const QString &amount, const QString &typeCode, bool merged)
+    {
+        const QString main = form->Text1.text(1);
+        if (!form->Command31->isEnabled())
+            return {};
+        QTest::mouseClick(form->Command31, Qt::LeftButton);
+        testing_support::retype(form->Text5[0], QStringLiteral("补充协议") + amount);
+        testing_support::retype(form->Text5[4], amount);
+        if (!pickType(form->Command23[0], form->List2, typeCode))
+            return {};
+        if (form->Check4->isChecked() != merged)
+            testing_support::clickButton(form->Check4);
+        m_prompts->clear();
+        m_prompts->script({PromptAnswer::Yes});
+        QTest::mouseClick(form->Command28, Qt::LeftButton);
+        const QString supplement = form->Text1.text(1);
+        return supplement != main && stored(QStringLiteral("主合同编号"), supplement) == main ? supplement : QString();
+    }
+
+    // A supplement of the contract taken the whole way by 1001 合同管理员: made in the panel of the
+    // list's record form (merged), its one line of the whole amount planned in the plan dialog,
+    // submitted (its route approves at once), signed and put into force from the effectiveness
+    // worklist. Its number.
+    QString supplementInForce(const QString &main, const QString &amount, const QString &typeCode)
+    {
+        signIn(kAdministrator);
+        Frm合同信息 *form = recordFormOf(main);
+        if (!form)
+            return QStringLiteral("no record form");
+        const QString supplement = supplementInThePanel(form, amount, typeCode, true);
+        if (supplement.isEmpty())
+            return QStringLiteral("no supplement: ") + m_prompts->texts().join(QLatin1Char('|'));
+        if (const QString planned = planOneLine(form, amount, QStringLiteral("补充协议款项")); !planned.isEmpty())
+            return QStringLiteral("not planned: ") + planned;
+        form->close();
+        if (const QString state = submit(kAdministrator, supplement); state != QStringLiteral("审批通过"))
+            return QStringLiteral("submitted: ") + state + QLatin1Char(' ') + m_prompts->texts().join(QLatin1Char('|'));
+        if (const QString state = sign(kAdministrator, supplement); state != QStringLiteral("履行中"))
+            return QStringLiteral("signed: ") + state + QLatin1Char(' ') + m_prompts->texts().join(QLatin1Char('|'));
+        return supplement;
+    }
+
+    // 合同中止 in the list's record form of the contract in force, as its user suspends it: today
+    // picked in the calendar of 中止日期, a reason typed, the button, answering yes. The state
+    // stored afterwards.
+    QString suspendInTheRecordForm(const QString &number)
+    {
+        Frm合同信息 *form = recordFormOf(number);
+        if (!form || !form->Command19->isEnabled() || !form->Command12->isVisible())
+            return QStringLiteral("合同中止 not offered");
+        QTest::mouseClick(form->Command12, Qt::LeftButton);
+        if (!form->MonthView1->isVisible() || !testing_support::clickDay(form->MonthView1, QDate::currentDate()))
+            return QStringLiteral("no calendar");
+        testing_support::retype(form->Text1.edit(13), QStringLiteral("服务暂停"));
+        m_prompts->clear();
+        m_prompts->script({PromptAnswer::Yes});
+        QTest::mouseClick(form->Command19, Qt::LeftButton);
+        form->close();
+        return stored(QStringLiteral("合同状态"), number);
+    }
+
+    // The payment window played by a user who pays all he can: every line with a balance that is
+    // not proposed is ticked. The contract of each line listed, and of each the window left unticked.
+    static void tickEveryLine(frm合同付款处理 &p, QStringList &listed, QStringList &unticked)
+    {
+        grid::FlexGrid &g = *p.MSFlexGrid1;
+        for (int r = 1; r < g.Rows(); ++r) {
+            const QString owner = TestDb::value(QStringLiteral("SELECT 合同编号 FROM 合同付款计划表 WHERE ID = ?"),
+                                                {g.TextMatrix(r, frm合同付款处理::计划ID)})
+                                      .toString();
+            listed << owner;
+            if (p.isPicked(r) || common::readLeadingNumber(g.TextMatrix(r, frm合同付款处理::余额)).isZero())
+                continue;
+            testing_support::clickCell(&g, r, frm合同付款处理::选);
+            if (!p.isPicked(r))
+                unticked << owner;
+        }
+        listed.sort();
+    }
+
+    // Valid records on the plan lines of the contract, summed from the rows (payments or receipts).
+    static QString recordedOn(const QString &number, bool receipt = false)
+    {
+        const QString sql = receipt ? QStringLiteral("SELECT COALESCE(SUM(R.收款金额), 0) FROM 合同收款记录 R INNER JOIN 合同收款计划表 L"
+                                                     " ON R.合同收款计划ID = L.ID WHERE R.作废 = 0 AND L.合同编号 = ?")
+                                    : QStringLiteral("SELECT COALESCE(SUM(R.付款金额), 0) FROM 合同付款记录 R INNER JOIN 合同付款计划表 L"
+                                                     " ON R.合同付款计划ID = L.ID WHERE R.作废 = 0 AND L.合同编号 = ?");
+        return ledger::money(common::decimalOf(TestDb::value(sql, {number})));
     }
 
 private slots:
@@ -798,26 +921,11 @@ private slots:
                                                " ON R.合同付款计划ID = L.ID WHERE R.作废 = 0 AND L.合同编号 IN (?, ?)");
         QCOMPARE(remainder(), QStringLiteral("64000.00"));
 
-        // 补充 in the record form of the main contract: the panel, -300, plans merged or not.
-        frm合同管理 *w = listShowing(main);
-        QTest::mouseClick(w->Command2, Qt::LeftButton);
-        QVERIFY(Frm合同信息::exists());
-        Frm合同信息 *form = Frm合同信息::instance();
-        QCOMPARE(form->Text1.text(1), main);
-        QVERIFY(form->Command31->isEnabled());
-        QTest::mouseClick(form->Command31, Qt::LeftButton);
-        const QString type = stored(QStringLiteral("合同类型"), main);
-        const QString typeName = TestDb::value(QStringLiteral("SELECT 合同类型 FROM 合同类型 WHERE 合同类型编号 = ?"), {type}).toString();
-        testing_support::retype(form->Text5[0], QStringLiteral("保洁服务减项补充协议"));
-        testing_support::retype(form->Text5[4], QStringLiteral("-300"));
-        testing_support::retype(form->Text5[5], type + QLatin1Char(' ') + typeName);
-        if (form->Check4->isChecked() != merged)
-            testing_support::clickButton(form->Check4);
-        m_prompts->clear();
-        m_prompts->script({PromptAnswer::Yes});
-        QTest::mouseClick(form->Command28, Qt::LeftButton);
-        const QString supplement = form->Text1.text(1);
-        QVERIFY2(supplement != main && !supplement.isEmpty(), qPrintable(m_prompts->texts().join('|')));
+        // 补充 in the record form of the main contract: the panel, -300 of its type, plans merged or not.
+        Frm合同信息 *form = recordFormOf(main);
+        QVERIFY(form);
+        const QString supplement = supplementInThePanel(form, QStringLiteral("-300"), stored(QStringLiteral("合同类型"), main), merged);
+        QVERIFY2(!supplement.isEmpty(), qPrintable(m_prompts->texts().join('|')));
         QCOMPARE(stored(QStringLiteral("合同金额"), supplement).toDouble(), -300.0);
         QCOMPARE(stored(QStringLiteral("收付款计划合并"), supplement).toInt(), merged ? 1 : 0);
         QCOMPARE(stored(QStringLiteral("合同状态"), supplement), QStringLiteral("未提交"));
@@ -870,6 +978,223 @@ private slots:
         QCOMPARE(remainder(), QStringLiteral("0.00"));
         QCOMPARE(TestDb::rows(onSupplement, {supplement}), QStringLiteral("-300"));
         QCOMPARE(ledger::money(common::decimalOf(TestDb::value(paidSql, {main, supplement}))), QStringLiteral("95700.00"));
+    }
+
+    // What a merged supplement adds to FW-00000101, read one way by the list's 合同付款处理, walked by
+    // 1001 合同管理员: each supplement taken the whole way (the panel, its one line planned,
+    // submitted, signed), suspended in its record form where the row says so, before any money
+    // moved; then the main contract paid in the window, every line the user may tick ticked. A
+    // supplement that takes no money (suspended, or of the receipt category, which keeps its own
+    // windows) leaves 余额 at what the main contract's own lines can take, and they are paid in
+    // full; the lines of the supplements in force are paid with them, and 总额 ends equal to 已付.
+    // The receipt supplement's line is received in its own window.
+    void aSupplementCountsInItsMainContractByWhatItCanTake_data()
+    {
+        QTest::addColumn<QStringList>("amounts"); // one supplement each
+        QTest::addColumn<QString>("type");        // of each
+        QTest::addColumn<bool>("suspended");      // each, once in force
+        QTest::addColumn<QString>("remainder");   // 余额 on opening, all of it paid
+        QTest::addColumn<QString>("total");       // 总额 and 已付 once paid
+        QTest::newRow("-300 suspended") << QStringList{"-300"} << "FK03" << true << "64000.00" << "96000.00";
+        QTest::newRow("+5000 suspended") << QStringList{"5000"} << "FK03" << true << "64000.00" << "96000.00";
+        QTest::newRow("+5000 广告位经营合同") << QStringList{"5000"} << "SK01" << false << "64000.00" << "96000.00";
+        QTest::newRow("-300 and +1000 in force") << QStringList{"-300", "1000"} << "FK03" << false << "64700.00" << "96700.00";
+    }
+    void aSupplementCountsInItsMainContractByWhatItCanTake()
+    {
+        QFETCH(QStringList, amounts);
+        QFETCH(QString, type);
+        QFETCH(bool, suspended);
+        QFETCH(QString, remainder);
+        QFETCH(QString, total);
+        TestDb demo(true);
+        const QString main = QStringLiteral("FW-00000101");
+        const bool receives = type == QStringLiteral("SK01");
+        QStringList supplements;
+        for (const QString &amount : amounts) {
+            const QString supplement = supplementInForce(main, amount, type);
+            QVERIFY2(stored(QStringLiteral("主合同编号"), supplement) == main, qPrintable(supplement));
+            if (suspended)
+                QCOMPARE(suspendInTheRecordForm(supplement), QStringLiteral("已中止"));
+            supplements << supplement;
+        }
+
+        QStringList listed, unticked, after;
+        const auto [shown, paid] = payInTheWindow(main, [&](frm合同付款处理 &p) { tickEveryLine(p, listed, unticked); }, &after);
+        QCOMPARE(shown, remainder);
+        QCOMPARE(paid, remainder);
+        QStringList lines{main, main, main};
+        if (!receives)
+            lines += supplements;
+        lines.sort();
+        QCOMPARE(listed, lines);
+        QCOMPARE(unticked, suspended ? supplements : QStringList());
+        QCOMPARE(after, (QStringList{total, total, QStringLiteral("0.00")}));
+        QCOMPARE(recordedOn(main), QStringLiteral("96000.00"));
+        for (qsizetype i = 0; i < supplements.size(); ++i)
+            QCOMPARE(recordedOn(supplements[i]),
+                     suspended || receives ? QStringLiteral("0.00") : ledger::money(common::readLeadingNumber(amounts[i])));
+        if (receives) {
+            QCOMPARE(receiveInTheWindow(supplements[0], {QDate::currentDate().toString(Qt::ISODate)}), QStringLiteral("5000.00"));
+            QCOMPARE(recordedOn(supplements[0], true), QStringLiteral("5000.00"));
+        }
+    }
+
+    // A plan line follows its contract as saved since. A supplement merged into a main contract in
+    // force is made in the panel of the form that shows the main contract, its one payment line
+    // planned, then saved again in that form with its amount on the other side of zero or a type of
+    // the receipt category: the list's record form on FW-00000101, the effectiveness form on
+    // FW-00000202 signed in it from the worklist. Its line of -300 is no plan of a supplement of
+    // 300: the submission says the plan is missing, and the line re-planned in the plan dialog is
+    // paid. The payment line of a supplement now of the receipt category is no line of the main
+    // contract's payment window, which pays the main contract's own lines in full; the receipt
+    // plan is received in the supplement's own window.
+    void aPlanLineFollowsItsContractAsSaved_data()
+    {
+        QTest::addColumn<bool>("effectivenessForm");
+        QTest::addColumn<bool>("category"); // the type changes, else the sign of the amount
+        QTest::newRow("record form, -300 saved as 300") << false << false;
+        QTest::newRow("record form, 服务外包合同 saved as 广告位经营合同") << false << true;
+        QTest::newRow("effectiveness form, -300 saved as 300") << true << false;
+        QTest::newRow("effectiveness form, 服务外包合同 saved as 广告位经营合同") << true << true;
+    }
+    void aPlanLineFollowsItsContractAsSaved()
+    {
+        QFETCH(bool, effectivenessForm);
+        QFETCH(bool, category);
+        TestDb demo(true);
+        contract::ContractRecordForm *form = nullptr;
+        const QString main = effectivenessForm ? QStringLiteral("FW-00000202") : QStringLiteral("FW-00000101");
+        if (effectivenessForm) {
+            QCOMPARE(submit(kAdministrator, main), QStringLiteral("审批通过"));
+            QCOMPARE(sign(kAdministrator, main), QStringLiteral("履行中"));
+            form = Frm合同信息生效处理::instance(); // the effectiveness form, the contract in force
+        } else {
+            signIn(kAdministrator);
+            form = recordFormOf(main);
+        }
+        QVERIFY(form);
+        QCOMPARE(form->Text1.text(1), main);
+        // What the main contract's own lines can still take, from the rows.
+        const QString own = ledger::money(common::decimalOf(TestDb::value(
+            QStringLiteral("SELECT SUM(L.付款金额) - COALESCE((SELECT SUM(R.付款金额) FROM 合同付款记录 R INNER JOIN 合同付款计划表 P"
+                           " ON R.合同付款计划ID = P.ID WHERE R.作废 = 0 AND P.合同编号 = ?), 0) FROM 合同付款计划表 L WHERE L.合同编号 = ?"),
+            {main, main})));
+
+        const QString planned = category ? QStringLiteral("5000") : QStringLiteral("-300");
+        const QString supplement = supplementInThePanel(form, planned, QStringLiteral("FK03"), true);
+        QVERIFY2(!supplement.isEmpty(), qPrintable(m_prompts->texts().join('|')));
+        QCOMPARE(planOneLine(form, planned, QStringLiteral("补充协议款项")), QString());
+        const QString paymentLines = QStringLiteral("SELECT 付款金额 FROM 合同付款计划表 WHERE 合同编号 = ?");
+        QCOMPARE(TestDb::rows(paymentLines, {supplement}), planned);
+
+        // Saved again in the same form: 300, or 广告位经营合同 picked from the form's list of types;
+        // the price too where the form keeps the stamp duty.
+        if (category) {
+            QVERIFY(pickType(form->Command5, form->List1, QStringLiteral("SK01")));
+            QVERIFY(form->Text1.text(3).startsWith(QStringLiteral("SK01 ")));
+        } else {
+            testing_support::retype(form->Text1.edit(4), QStringLiteral("300"));
+        }
+        if (form->Text1.edit(20)->isVisible())
+            testing_support::retype(form->Text1.edit(20), category ? QStringLiteral("5000") : QStringLiteral("300"));
+        m_prompts->clear();
+        m_prompts->script({PromptAnswer::Yes});
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
+        if (m_prompts->contains(QStringLiteral("合同金额为不含税金额，约定税率为必填项！"))) {
+            // The record form asks the agreed rate of a closed contract: typed, 确定 again.
+            testing_support::retype(form->Text1.edit(15), QStringLiteral("6"));
+            m_prompts->clear();
+            m_prompts->script({PromptAnswer::Yes});
+            QTest::mouseClick(form->Command2, Qt::LeftButton);
+        }
+        QVERIFY2(m_prompts->contains(QStringLiteral("修改合同已保存！")), qPrintable(m_prompts->texts().join('|')));
+        QCOMPARE(stored(QStringLiteral("合同类型"), supplement), category ? QStringLiteral("SK01") : QStringLiteral("FK03"));
+        QCOMPARE(stored(QStringLiteral("合同金额"), supplement).toDouble(), category ? 5000.0 : 300.0);
+        QCOMPARE(TestDb::rows(paymentLines, {supplement}), planned); // the line as it was planned
+
+        // 提交 in the form, answering yes.
+        const auto submitInTheForm = [&] {
+            m_prompts->clear();
+            m_prompts->script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+            QTest::mouseClick(form->Command9, Qt::LeftButton);
+            return stored(QStringLiteral("合同状态"), supplement);
+        };
+        if (category) {
+            // Its receipt plan, in the plan dialog the form opens for a 收款合同.
+            QCOMPARE(planOneLine(form, QStringLiteral("5000"), QStringLiteral("广告位使用费")), QString());
+            QVERIFY(m_prompts->contains(QStringLiteral("收款计划保存成功！")));
+        } else {
+            // The -300 line is no plan of a contract of 300.
+            QCOMPARE(submitInTheForm(), QStringLiteral("未提交"));
+            QVERIFY2(m_prompts->texts().join('|').contains(QStringLiteral("\n的付款计划没有建立，不能提交合同！")),
+                     qPrintable(m_prompts->texts().join('|')));
+            // Re-planned: the line picked in the plan dialog, its amount 300, 计划确定, 计划保存.
+            QString replanned;
+            {
+                platform::ScopedDialogHandler dialogs([&](QDialog &dialog) {
+                    auto &d = dynamic_cast<frm合同收付款计划设置 &>(dialog);
+                    d.show();
+                    if (!QTest::qWaitForWindowExposed(&d))
+                        return 0;
+                    testing_support::clickCell(d.MSFlexGrid1, 1, 3);
+                    testing_support::retype(d.Text1, QStringLiteral("300"));
+                    QTest::mouseClick(d.Command1, Qt::LeftButton);
+                    m_prompts->clear();
+                    m_prompts->script({PromptAnswer::Yes});
+                    QTest::mouseClick(d.Command8, Qt::LeftButton);
+                    replanned = m_prompts->texts().join('|');
+                    return 0;
+                });
+                QTest::mouseClick(form->Command7, Qt::LeftButton);
+            }
+            QVERIFY2(replanned.endsWith(QStringLiteral("付款计划保存成功！")), qPrintable(replanned));
+            QCOMPARE(TestDb::rows(paymentLines, {supplement}), QStringLiteral("300"));
+        }
+        QVERIFY2(submitInTheForm() == QStringLiteral("审批通过"), qPrintable(m_prompts->texts().join('|')));
+        QCOMPARE(sign(kAdministrator, supplement), QStringLiteral("履行中"));
+
+        // The main contract's window, every line ticked: its own lines in full, and the supplement's
+        // only while it pays.
+        const QString takes = category ? own : ledger::money(common::add(common::readLeadingNumber(own), common::readLeadingNumber(QStringLiteral("300"))));
+        QStringList listed, unticked;
+        const auto [shown, paid] = payInTheWindow(main, [&](frm合同付款处理 &p) { tickEveryLine(p, listed, unticked); });
+        QCOMPARE(shown, takes);
+        QCOMPARE(paid, takes);
+        QCOMPARE(listed.contains(supplement), !category);
+        QCOMPARE(unticked, QStringList());
+        QCOMPARE(recordedOn(supplement), category ? QStringLiteral("0.00") : QStringLiteral("300.00"));
+        if (category) {
+            QCOMPARE(receiveInTheWindow(supplement, {QDate::currentDate().toString(Qt::ISODate)}), QStringLiteral("5000.00"));
+            QCOMPARE(recordedOn(supplement, true), QStringLiteral("5000.00"));
+        }
+    }
+
+    // A save that would leave valid money on plan lines its contract could no longer have is
+    // refused with the ledger's text naming them, and nothing is written. No window moves money on
+    // a contract that can still be saved (a draft), so the payment stands on the draft FW-00000202
+    // as an older program's rows may hold it; the list's record form saves it as 广告位经营合同.
+    void aSaveLeavesNoMoneyOnLinesTheContractCannotHave()
+    {
+        TestDb demo(true);
+        signIn(kAdministrator);
+        const QString number = QStringLiteral("FW-00000202");
+        const QVariant line = TestDb::value(QStringLiteral("SELECT MIN(ID) FROM 合同付款计划表 WHERE 合同编号 = ?"), {number});
+        db::execute(QStringLiteral("INSERT INTO 合同付款记录 (合同付款计划ID, 付款日期, 付款金额, 凭证编号, 作废) VALUES (?, '2026-06-30', 9000, 'BX-OLD', 0)"),
+                    {line});
+        const QString row = TestDb::rows(QStringLiteral("SELECT * FROM 合同信息 WHERE 合同编号 = ?"), {number});
+        Frm合同信息 *form = recordFormOf(number);
+        QVERIFY(form);
+        QVERIFY(form->Command2->isEnabled());
+        QVERIFY(pickType(form->Command5, form->List1, QStringLiteral("SK01")));
+        m_prompts->clear();
+        m_prompts->script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
+        QCOMPARE(m_prompts->texts().last(),
+                 QStringLiteral("合同【FW-00000202】的付款计划【2026-06-30，ID %1】上已有有效付款记录，而收款合同不能有付款计划，"
+                                "这些付款不能留在不属于该合同的计划上。请先作废这些付款记录。本次修改没有保存！")
+                     .arg(line.toString()));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 合同信息 WHERE 合同编号 = ?"), {number}), row);
     }
 
     // The query's 合同查看 offers no status action on a renewal made at termination, which the

@@ -186,27 +186,8 @@ public:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
     }
 
-    // Clicks a day of a month calendar as a user does: the page turned to the day's month (as its
-    // arrows would), then a click on the day's cell.
-    static void clickDay(QCalendarWidget *calendar, const QDate &day)
-    {
-        calendar->setCurrentPage(day.year(), day.month());
-        auto *view = calendar->findChild<QTableView *>();
-        QVERIFY(view);
-        const QAbstractItemModel *m = view->model();
-        const int top = calendar->horizontalHeaderFormat() == QCalendarWidget::NoHorizontalHeader ? 0 : 1;
-        const int left = calendar->verticalHeaderFormat() == QCalendarWidget::NoVerticalHeader ? 0 : 1;
-        // The month begins at the first cell that reads 1 (the cells before it show the previous
-        // month's last days).
-        int first = -1;
-        for (int cell = 0; first < 0 && cell < (m->rowCount() - top) * 7; ++cell)
-            if (m->index(top + cell / 7, left + cell % 7).data().toString() == QLatin1String("1"))
-                first = cell;
-        QVERIFY(first >= 0);
-        const int cell = first + day.day() - 1;
-        const QModelIndex index = m->index(top + cell / 7, left + cell % 7);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-    }
+    // Clicks a day of a month calendar as a user does (testing_support::clickDay).
+    static void clickDay(QCalendarWidget *calendar, const QDate &day) { QVERIFY(testing_support::clickDay(calendar, day)); }
 
     TestDb db;
     platform::PromptRecorder prompts;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTableView>
 #include <QTreeWidget>
 #include <QDir>
 #include <QPixmap>
@@ -139,6 +141,29 @@ bool chooseItem(QComboBox *combo, int index)
             return false;
     }
     return !list->isVisible() && combo->currentIndex() == index;
+}
+
+bool clickDay(QCalendarWidget *calendar, const QDate &day)
+{
+    calendar->setCurrentPage(day.year(), day.month());
+    auto *view = calendar->findChild<QTableView *>();
+    if (!view)
+        return false;
+    const QAbstractItemModel *m = view->model();
+    const int top = calendar->horizontalHeaderFormat() == QCalendarWidget::NoHorizontalHeader ? 0 : 1;
+    const int left = calendar->verticalHeaderFormat() == QCalendarWidget::NoVerticalHeader ? 0 : 1;
+    // The month begins at the first cell that reads 1 (the cells before it show the previous
+    // month's last days).
+    int first = -1;
+    for (int cell = 0; first < 0 && cell < (m->rowCount() - top) * 7; ++cell)
+        if (m->index(top + cell / 7, left + cell % 7).data().toString() == QLatin1String("1"))
+            first = cell;
+    if (first < 0)
+        return false;
+    const int cell = first + day.day() - 1;
+    const QModelIndex index = m->index(top + cell / 7, left + cell % 7);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    return true;
 }
 
 bool clickItem(QTreeWidget *tree, QTreeWidgetItem *item)

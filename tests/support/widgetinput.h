@@ -5,7 +5,9 @@
 
 class QAbstractButton;
 class QAction;
+class QCalendarWidget;
 class QComboBox;
+class QDate;
 class QLineEdit;
 class QMenuBar;
 class QTreeWidget;
@@ -42,6 +44,10 @@ void clickButton(QAbstractButton *button);
 // move to the item and Enter takes it (the list reports it as activated). False when the list did
 // not open or the item was not taken.
 bool chooseItem(QComboBox *combo, int index);
+
+// Clicks a day of a month calendar as a user does: the page turned to the day's month (as its
+// arrows would), then a click on the day's cell. False when the calendar shows no such day.
+bool clickDay(QCalendarWidget *calendar, const QDate &day);
 
 // A left click on a node of a tree, its branches opened and the tree scrolled to it first. False
 // when there is no node.

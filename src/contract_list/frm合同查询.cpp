@@ -239,7 +239,12 @@ frm合同查询::frm合同查询()
     platform::installPopupKeys(TreeView1, {.opener = [this] { return static_cast<QWidget *>(Command6); },
                                            .choose = [this] { TreeView1_NodeClick(TreeView1->currentItem()); }});
 
-    shell::ChildActivation::watch(this, [this] { Form_Activate(); });
+    m_gridFocus = new contract_list::GridFocus(this, MSFlexGrid1);
+    m_gridFocus->watchButtons(Picture1);
+    shell::ChildActivation::watch(this, [this] {
+        Form_Activate();
+        m_gridFocus->activated();
+    });
     Form_Load();
 }
 

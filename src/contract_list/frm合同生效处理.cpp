@@ -183,8 +183,13 @@ frm合同生效处理::frm合同生效处理()
                                                    LoadContractList();
                                            }});
 
+    m_gridFocus = new contract_list::GridFocus(this, MSFlexGrid1);
+    m_gridFocus->watchButtons(Picture1);
     shell::setEffectivenessListRefresher([this] { Command1_Click(); });
-    shell::ChildActivation::watch(this, [this] { Form_Activate(); });
+    shell::ChildActivation::watch(this, [this] {
+        Form_Activate();
+        m_gridFocus->activated();
+    });
     Form_Load();
 }
 

@@ -119,8 +119,13 @@ frm合同管理::frm合同管理()
     buildSearchPanels();
     resize(1000, 640);
 
+    m_gridFocus = new contract_list::GridFocus(this, MSFlexGrid1);
+    m_gridFocus->watchButtons(Picture1);
     shell::setContractListRefresher([this] { refreshAfterChange(); });
-    shell::ChildActivation::watch(this, [this] { Form_Activate(); });
+    shell::ChildActivation::watch(this, [this] {
+        Form_Activate();
+        m_gridFocus->activated();
+    });
     Form_Load();
 }
 
@@ -390,10 +395,6 @@ void frm合同管理::Form_Activate()
     if (RightsDecided) {
         // Back from another window, or opened again from the menu: what was changed meanwhile shows.
         refreshShownList(false);
-        if (m_gridFocusOnReturn) {
-            m_gridFocusOnReturn = false;
-            MSFlexGrid1->setFocus(Qt::OtherFocusReason);
-        }
         return;
     }
     BusyPointer busy;
@@ -999,7 +1000,6 @@ void frm合同管理::Command2_Click()
         request.mode = mayDraft ? QStringLiteral("修改") : QStringLiteral("查看");
         request.permittedTypes = mayDraft ? HandlerRights.draftTypesIn(request.deptCode) : HandlerRights.typesIn(request.deptCode);
     }
-    m_gridFocusOnReturn = true;
     try {
         shell::openContractForm(request);
     } catch (const std::exception &e) {

@@ -5,6 +5,7 @@
 // termination, export).
 #include "common/departmenttree.h"
 #include "contract_list/contractlists.h"
+#include "contract_list/gridfocus.h"
 #include "contract_list/handlerrights.h"
 #include "contract_list/listwindowcontrols.h"
 #include "contract_list/locatepanel.h"
@@ -171,9 +172,8 @@ private:
 
     enum class ShownList { None, Main, Option, Search };
     ShownList m_shown = ShownList::None;
-    // The record form was opened from the grid (修改/查看, 新增): back in this window, the grid
-    // has the focus again, on its current row.
-    bool m_gridFocusOnReturn = false;
+    // Back in this window, the grid has the focus, on the row acted on.
+    contract_list::GridFocus *m_gridFocus = nullptr;
     QString m_searchText;   // the fuzzy search shown
     int m_handledRow = -1;  // the row whose handling ran last
     bool m_settingRow = false;

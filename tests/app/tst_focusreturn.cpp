@@ -88,10 +88,11 @@ class FocusReturnTest : public QObject {
         }
         if (!dialog)
             return QDialog::Rejected;
-        const bool closed = !d.isVisible();
-        const int result = d.result();
-        d.hide();
-        return closed ? result : -1;
+        if (d.isVisible()) { // the user's way out did not close it: the test names it and hides it
+            m_dialogs << QStringLiteral("still open");
+            d.hide();
+        }
+        return d.result();
     }
 
     // The main window in front again, as the desktop brings it back when a dialog closes.
@@ -204,6 +205,7 @@ private slots:
         QTest::newRow("worklist 输出EXCEL") << "worklist" << "FW-00000021" << "Command10" << true << "frmToExcel" << "Esc" << QStringList{};
 
         QTest::newRow("query, a double click on the row") << "query" << "FW-00000101" << "grid" << false << "Frm合同信息查看" << "Command6" << QStringList{};
+        QTest::newRow("query 导出Excel, its file dialog cancelled") << "query" << "FW-00000101" << "Command7" << true << "QFileDialog" << "Esc" << QStringList{};
         QTest::newRow("query 合同查看") << "query" << "FW-00000101" << "Command5" << true << "Frm合同信息查看" << "Command6" << QStringList{};
     }
     void backOnTheRowActedOn()

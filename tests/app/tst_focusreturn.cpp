@@ -52,6 +52,16 @@ QWidget *listWindow(const QString &name)
     return frm合同管理::instance();
 }
 
+// The menu item that opens the list.
+QString menuItemOf(const QString &name)
+{
+    if (name == QLatin1String("worklist"))
+        return QStringLiteral("合同生效处理");
+    if (name == QLatin1String("query"))
+        return QStringLiteral("合同查询报表");
+    return QStringLiteral("合同信息");
+}
+
 grid::FlexGrid *gridOf(QWidget *list) { return list->findChild<grid::FlexGrid *>(QStringLiteral("MSFlexGrid1")); }
 
 // The child window in front of the main window's area, by name.
@@ -95,23 +105,28 @@ class FocusReturnTest : public QObject {
         return d.result();
     }
 
-    // The main window in front again, as the desktop brings it back when a dialog closes.
-    void mainWindowInFront()
+    bool chooseMenuItem(const QString &item)
+    {
+        return testing_support::chooseMenuItem(m_main->menuBar(), m_main->menuItem(item));
+    }
+
+    // The main window in front again, as the desktop brings it back when a dialog closes; the list
+    // is the child in front and its grid has the focus.
+    void gridHasTheFocus(QWidget *list)
     {
         if (QApplication::activeWindow() != m_main) {
             m_main->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(m_main));
         }
+        QCOMPARE(frontChild(m_main->area()), list->objectName());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(gridOf(list)));
     }
 
     // Opens the list as its menu item does, showing the contract's row, and clicks that row: its
     // row number.
     int showRow(const QString &window, const QString &number)
     {
-        const char *item = window == QLatin1String("worklist") ? "合同生效处理"
-                           : window == QLatin1String("query")  ? "合同查询报表"
-                                                                : "合同信息";
-        if (!testing_support::chooseMenuItem(m_main->menuBar(), m_main->menuItem(QString::fromUtf8(item))))
+        if (!chooseMenuItem(menuItemOf(window)))
             return -1;
         QWidget *list = listWindow(window);
         grid::FlexGrid *g = gridOf(list);
@@ -178,35 +193,53 @@ private slots:
         QTest::addColumn<QString>("closeWith"); // "Esc", or the close button of the dialog or child window
         QTest::addColumn<QStringList>("steps"); // the buttons of a child window pressed before it closes
 
-        QTest::newRow("合同付款处理") << "list" << "FW-00000101" << "Command7" << false << "frm合同付款处理" << "Esc" << QStringList{};
+        QTest::newRow("合同付款处理")
+            << "list" << "FW-00000101" << "Command7" << false << "frm合同付款处理" << "Esc" << QStringList{};
         QTest::newRow("合同付款处理 by Enter, 关闭")
             << "list" << "FW-00000101" << "Command7" << true << "frm合同付款处理" << "Command2" << QStringList{};
-        QTest::newRow("合同收款处理") << "list" << "GG-00000102" << "Command7" << true << "frm合同收款" << "Command4" << QStringList{};
-        QTest::newRow("合同履行计划") << "list" << "FW-00000101" << "Command8" << false << "frm合同履行计划" << "Command2" << QStringList{};
-        QTest::newRow("合同到期/中止处理") << "list" << "FW-00000101" << "Command9" << false << "frm合同到期处理" << "Esc" << QStringList{};
+        QTest::newRow("合同收款处理")
+            << "list" << "GG-00000102" << "Command7" << true << "frm合同收款" << "Command4" << QStringList{};
+        QTest::newRow("合同履行计划")
+            << "list" << "FW-00000101" << "Command8" << false << "frm合同履行计划" << "Command2" << QStringList{};
+        QTest::newRow("合同到期/中止处理")
+            << "list" << "FW-00000101" << "Command9" << false << "frm合同到期处理" << "Esc" << QStringList{};
         QTest::newRow("合同到期/中止处理 by Enter, 退出")
             << "list" << "FW-00000101" << "Command9" << true << "frm合同到期处理" << "Command2" << QStringList{};
-        QTest::newRow("修改/查看") << "list" << "FW-00000101" << "Command2" << true << "Frm合同信息" << "Command6" << QStringList{};
+        QTest::newRow("修改/查看")
+            << "list" << "FW-00000101" << "Command2" << true << "Frm合同信息" << "Command6" << QStringList{};
         QTest::newRow("修改/查看, the 续签/补充 panel's road")
             << "list" << "FW-00000101" << "Command2" << false << "Frm合同信息" << "Command6"
             << QStringList{"Command20", "Command28"}; // 续签, then the panel's 确定
-        QTest::newRow("a double click on the row") << "list" << "FW-00000101" << "grid" << false << "Frm合同信息" << "Command6" << QStringList{};
-        QTest::newRow("新增") << "list" << "FW-00000101" << "Command3" << false << "Frm合同信息" << "Command6" << QStringList{};
-        QTest::newRow("删除, answered No") << "list" << "FW-00000202" << "Command5" << true << "prompt" << "" << QStringList{};
-        QTest::newRow("输出EXCEL") << "list" << "FW-00000101" << "Command10" << false << "frmToExcel" << "Esc" << QStringList{};
-        QTest::newRow("输出EXCEL by Enter, 关闭") << "list" << "FW-00000101" << "Command10" << true << "frmToExcel" << "Command3" << QStringList{};
+        QTest::newRow("a double click on the row")
+            << "list" << "FW-00000101" << "grid" << false << "Frm合同信息" << "Command6" << QStringList{};
+        QTest::newRow("新增")
+            << "list" << "FW-00000101" << "Command3" << false << "Frm合同信息" << "Command6" << QStringList{};
+        QTest::newRow("删除, answered No")
+            << "list" << "FW-00000202" << "Command5" << true << "prompt" << "" << QStringList{};
+        QTest::newRow("输出EXCEL")
+            << "list" << "FW-00000101" << "Command10" << false << "frmToExcel" << "Esc" << QStringList{};
+        QTest::newRow("输出EXCEL by Enter, 关闭")
+            << "list" << "FW-00000101" << "Command10" << true << "frmToExcel" << "Command3" << QStringList{};
 
-        QTest::newRow("worklist 生效处理") << "worklist" << "FW-00000021" << "Command2" << true << "Frm合同信息生效处理" << "Command6" << QStringList{};
-        QTest::newRow("worklist 新增") << "worklist" << "FW-00000021" << "Command3" << false << "Frm合同信息" << "Command6" << QStringList{};
-        QTest::newRow("worklist 合同付款处理") << "worklist" << "FW-00000021" << "Command7" << true << "prompt" << "" << QStringList{};
-        QTest::newRow("worklist 合同履行计划") << "worklist" << "FW-00000021" << "Command8" << true << "frm合同履行计划" << "Esc" << QStringList{};
+        QTest::newRow("worklist 生效处理")
+            << "worklist" << "FW-00000021" << "Command2" << true << "Frm合同信息生效处理" << "Command6" << QStringList{};
+        QTest::newRow("worklist 新增")
+            << "worklist" << "FW-00000021" << "Command3" << false << "Frm合同信息" << "Command6" << QStringList{};
+        QTest::newRow("worklist 合同付款处理")
+            << "worklist" << "FW-00000021" << "Command7" << true << "prompt" << "" << QStringList{};
+        QTest::newRow("worklist 合同履行计划")
+            << "worklist" << "FW-00000021" << "Command8" << true << "frm合同履行计划" << "Esc" << QStringList{};
         QTest::newRow("worklist 合同到期/中止处理")
             << "worklist" << "FW-00000021" << "Command9" << false << "frm合同到期处理" << "Command2" << QStringList{};
-        QTest::newRow("worklist 输出EXCEL") << "worklist" << "FW-00000021" << "Command10" << true << "frmToExcel" << "Esc" << QStringList{};
+        QTest::newRow("worklist 输出EXCEL")
+            << "worklist" << "FW-00000021" << "Command10" << true << "frmToExcel" << "Esc" << QStringList{};
 
-        QTest::newRow("query, a double click on the row") << "query" << "FW-00000101" << "grid" << false << "Frm合同信息查看" << "Command6" << QStringList{};
-        QTest::newRow("query 导出Excel, its file dialog cancelled") << "query" << "FW-00000101" << "Command7" << true << "QFileDialog" << "Esc" << QStringList{};
-        QTest::newRow("query 合同查看") << "query" << "FW-00000101" << "Command5" << true << "Frm合同信息查看" << "Command6" << QStringList{};
+        QTest::newRow("query, a double click on the row")
+            << "query" << "FW-00000101" << "grid" << false << "Frm合同信息查看" << "Command6" << QStringList{};
+        QTest::newRow("query 导出Excel, its file dialog cancelled")
+            << "query" << "FW-00000101" << "Command7" << true << "QFileDialog" << "Esc" << QStringList{};
+        QTest::newRow("query 合同查看")
+            << "query" << "FW-00000101" << "Command5" << true << "Frm合同信息查看" << "Command6" << QStringList{};
     }
     void backOnTheRowActedOn()
     {
@@ -275,9 +308,7 @@ private slots:
         } else {
             QVERIFY2(m_dialogs == QStringList{opens}, qPrintable(m_dialogs.join(' ') + " | " + m_prompts->texts().join(" | ")));
         }
-        mainWindowInFront();
-        QCOMPARE(frontChild(m_main->area()), list->objectName());
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(g));
+        gridHasTheFocus(list);
         QCOMPARE(g->TextMatrix(g->Row(), 1), contract);
     }
 
@@ -310,23 +341,18 @@ private slots:
         QTest::keyClick(m_main->windowHandle(), Qt::Key_Tab);
         QVERIFY(QApplication::focusWidget() != g);
 
-        QVERIFY(testing_support::chooseMenuItem(m_main->menuBar(), m_main->menuItem(inFront)));
+        QVERIFY(chooseMenuItem(inFront));
         QPointer<QWidget> other = m_main->area()->activeSubWindow()->widget();
         QVERIFY(other != list);
         if (byMenu) {
-            const char *item = window == QLatin1String("worklist") ? "合同生效处理"
-                               : window == QLatin1String("query")  ? "合同查询报表"
-                                                                    : "合同信息";
-            QVERIFY(testing_support::chooseMenuItem(m_main->menuBar(), m_main->menuItem(QString::fromUtf8(item))));
+            QVERIFY(chooseMenuItem(menuItemOf(window)));
         } else {
             auto *close = other->findChild<QPushButton *>(QStringLiteral("Command4")); // 关闭
             QVERIFY(close && close->isVisible());
             QTest::mouseClick(close, Qt::LeftButton);
             QTRY_VERIFY(!other); // closed, and deleted as its frame goes
         }
-        mainWindowInFront();
-        QCOMPARE(frontChild(m_main->area()), list->objectName());
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(g));
+        gridHasTheFocus(list);
         QVERIFY(g->Row() >= 1); // on the row the list chose as it showed again (合同管理 reads its list anew)
     }
 };

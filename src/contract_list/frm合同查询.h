@@ -4,7 +4,6 @@
 // in the view record form and exported to a workbook.
 #include "contract_list/contractlists.h"
 #include "contract_list/contractquery.h"
-#include "contract_list/gridfocus.h"
 #include "contract_list/locatepanel.h"
 #include "shell/singleinstance.h"
 
@@ -89,9 +88,6 @@ public:
     contract_list::SearchPanel *Picture6 = nullptr;
 
 private:
-    // Back in this window, the grid has the focus, on the row acted on.
-    contract_list::GridFocus *m_gridFocus = nullptr;
-
     contract_list::QueryKind kind() const;
     contract_list::ListScope listScope() const;
     // Rows read in full replace the grid's rows; the count label tells them.

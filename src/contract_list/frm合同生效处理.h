@@ -4,7 +4,6 @@
 // effectiveness record form, which asks the worklist to reload when it closes.
 #include "common/departmenttree.h"
 #include "contract_list/contractlists.h"
-#include "contract_list/gridfocus.h"
 #include "contract_list/listwindowcontrols.h"
 #include "contract_list/locatepanel.h"
 #include "shell/singleinstance.h"
@@ -52,9 +51,6 @@ public:
     void TreeView1_NodeClick(QTreeWidgetItem *node);
 
 private:
-    // Back in this window, the grid has the focus, on the row acted on.
-    contract_list::GridFocus *m_gridFocus = nullptr;
-
     contract_list::RightsMode rightsMode() const;
     contract_list::ListScope listScope() const;
     void disableListButtons();

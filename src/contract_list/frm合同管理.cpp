@@ -8,6 +8,7 @@
 #include "common/departmenttree.h"
 #include "contract_list/contractsearch.h"
 #include "contract_list/frm合同到期处理.h"
+#include "contract_list/gridfocus.h"
 #include "contract_list/listwindowparts.h"
 #include "contract_list/locatepanel.h"
 #include "db/query.h"
@@ -18,7 +19,6 @@
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
 #include "platform/windowkeys.h"
-#include "shell/childactivation.h"
 #include "shell/childwindows.h"
 #include "shell/paymentsopener.h"
 #include "shell/contractform.h"
@@ -119,13 +119,8 @@ frm合同管理::frm合同管理()
     buildSearchPanels();
     resize(1000, 640);
 
-    m_gridFocus = new contract_list::GridFocus(this, MSFlexGrid1);
-    m_gridFocus->watchButtons(Picture1);
     shell::setContractListRefresher([this] { refreshAfterChange(); });
-    shell::ChildActivation::watch(this, [this] {
-        Form_Activate();
-        m_gridFocus->activated();
-    });
+    contract_list::GridFocus::install(this, MSFlexGrid1, Picture1, [this] { Form_Activate(); });
     Form_Load();
 }
 

@@ -5,7 +5,6 @@
 // termination, export).
 #include "common/departmenttree.h"
 #include "contract_list/contractlists.h"
-#include "contract_list/gridfocus.h"
 #include "contract_list/handlerrights.h"
 #include "contract_list/listwindowcontrols.h"
 #include "contract_list/locatepanel.h"
@@ -172,8 +171,6 @@ private:
 
     enum class ShownList { None, Main, Option, Search };
     ShownList m_shown = ShownList::None;
-    // Back in this window, the grid has the focus, on the row acted on.
-    contract_list::GridFocus *m_gridFocus = nullptr;
     QString m_searchText;   // the fuzzy search shown
     int m_handledRow = -1;  // the row whose handling ran last
     bool m_settingRow = false;

@@ -2,6 +2,7 @@
 
 #include "contract_list/contractgrid.h"
 #include "grid/flexgrid.h"
+#include "shell/childactivation.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -18,12 +19,18 @@ GridFocus::GridFocus(QWidget *list, grid::FlexGrid *grid) : QObject(list), m_lis
     });
 }
 
-void GridFocus::watchButtons(QWidget *bar)
+void GridFocus::install(QWidget *list, grid::FlexGrid *grid, QWidget *bar, std::function<void()> activate)
 {
+    auto *focus = new GridFocus(list, grid);
+    // Connected after the list's own handlers: what follows an action runs once it has run.
     for (QPushButton *b : bar->findChildren<QPushButton *>()) {
-        connect(b, &QAbstractButton::pressed, this, [this] { remember(); });
-        connect(b, &QAbstractButton::clicked, this, [this] { actionDone(); });
+        connect(b, &QAbstractButton::pressed, focus, [focus] { focus->remember(); });
+        connect(b, &QAbstractButton::clicked, focus, [focus] { focus->actionDone(); });
     }
+    shell::ChildActivation::watch(list, [focus, activate = std::move(activate)] {
+        activate();
+        focus->activated();
+    });
 }
 
 void GridFocus::activated() { focusGrid(); }

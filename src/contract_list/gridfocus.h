@@ -1,7 +1,7 @@
 #pragma once
 // Where the focus lands when the user is back in a contract list (合同管理, the effectiveness
 // worklist 合同生效处理, the query 合同查询): on its grid, on the row he acted on, never on a button
-// that one Enter would press again. Each list holds one GridFocus:
+// that one Enter would press again. Each list installs these rules once (GridFocus::install):
 // - A press of one of its action buttons (a click, or Enter on the focused button) or a double click
 //   on the grid remembers the current row's contract as the row acted on.
 // - Once the button's action has run (the dialogs it opened closed, its messages answered), the grid
@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -26,15 +27,14 @@ namespace contract_list {
 
 class GridFocus : public QObject {
 public:
-    GridFocus(QWidget *list, grid::FlexGrid *grid);
-
-    // Watches every push button under bar (the list's action bar). Call it once the list has
-    // connected the buttons to their actions: what follows an action runs after it.
-    void watchButtons(QWidget *bar);
-    // The list became the child window in front; its activation calls this once its own work is done.
-    void activated();
+    // The rules for the list, which owns them: the push buttons under bar (its action bar, whose
+    // buttons the list has connected to their actions by now) are watched, and every activation of
+    // the list runs its own activation work (activate), then gives the grid the focus.
+    static void install(QWidget *list, grid::FlexGrid *grid, QWidget *bar, std::function<void()> activate);
 
 private:
+    GridFocus(QWidget *list, grid::FlexGrid *grid);
+    void activated();
     void remember();
     void actionDone();
     bool listInFront() const;

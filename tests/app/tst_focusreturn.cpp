@@ -309,6 +309,8 @@ private slots:
             QVERIFY2(m_dialogs == QStringList{opens}, qPrintable(m_dialogs.join(' ') + " | " + m_prompts->texts().join(" | ")));
         }
         gridHasTheFocus(list);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(g->TextMatrix(g->Row(), 1), contract);
     }
 
@@ -353,6 +355,8 @@ private slots:
             QTRY_VERIFY(!other); // closed, and deleted as its frame goes
         }
         gridHasTheFocus(list);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(g->Row() >= 1); // on the row the list chose as it showed again (合同管理 reads its list anew)
     }
 };

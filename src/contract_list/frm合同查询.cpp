@@ -6,6 +6,7 @@
 #include "contract_list/contractgrid.h"
 #include "contract_list/contractqueryexport.h"
 #include "contract_list/contractsearch.h"
+#include "contract_list/gridfocus.h"
 #include "contract_list/listwindowparts.h"
 #include "grid/excelexport.h"
 #include "grid/flexgrid.h"
@@ -15,7 +16,6 @@
 #include "platform/widgetnames.h"
 #include "platform/workbook.h"
 #include "shell/childwindows.h"
-#include "shell/childactivation.h"
 #include "shell/contractform.h"
 #include "shell/signin.h"
 
@@ -239,7 +239,7 @@ frm合同查询::frm合同查询()
     platform::installPopupKeys(TreeView1, {.opener = [this] { return static_cast<QWidget *>(Command6); },
                                            .choose = [this] { TreeView1_NodeClick(TreeView1->currentItem()); }});
 
-    shell::ChildActivation::watch(this, [this] { Form_Activate(); });
+    contract_list::GridFocus::install(this, MSFlexGrid1, Picture1, [this] { Form_Activate(); });
     Form_Load();
 }
 

@@ -8,6 +8,7 @@
 #include "contract_list/contractlists.h"
 #include "contract_list/contractsearch.h"
 #include "contract_list/frm合同到期处理.h"
+#include "contract_list/gridfocus.h"
 #include "contract_list/listwindowparts.h"
 #include "grid/flexgrid.h"
 #include "grid/frmtoexcel.h"
@@ -15,7 +16,6 @@
 #include "platform/screenunits.h"
 #include "platform/windowkeys.h"
 #include "shell/childwindows.h"
-#include "shell/childactivation.h"
 #include "shell/contractform.h"
 #include "shell/plansopener.h"
 #include "shell/signin.h"
@@ -184,7 +184,7 @@ frm合同生效处理::frm合同生效处理()
                                            }});
 
     shell::setEffectivenessListRefresher([this] { Command1_Click(); });
-    shell::ChildActivation::watch(this, [this] { Form_Activate(); });
+    contract_list::GridFocus::install(this, MSFlexGrid1, Picture1, [this] { Form_Activate(); });
     Form_Load();
 }
 

@@ -8,6 +8,7 @@
 #include "common/departmenttree.h"
 #include "contract_list/contractsearch.h"
 #include "contract_list/frm合同到期处理.h"
+#include "contract_list/gridfocus.h"
 #include "contract_list/listwindowparts.h"
 #include "contract_list/locatepanel.h"
 #include "db/query.h"
@@ -18,7 +19,6 @@
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
 #include "platform/windowkeys.h"
-#include "shell/childactivation.h"
 #include "shell/childwindows.h"
 #include "shell/paymentsopener.h"
 #include "shell/contractform.h"
@@ -120,7 +120,7 @@ frm合同管理::frm合同管理()
     resize(1000, 640);
 
     shell::setContractListRefresher([this] { refreshAfterChange(); });
-    shell::ChildActivation::watch(this, [this] { Form_Activate(); });
+    contract_list::GridFocus::install(this, MSFlexGrid1, Picture1, [this] { Form_Activate(); });
     Form_Load();
 }
 
@@ -390,10 +390,6 @@ void frm合同管理::Form_Activate()
     if (RightsDecided) {
         // Back from another window, or opened again from the menu: what was changed meanwhile shows.
         refreshShownList(false);
-        if (m_gridFocusOnReturn) {
-            m_gridFocusOnReturn = false;
-            MSFlexGrid1->setFocus(Qt::OtherFocusReason);
-        }
         return;
     }
     BusyPointer busy;
@@ -999,7 +995,6 @@ void frm合同管理::Command2_Click()
         request.mode = mayDraft ? QStringLiteral("修改") : QStringLiteral("查看");
         request.permittedTypes = mayDraft ? HandlerRights.draftTypesIn(request.deptCode) : HandlerRights.typesIn(request.deptCode);
     }
-    m_gridFocusOnReturn = true;
     try {
         shell::openContractForm(request);
     } catch (const std::exception &e) {

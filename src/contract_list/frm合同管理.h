@@ -171,9 +171,6 @@ private:
 
     enum class ShownList { None, Main, Option, Search };
     ShownList m_shown = ShownList::None;
-    // The record form was opened from the grid (修改/查看, 新增): back in this window, the grid
-    // has the focus again, on its current row.
-    bool m_gridFocusOnReturn = false;
     QString m_searchText;   // the fuzzy search shown
     int m_handledRow = -1;  // the row whose handling ran last
     bool m_settingRow = false;

@@ -73,6 +73,8 @@ public:
     void Command11_Click();
     void Command2_Click();
     void Command1_Click();
+    // The budget check and the claim: true when the claim was saved; false when it was not, the
+    // user told why in one message (the refusal's own), which Command1_Click does not repeat.
     bool CheckBudgetAndSubmit();
     void Command3_Click();
     void Command7_Click();
@@ -125,9 +127,6 @@ public:
     std::map<int, QString> LineRefusals;
     std::vector<payments::Counterparty> CounterpartyEntries;
     int LastClaimId = 0;
-    // Why the last CheckBudgetAndSubmit failed, as it told the user: the closing failure message
-    // repeats it.
-    QString LastSubmitFailure;
 
     // ---- controls (named as the window's documents name them)
     QGroupBox *Frame1 = nullptr, *Frame2 = nullptr, *Frame3 = nullptr, *Frame4 = nullptr;

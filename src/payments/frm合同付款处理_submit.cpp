@@ -8,6 +8,7 @@
 #include "db/query.h"
 #include "grid/flexgrid.h"
 #include "ledger/budget.h"
+#include "platform/prompt.h"
 #include "shell/signin.h"
 
 #include <QApplication>
@@ -180,23 +181,17 @@ void frm合同付款处理::Command1_Click()
         }
         Command1->setEnabled(false);
         inform(QStringLiteral("合同付款提交审批成功！"));
-    } else {
-        // The reason stays in sight: the closing message names it again.
-        QString text = QStringLiteral("合同付款提交审批失败，请检查！");
-        if (!LastSubmitFailure.isEmpty())
-            text += QStringLiteral("\n\n") + LastSubmitFailure;
-        inform(text);
-        if (open)
-            removeAppendedRow();
+    } else if (open) {
+        // The driver has told the user why, once; the row it was to pay goes again.
+        removeAppendedRow();
     }
 }
 
 bool frm合同付款处理::CheckBudgetAndSubmit()
 {
-    LastSubmitFailure.clear();
-    auto fail = [this](const QString &text) {
-        LastSubmitFailure = text;
-        inform(text);
+    // A refusal is shown once, in its own words and under its own title, and ends the submission.
+    auto fail = [](const ledger::Refusal &refusal) {
+        platform::Prompt::show(refusal.text, refusal.title, platform::PromptIcon::Information);
         return false;
     };
     const QString dept = deptCode();
@@ -210,7 +205,7 @@ bool frm合同付款处理::CheckBudgetAndSubmit()
             bool ok = false;
             const int cutOff = setting.toString().trimmed().toInt(&ok);
             if (!setting.isValid() || !ok)
-                return fail(QStringLiteral("系统设置【上年度预算截止月份】没有设置或不是整数，暂时无法处理支付！"));
+                return fail({QStringLiteral("系统设置【上年度预算截止月份】没有设置或不是整数，暂时无法处理支付！")});
             const QDate today = QDate::currentDate();
             if (today.month() <= cutOff) {
                 const QString last = QString::number(today.year() - 1);
@@ -225,15 +220,15 @@ bool frm合同付款处理::CheckBudgetAndSubmit()
             }
             // No plan, or a plan without the subject's line: the message names which.
             if (const ledger::Done line = ledger::checkBudgetLine(dept, Text3[5]->text(), budgetDate.year(), Text10->text()); !line)
-                return fail(line.refusal().text);
+                return fail(line.refusal());
             // The budget pays what the claim books: the invoice amount less its tax.
             const DecimalText booked = ledger::minus(payments::readAmount(Text12->text()).value_or(DecimalText{}),
                                                        payments::readAmount(Text13->text()).value_or(DecimalText{}));
             const ledger::BudgetCheck check = ledger::GetBudgetBalance(Text10->text(), booked, budgetDate, dept);
             txtMoney->setText(check.balanceText);
             if (!check.fits)
-                return fail(QStringLiteral("支付金额超预算,预算余额是【") + ledger::money(common::readLeadingNumber(check.balanceText))
-                            + QStringLiteral("】，请调整部门预算！\n\n您暂时无法做支付处理！"));
+                return fail({QStringLiteral("支付金额超预算,预算余额是【") + ledger::money(common::readLeadingNumber(check.balanceText))
+                             + QStringLiteral("】，请调整部门预算！\n\n您暂时无法做支付处理！")});
         }
         ledger::ClaimInput in;
         in.contractNumber = Text3[0]->text();
@@ -281,7 +276,7 @@ bool frm合同付款处理::CheckBudgetAndSubmit()
         const ledger::Result<ledger::SavedClaim> result = ledger::SaveExpenseClaim(in);
         if (!result) {
             Label2->setText(QStringLiteral("状态：报销单保存失败！"));
-            return fail(result.message());
+            return fail(result.refusal());
         }
         LastClaimId = result->claimId;
         // The stored claim holds the pictures now.
@@ -291,7 +286,6 @@ bool frm合同付款处理::CheckBudgetAndSubmit()
     } catch (const std::exception &e) {
         Label2->setText(QStringLiteral("状态：报销单保存处理失败！"));
         common::ErrorCodeMessage({}, e);
-        LastSubmitFailure = QString::fromStdString(e.what());
         return false;
     }
 }

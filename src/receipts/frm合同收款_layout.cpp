@@ -63,6 +63,7 @@ QFrame *panel(QWidget *parent, const QString &name, int x, int y, int w, int h)
 
 void frm合同收款::buildLayout()
 {
+    setObjectName(QStringLiteral("frm合同收款"));
     setWindowTitle(QStringLiteral("合同收款"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     QFont f(QStringLiteral("微软雅黑"), 9);

@@ -15,6 +15,18 @@ using platform::PromptAnswer;
 
 class TestPaymentWindowLedger : public QObject {
     Q_OBJECT
+
+    // The submission was refused: the reason was the last message and the only one with its text,
+    // under the refusal's title, and no claim was written.
+    static void refusedOnce(const PaymentFixture &f, const QString &reason)
+    {
+        const QStringList texts = f.prompts.texts();
+        QVERIFY2(!texts.isEmpty() && texts.last() == reason, qPrintable(texts.join(" | ")));
+        QVERIFY2(texts.count(reason) == 1, qPrintable(texts.join(" | ")));
+        QCOMPARE(f.prompts.messages().last().title, QStringLiteral("系统提示"));
+        QCOMPARE(TestDb::count("报销单表"), 0);
+    }
+
 private slots:
     // Rule 7: retyping the invoice amount after the rate recomputes the tax, and that tax is stored.
     void taxFollowsInvoiceAndRate()
@@ -47,20 +59,52 @@ private slots:
         QCOMPARE(TestDb::value("SELECT 金额 FROM 报销单明细").toDouble(), 32000.0);
     }
 
-    // Rule 5 and the closing message: a contract voided since the window loaded is refused in the
-    // ledger's words, and the failure message names the reason again.
-    void refusalReachesTheUser()
+    // One refusal, one message: a submission the driver or the claim command refuses shows the
+    // refusal once, in its own words and under its own title, as the last message, and writes
+    // nothing: a payment over the contract's remainder (a paid line of 10 leaves 1490 of 1500,
+    // both open lines ticked), a contract voided since the window loaded, a budget plan without
+    // the subject's line, a budget that cannot take the payment.
+    void aRefusalIsShownOnce_data()
     {
-        WindowFixture f;
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("over the remainder") << "remainder" << QStringLiteral("付款金额超出合同支付余额【1490.00】，请检查！");
+        QTest::newRow("voided meanwhile") << "voided" << QStringLiteral("合同【C1】当前状态为【已作废】，不能付款！");
+        QTest::newRow("no budget line")
+            << "no line"
+            << QStringLiteral("部门【D01 合同管理部】的【%1】年度预算计划中没有科目【6601】的预算，暂时无法处理支付！")
+                   .arg(QDate::currentDate().year());
+        QTest::newRow("over the budget") << "budget"
+                                         << QStringLiteral("支付金额超预算,预算余额是【0.00】，请调整部门预算！\n\n您暂时无法做支付处理！");
+    }
+    void aRefusalIsShownOnce()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, reason);
+        WindowFixture f(road == "remainder" ? 1 : 0);
+        if (road == "no line")
+            db::execute("DELETE FROM 预算详细");
+        if (road == "budget")
+            db::execute("UPDATE 预算详细 SET 一月 = 0, 二月 = 0, 三月 = 0, 四月 = 0, 五月 = 0, 六月 = 0, 七月 = 0, 八月 = 0,"
+                        " 九月 = 0, 十月 = 0, 十一月 = 0, 十二月 = 0");
         frm合同付款处理 *w = f.open();
-        f.fillClaim(w, "1000");
-        db::execute("UPDATE 合同信息 SET 合同状态 = '已作废' WHERE 合同编号 = 'C1'");
+        QString invoice = "1000";
+        if (road == "remainder") {
+            const grid::FlexGrid &g = *w->MSFlexGrid1;
+            for (int r = 1; r < g.Rows(); ++r)
+                if (g.TextMatrix(r, frm合同付款处理::计划ID).toInt() == f.planB)
+                    testing_support::clickCell(w->MSFlexGrid1, r, frm合同付款处理::选);
+            QCOMPARE(w->Text1->text(), QStringLiteral("1500.00"));
+            invoice = "1500";
+        }
+        f.fillClaim(w, invoice);
+        if (road == "voided")
+            db::execute("UPDATE 合同信息 SET 合同状态 = '已作废' WHERE 合同编号 = 'C1'");
+        const int recorded = TestDb::count("合同付款记录");
         f.prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(w->Command1, Qt::LeftButton);
-        const QString reason = QStringLiteral("合同【C1】当前状态为【已作废】，不能付款！");
-        QVERIFY(f.prompts.texts().contains(reason));
-        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同付款提交审批失败，请检查！\n\n") + reason);
-        QCOMPARE(TestDb::count("报销单表"), 0);
+        refusedOnce(f, reason);
+        QCOMPARE(TestDb::count("合同付款记录"), recorded);
     }
 
     // Gross or net follows the stored 是否含税, not the caption the window loaded: the contract was
@@ -78,9 +122,7 @@ private slots:
         db::execute("UPDATE 合同信息 SET 是否含税 = 0 WHERE 合同编号 = 'C1'");
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         const QString reason = QStringLiteral("合同为不含税合同！\n\n本次计划金额与发票不含税金额(价)不一致，请检查！\n发票不含税金额为【943.40】");
-        QVERIFY2(f.prompts.texts().contains(reason), qPrintable(f.prompts.texts().join(" | ")));
-        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同付款提交审批失败，请检查！\n\n") + reason);
-        QCOMPARE(TestDb::count("报销单表"), 0);
+        refusedOnce(f, reason);
         QCOMPARE(TestDb::count("合同付款记录"), 0);
     }
 
@@ -119,21 +161,6 @@ private slots:
         QVERIFY2(f.prompts.texts().contains(QStringLiteral("合同为含税合同！\n\n本次计划金额与发票金额不一致，请检查！")),
                  qPrintable(f.prompts.texts().join(" | ")));
         QCOMPARE(TestDb::count("报销单表"), 0);
-    }
-
-    // A budget plan without the subject's line says so, not that the plan is missing.
-    void budgetLineMissingIsNamed()
-    {
-        WindowFixture f;
-        db::execute("DELETE FROM 预算详细");
-        frm合同付款处理 *w = f.open();
-        f.fillClaim(w, "1000");
-        f.prompts.script({PromptAnswer::Yes});
-        QTest::mouseClick(w->Command1, Qt::LeftButton);
-        const QString reason = QStringLiteral("部门【D01 合同管理部】的【%1】年度预算计划中没有科目【6601】的预算，暂时无法处理支付！")
-                                   .arg(QDate::currentDate().year());
-        QVERIFY2(f.prompts.texts().contains(reason), qPrintable(f.prompts.texts().join('\n')));
-        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同付款提交审批失败，请检查！\n\n") + reason);
     }
 
     // Rule 3: the remainder over the main contract and its merged supplement.

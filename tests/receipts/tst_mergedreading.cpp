@@ -11,6 +11,7 @@
 #include "grid/flexgrid.h"
 #include "ledger/amounts.h"
 #include "ledger/contractwrite.h"
+#include "ledger/receipts.h"
 #include "platform/prompt.h"
 #include "receipts/frm合同收款.h"
 #include "support/testmain.h"
@@ -106,6 +107,7 @@ private slots:
         QCOMPARE(ledger::money(m.remainder), money);
         QCOMPARE(ledger::money(m.taken), QString::number(received, 'f', 2));
         QCOMPARE(ledger::money(m.total), QString::number(received + remainder, 'f', 2));
+        QCOMPARE(ledger::money(ledger::receiptRemainder(windowOf)), money);
         if (!sameCategory) // its own windows are the payment windows, of itself alone
             QCOMPARE(ledger::money(ledger::planMoney(ledger::PlanKind::Payment, QStringLiteral("S1")).total),
                      state == QStringLiteral("履行中") ? QString::number(amount, 'f', 2) : QStringLiteral("0.00"));

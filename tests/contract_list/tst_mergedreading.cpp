@@ -1,12 +1,14 @@
 // What the contract list shows of the money a contract and its merged supplement have taken and
 // can still take, against the lines that can take money and the ledger's reading (planMoney): the
 // amount column of an open-ended contract (what moved on its own lines) and the lists of payments
-// and receipts due (a contract in force with a line of its own still open), over the supplement's
+// and receipts due (a contract in force with a line of its own still open), and the balance and
+// paid amount that 合同到期/中止处理 shows of the supplement's payment plan, over the supplement's
 // state, sign and category, a line saved before the supplement changed, and the main contract's
 // state. The main contract M (工程维修合同, open-ended) has a line of 1000 due yesterday with 700
 // paid; the open-ended supplement MS, merged into it, one line due yesterday.
 #include "listfixture.h"
 
+#include "contract_list/frm合同到期处理.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
 #include "ledger/amounts.h"
@@ -99,6 +101,16 @@ private slots:
         QCOMPARE(ledger::money(ledger::planMoney(ledger::PlanKind::Payment, "M").taken), QString::number(700 + (merged ? taken : 0), 'f', 2));
         if (receives)
             QCOMPARE(ledger::money(ledger::planMoney(ledger::PlanKind::Receipt, "MS").taken), QString::number(taken, 'f', 2));
+
+        // 合同到期/中止处理 of the supplement: the balance of its payment lines, what it was paid.
+        {
+            frm合同到期处理 d;
+            d.Text1[0]->setText("MS");
+            d.Form_Activate();
+            const bool owes = fits && !receives && !writtenOff;
+            QCOMPARE(d.Text1[4]->text(), owes ? QString::number(lineAmount - moved, 'f', 2) : QString());
+            QCOMPARE(d.Text1[5]->text(), owes && lineAmount != moved ? QString::number(amount - lineAmount + moved, 'f', 2) : QStringLiteral("0"));
+        }
 
         for (const bool receipts : {false, true}) {
             testing_support::clickButton(w->findChild<QRadioButton *>(receipts ? "Option3_2" : "Option3_1"));

@@ -13,6 +13,7 @@
 #include "grid/flexgrid.h"
 #include "ledger/amounts.h"
 #include "ledger/contractwrite.h"
+#include "support/mergedcases.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
@@ -31,27 +32,7 @@ QString yesterday() { return QDate::currentDate().addDays(-1).toString(QStringLi
 class ListMergedReadingTest : public QObject {
     Q_OBJECT
 private slots:
-    void everyListAgreesWithTheLinesThatTakeMoney_data()
-    {
-        QTest::addColumn<QString>("state");      // the supplement's
-        QTest::addColumn<int>("amount");         // the supplement's as stored now
-        QTest::addColumn<int>("lineAmount");     // its line's, saved when the plan was
-        QTest::addColumn<bool>("receives");      // the supplement is a 收款合同 now
-        QTest::addColumn<bool>("receiptLine");   // its line is a receipt line
-        QTest::addColumn<bool>("writtenOff");    // 余款勾销: its lines without money gone at the end
-        QTest::addColumn<QString>("mainState");
-        const QString inForce = QStringLiteral("履行中");
-        for (int amount : {300, -300}) {
-            for (const char *state : {"未提交", "审批中", "审批未通过", "签约中", "履行中", "已中止", "中止", "履行完成", "已作废"})
-                QTest::addRow("%+d %s", amount, state) << QString::fromUtf8(state) << amount << amount << false << false << false << inForce;
-            QTest::addRow("%+d 收款合同 履行中", amount) << inForce << amount << amount << true << true << false << inForce;
-        }
-        QTest::newRow("+300 中止 余款勾销") << QStringLiteral("中止") << 300 << 300 << false << false << true << inForce;
-        QTest::newRow("+300 履行中, main 已中止") << inForce << 300 << 300 << false << false << false << QStringLiteral("已中止");
-        // Lines the supplement can no longer have: no money moves on them and nothing counts them.
-        QTest::newRow("a line above zero, the supplement now -300") << inForce << -300 << 300 << false << false << false << inForce;
-        QTest::newRow("a payment line, the supplement now 收款合同") << inForce << 300 << 300 << true << false << false << inForce;
-    }
+    void everyListAgreesWithTheLinesThatTakeMoney_data() { testing_support::addListCases(); }
     void everyListAgreesWithTheLinesThatTakeMoney()
     {
         QFETCH(QString, state);
@@ -70,8 +51,8 @@ private slots:
         ListFixture::contract("MS", D01, receives ? "S1" : "T1", state,
                               {{"开口合同", 1}, {"合同金额", amount}, {"补充", 1}, {"主合同编号", "M"}, {"收付款计划合并", 1}});
         // Money moved on the supplement's line while it was in force, a third of the line.
-        const bool tookEffect = QStringList{"履行中", "已中止", "中止", "履行完成"}.contains(state) && !writtenOff;
-        const double moved = tookEffect ? lineAmount / 3 : 0;
+        const bool inEffect = testing_support::tookEffect(state) && !writtenOff;
+        const double moved = inEffect ? lineAmount / 3 : 0;
         if (receiptLine) {
             const int line = ListFixture::receiptPlan("MS", yesterday(), lineAmount, lineAmount);
             if (moved != 0)
@@ -97,7 +78,7 @@ private slots:
         QCOMPARE(cell("MS"), QString::number(taken, 'f', 2));
         // The ledger reads the same: a merged supplement of the main contract's category that took
         // effect counts with it, one of the other category in its own windows.
-        const bool merged = !receives && tookEffect;
+        const bool merged = !receives && inEffect;
         QCOMPARE(ledger::money(ledger::planMoney(ledger::PlanKind::Payment, "M").taken), QString::number(700 + (merged ? taken : 0), 'f', 2));
         if (receives)
             QCOMPARE(ledger::money(ledger::planMoney(ledger::PlanKind::Receipt, "MS").taken), QString::number(taken, 'f', 2));

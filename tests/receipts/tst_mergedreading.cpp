@@ -14,6 +14,7 @@
 #include "ledger/receipts.h"
 #include "platform/prompt.h"
 #include "receipts/frm合同收款.h"
+#include "support/mergedcases.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
@@ -36,34 +37,13 @@ class ReceiptMergedReadingTest : public QObject {
 private slots:
     void init() { signIn(); }
 
-    void everyReaderAgreesWithTheLinesThatTakeMoney_data()
-    {
-        QTest::addColumn<QString>("state");       // the supplement's
-        QTest::addColumn<int>("amount");          // the supplement's, its one line's too
-        QTest::addColumn<bool>("sameCategory");   // the supplement receives, as its main contract does
-        QTest::addColumn<double>("receivedBefore"); // received on the supplement's line while it was in force
-        QTest::addColumn<bool>("writtenOff");     // 余款勾销: its lines without receipts gone at the end
-        QTest::addColumn<QString>("mainState");
-        for (int amount : {300, -300}) {
-            for (const char *state : {"未提交", "审批中", "审批未通过", "签约中", "履行中", "已中止", "中止", "履行完成", "已作废"})
-                QTest::addRow("%+d %s", amount, state)
-                    << QString::fromUtf8(state) << amount << true << 0.0 << false << QStringLiteral("履行中");
-            QTest::addRow("%+d 付款合同 履行中", amount) << QStringLiteral("履行中") << amount << false << 0.0 << false << QStringLiteral("履行中");
-        }
-        QTest::newRow("+300 中止 余款勾销") << QStringLiteral("中止") << 300 << true << 0.0 << true << QStringLiteral("履行中");
-        QTest::newRow("-300 中止 余款勾销") << QStringLiteral("中止") << -300 << true << 0.0 << true << QStringLiteral("履行中");
-        QTest::newRow("+300 100 received, 中止") << QStringLiteral("中止") << 300 << true << 100.0 << false << QStringLiteral("履行中");
-        QTest::newRow("+300 100 received, 已中止") << QStringLiteral("已中止") << 300 << true << 100.0 << false << QStringLiteral("履行中");
-        QTest::newRow("-300 -100 taken, 履行完成") << QStringLiteral("履行完成") << -300 << true << -100.0 << false << QStringLiteral("履行中");
-        // The supplement took effect while its main contract was suspended: its own window.
-        QTest::newRow("+300 履行中, main 已中止") << QStringLiteral("履行中") << 300 << true << 0.0 << false << QStringLiteral("已中止");
-    }
+    void everyReaderAgreesWithTheLinesThatTakeMoney_data() { testing_support::addMoneyWindowCases(); }
     void everyReaderAgreesWithTheLinesThatTakeMoney()
     {
         QFETCH(QString, state);
         QFETCH(int, amount);
         QFETCH(bool, sameCategory);
-        QFETCH(double, receivedBefore);
+        QFETCH(double, movedBefore);
         QFETCH(bool, writtenOff);
         QFETCH(QString, mainState);
         TestDb db(true);
@@ -77,15 +57,15 @@ private slots:
                                 {QStringLiteral("C1"), plan(QStringLiteral("C1"), QStringLiteral("2020-03-01"), 500), 500}};
         if (sameCategory) {
             const int line = plan(QStringLiteral("S1"), QStringLiteral("2020-01-01"), amount);
-            if (receivedBefore != 0)
-                record(line, receivedBefore);
+            if (movedBefore != 0)
+                record(line, movedBefore);
             if (writtenOff)
                 db::execute(QStringLiteral("DELETE FROM 合同收款计划表 WHERE 合同编号 = 'S1' AND NOT EXISTS"
                                            " (SELECT 1 FROM 合同收款记录 R WHERE R.合同收款计划ID = 合同收款计划表.ID)"));
             // The lines that can take money, worked out here from the rows alone: a merged
             // supplement's once it has taken effect, unless written off.
-            if (QStringList{"履行中", "已中止", "中止", "履行完成"}.contains(state) && !(writtenOff && receivedBefore == 0))
-                lines.insert(lines.begin(), {QStringLiteral("S1"), line, double(amount), receivedBefore});
+            if (testing_support::tookEffect(state) && !(writtenOff && movedBefore == 0))
+                lines.insert(lines.begin(), {QStringLiteral("S1"), line, double(amount), movedBefore});
         } else {
             // A supplement that pays keeps its own windows: its payment line is nothing to the receipt side.
             db::execute(QStringLiteral("INSERT INTO 合同付款计划表 (合同编号, 付款日期, 付款金额, 余额, 作废) VALUES ('S1', '2020-01-01', ?, ?, 0)"),
@@ -143,7 +123,7 @@ private slots:
         // whenever it does.
         for (const auto &[contract, expected] :
              {std::pair<QString, double>{"C1", mainState == QStringLiteral("履行中") ? 1500.0 : 0.0},
-              std::pair<QString, double>{"S1", sameCategory && state == QStringLiteral("履行中") ? double(amount) : receivedBefore}})
+              std::pair<QString, double>{"S1", sameCategory && state == QStringLiteral("履行中") ? double(amount) : movedBefore}})
             QCOMPARE(TestDb::value(QStringLiteral("SELECT COALESCE(SUM(R.收款金额), 0) FROM 合同收款记录 R INNER JOIN 合同收款计划表 L"
                                                   " ON R.合同收款计划ID = L.ID WHERE R.作废 = 0 AND L.合同编号 = ?"),
                                    {contract})

@@ -16,6 +16,7 @@
 #include "reports/reportwindows.h"
 #include "shell/childwindows.h"
 #include "shell/signin.h"
+#include "support/mergedcases.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
@@ -39,28 +40,7 @@ class StatisticsMergedReadingTest : public QObject {
     };
 
 private slots:
-    void everyLineAgreesWithTheLinesThatTakeMoney_data()
-    {
-        QTest::addColumn<QString>("state");    // the supplement's
-        QTest::addColumn<int>("amount");       // the supplement's as stored now
-        QTest::addColumn<int>("lineAmount");   // its line's, saved when the plan was
-        QTest::addColumn<bool>("receives");    // the supplement is a 收款合同 now
-        QTest::addColumn<bool>("receiptLine"); // its line is a receipt line
-        QTest::addColumn<bool>("writtenOff");  // 余款勾销: its lines without money gone at the end
-        QTest::addColumn<QString>("mainState");
-        const QString inForce = QStringLiteral("履行中");
-        for (int amount : {300, -300}) {
-            for (const char *state : {"未提交", "审批中", "审批未通过", "签约中", "履行中", "已中止", "中止", "履行完成", "已作废"})
-                QTest::addRow("%+d %s", amount, state) << QString::fromUtf8(state) << amount << amount << false << false << false << inForce;
-            QTest::addRow("%+d 收款合同 履行中", amount) << inForce << amount << amount << true << true << false << inForce;
-        }
-        QTest::newRow("+300 履行完成 余款勾销") << QStringLiteral("履行完成") << 300 << 300 << false << false << true << inForce;
-        QTest::newRow("+300 履行中, main 已中止") << inForce << 300 << 300 << false << false << false << QStringLiteral("已中止");
-        // Lines the supplement can no longer have: no money moves on them and nothing counts them.
-        QTest::newRow("a line above zero, the supplement now -300") << inForce << -300 << 300 << false << false << false << inForce;
-        QTest::newRow("a line below zero, the supplement now +300") << inForce << 300 << -300 << false << false << false << inForce;
-        QTest::newRow("a payment line, the supplement now 收款合同") << inForce << 300 << 300 << true << false << false << inForce;
-    }
+    void everyLineAgreesWithTheLinesThatTakeMoney_data() { testing_support::addListCases(); }
     void everyLineAgreesWithTheLinesThatTakeMoney()
     {
         QFETCH(QString, state);
@@ -90,8 +70,8 @@ private slots:
                  {{"合同状态", state}, {"合同金额", amount}, {"补充", 1}, {"主合同编号", "M"}, {"收付款计划合并", 1},
                   {"合同中止日期", stopped(state)}});
         // Money moved on the supplement's line while it was in force, a third of the line.
-        const bool tookEffect = QStringList{"履行中", "已中止", "中止", "履行完成"}.contains(state) && !writtenOff;
-        const double moved = tookEffect ? lineAmount / 3 : 0;
+        const bool inEffect = testing_support::tookEffect(state) && !writtenOff;
+        const double moved = inEffect ? lineAmount / 3 : 0;
         if (!writtenOff) {
             const int line = plan(receiptLine, "MS", "2025-03-05", lineAmount);
             if (moved != 0)
@@ -131,7 +111,7 @@ private slots:
         }
         // What the statistics show paid is what the ledger reads taken by the main contract and
         // the supplement merged into it, wherever the statistics list them both.
-        if (listed || !tookEffect || receives)
+        if (listed || !inEffect || receives)
             QCOMPARE(QString::number(paid, 'f', 2), ledger::money(ledger::planMoney(ledger::PlanKind::Payment, "M").taken));
         shell::ChildWindows::setArea(nullptr);
         if (frm合同收付款统计::exists())

@@ -110,8 +110,6 @@ private slots:
             QCOMPARE(prompts.texts().size() > before, !takes(l));
         }
         QCOMPARE(w->Text3[2]->text(), money);
-        if (remainder == 0)
-            return;
         const int shown = prompts.texts().size();
         QTest::mouseClick(w->Command5, Qt::LeftButton);
         QVERIFY2(prompts.texts().size() == shown, qPrintable(prompts.texts().join('|')));

@@ -4,6 +4,7 @@
 #include "common/money.h"
 #include "common/renewallink.h"
 #include "db/query.h"
+#include "ledger/contractwrite.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -27,8 +28,10 @@ TerminationEntries loadTermination(const QString &number)
     if (e.endDate.isEmpty())
         e.endDate = QStringLiteral("长期");
 
-    const QVariant balance =
-        db::scalar(QStringLiteral("SELECT SUM(余额) FROM 合同付款计划表 WHERE 合同编号 = ?"), {number});
+    // A line the contract can no longer have (saved before it changed category or sign) owes nothing.
+    const QVariant balance = db::scalar(QStringLiteral("SELECT SUM(P.余额) FROM 合同付款计划表 P WHERE P.合同编号 = ? AND %1")
+                                            .arg(ledger::lineFits(ledger::PlanKind::Payment, QStringLiteral("P"))),
+                                        {number});
     if (!balance.isNull() && balance.isValid()) {
         const common::DecimalText b = common::decimalOf(balance);
         e.balance = common::formatNumber(b, QStringLiteral("0.00"));

@@ -126,9 +126,16 @@ std::vector<ReceiptPlanLine> receiptPlanLines(const QString &contractNumber)
 
 DecimalText receiptRemainder(const QString &contractNumber)
 {
+    const auto c = readContract(contractNumber);
+    if (!c)
+        return {};
+    // A line whose contract takes no receipt now (a merged supplement suspended or ended since,
+    // the main contract suspended) has nothing still to be received.
+    LineOwners owners(*c, ContractAction::Receive);
     DecimalText left;
-    for (const ReceiptPlanLine &l : receiptPlanLines(contractNumber))
-        left = common::add(left, common::add(l.planned, negated(l.received)));
+    for (const ReceiptPlanLine &l : linesOfOwner(c->planOwner()))
+        if (owners.refusal(l.contractNumber, QString()).isEmpty())
+            left = common::add(left, common::add(l.planned, negated(l.received)));
     return left;
 }
 

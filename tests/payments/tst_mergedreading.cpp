@@ -8,6 +8,7 @@
 #include "grid/flexgrid.h"
 #include "ledger/contractwrite.h"
 #include "windowfixture.h"
+#include "support/mergedcases.h"
 #include "support/testmain.h"
 
 #include <QPushButton>
@@ -24,33 +25,13 @@ class MergedReadingTest : public QObject {
     };
 
 private slots:
-    void everyReaderAgreesWithTheLinesThatTakeMoney_data()
-    {
-        QTest::addColumn<QString>("state");    // the supplement's
-        QTest::addColumn<int>("amount");       // the supplement's, its one line's too
-        QTest::addColumn<bool>("sameCategory"); // the supplement pays, as its main contract does
-        QTest::addColumn<double>("paidBefore"); // paid on the supplement's line while it was in force
-        QTest::addColumn<bool>("writtenOff");  // 余款勾销: its unpaid lines gone at the end
-        QTest::addColumn<QString>("mainState");
-        for (int amount : {300, -300}) {
-            for (const char *state : {"未提交", "审批中", "审批未通过", "签约中", "履行中", "已中止", "中止", "履行完成", "已作废"})
-                QTest::addRow("%+d %s", amount, state)
-                    << QString::fromUtf8(state) << amount << true << 0.0 << false << QStringLiteral("履行中");
-            QTest::addRow("%+d 收款合同 履行中", amount) << QStringLiteral("履行中") << amount << false << 0.0 << false << QStringLiteral("履行中");
-        }
-        QTest::newRow("+300 中止 余款勾销") << QStringLiteral("中止") << 300 << true << 0.0 << true << QStringLiteral("履行中");
-        QTest::newRow("+300 100 paid, 中止") << QStringLiteral("中止") << 300 << true << 100.0 << false << QStringLiteral("履行中");
-        QTest::newRow("+300 100 paid, 已中止") << QStringLiteral("已中止") << 300 << true << 100.0 << false << QStringLiteral("履行中");
-        QTest::newRow("-300 -100 taken, 履行完成") << QStringLiteral("履行完成") << -300 << true << -100.0 << false << QStringLiteral("履行中");
-        // The supplement took effect while its main contract was suspended: its own window.
-        QTest::newRow("+300 履行中, main 已中止") << QStringLiteral("履行中") << 300 << true << 0.0 << false << QStringLiteral("已中止");
-    }
+    void everyReaderAgreesWithTheLinesThatTakeMoney_data() { testing_support::addMoneyWindowCases(); }
     void everyReaderAgreesWithTheLinesThatTakeMoney()
     {
         QFETCH(QString, state);
         QFETCH(int, amount);
         QFETCH(bool, sameCategory);
-        QFETCH(double, paidBefore);
+        QFETCH(double, movedBefore);
         QFETCH(bool, writtenOff);
         QFETCH(QString, mainState);
         WindowFixture f;
@@ -60,8 +41,8 @@ private slots:
         int line = 0;
         if (sameCategory) {
             line = PaymentFixture::plan("S1", PaymentFixture::thisMonth(2), amount);
-            if (paidBefore != 0)
-                PaymentFixture::payment(line, paidBefore);
+            if (movedBefore != 0)
+                PaymentFixture::payment(line, movedBefore);
             if (writtenOff)
                 db::execute("DELETE FROM 合同付款计划表 WHERE 合同编号 = 'S1' AND NOT EXISTS"
                             " (SELECT 1 FROM 合同付款记录 R WHERE R.合同付款计划ID = 合同付款计划表.ID)");
@@ -73,10 +54,10 @@ private slots:
         db::execute("UPDATE 合同信息 SET 合同状态 = ? WHERE 合同编号 = 'C1'", {mainState});
 
         // The lines that can take money, worked out here from the rows alone.
-        const bool inEffect = QStringList{"履行中", "已中止", "中止", "履行完成"}.contains(state);
+        const bool inEffect = testing_support::tookEffect(state);
         std::vector<Line> lines{{"C1", 1000, 0}, {"C1", 500, 0}};
-        if (sameCategory && inEffect && !(writtenOff && paidBefore == 0))
-            lines.push_back({"S1", double(amount), paidBefore});
+        if (sameCategory && inEffect && !(writtenOff && movedBefore == 0))
+            lines.push_back({"S1", double(amount), movedBefore});
         const auto takes = [&](const Line &l) { return (l.contract == "C1" ? mainState : state) == QStringLiteral("履行中"); };
         double remainder = 0, paid = 0;
         for (const Line &l : lines) {
@@ -111,7 +92,7 @@ private slots:
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         QVERIFY2(f.prompts.texts().last() == QStringLiteral("合同付款提交审批成功！"), qPrintable(f.prompts.texts().join(" | ")));
         for (const auto &[contract, expected] : {std::pair<QString, double>{"C1", mainState == "履行中" ? 1500.0 : 0.0},
-                                                 std::pair<QString, double>{"S1", sameCategory && takes({"S1"}) ? double(amount) : paidBefore}})
+                                                 std::pair<QString, double>{"S1", sameCategory && takes({"S1"}) ? double(amount) : movedBefore}})
             QCOMPARE(TestDb::value("SELECT COALESCE(SUM(R.付款金额), 0) FROM 合同付款记录 R INNER JOIN 合同付款计划表 L"
                                    " ON R.合同付款计划ID = L.ID WHERE R.作废 = 0 AND L.合同编号 = ?",
                                    {contract})

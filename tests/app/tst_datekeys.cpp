@@ -5,6 +5,7 @@
 // date boxes (the record form and its variants in each state that offers a date); a date box a
 // window shows that its row does not walk fails the row too.
 #include "app/windows.h"
+#include "openwindows.h"
 #include "common/datefield.h"
 #include "contract/contractrecordform.h"
 #include "contract/frm合同信息浏览.h"
@@ -46,6 +47,7 @@
 #include <functional>
 #include <memory>
 
+using app_test::settle;
 using testing_support::TestDb;
 
 namespace {
@@ -142,29 +144,10 @@ class DateKeysTest : public QObject {
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<platform::PromptRecorder> m_prompts;
 
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
-
     static QWidget *activeChild()
     {
         QMdiSubWindow *s = shell::ChildWindows::area()->activeSubWindow();
         return s ? s->widget() : nullptr;
-    }
-
-    static void openContract(shell::ContractFormVariant variant, const QString &mode, const QString &number = {})
-    {
-        shell::ContractFormRequest r;
-        r.variant = variant;
-        r.mode = mode;
-        r.deptCode = QStringLiteral("D01");
-        r.deptName = QStringLiteral("合同管理部");
-        r.contractNumber = number;
-        if (!number.isEmpty())
-            r.contractId = TestDb::value(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = ?"), {number}).toInt();
-        QVERIFY(shell::openContractForm(r));
     }
 
     static void click(QWidget *window, const QString &name)
@@ -218,7 +201,8 @@ class DateKeysTest : public QObject {
                                    : state == QStringLiteral("draft") ? QStringLiteral("WX-00000001")
                                    : state == QStringLiteral("approved") ? QStringLiteral("FW-00000003")
                                                                        : QStringLiteral("FW-00000101");
-            openContract(variant, number.isEmpty() ? QStringLiteral("新增") : QStringLiteral("修改"), number);
+            QVERIFY(shell::openContractForm(app_test::contract(variant, number.isEmpty() ? QStringLiteral("新增") : QStringLiteral("修改"),
+                                                               QStringLiteral("D01"), QStringLiteral("合同管理部"), number)));
             walkChild([&](QWidget *w) {
                 if (state == QStringLiteral("补充 panel"))
                     click(w, QStringLiteral("Command31"));
@@ -267,13 +251,7 @@ class DateKeysTest : public QObject {
             shell::searchOaFile();
         } else if (row == QStringLiteral("frm合同付款处理")) {
             walkDialog();
-            shell::PaymentWindowRequest r;
-            r.contractNumber = QStringLiteral("FW-00000101");
-            r.contractId = TestDb::value(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = 'FW-00000101'")).toInt();
-            r.contractName = QStringLiteral("合同管理部办公区保洁服务外包合同");
-            r.amount = QStringLiteral("96000.00");
-            r.deptText = QStringLiteral("D01 合同管理部");
-            QVERIFY(shell::openPaymentWindow(r));
+            QVERIFY(shell::openPaymentWindow(app_test::demoPaymentRequest()));
         } else if (row == QStringLiteral("frm合同收款")) {
             walkDialog([state](QDialog &d) { // a plan line ticked, 收款处理: the bill's details
                 auto &w = dynamic_cast<frm合同收款 &>(d);

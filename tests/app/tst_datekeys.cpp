@@ -12,6 +12,7 @@
 #include "grid/flexgrid.h"
 #include "contract_list/frm合同到期处理.h"
 #include "db/connection.h"
+#include "payments/frm合同付款处理.h"
 #include "platform/dialogrunner.h"
 #include "platform/prompt.h"
 #include "receipts/frm合同收款.h"
@@ -332,6 +333,8 @@ private slots:
     void cleanup()
     {
         shell::ChildWindows::closeAll();
+        if (frm合同付款处理::exists()) // the one instance, left hidden by the dialog handler
+            delete frm合同付款处理::instance();
         settle();
     }
 

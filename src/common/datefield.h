@@ -5,8 +5,8 @@
 // leaves the box, on Enter and before a step key. A date outside the box's range, or a text that is
 // no date, is refused with a message naming the limit or the form, and the box keeps the date it
 // had: a typed date is taken as typed or not at all. Its calendar pop-up opens from its arrow or by
-// Alt+Down; Tab leaves the box, also from the calendar, which it closes. The box and its calendar speak the program's language (Chinese month
-// and day names), whatever the workstation's locale.
+// Alt+Down; Tab leaves the box, also from the calendar, which it closes. The box and its calendar
+// speak the program's language (Chinese month and day names), whatever the workstation's locale.
 #include <QDateEdit>
 #include <QList>
 #include <functional>

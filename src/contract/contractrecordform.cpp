@@ -23,7 +23,6 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>

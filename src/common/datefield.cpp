@@ -49,6 +49,8 @@ protected:
                 m_calendar->setFocus(Qt::PopupFocusReason);
             return true;
         }
+        if (event->type() == QEvent::KeyPress && m_calendar->isVisible() && tabFromCalendar(watched, static_cast<QKeyEvent *>(event)))
+            return true;
         if (event->type() == QEvent::KeyPress && m_calendar->isVisible() && watched == m_openedFor()
             && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down
             && !(static_cast<QKeyEvent *>(event)->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) {
@@ -69,6 +71,23 @@ protected:
     }
 
 private:
+    // Tab or Shift+Tab in the calendar is one from the box it was opened for: the calendar closes
+    // and the key goes on from the box (to the box's next control, within a panel that keeps its
+    // Tab as well), as from a date box's own calendar. False for another key or place.
+    bool tabFromCalendar(QObject *watched, const QKeyEvent *key)
+    {
+        QWidget *box = m_openedFor();
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (!tab || !box || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            || !(watched == m_calendar || m_calendar->isAncestorOf(qobject_cast<QWidget *>(watched))))
+            return false;
+        box->setFocus(Qt::PopupFocusReason);
+        m_calendar->hide();
+        QKeyEvent fromBox(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+        QCoreApplication::sendEvent(box, &fromBox);
+        return true;
+    }
+
     QCalendarWidget *m_calendar;
     QList<QWidget *> m_boxes;
     std::function<QWidget *()> m_openedFor;

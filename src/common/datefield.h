@@ -53,7 +53,8 @@ private:
 
 // A calendar laid over a window beside typed date boxes (a panel the box's calendar button shows,
 // not a pop-up window): it closes when the focus leaves by Tab or Shift+Tab from the box it was
-// opened for (openedFor, asked at that moment) or from the calendar itself to a widget outside it.
+// opened for (openedFor, asked at that moment), and Tab or Shift+Tab in the calendar closes it and
+// goes on from that box, as from a date box's own calendar.
 // Alt+Down in one of its boxes opens it for that box as the box's calendar button does (open,
 // which opens nothing where the window offers no calendar for the box) and gives it the focus, as
 // a date box's own calendar opens. Shown by a button, it takes the focus; shown while the focus

@@ -1,9 +1,10 @@
 // Every date box of every window, walked by the keys alone as a keyboard user walks it: Tab into it,
 // a date typed, Alt+Down opens its calendar on that date, Escape closes the calendar alone (the
-// focus and the date back in the box), Alt+Down again, Right and Enter take the next day. The
-// windows are opened as the program opens them, on the demo data, in the state that offers their
-// date boxes (the record form and its variants in each state that offers a date); a date box a
-// window shows that its row does not walk fails the row too.
+// focus and the date back in the box), Alt+Down again, Right and Enter take the next day, and Tab
+// in the calendar goes where Tab from the box goes. The windows are opened as the program opens
+// them, on the demo data, in the state that offers their date boxes (the record form and its
+// variants in each state that offers a date); a date box a window shows that its row does not walk
+// fails the row too.
 #include "app/windows.h"
 #include "openwindows.h"
 #include "common/datefield.h"
@@ -103,6 +104,11 @@ QStringList walkDateBox(QWidget *box)
     press(Qt::Key_Tab);
     if (!focusIn(box))
         return {name + QStringLiteral(": Tab goes to ") + shown(QApplication::focusWidget()) + QStringLiteral(", not into it")};
+    press(Qt::Key_Tab);
+    QWidget *after = QApplication::focusWidget(); // where Tab leaves it for
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    if (!focusIn(box))
+        return {name + QStringLiteral(": Shift+Tab from ") + shown(after) + QStringLiteral(" does not come back to it")};
 
     const QString typed = kTyped.toString(Qt::ISODate);
     testing_support::typeInto(QApplication::focusWidget(), typed);
@@ -134,6 +140,13 @@ QStringList walkDateBox(QWidget *box)
         problems << name + QStringLiteral(": after Right and Enter the calendar is ") + (calendar->isVisible() ? "open" : "closed")
                         + QStringLiteral(", the focus in ") + shown(QApplication::focusWidget())
                         + QStringLiteral(", the box shows \"") + textOf(box) + QStringLiteral("\", not ") + next;
+
+    press(Qt::Key_Down, Qt::AltModifier);
+    calendar = calendarWithFocus();
+    press(Qt::Key_Tab);
+    if (!calendar || calendar->isVisible() || !after || !focusIn(after))
+        problems << name + QStringLiteral(": Tab in the calendar leaves the focus in ") + shown(QApplication::focusWidget())
+                        + QStringLiteral(", not in ") + shown(after) + QStringLiteral(" as Tab from the box does");
     return problems;
 }
 

@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 namespace common {
 
@@ -26,14 +28,29 @@ bool typedDateCharacter(QChar c)
 
 class CalendarTabCloser : public QObject {
 public:
-    CalendarTabCloser(QCalendarWidget *calendar, std::function<QWidget *()> openedFor)
-        : QObject(calendar), m_calendar(calendar), m_openedFor(std::move(openedFor))
+    CalendarTabCloser(QCalendarWidget *calendar, const QList<QWidget *> &boxes, std::function<QWidget *()> openedFor,
+                      std::function<void(QWidget *)> open)
+        : QObject(calendar), m_calendar(calendar), m_boxes(boxes), m_openedFor(std::move(openedFor)), m_open(std::move(open))
     {
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down
+            && (static_cast<QKeyEvent *>(event)->modifiers() & Qt::AltModifier)
+            && m_boxes.contains(qobject_cast<QWidget *>(watched))) {
+            auto *box = static_cast<QWidget *>(watched);
+            if (!m_calendar->isVisible() || m_openedFor() != box) {
+                m_calendar->hide(); // open for another box
+                m_open(box);
+            }
+            if (m_calendar->isVisible())
+                m_calendar->setFocus(Qt::PopupFocusReason);
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && m_calendar->isVisible() && tabFromCalendar(watched, static_cast<QKeyEvent *>(event)))
+            return true;
         if (event->type() == QEvent::KeyPress && m_calendar->isVisible() && watched == m_openedFor()
             && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down
             && !(static_cast<QKeyEvent *>(event)->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) {
@@ -54,8 +71,27 @@ protected:
     }
 
 private:
+    // Tab or Shift+Tab in the calendar is one from the box it was opened for: the calendar closes
+    // and the key goes on from the box (to the box's next control, within a panel that keeps its
+    // Tab as well), as from a date box's own calendar. False for another key or place.
+    bool tabFromCalendar(QObject *watched, const QKeyEvent *key)
+    {
+        QWidget *box = m_openedFor();
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (!tab || !box || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            || !(watched == m_calendar || m_calendar->isAncestorOf(qobject_cast<QWidget *>(watched))))
+            return false;
+        box->setFocus(Qt::PopupFocusReason);
+        m_calendar->hide();
+        QKeyEvent fromBox(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+        QCoreApplication::sendEvent(box, &fromBox);
+        return true;
+    }
+
     QCalendarWidget *m_calendar;
+    QList<QWidget *> m_boxes;
     std::function<QWidget *()> m_openedFor;
+    std::function<void(QWidget *)> m_open;
 };
 
 } // namespace
@@ -76,6 +112,7 @@ void DateField::setUp()
     // The box's calendar pop-up, made when first needed, takes the box's language.
     setLocale(calendarLocale());
     setDisplayFormat(kShownForm);
+    setCalendarPopup(true);
     // The text is the user's while he types: the cursor does not pick a part of the date (the
     // step keys find their part from the cursor themselves, partAtCursor).
     QObject::disconnect(lineEdit(), &QLineEdit::cursorPositionChanged, this, nullptr);
@@ -159,6 +196,13 @@ int DateField::partAtCursor() const
 
 void DateField::keyPressEvent(QKeyEvent *event)
 {
+    if (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier)) {
+        // Alt+Down opens the calendar on the date typed so far, as a click on the box's arrow does.
+        event->accept();
+        if (commitTyped())
+            openCalendar();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Enter:
     case Qt::Key_Return:
@@ -209,6 +253,18 @@ void DateField::focusOutEvent(QFocusEvent *event)
     QDateEdit::focusOutEvent(event);
 }
 
+void DateField::openCalendar()
+{
+    // The box opens its calendar on a press on its arrow only: the press is made where the arrow is.
+    QStyleOptionComboBox arrow;
+    arrow.initFrom(this);
+    arrow.editable = true;
+    arrow.subControls = QStyle::SC_All;
+    const QPoint at = style()->subControlRect(QStyle::CC_ComboBox, &arrow, QStyle::SC_ComboBoxArrow, this).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    mousePressEvent(&press);
+}
+
 void DateField::mousePressEvent(QMouseEvent *event)
 {
     QDateEdit::mousePressEvent(event);
@@ -249,7 +305,8 @@ bool DateField::eventFilter(QObject *watched, QEvent *event)
     return QDateEdit::eventFilter(watched, event);
 }
 
-void closeCalendarOnTab(QCalendarWidget *calendar, const QList<QWidget *> &boxes, std::function<QWidget *()> openedFor)
+void closeCalendarOnTab(QCalendarWidget *calendar, const QList<QWidget *> &boxes, std::function<QWidget *()> openedFor,
+                        std::function<void(QWidget *box)> open)
 {
     calendar->setLocale(calendarLocale());
     // A new first day of the week moves the days in the grid: the keys start from the date chosen.
@@ -261,7 +318,7 @@ void closeCalendarOnTab(QCalendarWidget *calendar, const QList<QWidget *> &boxes
     platform::installPopupKeys(calendar, {.opener = openedFor, .takesFocus = [boxes] {
                                               return !boxes.contains(QApplication::focusWidget());
                                           }});
-    auto *closer = new CalendarTabCloser(calendar, std::move(openedFor));
+    auto *closer = new CalendarTabCloser(calendar, boxes, std::move(openedFor), std::move(open));
     for (QWidget *box : boxes)
         box->installEventFilter(closer);
     calendar->installEventFilter(closer);

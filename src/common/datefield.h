@@ -4,9 +4,9 @@
 // typed 2027-06-30 into another date); the text is read with common::readDate when the focus
 // leaves the box, on Enter and before a step key. A date outside the box's range, or a text that is
 // no date, is refused with a message naming the limit or the form, and the box keeps the date it
-// had: a typed date is taken as typed or not at all. Tab leaves the box, also from its calendar
-// pop-up, which it closes. The box and its calendar speak the program's language (Chinese month
-// and day names), whatever the workstation's locale.
+// had: a typed date is taken as typed or not at all. Its calendar pop-up opens from its arrow or by
+// Alt+Down; Tab leaves the box, also from the calendar, which it closes. The box and its calendar
+// speak the program's language (Chinese month and day names), whatever the workstation's locale.
 #include <QDateEdit>
 #include <QList>
 #include <functional>
@@ -45,6 +45,7 @@ private:
     bool shownForm(const QString &text) const;
     // The part of the date the cursor is in: 0 the year, 1 the month, 2 the day.
     int partAtCursor() const;
+    void openCalendar();
     void watchCalendar();
     QWidget *m_watchedCalendar = nullptr;
     bool m_refusing = false;
@@ -52,11 +53,15 @@ private:
 
 // A calendar laid over a window beside typed date boxes (a panel the box's calendar button shows,
 // not a pop-up window): it closes when the focus leaves by Tab or Shift+Tab from the box it was
-// opened for (openedFor, asked at that moment) or from the calendar itself to a widget outside it.
-// Shown, it takes the focus, unless it opens as one of its boxes gets the focus (then Down in
-// the box moves into it): the arrow keys move its date, Enter takes the date as a click does
-// (its clicked signal), Escape closes it and gives the focus back to the box. It speaks the
-// program's language, as the date boxes' own calendars do.
-void closeCalendarOnTab(QCalendarWidget *calendar, const QList<QWidget *> &boxes, std::function<QWidget *()> openedFor);
+// opened for (openedFor, asked at that moment), and Tab or Shift+Tab in the calendar closes it and
+// goes on from that box, as from a date box's own calendar.
+// Alt+Down in one of its boxes opens it for that box as the box's calendar button does (open,
+// which opens nothing where the window offers no calendar for the box) and gives it the focus, as
+// a date box's own calendar opens. Shown by a button, it takes the focus; shown while the focus
+// is in one of its boxes, the box keeps it and Down moves into the calendar. The arrow keys move
+// its date, Enter takes the date as a click does (its clicked signal), Escape closes it and gives
+// the focus back to the box. It speaks the program's language, as the date boxes' own calendars do.
+void closeCalendarOnTab(QCalendarWidget *calendar, const QList<QWidget *> &boxes, std::function<QWidget *()> openedFor,
+                        std::function<void(QWidget *box)> open);
 
 } // namespace common

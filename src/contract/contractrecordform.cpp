@@ -23,7 +23,6 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,11 +103,10 @@ void ContractRecordForm::connectHandlers()
     connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
     connect(Check8, &QCheckBox::toggled, this, [this] { Check8_Click(); });
     connect(Check9, &QCheckBox::toggled, this, [this] { Check9_Click(); });
-    connect(Command13, &QToolButton::clicked, this, [this] { calendarButton_Click(5); });
-    connect(Command14, &QToolButton::clicked, this, [this] { calendarButton_Click(6); });
-    connect(Command15, &QToolButton::clicked, this, [this] { calendarButton_Click(10); });
-    connect(Command26, &QToolButton::clicked, this, [this] { calendarButton_Click(11); });
-    connect(Command12, &QToolButton::clicked, this, [this] { calendarButton_Click(12); });
+    for (int field : {5, 6, 10, 11, 12})
+        connect(calendarButtonOf(field), &QToolButton::clicked, this, [this, field] { calendarButton_Click(field); });
+    for (int field : {10, 11, 12}) // a status date takes typing while its calendar is offered (eventFilter)
+        calendarButtonOf(field)->installEventFilter(this);
     connect(MonthView1, &QCalendarWidget::clicked, this, [this](QDate d) { MonthView1_DateClick(d); });
 
     connect(MSFlexGrid5, &grid::FlexGrid::Click, this, [this] { MSFlexGrid5_Click(); });
@@ -151,6 +149,10 @@ void ContractRecordForm::connectHandlers()
     connect(Command30, &QPushButton::clicked, this, [this] { Command30_Click(); });
     connect(Image1, &QToolButton::clicked, this, [this] { Picture6->hide(); });
     Picture6->installEventFilter(this);
+    // Opened, the panel has the focus in its first box and keeps Tab among its own controls;
+    // Escape closes it (as 取消) and gives the focus back to 续签 or 补充, whichever opened it.
+    platform::installPopupKeys(Picture6, {.opener = [this]() -> QWidget * { return Option2[1]->isChecked() ? Command31 : Command20; },
+                                          .keepsTab = true});
     Text5[2]->installEventFilter(this);
     Text5[3]->installEventFilter(this);
     for (int i = 0; i < 3; ++i)
@@ -357,17 +359,17 @@ bool ContractRecordForm::eventFilter(QObject *watched, QEvent *event)
         List2->hide();
         return false;
     }
+    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) {
+        // A status date (signing, effect, suspension) is typed where the form offers its calendar:
+        // the box takes typing while its calendar button is shown, as it takes a day clicked.
+        for (int field : {10, 11, 12})
+            if (watched == calendarButtonOf(field)) {
+                Text1.setLocked(field, event->type() == QEvent::HideToParent);
+                return false;
+            }
+    }
     if ((watched == Text5[2] || watched == Text5[3]) && event->type() == QEvent::FocusIn) {
         Text5_GotFocus(watched == Text5[2] ? 2 : 3);
-        return false;
-    }
-    if ((watched == Text5[2] || watched == Text5[3]) && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier)) {
-            if (!MonthView2->isVisible())
-                Command23_Click(watched == Text5[2] ? 1 : 2);
-            return true;
-        }
         return false;
     }
     if (watched == Text6 && event->type() == QEvent::FocusOut) {

@@ -134,9 +134,24 @@ void ContractRecordForm::calendarButton_Click(int fieldIndex)
         MonthView1->move(left, topLeft.y() + field->height());
     else // the status dates open the calendar above their box
         MonthView1->move(left, topLeft.y() - MonthView1->height());
+    // Opened, the calendar shows the box's date, as a date box's own calendar does.
+    if (const std::optional<QDate> d = common::readDate(Text1.text(fieldIndex)); d && !MonthView1->isVisible())
+        MonthView1->setSelectedDate(*d);
     MonthView1->setVisible(!MonthView1->isVisible());
     setTag(MonthView1, QString::number(fieldIndex));
     MonthView1->raise();
+}
+
+QToolButton *ContractRecordForm::calendarButtonOf(int field) const
+{
+    switch (field) {
+    case 5: return Command13;
+    case 6: return Command14;
+    case 10: return Command15;
+    case 11: return Command26;
+    case 12: return Command12;
+    default: return nullptr;
+    }
 }
 
 void ContractRecordForm::MonthView1_DateClick(const QDate &date)

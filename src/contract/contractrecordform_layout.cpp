@@ -545,6 +545,10 @@ void ContractRecordForm::buildPopups()
             Command23[size_t(i)]->setArrowType(Qt::DownArrow);
             Command23[size_t(i)]->hide();
         }
+        // The dates' calendar buttons are the mouse's: the keys open the calendar by Alt+Down in
+        // the box, as the header dates' (Tab walks the boxes, not their buttons).
+        Command23[1]->setFocusPolicy(Qt::NoFocus);
+        Command23[2]->setFocusPolicy(Qt::NoFocus);
         Label1[25] = named(new QLabel(QStringLiteral("补合同类型"), Picture6), QStringLiteral("Label1_25"));
         Label1[25]->hide();
         Text5[5]->hide();
@@ -557,6 +561,7 @@ void ContractRecordForm::buildPopups()
         Image1 = named(new QToolButton(Picture6), QStringLiteral("Image1"));
         Image1->setText(QStringLiteral("×"));
         Image1->setAutoRaise(true);
+        Image1->setFocusPolicy(Qt::NoFocus); // the keys close the panel by 取消 or Escape
         g->addWidget(Image1, 0, 3, Qt::AlignRight | Qt::AlignTop);
         g->addWidget(Label1[33], 1, 0, 1, 4);
         g->addWidget(new QLabel(QStringLiteral("新（补）合同名称"), Picture6), 2, 0);
@@ -588,17 +593,27 @@ void ContractRecordForm::buildPopups()
         c->resize(300, 200);
         c->hide();
     }
-    // Each calendar closes when Tab leaves the date box it shows for.
-    common::closeCalendarOnTab(MonthView1, {Text1.edit(5), Text1.edit(6), Text1.edit(10), Text1.edit(11), Text1.edit(12)},
-                               [this]() -> QWidget * {
-                                   bool ok = false;
-                                   const int index = tagOf(MonthView1).toInt(&ok);
-                                   return ok && index >= 0 && index < FieldArray::Count ? Text1.edit(index) : nullptr;
-                               });
-    common::closeCalendarOnTab(MonthView2, {Text5[2], Text5[3]}, [this]() -> QWidget * {
-        const QString tag = tagOf(MonthView2);
-        return tag == QStringLiteral("2") ? Text5[2] : tag == QStringLiteral("3") ? Text5[3] : nullptr;
-    });
+    // Each calendar closes when Tab leaves the date box it shows for, and opens by Alt+Down in a box
+    // as its button opens it: a header date's where its button is offered, a panel date's always.
+    common::closeCalendarOnTab(
+        MonthView1, {Text1.edit(5), Text1.edit(6), Text1.edit(10), Text1.edit(11), Text1.edit(12)},
+        [this]() -> QWidget * {
+            bool ok = false;
+            const int index = tagOf(MonthView1).toInt(&ok);
+            return ok && index >= 0 && index < FieldArray::Count ? Text1.edit(index) : nullptr;
+        },
+        [this](QWidget *box) {
+            const int index = Text1.indexOf(box);
+            if (const QToolButton *button = calendarButtonOf(index); button && !button->isHidden())
+                calendarButton_Click(index);
+        });
+    common::closeCalendarOnTab(
+        MonthView2, {Text5[2], Text5[3]},
+        [this]() -> QWidget * {
+            const QString tag = tagOf(MonthView2);
+            return tag == QStringLiteral("2") ? Text5[2] : tag == QStringLiteral("3") ? Text5[3] : nullptr;
+        },
+        [this](QWidget *box) { Command23_Click(box == Text5[2] ? 1 : 2); });
 
     // The OA file number panel.
     Picture11 = popupPanel(Picture2, QStringLiteral("Picture11"));

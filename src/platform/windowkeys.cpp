@@ -131,11 +131,15 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (m_keys.keepsTab && event->type() == QEvent::KeyPress && tabWithin(static_cast<QKeyEvent *>(event)))
+            return true;
         if (watched != m_popup)
             return false;
         switch (event->type()) {
         case QEvent::ShowToParent:
             // Shown by the window (not with it, when the window itself shows).
+            if (m_keys.keepsTab)
+                watchControls();
             if (m_popup->isVisible() && (!m_keys.takesFocus || m_keys.takesFocus()))
                 takeFocus();
             break;
@@ -170,6 +174,36 @@ protected:
     }
 
 private:
+    // A Tab reaches the focused control, not the pop-up: each control of a panel that keeps its Tab
+    // is watched (those it has when shown).
+    void watchControls()
+    {
+        for (QWidget *w : m_popup->findChildren<QWidget *>())
+            w->installEventFilter(this);
+    }
+
+    // Tab or Shift+Tab in the pop-up: the focus goes to its next (previous) control in the focus
+    // order that takes Tab, past its last (first) one to its first (last). False for other keys.
+    bool tabWithin(const QKeyEvent *key)
+    {
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (!tab || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) || !focusInside())
+            return false;
+        const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+        QWidget *from = QApplication::focusWidget();
+        for (QWidget *w = from;;) {
+            w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+            if (!w || w == from)
+                break;
+            if (m_popup->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled()
+                && w->isVisibleTo(m_popup) && !w->focusProxy()) {
+                w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                break;
+            }
+        }
+        return true;
+    }
+
     bool focusInside() const
     {
         const QWidget *now = QApplication::focusWidget();

@@ -17,6 +17,8 @@
 //   (unless the pop-up says otherwise: one that opens with a box may leave the focus in the box).
 // - Enter that its controls leave (a tree's, a list's, a calendar's, a search box's) chooses.
 // - Escape closes it (hides it, or runs the pop-up's own close).
+// - Tab and Shift+Tab stay within a panel the user fills in (keepsTab): they walk its controls in
+//   its focus order and wrap around, never out to the window behind it.
 // - Neither key reaches the window, whose Escape would close it with what was typed in it.
 // - Hidden while the focus was in it, it gives the focus back to the control it was opened from.
 #include <QString>
@@ -39,6 +41,9 @@ struct PopupKeys {
     // Whether the pop-up takes the focus when shown (asked at that moment); none: it does. A
     // pop-up that opens with a box the user types into leaves the focus there.
     std::function<bool()> takesFocus;
+    // Whether Tab and Shift+Tab walk the pop-up's own controls only (a panel of boxes and buttons);
+    // otherwise Tab leaves it as it leaves any control.
+    bool keepsTab = false;
 };
 
 void installPopupKeys(QWidget *popup, PopupKeys keys);

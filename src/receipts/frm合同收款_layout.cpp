@@ -207,6 +207,10 @@ void frm合同收款::buildLayout()
     Command22 = button(p, QStringLiteral("Command22"), QStringLiteral("开票项目设置"), 386, 430, 100);
     for (QDateEdit *d : {DTPicker1, DTPicker2, DTPicker5, DTPicker6})
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
+    DTPicker2->setObjectName(QStringLiteral("DTPicker2"));
+    DTPicker5->setObjectName(QStringLiteral("DTPicker5"));
+    DTPicker6->setObjectName(QStringLiteral("DTPicker6"));
 
     // History panel
     Picture2 = panel(this, QStringLiteral("Picture2"), 6, 39, 715, 470);

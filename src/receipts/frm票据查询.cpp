@@ -121,6 +121,7 @@ void frm票据查询::buildLayout()
     Combo2->setGeometry(64, 13, 110, 22);
     caption(Picture2, QStringLiteral("收款日期"), 186, 13, 56);
     DTPicker1 = new common::DateField(Picture2);
+    DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
     DTPicker1->setGeometry(242, 13, 120, 22);
     DTPicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     DTPicker1->setCalendarPopup(true);

@@ -8,6 +8,7 @@
 // 1366×768 screen less a 40-pixel taskbar (screen-1366x768.json). With CONTRACTS_SCREENSHOTS
 // naming a folder, each window's picture is written there for a person to look at.
 #include "app/windows.h"
+#include "openwindows.h"
 #include "contract/contractrecordform.h"
 #include "contract_list/frm合同到期处理.h"
 #include "db/connection.h"
@@ -72,6 +73,7 @@
 #include <functional>
 #include <memory>
 
+using app_test::settle;
 using testing_support::TestDb;
 
 namespace {
@@ -198,12 +200,6 @@ class WindowsFitTest : public QObject {
 
     static shell::MDIForm1 *mainWindow() { return shell::MDIForm1::instance(); }
 
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
-
     void check(const QString &name, QWidget *window)
     {
         settle();
@@ -253,20 +249,6 @@ class WindowsFitTest : public QObject {
     void verifyByName(const QString &windowName)
     {
         verifyOpened(windowName, [windowName] { QVERIFY(shell::WindowRegistry::open(windowName)); });
-    }
-
-    static shell::ContractFormRequest contract(shell::ContractFormVariant variant, const QString &mode, const QString &dept,
-                                               const QString &deptName, const QString &number = {})
-    {
-        shell::ContractFormRequest r;
-        r.variant = variant;
-        r.mode = mode;
-        r.deptCode = dept;
-        r.deptName = deptName;
-        r.contractNumber = number;
-        if (!number.isEmpty())
-            r.contractId = TestDb::value(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = ?"), {number}).toInt();
-        return r;
     }
 
 private slots:
@@ -346,23 +328,23 @@ private slots:
     void recordFormNew()
     {
         verifyOpened(QStringLiteral("Frm合同信息-新增"), [] {
-            shell::openContractForm(contract(shell::ContractFormVariant::Record, QStringLiteral("新增"), QStringLiteral("D01"),
-                                             QStringLiteral("合同管理部")));
+            shell::openContractForm(app_test::contract(shell::ContractFormVariant::Record, QStringLiteral("新增"), QStringLiteral("D01"),
+                                                       QStringLiteral("合同管理部")));
         });
     }
     void recordFormEdit()
     {
         verifyOpened(QStringLiteral("Frm合同信息-修改"), [] {
-            shell::openContractForm(contract(shell::ContractFormVariant::Record, QStringLiteral("修改"), QStringLiteral("D01"),
-                                             QStringLiteral("合同管理部"), QStringLiteral("FW-00000101")));
+            shell::openContractForm(app_test::contract(shell::ContractFormVariant::Record, QStringLiteral("修改"), QStringLiteral("D01"),
+                                                       QStringLiteral("合同管理部"), QStringLiteral("FW-00000101")));
         });
     }
     // The flow panel of a contract in approval, opened over the form.
     void recordFormFlow()
     {
         verifyOpened(QStringLiteral("Frm合同信息-流转情况"), [] {
-            shell::openContractForm(contract(shell::ContractFormVariant::Record, QStringLiteral("修改"), QStringLiteral("D10"),
-                                             QStringLiteral("东湖管理处"), QStringLiteral("CG-00000002")));
+            shell::openContractForm(app_test::contract(shell::ContractFormVariant::Record, QStringLiteral("修改"), QStringLiteral("D10"),
+                                                       QStringLiteral("东湖管理处"), QStringLiteral("CG-00000002")));
             auto *form = qobject_cast<QMdiArea *>(shell::ChildWindows::area())->activeSubWindow()->widget();
             auto *f = dynamic_cast<contract::ContractRecordForm *>(form);
             QVERIFY(f);
@@ -373,15 +355,15 @@ private slots:
     void effectivenessForm()
     {
         verifyOpened(QStringLiteral("Frm合同信息生效处理"), [] {
-            shell::openContractForm(contract(shell::ContractFormVariant::Effectiveness, QStringLiteral("修改"), QStringLiteral("D01"),
-                                             QStringLiteral("合同管理部"), QStringLiteral("FW-00000021")));
+            shell::openContractForm(app_test::contract(shell::ContractFormVariant::Effectiveness, QStringLiteral("修改"), QStringLiteral("D01"),
+                                                       QStringLiteral("合同管理部"), QStringLiteral("FW-00000021")));
         });
     }
     void viewForm()
     {
         verifyOpened(QStringLiteral("Frm合同信息查看"), [] {
-            shell::openContractForm(contract(shell::ContractFormVariant::View, QStringLiteral("修改"), QStringLiteral("D01"),
-                                             QStringLiteral("合同管理部"), QStringLiteral("FW-00000101")));
+            shell::openContractForm(app_test::contract(shell::ContractFormVariant::View, QStringLiteral("修改"), QStringLiteral("D01"),
+                                                       QStringLiteral("合同管理部"), QStringLiteral("FW-00000101")));
         });
     }
 
@@ -407,7 +389,7 @@ private slots:
         QFETCH(shell::ContractFormVariant, variant);
         QFETCH(QString, dept);
         QFETCH(QString, number);
-        QVERIFY(shell::openContractForm(contract(variant, QStringLiteral("修改"), dept, QString(), number)));
+        QVERIFY(shell::openContractForm(app_test::contract(variant, QStringLiteral("修改"), dept, QString(), number)));
         settle();
         auto *form = dynamic_cast<contract::ContractRecordForm *>(shell::ChildWindows::area()->activeSubWindow()->widget());
         QVERIFY(form);
@@ -461,15 +443,7 @@ private slots:
     }
     void paymentWindow()
     {
-        verifyOpened(QStringLiteral("frm合同付款处理"), [] {
-            shell::PaymentWindowRequest r;
-            r.contractNumber = QStringLiteral("FW-00000101");
-            r.contractId = TestDb::value(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = 'FW-00000101'")).toInt();
-            r.contractName = QStringLiteral("合同管理部办公区保洁服务外包合同");
-            r.amount = QStringLiteral("96000.00");
-            r.deptText = QStringLiteral("D01 合同管理部");
-            QVERIFY(shell::openPaymentWindow(r));
-        });
+        verifyOpened(QStringLiteral("frm合同付款处理"), [] { QVERIFY(shell::openPaymentWindow(app_test::demoPaymentRequest())); });
     }
     // The payee (对方单位) shows whole in the payment window as the list opens it for each of the
     // demo's payable contracts in force; the user closes it with 关闭 before the next one.

@@ -28,7 +28,6 @@ struct Form {
         l->addWidget(before);
         l->addWidget(date);
         l->addWidget(after);
-        date->setCalendarPopup(true);
         window.show();
         window.activateWindow();
     }
@@ -190,10 +189,49 @@ private slots:
         QCOMPARE(f.date->date(), QDate(2026, 1, 23));
     }
 
+    // Alt+Down opens the box's calendar (every date box has one) on the date typed so far, with
+    // the focus in it: Escape closes it alone, Enter takes the day the arrows chose. A typed text
+    // that is no date is refused first, and no calendar opens.
+    void altDownOpensTheCalendar()
+    {
+        platform::PromptRecorder prompts;
+        Form f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.before->setFocus();
+        QTest::keyClick(f.before, Qt::Key_Tab);
+        QTest::keyClicks(f.date, QStringLiteral("2027-06-30"));
+        QTest::keyClick(f.date, Qt::Key_Down, Qt::AltModifier);
+        QCalendarWidget *calendar = f.date->calendarWidget();
+        QTRY_VERIFY(calendar && calendar->isVisible());
+        QVERIFY(calendar->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(calendar->selectedDate(), QDate(2027, 6, 30));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!calendar->isVisible());
+        QVERIFY(f.window.isVisible());
+        QCOMPARE(QApplication::focusWidget(), f.date);
+        QCOMPARE(f.date->date(), QDate(2027, 6, 30));
+
+        QTest::keyClick(f.date, Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(calendar->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!calendar->isVisible());
+        QCOMPARE(f.date->date(), QDate(2027, 7, 1));
+        QCOMPARE(QApplication::focusWidget(), f.date);
+
+        QTest::keyClick(f.date, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(f.date, QStringLiteral("2027-02-30"));
+        QTest::keyClick(f.date, Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(!calendar->isVisible());
+        QCOMPARE(f.date->date(), QDate(2027, 7, 1));
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("“2027-02-30”不是有效的日期，请按“yyyy-mm-dd”输入！")});
+    }
+
     // A calendar laid over a window for typed boxes: opened by its button it has the focus, opened
     // with its box the box keeps it and Down moves into the calendar; it speaks Chinese; the
     // arrow keys choose a date and Enter takes it as a click does; Escape closes it, gives the
-    // focus back to its box, and the window's Escape does not fire.
+    // focus back to its box, and the window's Escape does not fire; Alt+Down in the box opens it
+    // as the window's button does.
     void panelCalendarByTheKeys()
     {
         QDialog window;
@@ -204,7 +242,11 @@ private slots:
         window.layout()->addWidget(button);
         calendar->hide();
         calendar->setSelectedDate(QDate(2026, 1, 15));
-        common::closeCalendarOnTab(calendar, {box}, [box] { return static_cast<QWidget *>(box); });
+        int opened = 0; // the window's own opening, as its calendar button's
+        common::closeCalendarOnTab(calendar, {box}, [box] { return static_cast<QWidget *>(box); }, [&](QWidget *) {
+            ++opened;
+            calendar->show();
+        });
         QDate clicked;
         QObject::connect(calendar, &QCalendarWidget::clicked, [&](QDate d) {
             clicked = d;
@@ -231,6 +273,15 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(window.isVisible());
         QVERIFY(!calendar->isVisible());
+        QCOMPARE(QApplication::focusWidget(), box);
+
+        // Alt+Down in the box opens it as the window opens it, with the focus in it.
+        QCOMPARE(opened, 0);
+        QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+        QCOMPARE(opened, 1);
+        QVERIFY(calendar->isVisible());
+        QVERIFY(calendar->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QCOMPARE(QApplication::focusWidget(), box);
     }
 };

@@ -10,6 +10,7 @@
 #include "support/widgetinput.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QListWidget>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -232,6 +233,44 @@ private slots:
         QVERIFY(w->Command20->isEnabled());
         QVERIFY(w->Command31->isEnabled());
         QVERIFY(!w->Command18->isEnabled());
+    }
+
+    // A keyboard user signs a contract: Tab from box to box to 签订日期, the date typed over the
+    // proposal; Tab to 生效日期, a date typed and moved on a day in its calendar (Alt+Down, Right,
+    // Enter); Tab on to the signing button and Enter. The stored row has both dates as chosen and
+    // the contract is in force.
+    void signsByTheKeysAlone()
+    {
+        Fixture f;
+        f.contract(QStringLiteral("HT-1"), approved());
+        routeReply(QStringLiteral("HT-1"), QStringLiteral("2025-03-04 08:00:00"));
+        Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        QVERIFY(QTest::qWaitForWindowActive(w->window()));
+        QCOMPARE(w->Text1.text(10), QStringLiteral("2025-03-04"));
+        const auto tabTo = [](QWidget *target) {
+            for (int press = 0; press < 60 && QApplication::focusWidget() != target; ++press)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            return QApplication::focusWidget() == target;
+        };
+        QVERIFY(tabTo(w->Text1[10]));
+        testing_support::typeInto(w->Text1[10], QStringLiteral("2025-03-08"));
+        QVERIFY(tabTo(w->Text1[11]));
+        testing_support::typeInto(w->Text1[11], QStringLiteral("2025-03-10"));
+        QTest::keyClick(w->Text1[11], Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(w->MonthView1->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!w->MonthView1->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w->Text1[11]);
+        QVERIFY(tabTo(w->Command18));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::keyClick(w->Command18, Qt::Key_Return);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("当前合同已签订生效！"));
+        QCOMPARE(stored(QStringLiteral("合同状态"), QStringLiteral("HT-1")), QStringLiteral("履行中"));
+        QCOMPARE(stored(QStringLiteral("合同签订日期"), QStringLiteral("HT-1")), QStringLiteral("2025-03-08"));
+        QCOMPARE(stored(QStringLiteral("合同生效日期"), QStringLiteral("HT-1")), QStringLiteral("2025-03-11"));
+        QCOMPARE(w->Label2->text(), QStringLiteral("履行中"));
     }
 
     // The checks in their order; nothing is written.

@@ -19,6 +19,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <algorithm>
+
 using platform::PromptAnswer;
 using testing_support::TestDb;
 
@@ -375,6 +377,66 @@ private slots:
         QVERIFY(form->Picture6->isVisible() && form->isVisible());
         QCOMPARE(QApplication::focusWidget(), form->Text5[3]);
         QCOMPARE(form->Text5[5]->text(), QStringLiteral("SK01 广告位经营合同"));
+    }
+
+    // Opened by Enter on its button or by a click, the panel has the focus in its first box; Tab
+    // and Shift+Tab walk its controls alone, in its order, and wrap around; Escape closes it and
+    // gives the focus back to the button that opened it, with nothing written of what was typed.
+    void panelKeepsTheKeys_data()
+    {
+        QTest::addColumn<bool>("supplement");
+        QTest::addColumn<bool>("byEnter");
+        QTest::addColumn<QStringList>("order");
+        const QStringList renewal{"Text5_0", "Text5_1", "Check3", "Text5_2", "Text5_3", "Text5_4", "Command28", "Command30"};
+        const QStringList supplement{"Text5_0", "Text5_1", "Check3", "Text5_2", "Text5_3", "Text5_4",
+                                     "Text5_5", "Command23_0", "Check4", "Command28", "Command30"};
+        QTest::newRow("续签 by Enter") << false << true << renewal;
+        QTest::newRow("续签 by a click") << false << false << renewal;
+        QTest::newRow("补充 by Enter") << true << true << supplement;
+        QTest::newRow("补充 by a click") << true << false << supplement;
+    }
+    void panelKeepsTheKeys()
+    {
+        QFETCH(bool, supplement);
+        QFETCH(bool, byEnter);
+        QFETCH(QStringList, order);
+        ContractFixture f;
+        running(f, QStringLiteral("C-1"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        QPushButton *opener = supplement ? form->Command31 : form->Command20;
+        if (byEnter) {
+            opener->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(opener, Qt::Key_Return);
+        } else {
+            testing_support::clickButton(opener);
+        }
+        QVERIFY(form->Picture6->isVisible());
+        QCOMPARE(QApplication::focusWidget(), form->Text5[0]);
+
+        const auto walk = [&](Qt::Key key) {
+            QStringList walked;
+            for (qsizetype press = 0; press < order.size(); ++press) {
+                QTest::keyClick(QApplication::focusWidget(), key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+                walked << QApplication::focusWidget()->objectName();
+            }
+            return walked;
+        };
+        QCOMPARE(walk(Qt::Key_Tab), order.mid(1) + QStringList{order.first()});
+        QStringList back = order;
+        std::reverse(back.begin(), back.end());
+        QCOMPARE(walk(Qt::Key_Backtab), back);
+        QVERIFY(!form->MonthView2->isVisible());
+
+        testing_support::typeInto(QApplication::focusWidget(), QStringLiteral("不要的续签"));
+        QCOMPARE(form->Text5[0]->text(), QStringLiteral("不要的续签"));
+        f.prompts.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!form->Picture6->isVisible());
+        QVERIFY(form->isVisible());
+        QCOMPARE(QApplication::focusWidget(), opener);
+        QVERIFY(f.prompts.texts().isEmpty());
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 1);
     }
 
     // However the panel closes, its pickers close with it: the calendar of a date box and the

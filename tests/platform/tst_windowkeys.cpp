@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QFrame>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -183,6 +184,60 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), opener);
         QTest::keyClick(opener, Qt::Key_Escape); // the dialog's own Escape
         QVERIFY(!dialog.isVisible());
+    }
+
+    // A panel of boxes that keeps its Tab: Tab and Shift+Tab walk its controls (not a hidden or
+    // disabled one) and wrap around, never out to the window's controls; without keepsTab, Tab
+    // leaves it as it leaves any control.
+    void panelKeepsItsTab_data()
+    {
+        QTest::addColumn<bool>("keepsTab");
+        QTest::newRow("keeps its Tab") << true;
+        QTest::newRow("plain pop-up") << false;
+    }
+    void panelKeepsItsTab()
+    {
+        QFETCH(bool, keepsTab);
+        QDialog dialog;
+        auto *opener = new QPushButton(QStringLiteral("打开"), &dialog);
+        auto *after = new QLineEdit(&dialog);
+        auto *layout = new QVBoxLayout(&dialog);
+        layout->addWidget(opener);
+        layout->addWidget(after);
+        auto *panel = new QFrame(&dialog);
+        auto *first = new QLineEdit(panel);
+        auto *hidden = new QLineEdit(panel);
+        auto *disabled = new QLineEdit(panel);
+        auto *second = new QLineEdit(panel);
+        auto *ok = new QPushButton(QStringLiteral("确定"), panel);
+        hidden->hide();
+        disabled->setEnabled(false);
+        (new QVBoxLayout(panel))->addWidget(first);
+        for (QWidget *w : std::initializer_list<QWidget *>{disabled, second, ok})
+            panel->layout()->addWidget(w);
+        panel->setGeometry(0, 60, 180, 120);
+        panel->hide();
+        platform::installPopupKeys(panel, {.opener = [opener] { return static_cast<QWidget *>(opener); }, .keepsTab = keepsTab});
+        connect(opener, &QPushButton::clicked, panel, &QWidget::show);
+        dialog.resize(200, 200);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        opener->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(opener, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), first);
+        QList<QWidget *> walked;
+        for (int press = 0; press < 3; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            walked << QApplication::focusWidget();
+        }
+        if (keepsTab) {
+            QCOMPARE(walked, (QList<QWidget *>{second, ok, first}));
+            QTest::keyClick(first, Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(QApplication::focusWidget(), ok);
+        } else {
+            QVERIFY(!panel->isAncestorOf(walked.last()));
+        }
     }
 };
 

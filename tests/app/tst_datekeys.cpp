@@ -1,0 +1,411 @@
+// Every date box of every window, walked by the keys alone as a keyboard user walks it: Tab into it,
+// a date typed, Alt+Down opens its calendar on that date, Escape closes the calendar alone (the
+// focus and the date back in the box), Alt+Down again, Right and Enter take the next day, and Tab
+// in the calendar goes where Tab from the box goes. The windows are opened as the program opens
+// them, on the demo data, in the state that offers their date boxes (the record form and its
+// variants in each state that offers a date); a date box a window shows that its row does not walk
+// fails the row too.
+#include "app/windows.h"
+#include "openwindows.h"
+#include "common/datefield.h"
+#include "contract/contractrecordform.h"
+#include "contract/frm合同信息浏览.h"
+#include "grid/flexgrid.h"
+#include "contract_list/frm合同到期处理.h"
+#include "db/connection.h"
+#include "payments/frm合同付款处理.h"
+#include "platform/dialogrunner.h"
+#include "platform/prompt.h"
+#include "receipts/frm合同收款.h"
+#include "receipts/frm票据查询.h"
+#include "shell/childwindows.h"
+#include "shell/contractform.h"
+#include "shell/mdiform1.h"
+#include "shell/oafilesopener.h"
+#include "shell/paymentsopener.h"
+#include "shell/plansopener.h"
+#include "shell/receiptsopener.h"
+#include "shell/signin.h"
+#include "support/testdb.h"
+#include "support/testmain.h"
+#include "support/widgetinput.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <functional>
+#include <memory>
+
+using app_test::settle;
+using testing_support::TestDb;
+
+namespace {
+
+const QDate kTyped(2031, 5, 20);
+
+QString shown(const QWidget *w)
+{
+    return w ? (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName())
+             : QStringLiteral("nothing");
+}
+
+bool focusIn(const QWidget *box)
+{
+    const QWidget *f = QApplication::focusWidget();
+    return f && (f == box || box->isAncestorOf(f));
+}
+
+QString textOf(const QWidget *box)
+{
+    if (auto *d = qobject_cast<const QDateEdit *>(box))
+        return d->text();
+    if (auto *e = qobject_cast<const QLineEdit *>(box))
+        return e->text();
+    return {};
+}
+
+// The calendar the focus is in, or none.
+QCalendarWidget *calendarWithFocus()
+{
+    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (auto *c = qobject_cast<QCalendarWidget *>(w))
+            return c;
+    return nullptr;
+}
+
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+// One box by the keys; what it does wrong, nothing when it behaves.
+QStringList walkDateBox(QWidget *box)
+{
+    const QString name = box->objectName();
+    if (!box->isVisible() || !box->isEnabled())
+        return {name + QStringLiteral(" is not shown enabled")};
+    box->setFocus(Qt::OtherFocusReason);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    if (focusIn(box))
+        return {name + QStringLiteral(": Shift+Tab does not leave it")};
+    press(Qt::Key_Tab);
+    if (!focusIn(box))
+        return {name + QStringLiteral(": Tab goes to ") + shown(QApplication::focusWidget()) + QStringLiteral(", not into it")};
+    press(Qt::Key_Tab);
+    QWidget *after = QApplication::focusWidget(); // where Tab leaves it for
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    if (!focusIn(box))
+        return {name + QStringLiteral(": Shift+Tab from ") + shown(after) + QStringLiteral(" does not come back to it")};
+
+    const QString typed = kTyped.toString(Qt::ISODate);
+    testing_support::typeInto(QApplication::focusWidget(), typed);
+    if (textOf(box) != typed)
+        return {name + QStringLiteral(": typed ") + typed + QStringLiteral(", it shows \"") + textOf(box) + QLatin1Char('"')};
+
+    press(Qt::Key_Down, Qt::AltModifier);
+    QCalendarWidget *calendar = calendarWithFocus();
+    if (!calendar || !calendar->isVisible())
+        return {name + QStringLiteral(": Alt+Down gives the focus to no calendar (it is in ") + shown(QApplication::focusWidget())
+                + QStringLiteral(", the box shows \"") + textOf(box) + QStringLiteral("\")")};
+    QStringList problems;
+    if (calendar->selectedDate() != kTyped)
+        problems << name + QStringLiteral(": the calendar opens on ") + calendar->selectedDate().toString(Qt::ISODate);
+    press(Qt::Key_Escape);
+    if (calendar->isVisible() || !focusIn(box) || !box->window()->isVisible() || textOf(box) != typed)
+        return problems << name + QStringLiteral(": after Escape the calendar is ") + (calendar->isVisible() ? "open" : "closed")
+                               + QStringLiteral(", the focus in ") + shown(QApplication::focusWidget())
+                               + QStringLiteral(", the box shows \"") + textOf(box) + QLatin1Char('"');
+
+    press(Qt::Key_Down, Qt::AltModifier);
+    calendar = calendarWithFocus();
+    if (!calendar)
+        return problems << name + QStringLiteral(": Alt+Down does not open the calendar again");
+    press(Qt::Key_Right);
+    press(Qt::Key_Return);
+    const QString next = kTyped.addDays(1).toString(Qt::ISODate);
+    if (calendar->isVisible() || !focusIn(box) || textOf(box) != next)
+        problems << name + QStringLiteral(": after Right and Enter the calendar is ") + (calendar->isVisible() ? "open" : "closed")
+                        + QStringLiteral(", the focus in ") + shown(QApplication::focusWidget())
+                        + QStringLiteral(", the box shows \"") + textOf(box) + QStringLiteral("\", not ") + next;
+
+    press(Qt::Key_Down, Qt::AltModifier);
+    calendar = calendarWithFocus();
+    press(Qt::Key_Tab);
+    if (!calendar || calendar->isVisible() || !after || !focusIn(after))
+        problems << name + QStringLiteral(": Tab in the calendar leaves the focus in ") + shown(QApplication::focusWidget())
+                        + QStringLiteral(", not in ") + shown(after) + QStringLiteral(" as Tab from the box does");
+    return problems;
+}
+
+} // namespace
+
+class DateKeysTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<platform::PromptRecorder> m_prompts;
+
+    static QWidget *activeChild()
+    {
+        QMdiSubWindow *s = shell::ChildWindows::area()->activeSubWindow();
+        return s ? s->widget() : nullptr;
+    }
+
+    static void click(QWidget *window, const QString &name)
+    {
+        auto *b = window->findChild<QAbstractButton *>(name);
+        QVERIFY2(b && b->isVisible() && b->isEnabled(), qPrintable(name + QStringLiteral(" is not there to click")));
+        testing_support::clickButton(b);
+        settle();
+    }
+
+    // Opens the window the row names, brings its date boxes into reach as a user does, and hands
+    // it to `walk` (a modal dialog while it runs).
+    void open(const QString &window, const std::function<void(QWidget *)> &walk)
+    {
+        using V = shell::ContractFormVariant;
+        // A dialog is walked while it runs; its preparation is the row's.
+        std::function<void(QDialog &)> inDialog;
+        platform::ScopedDialogHandler dialogs([&](QDialog &d) {
+            if (inDialog) {
+                auto run = std::exchange(inDialog, {});
+                d.show();
+                d.activateWindow();
+                if (QTest::qWaitForWindowActive(&d))
+                    run(d);
+                d.hide();
+            }
+            return int(QDialog::Rejected);
+        });
+        const auto walkDialog = [&](const std::function<void(QDialog &)> &prepare = {}) {
+            inDialog = [&walk, prepare](QDialog &d) {
+                if (prepare)
+                    prepare(d);
+                walk(&d);
+            };
+        };
+        const auto walkChild = [&](const std::function<void(QWidget *)> &prepare = {}) {
+            settle();
+            QWidget *w = activeChild();
+            QVERIFY(w);
+            QVERIFY(QTest::qWaitForWindowActive(w->window()));
+            if (prepare)
+                prepare(w);
+            walk(w);
+        };
+        const QString row = window.section(QStringLiteral(", "), 0, 0);
+        const QString state = window.section(QStringLiteral(", "), 1);
+        if (row == QStringLiteral("Frm合同信息") || row == QStringLiteral("Frm合同信息生效处理") || row == QStringLiteral("Frm合同信息查看")) {
+            const V variant = row == QStringLiteral("Frm合同信息") ? V::Record
+                              : row == QStringLiteral("Frm合同信息生效处理") ? V::Effectiveness : V::View;
+            const QString number = state == QStringLiteral("new") ? QString()
+                                   : state == QStringLiteral("draft") ? QStringLiteral("WX-00000001")
+                                   : state == QStringLiteral("approved") ? QStringLiteral("FW-00000003")
+                                                                       : QStringLiteral("FW-00000101");
+            QVERIFY(shell::openContractForm(app_test::contract(variant, number.isEmpty() ? QStringLiteral("新增") : QStringLiteral("修改"),
+                                                               QStringLiteral("D01"), QStringLiteral("合同管理部"), number)));
+            walkChild([&](QWidget *w) {
+                if (state == QStringLiteral("补充 panel"))
+                    click(w, QStringLiteral("Command31"));
+            });
+        } else if (row == QStringLiteral("frm合同信息浏览")) {
+            auto *w = new frm合同信息浏览;
+            w->Text1->setText(QStringLiteral("FW-00000101"));
+            w->Text10->setProperty("Tag", QStringLiteral("D01"));
+            shell::ChildWindows::show(w);
+            walkChild();
+        } else if (row == QStringLiteral("frm合同生效处理")) {
+            QVERIFY(shell::WindowRegistry::open(row));
+            walkChild([&](QWidget *w) { // the option panel, the terminated contracts' date range
+                click(w, QStringLiteral("Command6"));
+                click(w, QStringLiteral("Option1_0"));
+            });
+        } else if (row == QStringLiteral("frm合同印花税明细表") || row == QStringLiteral("frm合同收付款统计")
+                   || row == QStringLiteral("frm合同汇总统计")) {
+            QVERIFY(shell::WindowRegistry::open(row));
+            walkChild([&](QWidget *w) { // the summary's condition panel
+                if (row == QStringLiteral("frm合同汇总统计"))
+                    click(w, QStringLiteral("Command1"));
+            });
+        } else if (row == QStringLiteral("frm合同到期处理")) {
+            walkDialog();
+            frm合同到期处理::openFor(QStringLiteral("FW-00000101"), QStringLiteral("合同管理部办公区保洁服务外包合同"));
+        } else if (row == QStringLiteral("frm合同收付款计划设置")) {
+            walkDialog([](QDialog &d) { // the generator panel, its long-term plan
+                click(&d, QStringLiteral("Command5"));
+                click(&d, QStringLiteral("Option4_3"));
+            });
+            shell::PlanDialogRequest r;
+            r.contractNumber = QStringLiteral("FW-00000202");
+            r.contractName = QStringLiteral("合同管理部办公区绿植租摆服务外包合同");
+            r.amount = QStringLiteral("18000.00");
+            r.caption = QStringLiteral("合同付款计划设置");
+            r.planKind = QStringLiteral("付款");
+            r.mode = QStringLiteral("修改");
+            QVERIFY(shell::openPlanDialog(r));
+        } else if (row == QStringLiteral("frm合同履行计划")) {
+            walkDialog();
+            QVERIFY(shell::openPerformancePlan({QStringLiteral("FW-00000106"), QStringLiteral("工程部设备巡检服务外包合同"),
+                                                QStringLiteral("浏览"), QStringLiteral("合同履行情况及检查记录")}));
+        } else if (row == QStringLiteral("frm合同关联文件检索")) {
+            walkDialog([](QDialog &d) { click(&d, QStringLiteral("Command2")); }); // the filter panel
+            shell::searchOaFile();
+        } else if (row == QStringLiteral("frm合同付款处理")) {
+            walkDialog();
+            QVERIFY(shell::openPaymentWindow(app_test::demoPaymentRequest()));
+        } else if (row == QStringLiteral("frm合同收款")) {
+            walkDialog([state](QDialog &d) { // a plan line ticked, 收款处理: the bill's details
+                auto &w = dynamic_cast<frm合同收款 &>(d);
+                testing_support::clickCell(w.MSFlexGrid1, 1, 1);
+                testing_support::clickButton(w.Command5);
+                settle();
+                QVERIFY(w.Picture4->isVisible());
+                if (state == QStringLiteral("lease")) { // an all-electronic invoice of a lease: its period
+                    QVERIFY(testing_support::chooseItem(w.Combo2, w.Combo2->findText(QStringLiteral("全电发票"), Qt::MatchContains)));
+                    testing_support::clickCell(w.MSFlexGrid2, 1, 1);
+                    QTreeWidgetItem *lease = nullptr;
+                    for (QTreeWidgetItemIterator it(w.TreeView3); *it && !lease; ++it)
+                        if ((*it)->data(0, Qt::UserRole).toString() == QStringLiteral("X03"))
+                            lease = *it;
+                    QVERIFY(lease && testing_support::clickItem(w.TreeView3, lease));
+                } else { // a paper receipt, not printed: its dates
+                    int paper = 0;
+                    while (paper < w.Combo2->count() && w.Combo2->itemText(paper).contains(QStringLiteral("全电发票")))
+                        ++paper;
+                    QVERIFY(testing_support::chooseItem(w.Combo2, paper));
+                    testing_support::clickButton(w.Check6);
+                }
+                settle();
+            });
+            if (state == QStringLiteral("lease") && !TestDb::value(QStringLiteral("SELECT 1 FROM 税控盘收费项目设置 WHERE 管理处 = 'GL01' AND DH = '03'")).isValid())
+                // The demo sets the lease item (商铺租金, a 不动产经营租赁) at another office.
+                TestDb::insert(QStringLiteral("税控盘收费项目设置"), {{QStringLiteral("管理处"), QStringLiteral("GL01")},
+                                                               {QStringLiteral("DH"), QStringLiteral("03")},
+                                                               {QStringLiteral("应税科目"), QStringLiteral("600103")},
+                                                               {QStringLiteral("SKDH"), QStringLiteral("3040502")},
+                                                               {QStringLiteral("SKXM"), QStringLiteral("不动产经营租赁")},
+                                                               {QStringLiteral("税率"), 5},
+                                                               {QStringLiteral("特定约束类型代码"), QStringLiteral("06")}});
+            QVERIFY(shell::openReceiptWindow({QStringLiteral("GG-00000102"), QStringLiteral("合同管理部大堂电子屏广告位经营合同"),
+                                              QStringLiteral("D01 合同管理部"), QDate(2025, 1, 1), QDate(2027, 12, 31)}));
+        } else if (row == QStringLiteral("frm票据查询")) {
+            walkDialog([](QDialog &d) { // a bill issued before its money came: its collection
+                QListWidget *bills = dynamic_cast<frm票据查询 &>(d).List1;
+                const QList<QListWidgetItem *> found = bills->findItems(QStringLiteral("预开"), Qt::MatchContains);
+                QVERIFY(!found.isEmpty());
+                bills->scrollToItem(found.first());
+                QTest::mouseClick(bills->viewport(), Qt::LeftButton, {}, bills->visualItemRect(found.first()).center());
+                settle();
+            });
+            frm票据查询 w(shell::MDIForm1::instance());
+            w.Tag = QStringLiteral("GG-00000102");
+            w.List1Tag = QStringLiteral("D01");
+            platform::DialogRunner::exec(w);
+        } else {
+            QFAIL(qPrintable(QStringLiteral("no opener for ") + window));
+        }
+        QVERIFY2(!inDialog, qPrintable(window + QStringLiteral(" ran no dialog")));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_db = std::make_unique<TestDb>(true);
+        m_prompts = std::make_unique<platform::PromptRecorder>();
+        shell::Session::signIn().setValues({QStringLiteral("1001"), QStringLiteral("张明"), QStringLiteral("D01"),
+                                            QStringLiteral("合同管理部"), QStringLiteral("P01"), QStringLiteral("合同管理员")});
+        app::registerWindows();
+        shell::MDIForm1 *main = shell::MDIForm1::instance();
+        main->resize(1366, 705);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+    }
+
+    void cleanupTestCase()
+    {
+        shell::ChildWindows::closeAll();
+        delete shell::MDIForm1::instance();
+        m_prompts.reset();
+        m_db.reset();
+        db::DbConnection::close();
+    }
+
+    void cleanup()
+    {
+        shell::ChildWindows::closeAll();
+        if (frm合同付款处理::exists()) // the one instance, left hidden by the dialog handler
+            delete frm合同付款处理::instance();
+        settle();
+    }
+
+    void everyDateBoxByTheKeys_data()
+    {
+        QTest::addColumn<QStringList>("boxes");
+        const auto row = [](const char *window, const QStringList &boxes) { QTest::newRow(window) << boxes; };
+        // The record form and its variants: the term of a contract being written, and each status
+        // date where the state offers its calendar; the supplement's term in the 续签/补充 panel.
+        row("Frm合同信息, new", {"Text1_5", "Text1_6"});
+        row("Frm合同信息, draft", {"Text1_5", "Text1_6"});
+        row("Frm合同信息, approved", {"Text1_10"});
+        row("Frm合同信息, running", {"Text1_12"});
+        row("Frm合同信息, 补充 panel", {"Text5_2", "Text5_3"});
+        row("Frm合同信息生效处理, new", {"Text1_5", "Text1_6"});
+        row("Frm合同信息生效处理, approved", {"Text1_10", "Text1_11"});
+        row("Frm合同信息生效处理, running", {"Text1_12"});
+        row("Frm合同信息查看, approved", {"Text1_10"});
+        row("Frm合同信息查看, running", {"Text1_12"});
+        // The windows whose date boxes are common::DateField.
+        row("frm合同信息浏览", {"DTPicker1", "DTPicker2", "DTPicker3", "DTPicker4"});
+        // (frm合同管理's date range lies on a panel that no control of the window shows.)
+        row("frm合同生效处理", {"DTPicker1", "DTPicker2"});
+        row("frm合同到期处理", {"DTPicker1", "DTPicker2"});
+        row("frm合同收付款计划设置", {"DTPicker1", "DTPicker2", "DTPicker3", "DTPicker4"});
+        row("frm合同履行计划", {"DTPicker1"});
+        row("frm合同关联文件检索", {"DTPicker1_0", "DTPicker1_1", "DTPicker1_2", "DTPicker1_3"});
+        row("frm合同付款处理", {"DTPicker1"});
+        row("frm合同收款, paper receipt", {"DTPicker1", "DTPicker2"});
+        row("frm合同收款, lease", {"DTPicker5", "DTPicker6"});
+        row("frm票据查询", {"DTPicker1"});
+        row("frm合同印花税明细表", {"DTPicker1", "DTPicker2"});
+        row("frm合同收付款统计", {"DTPicker1", "DTPicker2"});
+        row("frm合同汇总统计", {"DTPicker1", "DTPicker2", "DTPicker3", "DTPicker4"});
+    }
+    void everyDateBoxByTheKeys()
+    {
+        QFETCH(QStringList, boxes);
+        const QString window = QString::fromUtf8(QTest::currentDataTag());
+        QStringList problems;
+        bool walked = false;
+        open(window, [&](QWidget *w) {
+            walked = true;
+            for (const QString &name : boxes) {
+                QWidget *box = w->findChild<QWidget *>(name);
+                if (!box)
+                    problems << name + QStringLiteral(" is not in the window");
+                else
+                    problems << walkDateBox(box);
+            }
+            for (const common::DateField *d : w->findChildren<common::DateField *>())
+                if (d->isVisible() && d->isEnabled() && !boxes.contains(d->objectName()))
+                    problems << shown(d) + QStringLiteral(" is a date box the row does not walk");
+        });
+        QVERIFY2(walked, qPrintable(window + QStringLiteral(" was not walked")));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+};
+
+REGISTER_TEST(DateKeysTest);
+#include "tst_datekeys.moc"

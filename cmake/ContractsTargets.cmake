@@ -15,14 +15,30 @@ function(contracts_library name)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${CONTRACTS_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
 endfunction()
 
-# A test executable per folder of tests/: every *.cpp in it, with the shared support code.
+# A test executable per folder of tests/: every *.cpp in it, with the shared support code. Like a
+# library, it compiles a few sources at a time as one unit (the Qt and QTest headers are most of a
+# test file's compile), so names local to a test file must be unique in its folder too.
+# ctest runs each of its classes as an entry of its own, "<folder>/<Class>": after each link the
+# program names its classes (cmake/TestClasses.cmake), so that ctest spreads a folder's classes
+# over the processors instead of running them one after the other.
 function(contracts_test name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(tst_${name} ${sources})
   target_link_libraries(tst_${name} PRIVATE test_support Qt6::Test ${ARG_DEPENDS})
-  add_test(NAME ${name} COMMAND tst_${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;QTEST_DISABLE_STACK_DUMP=1"
-    TIMEOUT 600)
+  set_target_properties(tst_${name} PROPERTIES UNITY_BUILD ${CONTRACTS_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
+  set(classes ${CMAKE_CURRENT_BINARY_DIR}/tst_${name}_classes.cmake)
+  add_custom_command(TARGET tst_${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:tst_${name}> -DFOLDER=${name} -DOUTPUT=${classes}
+            -P ${CMAKE_SOURCE_DIR}/cmake/TestClasses.cmake
+    VERBATIM)
+  # Until the program is built, ctest shows one entry that fails and says so.
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/tst_${name}_include.cmake
+"if(EXISTS \"${classes}\")
+  include(\"${classes}\")
+else()
+  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/tst_${name}_include.cmake)
 endfunction()

@@ -12,7 +12,13 @@ cd "$(dirname "$0")/.."
 dir="${BUILD_DIR:-build}"
 mkdir -p "$dir"
 echo "configure: $dir (${BUILD_TYPE:-Debug})"
-if ! cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Debug}" ${BUILD_CMAKE_ARGS:-} > "$dir/configure.log" 2>&1; then
+# A new build folder uses Ninja, which compiles every folder's files at once; a folder made before
+# keeps the generator it was made with.
+generator=()
+if [ ! -f "$dir/CMakeCache.txt" ] && command -v ninja > /dev/null; then
+  generator=(-G Ninja)
+fi
+if ! cmake -S . -B "$dir" "${generator[@]}" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Debug}" ${BUILD_CMAKE_ARGS:-} > "$dir/configure.log" 2>&1; then
   cat "$dir/configure.log"; exit 1
 fi
 target_args=()
@@ -21,8 +27,11 @@ if [ -n "${BUILD_TARGET:-}" ]; then
 fi
 echo "build: ${BUILD_TARGET:-everything} (the first build takes a few minutes)"
 set +e
+# Progress lines ("[ 12%]" from make, "[12/300]" from Ninja) shortened to the target and the file.
 cmake --build "$dir" -j"${BUILD_JOBS:-$(nproc)}" "${target_args[@]}" 2>&1 | tee "$dir/compile.log" \
-  | grep --line-buffered -E '^\[ *[0-9]+%\] (Building|Linking)' | sed -u -E 's/^(\[ *[0-9]+%\]) .*\/([^/]+)$/\1 \2/'
+  | grep --line-buffered -E '^\[ *[0-9]+(%|/[0-9]+)\] (Building|Linking)' \
+  | sed -u -E -e 's/^(\[[^]]*\]) Building [A-Z]+ object .*\/([^/]+)\.dir\/(.*\/)?([^/]+)$/\1 \2: \4/' \
+              -e 's/^(\[[^]]*\]) Linking [A-Z]+ [a-z ]+ (.*\/)?([^/]+)$/\1 link \3/'
 status=${PIPESTATUS[0]}
 set -e
 if [ "$status" -ne 0 ]; then

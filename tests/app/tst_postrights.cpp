@@ -45,11 +45,11 @@ namespace {
 struct Post {
     QString dept, post, name;
 };
-const Post kAdministrator{QStringLiteral("D01"), QStringLiteral("P01"), QStringLiteral("合同管理员")};   // 1001
-const Post kFinance{QStringLiteral("D02"), QStringLiteral("P05"), QStringLiteral("财务主管")};           // 1001
-const Post kEngineer{QStringLiteral("D03"), QStringLiteral("P03"), QStringLiteral("工程部经理")};        // 1002
-const Post kOffice{QStringLiteral("D10"), QStringLiteral("P10"), QStringLiteral("东湖管理处主任")};      // 1004
-const Post kNoMenu{QStringLiteral("D01"), QStringLiteral("P02"), QStringLiteral("合同管理部经理")};      // no menu group
+const Post kAdministratorPost{QStringLiteral("D01"), QStringLiteral("P01"), QStringLiteral("合同管理员")};   // 1001
+const Post kFinancePost{QStringLiteral("D02"), QStringLiteral("P05"), QStringLiteral("财务主管")};           // 1001
+const Post kEngineerPost{QStringLiteral("D03"), QStringLiteral("P03"), QStringLiteral("工程部经理")};        // 1002
+const Post kOfficePost{QStringLiteral("D10"), QStringLiteral("P10"), QStringLiteral("东湖管理处主任")};      // 1004
+const Post kNoMenuPost{QStringLiteral("D01"), QStringLiteral("P02"), QStringLiteral("合同管理部经理")};      // no menu group
 
 // nullopt: done.
 using Outcome = std::optional<ledger::Refusal>;
@@ -372,40 +372,40 @@ private slots:
         QTest::addColumn<QString>("refusedName");
         QTest::addColumn<QString>("allowedDept");
         QTest::addColumn<QString>("allowedPost");
-        addRow("提交 (OA approval file)", QStringLiteral("WX-00000204"), kOffice, kAdministrator);
-        addRow("提交 (on its route)", QStringLiteral("WX-00000001"), kEngineer, kFinance);
-        addRow("提交 (approved at once)", QStringLiteral("FW-00000202"), kOffice, kAdministrator);
-        addRow("提交 (approved at once)", QStringLiteral("CG-00000201"), kEngineer, kFinance);
-        addRow("提交 (approved at once)", QStringLiteral("TC-00000203"), kEngineer, kOffice);
-        addRow("签订", QStringLiteral("FW-00000003"), kOffice, kAdministrator);
-        addRow("合同生效", QStringLiteral("FW-00000021"), kOffice, kAdministrator);
-        addRow("作废", QStringLiteral("FW-00000003"), kOffice, kAdministrator);
-        addRow("中止", QStringLiteral("CG-00000105"), kEngineer, kFinance);
-        addRow("删除 (record form)", QStringLiteral("FW-00000202"), kOffice, kAdministrator);
-        addRow("删除 (list)", QStringLiteral("CG-00000201"), kEngineer, kFinance);
-        addRow("相关方删除", QStringLiteral("FW-00000202"), kOffice, kAdministrator);
-        addRow("保存对方资料", QStringLiteral("CG-00000201"), kEngineer, kFinance);
-        addRow("标的保存", QStringLiteral("FW-00000202"), kOffice, kAdministrator);
-        addRow("标的删除", QStringLiteral("CG-00000201"), kEngineer, kFinance);
-        addRow("附件添加", QStringLiteral("TC-00000203"), kEngineer, kOffice);
-        addRow("附件删除", QStringLiteral("FW-00000202"), kOffice, kAdministrator);
-        addRow("计划保存", QStringLiteral("FW-00000202"), kOffice, kAdministrator);
-        addRow("计划行删除", QStringLiteral("CG-00000201"), kEngineer, kFinance);
-        addRow("计划清空", QStringLiteral("FW-00000202"), kOffice, kAdministrator);
-        addRow("控制节点添加", QStringLiteral("FW-00000101"), kOffice, kAdministrator);
-        addRow("控制节点修改", QStringLiteral("CG-00000105"), kEngineer, kFinance);
-        addRow("控制节点删除", QStringLiteral("WX-00000103"), kEngineer, kOffice);
-        addRow("节点检查", QStringLiteral("FW-00000101"), kOffice, kAdministrator);
-        addRow("节点文件删除", QStringLiteral("FW-00000106"), kEngineer, kFinance);
-        addRow("付款 (报销单)", QStringLiteral("FW-00000101"), kOffice, kAdministrator);
-        addRow("付款 (报销单)", QStringLiteral("CG-00000105"), kEngineer, kFinance);
-        addRow("付款 (报销单)", QStringLiteral("WX-00000103"), kEngineer, kOffice);
-        addRow("收款 (不打印票据)", QStringLiteral("GG-00000102"), kOffice, kAdministrator);
-        addRow("收款 (全电发票)", QStringLiteral("GG-00000107"), kOffice, kAdministrator);
-        addRow("收款 (电子发票)", QStringLiteral("GG-00000107"), kOffice, kAdministrator);
-        addRow("票据重开", QStringLiteral("GG-00000102"), kOffice, kAdministrator);
-        addRow("票据作废", QStringLiteral("GG-00000102"), kOffice, kAdministrator);
-        addRow("票据收款", QStringLiteral("GG-00000102"), kOffice, kFinance);
+        addRow("提交 (OA approval file)", QStringLiteral("WX-00000204"), kOfficePost, kAdministratorPost);
+        addRow("提交 (on its route)", QStringLiteral("WX-00000001"), kEngineerPost, kFinancePost);
+        addRow("提交 (approved at once)", QStringLiteral("FW-00000202"), kOfficePost, kAdministratorPost);
+        addRow("提交 (approved at once)", QStringLiteral("CG-00000201"), kEngineerPost, kFinancePost);
+        addRow("提交 (approved at once)", QStringLiteral("TC-00000203"), kEngineerPost, kOfficePost);
+        addRow("签订", QStringLiteral("FW-00000003"), kOfficePost, kAdministratorPost);
+        addRow("合同生效", QStringLiteral("FW-00000021"), kOfficePost, kAdministratorPost);
+        addRow("作废", QStringLiteral("FW-00000003"), kOfficePost, kAdministratorPost);
+        addRow("中止", QStringLiteral("CG-00000105"), kEngineerPost, kFinancePost);
+        addRow("删除 (record form)", QStringLiteral("FW-00000202"), kOfficePost, kAdministratorPost);
+        addRow("删除 (list)", QStringLiteral("CG-00000201"), kEngineerPost, kFinancePost);
+        addRow("相关方删除", QStringLiteral("FW-00000202"), kOfficePost, kAdministratorPost);
+        addRow("保存对方资料", QStringLiteral("CG-00000201"), kEngineerPost, kFinancePost);
+        addRow("标的保存", QStringLiteral("FW-00000202"), kOfficePost, kAdministratorPost);
+        addRow("标的删除", QStringLiteral("CG-00000201"), kEngineerPost, kFinancePost);
+        addRow("附件添加", QStringLiteral("TC-00000203"), kEngineerPost, kOfficePost);
+        addRow("附件删除", QStringLiteral("FW-00000202"), kOfficePost, kAdministratorPost);
+        addRow("计划保存", QStringLiteral("FW-00000202"), kOfficePost, kAdministratorPost);
+        addRow("计划行删除", QStringLiteral("CG-00000201"), kEngineerPost, kFinancePost);
+        addRow("计划清空", QStringLiteral("FW-00000202"), kOfficePost, kAdministratorPost);
+        addRow("控制节点添加", QStringLiteral("FW-00000101"), kOfficePost, kAdministratorPost);
+        addRow("控制节点修改", QStringLiteral("CG-00000105"), kEngineerPost, kFinancePost);
+        addRow("控制节点删除", QStringLiteral("WX-00000103"), kEngineerPost, kOfficePost);
+        addRow("节点检查", QStringLiteral("FW-00000101"), kOfficePost, kAdministratorPost);
+        addRow("节点文件删除", QStringLiteral("FW-00000106"), kEngineerPost, kFinancePost);
+        addRow("付款 (报销单)", QStringLiteral("FW-00000101"), kOfficePost, kAdministratorPost);
+        addRow("付款 (报销单)", QStringLiteral("CG-00000105"), kEngineerPost, kFinancePost);
+        addRow("付款 (报销单)", QStringLiteral("WX-00000103"), kEngineerPost, kOfficePost);
+        addRow("收款 (不打印票据)", QStringLiteral("GG-00000102"), kOfficePost, kAdministratorPost);
+        addRow("收款 (全电发票)", QStringLiteral("GG-00000107"), kOfficePost, kAdministratorPost);
+        addRow("收款 (电子发票)", QStringLiteral("GG-00000107"), kOfficePost, kAdministratorPost);
+        addRow("票据重开", QStringLiteral("GG-00000102"), kOfficePost, kAdministratorPost);
+        addRow("票据作废", QStringLiteral("GG-00000102"), kOfficePost, kAdministratorPost);
+        addRow("票据收款", QStringLiteral("GG-00000102"), kOfficePost, kFinancePost);
     }
     void aCommandOnAContractAsksThePostsRight()
     {
@@ -524,11 +524,11 @@ private slots:
             QTest::addRow("%s: %s refused, %s allowed", command, qPrintable(refused.name), qPrintable(allowed.name))
                 << QString::fromUtf8(command) << refused.dept << refused.post << refused.name << allowed.dept << allowed.post;
         };
-        row("印花税申报", kEngineer, kFinance);
-        row("流转路径 增加", kNoMenu, kOffice);
-        row("流转路径 删除", kNoMenu, kAdministrator);
-        row("空白票据作废", kNoMenu, kAdministrator);
-        row("导出文件编号", kNoMenu, kOffice);
+        row("印花税申报", kEngineerPost, kFinancePost);
+        row("流转路径 增加", kNoMenuPost, kOfficePost);
+        row("流转路径 删除", kNoMenuPost, kAdministratorPost);
+        row("空白票据作废", kNoMenuPost, kAdministratorPost);
+        row("导出文件编号", kNoMenuPost, kOfficePost);
     }
     void aCommandOfAMenusWindowAsksForTheItem()
     {

@@ -245,3 +245,29 @@ inline QString actual(QWidget *form, const QString &expectation)
     return control + QLatin1Char('.') + property + QLatin1Char('=') + value;
 }
 
+
+// A column of a stored contract.
+inline QVariant column(const QString &col, const QString &number)
+{
+    return testing_support::TestDb::value(QStringLiteral("SELECT ") + col + QStringLiteral(" FROM 合同信息 WHERE 合同编号 = ?"),
+                                          {number});
+}
+
+// A date column of a stored contract as yyyy-MM-dd; empty when it holds none.
+inline QString stored(const QString &col, const QString &number)
+{
+    const QVariant v = column(col, number);
+    return v.isNull() ? QString() : v.toString().left(10);
+}
+
+// The columns of a contract approved on 2025-03-05 and waiting for its signature; `more` replaces or
+// adds columns (later columns replace earlier ones).
+inline QList<QPair<QString, QVariant>> approved(const QList<QPair<QString, QVariant>> &more = {})
+{
+    return QList<QPair<QString, QVariant>>{{QStringLiteral("合同状态"), QStringLiteral("审批通过")},
+                                           {QStringLiteral("提交日期"), QStringLiteral("2025-03-01 09:00:00")},
+                                           {QStringLiteral("流转结束日期"), QStringLiteral("2025-03-05 10:00:00")},
+                                           {QStringLiteral("流转通过"), 1},
+                                           {QStringLiteral("合同终止日期"), QStringLiteral("2099-12-31")}}
+           + more;
+}

@@ -25,11 +25,6 @@ using testing_support::TestDb;
 
 namespace {
 
-QVariant column(const QString &col, const QString &number)
-{
-    return TestDb::value(QStringLiteral("SELECT ") + col + QStringLiteral(" FROM 合同信息 WHERE 合同编号 = ?"), {number});
-}
-
 // Answers the file dialog with a path, or cancels it when the path is empty.
 platform::DialogRunner::Handler chooseFile(const QString &path)
 {

@@ -27,17 +27,6 @@ namespace {
 
 using Fields = QList<QPair<QString, QVariant>>;
 
-// An approved contract waiting for its signature; more fields replace or add columns.
-Fields approved(const Fields &more = {})
-{
-    Fields f{{QStringLiteral("合同状态"), QStringLiteral("审批通过")},
-             {QStringLiteral("提交日期"), QStringLiteral("2025-03-01 09:00:00")},
-             {QStringLiteral("流转结束日期"), QStringLiteral("2025-03-05 10:00:00")},
-             {QStringLiteral("流转通过"), 1},
-             {QStringLiteral("合同终止日期"), QStringLiteral("2099-12-31")}};
-    return f + more; // later columns replace earlier ones
-}
-
 void routeReply(const QString &number, const QString &date)
 {
     TestDb::insert(QStringLiteral("合同流转信息表"), {{QStringLiteral("合同编号"), number},
@@ -45,12 +34,6 @@ void routeReply(const QString &number, const QString &date)
                                                  {QStringLiteral("部门编号"), QStringLiteral("D01")},
                                                  {QStringLiteral("岗位编号"), QStringLiteral("P01")},
                                                  {QStringLiteral("日期"), date}});
-}
-
-QString stored(const QString &column, const QString &number)
-{
-    const QVariant v = TestDb::value(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM 合同信息 WHERE 合同编号 = ?"), {number});
-    return v.isNull() ? QString() : v.toString().left(10);
 }
 
 } // namespace

@@ -24,22 +24,6 @@ namespace {
 
 using Fields = QList<QPair<QString, QVariant>>;
 
-QString stored(const QString &column, const QString &number)
-{
-    const QVariant v = TestDb::value(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM 合同信息 WHERE 合同编号 = ?"), {number});
-    return v.isNull() ? QString() : v.toString().left(10);
-}
-
-Fields approved(const Fields &more = {})
-{
-    return Fields{{QStringLiteral("合同状态"), QStringLiteral("审批通过")},
-                  {QStringLiteral("提交日期"), QStringLiteral("2025-03-01 09:00:00")},
-                  {QStringLiteral("流转结束日期"), QStringLiteral("2025-03-05 10:00:00")},
-                  {QStringLiteral("流转通过"), 1},
-                  {QStringLiteral("合同终止日期"), QStringLiteral("2099-12-31")}}
-           + more;
-}
-
 // A contract in force that the signed-in post may renew and supplement.
 void running(const QString &number)
 {

@@ -28,11 +28,6 @@ namespace {
 
 const QString kContinue = QStringLiteral("请继续补充收付款计划等续签合同的相关信息，并按[确定]保存补充的信息");
 
-QVariant column(const QString &col, const QString &number)
-{
-    return TestDb::value(QStringLiteral("SELECT ") + col + QStringLiteral(" FROM 合同信息 WHERE 合同编号 = ?"), {number});
-}
-
 // A contract in performance with its bank data and two parties.
 int running(ContractFixture &f, const QString &number)
 {

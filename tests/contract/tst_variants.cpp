@@ -71,15 +71,10 @@ struct VariantFixture : ContractFixture {
 
 using Fields = QList<QPair<QString, QVariant>>;
 
-Fields approved(const Fields &more = {})
+// Approved and signed on 2025-03-04.
+Fields approvedSigned(const Fields &more = {})
 {
-    return Fields{{QStringLiteral("合同状态"), QStringLiteral("审批通过")},
-                  {QStringLiteral("提交日期"), QStringLiteral("2025-03-01 09:00:00")},
-                  {QStringLiteral("流转结束日期"), QStringLiteral("2025-03-05 10:00:00")},
-                  {QStringLiteral("流转通过"), 1},
-                  {QStringLiteral("合同签订日期"), QStringLiteral("2025-03-04")},
-                  {QStringLiteral("合同终止日期"), QStringLiteral("2099-12-31")}}
-           + more;
+    return approved(Fields{{QStringLiteral("合同签订日期"), QStringLiteral("2025-03-04")}} + more);
 }
 
 } // namespace
@@ -192,8 +187,8 @@ private slots:
         QFETCH(QString, before);
         QFETCH(bool, open);
         VariantFixture f;
-        f.contract(QStringLiteral("HT-0"), approved({{QStringLiteral("开口合同"), before == QLatin1String("open") ? 1 : 0}}));
-        f.contract(QStringLiteral("HT-1"), approved({{QStringLiteral("开口合同"), open ? 1 : 0}}));
+        f.contract(QStringLiteral("HT-0"), approvedSigned({{QStringLiteral("开口合同"), before == QLatin1String("open") ? 1 : 0}}));
+        f.contract(QStringLiteral("HT-1"), approvedSigned({{QStringLiteral("开口合同"), open ? 1 : 0}}));
         if (before == QLatin1String("new"))
             f.openVariant(shell::ContractFormVariant::Effectiveness, QStringLiteral("新增"), QString());
         else if (!before.isEmpty())
@@ -209,7 +204,7 @@ private slots:
     void signingFollowsTheStepNotTheCaption()
     {
         VariantFixture f;
-        f.contract(QStringLiteral("HT-1"), approved({{QStringLiteral("合同签订日期"), QVariant()}}));
+        f.contract(QStringLiteral("HT-1"), approvedSigned({{QStringLiteral("合同签订日期"), QVariant()}}));
         ContractRecordForm *w = f.openVariant(shell::ContractFormVariant::Effectiveness, QStringLiteral("修改"), QStringLiteral("HT-1"));
         QCOMPARE(w->signingStep(), ContractRecordForm::SigningStep::Sign);
         w->Command18->setText(QStringLiteral("签订")); // another wording of the same button

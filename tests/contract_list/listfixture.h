@@ -23,6 +23,12 @@ class FlexGrid;
 
 using Fields = QList<QPair<QString, QVariant>>;
 
+// Codes of the organisation below: departments, the post of the signed-in user, a contract type.
+inline const QString D01 = QStringLiteral("D01");
+inline const QString D02 = QStringLiteral("D02");
+inline const QString P01 = QStringLiteral("P01");
+inline const QString T1 = QStringLiteral("T1");
+
 class ListFixture {
 public:
     ListFixture();

@@ -28,10 +28,6 @@ using testing_support::TestDb;
 
 namespace {
 
-const QString D01 = QStringLiteral("D01");
-const QString P01 = QStringLiteral("P01");
-const QString T1 = QStringLiteral("T1");
-
 // Every row of the tables that hang on a contract, for the contract of that number and ID.
 int dependentRows(const QString &number, int id)
 {

@@ -28,10 +28,6 @@ using contract_list::col::合同金额;
 
 namespace {
 
-const QString D01 = QStringLiteral("D01");
-const QString P01 = QStringLiteral("P01");
-const QString T1 = QStringLiteral("T1");
-
 QString day(int offset) { return QDate::currentDate().addDays(offset).toString(QStringLiteral("yyyy-MM-dd")); }
 
 QStringList sorted(QStringList l)

@@ -18,9 +18,6 @@
 
 namespace {
 
-const QString D01 = QStringLiteral("D01");
-const QString D02 = QStringLiteral("D02");
-
 // The list of every department, open and active, over contracts of two departments and two states.
 frm合同管理 *openList(ListFixture &f)
 {

@@ -28,10 +28,6 @@ using contract_list::QueryKind;
 
 namespace {
 
-const QString D01 = QStringLiteral("D01");
-const QString D02 = QStringLiteral("D02");
-const QString P01 = QStringLiteral("P01");
-
 QStringList found(const contract_list::ListScope &scope, const QueryCondition &c)
 {
     QStringList n;

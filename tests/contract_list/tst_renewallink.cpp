@@ -23,9 +23,6 @@
 
 namespace {
 
-const QString D01 = QStringLiteral("D01");
-const QString P01 = QStringLiteral("P01");
-
 // The post of these tests draws up every type in every department.
 void mayDraft()
 {

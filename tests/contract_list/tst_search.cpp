@@ -16,10 +16,6 @@
 
 namespace {
 
-const QString D01 = QStringLiteral("D01");
-const QString D02 = QStringLiteral("D02");
-const QString P01 = QStringLiteral("P01");
-
 QStringList rowsOf(const contract_list::ContractList &l)
 {
     QStringList n;

@@ -26,9 +26,6 @@ using testing_support::clickButton;
 
 namespace {
 
-const QString D01 = QStringLiteral("D01");
-const QString P01 = QStringLiteral("P01");
-
 QVariant field(const QString &number, const QString &column)
 {
     return db::scalar(QStringLiteral("SELECT %1 FROM 合同信息 WHERE 合同编号 = ?").arg(column), {number});

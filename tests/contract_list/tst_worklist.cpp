@@ -23,10 +23,6 @@
 
 namespace {
 
-const QString D01 = QStringLiteral("D01");
-const QString D02 = QStringLiteral("D02");
-const QString P01 = QStringLiteral("P01");
-
 void approved(const QString &number, const QString &dept, const QString &type, const QString &status,
               const QString &ended, const Fields &more = {})
 {

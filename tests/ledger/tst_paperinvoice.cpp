@@ -14,7 +14,7 @@ using testing_support::TestDb;
 
 namespace {
 
-void book(const QString &batch, const QString &dept, const QStringList &numbers, const QVariant &writtenOff = {})
+void paperBook(const QString &batch, const QString &dept, const QStringList &numbers, const QVariant &writtenOff = {})
 {
     TestDb::insert("票据领用记录", {{"票据领用记录编号", "LY-" + batch}, {"领用部门代号", dept}});
     TestDb::insert("票据领用清单", {{"领用记录编号", "LY-" + batch}, {"入库单编号", batch}, {"核销日期", writtenOff}});
@@ -71,18 +71,18 @@ private slots:
         QFETCH(QString, refusal);
         TestDb db;
         // The number the key announced stands in the own book as well; it is never the one marked.
-        book("RK01", "D10", {"00000101"});
+        paperBook("RK01", "D10", {"00000101"});
         if (setup == "own")
             TestDb::insert("票据", {{"入库单编号", "RK01"}, {"票据编号", "00000105"}});
         else if (setup.startsWith("shared")) {
-            book("RK05", "D20", {"00000105"}, setup == "shared" ? QVariant() : QVariant("2026-12-01"));
+            paperBook("RK05", "D20", {"00000105"}, setup == "shared" ? QVariant() : QVariant("2026-12-01"));
             TestDb::insert("票据共用设置", {{"共用部门编号", "D10"}, {"领用部门编号", "D20"}});
         } else if (setup == "other")
-            book("RK09", "D99", {"00000105"});
+            paperBook("RK09", "D99", {"00000105"});
         else if (setup == "written off")
-            book("RK02", "D10", {"00000105"}, "2026-12-01");
+            paperBook("RK02", "D10", {"00000105"}, "2026-12-01");
         else if (setup == "returned") {
-            book("RK02", "D10", {"00000105"});
+            paperBook("RK02", "D10", {"00000105"});
             db::execute("UPDATE 票据领用清单 SET 归还日期 = '2026-12-01' WHERE 入库单编号 = 'RK02'");
         } else
             TestDb::insert("票据", {{"入库单编号", "RK01"}, {"票据编号", "00000105"},
@@ -130,7 +130,7 @@ private slots:
     void numberUsedElsewhere()
     {
         TestDb db;
-        book("RK01", "D10", {"00000105", "00000106"});
+        paperBook("RK01", "D10", {"00000105", "00000106"});
         TestDb::insert("发票请求流水号", {{"发票请求流水号", "D10202600000001"}, {"部门代号", "D10"}});
         db::execute("UPDATE 票据 SET 开票日期 = '2026-12-01' WHERE 票据编号 = '00000106'");
         const ledger::Result<ledger::IssuedPaperInvoice> used = ledger::recordPaperInvoiceIssue(issue("00000106"));
@@ -177,7 +177,7 @@ private slots:
         QFETCH(QString, totalTax);
         QFETCH(QString, refusal);
         TestDb db;
-        book("RK01", "D10", {"00000105"});
+        paperBook("RK01", "D10", {"00000105"});
         TestDb::insert("发票请求流水号", {{"发票请求流水号", "D10202600000001"}, {"部门代号", "D10"}});
         ledger::PaperInvoiceIssue in = issue("00000105");
         in.lines.clear();
@@ -201,7 +201,7 @@ private slots:
     void underTheContractsLock()
     {
         TestDb db;
-        book("RK01", "D10", {"00000105"});
+        paperBook("RK01", "D10", {"00000105"});
         TestDb::insert("发票请求流水号", {{"发票请求流水号", "D10202600000001"}, {"部门代号", "D10"}});
         TestDb::insert("发票请求流水号", {{"发票请求流水号", "D10202600000002"}, {"部门代号", "D10"}});
         ledger::PaperInvoiceIssue in = issue("00000105");
@@ -261,7 +261,7 @@ private slots:
         QFETCH(bool, billVoided);
         QFETCH(bool, refused);
         TestDb db;
-        book("RK01", "D10", {"00000101", "00000105"});
+        paperBook("RK01", "D10", {"00000101", "00000105"});
         TestDb::insert("发票请求流水号", {{"发票请求流水号", "D10202600000001"}, {"部门代号", "D10"}});
         if (setup != "unrecorded")
             QVERIFY(ledger::recordPaperInvoiceIssue(issue("00000105")));

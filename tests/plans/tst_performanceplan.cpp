@@ -25,9 +25,9 @@ using testing_support::TestDb;
 
 namespace {
 
-const QString kContract = QStringLiteral("FW-2009-07");
+const QString kPlannedContract = QStringLiteral("FW-2009-07");
 
-qint64 node(const QString &stage, const QString &due, const QString &contract = kContract)
+qint64 node(const QString &stage, const QString &due, const QString &contract = kPlannedContract)
 {
     TestDb::insert(QStringLiteral("合同履行计划表"), {{QStringLiteral("合同编号"), contract}, {QStringLiteral("阶段"), stage},
                                                        {QStringLiteral("时间节点"), due}});
@@ -35,7 +35,7 @@ qint64 node(const QString &stage, const QString &due, const QString &contract = 
 }
 
 // The contract whose performance plan the window keeps, in a state of its life.
-void contract(const QString &state = QStringLiteral("履行中"), const QString &number = kContract)
+void contract(const QString &state = QStringLiteral("履行中"), const QString &number = kPlannedContract)
 {
     TestDb::insert(QStringLiteral("合同信息"), {{QStringLiteral("合同编号"), number}, {QStringLiteral("合同状态"), state}});
 }
@@ -50,7 +50,7 @@ struct Window {
     frm合同履行计划 w;
     explicit Window(const QString &mode)
     {
-        w.apply({kContract, QStringLiteral("设备巡检"), mode, mode == QStringLiteral("编辑") ? QString() : QStringLiteral("合同履行情况及检查记录")});
+        w.apply({kPlannedContract, QStringLiteral("设备巡检"), mode, mode == QStringLiteral("编辑") ? QString() : QStringLiteral("合同履行情况及检查记录")});
         w.Form_Activate();
         w.show();
     }
@@ -168,7 +168,7 @@ private slots:
         w.w.Text3->setText(QStringLiteral("2009-03-01"));
         QTest::mouseClick(w.w.Command1, Qt::LeftButton);
         QVERIFY(prompts.texts().isEmpty());
-        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同编号, 阶段 FROM 合同履行计划表")), kContract + QStringLiteral("/进场"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同编号, 阶段 FROM 合同履行计划表")), kPlannedContract + QStringLiteral("/进场"));
     }
 
     // A node deleted on another workstation after the window showed it: neither 确定 nor the check

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QListWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -83,6 +84,14 @@ void chargeItem(const QString &code, const QString &name, const QString &subject
                                                 {QStringLiteral("收费类别"), QStringLiteral("经营收入")}});
     TestDb::insert(QStringLiteral("税控盘收费项目设置"),
                    {{QStringLiteral("管理处"), office}, {QStringLiteral("DH"), code}, {QStringLiteral("税率"), percent}});
+}
+
+QStringList entries(const QListWidget *l)
+{
+    QStringList out;
+    for (int i = 0; i < l->count(); ++i)
+        out << l->item(i)->text();
+    return out;
 }
 
 QTreeWidgetItem *itemNode(QTreeWidget *tree, const QString &code)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 
+class QListWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class frm合同收款;
@@ -27,6 +28,8 @@ void signIn(const QString &dept = QStringLiteral("D01"), const QString &user = Q
 // commands read it.
 void chargeItem(const QString &code, const QString &name, const QString &subject, const QString &percent,
                 const QString &office = QStringLiteral("GL01"));
+// The entries of a list box, top to bottom.
+QStringList entries(const QListWidget *l);
 // The charge-item node of an item code in the receipt window's tree.
 QTreeWidgetItem *itemNode(QTreeWidget *tree, const QString &code);
 // Picks the item of line 1 and chooses the first book and payment method without printing.

@@ -17,7 +17,7 @@
 using namespace receipts_test;
 
 namespace {
-ledger::InvoiceLine line(const QString &item, const QString &amount, const QString &code = {})
+ledger::InvoiceLine electricLine(const QString &item, const QString &amount, const QString &code = {})
 {
     ledger::InvoiceLine l;
     l.item = item;
@@ -47,7 +47,7 @@ ledger::AllElectricReceipt receipt(const QString &ticket, const std::vector<ledg
     r.buyerCategory = QStringLiteral("个人");
     r.ordinary = true;
     r.mobile = QStringLiteral("139");
-    r.lines = {line(QStringLiteral("广告"), QStringLiteral("300.00")), line({}, {}), line(QStringLiteral("服务"), QStringLiteral("50.00"))};
+    r.lines = {electricLine(QStringLiteral("广告"), QStringLiteral("300.00")), electricLine({}, {}), electricLine(QStringLiteral("服务"), QStringLiteral("50.00"))};
     r.plans = plans;
     r.userId = QStringLiteral("1001");
     return r;
@@ -192,7 +192,7 @@ private slots:
         const int p1 = plan(QStringLiteral("HT-1"), QStringLiteral("2025-01-31"), 300);
         record(p1, 280); // another workstation took the plan meanwhile
         ledger::AllElectricReceipt r = receipt(QStringLiteral("T-1"), {{p1, QStringLiteral("300")}});
-        r.lines = {line(QStringLiteral("广告"), QStringLiteral("300.00"))};
+        r.lines = {electricLine(QStringLiteral("广告"), QStringLiteral("300.00"))};
         r.totalText = QStringLiteral("300.00");
         const QString message = testing_support::refusalText(ledger::SaveAllElectricReceipt(r));
         QVERIFY(!message.isEmpty());

@@ -52,13 +52,6 @@ QStringList logs(const QString &prefix)
 {
     return QDir(platform::ProgramFolder::path()).entryList({prefix + QStringLiteral("*.Log")}, QDir::Files);
 }
-QStringList entries(const QListWidget *l)
-{
-    QStringList out;
-    for (int i = 0; i < l->count(); ++i)
-        out << l->item(i)->text();
-    return out;
-}
 struct Timeout {
     explicit Timeout(const QString &seconds)
         : previous(platform::SettingsStore::value(QStringLiteral("Http"), QStringLiteral("TimeoutSeconds")))

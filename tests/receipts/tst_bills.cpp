@@ -137,14 +137,6 @@ std::unique_ptr<frm票据查询> openQuery()
     w->show();
     return w;
 }
-QStringList entries(const QListWidget *l)
-{
-    QStringList out;
-    for (int i = 0; i < l->count(); ++i)
-        out << l->item(i)->text();
-    return out;
-}
-
 ledger::InvoiceLine finishingLine(const QString &quantity, bool picked)
 {
     ledger::InvoiceLine l;

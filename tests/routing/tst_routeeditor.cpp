@@ -113,8 +113,8 @@ QString column(const grid::FlexGrid *g, int col)
 }
 
 // The editor opened on HT-1's route (serial or parallel) with the flowed-step count given.
-struct Opened {
-    Opened(bool parallel, const QString &flowed)
+struct OpenedEditor {
+    OpenedEditor(bool parallel, const QString &flowed)
     {
         route(parallel);
         editor = std::make_unique<Frm合同流转路径修改>();
@@ -180,7 +180,7 @@ private slots:
 
     void serialRoute()
     {
-        Opened o(false, QStringLiteral("1"));
+        OpenedEditor o(false, QStringLiteral("1"));
         Frm合同流转路径修改 &w = *o.editor;
         platform::PromptRecorder &prompts = o.prompts;
         grid::FlexGrid *g = w.MSFlexGrid1;
@@ -234,7 +234,7 @@ private slots:
 
     void parallelRoute()
     {
-        Opened o(true, QStringLiteral("0"));
+        OpenedEditor o(true, QStringLiteral("0"));
         Frm合同流转路径修改 &w = *o.editor;
         platform::PromptRecorder &prompts = o.prompts;
         grid::FlexGrid *g = w.MSFlexGrid1;
@@ -263,7 +263,7 @@ private slots:
 
     void flowedCountNotANumber()
     {
-        Opened o(false, QStringLiteral("x"));
+        OpenedEditor o(false, QStringLiteral("x"));
         Frm合同流转路径修改 &w = *o.editor;
         platform::PromptRecorder &prompts = o.prompts;
         QCOMPARE(prompts.texts().size(), 1);
@@ -451,7 +451,7 @@ private slots:
     // open after the approval ended (or the contract was voided) changes nothing.
     void onlyWhileInApproval()
     {
-        Opened o(false, QStringLiteral("1"));
+        OpenedEditor o(false, QStringLiteral("1"));
         Frm合同流转路径修改 &w = *o.editor;
         db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '审批通过', 流转结束日期 = '2025-01-03' WHERE 合同编号 = 'HT-1'"));
         const QString before = steps() + QLatin1Char('|') + circulation();

@@ -15,7 +15,7 @@ using testing_support::TestDb;
 
 namespace {
 
-void contract(const QString &number, const QString &type = {}, const QString &dept = {})
+void routedContract(const QString &number, const QString &type = {}, const QString &dept = {})
 {
     TestDb::insert(QStringLiteral("合同信息"), {{QStringLiteral("合同编号"), number}, {QStringLiteral("合同状态"), QStringLiteral("未提交")},
                                             {QStringLiteral("合同类型"), type.isEmpty() ? QVariant() : QVariant(type)},
@@ -46,7 +46,7 @@ void step(const QString &route, int order, const QString &dept, const QString &p
 // P51 and P61 when `withSteps`; P30 is D03's head post when `headPost`.
 void servedContract(bool head, bool withSteps, bool headPost)
 {
-    contract(QStringLiteral("HT-1"), QStringLiteral("FK01"), QStringLiteral("D03"));
+    routedContract(QStringLiteral("HT-1"), QStringLiteral("FK01"), QStringLiteral("D03"));
     route(QStringLiteral("R1"), QStringLiteral("FK01"), 1, head ? 1 : 0, QStringLiteral("D03"));
     if (withSteps) {
         step(QStringLiteral("R1"), 1, QStringLiteral("D05"), QStringLiteral("P51"), 1);
@@ -170,7 +170,7 @@ private slots:
     {
         QFETCH(bool, notSingleLevel);
         TestDb db;
-        contract(QStringLiteral("HT-1"));
+        routedContract(QStringLiteral("HT-1"));
         const Circulation mode = routing::circulationMode(notSingleLevel, Road::Own);
         QVERIFY(startOwnRoute(QStringLiteral("HT-1"), kSteps, mode));
         QTEST(TestDb::rows(QStringLiteral("SELECT 岗位编号, 环节序号, 单级流转 FROM 合同实际流转路径设置 ORDER BY ID")), "actual");
@@ -189,7 +189,7 @@ private slots:
     void ownRoadIsAllOrNothing()
     {
         TestDb db;
-        contract(QStringLiteral("HT-1"));
+        routedContract(QStringLiteral("HT-1"));
         db::execute(QStringLiteral("CREATE TRIGGER t BEFORE INSERT ON 合同实际流转路径设置 WHEN NEW.岗位编号 = 'P61'"
                                    " BEGIN SELECT RAISE(ABORT, 'refused'); END"));
         QVERIFY_THROWS_EXCEPTION(db::DbError, (void)startOwnRoute(QStringLiteral("HT-1"), kSteps, routing::circulationMode(true, Road::Own)));
@@ -201,7 +201,7 @@ private slots:
     void approveWithoutRoute()
     {
         TestDb db;
-        contract(QStringLiteral("HT-1"));
+        routedContract(QStringLiteral("HT-1"));
         QVERIFY(ledger::approveWithoutRoute(QStringLiteral("HT-1"), QDate(2025, 3, 7)));
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态, 提交日期, 流转结束日期, 流转通过 FROM 合同信息")),
                  QStringLiteral("审批通过/2025-03-07/2025-03-07/1"));

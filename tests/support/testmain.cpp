@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace testing_support {
@@ -30,6 +31,13 @@ int registerTest(const char *name, TestFactory factory)
 
 int main(int argc, char **argv)
 {
+    // The build asks each program for its classes and makes one ctest entry of each (see
+    // cmake/TestClasses.cmake), so that ctest spreads a folder's classes over the processors.
+    if (argc == 2 && std::strcmp(argv[1], "--list-classes") == 0) {
+        for (const auto &entry : testing_support::registry())
+            std::printf("%s\n", entry.first);
+        return 0;
+    }
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     // A crashing test must end the run, not wait for a debugger to attach.
     qputenv("QTEST_DISABLE_STACK_TRACE", "1");
@@ -55,6 +63,10 @@ int main(int argc, char **argv)
         ++ran;
         if (QTest::qExec(test.get(), args) != 0)
             ++failed;
+    }
+    if (ran == 0 && !only.isEmpty()) {
+        std::printf("no test class %s\n", qPrintable(only));
+        return 1;
     }
     std::printf("%d passed, %d failed\n", ran - failed, failed);
     return failed == 0 ? 0 : 1;

@@ -477,7 +477,7 @@ private slots:
         if (lines != QStringLiteral("main"))
             picked << line[1];
         const QString amount = ledger::money(common::decimalOf(800 * picked.size()));
-        HeldPost as(kOffice.dept, kOffice.post);
+        HeldPost as(kOfficePost.dept, kOfficePost.post);
         const QByteArray before = everything();
         Outcome result;
         if (receipt) {
@@ -505,7 +505,7 @@ private slots:
             return;
         }
         QVERIFY2(result, "booked on a contract the post does not handle");
-        QCOMPARE(result->text, handlerRefusal(kOffice, main));
+        QCOMPARE(result->text, handlerRefusal(kOfficePost, main));
         QVERIFY(everything() == before);
     }
 

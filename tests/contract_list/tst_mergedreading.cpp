@@ -25,7 +25,6 @@
 using contract_list::col::合同金额;
 
 namespace {
-const QString D01 = QStringLiteral("D01");
 QString yesterday() { return QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd 00:00:00")); }
 } // namespace
 

@@ -7,4 +7,5 @@ cd "$(dirname "$0")/.."
 # following the commands they time.
 BUILD_CMAKE_ARGS="-DCMAKE_CXX_FLAGS_DEBUG=-O0 -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=gold -DCONTRACTS_BENCHMARKS=ON" ./scripts/build.sh
 cd build
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
+# One line per test class as it ends (its "Start" line left out), the output of a failing one, a summary.
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" | grep --line-buffered -v -E '^ +Start +[0-9]+: '

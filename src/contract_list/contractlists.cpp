@@ -144,16 +144,14 @@ QString ContractReceivedTotal()
 {
     return QStringLiteral("(SELECT SUM(合同收款记录.收款金额) FROM 合同收款计划表"
                           " INNER JOIN 合同收款记录 ON 合同收款记录.合同收款计划ID = 合同收款计划表.ID"
-                          " WHERE 合同收款计划表.合同编号 = 合同信息.合同编号 AND 合同收款记录.作废 = 0 AND %1)")
-        .arg(ledger::lineFits(ledger::PlanKind::Receipt, QStringLiteral("合同收款计划表")));
+                          " WHERE 合同收款计划表.合同编号 = 合同信息.合同编号 AND 合同收款记录.作废 = 0)");
 }
 
 QString ContractPaidTotal()
 {
     return QStringLiteral("(SELECT SUM(合同付款记录.付款金额) FROM 合同付款计划表"
                           " INNER JOIN 合同付款记录 ON 合同付款记录.合同付款计划ID = 合同付款计划表.ID"
-                          " WHERE 合同付款计划表.合同编号 = 合同信息.合同编号 AND 合同付款记录.作废 = 0 AND %1)")
-        .arg(ledger::lineFits(ledger::PlanKind::Payment, QStringLiteral("合同付款计划表")));
+                          " WHERE 合同付款计划表.合同编号 = 合同信息.合同编号 AND 合同付款记录.作废 = 0)");
 }
 
 QStringList statusOptionCaptions()

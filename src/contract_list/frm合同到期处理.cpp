@@ -200,7 +200,7 @@ void frm合同到期处理::Form_Activate()
         Check2_Click();
         Text1[4]->setText(e.balance);
         Text1[5]->setText(e.paid);
-        Check1->setEnabled(e.paid != QStringLiteral("0"));
+        Check1->setEnabled(e.owed);
     } catch (const std::exception &ex) {
         common::ErrorNumberDescriptionMessage(ex);
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The data work of the termination and renewal dialog: the contract's termination entries, its
-// life and its payment-plan balance. Storing a termination (with the write-off of the unsettled
+// life and what its plan has taken and still owes. Storing a termination (with the write-off of the unsettled
 // plan rows) and creating the one renewal of a contract are the ledger's commands
 // (ledger::terminateContract, ledger::renewAtTermination). Errors reach the caller (db::DbError).
 #include "ledger/contractlife.h"
@@ -19,8 +19,11 @@ struct TerminationEntries {
     QString endDate;        // "yyyy-mm-dd" or "长期"
     ledger::StoredTermination stored; // the termination entries as stored (ledger::readTermination)
     ledger::LifeState life; // the contract's life as stored (ledger::readLife)
-    QString balance;        // the payment plan's 余额 sum "0.00"; empty without plan rows
-    QString paid;           // 合同金额 less the balance "0.00", or "0" without a balance
+    // The contract's own lines of its category (ledger::ownMoney): what they can still take, "0.00"
+    // (empty without such lines), and what moved on them, "0.00".
+    QString balance;
+    QString paid;
+    bool owed = false;      // something is still owed: the write-off (余款勾销) is offered
 };
 
 TerminationEntries loadTermination(const QString &number);

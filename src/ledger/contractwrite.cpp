@@ -228,34 +228,94 @@ PlanTexts texts(PlanKind kind)
 }
 } // namespace
 
+namespace {
+
+// What the contracts have taken and can still take (planMoney), each counted while its state takes
+// money of the kind, or whatever its state (`everyState`). `lines`: how many lines can still be read.
+PlanMoney takenAndLeft(PlanKind kind, const QStringList &contracts, bool everyState, int *lines = nullptr)
+{
+    QVariantList params;
+    for (const QString &n : contracts)
+        params << n;
+    const PlanTexts t = texts(kind);
+    const QString in = db::placeholders(contracts.size());
+    // Each contract with what moved on its lines (every valid record, on a line it can still have or
+    // not; a payment line voided by the cashier's programs takes its records with it), then each
+    // line that fits its contract and is not voided, with what its valid records hold. One statement.
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 0, C.合同编号, C.合同状态, C.开口合同, C.合同金额,"
+                                          " (SELECT SUM(R.%1) FROM %2 R INNER JOIN %3 L ON R.%4 = L.ID"
+                                          " WHERE R.作废 = 0%7 AND L.合同编号 = C.合同编号)"
+                                          " FROM 合同信息 C WHERE C.合同编号 IN (%5)"
+                                          " UNION ALL SELECT 1, L.合同编号, NULL, NULL, L.%6,"
+                                          " (SELECT SUM(R.%1) FROM %2 R WHERE R.%4 = L.ID AND R.作废 = 0)"
+                                          " FROM %3 L WHERE L.合同编号 IN (%5)%7 AND %8")
+                               .arg(t.recordAmount, t.record, t.plan, t.key, in, t.planAmount, t.lineValid,
+                                    lineFits(kind, QStringLiteral("L"))),
+                           params + params);
+    struct Counted {
+        bool takes = false, open = false;
+        common::DecimalText amount, moved, onLines;
+    };
+    std::map<QString, Counted> counted;
+    const ContractAction action = kind == PlanKind::Payment ? ContractAction::Pay : ContractAction::Receive;
+    while (q.next()) {
+        Counted &k = counted[q.value(1).toString()];
+        if (q.value(0).toInt() == 0) {
+            k.takes = everyState || allows(LifeState{q.value(2).toString().trimmed()}, action);
+            k.open = q.value(3).toInt() != 0;
+            k.amount = cents(common::decimalOf(q.value(4)));
+            k.moved = common::decimalOf(q.value(5));
+            continue;
+        }
+        if (lines)
+            ++*lines;
+        // What the line can still take: toward its amount, never past zero the other way (a line
+        // taken beyond its amount, an older program's, adds nothing).
+        const common::DecimalText amount = cents(common::decimalOf(q.value(4)));
+        const common::DecimalText open = minus(amount, cents(common::decimalOf(q.value(5))));
+        if (amount.negative && !amount.isZero() ? compare(open, {}) < 0 : compare(open, {}) > 0)
+            k.onLines = common::add(k.onLines, open);
+    }
+    PlanMoney m;
+    for (const auto &[number, k] : counted) {
+        m.taken = common::add(m.taken, k.moved);
+        if (!k.takes)
+            continue;
+        common::DecimalText left = k.onLines;
+        if (!k.open) {
+            // A closed contract takes no more than its amount beyond what moved on it: of that and
+            // what its lines can still take, what lies nearer zero (none past zero).
+            const common::DecimalText byAmount = minus(k.amount, cents(k.moved));
+            const bool lowers = k.amount.negative && !k.amount.isZero();
+            if (lowers ? compare(byAmount, left) > 0 : compare(byAmount, left) < 0)
+                left = byAmount;
+            if (lowers ? compare(left, {}) > 0 : compare(left, {}) < 0)
+                left = {};
+        }
+        m.remainder = common::add(m.remainder, left);
+    }
+    m.taken = m.taken.rounded(2);
+    m.remainder = m.remainder.rounded(2);
+    m.total = common::add(m.taken, m.remainder).rounded(2);
+    return m;
+}
+
+} // namespace
+
 PlanMoney planMoney(PlanKind kind, const QString &contractNumber)
 {
     const std::optional<ContractFacts> c = readContract(contractNumber);
     if (!c)
         return {};
-    const QStringList contracts = planContracts(c->planOwner());
-    QVariantList params;
-    for (const QString &n : contracts)
-        params << n;
-    const PlanTexts t = texts(kind);
-    QSqlQuery q = db::exec(QStringLiteral("SELECT C.合同状态, C.开口合同, C.合同金额,"
-                                          " (SELECT SUM(R.%1) FROM %2 R INNER JOIN %3 L ON R.%4 = L.ID WHERE R.作废 = 0%5"
-                                          " AND L.合同编号 = C.合同编号 AND %6)"
-                                          " FROM 合同信息 C WHERE C.合同编号 IN (%7)")
-                               .arg(t.recordAmount, t.record, t.plan, t.key, t.lineValid, lineFits(kind, QStringLiteral("L")),
-                                    db::placeholders(contracts.size())),
-                           params);
-    const ContractAction action = kind == PlanKind::Payment ? ContractAction::Pay : ContractAction::Receive;
-    PlanMoney m;
-    while (q.next()) {
-        const common::DecimalText taken = common::decimalOf(q.value(3));
-        m.taken = common::add(m.taken, taken);
-        const bool takes = allows(LifeState{q.value(0).toString().trimmed()}, action) && q.value(1).toInt() == 0;
-        m.total = common::add(m.total, takes ? common::decimalOf(q.value(2)) : taken);
-    }
-    m.total = m.total.rounded(2);
-    m.taken = m.taken.rounded(2);
-    m.remainder = minus(m.total, m.taken);
+    return takenAndLeft(kind, planContracts(c->planOwner()), false);
+}
+
+PlanMoney ownMoney(PlanKind kind, const QString &contractNumber, bool *hasLines)
+{
+    int lines = 0;
+    const PlanMoney m = takenAndLeft(kind, {contractNumber}, true, &lines);
+    if (hasLines)
+        *hasLines = lines > 0;
     return m;
 }
 

@@ -93,22 +93,30 @@ QString lineFits(PlanKind kind, const QString &alias);
 QString moneyOnLinesItCannotHave(const QString &number);
 
 // What a contract and the supplements merged into it have taken and can still take, the one reading
-// of it for every window, command and list (planContracts of its plan owner, their lines that fit
-// them, lineFits). Each contract counts:
-//  - while its state takes money of the kind (履行中): its amount, of which what moved on its lines
-//    is taken and the rest remains;
-//  - otherwise (a merged supplement suspended, ended or fulfilled since, or the main contract
-//    suspended while a supplement's window pays its own lines): what moved on its lines, all taken,
-//    nothing remaining. A main contract's own lines are thus never held back by a supplement that
-//    takes no money;
-//  - an open-ended contract (开口合同): what moved on its lines, taken; its amount is not fixed.
-// total = taken + remainder. Two statements.
+// of it for every window, command and list (planContracts of its plan owner):
+//  - taken: what moved, every valid record on their lines not voided, whether or not the line
+//    still fits its contract (lineFits): money that moved always counts;
+//  - remainder: what their lines can still take: the open balance of each line that fits its
+//    contract and is not voided, of a contract whose state takes money of the kind now (履行中),
+//    open-ended (开口合同) or not: a line below zero lowers it by what it still lowers, a line taken
+//    beyond its amount adds nothing; a closed contract's share never goes beyond its amount less
+//    what moved on it (rows an older program left with a plan above the amount). A contract that
+//    takes no money now (a merged supplement suspended, ended or fulfilled since, or the main
+//    contract suspended while a supplement's window pays its own lines) adds nothing: a main
+//    contract's own lines can always be paid in full;
+//  - total = taken + remainder.
+// These are the lines the money windows let be ticked. Three statements.
 struct PlanMoney {
     common::DecimalText total;     // 总额
     common::DecimalText taken;     // 已付 / 已收
     common::DecimalText remainder; // 余额
 };
 PlanMoney planMoney(PlanKind kind, const QString &contractNumber);
+// What one contract's own lines of the kind have taken and can still take, read as planMoney reads
+// each contract, whatever the contract's state (the termination dialog's 已付 and 余款, what the
+// write-off would leave unpaid). `hasLines`: whether it has a line that fits it and is not voided.
+// One statement.
+PlanMoney ownMoney(PlanKind kind, const QString &contractNumber, bool *hasLines = nullptr);
 
 // What the valid records (作废 = 0) put on each of the given plan lines, summed exactly; a line
 // without valid records maps to zero. Every decision about what a line still takes reads this,

@@ -126,17 +126,9 @@ std::vector<ReceiptPlanLine> receiptPlanLines(const QString &contractNumber)
 
 DecimalText receiptRemainder(const QString &contractNumber)
 {
-    const auto c = readContract(contractNumber);
-    if (!c)
-        return {};
     // A line whose contract takes no receipt now (a merged supplement suspended or ended since,
     // the main contract suspended) has nothing still to be received.
-    LineOwners owners(*c, ContractAction::Receive);
-    DecimalText left;
-    for (const ReceiptPlanLine &l : linesOfOwner(c->planOwner()))
-        if (owners.refusal(l.contractNumber, QString()).isEmpty())
-            left = common::add(left, common::add(l.planned, negated(l.received)));
-    return left;
+    return planMoney(PlanKind::Receipt, contractNumber).remainder;
 }
 
 ContractFacts receivingContract(const QString &contractNumber)
@@ -355,15 +347,8 @@ void AddClosedContractReceipt(const ContractFacts &contract, const QString &book
     // where such lines are shown: a line above zero taken beyond its amount (an older program's
     // rows) lowers nothing.
     if (std::any_of(shown.begin(), shown.end(), [](const auto &l) { return belowZero(l.second.planned); })) {
-        const QStringList counting = planContracts(contract.planOwner());
-        DecimalText left;
-        for (const auto &[id, l] : shown) {
-            const DecimalText open = common::add(l.planned, negated(l.received));
-            // Only the lines that take a receipt now: a merged supplement suspended or ended since lowers nothing.
-            if (counting.contains(l.contractNumber) && owners.refusal(l.contractNumber, QString()).isEmpty()
-                && (belowZero(l.planned) ? belowZero(open) : !belowZero(open)))
-                left = common::add(left, open);
-        }
+        // Only the lines that take a receipt now: a merged supplement suspended or ended since lowers nothing.
+        const DecimalText left = planMoney(PlanKind::Receipt, contract.number).remainder;
         if (compareAmounts(sum, left) > 0)
             throw Refused(QStringLiteral("收款金额超出合同收款余额【%1】，请检查！").arg(money(left.rounded(2))));
     }

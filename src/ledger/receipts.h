@@ -53,7 +53,7 @@ struct ReceiptPlanLine {
 // owner's merged supplements (a supplement of its own plans: its own lines only). Two statements.
 std::vector<ReceiptPlanLine> receiptPlanLines(const QString &contractNumber);
 // What is still to be received on those of them whose contract takes a receipt now (the lines the
-// window lets be ticked): planned less received.
+// window lets be ticked): planMoney's remainder.
 common::DecimalText receiptRemainder(const QString &contractNumber);
 
 // The contract of a receipt, read in the caller's ContractWrite: refused when it is missing, pays

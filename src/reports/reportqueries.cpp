@@ -212,13 +212,16 @@ std::vector<PlanRow> planStatistics(bool receipts, const QString &deptCode, cons
     sums += QStringLiteral(" GROUP BY R.%1").arg(planId);
     QString sql = QStringLiteral(
                       "SELECT 合同信息.合同编号, 合同信息.合同名称, 合同类型.合同类型 AS 类型名称, 合同信息.合同状态,"
-                      " 合同信息.合同生效日期, 合同信息.合同终止日期, 合同信息.合同金额, P.%1, P.%2, B.已记金额"
+                      " 合同信息.合同生效日期, 合同信息.合同终止日期, 合同信息.合同金额, P.%1,"
+                      " CASE WHEN %5 THEN P.%2 ELSE B.已记金额 END, B.已记金额"
                       " FROM 合同信息 INNER JOIN 合同类型 ON 合同信息.合同类型 = 合同类型.合同类型编号"
                       " INNER JOIN %3 P ON 合同信息.合同编号 = P.合同编号"
                       " LEFT JOIN (%4) B ON P.ID = B.计划ID"
-                      " WHERE 合同类型.合同类别 = ? AND 合同信息.对应部门 = ? AND %5")
+                      " WHERE 合同类型.合同类别 = ? AND 合同信息.对应部门 = ? AND (%5 OR B.已记金额 IS NOT NULL)")
                       .arg(date, amount, plan, sums,
-                           // A line its contract can no longer have (saved before the contract changed sign) is not planned.
+                           // A line its contract can no longer have (saved before the contract changed
+                           // category or sign) is planned no more: it shows only for what moved on it,
+                           // which always counts, and takes nothing further.
                            ledger::lineFits(receipts ? ledger::PlanKind::Receipt : ledger::PlanKind::Payment, QStringLiteral("P")));
     params << (receipts ? QStringLiteral("收款合同") : QStringLiteral("付款合同")) << deptCode;
     sql += dayRange(QStringLiteral("P.") + date, from, to, params);

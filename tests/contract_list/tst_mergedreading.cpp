@@ -64,7 +64,9 @@ private slots:
         // Worked out here from the rows alone: whether the supplement's line is one it can have,
         // what moved on it, and whether it is still open and due with the supplement in force.
         const bool fits = receiptLine == receives && (amount < 0) == (lineAmount < 0);
-        const double taken = fits ? moved : 0;
+        // What moved always counts, on a line the supplement can still have or not, as money of
+        // the line's kind.
+        const double taken = receiptLine == receives ? moved : 0;
         const bool due = fits && !writtenOff && state == inForce && lineAmount - moved > 0;
 
         frm合同管理 *w = f.open();
@@ -82,14 +84,16 @@ private slots:
         if (receives)
             QCOMPARE(ledger::money(ledger::planMoney(ledger::PlanKind::Receipt, "MS").taken), QString::number(taken, 'f', 2));
 
-        // 合同到期/中止处理 of the supplement: the balance of its payment lines, what it was paid.
+        // 合同到期/中止处理 of the supplement: what its own lines of its category can still take
+        // (none shown without such a line), and what moved on them.
         {
             frm合同到期处理 d;
             d.Text1[0]->setText("MS");
             d.Form_Activate();
-            const bool owes = fits && !receives && !writtenOff;
-            QCOMPARE(d.Text1[4]->text(), owes ? QString::number(lineAmount - moved, 'f', 2) : QString());
-            QCOMPARE(d.Text1[5]->text(), owes && lineAmount != moved ? QString::number(amount - lineAmount + moved, 'f', 2) : QStringLiteral("0"));
+            const bool hasLine = fits && (receiptLine || !writtenOff || moved != 0);
+            QCOMPARE(d.Text1[4]->text(), hasLine ? QString::number(lineAmount - moved, 'f', 2) : QString());
+            QCOMPARE(d.Text1[5]->text(), QString::number(taken, 'f', 2));
+            QCOMPARE(d.Check1->isEnabled(), hasLine && lineAmount != moved);
         }
 
         for (const bool receipts : {false, true}) {

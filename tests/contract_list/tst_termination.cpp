@@ -53,22 +53,24 @@ private slots:
         ListFixture f;
         ListFixture::contract("K-1", D01, "T1", "履行中", {{"合同终止日期", QVariant()}, {"合同金额", 1000}});
         ListFixture::paymentPlan("K-1", "2024-03-01", 400, 400);
-        ListFixture::paymentPlan("K-1", "2024-04-01", 300, 100);
+        ListFixture::payment(ListFixture::paymentPlan("K-1", "2024-04-01", 300, 100), 200);
         auto d = dialogFor("K-1");
         QCOMPARE(d->Text1[3]->text(), QStringLiteral("长期"));
+        // What the lines still take, and what moved on them (not the amount less that: 300 of the
+        // 1000 was never planned).
         QCOMPARE(d->Text1[4]->text(), QStringLiteral("500.00"));
-        QCOMPARE(d->Text1[5]->text(), QStringLiteral("500.00"));
+        QCOMPARE(d->Text1[5]->text(), QStringLiteral("200.00"));
         QVERIFY(d->Check1->isEnabled());
         QCOMPARE(d->Combo1->currentIndex(), -1);
         QCOMPARE(d->Combo2->currentText(), QStringLiteral("无"));
         QCOMPARE(d->DTPicker1->date(), QDate(1001, 1, 1));
         QVERIFY(!d->Command3->isEnabled());
 
-        // Without plan rows: no balance, "0" paid, no write-off.
+        // Without plan rows: no balance, nothing paid, no write-off.
         ListFixture::contract("K-2", D01, "S1", "履行中");
         auto e = dialogFor("K-2");
         QCOMPARE(e->Text1[4]->text(), QString());
-        QCOMPARE(e->Text1[5]->text(), QStringLiteral("0"));
+        QCOMPARE(e->Text1[5]->text(), QStringLiteral("0.00"));
         QVERIFY(!e->Check1->isEnabled());
     }
 

@@ -177,8 +177,7 @@ private slots:
     }
 
     // A merged supplement counts in its main contract's window and claim only once it has taken
-    // effect: a supplement of 300 with a line of 300 due now, or one of -300 without lines, in each
-    // state. The window lists the lines of the contracts that count, its 余额 is their amounts less
+    // effect: a supplement of 300 or -300 with its line due now, in each state. The window lists the lines of the contracts that count, its 余额 is their amounts less
     // their payments as the rows hold them, and paying that whole 余额 is what the claim stores.
     void aMergedSupplementCountsOnceInEffect_data()
     {
@@ -200,8 +199,7 @@ private slots:
         WindowFixture f;
         PaymentFixture::contract("S1", amount, false, {{"补充", 1}, {"主合同编号", "C1"}, {"收付款计划合并", 1}});
         db::execute("UPDATE 合同信息 SET 合同状态 = ? WHERE 合同编号 = 'S1'", {state});
-        if (amount > 0)
-            PaymentFixture::plan("S1", PaymentFixture::thisMonth(), amount);
+        PaymentFixture::plan("S1", PaymentFixture::thisMonth(), amount);
         const QString counted = counts ? "'C1', 'S1'" : "'C1'";
         const double remainder =
             TestDb::value(QStringLiteral("SELECT SUM(合同金额) FROM 合同信息 WHERE 合同编号 IN (%1)").arg(counted)).toDouble();
@@ -225,7 +223,7 @@ private slots:
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同付款记录 R INNER JOIN 合同付款计划表 L"
                                               " ON R.合同付款计划ID = L.ID WHERE L.合同编号 = 'S1'"))
                      .toInt(),
-                 counts && amount > 0 ? 1 : 0);
+                 counts ? 1 : 0);
     }
 
     // A merged supplement that took effect and can no longer be paid (suspended, terminated or

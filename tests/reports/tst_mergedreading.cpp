@@ -83,6 +83,9 @@ private slots:
         const bool listed = QStringList{"履行中", "已中止", "履行完成"}.contains(state);
         if (fits && listed && !writtenOff)
             lines.push_back({"MS", "2025-03-05", double(lineAmount), moved}); // listed by contract, then date
+        // A line it can no longer have shows for what moved on it alone, which always counts.
+        else if (listed && moved != 0 && receiptLine == receives)
+            lines.push_back({"MS", "2025-03-05", moved, moved});
 
         shell::WindowRegistry::open("frm合同收付款统计");
         frm合同收付款统计 *w = frm合同收付款统计::instance();

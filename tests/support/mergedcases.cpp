@@ -56,7 +56,8 @@ void addListCases()
     }
     QTest::newRow("+300 履行完成 余款勾销") << QStringLiteral("履行完成") << 300 << 300 << false << false << true << InForce;
     QTest::newRow("+300 履行中, main 已中止") << InForce << 300 << 300 << false << false << false << QStringLiteral("已中止");
-    // Lines the supplement can no longer have: no money moves on them and nothing counts them.
+    // Lines the supplement can no longer have: no more money moves on them, and only what moved
+    // on them before counts.
     QTest::newRow("a line above zero, the supplement now -300") << InForce << -300 << 300 << false << false << false << InForce;
     QTest::newRow("a line below zero, the supplement now +300") << InForce << 300 << -300 << false << false << false << InForce;
     QTest::newRow("a payment line, the supplement now 收款合同") << InForce << 300 << 300 << true << false << false << InForce;

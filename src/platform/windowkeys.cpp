@@ -146,6 +146,7 @@ protected:
             // Shown by the window (not with it, when the window itself shows).
             if (!focusInside())
                 m_shownFrom = QApplication::focusWidget();
+            m_droppedFrom = nullptr; // (set again once a drop has shown it)
             if (m_keys.keepsTab)
                 watchControls();
             if (m_popup->isVisible() && (!m_keys.takesFocus || m_keys.takesFocus()))
@@ -153,10 +154,8 @@ protected:
             break;
         case QEvent::Hide:
             // Hidden by the window (not with it, when the window itself hides or closes).
-            if (m_popup->isHidden()) {
+            if (m_popup->isHidden())
                 giveFocusBack();
-                m_droppedFrom = nullptr;
-            }
             break;
         case QEvent::KeyPress: {
             auto *key = static_cast<QKeyEvent *>(event);
@@ -195,10 +194,10 @@ private:
     void drop()
     {
         if (m_popup->isHidden() && m_keys.open) {
-            m_droppedFrom = QApplication::focusWidget();
+            const QPointer<QWidget> from = QApplication::focusWidget();
             m_keys.open();
-            if (m_popup->isHidden())
-                m_droppedFrom = nullptr;
+            if (m_popup->isVisible())
+                m_droppedFrom = from;
         }
         else if (m_popup->isVisible() && !focusInside())
             takeFocus();

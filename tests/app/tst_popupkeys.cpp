@@ -418,19 +418,18 @@ private slots:
             walked = true;
             auto &w = dynamic_cast<frm合同付款处理 &>(*d);
             QSignalSpy submitted(w.Command1, &QAbstractButton::clicked);
+            QVERIFY(QTest::qWaitFor([d] { return QApplication::activeWindow() == d; }));
             w.Command13->setFocus(Qt::TabFocusReason);
             key(Qt::Key_Return);
             QVERIFY(w.Picture10->isVisible());
-            for (int i = 0; i <= tabStops(w.Picture10); ++i) {
+            // Tab round the panel and once more from its last control, then Space where that Tab went.
+            for (int i = 0; i <= tabStops(w.Picture10) && focusInside(w.Picture10); ++i)
                 key(Qt::Key_Tab);
-                if (!w.Picture10->isVisible())
-                    break;
-                if (QApplication::focusWidget() != w.Text26) // the search box takes the blank as typed
-                    key(Qt::Key_Space);
-                QVERIFY2(focusInside(w.Picture10) || !w.Picture10->isVisible(), qPrintable(focusName()));
-            }
+            const QString after = focusName();
+            key(Qt::Key_Space);
             QCOMPARE(submitted.count(), 0);
             QVERIFY(w.isVisible());
+            QVERIFY2(w.Picture10->isVisible() && focusInside(w.Picture10), qPrintable(QStringLiteral("Tab went to ") + after));
         });
         QVERIFY(walked);
     }

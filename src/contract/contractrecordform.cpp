@@ -99,7 +99,7 @@ void ContractRecordForm::connectHandlers()
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(Command5, &QToolButton::clicked, this, [this] { Command5_Click(); });
-    connectKeyedList(List1, Command5, &ContractRecordForm::List1_Click);
+    connectKeyedList(List1, {Text1[3], Command5}, [this] { Command5_Click(); }, &ContractRecordForm::List1_Click);
     connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
     connect(Check8, &QCheckBox::toggled, this, [this] { Check8_Click(); });
     connect(Check9, &QCheckBox::toggled, this, [this] { Check9_Click(); });
@@ -112,14 +112,32 @@ void ContractRecordForm::connectHandlers()
     connect(MSFlexGrid5, &grid::FlexGrid::Click, this, [this] { MSFlexGrid5_Click(); });
     connect(MSFlexGrid5, &grid::FlexGrid::Scroll, this, [this] { MSFlexGrid5_Scroll(); });
     connect(Command36, &QToolButton::clicked, this, [this] { Command36_Click(); });
-    connectListClick(Combo1, &ContractRecordForm::Combo1_Click);
+    // The role list drops from the role cell (Alt+Down there) as from its button.
+    connectKeyedList(Combo1, {MSFlexGrid5, Command36}, [this] {
+        if (MSFlexGrid5->Col() != 1)
+            return;
+        MSFlexGrid5_Click();
+        if (!Command36->isHidden())
+            Command36_Click();
+    }, &ContractRecordForm::Combo1_Click);
     connect(Text8, &QLineEdit::textChanged, this, [this] { Text8_Change(); });
     connect(Command38, &QPushButton::clicked, this, [this] { Command38_Click(); });
     connect(List3, &QListWidget::itemClicked, this, [this] { List3_Click(); });
+    // The names found: Enter takes the current one as a click does.
+    platform::installPopupKeys(List3, {.choose = [this] {
+                                           if (List3->currentRow() >= 0)
+                                               List3_Click();
+                                       }});
     connect(Command37, &QPushButton::clicked, this, [this] { Command37_Click(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Command21, &QPushButton::clicked, this, [this] { Command21_Click(); });
     connect(Command22, &QPushButton::clicked, this, [this] { Command22_Click(); });
+    // The counterparty's data and the supplier picker keep the keys as the renewal panel does;
+    // Escape closes them as 关闭 does.
+    platform::installPopupKeys(Picture8, {.opener = [this] { return static_cast<QWidget *>(Command4); },
+                                          .close = [this] { Command22_Click(); }, .keepsTab = true});
+    platform::installPopupKeys(Picture9, {.opener = [this] { return static_cast<QWidget *>(Command37); },
+                                          .close = [this] { Command25_Click(); }, .keepsTab = true});
     connect(Picture7, &QToolButton::clicked, this, [this] { Picture7_Click(); });
 
     connect(MSFlexGrid3, &grid::FlexGrid::Click, this, [this] { MSFlexGrid3_Click(); });
@@ -159,7 +177,7 @@ void ContractRecordForm::connectHandlers()
         connect(Command23[size_t(i)], &QToolButton::clicked, this, [this, i] { Command23_Click(i); });
     for (QRadioButton *o : Option2)
         connect(o, &QRadioButton::toggled, this, [this] { Option2_Click(); });
-    connectKeyedList(List2, Command23[0], &ContractRecordForm::List2_Click);
+    connectKeyedList(List2, {Text5[5], Command23[0]}, [this] { Command23_Click(0); }, &ContractRecordForm::List2_Click);
     connect(MonthView2, &QCalendarWidget::clicked, this, [this](QDate d) { MonthView2_DateClick(d); });
     connect(Command42, &QPushButton::clicked, this, [this] { Command32_Click(); });
     connect(Command33, &QPushButton::clicked, this, [this] { Command33_Click(); });
@@ -174,28 +192,17 @@ void ContractRecordForm::connectHandlers()
     connectSubmissionHandlers();
 }
 
-void ContractRecordForm::connectKeyedList(QListWidget *list, QWidget *opener, void (ContractRecordForm::*handler)())
+void ContractRecordForm::connectKeyedList(QListWidget *list, QList<QWidget *> dropsFrom, std::function<void()> open,
+                                          void (ContractRecordForm::*handler)())
 {
-    // Shown, the list takes the focus: the arrows move in it, Enter chooses, Escape closes it and
-    // the focus goes back to its button. A click chooses the entry clicked.
-    platform::installPopupKeys(list, {.opener = [opener] { return opener; }, .choose = [this, list, handler] {
+    // Opened by its button or by Alt+Down in its box, the list takes the focus: the arrows move in
+    // it, Enter chooses, Escape closes it and the focus goes back to where it was opened from. A
+    // click chooses the entry clicked.
+    platform::installPopupKeys(list, {.choose = [this, list, handler] {
                                           if (list->currentRow() >= 0)
                                               (this->*handler)();
-                                      }});
-    connect(list, &QListWidget::itemClicked, this, [this, list, handler] {
-        if (list->isVisible())
-            (this->*handler)();
-    });
-}
-
-void ContractRecordForm::connectListClick(QListWidget *list, void (ContractRecordForm::*handler)())
-{
-    // A pop-up list's click: a new entry chosen (by the user or by code), or a click on the entry
-    // that is already chosen while the list is open (the handler hides the list).
-    connect(list, &QListWidget::currentRowChanged, this, [this, handler](int row) {
-        if (row >= 0)
-            (this->*handler)();
-    });
+                                      },
+                                      .dropsFrom = std::move(dropsFrom), .open = std::move(open)});
     connect(list, &QListWidget::itemClicked, this, [this, list, handler] {
         if (list->isVisible())
             (this->*handler)();

@@ -298,10 +298,11 @@ private:
     void buildPopups();
     void buildBottomBar();
     void connectHandlers();
-    void connectListClick(QListWidget *list, void (ContractRecordForm::*handler)());
-    // A type list by the keys and the mouse: it takes the focus when shown, Enter or a click
-    // chooses, Escape closes it with the focus back on its button (opener).
-    void connectKeyedList(QListWidget *list, QWidget *opener, void (ContractRecordForm::*handler)());
+    // A drop-down list by the keys and the mouse: it opens by its button (open) or by Alt+Down in
+    // one of dropsFrom, takes the focus when shown, Enter or a click chooses, Escape closes it with
+    // the focus back where it was opened from.
+    void connectKeyedList(QListWidget *list, QList<QWidget *> dropsFrom, std::function<void()> open,
+                          void (ContractRecordForm::*handler)());
     void notAvailableYet(const QString &function);
     void connectSubmissionHandlers();
     void closeFileNumberPanel();

@@ -10,6 +10,7 @@
 #include "grid/flexgrid.h"
 #include "ledger/contractwrite.h"
 #include "platform/screenfit.h"
+#include "platform/windowkeys.h"
 #include "platform/screenunits.h"
 #include "routing/countersignsheet.h"
 #include "routing/flow.h"
@@ -56,6 +57,9 @@ void ContractRecordForm::connectSubmissionHandlers()
     connect(Command40, &QPushButton::clicked, this, [this] { Command40_Click(); });
     connect(Image2, &QToolButton::clicked, this, [this] { Command40_Click(); });
     connect(Command27, &QPushButton::clicked, this, [this] { Command27_Click(); });
+    // The approval flow shown by 提交's button keeps the keys; Escape closes it as 关闭 does.
+    platform::installPopupKeys(Picture10, {.opener = [this] { return static_cast<QWidget *>(Command9); },
+                                           .close = [this] { Command27_Click(); }, .keepsTab = true});
     connect(Command43, &QPushButton::clicked, this, [this] { Command43_Click(); });
     MSFlexGrid1->setFormatString(m_profile.submission.flowFormat);
     MSFlexGrid1->setRows(1);

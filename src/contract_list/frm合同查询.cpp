@@ -237,7 +237,21 @@ frm合同查询::frm合同查询()
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) { TreeView1_NodeClick(node); });
     // Enter takes the current department as a click does.
     platform::installPopupKeys(TreeView1, {.opener = [this] { return static_cast<QWidget *>(Command6); },
-                                           .choose = [this] { TreeView1_NodeClick(TreeView1->currentItem()); }});
+                                           .choose = [this] { TreeView1_NodeClick(TreeView1->currentItem()); },
+                                           .dropsFrom = {Text4, Command6},
+                                           .open = [this] {
+                                               if (Command6->isVisible() && Command6->isEnabled())
+                                                   Command6_Click();
+                                           }});
+    // The condition panel and its value list keep the keys: Tab stays in them, Escape closes them
+    // (the value list as 关闭 does); the conditions closed, the focus is on the grid they fill.
+    platform::installPopupKeys(Picture5, {.opener = [this] { return static_cast<QWidget *>(MSFlexGrid1); },
+                                          .keepsTab = true});
+    platform::installPopupKeys(Picture2, {.opener = [this] { return static_cast<QWidget *>(Command12); },
+                                          .close = [this] { Command3_Click(); },
+                                          .keepsTab = true,
+                                          .dropsFrom = {Text1, Command12},
+                                          .open = [this] { Command12_Click(); }});
 
     contract_list::GridFocus::install(this, MSFlexGrid1, Picture1, [this] { Form_Activate(); });
     Form_Load();

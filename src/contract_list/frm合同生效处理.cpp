@@ -172,6 +172,10 @@ frm合同生效处理::frm合同生效处理()
             [this](int, int, double x, double y) { contract_list::sortByHeader(*MSFlexGrid1, x, y); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command11, &QPushButton::clicked, this, [this] { Picture2->hide(); });
+    // The filter panel keeps the keys: Tab stays in it, Escape closes it as 关闭 does, and closed
+    // it leaves the focus on the grid it filters.
+    platform::installPopupKeys(Picture2, {.opener = [this] { return static_cast<QWidget *>(MSFlexGrid1); },
+                                          .keepsTab = true});
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) { TreeView1_NodeClick(node); });
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { LoadContractList(); });
     // Enter on a department does what a double click does: takes it and lists its contracts.
@@ -181,6 +185,11 @@ frm合同生效处理::frm合同生效处理()
                                                TreeView1_NodeClick(node);
                                                if (node && Text1Tag == common::departmentCodeOf(node))
                                                    LoadContractList();
+                                           },
+                                           .dropsFrom = {Text1, Command12},
+                                           .open = [this] {
+                                               if (Command12->isVisible() && Command12->isEnabled())
+                                                   Command12_Click();
                                            }});
 
     shell::setEffectivenessListRefresher([this] { Command1_Click(); });

@@ -242,12 +242,14 @@ void frm合同管理::buildFilterPanel()
     connect(Check2, &QCheckBox::clicked, this, [this] { Check2_Click(); });
     connect(Command18, &QPushButton::clicked, this, [this] { Command18_Click(); });
     connect(Command17, &QPushButton::clicked, this, [this] { Command17_Click(); });
-    // Enter presses 确定, Escape 关闭. The panel opens with the focus on the chosen status, where
-    // the arrows move between the statuses (Command6_Click).
-    platform::installPopupKeys(Picture4, {.opener = [this] { return static_cast<QWidget *>(Command6); },
+    // Enter presses 确定, Escape 关闭, Tab stays in the panel. The panel opens with the focus on the
+    // chosen status, where the arrows move between the statuses (Command6_Click); closed, it leaves
+    // the focus on the grid it filters.
+    platform::installPopupKeys(Picture4, {.opener = [this] { return static_cast<QWidget *>(MSFlexGrid1); },
                                           .choose = [this] { Command18_Click(); },
                                           .close = [this] { Command17_Click(); },
-                                          .takesFocus = [] { return false; }});
+                                          .takesFocus = [] { return false; },
+                                          .keepsTab = true});
 }
 
 void frm合同管理::buildOptionPanel()
@@ -348,9 +350,16 @@ void frm合同管理::buildDepartmentPanel()
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1_DblClick(); });
     connect(Command22, &QPushButton::clicked, this, [this] { Command22_Click(); });
     connect(Command23, &QPushButton::clicked, this, [this] { Command23_Click(); });
-    // Shown, the tree takes the focus; Enter takes the current department as a click does.
+    // Shown (by its button or by Alt+Down in the department box), the tree takes the focus; Enter
+    // takes the current department as a click does; Tab stays in the panel.
     platform::installPopupKeys(Picture6, {.opener = [this] { return static_cast<QWidget *>(Command12); },
-                                          .choose = [this] { TreeView1_NodeClick(TreeView1->currentItem()); }});
+                                          .choose = [this] { TreeView1_NodeClick(TreeView1->currentItem()); },
+                                          .keepsTab = true,
+                                          .dropsFrom = {Text1, Command12},
+                                          .open = [this] {
+                                              if (Command12->isVisible() && Command12->isEnabled())
+                                                  Command12_Click();
+                                          }});
 }
 
 // ------------------------------------------------------------------ load and activation
@@ -734,10 +743,11 @@ void frm合同管理::Image1_Click(int index)
         Picture3->Image1_Click(0);
     if (index != 1)
         return;
-    Picture4->hide();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The list takes the keys again before the panel hides, so that the focus goes back to its grid.
     Picture1->setEnabled(true);
     MSFlexGrid1->setEnabled(true);
+    Picture4->hide();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void frm合同管理::LoadFilteredContractList() { loadFilteredContractList({}); }

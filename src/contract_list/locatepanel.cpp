@@ -86,6 +86,10 @@ LocatePanel::LocatePanel(QWidget *parent, grid::FlexGrid *grid) : QFrame(parent)
     connect(Command16, &QPushButton::clicked, this, [this] { Command16_Click(); });
     connect(Command15, &QPushButton::clicked, this, [this] { Command15_Click(); });
     connect(Image1_0, &QToolButton::clicked, this, [this] { Image1_Click(0); });
+    // Tab stays in the panel; Escape closes it as 关闭 does, the focus back on the grid.
+    platform::installPopupKeys(this, {.opener = [this] { return static_cast<QWidget *>(m_grid); },
+                                      .close = [this] { Command15_Click(); },
+                                      .keepsTab = true});
 }
 
 void LocatePanel::open()
@@ -158,9 +162,9 @@ void LocatePanel::Image1_Click(int index)
 {
     if (index != 0)
         return;
-    hide();
     if (onClosed)
-        onClosed();
+        onClosed(); // the window takes the keys again, and the focus goes back to its grid
+    hide();
 }
 
 bool PanelDrag::handle(QWidget *panel, QObject *watched, QEvent *event)
@@ -221,7 +225,8 @@ SearchPanel::SearchPanel(QWidget *parent, const QString &name, const QString &pr
     // back to the button that opened the panel.
     platform::installPopupKeys(this, {.opener = [this] { return m_openedFrom.data(); },
                                       .choose = [this] { Command20_Click(); },
-                                      .close = [this] { Command21_Click(); }});
+                                      .close = [this] { Command21_Click(); },
+                                      .keepsTab = true});
 }
 
 void SearchPanel::openBelow(QWidget *button)
@@ -243,9 +248,9 @@ void SearchPanel::Command20_Click()
 
 void SearchPanel::Command21_Click()
 {
-    hide();
     if (onClosed)
-        onClosed();
+        onClosed(); // the window takes the keys again, and the focus goes back to the button
+    hide();
 }
 
 } // namespace contract_list

@@ -390,8 +390,9 @@ QFrame *frm开票项目设置New::newPanel(const QString &name, const QString &t
         connect(close, &QToolButton::clicked, this, onClose);
         head->addWidget(close);
         // Escape closes the panel as its close picture does, not the window; Enter in its boxes
-        // presses nothing.
-        platform::installPopupKeys(panel, {.opener = [this] { return static_cast<QWidget *>(m_grid); }, .close = onClose});
+        // presses nothing; Tab stays among its own controls.
+        platform::installPopupKeys(panel, {.opener = [this] { return static_cast<QWidget *>(m_grid); }, .close = onClose,
+                                           .keepsTab = true});
     }
     layout->addLayout(head);
     panel->hide();
@@ -742,8 +743,8 @@ void frm开票项目设置New::openApplyPanel()
 
 void frm开票项目设置New::closeApplyPanel()
 {
+    m_grid->setEnabled(true); // before the panel hides: the focus goes back to the grid
     m_picture1->hide();
-    m_grid->setEnabled(true);
 }
 
 void frm开票项目设置New::apply()
@@ -833,8 +834,8 @@ void frm开票项目设置New::confirmNumbering()
 
 void frm开票项目设置New::closeNumberingPanel()
 {
+    m_grid->setEnabled(true); // before the panel hides: the focus goes back to the grid
     m_picture4->hide();
-    m_grid->setEnabled(true);
 }
 
 void frm开票项目设置New::exportToExcel()

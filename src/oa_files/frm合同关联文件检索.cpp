@@ -11,6 +11,7 @@
 #include "platform/dialogrunner.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
+#include "platform/windowkeys.h"
 #include "shell/signin.h"
 
 #include <QApplication>
@@ -188,6 +189,10 @@ frm合同关联文件检索::frm合同关联文件检索(QWidget *parent) : QDia
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+    // The filter panel keeps the keys: Tab stays among its controls, Escape closes it as 关闭 does
+    // (not the dialog) and the focus goes back to 筛选.
+    platform::installPopupKeys(Picture2, {.opener = [this] { return static_cast<QWidget *>(Command2); },
+                                          .close = [this] { Command6_Click(); }, .keepsTab = true});
     connect(MSFlexGrid1, &grid::FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
     connect(MSFlexGrid1, &grid::FlexGrid::DblClick, this, [this] { MSFlexGrid1_DblClick(); });
     connect(TreeView2, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *, int) {

@@ -11,6 +11,7 @@
 #include "platform/dialogrunner.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
+#include "platform/windowkeys.h"
 #include "shell/childwindows.h"
 #include "shell/signin.h"
 
@@ -367,6 +368,9 @@ frm行政文件浏览::frm行政文件浏览(QWidget *parent) : QDialog(parent)
     Picture26 = new OaFilePane(kRelatedPane, Picture25);
     Picture26->resize(px(12675), py(9255));
     Picture25->hide();
+    // The related file laid over the file keeps the keys: Tab stays in it, Escape closes it (not the
+    // viewer) and the focus goes back to where it was opened from.
+    platform::installPopupKeys(Picture25, {.keepsTab = true});
     labelMaker() = nullptr;
 
     // Loading: the main window's inner area gives the size.

@@ -381,13 +381,25 @@ void frm合同付款处理::buildPanels()
     connect(List1, &QListWidget::itemClicked, this, pickCounterparty);
 
     // The pop-ups answer Enter and Escape themselves; the window's Escape does not close it under them.
-    platform::installPopupKeys(List1, {.opener = [this] { return static_cast<QWidget *>(Command13); }, .choose = pickCounterparty});
+    // The counterparty list drops from the payee box (Alt+Down) as from its button.
+    platform::installPopupKeys(List1, {.opener = [this] { return static_cast<QWidget *>(Command13); },
+                                       .choose = pickCounterparty,
+                                       .dropsFrom = {Text5, Command13},
+                                       .open = [this] { Command13_Click(); }});
+    // The panels keep Tab among their own controls, never out to the window's buttons behind them.
     // Enter in the search box or the list takes the current account, as 确定 does.
     platform::installPopupKeys(Picture10, {.opener = [this] { return static_cast<QWidget *>(Command13); },
                                            .choose = [this] { Command28_Click(); },
-                                           .close = [this] { Image5_Click(); }});
-    platform::installPopupKeys(Picture1, {.opener = [this] { return static_cast<QWidget *>(Command3); }});
-    platform::installPopupKeys(Picture6, {.opener = [this] { return static_cast<QWidget *>(Command8); }});
+                                           .close = [this] { Image5_Click(); },
+                                           .keepsTab = true});
+    platform::installPopupKeys(Picture1, {.opener = [this] { return static_cast<QWidget *>(Command3); }, .keepsTab = true});
+    platform::installPopupKeys(Picture6, {.opener = [this] { return static_cast<QWidget *>(Command8); }, .keepsTab = true});
+    // The claim shown from the payment list, and its approval and payment pages over it.
+    platform::installPopupKeys(Picture2, {.opener = [this] { return static_cast<QWidget *>(MSFlexGrid2); }, .keepsTab = true});
+    platform::installPopupKeys(Picture5, {.keepsTab = true});
+    platform::installPopupKeys(Picture7, {.keepsTab = true});
+    // Enter on a payment of the list shows its claim, as a double click does.
+    platform::installEnterKey(MSFlexGrid2, [this] { MSFlexGrid2_DblClick(); });
 }
 
 void frm合同付款处理::Form_Load()
@@ -501,9 +513,10 @@ void frm合同付款处理::LoadCounterparty()
 
 void frm合同付款处理::Image5_Click()
 {
-    Picture10->hide();
+    // The window takes the keys again before the panel hides, so that the focus goes back to 收款账户.
     for (QWidget *f : {Frame1, Frame2, Frame3})
         f->setEnabled(true);
+    Picture10->hide();
 }
 
 void frm合同付款处理::Command8_Click()

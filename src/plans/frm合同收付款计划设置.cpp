@@ -333,9 +333,10 @@ QWidget *frm合同收付款计划设置::buildPanel()
     v->addLayout(row);
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
-    // The generator panel is a pop-up of the dialog: Escape closes the panel, not the dialog.
+    // The generator panel is a pop-up of the dialog: Escape closes the panel, not the dialog, and Tab
+    // stays among its own controls.
     platform::installPopupKeys(Picture1, {.opener = [this] { return static_cast<QWidget *>(Command5); },
-                                          .close = [this] { Command7_Click(); }});
+                                          .close = [this] { Command7_Click(); }, .keepsTab = true});
     // The four rules are one choice. The frames inside their box hold option buttons of their own,
     // which would otherwise count as the rules' siblings: a click on the chosen rule unchose it.
     auto *rules = new QButtonGroup(Frame3);

@@ -127,17 +127,26 @@ private:
 class PopupKeyRules : public QObject {
 public:
     PopupKeyRules(QWidget *popup, PopupKeys keys) : QObject(popup), m_popup(popup), m_keys(std::move(keys)) {}
+    const QList<QWidget *> &dropsFrom() const { return m_keys.dropsFrom; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (m_keys.keepsTab && event->type() == QEvent::KeyPress && tabWithin(static_cast<QKeyEvent *>(event)))
             return true;
+        if (event->type() == QEvent::KeyPress && isDropKey(static_cast<QKeyEvent *>(event))
+            && m_keys.dropsFrom.contains(qobject_cast<QWidget *>(watched))) {
+            drop();
+            return true;
+        }
         if (watched != m_popup)
             return false;
         switch (event->type()) {
         case QEvent::ShowToParent:
             // Shown by the window (not with it, when the window itself shows).
+            if (!focusInside())
+                m_shownFrom = QApplication::focusWidget();
+            m_droppedFrom = nullptr; // (set again once a drop has shown it)
             if (m_keys.keepsTab)
                 watchControls();
             if (m_popup->isVisible() && (!m_keys.takesFocus || m_keys.takesFocus()))
@@ -174,6 +183,26 @@ protected:
     }
 
 private:
+    static bool isDropKey(const QKeyEvent *key)
+    {
+        return key->key() == Qt::Key_Down
+               && (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == Qt::AltModifier;
+    }
+
+    // Alt+Down in the drop-down's box or on its button: opened as the button opens it (it takes the
+    // focus as it shows); already open, the focus goes into it.
+    void drop()
+    {
+        if (m_popup->isHidden() && m_keys.open) {
+            const QPointer<QWidget> from = QApplication::focusWidget();
+            m_keys.open();
+            if (m_popup->isVisible())
+                m_droppedFrom = from;
+        }
+        else if (m_popup->isVisible() && !focusInside())
+            takeFocus();
+    }
+
     // A Tab reaches the focused control, not the pop-up: each control of a panel that keeps its Tab
     // is watched (those it has when shown).
     void watchControls()
@@ -241,8 +270,8 @@ private:
 
     void focusOpener()
     {
-        QWidget *opener = m_keys.opener ? m_keys.opener() : nullptr;
-        if (opener && opener->isVisible() && opener->isEnabled())
+        QWidget *opener = m_droppedFrom ? m_droppedFrom.data() : m_keys.opener ? m_keys.opener() : m_shownFrom.data();
+        if (opener && opener->isVisible() && opener->isEnabled() && opener != m_popup && !m_popup->isAncestorOf(opener))
             opener->setFocus(Qt::PopupFocusReason);
     }
 
@@ -267,6 +296,8 @@ private:
 
     QWidget *m_popup;
     PopupKeys m_keys;
+    QPointer<QWidget> m_shownFrom; // the control that had the focus when the pop-up was shown
+    QPointer<QWidget> m_droppedFrom; // the box or button Alt+Down opened it from, while it is open
 };
 
 class EnterKeyRule : public QObject {
@@ -309,7 +340,10 @@ void installWindowKeys()
 
 void installPopupKeys(QWidget *popup, PopupKeys keys)
 {
-    popup->installEventFilter(new PopupKeyRules(popup, std::move(keys)));
+    auto *rules = new PopupKeyRules(popup, std::move(keys));
+    popup->installEventFilter(rules);
+    for (QWidget *from : rules->dropsFrom())
+        from->installEventFilter(rules);
 }
 
 void installEnterKey(QWidget *widget, std::function<void()> enter, EnterKeys keys)

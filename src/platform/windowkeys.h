@@ -21,6 +21,10 @@
 //   its focus order and wrap around, never out to the window behind it.
 // - Neither key reaches the window, whose Escape would close it with what was typed in it.
 // - Hidden while the focus was in it, it gives the focus back to the control it was opened from.
+// - A drop-down (a list or tree a button opens by a box) opens by Alt+Down in its box or on its
+//   button, as a combo box does, and then has the keys: the arrows move, Enter chooses, Escape
+//   closes it and gives the focus back to the box or button it was opened from.
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -31,8 +35,8 @@ namespace platform {
 void installWindowKeys();
 
 struct PopupKeys {
-    // The control the focus goes back to when the pop-up hides (asked at that moment); none: Qt's
-    // next control.
+    // The control the focus goes back to when the pop-up hides (asked at that moment); none: the
+    // control that had the focus when the pop-up was shown.
     std::function<QWidget *()> opener;
     // What Enter does: the pop-up's choice (its item click, its 确定). None: Enter does nothing.
     std::function<void()> choose;
@@ -44,6 +48,10 @@ struct PopupKeys {
     // Whether Tab and Shift+Tab walk the pop-up's own controls only (a panel of boxes and buttons);
     // otherwise Tab leaves it as it leaves any control.
     bool keepsTab = false;
+    // A drop-down's box and button: Alt+Down in one of them runs `open` (what the button does) while
+    // the pop-up is closed; the focus then goes back to that box or button, whatever the opener.
+    QList<QWidget *> dropsFrom;
+    std::function<void()> open;
 };
 
 void installPopupKeys(QWidget *popup, PopupKeys keys);

@@ -10,6 +10,7 @@
 #include "platform/filedialogs.h"
 #include "platform/programfolder.h"
 #include "platform/prompt.h"
+#include "platform/windowkeys.h"
 #include "receipt_books/floatingpanel.h"
 #include "receipt_books/printfilecompletion.h"
 #include "shell/invoicingopener.h"
@@ -429,6 +430,40 @@ void frm打印文件导出::buildControls()
         Picture11->hide();
         List6->hide();
     });
+    // The panels keep the keys: Tab stays among their own controls, Escape closes them (as their
+    // close button does) and the focus goes back to what opened them.
+    platform::installPopupKeys(Picture2, {.opener = [this] { return static_cast<QWidget *>(Command8); }, .keepsTab = true});
+    platform::installPopupKeys(Picture6, {.opener = [this] { return static_cast<QWidget *>(Command1); }, .keepsTab = true});
+    platform::installPopupKeys(Picture8, {.opener = [this] { return static_cast<QWidget *>(MSFlexGrid1); },
+                                          .close = [this] { Picture9[1]->click(); }, .keepsTab = true});
+    platform::installPopupKeys(Picture11, {.opener = [this] { return static_cast<QWidget *>(MSFlexGrid1); },
+                                           .close = [this] { Picture9[6]->click(); }, .keepsTab = true});
+    // The drop-down lists open by Alt+Down in their box as by their button; opened, the arrows
+    // move, Enter takes the current entry as a click does, Escape closes the list.
+    using Drop = std::pair<QWidget *, QAbstractButton *>; // a box and the button that drops the list under it
+    const auto keyedPicker = [](QListWidget *list, const QList<Drop> &drops) {
+        QList<QWidget *> from;
+        for (const Drop &d : drops)
+            from << d.first << d.second;
+        platform::installPopupKeys(list, {.choose = [list] {
+                                              if (QListWidgetItem *i = list->currentItem())
+                                                  emit list->itemClicked(i);
+                                          },
+                                          .dropsFrom = from,
+                                          .open = [drops] {
+                                              const QWidget *focus = QApplication::focusWidget();
+                                              for (const Drop &d : drops)
+                                                  if ((focus == d.first || focus == d.second) && d.second->isVisible()
+                                                      && d.second->isEnabled())
+                                                      d.second->click();
+                                          }});
+    };
+    keyedPicker(List1, {{Text4, Picture3}});
+    keyedPicker(List2, {{Text3, Picture4}});
+    keyedPicker(List3, {{Text7, Picture5}, {Text15[3], Picture9[3]}});
+    keyedPicker(List4, {{Text16, Command11}});
+    keyedPicker(List5, {{Text15[0], Picture9[2]}});
+    keyedPicker(List6, {{Text17[0], Picture9[4]}});
 }
 
 void frm打印文件导出::togglePicker(QListWidget *list, QWidget *under)

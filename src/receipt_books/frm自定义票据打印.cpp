@@ -12,6 +12,7 @@
 #include "platform/printerchoice.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
+#include "platform/windowkeys.h"
 #include "receipt_books/floatingpanel.h"
 #include "receipt_books/receiptprint.h"
 #include "shell/connection.h"
@@ -203,6 +204,9 @@ void frm自定义票据打印::buildControls()
     });
     connect(Command3, &QPushButton::clicked, this, [this] { onChoosePrinter(); });
     connect(Command4, &QPushButton::clicked, this, [this] { onPicker(); });
+    // The number picker keeps the keys: Tab stays among its controls, Escape closes it, and the
+    // focus goes back to its button.
+    platform::installPopupKeys(Picture4, {.opener = [this] { return static_cast<QWidget *>(Command4); }, .keepsTab = true});
     connect(Command5, &QPushButton::clicked, this, [this] { onConfirmNumber(); });
     connect(Command6, &QPushButton::clicked, this, [this] { onVoidClicked(); });
 }

@@ -646,4 +646,13 @@ void frm合同收款::connectHandlers()
     connect(List1, &QListWidget::itemClicked, this, guard(&frm合同收款::List1_Click));
     connect(List1, &QListWidget::itemDoubleClicked, this, guard(&frm合同收款::Command9_Click));
     connect(Image4, &QPushButton::clicked, Picture4, &QWidget::hide);
+    // The panels keep Tab among their own controls, never out to the window behind them; Escape
+    // closes the one it is pressed in (as its close button does, what was typed staying in it) and
+    // the focus goes back to the button that opened it.
+    platform::installPopupKeys(Picture4, {.opener = [this] { return static_cast<QWidget *>(Command5); }, .keepsTab = true});
+    platform::installPopupKeys(Picture2, {.opener = [this] { return static_cast<QWidget *>(Command11); }, .keepsTab = true});
+    platform::installPopupKeys(Picture1, {.opener = [this] { return static_cast<QWidget *>(Command6); },
+                                          .close = [this] { Command10_Click(); }, .keepsTab = true});
+    platform::installPopupKeys(Picture7, {.opener = [this] { return static_cast<QWidget *>(Command26); },
+                                          .close = [this] { Command19_Click(); }, .keepsTab = true});
 }

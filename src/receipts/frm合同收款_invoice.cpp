@@ -625,8 +625,8 @@ void frm合同收款::Command9_Click()
 
 void frm合同收款::Command10_Click()
 {
+    Picture4->setEnabled(true); // before the list hides: the focus goes back to 发票抬头库
     Picture1->hide();
-    Picture4->setEnabled(true);
 }
 
 void frm合同收款::Text6_Enter()

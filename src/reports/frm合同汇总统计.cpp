@@ -5,6 +5,7 @@
 #include "common/money.h"
 #include "grid/flexgrid.h"
 #include "platform/prompt.h"
+#include "platform/windowkeys.h"
 #include "reports/reportwindow.h"
 #include "shell/childactivation.h"
 #include "shell/childwindows.h"
@@ -28,6 +29,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <tuple>
 
 using grid::FlexGrid;
 using platform::PromptIcon;
@@ -305,6 +307,19 @@ void frm合同汇总统计::buildFilterPanel()
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(Command14, &QToolButton::clicked, this, [this] { placePicker(Frame4, Text3); Frame4->setVisible(!Frame4->isVisible()); });
     connect(Command12, &QToolButton::clicked, this, [this] { placePicker(Frame2, Text1); Frame2->setVisible(!Frame2->isVisible()); });
+    // The condition panel, the detail panel and the two pickers keep the keys: Tab stays among
+    // their own controls, Escape closes them (as 关闭 or 取消 does) and the focus goes back to what
+    // opened them; a picker drops from its box (Alt+Down) as from its button.
+    platform::installPopupKeys(Picture7, {.opener = [this] { return static_cast<QWidget *>(Command1); }, .keepsTab = true});
+    platform::installPopupKeys(Picture2, {.opener = [this] { return static_cast<QWidget *>(MSFlexGrid1); }, .keepsTab = true});
+    for (const auto &[picker, box, drop] : {std::tuple{Frame4, Text3, Command14}, std::tuple{Frame2, Text1, Command12}})
+        platform::installPopupKeys(picker, {.opener = [drop] { return static_cast<QWidget *>(drop); },
+                                            .keepsTab = true,
+                                            .dropsFrom = {box, drop},
+                                            .open = [drop] {
+                                                if (drop->isVisible() && drop->isEnabled())
+                                                    drop->click();
+                                            }});
     connect(Check1, &QCheckBox::clicked, this, [this](bool on) { common::setAllTicks(TreeView1, on); });
     connect(Check2, &QCheckBox::clicked, this, [this](bool on) { common::setAllTicks(TreeView2, on); });
     connect(Check3, &QCheckBox::clicked, this, [this](bool on) { usePicker(on, Frame4, Text3, Command14, Frame2); });

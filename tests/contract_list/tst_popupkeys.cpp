@@ -43,21 +43,23 @@ class ListPopupKeysTest : public QObject {
 private slots:
     // Each pop-up, opened by its button, has the focus where the user goes on with the keys;
     // Escape closes the pop-up alone (the window and its list stay) and the focus is back on the
-    // button.
+    // button (the filter's: on the grid it fills).
     void openedWithTheFocusAndEscapeGivesItBack_data()
     {
         QTest::addColumn<QString>("opener");
         QTest::addColumn<QString>("popup");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("department tree") << "Command12" << "Picture6" << "TreeView1";
-        QTest::newRow("合同筛选: the chosen status") << "Command6" << "Picture4" << "Option6_0";
-        QTest::newRow("模糊查找: its text") << "Command19" << "Picture5" << "Text4";
+        QTest::addColumn<QString>("back");
+        QTest::newRow("department tree") << "Command12" << "Picture6" << "TreeView1" << "Command12";
+        QTest::newRow("合同筛选: the chosen status") << "Command6" << "Picture4" << "Option6_0" << "MSFlexGrid1";
+        QTest::newRow("模糊查找: its text") << "Command19" << "Picture5" << "Text4" << "Command19";
     }
     void openedWithTheFocusAndEscapeGivesItBack()
     {
         QFETCH(QString, opener);
         QFETCH(QString, popup);
         QFETCH(QString, focus);
+        QFETCH(QString, back);
         ListFixture f;
         frm合同管理 *w = openList(f);
         QVERIFY(w);
@@ -76,7 +78,8 @@ private slots:
         QTest::keyClick(focused(), Qt::Key_Escape);
         QVERIFY(!panel->isVisible());
         QVERIFY(w->isVisible());
-        QCOMPARE(focused(), button);
+        QVERIFY(focused());
+        QCOMPARE(focused()->objectName(), back);
         QVERIFY(w->MSFlexGrid1->isEnabled());
         QVERIFY(w->Picture1->isEnabled());
         QCOMPARE(f.numbers(), listed);
@@ -108,7 +111,8 @@ private slots:
         QCOMPARE(focused(), w->Command12);
     }
 
-    // 合同筛选: the arrows move between the statuses, Enter lists the one chosen as 确定 does.
+    // 合同筛选: the arrows move between the statuses, Enter lists the one chosen as 确定 does, and the
+    // grid has the focus.
     void filterPanelByTheKeys()
     {
         ListFixture f;
@@ -123,7 +127,7 @@ private slots:
         QVERIFY(!w->Picture4->isVisible());
         QCOMPARE(f.numbers(), (QStringList{"A-2"}));
         QCOMPARE(w->Label1[2]->text(), QStringLiteral("共有【1】份【签约中合同】"));
-        QCOMPARE(focused(), w->Command6);
+        QCOMPARE(focused(), w->MSFlexGrid1); // on the list the filter filled
         QVERIFY(w->MSFlexGrid1->isEnabled());
     }
 

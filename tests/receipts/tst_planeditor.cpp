@@ -315,9 +315,12 @@ private slots:
         press(Qt::Key_Escape);
         QVERIFY(w->isVisible());
         QVERIFY(!w->Text4->isVisible());
-        // Escape on the window's own controls still closes it.
+        // Escape on the 收款处理 panel's own controls closes the panel alone, what was typed kept.
         press(Qt::Key_Escape);
-        QVERIFY(!w->isVisible());
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->Picture4->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w->Command5);
+        QCOMPARE(w->Text3[2]->text(), QStringLiteral("500"));
     }
 };
 

@@ -1,0 +1,485 @@
+// Every pop-up panel a control opens and every drop-down list of ours, walked by the keys as a
+// keyboard user walks them. A panel: Enter on the control that opens it puts the focus inside, Tab
+// and Shift+Tab go round its own controls and never reach the window behind it, Escape closes it
+// alone and the focus is back on its opener (a list's filter: on the grid it fills); opened again
+// by a click, its own close button closes it the same way. A drop-down list: Alt+Down in its box
+// opens it with the focus in it, Up and Down move without choosing, Escape closes it with the
+// focus back in the box, and Enter chooses the current entry. The windows open as the program
+// opens them, on the demo data.
+#include "app/windows.h"
+#include "openwindows.h"
+#include "contract/contractrecordform.h"
+#include "db/connection.h"
+#include "grid/flexgrid.h"
+#include "payments/frm合同付款处理.h"
+#include "platform/dialogrunner.h"
+#include "platform/prompt.h"
+#include "receipts/frm合同收款.h"
+#include "shell/childwindows.h"
+#include "shell/contractform.h"
+#include "shell/mdiform1.h"
+#include "shell/oafilesopener.h"
+#include "shell/paymentsopener.h"
+#include "shell/plansopener.h"
+#include "shell/receiptsopener.h"
+#include "shell/signin.h"
+#include "support/testdb.h"
+#include "support/testmain.h"
+#include "support/widgetinput.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeWidget>
+#include <functional>
+#include <memory>
+
+using app_test::settle;
+using testing_support::TestDb;
+
+namespace {
+
+QString nameOf(const QWidget *w)
+{
+    return w ? (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName())
+             : QStringLiteral("nothing");
+}
+
+QString focusName() { return nameOf(QApplication::focusWidget()); }
+
+bool focusInside(const QWidget *w)
+{
+    const QWidget *f = QApplication::focusWidget();
+    return f && (f == w || w->isAncestorOf(f));
+}
+
+void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), k, m);
+    settle();
+}
+
+// The controls of the panel that Tab stops at.
+int tabStops(const QWidget *panel)
+{
+    int n = 0;
+    for (const QWidget *w : panel->findChildren<QWidget *>())
+        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && w->isVisibleTo(panel) && !w->focusProxy())
+            ++n;
+    return n;
+}
+
+// Tab (or Shift+Tab) once more than the panel has controls: the focus stays inside all the way.
+QStringList walkTabs(const QWidget *panel, Qt::Key k)
+{
+    const int presses = tabStops(panel) + 1;
+    for (int i = 0; i < presses; ++i) {
+        const QString from = focusName();
+        key(k, k == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        if (!panel->isVisible())
+            return {(k == Qt::Key_Tab ? QStringLiteral("Tab from ") : QStringLiteral("Shift+Tab from ")) + from
+                    + QStringLiteral(" closes the panel")};
+        if (!focusInside(panel))
+            return {(k == Qt::Key_Tab ? QStringLiteral("Tab from ") : QStringLiteral("Shift+Tab from ")) + from
+                    + QStringLiteral(" goes to ") + focusName() + QStringLiteral(" behind the panel")};
+    }
+    return {};
+}
+
+// One panel by the keys and by the mouse; what it does wrong, nothing when it behaves.
+QStringList walkPanel(QWidget *window, const QString &panelName, const QString &openerName, const QString &closerName,
+                      const QString &backName)
+{
+    auto *panel = window->findChild<QWidget *>(panelName);
+    auto *opener = window->findChild<QAbstractButton *>(openerName);
+    auto *back = window->findChild<QWidget *>(backName);
+    if (!panel || !opener || !back)
+        return {QStringLiteral("the panel, its opener or the control the focus goes back to is not in the window")};
+    if (!opener->isVisible() || !opener->isEnabled())
+        return {openerName + QStringLiteral(" is not shown enabled")};
+    QStringList problems;
+    window->activateWindow();
+    if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window->window(); }))
+        return {QStringLiteral("the window does not come to the front")};
+    opener->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Return);
+    if (!panel->isVisible())
+        return {QStringLiteral("Enter on ") + openerName + QStringLiteral(" opens no panel")};
+    if (!focusInside(panel))
+        problems << QStringLiteral("opened by Enter, the focus is in ") + focusName() + QStringLiteral(", not in the panel");
+    else
+        problems << walkTabs(panel, Qt::Key_Tab) << walkTabs(panel, Qt::Key_Backtab);
+    if (focusInside(panel)) {
+        key(Qt::Key_Escape);
+        if (panel->isVisible() || !window->isVisible())
+            problems << QStringLiteral("Escape leaves the panel ") + (panel->isVisible() ? "open" : "closed")
+                            + QStringLiteral(" and the window ") + (window->isVisible() ? "open" : "closed");
+        else if (QApplication::focusWidget() != back)
+            problems << QStringLiteral("after Escape the focus is in ") + focusName() + QStringLiteral(", not in ") + backName;
+    }
+    if (!window->isVisible())
+        return problems;
+    panel->hide();
+
+    testing_support::clickButton(opener);
+    settle();
+    if (!panel->isVisible())
+        return problems << QStringLiteral("a click on ") + openerName + QStringLiteral(" opens no panel");
+    if (!focusInside(panel))
+        problems << QStringLiteral("opened by a click, the focus is in ") + focusName() + QStringLiteral(", not in the panel");
+    if (closerName.isEmpty()) {
+        key(Qt::Key_Escape);
+    } else {
+        auto *closer = panel->findChild<QAbstractButton *>(closerName);
+        if (!closer)
+            return problems << closerName + QStringLiteral(" is not in the panel");
+        testing_support::clickButton(closer);
+        settle();
+    }
+    if (panel->isVisible())
+        problems << (closerName.isEmpty() ? QStringLiteral("Escape") : closerName) + QStringLiteral(" does not close the panel");
+    else if (QApplication::focusWidget() != back)
+        problems << QStringLiteral("after ") + (closerName.isEmpty() ? QStringLiteral("Escape") : closerName)
+                        + QStringLiteral(" the focus is in ") + focusName() + QStringLiteral(", not in ") + backName;
+    return problems;
+}
+
+// The entry the keys are on in a list or a tree.
+QString currentEntry(const QWidget *popup)
+{
+    if (auto *list = popup->findChild<QListWidget *>(); list && list->isVisible())
+        popup = list;
+    if (auto *tree = popup->findChild<QTreeWidget *>(); tree && tree->isVisible())
+        popup = tree;
+    if (auto *l = qobject_cast<const QListWidget *>(popup))
+        return l->currentItem() ? l->currentItem()->text() : QString();
+    if (auto *t = qobject_cast<const QTreeWidget *>(popup))
+        return t->currentItem() ? t->currentItem()->text(0) : QString();
+    return {};
+}
+
+// One drop-down by the keys from its box; `value` reads what the box (or cell) shows.
+QStringList walkDropDown(QWidget *box, QWidget *popup, const std::function<QString()> &value)
+{
+    if (!box->isVisible() || !box->isEnabled())
+        return {nameOf(box) + QStringLiteral(" is not shown enabled")};
+    box->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Down, Qt::AltModifier);
+    if (!popup->isVisible())
+        return {QStringLiteral("Alt+Down in ") + nameOf(box) + QStringLiteral(" opens no list")};
+    if (!focusInside(popup))
+        return {QStringLiteral("opened by Alt+Down, the focus is in ") + focusName() + QStringLiteral(", not in the list")};
+    const QString before = value();
+    QStringList problems;
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    key(Qt::Key_Up);
+    if (!popup->isVisible() || !focusInside(popup) || value() != before)
+        return problems << QStringLiteral("after Down and Up the list is ") + (popup->isVisible() ? "open" : "closed")
+                               + QStringLiteral(", the focus in ") + focusName() + QStringLiteral(", the box shows ") + value();
+    key(Qt::Key_Escape);
+    if (popup->isVisible() || QApplication::focusWidget() != box || !box->window()->isVisible())
+        return problems << QStringLiteral("after Escape the list is ") + (popup->isVisible() ? "open" : "closed")
+                               + QStringLiteral(", the focus in ") + focusName();
+    key(Qt::Key_Down, Qt::AltModifier);
+    if (!focusInside(popup))
+        return problems << QStringLiteral("Alt+Down does not open the list again");
+    // Home, then Down to the entry the box shows (a department the post may take), else the last.
+    key(Qt::Key_Home);
+    const QString shows = value().section(QLatin1Char(' '), 0, 0);
+    for (QString at = currentEntry(popup); shows.isEmpty() || !at.startsWith(shows);) {
+        key(Qt::Key_Down);
+        if (currentEntry(popup) == at)
+            break;
+        at = currentEntry(popup);
+    }
+    const QString chosen = currentEntry(popup);
+    key(Qt::Key_Return);
+    if (popup->isVisible() || QApplication::focusWidget() != box || chosen.isEmpty()
+        || !value().startsWith(chosen.section(QLatin1Char(' '), 0, 0)))
+        problems << QStringLiteral("after Enter on \"") + chosen + QStringLiteral("\" the list is ")
+                        + (popup->isVisible() ? "open" : "closed") + QStringLiteral(", the focus in ") + focusName()
+                        + QStringLiteral(", the box shows \"") + value() + QLatin1Char('"');
+    return problems;
+}
+
+} // namespace
+
+class PopupKeysTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<platform::PromptRecorder> m_prompts;
+
+    static QWidget *activeChild()
+    {
+        QMdiSubWindow *s = shell::ChildWindows::area()->activeSubWindow();
+        return s ? s->widget() : nullptr;
+    }
+
+    static void click(QWidget *window, const QString &name)
+    {
+        auto *b = window->findChild<QAbstractButton *>(name);
+        QVERIFY2(b && b->isVisible() && b->isEnabled(), qPrintable(name + QStringLiteral(" is not there to click")));
+        testing_support::clickButton(b);
+        settle();
+    }
+
+    // Opens the window the tag names ("window, state"), prepared as the state says, and hands it
+    // to `walk` (a modal dialog while it runs).
+    void open(const QString &tag, const std::function<void(QWidget *)> &walk)
+    {
+        using V = shell::ContractFormVariant;
+        std::function<void(QDialog &)> inDialog;
+        platform::ScopedDialogHandler dialogs([&](QDialog &d) {
+            if (inDialog) {
+                auto run = std::exchange(inDialog, {});
+                d.show();
+                d.activateWindow();
+                if (QTest::qWaitForWindowActive(&d))
+                    run(d);
+                d.hide();
+            }
+            return int(QDialog::Rejected);
+        });
+        const auto walkDialog = [&](const std::function<void(QDialog &)> &prepare = {}) {
+            inDialog = [&walk, prepare](QDialog &d) {
+                if (prepare)
+                    prepare(d);
+                walk(&d);
+            };
+        };
+        const auto walkChild = [&](const std::function<void(QWidget *)> &prepare = {}) {
+            settle();
+            QWidget *w = activeChild();
+            QVERIFY(w);
+            QVERIFY(QTest::qWaitForWindowActive(w->window()));
+            if (prepare)
+                prepare(w);
+            walk(w);
+        };
+        const QString window = tag.section(QStringLiteral(", "), 0, 0);
+        const QString state = tag.section(QStringLiteral(", "), 1);
+        if (window == QStringLiteral("Frm合同信息")) {
+            const QString number = state == QStringLiteral("new") ? QString() : QStringLiteral("FW-00000101");
+            QVERIFY(shell::openContractForm(app_test::contract(V::Record, number.isEmpty() ? QStringLiteral("新增") : QStringLiteral("修改"),
+                                                               QStringLiteral("D01"), QStringLiteral("合同管理部"), number)));
+            walkChild([&](QWidget *w) {
+                if (state == QStringLiteral("new")) // a party row's name cell: its buttons
+                    testing_support::clickCell(w->findChild<grid::FlexGrid *>(QStringLiteral("MSFlexGrid5")), 1, 2);
+                else if (state == QStringLiteral("补充 panel"))
+                    click(w, QStringLiteral("Command31"));
+            });
+        } else if (window == QStringLiteral("frm合同管理") || window == QStringLiteral("frm合同生效处理")
+                   || window == QStringLiteral("frm合同查询") || window == QStringLiteral("frm合同汇总统计")) {
+            QVERIFY(shell::WindowRegistry::open(window));
+            walkChild([&](QWidget *w) {
+                if (state == QStringLiteral("condition")) { // 查询条件 by 合同类型
+                    click(w, QStringLiteral("Command8"));
+                    QVERIFY(testing_support::chooseItem(w->findChild<QComboBox *>(QStringLiteral("Combo1")), 0));
+                } else if (state == QStringLiteral("condition panel")) {
+                    click(w, QStringLiteral("Command1"));
+                }
+            });
+        } else if (window == QStringLiteral("frm合同收付款计划设置")) {
+            walkDialog();
+            shell::PlanDialogRequest r;
+            r.contractNumber = QStringLiteral("FW-00000202");
+            r.contractName = QStringLiteral("合同管理部办公区绿植租摆服务外包合同");
+            r.amount = QStringLiteral("18000.00");
+            r.caption = QStringLiteral("合同付款计划设置");
+            r.planKind = QStringLiteral("付款");
+            r.mode = QStringLiteral("修改");
+            QVERIFY(shell::openPlanDialog(r));
+        } else if (window == QStringLiteral("frm合同付款处理")) {
+            walkDialog([state](QDialog &d) {
+                auto &w = dynamic_cast<frm合同付款处理 &>(d);
+                const int bank = w.Combo1->findText(QStringLiteral("银行-网上银行"));
+                QVERIFY(testing_support::chooseItem(w.Combo1, state == QStringLiteral("cash") ? w.Combo1->findText(QStringLiteral("现金")) : bank));
+                settle();
+            });
+            QVERIFY(shell::openPaymentWindow(app_test::demoPaymentRequest()));
+        } else if (window == QStringLiteral("frm合同收款")) {
+            walkDialog([state](QDialog &d) {
+                auto &w = dynamic_cast<frm合同收款 &>(d); // a plan line ticked
+                testing_support::clickCell(w.MSFlexGrid1, 1, 1);
+                if (state != QStringLiteral("bill"))
+                    return;
+                testing_support::clickButton(w.Command5); // 收款处理: the bill's details
+                settle();
+                QVERIFY(w.Picture4->isVisible());
+            });
+            QVERIFY(shell::openReceiptWindow({QStringLiteral("GG-00000102"), QStringLiteral("合同管理部大堂电子屏广告位经营合同"),
+                                              QStringLiteral("D01 合同管理部"), QDate(2025, 1, 1), QDate(2027, 12, 31)}));
+        } else if (window == QStringLiteral("frm合同关联文件检索")) {
+            walkDialog();
+            shell::searchOaFile();
+        } else {
+            QFAIL(qPrintable(QStringLiteral("no opener for ") + tag));
+        }
+        QVERIFY2(!inDialog, qPrintable(tag + QStringLiteral(" ran no dialog")));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_db = std::make_unique<TestDb>(true);
+        m_prompts = std::make_unique<platform::PromptRecorder>();
+        shell::Session::signIn().setValues({QStringLiteral("1001"), QStringLiteral("张明"), QStringLiteral("D01"),
+                                            QStringLiteral("合同管理部"), QStringLiteral("P01"), QStringLiteral("合同管理员")});
+        app::registerWindows();
+        shell::MDIForm1 *main = shell::MDIForm1::instance();
+        main->resize(1366, 705);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+    }
+
+    void cleanupTestCase()
+    {
+        shell::ChildWindows::closeAll();
+        delete shell::MDIForm1::instance();
+        m_prompts.reset();
+        m_db.reset();
+        db::DbConnection::close();
+    }
+
+    void cleanup()
+    {
+        shell::ChildWindows::closeAll();
+        if (frm合同付款处理::exists()) // the one instance, left hidden by the dialog handler
+            delete frm合同付款处理::instance();
+        settle();
+    }
+
+    void everyPanelByTheKeys_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("closer");
+        QTest::addColumn<QString>("back"); // where the focus is once the panel closed
+        const auto row = [](const char *tag, const char *window, const char *panel, const char *opener, const char *closer,
+                            const char *back) {
+            QTest::newRow(tag) << QString::fromUtf8(window) << QString::fromLatin1(panel) << QString::fromLatin1(opener)
+                               << QString::fromLatin1(closer) << QString::fromLatin1(back);
+        };
+        row("record form 资料补充", "Frm合同信息, new", "Picture8", "Command4", "Command22", "Command4");
+        row("record form 合格供方", "Frm合同信息, new", "Picture9", "Command37", "Command25", "Command37");
+        row("record form 续签/补充", "Frm合同信息, running", "Picture6", "Command31", "Command30", "Command31");
+        row("record form 审批流程", "Frm合同信息, running", "Picture10", "Command9", "Command27", "Command9");
+        row("合同管理 合同筛选", "frm合同管理", "Picture4", "Command6", "Command17", "MSFlexGrid1");
+        row("合同管理 部门", "frm合同管理", "Picture6", "Command12", "Command23", "Command12");
+        row("合同管理 定位查找", "frm合同管理", "Picture3", "Command13", "Command15", "MSFlexGrid1");
+        row("合同管理 模糊查找", "frm合同管理", "Picture5", "Command19", "Command21", "Command19");
+        row("合同生效处理 合同筛选", "frm合同生效处理", "Picture2", "Command6", "Command11", "MSFlexGrid1");
+        row("合同查询 查询条件", "frm合同查询", "Picture5", "Command8", "", "MSFlexGrid1");
+        row("合同查询 条件列表", "frm合同查询, condition", "Picture2", "Command12", "Command3", "Command12");
+        row("合同查询 模糊查找", "frm合同查询", "Picture6", "Command9", "Command11", "Command9");
+        row("合同汇总统计 统计条件", "frm合同汇总统计", "Picture7", "Command1", "Command9", "Command1");
+        row("计划设置 自动生成计划", "frm合同收付款计划设置", "Picture1", "Command5", "Command7", "Command5");
+        row("付款处理 收款账户", "frm合同付款处理", "Picture10", "Command13", "Command29", "Command13");
+        row("付款处理 支付列表", "frm合同付款处理", "Picture1", "Command3", "Command6", "Command3");
+        row("付款处理 附件资料", "frm合同付款处理", "Picture6", "Command8", "Command12", "Command8");
+        row("收款 收款处理", "frm合同收款", "Picture4", "Command5", "Image4_0", "Command5");
+        row("收款 收款记录", "frm合同收款", "Picture2", "Command11", "Command12", "Command11");
+        row("收款 发票抬头库", "frm合同收款, bill", "Picture1", "Command6", "Command10", "Command6");
+        row("关联文件检索 筛选条件", "frm合同关联文件检索", "Picture2", "Command2", "Command6", "Command2");
+    }
+    void everyPanelByTheKeys()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, panel);
+        QFETCH(QString, opener);
+        QFETCH(QString, closer);
+        QFETCH(QString, back);
+        QStringList problems;
+        bool walked = false;
+        open(window, [&](QWidget *w) {
+            walked = true;
+            problems = walkPanel(w, panel, opener, closer, back);
+        });
+        QVERIFY2(walked, qPrintable(window + QStringLiteral(" was not walked")));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+
+    // Tab from the last control of 收款账户 stays in the panel: a Space that follows never presses
+    // the window's 确定 behind it.
+    void accountPanelKeepsTheWindowsButtonsOut()
+    {
+        bool walked = false;
+        open(QStringLiteral("frm合同付款处理"), [&](QWidget *d) {
+            walked = true;
+            auto &w = dynamic_cast<frm合同付款处理 &>(*d);
+            QSignalSpy submitted(w.Command1, &QAbstractButton::clicked);
+            QVERIFY(QTest::qWaitFor([d] { return QApplication::activeWindow() == d; }));
+            w.Command13->setFocus(Qt::TabFocusReason);
+            key(Qt::Key_Return);
+            QVERIFY(w.Picture10->isVisible());
+            // Tab round the panel and once more from its last control, then Space where that Tab went.
+            for (int i = 0; i <= tabStops(w.Picture10) && focusInside(w.Picture10); ++i)
+                key(Qt::Key_Tab);
+            const QString after = focusName();
+            key(Qt::Key_Space);
+            QCOMPARE(submitted.count(), 0);
+            QVERIFY(w.isVisible());
+            QVERIFY2(w.Picture10->isVisible() && focusInside(w.Picture10), qPrintable(QStringLiteral("Tab went to ") + after));
+        });
+        QVERIFY(walked);
+    }
+
+    void everyDropDownByTheKeys_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("popup");
+        QTest::addColumn<QString>("box");
+        const auto row = [](const char *tag, const char *window, const char *popup, const char *box) {
+            QTest::newRow(tag) << QString::fromUtf8(window) << QString::fromLatin1(popup) << QString::fromLatin1(box);
+        };
+        row("record form 合同类型", "Frm合同信息, new", "List1", "Text1_3");
+        row("record form 对方称谓", "Frm合同信息, new", "Combo1", "MSFlexGrid5");
+        row("record form 补合同类型", "Frm合同信息, 补充 panel", "List2", "Text5_5");
+        row("付款处理 对方单位", "frm合同付款处理, cash", "List1", "Text5");
+        row("合同生效处理 部门", "frm合同生效处理", "TreeView1", "Text1");
+        row("合同查询 部门", "frm合同查询", "TreeView1", "Text4");
+    }
+    void everyDropDownByTheKeys()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, popup);
+        QFETCH(QString, box);
+        QStringList problems;
+        bool walked = false;
+        open(window, [&](QWidget *w) {
+            walked = true;
+            QWidget *b = w->findChild<QWidget *>(box);
+            QWidget *p = w->findChild<QWidget *>(popup);
+            QVERIFY2(b && p, "the list or its box is not in the window");
+            std::function<QString()> value = [b] {
+                auto *e = qobject_cast<QLineEdit *>(b);
+                return e ? e->text() : QString();
+            };
+            if (auto *g = qobject_cast<grid::FlexGrid *>(b)) { // the role cell of the first party row
+                g->setRow(1);
+                g->setCol(1);
+                value = [g] { return g->TextMatrix(1, 1); };
+            }
+            if (box == QStringLiteral("Text5_5")) { // the supplement's type
+                auto *supplement = w->findChild<QAbstractButton *>(QStringLiteral("Option2_1"));
+                QVERIFY(supplement && supplement->isChecked());
+            }
+            problems = walkDropDown(b, p, value);
+        });
+        QVERIFY2(walked, qPrintable(window + QStringLiteral(" was not walked")));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+};
+
+REGISTER_TEST(PopupKeysTest);
+#include "tst_popupkeys.moc"

@@ -107,9 +107,9 @@ QVariant billNow() { return db::DbConnection::dialect().bindValue(QDateTime::cur
 
 void endWait(int billId) { db::execute(QStringLiteral("DELETE FROM 全电发票待开具 WHERE 票据ID = ?"), {billId}); }
 
-// The receipt records of the bill deleted. An open contract's own receipt made the plan line it
-// stands on (AddOpenContractReceipt): a bill that names an open contract and stands on that
-// contract's lines; such a line gives up what the bill's records held, and goes when no other
+// The receipt records of the bill deleted. An open contract's own receipt made the plan line its
+// record stands on (AddOpenContractReceipt): the bill names that open contract, and the line is
+// that contract's. Such a line gives up what the bill's records held, and goes when no other
 // record stands on it, so that the contract's open balance is as before the receipt. A line the
 // plan dialog made, received through another contract's window (an open-ended supplement's line
 // taken by its main contract's bill), loses the records only and stays as planned.

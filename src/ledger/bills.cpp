@@ -107,17 +107,21 @@ QVariant billNow() { return db::DbConnection::dialect().bindValue(QDateTime::cur
 
 void endWait(int billId) { db::execute(QStringLiteral("DELETE FROM 全电发票待开具 WHERE 票据ID = ?"), {billId}); }
 
-// The receipt records of the bill deleted. An open contract's receipt made the plan line it stands
-// on (AddOpenContractReceipt): the line gives up what the bill's records held, and goes when no
-// other record stands on it, so that the contract's open balance is as before the receipt.
-void deleteBillRecords(const QString &book, const QString &number)
+// The receipt records of the bill deleted. An open contract's own receipt made the plan line its
+// record stands on (AddOpenContractReceipt): the bill names that open contract, and the line is
+// that contract's. Such a line gives up what the bill's records held, and goes when no other
+// record stands on it, so that the contract's open balance is as before the receipt. A line the
+// plan dialog made, received through another contract's window (an open-ended supplement's line
+// taken by its main contract's bill), loses the records only and stays as planned.
+void deleteBillRecords(const QString &book, const QString &number, const QString &billContract)
 {
     std::map<int, DecimalText> onOpenLines;
     QSqlQuery q = db::exec(QStringLiteral("SELECT h.合同收款计划ID, h.收款金额 FROM 合同收款记录 h"
                                           " INNER JOIN 合同收款计划表 p ON p.ID = h.合同收款计划ID"
                                           " INNER JOIN 合同信息 c ON c.合同编号 = p.合同编号"
-                                          " WHERE h.入库单编号 = ? AND h.票据编号 = ? AND h.作废 = 0 AND c.开口合同 = 1"),
-                           {book, number});
+                                          " WHERE h.入库单编号 = ? AND h.票据编号 = ? AND h.作废 = 0 AND c.开口合同 = 1"
+                                          " AND p.合同编号 = ?"),
+                           {book, number, billContract});
     while (q.next()) {
         DecimalText &sum = onOpenLines[q.value(0).toInt()];
         sum = common::add(sum, common::decimalOf(q.value(1)));
@@ -180,7 +184,7 @@ Done reissueBill(const BillSeen &seen)
         db::execute(QStringLiteral("UPDATE WYZJ SET ZJ_SKRQ = NULL, 发票号码 = NULL, 票据入库单编号 = NULL, 收款方式 = NULL, 收款人 = NULL"
                                    " WHERE 发票号码 = ? AND 票据入库单编号 = ?"),
                     {number, book});
-        deleteBillRecords(book, number);
+        deleteBillRecords(book, number, r.bill.contractNumber);
         endWait(seen.billId);
         w.commit();
     });
@@ -198,7 +202,7 @@ Done voidBill(const BillSeen &seen, const QString &userId)
                                         {billNow(), QStringLiteral("信息出错"), userName, seen.billId, r.contract.department});
         if (changed != 1)
             throw Refused::changed(BillChangedText);
-        deleteBillRecords(r.bill.book, r.bill.number);
+        deleteBillRecords(r.bill.book, r.bill.number, r.bill.contractNumber);
         endWait(seen.billId);
         w.commit();
     });

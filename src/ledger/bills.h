@@ -36,13 +36,14 @@ BillSeen billAsStored(int billId);
 // ---- Reissue, void and collection of an issued bill ----
 
 // Reissue: lines deleted, rent entries freed, the number blank again, the receipt records deleted
-// (and the plan line an open contract's receipt made with them), a wait for its invoice ended.
+// (and the plan line an open contract's own receipt made with them, the bill naming that contract;
+// a line the plan dialog made stays as planned), a wait for its invoice ended.
 // Refused ("票据已核销，不能重开！") when written off; Changed unless the bill is as seen, issued
 // by its contract's department and not voided.
 Done reissueBill(const BillSeen &seen);
 // Void ('信息出错', 作废人 the name the staff file holds for the user's 工号), the receipt records
-// deleted (and the plan line an open contract's receipt made with them), a wait for its invoice
-// ended. Same conditions ("票据已核销，不能作废！"); refused when no employee has the 工号.
+// deleted (and the plan line an open contract's own receipt made with them, as a reissue), a wait
+// for its invoice ended. Same conditions ("票据已核销，不能作废！"); refused when no employee has the 工号.
 Done voidBill(const BillSeen &seen, const QString &userId);
 // Collection of a pre-issued bill: the bill and its records take the date, the bill the payee and
 // method. Only of a bill as seen, issued, unvoided, not written off, uncollected, of its

@@ -9,7 +9,9 @@
 #include "ledger/life.h"
 #include "db/connection.h"
 
+#include <QCryptographicHash>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -624,6 +626,181 @@ std::map<LineKey, LineState> ContractWrite::Ledger::linesById(int kind, const QL
     return lines;
 }
 
+// ---- The rows of the contracts the post may not handle ----
+
+namespace {
+
+// Whether the signed-in post handles the contract as stored (the handler right, PostRight::handler).
+bool postHandles(const ContractState &s)
+{
+    const SignedInPost &post = signedInPost();
+    return !post.isEmpty() && common::mayDraftContract(post.deptCode, post.postCode, s.department, s.typeCode);
+}
+
+// The rows of a statement, every column of each but the last, gathered by the value of the last
+// (the key), and with `contracts`, the 合同编号 of each key's row: each key's rows make one digest,
+// whatever their order (a table without a key of its own gives them in no fixed order).
+template <class Key>
+void gatherRows(QSqlQuery &q, std::map<Key, QList<QByteArray>> &rows, Key (*keyOf)(const QVariant &),
+                std::map<Key, QString> *contracts = nullptr)
+{
+    const int columns = q.record().count() - 1;
+    const int contract = contracts ? q.record().indexOf(QStringLiteral("合同编号")) : -1;
+    while (q.next()) {
+        QByteArray row;
+        for (int c = 0; c < columns; ++c) {
+            const QVariant v = q.value(c);
+            const QByteArray bytes = v.isNull() ? QByteArray() : v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+            row += (v.isNull() ? QByteArray("-") : QByteArray::number(bytes.size())) + ':' + bytes;
+        }
+        const Key key = keyOf(q.value(columns));
+        rows[key].append(row);
+        if (contracts)
+            (*contracts)[key] = q.value(contract).toString();
+    }
+}
+template <class Key>
+std::map<Key, QByteArray> digests(std::map<Key, QList<QByteArray>> &rows)
+{
+    std::map<Key, QByteArray> out;
+    for (auto &[key, list] : rows) {
+        std::sort(list.begin(), list.end());
+        QCryptographicHash hash(QCryptographicHash::Md5);
+        for (const QByteArray &row : list) {
+            hash.addData(row);
+            hash.addData(QByteArrayView("\n"));
+        }
+        out.emplace(key, hash.result());
+    }
+    return out;
+}
+QString textKey(const QVariant &v) { return v.toString(); }
+qint64 idKey(const QVariant &v) { return v.toLongLong(); }
+
+QVariantList listOf(const QStringList &numbers) { return QVariantList(numbers.begin(), numbers.end()); }
+
+// The 合同信息 rows of the contracts, one digest a contract. One statement a batch.
+std::map<QString, QByteArray> contractRows(const QStringList &numbers)
+{
+    std::map<QString, QList<QByteArray>> rows;
+    db::forEachBatch(listOf(numbers), [&](const QVariantList &params, const QString &marks) {
+        QSqlQuery q = db::exec(QStringLiteral("SELECT C.*, C.合同编号 FROM 合同信息 C WHERE C.合同编号 IN (%1)").arg(marks), params);
+        gatherRows(q, rows, &textKey);
+    });
+    return digests(rows);
+}
+
+// The bills that name the contracts, with their lines (票据开票数据), one digest a contract. Two
+// statements a batch.
+std::map<QString, QByteArray> billRows(const QStringList &numbers)
+{
+    std::map<QString, QList<QByteArray>> rows;
+    db::forEachBatch(listOf(numbers), [&](const QVariantList &params, const QString &marks) {
+        QSqlQuery b = db::exec(QStringLiteral("SELECT B.*, B.合同编号 FROM 票据 B WHERE B.合同编号 IN (%1)").arg(marks), params);
+        gatherRows(b, rows, &textKey);
+        b.finish();
+        QSqlQuery d = db::exec(QStringLiteral("SELECT D.*, B.合同编号 FROM 票据开票数据 D INNER JOIN 票据 B ON B.ID = D.票据ID"
+                                              " WHERE B.合同编号 IN (%1)")
+                                   .arg(marks),
+                               params);
+        gatherRows(d, rows, &textKey);
+    });
+    return digests(rows);
+}
+
+// A plan line of the contracts the post may not handle: its contract and one digest of the line's
+// columns and its records'.
+struct LineRows {
+    QString contract;
+    QByteArray digest;
+    bool operator==(const LineRows &) const = default;
+};
+
+// The lines of a kind that `where` picks (a condition on L, with `params`), with their records,
+// every column. Two statements.
+std::map<LineKey, LineRows> lineRows(int kind, const QString &where, const QVariantList &params)
+{
+    const PlanTexts t = texts(kind == 0 ? PlanKind::Payment : PlanKind::Receipt);
+    std::map<qint64, QList<QByteArray>> rows;
+    std::map<qint64, QString> contracts;
+    QSqlQuery l = db::exec(QStringLiteral("SELECT L.*, L.ID FROM %1 L WHERE %2").arg(t.plan, where), params);
+    gatherRows(l, rows, &idKey, &contracts);
+    l.finish();
+    QSqlQuery r = db::exec(QStringLiteral("SELECT R.*, R.%1 FROM %2 R INNER JOIN %3 L ON R.%1 = L.ID WHERE %4").arg(t.key, t.record, t.plan, where),
+                           params);
+    gatherRows(r, rows, &idKey);
+    std::map<LineKey, LineRows> lines;
+    for (const auto &[id, digest] : digests(rows))
+        lines[{kind, id}] = {contracts[id], digest};
+    return lines;
+}
+
+// Both kinds of line of the contracts. Four statements a batch.
+std::map<LineKey, LineRows> lineRowsOf(const QStringList &numbers)
+{
+    std::map<LineKey, LineRows> lines;
+    db::forEachBatch(listOf(numbers), [&](const QVariantList &params, const QString &marks) {
+        for (int kind = 0; kind < 2; ++kind)
+            lines.merge(lineRows(kind, QStringLiteral("L.合同编号 IN (%1)").arg(marks), params));
+    });
+    return lines;
+}
+
+// The lines of a kind with these IDs. Two statements a batch.
+std::map<LineKey, LineRows> lineRowsById(int kind, const QList<qint64> &ids)
+{
+    std::map<LineKey, LineRows> lines;
+    db::forEachBatch(ids, [&](const QVariantList &params, const QString &marks) {
+        lines.merge(lineRows(kind, QStringLiteral("L.ID IN (%1)").arg(marks), params));
+    });
+    return lines;
+}
+
+} // namespace
+
+// The covered contracts, other than the one whose right the write asked at its lock, whose handler
+// right the post lacks, and what their rows hold, every column: the contract's row at the lock; the
+// lines the write read before changing them, each with its records; the bills naming them with
+// their lines, read before the write's first statement on the bill tables. A write that changes
+// any of them is refused at its commit naming the contract. Of a contract the post may handle
+// nothing more is read: no change of it is refused.
+struct ContractWrite::Unhandled {
+    std::set<QString> asked;             // the covered contracts whose right was looked up
+    QStringList contracts;               // those the post may not handle
+    std::map<QString, QByteArray> rows;  // their 合同信息 rows
+    std::map<LineKey, LineRows> lines;   // their lines read
+    std::map<QString, QByteArray> bills; // their bills, once read
+    bool billsRead = false;
+};
+
+void ContractWrite::noteUnhandled(const Ledger &stock)
+{
+    if (m_right != PostRight::Kind::Handler || m_locked.isEmpty() || openWrites().empty() || openWrites().front() != this)
+        return;
+    if (!m_unhandled)
+        m_unhandled = std::make_unique<Unhandled>();
+    QStringList added;
+    for (const auto &[number, s] : stock.contracts)
+        if (number != m_locked.front() && m_unhandled->asked.insert(number).second && !postHandles(s))
+            added << number;
+    if (added.isEmpty())
+        return;
+    m_unhandled->contracts += added;
+    m_unhandled->rows.merge(contractRows(added));
+    if (m_allLines)
+        m_unhandled->lines.merge(lineRowsOf(added));
+    if (m_unhandled->billsRead)
+        m_unhandled->bills.merge(billRows(added));
+}
+
+void ContractWrite::readUnhandledBills()
+{
+    if (!m_unhandled || m_unhandled->contracts.isEmpty() || m_unhandled->billsRead)
+        return;
+    m_unhandled->billsRead = true;
+    m_unhandled->bills = billRows(m_unhandled->contracts);
+}
+
 // ---- The open writes ----
 
 ContractWrite::ContractWrite(Resource, const QString &resource, const PostRight &right) : m_right(right.kind())
@@ -670,8 +847,7 @@ void ContractWrite::requireRight(const PostRight &right, const QString &contract
         const auto stored = m_before->contracts.find(contractNumber);
         if (stored == m_before->contracts.end())
             return; // not stored: the command says so
-        if (!post.isEmpty()
-            && common::mayDraftContract(post.deptCode, post.postCode, stored->second.department, stored->second.typeCode))
+        if (postHandles(stored->second))
             return;
         throw Refused(noHandlerRightText(contractNumber));
     }
@@ -697,14 +873,41 @@ void ContractWrite::requireRightOfChanged(const Ledger &now) const
         if (was != then.contracts.end() && !(was->second == s))
             changed.insert(number);
     }
+    // The contracts the post may not handle, in any column of their rows the write read.
+    if (m_unhandled && !m_unhandled->contracts.isEmpty()) {
+        const Unhandled &u = *m_unhandled;
+        const std::map<QString, QByteArray> rows = contractRows(u.contracts);
+        for (const auto &[number, row] : u.rows) {
+            const auto it = rows.find(number);
+            if (it == rows.end() || it->second != row)
+                changed.insert(number);
+        }
+        QList<qint64> ids[2];
+        for (const auto &[key, l] : u.lines)
+            ids[key.kind] << key.id;
+        std::map<LineKey, LineRows> lines;
+        for (int kind = 0; kind < 2; ++kind)
+            lines.merge(lineRowsById(kind, ids[kind]));
+        for (const auto &[key, l] : u.lines) {
+            const auto it = lines.find(key);
+            if (it == lines.end() || !(it->second == l))
+                changed.insert(l.contract);
+        }
+        if (u.billsRead) {
+            const std::map<QString, QByteArray> bills = billRows(u.contracts);
+            for (const QString &number : u.contracts) {
+                const auto was = u.bills.find(number), is = bills.find(number);
+                if ((was == u.bills.end()) != (is == bills.end()) || (was != u.bills.end() && was->second != is->second))
+                    changed.insert(number);
+            }
+        }
+    }
     changed.erase(m_locked.front()); // asked at the lock
-    const SignedInPost &post = signedInPost();
     for (const QString &number : changed) {
         const auto stored = now.contracts.find(number);
         if (stored == now.contracts.end())
             continue;
-        if (!post.isEmpty()
-            && common::mayDraftContract(post.deptCode, post.postCode, stored->second.department, stored->second.typeCode))
+        if (postHandles(stored->second))
             continue;
         throw Refused(noHandlerRightText(number));
     }
@@ -747,6 +950,7 @@ void ContractWrite::takeStock(const QString &contractNumber)
     Ledger now = Ledger::heads({contractNumber});
     if (m_allLines)
         now.lines = Ledger::allLines({contractNumber});
+    noteUnhandled(now);
     if (!m_before)
         m_before = std::make_unique<Ledger>(std::move(now));
     else
@@ -765,6 +969,14 @@ void ContractWrite::noteLines(PlanKind kind, const QList<int> &ids)
     if (unread.isEmpty())
         return;
     std::map<LineKey, LineState> read = Ledger::linesById(k, unread);
+    if (m_unhandled && !m_unhandled->contracts.isEmpty()) {
+        QList<qint64> theirs;
+        for (const auto &[key, l] : read)
+            if (m_unhandled->contracts.contains(l.contract) && m_unhandled->lines.count(key) == 0)
+                theirs << key.id;
+        if (!theirs.isEmpty())
+            m_unhandled->lines.merge(lineRowsById(k, theirs));
+    }
     for (qint64 id : unread)
         read.try_emplace({k, id}, LineState{QString(), false}); // not a line yet: holds nothing
     m_before->lines.merge(read);
@@ -776,6 +988,8 @@ void ContractWrite::readAllLines()
         return;
     m_allLines = true;
     m_before->lines.merge(Ledger::allLines(m_locked));
+    if (m_unhandled && !m_unhandled->contracts.isEmpty())
+        m_unhandled->lines.merge(lineRowsOf(m_unhandled->contracts));
 }
 
 namespace {
@@ -794,32 +1008,48 @@ std::set<LineKey> &namedLines()
     return named;
 }
 
+bool isQuery(const QString &sql) { return sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive); }
+
 // Whether a statement may change the plan or record tables: it names one and is not a query.
 bool changesLines(const QString &sql)
 {
     static const QString tables[] = {QStringLiteral("合同付款记录"), QStringLiteral("合同收款记录"), QStringLiteral("合同付款计划表"),
                                      QStringLiteral("合同收款计划表")};
-    if (sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
-        return false;
-    return std::any_of(std::begin(tables), std::end(tables), [&](const QString &t) { return sql.contains(t); });
+    return !isQuery(sql) && std::any_of(std::begin(tables), std::end(tables), [&](const QString &t) { return sql.contains(t); });
 }
+
+// Whether a statement may change the bill tables (票据, 票据开票数据): it names a bill and is not a
+// query (a statement on the records, which name their bill, counts too).
+bool changesBills(const QString &sql) { return !isQuery(sql) && sql.contains(QStringLiteral("票据")); }
 
 } // namespace
 
 void ContractWrite::watch(const QString &sql)
 {
     static bool reading = false; // the reads below run statements too
-    if (reading || touchingDepth() > 0)
+    if (reading)
         return;
     const auto &writes = openWrites();
-    if (std::none_of(writes.begin(), writes.end(), [](const ContractWrite *w) { return !w->m_allLines && w->m_open && w->m_before; })
-        || !changesLines(sql))
+    const bool linesUnread = touchingDepth() == 0
+                             && std::any_of(writes.begin(), writes.end(),
+                                            [](const ContractWrite *w) { return !w->m_allLines && w->m_open && w->m_before; });
+    const bool billsUnread = std::any_of(writes.begin(), writes.end(), [](const ContractWrite *w) {
+        return w->m_open && w->m_unhandled && !w->m_unhandled->contracts.isEmpty() && !w->m_unhandled->billsRead;
+    });
+    const bool lines = linesUnread && changesLines(sql);
+    const bool bills = billsUnread && changesBills(sql);
+    if (!lines && !bills)
         return;
     reading = true;
     try {
-        for (ContractWrite *w : writes)
-            if (w->m_open)
+        for (ContractWrite *w : writes) {
+            if (!w->m_open)
+                continue;
+            if (lines)
                 w->readAllLines();
+            if (bills)
+                w->readUnhandledBills();
+        }
     } catch (...) {
         reading = false;
         throw;

@@ -182,9 +182,11 @@ common::DecimalText closedPlanBreach(bool open, const common::DecimalText &plann
 // PostRight names, and throws Refused, naming the post and the contract or the menu item, when the
 // post lacks it; nothing is written then. A write on a contract asks by default for the handler
 // right of the contract's department and type as stored (PostRight::handler), and at the commit of
-// every other contract whose rows it changed (a plan line, a record on it, the contract's row): a
-// supplement's payment on its main contract's line needs the right of the main contract too. A
-// write nested in another asks nothing more: the command's outermost write asked.
+// every other contract whose rows it changed in any column (a plan line, a record on it, a bill
+// naming the contract or a line of it, the contract's row): a supplement's payment on its main
+// contract's line, or the collection of a bill whose records stand on it, needs the right of the
+// main contract too. A write nested in another asks nothing more: the command's outermost write
+// asked.
 class PostRight {
 public:
     // The post handles the contract's department and type: the draw-up flag of that pair among its
@@ -248,6 +250,9 @@ public:
 
 private:
     friend class TouchingLines;
+    // The rows, column by column, of the covered contracts whose handler right the post lacks
+    // (defined with the rights).
+    struct Unhandled;
     struct Resource {};
     // Takes the lock, then asks the post for a right other than the handler right (that one is
     // asked of a contract's stored row, once it is read).
@@ -265,6 +270,11 @@ private:
     // A write that asks the handler right asks it too of every other contract whose rows it changed
     // (a merged supplement's payment on its main contract's line, say), refusing with the first.
     void requireRightOfChanged(const Ledger &now) const;
+    // Notes the covered contracts of the stock just taken whose handler right the post lacks, with
+    // their rows as they stand (lines and bills as far as the write read them already).
+    void noteUnhandled(const Ledger &stock);
+    // Before a statement on the bill tables: the bills of the unhandled contracts, unless read before.
+    void readUnhandledBills();
     // Before a statement runs: a statement on the plan and record tables outside TouchingLines makes
     // every open write read all its lines first.
     static void watch(const QString &sql);
@@ -273,6 +283,7 @@ private:
     QStringList m_locked;               // the contracts locked, in order
     std::map<std::pair<QString, QString>, qint64> m_billsNoted; // records on each when noted
     std::unique_ptr<Ledger> m_before;   // the contracts at their lock; the lines before the write changed them
+    std::unique_ptr<Unhandled> m_unhandled; // the covered contracts the post may not handle, as they stood
     bool m_allLines = false;            // every line of the contracts read
     PostRight::Kind m_right = PostRight::Kind::Handler; // the right the write asked for
     QString m_misnamed;                 // debug: a line changed that no TouchingLines named

@@ -198,6 +198,52 @@ ledger::BillSeen billOf(const QString &book, const QString &number)
     return ledger::billAsStored(db::scalar(QStringLiteral("SELECT ID FROM 票据 WHERE 入库单编号 = ? AND 票据编号 = ?"), {book, number}).toInt());
 }
 
+// A main contract of 东湖管理处 of a type 1004 does not handle and a supplement of a type he
+// handles, merged into it, both in force with one line of 800 each: the plan lines' IDs, the
+// main contract's first.
+struct MergedPair {
+    QString main, supplement;
+    int line[2] = {};
+};
+MergedPair mergedPair(bool receipt)
+{
+    MergedPair pair;
+    pair.main = receipt ? QStringLiteral("GG-00000901") : QStringLiteral("FW-00000901");
+    pair.supplement = receipt ? QStringLiteral("TC-00000902") : QStringLiteral("WX-00000902");
+    const QString planTable = receipt ? QStringLiteral("合同收款计划表") : QStringLiteral("合同付款计划表");
+    const QString k = receipt ? QStringLiteral("收款") : QStringLiteral("付款");
+    for (int i = 0; i < 2; ++i) {
+        const QString number = i == 0 ? pair.main : pair.supplement;
+        const QString type = receipt ? (i == 0 ? QStringLiteral("SK01") : QStringLiteral("SK02"))
+                                     : (i == 0 ? QStringLiteral("FK03") : QStringLiteral("FK01"));
+        TestDb::insert(QStringLiteral("合同信息"), {{"合同编号", number}, {"合同名称", number}, {"合同类型", type}, {"对应部门", "D10"},
+                                                    {"合同状态", "履行中"}, {"对方单位", "星图传媒广告有限公司"}, {"合同金额", 800},
+                                                    {"开口合同", 0}, {"是否含税", 1}, {"补充", i}, {"主合同编号", i == 0 ? QString() : pair.main},
+                                                    {"收付款计划合并", i}});
+        pair.line[i] = db::insertRow(planTable, {QStringLiteral("合同编号"), k + QStringLiteral("日期"), k + QStringLiteral("金额"),
+                                                 QStringLiteral("余额")},
+                                     {number, QStringLiteral("2026-1%1-01").arg(i + 1), 800, 800})
+                           .toInt();
+    }
+    return pair;
+}
+
+// The receipt of the supplement's window on the lines, 800 each, as the window drafts it.
+ledger::ReceiptInput receiptOnLines(const QString &supplement, const QList<int> &lines)
+{
+    const QString amount = ledger::money(common::decimalOf(800 * lines.size()));
+    ledger::ReceiptInput in = receiptDraft(supplement);
+    in.plans.clear();
+    for (int id : lines)
+        in.plans.push_back({id, QStringLiteral("800.00")});
+    in.totalText = in.lines.front().unitPrice = in.lines.front().amount = amount;
+    const ledger::LineVat vat = ledger::vatOnPick(amount, amount, in.lines.front().rate);
+    in.lines.front().tax = vat.tax;
+    in.lines.front().netUnitPrice = vat.netUnitPrice;
+    in.lines.front().netAmount = vat.netAmount;
+    return in;
+}
+
 QString handlerRefusal(const Post &p, const QString &contract)
 {
     return QStringLiteral("您所在的岗位【%1】没有处理合同【%2】的权限，没有写入任何内容！").arg(p.name, contract);
@@ -453,46 +499,21 @@ private slots:
         QFETCH(bool, receipt);
         QFETCH(QString, lines);
         TestDb demo(true);
-        const QString main = receipt ? QStringLiteral("GG-00000901") : QStringLiteral("FW-00000901");
-        const QString supplement = receipt ? QStringLiteral("TC-00000902") : QStringLiteral("WX-00000902");
-        const QString planTable = receipt ? QStringLiteral("合同收款计划表") : QStringLiteral("合同付款计划表");
+        const MergedPair pair = mergedPair(receipt);
         const QString k = receipt ? QStringLiteral("收款") : QStringLiteral("付款");
-        int line[2] = {};
-        for (int i = 0; i < 2; ++i) {
-            const QString number = i == 0 ? main : supplement;
-            const QString type = receipt ? (i == 0 ? QStringLiteral("SK01") : QStringLiteral("SK02"))
-                                         : (i == 0 ? QStringLiteral("FK03") : QStringLiteral("FK01"));
-            TestDb::insert(QStringLiteral("合同信息"), {{"合同编号", number}, {"合同名称", number}, {"合同类型", type}, {"对应部门", "D10"},
-                                                        {"合同状态", "履行中"}, {"对方单位", "星图传媒广告有限公司"}, {"合同金额", 800},
-                                                        {"开口合同", 0}, {"是否含税", 1}, {"补充", i}, {"主合同编号", i == 0 ? QString() : main},
-                                                        {"收付款计划合并", i}});
-            line[i] = db::insertRow(planTable, {QStringLiteral("合同编号"), k + QStringLiteral("日期"), k + QStringLiteral("金额"),
-                                                QStringLiteral("余额")},
-                                    {number, QStringLiteral("2026-1%1-01").arg(i + 1), 800, 800})
-                          .toInt();
-        }
         QList<int> picked;
         if (lines != QStringLiteral("own"))
-            picked << line[0];
+            picked << pair.line[0];
         if (lines != QStringLiteral("main"))
-            picked << line[1];
+            picked << pair.line[1];
         const QString amount = ledger::money(common::decimalOf(800 * picked.size()));
         HeldPost as(kOfficePost.dept, kOfficePost.post);
         const QByteArray before = everything();
         Outcome result;
         if (receipt) {
-            ledger::ReceiptInput in = receiptDraft(supplement);
-            in.plans.clear();
-            for (int id : picked)
-                in.plans.push_back({id, QStringLiteral("800.00")});
-            in.totalText = in.lines.front().unitPrice = in.lines.front().amount = amount;
-            const ledger::LineVat vat = ledger::vatOnPick(amount, amount, in.lines.front().rate);
-            in.lines.front().tax = vat.tax;
-            in.lines.front().netUnitPrice = vat.netUnitPrice;
-            in.lines.front().netAmount = vat.netAmount;
-            result = outcome(ledger::recordReceiptWithoutPrinting(in));
+            result = outcome(ledger::recordReceiptWithoutPrinting(receiptOnLines(pair.supplement, picked)));
         } else {
-            ledger::ClaimInput in = claimDraft(supplement);
+            ledger::ClaimInput in = claimDraft(pair.supplement);
             in.lines.clear();
             for (int id : picked)
                 in.lines.push_back({id, QStringLiteral("800.00")});
@@ -501,11 +522,51 @@ private slots:
         }
         if (lines == QStringLiteral("own")) {
             QVERIFY2(!result, qPrintable(result ? result->text : QString()));
-            QCOMPARE(db::scalar(QStringLiteral("SELECT COUNT(*) FROM 合同%1记录 WHERE 合同%1计划ID = ?").arg(k), {line[1]}).toInt(), 1);
+            QCOMPARE(db::scalar(QStringLiteral("SELECT COUNT(*) FROM 合同%1记录 WHERE 合同%1计划ID = ?").arg(k), {pair.line[1]}).toInt(), 1);
             return;
         }
         QVERIFY2(result, "booked on a contract the post does not handle");
-        QCOMPARE(result->text, handlerRefusal(kOfficePost, main));
+        QCOMPARE(result->text, handlerRefusal(kOfficePost, pair.main));
+        QVERIFY(everything() == before);
+    }
+
+    // The bill commands of the merged supplement's bill (pre-issued by a post that handles both
+    // contracts) over the main contract's line and its own: 作废 and 重开 delete the records on the
+    // main contract's line, 预开票据收款 writes its date on them; by 1004, who handles the
+    // supplement only, each is refused naming the main contract, with nothing written. A bill on the
+    // supplement's own line alone is changed.
+    void aBillCommandAsksTheRightOfEveryContractItChanges_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("both");
+        for (const char *command : {"作废", "重开", "预开票据收款"})
+            for (bool both : {true, false})
+                QTest::addRow("%s, %s", command, both ? "both lines" : "the supplement's line") << QString::fromUtf8(command) << both;
+    }
+    void aBillCommandAsksTheRightOfEveryContractItChanges()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, both);
+        TestDb demo(true);
+        const MergedPair pair = mergedPair(true);
+        ledger::ReceiptInput in = receiptOnLines(pair.supplement, both ? QList<int>{pair.line[0], pair.line[1]} : QList<int>{pair.line[1]});
+        in.preIssued = true;
+        const auto receipt = ledger::recordReceiptWithoutPrinting(in);
+        QVERIFY2(receipt, qPrintable(receipt ? QString() : receipt.message()));
+        const ledger::BillSeen seen = billOf(receipt->bookNumber, receipt->number.number);
+        HeldPost as(kOfficePost.dept, kOfficePost.post);
+        const QByteArray before = everything();
+        const Outcome result = command == QStringLiteral("作废")   ? outcome(ledger::voidBill(seen, QStringLiteral("1004")))
+                               : command == QStringLiteral("重开") ? outcome(ledger::reissueBill(seen))
+                                                                   : outcome(ledger::collectBill(seen, QDate(2026, 12, 16), QStringLiteral("张明"),
+                                                                                                 QStringLiteral("银行转账")));
+        if (!both) {
+            QVERIFY2(!result, qPrintable(result ? result->text : QString()));
+            QVERIFY(everything() != before);
+            return;
+        }
+        QVERIFY2(result, "written on a contract the post does not handle");
+        QCOMPARE(result->text, handlerRefusal(kOfficePost, pair.main));
         QVERIFY(everything() == before);
     }
 

@@ -369,6 +369,53 @@ private slots:
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT ID, 收款金额 FROM 合同收款计划表 ORDER BY ID")),
                  shared ? QStringLiteral("%1/200 %2/100").arg(earlier).arg(made) : QStringLiteral("%1/200").arg(earlier));
     }
+
+    // A bill of a main contract's window over the main contract's line and the planned line of a
+    // merged open-ended supplement (the whole line or part of it): voiding or reissuing it takes
+    // its records away and leaves both lines as planned, and the supplement's line takes the next
+    // receipt in full. The supplement's own receipt, in its own window, made its line: the void
+    // takes that line back and leaves the planned one.
+    void aPlannedLineOfAnOpenSupplementStaysAsPlanned_data()
+    {
+        QTest::addColumn<bool>("reissue");
+        QTest::addColumn<QString>("taken"); // on the supplement's planned line; empty: its own receipt of 500
+        QTest::addColumn<QString>("total"); // the bill's
+        for (bool reissue : {false, true}) {
+            const char *what = reissue ? "reissue" : "void";
+            QTest::addRow("%s, the whole line taken", what) << reissue << "8000.00" << "20000.00";
+            QTest::addRow("%s, part of the line taken", what) << reissue << "3000.00" << "15000.00";
+            QTest::addRow("%s, the supplement's own receipt", what) << reissue << "" << "500.00";
+        }
+    }
+    void aPlannedLineOfAnOpenSupplementStaysAsPlanned()
+    {
+        QFETCH(bool, reissue);
+        QFETCH(QString, taken);
+        QFETCH(QString, total);
+        TestDb db;
+        contract(QStringLiteral("A"));
+        contract(QStringLiteral("S"), true, QStringLiteral("履行中"), QStringLiteral("A"), true);
+        const int mainLine = planLine(QStringLiteral("A"), QStringLiteral("12000"), QStringLiteral("2026-06-30"));
+        const int planned = planLine(QStringLiteral("S"), QStringLiteral("8000"), QStringLiteral("2026-06-30"));
+        book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001"), QStringLiteral("0002")});
+        const QString lines = TestDb::rows(QStringLiteral("SELECT ID, 合同编号, 收款金额 FROM 合同收款计划表 ORDER BY ID"));
+        const bool own = taken.isEmpty();
+        const ledger::ReceiptInput in = own ? withoutPrinting(QStringLiteral("S"), {total}, {})
+                                            : withoutPrinting(QStringLiteral("A"), {total}, {{mainLine, QStringLiteral("12000.00")}, {planned, taken}});
+        QCOMPARE(testing_support::refusalText(ledger::recordReceiptWithoutPrinting(in)), QString());
+        QCOMPARE(TestDb::count(QStringLiteral("合同收款计划表")), own ? 3 : 2);
+
+        const ledger::BillSeen seen = ledger::billAsStored(numberId(QStringLiteral("B1"), QStringLiteral("0001")));
+        QVERIFY(reissue ? ledger::reissueBill(seen) : ledger::voidBill(seen, QStringLiteral("1001")));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT ID, 合同编号, 收款金额 FROM 合同收款计划表 ORDER BY ID")), lines);
+        QCOMPARE(TestDb::count(QStringLiteral("合同收款记录")), 0);
+
+        // The main contract's window receives the supplement's whole line again.
+        ledger::ReceiptInput again = withoutPrinting(QStringLiteral("A"), {QStringLiteral("8000.00")}, {{planned, QStringLiteral("8000.00")}});
+        again.number = {QStringLiteral("0002"), numberId(QStringLiteral("B1"), QStringLiteral("0002"))};
+        QCOMPARE(testing_support::refusalText(ledger::recordReceiptWithoutPrinting(again)), QString());
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同收款计划ID, 收款金额 FROM 合同收款记录")), QStringLiteral("%1/8000").arg(planned));
+    }
 };
 
 REGISTER_TEST(BillCommandsTest);

@@ -34,7 +34,7 @@ QString everything()
 // (a line each), O1 pays open (amount 100, a line of 300).
 struct World {
     LedgerFixture fixture;
-    int pay = 0, receive = 0, supplementLine = 0;
+    int pay = 0, receive = 0, supplementLine = 0, mainLine = 0;
 
     World()
     {
@@ -50,7 +50,7 @@ struct World {
                                         {"项目", "广告位租金"}, {"金额", "100"}});
         LedgerFixture::contract("M1", "1000");
         LedgerFixture::supplement("S1", "M1", "500");
-        LedgerFixture::paymentLine("M1", "1000");
+        mainLine = LedgerFixture::paymentLine("M1", "1000");
         supplementLine = LedgerFixture::paymentLine("S1", "500");
         LedgerFixture::contract("O1", "100", {{"开口合同", 1}});
         LedgerFixture::paymentLine("O1", "300");
@@ -60,7 +60,8 @@ struct World {
     {
         return statement.replace(":pay", QString::number(pay))
             .replace(":receive", QString::number(receive))
-            .replace(":supplement", QString::number(supplementLine));
+            .replace(":supplement", QString::number(supplementLine))
+            .replace(":main", QString::number(mainLine));
     }
 };
 
@@ -262,6 +263,73 @@ private slots:
         // The next write on the contract starts from what was kept.
         ledger::ContractWrite again(contract);
         again.commit();
+    }
+
+    // A supplement's write asks the handler right of its main contract when it changes any column
+    // of the main contract's rows: a line, a record on it, a bill naming it or the bill's line, the
+    // contract's row. S1 is made a type that the post P09 handles and M1 is not; the write locks
+    // S1, then M1 as a supplement's command does. Refused naming M1 with nothing kept; the
+    // supplement's own rows change without M1's right.
+    void aWriteAsksTheRightOfEveryContractWhoseRowsItChanges_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<bool>("named"); // inside TouchingLines naming the lines
+        const auto row = [](const char *name, const char *statement, bool refused, bool lines) {
+            QTest::newRow(name) << QString::fromUtf8(statement) << refused << false;
+            if (lines)
+                QTest::newRow(qPrintable(QString::fromUtf8(name) + " (lines named)")) << QString::fromUtf8(statement) << refused << true;
+        };
+        row("the main contract's line, its condition", "UPDATE 合同付款计划表 SET 付款条件 = '第二期' WHERE ID = :main", true, true);
+        row("a record on the main contract's line, its subject", "UPDATE 合同付款记录 SET 科目代号 = '6602' WHERE 合同付款计划ID = :main", true, true);
+        row("a record on the main contract's line, its date", "UPDATE 合同付款记录 SET 付款日期 = '2020-01-02' WHERE 合同付款计划ID = :main", true, true);
+        row("a bill naming the main contract", "UPDATE 票据 SET 备注 = '改' WHERE 合同编号 = 'M1'", true, false);
+        row("the line of a bill naming the main contract", "UPDATE 票据开票数据 SET 摘要 = '改' WHERE 票据编号 = '0002'", true, false);
+        row("the main contract's row", "UPDATE 合同信息 SET 合同名称 = '改' WHERE 合同编号 = 'M1'", true, false);
+        row("the supplement's line, its condition", "UPDATE 合同付款计划表 SET 付款条件 = '第二期' WHERE ID = :supplement", false, true);
+        row("a record on the supplement's line", "UPDATE 合同付款记录 SET 科目代号 = '6602' WHERE 合同付款计划ID = :supplement", false, true);
+        row("the supplement's row", "UPDATE 合同信息 SET 合同名称 = '改' WHERE 合同编号 = 'S1'", false, false);
+    }
+    void aWriteAsksTheRightOfEveryContractWhoseRowsItChanges()
+    {
+        QFETCH(QString, statement);
+        QFETCH(bool, refused);
+        QFETCH(bool, named);
+        World world;
+        TestDb::insert("合同类型", {{"合同类型编号", "FK2"}, {"合同类型", "工程维修合同"}, {"合同类别", "付款合同"}});
+        db::execute("UPDATE 合同信息 SET 合同类型 = 'FK2' WHERE 合同编号 = 'S1'");
+        const int handler = db::insertRow("合同事务处理人", {"部门", "岗位", "起草", "查看"}, {"D01", "P09", 1, 1}).toInt();
+        TestDb::insert("合同事务处理人覆盖部门", {{"处理人ID", handler}, {"部门", "D01"}});
+        TestDb::insert("合同事务处理人合同类型授权", {{"处理人ID", handler}, {"合同类型", "FK2"}});
+        LedgerFixture::paid(world.mainLine, "100");
+        LedgerFixture::paid(world.supplementLine, "100");
+        ledger_rows::book("B2", "D01", {"0002"});
+        db::execute("UPDATE 票据 SET 开票日期 = '2025-03-01', 开票部门编号 = 'D01', 合同编号 = 'M1' WHERE 票据编号 = '0002'");
+        TestDb::insert("票据开票数据", {{"票据编号", "0002"}, {"入库单编号", "B2"}, {"票据ID", ledger_rows::numberId("B2", "0002")},
+                                        {"项目", "维修"}, {"金额", "100"}});
+        testing_support::HeldPost as("D01", "P09");
+        const QString before = everything();
+        QString refusal;
+        try {
+            ledger::ContractWrite w("S1");
+            w.alsoLock("M1");
+            {
+                std::optional<ledger::TouchingLines> lines;
+                if (named)
+                    lines.emplace(ledger::PlanKind::Payment, QList<int>{world.mainLine, world.supplementLine});
+                QCOMPARE(db::execute(world.sql(statement)), 1);
+            }
+            w.commit();
+        } catch (const ledger::Refused &e) {
+            refusal = e.text();
+        }
+        if (!refused) {
+            QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+            QVERIFY(everything() != before);
+            return;
+        }
+        QCOMPARE(refusal, QStringLiteral("您所在的岗位【P09】没有处理合同【M1】的权限，没有写入任何内容！"));
+        QCOMPARE(everything(), before);
     }
 
     // A TouchingLines scope names every line its statements change; one that changes another line

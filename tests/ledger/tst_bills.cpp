@@ -385,6 +385,8 @@ private slots:
             QTest::addRow("%s, the whole line taken", what) << reissue << "8000.00" << "20000.00";
             QTest::addRow("%s, part of the line taken", what) << reissue << "3000.00" << "15000.00";
             QTest::addRow("%s, the supplement's own receipt", what) << reissue << "" << "500.00";
+            // An older program booked the open contract's own bill on its planned line.
+            QTest::addRow("%s, the supplement's own bill on its planned line", what) << reissue << "older" << "500.00";
         }
     }
     void aPlannedLineOfAnOpenSupplementStaysAsPlanned()
@@ -399,11 +401,15 @@ private slots:
         const int planned = planLine(QStringLiteral("S"), QStringLiteral("8000"), QStringLiteral("2026-06-30"));
         book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001"), QStringLiteral("0002")});
         const QString lines = TestDb::rows(QStringLiteral("SELECT ID, 合同编号, 收款金额 FROM 合同收款计划表 ORDER BY ID"));
-        const bool own = taken.isEmpty();
+        const bool own = taken.isEmpty() || taken == QStringLiteral("older");
         const ledger::ReceiptInput in = own ? withoutPrinting(QStringLiteral("S"), {total}, {})
                                             : withoutPrinting(QStringLiteral("A"), {total}, {{mainLine, QStringLiteral("12000.00")}, {planned, taken}});
         QCOMPARE(testing_support::refusalText(ledger::recordReceiptWithoutPrinting(in)), QString());
         QCOMPARE(TestDb::count(QStringLiteral("合同收款计划表")), own ? 3 : 2);
+        if (taken == QStringLiteral("older")) {
+            db::execute(QStringLiteral("UPDATE 合同收款记录 SET 合同收款计划ID = ?"), {planned});
+            db::execute(QStringLiteral("DELETE FROM 合同收款计划表 WHERE ID NOT IN (?, ?)"), {mainLine, planned});
+        }
 
         const ledger::BillSeen seen = ledger::billAsStored(numberId(QStringLiteral("B1"), QStringLiteral("0001")));
         QVERIFY(reissue ? ledger::reissueBill(seen) : ledger::voidBill(seen, QStringLiteral("1001")));

@@ -28,20 +28,10 @@ QString ContractFacts::planOwner() const
 
 namespace {
 
-// The signed-in post as its refusals name it: its name as stored, else its code.
-QString heldPostName(const SignedInPost &post)
-{
-    const QString name = db::textOf(db::scalar(QStringLiteral("SELECT 岗位名称 FROM 岗位信息new WHERE 岗位代号 = ?"), {post.postCode}));
-    return name.isEmpty() ? post.postCode : name;
-}
-
 // The refusals of a post without the right.
 QString noHandlerRightText(const QString &contractNumber)
 {
-    const SignedInPost &post = signedInPost();
-    if (post.isEmpty())
-        return QStringLiteral("没有登录的岗位，不能处理合同【%1】，没有写入任何内容！").arg(contractNumber);
-    return QStringLiteral("您所在的岗位【%1】没有处理合同【%2】的权限，没有写入任何内容！").arg(heldPostName(post), contractNumber);
+    return missingHandlerRight(contractNumber) + QStringLiteral("，没有写入任何内容！");
 }
 
 QString noMenuRightText(const QString &menuItem)
@@ -49,7 +39,7 @@ QString noMenuRightText(const QString &menuItem)
     const SignedInPost &post = signedInPost();
     if (post.isEmpty())
         return QStringLiteral("没有登录的岗位，没有【%1】的权限，没有写入任何内容！").arg(menuItem);
-    return QStringLiteral("您所在的岗位【%1】没有【%2】的权限，没有写入任何内容！").arg(heldPostName(post), menuItem);
+    return QStringLiteral("您所在的岗位【%1】没有【%2】的权限，没有写入任何内容！").arg(heldPostName(), menuItem);
 }
 
 } // namespace
@@ -610,8 +600,7 @@ void ContractWrite::requireRight(const PostRight &right, const QString &contract
         const auto stored = m_before->contracts.find(contractNumber);
         if (stored == m_before->contracts.end())
             return; // not stored: the command says so
-        if (!post.isEmpty()
-            && common::mayDraftContract(post.deptCode, post.postCode, stored->second.department, stored->second.typeCode))
+        if (HeldPostHandler().handles(stored->second.department, stored->second.typeCode))
             return;
         throw Refused(noHandlerRightText(contractNumber));
     }
@@ -638,13 +627,12 @@ void ContractWrite::requireRightOfChanged(const Ledger &now) const
             changed.insert(number);
     }
     changed.erase(m_locked.front()); // asked at the lock
-    const SignedInPost &post = signedInPost();
+    const HeldPostHandler post;
     for (const QString &number : changed) {
         const auto stored = now.contracts.find(number);
         if (stored == now.contracts.end())
             continue;
-        if (!post.isEmpty()
-            && common::mayDraftContract(post.deptCode, post.postCode, stored->second.department, stored->second.typeCode))
+        if (post.handles(stored->second.department, stored->second.typeCode))
             continue;
         throw Refused(noHandlerRightText(number));
     }

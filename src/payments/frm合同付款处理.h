@@ -112,8 +112,9 @@ public:
     // Whether a row's plan line is below zero (of a supplement that lowers the contract): it is
     // picked with an amount below zero, which lowers the payment.
     bool lowersPayment(int row) const;
-    // Why a row's plan line takes no payment (its contract's life allows none), as loaded: empty
-    // when it takes one. Such a line is shown but never ticked.
+    // Why a row's plan line takes no payment (its contract's life allows none, or the signed-in
+    // post does not handle its contract), as loaded: empty when it takes one. Such a line is shown
+    // but never ticked.
     QString lineRefusal(int row) const;
     bool 填写预算情况数据(int row);
     bool isPicked(int row) const;

@@ -125,8 +125,9 @@ public:
     void LoadReceiptPlans();
     bool isTicked(int row) const;
     void setTicked(int row, bool ticked);
-    // Why a row's plan line takes no receipt (its contract's life allows none), as loaded: empty
-    // when it takes one. Such a line is shown but never ticked nor given a share.
+    // Why a row's plan line takes no receipt (its contract's life allows none, or the signed-in
+    // post does not handle its contract), as loaded: empty when it takes one. Such a line is shown
+    // but never ticked nor given a share.
     QString lineRefusal(int row) const;
     void MSFlexGrid1_Click();
     void Text2_Enter(); // Return in Text2: its amount to the plan it was opened on

@@ -258,6 +258,9 @@ void frm合同付款处理::buildLayout()
     connect(Command13, &QPushButton::clicked, this, [this] { Command13_Click(); });
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
     connect(Command14, &QPushButton::clicked, this, [this] { Command14_Click(); });
+    // The status line names a field's fault no longer once the field is mended.
+    for (QLineEdit *b : {Text4, Text12, Text13, Text16, Text19})
+        connect(b, &QLineEdit::textChanged, this, [this] { followStatusFault(); });
 }
 
 void frm合同付款处理::buildPanels()

@@ -76,6 +76,14 @@ public:
     // The budget check and the claim: true when the claim was saved; false when it was not, the
     // user told why in one message (the refusal's own), which Command1_Click does not repeat.
     bool CheckBudgetAndSubmit();
+    // The fields 确定 stops on with a status line naming the fault, as it judges them.
+    bool invoiceNumberMissing() const;
+    bool invoiceAmountMissing() const;
+    bool invoiceTaxed() const; // 发票税额 reads as an amount other than zero
+    bool taxSubjectMissing() const;
+    bool taxRateMissing() const;
+    // The status line follows the fields: once the fault it names is mended, it names it no longer.
+    void followStatusFault();
     void Command3_Click();
     void Command7_Click();
     void Command5_Click();
@@ -128,6 +136,12 @@ public:
     std::map<int, QString> LineRefusals;
     std::vector<payments::Counterparty> CounterpartyEntries;
     int LastClaimId = 0;
+    // The fault the status line names after 确定 stopped on a field (its text), and whether it still
+    // holds; none when the line names no such fault.
+    struct StatusFault {
+        QString text;
+        std::function<bool()> holds;
+    } ShownFault;
 
     // ---- controls (named as the window's documents name them)
     QGroupBox *Frame1 = nullptr, *Frame2 = nullptr, *Frame3 = nullptr, *Frame4 = nullptr;

@@ -408,6 +408,50 @@ private slots:
         QVERIFY2(!w->Label2->text().contains(QStringLiteral("正在审核")), qPrintable(w->Label2->text()));
     }
 
+    // The status line names the fault 确定 stopped on while it holds: typing into another box, or a
+    // value that mends nothing (an invoice amount of 0), leaves it; the value typed into the box
+    // clears it. A second 确定 names the fault again while the box is empty.
+    void statusLineFollowsTheFields_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("mendsNothing"); // typed first; empty: no such value
+        QTest::addColumn<QString>("value");
+        QTest::newRow("invoice number") << "Text4" << "状态：发票号码没有输入！" << "" << "No.1";
+        QTest::newRow("invoice amount") << "Text12" << "状态：报销金额没有输入！" << "0" << "1000";
+        QTest::newRow("tax rate") << "Text19" << "状态：发票税金的税率没有输入！" << "" << "0";
+    }
+    void statusLineFollowsTheFields()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, status);
+        QFETCH(QString, mendsNothing);
+        QFETCH(QString, value);
+        WindowFixture f;
+        frm合同付款处理 *w = f.open();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        f.fillClaim(w, "1000");
+        QLineEdit *field = w->findChild<QLineEdit *>(box);
+        testing_support::retype(field, QStringLiteral("x"));
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QVERIFY(field->text().isEmpty());
+        for (int press = 0; press < 2; ++press) {
+            QTest::mouseClick(w->Command1, Qt::LeftButton); // the question of a tax of 0 answered Yes
+            QCOMPARE(w->Label2->text(), status);
+        }
+        testing_support::retype(w->Text20, QStringLiteral("备注"));
+        QCOMPARE(w->Label2->text(), status);
+        if (!mendsNothing.isEmpty()) {
+            testing_support::retype(field, mendsNothing);
+            QCOMPARE(w->Label2->text(), status);
+        }
+        testing_support::retype(field, value);
+        QCOMPARE(field->text(), value);
+        QVERIFY2(w->Label2->text().isEmpty(), qPrintable(w->Label2->text()));
+        QCOMPARE(TestDb::count("报销单表"), 0);
+    }
+
     // Within the cut-off month the previous year's budget may be used: the claim is then dated
     // 31 December of that year and counts against it.
     void previousYearBudget()

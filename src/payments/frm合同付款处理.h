@@ -4,6 +4,7 @@
 // several source files (layout and loading, plan grid, payee accounts, submission, payment list,
 // attachments and pictures, claim display, subject pickers).
 #include "payments/paymentdata.h"
+#include "platform/typedwork.h"
 #include "shell/paymentsopener.h"
 #include "shell/singleinstance.h"
 
@@ -136,6 +137,9 @@ public:
     std::map<int, QString> LineRefusals;
     std::vector<payments::Counterparty> CounterpartyEntries;
     int LastClaimId = 0;
+    // What the user entered for this payment (本次付款信息, the ticks and amounts of the plan grid,
+    // the attachments) since the window loaded or last saved a claim.
+    platform::TypedWork Entered{{}};
     // The fault the status line names after 确定 stopped on a field (its text), and whether it still
     // holds; none when the line names no such fault.
     struct StatusFault {
@@ -183,6 +187,8 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Escape closes the window; with typed work not saved, only once the user agrees.
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -188,6 +188,7 @@ void frm合同付款处理::Command1_Click()
             common::ErrorNumberMessage(e);
         }
         Command1->setEnabled(false);
+        Entered.markSaved();
         inform(QStringLiteral("合同付款提交审批成功！"));
     } else if (open) {
         // The driver has told the user why, once; the row it was to pay goes again.

@@ -16,6 +16,7 @@
 #include "receipts/receiptconfirm.h"
 #include "receipts/receiptlists.h"
 #include "receipts/receiptrecords.h"
+#include "platform/typedwork.h"
 
 #include <QDialog>
 #include <QString>
@@ -109,6 +110,9 @@ public:
     receipts::ItemAttributes CurrentItemAttributes;
     std::vector<common::DecimalText> LineRates; // full rate of each line row (index = row)
     std::vector<receipts::ReceiptType> ReceiptTypes; // entries of Combo2
+    // What the user entered for this receipt (合计收款, the plan grid's ticks and amounts, the
+    // receipt-detail panel with its invoice lines) since the window loaded or last recorded one.
+    platform::TypedWork Entered{{}};
 
     // Opening
     void Form_Load();
@@ -244,6 +248,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Escape closes the window; with typed work not saved, only once the user agrees.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void buildLayout();

@@ -313,6 +313,67 @@ private slots:
         QCOMPARE(receivedOn(lines[1]), 300.0);
     }
 
+    // Escape closes the window at once while nothing is entered since it loaded or recorded a
+    // receipt; with a plan line ticked it asks first (Escape in the amount editor closes the editor
+    // alone), and No keeps the window and the tick, Yes closes it.
+    void escapeAsksBeforeEnteredWorkIsLost_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("nothing") << "nothing" << false;
+        QTest::newRow("a receipt recorded") << "recorded" << false;
+        QTest::newRow("a line ticked") << "tick" << true;
+    }
+    void escapeAsksBeforeEnteredWorkIsLost()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, asks);
+        TestDb db(true);
+        platform::PromptRecorder prompts;
+        frm合同收款 w;
+        w.setContract(QStringLiteral("GG-00000107"), QStringLiteral("合同"), QStringLiteral("D01 合同管理部"));
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const QString question = QStringLiteral("已输入的内容尚未保存，是否放弃并关闭？");
+        const auto escape = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); };
+        if (entry != "nothing") {
+            testing_support::clickCell(w.MSFlexGrid1, 1, 1);
+            QVERIFY(w.isTicked(1));
+            QVERIFY(w.Text2->isVisible());
+            escape();
+            QVERIFY(w.Text2->isHidden());
+            QVERIFY(w.isVisible());
+        }
+        if (entry == "recorded") {
+            testing_support::clickCell(w.MSFlexGrid1, 1, 1); // the tick taken away and given again
+            testing_support::clickCell(w.MSFlexGrid1, 1, 1);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::mouseClick(w.Command5, Qt::LeftButton);
+            prepareInvoice(w, QStringLiteral("101"));
+            prompts.script({platform::PromptAnswer::Yes});
+            QTest::mouseClick(w.Command1, Qt::LeftButton);
+            QVERIFY2(prompts.contains(QStringLiteral("合同不打印票据收款处理成功！")), qPrintable(prompts.texts().join('|')));
+            w.Combo3->setFocus();
+        }
+        prompts.clear();
+        if (asks) {
+            prompts.script({platform::PromptAnswer::No});
+            escape();
+            QCOMPARE(prompts.texts(), QStringList{question});
+            QVERIFY(w.isVisible());
+            QVERIFY(w.isTicked(1));
+            prompts.clear();
+            prompts.script({platform::PromptAnswer::Yes});
+            escape();
+            QCOMPARE(prompts.texts(), QStringList{question});
+        } else {
+            escape();
+            QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join('|')));
+        }
+        QVERIFY(w.isHidden());
+    }
+
     // 收款记录 lists the valid receipts only, whatever made the others invalid: the demo's receipt
     // of 500 voided on GG-00000102 (its bill voided, as a void in the program leaves it), a record
     // marked void as older data may hold one, and a bill voided now through the bill query.

@@ -427,8 +427,22 @@ private slots:
             QVERIFY(g->TextMatrix(1, frm合同付款处理::本次).isEmpty());
             QCOMPARE(w->Text1->text(), offered);
         }
-        // 分摊 of what the window offers puts it on the lines the post may pay.
-        testing_support::retype(w->Text1, offered);
+        // 分摊 of 余额 puts what the lines the post may pay take on them, and says what is left over;
+        // 分摊 of what the window offers puts it on those lines. (The amount box takes digits only:
+        // its text is selected with Home and Shift+End.)
+        const auto typeAmount = [w](const QString &text) {
+            QTest::mouseClick(w->Text1, Qt::LeftButton);
+            QTest::keyClick(w->Text1, Qt::Key_Home);
+            QTest::keyClick(w->Text1, Qt::Key_End, Qt::ShiftModifier);
+            testing_support::typeInto(w->Text1, text);
+        };
+        typeAmount(QStringLiteral("1100"));
+        QCOMPARE(w->Text1->text(), QStringLiteral("1100"));
+        prompts.clear();
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
+        QCOMPARE(w->isPicked(1), !office);
+        QCOMPARE(prompts.texts(), office ? QStringList{QStringLiteral("付款金额超出计划余额，有 800.00 元未能分摊！")} : QStringList{});
+        typeAmount(offered);
         QTest::mouseClick(w->Command4, Qt::LeftButton);
         QCOMPARE(w->isPicked(1), !office);
         QCOMPARE(g->TextMatrix(2, frm合同付款处理::本次), QStringLiteral("300.00"));

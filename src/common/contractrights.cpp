@@ -28,11 +28,20 @@ std::vector<HandlerGrant> handlerGrants(const QString &deptCode, const QString &
 bool mayDraftContract(const QString &postDeptCode, const QString &postCode, const QString &contractDeptCode,
                       const QString &typeCode)
 {
-    if (hasContractManagementRight(postDeptCode, postCode))
+    return DraftRights(postDeptCode, postCode).mayDraft(contractDeptCode, typeCode);
+}
+
+bool DraftRights::mayDraft(const QString &contractDeptCode, const QString &typeCode) const
+{
+    if (!m_everyContract)
+        m_everyContract = hasContractManagementRight(m_dept, m_post);
+    if (*m_everyContract)
         return true;
     if (contractDeptCode.isEmpty() || typeCode.isEmpty())
         return false;
-    for (const HandlerGrant &g : handlerGrants(postDeptCode, postCode))
+    if (!m_grants)
+        m_grants = handlerGrants(m_dept, m_post);
+    for (const HandlerGrant &g : *m_grants)
         if (g.mayDraft && g.deptCode == contractDeptCode && g.typeCode == typeCode)
             return true;
     return false;

@@ -5,6 +5,7 @@
 // pair with a may-view and a may-draw-up flag. The list windows build their rights from these
 // rows; a save checks the draw-up right through them in its own transaction.
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace common {
@@ -27,5 +28,18 @@ std::vector<HandlerGrant> handlerGrants(const QString &deptCode, const QString &
 // granted pair of that department and type with 起草.
 bool mayDraftContract(const QString &postDeptCode, const QString &postCode, const QString &contractDeptCode,
                       const QString &typeCode);
+
+// mayDraftContract's answer for several contracts of one post, its rows read once: the special
+// review right at the first question, the granted pairs only when that right is lacking.
+class DraftRights {
+public:
+    DraftRights(const QString &postDeptCode, const QString &postCode) : m_dept(postDeptCode), m_post(postCode) {}
+    bool mayDraft(const QString &contractDeptCode, const QString &typeCode) const;
+
+private:
+    QString m_dept, m_post;
+    mutable std::optional<bool> m_everyContract;
+    mutable std::optional<std::vector<HandlerGrant>> m_grants;
+};
 
 } // namespace common

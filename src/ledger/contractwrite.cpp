@@ -30,20 +30,10 @@ QString ContractFacts::planOwner() const
 
 namespace {
 
-// The signed-in post as its refusals name it: its name as stored, else its code.
-QString heldPostName(const SignedInPost &post)
-{
-    const QString name = db::textOf(db::scalar(QStringLiteral("SELECT 岗位名称 FROM 岗位信息new WHERE 岗位代号 = ?"), {post.postCode}));
-    return name.isEmpty() ? post.postCode : name;
-}
-
 // The refusals of a post without the right.
 QString noHandlerRightText(const QString &contractNumber)
 {
-    const SignedInPost &post = signedInPost();
-    if (post.isEmpty())
-        return QStringLiteral("没有登录的岗位，不能处理合同【%1】，没有写入任何内容！").arg(contractNumber);
-    return QStringLiteral("您所在的岗位【%1】没有处理合同【%2】的权限，没有写入任何内容！").arg(heldPostName(post), contractNumber);
+    return missingHandlerRight(contractNumber) + QStringLiteral("，没有写入任何内容！");
 }
 
 QString noMenuRightText(const QString &menuItem)
@@ -51,7 +41,7 @@ QString noMenuRightText(const QString &menuItem)
     const SignedInPost &post = signedInPost();
     if (post.isEmpty())
         return QStringLiteral("没有登录的岗位，没有【%1】的权限，没有写入任何内容！").arg(menuItem);
-    return QStringLiteral("您所在的岗位【%1】没有【%2】的权限，没有写入任何内容！").arg(heldPostName(post), menuItem);
+    return QStringLiteral("您所在的岗位【%1】没有【%2】的权限，没有写入任何内容！").arg(heldPostName(), menuItem);
 }
 
 } // namespace
@@ -633,8 +623,7 @@ namespace {
 // Whether the signed-in post handles the contract as stored (the handler right, PostRight::handler).
 bool postHandles(const ContractState &s)
 {
-    const SignedInPost &post = signedInPost();
-    return !post.isEmpty() && common::mayDraftContract(post.deptCode, post.postCode, s.department, s.typeCode);
+    return HeldPostHandler().handles(s.department, s.typeCode);
 }
 
 // The rows of a statement, every column of each but the last, gathered by the value of the last
@@ -903,11 +892,12 @@ void ContractWrite::requireRightOfChanged(const Ledger &now) const
         }
     }
     changed.erase(m_locked.front()); // asked at the lock
+    const HeldPostHandler post;
     for (const QString &number : changed) {
         const auto stored = now.contracts.find(number);
         if (stored == now.contracts.end())
             continue;
-        if (postHandles(stored->second))
+        if (post.handles(stored->second.department, stored->second.typeCode))
             continue;
         throw Refused(noHandlerRightText(number));
     }

@@ -11,6 +11,19 @@ QString lineMoneyRefusal(const QString &owner, const QString &state, const QStri
         .arg(line, owner, s.isEmpty() ? QStringLiteral("无") : s, actionName(action));
 }
 
+QString LineOffers::refusal(const QString &owner, const QString &state, const QString &dept, const QString &typeCode,
+                            const QString &line)
+{
+    if (QString refused = lineMoneyRefusal(owner, state, line, m_action); !refused.isEmpty())
+        return refused;
+    auto known = m_missing.find(owner);
+    if (known == m_missing.end())
+        known = m_missing.emplace(owner, m_post.handles(dept, typeCode) ? QString() : missingHandlerRight(owner)).first;
+    if (known->second.isEmpty())
+        return {};
+    return QStringLiteral("%1属于合同【%2】，%3，不能%4！").arg(line, owner, known->second, actionName(m_action));
+}
+
 LineOwners::LineOwners(const ContractFacts &booking, ContractAction action) : m_action(action)
 {
     m_contracts.emplace(booking.number, booking);

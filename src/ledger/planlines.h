@@ -5,6 +5,7 @@
 // too (a voided or suspended supplement's line takes nothing, whichever window books on it).
 #include "ledger/contractwrite.h"
 #include "ledger/life.h"
+#include "ledger/signedinpost.h"
 
 #include <QString>
 #include <map>
@@ -17,6 +18,25 @@ namespace ledger {
 // The money windows ask it for each line they show, from the state they loaded with the line, so
 // that they offer no line the command refuses, and say why in the command's words.
 QString lineMoneyRefusal(const QString &owner, const QString &state, const QString &line, ContractAction action);
+
+// What a money window offers of the lines it lists: a line takes money from the signed-in post
+// while its contract's stored state allows the action (lineMoneyRefusal) and the post handles that
+// contract (HeldPostHandler: the right a write asks of every contract whose lines it changes). The
+// window loads each line's contract state, department and type with the line; each contract's
+// right is judged once, the post's rows read once.
+class LineOffers {
+public:
+    explicit LineOffers(ContractAction action) : m_action(action) {}
+    // Empty when the line takes money; else why not, naming the line (`line`,
+    // "付款计划【2026-12-31】") and its contract (`owner`), as the command would refuse it.
+    QString refusal(const QString &owner, const QString &state, const QString &dept, const QString &typeCode,
+                    const QString &line);
+
+private:
+    ContractAction m_action;
+    HeldPostHandler m_post;
+    std::map<QString, QString> m_missing; // by contract: the right the post lacks, empty when it handles it
+};
 
 class LineOwners {
 public:

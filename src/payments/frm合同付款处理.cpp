@@ -258,6 +258,18 @@ void frm合同付款处理::buildLayout()
     connect(Command13, &QPushButton::clicked, this, [this] { Command13_Click(); });
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
     connect(Command14, &QPushButton::clicked, this, [this] { Command14_Click(); });
+    Entered = platform::TypedWork({Frame3}, [this] {
+        QStringList entered;
+        for (int r = 1; r < MSFlexGrid1->Rows(); ++r)
+            entered << MSFlexGrid1->TextMatrix(r, 计划ID) + QLatin1Char('|') + QString::number(int(isPicked(r))) + QLatin1Char('|')
+                           + MSFlexGrid1->TextMatrix(r, 本次);
+        for (int r = 1; r < MSFlexGrid4->Rows(); ++r)
+            entered << MSFlexGrid4->TextMatrix(r, 1) + QLatin1Char('|') + MSFlexGrid4->TextMatrix(r, 2);
+        return entered;
+    });
+    // The status line names a field's fault no longer once the field is mended.
+    for (QLineEdit *b : {Text4, Text12, Text13, Text16, Text19})
+        connect(b, &QLineEdit::textChanged, this, [this] { followStatusFault(); });
 }
 
 void frm合同付款处理::buildPanels()
@@ -500,6 +512,7 @@ void frm合同付款处理::Form_Activate()
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);
     }
+    Entered.markSaved();
 }
 
 void frm合同付款处理::LoadCounterparty()
@@ -564,6 +577,13 @@ bool frm合同付款处理::ask(const QString &text)
 }
 
 QString frm合同付款处理::deptCode() const { return Text3[5]->text().section(QLatin1Char(' '), 0, 0); }
+
+void frm合同付款处理::keyPressEvent(QKeyEvent *event)
+{
+    if (platform::escapeKeepsTypedWork(event, Entered))
+        return;
+    QDialog::keyPressEvent(event);
+}
 
 bool frm合同付款处理::eventFilter(QObject *watched, QEvent *event)
 {

@@ -4,6 +4,7 @@
 // several source files (layout and loading, plan grid, payee accounts, submission, payment list,
 // attachments and pictures, claim display, subject pickers).
 #include "payments/paymentdata.h"
+#include "platform/typedwork.h"
 #include "shell/paymentsopener.h"
 #include "shell/singleinstance.h"
 
@@ -76,6 +77,14 @@ public:
     // The budget check and the claim: true when the claim was saved; false when it was not, the
     // user told why in one message (the refusal's own), which Command1_Click does not repeat.
     bool CheckBudgetAndSubmit();
+    // The fields 确定 stops on with a status line naming the fault, as it judges them.
+    bool invoiceNumberMissing() const;
+    bool invoiceAmountMissing() const;
+    bool invoiceTaxed() const; // 发票税额 reads as an amount other than zero
+    bool taxSubjectMissing() const;
+    bool taxRateMissing() const;
+    // The status line follows the fields: once the fault it names is mended, it names it no longer.
+    void followStatusFault();
     void Command3_Click();
     void Command7_Click();
     void Command5_Click();
@@ -112,8 +121,9 @@ public:
     // Whether a row's plan line is below zero (of a supplement that lowers the contract): it is
     // picked with an amount below zero, which lowers the payment.
     bool lowersPayment(int row) const;
-    // Why a row's plan line takes no payment (its contract's life allows none), as loaded: empty
-    // when it takes one. Such a line is shown but never ticked.
+    // Why a row's plan line takes no payment (its contract's life allows none, or the signed-in
+    // post does not handle its contract), as loaded: empty when it takes one. Such a line is shown
+    // but never ticked.
     QString lineRefusal(int row) const;
     bool 填写预算情况数据(int row);
     bool isPicked(int row) const;
@@ -127,6 +137,15 @@ public:
     std::map<int, QString> LineRefusals;
     std::vector<payments::Counterparty> CounterpartyEntries;
     int LastClaimId = 0;
+    // What the user entered for this payment (本次付款信息, the ticks and amounts of the plan grid,
+    // the attachments) since the window loaded or last saved a claim.
+    platform::TypedWork Entered{{}};
+    // The fault the status line names after 确定 stopped on a field (its text), and whether it still
+    // holds; none when the line names no such fault.
+    struct StatusFault {
+        QString text;
+        std::function<bool()> holds;
+    } ShownFault;
 
     // ---- controls (named as the window's documents name them)
     QGroupBox *Frame1 = nullptr, *Frame2 = nullptr, *Frame3 = nullptr, *Frame4 = nullptr;
@@ -168,6 +187,8 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Escape closes the window; with typed work not saved, only once the user agrees.
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

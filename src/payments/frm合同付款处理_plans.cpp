@@ -277,6 +277,10 @@ void frm合同付款处理::Command4_Click()
             }
             setPicked(r, true);
         }
+        // More than the lines the window offers can take (the others' contracts take no payment
+        // now, or the post does not handle them): said now, not at 确定.
+        if (ledger::compare(left, {}) > 0)
+            inform(QStringLiteral("付款金额超出计划余额，有 %1 元未能分摊！").arg(ledger::money(left)));
     }
     Command1->setEnabled(true);
 }

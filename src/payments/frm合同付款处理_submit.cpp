@@ -64,9 +64,13 @@ void frm合同付款处理::Command1_Click()
     });
     grid::FlexGrid &g = *MSFlexGrid1;
     const bool closed = Label5->text() == QStringLiteral("闭口合同");
-    auto stop = [this](const QString &text, QWidget *focus = nullptr, const QString &status = {}) {
-        if (!status.isEmpty())
+    // A stop on a field's fault names it in the status line till the field is mended (`holds`).
+    auto stop = [this](const QString &text, QWidget *focus = nullptr, const QString &status = {},
+                       std::function<bool()> holds = {}) {
+        if (!status.isEmpty()) {
             Label2->setText(status);
+            ShownFault = {status, std::move(holds)};
+        }
         inform(text);
         if (focus)
             focus->setFocus();
@@ -118,13 +122,15 @@ void frm合同付款处理::Command1_Click()
                || Text7->property("Tag").toString().isEmpty()) {
         return stop(QStringLiteral("收款账户信息不完整，请重新选择对方单位"), Text5);
     }
-    if (Text4->text().isEmpty())
-        return stop(QStringLiteral("你未输入发票编号，请核对！"), Text4, QStringLiteral("状态：发票号码没有输入！"));
+    if (invoiceNumberMissing())
+        return stop(QStringLiteral("你未输入发票编号，请核对！"), Text4, QStringLiteral("状态：发票号码没有输入！"),
+                    [this] { return invoiceNumberMissing(); });
     const std::optional<DecimalText> invoice = payments::readAmount(Text12->text());
     if (!invoice && !blank(Text12))
         return stop(QStringLiteral("发票金额【") + Text12->text() + QStringLiteral("】不是有效的金额，请检查！"), Text12);
-    if (!invoice || ledger::cents(*invoice).isZero())
-        return stop(QStringLiteral("请填写发票金额(含税)！"), Text12, QStringLiteral("状态：报销金额没有输入！"));
+    if (invoiceAmountMissing())
+        return stop(QStringLiteral("请填写发票金额(含税)！"), Text12, QStringLiteral("状态：报销金额没有输入！"),
+                    [this] { return invoiceAmountMissing(); });
     if (invoice->negative)
         return stop(QStringLiteral("发票金额不能为负数！"), Text12);
     const std::optional<DecimalText> tax = blank(Text13) ? std::optional<DecimalText>(DecimalText{}) : payments::readAmount(Text13->text());
@@ -140,16 +146,18 @@ void frm合同付款处理::Command1_Click()
     const std::optional<DecimalText> rate = payments::readAmount(Text19->text());
     if (!blank(Text19) && !rate)
         return stop(QStringLiteral("税率【") + Text19->text() + QStringLiteral("】不是有效的数字，请检查！"), Text19);
+    const auto rateMissing = [this] { return taxRateMissing(); };
     if (!ledger::cents(*tax).isZero()) {
-        if (Text16->text().isEmpty())
+        if (taxSubjectMissing())
             return stop(QStringLiteral("没有设置【") + Combo3->currentText()
                             + QStringLiteral("】对应的应税科目！\n\n请在【系统设置】中的“会计科目类别设置”模块中\n设置对应的应税科目！"),
-                        nullptr, QStringLiteral("状态：会计科目类别的应税科目没有设置！"));
-        if (!rate || rate->isZero())
+                        nullptr, QStringLiteral("状态：会计科目类别的应税科目没有设置！"), [this] { return taxSubjectMissing(); });
+        if (taxRateMissing())
             return stop(QStringLiteral("有税金，税率为必填项，请输入计算税金的税率！"), Text19,
-                        QStringLiteral("状态：发票税金的税率没有输入！"));
-    } else if (blank(Text19)) {
-        return stop(QStringLiteral("发票税率为必填项，税率可以填零！"), Text19, QStringLiteral("状态：发票税金的税率没有输入！"));
+                        QStringLiteral("状态：发票税金的税率没有输入！"), rateMissing);
+    } else if (taxRateMissing()) {
+        return stop(QStringLiteral("发票税率为必填项，税率可以填零！"), Text19, QStringLiteral("状态：发票税金的税率没有输入！"),
+                    rateMissing);
     }
     const bool open = Label5->text() == QStringLiteral("开口合同");
     if (open) {
@@ -180,11 +188,45 @@ void frm合同付款处理::Command1_Click()
             common::ErrorNumberMessage(e);
         }
         Command1->setEnabled(false);
+        Entered.markSaved();
         inform(QStringLiteral("合同付款提交审批成功！"));
     } else if (open) {
         // The driver has told the user why, once; the row it was to pay goes again.
         removeAppendedRow();
     }
+}
+
+bool frm合同付款处理::invoiceNumberMissing() const { return Text4->text().isEmpty(); }
+
+bool frm合同付款处理::invoiceAmountMissing() const
+{
+    const std::optional<DecimalText> invoice = payments::readAmount(Text12->text());
+    return !invoice || ledger::cents(*invoice).isZero();
+}
+
+bool frm合同付款处理::invoiceTaxed() const
+{
+    const std::optional<DecimalText> tax = blank(Text13) ? std::optional<DecimalText>(DecimalText{}) : payments::readAmount(Text13->text());
+    return tax && !ledger::cents(*tax).isZero();
+}
+
+bool frm合同付款处理::taxSubjectMissing() const { return invoiceTaxed() && Text16->text().isEmpty(); }
+
+// A taxed invoice needs a rate other than zero; an untaxed one a rate, which may be zero.
+bool frm合同付款处理::taxRateMissing() const
+{
+    if (!invoiceTaxed())
+        return blank(Text19);
+    const std::optional<DecimalText> rate = payments::readAmount(Text19->text());
+    return !rate || rate->isZero();
+}
+
+void frm合同付款处理::followStatusFault()
+{
+    if (!ShownFault.holds || Label2->text() != ShownFault.text || ShownFault.holds())
+        return;
+    Label2->clear();
+    ShownFault = {};
 }
 
 bool frm合同付款处理::CheckBudgetAndSubmit()

@@ -78,7 +78,8 @@ PlanLoad loadPaymentPlans(const QString &contractNumber)
         h.planKey = contractNumber;
 
     QSqlQuery q = db::exec(
-        QStringLiteral("SELECT L.ID, L.付款日期, L.付款金额, P.已付金额, P.科目代号, P.税金科目, L.合同编号, LC.合同状态"
+        QStringLiteral("SELECT L.ID, L.付款日期, L.付款金额, P.已付金额, P.科目代号, P.税金科目, L.合同编号, LC.合同状态,"
+                       " LC.对应部门, LC.合同类型"
                        " FROM 合同付款计划表 L LEFT JOIN 合同信息 LC ON LC.合同编号 = L.合同编号"
                        " LEFT JOIN (SELECT 合同付款记录.合同付款计划ID, SUM(合同付款记录.付款金额) AS 已付金额,"
                        " 合同付款记录.科目代号, 合同付款记录.税金科目 FROM 合同付款记录"
@@ -89,6 +90,7 @@ PlanLoad loadPaymentPlans(const QString &contractNumber)
                        " WHERE L.作废 = 0 AND L.合同编号 IN (%1) AND %2 ORDER BY L.付款日期, L.ID")
             .arg(planContracts(), ledger::lineFits(ledger::PlanKind::Payment, QStringLiteral("L"))),
         {h.planKey, h.planKey, h.planKey, h.planKey});
+    ledger::LineOffers offers(ledger::ContractAction::Pay);
     while (q.next()) {
         PlanLine l;
         l.id = q.value(0).toInt();
@@ -97,10 +99,10 @@ PlanLoad loadPaymentPlans(const QString &contractNumber)
         l.paid = ledger::cents(common::decimalOf(q.value(3)));
         l.subject = q.value(4).toString();
         l.taxSubject = q.value(5).toString();
-        // A merged supplement's line takes nothing once its contract's life allows no payment.
-        l.refusal = ledger::lineMoneyRefusal(q.value(6).toString(), q.value(7).toString(),
-                                             QStringLiteral("付款计划【%1】").arg(common::dateText(q.value(1))),
-                                             ledger::ContractAction::Pay);
+        // A merged supplement's line takes nothing once its contract's life allows no payment, nor a
+        // line of a contract the signed-in post does not handle.
+        l.refusal = offers.refusal(q.value(6).toString(), q.value(7).toString(), q.value(8).toString(), q.value(9).toString(),
+                                   QStringLiteral("付款计划【%1】").arg(common::dateText(q.value(1))));
         out.lines.push_back(l);
     }
     // A line's balance counts all its valid payments, those of its other rows too.

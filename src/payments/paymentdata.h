@@ -46,7 +46,9 @@ struct PlanLine {
     QString subject;
     QString taxSubject;
     // Why the line takes no payment (its contract's life allows none: a merged supplement
-    // suspended or fulfilled since), in the claim command's words; empty when it takes one.
+    // suspended or fulfilled since; or the signed-in post does not handle its contract: a merged
+    // supplement's window, its main contract's lines), in the claim command's words; empty when
+    // it takes one.
     QString refusal;
 };
 
@@ -55,7 +57,8 @@ struct PlanLoad {
     std::vector<PlanLine> lines; // by date
 };
 
-// Six statements whatever the number of lines and payments (two, and four for the remainder).
+// Bounded whatever the number of lines and payments: two statements, four for the remainder, and
+// the signed-in post's rights read once (with the post's name for a contract it does not handle).
 PlanLoad loadPaymentPlans(const QString &contractNumber);
 // Whether a plan date is due for payment: up to the month of `today`.
 bool dueBy(const QDate &date, const QDate &today);

@@ -43,6 +43,16 @@ frm合同收款::frm合同收款(QWidget *parent) : QDialog(parent)
 {
     buildLayout();
     connectHandlers();
+    Entered = platform::TypedWork({Text3[2], Picture4}, [this] {
+        QStringList entered;
+        for (int r = 1; r < MSFlexGrid1->Rows(); ++r)
+            entered << QString::number(MSFlexGrid1->RowData(r)) + QLatin1Char('|') + MSFlexGrid1->TextMatrix(r, 1) + QLatin1Char('|')
+                           + MSFlexGrid1->TextMatrix(r, 6);
+        for (int r = 1; r < MSFlexGrid2->Rows(); ++r)
+            for (int c = 0; c < MSFlexGrid2->Cols(); ++c)
+                entered << MSFlexGrid2->TextMatrix(r, c);
+        return entered;
+    });
     Form_Load();
     // A print window hands its result back to the receipt window.
     shell::setPrintResultHandBack([this](const shell::PrintResult &printed) { Command16Tag = printed; });
@@ -244,6 +254,14 @@ void frm合同收款::Form_Activate()
     LoadReceiptPlans();
     showPendingRetry();
     ActivatedOnce = true;
+    Entered.markSaved();
+}
+
+void frm合同收款::keyPressEvent(QKeyEvent *event)
+{
+    if (platform::escapeKeepsTypedWork(event, Entered))
+        return;
+    QDialog::keyPressEvent(event);
 }
 
 // ---- Plans ----

@@ -16,6 +16,7 @@
 #include "receipts/receiptconfirm.h"
 #include "receipts/receiptlists.h"
 #include "receipts/receiptrecords.h"
+#include "platform/typedwork.h"
 
 #include <QDialog>
 #include <QString>
@@ -109,6 +110,9 @@ public:
     receipts::ItemAttributes CurrentItemAttributes;
     std::vector<common::DecimalText> LineRates; // full rate of each line row (index = row)
     std::vector<receipts::ReceiptType> ReceiptTypes; // entries of Combo2
+    // What the user entered for this receipt (合计收款, the plan grid's ticks and amounts, the
+    // receipt-detail panel with its invoice lines) since the window loaded or last recorded one.
+    platform::TypedWork Entered{{}};
 
     // Opening
     void Form_Load();
@@ -125,8 +129,9 @@ public:
     void LoadReceiptPlans();
     bool isTicked(int row) const;
     void setTicked(int row, bool ticked);
-    // Why a row's plan line takes no receipt (its contract's life allows none), as loaded: empty
-    // when it takes one. Such a line is shown but never ticked nor given a share.
+    // Why a row's plan line takes no receipt (its contract's life allows none, or the signed-in
+    // post does not handle its contract), as loaded: empty when it takes one. Such a line is shown
+    // but never ticked nor given a share.
     QString lineRefusal(int row) const;
     void MSFlexGrid1_Click();
     void Text2_Enter(); // Return in Text2: its amount to the plan it was opened on
@@ -243,6 +248,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Escape closes the window; with typed work not saved, only once the user agrees.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void buildLayout();

@@ -68,4 +68,5 @@ void frm合同收款::保存电子发票信息(const QString &code, const QStrin
         return;
     }
     clearInvoice();
+    Entered.markSaved();
 }

@@ -58,6 +58,7 @@ bool frm合同收款::SaveCustomReceiptData()
     TreeView3->hide();
     for (int i = 1; i <= 3; ++i)
         Text1[i]->setText(QStringLiteral("0"));
+    Entered.markSaved();
     return true;
 }
 

@@ -418,8 +418,10 @@ void frm合同收款::Command1_Click()
             return;
         bool done = false;
         whileBusy([&] { done = 全电发票处理(); });
-        if (done)
+        if (done) {
+            Entered.markSaved();
             inform(QStringLiteral("收款处理完成！"));
+        }
         return;
     }
     if (!Check6->isChecked()) {
@@ -474,6 +476,7 @@ void frm合同收款::Command1_Click()
     inform(QStringLiteral("合同不打印票据收款处理成功！"));
     clearInvoice();
     LoadReceiptPlans();
+    Entered.markSaved();
 }
 
 // ---- History and the other buttons ----

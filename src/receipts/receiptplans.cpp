@@ -27,7 +27,7 @@ std::vector<PlanRow> loadReceiptPlans(const QString &contractNumber)
         " %1 (合同收款计划表.合同编号 = ? OR (合同信息.主合同编号 = ? AND %2))");
     const QString sql =
         QStringLiteral("SELECT 合同收款计划表.ID, 合同收款计划表.收款日期, 合同收款计划表.收款金额, YS.已收金额,"
-                       " 合同收款计划表.合同编号, 合同信息.合同状态")
+                       " 合同收款计划表.合同编号, 合同信息.合同状态, 合同信息.对应部门, 合同信息.合同类型")
         + ofOwner.arg(QStringLiteral("LEFT JOIN (SELECT 合同收款记录.合同收款计划ID, SUM(合同收款记录.收款金额) AS 已收金额"
                                      " FROM 合同收款记录 INNER JOIN 合同收款计划表 ON 合同收款计划表.ID = 合同收款记录.合同收款计划ID"
                                      " LEFT JOIN 合同信息 ON 合同收款计划表.合同编号 = 合同信息.合同编号"
@@ -41,6 +41,7 @@ std::vector<PlanRow> loadReceiptPlans(const QString &contractNumber)
               .arg(ledger::lineFits(ledger::PlanKind::Receipt, QStringLiteral("合同收款计划表")));
     QSqlQuery q = db::exec(sql, {owner, owner, owner, owner});
     std::vector<PlanRow> rows;
+    ledger::LineOffers offers(ledger::ContractAction::Receive);
     while (q.next()) {
         PlanRow r;
         r.id = q.value(0).toInt();
@@ -52,9 +53,10 @@ std::vector<PlanRow> loadReceiptPlans(const QString &contractNumber)
         DecimalText negReceived = received;
         negReceived.negative = !negReceived.negative;
         r.balance = common::formatNumber(common::add(planned, negReceived), QStringLiteral("0.00"));
-        // A merged supplement's line takes nothing once its contract's life allows no receipt.
-        r.refusal = ledger::lineMoneyRefusal(q.value(4).toString(), q.value(5).toString(),
-                                             QStringLiteral("收款计划【%1】").arg(r.date), ledger::ContractAction::Receive);
+        // A merged supplement's line takes nothing once its contract's life allows no receipt, nor a
+        // line of a contract the signed-in post does not handle.
+        r.refusal = offers.refusal(q.value(4).toString(), q.value(5).toString(), q.value(6).toString(), q.value(7).toString(),
+                                   QStringLiteral("收款计划【%1】").arg(r.date));
         rows.push_back(r);
     }
     return rows;

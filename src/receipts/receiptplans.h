@@ -18,14 +18,17 @@ struct PlanRow {
     QString received; // "0.00"
     QString balance;  // planned less received, "0.00"
     // Why the line takes no receipt (its contract's life allows none: a merged supplement
-    // suspended or fulfilled since), in the receipt command's words; empty when it takes one.
+    // suspended or fulfilled since; or the signed-in post does not handle its contract: a merged
+    // supplement's window, its main contract's lines), in the receipt command's words; empty when
+    // it takes one.
     QString refusal;
 };
 
 // The plans shown for a contract: those of its owner (the main contract when the contract is a
 // supplement with merged plans, else the contract itself) and of every supplement of the owner
 // whose plans are merged and that has taken effect (ledger::mergedInForce), by plan date. Received amounts sum the valid records of these plans
-// only. Two statements whatever the number of plans and records.
+// only. Two statements whatever the number of plans and records, and the signed-in post's rights
+// read once (with the post's name for a contract it does not handle).
 QString planOwner(const QString &contractNumber);
 std::vector<PlanRow> loadReceiptPlans(const QString &contractNumber);
 

@@ -4,6 +4,7 @@
 // counterparty of a payable contract has a registered payee account, which the payee panel finds.
 #include "common/money.h"
 #include "common/numbertext.h"
+#include "grid/flexgrid.h"
 #include "db/query.h"
 #include "ledger/amounts.h"
 #include "payments/frm合同付款处理.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTreeWidget>
 #include <QtTest>
@@ -360,6 +362,107 @@ private slots:
         }
         delete w;
         shell::Session::signIn().clear();
+    }
+
+    // A merged supplement's window offers the lines the signed-in post may pay. 1004 (东湖管理处主任)
+    // handles 东湖管理处's 工程维修合同, not its 服务外包合同: in his window of the repairs supplement
+    // WX-00000902, merged into the service contract FW-00000901, the main contract's line due this
+    // month is listed but not ticked, a click on its tick says why, 分摊 passes over it and 计划金额
+    // counts the supplement's own line alone, which pays through 确定. 1001 as 财务主管 (every
+    // department) is offered and pays both. 总额 and 余额 stay what the contracts have.
+    void aSupplementsWindowOffersWhatThePostMayPay_data()
+    {
+        QTest::addColumn<bool>("office"); // 1004, else 1001 as 财务主管
+        QTest::newRow("1004 东湖管理处主任") << true;
+        QTest::newRow("1001 财务主管") << false;
+    }
+    void aSupplementsWindowOffersWhatThePostMayPay()
+    {
+        QFETCH(bool, office);
+        TestDb demo(true);
+        platform::PromptRecorder prompts;
+        const QDate today = QDate::currentDate();
+        const QString mainDay = QDate(today.year(), today.month(), 1).toString(QStringLiteral("yyyy-MM-dd"));
+        const QString ownDay = QDate(today.year(), today.month(), 2).toString(QStringLiteral("yyyy-MM-dd"));
+        int lines[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            const QString number = i == 0 ? QStringLiteral("FW-00000901") : QStringLiteral("WX-00000902");
+            TestDb::insert(QStringLiteral("合同信息"), {{"合同编号", number}, {"合同名称", number}, {"合同类型", i == 0 ? "FK03" : "FK01"},
+                                                        {"对应部门", "D10"}, {"合同状态", "履行中"}, {"对方单位", "明达建筑维修工程有限公司"},
+                                                        {"合同金额", i == 0 ? 800 : 300}, {"开口合同", 0}, {"是否含税", 1}, {"补充", i},
+                                                        {"主合同编号", i == 0 ? QString() : QStringLiteral("FW-00000901")},
+                                                        {"收付款计划合并", i}});
+            lines[i] = db::insertRow(QStringLiteral("合同付款计划表"), {QStringLiteral("合同编号"), QStringLiteral("付款日期"),
+                                                                     QStringLiteral("付款金额"), QStringLiteral("余额")},
+                                     {number, i == 0 ? mainDay : ownDay, i == 0 ? 800 : 300, i == 0 ? 800 : 300})
+                           .toInt();
+        }
+        const QStringList signIn = office ? QStringList{QStringLiteral("1004"), QStringLiteral("赵强"), QStringLiteral("D10"),
+                                                        QStringLiteral("东湖管理处"), QStringLiteral("P10"), QStringLiteral("东湖管理处主任")}
+                                          : QStringList{QStringLiteral("1001"), QStringLiteral("张明"), QStringLiteral("D02"),
+                                                        QStringLiteral("财务部"), QStringLiteral("P05"), QStringLiteral("财务主管")};
+        testing_support::HeldPost as(signIn[2], signIn[4]);
+        frm合同付款处理 *w = openPayment(signIn, QStringLiteral("WX-00000902"), QStringLiteral("泵房维修补充协议"), QStringLiteral("300"),
+                                         QStringLiteral("D10 东湖管理处"), QStringLiteral("5401"));
+        const auto closing = qScopeGuard([w] {
+            delete w;
+            shell::Session::signIn().clear();
+        });
+        grid::FlexGrid *g = w->MSFlexGrid1;
+        QCOMPARE(g->Rows(), 3);
+        QCOMPARE(g->TextMatrix(1, frm合同付款处理::计划ID).toInt(), lines[0]);
+        QCOMPARE(w->Text3[2]->text(), QStringLiteral("1100.00")); // 总额
+        QCOMPARE(w->Text3[4]->text(), QStringLiteral("1100.00")); // 余额
+        QCOMPARE(w->isPicked(1), !office);
+        QVERIFY(w->isPicked(2));
+        const QString offered = office ? QStringLiteral("300.00") : QStringLiteral("1100.00");
+        QCOMPARE(w->Text1->text(), offered); // 计划金额
+        const QString refusal = QStringLiteral("付款计划【%1】属于合同【FW-00000901】，您所在的岗位【东湖管理处主任】"
+                                               "没有处理合同【FW-00000901】的权限，不能付款！")
+                                    .arg(mainDay);
+        if (office) {
+            testing_support::clickCell(g, 1, frm合同付款处理::选);
+            QCOMPARE(prompts.texts().last(), refusal);
+            QVERIFY(!w->isPicked(1));
+            QVERIFY(g->TextMatrix(1, frm合同付款处理::本次).isEmpty());
+            QCOMPARE(w->Text1->text(), offered);
+        }
+        // 分摊 of 余额 puts what the lines the post may pay take on them, and says what is left over;
+        // 分摊 of what the window offers puts it on those lines. (The amount box takes digits only:
+        // its text is selected with Home and Shift+End.)
+        const auto typeAmount = [w](const QString &text) {
+            QTest::mouseClick(w->Text1, Qt::LeftButton);
+            QTest::keyClick(w->Text1, Qt::Key_Home);
+            QTest::keyClick(w->Text1, Qt::Key_End, Qt::ShiftModifier);
+            testing_support::typeInto(w->Text1, text);
+        };
+        typeAmount(QStringLiteral("1100"));
+        QCOMPARE(w->Text1->text(), QStringLiteral("1100"));
+        prompts.clear();
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
+        QCOMPARE(w->isPicked(1), !office);
+        QCOMPARE(prompts.texts(), office ? QStringList{QStringLiteral("付款金额超出计划余额，有 800.00 元未能分摊！")} : QStringList{});
+        typeAmount(offered);
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
+        QCOMPARE(w->isPicked(1), !office);
+        QCOMPARE(g->TextMatrix(2, frm合同付款处理::本次), QStringLiteral("300.00"));
+        QCOMPARE(ledger::money(w->合计()), offered);
+
+        QVERIFY(testing_support::chooseItem(w->Combo1, w->Combo1->findText(QStringLiteral("现金"))));
+        testing_support::retype(w->Text17, QStringLiteral("泵房维修款"));
+        testing_support::retype(w->Text4, QStringLiteral("No.902"));
+        testing_support::retype(w->Text12, offered);
+        testing_support::retype(w->Text13, QStringLiteral("0"));
+        testing_support::retype(w->Text19, QStringLiteral("0"));
+        prompts.clear();
+        QTest::mouseClick(w->Command1, Qt::LeftButton); // every question answered Yes
+        QVERIFY2(prompts.contains(QStringLiteral("合同付款提交审批成功！")), qPrintable(prompts.texts().join(QLatin1Char('|'))));
+        const auto paidOn = [](int line) {
+            return ledger::money(common::decimalOf(TestDb::value(
+                QStringLiteral("SELECT COALESCE(SUM(付款金额), 0) FROM 合同付款记录 WHERE 合同付款计划ID = ? AND 作废 = 0"), {line})));
+        };
+        QCOMPARE(paidOn(lines[0]), office ? QStringLiteral("0.00") : QStringLiteral("800.00"));
+        QCOMPARE(paidOn(lines[1]), QStringLiteral("300.00"));
     }
 
     // What the budget picker offers a payment (its leaves, the category's tax subject aside) has a

@@ -72,8 +72,9 @@ private slots:
             PaymentFixture::plan("OTHER", PaymentFixture::thisMonth(), 10);
         db::StatementCounter counter;
         const PlanLoad load = loadPaymentPlans("C1");
-        // Header and lines, and the ledger's remainder (four): bounded whatever the number of lines.
-        QCOMPARE(counter.count(), 6);
+        // Header and lines, the ledger's remainder (four) and the held post's rights (one, the special
+        // review right of 1001 as 财务主管): bounded whatever the number of lines.
+        QCOMPARE(counter.count(), 7);
         QVERIFY(load.header.found && !load.header.openContract && load.header.includesTax);
         QCOMPARE(int(load.lines.size()), 3);
         QCOMPARE(ledger::money(load.lines[0].paid), QStringLiteral("400.00"));

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -406,6 +407,115 @@ private slots:
         QCOMPARE(TestDb::count("报销单表"), 0);
         QCOMPARE(TestDb::count("合同付款记录"), 0);
         QVERIFY2(!w->Label2->text().contains(QStringLiteral("正在审核")), qPrintable(w->Label2->text()));
+    }
+
+    // The status line names the fault 确定 stopped on while it holds: typing into another box, or a
+    // value that mends nothing (an invoice amount of 0), leaves it; the value typed into the box
+    // clears it. A second 确定 names the fault again while the box is empty.
+    void statusLineFollowsTheFields_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("mendsNothing"); // typed first; empty: no such value
+        QTest::addColumn<QString>("value");
+        QTest::newRow("invoice number") << "Text4" << "状态：发票号码没有输入！" << "" << "No.1";
+        QTest::newRow("invoice amount") << "Text12" << "状态：报销金额没有输入！" << "0" << "1000";
+        QTest::newRow("tax rate") << "Text19" << "状态：发票税金的税率没有输入！" << "" << "0";
+    }
+    void statusLineFollowsTheFields()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, status);
+        QFETCH(QString, mendsNothing);
+        QFETCH(QString, value);
+        WindowFixture f;
+        frm合同付款处理 *w = f.open();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        f.fillClaim(w, "1000");
+        QLineEdit *field = w->findChild<QLineEdit *>(box);
+        testing_support::retype(field, QStringLiteral("x"));
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QVERIFY(field->text().isEmpty());
+        for (int press = 0; press < 2; ++press) {
+            QTest::mouseClick(w->Command1, Qt::LeftButton); // the question of a tax of 0 answered Yes
+            QCOMPARE(w->Label2->text(), status);
+        }
+        testing_support::retype(w->Text20, QStringLiteral("备注"));
+        QCOMPARE(w->Label2->text(), status);
+        if (!mendsNothing.isEmpty()) {
+            testing_support::retype(field, mendsNothing);
+            QCOMPARE(w->Label2->text(), status);
+        }
+        testing_support::retype(field, value);
+        QCOMPARE(field->text(), value);
+        QVERIFY2(w->Label2->text().isEmpty(), qPrintable(w->Label2->text()));
+        QCOMPARE(TestDb::count("报销单表"), 0);
+    }
+
+    // Escape closes the window at once while nothing is entered since it loaded or saved a claim
+    // (an entry typed and taken back again counts as nothing); with an entry it asks first, and No
+    // keeps the window and the entry, Yes closes it. Escape in the amount editor closes the editor
+    // alone.
+    void escapeAsksBeforeEnteredWorkIsLost_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("nothing") << "nothing" << false;
+        QTest::newRow("typed and taken back") << "taken back" << false;
+        QTest::newRow("the amount editor opened") << "editor" << false;
+        QTest::newRow("a claim saved") << "saved" << false;
+        QTest::newRow("a remark typed") << "remark" << true;
+        QTest::newRow("a line's tick taken away") << "untick" << true;
+    }
+    void escapeAsksBeforeEnteredWorkIsLost()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, asks);
+        WindowFixture f;
+        QPointer<frm合同付款处理> w = f.open();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        const QString question = QStringLiteral("已输入的内容尚未保存，是否放弃并关闭？");
+        const auto escape = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); };
+        const auto open = [&w] { return w && w->isVisible(); };
+        if (entry == "taken back") {
+            testing_support::retype(w->Text20, QStringLiteral("x"));
+            QTest::keyClick(w->Text20, Qt::Key_Backspace);
+        } else if (entry == "editor") {
+            testing_support::clickCell(w->MSFlexGrid1, 1, frm合同付款处理::本次);
+            QVERIFY(w->Text2->isVisible());
+            escape();
+            QVERIFY(open());
+            QVERIFY(w->Text2->isHidden());
+        } else if (entry == "saved") {
+            f.fillClaim(w, "1000");
+            QTest::mouseClick(w->Command1, Qt::LeftButton); // the question of a tax of 0 answered Yes
+            QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同付款提交审批成功！"));
+            w->Text20->setFocus();
+        } else if (entry == "remark") {
+            testing_support::retype(w->Text20, QStringLiteral("加急"));
+        } else if (entry == "untick") {
+            testing_support::clickCell(w->MSFlexGrid1, 1, frm合同付款处理::选);
+            QVERIFY(!w->isPicked(1));
+        }
+        if (asks) {
+            f.prompts.script({PromptAnswer::No});
+            escape();
+            QCOMPARE(f.prompts.texts().last(), question);
+            QVERIFY(open());
+            QCOMPARE(w->Text20->text(), entry == "remark" ? QStringLiteral("加急") : QString());
+            QVERIFY(!w->isPicked(1) || entry == "remark");
+            f.prompts.clear();
+            f.prompts.script({PromptAnswer::Yes});
+            escape();
+            QCOMPARE(f.prompts.texts(), QStringList{question});
+        } else {
+            f.prompts.clear();
+            escape();
+            QVERIFY2(f.prompts.texts().isEmpty(), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+        }
+        QVERIFY(!open());
     }
 
     // Within the cut-off month the previous year's budget may be used: the claim is then dated

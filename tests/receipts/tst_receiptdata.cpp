@@ -39,7 +39,7 @@ private slots:
         for (const QString &opened : {QStringLiteral("A"), QStringLiteral("B")}) {
             db::StatementCounter counter;
             const std::vector<receipts::PlanRow> rows = receipts::loadReceiptPlans(opened);
-            QCOMPARE(counter.count(), 2);
+            QCOMPARE(counter.count(), 3); // the owner, the lines, the held post's rights
             QCOMPARE(rows.size(), size_t(2));
             QCOMPARE(rows[0].date, QStringLiteral("2025-02-01"));
             QCOMPARE(rows[1].received, QStringLiteral("500.00"));
@@ -56,7 +56,7 @@ private slots:
             record(plan(QStringLiteral("A"), QStringLiteral("2025-03-01"), 100), 5);
         db::StatementCounter counter;
         QCOMPARE(receipts::loadReceiptPlans(QStringLiteral("A")).size(), size_t(30));
-        QCOMPARE(counter.count(), 2);
+        QCOMPARE(counter.count(), 3);
         db::StatementCounter history;
         QCOMPARE(receipts::loadReceiptHistory(QStringLiteral("A")).count(), 30);
         QCOMPARE(history.count(), 1);

@@ -15,6 +15,7 @@
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -225,6 +226,152 @@ private slots:
                  6500.0);
         QCOMPARE(g.TextMatrix(1, 5), QStringLiteral("0.00"));
         QCOMPARE(g.TextMatrix(2, 5), QStringLiteral("0.00"));
+    }
+
+    // A merged supplement's window offers the lines the signed-in post may receive on. 1004
+    // (东湖管理处主任) handles 东湖管理处's 停车场经营合同, not its 广告位经营合同: in his window of the
+    // parking supplement TC-00000902, merged into the advertising contract GG-00000901, the main
+    // contract's line is listed, but a click on its tick says why and ticks nothing, 分摊 gives it
+    // no share, and 合计收款 counts the supplement's own line alone, which is received. 1001 as
+    // 财务主管 (every department) ticks and receives both.
+    void aSupplementsWindowOffersWhatThePostMayReceive_data()
+    {
+        QTest::addColumn<bool>("office"); // 1004, else 1001 as 财务主管
+        QTest::newRow("1004 东湖管理处主任") << true;
+        QTest::newRow("1001 财务主管") << false;
+    }
+    void aSupplementsWindowOffersWhatThePostMayReceive()
+    {
+        QFETCH(bool, office);
+        TestDb db(true);
+        platform::PromptRecorder prompts;
+        int lines[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            const QString number = i == 0 ? QStringLiteral("GG-00000901") : QStringLiteral("TC-00000902");
+            TestDb::insert(QStringLiteral("合同信息"), {{"合同编号", number}, {"合同名称", number}, {"合同类型", i == 0 ? "SK01" : "SK02"},
+                                                        {"对应部门", "D10"}, {"合同状态", "履行中"}, {"对方单位", "星图传媒广告有限公司"},
+                                                        {"合同金额", i == 0 ? 800 : 300}, {"开口合同", 0}, {"是否含税", 1}, {"补充", i},
+                                                        {"主合同编号", i == 0 ? QString() : QStringLiteral("GG-00000901")},
+                                                        {"收付款计划合并", i}});
+            lines[i] = plan(number, i == 0 ? QStringLiteral("2026-01-01") : QStringLiteral("2026-02-01"), i == 0 ? 800 : 300);
+        }
+        if (office)
+            signIn(QStringLiteral("D10"), QStringLiteral("1004"), QStringLiteral("赵强"));
+        testing_support::HeldPost as(office ? QStringLiteral("D10") : QStringLiteral("D02"),
+                                     office ? QStringLiteral("P10") : QStringLiteral("P05"));
+        frm合同收款 w;
+        w.setContract(QStringLiteral("TC-00000902"), QStringLiteral("停车场经营补充协议"), QStringLiteral("D10 东湖管理处"));
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        grid::FlexGrid &g = *w.MSFlexGrid1;
+        QCOMPARE(g.Rows(), 3);
+        QCOMPARE(g.RowData(1), lines[0]);
+        testing_support::clickCell(&g, 1, 1);
+        QCOMPARE(w.isTicked(1), !office);
+        if (office) {
+            QCOMPARE(prompts.texts().last(), QStringLiteral("收款计划【2026-01-01】属于合同【GG-00000901】，您所在的岗位【东湖管理处主任】"
+                                                            "没有处理合同【GG-00000901】的权限，不能收款！"));
+            QVERIFY(g.TextMatrix(1, 6).isEmpty());
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // the editor's balance taken
+        }
+        testing_support::clickCell(&g, 2, 1);
+        QVERIFY(w.isTicked(2));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        const QString offered = office ? QStringLiteral("300.00") : QStringLiteral("1100.00");
+        QCOMPARE(w.Text3[2]->text(), offered); // 合计收款
+        // 分摊 of more than the post may receive gives the main contract's line no share and says
+        // what is left over.
+        w.Text3[2]->setText(QStringLiteral("1100"));
+        QTest::mouseClick(w.Command2, Qt::LeftButton);
+        QCOMPARE(w.isTicked(1), !office);
+        QCOMPARE(g.TextMatrix(2, 6), QStringLiteral("300.00"));
+        if (office)
+            QCOMPARE(prompts.texts().last(), QStringLiteral("收款金额超出计划余额，有 800.00 元未能分摊！"));
+        QCOMPARE(w.Text3[2]->text(), QStringLiteral("1100"));
+        if (office) {
+            testing_support::clickCell(&g, 2, 1); // ticked again by hand: 合计收款 follows the ticks
+            testing_support::clickCell(&g, 2, 1);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(w.Text3[2]->text(), offered);
+        }
+
+        prompts.clear();
+        QTest::mouseClick(w.Command5, Qt::LeftButton);
+        QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join('|')));
+        prepareInvoice(w, QStringLiteral("101"));
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        QVERIFY2(prompts.contains(QStringLiteral("合同不打印票据收款处理成功！")), qPrintable(prompts.texts().join('|')));
+        const auto receivedOn = [](int line) {
+            return TestDb::value(QStringLiteral("SELECT COALESCE(SUM(收款金额), 0) FROM 合同收款记录 WHERE 合同收款计划ID = ? AND 作废 = 0"),
+                                 {line})
+                .toDouble();
+        };
+        QCOMPARE(receivedOn(lines[0]), office ? 0.0 : 800.0);
+        QCOMPARE(receivedOn(lines[1]), 300.0);
+    }
+
+    // Escape closes the window at once while nothing is entered since it loaded or recorded a
+    // receipt; with a plan line ticked it asks first (Escape in the amount editor closes the editor
+    // alone), and No keeps the window and the tick, Yes closes it.
+    void escapeAsksBeforeEnteredWorkIsLost_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("nothing") << "nothing" << false;
+        QTest::newRow("a receipt recorded") << "recorded" << false;
+        QTest::newRow("a line ticked") << "tick" << true;
+    }
+    void escapeAsksBeforeEnteredWorkIsLost()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, asks);
+        TestDb db(true);
+        platform::PromptRecorder prompts;
+        frm合同收款 w;
+        w.setContract(QStringLiteral("GG-00000107"), QStringLiteral("合同"), QStringLiteral("D01 合同管理部"));
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const QString question = QStringLiteral("已输入的内容尚未保存，是否放弃并关闭？");
+        const auto escape = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); };
+        if (entry != "nothing") {
+            testing_support::clickCell(w.MSFlexGrid1, 1, 1);
+            QVERIFY(w.isTicked(1));
+            QVERIFY(w.Text2->isVisible());
+            escape();
+            QVERIFY(w.Text2->isHidden());
+            QVERIFY(w.isVisible());
+        }
+        if (entry == "recorded") {
+            testing_support::clickCell(w.MSFlexGrid1, 1, 1); // the tick taken away and given again
+            testing_support::clickCell(w.MSFlexGrid1, 1, 1);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::mouseClick(w.Command5, Qt::LeftButton);
+            prepareInvoice(w, QStringLiteral("101"));
+            prompts.script({platform::PromptAnswer::Yes});
+            QTest::mouseClick(w.Command1, Qt::LeftButton);
+            QVERIFY2(prompts.contains(QStringLiteral("合同不打印票据收款处理成功！")), qPrintable(prompts.texts().join('|')));
+            w.Combo3->setFocus();
+        }
+        prompts.clear();
+        if (asks) {
+            prompts.script({platform::PromptAnswer::No});
+            escape();
+            QCOMPARE(prompts.texts(), QStringList{question});
+            QVERIFY(w.isVisible());
+            QVERIFY(w.isTicked(1));
+            prompts.clear();
+            prompts.script({platform::PromptAnswer::Yes});
+            escape();
+            QCOMPARE(prompts.texts(), QStringList{question});
+        } else {
+            escape();
+            QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join('|')));
+        }
+        QVERIFY(w.isHidden());
     }
 
     // 收款记录 lists the valid receipts only, whatever made the others invalid: the demo's receipt

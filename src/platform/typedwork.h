@@ -1,0 +1,37 @@
+#pragma once
+// What the user has typed into a window and not saved. The window marks the values of its input
+// controls when it stands as loaded or saved; its work is typed while any value differs from the
+// mark (typed and taken back again, it is not). Escape, which a window otherwise answers by
+// closing, asks before it throws such work away.
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class QKeyEvent;
+class QWidget;
+
+namespace platform {
+
+class TypedWork {
+public:
+    // `controls`: the text boxes, lists, tick boxes, option buttons and date boxes whose values
+    // make the work, each given itself or by a frame that holds them; `more`: what else the window
+    // counts as entered (a grid's ticks and amounts), as texts.
+    explicit TypedWork(std::vector<QWidget *> controls, std::function<QStringList()> more = {});
+    // The window stands as loaded or saved now.
+    void markSaved();
+    bool typed() const;
+
+private:
+    QStringList values() const;
+    std::vector<QWidget *> m_controls;
+    std::function<QStringList()> m_more;
+    QStringList m_saved;
+};
+
+// Escape (no modifier) in a window whose work is typed asks "已输入的内容尚未保存，是否放弃并关闭？":
+// true when the user keeps the window (No), the key then taken; false for another key, nothing
+// typed, or Yes, and the window answers the key as before.
+bool escapeKeepsTypedWork(QKeyEvent *key, const TypedWork &work);
+
+} // namespace platform

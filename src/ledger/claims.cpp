@@ -122,8 +122,11 @@ QString checkPickedLines(const ClaimInput &in, const DecimalText &amount, const 
     LineOwners owners(contract, ContractAction::Pay);
     for (const PickedLine &l : in.lines) {
         const auto line = stored.find(l.planId);
-        if (line == stored.end())
+        if (line == stored.end()) {
+            if (const QString misfit = pickedLineNoLongerFits(PlanKind::Payment, l.planId); !misfit.isEmpty())
+                return misfit;
             return QStringLiteral("付款计划已被删除或作废，请重新打开付款窗口！");
+        }
         const QString name = QStringLiteral("付款计划【%1】").arg(line->second.date);
         DecimalText entry;
         // A line below zero (of a supplement that lowers its main contract) takes an entry below

@@ -7,6 +7,7 @@
 #include "common/numbertext.h"
 #include "ledger/contractlinks.h"
 #include "ledger/contractrecord.h"
+#include "ledger/plans.h"
 #include "db/query.h"
 #include "ledger/amounts.h"
 #include "ledger/values.h"
@@ -44,6 +45,48 @@ ContractFacts contractForLifeAction(const QString &number, ContractAction action
     return c;
 }
 
+// The plan a closed contract goes forward with: its lines of the contract's category (a type of
+// neither category is asked for a receipt plan) that it can have as stored (lineFits).
+struct FittingPlan {
+    PlanTable table;
+    bool any = false;           // a line exists
+    common::DecimalText total;  // the valid lines (a payment line not voided) added up
+};
+
+FittingPlan fittingPlan(const ContractFacts &c)
+{
+    FittingPlan p{PlanTable::of(moneyKindOf(c.category) != PlanKind::Payment)};
+    const PlanKind kind = p.table.planKind();
+    QSqlQuery q = db::exec(QStringLiteral("SELECT L.%1, %2 FROM %3 L WHERE L.合同编号 = ? AND %4")
+                               .arg(p.table.amountColumn,
+                                    kind == PlanKind::Payment ? QStringLiteral("CASE WHEN L.作废 = 0 THEN 1 ELSE 0 END")
+                                                              : QStringLiteral("1"),
+                                    p.table.table, lineFits(kind, QStringLiteral("L"))),
+                           {c.number});
+    while (q.next()) {
+        p.any = true;
+        if (q.value(1).toInt() == 1)
+            p.total = common::add(p.total, common::decimalOf(q.value(0)));
+    }
+    return p;
+}
+
+// "合同【<number> <name>】" and a line break: how the submission's refusals name the contract.
+QString contractNamed(const ContractFacts &c)
+{
+    const QString name = db::scalar(QStringLiteral("SELECT 合同名称 FROM 合同信息 WHERE ID = ?"), {c.id}).toString();
+    return QStringLiteral("合同【%1 %2】\n").arg(c.number, name);
+}
+
+// A closed contract's plan adds up to its amount exactly, as the plan dialog saves it; the refusal
+// in the dialog's words, naming the contract, or empty. An open contract is not bound.
+QString planTotalProblem(const ContractFacts &c, const FittingPlan &plan)
+{
+    if (closedPlanBreach(c.open, plan.total, c.amount, PlanTotal::Exact).isZero())
+        return {};
+    return contractNamed(c) + planTotalDiffersText(plan.table);
+}
+
 QString submissionProblem(const ContractFacts &c, const SubmissionChecks &checks)
 {
     if (checks.amountAgreesWithOpenFlag) {
@@ -53,16 +96,12 @@ QString submissionProblem(const ContractFacts &c, const SubmissionChecks &checks
             return QStringLiteral("您提交的是闭口合同，合同金额不能为零！");
     }
     if ((checks.planRequired && !c.open) || checks.planForOpenContracts) {
-        const bool payable = moneyKindOf(c.category) == PlanKind::Payment;
-        const QString table = payable ? QStringLiteral("合同付款计划表") : QStringLiteral("合同收款计划表");
         // Only lines the contract can have count: a plan saved before its category or sign changed is none.
-        if (!db::exists(dialect().selectTop(1) + QStringLiteral("L.合同编号 FROM ") + table + QStringLiteral(" L WHERE L.合同编号 = ? AND ")
-                            + lineFits(payable ? PlanKind::Payment : PlanKind::Receipt, QStringLiteral("L")) + dialect().limit(1),
-                        {c.number})) {
-            const QString name = db::scalar(QStringLiteral("SELECT 合同名称 FROM 合同信息 WHERE ID = ?"), {c.id}).toString();
-            const QString kind = payable ? QStringLiteral("付款") : QStringLiteral("收款");
-            return QStringLiteral("合同【%1 %2】\n的%3计划没有建立，不能提交合同！\n请去建立合同%3计划表！").arg(c.number, name, kind);
-        }
+        const FittingPlan plan = fittingPlan(c);
+        if (!plan.any)
+            return contractNamed(c) + QStringLiteral("的%1计划没有建立，不能提交合同！\n请去建立合同%1计划表！").arg(plan.table.kind);
+        // The amount may have been saved again since the plan was.
+        return planTotalProblem(c, plan);
     }
     return {};
 }
@@ -246,7 +285,13 @@ Done signAndTakeEffect(const QString &contractNumber, const QString &loadedState
     return attempt([&] {
         ContractWrite write(contractNumber);
         const ContractFacts c = contractForLifeAction(contractNumber, ContractAction::TakeEffect, loadedState);
-        if (lifeOf(c).signedBefore)
+        const LifeState life = lifeOf(c);
+        // The renewal made at termination was never submitted: its effect asks of its plan what
+        // the submission asks of every other contract's, that it adds up to the amount.
+        if (renewalWaitingInSigning(life))
+            if (const QString problem = planTotalProblem(c, fittingPlan(c)); !problem.isEmpty())
+                throw Refused(problem);
+        if (life.signedBefore)
             // Signed before: the signing date stays as it was recorded; the signers are the ones
             // the user confirmed with the effect.
             writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 合同生效日期 = ?, 合同状态 = '履行中', 对方签约人 = ?, 签约人 = ?"

@@ -83,7 +83,8 @@ void requireRecordDraftRight(const QString &deptCode, const QStringList &typeCod
 // The amount the save stores (Null for an empty text): read strictly, not below zero but for a
 // supplement's (the change of its main contract's total, which may lower it); a closed contract's
 // amount is not below what its plan lines hold (a contract without plan lines is not bound, as at
-// the commit) nor below what its valid records moved.
+// the commit) nor below what its valid records moved (a supplement below zero: not smaller than it
+// in size, as its lines and records are below zero too).
 QVariant checkedAmount(const QString &number, const QString &typed, bool closed, bool stored, bool supplement)
 {
     common::DecimalText amount; // an empty text stores Null and counts as zero
@@ -93,6 +94,7 @@ QVariant checkedAmount(const QString &number, const QString &typed, bool closed,
             !problem.isEmpty())
             throw Refused(problem);
     if (closed && stored) {
+        const bool lowersItsMain = supplement && amount.negative && !amount.isZero();
         struct Kind {
             const char16_t *word, *plan, *record, *lineValid;
         };
@@ -111,8 +113,16 @@ QVariant checkedAmount(const QString &number, const QString &typed, bool closed,
                                " WHERE R.作废 = 0 AND L.合同编号 = ?")
                     .arg(word, QString::fromUtf16(k.record), QString::fromUtf16(k.plan)),
                 {number}));
-            if (!moved.isZero() && compare(cents(amount), cents(moved)) < 0)
-                throw Refused(QStringLiteral("合同【%1】已%2%3，合同金额【%4】不能小于已%2的金额，%5")
+            // A supplement that lowers its main contract moves money below zero: its amount holds
+            // what moved by its size.
+            const auto size = [&](common::DecimalText d) {
+                if (lowersItsMain)
+                    d.negative = false;
+                return cents(d);
+            };
+            if (!moved.isZero() && compare(size(amount), size(moved)) < 0)
+                throw Refused((lowersItsMain ? QStringLiteral("合同【%1】已%2%3，合同金额【%4】的绝对值不能小于已%2金额的绝对值，%5")
+                                             : QStringLiteral("合同【%1】已%2%3，合同金额【%4】不能小于已%2的金额，%5"))
                                   .arg(number, word, money(moved), money(amount), kRecordNotSaved));
         }
     }

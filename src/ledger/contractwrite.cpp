@@ -1133,6 +1133,12 @@ QString misfitReason(bool receives, bool lowers, int kind, qint64 amount)
 
 QString misfitReason(const ContractState &c, int kind, qint64 amount) { return misfitReason(c.receives, c.lowers, kind, amount); }
 
+// No more money on a line that no longer fits its contract, and why.
+QString noMoreMoneyText(const QString &contract, const LineKey &key, const QString &reason)
+{
+    return QStringLiteral("合同【%1】的%2已不属于该合同（%3），不能再记%4。").arg(contract, lineText(key), reason, kindText(key.kind));
+}
+
 } // namespace
 
 QString moneyOnLinesItCannotHave(const QString &number)
@@ -1160,6 +1166,24 @@ QString moneyOnLinesItCannotHave(const QString &number)
         return {};
     return QStringLiteral("合同【%1】的%2上已有有效%3记录，而%4，这些%3不能留在不属于该合同的计划上。请先作废这些%3记录。")
         .arg(number, named.join(QStringLiteral("、")), kindText(kind), reason);
+}
+
+QString pickedLineNoLongerFits(PlanKind kind, int lineId)
+{
+    const PlanTexts t = texts(kind);
+    QSqlQuery q = db::exec(QStringLiteral("SELECT L.合同编号, ROUND(L.%1 * 100, 0) FROM %2 L WHERE L.ID = ?%3 AND NOT (%4)")
+                               .arg(t.planAmount, t.plan, t.lineValid, lineFits(kind, QStringLiteral("L"))),
+                           {lineId});
+    if (!q.next())
+        return {};
+    const QString number = q.value(0).toString();
+    const qint64 amount = centsOf(q.value(1));
+    q.finish();
+    const std::optional<ContractFacts> c = readContract(number);
+    if (!c)
+        return {};
+    const int k = kind == PlanKind::Payment ? 0 : 1;
+    return noMoreMoneyText(number, {k, lineId}, misfitReason(c->receives(), c->lowersItsMain(), k, amount));
 }
 
 void ContractWrite::checkInvariants() const
@@ -1201,9 +1225,9 @@ void ContractWrite::checkInvariants() const
         // No money moves on a line its contract, as stored now, can no longer have.
         if (!l.fits && l.records > (before ? before->records : 0)) {
             const auto c = now.contracts.find(l.contract);
-            throw broken(QStringLiteral("合同【%1】的%2已不属于该合同（%3），不能再记%4。")
-                             .arg(l.contract, lineText(key),
-                                  c == now.contracts.end() ? QStringLiteral("合同类别或金额已改动") : misfitReason(c->second, key.kind, l.amount), k));
+            throw broken(noMoreMoneyText(l.contract, key,
+                                         c == now.contracts.end() ? QStringLiteral("合同类别或金额已改动")
+                                                                  : misfitReason(c->second, key.kind, l.amount)));
         }
     }
 

@@ -92,6 +92,13 @@ QString lineFits(PlanKind kind, const QString &alias);
 // the contract's category or sign refuses with it).
 QString moneyOnLinesItCannotHave(const QString &number);
 
+// The refusal of money picked on the plan line of `kind` with this ID, which stands (a payment
+// line not voided) but no longer fits its contract as stored (lineFits; its contract saved since
+// with the other category or the other sign): the line and why, in the words the commit refuses
+// such money with ("…已不属于该合同（收款合同不能有付款计划），不能再记付款。"). Empty when the line
+// is gone, voided or fits.
+QString pickedLineNoLongerFits(PlanKind kind, int lineId);
+
 // What a contract and the supplements merged into it have taken and can still take, the one reading
 // of it for every window, command and list (planContracts of its plan owner):
 //  - taken: what moved, every valid record on their lines not voided, whether or not the line

@@ -103,6 +103,11 @@ QString referencedMessage(const PlanTable &t, const QString &date)
     return QStringLiteral("【%1】的%2计划已有%2记录，不能删除！").arg(date, t.kind);
 }
 
+QString planTotalDiffersText(const PlanTable &t)
+{
+    return t.kind + QStringLiteral("计划表的合计金额不等于合同金额，请检查计划表！");
+}
+
 std::optional<PlanTable> planTableOf(const ContractFacts &c)
 {
     const std::optional<PlanKind> kind = moneyKindOf(c.category);
@@ -184,7 +189,7 @@ Result<QList<PlanRow>> savePlan(const QString &contractNumber, const QList<PlanR
             }
             q.finish();
             if (!closedPlanBreach(contract.open, common::add(total, others), contract.amount, PlanTotal::Exact).isZero()) {
-                QString text = t.kind + QStringLiteral("计划表的合计金额不等于合同金额，请检查计划表！");
+                QString text = planTotalDiffersText(t);
                 if (otherCount > 0)
                     text += QStringLiteral("\n另有其他用户新增的%1计划%2条（合计%3）也计入计划表，请重新打开计划表后再修改！")
                                 .arg(t.kind)

@@ -65,6 +65,10 @@ QString referencedInstalment(const PlanTable &t, const QString &contractNumber);
 // The refusal for deleting an instalment that money was recorded against.
 QString referencedMessage(const PlanTable &t, const QString &date);
 
+// The refusal of a closed contract's plan whose total is not its amount, in the plan dialog's
+// words ("付款计划表的合计金额不等于合同金额，请检查计划表！"); the submission names the contract before it.
+QString planTotalDiffersText(const PlanTable &t);
+
 // ---------------------------------------------------------------- the plan dialog's commands
 
 // Stores the rows as the plan of the contract in one write: rows with an ID are updated, the others

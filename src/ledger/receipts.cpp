@@ -325,8 +325,11 @@ void AddClosedContractReceipt(const ContractFacts &contract, const QString &book
     LineOwners owners(contract, ContractAction::Receive);
     for (const PlanShare &p : plans) {
         const auto it = shown.find(p.planId);
-        if (it == shown.end())
+        if (it == shown.end()) {
+            if (const QString misfit = pickedLineNoLongerFits(PlanKind::Receipt, p.planId); !misfit.isEmpty())
+                throw Refused(misfit);
             throw Refused(PlanChanged);
+        }
         const QString line = QStringLiteral("收款计划【%1】").arg(it->second.date);
         DecimalText amount;
         // A line below zero (of a supplement that lowers its main contract) takes a share below

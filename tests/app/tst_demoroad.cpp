@@ -559,6 +559,57 @@ class DemoRoadTest : public QObject {
         return said.join(QLatin1Char('|'));
     }
 
+    // 确定 of the record form, answering yes, the price retyped to the amount where the form keeps
+    // the stamp duty; the agreed rate typed and 确定 again when the form asks it. True when the form
+    // said it saved.
+    bool saveInTheForm(contract::ContractRecordForm *form, const QString &amount)
+    {
+        if (form->Text1.edit(20)->isVisible())
+            testing_support::retype(form->Text1.edit(20), amount);
+        m_prompts->clear();
+        m_prompts->script({PromptAnswer::Yes});
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
+        if (m_prompts->contains(QStringLiteral("合同金额为不含税金额，约定税率为必填项！"))) {
+            testing_support::retype(form->Text1.edit(15), QStringLiteral("6"));
+            m_prompts->clear();
+            m_prompts->script({PromptAnswer::Yes});
+            QTest::mouseClick(form->Command2, Qt::LeftButton);
+        }
+        return m_prompts->contains(QStringLiteral("修改合同已保存！"));
+    }
+
+    // 提交 in the record form, answering yes: the state stored afterwards.
+    QString submitInTheForm(contract::ContractRecordForm *form)
+    {
+        m_prompts->clear();
+        m_prompts->script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
+        return stored(QStringLiteral("合同状态"), form->Text1.text(1));
+    }
+
+    // The plan dialog of the form's plan button, its first line picked, its amount retyped,
+    // 计划确定, 计划保存 answering yes: what the dialog said.
+    QString replanTheFirstLine(contract::ContractRecordForm *form, const QString &amount)
+    {
+        QString said;
+        platform::ScopedDialogHandler dialogs([&](QDialog &dialog) {
+            auto &d = dynamic_cast<frm合同收付款计划设置 &>(dialog);
+            d.show();
+            if (!QTest::qWaitForWindowExposed(&d))
+                return 0;
+            testing_support::clickCell(d.MSFlexGrid1, 1, 3);
+            testing_support::retype(d.Text1, amount);
+            QTest::mouseClick(d.Command1, Qt::LeftButton);
+            m_prompts->clear();
+            m_prompts->script({PromptAnswer::Yes});
+            QTest::mouseClick(d.Command8, Qt::LeftButton);
+            said = m_prompts->texts().join('|');
+            return 0;
+        });
+        QTest::mouseClick(form->Command7, Qt::LeftButton);
+        return said;
+    }
+
     // The record form of the contract, opened by 修改/查看 of the list; nullptr when it did not open.
     Frm合同信息 *recordFormOf(const QString &number)
     {
@@ -769,8 +820,8 @@ private slots:
     }
     // The renewal the termination dialog makes of WX-00000070, walked by 1001 合同管理员 from the
     // dialog to 履行中: the list's 签约中合同 finds it and says what to do, the effectiveness
-    // worklist lists it, and the record form opened by 修改/查看 offers 合同生效, which puts it
-    // into force with the signers the user confirmed.
+    // worklist lists it, and the record form opened by 修改/查看 offers 合同生效, which asks for a
+    // plan of its amount first, then puts it into force with the signers the user confirmed.
     void renewalMadeAtTerminationTakesEffect()
     {
         TestDb demo(true);
@@ -815,11 +866,23 @@ private slots:
         QVERIFY(form->Command18->isEnabled());
         QCOMPARE(form->Command18->text(), QStringLiteral("合同生效"));
         // The signers typed, then the button, answering yes.
-        for (const auto &[field, signer] : {std::pair{8, QStringLiteral("王经理")}, std::pair{9, QStringLiteral("张明")}})
-            testing_support::retype(form->Text1.edit(field), signer);
-        m_prompts->clear();
-        m_prompts->script({PromptAnswer::Yes, PromptAnswer::Yes});
-        QTest::mouseClick(form->Command18, Qt::LeftButton);
+        const auto takeEffect = [&] {
+            for (const auto &[field, signer] : {std::pair{8, QStringLiteral("王经理")}, std::pair{9, QStringLiteral("张明")}})
+                testing_support::retype(form->Text1.edit(field), signer);
+            m_prompts->clear();
+            m_prompts->script({PromptAnswer::Yes, PromptAnswer::Yes});
+            QTest::mouseClick(form->Command18, Qt::LeftButton);
+        };
+        // Its plan not built yet: refused in the plan dialog's words, naming it, nothing written.
+        const QString asStored = TestDb::rows(QStringLiteral("SELECT * FROM 合同信息 WHERE 合同编号 = ?"), {renewal});
+        takeEffect();
+        QCOMPARE(m_prompts->texts().last(), QStringLiteral("合同【%1 %2】\n付款计划表的合计金额不等于合同金额，请检查计划表！")
+                                                .arg(renewal, stored(QStringLiteral("合同名称"), renewal)));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 合同信息 WHERE 合同编号 = ?"), {renewal}), asStored);
+        // Planned in the dialog the form's plan button opens, one line of the whole amount: in force.
+        const QString amount = ledger::money(common::decimalOf(stored(QStringLiteral("合同金额"), renewal)));
+        QCOMPARE(planOneLine(form, amount, QStringLiteral("续签后一次结清")), QString());
+        takeEffect();
         QVERIFY2(m_prompts->texts().first().contains(QStringLiteral("对方签字人（代表）为 王经理")), qPrintable(m_prompts->texts().join('|')));
         QCOMPARE(stored(QStringLiteral("合同状态"), renewal), QStringLiteral("履行中"));
         QCOMPARE(stored(QStringLiteral("对方签约人"), renewal), QStringLiteral("王经理"));
@@ -1096,62 +1159,26 @@ private slots:
         } else {
             testing_support::retype(form->Text1.edit(4), QStringLiteral("300"));
         }
-        if (form->Text1.edit(20)->isVisible())
-            testing_support::retype(form->Text1.edit(20), category ? QStringLiteral("5000") : QStringLiteral("300"));
-        m_prompts->clear();
-        m_prompts->script({PromptAnswer::Yes});
-        QTest::mouseClick(form->Command2, Qt::LeftButton);
-        if (m_prompts->contains(QStringLiteral("合同金额为不含税金额，约定税率为必填项！"))) {
-            // The record form asks the agreed rate of a closed contract: typed, 确定 again.
-            testing_support::retype(form->Text1.edit(15), QStringLiteral("6"));
-            m_prompts->clear();
-            m_prompts->script({PromptAnswer::Yes});
-            QTest::mouseClick(form->Command2, Qt::LeftButton);
-        }
-        QVERIFY2(m_prompts->contains(QStringLiteral("修改合同已保存！")), qPrintable(m_prompts->texts().join('|')));
+        QVERIFY2(saveInTheForm(form, category ? QStringLiteral("5000") : QStringLiteral("300")), qPrintable(m_prompts->texts().join('|')));
         QCOMPARE(stored(QStringLiteral("合同类型"), supplement), category ? QStringLiteral("SK01") : QStringLiteral("FK03"));
         QCOMPARE(stored(QStringLiteral("合同金额"), supplement).toDouble(), category ? 5000.0 : 300.0);
         QCOMPARE(TestDb::rows(paymentLines, {supplement}), planned); // the line as it was planned
 
-        // 提交 in the form, answering yes.
-        const auto submitInTheForm = [&] {
-            m_prompts->clear();
-            m_prompts->script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
-            QTest::mouseClick(form->Command9, Qt::LeftButton);
-            return stored(QStringLiteral("合同状态"), supplement);
-        };
         if (category) {
             // Its receipt plan, in the plan dialog the form opens for a 收款合同.
             QCOMPARE(planOneLine(form, QStringLiteral("5000"), QStringLiteral("广告位使用费")), QString());
             QVERIFY(m_prompts->contains(QStringLiteral("收款计划保存成功！")));
         } else {
             // The -300 line is no plan of a contract of 300.
-            QCOMPARE(submitInTheForm(), QStringLiteral("未提交"));
+            QCOMPARE(submitInTheForm(form), QStringLiteral("未提交"));
             QVERIFY2(m_prompts->texts().join('|').contains(QStringLiteral("\n的付款计划没有建立，不能提交合同！")),
                      qPrintable(m_prompts->texts().join('|')));
             // Re-planned: the line picked in the plan dialog, its amount 300, 计划确定, 计划保存.
-            QString replanned;
-            {
-                platform::ScopedDialogHandler dialogs([&](QDialog &dialog) {
-                    auto &d = dynamic_cast<frm合同收付款计划设置 &>(dialog);
-                    d.show();
-                    if (!QTest::qWaitForWindowExposed(&d))
-                        return 0;
-                    testing_support::clickCell(d.MSFlexGrid1, 1, 3);
-                    testing_support::retype(d.Text1, QStringLiteral("300"));
-                    QTest::mouseClick(d.Command1, Qt::LeftButton);
-                    m_prompts->clear();
-                    m_prompts->script({PromptAnswer::Yes});
-                    QTest::mouseClick(d.Command8, Qt::LeftButton);
-                    replanned = m_prompts->texts().join('|');
-                    return 0;
-                });
-                QTest::mouseClick(form->Command7, Qt::LeftButton);
-            }
+            const QString replanned = replanTheFirstLine(form, QStringLiteral("300"));
             QVERIFY2(replanned.endsWith(QStringLiteral("付款计划保存成功！")), qPrintable(replanned));
             QCOMPARE(TestDb::rows(paymentLines, {supplement}), QStringLiteral("300"));
         }
-        QVERIFY2(submitInTheForm() == QStringLiteral("审批通过"), qPrintable(m_prompts->texts().join('|')));
+        QVERIFY2(submitInTheForm(form) == QStringLiteral("审批通过"), qPrintable(m_prompts->texts().join('|')));
         QCOMPARE(sign(kAdministrator, supplement), QStringLiteral("履行中"));
 
         // The main contract's window, every line ticked: its own lines in full, and the supplement's
@@ -1168,6 +1195,50 @@ private slots:
             QCOMPARE(receiveInTheWindow(supplement, {QDate::currentDate().toString(Qt::ISODate)}), QStringLiteral("5000.00"));
             QCOMPARE(recordedOn(supplement, true), QStringLiteral("5000.00"));
         }
+    }
+
+    // A closed contract goes forward only with a plan that adds up to its amount. A supplement of
+    // FW-00000101, merged, made in the panel of the list's record form with its one line planned,
+    // is saved again in that form with another amount on the same side of zero: 提交 says, in the
+    // plan dialog's words, that the plan does not add up, naming the supplement, and writes
+    // nothing; its line re-planned to the new amount in the plan dialog, it is submitted.
+    void aPlanThatNoLongerAddsUpIsNotSubmitted_data()
+    {
+        QTest::addColumn<QString>("planned");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("-300 planned, saved as -500") << "-300" << "-500";
+        QTest::newRow("+300 planned, saved as 500") << "300" << "500";
+    }
+    void aPlanThatNoLongerAddsUpIsNotSubmitted()
+    {
+        QFETCH(QString, planned);
+        QFETCH(QString, saved);
+        TestDb demo(true);
+        signIn(kAdministrator);
+        Frm合同信息 *form = recordFormOf(QStringLiteral("FW-00000101"));
+        QVERIFY(form);
+        const QString supplement = supplementInThePanel(form, planned, QStringLiteral("FK03"), true);
+        QVERIFY2(!supplement.isEmpty(), qPrintable(m_prompts->texts().join('|')));
+        QCOMPARE(planOneLine(form, planned, QStringLiteral("补充协议款项")), QString());
+        testing_support::retype(form->Text1.edit(4), saved);
+        QVERIFY2(saveInTheForm(form, saved), qPrintable(m_prompts->texts().join('|')));
+        QCOMPARE(stored(QStringLiteral("合同金额"), supplement).toDouble(), saved.toDouble());
+
+        const QString row = TestDb::rows(QStringLiteral("SELECT * FROM 合同信息 WHERE 合同编号 = ?"), {supplement});
+        const auto routeRows = [&] {
+            return TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同实际流转路径设置 WHERE 合同编号 = ?"), {supplement}).toInt();
+        };
+        for (int press = 0; press < 2; ++press) {
+            QCOMPARE(submitInTheForm(form), QStringLiteral("未提交"));
+            QCOMPARE(m_prompts->texts().last(), QStringLiteral("合同【%1 %2】\n付款计划表的合计金额不等于合同金额，请检查计划表！")
+                                                    .arg(supplement, stored(QStringLiteral("合同名称"), supplement)));
+            QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 合同信息 WHERE 合同编号 = ?"), {supplement}), row);
+            QCOMPARE(routeRows(), 0);
+        }
+
+        const QString replanned = replanTheFirstLine(form, saved);
+        QVERIFY2(replanned.endsWith(QStringLiteral("付款计划保存成功！")), qPrintable(replanned));
+        QVERIFY2(submitInTheForm(form) == QStringLiteral("审批通过"), qPrintable(m_prompts->texts().join('|')));
     }
 
     // A save that would leave valid money on plan lines its contract could no longer have is

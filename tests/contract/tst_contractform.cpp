@@ -334,6 +334,32 @@ private slots:
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
     }
 
+    // A supplement that lowers its main contract, with -100 moved on its line of -300 (an older
+    // program's rows on a draft), is saved as it stands: its amount holds what moved by its size.
+    void aSupplementBelowZeroWithMoneyMovedSavesUnchanged()
+    {
+        ContractFixture f;
+        ContractFixture::contract(QStringLiteral("WX-1"), {{QStringLiteral("合同状态"), QStringLiteral("履行中")}});
+        ContractFixture::contract(QStringLiteral("WX-1-1"), {{QStringLiteral("合同金额"), -300}, {QStringLiteral("开口合同"), 0},
+                                                            {QStringLiteral("是否含税"), 1}, {QStringLiteral("约定税率"), 6},
+                                                            {QStringLiteral("补充"), 1}, {QStringLiteral("主合同编号"), QStringLiteral("WX-1")},
+                                                            {QStringLiteral("收付款计划合并"), 1}});
+        const QVariant line = db::insertRow(QStringLiteral("合同付款计划表"),
+                                            {QStringLiteral("合同编号"), QStringLiteral("付款日期"), QStringLiteral("付款金额"),
+                                             QStringLiteral("余额"), QStringLiteral("作废")},
+                                            {QStringLiteral("WX-1-1"), QStringLiteral("2025-06-30"), -300, -200, 0});
+        TestDb::insert(QStringLiteral("合同付款记录"), {{QStringLiteral("合同付款计划ID"), line}, {QStringLiteral("付款金额"), -100},
+                                                    {QStringLiteral("作废"), 0}});
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("WX-1-1"));
+        const QString before = TestDb::value(QStringLiteral("SELECT updatedate FROM 合同信息 WHERE 合同编号 = 'WX-1-1'")).toString();
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同金额 FROM 合同信息 WHERE 合同编号 = 'WX-1-1'")).toInt(), -300);
+        QVERIFY(TestDb::value(QStringLiteral("SELECT updatedate FROM 合同信息 WHERE 合同编号 = 'WX-1-1'")).toString() != before);
+    }
+
     void typedNumberIsTrimmedAndNotBlank()
     {
         ContractFixture f;

@@ -5,6 +5,7 @@
 #include "contractfixture.h"
 #include "db/query.h"
 #include "ledger/contractlife.h"
+#include "ledger/plans.h"
 #include "shell/contractform.h"
 #include "support/testmain.h"
 
@@ -200,7 +201,7 @@ private slots:
     }
 
     // The renewal the termination dialog made waits in "签约中" without a submission: the
-    // effectiveness form puts it into force.
+    // effectiveness form puts it into force once its plan adds up to its amount.
     void theRenewalMadeAtTerminationTakesEffect()
     {
         EffectFormFixture f;
@@ -210,10 +211,18 @@ private slots:
         QCOMPARE(w->Label2->text(), QStringLiteral("签约中"));
         QVERIFY(w->Command18->isEnabled());
         QCOMPARE(w->Command9->text(), QStringLiteral("流转情况"));
-        w->Text1.setText(11, QStringLiteral("2026-01-02"));
-        f.prompts.clear();
-        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
-        QTest::mouseClick(w->Command18, Qt::LeftButton);
+        const auto takeEffect = [&] {
+            w->Text1.setText(11, QStringLiteral("2026-01-02"));
+            f.prompts.clear();
+            f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+            QTest::mouseClick(w->Command18, Qt::LeftButton);
+        };
+        takeEffect();
+        QCOMPARE(f.prompts.texts().last(),
+                 QStringLiteral("合同【%1 合同HT-1(续)】\n付款计划表的合计金额不等于合同金额，请检查计划表！").arg(*renewal));
+        QCOMPARE(stored(QStringLiteral("合同状态"), *renewal), QStringLiteral("签约中"));
+        QVERIFY(ledger::savePlan(*renewal, {{0, QStringLiteral("2026-06-30"), QStringLiteral("1000"), {}, {}}}, {}, QStringLiteral("1001")));
+        takeEffect();
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("当前合同已签订生效！"));
         QCOMPARE(stored(QStringLiteral("合同状态"), *renewal), QStringLiteral("履行中"));
         QCOMPARE(stored(QStringLiteral("合同签订日期"), *renewal), QStringLiteral("2026-01-01"));

@@ -47,10 +47,10 @@ void routeR1(bool head, bool singleLevel, bool withSteps = true)
                                                            {QStringLiteral("环节序号"), i}});
 }
 
-void paymentPlan(const QString &number)
+void paymentPlan(const QString &number, double amount = 1000)
 {
     TestDb::insert(QStringLiteral("合同付款计划表"), {{QStringLiteral("合同编号"), number}, {QStringLiteral("付款日期"), QStringLiteral("2025-03-01")},
-                                                 {QStringLiteral("付款金额"), 1000}});
+                                                 {QStringLiteral("付款金额"), amount}});
 }
 
 
@@ -135,9 +135,12 @@ private slots:
         QFETCH(bool, plan);
         QFETCH(QString, route);
         ContractFixture f;
-        f.contract(QStringLiteral("HT-1"), {{QStringLiteral("开口合同"), open ? 1 : 0}, {QStringLiteral("合同金额"), amount}});
+        // An amount below zero is a supplement's, which lowers its main contract; its plan, of
+        // its amount, is below zero too.
+        f.contract(QStringLiteral("HT-1"), {{QStringLiteral("开口合同"), open ? 1 : 0}, {QStringLiteral("合同金额"), amount},
+                                            {QStringLiteral("补充"), amount < 0 ? 1 : 0}});
         if (plan)
-            paymentPlan(QStringLiteral("HT-1"));
+            paymentPlan(QStringLiteral("HT-1"), amount);
         if (route == QStringLiteral("ended")) {
             // Neither the type choice nor the submission uses an ended route.
             routeR1(false, false);

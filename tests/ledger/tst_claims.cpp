@@ -263,6 +263,39 @@ private slots:
     // decided in the command from the typed texts whatever the window showed; the claim's detail
     // books the invoice less the tax the command computed. result: the refusal, or the detail's
     // 金额/税额 and the payment records' sum.
+    // A picked line that stands but no longer fits its contract (the supplement S1 of M1, merged
+    // and in force, saved since with the other sign or the other category) is refused naming the
+    // line and why; a line voided or deleted since is still told so. Nothing is written.
+    void aPickedLineThatNoLongerFits_data()
+    {
+        QTest::addColumn<QString>("change"); // run after the window loaded; :line is S1's line
+        QTest::addColumn<QString>("refusal");
+        const QString line = QStringLiteral("合同【S1】的付款计划【%1，ID :line】已不属于该合同（%2），不能再记付款。")
+                                 .arg(LedgerFixture::thisMonth(), QStringLiteral("%1"));
+        QTest::newRow("its supplement saved below zero")
+            << "UPDATE 合同信息 SET 合同金额 = -500 WHERE 合同编号 = 'S1'" << line.arg("合同金额低于零的补充合同只能有低于零的计划");
+        QTest::newRow("its supplement saved a receipt contract")
+            << "UPDATE 合同信息 SET 合同类型 = 'SK' WHERE 合同编号 = 'S1'" << line.arg("收款合同不能有付款计划");
+        QTest::newRow("its line voided") << "UPDATE 合同付款计划表 SET 作废 = 1 WHERE ID = :line"
+                                         << "付款计划已被删除或作废，请重新打开付款窗口！";
+        QTest::newRow("its line deleted") << "DELETE FROM 合同付款计划表 WHERE ID = :line" << "付款计划已被删除或作废，请重新打开付款窗口！";
+    }
+    void aPickedLineThatNoLongerFits()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, refusal);
+        LedgerFixture f;
+        LedgerFixture::contract("M1", "1000");
+        LedgerFixture::supplement("S1", "M1", "500");
+        const int a = LedgerFixture::paymentLine("M1", "1000");
+        const int b = LedgerFixture::paymentLine("S1", "500");
+        db::execute(QString(change).replace(":line", QString::number(b)));
+        const QString before = LedgerFixture::footprint();
+        const ledger::Result<ledger::SavedClaim> r = ledger::SaveExpenseClaim(claim("M1", "1500", {{a, "1000"}, {b, "500"}}));
+        QCOMPARE(r.message(), QString(refusal).replace(":line", QString::number(b)));
+        QCOMPARE(LedgerFixture::footprint(), before);
+    }
+
     void grossOrNet_data()
     {
         QTest::addColumn<bool>("taxIncluded");

@@ -183,6 +183,29 @@ QList<Command> commands()
     };
 }
 
+// C-1 submitted under the checks on every road: refused by each with the refusal, as the
+// window's own check says it, before anything of the route is written; else in approval.
+void submitsOrRefuses(const ledger::SubmissionChecks &checks, const QString &refusal)
+{
+    QCOMPARE(ledger::checkSubmission("C-1", ledger::storedVersion("C-1"), checks).message(), refusal);
+    const QString before = snapshot();
+    bool routeWritten = false;
+    const ledger::Done submitted = ledger::submitForApproval("C-1", [&] {
+        routeWritten = true;
+        return QString();
+    }, {}, checks);
+    if (refusal.isEmpty()) {
+        QVERIFY2(submitted.ok(), qPrintable(submitted.message()));
+        QCOMPARE(stateOf("C-1"), QStringLiteral("审批中"));
+        return;
+    }
+    QCOMPARE(submitted.message(), refusal);
+    QVERIFY(!routeWritten);
+    QCOMPARE(ledger::submitOnRoute("C-1", {}, {}, {}, checks).message(), refusal);
+    QCOMPARE(ledger::approveWithoutRoute("C-1", QDate(2025, 3, 1), checks).message(), refusal);
+    QCOMPARE(snapshot(), before);
+}
+
 } // namespace
 
 class ContractLifeTest : public QObject {
@@ -561,6 +584,8 @@ private slots:
         // that signing.
         QVERIFY(!ledger::allows(life, ContractAction::Sign));
         QVERIFY(ledger::allows(life, ContractAction::TakeEffect));
+        QList<ledger::PlanRow> plan{{0, "2026-06-30", "1000", {}, {}}};
+        QCOMPARE(LedgerFixture::savePlan(k, plan, {}, "1001"), QString());
         QVERIFY(ledger::signAndTakeEffect(k, "签约中", QDate(2026, 1, 2), QDate(2026, 1, 3), "甲", "乙"));
         QCOMPARE(TestDb::rows("SELECT 合同状态, 合同签订日期, 合同生效日期 FROM 合同信息 WHERE 合同编号 = ?", {k}),
                  QStringLiteral("履行中/2026-01-01/2026-01-03"));
@@ -730,25 +755,111 @@ private slots:
             LedgerFixture::paymentLine("C-1", amount);
         const ledger::SubmissionChecks checks = planForOpen ? ledger::SubmissionChecks{false, true, true}
                                                             : ledger::SubmissionChecks{true, true, false};
-        QCOMPARE(ledger::checkSubmission("C-1", ledger::storedVersion("C-1"), checks).message(), refusal);
+        submitsOrRefuses(checks, refusal);
+    }
+
+    // A closed contract is submitted only with a plan that adds up to its amount: the lines that
+    // fit it as stored (a supplement's amount saved again after its plan was), in the plan
+    // dialog's words for its category, naming the contract; with none of them its plan is
+    // missing. Refused on every road before anything of the route is written; an open contract
+    // is not bound.
+    void submissionAsksThePlanToAddUp_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("type"); // FK pays, SK receives
+        QTest::addColumn<bool>("supplement");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QStringList>("lines"); // "x": a voided payment line
+        QTest::addColumn<QString>("refusal");   // empty: submitted
+        const QString pay = QStringLiteral("合同【C-1 保洁服务合同】\n付款计划表的合计金额不等于合同金额，请检查计划表！");
+        const QString receive = QStringLiteral("合同【C-1 保洁服务合同】\n收款计划表的合计金额不等于合同金额，请检查计划表！");
+        const QString missing = QStringLiteral("合同【C-1 保洁服务合同】\n的付款计划没有建立，不能提交合同！\n请去建立合同付款计划表！");
+        QTest::newRow("adds up") << "1000" << "FK" << false << false << QStringList{"600", "400"} << QString();
+        QTest::newRow("short of the amount") << "1000" << "FK" << false << false << QStringList{"600"} << pay;
+        QTest::newRow("above the amount") << "1000" << "FK" << false << false << QStringList{"600", "500"} << pay;
+        QTest::newRow("a voided line counts for nothing") << "1000" << "FK" << false << false << QStringList{"1000", "x200"} << QString();
+        QTest::newRow("receipt plan short") << "1000" << "SK" << false << false << QStringList{"600"} << receive;
+        QTest::newRow("open, any total") << "0" << "FK" << false << true << QStringList{"600"} << QString();
+        QTest::newRow("-300 planned, saved as -500") << "-500" << "FK" << true << false << QStringList{"-300"} << pay;
+        QTest::newRow("+300 planned, saved as 500") << "500" << "FK" << true << false << QStringList{"300"} << pay;
+        QTest::newRow("-300 planned, saved as 300") << "300" << "FK" << true << false << QStringList{"-300"} << missing;
+        QTest::newRow("-500 planned again") << "-500" << "FK" << true << false << QStringList{"-500"} << QString();
+    }
+    void submissionAsksThePlanToAddUp()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, type);
+        QFETCH(bool, supplement);
+        QFETCH(bool, open);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, refusal);
+        LedgerFixture f;
+        Fields more{{"合同金额", amount}, {"合同类型", type}, {"开口合同", open ? 1 : 0}};
+        if (supplement) {
+            LedgerFixture::contract("M", "96000");
+            more += Fields{{"补充", 1}, {"主合同编号", "M"}, {"收付款计划合并", 1}};
+        }
+        contractIn("C-1", "未提交", false, more);
+        for (QString line : lines) {
+            if (type == "SK") {
+                LedgerFixture::receiptLine("C-1", line);
+                continue;
+            }
+            const bool voided = line.startsWith('x');
+            const int id = LedgerFixture::paymentLine("C-1", line.remove('x'));
+            if (voided)
+                db::execute("UPDATE 合同付款计划表 SET 作废 = 1 WHERE ID = ?", {id});
+        }
+        submitsOrRefuses({true, true, false}, refusal);
+    }
+
+    // The renewal made at termination is never submitted: its 合同生效 asks that its plan, built
+    // while it waits in 签约中, adds up to its amount, as the submission asks of any other closed
+    // contract; one made of an open contract is not bound.
+    void theRenewalTakesEffectWithAPlanThatAddsUp_data()
+    {
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QStringList>("planned"); // saved in the plan dialog
+        QTest::addColumn<bool>("lastDeleted");    // then its last line deleted there
+        QTest::addColumn<bool>("effective");
+        QTest::newRow("the whole amount") << false << QStringList{"600", "400"} << false << true;
+        QTest::newRow("a line deleted since") << false << QStringList{"600", "400"} << true << false;
+        QTest::newRow("no plan") << false << QStringList{} << false << false;
+        QTest::newRow("open, no plan") << true << QStringList{} << false << true;
+    }
+    void theRenewalTakesEffectWithAPlanThatAddsUp()
+    {
+        QFETCH(bool, open);
+        QFETCH(QStringList, planned);
+        QFETCH(bool, lastDeleted);
+        QFETCH(bool, effective);
+        LedgerFixture f;
+        rights();
+        contractIn("K", "履行中", true, factsOf("ag") + Fields{{"开口合同", open ? 1 : 0}});
+        const QString k = must(ledger::renewAtTermination("K", QDate(2026, 1, 1), "1001"));
+        QList<ledger::PlanRow> plan;
+        for (const QString &amount : planned)
+            plan << ledger::PlanRow{0, "2026-06-30", amount, {}, {}};
+        if (!plan.isEmpty())
+            QCOMPARE(LedgerFixture::savePlan(k, plan, {}, "1001"), QString());
+        if (lastDeleted)
+            QVERIFY(ledger::deletePlanRow(k, plan.last().id));
         const QString before = snapshot();
-        bool routeWritten = false;
-        const ledger::Done submitted = ledger::submitForApproval("C-1", [&] {
-            routeWritten = true;
-            return QString();
-        }, {}, checks);
-        if (refusal.isEmpty()) {
-            QVERIFY2(submitted.ok(), qPrintable(submitted.message()));
-            QCOMPARE(stateOf("C-1"), QStringLiteral("审批中"));
-        } else {
-            QCOMPARE(submitted.message(), refusal);
-            QVERIFY(!routeWritten);
-            QCOMPARE(snapshot(), before);
+        const ledger::Done done = ledger::signAndTakeEffect(k, "签约中", QDate(2026, 1, 2), QDate(2026, 1, 3), "甲", "乙");
+        if (effective) {
+            QVERIFY2(done.ok(), qPrintable(done.message()));
+            QCOMPARE(stateOf(k), QStringLiteral("履行中"));
+            return;
         }
-        if (!refusal.isEmpty()) {
-            QCOMPARE(ledger::approveWithoutRoute("C-1", QDate(2025, 3, 1), checks).message(), refusal);
-            QCOMPARE(snapshot(), before);
-        }
+        QCOMPARE(done.message(), QStringLiteral("合同【%1 保洁服务合同(续)】\n付款计划表的合计金额不等于合同金额，请检查计划表！").arg(k));
+        QCOMPARE(snapshot(), before);
+        // A second press, and the contract planned again, takes it into effect.
+        QVERIFY(!ledger::signAndTakeEffect(k, "签约中", QDate(2026, 1, 2), QDate(2026, 1, 3), "甲", "乙"));
+        QVERIFY(ledger::clearPlan(k));
+        QList<ledger::PlanRow> whole{{0, "2026-06-30", "1000", {}, {}}};
+        QCOMPARE(LedgerFixture::savePlan(k, whole, {}, "1001"), QString());
+        QVERIFY(ledger::signAndTakeEffect(k, "签约中", QDate(2026, 1, 2), QDate(2026, 1, 3), "甲", "乙"));
+        QCOMPARE(stateOf(k), QStringLiteral("履行中"));
     }
 };
 

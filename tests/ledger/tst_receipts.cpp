@@ -478,6 +478,47 @@ private slots:
             nothingWritten(path, 2);
     }
 
+    // A picked line that stands but no longer fits its contract (M's merged supplement S1 saved
+    // since with the other sign or the other category) is refused on every path naming the line
+    // and why; a line deleted since is still told the plan changed. Nothing is written.
+    void aPickedLineThatNoLongerFits_data()
+    {
+        QTest::addColumn<int>("path");
+        QTest::addColumn<QString>("change"); // run after the window loaded; :line is S1's line
+        QTest::addColumn<QString>("result");
+        const char *paths[] = {"without printing", "all-electronic", "finishing"};
+        const QString line = QStringLiteral("合同【S1】的收款计划【2025-04-01，ID :line】已不属于该合同（%1），不能再记收款。");
+        for (int path = 0; path < 3; ++path) {
+            QTest::addRow("%s: its supplement saved below zero", paths[path])
+                << path << "UPDATE 合同信息 SET 合同金额 = -500 WHERE 合同编号 = 'S1'"
+                << line.arg("合同金额低于零的补充合同只能有低于零的计划");
+            QTest::addRow("%s: its supplement saved a payment contract", paths[path])
+                << path << "UPDATE 合同信息 SET 合同类型 = 'FK01' WHERE 合同编号 = 'S1'" << line.arg("付款合同不能有收款计划");
+            QTest::addRow("%s: its line deleted", paths[path])
+                << path << "DELETE FROM 合同收款计划表 WHERE ID = :line" << "收款计划已被修改，本次收款超出计划余额，请重新选择！";
+        }
+    }
+    void aPickedLineThatNoLongerFits()
+    {
+        QFETCH(int, path);
+        QFETCH(QString, change);
+        QFETCH(QString, result);
+        TestDb db;
+        contract(QStringLiteral("M"));
+        contract(QStringLiteral("S1"), false, QStringLiteral("履行中"), QStringLiteral("M"), true);
+        TestDb::insert(QStringLiteral("合同类型"), {{QStringLiteral("合同类型编号"), QStringLiteral("FK01")},
+                                                   {QStringLiteral("合同类型"), QStringLiteral("服务外包合同")},
+                                                   {QStringLiteral("合同类别"), QStringLiteral("付款合同")}});
+        const int m = planLine(QStringLiteral("M"), QStringLiteral("1000"));
+        const int s1 = planLine(QStringLiteral("S1"), QStringLiteral("500"), QStringLiteral("2025-04-01"));
+        book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
+        db::execute(QString(change).replace(QStringLiteral(":line"), QString::number(s1)));
+        const int lines = TestDb::count(QStringLiteral("合同收款计划表"));
+        QCOMPARE(receive(path, QStringLiteral("M"), {QStringLiteral("1500.00")}, {{m, QStringLiteral("1000.00")}, {s1, QStringLiteral("500.00")}}),
+                 QString(result).replace(QStringLiteral(":line"), QString::number(s1)));
+        nothingWritten(path, lines);
+    }
+
     // A supplement that lowers M (S1, -300, merged, in force, its line -300 beside M's line of
     // 1000), on every path: a receipt of M picks S1's line with a share below zero, which lowers
     // what M's line takes, each line keeping its own record; one that leaves S1's line out takes no

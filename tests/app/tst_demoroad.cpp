@@ -109,6 +109,7 @@ class DemoRoadTest : public QObject {
     platform::PromptRecorder *m_prompts = nullptr;
     QList<shell::PaymentWindowRequest> m_payments;
     QList<shell::ReceiptWindowRequest> m_receipts;
+    QString m_demoFile; // the demo database of a test that changes it from another workstation
 
     void signIn(const SignIn &s)
     {
@@ -659,7 +660,7 @@ class DemoRoadTest : public QObject {
     // list's record form (merged), its one line of the whole amount planned in the plan dialog,
     // submitted (its route approves at once), signed and put into force from the effectiveness
     // worklist. Its number.
-    QString supplementInForce(const QString &main, const QString &amount, const QString &typeCode)
+    QString supplementInForce(const QString &main, const QString &amount, const QString &typeCode, bool openEnded = false)
     {
         signIn(kAdministrator);
         Frm合同信息 *form = recordFormOf(main);
@@ -671,6 +672,13 @@ class DemoRoadTest : public QObject {
         if (const QString planned = planOneLine(form, amount, QStringLiteral("补充协议款项")); !planned.isEmpty())
             return QStringLiteral("not planned: ") + planned;
         form->close();
+        // An open-ended supplement with a plan: no form makes one (an open contract has no plan
+        // button), another program makes the planned draft 开口合同, its amount not fixed (0).
+        if (openEnded)
+            if (const QString failed = TestDb::runElsewhere(
+                    m_demoFile, QStringLiteral("UPDATE 合同信息 SET 开口合同 = 1, 合同金额 = 0 WHERE 合同编号 = '%1'").arg(supplement));
+                !failed.isEmpty())
+                return QStringLiteral("not open-ended: ") + failed;
         if (const QString state = submit(kAdministrator, supplement); state != QStringLiteral("审批通过"))
             return QStringLiteral("submitted: ") + state + QLatin1Char(' ') + m_prompts->texts().join(QLatin1Char('|'));
         if (const QString state = sign(kAdministrator, supplement); state != QStringLiteral("履行中"))
@@ -1050,7 +1058,9 @@ private slots:
     // supplement that takes no money (suspended, or of the receipt category, which keeps its own
     // windows) leaves 余额 at what the main contract's own lines can take, and they are paid in
     // full; the lines of the supplements in force are paid with them, and 总额 ends equal to 已付.
-    // The receipt supplement's line is received in its own window.
+    // The receipt supplement's line is received in its own window. An open-ended supplement's plan
+    // (another program made the planned draft open-ended) counts in what can still be taken, and one
+    // claim pays it with the main contract's lines.
     void aSupplementCountsInItsMainContractByWhatItCanTake_data()
     {
         QTest::addColumn<QStringList>("amounts"); // one supplement each
@@ -1058,10 +1068,12 @@ private slots:
         QTest::addColumn<bool>("suspended");      // each, once in force
         QTest::addColumn<QString>("remainder");   // 余额 on opening, all of it paid
         QTest::addColumn<QString>("total");       // 总额 and 已付 once paid
-        QTest::newRow("-300 suspended") << QStringList{"-300"} << "FK03" << true << "64000.00" << "96000.00";
-        QTest::newRow("+5000 suspended") << QStringList{"5000"} << "FK03" << true << "64000.00" << "96000.00";
-        QTest::newRow("+5000 广告位经营合同") << QStringList{"5000"} << "SK01" << false << "64000.00" << "96000.00";
-        QTest::newRow("-300 and +1000 in force") << QStringList{"-300", "1000"} << "FK03" << false << "64700.00" << "96700.00";
+        QTest::addColumn<bool>("openEnded");      // each, 开口合同 with its plan
+        QTest::newRow("-300 suspended") << QStringList{"-300"} << "FK03" << true << "64000.00" << "96000.00" << false;
+        QTest::newRow("+5000 suspended") << QStringList{"5000"} << "FK03" << true << "64000.00" << "96000.00" << false;
+        QTest::newRow("+5000 广告位经营合同") << QStringList{"5000"} << "SK01" << false << "64000.00" << "96000.00" << false;
+        QTest::newRow("-300 and +1000 in force") << QStringList{"-300", "1000"} << "FK03" << false << "64700.00" << "96700.00" << false;
+        QTest::newRow("+8000 开口合同 in force") << QStringList{"8000"} << "FK03" << false << "72000.00" << "104000.00" << true;
     }
     void aSupplementCountsInItsMainContractByWhatItCanTake()
     {
@@ -1070,13 +1082,16 @@ private slots:
         QFETCH(bool, suspended);
         QFETCH(QString, remainder);
         QFETCH(QString, total);
+        QFETCH(bool, openEnded);
         TestDb demo(true);
+        m_demoFile = demo.file();
         const QString main = QStringLiteral("FW-00000101");
         const bool receives = type == QStringLiteral("SK01");
         QStringList supplements;
         for (const QString &amount : amounts) {
-            const QString supplement = supplementInForce(main, amount, type);
+            const QString supplement = supplementInForce(main, amount, type, openEnded);
             QVERIFY2(stored(QStringLiteral("主合同编号"), supplement) == main, qPrintable(supplement));
+            QCOMPARE(stored(QStringLiteral("开口合同"), supplement).toInt() != 0, openEnded);
             if (suspended)
                 QCOMPARE(suspendInTheRecordForm(supplement), QStringLiteral("已中止"));
             supplements << supplement;

@@ -1,12 +1,23 @@
 #pragma once
 // How the app tests open the program's windows on the demo data: the events run until a window has
 // settled, the record form's request as the lists make it, the payment window's request for the
-// demo's FW-00000101 as the contract list makes it.
+// demo's FW-00000101 as the contract list makes it, and the walk of a window by the keys (a modal
+// dialog while it runs, or the active child window).
+#include "platform/dialogrunner.h"
+#include "shell/childwindows.h"
 #include "shell/contractform.h"
 #include "shell/paymentsopener.h"
 #include "support/testdb.h"
+#include "support/widgetinput.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <functional>
+#include <utility>
 
 namespace app_test {
 
@@ -40,5 +51,76 @@ inline shell::PaymentWindowRequest demoPaymentRequest()
     r.deptText = QStringLiteral("D01 合同管理部");
     return r;
 }
+
+// The main window's active child window, or nullptr.
+inline QWidget *activeChild()
+{
+    QMdiSubWindow *s = shell::ChildWindows::area()->activeSubWindow();
+    return s ? s->widget() : nullptr;
+}
+
+// Clicks the window's button of that object name as a user does, and lets the events settle; fails
+// the test when it is not there to click.
+inline void click(QWidget *window, const QString &name)
+{
+    auto *b = window->findChild<QAbstractButton *>(name);
+    QVERIFY2(b && b->isVisible() && b->isEnabled(), qPrintable(name + QStringLiteral(" is not there to click")));
+    testing_support::clickButton(b);
+    settle();
+}
+
+// Hands an opened window to a walk: the next modal dialog while it runs (shown, made active,
+// prepared, walked, then rejected), or the active child window. Modal dialogs that are not walked
+// are rejected at once while it stands.
+class WindowWalk {
+public:
+    explicit WindowWalk(std::function<void(QWidget *)> walk)
+        : m_walk(std::move(walk)), m_dialogs([this](QDialog &d) { return run(d); })
+    {
+    }
+    WindowWalk(const WindowWalk &) = delete;
+    WindowWalk &operator=(const WindowWalk &) = delete;
+
+    // The next modal dialog is walked, after `prepare`.
+    void dialog(const std::function<void(QDialog &)> &prepare = {})
+    {
+        m_inDialog = [this, prepare](QDialog &d) {
+            if (prepare)
+                prepare(d);
+            m_walk(&d);
+        };
+    }
+    // Whether a dialog is still waiting to be walked (the window meant to run it ran none).
+    bool dialogPending() const { return bool(m_inDialog); }
+    // The active child window is walked now, after `prepare`.
+    void child(const std::function<void(QWidget *)> &prepare = {})
+    {
+        settle();
+        QWidget *w = activeChild();
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowActive(w->window()));
+        if (prepare)
+            prepare(w);
+        m_walk(w);
+    }
+
+private:
+    int run(QDialog &d)
+    {
+        if (m_inDialog) {
+            auto walk = std::exchange(m_inDialog, {});
+            d.show();
+            d.activateWindow();
+            if (QTest::qWaitForWindowActive(&d))
+                walk(d);
+            d.hide();
+        }
+        return int(QDialog::Rejected);
+    }
+
+    std::function<void(QWidget *)> m_walk;
+    std::function<void(QDialog &)> m_inDialog;
+    platform::ScopedDialogHandler m_dialogs;
+};
 
 } // namespace app_test

@@ -49,6 +49,8 @@
 #include <functional>
 #include <memory>
 
+using app_test::activeChild;
+using app_test::click;
 using app_test::settle;
 using testing_support::TestDb;
 
@@ -158,54 +160,13 @@ class DateKeysTest : public QObject {
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<platform::PromptRecorder> m_prompts;
 
-    static QWidget *activeChild()
-    {
-        QMdiSubWindow *s = shell::ChildWindows::area()->activeSubWindow();
-        return s ? s->widget() : nullptr;
-    }
-
-    static void click(QWidget *window, const QString &name)
-    {
-        auto *b = window->findChild<QAbstractButton *>(name);
-        QVERIFY2(b && b->isVisible() && b->isEnabled(), qPrintable(name + QStringLiteral(" is not there to click")));
-        testing_support::clickButton(b);
-        settle();
-    }
-
     // Opens the window the row names, brings its date boxes into reach as a user does, and hands
     // it to `walk` (a modal dialog while it runs).
     void open(const QString &window, const std::function<void(QWidget *)> &walk)
     {
         using V = shell::ContractFormVariant;
         // A dialog is walked while it runs; its preparation is the row's.
-        std::function<void(QDialog &)> inDialog;
-        platform::ScopedDialogHandler dialogs([&](QDialog &d) {
-            if (inDialog) {
-                auto run = std::exchange(inDialog, {});
-                d.show();
-                d.activateWindow();
-                if (QTest::qWaitForWindowActive(&d))
-                    run(d);
-                d.hide();
-            }
-            return int(QDialog::Rejected);
-        });
-        const auto walkDialog = [&](const std::function<void(QDialog &)> &prepare = {}) {
-            inDialog = [&walk, prepare](QDialog &d) {
-                if (prepare)
-                    prepare(d);
-                walk(&d);
-            };
-        };
-        const auto walkChild = [&](const std::function<void(QWidget *)> &prepare = {}) {
-            settle();
-            QWidget *w = activeChild();
-            QVERIFY(w);
-            QVERIFY(QTest::qWaitForWindowActive(w->window()));
-            if (prepare)
-                prepare(w);
-            walk(w);
-        };
+        app_test::WindowWalk walker(walk);
         const QString row = window.section(QStringLiteral(", "), 0, 0);
         const QString state = window.section(QStringLiteral(", "), 1);
         if (row == QStringLiteral("Frm合同信息") || row == QStringLiteral("Frm合同信息生效处理") || row == QStringLiteral("Frm合同信息查看")) {
@@ -217,7 +178,7 @@ class DateKeysTest : public QObject {
                                                                        : QStringLiteral("FW-00000101");
             QVERIFY(shell::openContractForm(app_test::contract(variant, number.isEmpty() ? QStringLiteral("新增") : QStringLiteral("修改"),
                                                                QStringLiteral("D01"), QStringLiteral("合同管理部"), number)));
-            walkChild([&](QWidget *w) {
+            walker.child([&](QWidget *w) {
                 if (state == QStringLiteral("补充 panel"))
                     click(w, QStringLiteral("Command31"));
             });
@@ -226,25 +187,25 @@ class DateKeysTest : public QObject {
             w->Text1->setText(QStringLiteral("FW-00000101"));
             w->Text10->setProperty("Tag", QStringLiteral("D01"));
             shell::ChildWindows::show(w);
-            walkChild();
+            walker.child();
         } else if (row == QStringLiteral("frm合同生效处理")) {
             QVERIFY(shell::WindowRegistry::open(row));
-            walkChild([&](QWidget *w) { // the option panel, the terminated contracts' date range
+            walker.child([&](QWidget *w) { // the option panel, the terminated contracts' date range
                 click(w, QStringLiteral("Command6"));
                 click(w, QStringLiteral("Option1_0"));
             });
         } else if (row == QStringLiteral("frm合同印花税明细表") || row == QStringLiteral("frm合同收付款统计")
                    || row == QStringLiteral("frm合同汇总统计")) {
             QVERIFY(shell::WindowRegistry::open(row));
-            walkChild([&](QWidget *w) { // the summary's condition panel
+            walker.child([&](QWidget *w) { // the summary's condition panel
                 if (row == QStringLiteral("frm合同汇总统计"))
                     click(w, QStringLiteral("Command1"));
             });
         } else if (row == QStringLiteral("frm合同到期处理")) {
-            walkDialog();
+            walker.dialog();
             frm合同到期处理::openFor(QStringLiteral("FW-00000101"), QStringLiteral("合同管理部办公区保洁服务外包合同"));
         } else if (row == QStringLiteral("frm合同收付款计划设置")) {
-            walkDialog([](QDialog &d) { // the generator panel, its long-term plan
+            walker.dialog([](QDialog &d) { // the generator panel, its long-term plan
                 click(&d, QStringLiteral("Command5"));
                 click(&d, QStringLiteral("Option4_3"));
             });
@@ -257,17 +218,17 @@ class DateKeysTest : public QObject {
             r.mode = QStringLiteral("修改");
             QVERIFY(shell::openPlanDialog(r));
         } else if (row == QStringLiteral("frm合同履行计划")) {
-            walkDialog();
+            walker.dialog();
             QVERIFY(shell::openPerformancePlan({QStringLiteral("FW-00000106"), QStringLiteral("工程部设备巡检服务外包合同"),
                                                 QStringLiteral("浏览"), QStringLiteral("合同履行情况及检查记录")}));
         } else if (row == QStringLiteral("frm合同关联文件检索")) {
-            walkDialog([](QDialog &d) { click(&d, QStringLiteral("Command2")); }); // the filter panel
+            walker.dialog([](QDialog &d) { click(&d, QStringLiteral("Command2")); }); // the filter panel
             shell::searchOaFile();
         } else if (row == QStringLiteral("frm合同付款处理")) {
-            walkDialog();
+            walker.dialog();
             QVERIFY(shell::openPaymentWindow(app_test::demoPaymentRequest()));
         } else if (row == QStringLiteral("frm合同收款")) {
-            walkDialog([state](QDialog &d) { // a plan line ticked, 收款处理: the bill's details
+            walker.dialog([state](QDialog &d) { // a plan line ticked, 收款处理: the bill's details
                 auto &w = dynamic_cast<frm合同收款 &>(d);
                 testing_support::clickCell(w.MSFlexGrid1, 1, 1);
                 testing_support::clickButton(w.Command5);
@@ -302,7 +263,7 @@ class DateKeysTest : public QObject {
             QVERIFY(shell::openReceiptWindow({QStringLiteral("GG-00000102"), QStringLiteral("合同管理部大堂电子屏广告位经营合同"),
                                               QStringLiteral("D01 合同管理部"), QDate(2025, 1, 1), QDate(2027, 12, 31)}));
         } else if (row == QStringLiteral("frm票据查询")) {
-            walkDialog([](QDialog &d) { // a bill issued before its money came: its collection
+            walker.dialog([](QDialog &d) { // a bill issued before its money came: its collection
                 QListWidget *bills = dynamic_cast<frm票据查询 &>(d).List1;
                 const QList<QListWidgetItem *> found = bills->findItems(QStringLiteral("预开"), Qt::MatchContains);
                 QVERIFY(!found.isEmpty());
@@ -317,7 +278,7 @@ class DateKeysTest : public QObject {
         } else {
             QFAIL(qPrintable(QStringLiteral("no opener for ") + window));
         }
-        QVERIFY2(!inDialog, qPrintable(window + QStringLiteral(" ran no dialog")));
+        QVERIFY2(!walker.dialogPending(), qPrintable(window + QStringLiteral(" ran no dialog")));
     }
 
 private slots:

@@ -41,6 +41,8 @@
 #include <functional>
 #include <memory>
 
+using app_test::activeChild;
+using app_test::click;
 using app_test::settle;
 using testing_support::TestDb;
 
@@ -218,60 +220,19 @@ class PopupKeysTest : public QObject {
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<platform::PromptRecorder> m_prompts;
 
-    static QWidget *activeChild()
-    {
-        QMdiSubWindow *s = shell::ChildWindows::area()->activeSubWindow();
-        return s ? s->widget() : nullptr;
-    }
-
-    static void click(QWidget *window, const QString &name)
-    {
-        auto *b = window->findChild<QAbstractButton *>(name);
-        QVERIFY2(b && b->isVisible() && b->isEnabled(), qPrintable(name + QStringLiteral(" is not there to click")));
-        testing_support::clickButton(b);
-        settle();
-    }
-
     // Opens the window the tag names ("window, state"), prepared as the state says, and hands it
     // to `walk` (a modal dialog while it runs).
     void open(const QString &tag, const std::function<void(QWidget *)> &walk)
     {
         using V = shell::ContractFormVariant;
-        std::function<void(QDialog &)> inDialog;
-        platform::ScopedDialogHandler dialogs([&](QDialog &d) {
-            if (inDialog) {
-                auto run = std::exchange(inDialog, {});
-                d.show();
-                d.activateWindow();
-                if (QTest::qWaitForWindowActive(&d))
-                    run(d);
-                d.hide();
-            }
-            return int(QDialog::Rejected);
-        });
-        const auto walkDialog = [&](const std::function<void(QDialog &)> &prepare = {}) {
-            inDialog = [&walk, prepare](QDialog &d) {
-                if (prepare)
-                    prepare(d);
-                walk(&d);
-            };
-        };
-        const auto walkChild = [&](const std::function<void(QWidget *)> &prepare = {}) {
-            settle();
-            QWidget *w = activeChild();
-            QVERIFY(w);
-            QVERIFY(QTest::qWaitForWindowActive(w->window()));
-            if (prepare)
-                prepare(w);
-            walk(w);
-        };
+        app_test::WindowWalk walker(walk);
         const QString window = tag.section(QStringLiteral(", "), 0, 0);
         const QString state = tag.section(QStringLiteral(", "), 1);
         if (window == QStringLiteral("Frm合同信息")) {
             const QString number = state == QStringLiteral("new") ? QString() : QStringLiteral("FW-00000101");
             QVERIFY(shell::openContractForm(app_test::contract(V::Record, number.isEmpty() ? QStringLiteral("新增") : QStringLiteral("修改"),
                                                                QStringLiteral("D01"), QStringLiteral("合同管理部"), number)));
-            walkChild([&](QWidget *w) {
+            walker.child([&](QWidget *w) {
                 if (state == QStringLiteral("new")) // a party row's name cell: its buttons
                     testing_support::clickCell(w->findChild<grid::FlexGrid *>(QStringLiteral("MSFlexGrid5")), 1, 2);
                 else if (state == QStringLiteral("补充 panel"))
@@ -280,7 +241,7 @@ class PopupKeysTest : public QObject {
         } else if (window == QStringLiteral("frm合同管理") || window == QStringLiteral("frm合同生效处理")
                    || window == QStringLiteral("frm合同查询") || window == QStringLiteral("frm合同汇总统计")) {
             QVERIFY(shell::WindowRegistry::open(window));
-            walkChild([&](QWidget *w) {
+            walker.child([&](QWidget *w) {
                 if (state == QStringLiteral("condition")) { // 查询条件 by 合同类型
                     click(w, QStringLiteral("Command8"));
                     QVERIFY(testing_support::chooseItem(w->findChild<QComboBox *>(QStringLiteral("Combo1")), 0));
@@ -289,7 +250,7 @@ class PopupKeysTest : public QObject {
                 }
             });
         } else if (window == QStringLiteral("frm合同收付款计划设置")) {
-            walkDialog();
+            walker.dialog();
             shell::PlanDialogRequest r;
             r.contractNumber = QStringLiteral("FW-00000202");
             r.contractName = QStringLiteral("合同管理部办公区绿植租摆服务外包合同");
@@ -299,7 +260,7 @@ class PopupKeysTest : public QObject {
             r.mode = QStringLiteral("修改");
             QVERIFY(shell::openPlanDialog(r));
         } else if (window == QStringLiteral("frm合同付款处理")) {
-            walkDialog([state](QDialog &d) {
+            walker.dialog([state](QDialog &d) {
                 auto &w = dynamic_cast<frm合同付款处理 &>(d);
                 const int bank = w.Combo1->findText(QStringLiteral("银行-网上银行"));
                 QVERIFY(testing_support::chooseItem(w.Combo1, state == QStringLiteral("cash") ? w.Combo1->findText(QStringLiteral("现金")) : bank));
@@ -307,7 +268,7 @@ class PopupKeysTest : public QObject {
             });
             QVERIFY(shell::openPaymentWindow(app_test::demoPaymentRequest()));
         } else if (window == QStringLiteral("frm合同收款")) {
-            walkDialog([state](QDialog &d) {
+            walker.dialog([state](QDialog &d) {
                 auto &w = dynamic_cast<frm合同收款 &>(d); // a plan line ticked
                 testing_support::clickCell(w.MSFlexGrid1, 1, 1);
                 if (state != QStringLiteral("bill"))
@@ -319,12 +280,12 @@ class PopupKeysTest : public QObject {
             QVERIFY(shell::openReceiptWindow({QStringLiteral("GG-00000102"), QStringLiteral("合同管理部大堂电子屏广告位经营合同"),
                                               QStringLiteral("D01 合同管理部"), QDate(2025, 1, 1), QDate(2027, 12, 31)}));
         } else if (window == QStringLiteral("frm合同关联文件检索")) {
-            walkDialog();
+            walker.dialog();
             shell::searchOaFile();
         } else {
             QFAIL(qPrintable(QStringLiteral("no opener for ") + tag));
         }
-        QVERIFY2(!inDialog, qPrintable(tag + QStringLiteral(" ran no dialog")));
+        QVERIFY2(!walker.dialogPending(), qPrintable(tag + QStringLiteral(" ran no dialog")));
     }
 
 private slots:

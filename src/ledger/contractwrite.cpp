@@ -620,12 +620,6 @@ std::map<LineKey, LineState> ContractWrite::Ledger::linesById(int kind, const QL
 
 namespace {
 
-// Whether the signed-in post handles the contract as stored (the handler right, PostRight::handler).
-bool postHandles(const ContractState &s)
-{
-    return HeldPostHandler().handles(s.department, s.typeCode);
-}
-
 // The rows of a statement, every column of each but the last, gathered by the value of the last
 // (the key), and with `contracts`, the 合同编号 of each key's row: each key's rows make one digest,
 // whatever their order (a table without a key of its own gives them in no fixed order).
@@ -770,7 +764,8 @@ void ContractWrite::noteUnhandled(const Ledger &stock)
         m_unhandled = std::make_unique<Unhandled>();
     QStringList added;
     for (const auto &[number, s] : stock.contracts)
-        if (number != m_locked.front() && m_unhandled->asked.insert(number).second && !postHandles(s))
+        if (number != m_locked.front() && m_unhandled->asked.insert(number).second
+            && !m_handler.handles(s.department, s.typeCode))
             added << number;
     if (added.isEmpty())
         return;
@@ -836,7 +831,7 @@ void ContractWrite::requireRight(const PostRight &right, const QString &contract
         const auto stored = m_before->contracts.find(contractNumber);
         if (stored == m_before->contracts.end())
             return; // not stored: the command says so
-        if (postHandles(stored->second))
+        if (m_handler.handles(stored->second.department, stored->second.typeCode))
             return;
         throw Refused(noHandlerRightText(contractNumber));
     }
@@ -892,12 +887,11 @@ void ContractWrite::requireRightOfChanged(const Ledger &now) const
         }
     }
     changed.erase(m_locked.front()); // asked at the lock
-    const HeldPostHandler post;
     for (const QString &number : changed) {
         const auto stored = now.contracts.find(number);
         if (stored == now.contracts.end())
             continue;
-        if (post.handles(stored->second.department, stored->second.typeCode))
+        if (m_handler.handles(stored->second.department, stored->second.typeCode))
             continue;
         throw Refused(noHandlerRightText(number));
     }

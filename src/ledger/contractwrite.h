@@ -293,6 +293,7 @@ private:
     std::unique_ptr<Unhandled> m_unhandled; // the covered contracts the post may not handle, as they stood
     bool m_allLines = false;            // every line of the contracts read
     PostRight::Kind m_right = PostRight::Kind::Handler; // the right the write asked for
+    HeldPostHandler m_handler;          // the post's handler rights, read once a write
     QString m_misnamed;                 // debug: a line changed that no TouchingLines named
     bool m_open = true;
 };

@@ -302,9 +302,15 @@ private slots:
             auto *exit = form->findChild<QPushButton *>(closeWith);
             QVERIFY(exit && exit->isVisible());
             exit->setFocus(Qt::TabFocusReason);
+            // Enter goes to the focused button once the focus has settled there (a loaded machine
+            // may still be activating the window).
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(exit));
             QTest::keyClick(m_main->windowHandle(), Qt::Key_Return);
             QApplication::processEvents();
-            QTRY_VERIFY(!form->isVisible());
+            QTRY_VERIFY2(!form->isVisible(), qPrintable(QStringLiteral("the focus in ")
+                                                         + (QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                                                        : QStringLiteral("nothing"))
+                                                         + QStringLiteral(" | ") + m_prompts->texts().join(QStringLiteral(" | "))));
         } else {
             QVERIFY2(m_dialogs == QStringList{opens}, qPrintable(m_dialogs.join(' ') + " | " + m_prompts->texts().join(" | ")));
         }

@@ -3,10 +3,16 @@
 // settled, the record form's request as the lists make it, the payment window's request for the
 // demo's FW-00000101 as the contract list makes it, and the walk of a window by the keys (a modal
 // dialog while it runs, or the active child window).
+#include "app/windows.h"
+#include "db/connection.h"
+#include "payments/frm合同付款处理.h"
 #include "platform/dialogrunner.h"
+#include "platform/prompt.h"
 #include "shell/childwindows.h"
 #include "shell/contractform.h"
+#include "shell/mdiform1.h"
 #include "shell/paymentsopener.h"
+#include "shell/signin.h"
 #include "support/testdb.h"
 #include "support/widgetinput.h"
 
@@ -17,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QTest>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace app_test {
@@ -51,6 +58,42 @@ inline shell::PaymentWindowRequest demoPaymentRequest()
     r.deptText = QStringLiteral("D01 合同管理部");
     return r;
 }
+
+// The program on a demo database as the key walks use it: 1001 合同管理员 signed in, every window
+// registered, the main window shown at the users' screen size. Each walk ends with every window
+// it opened closed (`closeWalked`).
+struct DemoMainWindow {
+    std::unique_ptr<testing_support::TestDb> db;
+    std::unique_ptr<platform::PromptRecorder> prompts;
+
+    void start()
+    {
+        db = std::make_unique<testing_support::TestDb>(true);
+        prompts = std::make_unique<platform::PromptRecorder>();
+        shell::Session::signIn().setValues({QStringLiteral("1001"), QStringLiteral("张明"), QStringLiteral("D01"),
+                                            QStringLiteral("合同管理部"), QStringLiteral("P01"), QStringLiteral("合同管理员")});
+        app::registerWindows();
+        shell::MDIForm1 *main = shell::MDIForm1::instance();
+        main->resize(1366, 705);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+    }
+    void stop()
+    {
+        shell::ChildWindows::closeAll();
+        delete shell::MDIForm1::instance();
+        prompts.reset();
+        db.reset();
+        db::DbConnection::close();
+    }
+    static void closeWalked()
+    {
+        shell::ChildWindows::closeAll();
+        if (frm合同付款处理::exists()) // the one instance, left hidden by the dialog handler
+            delete frm合同付款处理::instance();
+        settle();
+    }
+};
 
 // The main window's active child window, or nullptr.
 inline QWidget *activeChild()

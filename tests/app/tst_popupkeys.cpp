@@ -217,8 +217,7 @@ QStringList walkDropDown(QWidget *box, QWidget *popup, const std::function<QStri
 class PopupKeysTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestDb> m_db;
-    std::unique_ptr<platform::PromptRecorder> m_prompts;
+    app_test::DemoMainWindow m_demo;
 
     // Opens the window the tag names ("window, state"), prepared as the state says, and hands it
     // to `walk` (a modal dialog while it runs).
@@ -289,35 +288,9 @@ class PopupKeysTest : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_db = std::make_unique<TestDb>(true);
-        m_prompts = std::make_unique<platform::PromptRecorder>();
-        shell::Session::signIn().setValues({QStringLiteral("1001"), QStringLiteral("张明"), QStringLiteral("D01"),
-                                            QStringLiteral("合同管理部"), QStringLiteral("P01"), QStringLiteral("合同管理员")});
-        app::registerWindows();
-        shell::MDIForm1 *main = shell::MDIForm1::instance();
-        main->resize(1366, 705);
-        main->show();
-        QVERIFY(QTest::qWaitForWindowActive(main));
-    }
-
-    void cleanupTestCase()
-    {
-        shell::ChildWindows::closeAll();
-        delete shell::MDIForm1::instance();
-        m_prompts.reset();
-        m_db.reset();
-        db::DbConnection::close();
-    }
-
-    void cleanup()
-    {
-        shell::ChildWindows::closeAll();
-        if (frm合同付款处理::exists()) // the one instance, left hidden by the dialog handler
-            delete frm合同付款处理::instance();
-        settle();
-    }
+    void initTestCase() { m_demo.start(); }
+    void cleanupTestCase() { m_demo.stop(); }
+    void cleanup() { app_test::DemoMainWindow::closeWalked(); }
 
     void everyPanelByTheKeys_data()
     {

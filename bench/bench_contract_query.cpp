@@ -1,9 +1,13 @@
-// The contract query window on a generated embedded database, one run each:
+// The contract query window on a generated embedded database, each side the best of its rounds,
+// the two sides' rounds taken in turn:
 //   bench_contract_query [contracts]        (default 100,000; a Release build gives the figures)
 // 1. The "金额范围" query admitting every contract (the all-departments right, 所有部门的合同
-//    ticked) filling the grid, against its bare statement run and read to its end. Goal <= 2x.
+//    ticked) filling the grid, against its bare statement run and read to its end, five rounds
+//    each: the window's first two fills take their memory fresh from the system (the list shown
+//    stays while the next one is read), the query repeated fills memory it had. Goal <= 1.5x.
 // 2. The export of that result (ExportContractQueryToExcel) against the same cells written straight
-//    through libxlsxwriter. Goal <= 1.5x.
+//    through libxlsxwriter, three rounds each. Goal <= 1.5x.
+#include "barestatements.h"
 #include "benchtiming.h"
 #include "contractgenerator.h"
 
@@ -14,30 +18,17 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
-#include "platform/programfolder.h"
-#include "platform/prompt.h"
 #include "shell/signin.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <xlsxwriter.h>
 
 namespace {
-
-double once(const std::function<void()> &run)
-{
-    QElapsedTimer t;
-    t.start();
-    run();
-    return t.nsecsElapsed() / 1e6;
-}
 
 // The same cells as the export, written straight through libxlsxwriter.
 void writeStraight(const grid::FlexGrid &g, const QString &path)
@@ -82,14 +73,9 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    const int contracts = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
-    QTemporaryDir home;
-    platform::ProgramFolder::setPath(home.path());
-    platform::PromptRecorder prompts;
+    const bench::GeneratedDatabase generated(argc, argv);
+    QTemporaryDir out; // the workbooks
 
-    db::DbConnection::openEmbedded(home.filePath(QStringLiteral("bench.sqlite")), false);
-    const bench::GeneratedData data = bench::generateContracts(contracts);
-    std::printf("generated %d contracts in %d departments\n", data.contracts, data.departments);
     shell::Session::signIn().setValues({QStringLiteral("1001"), QStringLiteral("张明"), QStringLiteral("B001"),
                                         QStringLiteral("第1管理处"), QStringLiteral("P01"), QStringLiteral("合同管理员")});
     db::execute(QStringLiteral("INSERT INTO 专项审核权限表 (类型, 部门代号, 岗位代号) VALUES ('合同管理', 'B001', 'P01')"));
@@ -105,32 +91,27 @@ int main(int argc, char **argv)
     contract_list::QueryCondition c{contract_list::QueryKind::Amount, {}, {}, w->Text2->text(), w->Text3->text()};
     const contract_list::ListStatement s = contract_list::queryStatement(
         {contract_list::RightsMode::AllDepartments, nullptr, true, QStringLiteral("B001")}, c);
+    const bench::Statements bare{{s.sql}, {s.params}};
     int bareRows = 0;
-    const double bareMs = once([&] {
-        QSqlQuery q = db::exec(s.sql, s.params);
-        const int columns = q.record().count();
-        while (q.next()) {
-            for (int col = 0; col < columns; ++col)
-                (void)q.value(col);
-            ++bareRows;
-        }
-    });
-    const double windowMs = once([&] { w->QueryContractsByCondition(); });
+    const auto [windowMs, bareMs] = bench::bestOfEach(
+        5, [&] { w->QueryContractsByCondition(); }, [&] { bareRows = bench::runBare(bare); });
     const int rows = w->MSFlexGrid1->Rows() - 1;
-    if (rows != bareRows || !prompts.texts().isEmpty()) {
+    if (rows != bareRows || !generated.messages().isEmpty()) {
         std::printf("the window listed %d rows, the statement %d; messages: %s\n", rows, bareRows,
-                    qPrintable(prompts.texts().join(QStringLiteral(" | "))));
+                    qPrintable(generated.messages().join(QStringLiteral(" | "))));
         return 1;
     }
-    std::printf("query of %d contracts (金额范围, all departments): window %.1f ms, bare statement %.1f ms, ratio %.2f (goal <= 2)\n",
+    std::printf("query of %d contracts (金额范围, all departments): window %.1f ms, bare statement %.1f ms, ratio %.2f (goal <= 1.5)\n",
                 rows, windowMs, bareMs, windowMs / bareMs);
 
     const QString line = contract_list::queryConditionLine(w->Combo1->currentText(), {}, w->Text2->text(), w->Text3->text());
-    const double exportMs = once([&] {
-        contract_list::ExportContractQueryToExcel(*w->MSFlexGrid1, home.filePath(QStringLiteral("export.xlsx")), line,
-                                                  QDate::currentDate());
-    });
-    const double straightMs = once([&] { writeStraight(*w->MSFlexGrid1, home.filePath(QStringLiteral("straight.xlsx"))); });
+    const auto [exportMs, straightMs] = bench::bestOfEach(
+        3,
+        [&] {
+            contract_list::ExportContractQueryToExcel(*w->MSFlexGrid1, out.filePath(QStringLiteral("export.xlsx")), line,
+                                                      QDate::currentDate());
+        },
+        [&] { writeStraight(*w->MSFlexGrid1, out.filePath(QStringLiteral("straight.xlsx"))); });
     std::printf("export of %d contracts: ExportContractQueryToExcel %.1f ms, libxlsxwriter straight %.1f ms, ratio %.2f (goal <= 1.5)\n",
                 rows, exportMs, straightMs, exportMs / straightMs);
     delete w;

@@ -1,6 +1,7 @@
 #include "contractgenerator.h"
 
 #include "db/connection.h"
+#include "platform/largeblocks.h"
 #include "platform/programfolder.h"
 #include "platform/prompt.h"
 #include "db/query.h"
@@ -254,6 +255,7 @@ struct GeneratedDatabase::State {
 
 GeneratedDatabase::GeneratedDatabase(int argc, char **argv) : m_state(new State)
 {
+    platform::setUpHeap(); // as the program sets it at its start
     const int contracts = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
     platform::ProgramFolder::setPath(m_state->home.path());
     db::DbConnection::openEmbedded(m_state->home.filePath(QStringLiteral("bench.sqlite")), false);

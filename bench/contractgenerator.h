@@ -30,9 +30,10 @@ int generateClaims(int claimLines, int year, int departments = 40, unsigned seed
 // generated contracts until 合同收款记录 holds `totalRecords` rows.
 GeneratedData generateReceiptHistory(const QString &number, int plans, int records, int totalRecords,
                                      unsigned seed = 2025);
-// What every benchmark program starts with: the program folder in a temporary folder, every message
-// recorded (none may block the run), an embedded database there filled with the given number of
-// generated contracts (argv[1], default 100,000), and a line that says what was generated.
+// What every benchmark program starts with: the heap as the program sets it (platform::setUpHeap),
+// the program folder in a temporary folder, every message recorded (none may block the run), an
+// embedded database there filled with the given number of generated contracts (argv[1], default
+// 100,000), and a line that says what was generated.
 class GeneratedDatabase {
 public:
     GeneratedDatabase(int argc, char **argv);

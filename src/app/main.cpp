@@ -2,6 +2,7 @@
 // from the user and opens the main window.
 #include "app/windows.h"
 #include "platform/desktop.h"
+#include "platform/largeblocks.h"
 #include "platform/windowkeys.h"
 #include "shell/frmlogin.h"
 #include "shell/programlook.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char **argv)
 {
+    platform::setUpHeap(); // first, before anything lives on the heap (lists of many rows)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("contracts"));
     QApplication::setOrganizationName(QStringLiteral("Orvane2011"));

@@ -10,7 +10,7 @@
 #include <QSqlQuery>
 #include <array>
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 #include <utility>
 
 namespace contract_list {
@@ -151,11 +151,12 @@ QString moneyText(const QVariant &value)
     case QMetaType::Double:
     case QMetaType::Float: {
         // Six decimals take away the binary noise (0.015 is stored as 0.01499999…); the rounding
-        // to cents is then done on the decimal digits.
+        // to cents is then done on the decimal digits ("%.6f" as printf writes it).
+        const double v = value.toDouble();
         char digits[400];
-        const int n = std::snprintf(digits, sizeof digits, "%.6f", value.toDouble());
-        if (n > 0 && n < int(sizeof digits) && std::isfinite(value.toDouble()))
-            return roundedToCents(std::string(digits, size_t(n)));
+        const auto [end, error] = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::fixed, 6);
+        if (error == std::errc() && std::isfinite(v))
+            return roundedToCents(std::string(digits, end));
         return {};
     }
     default: {
@@ -258,12 +259,22 @@ void writeContractRows(grid::FlexGrid &g, ContractRows &&rows, const QFont &font
     const bool redraw = g.Redraw();
     g.setRedraw(false);
     const qsizetype n = rows.size();
-    // Widths only grow while a list is written.
+    // Widths only grow while a list is written. A text that rows share (ContractRowReader) is
+    // measured once: each column remembers the texts it measured lately.
     std::array<double, col::LastShown + 1> widest{};
     TextWidths widths(font);
+    constexpr size_t kRemembered = 64;
+    std::array<std::array<const QChar *, kRemembered>, col::LastShown + 1> measured{};
     for (qsizetype i = 0; i < n; ++i)
-        for (int c = 1; c <= col::LastShown; ++c)
-            widest[size_t(c)] = std::max(widest[size_t(c)], widths.width(rows.cell(i, c)));
+        for (int c = 1; c <= col::LastShown; ++c) {
+            const QString &text = rows.cell(i, c);
+            const QChar *data = text.constData();
+            const QChar *&slot = measured[size_t(c)][(reinterpret_cast<quintptr>(data) >> 4) % kRemembered];
+            if (slot == data)
+                continue;
+            slot = data;
+            widest[size_t(c)] = std::max(widest[size_t(c)], widths.width(text));
+        }
     const QList<bool> open = std::exchange(rows.m_open, {});
     g.setRows(1);
     g.replaceBody(std::move(rows.m_cells));

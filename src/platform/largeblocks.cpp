@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
 #include <new>
+#include <utility>
 #ifdef __linux__
 #include <sys/mman.h>
+#endif
+#ifdef __GLIBC__
+#include <malloc.h>
 #endif
 
 namespace platform {
@@ -16,6 +21,46 @@ constexpr std::size_t kLargeBlock = std::size_t(4) << 20;
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
 
 std::size_t mappedSize(std::size_t bytes) { return (bytes + kHugePage - 1) & ~(kHugePage - 1); }
+
+// The last large block given back, its pages left to the system (MADV_FREE) until it is given
+// again. Never destroyed: a grid may give its block back while the program ends.
+struct KeptBlock {
+    std::mutex lock;
+    void *block = nullptr;
+    std::size_t size = 0;
+};
+
+KeptBlock &kept()
+{
+    static KeptBlock *k = new KeptBlock;
+    return *k;
+}
+
+void *takeKept(std::size_t size)
+{
+    KeptBlock &k = kept();
+    const std::lock_guard<std::mutex> guard(k.lock);
+    if (!k.block || k.size != size)
+        return nullptr;
+    return std::exchange(k.block, nullptr);
+}
+
+void keep(void *block, std::size_t size)
+{
+#ifdef MADV_FREE
+    madvise(block, size, MADV_FREE);
+#endif
+    KeptBlock &k = kept();
+    void *older = nullptr;
+    std::size_t olderSize = 0;
+    {
+        const std::lock_guard<std::mutex> guard(k.lock);
+        older = std::exchange(k.block, block);
+        olderSize = std::exchange(k.size, size);
+    }
+    if (older)
+        munmap(older, olderSize);
+}
 #endif
 
 } // namespace
@@ -33,12 +78,21 @@ std::size_t grownCapacity(std::size_t capacity, std::size_t needed, std::size_t 
     return next;
 }
 
+void setUpHeap()
+{
+#ifdef __GLIBC__
+    mallopt(M_MXFAST, 0); // no fast bins
+#endif
+}
+
 void *allocateBlock(std::size_t bytes)
 {
 #ifdef __linux__
     if (bytes >= kLargeBlock) {
-        // Mapped with a huge page's room to spare, then cut to a block that starts on a huge page.
         const std::size_t size = mappedSize(bytes);
+        if (void *block = takeKept(size))
+            return block;
+        // Mapped with a huge page's room to spare, then cut to a block that starts on a huge page.
         void *mapped = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (mapped == MAP_FAILED)
             throw std::bad_alloc();
@@ -62,7 +116,7 @@ void freeBlock(void *block, std::size_t bytes)
         return;
 #ifdef __linux__
     if (bytes >= kLargeBlock) {
-        munmap(block, mappedSize(bytes));
+        keep(block, mappedSize(bytes));
         return;
     }
 #endif

@@ -3,7 +3,9 @@
 // 4 MiB or more is mapped on its own and, on Linux, asks for transparent huge pages, so that
 // filling it faults once per 2 MiB rather than once per 4 KiB page (on a virtual machine each
 // fault of fresh memory can cost tens of microseconds); smaller blocks, and every block on other
-// systems, come from the ordinary heap.
+// systems, come from the ordinary heap. The last large block given back is kept (its pages the
+// system's to take back when it needs them) and given again for the next block of its size, so
+// that a long list read again fills pages that are there instead of clearing fresh ones.
 #include <cstddef>
 
 namespace platform {
@@ -16,6 +18,15 @@ void freeBlock(void *block, std::size_t bytes);
 // that nobody touched cost nothing, an array of 4 MiB or more reserves 128 MiB at once, so that
 // its elements are not moved again and again while it grows.
 std::size_t grownCapacity(std::size_t capacity, std::size_t needed, std::size_t elementSize);
+
+// The heap as the program sets it once at its start (and a benchmark, as the program does): small
+// blocks given back many at once (the texts of a long list, when the list is read again or closed)
+// are merged with their free neighbours as they are given back. glibc otherwise keeps them apart in
+// its fast bins and merges them all at the next large request, and the list read next takes its
+// texts from a scattered heap: filling the contract query's grid of 77,020 rows again took a sixth
+// longer so. (Small blocks that come and go are still served by glibc's per-thread cache.) Nothing
+// on other systems.
+void setUpHeap();
 
 // A standard allocator over allocateBlock, for std::vector.
 template <class T>

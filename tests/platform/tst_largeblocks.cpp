@@ -1,5 +1,5 @@
-// Large blocks for long arrays: any size given back as it was taken, written end to end, and the
-// growth of an array that keeps growing.
+// Large blocks for long arrays: any size given back as it was taken, written end to end, a large
+// block given back given again, and the growth of an array that keeps growing.
 #include "platform/largeblocks.h"
 #include "support/testmain.h"
 
@@ -27,6 +27,29 @@ private slots:
         QCOMPARE(block[0], 0xA5);
         QCOMPARE(block[bytes - 1], 0xA5);
         platform::freeBlock(block, bytes);
+    }
+
+    // A large block given back is given again for the next block of its size; meanwhile another
+    // block of that size is a block of its own.
+    void largeBlockGivenAgain()
+    {
+        const std::size_t bytes = (std::size_t(9) << 20) + 12345;
+        auto *first = static_cast<unsigned char *>(platform::allocateBlock(bytes));
+        std::memset(first, 0x5A, bytes);
+        platform::freeBlock(first, bytes);
+        auto *again = static_cast<unsigned char *>(platform::allocateBlock(bytes));
+        auto *other = static_cast<unsigned char *>(platform::allocateBlock(bytes));
+#ifdef __linux__
+        QCOMPARE(again, first);
+#endif
+        QVERIFY(other != again);
+        std::memset(again, 0xA5, bytes);
+        std::memset(other, 0x3C, bytes);
+        QCOMPARE(again[0], 0xA5);
+        QCOMPARE(again[bytes - 1], 0xA5);
+        QCOMPARE(other[bytes - 1], 0x3C);
+        platform::freeBlock(again, bytes);
+        platform::freeBlock(other, bytes);
     }
 
     void growingArrays()

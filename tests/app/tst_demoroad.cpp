@@ -25,6 +25,7 @@
 #include "ledger/budget.h"
 #include "ledger/contractlife.h"
 #include "ledger/contractwrite.h"
+#include "ledger/planmoney.h"
 #include "ledger/receipts.h"
 #include "ledger/signedinpost.h"
 #include "payments/frm合同付款处理.h"

@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <QVariantList>
 #include <algorithm>
+#include <map>
 
 namespace ledger {
 
@@ -265,12 +266,14 @@ Result<QList<PlanRow>> savePlan(const QString &contractNumber, const QList<PlanR
             // are (a voided line stays voided and adds nothing); the stored lines this save neither
             // rewrites nor deletes stay, and count as they are.
             const PlanRead stored = storedPlan(contract);
+            std::map<qint64, bool> voided;
+            for (const PlanLineRead &s : stored.lines)
+                voided[s.id] = s.voided;
             PlanRead after{stored.table, {}};
             for (int i = 0; i < written.size(); ++i) {
                 PlanLineRead line{written[i].id, amounts[size_t(i)]};
-                for (const PlanLineRead &s : stored.lines)
-                    if (s.id == line.id && line.id > 0)
-                        line.voided = s.voided;
+                if (const auto it = voided.find(line.id); line.id > 0 && it != voided.end())
+                    line.voided = it->second;
                 after.lines.push_back(line);
             }
             common::DecimalText others;

@@ -9,6 +9,7 @@
 // pop-up panels Picture6..Picture13 and Frame2, the buttons Command1..Command43. Values that the
 // design kept in a control's Tag are kept in the control's "Tag" property (tagOf / setTag).
 // The data work is in contract_record.h; the handlers read controls, call it and show the result.
+#include "common/numbertext.h"
 #include "contract/contract_profile.h"
 #include "contract/contract_record.h"
 #include "ledger/contractlife.h"
@@ -159,8 +160,8 @@ public:
     void Text6_Change();
     void Text6_KeyEnter();
     void Text6_LostFocus();
-    // The numbers of line r (columns 3, 4, 5) as typed; the grid shows them as "0.00".
-    QString subjectNumber(int row, int col) const;
+    // The figure a number cell of line r (columns 3, 4, 5) shows; an empty or non-numeric cell is 0.
+    common::DecimalText subjectFigure(int row, int col) const;
 
     // ---- renewal and supplement
     QString 月底日期(const QString &dateText) const;
@@ -345,12 +346,12 @@ private:
     bool addFollowUp(bool supplement);
     QString m_followUpOf; // the contract the renewal and supplement panel was opened for
     void fillSubjectLines(const std::vector<SubjectLine> &lines, bool withIds);
-    void setSubjectNumber(int row, int col, const QString &typed, const QString &pattern = QStringLiteral("0.00"));
+    // Writes a number into a cell as it shows it (empty stays empty).
+    void setSubjectNumber(int row, int col, const QString &number, const QString &pattern = QStringLiteral("0.00"));
     void showSubjectTotal();
     void placeSubjectEditor();
 
     ContractFormProfile m_profile;
-    std::vector<std::array<QString, 3>> m_subjectNumbers; // line r at r - 1: quantity, price, amount as typed
     bool m_fillingEditor = false;
     grid::CellEditor *m_subjectEditor = nullptr; // Text6 over the subject cell it was opened on
     int m_activations = 0;

@@ -137,6 +137,9 @@ public:
     void Text2_Change();
     void Command24_Click();
     void Command25_Click();
+    // The supplier row whose name is `name`: the current row when it bears it, else the first; -1
+    // when none does.
+    int supplierRowNamed(const QString &name) const;
 
     // ---- status actions
     void Command10_Click(); // void
@@ -241,12 +244,12 @@ public:
     QString LoadedCounterpartyName;     // 对方单位 of the contract shown
     struct SupplierChoice {
         QString number, bank, account, taxNumber;
-    } ChosenSupplier;                   // the supplier clicked last in the picker
+    } ChosenSupplier;                   // the supplier clicked last in the picker, or taken by 确定
     std::vector<Party> PartyNameMatches; // entry i belongs to item i of List3
 
     // ---- controls
     FieldArray Text1;
-    QLineEdit *Text2 = nullptr;  // supplier picker: chosen name (locked)
+    QLineEdit *Text2 = nullptr;  // supplier picker: the name, clicked or typed (completed from the list)
     QLineEdit *Text3 = nullptr;  // department: "<code> <name>"; Tag the code
     std::array<QLineEdit *, 4> Text4{}; // counterparty data panel
     std::array<QLineEdit *, 6> Text5{}; // renewal and supplement panel

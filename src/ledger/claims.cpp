@@ -11,6 +11,7 @@
 #include "ledger/budget.h"
 #include "ledger/values.h"
 #include "ledger/contractwrite.h"
+#include "ledger/planmoney.h"
 #include "ledger/life.h"
 #include "ledger/planlines.h"
 #include "ledger/staff.h"

@@ -10,6 +10,7 @@
 #include "ledger/plans.h"
 #include "db/query.h"
 #include "ledger/amounts.h"
+#include "ledger/planmoney.h"
 #include "ledger/values.h"
 
 #include <QSqlQuery>

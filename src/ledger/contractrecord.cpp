@@ -6,6 +6,7 @@
 #include "common/numbertext.h"
 #include "db/query.h"
 #include "ledger/amounts.h"
+#include "ledger/planmoney.h"
 #include "ledger/budget.h"
 #include "ledger/values.h"
 

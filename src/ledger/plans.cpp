@@ -4,6 +4,7 @@
 #include "common/money.h"
 #include "db/query.h"
 #include "ledger/amounts.h"
+#include "ledger/planmoney.h"
 #include "ledger/budget.h"
 #include "ledger/life.h"
 #include "ledger/values.h"

@@ -5,6 +5,7 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "ledger/amounts.h"
+#include "ledger/planmoney.h"
 #include "ledger/billcolumns.h"
 #include "ledger/bills.h"
 #include "ledger/itemsettings.h"

@@ -7,6 +7,7 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "ledger/contractwrite.h"
+#include "ledger/planmoney.h"
 #include "ledger/planlines.h"
 
 #include <QFile>

@@ -24,6 +24,7 @@
 #include "ledger/amounts.h"
 #include "ledger/budget.h"
 #include "ledger/contractwrite.h"
+#include "ledger/planmoney.h"
 #include "ledger/receipts.h"
 #include "ledger/signedinpost.h"
 #include "payments/frm合同付款处理.h"

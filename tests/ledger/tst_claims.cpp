@@ -3,6 +3,7 @@
 #include "ledger/budget.h"
 #include "ledger/claims.h"
 #include "ledger/contractwrite.h"
+#include "ledger/planmoney.h"
 #include "ledgerfixture.h"
 #include "support/testmain.h"
 

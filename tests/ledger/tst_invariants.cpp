@@ -7,6 +7,7 @@
 #include "ledger/claims.h"
 #include "ledger/contractlife.h"
 #include "ledger/contractwrite.h"
+#include "ledger/planmoney.h"
 #include "ledger/numbers.h"
 #include "ledger/plans.h"
 #include "ledger/receipts.h"

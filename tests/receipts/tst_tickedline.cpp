@@ -25,23 +25,6 @@ using namespace receipts_test;
 
 namespace {
 
-std::unique_ptr<frm合同收款> openShown(const QString &contract)
-{
-    auto w = std::make_unique<frm合同收款>();
-    w->setContract(contract, QStringLiteral("合同"), QStringLiteral("D01 合同管理部"));
-    w->show(); // the first showing loads the contract
-    w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w.get()))
-        qWarning("the receipt window did not become active");
-    return w;
-}
-
-void type(const QString &text) { QTest::keyClicks(QApplication::focusWidget(), text); }
-void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-}
-
 // The grid row of a plan line; 0 when not listed.
 int rowOf(const frm合同收款 &w, int line)
 {

@@ -5,6 +5,7 @@
 // new line takes the receipt.
 #include "receiptsfixture.h"
 
+#include "db/query.h"
 #include "grid/flexgrid.h"
 #include "platform/dialogrunner.h"
 #include "platform/prompt.h"
@@ -61,7 +62,8 @@ private slots:
 
     // The open-ended supplement GG-S1 merged into GG-00000107, with a line of 8000 as the plan
     // dialog stores it (余额 its amount), in its own window; and the open contract GG-00000102's own
-    // planned line of 12000, of which 11800 is received. The line ticked takes the receipt, and
+    // planned line of 12000, of which 11800 is received, also saved with its 余额 box left blank
+    // (余额 Null). The line ticked takes the receipt, and
     // both the supplement's window and its main contract's read what is left; ticked again, it
     // refuses a cent more than that. 作废 of the bill in 已开票据查询 leaves the line as planned.
     // With no line ticked (分摊 shows the new line, which a tick takes away again) the receipt makes
@@ -73,8 +75,10 @@ private slots:
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("after");
         QTest::addColumn<QString>("over"); // a cent above the balance left
-        QTest::newRow("merged open-ended supplement") << true << "0.00/8000.00" << "3000" << "3000.00/5000.00" << "5000.01";
-        QTest::newRow("open contract's own line") << false << "11800.00/200.00" << "150" << "11950.00/50.00" << "50.01";
+        QTest::addColumn<bool>("blank");   // 余额 Null
+        QTest::newRow("merged open-ended supplement") << true << "0.00/8000.00" << "3000" << "3000.00/5000.00" << "5000.01" << false;
+        QTest::newRow("open contract's own line") << false << "11800.00/200.00" << "150" << "11950.00/50.00" << "50.01" << false;
+        QTest::newRow("open contract's own line, 余额 blank") << false << "11800.00/200.00" << "150" << "11950.00/50.00" << "50.01" << true;
     }
     void theReceiptIsBookedOnTheLineTicked()
     {
@@ -83,6 +87,7 @@ private slots:
         QFETCH(QString, amount);
         QFETCH(QString, after);
         QFETCH(QString, over);
+        QFETCH(bool, blank);
         TestDb db(true);
         platform::PromptRecorder prompts;
         QString contract = QStringLiteral("GG-00000102");
@@ -94,6 +99,8 @@ private slots:
         } else {
             line = TestDb::value(QStringLiteral("SELECT ID FROM 合同收款计划表 WHERE 合同编号 = 'GG-00000102' ORDER BY 收款日期")).toInt();
         }
+        if (blank)
+            db::execute(QStringLiteral("UPDATE 合同收款计划表 SET 余额 = NULL WHERE ID = ?"), {line});
         // The lines of the contracts the window lists.
         const auto lines = [&] {
             return TestDb::rows(QStringLiteral("SELECT ID, 合同编号, 收款金额, 余额 FROM 合同收款计划表 WHERE 合同编号 IN (?, 'GG-00000107')"

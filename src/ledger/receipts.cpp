@@ -80,8 +80,6 @@ DecimalText billTotal(const QString &text)
     return total;
 }
 
-// The records of a receipt, closed or open by the contract's row; the bill's total must be the
-// sum of its lines.
 // A bill's total is the sum of its lines.
 void requireLinesMatchTotal(const DecimalText &lineSum, const DecimalText &total)
 {
@@ -90,12 +88,15 @@ void requireLinesMatchTotal(const DecimalText &lineSum, const DecimalText &total
                           .arg(common::formatNumber(lineSum, QStringLiteral("0.00")), common::formatNumber(total, QStringLiteral("0.00"))));
 }
 
+// The records of a receipt; the bill's total must be the sum of its lines. The receipt books on
+// the plan lines the user ticked, whatever the contract's kind; an open contract's receipt with no
+// line ticked is booked on a new line of its own.
 void bookReceipt(const ContractFacts &c, const QString &book, const QString &number, const std::vector<PlanShare> &plans,
                  const DecimalText &total, const DecimalText &lineSum, const QString &subject, const QString &userId)
 {
     refuseWhileInvoicePending(c);
     requireLinesMatchTotal(lineSum, total);
-    if (c.open)
+    if (c.open && plans.empty())
         AddOpenContractReceipt(c, book, number, total, subject, userId);
     else
         AddClosedContractReceipt(c, book, number, plans, total, subject);

@@ -330,6 +330,8 @@ void frm合同收款::MSFlexGrid1_Click()
             inform(refusal);
             return;
         } else if (!common::readLeadingNumber(g.TextMatrix(r, 5)).isZero()) {
+            // A receipt on a ticked line makes no new line of an open contract.
+            dropNewLine();
             setTicked(r, true);
             g.setCol(6);
             openEditor = true;
@@ -363,22 +365,20 @@ bool frm合同收款::commitPlanAmount(int row, const QString &typed)
         inform(QStringLiteral("请输入有效的收款金额！"));
         return false;
     }
-    // On a closed contract no plan takes more than its open balance; a line whose balance is below
-    // zero takes a share below zero, down to that balance.
-    if (closedContract()) {
-        DecimalText rest = common::readLeadingNumber(g.TextMatrix(row, 5));
-        DecimalText negated = amount;
-        negated.negative = !negated.negative;
-        const DecimalText left = common::add(rest, negated);
-        const bool lowering = rest.negative && !rest.isZero();
-        if (lowering && (!amount.negative || amount.isZero())) {
-            inform(QStringLiteral("该收款计划的余额小于零，本次收款金额必须小于零，请重新输入！"));
-            return false;
-        }
-        if (lowering ? !left.negative && !left.isZero() : left.negative && !left.isZero()) {
-            inform(QStringLiteral("本次收款金额超出计划余额，请重新输入金额！"));
-            return false;
-        }
+    // No plan line takes more than its open balance, an open contract's no more than a closed one's;
+    // a line whose balance is below zero takes a share below zero, down to that balance.
+    DecimalText rest = common::readLeadingNumber(g.TextMatrix(row, 5));
+    DecimalText negated = amount;
+    negated.negative = !negated.negative;
+    const DecimalText left = common::add(rest, negated);
+    const bool lowering = rest.negative && !rest.isZero();
+    if (lowering && (!amount.negative || amount.isZero())) {
+        inform(QStringLiteral("该收款计划的余额小于零，本次收款金额必须小于零，请重新输入！"));
+        return false;
+    }
+    if (lowering ? !left.negative && !left.isZero() : left.negative && !left.isZero()) {
+        inform(QStringLiteral("本次收款金额超出计划余额，请重新输入金额！"));
+        return false;
     }
     g.setTextMatrix(row, 6, common::formatNumber(amount, money2));
     updateReceiptTotal();
@@ -413,13 +413,19 @@ void frm合同收款::Command2_Click()
         inform(QStringLiteral("收款金额超出计划余额，有 %1 元未能分摊！").arg(common::formatNumber(a.unplaced, money2)));
 }
 
-void frm合同收款::showOpenContractLine(const DecimalText &amount)
+void frm合同收款::dropNewLine()
 {
-    // An open contract's receipt is booked as one new plan line of the whole amount, whatever the
-    // plans hold: that line is what the grid shows, below the plans, and nothing else is ticked.
     grid::FlexGrid &g = *MSFlexGrid1;
     if (g.Rows() > 1 && g.RowData(g.Rows() - 1) == 0)
         g.setRows(g.Rows() - 1);
+}
+
+void frm合同收款::showOpenContractLine(const DecimalText &amount)
+{
+    // 分摊 of an open contract ticks no plan line: the receipt is booked as one new plan line of the
+    // whole amount, which is what the grid shows, below the plans, and nothing else is ticked.
+    grid::FlexGrid &g = *MSFlexGrid1;
+    dropNewLine();
     for (int r = 1; r < g.Rows(); ++r) {
         setTicked(r, false);
         g.setTextMatrix(r, 6, QString());
@@ -453,14 +459,12 @@ void frm合同收款::Command5_Click()
         return;
     }
     Text2->hide();
-    if (closedContract()) {
-        grid::FlexGrid &g = *MSFlexGrid1;
-        if (g.Rows() <= 1)
+    // A closed contract's receipt, and an open one's with plan lines ticked, goes on the lines
+    // ticked; an open contract's with none on a new line of the amount.
+    const std::vector<receipts::PlanAmount> ticked = tickedPlans();
+    if (closedContract() || !ticked.empty()) {
+        if (MSFlexGrid1->Rows() <= 1)
             return;
-        std::vector<receipts::PlanAmount> ticked;
-        for (int r = 1; r < g.Rows(); ++r)
-            if (isTicked(r))
-                ticked.push_back({int(g.RowData(r)), g.TextMatrix(r, 5), g.TextMatrix(r, 6)});
         const QString problem = receipts::checkClosedReceipt(ticked, amount);
         if (!problem.isEmpty()) {
             inform(ticked.empty() ? QStringLiteral("收款金额超出收款计划金额，请重新输入金额！") : problem);

@@ -139,6 +139,7 @@ public:
     void updateReceiptTotal();
     void Command2_Click(); // 分摊
     void showOpenContractLine(const common::DecimalText &amount); // 分摊 of an open contract
+    void dropNewLine(); // the open contract's new line that 分摊 showed, gone from the grid
     void Command5_Click(); // 收款处理
     // Choices
     void Check6_Click();
@@ -173,7 +174,7 @@ public:
     // Confirmation
     void Command1_Click();
     bool allElectricChecksPass(); // the checks of an all-electronic receipt, its confirmation included
-    std::vector<receipts::PlanAmount> tickedPlans() const;
+    std::vector<receipts::PlanAmount> tickedPlans() const; // the plan lines ticked
     void whileBusy(const std::function<void()> &work); // Command1 disabled, the hourglass on
 
     // The bill's header from its boxes: buyer (Text5), issuer, payee and payment method.

@@ -51,9 +51,10 @@ struct PlanAmount {
     QString balanceText; // as shown
     QString amountText;  // 本次收款 as typed or apportioned
 };
-// For a closed contract: every ticked amount is a number above 0 and at most its balance (on a
-// line whose balance is below zero, a number below 0 and at least its balance), and together they
-// make the invoice total, above 0. The user's message, or empty when the receipt fits.
+// For a receipt on ticked lines (a closed contract's, or an open one's with lines ticked): every
+// ticked amount is a number above 0 and at most its balance (on a line whose balance is below zero,
+// a number below 0 and at least its balance), and together they make the invoice total, above 0.
+// The user's message, or empty when the receipt fits.
 QString checkClosedReceipt(const std::vector<PlanAmount> &ticked, const common::DecimalText &invoiceTotal);
 
 } // namespace receipts

@@ -307,6 +307,11 @@ private slots:
             row("open contract, receipt of -100") << path << true << QStringList{"-100.00"} << "" << QStringList{} << "必须大于零";
             row("open contract, receipt of 0") << path << true << QStringList{"0.00"} << "" << QStringList{} << "必须大于零";
             row("open contract, total not the lines'") << path << true << QStringList{"300.00"} << "1000.00" << QStringList{} << "不符";
+            // An open contract's receipt on a line it ticked is held to that line as a closed one's.
+            row("open contract, a ticked line taken beyond its amount") << path << true << QStringList{"1200.00"} << ""
+                                                                         << QStringList{"1200.00"} << "超出计划余额";
+            row("open contract, shares below the bill") << path << true << QStringList{"600.00"} << "" << QStringList{"500.00"}
+                                                         << "与开票金额不符";
         }
     }
     void billLinesAndRecordsAgree()
@@ -341,6 +346,21 @@ private slots:
             QCOMPARE(common::formatNumber(common::decimalOf(TestDb::value(QStringLiteral("SELECT 收款金额 FROM 合同收款计划表"))), QStringLiteral("0.00")),
                      QStringLiteral("1000.50"));
             QCOMPARE(recordAmounts(), QStringLiteral("1000.50"));
+        }
+    }
+
+    // An open contract's receipt on the line the user ticked is booked there: no new line.
+    void anOpenContractBooksOnTheLineTicked()
+    {
+        for (int path : {WithoutPrinting, AllElectric, Finishing}) {
+            TestDb db;
+            contract(QStringLiteral("A"), true);
+            const int line = planLine(QStringLiteral("A"), QStringLiteral("1000"));
+            book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
+            const QString message = receive(path, QStringLiteral("A"), {QStringLiteral("600.00")}, {{line, QStringLiteral("600.00")}});
+            QVERIFY2(message.isEmpty(), qPrintable(message));
+            QCOMPARE(TestDb::rows(QStringLiteral("SELECT ID, 收款金额, 余额 FROM 合同收款计划表")), QStringLiteral("%1/1000/1000").arg(line));
+            QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同收款计划ID, 收款金额 FROM 合同收款记录")), QStringLiteral("%1/600").arg(line));
         }
     }
 

@@ -5,6 +5,7 @@
 #include "shell/signin.h"
 #include "support/widgetinput.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
@@ -101,6 +102,21 @@ QTreeWidgetItem *itemNode(QTreeWidget *tree, const QString &code)
             return *it;
     return nullptr;
 }
+
+std::unique_ptr<frm合同收款> openShown(const QString &contract)
+{
+    auto w = std::make_unique<frm合同收款>();
+    w->setContract(contract, QStringLiteral("合同"), QStringLiteral("D01 合同管理部"));
+    w->show();
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w.get()))
+        qWarning("the receipt window did not become active");
+    return w;
+}
+
+void type(const QString &text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers) { QTest::keyClick(QApplication::focusWidget(), key, modifiers); }
 
 void prepareInvoice(frm合同收款 &w, const QString &item)
 {

@@ -571,6 +571,56 @@ private slots:
         QCOMPARE(on(m) + QLatin1Char('/') + on(s1), result);
     }
 
+    // A closed contract's share is its own, on every path: an older program left M's merged
+    // supplement S1 (300, in force) with a line of 600 and 100 already received on it; S1's lines
+    // take no more than 200 more whichever lines go first, M's own line beside them in full.
+    void aClosedContractsShareIsItsOwn_data()
+    {
+        QTest::addColumn<int>("path");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QStringList>("shares"); // on M's line, on S1's line ("": not picked)
+        QTest::addColumn<QString>("result");     // the records "M/S1", or the refusal
+        const char *paths[] = {"without printing", "all-electronic", "finishing"};
+        for (int path = 0; path < 3; ++path) {
+            QTest::addRow("%s: S1's share", paths[path]) << path << "200.00" << QStringList{"", "200.00"} << "/300.00";
+            QTest::addRow("%s: M's line and S1's share", paths[path])
+                << path << "1200.00" << QStringList{"1000.00", "200.00"} << "1000.00/300.00";
+            QTest::addRow("%s: S1's line beyond its share", paths[path])
+                << path << "500.00" << QStringList{"", "500.00"} << "收款金额超出合同【S1】的收款余额【200.00】（合同金额减已收金额），请检查！";
+        }
+    }
+    void aClosedContractsShareIsItsOwn()
+    {
+        QFETCH(int, path);
+        QFETCH(QString, total);
+        QFETCH(QStringList, shares);
+        QFETCH(QString, result);
+        TestDb db;
+        contract(QStringLiteral("M"));
+        contract(QStringLiteral("S1"), false, QStringLiteral("履行中"), QStringLiteral("M"), true);
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同金额 = 300 WHERE 合同编号 = 'S1'"));
+        const int m = planLine(QStringLiteral("M"), QStringLiteral("1000"));
+        const int s1 = planLine(QStringLiteral("S1"), QStringLiteral("600"), QStringLiteral("2025-04-01"));
+        record(s1, QStringLiteral("100"));
+        book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
+        std::vector<ledger::PlanShare> plans;
+        if (!shares[0].isEmpty())
+            plans.push_back({m, shares[0]});
+        plans.push_back({s1, shares[1]});
+        const QString message = receive(path, QStringLiteral("M"), {total}, plans);
+        if (result.endsWith(QStringLiteral("！"))) {
+            QCOMPARE(message, result);
+            nothingWritten(path, 2);
+            return;
+        }
+        QVERIFY2(message.isEmpty(), qPrintable(message));
+        const auto on = [](int line) {
+            const QVariant v = TestDb::value(QStringLiteral("SELECT SUM(收款金额) FROM 合同收款记录 WHERE 作废 = 0 AND 合同收款计划ID = ?"), {line});
+            return v.isNull() ? QString() : ledger::money(common::decimalOf(v));
+        };
+        QCOMPARE(on(m) + QLatin1Char('/') + on(s1), result);
+    }
+
     // Main contract M (1000) with a merged supplement S1 (500) and a supplement S2 of its own (300):
     // M's and S1's windows show M's and S1's lines together, S2's window its own line.
     void theRemainderIsOverTheLinesTheWindowShows()

@@ -74,6 +74,40 @@ void nothingWritten(int path, int planLines)
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 开票部门编号 FROM 票据 WHERE 票据编号 = '0001'")).toString(), QStringLiteral("D09"));
 }
 
+// A receipt of M (a line of 1000) on its lines and on those of its merged supplement S1 in force
+// (S1 of `amount`, its line of `line` dated 2025-04-01 with `received` on it already), a share ""
+// where that line is not picked: the refusal `result` with nothing written, or the valid records
+// "M/S1" it names ("" for a line without any).
+void receiveOnMainAndSupplement(int path, const QString &total, const QStringList &shares, const QString &result,
+                                const QString &amount, const QString &line, const QString &received = {})
+{
+    TestDb db;
+    contract(QStringLiteral("M"));
+    contract(QStringLiteral("S1"), false, QStringLiteral("履行中"), QStringLiteral("M"), true);
+    db::execute(QStringLiteral("UPDATE 合同信息 SET 合同金额 = ? WHERE 合同编号 = 'S1'"), {amount});
+    const int m = planLine(QStringLiteral("M"), QStringLiteral("1000"));
+    const int s1 = planLine(QStringLiteral("S1"), line, QStringLiteral("2025-04-01"));
+    if (!received.isEmpty())
+        record(s1, received);
+    book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
+    std::vector<ledger::PlanShare> plans;
+    for (const auto &[id, share] : {std::pair{m, shares[0]}, std::pair{s1, shares[1]}})
+        if (!share.isEmpty())
+            plans.push_back({id, share});
+    const QString message = receive(path, QStringLiteral("M"), {total}, plans);
+    if (result.endsWith(QStringLiteral("！"))) {
+        QCOMPARE(message, result);
+        nothingWritten(path, 2);
+        return;
+    }
+    QVERIFY2(message.isEmpty(), qPrintable(message));
+    const auto on = [](int id) {
+        const QVariant v = TestDb::value(QStringLiteral("SELECT SUM(收款金额) FROM 合同收款记录 WHERE 作废 = 0 AND 合同收款计划ID = ?"), {id});
+        return v.isNull() ? QString() : ledger::money(common::decimalOf(v));
+    };
+    QCOMPARE(on(m) + QLatin1Char('/') + on(s1), result);
+}
+
 } // namespace
 
 class ReceiptCommandsTest : public QObject {
@@ -547,28 +581,7 @@ private slots:
         QFETCH(QString, total);
         QFETCH(QStringList, shares);
         QFETCH(QString, result);
-        TestDb db;
-        contract(QStringLiteral("M"));
-        contract(QStringLiteral("S1"), false, QStringLiteral("履行中"), QStringLiteral("M"), true);
-        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同金额 = -300 WHERE 合同编号 = 'S1'"));
-        const int m = planLine(QStringLiteral("M"), QStringLiteral("1000"));
-        const int s1 = planLine(QStringLiteral("S1"), QStringLiteral("-300"), QStringLiteral("2025-04-01"));
-        book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
-        std::vector<ledger::PlanShare> plans{{m, shares[0]}};
-        if (!shares[1].isEmpty())
-            plans.push_back({s1, shares[1]});
-        const QString message = receive(path, QStringLiteral("M"), {total}, plans);
-        if (result.endsWith(QStringLiteral("！"))) {
-            QCOMPARE(message, result);
-            nothingWritten(path, 2);
-            return;
-        }
-        QVERIFY2(message.isEmpty(), qPrintable(message));
-        const auto on = [](int line) {
-            const QVariant v = TestDb::value(QStringLiteral("SELECT SUM(收款金额) FROM 合同收款记录 WHERE 作废 = 0 AND 合同收款计划ID = ?"), {line});
-            return v.isNull() ? QString() : ledger::money(common::decimalOf(v));
-        };
-        QCOMPARE(on(m) + QLatin1Char('/') + on(s1), result);
+        receiveOnMainAndSupplement(path, total, shares, result, QStringLiteral("-300"), QStringLiteral("-300"));
     }
 
     // A closed contract's share is its own, on every path: an older program left M's merged
@@ -595,30 +608,7 @@ private slots:
         QFETCH(QString, total);
         QFETCH(QStringList, shares);
         QFETCH(QString, result);
-        TestDb db;
-        contract(QStringLiteral("M"));
-        contract(QStringLiteral("S1"), false, QStringLiteral("履行中"), QStringLiteral("M"), true);
-        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同金额 = 300 WHERE 合同编号 = 'S1'"));
-        const int m = planLine(QStringLiteral("M"), QStringLiteral("1000"));
-        const int s1 = planLine(QStringLiteral("S1"), QStringLiteral("600"), QStringLiteral("2025-04-01"));
-        record(s1, QStringLiteral("100"));
-        book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
-        std::vector<ledger::PlanShare> plans;
-        if (!shares[0].isEmpty())
-            plans.push_back({m, shares[0]});
-        plans.push_back({s1, shares[1]});
-        const QString message = receive(path, QStringLiteral("M"), {total}, plans);
-        if (result.endsWith(QStringLiteral("！"))) {
-            QCOMPARE(message, result);
-            nothingWritten(path, 2);
-            return;
-        }
-        QVERIFY2(message.isEmpty(), qPrintable(message));
-        const auto on = [](int line) {
-            const QVariant v = TestDb::value(QStringLiteral("SELECT SUM(收款金额) FROM 合同收款记录 WHERE 作废 = 0 AND 合同收款计划ID = ?"), {line});
-            return v.isNull() ? QString() : ledger::money(common::decimalOf(v));
-        };
-        QCOMPARE(on(m) + QLatin1Char('/') + on(s1), result);
+        receiveOnMainAndSupplement(path, total, shares, result, QStringLiteral("300"), QStringLiteral("600"), QStringLiteral("100"));
     }
 
     // Main contract M (1000) with a merged supplement S1 (500) and a supplement S2 of its own (300):

@@ -69,8 +69,7 @@ private slots:
     {
         QTest::addColumn<QString>("road");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("over the remainder") << "remainder"
-                                            << QStringLiteral("付款金额超出合同【C1】的支付余额【1480.00】（合同金额减已付金额），请检查！");
+        QTest::newRow("over the remainder") << "remainder" << QStringLiteral("付款金额超出合同支付余额【1480.00】，请检查！");
         QTest::newRow("voided meanwhile") << "voided" << QStringLiteral("合同【C1】当前状态为【已作废】，不能付款！");
         QTest::newRow("no budget line")
             << "no line"

@@ -74,13 +74,27 @@ void nothingWritten(int path, int planLines)
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 开票部门编号 FROM 票据 WHERE 票据编号 = '0001'")).toString(), QStringLiteral("D09"));
 }
 
-// A receipt of M (a line of 1000) on its lines and on those of its merged supplement S1 in force
-// (S1 of `amount`, its line of `line` dated 2025-04-01 with `received` on it already), a share ""
-// where that line is not picked: the refusal `result` with nothing written, or the valid records
-// "M/S1" it names ("" for a line without any).
-void receiveOnMainAndSupplement(int path, const QString &total, const QStringList &shares, const QString &result,
-                                const QString &amount, const QString &line, const QString &received = {})
+// The columns of a receipt on M's and S1's lines (receiveOnMainAndSupplement); the paths' names.
+const char *const *addMainAndSupplementColumns()
 {
+    QTest::addColumn<int>("path");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QStringList>("shares"); // on M's line, on S1's line ("": not picked)
+    QTest::addColumn<QString>("result");     // the records "M/S1", or the refusal
+    static const char *const paths[] = {"without printing", "all-electronic", "finishing"};
+    return paths;
+}
+
+// A receipt of M (a line of 1000) on its lines and on those of its merged supplement S1 in force
+// (S1 of `amount`, its line of `line` dated 2025-04-01 with `received` on it already), on the path
+// and shares of the test's row, a share "" where that line is not picked: the refusal `result`
+// with nothing written, or the valid records "M/S1" it names ("" for a line without any).
+void receiveOnMainAndSupplement(const QString &amount, const QString &line, const QString &received = {})
+{
+    QFETCH(int, path);
+    QFETCH(QString, total);
+    QFETCH(QStringList, shares);
+    QFETCH(QString, result);
     TestDb db;
     contract(QStringLiteral("M"));
     contract(QStringLiteral("S1"), false, QStringLiteral("履行中"), QStringLiteral("M"), true);
@@ -559,11 +573,7 @@ private slots:
     // more than 1000 less 300.
     void aLineBelowZeroLowersTheReceipt_data()
     {
-        QTest::addColumn<int>("path");
-        QTest::addColumn<QString>("total");
-        QTest::addColumn<QStringList>("shares"); // on M's line, on S1's line ("": not picked)
-        QTest::addColumn<QString>("result");     // the records "M/S1", or the refusal
-        const char *paths[] = {"without printing", "all-electronic", "finishing"};
+        const char *const *paths = addMainAndSupplementColumns();
         for (int path = 0; path < 3; ++path) {
             QTest::addRow("%s: 1000 less 300", paths[path]) << path << "700.00" << QStringList{"1000.00", "-300.00"} << "1000.00/-300.00";
             QTest::addRow("%s: M's line alone, within", paths[path]) << path << "700.00" << QStringList{"700.00", ""} << "700.00/";
@@ -577,11 +587,7 @@ private slots:
     }
     void aLineBelowZeroLowersTheReceipt()
     {
-        QFETCH(int, path);
-        QFETCH(QString, total);
-        QFETCH(QStringList, shares);
-        QFETCH(QString, result);
-        receiveOnMainAndSupplement(path, total, shares, result, QStringLiteral("-300"), QStringLiteral("-300"));
+        receiveOnMainAndSupplement(QStringLiteral("-300"), QStringLiteral("-300"));
     }
 
     // A closed contract's share is its own, on every path: an older program left M's merged
@@ -589,11 +595,7 @@ private slots:
     // take no more than 200 more whichever lines go first, M's own line beside them in full.
     void aClosedContractsShareIsItsOwn_data()
     {
-        QTest::addColumn<int>("path");
-        QTest::addColumn<QString>("total");
-        QTest::addColumn<QStringList>("shares"); // on M's line, on S1's line ("": not picked)
-        QTest::addColumn<QString>("result");     // the records "M/S1", or the refusal
-        const char *paths[] = {"without printing", "all-electronic", "finishing"};
+        const char *const *paths = addMainAndSupplementColumns();
         for (int path = 0; path < 3; ++path) {
             QTest::addRow("%s: S1's share", paths[path]) << path << "200.00" << QStringList{"", "200.00"} << "/300.00";
             QTest::addRow("%s: M's line and S1's share", paths[path])
@@ -604,11 +606,7 @@ private slots:
     }
     void aClosedContractsShareIsItsOwn()
     {
-        QFETCH(int, path);
-        QFETCH(QString, total);
-        QFETCH(QStringList, shares);
-        QFETCH(QString, result);
-        receiveOnMainAndSupplement(path, total, shares, result, QStringLiteral("300"), QStringLiteral("600"), QStringLiteral("100"));
+        receiveOnMainAndSupplement(QStringLiteral("300"), QStringLiteral("600"), QStringLiteral("100"));
     }
 
     // Main contract M (1000) with a merged supplement S1 (500) and a supplement S2 of its own (300):

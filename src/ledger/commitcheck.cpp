@@ -173,6 +173,73 @@ QString misfitReason(const ContractState &c, int kind, qint64 amount) { return d
 
 } // namespace
 
+void ContractWrite::checkMovedWithinAmount(const Ledger &then, const Ledger &now) const
+{
+    // What the write changed of what moved on the lines it read, by contract and kind (the lines it
+    // did not read hold what they held): the contracts closed now whose records changed so, or
+    // whose amount or open flag the write changed, are judged.
+    std::map<std::pair<QString, int>, qint64> change;
+    for (const auto &[key, l] : now.lines)
+        change[{l.contract, key.kind}] += l.recorded;
+    for (const auto &[key, l] : then.lines)
+        change[{l.contract, key.kind}] -= l.recorded;
+    std::set<std::pair<QString, int>> judged;
+    for (const auto &[key, moved] : change)
+        if (moved != 0)
+            judged.insert(key);
+    for (const auto &[number, s] : now.contracts) {
+        const auto was = then.contracts.find(number);
+        if (was == then.contracts.end() || was->second.open != s.open || compare(was->second.amount, s.amount) != 0)
+            for (int kind = 0; kind < 2; ++kind)
+                judged.insert({number, kind});
+    }
+    QStringList numbers;
+    for (auto it = judged.begin(); it != judged.end();) {
+        const auto c = now.contracts.find(it->first);
+        if (c == now.contracts.end() || c->second.open) {
+            it = judged.erase(it);
+            continue;
+        }
+        if (!numbers.contains(it->first))
+            numbers << it->first;
+        ++it;
+    }
+    if (judged.empty())
+        return;
+    // What moved on them now: every valid record on their lines. One statement.
+    std::map<std::pair<QString, int>, qint64> movedNow;
+    QVariantList params;
+    for (const QString &n : numbers)
+        params << n;
+    const QString moved = QStringLiteral("SELECT %1, L.合同编号, ROUND(SUM(R.%2金额) * 100, 0) FROM 合同%2记录 R"
+                                         " INNER JOIN 合同%2计划表 L ON R.合同%2计划ID = L.ID"
+                                         " WHERE R.作废 = 0 AND L.合同编号 IN (%3) GROUP BY L.合同编号");
+    QSqlQuery q = db::exec(moved.arg(QStringLiteral("0"), QStringLiteral("付款"), db::placeholders(numbers.size()))
+                               + QStringLiteral(" UNION ALL ")
+                               + moved.arg(QStringLiteral("1"), QStringLiteral("收款"), db::placeholders(numbers.size())),
+                           params + params);
+    while (q.next())
+        movedNow[{q.value(1).toString(), q.value(0).toInt()}] = centsOf(q.value(2));
+    for (const auto &key : judged) {
+        const ContractState &s = now.contracts.at(key.first);
+        const auto found = movedNow.find(key);
+        const qint64 nowMoved = found == movedNow.end() ? 0 : found->second;
+        const common::DecimalText breach = closedPlanBreach(false, fromCents(nowMoved), s.amount, PlanTotal::Within);
+        if (breach.isZero())
+            continue;
+        const auto was = then.contracts.find(key.first);
+        const auto changed = change.find(key);
+        const common::DecimalText before =
+            was == then.contracts.end()
+                ? common::DecimalText{}
+                : closedPlanBreach(was->second.open, fromCents(nowMoved - (changed == change.end() ? 0 : changed->second)),
+                                   was->second.amount, PlanTotal::Within);
+        if (compare(breach, before) > 0)
+            throw broken(QStringLiteral("闭口合同【%1】的有效%2记录合计%3，超过合同金额%4。")
+                             .arg(key.first, kindText(key.second), money(fromCents(nowMoved)), money(s.amount)));
+    }
+}
+
 void ContractWrite::checkInvariants() const
 {
     if (!m_misnamed.isEmpty())
@@ -280,6 +347,10 @@ void ContractWrite::checkInvariants() const
                                  .arg(number, kindText(kind), money(fromCents(nowPlanned)), money(s.amount)));
         }
     }
+
+    // What moved on a closed contract within its amount, or no further beyond it than it was: its
+    // share is its own, whichever of its lines took the money and in whatever order.
+    checkMovedWithinAmount(then, now);
 
     // Money moved where a contract's lines hold more records than before the write (the lines it
     // did not read hold what they held).

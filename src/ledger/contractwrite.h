@@ -37,7 +37,8 @@ namespace ledger {
 //    its main contract), they add up to no less than the line's amount and no more than zero, and
 //    no valid record is 0 or more;
 //  - a closed contract's payment lines (not voided) and its receipt lines each add up to no more
-//    than its amount (closedPlanBreach, PlanTotal::Within);
+//    than its amount (closedPlanBreach, PlanTotal::Within), and so do the valid records of each
+//    kind on its lines (voided since or not): each closed contract's share is its own;
 //  - records were added (money moved) on a contract's lines only while its state allows paying or
 //    receiving (life.h);
 //  - every bill that took receipt records in the write (finished) is issued and not voided, and its
@@ -146,6 +147,8 @@ private:
     // Reads every line of the contracts, those not read before; from then on the commit judges all.
     void readAllLines();
     void checkInvariants() const;
+    // A closed contract's valid records within its amount (a part of checkInvariants).
+    void checkMovedWithinAmount(const Ledger &then, const Ledger &now) const;
     // A write that asks the handler right asks it too of every other contract whose rows it changed
     // (a merged supplement's payment on its main contract's line, say), refusing with the first.
     void requireRightOfChanged(const Ledger &now) const;

@@ -1,5 +1,8 @@
 #include "ledger/planlines.h"
 
+#include "ledger/amounts.h"
+#include "ledger/planmoney.h"
+
 namespace ledger {
 
 QString lineMoneyRefusal(const QString &owner, const QString &state, const QString &line, ContractAction action)
@@ -22,6 +25,23 @@ QString LineOffers::refusal(const QString &owner, const QString &state, const QS
     if (known->second.isEmpty())
         return {};
     return QStringLiteral("%1属于合同【%2】，%3，不能%4！").arg(line, owner, known->second, actionName(m_action));
+}
+
+common::DecimalText LineOffers::offer(const QString &owner, const common::DecimalText &balance,
+                                      const common::DecimalText &elsewhere) const
+{
+    const auto bound = m_shares.find(owner);
+    if (bound == m_shares.end())
+        return balance;
+    return withinShare(balance, minus(bound->second, elsewhere));
+}
+
+std::optional<common::DecimalText> LineOffers::share(const QString &owner) const
+{
+    const auto bound = m_shares.find(owner);
+    if (bound == m_shares.end())
+        return std::nullopt;
+    return bound->second;
 }
 
 LineOwners::LineOwners(const ContractFacts &booking, ContractAction action) : m_action(action)

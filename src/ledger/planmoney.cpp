@@ -109,6 +109,25 @@ PlanTexts texts(PlanKind kind)
 
 namespace {
 
+// What moved on the lines of the contract aliased C: every valid record, on a line that no longer
+// fits it or was voided since too. A subquery.
+QString movedOnContract(const PlanTexts &t)
+{
+    return QStringLiteral("(SELECT SUM(R.%1) FROM %2 R INNER JOIN %3 L ON R.%4 = L.ID WHERE R.作废 = 0 AND L.合同编号 = C.合同编号)")
+        .arg(t.recordAmount, t.record, t.plan, t.key);
+}
+
+bool lowersAmount(const common::DecimalText &d) { return d.negative && !d.isZero(); }
+
+// A closed contract's share: its amount less what moved, never past zero.
+common::DecimalText shareOf(const common::DecimalText &amount, const common::DecimalText &moved)
+{
+    const common::DecimalText share = minus(amount, cents(moved));
+    if (lowersAmount(amount) ? compare(share, {}) > 0 : compare(share, {}) < 0)
+        return {};
+    return share;
+}
+
 // What the contracts have taken and can still take (planMoney), each counted while its state takes
 // money of the kind, or whatever its state (`everyState`). `lines`: how many lines can still be read.
 PlanMoney takenAndLeft(PlanKind kind, const QStringList &contracts, bool everyState, int *lines = nullptr)
@@ -118,17 +137,15 @@ PlanMoney takenAndLeft(PlanKind kind, const QStringList &contracts, bool everySt
         params << n;
     const PlanTexts t = texts(kind);
     const QString in = db::placeholders(contracts.size());
-    // Each contract with what moved on its lines (every valid record, on a line it can still have or
-    // not; a payment line voided by the cashier's programs takes its records with it), then each
-    // line that fits its contract and is not voided, with what its valid records hold. One statement.
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 0, C.合同编号, C.合同状态, C.开口合同, C.合同金额,"
-                                          " (SELECT SUM(R.%1) FROM %2 R INNER JOIN %3 L ON R.%4 = L.ID"
-                                          " WHERE R.作废 = 0%7 AND L.合同编号 = C.合同编号)"
-                                          " FROM 合同信息 C WHERE C.合同编号 IN (%5)"
-                                          " UNION ALL SELECT 1, L.合同编号, NULL, NULL, L.%6,"
-                                          " (SELECT SUM(R.%1) FROM %2 R WHERE R.%4 = L.ID AND R.作废 = 0)"
-                                          " FROM %3 L WHERE L.合同编号 IN (%5)%7 AND %8")
-                               .arg(t.recordAmount, t.record, t.plan, t.key, in, t.planAmount, t.lineValid,
+    // Each contract with what moved on its lines (every valid record, on a line it can still have
+    // or not, voided since or not), then each line that fits its contract and is not voided, with
+    // what its valid records hold. One statement.
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 0, C.合同编号, C.合同状态, C.开口合同, C.合同金额, %1"
+                                          " FROM 合同信息 C WHERE C.合同编号 IN (%2)"
+                                          " UNION ALL SELECT 1, L.合同编号, NULL, NULL, L.%3,"
+                                          " (SELECT SUM(R.%4) FROM %5 R WHERE R.%6 = L.ID AND R.作废 = 0)"
+                                          " FROM %7 L WHERE L.合同编号 IN (%2)%8 AND %9")
+                               .arg(movedOnContract(t), in, t.planAmount, t.recordAmount, t.record, t.key, t.plan, t.lineValid,
                                     lineFits(kind, QStringLiteral("L"))),
                            params + params);
     struct Counted {
@@ -152,26 +169,17 @@ PlanMoney takenAndLeft(PlanKind kind, const QStringList &contracts, bool everySt
         // taken beyond its amount, an older program's, adds nothing).
         const common::DecimalText amount = cents(common::decimalOf(q.value(4)));
         const common::DecimalText open = minus(amount, cents(common::decimalOf(q.value(5))));
-        if (amount.negative && !amount.isZero() ? compare(open, {}) < 0 : compare(open, {}) > 0)
+        if (lowersAmount(amount) ? compare(open, {}) < 0 : compare(open, {}) > 0)
             k.onLines = common::add(k.onLines, open);
     }
     PlanMoney m;
     for (const auto &[number, k] : counted) {
         m.taken = common::add(m.taken, k.moved);
-        if (!k.takes)
-            continue;
-        common::DecimalText left = k.onLines;
-        if (!k.open) {
-            // A closed contract takes no more than its amount beyond what moved on it: of that and
-            // what its lines can still take, what lies nearer zero (none past zero).
-            const common::DecimalText byAmount = minus(k.amount, cents(k.moved));
-            const bool lowers = k.amount.negative && !k.amount.isZero();
-            if (lowers ? compare(byAmount, left) > 0 : compare(byAmount, left) < 0)
-                left = byAmount;
-            if (lowers ? compare(left, {}) > 0 : compare(left, {}) < 0)
-                left = {};
-        }
-        m.remainder = common::add(m.remainder, left);
+        // A closed contract's lines take no more than its amount beyond what moved on it.
+        if (!k.open)
+            m.shares.emplace(number, shareOf(k.amount, k.moved));
+        if (k.takes)
+            m.remainder = common::add(m.remainder, k.open ? k.onLines : withinShare(k.onLines, m.shares.at(number)));
     }
     m.taken = m.taken.rounded(2);
     m.remainder = m.remainder.rounded(2);
@@ -180,6 +188,34 @@ PlanMoney takenAndLeft(PlanKind kind, const QStringList &contracts, bool everySt
 }
 
 } // namespace
+
+std::map<QString, common::DecimalText> closedShares(PlanKind kind, const QStringList &contracts)
+{
+    std::map<QString, common::DecimalText> shares;
+    const PlanTexts t = texts(kind);
+    db::forEachBatch(contracts, [&](const QVariantList &params, const QString &marks) {
+        QSqlQuery q = db::exec(QStringLiteral("SELECT C.合同编号, C.开口合同, C.合同金额, %1 FROM 合同信息 C WHERE C.合同编号 IN (%2)")
+                                   .arg(movedOnContract(t), marks),
+                               params);
+        while (q.next())
+            if (q.value(1).toInt() == 0)
+                shares.emplace(q.value(0).toString(),
+                               shareOf(cents(common::decimalOf(q.value(2))), common::decimalOf(q.value(3))));
+    });
+    return shares;
+}
+
+common::DecimalText withinShare(const common::DecimalText &onLines, const common::DecimalText &share)
+{
+    // Both on the side of the contract's amount: a share below zero lowers its main contract.
+    const bool below = lowersAmount(share) || (share.isZero() && lowersAmount(onLines));
+    common::DecimalText left = onLines;
+    if (below ? compare(share, left) > 0 : compare(share, left) < 0)
+        left = share;
+    if (below ? compare(left, {}) > 0 : compare(left, {}) < 0)
+        left = {};
+    return left;
+}
 
 PlanMoney planMoney(PlanKind kind, const QString &contractNumber)
 {

@@ -7,28 +7,34 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <map>
 
 namespace ledger {
 
 // What a contract and the supplements merged into it have taken and can still take, the one reading
 // of it for every window, command and list (planContracts of its plan owner):
-//  - taken: what moved, every valid record on their lines not voided, whether or not the line
-//    still fits its contract (lineFits): money that moved always counts;
+//  - taken: what moved, every valid record on their lines, whether or not the line still fits its
+//    contract (lineFits) and whether or not it was voided since (a payment line voided by another
+//    program): money that moved always counts;
 //  - remainder: what their lines can still take: the open balance of each line that fits its
 //    contract and is not voided, of a contract whose state takes money of the kind now (履行中),
 //    open-ended (开口合同) or not: a line below zero lowers it by what it still lowers, a line taken
-//    beyond its amount adds nothing; a closed contract's share never goes beyond its amount less
-//    what moved on it (rows an older program left with a plan above the amount). A contract that
-//    takes no money now (a merged supplement suspended, ended or fulfilled since, or the main
-//    contract suspended while a supplement's window pays its own lines) adds nothing: a main
-//    contract's own lines can always be paid in full;
+//    beyond its amount adds nothing; a closed contract's lines take between them no more than its
+//    share, its amount less what moved on it (rows an older program left with a plan above the
+//    amount), each contract's share its own. A contract that takes no money now (a merged
+//    supplement suspended, ended or fulfilled since, or the main contract suspended while a
+//    supplement's window pays its own lines) adds nothing: a main contract's own lines can always
+//    be paid in full;
 //  - total = taken + remainder.
 // These are the lines the money windows let be ticked. Three statements.
 struct PlanMoney {
     common::DecimalText total;     // 总额
     common::DecimalText taken;     // 已付 / 已收
     common::DecimalText remainder; // 余额
+    // Each closed contract counted, by number, with its share (closedShares); an open-ended one is
+    // not named: its lines are bound by their own balances alone.
+    std::map<QString, common::DecimalText> shares;
 };
 PlanMoney planMoney(PlanKind kind, const QString &contractNumber);
 // What one contract's own lines of the kind have taken and can still take, read as planMoney reads
@@ -36,6 +42,18 @@ PlanMoney planMoney(PlanKind kind, const QString &contractNumber);
 // write-off would leave unpaid). `hasLines`: whether it has a line that fits it and is not voided.
 // One statement.
 PlanMoney ownMoney(PlanKind kind, const QString &contractNumber, bool *hasLines = nullptr);
+
+// What the lines of each closed contract (开口合同 not set) among `contracts` may still take between
+// them: its amount less what moved on its lines (every valid record, as planMoney's taken counts
+// it), never past zero (a supplement that lowers its main contract: between its amount and zero).
+// An open-ended contract, or one not stored, is not named. One statement.
+std::map<QString, common::DecimalText> closedShares(PlanKind kind, const QStringList &contracts);
+
+// What a closed contract's lines can still take (`onLines`, by their own balances) within its
+// share (`share`, closedShares less what is put on its other lines already): the nearer zero of
+// the two, never past zero. The one bound of a contract's lines for planMoney, the money windows'
+// ticks and 分摊, and the commands.
+common::DecimalText withinShare(const common::DecimalText &onLines, const common::DecimalText &share);
 
 // What the valid records (作废 = 0) put on each of the given plan lines, summed exactly; a line
 // without valid records maps to zero. Every decision about what a line still takes reads this,

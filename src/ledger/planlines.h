@@ -46,6 +46,11 @@ public:
                               const common::DecimalText &elsewhere = {}) const;
     // The share of a closed contract's lines; nothing for an open-ended one.
     std::optional<common::DecimalText> share(const QString &owner) const;
+    // Why a line of `owner` (`line`, "付款计划【2026-12-31】") offers `left`, less than its own
+    // balance: its closed contract has taken its amount, or its share leaves no more than `left`
+    // once its other ticked lines take theirs. In the words of the action, for the user who ticks
+    // the line or types more.
+    QString shareBound(const QString &owner, const QString &line, const common::DecimalText &left) const;
 
 private:
     ContractAction m_action;

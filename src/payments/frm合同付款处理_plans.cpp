@@ -335,13 +335,8 @@ QString frm合同付款处理::shareBound(int row) const
     const DecimalText left = lineLeft(row);
     if (ledger::compare(left, lineOwnLeft(row)) == 0)
         return {};
-    const QString owner = LineContracts.at(MSFlexGrid1->TextMatrix(row, 计划ID).toInt());
-    const DecimalText share = LineOffer.share(owner).value_or(DecimalText{});
-    const QString line = QStringLiteral("付款计划【%1】").arg(MSFlexGrid1->TextMatrix(row, 日期));
-    if (share.isZero())
-        return QStringLiteral("%1属于合同【%2】，该合同的已付金额已达合同金额，不能再付款！").arg(line, owner);
-    return QStringLiteral("%1属于合同【%2】，该合同可付的余额为【%3】（合同金额减已付金额），本次最多还可付【%4】，请核对！")
-        .arg(line, owner, ledger::money(share), ledger::money(left));
+    return LineOffer.shareBound(LineContracts.at(MSFlexGrid1->TextMatrix(row, 计划ID).toInt()),
+                                QStringLiteral("付款计划【%1】").arg(MSFlexGrid1->TextMatrix(row, 日期)), left);
 }
 
 DecimalText frm合同付款处理::lineOwnLeft(int row) const

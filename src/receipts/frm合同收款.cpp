@@ -268,12 +268,15 @@ void frm合同收款::keyPressEvent(QKeyEvent *event)
 
 void frm合同收款::LoadReceiptPlans()
 {
-    const std::vector<receipts::PlanRow> rows = receipts::loadReceiptPlans(Text3_0Tag);
+    const receipts::PlanLoad load = receipts::loadReceiptPlans(Text3_0Tag);
+    const std::vector<receipts::PlanRow> &rows = load.rows;
     grid::FlexGrid &g = *MSFlexGrid1;
     g.setRedraw(false);
     g.setRows(1);
     g.setRows(int(rows.size()) + 1);
     LineRefusals.clear();
+    LineContracts.clear();
+    LineOffer = load.offers;
     for (int r = 1; r <= int(rows.size()); ++r) {
         const receipts::PlanRow &p = rows[size_t(r - 1)];
         g.setTextMatrix(r, 0, QString::number(r));
@@ -282,6 +285,7 @@ void frm合同收款::LoadReceiptPlans()
         g.setTextMatrix(r, 4, p.received);
         g.setTextMatrix(r, 5, p.balance);
         g.setRowData(r, p.id);
+        LineContracts[p.id] = p.contract;
         if (!p.refusal.isEmpty())
             LineRefusals[p.id] = p.refusal;
     }
@@ -302,6 +306,33 @@ QString frm合同收款::lineRefusal(int row) const
 {
     const auto found = LineRefusals.find(int(MSFlexGrid1->RowData(row)));
     return found == LineRefusals.end() ? QString() : found->second;
+}
+
+DecimalText frm合同收款::lineLeft(int row) const
+{
+    const grid::FlexGrid &g = *MSFlexGrid1;
+    const DecimalText balance = common::readLeadingNumber(g.TextMatrix(row, 5));
+    const auto owner = LineContracts.find(int(g.RowData(row)));
+    if (owner == LineContracts.end())
+        return balance; // the new line an open contract's 分摊 shows
+    // What the contract's other lines take in this receipt.
+    DecimalText elsewhere;
+    for (int r = 1; r < g.Rows(); ++r) {
+        if (r == row || !isTicked(r))
+            continue;
+        if (const auto o = LineContracts.find(int(g.RowData(r))); o != LineContracts.end() && o->second == owner->second)
+            elsewhere = common::add(elsewhere, common::readLeadingNumber(g.TextMatrix(r, 6)));
+    }
+    return LineOffer.offer(owner->second, balance, elsewhere);
+}
+
+QString frm合同收款::shareBound(int row) const
+{
+    const DecimalText left = lineLeft(row);
+    if (ledger::compareAmounts(left, common::readLeadingNumber(MSFlexGrid1->TextMatrix(row, 5))) == 0)
+        return {};
+    return LineOffer.shareBound(LineContracts.at(int(MSFlexGrid1->RowData(row))),
+                                QStringLiteral("收款计划【%1】").arg(MSFlexGrid1->TextMatrix(row, 2)), left);
 }
 
 void frm合同收款::updateReceiptTotal()
@@ -329,12 +360,16 @@ void frm合同收款::MSFlexGrid1_Click()
         } else if (const QString refusal = lineRefusal(r); !refusal.isEmpty()) {
             inform(refusal);
             return;
-        } else if (!common::readLeadingNumber(g.TextMatrix(r, 5)).isZero()) {
+        } else if (!lineLeft(r).isZero()) {
             // A receipt on a ticked line makes no new line of an open contract.
             dropNewLine();
             setTicked(r, true);
             g.setCol(6);
             openEditor = true;
+        } else if (const QString bound = shareBound(r); !bound.isEmpty()) {
+            // The line's contract has taken its share, or its other ticked lines take it.
+            inform(bound);
+            return;
         }
     } else if (g.Col() == 6) {
         g.setCol(1);
@@ -344,8 +379,9 @@ void frm合同收款::MSFlexGrid1_Click()
         }
     }
     if (openEditor && !common::readLeadingNumber(g.TextMatrix(r, 5)).isZero()) {
+        // A line ticked now offers what it still takes in this receipt.
         const bool zero = common::readLeadingNumber(g.TextMatrix(r, 6)).isZero();
-        const QString amount = zero ? g.TextMatrix(r, 5) : g.TextMatrix(r, 6);
+        const QString amount = zero ? common::formatNumber(lineLeft(r), money2) : g.TextMatrix(r, 6);
         g.setTextMatrix(r, 6, amount);
         PlanEditor->open(r, 6, amount);
     }
@@ -380,6 +416,12 @@ bool frm合同收款::commitPlanAmount(int row, const QString &typed)
         inform(QStringLiteral("本次收款金额超出计划余额，请重新输入金额！"));
         return false;
     }
+    // Nor more than its contract's share leaves once its other ticked lines take theirs.
+    if (const DecimalText offered = lineLeft(row); lowering ? ledger::compareAmounts(amount, offered) < 0
+                                                            : ledger::compareAmounts(amount, offered) > 0) {
+        inform(shareBound(row));
+        return false;
+    }
     g.setTextMatrix(row, 6, common::formatNumber(amount, money2));
     updateReceiptTotal();
     return true;
@@ -398,11 +440,14 @@ void frm合同收款::Command2_Click()
         showOpenContractLine(amount);
         return;
     }
-    std::vector<QString> balances;
+    std::vector<QString> balances, contracts;
     // A line whose contract takes no receipt gets no share.
-    for (int r = 1; r < g.Rows(); ++r)
+    for (int r = 1; r < g.Rows(); ++r) {
         balances.push_back(lineRefusal(r).isEmpty() ? g.TextMatrix(r, 5) : money2);
-    const receipts::Apportioning a = receipts::apportion(balances, amount);
+        const auto owner = LineContracts.find(int(g.RowData(r)));
+        contracts.push_back(owner == LineContracts.end() ? QString() : owner->second);
+    }
+    const receipts::Apportioning a = receipts::apportion(balances, contracts, LineOffer, amount);
     for (int r = 1; r < g.Rows(); ++r) {
         const receipts::Share &s = a.shares[size_t(r - 1)];
         setTicked(r, s.ticked);

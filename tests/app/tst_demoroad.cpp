@@ -377,7 +377,7 @@ class DemoRoadTest : public QObject {
         in.number = blanks.front();
         QString amount = QStringLiteral("500.00");
         if (stored(QStringLiteral("开口合同"), number).toInt() == 0) {
-            const std::vector<receipts::PlanRow> plan = receipts::loadReceiptPlans(number);
+            const std::vector<receipts::PlanRow> plan = receipts::loadReceiptPlans(number).rows;
             auto open = std::find_if(plan.begin(), plan.end(), [](const receipts::PlanRow &p) {
                 return ledger::compare(common::readLeadingNumber(p.balance), {}) > 0;
             });

@@ -11,6 +11,7 @@
 #include "payments/frm合同付款处理.h"
 #include "platform/prompt.h"
 #include "shell/signin.h"
+#include "support/oldersupplement.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
@@ -41,16 +42,10 @@ struct DemoShare {
     {
         shell::Session::signIn().setValues({QStringLiteral("1001"), QStringLiteral("张明"), QStringLiteral("D01"),
                                             QStringLiteral("合同管理部"), QStringLiteral("P01"), QStringLiteral("合同管理员")});
-        // As an older program left it: the supplement merged into its main contract and in force,
-        // its plan twice its amount.
-        db::execute("INSERT INTO 合同信息 (合同编号, 合同名称, 合同类型, 对应部门, 合同状态, 对方单位, 合同金额, 开口合同, 是否含税,"
-                    " 补充, 主合同编号, 收付款计划合并, 合同起始日期, 合同终止日期, 合同生效日期)"
-                    " SELECT ?, '办公区保洁服务补充协议', 合同类型, 对应部门, '履行中', 对方单位, 300, 0, 是否含税, 1, 合同编号, 1,"
-                    " 合同起始日期, 合同终止日期, '2026-06-01' FROM 合同信息 WHERE 合同编号 = ?",
-                    {kSupplement, kMain});
-        supplementLine = db::insertRow("合同付款计划表", {"合同编号", "付款日期", "付款金额", "余额", "付款条件", "作废"},
-                                       {kSupplement, "2026-06-30 00:00:00", 600, 600, "补充服务费", 0})
-                             .toInt();
+        // As an older program left it: its plan twice its amount.
+        supplementLine = testing_support::olderMergedSupplement(ledger::PlanKind::Payment, kMain, kSupplement,
+                                                                QStringLiteral("办公区保洁服务补充协议"), 300, 600,
+                                                                QStringLiteral("2026-06-30"));
         db::execute("UPDATE 预算详细 SET 一月 = 1000000, 二月 = 1000000, 三月 = 1000000, 四月 = 1000000, 五月 = 1000000,"
                     " 六月 = 1000000, 七月 = 1000000, 八月 = 1000000, 九月 = 1000000, 十月 = 1000000, 十一月 = 1000000,"
                     " 十二月 = 1000000 WHERE 科目代码 = '6601'");
@@ -112,13 +107,7 @@ struct DemoShare {
     }
 };
 
-QString paidOnContract(const QString &contract)
-{
-    return ledger::money(common::decimalOf(TestDb::value(
-        "SELECT SUM(R.付款金额) FROM 合同付款记录 R INNER JOIN 合同付款计划表 L ON R.合同付款计划ID = L.ID"
-        " WHERE R.作废 = 0 AND L.合同编号 = ?",
-        {contract})));
-}
+QString paidOnContract(const QString &contract) { return testing_support::movedOnContract(ledger::PlanKind::Payment, contract); }
 
 } // namespace
 

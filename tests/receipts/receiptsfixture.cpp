@@ -1,6 +1,8 @@
 #include "receiptsfixture.h"
 
 #include "db/query.h"
+#include "grid/flexgrid.h"
+#include "platform/prompt.h"
 #include "receipts/frm合同收款.h"
 #include "shell/signin.h"
 #include "support/widgetinput.h"
@@ -8,7 +10,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -126,6 +130,24 @@ void prepareInvoice(frm合同收款 &w, const QString &item)
     QVERIFY(w.Check6->isChecked());
     QVERIFY(testing_support::chooseItem(w.Combo5, 0));
     QVERIFY(testing_support::chooseItem(w.Combo1, 0));
+}
+
+int rowOf(const frm合同收款 &w, int line)
+{
+    for (int r = 1; r < w.MSFlexGrid1->Rows(); ++r)
+        if (w.MSFlexGrid1->RowData(r) == line)
+            return r;
+    return 0;
+}
+
+void confirm(frm合同收款 &w, platform::PromptRecorder &prompts)
+{
+    QTest::mouseClick(w.Command5, Qt::LeftButton);
+    QVERIFY2(w.Picture4->isVisible(), qPrintable(prompts.texts().join('|')));
+    prepareInvoice(w, QStringLiteral("101"));
+    prompts.script({platform::PromptAnswer::Yes});
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    QVERIFY2(prompts.contains(QStringLiteral("合同不打印票据收款处理成功！")), qPrintable(prompts.texts().join('|')));
 }
 
 } // namespace receipts_test

@@ -10,6 +10,9 @@ class QListWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class frm合同收款;
+namespace platform {
+class PromptRecorder;
+}
 
 namespace receipts_test {
 
@@ -40,5 +43,9 @@ void type(const QString &text);
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Picks the item of line 1 and chooses the first book and payment method without printing.
 void prepareInvoice(frm合同收款 &w, const QString &item);
+// The plan grid's row of a plan line; 0 when not listed.
+int rowOf(const frm合同收款 &w, int line);
+// 收款处理 of what the window holds, the item 101 picked, and 收款确定 without printing.
+void confirm(frm合同收款 &w, platform::PromptRecorder &prompts);
 
 } // namespace receipts_test

@@ -26,31 +26,11 @@ using namespace receipts_test;
 
 namespace {
 
-// The grid row of a plan line; 0 when not listed.
-int rowOf(const frm合同收款 &w, int line)
-{
-    for (int r = 1; r < w.MSFlexGrid1->Rows(); ++r)
-        if (w.MSFlexGrid1->RowData(r) == line)
-            return r;
-    return 0;
-}
-
 // 已收金额 and 余额 of a plan line as a window lists it.
 QString shown(const frm合同收款 &w, int line)
 {
     const int r = rowOf(w, line);
     return r == 0 ? QStringLiteral("not listed") : w.MSFlexGrid1->TextMatrix(r, 4) + QLatin1Char('/') + w.MSFlexGrid1->TextMatrix(r, 5);
-}
-
-// 收款处理 of what the window holds, the item 101 picked, and 收款确定 without printing.
-void confirm(frm合同收款 &w, platform::PromptRecorder &prompts)
-{
-    QTest::mouseClick(w.Command5, Qt::LeftButton);
-    QVERIFY2(w.Picture4->isVisible(), qPrintable(prompts.texts().join('|')));
-    prepareInvoice(w, QStringLiteral("101"));
-    prompts.script({platform::PromptAnswer::Yes});
-    QTest::mouseClick(w.Command1, Qt::LeftButton);
-    QVERIFY2(prompts.contains(QStringLiteral("合同不打印票据收款处理成功！")), qPrintable(prompts.texts().join('|')));
 }
 
 } // namespace

@@ -123,11 +123,14 @@ void ContractRecordForm::connectHandlers()
     connect(Text8, &QLineEdit::textChanged, this, [this] { Text8_Change(); });
     connect(Command38, &QPushButton::clicked, this, [this] { Command38_Click(); });
     connect(List3, &QListWidget::itemClicked, this, [this] { List3_Click(); });
-    // The names found: Enter takes the current one as a click does.
-    platform::installPopupKeys(List3, {.choose = [this] {
+    // The names found keep the keys as a panel does: Enter takes the current one as a click does,
+    // Tab stays in the list, Escape closes it and gives the focus back to 名称检索.
+    platform::installPopupKeys(List3, {.opener = [this] { return static_cast<QWidget *>(Command38); },
+                                       .choose = [this] {
                                            if (List3->currentRow() >= 0)
                                                List3_Click();
-                                       }});
+                                       },
+                                       .keepsTab = true});
     connect(Command37, &QPushButton::clicked, this, [this] { Command37_Click(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Command21, &QPushButton::clicked, this, [this] { Command21_Click(); });

@@ -13,14 +13,28 @@ namespace platform {
 
 namespace {
 
-PromptAnswer firstAnswer(PromptButtons buttons)
+PromptAnswer defaultAnswer(const PromptMessage &m)
 {
-    switch (buttons) {
+    if (m.defaultAnswer)
+        return *m.defaultAnswer;
+    switch (m.buttons) {
     case PromptButtons::YesNo:
     case PromptButtons::YesNoCancel: return PromptAnswer::Yes;
     case PromptButtons::RetryCancel: return PromptAnswer::Retry;
     default: return PromptAnswer::Ok;
     }
+}
+
+QMessageBox::StandardButton standardButton(PromptAnswer answer)
+{
+    switch (answer) {
+    case PromptAnswer::Ok: break;
+    case PromptAnswer::Cancel: return QMessageBox::Cancel;
+    case PromptAnswer::Yes: return QMessageBox::Yes;
+    case PromptAnswer::No: return QMessageBox::No;
+    case PromptAnswer::Retry: return QMessageBox::Retry;
+    }
+    return QMessageBox::Ok;
 }
 
 class MessageBoxBackend : public PromptBackend {
@@ -65,9 +79,10 @@ int Prompt::titleBarWidth(const QString &title, const QFont &font)
 }
 
 PromptAnswer Prompt::show(const QString &text, const QString &title, PromptIcon icon,
-                          PromptButtons buttons)
+                          PromptButtons buttons, std::optional<PromptAnswer> defaultAnswer)
 {
-    PromptMessage m{text, title.isEmpty() || isProgramName(title) ? applicationTitle() : title, icon, buttons};
+    PromptMessage m{text, title.isEmpty() || isProgramName(title) ? applicationTitle() : title, icon, buttons,
+                    defaultAnswer};
     return backend()->ask(m);
 }
 
@@ -114,6 +129,8 @@ QMessageBox *Prompt::messageBox(const PromptMessage &m, QWidget *parent)
     if (auto *btn = box->button(QMessageBox::Yes)) btn->setText(QStringLiteral("是"));
     if (auto *btn = box->button(QMessageBox::No)) btn->setText(QStringLiteral("否"));
     if (auto *btn = box->button(QMessageBox::Retry)) btn->setText(QStringLiteral("重试"));
+    if (m.defaultAnswer)
+        box->setDefaultButton(standardButton(*m.defaultAnswer));
     // The box is as wide as its whole title needs: a short text would leave the title bar too
     // narrow for it, and the title bar would cut it ("系…").
     if (auto *grid = qobject_cast<QGridLayout *>(box->layout()))
@@ -136,7 +153,7 @@ PromptAnswer PromptRecorder::ask(const PromptMessage &message)
     m_messages.append(message);
     if (!m_answers.isEmpty())
         return m_answers.takeFirst();
-    return firstAnswer(message.buttons);
+    return defaultAnswer(message);
 }
 
 QStringList PromptRecorder::texts() const

@@ -3,6 +3,7 @@
 // tests can install a recorder that answers from a script and keeps the texts.
 #include <QString>
 #include <QList>
+#include <optional>
 
 class QFont;
 class QMessageBox;
@@ -19,6 +20,8 @@ struct PromptMessage {
     QString title;
     PromptIcon icon = PromptIcon::None;
     PromptButtons buttons = PromptButtons::Ok;
+    // The button Enter presses (one of the buttons'); none: the first.
+    std::optional<PromptAnswer> defaultAnswer;
 };
 
 class PromptBackend {
@@ -31,17 +34,20 @@ class Prompt {
 public:
     // An empty title gives the program's title (applicationTitle), and so does the executable's
     // or the application's own name: a message never carries the program's file name as its title.
+    // `defaultAnswer` names the button Enter presses when it is not the first (否 of a question
+    // whose 是 would lose work).
     static PromptAnswer show(const QString &text, const QString &title = {},
                              PromptIcon icon = PromptIcon::None,
-                             PromptButtons buttons = PromptButtons::Ok);
+                             PromptButtons buttons = PromptButtons::Ok,
+                             std::optional<PromptAnswer> defaultAnswer = std::nullopt);
     // "合同管理", the main window's caption.
     static QString applicationTitle();
     // The icon the message box shows: the message's own, or for a message that names none the one
     // of its kind: a question for a choice (Yes/No, OK/Cancel), a warning for Retry/Cancel, an
     // error for an error report (错误号, 错误代码, 错误描述), otherwise information.
     static PromptIcon shownIcon(const PromptMessage &message);
-    // The message box that shows the message (buttons in Chinese, shownIcon's icon), at least as
-    // wide as titleBarWidth of its title; the caller owns it.
+    // The message box that shows the message (buttons in Chinese, shownIcon's icon, the default
+    // button the message names), at least as wide as titleBarWidth of its title; the caller owns it.
     static QMessageBox *messageBox(const PromptMessage &message, QWidget *parent = nullptr);
     // The width a window needs for the whole title in its title bar, with the icon and the close
     // button beside it.
@@ -59,7 +65,8 @@ public:
     ~PromptRecorder() override;
     PromptAnswer ask(const PromptMessage &message) override;
 
-    // Answers given in order; when the script runs out, the first button's answer.
+    // Answers given in order; when the script runs out, the default button's answer (what Enter
+    // gives).
     void script(std::initializer_list<PromptAnswer> answers) { m_answers.append(answers); }
     const QList<PromptMessage> &messages() const { return m_messages; }
     QStringList texts() const;

@@ -66,7 +66,7 @@ bool escapeKeepsTypedWork(QKeyEvent *key, const TypedWork &work)
     if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier || !work.typed())
         return false;
     const PromptAnswer answer = Prompt::show(QStringLiteral("已输入的内容尚未保存，是否放弃并关闭？"), QStringLiteral("系统提示"),
-                                             PromptIcon::Question, PromptButtons::YesNo);
+                                             PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::No);
     if (answer == PromptAnswer::Yes)
         return false;
     key->accept();

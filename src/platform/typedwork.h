@@ -29,9 +29,9 @@ private:
     QStringList m_saved;
 };
 
-// Escape (no modifier) in a window whose work is typed asks "已输入的内容尚未保存，是否放弃并关闭？":
-// true when the user keeps the window (No), the key then taken; false for another key, nothing
-// typed, or Yes, and the window answers the key as before.
+// Escape (no modifier) in a window whose work is typed asks "已输入的内容尚未保存，是否放弃并关闭？",
+// 否 its default (Enter keeps the work): true when the user keeps the window (No), the key then
+// taken; false for another key, nothing typed, or Yes, and the window answers the key as before.
 bool escapeKeepsTypedWork(QKeyEvent *key, const TypedWork &work);
 
 } // namespace platform

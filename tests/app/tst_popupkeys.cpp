@@ -68,10 +68,10 @@ void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
     settle();
 }
 
-// The controls of the panel that Tab stops at.
+// The controls of the panel that Tab stops at (a list: the list itself).
 int tabStops(const QWidget *panel)
 {
-    int n = 0;
+    int n = (panel->focusPolicy() & Qt::TabFocus) == Qt::TabFocus ? 1 : 0;
     for (const QWidget *w : panel->findChildren<QWidget *>())
         if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && w->isVisibleTo(panel) && !w->focusProxy())
             ++n;
@@ -306,6 +306,7 @@ private slots:
         };
         row("record form 资料补充", "Frm合同信息, new", "Picture8", "Command4", "Command22", "Command4");
         row("record form 合格供方", "Frm合同信息, new", "Picture9", "Command37", "Command25", "Command37");
+        row("record form 名称检索", "Frm合同信息, new", "List3", "Command38", "", "Command38");
         row("record form 续签/补充", "Frm合同信息, running", "Picture6", "Command31", "Command30", "Command31");
         row("record form 审批流程", "Frm合同信息, running", "Picture10", "Command9", "Command27", "Command9");
         row("合同管理 合同筛选", "frm合同管理", "Picture4", "Command6", "Command17", "MSFlexGrid1");

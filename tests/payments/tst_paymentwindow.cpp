@@ -5,6 +5,7 @@
 #include "grid/flexgrid.h"
 #include "windowfixture.h"
 #include "payments/frm合同付款处理.h"
+#include "support/promptkeys.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
@@ -455,8 +456,8 @@ private slots:
 
     // Escape closes the window at once while nothing is entered since it loaded or saved a claim
     // (an entry typed and taken back again counts as nothing); with an entry it asks first, and No
-    // keeps the window and the entry, Yes closes it. Escape in the amount editor closes the editor
-    // alone.
+    // (Enter, the box's default) keeps the window and the entry, Yes closes it. Escape in the amount
+    // editor closes the editor alone.
     void escapeAsksBeforeEnteredWorkIsLost_data()
     {
         QTest::addColumn<QString>("entry");
@@ -500,9 +501,11 @@ private slots:
             QVERIFY(!w->isPicked(1));
         }
         if (asks) {
-            f.prompts.script({PromptAnswer::No});
-            escape();
-            QCOMPARE(f.prompts.texts().last(), question);
+            {
+                testing_support::PromptsAnsweredByKey enter(Qt::Key_Return); // 否, the default
+                escape();
+                QCOMPARE(enter.texts(), QStringList{question});
+            }
             QVERIFY(open());
             QCOMPARE(w->Text20->text(), entry == "remark" ? QStringLiteral("加急") : QString());
             QVERIFY(!w->isPicked(1) || entry == "remark");

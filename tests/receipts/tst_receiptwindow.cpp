@@ -12,6 +12,7 @@
 #include "platform/programfolder.h"
 
 #include <QFile>
+#include "support/promptkeys.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
@@ -316,7 +317,7 @@ private slots:
 
     // Escape closes the window at once while nothing is entered since it loaded or recorded a
     // receipt; with a plan line ticked it asks first (Escape in the amount editor closes the editor
-    // alone), and No keeps the window and the tick, Yes closes it.
+    // alone), and No (Enter, the box's default) keeps the window and the tick, Yes closes it.
     void escapeAsksBeforeEnteredWorkIsLost_data()
     {
         QTest::addColumn<QString>("entry");
@@ -359,9 +360,11 @@ private slots:
         }
         prompts.clear();
         if (asks) {
-            prompts.script({platform::PromptAnswer::No});
-            escape();
-            QCOMPARE(prompts.texts(), QStringList{question});
+            {
+                testing_support::PromptsAnsweredByKey enter(Qt::Key_Return); // 否, the default
+                escape();
+                QCOMPARE(enter.texts(), QStringList{question});
+            }
             QVERIFY(w.isVisible());
             QVERIFY(w.isTicked(1));
             prompts.clear();

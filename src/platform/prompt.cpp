@@ -13,11 +13,9 @@ namespace platform {
 
 namespace {
 
-PromptAnswer defaultAnswer(const PromptMessage &m)
+PromptAnswer firstAnswer(PromptButtons buttons)
 {
-    if (m.defaultAnswer)
-        return *m.defaultAnswer;
-    switch (m.buttons) {
+    switch (buttons) {
     case PromptButtons::YesNo:
     case PromptButtons::YesNoCancel: return PromptAnswer::Yes;
     case PromptButtons::RetryCancel: return PromptAnswer::Retry;
@@ -153,7 +151,7 @@ PromptAnswer PromptRecorder::ask(const PromptMessage &message)
     m_messages.append(message);
     if (!m_answers.isEmpty())
         return m_answers.takeFirst();
-    return defaultAnswer(message);
+    return firstAnswer(message.buttons);
 }
 
 QStringList PromptRecorder::texts() const

@@ -65,8 +65,7 @@ public:
     ~PromptRecorder() override;
     PromptAnswer ask(const PromptMessage &message) override;
 
-    // Answers given in order; when the script runs out, the default button's answer (what Enter
-    // gives).
+    // Answers given in order; when the script runs out, the first button's answer.
     void script(std::initializer_list<PromptAnswer> answers) { m_answers.append(answers); }
     const QList<PromptMessage> &messages() const { return m_messages; }
     QStringList texts() const;

@@ -67,11 +67,11 @@ std::optional<QStringList> readClauseTemplate(const QString &deptText, const QSt
     if (!f.exists() || !f.open(QIODevice::ReadOnly))
         return std::nullopt;
     QString text = platform::fromGbk(f.readAll());
+    if (text.isEmpty()) // an empty file holds no line; a file of one line end holds one empty line
+        return QStringList{};
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
-    if (text.isEmpty())
-        return QStringList{};
     return text.split(QLatin1Char('\n'));
 }
 

@@ -49,7 +49,8 @@ using common::isProgramFile;
 QString clauseTemplatePath(const QString &deptText, const QString &typeText);
 // Writes the clauses (lines joined by CR LF, one CR LF at the end) in GBK. False on failure.
 bool saveClauseTemplate(const QString &deptText, const QString &typeText, const QString &clauses);
-// The template's lines; nullopt when there is no file.
+// The template's lines as they are read one by one, each ended by a line end or the file's end:
+// none for an empty file, one empty line for a file of one line end. nullopt when there is no file.
 std::optional<QStringList> readClauseTemplate(const QString &deptText, const QString &typeText);
 
 } // namespace contract

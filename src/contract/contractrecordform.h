@@ -9,6 +9,7 @@
 // pop-up panels Picture6..Picture13 and Frame2, the buttons Command1..Command43. Values that the
 // design kept in a control's Tag are kept in the control's "Tag" property (tagOf / setTag).
 // The data work is in contract_record.h; the handlers read controls, call it and show the result.
+#include "common/numbertext.h"
 #include "contract/contract_profile.h"
 #include "contract/contract_record.h"
 #include "ledger/contractlife.h"
@@ -136,6 +137,9 @@ public:
     void Text2_Change();
     void Command24_Click();
     void Command25_Click();
+    // The supplier row whose name is `name`: the current row when it bears it, else the first; -1
+    // when none does.
+    int supplierRowNamed(const QString &name) const;
 
     // ---- status actions
     void Command10_Click(); // void
@@ -159,8 +163,8 @@ public:
     void Text6_Change();
     void Text6_KeyEnter();
     void Text6_LostFocus();
-    // The numbers of line r (columns 3, 4, 5) as typed; the grid shows them as "0.00".
-    QString subjectNumber(int row, int col) const;
+    // The figure a number cell of line r (columns 3, 4, 5) shows; an empty or non-numeric cell is 0.
+    common::DecimalText subjectFigure(int row, int col) const;
 
     // ---- renewal and supplement
     QString 月底日期(const QString &dateText) const;
@@ -240,12 +244,12 @@ public:
     QString LoadedCounterpartyName;     // 对方单位 of the contract shown
     struct SupplierChoice {
         QString number, bank, account, taxNumber;
-    } ChosenSupplier;                   // the supplier clicked last in the picker
+    } ChosenSupplier;                   // the supplier clicked last in the picker, or taken by 确定
     std::vector<Party> PartyNameMatches; // entry i belongs to item i of List3
 
     // ---- controls
     FieldArray Text1;
-    QLineEdit *Text2 = nullptr;  // supplier picker: chosen name (locked)
+    QLineEdit *Text2 = nullptr;  // supplier picker: the name, clicked or typed (completed from the list)
     QLineEdit *Text3 = nullptr;  // department: "<code> <name>"; Tag the code
     std::array<QLineEdit *, 4> Text4{}; // counterparty data panel
     std::array<QLineEdit *, 6> Text5{}; // renewal and supplement panel
@@ -345,12 +349,12 @@ private:
     bool addFollowUp(bool supplement);
     QString m_followUpOf; // the contract the renewal and supplement panel was opened for
     void fillSubjectLines(const std::vector<SubjectLine> &lines, bool withIds);
-    void setSubjectNumber(int row, int col, const QString &typed, const QString &pattern = QStringLiteral("0.00"));
+    // Writes a number into a cell as it shows it (empty stays empty).
+    void setSubjectNumber(int row, int col, const QString &number, const QString &pattern = QStringLiteral("0.00"));
     void showSubjectTotal();
     void placeSubjectEditor();
 
     ContractFormProfile m_profile;
-    std::vector<std::array<QString, 3>> m_subjectNumbers; // line r at r - 1: quantity, price, amount as typed
     bool m_fillingEditor = false;
     grid::CellEditor *m_subjectEditor = nullptr; // Text6 over the subject cell it was opened on
     int m_activations = 0;

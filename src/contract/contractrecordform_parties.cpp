@@ -377,13 +377,35 @@ void ContractRecordForm::MSFlexGrid3_Click()
     g->setColSel(g->Cols() - 1);
 }
 
+int ContractRecordForm::supplierRowNamed(const QString &name) const
+{
+    const grid::FlexGrid *g = MSFlexGrid3;
+    const int current = g->Row();
+    if (current >= g->FixedRows() && current < g->Rows() && g->TextMatrix(current, 2) == name)
+        return current;
+    for (int r = g->FixedRows(); r < g->Rows(); ++r)
+        if (g->TextMatrix(r, 2) == name)
+            return r;
+    return -1;
+}
+
 void ContractRecordForm::Command24_Click()
 {
+    // The supplier taken is the one the box names, with its own number and bank data: the row the
+    // list stands on when it bears that name (clicked, or found by typing), else the first that
+    // does. A name no supplier bears takes nothing, and the picker stays open.
+    const int found = supplierRowNamed(Text2->text());
+    if (found < 0) {
+        Prompt::show(QStringLiteral("未找到您所选择的供方单位，请核对输入或选择的供方单位名称是否正确"));
+        return;
+    }
+    const grid::FlexGrid *g = MSFlexGrid3;
+    ChosenSupplier = {g->TextMatrix(found, 1), g->TextMatrix(found, 3), g->TextMatrix(found, 4), g->TextMatrix(found, 5)};
     const int row = MSFlexGrid5->Row();
     if (row >= 1 && row < MSFlexGrid5->Rows()) {
-        setPartyCells(row, 2, {Text2->text(), ChosenSupplier.number, ChosenSupplier.bank, ChosenSupplier.account,
+        setPartyCells(row, 2, {g->TextMatrix(found, 2), ChosenSupplier.number, ChosenSupplier.bank, ChosenSupplier.account,
                                ChosenSupplier.taxNumber});
-        Text8->setText(Text2->text());
+        Text8->setText(g->TextMatrix(found, 2));
     }
     Picture9->hide();
 }

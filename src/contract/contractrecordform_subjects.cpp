@@ -1,6 +1,7 @@
 // The subject-line panel of the record form: the lines of the contract (or its type's default
-// lines), the in-place editor, add, delete, save and the total. The quantities, prices and amounts
-// are kept as typed and computed in decimal; the grid shows them as "0.00".
+// lines), the in-place editor, add, delete, save and the total. A quantity, price or amount is the
+// figure its cell shows ("0.00", halves away from zero on the decimal digits): the amount, the unit
+// price and the total are worked out from the shown figures in decimal, and the save stores them.
 #include "contract/contract_actions.h"
 #include "contract/contractrecordform.h"
 
@@ -23,7 +24,6 @@ namespace contract {
 
 namespace {
 QString storedNumber(const QVariant &v) { return v.isNull() ? QString() : common::decimalOf(v).toString(); }
-common::DecimalText numberOf(const QString &typed) { return common::readLeadingNumber(typed); }
 } // namespace
 
 void ContractRecordForm::setAddingSubjectLine(bool adding)
@@ -32,21 +32,16 @@ void ContractRecordForm::setAddingSubjectLine(bool adding)
     Command34->setText(adding ? QStringLiteral("取消添加") : QStringLiteral("添加标的"));
 }
 
-QString ContractRecordForm::subjectNumber(int row, int col) const
+common::DecimalText ContractRecordForm::subjectFigure(int row, int col) const
 {
-    if (row < 1 || size_t(row) > m_subjectNumbers.size() || col < 3 || col > 5)
-        return {};
-    return m_subjectNumbers[size_t(row - 1)][size_t(col - 3)];
+    return common::readLeadingNumber(MSFlexGrid4->TextMatrix(row, col));
 }
 
-void ContractRecordForm::setSubjectNumber(int row, int col, const QString &typed, const QString &pattern)
+void ContractRecordForm::setSubjectNumber(int row, int col, const QString &number, const QString &pattern)
 {
     if (row < 1)
         return;
-    if (m_subjectNumbers.size() < size_t(row))
-        m_subjectNumbers.resize(size_t(row));
-    m_subjectNumbers[size_t(row - 1)][size_t(col - 3)] = typed;
-    MSFlexGrid4->setTextMatrix(row, col, typed.isEmpty() ? QString() : common::formatNumber(typed, pattern));
+    MSFlexGrid4->setTextMatrix(row, col, number.isEmpty() ? QString() : common::formatNumber(number, pattern));
 }
 
 void ContractRecordForm::fillSubjectLines(const std::vector<SubjectLine> &lines, bool withIds)
@@ -54,7 +49,6 @@ void ContractRecordForm::fillSubjectLines(const std::vector<SubjectLine> &lines,
     grid::FlexGrid *g = MSFlexGrid4;
     g->setRedraw(false);
     g->setRows(1);
-    m_subjectNumbers.clear();
     for (const SubjectLine &l : lines) {
         g->setRows(g->Rows() + 1);
         const int r = g->Rows() - 1;
@@ -82,7 +76,7 @@ void ContractRecordForm::showSubjectTotal()
 {
     common::DecimalText total;
     for (int r = 1; r < MSFlexGrid4->Rows(); ++r)
-        total = common::add(total, numberOf(subjectNumber(r, 5)));
+        total = common::add(total, subjectFigure(r, 5));
     Text7->setText(common::formatNumber(total, QStringLiteral("0.00")));
 }
 
@@ -148,12 +142,10 @@ void ContractRecordForm::Command33_Click()
     }
     if (g->Rows() > 2) {
         g->RemoveItem(row);
-        m_subjectNumbers.erase(m_subjectNumbers.begin() + (row - 1));
         for (int r = 1; r < g->Rows(); ++r)
             g->setTextMatrix(r, 0, QString::number(r));
     } else {
         g->setRows(1);
-        m_subjectNumbers.clear();
     }
     showSubjectTotal();
 }
@@ -164,7 +156,6 @@ void ContractRecordForm::Command34_Click()
     if (!addingSubjectLine()) {
         setAddingSubjectLine(true);
         g->setRows(g->Rows() + 1);
-        m_subjectNumbers.resize(size_t(g->Rows() - 1));
         g->setRow(g->Rows() - 1);
         for (int r = 1; r < g->Rows(); ++r)
             g->setTextMatrix(r, 0, QString::number(r));
@@ -176,10 +167,8 @@ void ContractRecordForm::Command34_Click()
                      PromptButtons::YesNo) != PromptAnswer::Yes)
         return;
     setAddingSubjectLine(false);
-    if (g->Rows() > 1) {
+    if (g->Rows() > 1)
         g->setRows(g->Rows() - 1);
-        m_subjectNumbers.resize(size_t(g->Rows() - 1));
-    }
     Text6->hide();
     // The dropped line's amount leaves the total.
     showSubjectTotal();
@@ -203,15 +192,15 @@ void ContractRecordForm::Command35_Click()
     }
     std::vector<SubjectLineInput> lines;
     for (int r = 1; r < g->Rows(); ++r) {
-        if (!m_profile.zeroSubjectAmounts && numberOf(subjectNumber(r, 5)).isZero()) {
+        if (!m_profile.zeroSubjectAmounts && subjectFigure(r, 5).isZero()) {
             Prompt::show(QStringLiteral("合同标的不能为零！"), kSystemTitle, PromptIcon::Information);
             g->setRow(r);
             g->setCol(5);
             MSFlexGrid4_Click();
             return;
         }
-        lines.push_back({g->TextMatrix(r, 7), g->TextMatrix(r, 1), g->TextMatrix(r, 2), subjectNumber(r, 3),
-                         subjectNumber(r, 4), subjectNumber(r, 5), g->TextMatrix(r, 6)});
+        lines.push_back({g->TextMatrix(r, 7), g->TextMatrix(r, 1), g->TextMatrix(r, 2), g->TextMatrix(r, 3),
+                         g->TextMatrix(r, 4), g->TextMatrix(r, 5), g->TextMatrix(r, 6)});
     }
     try {
         const ledger::Result<int> saved = ledger::saveSubjectLines(Text1.text(1), m_loadedVersion, lines);
@@ -242,13 +231,13 @@ void ContractRecordForm::placeSubjectEditor()
             if (row >= MSFlexGrid4->Rows())
                 return false;
             Text6_Change();
-            const common::DecimalText quantity = numberOf(subjectNumber(row, 3));
-            const common::DecimalText price = numberOf(subjectNumber(row, 4));
+            const common::DecimalText quantity = subjectFigure(row, 3);
+            const common::DecimalText price = subjectFigure(row, 4);
             if (col == 3 || col == 4) {
                 if (col == 4 || (!quantity.isZero() && !price.isZero()))
                     setSubjectNumber(row, 5, common::multiply(quantity, price).toString(), QStringLiteral("#0.00"));
             } else if (col == 5 && !quantity.isZero()) {
-                if (const auto p = common::divide(numberOf(subjectNumber(row, 5)), quantity, 6))
+                if (const auto p = common::divide(subjectFigure(row, 5), quantity, 2))
                     setSubjectNumber(row, 4, p->toString());
             }
             if (col >= 3 && col <= 5)
@@ -269,7 +258,7 @@ void ContractRecordForm::placeSubjectEditor()
     }
     const int row = g->Row(), col = g->Col();
     m_fillingEditor = true;
-    m_subjectEditor->open(row, col, col >= 3 && col <= 5 ? subjectNumber(row, col) : g->TextMatrix(row, col));
+    m_subjectEditor->open(row, col, g->TextMatrix(row, col));
     m_fillingEditor = false;
 }
 

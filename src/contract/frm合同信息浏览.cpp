@@ -12,6 +12,7 @@
 #include "ledger/life.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
+#include "shell/childactivation.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -192,13 +193,9 @@ frm合同信息浏览::frm合同信息浏览()
     common::installNumericKeyFilter(Text3);
     common::installNumericKeyFilter(Text10);
     Check1_Click();
-}
-
-bool frm合同信息浏览::event(QEvent *e)
-{
-    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show)
-        Form_Activate();
-    return QWidget::event(e);
+    // Loaded when shown and when the user comes back from another window, not when a message box
+    // of its own closes.
+    shell::ChildActivation::watch(this, [this] { Form_Activate(); });
 }
 
 bool frm合同信息浏览::eventFilter(QObject *watched, QEvent *event)

@@ -2,7 +2,8 @@
 // frm合同信息浏览 (caption "合同信息浏览"): one contract on three tabs, its header fields, its
 // payment or receipt plan with what was paid or received, and its performance plan. It only reads.
 // An opener puts the contract number into Text1 and the department code into the Tag of Text10
-// and shows the window; every activation reloads the lists and the contract.
+// and shows the window; each activation (shown, or come back to from another window) reloads the
+// lists and the contract.
 #include "shell/singleinstance.h"
 
 #include <QWidget>
@@ -44,7 +45,6 @@ public:
     QPushButton *Command4 = nullptr;
 
 protected:
-    bool event(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "common/contractterm.h"
 #include "ledger/contractwrite.h"
+#include "ledger/planmoney.h"
 #include "db/connection.h"
 #include "db/query.h"
 

@@ -337,7 +337,9 @@ void frm合同查询::TreeView1_NodeClick(QTreeWidgetItem *node)
         return;
     const QString code = common::departmentCodeOf(node);
     if (listScope().mode == RightsMode::Handler && !HandlerRights.covers(code)) {
-        Prompt::show(QStringLiteral("不是您有授权的合同事务处理部门，无法显示相关合同信息"));
+        // Refused: the department box keeps its department, and the rows listed go.
+        inform(QStringLiteral("不是您有授权的合同事务处理部门，无法显示相关合同信息！"));
+        MSFlexGrid1->setRows(1);
         Command8->setEnabled(false);
         return;
     }

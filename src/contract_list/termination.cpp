@@ -6,6 +6,7 @@
 #include "db/query.h"
 #include "ledger/amounts.h"
 #include "ledger/contractwrite.h"
+#include "ledger/planmoney.h"
 
 #include <QSqlQuery>
 #include <QVariant>

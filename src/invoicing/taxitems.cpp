@@ -286,7 +286,7 @@ void ExportTaxItemsToExcel(const QString &path, const QString &officeName, const
     const int plain = w.style(body);
     CellStyle headerStyle = body;
     headerStyle.horizontal = CellStyle::HAlign::Center;
-    headerStyle.fill = QColor(0xFF, 0xC0, 0xC0);
+    headerStyle.fill = QColor(192, 192, 255); // light blue, the spreadsheet colour value 16761024
     headerStyle.borders = true;
     const int header = w.style(headerStyle);
     CellStyle cellStyle = body;

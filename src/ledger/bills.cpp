@@ -108,13 +108,14 @@ QVariant billNow() { return db::DbConnection::dialect().bindValue(QDateTime::cur
 void endWait(int billId) { db::execute(QStringLiteral("DELETE FROM 全电发票待开具 WHERE 票据ID = ?"), {billId}); }
 
 // The receipt records of the bill deleted. An open contract's own receipt made the plan line its
-// record stands on (AddOpenContractReceipt): the bill names that open contract, the line is that
-// contract's, and its stored 余额 is 0 (the plan dialog stores a line's amount there, which
-// receipts never lower). Such a line gives up what the bill's records held, and goes when no
-// other record stands on it, so that the contract's open balance is as before the receipt. A line
-// the plan dialog made loses the records only and stays as planned: one received through another
-// contract's window (an open-ended supplement's line taken by its main contract's bill), or one an
-// older program booked the open contract's own bill on.
+// record stands on (AddOpenContractReceipt) when no line was ticked: the bill names that open
+// contract, the line is that contract's, and its stored 余额 is 0 (the plan dialog stores a line's
+// amount there, or nothing when its box is left blank; receipts never lower it). Such a line gives
+// up what the bill's records held, and goes when no other record stands on it, so that the
+// contract's open balance is as before the receipt. A line the plan dialog made loses the records
+// only and stays as planned: one received through another contract's window (an open-ended
+// supplement's line taken by its main contract's bill), or one the open contract's own receipt was
+// booked on, ticked in its window (or booked so by an older program).
 void deleteBillRecords(const QString &book, const QString &number, const QString &billContract)
 {
     std::map<int, DecimalText> onOpenLines;
@@ -122,7 +123,7 @@ void deleteBillRecords(const QString &book, const QString &number, const QString
                                           " INNER JOIN 合同收款计划表 p ON p.ID = h.合同收款计划ID"
                                           " INNER JOIN 合同信息 c ON c.合同编号 = p.合同编号"
                                           " WHERE h.入库单编号 = ? AND h.票据编号 = ? AND h.作废 = 0 AND c.开口合同 = 1"
-                                          " AND p.合同编号 = ? AND COALESCE(p.余额, 0) = 0"),
+                                          " AND p.合同编号 = ? AND p.余额 = 0"),
                            {book, number, billContract});
     while (q.next()) {
         DecimalText &sum = onOpenLines[q.value(0).toInt()];

@@ -11,6 +11,7 @@
 #include "ledger/budget.h"
 #include "ledger/values.h"
 #include "ledger/contractwrite.h"
+#include "ledger/planmoney.h"
 #include "ledger/life.h"
 #include "ledger/planlines.h"
 #include "ledger/staff.h"
@@ -151,9 +152,19 @@ QString checkPickedLines(const ClaimInput &in, const DecimalText &amount, const 
             return QStringLiteral("本次付款金额大于付款计划的余额【%1】，付款计划已有新的付款，请重新打开付款窗口！")
                 .arg(money(open));
     }
-    const DecimalText remainder = contractRemainder(PlanKind::Payment, contract.number);
-    if (compare(picked, remainder) > 0)
-        return QStringLiteral("付款金额超出合同支付余额【%1】，请检查！").arg(money(remainder));
+    // All of them no more than the remainder; and each closed contract's lines between them no
+    // more than its share, whichever lines were paid first.
+    const PlanMoney m = planMoney(PlanKind::Payment, contract.number);
+    if (compare(picked, m.remainder) > 0)
+        return QStringLiteral("付款金额超出合同支付余额【%1】，请检查！").arg(money(m.remainder));
+    std::map<QString, DecimalText> perContract;
+    for (const auto &[id, onLine] : perLine)
+        perContract[stored.at(id).owner] = common::add(perContract[stored.at(id).owner], onLine);
+    for (const auto &[owner, onLines] : perContract)
+        if (const auto share = m.shares.find(owner);
+            share != m.shares.end() && compare(withinShare(onLines, share->second), onLines) != 0)
+            return QStringLiteral("付款金额超出合同【%1】的支付余额【%2】（合同金额减已付金额），请检查！")
+                .arg(owner, money(share->second));
     return {};
 }
 

@@ -45,48 +45,6 @@ ContractFacts contractForLifeAction(const QString &number, ContractAction action
     return c;
 }
 
-// The plan a closed contract goes forward with: its lines of the contract's category (a type of
-// neither category is asked for a receipt plan) that it can have as stored (lineFits).
-struct FittingPlan {
-    PlanTable table;
-    bool any = false;           // a line exists
-    common::DecimalText total;  // the valid lines (a payment line not voided) added up
-};
-
-FittingPlan fittingPlan(const ContractFacts &c)
-{
-    FittingPlan p{PlanTable::of(moneyKindOf(c.category) != PlanKind::Payment)};
-    const PlanKind kind = p.table.planKind();
-    QSqlQuery q = db::exec(QStringLiteral("SELECT L.%1, %2 FROM %3 L WHERE L.合同编号 = ? AND %4")
-                               .arg(p.table.amountColumn,
-                                    kind == PlanKind::Payment ? QStringLiteral("CASE WHEN L.作废 = 0 THEN 1 ELSE 0 END")
-                                                              : QStringLiteral("1"),
-                                    p.table.table, lineFits(kind, QStringLiteral("L"))),
-                           {c.number});
-    while (q.next()) {
-        p.any = true;
-        if (q.value(1).toInt() == 1)
-            p.total = common::add(p.total, common::decimalOf(q.value(0)));
-    }
-    return p;
-}
-
-// "合同【<number> <name>】" and a line break: how the submission's refusals name the contract.
-QString contractNamed(const ContractFacts &c)
-{
-    const QString name = db::scalar(QStringLiteral("SELECT 合同名称 FROM 合同信息 WHERE ID = ?"), {c.id}).toString();
-    return QStringLiteral("合同【%1 %2】\n").arg(c.number, name);
-}
-
-// A closed contract's plan adds up to its amount exactly, as the plan dialog saves it; the refusal
-// in the dialog's words, naming the contract, or empty. An open contract is not bound.
-QString planTotalProblem(const ContractFacts &c, const FittingPlan &plan)
-{
-    if (closedPlanBreach(c.open, plan.total, c.amount, PlanTotal::Exact).isZero())
-        return {};
-    return contractNamed(c) + planTotalDiffersText(plan.table);
-}
-
 QString submissionProblem(const ContractFacts &c, const SubmissionChecks &checks)
 {
     if (checks.amountAgreesWithOpenFlag) {
@@ -95,14 +53,9 @@ QString submissionProblem(const ContractFacts &c, const SubmissionChecks &checks
         if (!c.open && c.amount.isZero())
             return QStringLiteral("您提交的是闭口合同，合同金额不能为零！");
     }
-    if ((checks.planRequired && !c.open) || checks.planForOpenContracts) {
-        // Only lines the contract can have count: a plan saved before its category or sign changed is none.
-        const FittingPlan plan = fittingPlan(c);
-        if (!plan.any)
-            return contractNamed(c) + QStringLiteral("的%1计划没有建立，不能提交合同！\n请去建立合同%1计划表！").arg(plan.table.kind);
-        // The amount may have been saved again since the plan was.
-        return planTotalProblem(c, plan);
-    }
+    if ((checks.planRequired && !c.open) || checks.planForOpenContracts)
+        // The plan as 合同生效 asks it too; the amount may have been saved again since the plan was.
+        return planToGoForward(c, QStringLiteral("提交合同"), checks.planForOpenContracts);
     return {};
 }
 
@@ -286,11 +239,12 @@ Done signAndTakeEffect(const QString &contractNumber, const QString &loadedState
         ContractWrite write(contractNumber);
         const ContractFacts c = contractForLifeAction(contractNumber, ContractAction::TakeEffect, loadedState);
         const LifeState life = lifeOf(c);
-        // The renewal made at termination was never submitted: its effect asks of its plan what
-        // the submission asks of every other contract's, that it adds up to the amount.
-        if (renewalWaitingInSigning(life))
-            if (const QString problem = planTotalProblem(c, fittingPlan(c)); !problem.isEmpty())
-                throw Refused(problem);
+        // A closed contract goes into force only with a plan that adds up to its amount, as it was
+        // submitted with one: its plan may have been cut since its approval (a line deleted, the
+        // plan cleared), and the renewal made at termination was never submitted.
+        if (const QString problem = planToGoForward(c, actionName(life.signedBefore ? ContractAction::TakeEffect : ContractAction::Sign));
+            !problem.isEmpty())
+            throw Refused(problem);
         if (life.signedBefore)
             // Signed before: the signing date stays as it was recorded; the signers are the ones
             // the user confirmed with the effect.

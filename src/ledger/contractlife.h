@@ -28,8 +28,9 @@ QString alreadySubmittedText();
 
 // What a submission requires of the stored contract besides its state, as the submitting window
 // has it: an open contract's amount zero and a closed one's not zero (amountAgreesWithOpenFlag); a
-// payment or receipt plan line (of its type's category) for a closed contract (planRequired), and
-// for an open one too (planForOpenContracts). By default nothing more than the state.
+// closed contract's plan (of its type's category) adding up to its amount, as 合同生效 asks it
+// (planRequired, planToGoForward), and a line of its plan for an open one too
+// (planForOpenContracts). By default nothing more than the state.
 struct SubmissionChecks {
     bool amountAgreesWithOpenFlag = false;
     bool planRequired = false;
@@ -91,7 +92,9 @@ Done signContract(const QString &contractNumber, const QString &loadedState, con
                   const QString &theirSigner, const QString &ourSigner);
 // 合同生效 (TakeEffect): the effective date and "履行中". A contract not signed before is signed on
 // the way (signing date and both signers, in the same statement); one signed before keeps its
-// signing date and takes the signers the user confirmed.
+// signing date and takes the signers the user confirmed. A closed contract is refused, with nothing
+// written, unless its plan adds up to its amount (planToGoForward, plans.h): its plan may have been
+// cut since it was submitted, and the renewal made at termination was never submitted.
 Done signAndTakeEffect(const QString &contractNumber, const QString &loadedState, const QDate &signingDate,
                        const QDate &effectiveDate, const QString &theirSigner, const QString &ourSigner);
 // 作废 (Void): 作废日期 and "已作废".

@@ -6,6 +6,7 @@
 #include "common/numbertext.h"
 #include "db/query.h"
 #include "ledger/amounts.h"
+#include "ledger/planmoney.h"
 #include "ledger/budget.h"
 #include "ledger/values.h"
 
@@ -25,6 +26,13 @@ const QString kRecordNotSaved = QStringLiteral("本次修改没有保存！");
 QVariant recordNumberParam(const QString &text)
 {
     return text.trimmed().isEmpty() ? QVariant() : QVariant(common::readLeadingNumber(text).toString());
+}
+
+// A subject line's quantity, unit price or amount as its cell shows it: two decimals, halves away
+// from zero on the decimal digits.
+QVariant subjectFigureParam(const QString &text)
+{
+    return text.trimmed().isEmpty() ? QVariant() : QVariant(cents(common::readLeadingNumber(text)).toString());
 }
 
 // Trailing blanks removed; Null when nothing but blanks.
@@ -338,8 +346,8 @@ Result<int> saveSubjectLines(const QString &contractNumber, const QString &loade
             const QString name = subjectNameOf(l.name);
             if (name.isEmpty())
                 continue;
-            const QVariantList values{name, textOrNull(l.unit), recordNumberParam(l.quantity), recordNumberParam(l.unitPrice),
-                                      recordNumberParam(l.amount), textOrNull(l.remark)};
+            const QVariantList values{name, textOrNull(l.unit), subjectFigureParam(l.quantity), subjectFigureParam(l.unitPrice),
+                                      subjectFigureParam(l.amount), textOrNull(l.remark)};
             if (!l.id.isEmpty()) {
                 if (db::execute(QStringLiteral("UPDATE 合同标的表 SET 标的名称 = ?, 单位 = ?, 数量 = ?, 单价 = ?, 金额 = ?, 备注 = ?"
                                                " WHERE 标的ID = ? AND 合同编号 = ?"),

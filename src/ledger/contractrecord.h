@@ -101,7 +101,8 @@ struct SubjectLineEntry {
     QString name, unit, quantity, unitPrice, amount, remark;
 };
 // Writes the lines with a name (trailing blanks removed): stored lines updated (of this contract
-// only), new ones inserted; numbers from the typed text, empty texts Null. Edit, as loaded. The
+// only), new ones inserted; a quantity, unit price or amount as the grid shows it (the typed text's
+// leading number to two decimals, halves away from zero), empty texts Null. Edit, as loaded. The
 // number of lines written.
 Result<int> saveSubjectLines(const QString &contractNumber, const QString &loadedVersion,
                              const std::vector<SubjectLineEntry> &lines);

@@ -4,6 +4,7 @@
 // it and refuses with a Refused carrying the text the window shows. Nothing a window shows (a
 // label, a caption, a Tag, a grid cell) decides a money fact here; the rows do.
 #include "common/numbertext.h"
+#include "ledger/contractfacts.h"
 #include "ledger/result.h"
 #include "ledger/signedinpost.h"
 
@@ -21,135 +22,6 @@
 
 namespace ledger {
 
-// A contract as stored, read by a command inside its transaction.
-struct ContractFacts {
-    int id = 0;
-    QString number;          // 合同编号
-    QString state;           // 合同状态
-    QString typeCode;        // 合同类型
-    QString category;        // 合同类别 of the type: "付款合同" or "收款合同"
-    QString mainCategory;    // 合同类别 of the main contract's type (a supplement's), empty when none
-    QString department;      // 对应部门
-    bool open = false;       // 开口合同
-    bool taxIncluded = false;// 是否含税
-    bool supplementary = false; // 补充
-    QString mainNumber;      // 主合同编号
-    bool plansMerged = false;   // 收付款计划合并
-    common::DecimalText amount; // 合同金额 (zero when Null)
-    bool submitted = false;  // 提交日期 or 流转结束日期 is set: the contract was submitted once
-
-    // Whether its plans are receipt plans (合同收款计划表): a 收款合同; any other category pays.
-    bool receives() const { return category == QStringLiteral("收款合同"); }
-    // A supplement whose plans are merged into its main contract's (收付款计划合并) and that is of
-    // its main contract's category: only then does it count in its main contract's windows; a
-    // supplement of the other category keeps its own windows.
-    bool mergedIntoMain() const
-    {
-        return supplementary && plansMerged && !mainNumber.isEmpty()
-               && receives() == (mainCategory == QStringLiteral("收款合同"));
-    }
-    // The contract whose plan lines a window of this contract shows: the main contract for a
-    // supplement merged into it, else the contract itself.
-    QString planOwner() const;
-    // A supplement that lowers its main contract (合同金额 below zero): its plan lines are below
-    // zero and add up to its amount, and what is booked on them is below zero too.
-    bool lowersItsMain() const { return supplementary && amount.negative && !amount.isZero(); }
-};
-
-// The stored facts, or nothing when the contract does not exist.
-std::optional<ContractFacts> readContract(const QString &number);
-
-// The contracts whose plan lines are shown and counted together: the plan owner and every
-// supplement of it whose plans are merged and that has taken effect (mergedInForce). A command
-// that looks up the lines a window picked reads every merged supplement's (Merged::Any), so that a
-// line of one not in force is refused naming its state (LineOwners). One statement.
-enum class Merged { InForce, Any };
-QStringList planContracts(const QString &owner, Merged merged = Merged::InForce);
-
-// The SQL condition (no leading AND) that the contract row aliased `alias` of 合同信息 is a
-// supplement merged into its main contract (主合同编号, which the caller compares), as
-// ContractFacts::mergedIntoMain reads it: its plans merged, and of its main contract's category.
-QString mergedSupplement(const QString &alias);
-
-// The SQL condition (no leading AND) that the contract row aliased `alias` is a supplement merged
-// into its main contract (mergedSupplement) that has taken effect: in force, or suspended,
-// terminated or fulfilled since, the money moved on it kept. A draft, one in approval, refused,
-// waiting to be signed or voided counts nowhere in its main contract's windows, remainder or checks.
-QString mergedInForce(const QString &alias);
-
-// The two kinds of plan line: 合同付款计划表 with 合同付款记录, 合同收款计划表 with 合同收款记录.
-enum class PlanKind { Payment, Receipt };
-
-// The SQL condition (no leading AND) that the plan line of `kind` aliased `alias` is one its
-// contract, as stored now, can have: a payment line on a contract that pays (not a 收款合同), a
-// receipt line on a 收款合同; below zero on a supplement whose amount is below zero (one that
-// lowers its main contract), not below zero on any other. A line saved before its contract changed
-// category or sign does not fit: no money moves on it and nothing counts it.
-QString lineFits(PlanKind kind, const QString &alias);
-
-// Empty when every plan line of the contract that holds valid records is one it can have as stored
-// now (lineFits); else the text naming those lines and why they no longer fit (a save that changed
-// the contract's category or sign refuses with it).
-QString moneyOnLinesItCannotHave(const QString &number);
-
-// The refusal of money picked on the plan line of `kind` with this ID, which stands (a payment
-// line not voided) but no longer fits its contract as stored (lineFits; its contract saved since
-// with the other category or the other sign): the line and why, in the words the commit refuses
-// such money with ("…已不属于该合同（收款合同不能有付款计划），不能再记付款。"). Empty when the line
-// is gone, voided or fits.
-QString pickedLineNoLongerFits(PlanKind kind, int lineId);
-
-// What a contract and the supplements merged into it have taken and can still take, the one reading
-// of it for every window, command and list (planContracts of its plan owner):
-//  - taken: what moved, every valid record on their lines not voided, whether or not the line
-//    still fits its contract (lineFits): money that moved always counts;
-//  - remainder: what their lines can still take: the open balance of each line that fits its
-//    contract and is not voided, of a contract whose state takes money of the kind now (履行中),
-//    open-ended (开口合同) or not: a line below zero lowers it by what it still lowers, a line taken
-//    beyond its amount adds nothing; a closed contract's share never goes beyond its amount less
-//    what moved on it (rows an older program left with a plan above the amount). A contract that
-//    takes no money now (a merged supplement suspended, ended or fulfilled since, or the main
-//    contract suspended while a supplement's window pays its own lines) adds nothing: a main
-//    contract's own lines can always be paid in full;
-//  - total = taken + remainder.
-// These are the lines the money windows let be ticked. Three statements.
-struct PlanMoney {
-    common::DecimalText total;     // 总额
-    common::DecimalText taken;     // 已付 / 已收
-    common::DecimalText remainder; // 余额
-};
-PlanMoney planMoney(PlanKind kind, const QString &contractNumber);
-// What one contract's own lines of the kind have taken and can still take, read as planMoney reads
-// each contract, whatever the contract's state (the termination dialog's 已付 and 余款, what the
-// write-off would leave unpaid). `hasLines`: whether it has a line that fits it and is not voided.
-// One statement.
-PlanMoney ownMoney(PlanKind kind, const QString &contractNumber, bool *hasLines = nullptr);
-
-// What the valid records (作废 = 0) put on each of the given plan lines, summed exactly; a line
-// without valid records maps to zero. Every decision about what a line still takes reads this,
-// never a stored 余额 or a shown balance.
-std::map<int, common::DecimalText> recordedOnLines(PlanKind kind, const QList<int> &planIds);
-
-// What a contract may still take in payments or receipts: planMoney's remainder. Zero when the
-// contract does not exist.
-common::DecimalText contractRemainder(PlanKind kind, const QString &contractNumber);
-
-// The SQL condition (no leading AND) that a plan line aliased `alias` still takes money: its amount
-// above what its valid records put on it. 余额 is not read: receipts do not lower it.
-QString lineStillOpen(PlanKind kind, const QString &alias);
-
-// The closed-plan rule, one for the plan save and the commit alike. A closed contract's plan lines
-// (payment lines not voided) add up to its amount: the plan save, which sets the whole plan, makes
-// them add up to it exactly (PlanTotal::Exact); any other write may leave them short of it (a line
-// deleted from the plan dialog, the remainders written off at termination) but never above it
-// (PlanTotal::Within). An open contract's plan is not bound, nor, within, a contract without plan
-// lines. A supplement that lowers its main contract has an amount and lines below zero: within, its
-// plan lies between its amount and zero. Returns by how much the plan misses the rule, rounded to
-// cents: zero when it holds.
-enum class PlanTotal { Exact, Within };
-common::DecimalText closedPlanBreach(bool open, const common::DecimalText &planned, const common::DecimalText &amount,
-                                     PlanTotal rule);
-
 // One write of the ledger: a transaction that holds locks until it ends. A command on a contract
 // locks the contract (SQLite: the write lock of BEGIN IMMEDIATE; SQL Server: an application lock
 // named after the contract), so that two commands on one contract, from any window or workstation,
@@ -165,7 +37,8 @@ common::DecimalText closedPlanBreach(bool open, const common::DecimalText &plann
 //    its main contract), they add up to no less than the line's amount and no more than zero, and
 //    no valid record is 0 or more;
 //  - a closed contract's payment lines (not voided) and its receipt lines each add up to no more
-//    than its amount (closedPlanBreach, PlanTotal::Within);
+//    than its amount (closedPlanBreach, PlanTotal::Within), and so do the valid records of each
+//    kind on its lines (voided since or not): each closed contract's share is its own;
 //  - records were added (money moved) on a contract's lines only while its state allows paying or
 //    receiving (life.h);
 //  - every bill that took receipt records in the write (finished) is issued and not voided, and its
@@ -274,6 +147,8 @@ private:
     // Reads every line of the contracts, those not read before; from then on the commit judges all.
     void readAllLines();
     void checkInvariants() const;
+    // A closed contract's valid records within its amount (a part of checkInvariants).
+    void checkMovedWithinAmount(const Ledger &then, const Ledger &now) const;
     // A write that asks the handler right asks it too of every other contract whose rows it changed
     // (a merged supplement's payment on its main contract's line, say), refusing with the first.
     void requireRightOfChanged(const Ledger &now) const;

@@ -119,8 +119,6 @@ bool allows(const LifeState &ls, ContractAction action)
     return false;
 }
 
-bool renewalWaitingInSigning(const LifeState &s) { return renewalToSign(s, s.state.trimmed()); }
-
 bool allows(const ContractFacts &c, ContractAction action)
 {
     // The rest of the row (approval, signing, the renewal link, money) decides only these; the

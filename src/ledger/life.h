@@ -58,10 +58,6 @@ bool allows(const LifeState &s, ContractAction action);
 // depends on it.
 bool allows(const ContractFacts &c, ContractAction action);
 
-// The renewal the termination dialog made: in 签约中, never submitted, naming the contract it
-// renews. Its plan is built while it waits there, and its 合同生效 takes it forward unsubmitted.
-bool renewalWaitingInSigning(const LifeState &s);
-
 // The action's name in a refusal ("修改", "提交", "付款" ...).
 QString actionName(ContractAction action);
 

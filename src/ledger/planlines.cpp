@@ -1,5 +1,8 @@
 #include "ledger/planlines.h"
 
+#include "ledger/amounts.h"
+#include "ledger/planmoney.h"
+
 namespace ledger {
 
 QString lineMoneyRefusal(const QString &owner, const QString &state, const QString &line, ContractAction action)
@@ -22,6 +25,34 @@ QString LineOffers::refusal(const QString &owner, const QString &state, const QS
     if (known->second.isEmpty())
         return {};
     return QStringLiteral("%1属于合同【%2】，%3，不能%4！").arg(line, owner, known->second, actionName(m_action));
+}
+
+common::DecimalText LineOffers::offer(const QString &owner, const common::DecimalText &balance,
+                                      const common::DecimalText &elsewhere) const
+{
+    const auto bound = m_shares.find(owner);
+    if (bound == m_shares.end())
+        return balance;
+    return withinShare(balance, minus(bound->second, elsewhere));
+}
+
+std::optional<common::DecimalText> LineOffers::share(const QString &owner) const
+{
+    const auto bound = m_shares.find(owner);
+    if (bound == m_shares.end())
+        return std::nullopt;
+    return bound->second;
+}
+
+QString LineOffers::shareBound(const QString &owner, const QString &line, const common::DecimalText &left) const
+{
+    const common::DecimalText bound = share(owner).value_or(common::DecimalText{});
+    const QString act = actionName(m_action); // 付款, 收款
+    const QString moved = act.left(1);        // 付, 收
+    if (bound.isZero())
+        return QStringLiteral("%1属于合同【%2】，该合同的已%3金额已达合同金额，不能再%4！").arg(line, owner, moved, act);
+    return QStringLiteral("%1属于合同【%2】，该合同可%3的余额为【%4】（合同金额减已%3金额），本次最多还可%3【%5】，请核对！")
+        .arg(line, owner, moved, money(bound), money(left));
 }
 
 LineOwners::LineOwners(const ContractFacts &booking, ContractAction action) : m_action(action)

@@ -4,6 +4,7 @@
 #include "common/money.h"
 #include "db/query.h"
 #include "ledger/amounts.h"
+#include "ledger/planmoney.h"
 #include "ledger/budget.h"
 #include "ledger/life.h"
 #include "ledger/values.h"
@@ -12,6 +13,7 @@
 #include <QSqlQuery>
 #include <QVariantList>
 #include <algorithm>
+#include <map>
 
 namespace ledger {
 
@@ -108,6 +110,92 @@ QString planTotalDiffersText(const PlanTable &t)
     return t.kind + QStringLiteral("计划表的合计金额不等于合同金额，请检查计划表！");
 }
 
+common::DecimalText PlanRead::total() const
+{
+    common::DecimalText sum;
+    for (const PlanLineRead &l : lines)
+        if (l.counts())
+            sum = common::add(sum, l.amount);
+    return sum;
+}
+
+PlanRead storedPlan(const ContractFacts &c)
+{
+    PlanRead p{PlanTable::of(moneyKindOf(c.category) != PlanKind::Payment), {}};
+    const PlanKind kind = p.table.planKind();
+    QSqlQuery q = db::exec(QStringLiteral("SELECT L.ID, L.%1, %2, CASE WHEN %3 THEN 1 ELSE 0 END FROM %4 L WHERE L.合同编号 = ?"
+                                          " ORDER BY L.%5, L.ID")
+                               .arg(p.table.amountColumn,
+                                    kind == PlanKind::Payment ? QStringLiteral("CASE WHEN L.作废 = 0 THEN 0 ELSE 1 END")
+                                                              : QStringLiteral("0"),
+                                    lineFits(kind, QStringLiteral("L")), p.table.table, p.table.dateColumn),
+                           {c.number});
+    while (q.next())
+        p.lines.push_back({q.value(0).toLongLong(), common::decimalOf(q.value(1)), q.value(2).toInt() != 0, q.value(3).toInt() != 0});
+    return p;
+}
+
+namespace {
+
+// The lines of the plan that no longer fit the contract and are not voided, each in the ledger's
+// words for such a line, one a line.
+QStringList misfitLines(const PlanRead &plan)
+{
+    QStringList named;
+    for (const PlanLineRead &l : plan.lines)
+        if (!l.fits && !l.voided && l.id > 0)
+            named << pickedLineNoLongerFits(plan.table.planKind(), int(l.id));
+    return named;
+}
+
+// "合同【<number> <name>】" and a line break: how a refusal to go forward names the contract.
+QString contractNamed(const ContractFacts &c)
+{
+    const QString name = db::scalar(QStringLiteral("SELECT 合同名称 FROM 合同信息 WHERE ID = ?"), {c.id}).toString();
+    return QStringLiteral("合同【%1 %2】\n").arg(c.number, name);
+}
+
+} // namespace
+
+QString planTotalGap(const ContractFacts &c, const PlanRead &plan)
+{
+    if (closedPlanBreach(c.open, plan.total(), c.amount, PlanTotal::Exact).isZero())
+        return {};
+    QString text = planTotalDiffersText(plan.table);
+    int voided = 0;
+    common::DecimalText voidedTotal;
+    for (const PlanLineRead &l : plan.lines)
+        if (l.voided) {
+            ++voided;
+            voidedTotal = common::add(voidedTotal, l.amount);
+        }
+    if (voided > 0)
+        text += QStringLiteral("\n已作废的%1计划%2条（合计%3）不计入合计金额。").arg(plan.table.kind).arg(voided).arg(money(voidedTotal));
+    for (const QString &line : misfitLines(plan))
+        text += QStringLiteral("\n") + line;
+    return text;
+}
+
+QString planToGoForward(const ContractFacts &c, const QString &action, bool openNeedsALine)
+{
+    if (c.open && !openNeedsALine)
+        return {};
+    const PlanRead plan = storedPlan(c);
+    const QString &kind = plan.table.kind;
+    if (plan.lines.empty())
+        return contractNamed(c) + QStringLiteral("的%1计划没有建立，不能%2！\n请去建立合同%1计划表！").arg(kind, action);
+    if (c.open)
+        return {};
+    const bool anyCounts = std::any_of(plan.lines.begin(), plan.lines.end(), [](const PlanLineRead &l) { return l.counts(); });
+    if (const QStringList misfits = misfitLines(plan); !anyCounts && !misfits.isEmpty())
+        return contractNamed(c) + QStringLiteral("的%1计划都已不属于该合同，不能%2！\n").arg(kind, action) + misfits.join(QStringLiteral("\n"))
+               + QStringLiteral("\n请去重新建立合同%1计划表！").arg(kind);
+    // The amount may have been saved again since the plan was.
+    if (const QString gap = planTotalGap(c, plan); !gap.isEmpty())
+        return contractNamed(c) + gap;
+    return {};
+}
+
 std::optional<PlanTable> planTableOf(const ContractFacts &c)
 {
     const std::optional<PlanKind> kind = moneyKindOf(c.category);
@@ -152,7 +240,6 @@ Result<QList<PlanRow>> savePlan(const QString &contractNumber, const QList<PlanR
         const AmountSign lineSign = contract.lowersItsMain() ? AmountSign::Negative : AmountSign::Positive;
         QList<PlanRow> written = rows;
         std::vector<common::DecimalText> amounts;
-        common::DecimalText total;
         for (int i = 0; i < written.size(); ++i) {
             PlanRow &r = written[i];
             common::DecimalText amount;
@@ -161,7 +248,6 @@ Result<QList<PlanRow>> savePlan(const QString &contractNumber, const QList<PlanR
                 throw Refused(bad);
             r.amount = money(amount);
             amounts.push_back(amount);
-            total = common::add(total, amount);
             if (r.balance.trimmed().isEmpty()) {
                 r.balance.clear();
                 continue;
@@ -175,21 +261,33 @@ Result<QList<PlanRow>> savePlan(const QString &contractNumber, const QList<PlanR
         }
 
         if (!contract.open) {
-            // The plan save sets the whole plan: it adds up to the amount exactly. The stored lines
-            // this save neither rewrites nor deletes stay: they count too.
+            // The plan save sets the whole plan: it adds up to the amount exactly, judged as the
+            // submission and 合同生效 judge it (planTotalGap). The rows keep what their stored lines
+            // are (a voided line stays voided and adds nothing); the stored lines this save neither
+            // rewrites nor deletes stay, and count as they are.
+            const PlanRead stored = storedPlan(contract);
+            std::map<qint64, bool> voided;
+            for (const PlanLineRead &s : stored.lines)
+                voided[s.id] = s.voided;
+            PlanRead after{stored.table, {}};
+            for (int i = 0; i < written.size(); ++i) {
+                PlanLineRead line{written[i].id, amounts[size_t(i)]};
+                if (const auto it = voided.find(line.id); line.id > 0 && it != voided.end())
+                    line.voided = it->second;
+                after.lines.push_back(line);
+            }
             common::DecimalText others;
             int otherCount = 0;
-            QSqlQuery q = db::exec(QStringLiteral("SELECT ID, %1 FROM %2 WHERE 合同编号 = ?").arg(t.amountColumn, t.table), {contractNumber});
-            while (q.next()) {
-                const qint64 id = q.value(0).toLongLong();
-                if (kept.contains(id) || removed.contains(id))
+            for (const PlanLineRead &s : stored.lines) {
+                if (kept.contains(s.id) || removed.contains(s.id))
                     continue;
-                others = common::add(others, common::decimalOf(q.value(1)));
-                ++otherCount;
+                after.lines.push_back(s);
+                if (s.counts()) {
+                    others = common::add(others, s.amount);
+                    ++otherCount;
+                }
             }
-            q.finish();
-            if (!closedPlanBreach(contract.open, common::add(total, others), contract.amount, PlanTotal::Exact).isZero()) {
-                QString text = planTotalDiffersText(t);
+            if (QString text = planTotalGap(contract, after); !text.isEmpty()) {
                 if (otherCount > 0)
                     text += QStringLiteral("\n另有其他用户新增的%1计划%2条（合计%3）也计入计划表，请重新打开计划表后再修改！")
                                 .arg(t.kind)

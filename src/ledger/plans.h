@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace ledger {
 
@@ -68,6 +69,43 @@ QString referencedMessage(const PlanTable &t, const QString &date);
 // The refusal of a closed contract's plan whose total is not its amount, in the plan dialog's
 // words ("付款计划表的合计金额不等于合同金额，请检查计划表！"); the submission names the contract before it.
 QString planTotalDiffersText(const PlanTable &t);
+
+// ---------------------------------------------------------------- what a closed plan adds up to
+
+// A contract's plan as every judgement of its total reads it: the plan dialog's save, the
+// submission and 合同生效 add up the same lines. Its lines of the plan it keeps (its category's; a
+// type of neither category is asked for a receipt plan). A line counts when its contract as stored
+// can have it (lineFits) and it is not voided (作废, payment lines only): a voided line adds nothing
+// to what can be taken, and a line that no longer fits takes nothing more.
+struct PlanLineRead {
+    qint64 id = 0; // 0: a line the save adds
+    common::DecimalText amount;
+    bool voided = false;
+    bool fits = true;
+    bool counts() const { return fits && !voided; }
+};
+struct PlanRead {
+    PlanTable table;
+    std::vector<PlanLineRead> lines;
+    common::DecimalText total() const; // the lines that count, added up
+};
+// The stored lines of the contract's plan. One statement.
+PlanRead storedPlan(const ContractFacts &c);
+
+// Why a closed contract's plan does not add up to its amount exactly: the plan dialog's words
+// (planTotalDiffersText), then what the total leaves out (voided lines; lines that no longer fit,
+// in the ledger's words for such a line, pickedLineNoLongerFits). Empty when it adds up, or when
+// the contract is open.
+QString planTotalGap(const ContractFacts &c, const PlanRead &plan);
+
+// What a closed contract lacks to go forward (its submission, its 合同生效): a plan that adds up to
+// its amount. Empty when it has one; else the refusal naming the contract ("合同【<number> <name>】"
+// and a line break) and why: no line of its plan at all ("的付款计划没有建立，不能<action>！\n请去建立
+// 合同付款计划表！"); lines, but none that counts while some no longer fit (those named, in the
+// ledger's words for such a line); or a total that is not its amount (planTotalGap). `action`
+// names what is refused: "提交合同", "生效", "签订". An open contract is not bound by its amount:
+// nothing is asked of it, or only a line of its plan (`openNeedsALine`).
+QString planToGoForward(const ContractFacts &c, const QString &action, bool openNeedsALine = false);
 
 // ---------------------------------------------------------------- the plan dialog's commands
 

@@ -5,6 +5,7 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "ledger/amounts.h"
+#include "ledger/planmoney.h"
 #include "ledger/billcolumns.h"
 #include "ledger/bills.h"
 #include "ledger/itemsettings.h"
@@ -79,8 +80,6 @@ DecimalText billTotal(const QString &text)
     return total;
 }
 
-// The records of a receipt, closed or open by the contract's row; the bill's total must be the
-// sum of its lines.
 // A bill's total is the sum of its lines.
 void requireLinesMatchTotal(const DecimalText &lineSum, const DecimalText &total)
 {
@@ -89,12 +88,15 @@ void requireLinesMatchTotal(const DecimalText &lineSum, const DecimalText &total
                           .arg(common::formatNumber(lineSum, QStringLiteral("0.00")), common::formatNumber(total, QStringLiteral("0.00"))));
 }
 
+// The records of a receipt; the bill's total must be the sum of its lines. The receipt books on
+// the plan lines the user ticked, whatever the contract's kind; an open contract's receipt with no
+// line ticked is booked on a new line of its own.
 void bookReceipt(const ContractFacts &c, const QString &book, const QString &number, const std::vector<PlanShare> &plans,
                  const DecimalText &total, const DecimalText &lineSum, const QString &subject, const QString &userId)
 {
     refuseWhileInvoicePending(c);
     requireLinesMatchTotal(lineSum, total);
-    if (c.open)
+    if (c.open && plans.empty())
         AddOpenContractReceipt(c, book, number, total, subject, userId);
     else
         AddClosedContractReceipt(c, book, number, plans, total, subject);
@@ -361,6 +363,19 @@ void AddClosedContractReceipt(const ContractFacts &contract, const QString &book
         if (belowZero(l.planned) ? compareAmounts(left, DecimalText{}) > 0 : compareAmounts(left, DecimalText{}) < 0)
             throw Refused(PlanChanged);
     }
+    // Each closed contract's lines take between them no more than its share, whichever lines were
+    // received first.
+    std::map<QString, DecimalText> perContract;
+    for (const auto &[id, amount] : perLine)
+        perContract[shown.at(id).contractNumber] = common::add(perContract[shown.at(id).contractNumber], amount);
+    QStringList numbers;
+    for (const auto &[owner, onLines] : perContract)
+        numbers << owner;
+    const std::map<QString, DecimalText> closed = closedShares(PlanKind::Receipt, numbers);
+    for (const auto &[owner, onLines] : perContract)
+        if (const auto share = closed.find(owner); share != closed.end() && compareAmounts(withinShare(onLines, share->second), onLines) != 0)
+            throw Refused(QStringLiteral("收款金额超出合同【%1】的收款余额【%2】（合同金额减已收金额），请检查！")
+                              .arg(owner, money(share->second.rounded(2))));
     write.noteBill(bookNumber, number);
     const QVariant now = nowValue();
     const QString head = QStringLiteral("INSERT INTO 合同收款记录 (合同收款计划ID, 收款日期, 收款金额, 科目代号, 票据编号, 入库单编号, 作废) VALUES ");

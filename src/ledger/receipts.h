@@ -1,8 +1,8 @@
 #pragma once
 // Receipts against a receivable contract: the bill filled in (a blank number claimed, a ticket of
 // the all-electronic book stored, or a printed bill finished), its invoice lines, and the contract
-// receipt records on the plan lines, for a closed contract on the ticked lines, for an open one on
-// a new plan line of the day. Each command runs in one ContractWrite and decides by the rows: the
+// receipt records on the plan lines the user ticked; an open contract's receipt with no line ticked
+// on a new plan line of the day. Each command runs in one ContractWrite and decides by the rows: the
 // contract's state, kind and department, the plan lines its window shows (the plan owner and its
 // merged supplements), each line's amount and what its valid records already hold; no receipt is
 // booked on those lines while an all-electronic receipt on them waits for its invoice (bills.h). A
@@ -96,17 +96,17 @@ QVariant boxValue(const QString &text);
 // remaining CR and LF removed.
 QString requestText(const QString &box);
 
-// The contract receipt records of a closed contract, one per share, under the bill. Joins the
-// caller's ContractWrite. Refused when a share names a line the contract's window does not show,
-// is not above 0 once rounded to cents (the refusal names the line), lies on a line whose own
-// contract (a merged supplement, or the main contract) may not receive, or together with the
-// line's other shares and its valid records passes the line's amount; or when the shares do not
-// add up to the bill's total.
+// The contract receipt records on the ticked lines, one per share, under the bill: a closed
+// contract's receipt, and an open one's with lines ticked. Joins the caller's ContractWrite.
+// Refused when a share names a line the contract's window does not show, is not above 0 once
+// rounded to cents (the refusal names the line), lies on a line whose own contract (a merged
+// supplement, or the main contract) may not receive, or together with the line's other shares and
+// its valid records passes the line's amount; or when the shares do not add up to the bill's total.
 void AddClosedContractReceipt(const ContractFacts &contract, const QString &bookNumber, const QString &number,
                               const std::vector<PlanShare> &plans, const common::DecimalText &billTotal,
                               const QString &subject);
-// An open contract: a new plan line of the amount, received in full, and its record. Joins the
-// caller's ContractWrite. Refused when the amount is not above 0.
+// An open contract with no line ticked: a new plan line of the amount, received in full, and its
+// record. Joins the caller's ContractWrite. Refused when the amount is not above 0.
 void AddOpenContractReceipt(const ContractFacts &contract, const QString &bookNumber, const QString &number,
                             const common::DecimalText &amount, const QString &subject, const QString &userId);
 
@@ -130,7 +130,7 @@ struct BillDraft : BillHeader {
     bool preIssued = false;
     QString totalText; // 价税合计 as shown
     std::vector<InvoiceLine> lines;
-    std::vector<PlanShare> plans; // the ticked plan lines (closed contract)
+    std::vector<PlanShare> plans; // the ticked plan lines
     QString userId;
 };
 

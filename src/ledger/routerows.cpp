@@ -53,17 +53,16 @@ const ShownStep &stepOf(const ShownRoute &route, int id)
     throw Refused(routeChangedText(), QStringLiteral("系统提示"), Refusal::Kind::Changed);
 }
 
-// The pending requests of a deleted step: its post at its own number. When the post still stands
-// at that number in another step (a route may name a post twice), one request stays for it: only
-// the first goes. One statement; the route row is already gone.
-void deletePendingRequests(const QString &contractNumber, const QString &post, int n)
+// The requests of a deleted step of a route that circulates all at once: every request of its post,
+// answered or not, goes with it. A post that still stands in another step of the route (a route
+// may name a post twice) keeps one request for that step, its latest. One statement; the route row
+// is already gone.
+void deleteRequestsOfPost(const QString &contractNumber, const QString &post)
 {
-    db::execute(QStringLiteral("DELETE FROM 合同流转信息表 WHERE 合同编号 = ? AND 岗位编号 = ? AND 环节序号 = ? AND 日期 IS NULL"
-                               " AND (NOT EXISTS (SELECT 1 FROM 合同实际流转路径设置 S WHERE S.合同编号 = ? AND S.岗位编号 = ?"
-                               " AND S.环节序号 = ?)"
-                               " OR ID = (SELECT MIN(F.ID) FROM 合同流转信息表 F WHERE F.合同编号 = ? AND F.岗位编号 = ?"
-                               " AND F.环节序号 = ? AND F.日期 IS NULL))"),
-                {contractNumber, post, n, contractNumber, post, n, contractNumber, post, n});
+    db::execute(QStringLiteral("DELETE FROM 合同流转信息表 WHERE 合同编号 = ? AND 岗位编号 = ?"
+                               " AND NOT (EXISTS (SELECT 1 FROM 合同实际流转路径设置 S WHERE S.合同编号 = ? AND S.岗位编号 = ?)"
+                               " AND ID = (SELECT MAX(F.ID) FROM 合同流转信息表 F WHERE F.合同编号 = ? AND F.岗位编号 = ?))"),
+                {contractNumber, post, contractNumber, post, contractNumber, post});
 }
 
 // The write's statements must each change exactly the rows the compared route says.
@@ -200,12 +199,12 @@ Done deleteRouteStep(const QString &contractNumber, const ShownRoute &shown, int
         if (!route.allAtOnce && step.answered)
             throw Refused(QStringLiteral("已经流转不能删除！"));
         expectOne(db::execute(QStringLiteral("DELETE FROM 合同实际流转路径设置 WHERE ID = ? AND 合同编号 = ?"), {step.id, contractNumber}));
-        deletePendingRequests(contractNumber, step.post, step.order);
-        if (!route.allAtOnce) {
+        if (route.allAtOnce) {
+            deleteRequestsOfPost(contractNumber, step.post);
+        } else {
+            // The later steps close up; the requests put to the approvers stay as they are, the one
+            // due now included, so that the approval goes on from where it stands.
             db::execute(QStringLiteral("UPDATE 合同实际流转路径设置 SET 环节序号 = 环节序号 - 1 WHERE 合同编号 = ? AND 环节序号 > ?"),
-                        {contractNumber, step.order});
-            // A request due at a later step keeps the number of its step; answered ones stay as they were.
-            db::execute(QStringLiteral("UPDATE 合同流转信息表 SET 环节序号 = 环节序号 - 1 WHERE 合同编号 = ? AND 环节序号 > ? AND 日期 IS NULL"),
                         {contractNumber, step.order});
         }
         write.commit();

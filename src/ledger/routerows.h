@@ -92,8 +92,9 @@ struct AddedRouteStep {
 // route's highest.
 Result<AddedRouteStep> addRouteStep(const QString &contractNumber, const ShownRoute &shown, const QString &department,
                                     const QString &post, bool decides);
-// Deletes a step with its post's pending request at its number (one only, when the post stands at
-// that number again); in a serial route every later step and its pending request move up by one.
+// Deletes a step. In a route that circulates all at once every request of its post goes with it,
+// answered or not (one stays while the post stands in another step); in a serial route every later
+// step moves up by one and the requests (合同流转信息表) are left as they are.
 Done deleteRouteStep(const QString &contractNumber, const ShownRoute &shown, int stepId);
 // Swaps the numbers of two steps of a serial route, their pending requests with them.
 Done swapRouteSteps(const QString &contractNumber, const ShownRoute &shown, int stepA, int stepB);

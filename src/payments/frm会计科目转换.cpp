@@ -1,6 +1,7 @@
 #include "payments/frm会计科目转换.h"
 
 #include "common/errors.h"
+#include "common/statusclock.h"
 #include "grid/windowhelpers.h"
 #include "payments/frm会计科目浏览.h"
 #include "payments/subjectdata.h"
@@ -75,7 +76,11 @@ frm会计科目转换::frm会计科目转换()
     status->addWidget(StatusDept, 1);
     status->addWidget(new QLabel(QStringLiteral("岗位"), this));
     status->addWidget(StatusPost, 1);
-    status->addWidget(new QLabel(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), this));
+    StatusDate = new QLabel(this);
+    StatusTime = new QLabel(this);
+    status->addWidget(StatusDate);
+    status->addWidget(StatusTime);
+    common::keepStatusClock(StatusDate, StatusTime);
     g->addLayout(status, 7, 0, 1, 4);
     g->setColumnStretch(0, 1);
     g->setColumnStretch(2, 2);

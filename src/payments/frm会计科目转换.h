@@ -29,7 +29,7 @@ public:
     QLineEdit *Text1 = nullptr, *Text2 = nullptr, *Text3 = nullptr;
     QTextEdit *Text4 = nullptr;
     QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Command4 = nullptr, *Command5 = nullptr;
-    QLabel *StatusDept = nullptr, *StatusPost = nullptr;
+    QLabel *StatusDept = nullptr, *StatusPost = nullptr, *StatusDate = nullptr, *StatusTime = nullptr;
 
 private:
     void clearBoxes();

@@ -116,8 +116,16 @@ public:
     void MSFlexGrid2_DblClick();
     payments::DecimalText 合计();
     // What a row's plan line still has for this payment: the line's balance as loaded (all its
-    // valid payments counted, whatever their subjects) less what the line's other ticked rows take.
+    // valid payments counted, whatever their subjects) less what the line's other ticked rows take,
+    // and of a closed contract's line, no more than what the contract's share leaves once its
+    // other lines' ticked rows take theirs (ledger::LineOffers).
     payments::DecimalText lineLeft(int row) const;
+    // The same by the line's own balance alone, its contract's share aside.
+    payments::DecimalText lineOwnLeft(int row) const;
+    // Why a row takes less than its own balance leaves: its contract's share is used up (said when
+    // the user ticks it or types more), naming the line and the contract; empty when the line's
+    // own balance is what bounds it.
+    QString shareBound(int row) const;
     // Whether a row's plan line is below zero (of a supplement that lowers the contract): it is
     // picked with an amount below zero, which lowers the payment.
     bool lowersPayment(int row) const;
@@ -135,6 +143,9 @@ public:
     std::map<int, payments::DecimalText> LineBalances;
     // The refusal of each plan line that takes no payment, by its ID.
     std::map<int, QString> LineRefusals;
+    // The contract of each plan line, by its ID, and what the lines can be ticked for as loaded.
+    std::map<int, QString> LineContracts;
+    ledger::LineOffers LineOffer{ledger::ContractAction::Pay};
     std::vector<payments::Counterparty> CounterpartyEntries;
     int LastClaimId = 0;
     // What the user entered for this payment (本次付款信息, the ticks and amounts of the plan grid,

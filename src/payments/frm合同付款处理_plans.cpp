@@ -93,10 +93,13 @@ void frm合同付款处理::LoadPaymentPlans()
     const QDate today = QDate::currentDate();
     LineBalances.clear();
     LineRefusals.clear();
+    LineContracts.clear();
+    LineOffer = load.offers;
     for (const payments::PlanLine &l : load.lines) {
         // A line that comes in several rows is proposed once, on its first row.
         const bool proposed = LineBalances.count(l.id) == 0 && payments::dueForPayment(l, today);
         LineBalances[l.id] = l.balance;
+        LineContracts[l.id] = l.contract;
         if (!l.refusal.isEmpty())
             LineRefusals[l.id] = l.refusal;
         const int r = g.Rows();
@@ -106,15 +109,17 @@ void frm合同付款处理::LoadPaymentPlans()
         g.setTextMatrix(r, 计划金额, ledger::money(l.amount));
         g.setTextMatrix(r, 已付, ledger::money(l.paid));
         g.setTextMatrix(r, 余额, ledger::money(l.balance));
-        if (proposed) {
-            setPicked(r, true);
-            g.setTextMatrix(r, 本次, ledger::money(l.balance));
-            picked = common::add(picked, l.balance);
-            anyPicked = true;
-        }
         g.setTextMatrix(r, 科目, l.subject);
         g.setTextMatrix(r, 税金科目, l.taxSubject);
         g.setTextMatrix(r, 计划ID, QString::number(l.id));
+        // Proposed for what it offers: its balance, within what its contract's share leaves once
+        // the lines proposed above take theirs.
+        if (const DecimalText offered = proposed ? lineLeft(r) : DecimalText{}; !offered.isZero()) {
+            setPicked(r, true);
+            g.setTextMatrix(r, 本次, ledger::money(offered));
+            picked = common::add(picked, offered);
+            anyPicked = true;
+        }
         widenColumns(r, 日期, 税金科目);
     }
     if (anyPicked)
@@ -162,10 +167,14 @@ void frm合同付款处理::MSFlexGrid1_Click()
             inform(refusal);
             return;
         } else {
-            // The line's other rows may take its whole balance already: nothing is left to tick.
+            // The line's other rows may take its whole balance already, or its contract's other
+            // lines the contract's whole share: nothing is left to tick.
             const DecimalText left = lineLeft(r);
-            if (ledger::compare(left, {}) == 0)
+            if (ledger::compare(left, {}) == 0) {
+                if (const QString bound = shareBound(r); !bound.isEmpty())
+                    inform(bound);
                 return;
+            }
             setPicked(r, true);
             g.setTextMatrix(r, 本次, ledger::money(left));
         }
@@ -197,8 +206,15 @@ bool frm合同付款处理::commitPlanAmount(int r, const QString &text)
             return false;
         }
         value = *v;
-        if (lowering ? ledger::compare(lineLeft(r), value) > 0 : ledger::compare(lineLeft(r), value) < 0) {
+        const auto beyond = [&](const DecimalText &left) {
+            return lowering ? ledger::compare(left, value) > 0 : ledger::compare(left, value) < 0;
+        };
+        if (beyond(lineOwnLeft(r))) {
             inform(lowering ? QStringLiteral("输入的付款金额小于余额，请核对！") : QStringLiteral("输入的付款金额大于余额，请核对！"));
+            return false;
+        }
+        if (beyond(lineLeft(r))) {
+            inform(shareBound(r));
             return false;
         }
     }
@@ -295,6 +311,35 @@ QString frm合同付款处理::lineRefusal(int row) const
 bool frm合同付款处理::lowersPayment(int row) const { return ledger::compare(cell(*MSFlexGrid1, row, 计划金额), {}) < 0; }
 
 DecimalText frm合同付款处理::lineLeft(int row) const
+{
+    const grid::FlexGrid &g = *MSFlexGrid1;
+    const DecimalText own = lineOwnLeft(row);
+    const QString id = g.TextMatrix(row, 计划ID);
+    const auto owner = LineContracts.find(id.toInt());
+    if (id.isEmpty() || owner == LineContracts.end())
+        return own;
+    // What the contract's other lines take in this payment.
+    DecimalText elsewhere;
+    for (int r = 1; r < g.Rows(); ++r) {
+        const QString other = g.TextMatrix(r, 计划ID);
+        if (r == row || other == id || other.isEmpty() || !isPicked(r))
+            continue;
+        if (const auto o = LineContracts.find(other.toInt()); o != LineContracts.end() && o->second == owner->second)
+            elsewhere = common::add(elsewhere, cell(g, r, 本次));
+    }
+    return LineOffer.offer(owner->second, own, elsewhere);
+}
+
+QString frm合同付款处理::shareBound(int row) const
+{
+    const DecimalText left = lineLeft(row);
+    if (ledger::compare(left, lineOwnLeft(row)) == 0)
+        return {};
+    return LineOffer.shareBound(LineContracts.at(MSFlexGrid1->TextMatrix(row, 计划ID).toInt()),
+                                QStringLiteral("付款计划【%1】").arg(MSFlexGrid1->TextMatrix(row, 日期)), left);
+}
+
+DecimalText frm合同付款处理::lineOwnLeft(int row) const
 {
     const grid::FlexGrid &g = *MSFlexGrid1;
     const QString id = g.TextMatrix(row, 计划ID);

@@ -7,6 +7,7 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "ledger/contractwrite.h"
+#include "ledger/planmoney.h"
 #include "ledger/planlines.h"
 
 #include <QFile>
@@ -90,7 +91,7 @@ PlanLoad loadPaymentPlans(const QString &contractNumber)
                        " WHERE L.作废 = 0 AND L.合同编号 IN (%1) AND %2 ORDER BY L.付款日期, L.ID")
             .arg(planContracts(), ledger::lineFits(ledger::PlanKind::Payment, QStringLiteral("L"))),
         {h.planKey, h.planKey, h.planKey, h.planKey});
-    ledger::LineOffers offers(ledger::ContractAction::Pay);
+    out.offers = ledger::LineOffers(ledger::ContractAction::Pay, money.shares);
     while (q.next()) {
         PlanLine l;
         l.id = q.value(0).toInt();
@@ -99,9 +100,10 @@ PlanLoad loadPaymentPlans(const QString &contractNumber)
         l.paid = ledger::cents(common::decimalOf(q.value(3)));
         l.subject = q.value(4).toString();
         l.taxSubject = q.value(5).toString();
+        l.contract = q.value(6).toString();
         // A merged supplement's line takes nothing once its contract's life allows no payment, nor a
         // line of a contract the signed-in post does not handle.
-        l.refusal = offers.refusal(q.value(6).toString(), q.value(7).toString(), q.value(8).toString(), q.value(9).toString(),
+        l.refusal = out.offers.refusal(q.value(6).toString(), q.value(7).toString(), q.value(8).toString(), q.value(9).toString(),
                                    QStringLiteral("付款计划【%1】").arg(common::dateText(q.value(1))));
         out.lines.push_back(l);
     }

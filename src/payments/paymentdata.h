@@ -5,6 +5,7 @@
 #include "common/numbertext.h"
 #include "ledger/budget.h"
 #include "ledger/claims.h"
+#include "ledger/planlines.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -45,6 +46,7 @@ struct PlanLine {
                          // subject combinations comes once per combination, with one balance)
     QString subject;
     QString taxSubject;
+    QString contract; // the contract the line belongs to (the plan key or a merged supplement)
     // Why the line takes no payment (its contract's life allows none: a merged supplement
     // suspended or fulfilled since; or the signed-in post does not handle its contract: a merged
     // supplement's window, its main contract's lines), in the claim command's words; empty when
@@ -55,6 +57,8 @@ struct PlanLine {
 struct PlanLoad {
     PlanHeader header;
     std::vector<PlanLine> lines; // by date
+    // What each line can be ticked for: within its balance and its closed contract's share.
+    ledger::LineOffers offers{ledger::ContractAction::Pay};
 };
 
 // Bounded whatever the number of lines and payments: two statements, four for the remainder, and

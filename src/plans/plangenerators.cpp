@@ -95,8 +95,8 @@ int monthCount(const QDate &from, const QDate &to)
     return (to.year() * 12 + to.month()) - (from.year() * 12 + from.month());
 }
 
-// Ratios in percent of the total; the last instalment takes what the others leave and may not
-// come out below zero.
+// Ratios in percent of the total, below zero as above it; the last instalment takes what the
+// others leave and may not come out on the other side of zero from the total.
 PlanResult spreadByRatios(const DecimalText &total, const QList<QDate> &dates, const QList<DecimalText> &ratios)
 {
     PlanResult r;
@@ -105,9 +105,11 @@ PlanResult spreadByRatios(const DecimalText &total, const QList<QDate> &dates, c
         r.rows.append({dates[i], *part});
     }
     settleLast(r.rows, total);
-    if (isNegative(r.rows.last().amount)) {
+    const DecimalText &last = r.rows.last().amount;
+    if (!last.isZero() && isNegative(last) != isNegative(total)) {
         r.rows.clear();
-        r.message = QStringLiteral("各次比例之和超过100%，最后一次的金额为负数，请检查比例！");
+        r.message = isNegative(total) ? QStringLiteral("各次比例之和超过100%，最后一次的金额为正数，请检查比例！")
+                                      : QStringLiteral("各次比例之和超过100%，最后一次的金额为负数，请检查比例！");
     }
     return r;
 }

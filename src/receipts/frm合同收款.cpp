@@ -268,12 +268,15 @@ void frm合同收款::keyPressEvent(QKeyEvent *event)
 
 void frm合同收款::LoadReceiptPlans()
 {
-    const std::vector<receipts::PlanRow> rows = receipts::loadReceiptPlans(Text3_0Tag);
+    const receipts::PlanLoad load = receipts::loadReceiptPlans(Text3_0Tag);
+    const std::vector<receipts::PlanRow> &rows = load.rows;
     grid::FlexGrid &g = *MSFlexGrid1;
     g.setRedraw(false);
     g.setRows(1);
     g.setRows(int(rows.size()) + 1);
     LineRefusals.clear();
+    LineContracts.clear();
+    LineOffer = load.offers;
     for (int r = 1; r <= int(rows.size()); ++r) {
         const receipts::PlanRow &p = rows[size_t(r - 1)];
         g.setTextMatrix(r, 0, QString::number(r));
@@ -282,6 +285,7 @@ void frm合同收款::LoadReceiptPlans()
         g.setTextMatrix(r, 4, p.received);
         g.setTextMatrix(r, 5, p.balance);
         g.setRowData(r, p.id);
+        LineContracts[p.id] = p.contract;
         if (!p.refusal.isEmpty())
             LineRefusals[p.id] = p.refusal;
     }
@@ -302,6 +306,33 @@ QString frm合同收款::lineRefusal(int row) const
 {
     const auto found = LineRefusals.find(int(MSFlexGrid1->RowData(row)));
     return found == LineRefusals.end() ? QString() : found->second;
+}
+
+DecimalText frm合同收款::lineLeft(int row) const
+{
+    const grid::FlexGrid &g = *MSFlexGrid1;
+    const DecimalText balance = common::readLeadingNumber(g.TextMatrix(row, 5));
+    const auto owner = LineContracts.find(int(g.RowData(row)));
+    if (owner == LineContracts.end())
+        return balance; // the new line an open contract's 分摊 shows
+    // What the contract's other lines take in this receipt.
+    DecimalText elsewhere;
+    for (int r = 1; r < g.Rows(); ++r) {
+        if (r == row || !isTicked(r))
+            continue;
+        if (const auto o = LineContracts.find(int(g.RowData(r))); o != LineContracts.end() && o->second == owner->second)
+            elsewhere = common::add(elsewhere, common::readLeadingNumber(g.TextMatrix(r, 6)));
+    }
+    return LineOffer.offer(owner->second, balance, elsewhere);
+}
+
+QString frm合同收款::shareBound(int row) const
+{
+    const DecimalText left = lineLeft(row);
+    if (ledger::compareAmounts(left, common::readLeadingNumber(MSFlexGrid1->TextMatrix(row, 5))) == 0)
+        return {};
+    return LineOffer.shareBound(LineContracts.at(int(MSFlexGrid1->RowData(row))),
+                                QStringLiteral("收款计划【%1】").arg(MSFlexGrid1->TextMatrix(row, 2)), left);
 }
 
 void frm合同收款::updateReceiptTotal()
@@ -329,10 +360,16 @@ void frm合同收款::MSFlexGrid1_Click()
         } else if (const QString refusal = lineRefusal(r); !refusal.isEmpty()) {
             inform(refusal);
             return;
-        } else if (!common::readLeadingNumber(g.TextMatrix(r, 5)).isZero()) {
+        } else if (!lineLeft(r).isZero()) {
+            // A receipt on a ticked line makes no new line of an open contract.
+            dropNewLine();
             setTicked(r, true);
             g.setCol(6);
             openEditor = true;
+        } else if (const QString bound = shareBound(r); !bound.isEmpty()) {
+            // The line's contract has taken its share, or its other ticked lines take it.
+            inform(bound);
+            return;
         }
     } else if (g.Col() == 6) {
         g.setCol(1);
@@ -342,8 +379,9 @@ void frm合同收款::MSFlexGrid1_Click()
         }
     }
     if (openEditor && !common::readLeadingNumber(g.TextMatrix(r, 5)).isZero()) {
+        // A line ticked now offers what it still takes in this receipt.
         const bool zero = common::readLeadingNumber(g.TextMatrix(r, 6)).isZero();
-        const QString amount = zero ? g.TextMatrix(r, 5) : g.TextMatrix(r, 6);
+        const QString amount = zero ? common::formatNumber(lineLeft(r), money2) : g.TextMatrix(r, 6);
         g.setTextMatrix(r, 6, amount);
         PlanEditor->open(r, 6, amount);
     }
@@ -363,22 +401,26 @@ bool frm合同收款::commitPlanAmount(int row, const QString &typed)
         inform(QStringLiteral("请输入有效的收款金额！"));
         return false;
     }
-    // On a closed contract no plan takes more than its open balance; a line whose balance is below
-    // zero takes a share below zero, down to that balance.
-    if (closedContract()) {
-        DecimalText rest = common::readLeadingNumber(g.TextMatrix(row, 5));
-        DecimalText negated = amount;
-        negated.negative = !negated.negative;
-        const DecimalText left = common::add(rest, negated);
-        const bool lowering = rest.negative && !rest.isZero();
-        if (lowering && (!amount.negative || amount.isZero())) {
-            inform(QStringLiteral("该收款计划的余额小于零，本次收款金额必须小于零，请重新输入！"));
-            return false;
-        }
-        if (lowering ? !left.negative && !left.isZero() : left.negative && !left.isZero()) {
-            inform(QStringLiteral("本次收款金额超出计划余额，请重新输入金额！"));
-            return false;
-        }
+    // No plan line takes more than its open balance, an open contract's no more than a closed one's;
+    // a line whose balance is below zero takes a share below zero, down to that balance.
+    DecimalText rest = common::readLeadingNumber(g.TextMatrix(row, 5));
+    DecimalText negated = amount;
+    negated.negative = !negated.negative;
+    const DecimalText left = common::add(rest, negated);
+    const bool lowering = rest.negative && !rest.isZero();
+    if (lowering && (!amount.negative || amount.isZero())) {
+        inform(QStringLiteral("该收款计划的余额小于零，本次收款金额必须小于零，请重新输入！"));
+        return false;
+    }
+    if (lowering ? !left.negative && !left.isZero() : left.negative && !left.isZero()) {
+        inform(QStringLiteral("本次收款金额超出计划余额，请重新输入金额！"));
+        return false;
+    }
+    // Nor more than its contract's share leaves once its other ticked lines take theirs.
+    if (const DecimalText offered = lineLeft(row); lowering ? ledger::compareAmounts(amount, offered) < 0
+                                                            : ledger::compareAmounts(amount, offered) > 0) {
+        inform(shareBound(row));
+        return false;
     }
     g.setTextMatrix(row, 6, common::formatNumber(amount, money2));
     updateReceiptTotal();
@@ -398,11 +440,14 @@ void frm合同收款::Command2_Click()
         showOpenContractLine(amount);
         return;
     }
-    std::vector<QString> balances;
+    std::vector<QString> balances, contracts;
     // A line whose contract takes no receipt gets no share.
-    for (int r = 1; r < g.Rows(); ++r)
+    for (int r = 1; r < g.Rows(); ++r) {
         balances.push_back(lineRefusal(r).isEmpty() ? g.TextMatrix(r, 5) : money2);
-    const receipts::Apportioning a = receipts::apportion(balances, amount);
+        const auto owner = LineContracts.find(int(g.RowData(r)));
+        contracts.push_back(owner == LineContracts.end() ? QString() : owner->second);
+    }
+    const receipts::Apportioning a = receipts::apportion(balances, contracts, LineOffer, amount);
     for (int r = 1; r < g.Rows(); ++r) {
         const receipts::Share &s = a.shares[size_t(r - 1)];
         setTicked(r, s.ticked);
@@ -413,13 +458,19 @@ void frm合同收款::Command2_Click()
         inform(QStringLiteral("收款金额超出计划余额，有 %1 元未能分摊！").arg(common::formatNumber(a.unplaced, money2)));
 }
 
-void frm合同收款::showOpenContractLine(const DecimalText &amount)
+void frm合同收款::dropNewLine()
 {
-    // An open contract's receipt is booked as one new plan line of the whole amount, whatever the
-    // plans hold: that line is what the grid shows, below the plans, and nothing else is ticked.
     grid::FlexGrid &g = *MSFlexGrid1;
     if (g.Rows() > 1 && g.RowData(g.Rows() - 1) == 0)
         g.setRows(g.Rows() - 1);
+}
+
+void frm合同收款::showOpenContractLine(const DecimalText &amount)
+{
+    // 分摊 of an open contract ticks no plan line: the receipt is booked as one new plan line of the
+    // whole amount, which is what the grid shows, below the plans, and nothing else is ticked.
+    grid::FlexGrid &g = *MSFlexGrid1;
+    dropNewLine();
     for (int r = 1; r < g.Rows(); ++r) {
         setTicked(r, false);
         g.setTextMatrix(r, 6, QString());
@@ -453,14 +504,12 @@ void frm合同收款::Command5_Click()
         return;
     }
     Text2->hide();
-    if (closedContract()) {
-        grid::FlexGrid &g = *MSFlexGrid1;
-        if (g.Rows() <= 1)
+    // A closed contract's receipt, and an open one's with plan lines ticked, goes on the lines
+    // ticked; an open contract's with none on a new line of the amount.
+    const std::vector<receipts::PlanAmount> ticked = tickedPlans();
+    if (closedContract() || !ticked.empty()) {
+        if (MSFlexGrid1->Rows() <= 1)
             return;
-        std::vector<receipts::PlanAmount> ticked;
-        for (int r = 1; r < g.Rows(); ++r)
-            if (isTicked(r))
-                ticked.push_back({int(g.RowData(r)), g.TextMatrix(r, 5), g.TextMatrix(r, 6)});
         const QString problem = receipts::checkClosedReceipt(ticked, amount);
         if (!problem.isEmpty()) {
             inform(ticked.empty() ? QStringLiteral("收款金额超出收款计划金额，请重新输入金额！") : problem);

@@ -6,6 +6,7 @@
 // The window's handlers are spread over several source files by panel.
 #include "common/receiptbooks.h"
 #include "ledger/bills.h"
+#include "ledger/planlines.h"
 #include "ledger/receipts.h"
 #include "receipts/chargeitems.h"
 #include "receipts/allelectric.h"
@@ -105,6 +106,9 @@ public:
     bool ActivatedOnce = false;
     // The refusal of each plan line that takes no receipt, by its ID.
     std::map<int, QString> LineRefusals;
+    // The contract of each plan line, by its ID, and what the lines can be ticked for as loaded.
+    std::map<int, QString> LineContracts;
+    ledger::LineOffers LineOffer{ledger::ContractAction::Receive};
     receipts::ChargeItemCache ChargeItemCache;
     common::DecimalText CurrentTaxRate;
     receipts::ItemAttributes CurrentItemAttributes;
@@ -133,12 +137,20 @@ public:
     // post does not handle its contract), as loaded: empty when it takes one. Such a line is shown
     // but never ticked nor given a share.
     QString lineRefusal(int row) const;
+    // What a row's plan line still takes in this receipt: its balance as loaded and, of a closed
+    // contract's line, no more than what the contract's share leaves once its other ticked lines
+    // take theirs (ledger::LineOffers).
+    common::DecimalText lineLeft(int row) const;
+    // Why a row takes less than its balance: its contract's share is used up (said when the user
+    // ticks it or types more), naming the line and the contract; empty when its balance bounds it.
+    QString shareBound(int row) const;
     void MSFlexGrid1_Click();
     void Text2_Enter(); // Return in Text2: its amount to the plan it was opened on
     bool commitPlanAmount(int row, const QString &typed);
     void updateReceiptTotal();
     void Command2_Click(); // 分摊
     void showOpenContractLine(const common::DecimalText &amount); // 分摊 of an open contract
+    void dropNewLine(); // the open contract's new line that 分摊 showed, gone from the grid
     void Command5_Click(); // 收款处理
     // Choices
     void Check6_Click();
@@ -173,7 +185,7 @@ public:
     // Confirmation
     void Command1_Click();
     bool allElectricChecksPass(); // the checks of an all-electronic receipt, its confirmation included
-    std::vector<receipts::PlanAmount> tickedPlans() const;
+    std::vector<receipts::PlanAmount> tickedPlans() const; // the plan lines ticked
     void whileBusy(const std::function<void()> &work); // Command1 disabled, the hourglass on
 
     // The bill's header from its boxes: buyer (Text5), issuer, payee and payment method.

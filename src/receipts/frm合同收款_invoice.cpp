@@ -387,8 +387,9 @@ std::vector<receipts::PlanAmount> frm合同收款::tickedPlans() const
 {
     std::vector<receipts::PlanAmount> plans;
     const grid::FlexGrid &g = *MSFlexGrid1;
+    // An open contract's new line, which 分摊 shows, is no plan line yet.
     for (int r = 1; r < g.Rows(); ++r)
-        if (isTicked(r))
+        if (isTicked(r) && g.RowData(r) != 0)
             plans.push_back({int(g.RowData(r)), g.TextMatrix(r, 5), g.TextMatrix(r, 6)});
     return plans;
 }

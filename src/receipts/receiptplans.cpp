@@ -4,8 +4,10 @@
 #include "common/money.h"
 #include "db/query.h"
 #include "ledger/planlines.h"
+#include "ledger/planmoney.h"
 
 #include <QSqlQuery>
+#include <map>
 
 namespace receipts {
 
@@ -17,7 +19,7 @@ QString planOwner(const QString &contractNumber)
     return c ? c->planOwner() : contractNumber;
 }
 
-std::vector<PlanRow> loadReceiptPlans(const QString &contractNumber)
+PlanLoad loadReceiptPlans(const QString &contractNumber)
 {
     const QString owner = planOwner(contractNumber);
     // The owner's plans and those of its supplements with merged plans that have taken effect.
@@ -40,8 +42,8 @@ std::vector<PlanRow> loadReceiptPlans(const QString &contractNumber)
         + QStringLiteral(" AND %1 ORDER BY 合同收款计划表.收款日期, 合同收款计划表.ID")
               .arg(ledger::lineFits(ledger::PlanKind::Receipt, QStringLiteral("合同收款计划表")));
     QSqlQuery q = db::exec(sql, {owner, owner, owner, owner});
-    std::vector<PlanRow> rows;
-    ledger::LineOffers offers(ledger::ContractAction::Receive);
+    PlanLoad out;
+    QStringList contracts;
     while (q.next()) {
         PlanRow r;
         r.id = q.value(0).toInt();
@@ -53,13 +55,20 @@ std::vector<PlanRow> loadReceiptPlans(const QString &contractNumber)
         DecimalText negReceived = received;
         negReceived.negative = !negReceived.negative;
         r.balance = common::formatNumber(common::add(planned, negReceived), QStringLiteral("0.00"));
+        r.contract = q.value(4).toString();
+        if (!contracts.contains(r.contract))
+            contracts << r.contract;
         // A merged supplement's line takes nothing once its contract's life allows no receipt, nor a
         // line of a contract the signed-in post does not handle.
-        r.refusal = offers.refusal(q.value(4).toString(), q.value(5).toString(), q.value(6).toString(), q.value(7).toString(),
-                                   QStringLiteral("收款计划【%1】").arg(r.date));
-        rows.push_back(r);
+        r.refusal = out.offers.refusal(r.contract, q.value(5).toString(), q.value(6).toString(), q.value(7).toString(),
+                                       QStringLiteral("收款计划【%1】").arg(r.date));
+        out.rows.push_back(r);
     }
-    return rows;
+    // A closed contract's lines take between them no more than its share, as the receipt command
+    // holds them.
+    if (!contracts.isEmpty())
+        out.offers = ledger::LineOffers(ledger::ContractAction::Receive, ledger::closedShares(ledger::PlanKind::Receipt, contracts));
+    return out;
 }
 
 namespace {
@@ -71,25 +80,30 @@ DecimalText negated(DecimalText d)
 int compare(const DecimalText &a, const DecimalText &b) { return ledger::compareAmounts(a, b); }
 } // namespace
 
-Apportioning apportion(const std::vector<QString> &balances, const DecimalText &amount)
+Apportioning apportion(const std::vector<QString> &balances, const std::vector<QString> &contracts,
+                       const ledger::LineOffers &offers, const DecimalText &amount)
 {
     Apportioning out;
     out.shares.resize(balances.size());
     DecimalText left = amount.rounded(4);
+    std::map<QString, DecimalText> onContract; // what the rows above put on each contract's lines
     bool placed = false;
     for (size_t i = 0; i < balances.size() && !placed; ++i) {
-        const DecimalText balance = common::readLeadingNumber(balances[i]);
-        if (balance.isZero())
+        const QString contract = i < contracts.size() ? contracts[i] : QString();
+        const DecimalText offered = offers.offer(contract, common::readLeadingNumber(balances[i]), onContract[contract]);
+        if (offered.isZero())
             continue;
         out.shares[i].ticked = true;
-        if (compare(left, balance) > 0) {
-            out.shares[i].amount = balances[i];
-            left = common::add(left, negated(balance));
+        DecimalText share = offered;
+        if (compare(left, offered) > 0) {
+            left = common::add(left, negated(offered));
         } else {
-            out.shares[i].amount = common::formatNumber(left, QStringLiteral("0.00"));
+            share = left;
             left = DecimalText{};
             placed = true;
         }
+        out.shares[i].amount = common::formatNumber(share, QStringLiteral("0.00"));
+        onContract[contract] = common::add(onContract[contract], share);
     }
     out.unplaced = placed ? DecimalText{} : left;
     return out;

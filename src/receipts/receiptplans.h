@@ -3,6 +3,7 @@
 // plans of supplements included), apportioning an amount over the open balances, and the checks
 // that keep a receipt within the plan.
 #include "common/numbertext.h"
+#include "ledger/planlines.h"
 #include "ledger/receipts.h"
 
 #include <QDate>
@@ -17,6 +18,7 @@ struct PlanRow {
     QString planned;  // "0.00"
     QString received; // "0.00"
     QString balance;  // planned less received, "0.00"
+    QString contract; // the contract the line belongs to (the plan owner or a merged supplement)
     // Why the line takes no receipt (its contract's life allows none: a merged supplement
     // suspended or fulfilled since; or the signed-in post does not handle its contract: a merged
     // supplement's window, its main contract's lines), in the receipt command's words; empty when
@@ -24,13 +26,20 @@ struct PlanRow {
     QString refusal;
 };
 
+struct PlanLoad {
+    std::vector<PlanRow> rows; // by plan date
+    // What each line can be ticked for: within its balance and its closed contract's share.
+    ledger::LineOffers offers{ledger::ContractAction::Receive};
+};
+
 // The plans shown for a contract: those of its owner (the main contract when the contract is a
 // supplement with merged plans, else the contract itself) and of every supplement of the owner
 // whose plans are merged and that has taken effect (ledger::mergedInForce), by plan date. Received amounts sum the valid records of these plans
-// only. Two statements whatever the number of plans and records, and the signed-in post's rights
-// read once (with the post's name for a contract it does not handle).
+// only. Three statements whatever the number of plans and records (the owner, the lines, each
+// closed contract's share of them: ledger::closedShares), and the signed-in post's rights read
+// once (with the post's name for a contract it does not handle).
 QString planOwner(const QString &contractNumber);
-std::vector<PlanRow> loadReceiptPlans(const QString &contractNumber);
+PlanLoad loadReceiptPlans(const QString &contractNumber);
 
 // The share one row gets from apportioning.
 struct Share {
@@ -41,9 +50,11 @@ struct Apportioning {
     std::vector<Share> shares;
     common::DecimalText unplaced; // what no row could take
 };
-// Spreads the amount over the rows in order, each up to its balance; rows with a zero balance are
-// passed over.
-Apportioning apportion(const std::vector<QString> &balances, const common::DecimalText &amount);
+// Spreads the amount over the rows in order, each up to what it offers (`offers`, by the row's
+// contract in `contracts`): its balance, and of a closed contract's line no more than what the
+// contract's share leaves once the rows above take theirs; rows that offer nothing are passed over.
+Apportioning apportion(const std::vector<QString> &balances, const std::vector<QString> &contracts,
+                       const ledger::LineOffers &offers, const common::DecimalText &amount);
 
 // One ticked plan of a receipt.
 struct PlanAmount {
@@ -51,9 +62,10 @@ struct PlanAmount {
     QString balanceText; // as shown
     QString amountText;  // 本次收款 as typed or apportioned
 };
-// For a closed contract: every ticked amount is a number above 0 and at most its balance (on a
-// line whose balance is below zero, a number below 0 and at least its balance), and together they
-// make the invoice total, above 0. The user's message, or empty when the receipt fits.
+// For a receipt on ticked lines (a closed contract's, or an open one's with lines ticked): every
+// ticked amount is a number above 0 and at most its balance (on a line whose balance is below zero,
+// a number below 0 and at least its balance), and together they make the invoice total, above 0.
+// The user's message, or empty when the receipt fits.
 QString checkClosedReceipt(const std::vector<PlanAmount> &ticked, const common::DecimalText &invoiceTotal);
 
 } // namespace receipts

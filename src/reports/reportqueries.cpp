@@ -220,9 +220,12 @@ std::vector<PlanRow> planStatistics(bool receipts, const QString &deptCode, cons
                       " WHERE 合同类型.合同类别 = ? AND 合同信息.对应部门 = ? AND (%5 OR B.已记金额 IS NOT NULL)")
                       .arg(date, amount, plan, sums,
                            // A line its contract can no longer have (saved before the contract changed
-                           // category or sign) is planned no more: it shows only for what moved on it,
-                           // which always counts, and takes nothing further.
-                           ledger::lineFits(receipts ? ledger::PlanKind::Receipt : ledger::PlanKind::Payment, QStringLiteral("P")));
+                           // category or sign), or a payment line voided since, is planned no more: it
+                           // shows only for what moved on it, which always counts, and takes nothing
+                           // further.
+                           receipts ? ledger::lineFits(ledger::PlanKind::Receipt, QStringLiteral("P"))
+                                    : QStringLiteral("(%1 AND P.作废 = 0)")
+                                          .arg(ledger::lineFits(ledger::PlanKind::Payment, QStringLiteral("P"))));
     params << (receipts ? QStringLiteral("收款合同") : QStringLiteral("付款合同")) << deptCode;
     sql += dayRange(QStringLiteral("P.") + date, from, to, params);
     sql += QStringLiteral(" AND (合同信息.合同状态 IN (?, ?) OR (合同信息.合同状态 = ? AND 合同信息.合同中止日期 IS NOT NULL))"

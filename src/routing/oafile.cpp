@@ -114,6 +114,10 @@ QString writeOaApprovalFile(const OaFileRequest &r, const ledger::SubmissionRout
     const int related = r.relatedNumber.isEmpty() ? 0 : relatedFileId(r.relatedNumber);
     const Circulation mode = circulationMode(route.route.notSingleLevel, Road::Oa);
     const QVariant nowValue = d.bindValue(now);
+    // The programs reading the OA tables take the urgency as a text: without any level it is the
+    // empty text, never Null.
+    const QString urgency = defaultUrgency();
+    const QVariant urgencyValue = urgency.isEmpty() ? QVariant(QStringLiteral("")) : QVariant(urgency);
 
     const QVariant id = db::insertRow(
         QStringLiteral("XZ文件记录"),
@@ -127,7 +131,7 @@ QString writeOaApprovalFile(const OaFileRequest &r, const ledger::SubmissionRout
          QStringLiteral("updatedate")},
         {number, head, server.date().year(), server.date().month(), server.date().day(), serial, nullIfEmpty(rule.kind), 1, 0, 0,
          related == 0 ? QVariant() : QVariant(related), r.title, QStringLiteral("HTML"), oaBody(page + r.sheet.plan + r.sheet.subject),
-         deptCode, r.postCode, 0, 0, 0, 0, r.userId, d.bindValue(now.date()), defaultUrgency(), QVariant(), mode.oaFlowType(), 0,
+         deptCode, r.postCode, 0, 0, 0, 0, r.userId, d.bindValue(now.date()), urgencyValue, QVariant(), mode.oaFlowType(), 0,
          r.contractNumber, nullIfEmpty(route.route.sealName), r.userId, nowValue},
         QStringLiteral("UniqueID"));
     result.fileId = id.toInt();

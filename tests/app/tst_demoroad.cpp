@@ -23,7 +23,9 @@
 #include "grid/flexgrid.h"
 #include "ledger/amounts.h"
 #include "ledger/budget.h"
+#include "ledger/contractlife.h"
 #include "ledger/contractwrite.h"
+#include "ledger/planmoney.h"
 #include "ledger/receipts.h"
 #include "ledger/signedinpost.h"
 #include "payments/frm合同付款处理.h"
@@ -224,9 +226,10 @@ class DemoRoadTest : public QObject {
         return stored(QStringLiteral("合同状态"), number);
     }
 
-    // 生效处理 in the effectiveness worklist (when the menu offers it), then the signing button of
-    // the effectiveness form, answering yes.
-    QString sign(const SignIn &s, const QString &number)
+    // 生效处理 in the effectiveness worklist (when the menu offers it) on the contract, as the post:
+    // empty when it opened the effectiveness form on it (Frm合同信息生效处理::instance()), else what
+    // stopped the user.
+    QString toTheEffectivenessForm(const SignIn &s, const QString &number)
     {
         signIn(s);
         // The menu item as the main window sets it from the post's rights.
@@ -249,16 +252,31 @@ class DemoRoadTest : public QObject {
         QTest::mouseClick(w->Command2, Qt::LeftButton);
         if (!Frm合同信息生效处理::exists())
             return QStringLiteral("no form");
-        Frm合同信息生效处理 *form = Frm合同信息生效处理::instance();
-        // The dates the form does not propose (no approval reply to take them from) are typed.
+        return {};
+    }
+
+    // The signing button of a record form (合同签订 or 合同生效), answering yes: the dates the form
+    // does not propose (no approval reply to take them from) typed first. The state stored afterwards.
+    QString pressTheSigningButton(contract::ContractRecordForm *form)
+    {
         for (int field : {10, 11})
             if (form->Text1.text(field).isEmpty())
-                form->Text1.setText(field, QStringLiteral("2026-12-15"));
+                testing_support::retype(form->Text1.edit(field), QStringLiteral("2026-12-15"));
         m_prompts->clear();
+        m_prompts->script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(form->Command18, Qt::LeftButton);
+        return stored(QStringLiteral("合同状态"), form->Text1.text(1));
+    }
+
+    // 生效处理 in the effectiveness worklist, then the signing button of the effectiveness form.
+    QString sign(const SignIn &s, const QString &number)
+    {
+        if (const QString stopped = toTheEffectivenessForm(s, number); !stopped.isEmpty())
+            return stopped;
+        Frm合同信息生效处理 *form = Frm合同信息生效处理::instance();
+        QString state;
         for (int i = 0; i < 2 && form->Command18->isEnabled(); ++i) { // 合同签订, then 合同生效 when it follows
-            m_prompts->script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
-            QTest::mouseClick(form->Command18, Qt::LeftButton);
-            if (stored(QStringLiteral("合同状态"), number) == QStringLiteral("履行中"))
+            if ((state = pressTheSigningButton(form)) == QStringLiteral("履行中"))
                 break;
         }
         return stored(QStringLiteral("合同状态"), number);
@@ -359,7 +377,7 @@ class DemoRoadTest : public QObject {
         in.number = blanks.front();
         QString amount = QStringLiteral("500.00");
         if (stored(QStringLiteral("开口合同"), number).toInt() == 0) {
-            const std::vector<receipts::PlanRow> plan = receipts::loadReceiptPlans(number);
+            const std::vector<receipts::PlanRow> plan = receipts::loadReceiptPlans(number).rows;
             auto open = std::find_if(plan.begin(), plan.end(), [](const receipts::PlanRow &p) {
                 return ledger::compare(common::readLeadingNumber(p.balance), {}) > 0;
             });
@@ -529,11 +547,12 @@ class DemoRoadTest : public QObject {
         return received;
     }
 
-    // The record form's plan button, then one plan line of the amount, due today, with its
-    // condition, saved: empty when the dialog offered its editing and said it saved, else what it said.
-    QString planOneLine(contract::ContractRecordForm *form, const QString &amount, const QString &condition)
+    // The plan dialog of the record form's plan button, played by `play` once it shows when it offers
+    // its editing: what the dialog said meanwhile, else that it offered none.
+    QString inThePlanDialog(contract::ContractRecordForm *form, const std::function<void(frm合同收付款计划设置 &)> &play)
     {
         bool editable = false;
+        m_prompts->clear();
         {
             platform::ScopedDialogHandler dialogs([&](QDialog &dialog) {
                 auto &d = dynamic_cast<frm合同收付款计划设置 &>(dialog);
@@ -541,23 +560,40 @@ class DemoRoadTest : public QObject {
                 if (!QTest::qWaitForWindowExposed(&d))
                     return 0;
                 editable = d.Command1->isEnabled() && d.Command8->isEnabled();
-                if (!editable)
-                    return 0;
-                testing_support::retype(d.Text1, amount);
-                testing_support::typeInto(d.Text3, condition);
-                QTest::mouseClick(d.Command1, Qt::LeftButton);
-                m_prompts->clear();
-                QTest::mouseClick(d.Command8, Qt::LeftButton);
+                if (editable)
+                    play(d);
                 return 0;
             });
             QTest::mouseClick(form->Command7, Qt::LeftButton);
         }
-        if (!editable)
-            return QStringLiteral("the plan dialog offered no editing");
-        const QStringList said = m_prompts->texts();
-        if (said.contains(QStringLiteral("付款计划保存成功！")) || said.contains(QStringLiteral("收款计划保存成功！")))
-            return {};
-        return said.join(QLatin1Char('|'));
+        return editable ? m_prompts->texts().join(QLatin1Char('|')) : QStringLiteral("the plan dialog offered no editing");
+    }
+
+    // The record form's plan button, then one plan line of each amount added (新增计划 first where
+    // the dialog shows lines), due today, with its condition, and 计划保存: empty when the dialog said
+    // it saved, else what it said.
+    QString planLines(contract::ContractRecordForm *form, const QStringList &amounts, const QString &condition)
+    {
+        const QString said = inThePlanDialog(form, [&](frm合同收付款计划设置 &d) {
+            if (d.Command2->text() == QStringLiteral("新增计划"))
+                QTest::mouseClick(d.Command2, Qt::LeftButton);
+            for (const QString &amount : amounts) {
+                testing_support::retype(d.Text1, amount);
+                if (d.Text3->toPlainText() != condition) { // the condition box as a user replaces what it holds
+                    QTest::mouseClick(d.Text3->viewport(), Qt::LeftButton);
+                    QTest::keyClick(d.Text3, Qt::Key_A, Qt::ControlModifier);
+                    testing_support::typeInto(d.Text3, condition);
+                }
+                QTest::mouseClick(d.Command1, Qt::LeftButton);
+            }
+            m_prompts->clear();
+            QTest::mouseClick(d.Command8, Qt::LeftButton);
+        });
+        return said.endsWith(QStringLiteral("计划保存成功！")) ? QString() : said;
+    }
+    QString planOneLine(contract::ContractRecordForm *form, const QString &amount, const QString &condition)
+    {
+        return planLines(form, {amount}, condition);
     }
 
     // 确定 of the record form, answering yes, the price retyped to the amount where the form keeps
@@ -881,10 +917,11 @@ private slots:
             m_prompts->script({PromptAnswer::Yes, PromptAnswer::Yes});
             QTest::mouseClick(form->Command18, Qt::LeftButton);
         };
-        // Its plan not built yet: refused in the plan dialog's words, naming it, nothing written.
+        // Its plan not built yet: refused in the submission's words for a plan missing, naming it,
+        // nothing written.
         const QString asStored = TestDb::rows(QStringLiteral("SELECT * FROM 合同信息 WHERE 合同编号 = ?"), {renewal});
         takeEffect();
-        QCOMPARE(m_prompts->texts().last(), QStringLiteral("合同【%1 %2】\n付款计划表的合计金额不等于合同金额，请检查计划表！")
+        QCOMPARE(m_prompts->texts().last(), QStringLiteral("合同【%1 %2】\n的付款计划没有建立，不能生效！\n请去建立合同付款计划表！")
                                                 .arg(renewal, stored(QStringLiteral("合同名称"), renewal)));
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 合同信息 WHERE 合同编号 = ?"), {renewal}), asStored);
         // Planned in the dialog the form's plan button opens, one line of the whole amount: in force.
@@ -1184,10 +1221,13 @@ private slots:
             QCOMPARE(planOneLine(form, QStringLiteral("5000"), QStringLiteral("广告位使用费")), QString());
             QVERIFY(m_prompts->contains(QStringLiteral("收款计划保存成功！")));
         } else {
-            // The -300 line is no plan of a contract of 300.
+            // The -300 line is no plan of a contract of 300: the submission names it.
             QCOMPARE(submitInTheForm(form), QStringLiteral("未提交"));
-            QVERIFY2(m_prompts->texts().join('|').contains(QStringLiteral("\n的付款计划没有建立，不能提交合同！")),
-                     qPrintable(m_prompts->texts().join('|')));
+            const QString line = TestDb::value(QStringLiteral("SELECT ID FROM 合同付款计划表 WHERE 合同编号 = ?"), {supplement}).toString();
+            QCOMPARE(m_prompts->texts().last(),
+                     QStringLiteral("合同【%1 %2】\n的付款计划都已不属于该合同，不能提交合同！\n合同【%1】的付款计划【%3，ID %4】"
+                                    "已不属于该合同（合同金额不低于零的合同不能有低于零的计划），不能再记付款。\n请去重新建立合同付款计划表！")
+                         .arg(supplement, stored(QStringLiteral("合同名称"), supplement), QDate::currentDate().toString(Qt::ISODate), line));
             // Re-planned: the line picked in the plan dialog, its amount 300, 计划确定, 计划保存.
             const QString replanned = replanTheFirstLine(form, QStringLiteral("300"));
             QVERIFY2(replanned.endsWith(QStringLiteral("付款计划保存成功！")), qPrintable(replanned));
@@ -1254,6 +1294,180 @@ private slots:
         const QString replanned = replanTheFirstLine(form, saved);
         QVERIFY2(replanned.endsWith(QStringLiteral("付款计划保存成功！")), qPrintable(replanned));
         QVERIFY2(submitInTheForm(form) == QStringLiteral("审批通过"), qPrintable(m_prompts->texts().join('|')));
+    }
+
+    // A closed contract goes into force only with a plan that adds up to its amount, whichever road
+    // takes it there, though its plan dialog stays open after the approval. A supplement of +300 of
+    // FW-00000101, merged, made in the panel of the list's record form, planned 200 + 100 there and
+    // submitted (its route approves at once); or the renewal the termination of WX-00000070 makes,
+    // planned in 签约中 in the list's record form. Its plan cut by 计划删除 of a line or by 清空计划
+    // in the plan dialog: of the form whose signing button then takes it into force (the renewal's
+    // record form; the effectiveness form the worklist's 生效处理 opens), or of the list's record
+    // form before the worklist's 生效处理 and the effectiveness form's signing button. A supplement
+    // signed without its effect (签约完成, as the record form's 合同签订 step leaves it, by its
+    // command) is listed by no worklist and offered 合同生效 by no form: its plan is cut in the list's
+    // record form and the effectiveness form's command is asked. Refused twice, in the plan dialog's
+    // words naming the contract, with nothing written; planned again to its amount in the dialog
+    // that cut it, it goes into force.
+    void aPlanCutAfterItsApprovalKeepsTheContractOutOfForce_data()
+    {
+        QTest::addColumn<QString>("road"); // what takes it into force
+        QTest::addColumn<QString>("cut");
+        QTest::addColumn<QString>("state"); // when the plan is cut
+        for (const char *cut : {"计划删除", "清空计划"}) {
+            QTest::addRow("record form, renewal in 签约中, %s", cut) << "record form" << cut << "签约中";
+            QTest::addRow("effectiveness form, 审批通过, %s", cut) << "effectiveness form" << cut << "审批通过";
+            QTest::addRow("worklist, 审批通过, %s", cut) << "worklist" << cut << "审批通过";
+            QTest::addRow("the effectiveness form's command, 签约完成, %s", cut) << "command" << cut << "签约完成";
+        }
+    }
+    void aPlanCutAfterItsApprovalKeepsTheContractOutOfForce()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, cut);
+        QFETCH(QString, state);
+        TestDb demo(true);
+        const QString condition = QStringLiteral("分期付款");
+        QString number;
+        QStringList planned;
+        contract::ContractRecordForm *form = nullptr; // the form whose plan dialog cuts the plan
+        if (road == QStringLiteral("record form")) {
+            number = renewedAtTermination(kAdministrator, QStringLiteral("WX-00000070"));
+            form = recordFormOf(number);
+            QVERIFY(form);
+            const common::DecimalText amount = common::decimalOf(stored(QStringLiteral("合同金额"), number));
+            planned = QStringList{ledger::money(ledger::minus(amount, *ledger::moneyOf(QStringLiteral("100")))), QStringLiteral("100")};
+            QCOMPARE(planLines(form, planned, condition), QString());
+        } else {
+            signIn(kAdministrator);
+            Frm合同信息 *main = recordFormOf(QStringLiteral("FW-00000101"));
+            QVERIFY(main);
+            number = supplementInThePanel(main, QStringLiteral("300"), QStringLiteral("FK03"), true);
+            QVERIFY2(!number.isEmpty(), qPrintable(m_prompts->texts().join('|')));
+            planned = QStringList{QStringLiteral("200"), QStringLiteral("100")};
+            QCOMPARE(planLines(main, planned, condition), QString());
+            QCOMPARE(submitInTheForm(main), QStringLiteral("审批通过"));
+            if (state == QStringLiteral("签约完成"))
+                QVERIFY(ledger::signContract(number, QStringLiteral("审批通过"), QDate::currentDate(), QStringLiteral("王经理"),
+                                             QStringLiteral("张明")));
+            form = main;
+            if (road == QStringLiteral("effectiveness form")) {
+                QCOMPARE(toTheEffectivenessForm(kAdministrator, number), QString());
+                form = Frm合同信息生效处理::instance();
+            }
+        }
+        QCOMPARE(form->Text1.text(1), number);
+        QCOMPARE(stored(QStringLiteral("合同状态"), number), state);
+
+        // The cut, in the plan dialog.
+        const QString said = inThePlanDialog(form, [&](frm合同收付款计划设置 &d) {
+            m_prompts->script({PromptAnswer::Yes});
+            if (cut == QStringLiteral("清空计划")) {
+                QTest::mouseClick(d.Command9, Qt::LeftButton);
+                return;
+            }
+            for (int r = 1; r < d.MSFlexGrid1->Rows(); ++r)
+                if (d.MSFlexGrid1->TextMatrix(r, 3) == QStringLiteral("100.00"))
+                    testing_support::clickCell(d.MSFlexGrid1, r, 2);
+            QTest::mouseClick(d.Command3, Qt::LeftButton);
+        });
+        QVERIFY2(said.endsWith(cut == QStringLiteral("清空计划") ? QStringLiteral("计划表删除成功！") : QStringLiteral("计划已删除！")),
+                 qPrintable(said));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同付款计划表 WHERE 合同编号 = ?"), {number}).toInt(),
+                 cut == QStringLiteral("清空计划") ? 0 : 1);
+
+        // Into force, on the road: the state stored afterwards and what the user was told.
+        const auto takeEffect = [&]() -> std::pair<QString, QString> {
+            if (road == QStringLiteral("command")) {
+                const ledger::Done done = ledger::signAndTakeEffect(number, state, QDate::currentDate(), QDate::currentDate(),
+                                                                    QStringLiteral("王经理"), QStringLiteral("张明"));
+                return {stored(QStringLiteral("合同状态"), number), done.message()};
+            }
+            const QString after = road == QStringLiteral("worklist") ? sign(kAdministrator, number) : pressTheSigningButton(form);
+            return {after, m_prompts->texts().value(m_prompts->texts().size() - 1)};
+        };
+        const auto asStored = [&] {
+            return TestDb::rows(QStringLiteral("SELECT * FROM 合同信息 WHERE 合同编号 = ?"), {number}) + QLatin1Char('\n')
+                   + TestDb::rows(QStringLiteral("SELECT * FROM 合同付款计划表 WHERE 合同编号 = ?"), {number});
+        };
+        const QString before = asStored();
+        const QString named = QStringLiteral("合同【%1 %2】\n").arg(number, stored(QStringLiteral("合同名称"), number));
+        const QString verb = state == QStringLiteral("审批通过") ? QStringLiteral("签订") : QStringLiteral("生效");
+        const QString refusal = cut == QStringLiteral("清空计划")
+                                    ? named + QStringLiteral("的付款计划没有建立，不能%1！\n请去建立合同付款计划表！").arg(verb)
+                                    : named + QStringLiteral("付款计划表的合计金额不等于合同金额，请检查计划表！");
+        for (int press = 0; press < 2; ++press) {
+            QCOMPARE(takeEffect(), std::make_pair(state, refusal));
+            QCOMPARE(asStored(), before);
+        }
+
+        // Planned again to its amount, in the dialog that cut it.
+        if (road == QStringLiteral("worklist")) {
+            signIn(kAdministrator);
+            form = recordFormOf(number);
+            QVERIFY(form);
+        }
+        QCOMPARE(planLines(form, cut == QStringLiteral("清空计划") ? planned : planned.mid(1), condition), QString());
+        QCOMPARE(takeEffect().first, QStringLiteral("履行中"));
+    }
+
+    // The plan dialog's save and 提交 add up the same lines. A supplement of FW-00000101 of 1200,
+    // merged, made in the panel of the list's record form, planned 1000 + 200 in the plan dialog;
+    // then the cashier's program voids its line of 200 (合同付款计划表 keeps a 作废 flag that no
+    // window here writes). A voided line adds nothing: at 1200, 计划保存 of the plan as the dialog
+    // loads it and 提交 are both refused in the dialog's words, saying that the voided line does
+    // not count, and nothing is written; saved at 1000 in the form, the dialog saves and 提交
+    // submits.
+    void theDialogAndTheSubmissionAddUpTheSameLines_data()
+    {
+        QTest::addColumn<QString>("amount"); // saved in the form once the line was voided
+        QTest::addColumn<QString>("refusal"); // of both; empty: both accept
+        QTest::newRow("the voided line counted") << "1200"
+                                                  << QStringLiteral("付款计划表的合计金额不等于合同金额，请检查计划表！\n"
+                                                                    "已作废的付款计划1条（合计200.00）不计入合计金额。");
+        QTest::newRow("without the voided line") << "1000" << QString();
+    }
+    void theDialogAndTheSubmissionAddUpTheSameLines()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, refusal);
+        TestDb demo(true);
+        m_demoFile = demo.file();
+        signIn(kAdministrator);
+        Frm合同信息 *form = recordFormOf(QStringLiteral("FW-00000101"));
+        QVERIFY(form);
+        const QString supplement = supplementInThePanel(form, QStringLiteral("1200"), QStringLiteral("FK03"), true);
+        QVERIFY2(!supplement.isEmpty(), qPrintable(m_prompts->texts().join('|')));
+        QCOMPARE(planLines(form, {QStringLiteral("1000"), QStringLiteral("200")}, QStringLiteral("补充协议款项")), QString());
+        const QString failed = TestDb::runElsewhere(
+            m_demoFile, QStringLiteral("UPDATE 合同付款计划表 SET 作废 = 1 WHERE 合同编号 = '%1' AND 付款金额 = 200").arg(supplement));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        if (amount != QStringLiteral("1200")) {
+            testing_support::retype(form->Text1.edit(4), amount);
+            QVERIFY2(saveInTheForm(form, amount), qPrintable(m_prompts->texts().join('|')));
+        }
+        const QString before = TestDb::rows(QStringLiteral("SELECT * FROM 合同付款计划表 WHERE 合同编号 = ?"), {supplement});
+
+        // 计划保存 of the plan as the dialog loads it.
+        const QString said = inThePlanDialog(form, [&](frm合同收付款计划设置 &d) {
+            QCOMPARE(d.MSFlexGrid1->Rows(), 4); // both lines and the total
+            m_prompts->script({PromptAnswer::Yes});
+            QTest::mouseClick(d.Command8, Qt::LeftButton);
+        });
+        QCOMPARE(said.section('|', -1), refusal.isEmpty() ? QStringLiteral("付款计划保存成功！") : refusal);
+        if (!refusal.isEmpty())
+            QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 合同付款计划表 WHERE 合同编号 = ?"), {supplement}), before);
+
+        // 提交 in the same form.
+        const QString row = TestDb::rows(QStringLiteral("SELECT * FROM 合同信息 WHERE 合同编号 = ?"), {supplement});
+        if (refusal.isEmpty()) {
+            QVERIFY2(submitInTheForm(form) == QStringLiteral("审批通过"), qPrintable(m_prompts->texts().join('|')));
+            return;
+        }
+        QCOMPARE(submitInTheForm(form), QStringLiteral("未提交"));
+        QCOMPARE(m_prompts->texts().last(),
+                 QStringLiteral("合同【%1 %2】\n").arg(supplement, stored(QStringLiteral("合同名称"), supplement)) + refusal);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 合同信息 WHERE 合同编号 = ?"), {supplement}), row);
     }
 
     // A save that would leave valid money on plan lines its contract could no longer have is

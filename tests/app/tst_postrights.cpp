@@ -124,7 +124,7 @@ ledger::ReceiptInput receiptDraft(const QString &number)
     in.officeCode = offices.empty() ? QString() : receipts::firstWord(offices.front());
     QString amount = QStringLiteral("500.00");
     if (contractColumn(QStringLiteral("开口合同"), number).toInt() == 0) {
-        const std::vector<receipts::PlanRow> plan = receipts::loadReceiptPlans(number);
+        const std::vector<receipts::PlanRow> plan = receipts::loadReceiptPlans(number).rows;
         auto open = std::find_if(plan.begin(), plan.end(), [](const receipts::PlanRow &p) {
             return ledger::compare(common::readLeadingNumber(p.balance), {}) > 0;
         });

@@ -5,6 +5,7 @@
 #include "ledger/signedinpost.h"
 #include "contract/effect_form.h"
 #include "contract/frm合同信息.h"
+#include "db/query.h"
 #include "grid/flexgrid.h"
 #include "platform/prompt.h"
 #include "shell/childwindows.h"
@@ -132,6 +133,15 @@ public:
         }
         TestDb::insert(QStringLiteral("合同信息"), all);
         return TestDb::value(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = ?"), {number}).toInt();
+    }
+
+    // The contract's payment plan of one line of its whole amount, as the plan dialog saves it: a
+    // closed contract goes into force only with a plan that adds up to its amount.
+    static void plannedInFull(const QString &number)
+    {
+        db::execute(QStringLiteral("INSERT INTO 合同付款计划表 (合同编号, 付款日期, 付款金额, 余额, 付款条件, 作废)"
+                                   " SELECT 合同编号, '2025-06-30', 合同金额, 合同金额, '一次付清', 0 FROM 合同信息 WHERE 合同编号 = ?"),
+                    {number});
     }
 
     static void party(int contractId, const QString &role, const QString &name, const QString &supplierNumber = {})

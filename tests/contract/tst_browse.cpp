@@ -12,7 +12,10 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QTimer>
 
 using testing_support::TestDb;
 
@@ -27,15 +30,55 @@ int planLine(const QString &table, const QString &number, const QString &date, d
     return TestDb::value(QStringLiteral("SELECT MAX(ID) FROM ") + table).toInt();
 }
 
+// Opens the window in the main window as an opener does: the number, the department code, shown.
 frm合同信息浏览 *browse(const QString &number, const QString &dept = QStringLiteral("D03"))
 {
     auto *w = new frm合同信息浏览;
     w->Text1->setText(number);
     w->Text10->setProperty("Tag", dept);
-    w->show();
-    w->Form_Activate();
+    shell::ChildWindows::show(w);
     return w;
 }
+
+QWidget *activeChild(const ContractFixture &f)
+{
+    QMdiSubWindow *s = f.area->activeSubWindow();
+    return s ? s->widget() : nullptr;
+}
+
+// Shows each message in its message box, as the desktop does: the box closed with its button, the
+// window behind it is active again. The boxes after the third are only counted, so that a window
+// that shows its message again at every closing cannot go on without end.
+class ShownBoxes : public platform::PromptBackend {
+public:
+    ShownBoxes() : m_previous(platform::Prompt::backend()) { platform::Prompt::setBackend(this); }
+    ~ShownBoxes() override { platform::Prompt::setBackend(m_previous); }
+    platform::PromptAnswer ask(const platform::PromptMessage &message) override
+    {
+        texts << message.text;
+        if (texts.size() <= 3) {
+            QWidget *behind = QApplication::activeWindow();
+            {
+                std::unique_ptr<QMessageBox> box(platform::Prompt::messageBox(message, behind));
+                QTimer::singleShot(0, box.get(), [b = box.get()] {
+                    if (QTest::qWaitForWindowActive(b))
+                        testing_support::clickButton(b->buttons().constFirst());
+                });
+                box->exec();
+            }
+            QCoreApplication::processEvents(); // the box gone, no window is active
+            if (behind) {
+                behind->activateWindow();
+                QTest::qWaitForWindowActive(behind);
+            }
+        }
+        return platform::PromptAnswer::Ok;
+    }
+    QStringList texts;
+
+private:
+    platform::PromptBackend *m_previous;
+};
 
 // Chooses an item of an editable combo as a user does: a click into it, then the arrow keys up or
 // down to the item (an item already shown is left and chosen again, so that the choice is made).
@@ -110,6 +153,53 @@ private slots:
         QCOMPARE(w->Text13->text(), QString());
         w.reset(browse(QStringLiteral("C-3")));
         QCOMPARE(w->Text10->text(), QStringLiteral("0.00"));
+    }
+
+    // The window loads once an activation: when it is shown, and again when the user comes back to
+    // it from another window (what he typed then goes); not when one of its own message boxes
+    // closes. A number that matches no contract is told once.
+    void loadsOncePerActivation()
+    {
+        ContractFixture f;
+        f.contract(QStringLiteral("C-1"));
+        f.area->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.area->window()));
+        ShownBoxes boxes;
+        const QString missing = QStringLiteral("没有找到编号为【C-9】的合同！");
+        QPointer<frm合同信息浏览> w = browse(QStringLiteral("C-9"));
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        QCOMPARE(boxes.texts, QStringList{missing});
+
+        // Another window of the program beside this one, a box to click into.
+        auto *other = new QLineEdit;
+        other->setWindowTitle(QStringLiteral("其它窗口"));
+        shell::ChildWindows::show(other);
+        QCOMPARE(activeChild(f), static_cast<QWidget *>(other));
+        const QRect browseFrame = w->parentWidget()->geometry();
+        other->parentWidget()->setGeometry(browseFrame.right() + 10, browseFrame.top(), 300, 120);
+        QVERIFY(f.area->rect().contains(other->parentWidget()->geometry()));
+        QTest::mouseClick(w->Text2, Qt::LeftButton);
+        QCOMPARE(activeChild(f), static_cast<QWidget *>(w.data()));
+        QCOMPARE(boxes.texts, (QStringList{missing, missing}));
+
+        // The number of a contract typed in: the window loads it when the user comes back to it.
+        testing_support::retype(w->Text1, QStringLiteral("C-1"));
+        QTest::keyClick(w->Text1, Qt::Key_Return);
+        QCOMPARE(w->Text2->text(), QString());
+        QTest::mouseClick(other, Qt::LeftButton);
+        QCOMPARE(activeChild(f), static_cast<QWidget *>(other));
+        QTest::mouseClick(w->Text2, Qt::LeftButton);
+        QCOMPARE(activeChild(f), static_cast<QWidget *>(w.data()));
+        QCOMPARE(w->Text1->text(), QStringLiteral("C-1"));
+        QCOMPARE(w->Text2->text(), QStringLiteral("合同C-1"));
+        testing_support::retype(w->Text2, QStringLiteral("改过的名称"));
+        QTest::mouseClick(other, Qt::LeftButton);
+        QTest::mouseClick(w->Text4, Qt::LeftButton);
+        QCOMPARE(w->Text2->text(), QStringLiteral("合同C-1"));
+        QCOMPARE(boxes.texts.size(), 2);
+        delete w;
+        delete other;
     }
 
     void termAndPickers_data()

@@ -459,6 +459,47 @@ private slots:
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("请选择合同类型"));
     }
 
+    // 使用模板 adds the file's lines as they are read one by one, each ended by a line end or the
+    // file's end: a template saved from empty clauses is one empty line, and adds one line end to
+    // clauses that hold text; an empty file adds nothing.
+    void clauseTemplateLines_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("clauses");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("saved from empty clauses") << QByteArray() << QStringLiteral("X") << QStringLiteral("X\n");
+        QTest::newRow("one line end, empty clauses") << QByteArray("\r\n") << QString() << QString();
+        QTest::newRow("two line ends") << QByteArray("\r\n\r\n") << QStringLiteral("X") << QStringLiteral("X\n\n");
+        QTest::newRow("an empty line after a line") << QByteArray("a\r\n\r\n") << QStringLiteral("X") << QStringLiteral("X\na\n");
+        QTest::newRow("a last line without its line end") << QByteArray("a\r\nb") << QStringLiteral("X") << QStringLiteral("X\na\nb");
+        QTest::newRow("an empty file") << QByteArray("") << QStringLiteral("X") << QStringLiteral("X");
+    }
+    void clauseTemplateLines()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, clauses);
+        QFETCH(QString, after);
+        ContractFixture f;
+        f.contract(QStringLiteral("C-1"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        const QString path = platform::ProgramFolder::file(form->Text3->text() + form->Text1.text(3) + QStringLiteral("主要条款.TXT"));
+        if (file.isNull()) { // 条款保存为模板 from empty clauses
+            form->Text1.clauses()->clear();
+            testing_support::clickButton(form->Command17);
+            QFile in(path);
+            QVERIFY(in.open(QIODevice::ReadOnly));
+            QCOMPARE(in.readAll(), QByteArray("\r\n"));
+        } else {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(out.write(file), file.size());
+        }
+        form->Text1.clauses()->setPlainText(clauses);
+        testing_support::clickButton(form->Command29);
+        QCOMPARE(form->Text1.clauses()->toPlainText(), after);
+        QVERIFY(QFile::remove(path));
+    }
+
     void templateNamesHoldNoForbiddenCharacters()
     {
         const QString path = contract::clauseTemplatePath(QStringLiteral("D01 工程/维修部"), QStringLiteral("FK01 a:b*?"));

@@ -848,7 +848,6 @@ private slots:
         QCOMPARE(form->Text2->text(), QStringLiteral("明达维修"));
         QCOMPARE(form->ChosenSupplier.number, QStringLiteral("S003"));
         QCOMPARE(s->Row(), 3);
-        QVERIFY(form->Text2->isReadOnly());
         testing_support::clickButton(form->Option1[1]); // by name
         QCOMPARE(s->TextMatrix(1, 2), QStringLiteral("明达维修"));
         QCOMPARE(form->Text2->text(), QStringLiteral("明达维修"));
@@ -862,6 +861,86 @@ private slots:
         testing_support::clickCell(s, 2, 2);
         QTest::mouseClick(form->Command25, Qt::LeftButton);
         QCOMPARE(form->MSFlexGrid5->TextMatrix(1, 3), QStringLiteral("S003"));
+    }
+
+    // The picker's name box, typed into key by key: the list moves to the first supplier whose
+    // name begins with the text and the box completes the name. 确定 takes the supplier the box
+    // names, with its own number and bank data (not those of the supplier clicked before), or says
+    // that none is found and stays open. Both variants of the form, on the demo's suppliers.
+    void supplierFoundByTyping_data()
+    {
+        QTest::addColumn<bool>("effectiveness");
+        QTest::newRow("record form") << false;
+        QTest::newRow("effectiveness form") << true;
+    }
+    void supplierFoundByTyping()
+    {
+        QFETCH(bool, effectiveness);
+        EffectFormFixture f;
+        TestDb demo(true); // the demo database replaces the fixture's own
+        contract::ContractRecordForm *form = nullptr;
+        if (effectiveness)
+            form = f.openEffect(QStringLiteral("新增"), QString());
+        else
+            form = f.open(QStringLiteral("新增"));
+        QVERIFY(form);
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        grid::FlexGrid *parties = form->MSFlexGrid5;
+        grid::FlexGrid *suppliers = form->MSFlexGrid3;
+        // A click into the box, Ctrl+A, and the text typed key by key into the focused box.
+        const auto typeOver = [form](const QString &text) {
+            QTest::mouseClick(form->Text2, Qt::LeftButton);
+            if (QApplication::focusWidget() != form->Text2)
+                return false;
+            QTest::keyClick(form->Text2, Qt::Key_A, Qt::ControlModifier);
+            testing_support::typeInto(QApplication::focusWidget(), text);
+            return true;
+        };
+        const auto partyCells = [parties] {
+            QStringList cells;
+            for (int c = 2; c <= 6; ++c)
+                cells << parties->TextMatrix(1, c);
+            return cells.join(QLatin1Char('|'));
+        };
+        const auto currentSupplier = [suppliers] { return suppliers->TextMatrix(suppliers->Row(), 1); };
+        testing_support::clickCell(parties, 1, 2);
+        QTest::mouseClick(form->Command37, Qt::LeftButton);
+        QVERIFY(form->Picture9->isVisible());
+        int clicked = suppliers->FixedRows();
+        while (clicked < suppliers->Rows() && suppliers->TextMatrix(clicked, 1) != QStringLiteral("S002"))
+            ++clicked;
+        QVERIFY(clicked < suppliers->Rows());
+        testing_support::clickCell(suppliers, clicked, 2);
+        QCOMPARE(form->Text2->text(), QStringLiteral("恒升电梯服务有限公司"));
+
+        QVERIFY(typeOver(QStringLiteral("明达")));
+        QCOMPARE(form->Text2->text(), QStringLiteral("明达建筑维修工程有限公司"));
+        QCOMPARE(form->Text2->selectedText(), QStringLiteral("建筑维修工程有限公司"));
+        QCOMPARE(currentSupplier(), QStringLiteral("S003"));
+        testing_support::typeInto(QApplication::focusWidget(), QStringLiteral("建筑维修工程有限公司第"));
+        QCOMPARE(form->Text2->text(), QStringLiteral("明达建筑维修工程有限公司第二分公司"));
+        QCOMPARE(form->Text2->selectedText(), QStringLiteral("二分公司"));
+        QCOMPARE(currentSupplier(), QStringLiteral("S006"));
+        QVERIFY(typeOver(QStringLiteral("青禾")));
+        QCOMPARE(form->Text2->text(), QStringLiteral("青禾园林工程有限公司"));
+        QCOMPARE(form->Text2->selectedText(), QStringLiteral("园林工程有限公司"));
+        QCOMPARE(currentSupplier(), QStringLiteral("S001"));
+        testing_support::clickButton(form->Command24);
+        QVERIFY(f.prompts.texts().isEmpty());
+        const QString qinghe = QStringLiteral("青禾园林工程有限公司|S001|工商银行东湖支行|6222020200112233445|91440101MA5CQ1X21A");
+        QCOMPARE(partyCells(), qinghe);
+        QCOMPARE(form->Text8->text(), QStringLiteral("青禾园林工程有限公司"));
+        QVERIFY(form->Picture9->isHidden());
+
+        // A name no supplier bears: nothing is taken, and the picker stays open.
+        testing_support::clickCell(parties, 1, 2);
+        QTest::mouseClick(form->Command37, Qt::LeftButton);
+        QVERIFY(typeOver(QStringLiteral("无此单位")));
+        QCOMPARE(form->Text2->text(), QStringLiteral("无此单位"));
+        testing_support::clickButton(form->Command24);
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("未找到您所选择的供方单位，请核对输入或选择的供方单位名称是否正确")});
+        QVERIFY(form->Picture9->isVisible());
+        QCOMPARE(partyCells(), qinghe);
     }
 
     // A failed save leaves the database, the mode and the number as they were.

@@ -190,6 +190,7 @@ private slots:
     {
         Fixture f;
         f.contract(QStringLiteral("HT-1"), approved({{QStringLiteral("对方签约人"), QStringLiteral("O'Brien")}}));
+        f.plannedInFull(QStringLiteral("HT-1"));
         routeReply(QStringLiteral("HT-1"), QStringLiteral("2025-03-04 08:00:00"));
         Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-1"));
         w->Text1.setText(9, QStringLiteral("李 四"));
@@ -226,6 +227,7 @@ private slots:
     {
         Fixture f;
         f.contract(QStringLiteral("HT-1"), approved());
+        f.plannedInFull(QStringLiteral("HT-1"));
         routeReply(QStringLiteral("HT-1"), QStringLiteral("2025-03-04 08:00:00"));
         Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-1"));
         QVERIFY(QTest::qWaitForWindowActive(w->window()));

@@ -139,6 +139,7 @@ private slots:
         f.contract(QStringLiteral("HT-1"), approved({{QStringLiteral("合同状态"), QStringLiteral("签约完成")},
                                                      {QStringLiteral("合同签订日期"), QStringLiteral("2025-03-06")},
                                                      {QStringLiteral("对方签约人"), QStringLiteral("王五")}}));
+        f.plannedInFull(QStringLiteral("HT-1"));
         Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-1"));
         QVERIFY(w->Command18->isEnabled());
         QCOMPARE(w->Command18->text(), QStringLiteral("合同生效"));
@@ -219,7 +220,7 @@ private slots:
         };
         takeEffect();
         QCOMPARE(f.prompts.texts().last(),
-                 QStringLiteral("合同【%1 合同HT-1(续)】\n付款计划表的合计金额不等于合同金额，请检查计划表！").arg(*renewal));
+                 QStringLiteral("合同【%1 合同HT-1(续)】\n的付款计划没有建立，不能生效！\n请去建立合同付款计划表！").arg(*renewal));
         QCOMPARE(stored(QStringLiteral("合同状态"), *renewal), QStringLiteral("签约中"));
         QVERIFY(ledger::savePlan(*renewal, {{0, QStringLiteral("2026-06-30"), QStringLiteral("1000"), {}, {}}}, {}, QStringLiteral("1001")));
         takeEffect();

@@ -4,14 +4,19 @@
 #include "contractfixture.h"
 #include "contract/contract_record.h"
 #include "ledger/contractrecord.h"
+#include "common/money.h"
 #include "db/query.h"
+#include "routing/countersignsheet.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QToolButton>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTest>
 
 using platform::PromptAnswer;
@@ -81,7 +86,7 @@ private slots:
         QVERIFY(!form->Frame2->isVisible());
     }
 
-    void theEditorComputesFromTheTypedValues()
+    void theEditorComputesFromTheShownFigures()
     {
         ContractFixture f;
         f.contract(QStringLiteral("C-1"));
@@ -94,16 +99,16 @@ private slots:
         enter(form, 1, 1, QStringLiteral("钢材"));
         enter(form, 1, 3, QStringLiteral("3"));
         enter(form, 1, 4, QStringLiteral("0.335"));
-        // 3 × 0.335 = 1.005 exactly, shown rounded half away from zero.
+        // 0.335 shows 0.34 (half away from zero), and 3 × 0.34 = 1.02.
         QCOMPARE(g->TextMatrix(1, 4), QStringLiteral("0.34"));
-        QCOMPARE(g->TextMatrix(1, 5), QStringLiteral("1.01"));
-        QCOMPARE(form->Text7->text(), QStringLiteral("1.01"));
+        QCOMPARE(g->TextMatrix(1, 5), QStringLiteral("1.02"));
+        QCOMPARE(form->Text7->text(), QStringLiteral("1.02"));
         enter(form, 1, 5, QStringLiteral("10"));
-        QCOMPARE(form->subjectNumber(1, 4), QStringLiteral("3.333333"));
+        QCOMPARE(g->TextMatrix(1, 4), QStringLiteral("3.33"));
         QTest::mouseClick(form->Command35, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同标的保存成功！"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 金额 FROM 合同标的表")).toDouble(), 10.0);
-        QCOMPARE(TestDb::value(QStringLiteral("SELECT 单价 FROM 合同标的表")).toDouble(), 3.333333);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 单价 FROM 合同标的表")).toDouble(), 3.33);
         QCOMPARE(form->Command34->text(), QStringLiteral("添加标的"));
 
         // An added line dropped again leaves the total.
@@ -116,6 +121,74 @@ private slots:
         QTest::mouseClick(form->Command34, Qt::LeftButton);
         QCOMPARE(g->Rows(), 2);
         QCOMPARE(form->Text7->text(), QStringLiteral("10.00"));
+    }
+
+    // Every figure is worked out from the cells as they show, and the save stores what shows, as
+    // the approval sheet reads it: 单价 typed 2.555 shows 2.56, so 数量 3 gives 金额 7.68; 金额 typed
+    // 7.665 shows 7.67; with 数量 2 it gives 单价 3.84 (7.67 ÷ 2 = 3.835, half away from zero on
+    // the decimal figure); two lines of 7.67 total 15.34 in the panel and on the sheet alike.
+    void figuresAreTheShownOnes()
+    {
+        ContractFixture f;
+        f.contract(QStringLiteral("C-1"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QTest::mouseClick(form->Command32, Qt::LeftButton);
+        grid::FlexGrid *g = form->MSFlexGrid4;
+        // Types into the open editor over the current cell (replacing its text) and presses Enter.
+        auto type = [&](const QString &text) {
+            QCOMPARE(QApplication::focusWidget(), form->Text6);
+            QTest::keyClick(form->Text6, Qt::Key_A, Qt::ControlModifier);
+            testing_support::typeInto(form->Text6, text);
+            QTest::keyClick(form->Text6, Qt::Key_Return);
+        };
+        auto addLine = [&](const QString &name, const QString &quantity) {
+            QTest::mouseClick(form->Command34, Qt::LeftButton);
+            type(name);
+            type(QString());
+            type(quantity);
+        };
+
+        addLine(QStringLiteral("钢材"), QStringLiteral("3"));
+        type(QStringLiteral("2.555"));
+        QCOMPARE(g->TextMatrix(1, 4), QStringLiteral("2.56"));
+        QCOMPARE(g->TextMatrix(1, 5), QStringLiteral("7.68"));
+        QCOMPARE(form->Text7->text(), QStringLiteral("7.68"));
+        type(QStringLiteral("7.665"));
+        QCOMPARE(g->TextMatrix(1, 5), QStringLiteral("7.67"));
+        QCOMPARE(g->TextMatrix(1, 4), QStringLiteral("2.56")); // 7.67 ÷ 3
+        QTest::mouseClick(form->Command35, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同标的保存成功！"));
+
+        addLine(QStringLiteral("水泥"), QStringLiteral("2"));
+        type(QString()); // no unit price: 金额 0.00
+        type(QStringLiteral("7.665"));
+        QCOMPARE(g->TextMatrix(2, 5), QStringLiteral("7.67"));
+        QCOMPARE(g->TextMatrix(2, 4), QStringLiteral("3.84"));
+        QCOMPARE(form->Text7->text(), QStringLiteral("15.34"));
+        QTest::mouseClick(form->Command35, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同标的保存成功！"));
+
+        QStringList stored;
+        QSqlQuery q = db::exec(QStringLiteral("SELECT 数量, 单价, 金额 FROM 合同标的表 ORDER BY 标的ID"));
+        while (q.next())
+            stored << QStringList{common::decimalOf(q.value(0)).toString(), common::decimalOf(q.value(1)).toString(),
+                                  common::decimalOf(q.value(2)).toString()}
+                          .join(QLatin1Char('/'));
+        QCOMPARE(stored, (QStringList{"3/2.56/7.67", "2/3.84/7.67"}));
+        QCOMPARE(g->TextMatrix(2, 4), QStringLiteral("3.84"));
+        QCOMPARE(g->TextMatrix(2, 5), QStringLiteral("7.67"));
+        routing::SheetStyle plain;
+        plain.plain = true;
+        for (const routing::SheetStyle &style : {routing::SheetStyle{}, plain}) {
+            const QString sheet = routing::fillSubjectSection(
+                QStringLiteral("<TABLE><TBODY><TR id=标的><TD>《单价》/《金额》</TD></TR></TBODY></TABLE>"),
+                routing::subjectRows(QStringLiteral("C-1")), style);
+            QVERIFY2(sheet.contains(QStringLiteral("2.56/7.67<")) && sheet.contains(QStringLiteral("3.84/7.67<"))
+                         && sheet.contains(QStringLiteral(">15.34<")),
+                     qPrintable(sheet));
+        }
     }
 
     // The editor belongs to the cell it was opened on: another row made current closes it and
@@ -145,9 +218,8 @@ private slots:
         form->Text6->selectAll();
         testing_support::typeInto(form->Text6, QStringLiteral("4"));
         testing_support::clickCell(g, 2, 6);
-        QCOMPARE(form->subjectNumber(1, 3), QStringLiteral("4"));
         QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("4.00"));
-        QCOMPARE(form->subjectNumber(2, 3), QString());
+        QCOMPARE(g->TextMatrix(2, 3), QString());
         QVERIFY(form->Text6->isVisible()); // now over line 2's 备注
         QCOMPARE(form->Text6->geometry().center().y(), g->cellRect(2, 6).translated(g->pos()).center().y());
     }
@@ -302,6 +374,25 @@ private slots:
                                                                    {{foreignId, QStringLiteral("改"), {}, {}, {}, QStringLiteral("1"), {}}});
         QVERIFY(!saved && saved.refusal().kind == ledger::Refusal::Kind::Changed);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 标的名称 FROM 合同标的表")).toString(), QStringLiteral("别的合同"));
+    }
+
+    // The command stores a line's figures as the grid shows them, whatever text it is given: two
+    // decimals, halves away from zero on the decimal digits (3.835 is 3.84, not the double's 3.83).
+    void theCommandStoresTheShownFigures()
+    {
+        ContractFixture f;
+        f.contract(QStringLiteral("C-1"));
+        const ledger::Result<int> saved = ledger::saveSubjectLines(
+            QStringLiteral("C-1"), contract::loadContract(QStringLiteral("C-1"))->version,
+            {{{}, QStringLiteral("钢材"), {}, QStringLiteral("2.005"), QStringLiteral("3.835"), QStringLiteral("-7.665"), {}},
+             {{}, QStringLiteral("水泥"), {}, {}, QStringLiteral(" "), QStringLiteral("7.5abc"), {}}});
+        QVERIFY(saved && *saved == 2);
+        QStringList stored;
+        QSqlQuery q = db::exec(QStringLiteral("SELECT 数量, 单价, 金额 FROM 合同标的表 ORDER BY 标的ID"));
+        while (q.next())
+            for (int c = 0; c < 3; ++c)
+                stored << (q.value(c).isNull() ? QStringLiteral("Null") : common::decimalOf(q.value(c)).toString());
+        QCOMPARE(stored, (QStringList{"2.01", "3.84", "-7.67", "Null", "Null", "7.5"}));
     }
 
     // Whether a line is being added is the form's own state; Command34's caption only shows it.

@@ -205,6 +205,7 @@ private slots:
     {
         VariantFixture f;
         f.contract(QStringLiteral("HT-1"), approvedSigned({{QStringLiteral("合同签订日期"), QVariant()}}));
+        f.plannedInFull(QStringLiteral("HT-1"));
         ContractRecordForm *w = f.openVariant(shell::ContractFormVariant::Effectiveness, QStringLiteral("修改"), QStringLiteral("HT-1"));
         QCOMPARE(w->signingStep(), ContractRecordForm::SigningStep::Sign);
         w->Command18->setText(QStringLiteral("签订")); // another wording of the same button

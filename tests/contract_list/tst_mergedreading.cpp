@@ -13,6 +13,7 @@
 #include "grid/flexgrid.h"
 #include "ledger/amounts.h"
 #include "ledger/contractwrite.h"
+#include "ledger/planmoney.h"
 #include "support/mergedcases.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"

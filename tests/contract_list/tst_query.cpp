@@ -1,5 +1,6 @@
 #include "listfixture.h"
 
+#include "common/departmenttree.h"
 #include "contract_list/contractquery.h"
 #include "contract_list/contractqueryexport.h"
 #include "contract_list/frm合同查询.h"
@@ -324,6 +325,44 @@ private slots:
         QCOMPARE(w->MSFlexGrid1->Rows(), 2);
         QCOMPARE(focused(), w->Command9);
         QVERIFY(f.prompts.texts().isEmpty());
+        delete w;
+    }
+
+    // A department the post does not cover, clicked in the tree: refused in the window's own words,
+    // the rows listed before go, 查询条件设置 waits, and the department box keeps its department. A
+    // covered department is taken again.
+    void uncoveredDepartmentClicked()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::handler(D01, P01, true, true, {D01, QStringLiteral("D03")}, {T1});
+        ListFixture::contract("Q-1", D01, T1, "履行中");
+        ListFixture::contract("Q-2", D01, T1, "履行中");
+        shell::ChildWindows::show(frm合同查询::instance());
+        frm合同查询 *w = frm合同查询::instance();
+        QVERIFY(f.prompts.texts().isEmpty());
+        testing_support::clickButton(w->Command8);
+        QVERIFY(testing_support::chooseItem(w->Combo1, int(QueryKind::Payment)));
+        testing_support::clickButton(w->Command1);
+        QCOMPARE(w->MSFlexGrid1->Rows(), 3);
+
+        testing_support::clickButton(w->Command6);
+        QVERIFY(w->TreeView1->isVisible());
+        QVERIFY(testing_support::clickItem(w->TreeView1, common::findDepartmentNode(w->TreeView1, D02)));
+        QCOMPARE(f.prompts.messages().size(), 1);
+        const platform::PromptMessage &m = f.prompts.messages().first();
+        QCOMPARE(m.text, QStringLiteral("不是您有授权的合同事务处理部门，无法显示相关合同信息！"));
+        QCOMPARE(m.title, QStringLiteral("系统提示"));
+        QCOMPARE(m.icon, platform::PromptIcon::Information);
+        QCOMPARE(w->MSFlexGrid1->Rows(), 1);
+        QVERIFY(!w->Command8->isEnabled());
+        QCOMPARE(w->Text4->text(), QStringLiteral("D01 合同管理部"));
+        QCOMPARE(w->Text4Tag, D01);
+
+        QVERIFY(testing_support::clickItem(w->TreeView1, common::findDepartmentNode(w->TreeView1, QStringLiteral("D03"))));
+        QCOMPARE(f.prompts.messages().size(), 1);
+        QVERIFY(w->Command8->isEnabled());
+        QCOMPARE(w->Text4->text(), QStringLiteral("D03 工程部"));
         delete w;
     }
 

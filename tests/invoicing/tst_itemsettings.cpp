@@ -570,8 +570,7 @@ private slots:
         platform::PromptRecorder prompts;
         QTemporaryDir dir;
         W w;
-        w.setOfficeTag(QStringLiteral("01"));
-        w.activate();
+        QVERIFY(showActive(w));
         w.grid()->setTextMatrix(1, W::ColSkdh, QStringLiteral("0101"));
         w.grid()->setTextMatrix(1, W::ColRate, QStringLiteral("13"));
         w.grid()->setTextMatrix(1, W::ColSpecial, QStringLiteral("免税"));
@@ -581,7 +580,7 @@ private slots:
                 startFolder = static_cast<QFileDialog &>(d).directory().absolutePath();
                 return int(QDialog::Rejected);
             });
-            w.exportToExcel();
+            testing_support::clickButton(w.exportButton());
             QCOMPARE(prompts.texts().last(), QStringLiteral("您取消了导出操作！"));
             // The save dialog starts in the program's output folder.
             QCOMPARE(startFolder, platform::fileDialogFolder(platform::FileDialogStart::Output));
@@ -592,7 +591,7 @@ private slots:
             static_cast<QFileDialog &>(d).selectFile(chosen);
             return int(QDialog::Accepted);
         });
-        w.exportToExcel();
+        testing_support::clickButton(w.exportButton());
         QCOMPARE(prompts.texts().last(), QStringLiteral("税控项目设置表导出成功！"));
         testing_support::XlsxReader book(dir.filePath(QStringLiteral("set.v2.xlsx")));
         QVERIFY2(book.ok(), qPrintable(book.error()));
@@ -606,6 +605,10 @@ private slots:
         QVERIFY(!sheet.cell(QStringLiteral("E5")).isNumber());
         QCOMPARE(sheet.text(QStringLiteral("H5")), QStringLiteral("免税"));
         QCOMPARE(book.cellStyle(QStringLiteral("税控项目设置报表"), QStringLiteral("H5")).horizontal, QStringLiteral("right"));
+        // The header row is filled light blue (red 192, green 192, blue 255), the rows below are not.
+        for (const QString &cell : {QStringLiteral("A4"), QStringLiteral("E4"), QStringLiteral("J4")})
+            QCOMPARE(book.cellStyle(QStringLiteral("税控项目设置报表"), cell).fill, QStringLiteral("C0C0FF"));
+        QCOMPARE(book.cellStyle(QStringLiteral("税控项目设置报表"), QStringLiteral("A5")).fill, QString());
         QVERIFY(!sheet.has(QStringLiteral("K4")));
         QCOMPARE(sheet.maxRow(), 7);
         QCOMPARE(exportPathFor(QStringLiteral("/a.b/name")), QStringLiteral("/a.b/name.xlsx"));

@@ -3,6 +3,7 @@
 #include "ledger/budget.h"
 #include "ledger/claims.h"
 #include "ledger/contractwrite.h"
+#include "ledger/planmoney.h"
 #include "ledgerfixture.h"
 #include "support/testmain.h"
 
@@ -444,8 +445,9 @@ private slots:
     }
 
     // The remainder the payment and receipt windows show: a main contract with its merged
-    // supplements together, a supplement that is not merged over itself; void records and void
-    // payment lines do not count.
+    // supplements together, a supplement that is not merged over itself; void records do not
+    // count, nor does a void payment line, but what moved on it counts as moved: it leaves M1's
+    // closed amount 70 less to take.
     void remainder()
     {
         LedgerFixture f;
@@ -463,8 +465,8 @@ private slots:
         LedgerFixture::paid(voidLine, "70");
         db::execute("UPDATE 合同付款计划表 SET 作废 = 1 WHERE ID = ?", {voidLine});
         auto rest = [](const char *n) { return ledger::money(ledger::contractRemainder(ledger::PlanKind::Payment, n)); };
-        QCOMPARE(rest("M1"), QStringLiteral("1199.90"));
-        QCOMPARE(rest("S1"), QStringLiteral("1199.90"));
+        QCOMPARE(rest("M1"), QStringLiteral("1129.90"));
+        QCOMPARE(rest("S1"), QStringLiteral("1129.90"));
         QCOMPARE(rest("S2"), QStringLiteral("250.00"));
         LedgerFixture::contract("R1", "800", {{"合同类型", "SK"}});
         LedgerFixture::received(LedgerFixture::receiptLine("R1", "800"), "300");

@@ -4,6 +4,7 @@
 // supplements by a post that may only view, of a contract never approved, and the real renewal that
 // a refused stray one no longer blocks.
 #include "ledger/signedinpost.h"
+#include "ledger/amounts.h"
 #include "ledger/contractlife.h"
 #include "ledger/contractrecord.h"
 #include "ledger/plans.h"
@@ -279,6 +280,7 @@ private slots:
         LedgerFixture f;
         const QDate day(2025, 3, 1);
         contractIn("C-1", "审批通过", true, factsOf("a"));
+        LedgerFixture::paymentLine("C-1", "1000");
         // The other workstation signs after this window loaded "审批通过".
         QVERIFY(ledger::signContract("C-1", "审批通过", day, "甲", "乙"));
         const QString before = snapshot();
@@ -758,40 +760,53 @@ private slots:
         submitsOrRefuses(checks, refusal);
     }
 
-    // A closed contract is submitted only with a plan that adds up to its amount: the lines that
-    // fit it as stored (a supplement's amount saved again after its plan was), in the plan
-    // dialog's words for its category, naming the contract; with none of them its plan is
-    // missing. Refused on every road before anything of the route is written; an open contract
-    // is not bound.
-    void submissionAsksThePlanToAddUp_data()
+    // One judgement of a closed contract's plan for the plan dialog's save, the submission and
+    // 合同生效: the lines that fit it as stored (a supplement's amount saved again after its plan
+    // was) and are not voided, in the plan dialog's words for its category, naming the contract.
+    // "…计划没有建立…" only with no line of its plan at all; lines of which none fits are named.
+    // The dialog saves the rows it loaded; the submission is refused on every road before anything
+    // of its route is written; the same contract, approved, is refused its effect with nothing
+    // written, or goes into force. An open contract is not bound.
+    void goingForwardAsksThePlanToAddUp_data()
     {
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("type"); // FK pays, SK receives
         QTest::addColumn<bool>("supplement");
         QTest::addColumn<bool>("open");
         QTest::addColumn<QStringList>("lines"); // "x": a voided payment line
-        QTest::addColumn<QString>("refusal");   // empty: submitted
-        const QString pay = QStringLiteral("合同【C-1 保洁服务合同】\n付款计划表的合计金额不等于合同金额，请检查计划表！");
-        const QString receive = QStringLiteral("合同【C-1 保洁服务合同】\n收款计划表的合计金额不等于合同金额，请检查计划表！");
-        const QString missing = QStringLiteral("合同【C-1 保洁服务合同】\n的付款计划没有建立，不能提交合同！\n请去建立合同付款计划表！");
-        QTest::newRow("adds up") << "1000" << "FK" << false << false << QStringList{"600", "400"} << QString();
-        QTest::newRow("short of the amount") << "1000" << "FK" << false << false << QStringList{"600"} << pay;
-        QTest::newRow("above the amount") << "1000" << "FK" << false << false << QStringList{"600", "500"} << pay;
-        QTest::newRow("a voided line counts for nothing") << "1000" << "FK" << false << false << QStringList{"1000", "x200"} << QString();
-        QTest::newRow("receipt plan short") << "1000" << "SK" << false << false << QStringList{"600"} << receive;
-        QTest::newRow("open, any total") << "0" << "FK" << false << true << QStringList{"600"} << QString();
-        QTest::newRow("-300 planned, saved as -500") << "-500" << "FK" << true << false << QStringList{"-300"} << pay;
-        QTest::newRow("+300 planned, saved as 500") << "500" << "FK" << true << false << QStringList{"300"} << pay;
-        QTest::newRow("-300 planned, saved as 300") << "300" << "FK" << true << false << QStringList{"-300"} << missing;
-        QTest::newRow("-500 planned again") << "-500" << "FK" << true << false << QStringList{"-500"} << QString();
+        QTest::addColumn<QString>("dialog");    // the dialog's save of the rows it loaded; empty: saved
+        QTest::addColumn<QString>("refusal");   // after the contract named; %1 what is refused; empty: goes forward
+        const QString pay = QStringLiteral("付款计划表的合计金额不等于合同金额，请检查计划表！");
+        const QString receive = QStringLiteral("收款计划表的合计金额不等于合同金额，请检查计划表！");
+        const QString voided = pay + QStringLiteral("\n已作废的付款计划1条（合计200.00）不计入合计金额。");
+        const QString missing = QStringLiteral("的付款计划没有建立，不能%1！\n请去建立合同付款计划表！");
+        const QString misfit = QStringLiteral("的付款计划都已不属于该合同，不能%1！\n合同【C-1】的付款计划【{line}】已不属于该合同"
+                                              "（合同金额不低于零的合同不能有低于零的计划），不能再记付款。\n请去重新建立合同付款计划表！");
+        QTest::newRow("adds up") << "1000" << "FK" << false << false << QStringList{"600", "400"} << QString() << QString();
+        QTest::newRow("short of the amount") << "1000" << "FK" << false << false << QStringList{"600"} << pay << pay;
+        QTest::newRow("above the amount") << "1000" << "FK" << false << false << QStringList{"600", "500"} << pay << pay;
+        QTest::newRow("a voided line counts for nothing") << "1000" << "FK" << false << false << QStringList{"1000", "x200"}
+                                                          << QString() << QString();
+        QTest::newRow("a voided line counted to the amount") << "1200" << "FK" << false << false << QStringList{"1000", "x200"}
+                                                             << voided << voided;
+        QTest::newRow("no plan") << "1000" << "FK" << false << false << QStringList{} << "-" << missing;
+        QTest::newRow("only a voided line") << "200" << "FK" << false << false << QStringList{"x200"} << voided << voided;
+        QTest::newRow("receipt plan short") << "1000" << "SK" << false << false << QStringList{"600"} << receive << receive;
+        QTest::newRow("open, any total") << "0" << "FK" << false << true << QStringList{"600"} << QString() << QString();
+        QTest::newRow("-300 planned, saved as -500") << "-500" << "FK" << true << false << QStringList{"-300"} << pay << pay;
+        QTest::newRow("+300 planned, saved as 500") << "500" << "FK" << true << false << QStringList{"300"} << pay << pay;
+        QTest::newRow("-300 planned, saved as 300") << "300" << "FK" << true << false << QStringList{"-300"}
+                                                    << QStringLiteral("第1行的付款金额【-300.00】必须大于零，请检查！") << misfit;
+        QTest::newRow("-500 planned again") << "-500" << "FK" << true << false << QStringList{"-500"} << QString() << QString();
     }
-    void submissionAsksThePlanToAddUp()
+    void goingForwardAsksThePlanToAddUp()
     {
         QFETCH(QString, amount);
         QFETCH(QString, type);
         QFETCH(bool, supplement);
         QFETCH(bool, open);
         QFETCH(QStringList, lines);
+        QFETCH(QString, dialog);
         QFETCH(QString, refusal);
         LedgerFixture f;
         Fields more{{"合同金额", amount}, {"合同类型", type}, {"开口合同", open ? 1 : 0}};
@@ -800,17 +815,41 @@ private slots:
             more += Fields{{"补充", 1}, {"主合同编号", "M"}, {"收付款计划合并", 1}};
         }
         contractIn("C-1", "未提交", false, more);
+        QList<ledger::PlanRow> loaded;
         for (QString line : lines) {
-            if (type == "SK") {
-                LedgerFixture::receiptLine("C-1", line);
-                continue;
-            }
             const bool voided = line.startsWith('x');
-            const int id = LedgerFixture::paymentLine("C-1", line.remove('x'));
+            line.remove('x');
+            const int id = type == "SK" ? LedgerFixture::receiptLine("C-1", line) : LedgerFixture::paymentLine("C-1", line);
             if (voided)
                 db::execute("UPDATE 合同付款计划表 SET 作废 = 1 WHERE ID = ?", {id});
+            loaded << ledger::PlanRow{id, LedgerFixture::thisMonth(), ledger::money(*ledger::moneyOf(line)), {}, QStringLiteral("款项")};
+            refusal.replace("{line}", QStringLiteral("%1，ID %2").arg(LedgerFixture::thisMonth()).arg(id));
         }
-        submitsOrRefuses({true, true, false}, refusal);
+        const QString named = QStringLiteral("合同【C-1 保洁服务合同】\n");
+        if (dialog != "-") {
+            QSet<qint64> ids;
+            for (const ledger::PlanRow &r : loaded)
+                ids << r.id;
+            const QString before = snapshot();
+            QCOMPARE(LedgerFixture::savePlan("C-1", loaded, ids, "1001"), dialog);
+            if (!dialog.isEmpty())
+                QCOMPARE(snapshot(), before);
+        }
+        submitsOrRefuses({true, true, false}, refusal.isEmpty() ? QString() : named + refusal.arg(QStringLiteral("提交合同")));
+
+        // Approved by its route (as it stands, whatever the submission did), then 合同签订 of the
+        // effectiveness form, which takes effect.
+        db::execute("UPDATE 合同信息 SET 合同状态 = '审批通过', 提交日期 = '2025-01-02', 流转结束日期 = '2025-01-05', 流转通过 = 1"
+                    " WHERE 合同编号 = 'C-1'");
+        const QString before = snapshot();
+        const ledger::Done done = ledger::signAndTakeEffect("C-1", "审批通过", QDate(2025, 3, 1), QDate(2025, 3, 2), "甲", "乙");
+        if (refusal.isEmpty()) {
+            QVERIFY2(done.ok(), qPrintable(done.message()));
+            QCOMPARE(stateOf("C-1"), QStringLiteral("履行中"));
+            return;
+        }
+        QCOMPARE(done.message(), named + refusal.arg(QStringLiteral("签订")));
+        QCOMPARE(snapshot(), before);
     }
 
     // The renewal made at termination is never submitted: its 合同生效 asks that its plan, built
@@ -821,18 +860,21 @@ private slots:
         QTest::addColumn<bool>("open");
         QTest::addColumn<QStringList>("planned"); // saved in the plan dialog
         QTest::addColumn<bool>("lastDeleted");    // then its last line deleted there
-        QTest::addColumn<bool>("effective");
-        QTest::newRow("the whole amount") << false << QStringList{"600", "400"} << false << true;
-        QTest::newRow("a line deleted since") << false << QStringList{"600", "400"} << true << false;
-        QTest::newRow("no plan") << false << QStringList{} << false << false;
-        QTest::newRow("open, no plan") << true << QStringList{} << false << true;
+        QTest::addColumn<QString>("refusal");     // after the contract named; empty: in force
+        QTest::newRow("the whole amount") << false << QStringList{"600", "400"} << false << QString();
+        QTest::newRow("a line deleted since") << false << QStringList{"600", "400"} << true
+                                              << QStringLiteral("付款计划表的合计金额不等于合同金额，请检查计划表！");
+        QTest::newRow("no plan") << false << QStringList{} << false
+                                 << QStringLiteral("的付款计划没有建立，不能生效！\n请去建立合同付款计划表！");
+        QTest::newRow("open, no plan") << true << QStringList{} << false << QString();
     }
     void theRenewalTakesEffectWithAPlanThatAddsUp()
     {
         QFETCH(bool, open);
         QFETCH(QStringList, planned);
         QFETCH(bool, lastDeleted);
-        QFETCH(bool, effective);
+        QFETCH(QString, refusal);
+        const bool effective = refusal.isEmpty();
         LedgerFixture f;
         rights();
         contractIn("K", "履行中", true, factsOf("ag") + Fields{{"开口合同", open ? 1 : 0}});
@@ -851,7 +893,7 @@ private slots:
             QCOMPARE(stateOf(k), QStringLiteral("履行中"));
             return;
         }
-        QCOMPARE(done.message(), QStringLiteral("合同【%1 保洁服务合同(续)】\n付款计划表的合计金额不等于合同金额，请检查计划表！").arg(k));
+        QCOMPARE(done.message(), QStringLiteral("合同【%1 保洁服务合同(续)】\n").arg(k) + refusal);
         QCOMPARE(snapshot(), before);
         // A second press, and the contract planned again, takes it into effect.
         QVERIFY(!ledger::signAndTakeEffect(k, "签约中", QDate(2026, 1, 2), QDate(2026, 1, 3), "甲", "乙"));

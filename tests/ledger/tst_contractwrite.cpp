@@ -2,6 +2,7 @@
 // lines count together.
 #include "common/money.h"
 #include "ledger/contractwrite.h"
+#include "ledger/planmoney.h"
 #include "support/testdb.h"
 #include "support/testmain.h"
 

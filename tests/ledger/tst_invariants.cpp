@@ -7,6 +7,7 @@
 #include "ledger/claims.h"
 #include "ledger/contractlife.h"
 #include "ledger/contractwrite.h"
+#include "ledger/planmoney.h"
 #include "ledger/numbers.h"
 #include "ledger/plans.h"
 #include "ledger/receipts.h"
@@ -191,6 +192,13 @@ private slots:
         row("a voided payment line does not count", "C1",
             QStringList{"INSERT INTO 合同付款计划表 (合同编号, 付款金额, 余额, 作废) VALUES ('C1', 200, 200, 1)"},
             "");
+        // What moved on a closed contract within its amount, a record on a payment line voided
+        // since counted with the others.
+        row("what moved on a closed contract beyond its amount, on a line voided since", "C1",
+            QStringList{"INSERT INTO 合同付款计划表 (合同编号, 付款金额, 余额, 作废) VALUES ('C1', 500, 500, 1)",
+                        "INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废)"
+                        " SELECT ID, 300, 0 FROM 合同付款计划表 WHERE 合同编号 = 'C1' AND 作废 = 1"},
+            "闭口合同【C1】的有效付款记录合计1100.00，超过合同金额1000.00。");
         row("an open contract's plan above its amount", "O1",
             QStringList{"INSERT INTO 合同付款计划表 (合同编号, 付款金额, 余额, 作废) VALUES ('O1', 200, 200, 0)"},
             "");
@@ -350,10 +358,10 @@ private slots:
     }
 
     // Rows an older program left in the shared database break a rule before any write: a closed
-    // plan of 1100 on a contract of 1000, a line paid 1100 of 1000, a payment record of 0.00. A
-    // write that leaves them as they were, or mends them in part, commits; one that takes them
-    // further, or breaks a rule that held, is refused. P1: closed, 1000, line A 600 (600 paid) and
-    // line B 400.
+    // plan of 1100 on a contract of 1000, a line paid 1100 of 1000, a payment record of 0.00, 1100
+    // moved on a contract of 1000 (500 of it on a line voided since). A write that leaves them as
+    // they were, or mends them in part, commits; one that takes them further, or breaks a rule that
+    // held, is refused. P1: closed, 1000, line A 600 (600 paid) and line B 400.
     void aRuleBrokenBeforeTheWrite_data()
     {
         QTest::addColumn<QString>("before");  // the older program's row
@@ -389,6 +397,13 @@ private slots:
         row("line paid above it / line B paid above it", "line paid above it", "record of 500 on line B", "上有效付款记录合计500.00，超过计划金额400.00。");
         row("record of 0.00 / another", "record of 0.00", "record of 0 on line B", "有金额为零或负数的付款记录。");
         row("record of 0.00 / voided", "record of 0.00", "zero record voided", "");
+        // Each line within its amount, the contract's records within the contract's.
+        row("plan above the amount / line B paid", "plan above the amount", "record of 400 on line B", "");
+        row("plan above the amount / both lines paid", "plan above the amount", "records of 100 on line A and 400 on line B",
+            "闭口合同【P1】的有效付款记录合计1100.00，超过合同金额1000.00。");
+        row("moved above the amount / the counterparty's phone", "moved above the amount", "the counterparty's phone", "");
+        row("moved above the amount / paid further", "moved above the amount", "record of 50 on line B",
+            "闭口合同【P1】的有效付款记录合计1150.00，超过合同金额1000.00。");
     }
     void aRuleBrokenBeforeTheWrite()
     {
@@ -405,6 +420,11 @@ private slots:
             db::execute("UPDATE 合同付款计划表 SET 付款金额 = 700 WHERE ID = ?", {a});
         else if (before == "line paid above it") // 700 of 600
             LedgerFixture::paid(a, "100");
+        else if (before == "moved above the amount") { // 600 on line A, 500 on a line voided since
+            const int voided = LedgerFixture::paymentLine("P1", "500");
+            LedgerFixture::paid(voided, "500");
+            db::execute("UPDATE 合同付款计划表 SET 作废 = 1 WHERE ID = ?", {voided});
+        }
         else
             LedgerFixture::paid(a, "0");
 
@@ -440,6 +460,10 @@ private slots:
                     {"amount lowered by 50 on line A", "UPDATE 合同付款计划表 SET 付款金额 = 付款金额 - 50 WHERE ID = :a"},
                     {"record of 50 on line A", "INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (:a, 50, 0)"},
                     {"record of 500 on line B", "INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (:b, 500, 0)"},
+                    {"record of 400 on line B", "INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (:b, 400, 0)"},
+                    {"record of 50 on line B", "INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (:b, 50, 0)"},
+                    {"records of 100 on line A and 400 on line B",
+                     "INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (:a, 100, 0), (:b, 400, 0)"},
                     {"record of 0 on line B", "INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (:b, 0, 0)"},
                     {"zero record voided", "UPDATE 合同付款记录 SET 作废 = 1 WHERE 付款金额 = 0"}};
                 QVERIFY2(statements.count(write), qPrintable(write));

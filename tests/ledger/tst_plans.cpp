@@ -1,6 +1,7 @@
 // The plan dialog's commands: save, clear and delete of a line, checked against the stored
 // contract (its category, its state by the life table, its amount), every stored line and the
 // lines' valid records.
+#include "ledger/planmoney.h"
 #include "ledger/plans.h"
 #include "ledgerfixture.h"
 #include "support/testmain.h"

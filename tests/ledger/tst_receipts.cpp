@@ -74,6 +74,54 @@ void nothingWritten(int path, int planLines)
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 开票部门编号 FROM 票据 WHERE 票据编号 = '0001'")).toString(), QStringLiteral("D09"));
 }
 
+// The columns of a receipt on M's and S1's lines (receiveOnMainAndSupplement); the paths' names.
+const char *const *addMainAndSupplementColumns()
+{
+    QTest::addColumn<int>("path");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QStringList>("shares"); // on M's line, on S1's line ("": not picked)
+    QTest::addColumn<QString>("result");     // the records "M/S1", or the refusal
+    static const char *const paths[] = {"without printing", "all-electronic", "finishing"};
+    return paths;
+}
+
+// A receipt of M (a line of 1000) on its lines and on those of its merged supplement S1 in force
+// (S1 of `amount`, its line of `line` dated 2025-04-01 with `received` on it already), on the path
+// and shares of the test's row, a share "" where that line is not picked: the refusal `result`
+// with nothing written, or the valid records "M/S1" it names ("" for a line without any).
+void receiveOnMainAndSupplement(const QString &amount, const QString &line, const QString &received = {})
+{
+    QFETCH(int, path);
+    QFETCH(QString, total);
+    QFETCH(QStringList, shares);
+    QFETCH(QString, result);
+    TestDb db;
+    contract(QStringLiteral("M"));
+    contract(QStringLiteral("S1"), false, QStringLiteral("履行中"), QStringLiteral("M"), true);
+    db::execute(QStringLiteral("UPDATE 合同信息 SET 合同金额 = ? WHERE 合同编号 = 'S1'"), {amount});
+    const int m = planLine(QStringLiteral("M"), QStringLiteral("1000"));
+    const int s1 = planLine(QStringLiteral("S1"), line, QStringLiteral("2025-04-01"));
+    if (!received.isEmpty())
+        record(s1, received);
+    book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
+    std::vector<ledger::PlanShare> plans;
+    for (const auto &[id, share] : {std::pair{m, shares[0]}, std::pair{s1, shares[1]}})
+        if (!share.isEmpty())
+            plans.push_back({id, share});
+    const QString message = receive(path, QStringLiteral("M"), {total}, plans);
+    if (result.endsWith(QStringLiteral("！"))) {
+        QCOMPARE(message, result);
+        nothingWritten(path, 2);
+        return;
+    }
+    QVERIFY2(message.isEmpty(), qPrintable(message));
+    const auto on = [](int id) {
+        const QVariant v = TestDb::value(QStringLiteral("SELECT SUM(收款金额) FROM 合同收款记录 WHERE 作废 = 0 AND 合同收款计划ID = ?"), {id});
+        return v.isNull() ? QString() : ledger::money(common::decimalOf(v));
+    };
+    QCOMPARE(on(m) + QLatin1Char('/') + on(s1), result);
+}
+
 } // namespace
 
 class ReceiptCommandsTest : public QObject {
@@ -307,6 +355,11 @@ private slots:
             row("open contract, receipt of -100") << path << true << QStringList{"-100.00"} << "" << QStringList{} << "必须大于零";
             row("open contract, receipt of 0") << path << true << QStringList{"0.00"} << "" << QStringList{} << "必须大于零";
             row("open contract, total not the lines'") << path << true << QStringList{"300.00"} << "1000.00" << QStringList{} << "不符";
+            // An open contract's receipt on a line it ticked is held to that line as a closed one's.
+            row("open contract, a ticked line taken beyond its amount") << path << true << QStringList{"1200.00"} << ""
+                                                                         << QStringList{"1200.00"} << "超出计划余额";
+            row("open contract, shares below the bill") << path << true << QStringList{"600.00"} << "" << QStringList{"500.00"}
+                                                         << "与开票金额不符";
         }
     }
     void billLinesAndRecordsAgree()
@@ -341,6 +394,21 @@ private slots:
             QCOMPARE(common::formatNumber(common::decimalOf(TestDb::value(QStringLiteral("SELECT 收款金额 FROM 合同收款计划表"))), QStringLiteral("0.00")),
                      QStringLiteral("1000.50"));
             QCOMPARE(recordAmounts(), QStringLiteral("1000.50"));
+        }
+    }
+
+    // An open contract's receipt on the line the user ticked is booked there: no new line.
+    void anOpenContractBooksOnTheLineTicked()
+    {
+        for (int path : {WithoutPrinting, AllElectric, Finishing}) {
+            TestDb db;
+            contract(QStringLiteral("A"), true);
+            const int line = planLine(QStringLiteral("A"), QStringLiteral("1000"));
+            book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
+            const QString message = receive(path, QStringLiteral("A"), {QStringLiteral("600.00")}, {{line, QStringLiteral("600.00")}});
+            QVERIFY2(message.isEmpty(), qPrintable(message));
+            QCOMPARE(TestDb::rows(QStringLiteral("SELECT ID, 收款金额, 余额 FROM 合同收款计划表")), QStringLiteral("%1/1000/1000").arg(line));
+            QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同收款计划ID, 收款金额 FROM 合同收款记录")), QStringLiteral("%1/600").arg(line));
         }
     }
 
@@ -525,11 +593,7 @@ private slots:
     // more than 1000 less 300.
     void aLineBelowZeroLowersTheReceipt_data()
     {
-        QTest::addColumn<int>("path");
-        QTest::addColumn<QString>("total");
-        QTest::addColumn<QStringList>("shares"); // on M's line, on S1's line ("": not picked)
-        QTest::addColumn<QString>("result");     // the records "M/S1", or the refusal
-        const char *paths[] = {"without printing", "all-electronic", "finishing"};
+        const char *const *paths = addMainAndSupplementColumns();
         for (int path = 0; path < 3; ++path) {
             QTest::addRow("%s: 1000 less 300", paths[path]) << path << "700.00" << QStringList{"1000.00", "-300.00"} << "1000.00/-300.00";
             QTest::addRow("%s: M's line alone, within", paths[path]) << path << "700.00" << QStringList{"700.00", ""} << "700.00/";
@@ -543,32 +607,26 @@ private slots:
     }
     void aLineBelowZeroLowersTheReceipt()
     {
-        QFETCH(int, path);
-        QFETCH(QString, total);
-        QFETCH(QStringList, shares);
-        QFETCH(QString, result);
-        TestDb db;
-        contract(QStringLiteral("M"));
-        contract(QStringLiteral("S1"), false, QStringLiteral("履行中"), QStringLiteral("M"), true);
-        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同金额 = -300 WHERE 合同编号 = 'S1'"));
-        const int m = planLine(QStringLiteral("M"), QStringLiteral("1000"));
-        const int s1 = planLine(QStringLiteral("S1"), QStringLiteral("-300"), QStringLiteral("2025-04-01"));
-        book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
-        std::vector<ledger::PlanShare> plans{{m, shares[0]}};
-        if (!shares[1].isEmpty())
-            plans.push_back({s1, shares[1]});
-        const QString message = receive(path, QStringLiteral("M"), {total}, plans);
-        if (result.endsWith(QStringLiteral("！"))) {
-            QCOMPARE(message, result);
-            nothingWritten(path, 2);
-            return;
+        receiveOnMainAndSupplement(QStringLiteral("-300"), QStringLiteral("-300"));
+    }
+
+    // A closed contract's share is its own, on every path: an older program left M's merged
+    // supplement S1 (300, in force) with a line of 600 and 100 already received on it; S1's lines
+    // take no more than 200 more whichever lines go first, M's own line beside them in full.
+    void aClosedContractsShareIsItsOwn_data()
+    {
+        const char *const *paths = addMainAndSupplementColumns();
+        for (int path = 0; path < 3; ++path) {
+            QTest::addRow("%s: S1's share", paths[path]) << path << "200.00" << QStringList{"", "200.00"} << "/300.00";
+            QTest::addRow("%s: M's line and S1's share", paths[path])
+                << path << "1200.00" << QStringList{"1000.00", "200.00"} << "1000.00/300.00";
+            QTest::addRow("%s: S1's line beyond its share", paths[path])
+                << path << "500.00" << QStringList{"", "500.00"} << "收款金额超出合同【S1】的收款余额【200.00】（合同金额减已收金额），请检查！";
         }
-        QVERIFY2(message.isEmpty(), qPrintable(message));
-        const auto on = [](int line) {
-            const QVariant v = TestDb::value(QStringLiteral("SELECT SUM(收款金额) FROM 合同收款记录 WHERE 作废 = 0 AND 合同收款计划ID = ?"), {line});
-            return v.isNull() ? QString() : ledger::money(common::decimalOf(v));
-        };
-        QCOMPARE(on(m) + QLatin1Char('/') + on(s1), result);
+    }
+    void aClosedContractsShareIsItsOwn()
+    {
+        receiveOnMainAndSupplement(QStringLiteral("300"), QStringLiteral("600"), QStringLiteral("100"));
     }
 
     // Main contract M (1000) with a merged supplement S1 (500) and a supplement S2 of its own (300):

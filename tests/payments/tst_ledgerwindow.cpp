@@ -62,13 +62,14 @@ private slots:
     // One refusal, one message: a submission the driver or the claim command refuses shows the
     // refusal once, in its own words and under its own title, as the last message, and writes
     // nothing: a payment over the contract's remainder (a paid line of 10 leaves 1490 of 1500,
-    // both open lines ticked), a contract voided since the window loaded, a budget plan without
-    // the subject's line, a budget that cannot take the payment.
+    // which both open lines ticked take; the amount lowered to 1490 since), a contract voided since
+    // the window loaded, a budget plan without the subject's line, a budget that cannot take the
+    // payment.
     void aRefusalIsShownOnce_data()
     {
         QTest::addColumn<QString>("road");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("over the remainder") << "remainder" << QStringLiteral("付款金额超出合同支付余额【1490.00】，请检查！");
+        QTest::newRow("over the remainder") << "remainder" << QStringLiteral("付款金额超出合同支付余额【1480.00】，请检查！");
         QTest::newRow("voided meanwhile") << "voided" << QStringLiteral("合同【C1】当前状态为【已作废】，不能付款！");
         QTest::newRow("no budget line")
             << "no line"
@@ -94,12 +95,14 @@ private slots:
             for (int r = 1; r < g.Rows(); ++r)
                 if (g.TextMatrix(r, frm合同付款处理::计划ID).toInt() == f.planB)
                     testing_support::clickCell(w->MSFlexGrid1, r, frm合同付款处理::选);
-            QCOMPARE(w->Text1->text(), QStringLiteral("1500.00"));
-            invoice = "1500";
+            QCOMPARE(w->Text1->text(), QStringLiteral("1490.00"));
+            invoice = "1490";
         }
         f.fillClaim(w, invoice);
         if (road == "voided")
             db::execute("UPDATE 合同信息 SET 合同状态 = '已作废' WHERE 合同编号 = 'C1'");
+        if (road == "remainder")
+            db::execute("UPDATE 合同信息 SET 合同金额 = 1490 WHERE 合同编号 = 'C1'");
         const int recorded = TestDb::count("合同付款记录");
         f.prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(w->Command1, Qt::LeftButton);

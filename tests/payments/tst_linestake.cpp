@@ -11,6 +11,7 @@
 #include "grid/flexgrid.h"
 #include "ledger/amounts.h"
 #include "ledger/contractwrite.h"
+#include "ledger/planmoney.h"
 #include "windowfixture.h"
 #include "support/testmain.h"
 

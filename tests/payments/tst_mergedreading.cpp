@@ -7,6 +7,7 @@
 #include "db/query.h"
 #include "grid/flexgrid.h"
 #include "ledger/contractwrite.h"
+#include "ledger/planmoney.h"
 #include "windowfixture.h"
 #include "support/mergedcases.h"
 #include "support/testmain.h"

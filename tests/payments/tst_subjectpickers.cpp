@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTextEdit>
@@ -342,6 +343,34 @@ private slots:
         QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 票据科目转换 WHERE 发票科目代号 = '01 A'").toInt(), 0);
         QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 票据科目转换 WHERE 发票科目代号 = '01'").toInt(), 1);
         QVERIFY(c->grab().save(QDir::temp().filePath("frm会计科目转换.png")));
+    }
+
+    // The conversion window's status bar, left to right: 部门, the department, 岗位, the post, the
+    // date and the time.
+    void conversionStatusBar()
+    {
+        PickerFixture f;
+        shell::Session::signIn().CurrentPostName = QStringLiteral("合同管理员");
+        frm会计科目转换 *c = frm会计科目转换::instance();
+        c->show();
+        QVERIFY(QTest::qWaitForWindowExposed(c));
+        const QString before = QTime::currentTime().toString(QStringLiteral("HH:mm"));
+        const QList<QLabel *> labels = c->findChildren<QLabel *>();
+        const auto dept = std::find_if(labels.cbegin(), labels.cend(), [](QLabel *l) { return l->text() == QStringLiteral("部门"); });
+        QVERIFY(dept != labels.cend());
+        QList<QLabel *> bar;
+        for (QLabel *l : labels)
+            if (l->isVisible() && l->mapTo(c, QPoint()).y() == (*dept)->mapTo(c, QPoint()).y())
+                bar << l;
+        std::sort(bar.begin(), bar.end(), [c](QLabel *a, QLabel *b) { return a->mapTo(c, QPoint()).x() < b->mapTo(c, QPoint()).x(); });
+        QStringList shown;
+        for (QLabel *l : bar)
+            shown << l->text();
+        const QString after = QTime::currentTime().toString(QStringLiteral("HH:mm"));
+        QCOMPARE(shown.mid(0, 5), (QStringList{QStringLiteral("部门"), QStringLiteral(" 合同管理部"), QStringLiteral("岗位"),
+                                               QStringLiteral(" 合同管理员"), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))}));
+        QCOMPARE(shown.size(), 6);
+        QVERIFY2(shown.last() == before || shown.last() == after, qPrintable(shown.join(QLatin1Char('|'))));
     }
 };
 

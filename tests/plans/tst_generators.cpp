@@ -175,6 +175,14 @@ private slots:
         QTest::newRow("empty ratio") << "1000" << "[20090108]/80[20090408]" << "第1个比例“”不是有效的数字！";
         QTest::newRow("negative ratio") << "1000" << "-10[20090108]/80[20090408]" << "第1个比例“-10”不能小于0！";
         QTest::newRow("negative last") << "1000" << "120[20090108]/10[20090408]" << "各次比例之和超过100%，最后一次的金额为负数，请检查比例！";
+        // A total below zero is shared as one above it; the last may not come out above zero.
+        QTest::newRow("below zero") << "-300" << "30[20090108]/70[20090408]" << "2009-01-08 -90.00; 2009-04-08 -210.00";
+        QTest::newRow("below zero, one part") << "-300" << "100[20090108]" << "2009-01-08 -300.00";
+        QTest::newRow("below zero, thirds") << "-100" << "33.333[20090108]/33.333[20090208]/33.333[20090308]"
+                                            << "2009-01-08 -33.33; 2009-02-08 -33.33; 2009-03-08 -33.34";
+        QTest::newRow("below zero, positive last") << "-300" << "120[20090108]/10[20090408]"
+                                                   << "各次比例之和超过100%，最后一次的金额为正数，请检查比例！";
+        QTest::newRow("last exactly zero") << "-300" << "100[20090108]/10[20090408]" << "2009-01-08 -300.00; 2009-04-08 0.00";
     }
     void ratios()
     {
@@ -199,7 +207,11 @@ private slots:
         QTest::newRow("empty ratios") << 2 << "" << "请输入收/付款比例！";
         QTest::newRow("not a number") << 2 << "2O/80" << "第1个比例“2O”不是有效的数字！";
         QTest::newRow("negative last") << 2 << "110/30" << "各次比例之和超过100%，最后一次的金额为负数，请检查比例！";
+        QTest::newRow("below zero") << -2 << "30/70" << "2009-01-10 -90.00; 2009-05-31 -210.00";
+        QTest::newRow("below zero, one node") << -1 << "100" << "2009-01-10 -300.00";
+        QTest::newRow("below zero, positive last") << -2 << "110/30" << "各次比例之和超过100%，最后一次的金额为正数，请检查比例！";
     }
+    // A negative count of chosen nodes: that many nodes, of a total of -300.
     void nodes()
     {
         QFETCH(int, chosen);
@@ -208,7 +220,7 @@ private slots:
         const QList<ControlNode> all{{QStringLiteral("进场"), day("2009-01-10")},
                                      {QStringLiteral("中期"), day("2009-05-31")},
                                      {QStringLiteral("验收"), day("2009-12-31")}};
-        QCOMPARE(shown(按节点生成计划({dec("1000"), all.mid(0, chosen), text})), expected);
+        QCOMPARE(shown(按节点生成计划({dec(chosen < 0 ? "-300" : "1000"), all.mid(0, qAbs(chosen)), text})), expected);
     }
 };
 

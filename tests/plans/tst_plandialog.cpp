@@ -447,6 +447,85 @@ private slots:
         QVERIFY(!noAmount.w.Option4[0]->isEnabled() && noAmount.w.Option4[3]->isChecked() && noAmount.w.Frame5->isEnabled());
     }
 
+    // A supplement that lowers its main contract (-300) is planned by ratio and by control node as
+    // one above zero: the panel shares the total, the grid shows it and the save stores it. Ratios
+    // over 100 that leave the last instalment above zero are refused, and the panel stays open.
+    void aSupplementBelowZeroIsPlannedByRatios_data()
+    {
+        QTest::addColumn<bool>("byNodes");
+        QTest::newRow("按比例") << false;
+        QTest::newRow("按节点") << true;
+    }
+    void aSupplementBelowZeroIsPlannedByRatios()
+    {
+        QFETCH(bool, byNodes);
+        TestDb db;
+        platform::PromptRecorder prompts;
+        storeContract(QStringLiteral("WX-2009"), QStringLiteral("5000.00"), false);
+        storeContract(kContract, QStringLiteral("-300.00"), false);
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '履行中' WHERE 合同编号 = 'WX-2009'"));
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 补充 = 1, 主合同编号 = 'WX-2009' WHERE 合同编号 = ?"), {kContract});
+        for (const auto &[stage, date] : {std::pair{"进场", "2009-03-01"}, std::pair{"验收", "2009-09-30"}})
+            TestDb::insert(QStringLiteral("合同履行计划表"), {{QStringLiteral("合同编号"), kContract},
+                                                               {QStringLiteral("阶段"), QString::fromUtf8(stage)},
+                                                               {QStringLiteral("时间节点"), QString::fromUtf8(date)}});
+        Dialog d(QStringLiteral("-300.00"));
+        d.w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d.w));
+        QTest::mouseClick(d.w.Command5, Qt::LeftButton);
+        QCOMPARE(d.w.Text8->text(), QStringLiteral("-300.00"));
+        auto generate = [&](const QString &ratios) {
+            if (byNodes) {
+                QTest::mouseClick(d.w.Text9, Qt::LeftButton);
+                QTest::keyClick(d.w.Text9, Qt::Key_A, Qt::ControlModifier);
+                testing_support::typeInto(d.w.Text9, ratios);
+            } else {
+                QStringList parts = ratios.split(QLatin1Char('/'));
+                parts[0] += QStringLiteral("[20090301]");
+                if (parts.size() > 1)
+                    parts[1] += QStringLiteral("[20090930]");
+                QTest::mouseClick(d.w.Text7->viewport(), Qt::LeftButton);
+                QTest::keyClick(d.w.Text7, Qt::Key_A, Qt::ControlModifier);
+                testing_support::typeInto(d.w.Text7, parts.join(QLatin1Char('/')));
+            }
+            QTest::mouseClick(d.w.Command6, Qt::LeftButton);
+        };
+        if (byNodes) {
+            testing_support::clickButton(d.w.Option4[2]);
+            testing_support::clickButton(d.w.Option1[3]);
+            for (int i = 0; i < 2; ++i)
+                QTest::mouseClick(d.w.List1->viewport(), Qt::LeftButton, {}, d.w.List1->visualItemRect(d.w.List1->item(i)).center());
+            QCOMPARE(d.w.List1->selectedItems().size(), 2);
+        } else {
+            testing_support::clickButton(d.w.Option4[1]);
+        }
+
+        generate(QStringLiteral("120/10"));
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("各次比例之和超过100%，最后一次的金额为正数，请检查比例！")});
+        QVERIFY(d.w.Picture1->isVisible());
+        QCOMPARE(d.g().Rows(), 1);
+
+        generate(QStringLiteral("30/70"));
+        QVERIFY(d.w.Picture1->isHidden());
+        QCOMPARE(d.rows(), (QStringList{"2009-03-01 -90.00 -90.00", "2009-09-30 -210.00 -210.00", "-300.00"}));
+        QTest::mouseClick(d.w.Command8, Qt::LeftButton);
+        QCOMPARE(prompts.texts().last(), QStringLiteral("付款计划保存成功！"));
+        QCOMPARE(stored(), (QStringList{"2009-03-01 -90.00 -90.00", "2009-09-30 -210.00 -210.00"}));
+
+        // One part of 100: the whole total on one instalment.
+        prompts.script({platform::PromptAnswer::Yes}); // 清空计划
+        QTest::mouseClick(d.w.Command9, Qt::LeftButton);
+        QCOMPARE(d.g().Rows(), 1);
+        QTest::mouseClick(d.w.Command5, Qt::LeftButton);
+        if (byNodes)
+            QTest::mouseClick(d.w.List1->viewport(), Qt::LeftButton, {}, d.w.List1->visualItemRect(d.w.List1->item(1)).center());
+        generate(QStringLiteral("100"));
+        QCOMPARE(d.rows(), (QStringList{"2009-03-01 -300.00 -300.00", "-300.00"}));
+        QTest::mouseClick(d.w.Command8, Qt::LeftButton);
+        QCOMPARE(prompts.texts().last(), QStringLiteral("付款计划保存成功！"));
+        QCOMPARE(stored(), (QStringList{"2009-03-01 -300.00 -300.00"}));
+    }
+
     // A row another user deleted meanwhile: nothing is written, the user is told, the plan is
     // loaded again.
     void rowGoneMeanwhile()

@@ -1,13 +1,18 @@
 #include "receiptsfixture.h"
 
 #include "db/query.h"
+#include "grid/flexgrid.h"
+#include "platform/prompt.h"
 #include "receipts/frm合同收款.h"
 #include "shell/signin.h"
 #include "support/widgetinput.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -102,6 +107,21 @@ QTreeWidgetItem *itemNode(QTreeWidget *tree, const QString &code)
     return nullptr;
 }
 
+std::unique_ptr<frm合同收款> openShown(const QString &contract)
+{
+    auto w = std::make_unique<frm合同收款>();
+    w->setContract(contract, QStringLiteral("合同"), QStringLiteral("D01 合同管理部"));
+    w->show();
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w.get()))
+        qWarning("the receipt window did not become active");
+    return w;
+}
+
+void type(const QString &text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers) { QTest::keyClick(QApplication::focusWidget(), key, modifiers); }
+
 void prepareInvoice(frm合同收款 &w, const QString &item)
 {
     QVERIFY(testing_support::clickItem(w.TreeView3, itemNode(w.TreeView3, item)));
@@ -110,6 +130,24 @@ void prepareInvoice(frm合同收款 &w, const QString &item)
     QVERIFY(w.Check6->isChecked());
     QVERIFY(testing_support::chooseItem(w.Combo5, 0));
     QVERIFY(testing_support::chooseItem(w.Combo1, 0));
+}
+
+int rowOf(const frm合同收款 &w, int line)
+{
+    for (int r = 1; r < w.MSFlexGrid1->Rows(); ++r)
+        if (w.MSFlexGrid1->RowData(r) == line)
+            return r;
+    return 0;
+}
+
+void confirm(frm合同收款 &w, platform::PromptRecorder &prompts)
+{
+    QTest::mouseClick(w.Command5, Qt::LeftButton);
+    QVERIFY2(w.Picture4->isVisible(), qPrintable(prompts.texts().join('|')));
+    prepareInvoice(w, QStringLiteral("101"));
+    prompts.script({platform::PromptAnswer::Yes});
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    QVERIFY2(prompts.contains(QStringLiteral("合同不打印票据收款处理成功！")), qPrintable(prompts.texts().join('|')));
 }
 
 } // namespace receipts_test

@@ -4,11 +4,15 @@
 
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 class QListWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class frm合同收款;
+namespace platform {
+class PromptRecorder;
+}
 
 namespace receipts_test {
 
@@ -32,7 +36,16 @@ void chargeItem(const QString &code, const QString &name, const QString &subject
 QStringList entries(const QListWidget *l);
 // The charge-item node of an item code in the receipt window's tree.
 QTreeWidgetItem *itemNode(QTreeWidget *tree, const QString &code);
+// The receipt window of a contract, shown (its first showing loads the contract) and active.
+std::unique_ptr<frm合同收款> openShown(const QString &contract);
+// Keys go where the keyboard goes: to the widget that has the focus.
+void type(const QString &text);
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Picks the item of line 1 and chooses the first book and payment method without printing.
 void prepareInvoice(frm合同收款 &w, const QString &item);
+// The plan grid's row of a plan line; 0 when not listed.
+int rowOf(const frm合同收款 &w, int line);
+// 收款处理 of what the window holds, the item 101 picked, and 收款确定 without printing.
+void confirm(frm合同收款 &w, platform::PromptRecorder &prompts);
 
 } // namespace receipts_test

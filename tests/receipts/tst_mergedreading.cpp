@@ -11,6 +11,7 @@
 #include "grid/flexgrid.h"
 #include "ledger/amounts.h"
 #include "ledger/contractwrite.h"
+#include "ledger/planmoney.h"
 #include "ledger/receipts.h"
 #include "platform/prompt.h"
 #include "receipts/frm合同收款.h"

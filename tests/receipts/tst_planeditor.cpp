@@ -21,21 +21,6 @@ using namespace receipts_test;
 
 namespace {
 
-std::unique_ptr<frm合同收款> openShown(const QString &contract)
-{
-    auto w = std::make_unique<frm合同收款>();
-    w->setContract(contract, QStringLiteral("合同"), QStringLiteral("D01 合同管理部"));
-    w->show(); // the first showing loads the contract
-    w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w.get()))
-        qWarning("the receipt window did not become active");
-    return w;
-}
-
-// Keys go where the keyboard goes: to the widget that has the focus.
-void type(const QString &text) { QTest::keyClicks(QApplication::focusWidget(), text); }
-void press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
-
 double receivedOn(const QString &contract, const QString &condition)
 {
     return TestDb::value(QStringLiteral("SELECT COALESCE(SUM(r.收款金额), 0) FROM 合同收款记录 r INNER JOIN 合同收款计划表 p"

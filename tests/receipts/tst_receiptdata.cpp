@@ -38,14 +38,14 @@ private slots:
         record(c1, 10);
         for (const QString &opened : {QStringLiteral("A"), QStringLiteral("B")}) {
             db::StatementCounter counter;
-            const std::vector<receipts::PlanRow> rows = receipts::loadReceiptPlans(opened);
-            QCOMPARE(counter.count(), 3); // the owner, the lines, the held post's rights
+            const std::vector<receipts::PlanRow> rows = receipts::loadReceiptPlans(opened).rows;
+            QCOMPARE(counter.count(), 4); // the owner, the lines, the closed contracts' shares, the held post's rights
             QCOMPARE(rows.size(), size_t(2));
             QCOMPARE(rows[0].date, QStringLiteral("2025-02-01"));
             QCOMPARE(rows[1].received, QStringLiteral("500.00"));
             QCOMPARE(rows[1].balance, QStringLiteral("500.00"));
         }
-        QCOMPARE(receipts::loadReceiptPlans(QStringLiteral("C")).size(), size_t(1));
+        QCOMPARE(receipts::loadReceiptPlans(QStringLiteral("C")).rows.size(), size_t(1));
     }
 
     void loadIsBoundedWhateverTheRows()
@@ -55,8 +55,8 @@ private slots:
         for (int i = 0; i < 30; ++i)
             record(plan(QStringLiteral("A"), QStringLiteral("2025-03-01"), 100), 5);
         db::StatementCounter counter;
-        QCOMPARE(receipts::loadReceiptPlans(QStringLiteral("A")).size(), size_t(30));
-        QCOMPARE(counter.count(), 3);
+        QCOMPARE(receipts::loadReceiptPlans(QStringLiteral("A")).rows.size(), size_t(30));
+        QCOMPARE(counter.count(), 4);
         db::StatementCounter history;
         QCOMPARE(receipts::loadReceiptHistory(QStringLiteral("A")).count(), 30);
         QCOMPARE(history.count(), 1);
@@ -97,11 +97,25 @@ private slots:
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QStringList>("shares"); // "" = unticked
         QTest::addColumn<QString>("unplaced");
-        QTest::newRow("spread") << QStringList{"300.00", "0.00", "500.00", "100.00"} << "600" << QStringList{"300.00", "", "300.00", ""} << "0.00";
-        QTest::newRow("first row") << QStringList{"300.00", "500.00"} << "300" << QStringList{"300.00", ""} << "0.00";
-        QTest::newRow("surplus") << QStringList{"300.00", "200.00"} << "800" << QStringList{"300.00", "200.00"} << "300.00";
-        QTest::newRow("zero amount") << QStringList{"0.00", "200.00"} << "0" << QStringList{"", "0.00"} << "0.00";
-        QTest::newRow("negative balance") << QStringList{"-50.00", "200.00"} << "100" << QStringList{"-50.00", "150.00"} << "0.00";
+        // The rows' contracts (none named: each row of the open contract O) and the share of the
+        // closed contract S (none: S is not named either).
+        QTest::addColumn<QStringList>("contracts");
+        QTest::addColumn<QString>("share");
+        QTest::newRow("spread") << QStringList{"300.00", "0.00", "500.00", "100.00"} << "600" << QStringList{"300.00", "", "300.00", ""} << "0.00"
+                                << QStringList{} << "";
+        QTest::newRow("first row") << QStringList{"300.00", "500.00"} << "300" << QStringList{"300.00", ""} << "0.00" << QStringList{} << "";
+        QTest::newRow("surplus") << QStringList{"300.00", "200.00"} << "800" << QStringList{"300.00", "200.00"} << "300.00" << QStringList{} << "";
+        QTest::newRow("zero amount") << QStringList{"0.00", "200.00"} << "0" << QStringList{"", "0.00"} << "0.00" << QStringList{} << "";
+        QTest::newRow("negative balance") << QStringList{"-50.00", "200.00"} << "100" << QStringList{"-50.00", "150.00"} << "0.00"
+                                          << QStringList{} << "";
+        QTest::newRow("a closed contract's share") << QStringList{"600.00", "7000.00"} << "1000" << QStringList{"300.00", "700.00"} << "0.00"
+                                                   << QStringList{"S", "O"} << "300";
+        QTest::newRow("its share over its lines") << QStringList{"200.00", "500.00", "200.00"} << "900"
+                                                  << QStringList{"200.00", "500.00", "100.00"} << "100.00" << QStringList{"S", "O", "S"} << "300";
+        QTest::newRow("its share taken") << QStringList{"600.00", "100.00"} << "50" << QStringList{"", "50.00"} << "0.00"
+                                         << QStringList{"S", "O"} << "0";
+        QTest::newRow("a share below zero") << QStringList{"-600.00", "1000.00"} << "700" << QStringList{"-300.00", "1000.00"} << "0.00"
+                                            << QStringList{"S", "O"} << "-300";
     }
     void apportion()
     {
@@ -109,7 +123,16 @@ private slots:
         QFETCH(QString, amount);
         QFETCH(QStringList, shares);
         QFETCH(QString, unplaced);
-        const receipts::Apportioning a = receipts::apportion(std::vector<QString>(balances.begin(), balances.end()), dec(amount));
+        QFETCH(QStringList, contracts);
+        QFETCH(QString, share);
+        std::map<QString, DecimalText> bounds;
+        if (!share.isEmpty())
+            bounds.emplace(QStringLiteral("S"), dec(share));
+        const ledger::LineOffers offers(ledger::ContractAction::Receive, bounds);
+        if (contracts.isEmpty())
+            contracts = QStringList(balances.size(), QStringLiteral("O"));
+        const receipts::Apportioning a = receipts::apportion(std::vector<QString>(balances.begin(), balances.end()),
+                                                             std::vector<QString>(contracts.begin(), contracts.end()), offers, dec(amount));
         for (int i = 0; i < shares.size(); ++i) {
             QCOMPARE(a.shares[size_t(i)].ticked, !shares[i].isEmpty());
             QCOMPARE(a.shares[size_t(i)].amount, shares[i]);
@@ -337,16 +360,17 @@ private slots:
         const auto r = ledger::recordReceiptWithoutPrinting(in);
         QVERIFY2(r, qPrintable(r.message()));
         // A bounded number of statements: the lock, the post's right to the contract, the contract, the book's kind, the number, the
-        // lines with their items' settings, the plan lines with their records, the records; and the invariants (the contract's
-        // row when locked and at the commit, the line booked on before its record and at the commit,
-        // the bill noted before its records and read again at the commit; a debug build also reads
+        // lines with their items' settings, the plan lines with their records, what moved on the contract (its share), the
+        // records; and the invariants (the contract's row when locked and at the commit, the line booked on before its record
+        // and at the commit, what moved on the contract at the commit, the bill noted before its records and read again at the
+        // commit; a debug build also reads
         // every line before and after the records, to check that they changed no other line).
 #ifdef NDEBUG
         constexpr int everyLine = 0;
 #else
         constexpr int everyLine = 2;
 #endif
-        QVERIFY2(counter.count() <= 18 + everyLine, qPrintable(QString::number(counter.count()) + QLatin1Char(' ')
+        QVERIFY2(counter.count() <= 20 + everyLine, qPrintable(QString::number(counter.count()) + QLatin1Char(' ')
                                                    + counter.statements().join(QStringLiteral("\n")).left(300)));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 税率 FROM 票据开票数据")).toDouble(), 0.015);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 付款人 FROM 票据 WHERE ID = ?"), {r->number.id}).toString(), QStringLiteral("O'Brien \"%\""));
@@ -354,7 +378,7 @@ private slots:
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 地址 FROM 票据 WHERE ID = ?"), {r->number.id}).toString(), QString());
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 收款金额 FROM 合同收款记录")).toDouble(), 101.5);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 科目代号 FROM 合同收款记录")).toString(), QStringLiteral("6052"));
-        QCOMPARE(receipts::loadReceiptPlans(QStringLiteral("A"))[0].balance, QStringLiteral("898.50"));
+        QCOMPARE(receipts::loadReceiptPlans(QStringLiteral("A")).rows[0].balance, QStringLiteral("898.50"));
     }
 
     void refusedReceiptsWriteNothing_data()

@@ -61,8 +61,9 @@ private slots:
         TestDb db(true);
         db::StatementCounter counter;
         auto w = openFor(QStringLiteral("GG-00000107"));
-        // The lists, the contract, its plans, and whether a receipt of it waits for its invoice.
-        QVERIFY2(counter.count() <= 13, qPrintable(counter.statements().join(QLatin1Char('\n'))));
+        // The lists, the contract, its plans with each closed contract's share of them, and whether
+        // a receipt of it waits for its invoice.
+        QVERIFY2(counter.count() <= 14, qPrintable(counter.statements().join(QLatin1Char('\n'))));
         QCOMPARE(w->Label4->text(), QStringLiteral("闭口合同"));
         QVERIFY(w->Text3[2]->isReadOnly());
         QCOMPARE(w->Text5[0]->text(), QStringLiteral("星图传媒广告有限公司"));

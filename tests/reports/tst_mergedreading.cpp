@@ -11,6 +11,7 @@
 #include "grid/flexgrid.h"
 #include "ledger/amounts.h"
 #include "ledger/contractwrite.h"
+#include "ledger/planmoney.h"
 #include "platform/prompt.h"
 #include "reports/frm合同收付款统计.h"
 #include "reports/reportwindows.h"

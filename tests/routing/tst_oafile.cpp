@@ -245,6 +245,20 @@ private slots:
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态, COALESCE(行政审批编号, '') FROM 合同信息")), QStringLiteral("未提交/"));
     }
 
+    // Without any urgency level the file's urgency is the empty text, not Null: the programs
+    // reading the OA tables take the column as text.
+    void urgencyWithoutLevelsIsAnEmptyText()
+    {
+        TestDb db;
+        contract(QStringLiteral("HT-1"));
+        QCOMPARE(TestDb::count(QStringLiteral("XZ紧急程度")), 0);
+        const OaFileResult result = sendOaApprovalFile(request(QStringLiteral("HT-1"))).value();
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT CASE WHEN 紧急程度 IS NULL THEN 'Null' ELSE '[' || 紧急程度 || ']' END"
+                                             " FROM XZ文件记录 WHERE UniqueID = ?"),
+                              {result.fileId}),
+                 QStringLiteral("[]"));
+    }
+
     void defaultUrgencyAndRelatedFile()
     {
         TestDb db;

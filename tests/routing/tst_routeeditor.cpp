@@ -211,12 +211,13 @@ private slots:
         QTest::mouseClick(w.Command32[1], Qt::LeftButton);
         QCOMPARE(steps(), QStringLiteral("P1/1 P3/2 P2/3 P9/4"));
 
-        // Deleting step 3 moves step 4 up and takes its own unanswered row only.
+        // Deleting step 3 moves step 4 up; the requests stay as they were.
+        const QString requests = circulation();
         g->setRow(3);
         QTest::mouseClick(w.Command8, Qt::LeftButton);
         QCOMPARE(steps(), QStringLiteral("P1/1 P3/2 P9/3"));
         QCOMPARE(column(g, 5), QStringLiteral("1 2 3"));
-        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 岗位编号 FROM 合同流转信息表 ORDER BY ID")), QStringLiteral("P1 P3 P9"));
+        QCOMPARE(circulation(), requests);
 
         // Adding: checks first, then the next number.
         w.Text13->setText(QStringLiteral("D1 部门D1"));
@@ -229,7 +230,7 @@ private slots:
         QTest::mouseClick(w.Command6, Qt::LeftButton);
         QCOMPARE(steps(), QStringLiteral("P1/1 P3/2 P9/3 P5/4"));
         QCOMPARE(g->TextMatrix(4, 5), QStringLiteral("4"));
-        QCOMPARE(TestDb::count(QStringLiteral("合同流转信息表")), 3);
+        QCOMPARE(circulation(), requests);
     }
 
     void parallelRoute()
@@ -240,13 +241,14 @@ private slots:
         grid::FlexGrid *g = w.MSFlexGrid1;
         QVERIFY(w.Check1->isChecked());
         QVERIFY(!w.Command32[0]->isEnabled());
-        // Deleting the answered post's step keeps its answer; an unanswered one goes.
+        // Deleting a step takes every request of its post, the answered one as the pending one.
         g->setRow(1);
         QTest::mouseClick(w.Command8, Qt::LeftButton);
+        QCOMPARE(circulation(), QStringLiteral("P2/0/0 P3/0/0 P9/0/0"));
         g->setRow(1);
         QTest::mouseClick(w.Command8, Qt::LeftButton);
         QCOMPARE(steps(), QStringLiteral("P3/0 P9/0"));
-        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 岗位编号 FROM 合同流转信息表 ORDER BY ID")), QStringLiteral("P1 P3 P9"));
+        QCOMPARE(circulation(), QStringLiteral("P3/0/0 P9/0/0"));
         w.Text13->setText(QStringLiteral("D1"));
         w.Combo5->setCurrentIndex(4);
         QTest::mouseClick(w.Command6, Qt::LeftButton);
@@ -294,17 +296,18 @@ private slots:
         const ledger::ShownRoute shown = shownRoute(editorSteps(QStringLiteral("HT-1")));
         const int reads = counter.count();
         QVERIFY(ledger::deleteRouteStep(QStringLiteral("HT-1"), shown, id).ok());
-        // The lock, the post's menu right, the contract and the route compared, the step and its request deleted, the
-        // renumbering (steps, requests), the checks at the commit (the contract's row: the write
+        // The lock, the post's menu right, the contract and the route compared, the step deleted,
+        // the later steps renumbered, the checks at the commit (the contract's row: the write
         // changes no plan line).
-        QCOMPARE(counter.count() - reads, 10);
+        QCOMPARE(counter.count() - reads, 8);
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT MAX(环节序号), COUNT(*) FROM 合同实际流转路径设置")), QStringLiteral("59/59"));
     }
 
-    // A post standing twice in a serial route (a department head who returns
-    // later). Deleting its later step takes that step's own unanswered row only: the request due
-    // now at its first step stays, and the approval goes on.
-    void serialDeleteTakesOnlyTheStepsOwnRequest()
+    // Deleting a step of a serial route leaves the requests as they were: a post standing twice
+    // (a department head who returns later) keeps the request due now at its first step when its
+    // later step goes, and the step due now, deleted, keeps its request, so that its approver is
+    // still asked and the approval goes on.
+    void serialDeleteLeavesTheRequests()
     {
         TestDb db;
         posts();
@@ -319,11 +322,11 @@ private slots:
         QTest::mouseClick(w.Command8, Qt::LeftButton);
         QCOMPARE(steps(), QStringLiteral("P1/1 P2/2 P3/3"));
         QCOMPARE(circulation(), QStringLiteral("P1/1/0"));
-        // Deleting the step due now takes its request with it.
+        // The step due now.
         w.MSFlexGrid1->setRow(1);
         QTest::mouseClick(w.Command8, Qt::LeftButton);
         QCOMPARE(steps(), QStringLiteral("P2/1 P3/2"));
-        QCOMPARE(circulation(), QString());
+        QCOMPARE(circulation(), QStringLiteral("P1/1/0"));
         QVERIFY(prompts.texts().isEmpty());
     }
 

@@ -1,0 +1,171 @@
+#include "ledger/contractfacts.h"
+
+#include "common/datetext.h"
+#include "ledger/writeinternals.h"
+#include "db/connection.h"
+
+#include <QSqlQuery>
+
+namespace ledger {
+
+using namespace detail;
+
+QString ContractFacts::planOwner() const
+{
+    return mergedIntoMain() ? mainNumber : number;
+}
+
+std::optional<ContractFacts> readContract(const QString &number)
+{
+    QSqlQuery q = db::exec(QStringLiteral(
+                               "SELECT 合同信息.ID, 合同信息.合同编号, 合同信息.合同状态, 合同信息.合同类型, 合同类型.合同类别,"
+                               " 合同信息.对应部门, 合同信息.开口合同, 合同信息.是否含税, 合同信息.补充, 合同信息.主合同编号,"
+                               " 合同信息.收付款计划合并, 合同信息.合同金额, 合同信息.提交日期, 合同信息.流转结束日期,"
+                               " (SELECT MT.合同类别 FROM 合同信息 M INNER JOIN 合同类型 MT ON MT.合同类型编号 = M.合同类型"
+                               " WHERE M.合同编号 = 合同信息.主合同编号)"
+                               " FROM 合同信息 LEFT JOIN 合同类型 ON 合同类型.合同类型编号 = 合同信息.合同类型"
+                               " WHERE 合同信息.合同编号 = ?"),
+                           {number});
+    if (!q.next())
+        return std::nullopt;
+    ContractFacts c;
+    c.id = q.value(0).toInt();
+    c.number = q.value(1).toString();
+    c.state = q.value(2).toString().trimmed();
+    c.typeCode = q.value(3).toString();
+    c.category = q.value(4).toString().trimmed();
+    c.department = q.value(5).toString();
+    c.open = q.value(6).toInt() != 0;
+    c.taxIncluded = q.value(7).toInt() != 0;
+    c.supplementary = q.value(8).toInt() != 0;
+    c.mainNumber = q.value(9).toString();
+    c.plansMerged = q.value(10).toInt() != 0;
+    c.amount = common::decimalOf(q.value(11));
+    c.submitted = (!q.value(12).isNull() && !q.value(12).toString().isEmpty())
+                  || (!q.value(13).isNull() && !q.value(13).toString().isEmpty());
+    c.mainCategory = q.value(14).toString().trimmed();
+    return c;
+}
+
+namespace {
+// 1 for a contract type of the receipt category, else 0, of the type code `typeCode` (SQL).
+QString receivesOfType(const QString &typeCode)
+{
+    return QStringLiteral("(CASE WHEN (SELECT RTRIM(T.合同类别) FROM 合同类型 T WHERE T.合同类型编号 = %1) = '收款合同'"
+                          " THEN 1 ELSE 0 END)")
+        .arg(typeCode);
+}
+} // namespace
+
+QString mergedSupplement(const QString &alias)
+{
+    return QStringLiteral("%1.补充 = 1 AND %1.收付款计划合并 = 1 AND %2 = %3")
+        .arg(alias, receivesOfType(alias + QStringLiteral(".合同类型")),
+             receivesOfType(QStringLiteral("(SELECT M.合同类型 FROM 合同信息 M WHERE M.合同编号 = %1.主合同编号)").arg(alias)));
+}
+
+QString mergedInForce(const QString &alias)
+{
+    return QStringLiteral("%1 AND RTRIM(%2.合同状态) IN ('履行中', '已中止', '中止', '履行完成')").arg(mergedSupplement(alias), alias);
+}
+
+QString lineFits(PlanKind kind, const QString &alias)
+{
+    const bool payment = kind == PlanKind::Payment;
+    // A supplement that lowers its main contract (补充, 合同金额 below zero) has lines below zero only.
+    return QStringLiteral("EXISTS (SELECT 1 FROM 合同信息 FC WHERE FC.合同编号 = %1.合同编号 AND %2 = %3 AND"
+                          " (CASE WHEN FC.补充 = 1 AND COALESCE(FC.合同金额, 0) < 0 THEN 1 ELSE 0 END)"
+                          " = (CASE WHEN COALESCE(%1.%4, 0) < 0 THEN 1 ELSE 0 END))")
+        .arg(alias, receivesOfType(QStringLiteral("FC.合同类型")), payment ? QStringLiteral("0") : QStringLiteral("1"),
+             payment ? QStringLiteral("付款金额") : QStringLiteral("收款金额"));
+}
+
+QStringList planContracts(const QString &owner, Merged merged)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 合同编号 FROM 合同信息 C WHERE C.合同编号 = ?"
+                                          " OR (C.主合同编号 = ? AND %1) ORDER BY C.ID")
+                               .arg(merged == Merged::InForce ? mergedInForce(QStringLiteral("C"))
+                                                              : mergedSupplement(QStringLiteral("C"))),
+                           {owner, owner});
+    QStringList numbers;
+    while (q.next())
+        numbers << q.value(0).toString();
+    if (!numbers.contains(owner))
+        numbers.prepend(owner);
+    return numbers;
+}
+
+namespace detail {
+
+// A line as a refusal names it.
+QString lineText(const LineKey &key)
+{
+    const QString k = kindText(key.kind);
+    const QVariant date = db::scalar(QStringLiteral("SELECT %1日期 FROM 合同%1计划表 WHERE ID = ?").arg(k), {key.id});
+    return QStringLiteral("%1计划【%2，ID %3】").arg(k, common::dateText(date)).arg(key.id);
+}
+
+// Why a plan line of `kind` (0 payment, 1 receipt) does not fit its contract as it stands now.
+QString misfitReason(bool receives, bool lowers, int kind, qint64 amount)
+{
+    if (receives != (kind == 1))
+        return receives ? QStringLiteral("收款合同不能有付款计划") : QStringLiteral("付款合同不能有收款计划");
+    if (lowers && amount >= 0)
+        return QStringLiteral("合同金额低于零的补充合同只能有低于零的计划");
+    return QStringLiteral("合同金额不低于零的合同不能有低于零的计划");
+}
+
+// No more money on a line that no longer fits its contract, and why.
+QString noMoreMoneyText(const QString &contract, const LineKey &key, const QString &reason)
+{
+    return QStringLiteral("合同【%1】的%2已不属于该合同（%3），不能再记%4。").arg(contract, lineText(key), reason, kindText(key.kind));
+}
+
+} // namespace detail
+
+QString moneyOnLinesItCannotHave(const QString &number)
+{
+    const std::optional<ContractFacts> c = readContract(number);
+    if (!c)
+        return {};
+    QStringList named;
+    QString reason;
+    int kind = 0;
+    for (int k = 0; k < 2; ++k) {
+        const PlanKind planKind = k == 0 ? PlanKind::Payment : PlanKind::Receipt;
+        const PlanTexts t = texts(planKind);
+        QSqlQuery q = db::exec(QStringLiteral("SELECT L.ID, ROUND(L.%1 * 100, 0) FROM %2 L WHERE L.合同编号 = ? AND NOT (%3)"
+                                              " AND EXISTS (SELECT 1 FROM %4 R WHERE R.%5 = L.ID AND R.作废 = 0) ORDER BY L.ID")
+                                   .arg(t.planAmount, t.plan, lineFits(planKind, QStringLiteral("L")), t.record, t.key),
+                               {number});
+        while (q.next()) {
+            named << lineText({k, q.value(0).toLongLong()});
+            reason = misfitReason(c->receives(), c->lowersItsMain(), k, centsOf(q.value(1)));
+            kind = k;
+        }
+    }
+    if (named.isEmpty())
+        return {};
+    return QStringLiteral("合同【%1】的%2上已有有效%3记录，而%4，这些%3不能留在不属于该合同的计划上。请先作废这些%3记录。")
+        .arg(number, named.join(QStringLiteral("、")), kindText(kind), reason);
+}
+
+QString pickedLineNoLongerFits(PlanKind kind, int lineId)
+{
+    const PlanTexts t = texts(kind);
+    QSqlQuery q = db::exec(QStringLiteral("SELECT L.合同编号, ROUND(L.%1 * 100, 0) FROM %2 L WHERE L.ID = ?%3 AND NOT (%4)")
+                               .arg(t.planAmount, t.plan, t.lineValid, lineFits(kind, QStringLiteral("L"))),
+                           {lineId});
+    if (!q.next())
+        return {};
+    const QString number = q.value(0).toString();
+    const qint64 amount = centsOf(q.value(1));
+    q.finish();
+    const std::optional<ContractFacts> c = readContract(number);
+    if (!c)
+        return {};
+    const int k = kind == PlanKind::Payment ? 0 : 1;
+    return noMoreMoneyText(number, {k, lineId}, misfitReason(c->receives(), c->lowersItsMain(), k, amount));
+}
+
+} // namespace ledger

@@ -1,0 +1,90 @@
+#pragma once
+// A contract as stored, the supplements counted with it, and which plan lines its row can have now.
+// Read by commands inside their write and by the windows and lists that show the same rows.
+#include "common/numbertext.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace ledger {
+
+// A contract as stored, read by a command inside its transaction.
+struct ContractFacts {
+    int id = 0;
+    QString number;          // 合同编号
+    QString state;           // 合同状态
+    QString typeCode;        // 合同类型
+    QString category;        // 合同类别 of the type: "付款合同" or "收款合同"
+    QString mainCategory;    // 合同类别 of the main contract's type (a supplement's), empty when none
+    QString department;      // 对应部门
+    bool open = false;       // 开口合同
+    bool taxIncluded = false;// 是否含税
+    bool supplementary = false; // 补充
+    QString mainNumber;      // 主合同编号
+    bool plansMerged = false;   // 收付款计划合并
+    common::DecimalText amount; // 合同金额 (zero when Null)
+    bool submitted = false;  // 提交日期 or 流转结束日期 is set: the contract was submitted once
+
+    // Whether its plans are receipt plans (合同收款计划表): a 收款合同; any other category pays.
+    bool receives() const { return category == QStringLiteral("收款合同"); }
+    // A supplement whose plans are merged into its main contract's (收付款计划合并) and that is of
+    // its main contract's category: only then does it count in its main contract's windows; a
+    // supplement of the other category keeps its own windows.
+    bool mergedIntoMain() const
+    {
+        return supplementary && plansMerged && !mainNumber.isEmpty()
+               && receives() == (mainCategory == QStringLiteral("收款合同"));
+    }
+    // The contract whose plan lines a window of this contract shows: the main contract for a
+    // supplement merged into it, else the contract itself.
+    QString planOwner() const;
+    // A supplement that lowers its main contract (合同金额 below zero): its plan lines are below
+    // zero and add up to its amount, and what is booked on them is below zero too.
+    bool lowersItsMain() const { return supplementary && amount.negative && !amount.isZero(); }
+};
+
+// The stored facts, or nothing when the contract does not exist.
+std::optional<ContractFacts> readContract(const QString &number);
+
+// The contracts whose plan lines are shown and counted together: the plan owner and every
+// supplement of it whose plans are merged and that has taken effect (mergedInForce). A command
+// that looks up the lines a window picked reads every merged supplement's (Merged::Any), so that a
+// line of one not in force is refused naming its state (LineOwners). One statement.
+enum class Merged { InForce, Any };
+QStringList planContracts(const QString &owner, Merged merged = Merged::InForce);
+
+// The SQL condition (no leading AND) that the contract row aliased `alias` of 合同信息 is a
+// supplement merged into its main contract (主合同编号, which the caller compares), as
+// ContractFacts::mergedIntoMain reads it: its plans merged, and of its main contract's category.
+QString mergedSupplement(const QString &alias);
+
+// The SQL condition (no leading AND) that the contract row aliased `alias` is a supplement merged
+// into its main contract (mergedSupplement) that has taken effect: in force, or suspended,
+// terminated or fulfilled since, the money moved on it kept. A draft, one in approval, refused,
+// waiting to be signed or voided counts nowhere in its main contract's windows, remainder or checks.
+QString mergedInForce(const QString &alias);
+
+// The two kinds of plan line: 合同付款计划表 with 合同付款记录, 合同收款计划表 with 合同收款记录.
+enum class PlanKind { Payment, Receipt };
+
+// The SQL condition (no leading AND) that the plan line of `kind` aliased `alias` is one its
+// contract, as stored now, can have: a payment line on a contract that pays (not a 收款合同), a
+// receipt line on a 收款合同; below zero on a supplement whose amount is below zero (one that
+// lowers its main contract), not below zero on any other. A line saved before its contract changed
+// category or sign does not fit: no money moves on it and nothing counts it.
+QString lineFits(PlanKind kind, const QString &alias);
+
+// Empty when every plan line of the contract that holds valid records is one it can have as stored
+// now (lineFits); else the text naming those lines and why they no longer fit (a save that changed
+// the contract's category or sign refuses with it).
+QString moneyOnLinesItCannotHave(const QString &number);
+
+// The refusal of money picked on the plan line of `kind` with this ID, which stands (a payment
+// line not voided) but no longer fits its contract as stored (lineFits; its contract saved since
+// with the other category or the other sign): the line and why, in the words the commit refuses
+// such money with ("…已不属于该合同（收款合同不能有付款计划），不能再记付款。"). Empty when the line
+// is gone, voided or fits.
+QString pickedLineNoLongerFits(PlanKind kind, int lineId);
+
+} // namespace ledger

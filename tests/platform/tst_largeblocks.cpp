@@ -29,14 +29,18 @@ private slots:
         platform::freeBlock(block, bytes);
     }
 
-    // A large block given back is given again for the next block of its size; meanwhile another
-    // block of that size is a block of its own.
+    // A large block given back is given again for the next block of its size, never twice and
+    // never for a larger one; each block is written end to end.
     void largeBlockGivenAgain()
     {
         const std::size_t bytes = (std::size_t(9) << 20) + 12345;
+        const std::size_t larger = std::size_t(13) << 20;
         auto *first = static_cast<unsigned char *>(platform::allocateBlock(bytes));
         std::memset(first, 0x5A, bytes);
         platform::freeBlock(first, bytes);
+        auto *big = static_cast<unsigned char *>(platform::allocateBlock(larger));
+        std::memset(big, 0x77, larger);
+        QCOMPARE(big[larger - 1], 0x77);
         auto *again = static_cast<unsigned char *>(platform::allocateBlock(bytes));
         auto *other = static_cast<unsigned char *>(platform::allocateBlock(bytes));
 #ifdef __linux__
@@ -48,8 +52,10 @@ private slots:
         QCOMPARE(again[0], 0xA5);
         QCOMPARE(again[bytes - 1], 0xA5);
         QCOMPARE(other[bytes - 1], 0x3C);
+        QCOMPARE(big[0], 0x77);
         platform::freeBlock(again, bytes);
         platform::freeBlock(other, bytes);
+        platform::freeBlock(big, larger);
     }
 
     void growingArrays()

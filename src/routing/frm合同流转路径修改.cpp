@@ -100,9 +100,9 @@ Frm合同流转路径修改::Frm合同流转路径修改(QWidget *parent) : QDia
     connect(Text13, &QLineEdit::textChanged, this, [this] { Text13_Change(); });
     connect(Command3, &QToolButton::clicked, this, [this] { Command3_Click(); });
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1_DblClick(); });
-    // Enter takes the current department as a double click does.
+    // Enter takes the current department as a double click does; Tab stays in the tree.
     platform::installPopupKeys(TreeView1, {.opener = [this] { return static_cast<QWidget *>(Command3); },
-                                           .choose = [this] { TreeView1_DblClick(); }});
+                                           .choose = [this] { TreeView1_DblClick(); }, .keepsTab = true});
     connect(MSFlexGrid1, &grid::FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });

@@ -178,6 +178,28 @@ private slots:
         QVERIFY(prompts.texts().isEmpty());
     }
 
+    // The department tree keeps the keys as every pop-up does: the focus goes in, Tab and Shift+Tab
+    // stay in it, Esc closes it back to the button that opened it.
+    void treeKeepsTheKeys()
+    {
+        TestDb db;
+        route(false);
+        platform::PromptRecorder prompts;
+        Frm合同流转路径修改 w;
+        w.openFor(QStringLiteral("HT-1"), QStringLiteral("1"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::mouseClick(w.Command3, Qt::LeftButton);
+        QTRY_VERIFY(w.TreeView1->hasFocus());
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            QVERIFY2(w.TreeView1->hasFocus(), qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString()));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(w.TreeView1->isHidden());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.Command3));
+    }
+
     void serialRoute()
     {
         OpenedEditor o(false, QStringLiteral("1"));

@@ -160,11 +160,9 @@ QString checkPickedLines(const ClaimInput &in, const DecimalText &amount, const 
     std::map<QString, DecimalText> perContract;
     for (const auto &[id, onLine] : perLine)
         perContract[stored.at(id).owner] = common::add(perContract[stored.at(id).owner], onLine);
-    for (const auto &[owner, onLines] : perContract)
-        if (const auto share = m.shares.find(owner);
-            share != m.shares.end() && compare(withinShare(onLines, share->second), onLines) != 0)
-            return QStringLiteral("付款金额超出合同【%1】的支付余额【%2】（合同金额减已付金额），请检查！")
-                .arg(owner, money(share->second));
+    if (const auto beyond = beyondShare(perContract, m.shares))
+        return QStringLiteral("付款金额超出合同【%1】的支付余额【%2】（合同金额减已付金额），请检查！")
+            .arg(beyond->first, money(beyond->second));
     return {};
 }
 

@@ -217,6 +217,15 @@ common::DecimalText withinShare(const common::DecimalText &onLines, const common
     return left;
 }
 
+std::optional<std::pair<QString, common::DecimalText>> beyondShare(const std::map<QString, common::DecimalText> &onLines,
+                                                                   const std::map<QString, common::DecimalText> &shares)
+{
+    for (const auto &[owner, taken] : onLines)
+        if (const auto share = shares.find(owner); share != shares.end() && compare(withinShare(taken, share->second), taken) != 0)
+            return std::make_pair(owner, share->second);
+    return std::nullopt;
+}
+
 PlanMoney planMoney(PlanKind kind, const QString &contractNumber)
 {
     const std::optional<ContractFacts> c = readContract(contractNumber);

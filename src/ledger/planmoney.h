@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <optional>
+#include <utility>
 
 namespace ledger {
 
@@ -54,6 +56,12 @@ std::map<QString, common::DecimalText> closedShares(PlanKind kind, const QString
 // the two, never past zero. The one bound of a contract's lines for planMoney, the money windows'
 // ticks and 分摊, and the commands.
 common::DecimalText withinShare(const common::DecimalText &onLines, const common::DecimalText &share);
+
+// Of what a command puts on each contract's lines (`onLines`, by contract), the first contract
+// whose lines would take more than its share (`shares`: closedShares, PlanMoney::shares), with
+// that share; nothing when each stays within (an open-ended contract has no share).
+std::optional<std::pair<QString, common::DecimalText>> beyondShare(const std::map<QString, common::DecimalText> &onLines,
+                                                                   const std::map<QString, common::DecimalText> &shares);
 
 // What the valid records (作废 = 0) put on each of the given plan lines, summed exactly; a line
 // without valid records maps to zero. Every decision about what a line still takes reads this,

@@ -371,11 +371,9 @@ void AddClosedContractReceipt(const ContractFacts &contract, const QString &book
     QStringList numbers;
     for (const auto &[owner, onLines] : perContract)
         numbers << owner;
-    const std::map<QString, DecimalText> closed = closedShares(PlanKind::Receipt, numbers);
-    for (const auto &[owner, onLines] : perContract)
-        if (const auto share = closed.find(owner); share != closed.end() && compareAmounts(withinShare(onLines, share->second), onLines) != 0)
-            throw Refused(QStringLiteral("收款金额超出合同【%1】的收款余额【%2】（合同金额减已收金额），请检查！")
-                              .arg(owner, money(share->second.rounded(2))));
+    if (const auto beyond = beyondShare(perContract, closedShares(PlanKind::Receipt, numbers)))
+        throw Refused(QStringLiteral("收款金额超出合同【%1】的收款余额【%2】（合同金额减已收金额），请检查！")
+                          .arg(beyond->first, money(beyond->second.rounded(2))));
     write.noteBill(bookNumber, number);
     const QVariant now = nowValue();
     const QString head = QStringLiteral("INSERT INTO 合同收款记录 (合同收款计划ID, 收款日期, 收款金额, 科目代号, 票据编号, 入库单编号, 作废) VALUES ");

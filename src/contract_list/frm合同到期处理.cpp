@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -143,6 +144,8 @@ frm合同到期处理::frm合同到期处理(QWidget *parent) : QDialog(parent)
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Check2, &QCheckBox::clicked, this, [this] { Check2_Click(); });
+
+    Entered = platform::TypedWork({Frame2});
 }
 
 bool frm合同到期处理::openFor(const QString &contractNumber, const QString &contractName)
@@ -151,6 +154,7 @@ bool frm合同到期处理::openFor(const QString &contractNumber, const QString
     dialog.Text1[0]->setText(contractNumber);
     dialog.Text1[1]->setText(contractName);
     dialog.Form_Activate();
+    dialog.Entered.markSaved();
     // A contract the termination is not allowed on: the dialog says why as it opens.
     if (dialog.m_found) {
         const QString why = ledger::refusalText(contractNumber, dialog.m_loaded, ledger::ContractAction::Terminate);
@@ -252,6 +256,9 @@ void frm合同到期处理::Command1_Click()
         else
             Prompt::show(done.refusal().text);
         Form_Activate();
+        // Stored, the entries shown are the stored ones; refused, what was typed is still unsaved.
+        if (done)
+            Entered.markSaved();
     } catch (const std::exception &ex) {
         common::ErrorNumberDescriptionMessage(ex);
     }
@@ -287,3 +294,10 @@ void frm合同到期处理::Command3_Click()
 }
 
 void frm合同到期处理::Command2_Click() { reject(); }
+
+void frm合同到期处理::keyPressEvent(QKeyEvent *event)
+{
+    if (platform::escapeKeepsTypedWork(event, Entered))
+        return;
+    QDialog::keyPressEvent(event);
+}

@@ -5,6 +5,7 @@
 // effectiveness worklist for their current row.
 #include "ledger/contractlife.h"
 #include "ledger/life.h"
+#include "platform/typedwork.h"
 
 #include <QDialog>
 #include <array>
@@ -13,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -48,6 +50,10 @@ public:
     QPushButton *Command1 = nullptr;
     QPushButton *Command2 = nullptr;
 
+protected:
+    // Escape with entries typed and not stored asks before it closes the dialog.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     bool m_stored = false; // a termination was stored
     // The contract as the last activation loaded it: its life state decides 确定 and 续签合同, and
@@ -57,4 +63,6 @@ private:
     // The termination entries as the last activation loaded them: another workstation's entries
     // stored since are not written over.
     ledger::StoredTermination m_shown;
+    // The entries of 合同处理 against those last loaded as stored (at opening, after a store).
+    platform::TypedWork Entered{{}};
 };

@@ -7,6 +7,7 @@
 #include "ledger/contractlife.h"
 #include "platform/dialogrunner.h"
 #include "shell/signin.h"
+#include "support/promptkeys.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
@@ -402,6 +403,84 @@ private slots:
         f.prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(d->Command1, Qt::LeftButton);
         QCOMPARE(field("K-1", "中止原因").toString(), QStringLiteral("合同期满"));
+    }
+
+    // Escape closes the dialog at once while nothing is entered since it opened or stored; with a
+    // category chosen or a reason typed it asks first, and No (Enter, the box's default) keeps the
+    // dialog and what was entered, Yes closes it.
+    void escapeAsksBeforeTypedEntriesAreLost_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("nothing") << "nothing" << false;
+        QTest::newRow("终止类型 chosen") << "category" << true;
+        QTest::newRow("中止原因 typed") << "reason" << true;
+        QTest::newRow("typed and taken back") << "taken back" << false;
+        QTest::newRow("stored by 确定") << "stored" << false;
+    }
+    void escapeAsksBeforeTypedEntriesAreLost()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, asks);
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        ListFixture::contract("K-1", D01, "T1", "履行中", {{"提交日期", "2024-01-02 09:00:00"}});
+        const QString question = QStringLiteral("已输入的内容尚未保存，是否放弃并关闭？");
+        const auto escape = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); };
+        bool walked = false;
+        const auto walk = [&](frm合同到期处理 &d) {
+            d.show();
+            d.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            const auto typeReason = [&](const QString &text) {
+                QTest::mouseClick(d.Text2->viewport(), Qt::LeftButton);
+                testing_support::typeInto(d.Text2, text);
+            };
+            if (entry == "category" || entry == "stored")
+                QVERIFY(testing_support::chooseItem(d.Combo1, 4)); // 对方违约
+            if (entry == "reason" || entry == "stored")
+                typeReason(QStringLiteral("拖欠"));
+            if (entry == "taken back") {
+                typeReason(QStringLiteral("拖"));
+                QTest::keyClick(d.Text2, Qt::Key_Backspace);
+            }
+            if (entry == "stored") {
+                d.DTPicker1->setDate(QDate(2024, 6, 30));
+                f.prompts.script({PromptAnswer::Yes});
+                clickButton(d.Command1);
+                QCOMPARE(field("K-1", "中止原因").toString(), QStringLiteral("拖欠"));
+                d.Text2->setFocus();
+            }
+            f.prompts.clear();
+            if (asks) {
+                {
+                    testing_support::PromptsAnsweredByKey enter(Qt::Key_Return); // 否, the default
+                    escape();
+                    QCOMPARE(enter.texts(), QStringList{question});
+                    QCOMPARE(enter.messages().first().defaultAnswer, std::optional(PromptAnswer::No));
+                }
+                QVERIFY(d.isVisible());
+                QCOMPARE(d.Combo1->currentIndex(), entry == "category" ? 4 : -1);
+                QCOMPARE(d.Text2->toPlainText(), entry == "reason" ? QStringLiteral("拖欠") : QString());
+                f.prompts.script({PromptAnswer::Yes});
+                escape();
+                QCOMPARE(f.prompts.texts(), QStringList{question});
+            } else {
+                escape();
+                QVERIFY2(f.prompts.texts().isEmpty(), qPrintable(f.prompts.texts().join('|')));
+            }
+            QVERIFY(d.isHidden());
+            walked = true;
+        };
+        platform::ScopedDialogHandler runner([&](QDialog &dialog) {
+            walk(static_cast<frm合同到期处理 &>(dialog));
+            return dialog.result();
+        });
+        frm合同到期处理::openFor(QStringLiteral("K-1"), QStringLiteral("履行中的合同"));
+        QVERIFY(walked);
+        if (entry != "stored")
+            QVERIFY(field("K-1", "中止原因").isNull());
     }
 
     // Opened on a contract the termination is not allowed on, the dialog says why as it opens.

@@ -235,9 +235,14 @@ frm合同查询::frm合同查询()
     });
     connect(MSFlexGrid1, &grid::FlexGrid::DblClick, this, [this] { Command5_Click(); });
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) { TreeView1_NodeClick(node); });
-    // Enter takes the current department as a click does.
+    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1_DblClick(); });
+    // Enter on a department does what a double click does: takes it and closes the tree. A
+    // department refused leaves the tree open for another.
     platform::installPopupKeys(TreeView1, {.opener = [this] { return static_cast<QWidget *>(Command6); },
-                                           .choose = [this] { TreeView1_NodeClick(TreeView1->currentItem()); },
+                                           .choose = [this] {
+                                               if (TreeView1_NodeClick(TreeView1->currentItem()))
+                                                   TreeView1_DblClick();
+                                           },
                                            .dropsFrom = {Text4, Command6},
                                            .open = [this] {
                                                if (Command6->isVisible() && Command6->isEnabled())
@@ -331,23 +336,26 @@ contract_list::ListScope frm合同查询::listScope() const
 
 QueryKind frm合同查询::kind() const { return QueryKind(Combo1->currentIndex()); }
 
-void frm合同查询::TreeView1_NodeClick(QTreeWidgetItem *node)
+bool frm合同查询::TreeView1_NodeClick(QTreeWidgetItem *node)
 {
     if (!node || Tag.isEmpty())
-        return;
+        return false;
     const QString code = common::departmentCodeOf(node);
     if (listScope().mode == RightsMode::Handler && !HandlerRights.covers(code)) {
         // Refused: the department box keeps its department, and the rows listed go.
         inform(QStringLiteral("不是您有授权的合同事务处理部门，无法显示相关合同信息！"));
         MSFlexGrid1->setRows(1);
         Command8->setEnabled(false);
-        return;
+        return false;
     }
     Command8->setEnabled(true);
     Text4->setText(node->text(0));
     Text4Tag = code;
-    TreeView1->hide();
+    return true;
 }
+
+// The choice is made by the clicks; the query runs from its own button.
+void frm合同查询::TreeView1_DblClick() { TreeView1->hide(); }
 
 void frm合同查询::Combo1_Click()
 {

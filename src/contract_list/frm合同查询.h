@@ -45,7 +45,10 @@ public:
     void Command8_Click();
     void Command9_Click();
     void SearchContracts(const QString &text);
-    void TreeView1_NodeClick(QTreeWidgetItem *node);
+    // Puts a department the post may take into the department box (true), else says why (false).
+    // The tree stays open until a double click or 查询条件设置 closes it.
+    bool TreeView1_NodeClick(QTreeWidgetItem *node);
+    void TreeView1_DblClick();
 
     QString Tag;
     bool RightsDecided = false;

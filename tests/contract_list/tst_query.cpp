@@ -363,6 +363,74 @@ private slots:
         QCOMPARE(f.prompts.messages().size(), 1);
         QVERIFY(w->Command8->isEnabled());
         QCOMPARE(w->Text4->text(), QStringLiteral("D03 工程部"));
+        QVERIFY(w->TreeView1->isVisible());
+
+        // Enter on the uncovered department refuses it as the click does, and the tree stays open
+        // for another; Enter on a covered one takes it and closes the tree.
+        QCOMPARE(QApplication::focusWidget(), w->TreeView1);
+        QTest::keyClick(w->TreeView1, Qt::Key_Up);
+        QCOMPARE(w->TreeView1->currentItem(), common::findDepartmentNode(w->TreeView1, D02));
+        QTest::keyClick(w->TreeView1, Qt::Key_Return);
+        QCOMPARE(f.prompts.messages().size(), 2);
+        QVERIFY(w->TreeView1->isVisible());
+        QCOMPARE(w->Text4Tag, QStringLiteral("D03"));
+        QTest::keyClick(w->TreeView1, Qt::Key_Down);
+        QTest::keyClick(w->TreeView1, Qt::Key_Return);
+        QCOMPARE(f.prompts.messages().size(), 2);
+        QVERIFY(!w->TreeView1->isVisible());
+        QCOMPARE(w->Text4->text(), QStringLiteral("D03 工程部"));
+        delete w;
+    }
+
+    // A click on a department puts it into the box and leaves the tree open, so that another can
+    // be clicked; a double click on a department, Enter on one, or 查询条件设置 closes the tree, the
+    // department last taken in the box.
+    void departmentTreeClosesOnDoubleClickEnterOrConditions()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        shell::ChildWindows::show(frm合同查询::instance());
+        frm合同查询 *w = frm合同查询::instance();
+        w->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w->window()));
+        QTreeWidget *tree = w->TreeView1;
+        const auto node = [tree](const QString &code) { return common::findDepartmentNode(tree, code); };
+        const auto open = [&] {
+            testing_support::clickButton(w->Command6);
+            return tree->isVisible();
+        };
+
+        QVERIFY(open());
+        QVERIFY(testing_support::clickItem(tree, node(D02)));
+        QCOMPARE(w->Text4->text(), QStringLiteral("D02 财务部"));
+        QVERIFY(tree->isVisible());
+        QVERIFY(testing_support::clickItem(tree, node(QStringLiteral("D10")))); // below D01
+        QCOMPARE(w->Text4->text(), QStringLiteral("D10 东湖管理处"));
+        QCOMPARE(w->Text4Tag, QStringLiteral("D10"));
+        QVERIFY(tree->isVisible());
+        testing_support::doubleClick(tree->viewport(), tree->visualItemRect(node(QStringLiteral("D03"))).center());
+        QVERIFY(!tree->isVisible());
+        QCOMPARE(w->Text4->text(), QStringLiteral("D03 工程部"));
+        QCOMPARE(w->Text4Tag, QStringLiteral("D03"));
+        QCOMPARE(QApplication::focusWidget(), w->Command6);
+
+        QVERIFY(open());
+        QVERIFY(testing_support::clickItem(tree, node(D01)));
+        QVERIFY(tree->isVisible());
+        testing_support::clickButton(w->Command8); // 查询条件设置
+        QVERIFY(!tree->isVisible());
+        QVERIFY(w->Picture5->isVisible());
+        QCOMPARE(w->Text4->text(), QStringLiteral("D01 合同管理部"));
+
+        QVERIFY(open());
+        QVERIFY(!w->Picture5->isVisible());
+        QVERIFY(testing_support::clickItem(tree, node(D02)));
+        QVERIFY(tree->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!tree->isVisible());
+        QCOMPARE(w->Text4Tag, D02);
+        QVERIFY2(f.prompts.texts().isEmpty(), qPrintable(f.prompts.texts().join('|')));
         delete w;
     }
 

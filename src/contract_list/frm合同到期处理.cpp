@@ -251,14 +251,15 @@ void frm合同到期处理::Command1_Click()
     }
     try {
         const ledger::Done done = ledger::terminateContract(input);
-        if (done)
-            m_stored = true;
-        else
+        if (!done) {
             Prompt::show(done.refusal().text);
+            showRefused(done.refusal());
+            return;
+        }
+        m_stored = true;
         Form_Activate();
-        // Stored, the entries shown are the stored ones; refused, what was typed is still unsaved.
-        if (done)
-            Entered.markSaved();
+        // The entries shown are the stored ones.
+        Entered.markSaved();
     } catch (const std::exception &ex) {
         common::ErrorNumberDescriptionMessage(ex);
     }
@@ -282,7 +283,7 @@ void frm合同到期处理::Command3_Click()
         QApplication::restoreOverrideCursor();
         if (!out) {
             Prompt::show(out.refusal().text);
-            Form_Activate(); // the buttons as the stored contract allows (renewed: no 续签合同; gone: none)
+            showRefused(out.refusal());
             return;
         }
         Command3->setEnabled(false);
@@ -291,6 +292,18 @@ void frm合同到期处理::Command3_Click()
         QApplication::restoreOverrideCursor();
         Prompt::show(common::ErrorInfo::from(ex).description);
     }
+}
+
+void frm合同到期处理::showRefused(const ledger::Refusal &refusal)
+{
+    // The rows moved since the dialog read them: it shows them as they are stored now.
+    if (refusal.kind == ledger::Refusal::Kind::Changed) {
+        Form_Activate();
+        return;
+    }
+    // Refused by a rule, nothing was written: the entries stay as typed, still unsaved, and
+    // 续签合同 follows the stored row (a renewal made elsewhere meanwhile takes it away).
+    Check2_Click();
 }
 
 void frm合同到期处理::Command2_Click() { reject(); }

@@ -55,6 +55,10 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // After a refused 确定 or 续签合同: reloads when the rows moved elsewhere, otherwise keeps
+    // every entry as typed.
+    void showRefused(const ledger::Refusal &refusal);
+
     bool m_stored = false; // a termination was stored
     // The contract as the last activation loaded it: its life state decides 确定 and 续签合同, and
     // the termination is stored only while the stored state is still this one.

@@ -2,6 +2,7 @@
 
 #include "contract_list/frm合同到期处理.h"
 #include "contract_list/termination.h"
+#include "db/connection.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
 #include "ledger/contractlife.h"
@@ -33,6 +34,28 @@ QVariant field(const QString &number, const QString &column)
 }
 
 int count(const QString &sql, const QVariantList &params = {}) { return db::scalar(sql, params).toInt(); }
+
+// Every entry of 合同处理 as the dialog shows it.
+QStringList terminationEntriesShown(const frm合同到期处理 &d)
+{
+    return {d.Combo1->currentText(),
+            d.DTPicker1->date().toString(Qt::ISODate),
+            d.Text2->toPlainText(),
+            d.Combo2->currentText(),
+            d.Text3->text(),
+            d.DTPicker2->date().toString(Qt::ISODate),
+            d.Check1->isChecked() ? QStringLiteral("余款勾销") : QString(),
+            d.Check2->isChecked() ? QStringLiteral("合同续签") : QString()};
+}
+
+// A date typed into a date box as the user does: a click into it, the text, Tab.
+void typeTerminationDate(QDateEdit *box, const QString &text)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(10, box->height() / 2));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    testing_support::typeInto(QApplication::focusWidget(), text);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+}
 
 // The dialog for a contract, loaded.
 std::unique_ptr<frm合同到期处理> dialogFor(const QString &number)
@@ -553,6 +576,126 @@ private slots:
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("您所在的岗位没有起草该部门【工程维修合同】类合同的权限，不能终止！"));
         QCOMPARE(field("K-1", "合同状态").toString(), QStringLiteral("履行中"));
         QVERIFY(field("K-1", "中止类别").isNull());
+    }
+
+    // 确定 or 续签合同 refused by a rule writes nothing and leaves every entry as typed, still
+    // unsaved (Escape asks), and a later press stores them; refused because the rows moved on
+    // another workstation, the dialog shows the rows as they are stored now.
+    void aRefusalKeepsWhatWasTyped_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("elsewhere"); // what another workstation does before the press
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<bool>("renewable"); // no renewal made elsewhere: 续签合同 still offered
+        const QString withdrawn = QStringLiteral("UPDATE 合同事务处理人 SET 起草 = 0 WHERE 岗位 = 'P03'");
+        QTest::newRow("确定, the right withdrawn")
+            << "确定" << withdrawn << "您所在的岗位没有起草该部门【工程维修合同】类合同的权限，不能终止！" << true << true;
+        QTest::newRow("续签合同, the right withdrawn")
+            << "续签合同" << withdrawn << "您所在的岗位没有起草该部门【工程维修合同】类合同的权限，不能续签！" << true << true;
+        QTest::newRow("续签合同, renewed elsewhere")
+            << "续签合同"
+            << "INSERT INTO 合同信息 (合同编号, 合同状态, 对应续约合同编号) VALUES ('2024-0000009', '签约中', 'K-1')"
+            << "该合同已经有续签合同，不能再次续签！" << true << false;
+        QTest::newRow("确定, entries stored elsewhere")
+            << "确定"
+            << "UPDATE 合同信息 SET 中止类别 = '存在争议', 中止原因 = '双方协商', 合同中止日期 = '2024-07-31' WHERE 合同编号 = 'K-1'"
+            << "合同【K-1】的中止信息已在别处被修改，没有写入任何内容！" << false << true;
+    }
+    void aRefusalKeepsWhatWasTyped()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, message);
+        QFETCH(bool, kept);
+        QFETCH(bool, renewable);
+        ListFixture f;
+        ListFixture::signIn(D01, QStringLiteral("P03"), QStringLiteral("1003"));
+        ListFixture::handler(D01, QStringLiteral("P03"), true, true, {D01}, {QStringLiteral("T1")});
+        ListFixture::contract("K-1", D01, "T1", "履行中", {{"提交日期", "2024-01-02 09:00:00"}});
+        const int plan = ListFixture::paymentPlan("K-1", "2024-03-01", 400, 400);
+        const QString question = QStringLiteral("已输入的内容尚未保存，是否放弃并关闭？");
+        const auto escape = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); };
+        const QStringList typed = {QStringLiteral("对方违约"), QStringLiteral("2024-06-30"), QStringLiteral("对方拖欠货款"),
+                                   QStringLiteral("支付违约金"), QStringLiteral("800"), QStringLiteral("2024-07-15"),
+                                   QStringLiteral("余款勾销"), QStringLiteral("合同续签")};
+        bool walked = false;
+        const auto walk = [&](frm合同到期处理 &d) {
+            d.show();
+            d.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            QVERIFY(testing_support::chooseItem(d.Combo1, 4));
+            typeTerminationDate(d.DTPicker1, QStringLiteral("2024-06-30"));
+            QTest::mouseClick(d.Text2->viewport(), Qt::LeftButton);
+            testing_support::typeInto(d.Text2, QStringLiteral("对方拖欠货款"));
+            QVERIFY(testing_support::chooseItem(d.Combo2, 2));
+            testing_support::retype(d.Text3, QStringLiteral("800"));
+            typeTerminationDate(d.DTPicker2, QStringLiteral("2024-07-15"));
+            clickButton(d.Check1);
+            clickButton(d.Check2);
+            QCOMPARE(terminationEntriesShown(d), typed);
+            QVERIFY(d.Command3->isEnabled());
+
+            const QString failed = testing_support::TestDb::runElsewhere(db::DbConnection::database().databaseName(), elsewhere);
+            QVERIFY2(failed.isEmpty(), qPrintable(failed));
+            f.prompts.clear();
+            f.prompts.script({PromptAnswer::Yes});
+            clickButton(button == QStringLiteral("确定") ? d.Command1 : d.Command3);
+            QCOMPARE(f.prompts.texts().size(), 2);
+            QCOMPARE(f.prompts.texts().last(), message);
+            // Nothing written.
+            QCOMPARE(field("K-1", "合同状态").toString(), QStringLiteral("履行中"));
+            QCOMPARE(count("SELECT COUNT(*) FROM 合同付款计划表 WHERE ID = ?", {plan}), 1);
+            QCOMPARE(count("SELECT COUNT(*) FROM 合同信息 WHERE 对应续约合同编号 = 'K-1'"), renewable ? 0 : 1);
+            QVERIFY(d.Command1->isEnabled());
+            if (!kept) {
+                // Reloaded: the entries as stored elsewhere are shown.
+                QCOMPARE(terminationEntriesShown(d),
+                         (QStringList{QStringLiteral("存在争议"), QStringLiteral("2024-07-31"), QStringLiteral("双方协商"),
+                                      QStringLiteral("无"), QString(), QStringLiteral("1001-01-01"), QString(), QString()}));
+                QVERIFY(!d.Command3->isEnabled());
+                clickButton(d.Command2);
+                walked = true;
+                return;
+            }
+            QCOMPARE(terminationEntriesShown(d), typed);
+            QCOMPARE(d.Command3->isEnabled(), renewable);
+            {
+                testing_support::PromptsAnsweredByKey enter(Qt::Key_Return); // 否, the default
+                escape();
+                QCOMPARE(enter.texts(), QStringList{question});
+            }
+            QVERIFY(d.isVisible());
+            QCOMPARE(terminationEntriesShown(d), typed);
+
+            // The right given back, 确定 stores what was typed; then nothing is left unsaved.
+            db::execute(QStringLiteral("UPDATE 合同事务处理人 SET 起草 = 1 WHERE 岗位 = 'P03'"));
+            f.prompts.clear();
+            f.prompts.script({PromptAnswer::Yes});
+            clickButton(d.Command1);
+            QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("是否确认要中止合同")});
+            QCOMPARE(field("K-1", "合同状态").toString(), QStringLiteral("中止"));
+            QCOMPARE(field("K-1", "中止类别").toString(), QStringLiteral("对方违约"));
+            QCOMPARE(field("K-1", "中止原因").toString(), QStringLiteral("对方拖欠货款"));
+            QCOMPARE(field("K-1", "违约金处理方式").toString(), QStringLiteral("支付违约金"));
+            QCOMPARE(field("K-1", "违约金").toDouble(), 800.0);
+            QCOMPARE(field("K-1", "违约金收付日期").toString().left(10), QStringLiteral("2024-07-15"));
+            QCOMPARE(count("SELECT COUNT(*) FROM 合同付款计划表 WHERE ID = ?", {plan}), 0);
+            QStringList stored = typed;
+            stored[4] = QStringLiteral("800.00");
+            QCOMPARE(terminationEntriesShown(d), stored); // reloaded as stored
+            f.prompts.clear();
+            escape();
+            QVERIFY2(f.prompts.texts().isEmpty(), qPrintable(f.prompts.texts().join('|')));
+            QVERIFY(d.isHidden());
+            walked = true;
+        };
+        platform::ScopedDialogHandler runner([&](QDialog &dialog) {
+            walk(static_cast<frm合同到期处理 &>(dialog));
+            return dialog.result();
+        });
+        frm合同到期处理::openFor(QStringLiteral("K-1"), QStringLiteral("履行中的合同"));
+        QVERIFY(walked);
     }
 
     // Renewals made here keep the old contract's 开口合同, so the list shows their amount.

@@ -92,11 +92,13 @@ frm百旺增值税发票打印::frm百旺增值税发票打印(QWidget *parent)
     setObjectName(QStringLiteral("frm百旺增值税发票打印"));
     setWindowTitle(QStringLiteral("百旺增值税发票打印"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // The invoice panel stays centred in the window, across and top to bottom; in a window smaller
+    // than the panel it starts at the window's top left corner, never above or left of it.
     auto *outer = new QVBoxLayout(this);
     m_picture1 = new QFrame(this);
     m_picture1->setObjectName(QStringLiteral("Picture1"));
     m_picture1->setFrameShape(QFrame::Box);
-    outer->addWidget(m_picture1, 0, Qt::AlignHCenter);
+    outer->addWidget(m_picture1, 0, Qt::AlignCenter);
     auto *panel = new QVBoxLayout(m_picture1);
     auto *title = new QLabel(QStringLiteral("开  票  信  息"), m_picture1);
     title->setObjectName(QStringLiteral("Label1_0"));
@@ -180,7 +182,6 @@ frm百旺增值税发票打印::frm百旺增值税发票打印(QWidget *parent)
         barLayout->addWidget(m_commands[index]);
     }
     panel->addWidget(bar);
-    outer->addStretch();
 
     m_text5 = new QLineEdit(m_picture1);
     m_text5->setObjectName(QStringLiteral("Text5"));

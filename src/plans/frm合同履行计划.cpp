@@ -94,7 +94,8 @@ std::function<QString()> &frm合同履行计划::fileChooser()
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
         platform::startFileDialog(dialog, platform::FileDialogStart::Documents);
-        dialog.setNameFilter(QStringLiteral("所有文件 (*.*)"));
+        // Every file of the folder, one without an extension too.
+        dialog.setNameFilter(QStringLiteral("所有文件 (*)"));
         if (platform::DialogRunner::exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return QString();
         return dialog.selectedFiles().constFirst();

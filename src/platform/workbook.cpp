@@ -373,7 +373,7 @@ public:
     virtual void addSheet(const QString &name) = 0;
     virtual CellRange usedRange(const QString &sheet) const = 0;
     virtual void showSheet(const QString &sheet) = 0;
-    virtual SheetWriter &writeSheet(const QString &sheet, const CellRange &clear) = 0;
+    virtual SheetWriter &writeSheet(const QString &sheet, const CellRange &clear, Workbook::Clearing clearing) = 0;
     virtual void save() = 0;
 
     QString path;
@@ -511,7 +511,7 @@ public:
     }
     CellRange usedRange(const QString &) const override { return {}; }
     void showSheet(const QString &) override {}
-    SheetWriter &writeSheet(const QString &sheet, const CellRange &) override
+    SheetWriter &writeSheet(const QString &sheet, const CellRange &, Workbook::Clearing) override
     {
         start();
         auto &w = m_writers[sheet];
@@ -660,8 +660,10 @@ QList<QPair<QString, QString>> attributePairs(const QXmlStreamAttributes &attrib
     return r;
 }
 
-// Reads a worksheet part. With keepRows, the rows and cells outside `clear` are kept.
-SheetSource readSheet(const QByteArray &utf8, const CellRange &clear, bool keepRows, const QString &partName)
+// Reads a worksheet part. With keepRows, the rows and cells outside `clear` are kept, and with
+// keepFormats the cells inside it too, as blank cells of their format (those that have one).
+SheetSource readSheet(const QByteArray &utf8, const CellRange &clear, bool keepRows, const QString &partName,
+                      bool keepFormats = false)
 {
     SheetSource s;
     s.text = QString::fromUtf8(utf8);
@@ -671,6 +673,7 @@ SheetSource readSheet(const QByteArray &utf8, const CellRange &clear, bool keepR
     QString topName;
     qsizetype cellStart = 0;
     int cellRow = 0, cellCol = 0;
+    QString cellName, cellFormat;
     int rowIndex = -1, nextCol = 0;
     SheetSource::KeptRow *row = nullptr;
     bool rowHasAttributes = false;
@@ -699,6 +702,8 @@ SheetSource readSheet(const QByteArray &utf8, const CellRange &clear, bool keepR
                 }
             } else if (depth == 4 && topName == QLatin1String("sheetData") && name == QLatin1String("c")) {
                 cellStart = start;
+                cellName = r.qualifiedName().toString();
+                cellFormat = r.attributes().value(QLatin1String("s")).toString();
                 const auto ref = r.attributes().value(QLatin1String("r"));
                 cellRow = rowIndex;
                 cellCol = nextCol;
@@ -725,6 +730,10 @@ SheetSource readSheet(const QByteArray &utf8, const CellRange &clear, bool keepR
                 if (!raw.contains(QRegularExpression(QStringLiteral("^<[^>]*\\sr\\s*="))))
                     raw.insert(raw.indexOf(QLatin1Char('c')) + 1, QStringLiteral(" r=\"%1\"").arg(cellAddress(cellRow, cellCol)));
                 row->cells[cellCol] = raw;
+            } else if (depth == 4 && row && topName == QLatin1String("sheetData") && keepFormats && !cellFormat.isEmpty()
+                       && cellFormat != QLatin1String("0")) {
+                // A cell of the cleared block that keeps its format loses its value only.
+                row->cells[cellCol] = QStringLiteral("<%1 r=\"%2\" s=\"%3\"/>").arg(cellName, cellAddress(cellRow, cellCol), cellFormat);
             } else if (depth == 3 && row && topName == QLatin1String("sheetData")) {
                 if (row->cells.empty() && !rowHasAttributes)
                     s.rows.erase(rowIndex);
@@ -816,10 +825,45 @@ private:
         if (row < 0 || row < m_row)
             throw WorkbookError(QStringLiteral("行必须自上而下写入"));
     }
+    // The format the cell stands in: its own, else its row's, else its column's (0: the default).
+    int standingStyle(int row, int col) const
+    {
+        static const QRegularExpression styleAttribute(QStringLiteral("^<[^>]*\\ss\\s*=\\s*\"(\\d+)\""));
+        const auto kept = m_src.rows.find(row);
+        if (kept != m_src.rows.end()) {
+            const auto c = kept->second.cells.find(col);
+            if (c != kept->second.cells.end()) {
+                const auto m = styleAttribute.match(c->second);
+                return m.hasMatch() ? m.captured(1).toInt() : 0;
+            }
+        }
+        if (m_rowStyles.contains(row))
+            return m_rowStyles.value(row);
+        if (kept != m_src.rows.end()) {
+            QString format;
+            bool custom = false;
+            for (const auto &[name, value] : kept->second.attributes) {
+                if (name == QLatin1String("s"))
+                    format = value;
+                else if (name == QLatin1String("customFormat"))
+                    custom = value == QLatin1String("1") || value == QLatin1String("true");
+            }
+            if (custom)
+                return format.toInt();
+        }
+        for (const SheetSource::ColSpec &spec : m_src.cols)
+            if (spec.min <= col + 1 && col + 1 <= spec.max)
+                for (const auto &[name, value] : spec.attributes)
+                    if (name == QLatin1String("style"))
+                        return value.toInt();
+        return 0;
+    }
     QString &cell(int row, int col, int style)
     {
         if (row < m_row || row < 0 || col < 0 || col > 16383 || row > 1048575)
             throw WorkbookError(QStringLiteral("单元格位置无效"));
+        if (style == StandingStyle)
+            style = standingStyle(row, col);
         if (row != m_row) {
             flushRow();
             m_row = row;
@@ -1119,7 +1163,7 @@ public:
 
     void showSheet(const QString &sheet) override { find(sheet).show = true; }
 
-    SheetWriter &writeSheet(const QString &sheet, const CellRange &clear) override
+    SheetWriter &writeSheet(const QString &sheet, const CellRange &clear, Workbook::Clearing clearing) override
     {
         Sheet &s = find(sheet);
         auto &w = m_writers[s.part];
@@ -1127,7 +1171,9 @@ public:
             throw WorkbookError(QStringLiteral("工作表“%1”已经在写入").arg(sheet));
         loadStyles();
         const QByteArray xml = s.element < 0 ? kNewSheet : partContent(s.part);
-        w = std::make_unique<XmlSheetWriter>(*this, readSheet(xml, clear, true, s.part), clear);
+        const bool keepFormats = clearing == Workbook::Clearing::ValuesOnly;
+        w = std::make_unique<XmlSheetWriter>(*this, readSheet(xml, clear, true, s.part, keepFormats),
+                                             keepFormats ? CellRange{} : clear);
         m_lastWritten = sheet;
         return *w;
     }
@@ -1533,11 +1579,11 @@ void Workbook::showSheet(const QString &sheet)
     d->showSheet(sheet);
 }
 
-SheetWriter &Workbook::writeSheet(const QString &sheet, const CellRange &clear)
+SheetWriter &Workbook::writeSheet(const QString &sheet, const CellRange &clear, Clearing clearing)
 {
     d->checkOpen();
     d->checkSheet(sheet);
-    return d->writeSheet(sheet, clear);
+    return d->writeSheet(sheet, clear, clearing);
 }
 
 void Workbook::save()

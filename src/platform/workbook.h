@@ -69,6 +69,11 @@ QString cellAddress(int row, int col);
 // column widths at any time. Errors throw WorkbookError.
 class SheetWriter {
 public:
+    // The style handle for a cell that keeps the look it stands in: in a workbook that existed, the
+    // cell's own format where the cell is there (a block cleared of its values only keeps them),
+    // else its row's, else its column's; in a workbook created here, the default.
+    static constexpr int StandingStyle = -2;
+
     virtual ~SheetWriter() = default;
     // A handle for a cell style, to be used for many cells.
     virtual int style(const CellStyle &style) = 0;
@@ -105,10 +110,14 @@ public:
     CellRange usedRange(const QString &sheet) const;
     // Makes a hidden worksheet, and a hidden workbook window, visible.
     void showSheet(const QString &sheet);
-    // Starts writing the worksheet: the cells of the block `clear` lose their values and formats
-    // (merged areas that touch it are undone), the other cells stay; what the writer writes then
-    // replaces what stood there. One writer per worksheet and save.
-    SheetWriter &writeSheet(const QString &sheet, const CellRange &clear = {});
+    // What the cells of a cleared block lose: their values and formats (merged areas that touch
+    // the block are undone), or their values only (formats and merged areas stay).
+    enum class Clearing { ValuesAndFormats, ValuesOnly };
+    // Starts writing the worksheet: the cells of the block `clear` are cleared as `clearing` says,
+    // the other cells stay; what the writer writes then replaces what stood there. One writer per
+    // worksheet and save.
+    SheetWriter &writeSheet(const QString &sheet, const CellRange &clear = {},
+                            Clearing clearing = Clearing::ValuesAndFormats);
     // Writes the file in place (a temporary file in the same folder, then renamed over it).
     void save();
 

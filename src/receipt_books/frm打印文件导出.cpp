@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -498,6 +499,19 @@ void frm打印文件导出::showEvent(QShowEvent *e)
     QWidget::showEvent(e);
     if (batchMode())
         buildBatchGrid();
+}
+
+void frm打印文件导出::mouseReleaseEvent(QMouseEvent *e)
+{
+    // A click on the window's face (the form, the receipt's frame or a caption printed on it)
+    // closes the drop-down lists.
+    const QWidget *at = childAt(e->position().toPoint());
+    if (!at || at == face || (qobject_cast<const QLabel *>(at) && at->parentWidget() == face)) {
+        List1->hide();
+        List2->hide();
+        List3->hide();
+    }
+    QWidget::mouseReleaseEvent(e);
 }
 
 // ---------------------------------------------------------------- settings

@@ -76,6 +76,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
 
 private:
     void buildControls();

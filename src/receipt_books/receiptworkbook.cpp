@@ -214,25 +214,27 @@ QString writeReceiptWorkbook(const QString &templatePath, const QString &path, c
         }
         book.showSheet(sheet);
         const platform::CellRange used = book.usedRange(sheet);
+        // Rows 2 onwards lose their values only: the cells keep the template's formats, and what is
+        // written takes the format of the cell, row or column it lands in.
         platform::CellRange clear{1, 0, qMax(1, used.isEmpty() ? 0 : used.lastRow), 12};
-        platform::SheetWriter &w = book.writeSheet(sheet, clear);
+        platform::SheetWriter &w = book.writeSheet(sheet, clear, platform::Workbook::Clearing::ValuesOnly);
         platform::CellStyle textStyle;
         textStyle.numberFormat = QStringLiteral("@");
         const int text = w.style(textStyle);
-        const int general = w.style(platform::CellStyle());
+        const int standing = platform::SheetWriter::StandingStyle;
         for (size_t i = 0; i < rows.size(); ++i) {
             const int r = int(i) + 1;
             const SheetRow &row = rows[i];
             if (row.number > 0) {
-                w.writeNumber(r, 0, row.number, general);
+                w.writeNumber(r, 0, row.number, standing);
                 for (int c = 0; c < row.headColumns.size(); ++c) {
                     const int col = c + 1;
                     const bool asText = textColumnsEH && (col == 4 || col == 7);
-                    w.writeText(r, col, row.headColumns.at(c), asText ? text : general);
+                    w.writeText(r, col, row.headColumns.at(c), asText ? text : standing);
                 }
             }
             for (int c = 0; c < row.line.size() && c < 3; ++c)
-                w.writeText(r, 10 + c, row.line.at(c), general);
+                w.writeText(r, 10 + c, row.line.at(c), standing);
         }
         book.save();
     } catch (const platform::WorkbookError &e) {

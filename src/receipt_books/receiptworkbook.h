@@ -52,7 +52,9 @@ std::vector<SheetRow> batchRows(const QString &invoiceKind, const std::vector<Pr
 // name of its own and renamed to path once saved. A file at path is replaced only when an earlier
 // export wrote it (the exports are remembered in the settings): the template itself, or any other
 // file that bears the name, is refused and left alone. Returns the message that tells what failed,
-// or empty when the workbook was saved. A failure leaves no half-written file behind.
+// or empty when the workbook was saved. A failure leaves no half-written file behind. Rows 2
+// onwards lose their values, never the template's formats: a value takes the format of the cell
+// (else row, else column) it is written in, but with textColumnsEH columns E and H are text ("@").
 QString writeReceiptWorkbook(const QString &templatePath, const QString &path, const std::vector<SheetRow> &rows,
                              bool textColumnsEH);
 

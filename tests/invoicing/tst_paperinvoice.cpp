@@ -10,6 +10,7 @@
 #include "shell/invoicingopener.h"
 #include "support/testmain.h"
 
+#include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -542,6 +543,34 @@ private slots:
         top->clear();
         w->saveMargins();
         QVERIFY(TestDb::value(QStringLiteral("SELECT 打印上边距 FROM 开票部门对应税控钥匙设置")).isNull());
+        delete w;
+    }
+
+    // The invoice panel stays in the middle of the window as the user resizes it, top to bottom as
+    // well as across; resized below the panel, the window keeps the panel whole and within reach.
+    void panelStaysCentred()
+    {
+        DeviceFixture f;
+        QPointer<frm百旺增值税发票打印> w = new frm百旺增值税发票打印;
+        w->setRequest(request());
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        auto *panel = w->findChild<QFrame *>(QStringLiteral("Picture1"));
+        QVERIFY(panel);
+        const QSize needed = panel->sizeHint();
+        const QSize least = w->minimumSizeHint(); // the panel and the window's margins
+        for (const QSize grown : {least + QSize(300, 240), least + QSize(41, 301), least + QSize(0, 90)}) {
+            w->resize(grown);
+            QTRY_COMPARE(w->size(), grown);
+            const QRect r = panel->geometry();
+            QCOMPARE(r.size(), needed);
+            QVERIFY2(qAbs(r.top() - (w->height() - r.height()) / 2) <= 1, qPrintable(QStringLiteral("top %1 in %2").arg(r.top()).arg(w->height())));
+            QVERIFY2(qAbs(r.left() - (w->width() - r.width()) / 2) <= 1, qPrintable(QStringLiteral("left %1 in %2").arg(r.left()).arg(w->width())));
+        }
+        w->resize(needed / 2);
+        QTRY_COMPARE(w->size(), least);
+        QVERIFY(panel->x() >= 0 && panel->y() >= 0);
+        QVERIFY(w->rect().contains(panel->geometry()));
         delete w;
     }
 };

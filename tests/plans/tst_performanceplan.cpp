@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -97,6 +98,52 @@ private slots:
         });
         QCOMPARE(frm合同履行计划::fileChooser()(), file);
         QCOMPARE(startFolder, platform::fileDialogFolder(platform::FileDialogStart::Documents));
+    }
+
+    // The attachment chooser lists every file of the folder, one without an extension too: the
+    // dialog's own list, as the user sees it, after a click on the strip's add cell.
+    void theAttachmentChooserOffersEveryFile()
+    {
+        TestDb db;
+        contract();
+        node(QStringLiteral("进场"), QStringLiteral("2009-03-01"));
+        QTemporaryDir folder;
+        for (const QString &name : {QStringLiteral("检查记录"), QStringLiteral("a.txt")}) {
+            QFile f(folder.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QStringList offered;
+        bool listShown = false;
+        platform::ScopedDialogHandler choose([&](QDialog &d) {
+            auto &dialog = static_cast<QFileDialog &>(d);
+            dialog.setOption(QFileDialog::DontUseNativeDialog); // its list, as the offscreen screen shows it
+            dialog.setDirectory(folder.path());
+            const auto *view = dialog.findChild<QListView *>(QStringLiteral("listView"));
+            listShown = view && view->model();
+            if (!listShown)
+                return int(QDialog::Rejected);
+            const auto listed = [view] {
+                QStringList names;
+                const QAbstractItemModel *m = view->model();
+                for (int r = 0; r < m->rowCount(view->rootIndex()); ++r) {
+                    const QModelIndex i = m->index(r, 0, view->rootIndex());
+                    if (m->flags(i) & Qt::ItemIsEnabled)
+                        names << i.data().toString();
+                }
+                names.sort();
+                return names;
+            };
+            QTest::qWaitFor([&] { return listed().size() >= 2; }, 3000);
+            offered = listed();
+            dialog.selectFile(folder.filePath(QStringLiteral("检查记录")));
+            return int(QDialog::Accepted);
+        });
+        Window w(QStringLiteral("浏览"));
+        w.click(w.w.MSFlexGrid2, 1);
+        w.clickCell(int(w.w.Cells.size()) - 1);
+        QVERIFY(listShown);
+        QCOMPARE(offered, (QStringList{QStringLiteral("a.txt"), QStringLiteral("检查记录")}));
+        QCOMPARE(w.strip(), (QStringList{QStringLiteral("检查记录"), QStringLiteral("+")}));
     }
 
     void nodeEditor()

@@ -313,6 +313,45 @@ private slots:
         QCOMPARE(s.columnWidths, before.sheet(QStringLiteral("数据")).columnWidths);
     }
 
+    // A block cleared of its values only keeps its cells' formats and its merged areas; a value
+    // written in the standing style takes the cell's own format, else its row's, else the default.
+    void clearingValuesOnlyKeepsTheFormats()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("formats.xlsx"));
+        {
+            Workbook wb(path);
+            writeSample(wb.writeSheet(QStringLiteral("Sheet1")));
+            wb.save();
+        }
+        const QString sheet = QStringLiteral("Sheet1");
+        const XlsxReader before(path);
+        {
+            Workbook wb(path);
+            SheetWriter &w = wb.writeSheet(sheet, {1, 0, 4, 2}, Workbook::Clearing::ValuesOnly);
+            w.writeText(0, 3, QStringLiteral("行"), SheetWriter::StandingStyle); // D1, in the title row
+            w.writeText(1, 1, QStringLiteral("新"), SheetWriter::StandingStyle); // B2, a cell of its own format
+            w.writeNumber(5, 4, 3, SheetWriter::StandingStyle);                 // E6, where nothing stands
+            wb.save();
+        }
+        const XlsxReader after(path);
+        QVERIFY2(after.ok(), qPrintable(after.error()));
+        const auto &s = after.sheet(sheet);
+        const auto &b = before.sheet(sheet);
+        QCOMPARE(after.cellStyle(sheet, QStringLiteral("D1")).fontSize, 18.0);
+        QCOMPARE(s.text(QStringLiteral("B2")), QStringLiteral("新"));
+        QCOMPARE(s.cell(QStringLiteral("B2")).style, b.cell(QStringLiteral("B2")).style);
+        for (const QString at : {QStringLiteral("A2"), QStringLiteral("C2"), QStringLiteral("A4"), QStringLiteral("B5")}) {
+            QVERIFY2(b.cell(at).style != 0, qPrintable(at));
+            QCOMPARE(s.cell(at).type, QStringLiteral("blank"));
+            QCOMPARE(s.cell(at).style, b.cell(at).style);
+        }
+        QCOMPARE(s.merges, b.merges);
+        QCOMPARE(s.cell(QStringLiteral("E6")).number(), 3.0);
+        QCOMPARE(s.cell(QStringLiteral("E6")).style, 0);
+        QCOMPARE(s.text(QStringLiteral("A1")), b.text(QStringLiteral("A1")));
+    }
+
     void foreignPackageIsEditedInPlace()
     {
         // A workbook as another program writes it: prefixed elements, shared strings, a formula with

@@ -11,6 +11,7 @@
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 #include "platform/workbook.h"
+#include "platform/zippackage.h"
 #include "support/xlsxreader.h"
 
 #include <QComboBox>
@@ -20,6 +21,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace receipt_books;
@@ -43,6 +45,51 @@ PrintBatchReceipt batchReceipt(const QString &payer, const QString &lines)
     return b;
 }
 
+// The demo template with formats of its own below the headings: columns E and H text ("@"),
+// rows 2 and 3 bordered (E and H bordered text), earlier values in A3 and K3, and one in K9.
+QString formattedTemplate(const QString &folder)
+{
+    const platform::ZipPackage demo = platform::ZipPackage::read(QStringLiteral(DEMO_TEMPLATE));
+    QByteArray styles = demo.content("xl/styles.xml");
+    styles.replace("<cellXfs count=\"2\">", "<cellXfs count=\"5\">");
+    styles.replace("</cellXfs>", "<xf numFmtId=\"49\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
+                                 "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"1\" xfId=\"0\" applyBorder=\"1\"/>"
+                                 "<xf numFmtId=\"49\" fontId=\"0\" fillId=\"0\" borderId=\"1\" xfId=\"0\" applyNumberFormat=\"1\" applyBorder=\"1\"/>"
+                                 "</cellXfs>");
+    QByteArray sheet = demo.content("xl/worksheets/sheet2.xml");
+    for (const QByteArray n : {QByteArray("5"), QByteArray("8")})
+        sheet.replace("<col min=\"" + n + "\" max=\"" + n + "\" width=\"16.7109375\"",
+                      "<col min=\"" + n + "\" max=\"" + n + "\" width=\"16.7109375\" style=\"2\"");
+    QByteArray rows;
+    for (const QByteArray r : {QByteArray("2"), QByteArray("3")}) {
+        rows += "<row r=\"" + r + "\">";
+        for (char c = 'A'; c <= 'M'; ++c) {
+            const QByteArray at = QByteArray(1, c) + r, style = c == 'E' || c == 'H' ? "4" : "3";
+            if (at == "A3")
+                rows += "<c r=\"A3\" s=\"3\"><v>5</v></c>";
+            else if (at == "K3")
+                rows += "<c r=\"K3\" s=\"3\" t=\"inlineStr\"><is><t>旧值</t></is></c>";
+            else
+                rows += "<c r=\"" + at + "\" s=\"" + style + "\"/>";
+        }
+        rows += "</row>";
+    }
+    rows += "<row r=\"9\"><c r=\"K9\" s=\"3\" t=\"inlineStr\"><is><t>旧</t></is></c></row>";
+    sheet.replace("</sheetData>", rows + "</sheetData>");
+    const QString path = QDir(folder).filePath(QStringLiteral("带格式模板.xlsx"));
+    platform::ZipWriter out(path);
+    for (const platform::ZipPackage::Entry &e : demo.entries()) {
+        if (e.name == "xl/styles.xml")
+            out.add(e.name, styles);
+        else if (e.name == "xl/worksheets/sheet2.xml")
+            out.add(e.name, sheet);
+        else
+            out.copy(e);
+    }
+    out.close();
+    return path;
+}
+
 } // namespace
 
 class TestPrintFile : public QObject {
@@ -51,10 +98,10 @@ class TestPrintFile : public QObject {
     QTemporaryDir m_out;
 
     // A window with the settings pointing at the demo template and a temporary export folder.
-    frm打印文件导出 *window()
+    frm打印文件导出 *window(const QString &templatePath = QStringLiteral(DEMO_TEMPLATE))
     {
         platform::writeGbkLines(platform::ProgramFolder::file(QStringLiteral("票据模板文件.ini")),
-                                {QStringLiteral(DEMO_TEMPLATE), m_out.path() + QLatin1Char('/'), QStringLiteral("0707 广告业"),
+                                {templatePath, m_out.path() + QLatin1Char('/'), QStringLiteral("0707 广告业"),
                                  QStringLiteral("10000004 广东省地方税收通用发票（电子-单联平推式）")});
         auto *w = new frm打印文件导出;
         w->setAttribute(Qt::WA_DeleteOnClose);
@@ -343,6 +390,87 @@ private slots:
         QTest::mouseClick(w->Command4, Qt::LeftButton);
         QCOMPARE(prompts.texts(), QStringList{"没有填写发票明细，未生成打印文件"});
         QVERIFY(!w->Command1->isEnabled());
+        w->close();
+    }
+
+    // Batch mode keeps the template's formats: rows 2 onwards lose their values only, and what is
+    // written takes the format of the cell or column it lands in (E and H text, as the template has them).
+    void batchExportKeepsTheTemplatesFormats()
+    {
+        TestDb db;
+        platform::PromptRecorder prompts;
+        QTemporaryDir templates;
+        const QString templ = formattedTemplate(templates.path());
+        QCOMPARE(XlsxReader(templ).cellStyle(QStringLiteral("GDDSFP"), QStringLiteral("E2")).numberFormat, QStringLiteral("@"));
+        QPointer<frm打印文件导出> w = window(templ);
+        w->setBatch({batchReceipt(QStringLiteral("甲"), QStringLiteral("a,1,x|b,2,|")),
+                     batchReceipt(QStringLiteral("乙"), QStringLiteral("c,3,|"))});
+        w->show();
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
+        QVERIFY2(prompts.texts().value(0).startsWith(QStringLiteral("打印文件已保存为：")), qPrintable(prompts.texts().join('|')));
+        XlsxReader x(w->exportFilePath());
+        QVERIFY2(x.ok(), qPrintable(x.error()));
+        const QString sheet = QStringLiteral("GDDSFP");
+        const auto &s = x.sheet(sheet);
+        const auto style = [&](const QString &at) { return x.cellStyle(sheet, at); };
+        // The rows the template formats: every cell bordered, E and H text, written or not.
+        for (const QString row : {QStringLiteral("2"), QStringLiteral("3")})
+            for (char c = 'A'; c <= 'M'; ++c) {
+                const QString at = QLatin1Char(c) + row;
+                QVERIFY2(style(at).borders, qPrintable(at));
+                QCOMPARE(style(at).numberFormat, c == 'E' || c == 'H' ? QStringLiteral("@") : QStringLiteral("General"));
+            }
+        QCOMPARE(s.text(QStringLiteral("H2")), QStringLiteral("913100000000000001"));
+        QCOMPARE(s.text(QStringLiteral("E2")), QStringLiteral("13800000001"));
+        QCOMPARE(s.cell(QStringLiteral("A2")).number(), 1.0);
+        QCOMPARE(s.text(QStringLiteral("K3")), QStringLiteral("b"));
+        QCOMPARE(s.cell(QStringLiteral("A3")).type, QStringLiteral("blank")); // its earlier value cleared
+        // A row the template does not format: E and H take their column's text format, the rest plain.
+        QCOMPARE(s.text(QStringLiteral("K4")), QStringLiteral("c"));
+        QCOMPARE(s.text(QStringLiteral("H4")), QStringLiteral("913100000000000001"));
+        for (const QString at : {QStringLiteral("E4"), QStringLiteral("H4")}) {
+            QCOMPARE(style(at).numberFormat, QStringLiteral("@"));
+            QVERIFY(!style(at).borders);
+        }
+        QCOMPARE(style(QStringLiteral("K4")).numberFormat, QStringLiteral("General"));
+        // An earlier value further down is cleared, its format kept.
+        QCOMPARE(s.cell(QStringLiteral("K9")).type, QStringLiteral("blank"));
+        QVERIFY(style(QStringLiteral("K9")).borders);
+        w->close();
+    }
+
+    // A click on the window's face, on its frame or on a caption printed on it, closes the drop-down
+    // lists open over it.
+    void aClickOnTheFaceClosesTheLists()
+    {
+        TestDb db;
+        QPointer<frm打印文件导出> w = window();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QPoint corner = w->face->rect().bottomLeft() + QPoint(3, -3);
+        QCOMPARE(w->childAt(w->face->mapTo(w.data(), corner)), static_cast<QWidget *>(w->face));
+        QLabel *caption = nullptr;
+        for (QLabel *l : w->face->findChildren<QLabel *>())
+            if (l->text() == QStringLiteral("付款方名称"))
+                caption = l;
+        QVERIFY(caption);
+        const QList<QPair<QListWidget *, QToolButton *>> drops{{w->List1, w->Picture3}, {w->List2, w->Picture4}, {w->List3, w->Picture5}};
+        for (const auto &[list, button] : drops) {
+            testing_support::clickButton(button);
+            QVERIFY(list->isVisible());
+            QTest::mouseClick(w->face, Qt::LeftButton, {}, corner);
+            QVERIFY(!list->isVisible());
+            testing_support::clickButton(button);
+            QVERIFY(list->isVisible());
+            QTest::mouseClick(caption, Qt::LeftButton);
+            QVERIFY(!list->isVisible());
+        }
+        // A click in an open list still chooses its entry.
+        testing_support::clickButton(w->Picture5);
+        const QRect entry = w->List3->visualItemRect(w->List3->item(5));
+        QTest::mouseClick(w->List3->viewport(), Qt::LeftButton, {}, entry.center());
+        QCOMPARE(w->Text7->text(), QStringLiteral("6 身份证"));
+        QVERIFY(!w->List3->isVisible());
         w->close();
     }
 

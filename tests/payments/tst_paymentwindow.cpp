@@ -410,6 +410,46 @@ private slots:
         QVERIFY2(!w->Label2->text().contains(QStringLiteral("正在审核")), qPrintable(w->Label2->text()));
     }
 
+    // A claim for which no approval route is found says so in the status line, beside the route's
+    // own message; a save refused for another reason still reads as a failed save. Nothing is written.
+    void noRouteShowsInTheStatusLine_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("status");
+        const QString noRoute = QStringLiteral("状态：获取合同审批路径失败！");
+        QTest::newRow("no rule") << "DELETE FROM 报销审批路径设置" << "获取审批路径失败，请检查！" << noRoute;
+        QTest::newRow("a rule without steps") << "UPDATE 报销审批路径设置 SET 本部门主管审批 = 0;DELETE FROM 报销审批路径"
+                                              << "审批路径未找到，目前你不能生成报销单！" << noRoute;
+        QTest::newRow("no head post") << "UPDATE 岗位信息new SET 部门主管 = 0"
+                                      << "未设置部门【D01 合同管理部】的主管岗位，请核对！\n\n不能获取审批路径，不能生成报销单！" << noRoute;
+        QTest::newRow("the contract's department moved") << "UPDATE 合同信息 SET 对应部门 = 'D02'"
+                                                         << "合同【C1】的对应部门已改变，请重新打开付款窗口！"
+                                                         << "状态：报销单保存失败！";
+    }
+    void noRouteShowsInTheStatusLine()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, message);
+        QFETCH(QString, status);
+        WindowFixture f;
+        frm合同付款处理 *w = f.open();
+        f.fillClaim(w, "1000");
+        for (const QString &statement : sql.split(';'))
+            db::execute(statement);
+        // A second press meets the same refusal and the same status line.
+        for (int press = 0; press < 2; ++press) {
+            f.prompts.clear();
+            f.prompts.script({PromptAnswer::Yes});
+            QTest::mouseClick(w->Command1, Qt::LeftButton);
+            QVERIFY2(f.prompts.contains(message), qPrintable(f.prompts.texts().join(" | ")));
+            QCOMPARE(w->Label2->text(), status);
+            QVERIFY(w->Command1->isEnabled());
+        }
+        QCOMPARE(TestDb::count("报销单表"), 0);
+        QCOMPARE(TestDb::count("合同付款记录"), 0);
+    }
+
     // The status line names the fault 确定 stopped on while it holds: typing into another box, or a
     // value that mends nothing (an invoice amount of 0), leaves it; the value typed into the box
     // clears it. A second 确定 names the fault again while the box is empty.

@@ -430,7 +430,7 @@ Result<Route> findRoute(const QString &deptCategory, const QString &claimCategor
                                   + dialect().limit(1),
                               {deptCategory, claimCategory, amount.toDouble(), amount.toDouble()});
     if (!rule.next())
-        return Refusal{QStringLiteral("获取审批路径失败，请检查！")};
+        return Refusal{QStringLiteral("获取审批路径失败，请检查！"), QStringLiteral("系统提示"), Refusal::Kind::NoRoute};
     const int ruleId = rule.value(0).toInt();
     route.code = rule.value(1).toString();
     const bool headFirst = flagOf(rule.value(2));
@@ -444,7 +444,8 @@ Result<Route> findRoute(const QString &deptCategory, const QString &claimCategor
             {deptCode, bindDate(serverDate), bindDate(serverDate)});
         if (!head.isValid())
             return Refusal{QStringLiteral("未设置部门【%1】的主管岗位，请核对！\n\n不能获取审批路径，不能生成报销单！")
-                               .arg(departmentText(deptCode))};
+                               .arg(departmentText(deptCode)),
+                           QStringLiteral("系统提示"), Refusal::Kind::NoRoute};
         route.steps.push_back({0, deptCode, head.toString()});
     }
     QSqlQuery steps = db::exec(QStringLiteral("SELECT 审批环节序号, 部门代号, 岗位代号 FROM 报销审批路径 WHERE 报销审批ID = ?"
@@ -453,7 +454,7 @@ Result<Route> findRoute(const QString &deptCategory, const QString &claimCategor
     while (steps.next())
         route.steps.push_back({steps.value(0).toInt(), steps.value(1).toString(), steps.value(2).toString()});
     if (route.steps.empty())
-        return Refusal{QStringLiteral("审批路径未找到，目前你不能生成报销单！")};
+        return Refusal{QStringLiteral("审批路径未找到，目前你不能生成报销单！"), QStringLiteral("系统提示"), Refusal::Kind::NoRoute};
     return route;
 }
 

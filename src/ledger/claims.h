@@ -97,9 +97,9 @@ QString 获取部门类别(const QString &deptCode);
 // The approval route of a claim: the rule of the department's category and the claim category whose
 // amount range holds the amount (of several the lowest key), with the department head's post first
 // when the rule asks for it (of several head posts in force on serverDate the lowest code). Refused
-// in the payment window's words: no rule ("获取审批路径失败，请检查！"), no head post of the
-// department ("未设置部门【…】的主管岗位，请核对！…"), a route without steps ("审批路径未找到，目前你
-// 不能生成报销单！").
+// (Refusal::Kind::NoRoute) in the payment window's words: no rule ("获取审批路径失败，请检查！"), no
+// head post of the department ("未设置部门【…】的主管岗位，请核对！…"), a route without steps
+// ("审批路径未找到，目前你不能生成报销单！").
 Result<Route> findRoute(const QString &deptCategory, const QString &claimCategory, const DecimalText &amount,
                         const QString &deptCode, const QDate &serverDate);
 

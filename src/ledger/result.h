@@ -19,9 +19,10 @@ namespace ledger {
 
 // Why a command did not do what was asked: the message and the title of the box that shows it.
 // kind tells a caller the few refusals it answers differently (a number another workstation took,
-// a row that moved since the window read it); most callers only show the text.
+// a row that moved since the window read it, a claim for which no approval route was found); most
+// callers only show the text.
 struct Refusal {
-    enum class Kind { Rule, Changed, NumberTaken, Broken };
+    enum class Kind { Rule, Changed, NumberTaken, Broken, NoRoute };
     QString text;
     QString title = QStringLiteral("系统提示");
     Kind kind = Kind::Rule;

@@ -9,6 +9,7 @@
 #include "db/connection.h"
 #include "grid/celleditor.h"
 #include "grid/flexgrid.h"
+#include "grid/tickkeys.h"
 #include "grid/windowhelpers.h"
 #include "platform/dialogrunner.h"
 #include "platform/windowkeys.h"
@@ -248,6 +249,8 @@ void frm合同付款处理::buildLayout()
     PlanEditor = new grid::CellEditor(MSFlexGrid1, Text2,
                                       [this](int row, int, const QString &typed) { return commitPlanAmount(row, typed); });
     connect(MSFlexGrid1, &grid::FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
+    // Space on a plan line ticks or unticks it by the click's own road.
+    grid::tickBySpace(MSFlexGrid1, 选, [this] { MSFlexGrid1_Click(); });
     connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
     connect(Combo2, &QComboBox::activated, this, [this] { Combo2_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });

@@ -317,7 +317,9 @@ bool frm合同付款处理::CheckBudgetAndSubmit()
         QApplication::processEvents();
         const ledger::Result<ledger::SavedClaim> result = ledger::SaveExpenseClaim(in);
         if (!result) {
-            Label2->setText(QStringLiteral("状态：报销单保存失败！"));
+            // A claim with no approval route says so; any other refusal is a failed save.
+            Label2->setText(result.refusal().kind == ledger::Refusal::Kind::NoRoute ? QStringLiteral("状态：获取合同审批路径失败！")
+                                                                                     : QStringLiteral("状态：报销单保存失败！"));
             return fail(result.refusal());
         }
         LastClaimId = result->claimId;

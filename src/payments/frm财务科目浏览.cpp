@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QTreeWidget>
 
@@ -23,9 +24,14 @@ frm财务科目浏览::frm财务科目浏览()
     setWindowTitle(QStringLiteral("财务科目浏览"));
     payments::buildSubjectPicker(this, QStringLiteral("退出"));
     m_icon = style()->standardIcon(QStyle::SP_FileIcon);
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { TreeView1_NodeClick(); });
-    // A node made current by the keys is taken as a click takes it.
-    connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this] { TreeView1_NodeClick(); });
+    // The boxes keep what the opener gave until the user picks a node: a click, or the keys that
+    // select one. A node made current by the opening (the preselection, the first node the tree
+    // makes current when it takes the focus) is not selected by the user and changes nothing.
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { TreeView1_NodeClick(item); });
+    connect(TreeView1, &QTreeWidget::itemSelectionChanged, this, [this] {
+        if (!m_preselecting)
+            TreeView1_NodeClick(TreeView1->selectedItems().value(0));
+    });
     grid::CenterInMDI(this);
 }
 
@@ -52,6 +58,7 @@ void frm财务科目浏览::Form_Activate()
     else if (Command1Tag == QStringLiteral("合同付款(税)"))
         code = w->Text16->text();
     if (QTreeWidgetItem *item = code.isEmpty() ? nullptr : m_nodes.value(code)) {
+        const QScopedValueRollback<bool> preselecting(m_preselecting, true);
         TreeView1->setCurrentItem(item);
         TreeView1->scrollToItem(item);
     }
@@ -145,9 +152,8 @@ void frm财务科目浏览::LoadBudgetAccountTree()
         Prompt::show(QStringLiteral("以下科目的上级科目在财务科目中不存在，未能列出：\n") + leftOut.join(QStringLiteral("、")));
 }
 
-void frm财务科目浏览::TreeView1_NodeClick()
+void frm财务科目浏览::TreeView1_NodeClick(const QTreeWidgetItem *item)
 {
-    QTreeWidgetItem *item = TreeView1->currentItem();
     if (!item)
         return;
     if (item->childCount() > 0) {
@@ -155,12 +161,18 @@ void frm财务科目浏览::TreeView1_NodeClick()
         Text1[1]->clear();
         return;
     }
-    payments::showSubject(item, Text1);
+    // The code ends at the first blank; the name is the rest, blanks and all.
+    const QString text = item->text(0);
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    Text1[0]->setText(blank < 0 ? text : text.left(blank));
+    Text1[1]->setText(blank < 0 ? QString() : text.mid(blank + 1));
 }
 
+// Writes back what the boxes hold: the node the user picked, or, with none picked, what the opener
+// gave. An empty tree offers nothing to choose.
 void frm财务科目浏览::Command1_Click()
 {
-    if (!TreeView1->currentItem())
+    if (TreeView1->topLevelItemCount() == 0)
         return;
     if (TreeView1Tag.isEmpty() && frm合同付款处理::exists()) {
         frm合同付款处理 *w = frm合同付款处理::instance();

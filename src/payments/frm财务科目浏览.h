@@ -1,7 +1,8 @@
 #pragma once
 // The budget subject picker of the payment window: the subjects a claim of the chosen nature and
 // category may be booked to, each under its ancestors in the chart of accounts. "选择" writes the
-// code and name into the payment window's subject or tax-subject fields.
+// code and name in its boxes (the opener's until the user picks a node) into the payment window's
+// subject or tax-subject fields.
 #include "payments/subjectdata.h"
 #include "shell/singleinstance.h"
 
@@ -31,7 +32,8 @@ public:
     // Adds the subject with its missing ancestors; its code, or "" when the chart lacks it (or an
     // ancestor, or its parent chain loops).
     QString AddShangJi(const QString &code);
-    void TreeView1_NodeClick();
+    // A node the user picked: its code and name into the boxes; a node with children empties them.
+    void TreeView1_NodeClick(const QTreeWidgetItem *item);
     void Command1_Click();
 
     QTreeWidget *TreeView1 = nullptr;
@@ -49,5 +51,6 @@ private:
     QHash<QString, payments::SubjectRow> m_chart;        // the chart, read once when an ancestor is missing
     bool m_chartLoaded = false;
     bool m_loaded = false;
+    bool m_preselecting = false;
     QIcon m_icon;
 };

@@ -8,6 +8,7 @@
 #include "common/money.h"
 #include "grid/celleditor.h"
 #include "grid/flexgrid.h"
+#include "grid/tickkeys.h"
 #include "grid/windowhelpers.h"
 #include "platform/dialogrunner.h"
 #include "platform/prompt.h"
@@ -659,6 +660,8 @@ void frm合同收款::connectHandlers()
         };
     };
     connect(MSFlexGrid1, &grid::FlexGrid::Click, this, guard(&frm合同收款::MSFlexGrid1_Click));
+    // Space on a plan line ticks or unticks it by the click's own road.
+    grid::tickBySpace(MSFlexGrid1, 1, guard(&frm合同收款::MSFlexGrid1_Click));
     PlanEditor = new grid::CellEditor(MSFlexGrid1, Text2, [this](int row, int, const QString &typed) {
         try {
             return commitPlanAmount(row, typed);

@@ -103,6 +103,92 @@ private slots:
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("付款金额超出合同支付余额，请检查！"));
     }
 
+    // Space on the current plan line ticks and unticks it as a click on its tick does, the amount
+    // and the total following; a line a click refuses (a stopped supplement's, one beyond the
+    // contract's share) is refused by Space in the same words and stays as it was, and Space goes
+    // on ticking the other lines afterwards.
+    void spaceTicksAPlanLine_data()
+    {
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a stopped supplement's line") << "supplement"
+                                                     << "付款计划【%1】属于合同【C1-S】，该合同当前状态为【已中止】，不能付款！";
+        QTest::newRow("beyond the contract's share") << "share"
+                                                     << "付款计划【%1】属于合同【C1】，该合同可付的余额为【1000.00】"
+                                                        "（合同金额减已付金额），本次最多还可付【0.00】，请核对！";
+    }
+    void spaceTicksAPlanLine()
+    {
+        QFETCH(QString, refused);
+        QFETCH(QString, message);
+        WindowFixture f;
+        const QString later = QDate::currentDate().addYears(1).toString("yyyy-MM-dd");
+        if (refused == "supplement") {
+            f.contract("C1-S", 200, false, {{"补充", 1}, {"主合同编号", "C1"}, {"收付款计划合并", 1}});
+            db::execute("UPDATE 合同信息 SET 合同状态 = '已中止' WHERE 合同编号 = 'C1-S'");
+            f.plan("C1-S", later, 200);
+        } else {
+            db::execute("UPDATE 合同信息 SET 合同金额 = 1000 WHERE 合同编号 = 'C1'");
+        }
+        frm合同付款处理 *w = f.open();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        grid::FlexGrid *g = w->MSFlexGrid1;
+        const int 选 = frm合同付款处理::选, 本次 = frm合同付款处理::本次;
+        auto space = [g] { QTest::keyClick(g, Qt::Key_Space); };
+        const int refusedRow = refused == "supplement" ? 3 : 2;
+        QCOMPARE(g->Rows(), refused == "supplement" ? 4 : 3);
+        QVERIFY(w->isPicked(1) && !w->isPicked(2));
+
+        // The pointer on line 2's date makes it current and ticks nothing.
+        testing_support::clickCell(g, 2, frm合同付款处理::日期);
+        QCOMPARE(QApplication::focusWidget(), g);
+        QCOMPARE(g->Row(), 2);
+        if (refused == "supplement") {
+            space();
+            QVERIFY(w->isPicked(2));
+            QCOMPARE(g->TextMatrix(2, 本次), QStringLiteral("500.00"));
+            QCOMPARE(w->Text1->text(), QStringLiteral("1500.00"));
+            space();
+            QVERIFY(!w->isPicked(2));
+            QCOMPARE(g->TextMatrix(2, 本次), QString());
+            QCOMPARE(w->Text1->text(), QStringLiteral("1000.00"));
+        }
+        // Line 1, proposed when the window opened, is unticked and ticked again.
+        QTest::keyClick(g, Qt::Key_Up);
+        QCOMPARE(g->Row(), 1);
+        space();
+        QVERIFY(!w->isPicked(1));
+        QCOMPARE(w->Text1->text(), QStringLiteral("0.00"));
+        space();
+        QVERIFY(w->isPicked(1));
+        QCOMPARE(g->TextMatrix(1, 本次), QStringLiteral("1000.00"));
+
+        // The refused line: a click and Space say the same and tick nothing.
+        const QString expected = message.arg(g->TextMatrix(refusedRow, frm合同付款处理::日期));
+        testing_support::clickCell(g, refusedRow, 选);
+        QCOMPARE(f.prompts.texts(), QStringList{expected});
+        f.prompts.clear();
+        space();
+        QCOMPARE(f.prompts.texts(), QStringList{expected});
+        QVERIFY(!w->isPicked(refusedRow));
+        QCOMPARE(g->TextMatrix(refusedRow, 本次), QString());
+        QCOMPARE(w->Text1->text(), QStringLiteral("1000.00"));
+        // Space after the refusal: line 1 unticked frees the share, and a share-bound line takes it.
+        QTest::keyClick(g, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(g->Row(), 1);
+        space();
+        QVERIFY(!w->isPicked(1));
+        if (refused == "share") {
+            QTest::keyClick(g, Qt::Key_Down);
+            space();
+            QVERIFY(w->isPicked(2));
+            QCOMPARE(g->TextMatrix(2, 本次), QStringLiteral("500.00"));
+            QCOMPARE(w->Text1->text(), QStringLiteral("500.00"));
+        }
+        QCOMPARE(f.prompts.texts().size(), 1);
+    }
+
     // The amount editor belongs to the line it was opened on, driven by the mouse and the keys:
     // Return commits that line and presses no button; the focus leaving for the grid commits to
     // that line and the keys then move the grid alone; a line made current while the editor has
@@ -408,6 +494,46 @@ private slots:
         QCOMPARE(TestDb::count("报销单表"), 0);
         QCOMPARE(TestDb::count("合同付款记录"), 0);
         QVERIFY2(!w->Label2->text().contains(QStringLiteral("正在审核")), qPrintable(w->Label2->text()));
+    }
+
+    // A claim for which no approval route is found says so in the status line, beside the route's
+    // own message; a save refused for another reason still reads as a failed save. Nothing is written.
+    void noRouteShowsInTheStatusLine_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("status");
+        const QString noRoute = QStringLiteral("状态：获取合同审批路径失败！");
+        QTest::newRow("no rule") << "DELETE FROM 报销审批路径设置" << "获取审批路径失败，请检查！" << noRoute;
+        QTest::newRow("a rule without steps") << "UPDATE 报销审批路径设置 SET 本部门主管审批 = 0;DELETE FROM 报销审批路径"
+                                              << "审批路径未找到，目前你不能生成报销单！" << noRoute;
+        QTest::newRow("no head post") << "UPDATE 岗位信息new SET 部门主管 = 0"
+                                      << "未设置部门【D01 合同管理部】的主管岗位，请核对！\n\n不能获取审批路径，不能生成报销单！" << noRoute;
+        QTest::newRow("the contract's department moved") << "UPDATE 合同信息 SET 对应部门 = 'D02'"
+                                                         << "合同【C1】的对应部门已改变，请重新打开付款窗口！"
+                                                         << "状态：报销单保存失败！";
+    }
+    void noRouteShowsInTheStatusLine()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, message);
+        QFETCH(QString, status);
+        WindowFixture f;
+        frm合同付款处理 *w = f.open();
+        f.fillClaim(w, "1000");
+        for (const QString &statement : sql.split(';'))
+            db::execute(statement);
+        // A second press meets the same refusal and the same status line.
+        for (int press = 0; press < 2; ++press) {
+            f.prompts.clear();
+            f.prompts.script({PromptAnswer::Yes});
+            QTest::mouseClick(w->Command1, Qt::LeftButton);
+            QVERIFY2(f.prompts.contains(message), qPrintable(f.prompts.texts().join(" | ")));
+            QCOMPARE(w->Label2->text(), status);
+            QVERIFY(w->Command1->isEnabled());
+        }
+        QCOMPARE(TestDb::count("报销单表"), 0);
+        QCOMPARE(TestDb::count("合同付款记录"), 0);
     }
 
     // The status line names the fault 确定 stopped on while it holds: typing into another box, or a

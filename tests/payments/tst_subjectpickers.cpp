@@ -174,7 +174,7 @@ private slots:
         QTest::mouseClick(w->Command5, Qt::LeftButton);
         QCOMPARE(preselected, QStringLiteral("660102 办公费"));
         QCOMPARE(w->Text10->text(), QStringLiteral("660103"));
-        QCOMPARE(w->Text9->text(), QStringLiteral("差旅")); // a name is cut at its first blank
+        QCOMPARE(w->Text9->text(), QStringLiteral("差旅 费用")); // a name with a blank stays whole
         platform::ScopedDialogHandler parentChoice([&](QDialog &d) {
             auto &p = static_cast<frm财务科目浏览 &>(d);
             p.show();
@@ -214,7 +214,62 @@ private slots:
         QCOMPARE(shown, QStringLiteral("660103"));
         QVERIFY(closed);
         QCOMPARE(w->Text10->text(), QStringLiteral("660103"));
-        QCOMPARE(w->Text9->text(), QStringLiteral("差旅"));
+        QCOMPARE(w->Text9->text(), QStringLiteral("差旅 费用"));
+    }
+
+    // The picker's boxes keep what the payment window gave until the user clicks a node: neither the
+    // preselected node nor the one the tree makes current when it takes the focus changes them, and
+    // 选择 then writes the opener's values back. A clicked node gives its code and its whole name.
+    void openerValuesKeptUntilClicked_data()
+    {
+        QTest::addColumn<QString>("nature");
+        QTest::addColumn<QString>("code"); // the payment window's subject
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("click"); // empty: nothing clicked
+        QTest::addColumn<QString>("chosenCode");
+        QTest::addColumn<QString>("chosenName");
+        QTest::newRow("not in the tree, nothing clicked") << "非预算" << "5401" << "维修费" << "" << "5401" << "维修费";
+        QTest::newRow("preselected, nothing clicked") << "预算" << "660103" << "差旅 费用" << "" << "660103" << "差旅 费用";
+        QTest::newRow("preselected under another name") << "预算" << "660102" << "办公 费用" << "" << "660102" << "办公 费用";
+        QTest::newRow("a subject clicked") << "非预算" << "5401" << "维修费" << "660103" << "660103" << "差旅 费用";
+        QTest::newRow("the preselected node clicked") << "预算" << "660102" << "办公 费用" << "660102" << "660102" << "办公费";
+    }
+    void openerValuesKeptUntilClicked()
+    {
+        QFETCH(QString, nature);
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(QString, click);
+        QFETCH(QString, chosenCode);
+        QFETCH(QString, chosenName);
+        PickerFixture f;
+        frm合同付款处理 *w = f.open();
+        w->Combo2->setCurrentIndex(w->Combo2->findText(nature));
+        w->Text10->setText(code);
+        w->Text9->setText(name);
+        QStringList boxes;
+        bool hadCurrent = false, closed = false;
+        platform::ScopedDialogHandler handler([&](QDialog &d) {
+            auto &p = static_cast<frm财务科目浏览 &>(d);
+            p.show();
+            p.activateWindow();
+            if (!QTest::qWaitForWindowActive(&p))
+                qWarning("the picker did not become active");
+            p.TreeView1->setFocus();
+            hadCurrent = p.TreeView1->currentItem() != nullptr;
+            boxes = QStringList{p.Text1[0]->text(), p.Text1[1]->text()};
+            if (!click.isEmpty())
+                testing_support::clickItem(p.TreeView1, node(p.TreeView1, click));
+            QTest::mouseClick(p.Command1, Qt::LeftButton);
+            closed = !p.isVisible();
+            return 0;
+        });
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
+        QVERIFY(hadCurrent); // the focus or the preselection made a node current
+        QCOMPARE(boxes, (QStringList{code, name}));
+        QVERIFY(closed);
+        QCOMPARE(w->Text10->text(), chosenCode);
+        QCOMPARE(w->Text9->text(), chosenName);
     }
 
     // Ancestors come from one read of the chart, whatever the number of subjects.

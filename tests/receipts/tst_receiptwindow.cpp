@@ -197,6 +197,56 @@ private slots:
         QCOMPARE(g.TextMatrix(1, 5), takes ? QStringLiteral("0.00") : QStringLiteral("500.00"));
     }
 
+    // Space on the current plan line ticks it as a click on its tick does, the amount editor then
+    // offering what the line takes, and Space again unticks it; a stopped supplement's line, which a
+    // click refuses, is refused by Space in the same words and stays unticked.
+    void spaceTicksAPlanLine()
+    {
+        TestDb db(true);
+        platform::PromptRecorder prompts;
+        const int line = mergedSupplementLine(QStringLiteral("已中止"));
+        auto w = openShown(QStringLiteral("GG-00000107"));
+        grid::FlexGrid *g = w->MSFlexGrid1;
+        QCOMPARE(g->RowData(1), line);
+
+        // The pointer on line 2's date makes it current and ticks nothing.
+        testing_support::clickCell(g, 2, 2);
+        QCOMPARE(QApplication::focusWidget(), g);
+        QVERIFY(!w->isTicked(2));
+        press(Qt::Key_Space);
+        QVERIFY(w->isTicked(2));
+        QCOMPARE(QApplication::focusWidget(), w->Text2);
+        QCOMPARE(w->Text2->text(), QStringLiteral("7000.00"));
+        QCOMPARE(g->TextMatrix(2, 6), QStringLiteral("7000.00"));
+        press(Qt::Key_A, Qt::ControlModifier);
+        type(QStringLiteral("6000"));
+        press(Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), g);
+        QCOMPARE(g->TextMatrix(2, 6), QStringLiteral("6000.00"));
+        QCOMPARE(w->Text3[2]->text(), QStringLiteral("6000.00"));
+        press(Qt::Key_Space);
+        QVERIFY(!w->isTicked(2));
+        QVERIFY(g->TextMatrix(2, 6).isEmpty());
+        QVERIFY(w->Text2->isHidden());
+        QCOMPARE(w->Text3[2]->text(), QStringLiteral("0.00"));
+
+        // The supplement's line: a click and Space say the same and tick nothing.
+        const QString refusal = QStringLiteral("收款计划【2020-01-01】属于合同【GG-S1】，该合同当前状态为【已中止】，不能收款！");
+        testing_support::clickCell(g, 1, 1);
+        QCOMPARE(prompts.texts(), QStringList{refusal});
+        prompts.clear();
+        press(Qt::Key_Space);
+        QCOMPARE(prompts.texts(), QStringList{refusal});
+        QVERIFY(!w->isTicked(1));
+        QVERIFY(g->TextMatrix(1, 6).isEmpty());
+        QVERIFY(w->Text2->isHidden());
+        // Space after the refusal ticks the next line.
+        press(Qt::Key_Down);
+        press(Qt::Key_Space);
+        QVERIFY(w->isTicked(2));
+        QCOMPARE(prompts.texts().size(), 1);
+    }
+
     // A merged supplement in force that lowers the contract by 500 (its line -500, due first): the
     // receipt's 分摊 of 6500 picks its line with its balance, so that the contract's first line
     // takes 7000; each line keeps its own record and both balances come to zero.

@@ -4,6 +4,7 @@
 #include "common/money.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "ledger/amounts.h"
 #include "ledger/billcolumns.h"
 #include "ledger/receipts.h"
 #include "ledger/staff.h"
@@ -107,45 +108,55 @@ QVariant billNow() { return db::DbConnection::dialect().bindValue(QDateTime::cur
 
 void endWait(int billId) { db::execute(QStringLiteral("DELETE FROM 全电发票待开具 WHERE 票据ID = ?"), {billId}); }
 
-// The receipt records of the bill deleted. An open contract's own receipt made the plan line its
-// record stands on (AddOpenContractReceipt) when no line was ticked: the bill names that open
-// contract, the line is that contract's, and its stored 余额 is 0 (the plan dialog stores a line's
-// amount there, or nothing when its box is left blank; receipts never lower it). Such a line gives
-// up what the bill's records held, and goes when no other record stands on it, so that the
-// contract's open balance is as before the receipt. A line the plan dialog made loses the records
-// only and stays as planned: one received through another contract's window (an open-ended
-// supplement's line taken by its main contract's bill), or one the open contract's own receipt was
-// booked on, ticked in its window (or booked so by an older program).
-void deleteBillRecords(const QString &book, const QString &number, const QString &billContract)
+// The plan lines an open contract's own receipt made (AddOpenContractReceipt, when no line was
+// ticked) that the bill's records stand on, to be taken back with them. No column marks such a line,
+// so a line goes only when every stored fact says the receipt made it and nothing happened to it
+// since: the bill names that open contract and the line is that contract's; the line stores 余额 0
+// and its 收款日期 is its updatedate, as the receipt writes them (the plan dialog stores the date
+// typed and the time of its save, and rewrites both on every save); its amount is exactly what this
+// bill's valid records hold on it, and no other record stands there (another bill's, or one marked
+// void). A planned line received in part or in full, one received through another contract's
+// window (an open-ended supplement's line taken by its main contract's bill), one taken by another
+// receipt as well, or one whose amount or dates were written since stays whole: a line kept in
+// doubt shows as still open in every window, a plan cut would be lost without a word.
+QList<int> linesTheReceiptMade(const QString &book, const QString &number, const QString &billContract)
 {
-    std::map<int, DecimalText> onOpenLines;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT h.合同收款计划ID, h.收款金额 FROM 合同收款记录 h"
+    QList<int> made;
+    std::map<int, std::pair<DecimalText, DecimalText>> candidates; // line: its amount, this bill's records on it
+    QSqlQuery q = db::exec(QStringLiteral("SELECT p.ID, p.收款金额, h.收款金额 FROM 合同收款记录 h"
                                           " INNER JOIN 合同收款计划表 p ON p.ID = h.合同收款计划ID"
                                           " INNER JOIN 合同信息 c ON c.合同编号 = p.合同编号"
                                           " WHERE h.入库单编号 = ? AND h.票据编号 = ? AND h.作废 = 0 AND c.开口合同 = 1"
-                                          " AND p.合同编号 = ? AND p.余额 = 0"),
+                                          " AND p.合同编号 = ? AND p.余额 = 0 AND p.收款日期 = p.updatedate"),
                            {book, number, billContract});
     while (q.next()) {
-        DecimalText &sum = onOpenLines[q.value(0).toInt()];
-        sum = common::add(sum, common::decimalOf(q.value(1)));
+        auto &[amount, held] = candidates[q.value(0).toInt()];
+        amount = common::decimalOf(q.value(1));
+        held = common::add(held, common::decimalOf(q.value(2)));
     }
     q.finish();
-    db::execute(QStringLiteral("DELETE FROM 合同收款记录 WHERE 票据编号 = ? AND 入库单编号 = ?"), {number, book});
-    for (const auto &[line, held] : onOpenLines) {
-        QSqlQuery l = db::exec(QStringLiteral("SELECT 收款金额 FROM 合同收款计划表 WHERE ID = ?"), {line});
-        if (!l.next())
+    for (const auto &[line, sums] : candidates) {
+        if (compare(sums.first, sums.second) != 0)
             continue;
-        DecimalText gone = held;
-        gone.negative = !gone.negative;
-        DecimalText left = common::add(common::decimalOf(l.value(0)), gone);
-        l.finish();
-        if (left.negative)
-            left = DecimalText{};
-        if (left.isZero() && !db::exists(QStringLiteral("SELECT 1 FROM 合同收款记录 WHERE 合同收款计划ID = ?"), {line}))
-            db::execute(QStringLiteral("DELETE FROM 合同收款计划表 WHERE ID = ?"), {line});
-        else
-            db::execute(QStringLiteral("UPDATE 合同收款计划表 SET 收款金额 = ? WHERE ID = ?"), {left.toString(), line});
+        // Every record on the line is one of this bill's valid ones.
+        const QVariant others = db::scalar(QStringLiteral("SELECT COUNT(*) FROM 合同收款记录 WHERE 合同收款计划ID = ?"
+                                                          " AND NOT (COALESCE(入库单编号, '') = ? AND COALESCE(票据编号, '') = ? AND 作废 = 0)"),
+                                           {line, book, number});
+        if (others.toInt() == 0)
+            made << line;
     }
+    return made;
+}
+
+// The receipt records of the bill deleted, and the lines its own receipt made with them
+// (linesTheReceiptMade), so that the open contract's balance is as before the receipt. Every other
+// line loses the bill's records only and stays as planned.
+void deleteBillRecords(const QString &book, const QString &number, const QString &billContract)
+{
+    const QList<int> made = linesTheReceiptMade(book, number, billContract);
+    db::execute(QStringLiteral("DELETE FROM 合同收款记录 WHERE 票据编号 = ? AND 入库单编号 = ?"), {number, book});
+    for (int line : made)
+        db::execute(QStringLiteral("DELETE FROM 合同收款计划表 WHERE ID = ?"), {line});
 }
 
 } // namespace

@@ -55,8 +55,8 @@ QString eInvoiceRequestXml(const EInvoiceData &d)
         x += el(QStringLiteral("XMSL"), l.quantity);
         x += el(QStringLiteral("XMDJ"), formatted(l.netUnitPrice, QStringLiteral("0.000000")));
         x += el(QStringLiteral("XMJE"), formatted(l.netAmount, QStringLiteral("0.00")));
-        // The rate goes in full (1.5 % is 0.015).
-        x += el(QStringLiteral("SL"), l.rate.toString());
+        // The rate goes in full (1.5 % is 0.015); a row without an item has no rate, its cell is empty.
+        x += el(QStringLiteral("SL"), l.item.isEmpty() ? QString() : l.rate.toString());
         x += el(QStringLiteral("SE"), l.tax);
         for (int i = 1; i <= 6; ++i)
             x += el(QStringLiteral("BY%1").arg(i));

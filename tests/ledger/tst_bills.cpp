@@ -338,36 +338,62 @@ private slots:
     }
 
     // Voiding or reissuing an open contract's receipt takes back the plan line the receipt made, so
-    // that the open balance is as before; a line that holds other records too gives up this bill's
-    // share only.
+    // that the open balance is as before; only that line, and only while nothing else stands on it.
+    // A line any other record stands on, and a planned line whose 余额 was typed 0, received in part
+    // or in full, stay whole: a void never cuts a plan.
     void anOpenContractsReceiptTakesItsLineAlong_data()
     {
         QTest::addColumn<bool>("reissue");
-        QTest::addColumn<bool>("shared");
-        for (bool reissue : {false, true})
-            for (bool shared : {false, true})
-                QTest::addRow("%s%s", reissue ? "reissue" : "void", shared ? ", a line with another record" : "") << reissue << shared;
+        QTest::addColumn<QString>("line");  // the line received: "made" by the receipt, or "planned <amount>", ticked
+        QTest::addColumn<QString>("since"); // what happened to the line after the receipt
+        QTest::addColumn<QString>("after"); // 收款金额 of that line afterwards ("": taken back)
+        for (bool reissue : {false, true}) {
+            const char *what = reissue ? "reissue" : "void";
+            QTest::addRow("%s: the receipt's own line", what) << reissue << "made" << "" << "";
+            QTest::addRow("%s: the receipt's own line, another receipt on it", what) << reissue << "made" << "another receipt" << "900";
+            QTest::addRow("%s: the receipt's own line, raised since", what) << reissue << "made" << "raised" << "900";
+            QTest::addRow("%s: the receipt's own line, a voided record of another bill on it", what)
+                << reissue << "made" << "voided record" << "800";
+            QTest::addRow("%s: planned 8000, 余额 0, received in part", what) << reissue << "planned 8000" << "" << "8000";
+            QTest::addRow("%s: planned 800, 余额 0, received whole", what) << reissue << "planned 800" << "" << "800";
+        }
     }
     void anOpenContractsReceiptTakesItsLineAlong()
     {
         QFETCH(bool, reissue);
-        QFETCH(bool, shared);
+        QFETCH(QString, line);
+        QFETCH(QString, since);
+        QFETCH(QString, after);
         TestDb db;
         contract(QStringLiteral("A"), true);
         const int earlier = planLine(QStringLiteral("A"), QStringLiteral("200"));
         book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001"), QStringLiteral("0002")});
-        ledger::ReceiptInput in = withoutPrinting(QStringLiteral("A"), {QStringLiteral("800.00")}, {});
+        int planned = 0;
+        if (line.startsWith(QStringLiteral("planned"))) {
+            // As the plan dialog stores it: the date typed, the time of the save, 余额 typed 0.
+            planned = planLine(QStringLiteral("A"), line.section(QLatin1Char(' '), 1), QStringLiteral("2025-06-30"));
+            db::execute(QStringLiteral("UPDATE 合同收款计划表 SET 余额 = 0, updatedate = '2025-02-03 09:10:11' WHERE ID = ?"), {planned});
+        }
+        std::vector<ledger::PlanShare> shares;
+        if (planned > 0)
+            shares.push_back({planned, QStringLiteral("800.00")});
+        const ledger::ReceiptInput in = withoutPrinting(QStringLiteral("A"), {QStringLiteral("800.00")}, shares);
         QCOMPARE(testing_support::refusalText(ledger::recordReceiptWithoutPrinting(in)), QString());
-        const int made = TestDb::value(QStringLiteral("SELECT MAX(ID) FROM 合同收款计划表")).toInt();
-        QCOMPARE(TestDb::rows(QStringLiteral("SELECT SUM(收款金额) FROM 合同收款计划表")), QStringLiteral("1000"));
-        if (shared) {
-            db::execute(QStringLiteral("UPDATE 合同收款计划表 SET 收款金额 = 900 WHERE ID = ?"), {made});
-            record(made, QStringLiteral("100"), false, QStringLiteral("B1"), QStringLiteral("0002"));
+        const int received = planned > 0 ? planned : TestDb::value(QStringLiteral("SELECT MAX(ID) FROM 合同收款计划表")).toInt();
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同收款计划ID, 收款金额 FROM 合同收款记录")), QStringLiteral("%1/800").arg(received));
+        if (since == QStringLiteral("another receipt")) {
+            db::execute(QStringLiteral("UPDATE 合同收款计划表 SET 收款金额 = 900 WHERE ID = ?"), {received});
+            record(received, QStringLiteral("100"), false, QStringLiteral("B1"), QStringLiteral("0002"));
+        } else if (since == QStringLiteral("raised")) {
+            db::execute(QStringLiteral("UPDATE 合同收款计划表 SET 收款金额 = 900 WHERE ID = ?"), {received});
+        } else if (since == QStringLiteral("voided record")) {
+            record(received, QStringLiteral("800"), true, QStringLiteral("B1"), QStringLiteral("0002"));
         }
         const ledger::BillSeen seen = ledger::billAsStored(numberId(QStringLiteral("B1"), QStringLiteral("0001")));
         QVERIFY(reissue ? ledger::reissueBill(seen) : ledger::voidBill(seen, QStringLiteral("1001")));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同收款记录 WHERE 票据编号 = '0001'")).toInt(), 0);
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT ID, 收款金额 FROM 合同收款计划表 ORDER BY ID")),
-                 shared ? QStringLiteral("%1/200 %2/100").arg(earlier).arg(made) : QStringLiteral("%1/200").arg(earlier));
+                 after.isEmpty() ? QStringLiteral("%1/200").arg(earlier) : QStringLiteral("%1/200 %2/%3").arg(earlier).arg(received).arg(after));
     }
 
     // A bill of a main contract's window over the main contract's line and the planned line of a

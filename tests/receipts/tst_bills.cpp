@@ -430,8 +430,9 @@ private slots:
         contract(QStringLiteral("HT-O"), true);
         const int earlier = plan(QStringLiteral("HT-O"), QStringLiteral("2025-01-31"), 200);
         const int made = plan(QStringLiteral("HT-O"), QStringLiteral("2025-05-06"), 800);
-        // The receipt's line stores 余额 0, as the open contract's receipt writes it.
-        db::execute(QStringLiteral("UPDATE 合同收款计划表 SET 余额 = 0 WHERE ID = ?"), {made});
+        // The receipt's line stores 余额 0 and its date as its updatedate, as the open contract's
+        // receipt writes them.
+        db::execute(QStringLiteral("UPDATE 合同收款计划表 SET 余额 = 0, updatedate = 收款日期 WHERE ID = ?"), {made});
         TestDb::insert(QStringLiteral("票据"), {{QStringLiteral("入库单编号"), QStringLiteral("RK1")}, {QStringLiteral("票据编号"), QStringLiteral("0008")},
                                                {QStringLiteral("开票部门编号"), QStringLiteral("D01")}, {QStringLiteral("开票日期"), QStringLiteral("2025-05-06 00:00:00")},
                                                {QStringLiteral("金额"), 800}, {QStringLiteral("收款日期"), QStringLiteral("2025-05-06 00:00:00")},

@@ -136,6 +136,40 @@ private slots:
         QVERIFY2(xml.contains(QStringLiteral("新开票名称")), qPrintable(xml.left(400)));
     }
 
+    // Three line rows, the item picked on the first only: the request holds one line element per
+    // row in grid order and says so in its size; a row without an item goes as it stands (its
+    // summary, no rate), the row with one as its settings make it.
+    void theRequestStatesEveryLineRow()
+    {
+        TestDb db(true);
+        platform::PromptRecorder prompts;
+        testing_support::HttpServer server;
+        frm合同收款 w;
+        receiptOf100(w, server);
+        grid::FlexGrid &g = *w.MSFlexGrid2;
+        g.setRows(4); // the caption row and three line rows
+        g.setTextMatrix(2, 1, QStringLiteral("第二行"));
+        QCOMPARE(g.TextMatrix(1, 10), QStringLiteral("101"));
+        server.setReply(200, QByteArray("失败"));
+        QVERIFY(!w.电子发票处理());
+        QCOMPARE(server.requests().size(), 1);
+        const QString xml = QUrl::fromPercentEncoding(server.requests()[0].body.mid(int(qstrlen("nextContent="))));
+        QVERIFY2(xml.contains(QStringLiteral("<COMMON_FPKJ_XMXXS class='COMMON_FPKJ_XMXX' size='3'>")), qPrintable(xml));
+        const QString listed = xml.section(QStringLiteral("<COMMON_FPKJ_XMXXS"), 1).section(QStringLiteral("</COMMON_FPKJ_XMXXS>"), 0, 0);
+        QStringList rows = listed.split(QStringLiteral("<COMMON_FPKJ_XMXX>"));
+        rows.removeFirst();
+        QCOMPARE(rows.size(), 3);
+        const QString skxm = TestDb::value(QStringLiteral("SELECT SKXM FROM 税控盘收费项目设置 WHERE 管理处 = 'GL01' AND DH = '101'")).toString();
+        const QString blanks = QStringLiteral("<ZXBM></ZXBM><YHZCBS></YHZCBS><LSLBS></LSLBS><ZZSTSGL></ZZSTSGL>");
+        QVERIFY2(rows[0].contains(QStringLiteral("<XMMC>%1</XMMC>").arg(skxm)), qPrintable(rows[0]));
+        QVERIFY2(rows[0].contains(QStringLiteral("<XMSL>1</XMSL>")) && rows[0].contains(QStringLiteral("<SL>0.13</SL>")), qPrintable(rows[0]));
+        const QString tail = QStringLiteral("<XMSL></XMSL><XMDJ></XMDJ><XMJE></XMJE><SL></SL><SE></SE>");
+        QCOMPARE(rows[1], QStringLiteral("<FPHXZ>0</FPHXZ><SPBM>3070401000000000000</SPBM>") + blanks
+                              + QStringLiteral("<XMMC></XMMC><GGXH>第二行</GGXH><DW></DW>") + tail
+                              + QStringLiteral("<BY1></BY1><BY2></BY2><BY3></BY3><BY4></BY4><BY5></BY5><BY6></BY6></COMMON_FPKJ_XMXX>"));
+        QCOMPARE(rows[2], QString(rows[1]).replace(QStringLiteral("第二行"), QString()));
+    }
+
     void issuedInvoiceIsStoredOnce()
     {
         TestDb db(true);

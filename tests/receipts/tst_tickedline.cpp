@@ -169,6 +169,109 @@ private slots:
                  QStringLiteral("%1/%2/0/%2").arg(contract, amount));
         QCOMPARE(shown(*w, line), before);
     }
+
+    // A bill of an open contract voided (作废) or reissued (票据重开) in the receipt window's
+    // 已开票据查询 takes back only the plan line its own receipt made, with nothing ticked. A planned
+    // line whose 余额 was typed 0 in the plan dialog, received in part or in full through its tick,
+    // stays whole; so does the receipt's own line once another receipt stands on it too.
+    void aVoidNeverCutsAPlannedLine_data()
+    {
+        QTest::addColumn<QString>("action"); // the bill query's button
+        QTest::addColumn<int>("planned");    // the planned line's amount, ticked for the receipt; 0: none, nothing ticked
+        QTest::addColumn<QString>("amount"); // the receipt voided or reissued
+        QTest::addColumn<QString>("second"); // another receipt on the same line before ("": none)
+        QTest::addColumn<QString>("after");  // 收款金额 of the contract's lines afterwards
+        for (const char *action : {"票据作废", "票据重开"}) {
+            QTest::addRow("%s: planned 8000, 余额 0, 3000 received", action) << action << 8000 << "3000" << "" << "8000";
+            QTest::addRow("%s: planned 3000, 余额 0, received whole", action) << action << 3000 << "3000" << "" << "3000";
+            QTest::addRow("%s: the receipt's own line", action) << action << 0 << "500" << "" << "";
+            QTest::addRow("%s: the receipt's own line, another receipt on it since", action) << action << 0 << "500" << "300" << "800";
+        }
+    }
+    void aVoidNeverCutsAPlannedLine()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, planned);
+        QFETCH(QString, amount);
+        QFETCH(QString, second);
+        QFETCH(QString, after);
+        TestDb db(true);
+        platform::PromptRecorder prompts;
+        const QString contract = QStringLiteral("HT-K");
+        receipts_test::contract(contract, true);
+        int line = 0;
+        if (planned > 0) {
+            // As the plan dialog stores it: the date typed, the time of the save, 余额 as typed.
+            line = plan(contract, QStringLiteral("2026-03-31"), planned);
+            db::execute(QStringLiteral("UPDATE 合同收款计划表 SET 余额 = 0, updatedate = '2026-01-05 10:20:30' WHERE ID = ?"), {line});
+        }
+        const auto lines = [&] {
+            return TestDb::rows(QStringLiteral("SELECT 收款金额 FROM 合同收款计划表 WHERE 合同编号 = ? ORDER BY ID"), {contract});
+        };
+        auto w = openShown(contract);
+        QCOMPARE(w->Label4->text(), QStringLiteral("开口合同"));
+        grid::FlexGrid *g = w->MSFlexGrid1;
+        // The receipt on the line ticked, or with nothing ticked on a new line of its own.
+        const auto receive = [&](frm合同收款 &on, int onLine, const QString &money) {
+            if (onLine > 0) {
+                const int r = rowOf(on, onLine);
+                QVERIFY(r > 0);
+                testing_support::clickCell(on.MSFlexGrid1, r, 1);
+                QVERIFY(on.isTicked(r));
+                type(money);
+                press(Qt::Key_Return);
+                QCOMPARE(on.Text3[2]->text(), QString::number(money.toDouble(), 'f', 2));
+            } else {
+                testing_support::retype(on.Text3[2], money);
+                QTest::mouseClick(on.Command2, Qt::LeftButton); // 分摊: the new line
+            }
+            confirm(on, prompts);
+        };
+        receive(*w, line, amount);
+        if (line == 0)
+            line = TestDb::value(QStringLiteral("SELECT ID FROM 合同收款计划表 WHERE 合同编号 = ?"), {contract}).toInt();
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同收款计划ID, 收款金额 FROM 合同收款记录 WHERE 票据编号 = '0000101'")),
+                 QStringLiteral("%1/%2").arg(line).arg(amount));
+        if (!second.isEmpty()) {
+            // The line's amount raised since (by an older program, its dates as they were), and a
+            // second receipt ticked on it in a window opened afterwards.
+            db::execute(QStringLiteral("UPDATE 合同收款计划表 SET 收款金额 = 收款金额 + ? WHERE ID = ?"), {second, line});
+            w = openShown(contract);
+            g = w->MSFlexGrid1;
+            receive(*w, line, second);
+            QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同收款计划ID, 收款金额 FROM 合同收款记录 WHERE 票据编号 = '0000102'")),
+                     QStringLiteral("%1/%2").arg(line).arg(second));
+        }
+
+        // The first bill voided or reissued in the window's bill query.
+        {
+            platform::ScopedDialogHandler query([&](QDialog &d) {
+                auto &q = dynamic_cast<frm票据查询 &>(d);
+                q.show();
+                const int bill = entries(q.List1).indexOf(QStringLiteral("0000101"));
+                if (bill < 0)
+                    return int(QDialog::Rejected);
+                q.List1->setCurrentRow(bill);
+                prompts.script({platform::PromptAnswer::Yes});
+                QTest::mouseClick(action == QStringLiteral("票据作废") ? q.Command3 : q.Command1, Qt::LeftButton);
+                q.close();
+                return int(QDialog::Accepted);
+            });
+            QTest::mouseClick(w->Command3, Qt::LeftButton); // 已开票据查询
+        }
+        QCOMPARE(prompts.texts().last(), action == QStringLiteral("票据作废") ? QStringLiteral("票据作废处理成功！") : QStringLiteral("票据重开处理成功！"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同收款记录 WHERE 票据编号 = '0000101'")).toInt(), 0);
+        QCOMPARE(lines(), after);
+        // The window lists the line kept with what is left on it.
+        if (!after.isEmpty()) {
+            const int r = rowOf(*w, line);
+            QVERIFY(r > 0);
+            QCOMPARE(g->TextMatrix(r, 3), QString::number(after.toDouble(), 'f', 2));
+            QCOMPARE(g->TextMatrix(r, 4), QString::number(second.toDouble(), 'f', 2));
+        } else {
+            QCOMPARE(rowOf(*w, line), 0);
+        }
+    }
 };
 
 REGISTER_TEST(ReceiptOnTickedLineTest);

@@ -22,6 +22,8 @@ class ContractRecordForm;
 struct ContractFormProfile {
     QString windowName; // the window's name, as the program opens it
     common::StatedText caption; // the window's caption
+    // The head of the attachment grid's third column, whose cells open the attachment.
+    common::StatedText attachmentOpenHeader;
     // What "退出" asks to reload (not in the mode "查看"): the list the window was opened from.
     std::function<void()> listRefresh = shell::refreshContractList;
     // The stamp-duty fields (印花税率, 合同价, 印花税额) are shown and saved.

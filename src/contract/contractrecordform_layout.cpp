@@ -293,7 +293,8 @@ void ContractRecordForm::buildFieldPanel()
     files->setContentsMargins(8, 4, 8, 4);
     files->setVerticalSpacing(3);
     MSFlexGrid2 = named(new grid::FlexGrid(Frame3), QStringLiteral("MSFlexGrid2"));
-    MSFlexGrid2->setFormatString(QStringLiteral("序   |<附件文件名称") + QString(114, QLatin1Char(' ')) + QStringLiteral("|^操作 "));
+    MSFlexGrid2->setFormatString(QStringLiteral("序   |<附件文件名称") + QString(114, QLatin1Char(' ')) + QStringLiteral("|^")
+                                + m_profile.attachmentOpenHeader.text() + QLatin1Char(' '));
     MSFlexGrid2->setRows(1);
     MSFlexGrid2->setFixedHeight(56);
     MSFlexGrid2->installEventFilter(this);

@@ -95,6 +95,7 @@ ContractFormProfile viewFormProfile()
     ContractFormProfile p;
     p.windowName = QStringLiteral("Frm合同信息查看");
     p.caption = shell::contractFormCaption(shell::ContractFormVariant::View);
+    p.attachmentOpenHeader = QStringLiteral("浏览");
     p.listRefresh = nullptr;
     p.numbering = ContractNumberByDepartment;
     p.stampDuty = false;

@@ -96,6 +96,12 @@ struct ContractFormProfile {
     QString planMode;
     // The supplier register of the supplier picker is read at start (else when the picker first opens).
     bool suppliersAtStart = true;
+    // The supplier picker's name box takes typing: the list moves to the first supplier whose name
+    // begins with the text and the box completes it; 确定 (or Enter in the box) takes the supplier
+    // the box names and leaves the picker open. Otherwise the box only shows the supplier clicked
+    // last (its text can be selected and copied, not typed), and 确定 takes that supplier and closes
+    // the picker.
+    bool suppliersTyped = false;
     // The busy panel (Picture13) shows while a save or an attachment's upload or opening runs.
     bool busyPanel = true;
     // The reset (ClearContractForm) leaves an attachment addable (Command11 enabled); else disabled.

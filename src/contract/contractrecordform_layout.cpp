@@ -461,6 +461,7 @@ void ContractRecordForm::buildPopups()
         Option1[1] = named(new QRadioButton(QStringLiteral("按名称排序"), Picture9), QStringLiteral("Option1_1"));
         Option1[0]->setChecked(true);
         Text2 = named(new QLineEdit(Picture9), QStringLiteral("Text2"));
+        Text2->setReadOnly(!m_profile.suppliersTyped); // shows the supplier clicked, can be copied
         Command24 = button(QStringLiteral("确定"), QStringLiteral("Command24"), Picture9);
         Command25 = button(QStringLiteral("关闭"), QStringLiteral("Command25"), Picture9);
         h->addWidget(Option1[0]);

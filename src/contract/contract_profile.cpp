@@ -18,6 +18,7 @@ std::vector<std::pair<QString, const common::StatedText *>> ContractFormProfile:
 {
     const routing::SubmissionProfile &s = submission;
     return {{QStringLiteral("caption"), &caption},
+            {QStringLiteral("attachmentOpenHeader"), &attachmentOpenHeader},
             {QStringLiteral("suspendTitle"), &suspendTitle},
             {QStringLiteral("suspendBadDate"), &suspendBadDate},
             {QStringLiteral("submission.headlessNumberRule"), &s.headlessNumberRule},
@@ -39,6 +40,7 @@ ContractFormProfile recordFormProfile()
     ContractFormProfile p;
     p.windowName = QStringLiteral("Frm合同信息");
     p.caption = QStringLiteral("合同信息");
+    p.attachmentOpenHeader = QStringLiteral("操作");
     p.listRefresh = shell::refreshContractList;
     p.numbering = NextContractNumber;
     p.viewFinish = disableWritesInView;

@@ -22,6 +22,8 @@ class ContractRecordForm;
 struct ContractFormProfile {
     QString windowName; // the window's name, as the program opens it
     common::StatedText caption; // the window's caption
+    // The head of the attachment grid's third column, whose cells open the attachment.
+    common::StatedText attachmentOpenHeader;
     // What "退出" asks to reload (not in the mode "查看"): the list the window was opened from.
     std::function<void()> listRefresh = shell::refreshContractList;
     // The stamp-duty fields (印花税率, 合同价, 印花税额) are shown and saved.
@@ -94,6 +96,12 @@ struct ContractFormProfile {
     QString planMode;
     // The supplier register of the supplier picker is read at start (else when the picker first opens).
     bool suppliersAtStart = true;
+    // The supplier picker's name box takes typing: the list moves to the first supplier whose name
+    // begins with the text and the box completes it; 确定 (or Enter in the box) takes the supplier
+    // the box names and leaves the picker open. Otherwise the box only shows the supplier clicked
+    // last (its text can be selected and copied, not typed), and 确定 takes that supplier and closes
+    // the picker.
+    bool suppliersTyped = false;
     // The busy panel (Picture13) shows while a save or an attachment's upload or opening runs.
     bool busyPanel = true;
     // The reset (ClearContractForm) leaves an attachment addable (Command11 enabled); else disabled.

@@ -144,7 +144,10 @@ void ContractRecordForm::connectHandlers()
     connect(Picture7, &QToolButton::clicked, this, [this] { Picture7_Click(); });
 
     connect(MSFlexGrid3, &grid::FlexGrid::Click, this, [this] { MSFlexGrid3_Click(); });
-    connect(Text2, &QLineEdit::textChanged, this, [this] { Text2_Change(); });
+    if (m_profile.suppliersTyped) {
+        connect(Text2, &QLineEdit::textChanged, this, [this] { Text2_Change(); });
+        platform::installEnterKey(Text2, [this] { Command24_Click(); }); // Enter in the name box takes it
+    }
     connect(Command24, &QPushButton::clicked, this, [this] { Command24_Click(); });
     connect(Command25, &QPushButton::clicked, this, [this] { Command25_Click(); });
     for (int i = 0; i < 2; ++i)

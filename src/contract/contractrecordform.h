@@ -243,13 +243,14 @@ public:
     QStringList ContractTypeCategories; // 合同类别 of each entry of List1 and List2
     QString LoadedCounterpartyName;     // 对方单位 of the contract shown
     struct SupplierChoice {
-        QString number, bank, account, taxNumber;
-    } ChosenSupplier;                   // the supplier clicked last in the picker, or taken by 确定
+        QString number, name, bank, account, taxNumber;
+    } ChosenSupplier; // the supplier clicked last in the picker (with a typed name box: or taken by 确定)
+    SupplierChoice supplierAt(int row) const; // the supplier of a row of the picker's list
     std::vector<Party> PartyNameMatches; // entry i belongs to item i of List3
 
     // ---- controls
     FieldArray Text1;
-    QLineEdit *Text2 = nullptr;  // supplier picker: the name, clicked or typed (completed from the list)
+    QLineEdit *Text2 = nullptr;  // supplier picker: the name clicked (or, where it takes typing, typed and completed)
     QLineEdit *Text3 = nullptr;  // department: "<code> <name>"; Tag the code
     std::array<QLineEdit *, 4> Text4{}; // counterparty data panel
     std::array<QLineEdit *, 6> Text5{}; // renewal and supplement panel

@@ -293,7 +293,8 @@ void ContractRecordForm::buildFieldPanel()
     files->setContentsMargins(8, 4, 8, 4);
     files->setVerticalSpacing(3);
     MSFlexGrid2 = named(new grid::FlexGrid(Frame3), QStringLiteral("MSFlexGrid2"));
-    MSFlexGrid2->setFormatString(QStringLiteral("序   |<附件文件名称") + QString(114, QLatin1Char(' ')) + QStringLiteral("|^操作 "));
+    MSFlexGrid2->setFormatString(QStringLiteral("序   |<附件文件名称") + QString(114, QLatin1Char(' ')) + QStringLiteral("|^")
+                                + m_profile.attachmentOpenHeader.text() + QLatin1Char(' '));
     MSFlexGrid2->setRows(1);
     MSFlexGrid2->setFixedHeight(56);
     MSFlexGrid2->installEventFilter(this);
@@ -460,6 +461,7 @@ void ContractRecordForm::buildPopups()
         Option1[1] = named(new QRadioButton(QStringLiteral("按名称排序"), Picture9), QStringLiteral("Option1_1"));
         Option1[0]->setChecked(true);
         Text2 = named(new QLineEdit(Picture9), QStringLiteral("Text2"));
+        Text2->setReadOnly(!m_profile.suppliersTyped); // shows the supplier clicked, can be copied
         Command24 = button(QStringLiteral("确定"), QStringLiteral("Command24"), Picture9);
         Command25 = button(QStringLiteral("关闭"), QStringLiteral("Command25"), Picture9);
         h->addWidget(Option1[0]);

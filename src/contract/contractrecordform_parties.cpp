@@ -323,6 +323,18 @@ void ContractRecordForm::LoadSupplierList(int order)
     } catch (const std::exception &e) {
         common::ErrorDescriptionMessage(e);
     }
+    // The list stands on the supplier chosen by a click, wherever the new order puts it.
+    if (!m_profile.suppliersTyped && !ChosenSupplier.number.isEmpty())
+        for (int r = g->FixedRows(); r < g->Rows(); ++r) {
+            const SupplierChoice here = supplierAt(r);
+            if (here.number == ChosenSupplier.number && here.name == ChosenSupplier.name && here.bank == ChosenSupplier.bank
+                && here.account == ChosenSupplier.account && here.taxNumber == ChosenSupplier.taxNumber) {
+                g->setRow(r);
+                g->setCol(0);
+                g->setColSel(g->Cols() - 1);
+                break;
+            }
+        }
     g->setRedraw(true);
     // The panel is as wide as the table (every column shows without scrolling), within the form.
     int tableWidth = 2 * g->frameWidth() + g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g) + 4;
@@ -362,19 +374,26 @@ void ContractRecordForm::MSFlexGrid3_Click()
     if (g->Rows() <= g->FixedRows())
         return;
     const int clicked = g->Row();
-    // The clicked supplier is the choice, also when another name begins with the same text: the
-    // box takes the clicked name without searching the list for the first name that begins so.
+    // The clicked supplier is the choice, also when another name begins with the same text or
+    // another supplier bears the same name: the box takes the clicked name without searching the
+    // list for the first name that begins so.
     {
         const QSignalBlocker quiet(Text2);
         Text2->setText(g->TextMatrix(clicked, 2));
     }
     setTag(Text2, g->TextMatrix(clicked, 1));
-    ChosenSupplier = {g->TextMatrix(clicked, 1), g->TextMatrix(clicked, 3), g->TextMatrix(clicked, 4),
-                      g->TextMatrix(clicked, 5)};
+    ChosenSupplier = supplierAt(clicked);
     setTag(Command24, QString::number(clicked));
     g->setRow(clicked);
     g->setCol(0);
     g->setColSel(g->Cols() - 1);
+}
+
+ContractRecordForm::SupplierChoice ContractRecordForm::supplierAt(int row) const
+{
+    const grid::FlexGrid *g = MSFlexGrid3;
+    return {g->TextMatrix(row, 1), g->TextMatrix(row, 2), g->TextMatrix(row, 3), g->TextMatrix(row, 4),
+            g->TextMatrix(row, 5)};
 }
 
 int ContractRecordForm::supplierRowNamed(const QString &name) const
@@ -391,23 +410,33 @@ int ContractRecordForm::supplierRowNamed(const QString &name) const
 
 void ContractRecordForm::Command24_Click()
 {
-    // The supplier taken is the one the box names, with its own number and bank data: the row the
-    // list stands on when it bears that name (clicked, or found by typing), else the first that
-    // does. A name no supplier bears takes nothing, and the picker stays open.
-    const int found = supplierRowNamed(Text2->text());
-    if (found < 0) {
+    if (m_profile.suppliersTyped) {
+        // The supplier taken is the one the box names, with its own number and bank data: the row
+        // the list stands on when it bears that name (clicked, or found by typing), else the first
+        // that does. A name no supplier bears takes nothing.
+        const int found = supplierRowNamed(Text2->text());
+        if (found < 0) {
+            Prompt::show(QStringLiteral("未找到您所选择的供方单位，请核对输入或选择的供方单位名称是否正确"));
+            return;
+        }
+        ChosenSupplier = supplierAt(found);
+    } else if (ChosenSupplier.number.isEmpty()) {
+        // No supplier clicked: nothing to take, and the row keeps what it has.
         Prompt::show(QStringLiteral("未找到您所选择的供方单位，请核对输入或选择的供方单位名称是否正确"));
         return;
     }
-    const grid::FlexGrid *g = MSFlexGrid3;
-    ChosenSupplier = {g->TextMatrix(found, 1), g->TextMatrix(found, 3), g->TextMatrix(found, 4), g->TextMatrix(found, 5)};
+    // The supplier taken: the one the box names, or, with a locked box, the one clicked last as it
+    // was clicked (not looked up again by its name: a sort since may have moved it, and another
+    // supplier may bear the same name).
+    const SupplierChoice &s = ChosenSupplier;
     const int row = MSFlexGrid5->Row();
     if (row >= 1 && row < MSFlexGrid5->Rows()) {
-        setPartyCells(row, 2, {g->TextMatrix(found, 2), ChosenSupplier.number, ChosenSupplier.bank, ChosenSupplier.account,
-                               ChosenSupplier.taxNumber});
-        Text8->setText(g->TextMatrix(found, 2));
+        setPartyCells(row, 2, {s.name, s.number, s.bank, s.account, s.taxNumber});
+        Text8->setText(s.name);
     }
-    Picture9->hide();
+    // A typed name box stays open for the next party; the clicked choice is taken once.
+    if (!m_profile.suppliersTyped)
+        Picture9->hide();
 }
 
 void ContractRecordForm::Command25_Click() { Picture9->hide(); }

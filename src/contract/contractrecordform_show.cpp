@@ -151,6 +151,7 @@ void ContractRecordForm::ClearContractForm()
         Text1.setText(i, QString());
     for (QLineEdit *e : {Text2, Text3, Text6, Text7, Text8, Text9, Text10})
         e->clear();
+    ChosenSupplier = {}; // the picker's box and its choice go together
     for (QLineEdit *e : Text4)
         e->clear();
     for (QLineEdit *e : Text5)

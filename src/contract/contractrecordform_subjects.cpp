@@ -1,7 +1,8 @@
 // The subject-line panel of the record form: the lines of the contract (or its type's default
 // lines), the in-place editor, add, delete, save and the total. A quantity, price or amount is the
-// figure its cell shows ("0.00", halves away from zero on the decimal digits): the amount, the unit
-// price and the total are worked out from the shown figures in decimal, and the save stores them.
+// figure its cell shows ("0.00", halves away from zero on the decimal digits; a text that is not a
+// number stays as typed and counts by its leading number, 0 for "abc"): the amount, the unit price
+// and the total are worked out from the shown figures in decimal, and the save stores them.
 #include "contract/contract_actions.h"
 #include "contract/contractrecordform.h"
 
@@ -24,6 +25,15 @@ namespace contract {
 
 namespace {
 QString storedNumber(const QVariant &v) { return v.isNull() ? QString() : common::decimalOf(v).toString(); }
+
+// What a quantity, unit price or amount typed into its cell shows: a number in two decimals (its
+// thousands separators dropped); any other text, an empty one too, as typed.
+QString typedFigureText(const QString &typed)
+{
+    if (!common::wholeNumber(typed))
+        return typed;
+    return common::formatNumber(QString(typed).remove(QLatin1Char(',')), QStringLiteral("0.00"));
+}
 } // namespace
 
 void ContractRecordForm::setAddingSubjectLine(bool adding)
@@ -279,10 +289,7 @@ void ContractRecordForm::Text6_Change()
     const int row = m_subjectEditor->row(), col = m_subjectEditor->col();
     if (row < 1 || row >= MSFlexGrid4->Rows())
         return;
-    if (col >= 3 && col <= 5)
-        setSubjectNumber(row, col, Text6->text());
-    else
-        MSFlexGrid4->setTextMatrix(row, col, Text6->text());
+    MSFlexGrid4->setTextMatrix(row, col, col >= 3 && col <= 5 ? typedFigureText(Text6->text()) : Text6->text());
 }
 
 void ContractRecordForm::Text6_KeyEnter()

@@ -137,6 +137,8 @@ ContractFormProfile effectivenessFormProfile()
     ContractFormProfile p;
     p.windowName = QStringLiteral("Frm合同信息生效处理");
     p.caption = shell::contractFormCaption(shell::ContractFormVariant::Effectiveness);
+    p.attachmentOpenHeader = QStringLiteral("浏览");
+    p.suppliersTyped = true;
     // Signing moves the contract from the worklist to the contracts in force: both lists show it.
     p.listRefresh = [] {
         shell::refreshEffectivenessList();

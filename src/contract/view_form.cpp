@@ -95,6 +95,8 @@ ContractFormProfile viewFormProfile()
     ContractFormProfile p;
     p.windowName = QStringLiteral("Frm合同信息查看");
     p.caption = shell::contractFormCaption(shell::ContractFormVariant::View);
+    p.attachmentOpenHeader = QStringLiteral("浏览");
+    p.suppliersTyped = true; // (its picker is never opened from the window)
     p.listRefresh = nullptr;
     p.numbering = ContractNumberByDepartment;
     p.stampDuty = false;

@@ -7,6 +7,8 @@
 #include "support/widgetinput.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -863,26 +865,80 @@ private slots:
         QCOMPARE(form->MSFlexGrid5->TextMatrix(1, 3), QStringLiteral("S003"));
     }
 
-    // The picker's name box, typed into key by key: the list moves to the first supplier whose
-    // name begins with the text and the box completes the name. 确定 takes the supplier the box
-    // names, with its own number and bank data (not those of the supplier clicked before), or says
-    // that none is found and stays open. Both variants of the form, on the demo's suppliers.
-    void supplierFoundByTyping_data()
+    // The record form's picker: the name box is locked (its text is selected and copied, not
+    // typed); a click chooses, a sort keeps the box and the choice, and 确定 takes the supplier
+    // clicked, with its own number and bank data, also when another current supplier bears its
+    // name, and closes the picker.
+    void recordFormPickerTakesTheSupplierClicked()
     {
-        QTest::addColumn<bool>("effectiveness");
-        QTest::newRow("record form") << false;
-        QTest::newRow("effectiveness form") << true;
+        ContractFixture f;
+        ContractFixture::supplier(QStringLiteral("S004"), QStringLiteral("明达维修"), QStringLiteral("建设银行"),
+                                  QStringLiteral("6217"), QStringLiteral("9144D"));
+        Frm合同信息 *form = f.open(QStringLiteral("新增"));
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        grid::FlexGrid *parties = form->MSFlexGrid5;
+        grid::FlexGrid *s = form->MSFlexGrid3;
+        const auto partyCells = [parties] {
+            QStringList cells;
+            for (int c = 2; c <= 6; ++c)
+                cells << parties->TextMatrix(1, c);
+            return cells.join(QLatin1Char('|'));
+        };
+        testing_support::clickCell(parties, 1, 2);
+        QTest::mouseClick(form->Command37, Qt::LeftButton);
+        QVERIFY(form->Picture9->isVisible());
+        QCOMPARE(s->TextMatrix(4, 1), QStringLiteral("S004")); // by number
+        // Typing into the box changes nothing, before a click and after it.
+        QTest::mouseClick(form->Text2, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), form->Text2);
+        testing_support::typeInto(form->Text2, QStringLiteral("青禾"));
+        QCOMPARE(form->Text2->text(), QString());
+        testing_support::clickCell(s, 4, 2);
+        QCOMPARE(form->Text2->text(), QStringLiteral("明达维修"));
+        QTest::mouseClick(form->Text2, Qt::LeftButton);
+        QTest::keyClick(form->Text2, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(form->Text2->selectedText(), QStringLiteral("明达维修"));
+        QTest::keyClick(form->Text2, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("明达维修"));
+        testing_support::typeInto(form->Text2, QStringLiteral("青"));
+        QTest::keyClick(form->Text2, Qt::Key_Backspace);
+        QCOMPARE(form->Text2->text(), QStringLiteral("明达维修"));
+
+        testing_support::clickButton(form->Option1[1]); // by name: S003 and S004 side by side
+        QCOMPARE(s->TextMatrix(1, 2), QStringLiteral("明达维修"));
+        QCOMPARE(s->TextMatrix(2, 2), QStringLiteral("明达维修"));
+        QCOMPARE(form->Text2->text(), QStringLiteral("明达维修"));
+        QCOMPARE(s->TextMatrix(s->Row(), 1), QStringLiteral("S004")); // the list stands on the choice
+        testing_support::clickButton(form->Command24);
+        QVERIFY(f.prompts.texts().isEmpty());
+        QCOMPARE(partyCells(), QStringLiteral("明达维修|S004|建设银行|6217|9144D"));
+        QCOMPARE(form->Text8->text(), QStringLiteral("明达维修"));
+        QVERIFY(form->Picture9->isHidden());
+
+        // The same name's other supplier, clicked in the new order, is taken with its own data.
+        QTest::mouseClick(form->Command37, Qt::LeftButton);
+        const int s003 = s->TextMatrix(1, 1) == QStringLiteral("S003") ? 1 : 2;
+        testing_support::clickCell(s, s003, 2);
+        testing_support::clickButton(form->Option1[0]);
+        QCOMPARE(s->TextMatrix(s->Row(), 1), QStringLiteral("S003"));
+        testing_support::clickButton(form->Command24);
+        QCOMPARE(partyCells(), QStringLiteral("明达维修|S003|农业银行|6228|9144C"));
     }
-    void supplierFoundByTyping()
+
+    // The effectiveness form's picker: its name box, typed into key by key, moves the list to the
+    // first supplier whose name begins with the text and completes the name. 确定 (or Enter in the
+    // box) takes the supplier the box names, with its own number and bank data (not those of the
+    // supplier clicked before): the one the list stands on when it bears the name, else the first;
+    // a name none bears takes nothing. The picker stays open. On the demo's suppliers, with a
+    // second supplier named as S001.
+    void effectivenessPickerTakesTheSupplierNamed()
     {
-        QFETCH(bool, effectiveness);
         EffectFormFixture f;
         TestDb demo(true); // the demo database replaces the fixture's own
-        contract::ContractRecordForm *form = nullptr;
-        if (effectiveness)
-            form = f.openEffect(QStringLiteral("新增"), QString());
-        else
-            form = f.open(QStringLiteral("新增"));
+        ContractFixture::supplier(QStringLiteral("S099"), QStringLiteral("青禾园林工程有限公司"), QStringLiteral("建设银行"),
+                                  QStringLiteral("6217"), QStringLiteral("9144D"));
+        contract::ContractRecordForm *form = f.openEffect(QStringLiteral("新增"), QString());
         QVERIFY(form);
         QVERIFY(QTest::qWaitForWindowActive(form->window()));
         grid::FlexGrid *parties = form->MSFlexGrid5;
@@ -903,14 +959,17 @@ private slots:
             return cells.join(QLatin1Char('|'));
         };
         const auto currentSupplier = [suppliers] { return suppliers->TextMatrix(suppliers->Row(), 1); };
+        const auto rowOf = [suppliers](const QString &number) {
+            for (int r = suppliers->FixedRows(); r < suppliers->Rows(); ++r)
+                if (suppliers->TextMatrix(r, 1) == number)
+                    return r;
+            return -1;
+        };
         testing_support::clickCell(parties, 1, 2);
         QTest::mouseClick(form->Command37, Qt::LeftButton);
         QVERIFY(form->Picture9->isVisible());
-        int clicked = suppliers->FixedRows();
-        while (clicked < suppliers->Rows() && suppliers->TextMatrix(clicked, 1) != QStringLiteral("S002"))
-            ++clicked;
-        QVERIFY(clicked < suppliers->Rows());
-        testing_support::clickCell(suppliers, clicked, 2);
+        QVERIFY(rowOf(QStringLiteral("S002")) > 0);
+        testing_support::clickCell(suppliers, rowOf(QStringLiteral("S002")), 2);
         QCOMPARE(form->Text2->text(), QStringLiteral("恒升电梯服务有限公司"));
 
         QVERIFY(typeOver(QStringLiteral("明达")));
@@ -930,15 +989,31 @@ private slots:
         const QString qinghe = QStringLiteral("青禾园林工程有限公司|S001|工商银行东湖支行|6222020200112233445|91440101MA5CQ1X21A");
         QCOMPARE(partyCells(), qinghe);
         QCOMPARE(form->Text8->text(), QStringLiteral("青禾园林工程有限公司"));
-        QVERIFY(form->Picture9->isHidden());
+        QVERIFY(form->Picture9->isVisible());
 
-        // A name no supplier bears: nothing is taken, and the picker stays open.
-        testing_support::clickCell(parties, 1, 2);
-        QTest::mouseClick(form->Command37, Qt::LeftButton);
+        // The other supplier of that name, clicked: its own data.
+        testing_support::clickCell(suppliers, rowOf(QStringLiteral("S099")), 2);
+        testing_support::clickButton(form->Command24);
+        QCOMPARE(partyCells(), QStringLiteral("青禾园林工程有限公司|S099|建设银行|6217|9144D"));
+        QVERIFY(form->Picture9->isVisible());
+
+        // Enter in the box takes the supplier it names, as 确定 does.
+        QVERIFY(typeOver(QStringLiteral("青禾")));
+        QCOMPARE(currentSupplier(), QStringLiteral("S001"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(partyCells(), qinghe);
+        QVERIFY(form->Picture9->isVisible());
+        QCOMPARE(QApplication::focusWidget(), form->Text2);
+
+        // A name no supplier bears: nothing is taken, by the button or by Enter.
         QVERIFY(typeOver(QStringLiteral("无此单位")));
         QCOMPARE(form->Text2->text(), QStringLiteral("无此单位"));
         testing_support::clickButton(form->Command24);
-        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("未找到您所选择的供方单位，请核对输入或选择的供方单位名称是否正确")});
+        const QString notFound = QStringLiteral("未找到您所选择的供方单位，请核对输入或选择的供方单位名称是否正确");
+        QCOMPARE(f.prompts.texts(), QStringList{notFound});
+        QTest::mouseClick(form->Text2, Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(f.prompts.texts(), (QStringList{notFound, notFound}));
         QVERIFY(form->Picture9->isVisible());
         QCOMPARE(partyCells(), qinghe);
     }

@@ -191,6 +191,62 @@ private slots:
         }
     }
 
+    // A quantity, unit price or amount typed as a text that is not a number stays as typed (an
+    // empty one stays empty) and counts 0 in the line's figures and the total; a number shows in
+    // two decimals. The save judges the line as before: an amount that is no number is none.
+    void aTextThatIsNoNumberStaysAsTyped_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("line");  // 数量|单价|金额 after Enter
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("saved"); // what 保存 then says (empty: not pressed)
+        QTest::newRow("单价 abc") << 4 << "abc" << "abc" << "2.00|abc|0.00" << "100.00" << "";
+        QTest::newRow("单价 empty") << 4 << "" << "" << "2.00||0.00" << "100.00" << "";
+        QTest::newRow("数量 abc") << 3 << "abc" << "abc" << "abc|5.00|10.00" << "110.00" << "";
+        QTest::newRow("金额 abc") << 5 << "abc" << "abc" << "2.00|0.00|abc" << "100.00"
+                                 << QStringLiteral("合同标的不能为零！");
+        QTest::newRow("单价 a number") << 4 << " 1,234.5" << "1234.50" << "2.00|1234.50|2469.00" << "2569.00"
+                                     << QStringLiteral("合同标的保存成功！");
+    }
+    void aTextThatIsNoNumberStaysAsTyped()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, line);
+        QFETCH(QString, total);
+        QFETCH(QString, saved);
+        ContractFixture f;
+        f.contract(QStringLiteral("C-1"));
+        TestDb::insert(QStringLiteral("合同标的表"), {{QStringLiteral("合同编号"), QStringLiteral("C-1")},
+                                                   {QStringLiteral("标的名称"), QStringLiteral("甲")},
+                                                   {QStringLiteral("数量"), 2},
+                                                   {QStringLiteral("单价"), 5},
+                                                   {QStringLiteral("金额"), 10}});
+        storedLine(QStringLiteral("C-1"), QStringLiteral("乙"), 100);
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QTest::mouseClick(form->Command32, Qt::LeftButton);
+        grid::FlexGrid *g = form->MSFlexGrid4;
+        QCOMPARE(form->Text7->text(), QStringLiteral("110.00"));
+        testing_support::clickCell(g, 1, col);
+        QCOMPARE(QApplication::focusWidget(), form->Text6);
+        QTest::keyClick(form->Text6, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(form->Text6, Qt::Key_Delete);
+        testing_support::typeInto(form->Text6, typed);
+        QCOMPARE(g->TextMatrix(1, col), shown);
+        QTest::keyClick(form->Text6, Qt::Key_Return);
+        QCOMPARE(QStringList({g->TextMatrix(1, 3), g->TextMatrix(1, 4), g->TextMatrix(1, 5)}).join(QLatin1Char('|')), line);
+        QCOMPARE(form->Text7->text(), total);
+        if (saved.isEmpty())
+            return;
+        QTest::mouseClick(form->Command35, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), saved);
+    }
+
     // The editor belongs to the cell it was opened on: another row made current closes it and
     // what is typed afterwards reaches no line; leaving it for another cell keeps what was typed
     // in its own cell.

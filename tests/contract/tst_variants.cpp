@@ -119,6 +119,32 @@ private slots:
                                                                "【合同类型设置】程序中\r\n设置合同类型所对应的行政文件名称！")});
     }
 
+    // The attachment grid's third column, whose "浏览" cells open the files, is headed as each
+    // variant heads it: "操作" in the record form, "浏览" in the effectiveness and view forms.
+    void attachmentGridHead_data()
+    {
+        QTest::addColumn<shell::ContractFormVariant>("variant");
+        QTest::addColumn<QString>("head");
+        QTest::newRow("record form") << shell::ContractFormVariant::Record << "操作";
+        QTest::newRow("effectiveness form") << shell::ContractFormVariant::Effectiveness << "浏览";
+        QTest::newRow("view form") << shell::ContractFormVariant::View << "浏览";
+    }
+    void attachmentGridHead()
+    {
+        QFETCH(shell::ContractFormVariant, variant);
+        QFETCH(QString, head);
+        VariantFixture f;
+        const int id = f.contract(QStringLiteral("WX-1"));
+        TestDb::insert(QStringLiteral("合同信息附件"), {{QStringLiteral("合同ID"), id},
+                                                    {QStringLiteral("名称"), QStringLiteral("报价单.pdf")},
+                                                    {QStringLiteral("附件"), QByteArray("0123456789")}});
+        ContractRecordForm *w = f.openVariant(variant, QStringLiteral("修改"), QStringLiteral("WX-1"));
+        QCOMPARE(w->MSFlexGrid2->Rows(), 2);
+        QCOMPARE(w->MSFlexGrid2->TextMatrix(0, 1).trimmed(), QStringLiteral("附件文件名称"));
+        QCOMPARE(w->MSFlexGrid2->TextMatrix(0, 2).trimmed(), head);
+        QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 2), QStringLiteral("浏览"));
+    }
+
     // The busy panel shows on a save of the record form only.
     // The view form offers no save (TestViewForm::offersNoStatusAction).
     void busyPanelOnSave_data()

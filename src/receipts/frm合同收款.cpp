@@ -6,6 +6,7 @@
 #include "common/departmentstaff.h"
 #include "common/errors.h"
 #include "common/money.h"
+#include "common/statusclock.h"
 #include "grid/celleditor.h"
 #include "grid/flexgrid.h"
 #include "grid/windowhelpers.h"
@@ -142,9 +143,8 @@ void frm合同收款::Form_Load()
     Panels[1]->setText(s.CurrentUserName);
     Panels[3]->setText(s.CurrentDeptName);
     Panels[5]->setText(s.CurrentPostName);
+    common::keepStatusClock(Panels[7], Panels[8]);
     const QDate today = QDate::currentDate();
-    Panels[7]->setText(today.toString(QStringLiteral("yyyy-MM-dd")));
-    Panels[8]->setText(QTime::currentTime().toString(QStringLiteral("HH:mm")));
     DTPicker1->setDate(today);
     DTPicker2->setDate(today);
     DTPicker5->setDate(QDate(today.year(), today.month(), 1));

@@ -3,6 +3,7 @@
 
 #include "common/departmenttree.h"
 #include "common/errors.h"
+#include "common/statusclock.h"
 #include "contract_list/contractgrid.h"
 #include "contract_list/contractqueryexport.h"
 #include "contract_list/contractsearch.h"
@@ -115,8 +116,8 @@ frm合同查询::frm合同查询()
 
     StatusBar1 = named(new QStatusBar(this), QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
-    const QStringList texts{QStringLiteral("操作员"), {}, QStringLiteral("部门"), {}, QStringLiteral("岗位"), {}};
-    for (int i = 0; i < 6; ++i) {
+    const QStringList texts{QStringLiteral("操作员"), {}, QStringLiteral("部门"), {}, QStringLiteral("岗位"), {}, {}, {}};
+    for (int i = 0; i < 8; ++i) {
         StatusPanels[size_t(i)] = named(new QLabel(texts[i], StatusBar1), QStringLiteral("StatusBar1_%1").arg(i + 1));
         StatusPanels[size_t(i)]->setFrameShape(QFrame::StyledPanel);
         StatusPanels[size_t(i)]->setContentsMargins(4, 0, 4, 0);
@@ -268,6 +269,7 @@ void frm合同查询::Form_Load()
     StatusPanels[1]->setText(s.CurrentUserName);
     StatusPanels[3]->setText(s.CurrentDeptName);
     StatusPanels[5]->setText(s.CurrentPostName);
+    common::keepStatusClock(StatusPanels[6], StatusPanels[7]);
     contract_list::setUpContractGrid(*MSFlexGrid1);
     Combo1->addItems(contract_list::queryKindCaptions());
     Combo1->setCurrentIndex(-1);

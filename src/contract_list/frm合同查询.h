@@ -86,7 +86,7 @@ public:
     QProgressBar *ProgressBar1 = nullptr;
     QPushButton *Command4 = nullptr;
     QStatusBar *StatusBar1 = nullptr;
-    std::array<QLabel *, 6> StatusPanels{};
+    std::array<QLabel *, 8> StatusPanels{}; // panels 1 to 8, the last two the date and the time
     QTreeWidget *TreeView1 = nullptr;
     contract_list::SearchPanel *Picture6 = nullptr;
 

@@ -3,6 +3,7 @@
 
 #include "common/datefield.h"
 #include "common/errors.h"
+#include "common/statusclock.h"
 #include "ledger/life.h"
 #include "contract_list/contractgrid.h"
 #include "contract_list/contractlists.h"
@@ -69,7 +70,7 @@ frm合同生效处理::frm合同生效处理()
     MSFlexGrid1 = named(new grid::FlexGrid(this), QStringLiteral("MSFlexGrid1"));
 
     contract_list::buildActionBar(this, QStringLiteral("生效处理"));
-    StatusBar1 = contract_list::buildStatusBar(this, StatusPanels, 5);
+    StatusBar1 = contract_list::buildStatusBar(this, StatusPanels, 6);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 0);
@@ -205,6 +206,7 @@ void frm合同生效处理::Form_Load()
     StatusPanels[1]->setText(s.CurrentUserName);
     StatusPanels[3]->setText(s.CurrentDeptName);
     StatusPanels[5]->setText(s.CurrentPostName);
+    common::keepStatusClock(StatusPanels[7], StatusPanels[8]);
     DTPicker1->setDate(QDate::currentDate());
     DTPicker2->setDate(QDate::currentDate());
     RightsDecided = false;

@@ -31,7 +31,7 @@ public:
     QStringList 获取授权类型() const;
 
     QString Command1Tag;
-    std::array<QLabel *, 6> StatusPanels{};
+    std::array<QLabel *, 9> StatusPanels{};
     // The option panel Picture2 (of ListWindowControls) is shown and closed here, read by nothing.
 
     void Form_Load();

@@ -246,7 +246,7 @@ frm开票项目设置New::frm开票项目设置New(QWidget *parent)
 
     // The apply panel.
     m_picture1 = newPanel(QStringLiteral("Picture1"), QStringLiteral("应用到其他管理处"), QStringLiteral("Image1"),
-                          [this] { closeApplyPanel(); });
+                          [this] { closeApplyPanel(); }, m_link0);
     auto *p1 = static_cast<QVBoxLayout *>(m_picture1->layout());
     p1->addWidget(new QLabel(QStringLiteral("请勾选管理处"), m_picture1));
     m_list1 = new QListWidget(m_picture1);
@@ -368,7 +368,7 @@ frm开票项目设置New::frm开票项目设置New(QWidget *parent)
 }
 
 QFrame *frm开票项目设置New::newPanel(const QString &name, const QString &title, const QString &closeName,
-                                   std::function<void()> onClose)
+                                   std::function<void()> onClose, QWidget *openedFrom)
 {
     auto *panel = new QFrame(this);
     panel->setObjectName(name);
@@ -389,10 +389,11 @@ QFrame *frm开票项目设置New::newPanel(const QString &name, const QString &t
         close->setAutoRaise(true);
         connect(close, &QToolButton::clicked, this, onClose);
         head->addWidget(close);
-        // Escape closes the panel as its close picture does, not the window; Enter in its boxes
+        // Escape closes the panel as its close picture does, not the window, and the focus goes back
+        // to what opened it (the grid, whose cell's picker it is, or its link); Enter in its boxes
         // presses nothing; Tab stays among its own controls.
-        platform::installPopupKeys(panel, {.opener = [this] { return static_cast<QWidget *>(m_grid); }, .close = onClose,
-                                           .keepsTab = true});
+        platform::installPopupKeys(panel, {.opener = [this, openedFrom] { return openedFrom ? openedFrom : static_cast<QWidget *>(m_grid); },
+                                           .close = onClose, .keepsTab = true});
     }
     layout->addLayout(head);
     panel->hide();

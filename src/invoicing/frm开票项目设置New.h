@@ -92,8 +92,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // A pop-up panel over the window; the focus goes back to `openedFrom` when it closes (none: the
+    // grid).
     QFrame *newPanel(const QString &name, const QString &title, const QString &closeName,
-                     std::function<void()> onClose);
+                     std::function<void()> onClose, QWidget *openedFrom = nullptr);
     void closePicker(QFrame *panel);
     // The account tree of the account picker, from 财务科目; once, when the window loads.
     void LoadAccountTree();

@@ -132,7 +132,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (m_keys.keepsTab && event->type() == QEvent::KeyPress && tabWithin(static_cast<QKeyEvent *>(event)))
+        if (m_keys.keepsTab && event->type() == QEvent::KeyPress && isTabKey(static_cast<QKeyEvent *>(event))
+            && !focusInInnerPanel() && tabWithin(static_cast<QKeyEvent *>(event)))
             return true;
         if (event->type() == QEvent::KeyPress && isDropKey(static_cast<QKeyEvent *>(event))
             && m_keys.dropsFrom.contains(qobject_cast<QWidget *>(watched))) {
@@ -183,6 +184,8 @@ protected:
     }
 
 private:
+    static bool isTabKey(const QKeyEvent *key) { return key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab; }
+
     static bool isDropKey(const QKeyEvent *key)
     {
         return key->key() == Qt::Key_Down
@@ -231,6 +234,20 @@ private:
             }
         }
         return true;
+    }
+
+    // A panel shown inside this one that keeps its own Tab (a tree a button of the panel drops, a
+    // picker in a panel) walks its own controls while the focus is in it, as it does alone.
+    bool focusInInnerPanel() const
+    {
+        for (QWidget *w = QApplication::focusWidget(); w && w != m_popup; w = w->parentWidget()) {
+            if (!w->isVisible())
+                continue;
+            for (QObject *child : w->children())
+                if (auto *rules = dynamic_cast<const PopupKeyRules *>(child); rules && rules != this && rules->m_keys.keepsTab)
+                    return true;
+        }
+        return false;
     }
 
     bool focusInside() const

@@ -18,7 +18,9 @@
 // - Enter that its controls leave (a tree's, a list's, a calendar's, a search box's) chooses.
 // - Escape closes it (hides it, or runs the pop-up's own close).
 // - Tab and Shift+Tab stay within a panel the user fills in (keepsTab): they walk its controls in
-//   its focus order and wrap around, never out to the window behind it.
+//   its focus order and wrap around, never out to the window behind it. A pop-up shown inside such
+//   a panel (a tree or a picker that a button of the panel drops) that keeps its Tab as well has
+//   the keys while the focus is in it, as it has them alone: Tab stays in it, Escape closes it only.
 // - Neither key reaches the window, whose Escape would close it with what was typed in it.
 // - Hidden while the focus was in it, it gives the focus back to the control it was opened from.
 // - A drop-down (a list or tree a button opens by a box) opens by Alt+Down in its box or on its

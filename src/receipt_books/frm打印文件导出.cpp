@@ -64,9 +64,10 @@ const char *const kItems =
     "0797 拍卖业|0799 其他服务业|0801 转让土地使用权|0802 转让商标权|0803 转让专利权|0804 转让非专利权|0805 转让著作权|"
     "0806 转让商誉|0899 其他转让无形资产";
 
-QListWidget *picker(QWidget *parent, const QStringList &entries)
+QListWidget *picker(QWidget *parent, const QString &name, const QStringList &entries)
 {
     auto *l = new QListWidget(parent);
+    l->setObjectName(name);
     l->addItems(entries);
     l->hide();
     return l;
@@ -285,8 +286,10 @@ void frm打印文件导出::buildControls()
     Picture8 = floatingPanel(this, QStringLiteral("Picture8"));
     auto *p8 = new QGridLayout(Picture8);
     const QStringList payerCaptions{QStringLiteral("付款方式"), QStringLiteral("手机"), QStringLiteral("付款方"), QStringLiteral("证件")};
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         Text15[size_t(i)] = new QLineEdit(Picture8);
+        Text15[size_t(i)]->setObjectName(QStringLiteral("Text15_%1").arg(i));
+    }
     for (int i = 0; i < 7; ++i) {
         Picture9[size_t(i)] = new QToolButton(i < 4 ? Picture8 : nullptr);
         Picture9[size_t(i)]->setObjectName(QStringLiteral("Picture9_%1").arg(i));
@@ -308,13 +311,15 @@ void frm打印文件导出::buildControls()
     p8->addWidget(Picture9[1], 4, 2);
     Picture8->adjustSize();
     Picture8->hide();
-    List5 = picker(this, {QStringLiteral("0 个人"), QStringLiteral("1 单位")});
+    List5 = picker(this, QStringLiteral("List5"), {QStringLiteral("0 个人"), QStringLiteral("1 单位")});
 
     Picture11 = floatingPanel(this, QStringLiteral("Picture11"));
     auto *p11 = new QGridLayout(Picture11);
     Text17[0] = new QLineEdit(Picture11);
+    Text17[0]->setObjectName(QStringLiteral("Text17_0"));
     Text17[0]->setReadOnly(true);
     Text17[1] = new QLineEdit(Picture11);
+    Text17[1]->setObjectName(QStringLiteral("Text17_1"));
     for (int i = 4; i < 7; ++i)
         Picture9[size_t(i)]->setParent(Picture11);
     Picture9[4]->setArrowType(Qt::DownArrow);
@@ -330,11 +335,11 @@ void frm打印文件导出::buildControls()
     Picture11->adjustSize();
     Picture11->hide();
 
-    List1 = picker(this, kInvoiceKinds);
-    List2 = picker(this, QString::fromUtf8(kItems).split(QLatin1Char('|')));
-    List3 = picker(this, kCertificates);
-    List4 = picker(this, {});
-    List6 = picker(this, {});
+    List1 = picker(this, QStringLiteral("List1"), kInvoiceKinds);
+    List2 = picker(this, QStringLiteral("List2"), QString::fromUtf8(kItems).split(QLatin1Char('|')));
+    List3 = picker(this, QStringLiteral("List3"), kCertificates);
+    List4 = picker(this, QStringLiteral("List4"), {});
+    List6 = picker(this, QStringLiteral("List6"), {});
 
     connect(Picture3, &QToolButton::clicked, this, [this] { togglePicker(List1, Text4); });
     connect(Picture4, &QToolButton::clicked, this, [this] { togglePicker(List2, Text3); });

@@ -5,6 +5,7 @@
 #include "common/errors.h"
 #include "common/money.h"
 #include "common/receiptbooks.h"
+#include "common/statusclock.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "ledger/numbers.h"
@@ -154,7 +155,11 @@ void frm自定义票据打印::buildControls()
     const shell::SignInContext &s = shell::Session::signIn();
     StatusBar1->addWidget(new QLabel(QStringLiteral("部门：") + s.CurrentDeptName));
     StatusBar1->addWidget(new QLabel(QStringLiteral("岗位：") + s.CurrentPostName));
-    StatusBar1->addWidget(new QLabel(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+    auto *datePanel = new QLabel;
+    auto *timePanel = new QLabel;
+    StatusBar1->addWidget(datePanel);
+    StatusBar1->addWidget(timePanel);
+    common::keepStatusClock(datePanel, timePanel);
     typePanel = new QLabel;
     typePanel->setObjectName(QStringLiteral("StatusBar1_6"));
     StatusBar1->addPermanentWidget(typePanel);

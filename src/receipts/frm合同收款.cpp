@@ -6,6 +6,7 @@
 #include "common/departmentstaff.h"
 #include "common/errors.h"
 #include "common/money.h"
+#include "common/statusclock.h"
 #include "grid/celleditor.h"
 #include "grid/flexgrid.h"
 #include "grid/tickkeys.h"
@@ -143,9 +144,8 @@ void frm合同收款::Form_Load()
     Panels[1]->setText(s.CurrentUserName);
     Panels[3]->setText(s.CurrentDeptName);
     Panels[5]->setText(s.CurrentPostName);
+    common::keepStatusClock(Panels[7], Panels[8]);
     const QDate today = QDate::currentDate();
-    Panels[7]->setText(today.toString(QStringLiteral("yyyy-MM-dd")));
-    Panels[8]->setText(QTime::currentTime().toString(QStringLiteral("HH:mm")));
     DTPicker1->setDate(today);
     DTPicker2->setDate(today);
     DTPicker5->setDate(QDate(today.year(), today.month(), 1));
@@ -682,9 +682,11 @@ void frm合同收款::connectHandlers()
     connect(Command8, &QPushButton::clicked, this, guard(&frm合同收款::Command8_Click));
     connect(Command22, &QPushButton::clicked, this, guard(&frm合同收款::Command22_Click));
     connect(TreeView3, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *n) { TreeView3_NodeClick(n); });
-    // Enter picks the current item as a click does; Escape closes the tree, not the window.
+    // Enter picks the current item as a click does; Escape closes the tree, not the window or the
+    // panel under it; Tab and Shift+Tab stay in the tree while it is open.
     platform::installPopupKeys(TreeView3, {.opener = [this]() -> QWidget * { return Command8->isVisible() ? static_cast<QWidget *>(Command8) : MSFlexGrid2; },
-                                           .choose = [this] { TreeView3_NodeClick(TreeView3->currentItem()); }});
+                                           .choose = [this] { TreeView3_NodeClick(TreeView3->currentItem()); },
+                                           .keepsTab = true});
     connect(MSFlexGrid2, &grid::FlexGrid::Click, this, guard(&frm合同收款::MSFlexGrid2_Click));
     LineEditor = new grid::CellEditor(MSFlexGrid2, Text4, [this](int row, int col, const QString &typed) {
         return commitLineText(row, col, typed);

@@ -5,6 +5,7 @@
 #include "common/departmentstaff.h"
 #include "common/errors.h"
 #include "common/money.h"
+#include "common/statusclock.h"
 #include "grid/flexgrid.h"
 #include "grid/windowhelpers.h"
 #include "ledger/bills.h"
@@ -145,10 +146,13 @@ void frm票据查询::Form_Load()
     grid::CenterInMDI(this);
     const shell::SignInContext &s = shell::Session::signIn();
     const QStringList panels{QStringLiteral("操作员"), s.CurrentUserName, QStringLiteral("部门"), s.CurrentDeptName,
-                             QStringLiteral("岗位"), s.CurrentPostName, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
-                             QTime::currentTime().toString(QStringLiteral("HH:mm"))};
-    for (const QString &t : panels)
-        StatusBar1->addWidget(new QLabel(t, StatusBar1));
+                             QStringLiteral("岗位"), s.CurrentPostName, {}, {}};
+    QList<QLabel *> shown;
+    for (const QString &t : panels) {
+        shown << new QLabel(t, StatusBar1);
+        StatusBar1->addWidget(shown.back());
+    }
+    common::keepStatusClock(shown[6], shown[7]);
 
     grid::FlexGrid &g = *MSFlexGrid1;
     g.setFormatString(QStringLiteral("<项  目                 |<摘  要               |^单位|>数量 |>单价    |>金额     |>税率 |>税额    ||<对应科目         |"));

@@ -4,19 +4,27 @@
 // alone and the focus is back on its opener (a list's filter: on the grid it fills); opened again
 // by a click, its own close button closes it the same way. A drop-down list: Alt+Down in its box
 // opens it with the focus in it, Up and Down move without choosing, Escape closes it with the
-// focus back in the box, and Enter chooses the current entry. The windows open as the program
-// opens them, on the demo data.
+// focus back in the box, and Enter chooses the current entry. A panel inside a panel (a tree a
+// panel's button drops, a picker in a filter panel) keeps the keys as a single one does. A panel
+// that only a click opens (a link, a grid cell) is opened by that click. The windows open as the
+// program opens them, on the demo data.
 #include "app/windows.h"
 #include "openwindows.h"
 #include "contract/contractrecordform.h"
 #include "db/connection.h"
 #include "grid/flexgrid.h"
+#include "invoicing/frm开票项目设置New.h"
 #include "payments/frm合同付款处理.h"
+#include "platform/codepage.h"
 #include "platform/dialogrunner.h"
+#include "platform/programfolder.h"
 #include "platform/prompt.h"
+#include "receipt_books/frm打印文件导出.h"
+#include "receipt_books/frm自定义票据打印.h"
 #include "receipts/frm合同收款.h"
 #include "shell/childwindows.h"
 #include "shell/contractform.h"
+#include "shell/invoicingopener.h"
 #include "shell/mdiform1.h"
 #include "shell/oafilesopener.h"
 #include "shell/paymentsopener.h"
@@ -31,11 +39,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <functional>
@@ -45,6 +57,19 @@ using app_test::activeChild;
 using app_test::click;
 using app_test::settle;
 using testing_support::TestDb;
+
+namespace popup_keys {
+
+// How a panel is opened where no key opens it (a link, a grid cell): the click that does, and
+// what puts a floating opener in place before each opening (a cell's button).
+struct PanelOpening {
+    std::function<void(QWidget *window)> click;
+    std::function<void(QWidget *window)> showOpener;
+};
+
+} // namespace popup_keys
+
+using popup_keys::PanelOpening;
 
 namespace {
 
@@ -95,34 +120,69 @@ QStringList walkTabs(const QWidget *panel, Qt::Key k)
     return {};
 }
 
-// One panel by the keys and by the mouse; what it does wrong, nothing when it behaves.
+// A click on a button, or on a link (a label that acts on a click).
+void clickControl(QWidget *control)
+{
+    if (auto *b = qobject_cast<QAbstractButton *>(control))
+        testing_support::clickButton(b);
+    else
+        QTest::mouseClick(control, Qt::LeftButton);
+    settle();
+}
+
+// One panel by the keys and by the mouse; what it does wrong, nothing when it behaves. A panel
+// only a click opens is opened by that click, with the focus on `backName` before it.
 QStringList walkPanel(QWidget *window, const QString &panelName, const QString &openerName, const QString &closerName,
-                      const QString &backName)
+                      const QString &backName, const PanelOpening &opening = {})
 {
     auto *panel = window->findChild<QWidget *>(panelName);
-    auto *opener = window->findChild<QAbstractButton *>(openerName);
+    auto *opener = window->findChild<QWidget *>(openerName);
     auto *back = window->findChild<QWidget *>(backName);
     if (!panel || !opener || !back)
         return {QStringLiteral("the panel, its opener or the control the focus goes back to is not in the window")};
-    if (!opener->isVisible() || !opener->isEnabled())
-        return {openerName + QStringLiteral(" is not shown enabled")};
+    auto *button = qobject_cast<QAbstractButton *>(opener);
+    if (!button && !opening.click)
+        return {openerName + QStringLiteral(" is no button and the row says no click that opens the panel")};
+    const auto open = [&](bool byKey) {
+        if (opening.showOpener) {
+            opening.showOpener(window);
+            settle();
+        }
+        if (!opener->isVisible() || !opener->isEnabled())
+            return false;
+        if (!button) {
+            back->setFocus(Qt::OtherFocusReason);
+            opening.click(window);
+            settle();
+        } else if (byKey) {
+            opener->setFocus(Qt::TabFocusReason);
+            key(Qt::Key_Return);
+        } else {
+            clickControl(opener);
+        }
+        return true;
+    };
     QStringList problems;
     window->activateWindow();
     if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window->window(); }))
         return {QStringLiteral("the window does not come to the front")};
-    opener->setFocus(Qt::TabFocusReason);
-    key(Qt::Key_Return);
+    const QString how = button ? QStringLiteral("Enter on ") + openerName : QStringLiteral("a click on ") + openerName;
+    if (!open(true))
+        return {openerName + QStringLiteral(" is not shown enabled")};
     if (!panel->isVisible())
-        return {QStringLiteral("Enter on ") + openerName + QStringLiteral(" opens no panel")};
+        return {how + QStringLiteral(" opens no panel")};
     if (!focusInside(panel))
-        problems << QStringLiteral("opened by Enter, the focus is in ") + focusName() + QStringLiteral(", not in the panel");
+        problems << QStringLiteral("opened by ") + how + QStringLiteral(", the focus is in ") + focusName() + QStringLiteral(", not in the panel");
     else
         problems << walkTabs(panel, Qt::Key_Tab) << walkTabs(panel, Qt::Key_Backtab);
     if (focusInside(panel)) {
+        QWidget *under = panel->parentWidget() != window ? panel->parentWidget() : nullptr; // a panel it lies in
         key(Qt::Key_Escape);
         if (panel->isVisible() || !window->isVisible())
             problems << QStringLiteral("Escape leaves the panel ") + (panel->isVisible() ? "open" : "closed")
                             + QStringLiteral(" and the window ") + (window->isVisible() ? "open" : "closed");
+        else if (under && !under->isVisible())
+            problems << QStringLiteral("Escape closes ") + nameOf(under) + QStringLiteral(" under the panel as well");
         else if (QApplication::focusWidget() != back)
             problems << QStringLiteral("after Escape the focus is in ") + focusName() + QStringLiteral(", not in ") + backName;
     }
@@ -130,20 +190,17 @@ QStringList walkPanel(QWidget *window, const QString &panelName, const QString &
         return problems;
     panel->hide();
 
-    testing_support::clickButton(opener);
-    settle();
-    if (!panel->isVisible())
+    if (!open(false) || !panel->isVisible())
         return problems << QStringLiteral("a click on ") + openerName + QStringLiteral(" opens no panel");
     if (!focusInside(panel))
         problems << QStringLiteral("opened by a click, the focus is in ") + focusName() + QStringLiteral(", not in the panel");
     if (closerName.isEmpty()) {
         key(Qt::Key_Escape);
     } else {
-        auto *closer = panel->findChild<QAbstractButton *>(closerName);
+        auto *closer = panel->findChild<QWidget *>(closerName);
         if (!closer)
             return problems << closerName + QStringLiteral(" is not in the panel");
-        testing_support::clickButton(closer);
-        settle();
+        clickControl(closer);
     }
     if (panel->isVisible())
         problems << (closerName.isEmpty() ? QStringLiteral("Escape") : closerName) + QStringLiteral(" does not close the panel");
@@ -218,6 +275,56 @@ class PopupKeysTest : public QObject {
     Q_OBJECT
 
     app_test::DemoMainWindow m_demo;
+    QTemporaryDir m_exports; // where the print file export writes
+    PanelOpening m_opening;  // how the row's panel opens where no key opens it
+
+    // The print file export as its opener hands it over, on the demo template. States: "batch" (a
+    // batch of two receipts), "exported" (its print file written), "completion" (the completion
+    // panel open on the first book), "numbered" (the receipts' numbers drawn); "payer" and "number"
+    // open a receipt's payer or number panel from the grid.
+    void openPrintFileExport(const QString &state)
+    {
+        const QString tests = QFileInfo(QStringLiteral(CONTRACTS_SCREEN_CONFIG)).absolutePath();
+        QVERIFY(platform::writeGbkLines(platform::ProgramFolder::file(QStringLiteral("票据模板文件.ini")),
+                                        {QDir::toNativeSeparators(QDir(tests).absoluteFilePath(
+                                             QStringLiteral("../../src/receipt_books/demo/票据打印模板.xlsx"))),
+                                         QDir::toNativeSeparators(m_exports.path() + QLatin1Char('/')),
+                                         QStringLiteral("0707 广告业"), QStringLiteral("10000004 广东省地方税收通用发票（电子-单联平推式）")}));
+        auto *w = new receipt_books::frm打印文件导出;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->setMode(QStringLiteral("前台收款"));
+        w->setReceiptType(QStringLiteral("01"), QStringLiteral("收款收据"));
+        if (!state.isEmpty()) {
+            std::vector<receipt_books::PrintBatchReceipt> batch(2);
+            for (receipt_books::PrintBatchReceipt &b : batch) {
+                b.ItemText = QStringLiteral("0707 广告业");
+                b.PayerKind = QStringLiteral("1 单位");
+                b.PayerName = QStringLiteral("甲");
+                b.CertificateType = QStringLiteral("8 纳税人识别号");
+                b.CertificateNumber = QStringLiteral("913100000000000001");
+                b.ColumnIText = QStringLiteral("100.00");
+                b.ItemLines = QStringLiteral("a,1,x|");
+            }
+            w->setBatch(batch);
+        }
+        shell::ChildWindows::show(w);
+        settle();
+        const bool numbered = state == QStringLiteral("numbered") || state == QStringLiteral("number");
+        if (state == QStringLiteral("exported") || state == QStringLiteral("completion") || numbered) {
+            click(w, QStringLiteral("Command4")); // 导出: the print file
+            QVERIFY(w->Command1->isEnabled());
+        }
+        if (state == QStringLiteral("completion") || numbered) {
+            click(w, QStringLiteral("Command1")); // 处理结束: the first book
+            QVERIFY(testing_support::chooseItem(w->Combo1, 0));
+            settle();
+        }
+        if (numbered) {
+            click(w, QStringLiteral("Command10")); // the numbers drawn in order
+            QVERIFY(!w->batch()[1].ReceiptNumber.isEmpty());
+            w->Picture6->hide();
+        }
+    }
 
     // Opens the window the tag names ("window, state"), prepared as the state says, and hands it
     // to `walk` (a modal dialog while it runs).
@@ -227,6 +334,13 @@ class PopupKeysTest : public QObject {
         app_test::WindowWalk walker(walk);
         const QString window = tag.section(QStringLiteral(", "), 0, 0);
         const QString state = tag.section(QStringLiteral(", "), 1);
+        const auto clickGridCell = [](const char *grid, int row, std::function<int(grid::FlexGrid *)> col) {
+            return [grid, row, col](QWidget *w) {
+                auto *g = w->findChild<grid::FlexGrid *>(QString::fromLatin1(grid));
+                QVERIFY(g && g->Rows() > row);
+                testing_support::clickCell(g, row, col(g));
+            };
+        };
         if (window == QStringLiteral("Frm合同信息")) {
             const QString number = state == QStringLiteral("new") ? QString() : QStringLiteral("FW-00000101");
             QVERIFY(shell::openContractForm(app_test::contract(V::Record, number.isEmpty() ? QStringLiteral("新增") : QStringLiteral("修改"),
@@ -239,6 +353,8 @@ class PopupKeysTest : public QObject {
             });
         } else if (window == QStringLiteral("frm合同管理") || window == QStringLiteral("frm合同生效处理")
                    || window == QStringLiteral("frm合同查询") || window == QStringLiteral("frm合同汇总统计")) {
+            if (state == QStringLiteral("summed")) // the detail's button on a summary row's last cell
+                m_opening.showOpener = clickGridCell("MSFlexGrid1", 1, [](grid::FlexGrid *g) { return g->Cols() - 1; });
             QVERIFY(shell::WindowRegistry::open(window));
             walker.child([&](QWidget *w) {
                 if (state == QStringLiteral("condition")) { // 查询条件 by 合同类型
@@ -246,6 +362,13 @@ class PopupKeysTest : public QObject {
                     QVERIFY(testing_support::chooseItem(w->findChild<QComboBox *>(QStringLiteral("Combo1")), 0));
                 } else if (state == QStringLiteral("condition panel")) {
                     click(w, QStringLiteral("Command1"));
+                } else if (state == QStringLiteral("states") || state == QStringLiteral("counterparties")) {
+                    click(w, QStringLiteral("Command1")); // 统计条件, then the picker's tick, which shows it
+                    click(w, state == QStringLiteral("states") ? QStringLiteral("Check3") : QStringLiteral("Check7"));
+                    key(Qt::Key_Escape);
+                } else if (state == QStringLiteral("summed")) { // every department, type and state
+                    for (const char *name : {"Command1", "Check1", "Check2", "Check3", "Check5", "Command11", "Command10"})
+                        click(w, QString::fromLatin1(name));
                 }
             });
         } else if (window == QStringLiteral("frm合同收付款计划设置")) {
@@ -281,6 +404,36 @@ class PopupKeysTest : public QObject {
         } else if (window == QStringLiteral("frm合同关联文件检索")) {
             walker.dialog();
             shell::searchOaFile();
+        } else if (window == QStringLiteral("frm行政文件浏览")) { // a file with a related file: its link
+            m_opening.click = [](QWidget *w) { QTest::mouseClick(w->findChild<QLabel *>(QStringLiteral("Label1_135")), Qt::LeftButton); };
+            walker.dialog();
+            const auto r = shell::oaFileViewRequestForNumber(QStringLiteral("HTSP202502-0003"), {QStringLiteral("P01")});
+            QVERIFY(r);
+            QVERIFY(shell::openOaFileViewer(*r));
+        } else if (window == QStringLiteral("frm开票项目设置New")) { // the picker button of an attribute or account cell
+            const int col = state == QStringLiteral("account") ? invoicing::frm开票项目设置New::ColAccount
+                                                                : invoicing::frm开票项目设置New::ColConstraint;
+            if (!state.isEmpty())
+                m_opening.showOpener = clickGridCell("MSFlexGrid1", 1, [col](grid::FlexGrid *) { return col; });
+            walker.dialog();
+            QVERIFY(shell::openInvoiceItemSettings(QStringLiteral("01")));
+        } else if (window == QStringLiteral("frm自定义票据打印")) {
+            auto *w = new receipt_books::frm自定义票据打印;
+            w->setReceiptType(QStringLiteral("01 收款收据"));
+            shell::ChildWindows::show(w);
+            walker.child();
+        } else if (window == QStringLiteral("frm打印文件导出")) {
+            if (state == QStringLiteral("batch")) // a receipt's payer cell
+                m_opening.click = clickGridCell("MSFlexGrid1", 1, [](grid::FlexGrid *) { return 1; });
+            else if (state == QStringLiteral("numbered")) // a receipt's number cell
+                m_opening.click = clickGridCell("MSFlexGrid1", 1, [](grid::FlexGrid *) { return 5; });
+            openPrintFileExport(state);
+            walker.child([&](QWidget *w) {
+                if (state == QStringLiteral("payer")) // the payer panel open, for its lists
+                    testing_support::clickCell(w->findChild<grid::FlexGrid *>(QStringLiteral("MSFlexGrid1")), 1, 1);
+                else if (state == QStringLiteral("number"))
+                    testing_support::clickCell(w->findChild<grid::FlexGrid *>(QStringLiteral("MSFlexGrid1")), 1, 5);
+            });
         } else {
             QFAIL(qPrintable(QStringLiteral("no opener for ") + tag));
         }
@@ -289,8 +442,22 @@ class PopupKeysTest : public QObject {
 
 private slots:
     void initTestCase() { m_demo.start(); }
-    void cleanupTestCase() { m_demo.stop(); }
-    void cleanup() { app_test::DemoMainWindow::closeWalked(); }
+    void cleanupTestCase()
+    {
+        QFile::remove(platform::ProgramFolder::file(QStringLiteral("票据模板文件.ini")));
+        m_demo.stop();
+    }
+    void init()
+    {
+        // The main window in front again after a dialog of the row before.
+        shell::MDIForm1::instance()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shell::MDIForm1::instance()));
+    }
+    void cleanup()
+    {
+        m_opening = {};
+        app_test::DemoMainWindow::closeWalked();
+    }
 
     void everyPanelByTheKeys_data()
     {
@@ -318,14 +485,27 @@ private slots:
         row("合同查询 条件列表", "frm合同查询, condition", "Picture2", "Command12", "Command3", "Command12");
         row("合同查询 模糊查找", "frm合同查询", "Picture6", "Command9", "Command11", "Command9");
         row("合同汇总统计 统计条件", "frm合同汇总统计", "Picture7", "Command1", "Command9", "Command1");
+        row("合同汇总统计 合同状态", "frm合同汇总统计, states", "Frame4", "Command14", "Command13", "Command14");
+        row("合同汇总统计 对方单位", "frm合同汇总统计, counterparties", "Frame2", "Command12", "", "Command12");
+        row("合同汇总统计 明细", "frm合同汇总统计, summed", "Picture2", "Command5", "Command4", "MSFlexGrid1");
         row("计划设置 自动生成计划", "frm合同收付款计划设置", "Picture1", "Command5", "Command7", "Command5");
         row("付款处理 收款账户", "frm合同付款处理", "Picture10", "Command13", "Command29", "Command13");
         row("付款处理 支付列表", "frm合同付款处理", "Picture1", "Command3", "Command6", "Command3");
         row("付款处理 附件资料", "frm合同付款处理", "Picture6", "Command8", "Command12", "Command8");
         row("收款 收款处理", "frm合同收款", "Picture4", "Command5", "Image4_0", "Command5");
+        row("收款 收费项目", "frm合同收款, bill", "TreeView3", "Command8", "", "Command8");
         row("收款 收款记录", "frm合同收款", "Picture2", "Command11", "Command12", "Command11");
         row("收款 发票抬头库", "frm合同收款, bill", "Picture1", "Command6", "Command10", "Command6");
         row("关联文件检索 筛选条件", "frm合同关联文件检索", "Picture2", "Command2", "Command6", "Command2");
+        row("行政文件浏览 关联文件", "frm行政文件浏览", "Picture25", "Label1_135", "Label1_157", "Text2_0");
+        row("开票项目设置 应用到其他管理处", "frm开票项目设置New", "Picture1", "Label2_0", "Command13", "Label2_0");
+        row("开票项目设置 属性", "frm开票项目设置New, attribute", "Picture2", "Command3", "Command5", "MSFlexGrid1");
+        row("开票项目设置 对应科目", "frm开票项目设置New, account", "Picture5", "Command3", "Command12", "MSFlexGrid1");
+        row("自定义票据打印 票据选择", "frm自定义票据打印", "Picture4", "Command4", "", "Command4");
+        row("打印文件导出 设置", "frm打印文件导出", "Picture2", "Command8", "Command2", "Command8");
+        row("打印文件导出 处理结束", "frm打印文件导出, exported", "Picture6", "Command1", "", "Command1");
+        row("打印文件导出 付款方", "frm打印文件导出, batch", "Picture8", "MSFlexGrid1", "Picture9_1", "MSFlexGrid1");
+        row("打印文件导出 票据编号", "frm打印文件导出, numbered", "Picture11", "MSFlexGrid1", "Picture9_6", "MSFlexGrid1");
     }
     void everyPanelByTheKeys()
     {
@@ -338,7 +518,7 @@ private slots:
         bool walked = false;
         open(window, [&](QWidget *w) {
             walked = true;
-            problems = walkPanel(w, panel, opener, closer, back);
+            problems = walkPanel(w, panel, opener, closer, back, m_opening);
         });
         QVERIFY2(walked, qPrintable(window + QStringLiteral(" was not walked")));
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
@@ -383,6 +563,13 @@ private slots:
         row("付款处理 对方单位", "frm合同付款处理, cash", "List1", "Text5");
         row("合同生效处理 部门", "frm合同生效处理", "TreeView1", "Text1");
         row("合同查询 部门", "frm合同查询", "TreeView1", "Text4");
+        row("打印文件导出 发票种类", "frm打印文件导出", "List1", "Text4");
+        row("打印文件导出 项目", "frm打印文件导出", "List2", "Text3");
+        row("打印文件导出 证件类型", "frm打印文件导出", "List3", "Text7");
+        row("打印文件导出 作废票据", "frm打印文件导出, completion", "List4", "Text16");
+        row("打印文件导出 付款方式", "frm打印文件导出, payer", "List5", "Text15_0");
+        row("打印文件导出 付款方证件", "frm打印文件导出, payer", "List3", "Text15_3");
+        row("打印文件导出 票据编号", "frm打印文件导出, number", "List6", "Text17_0");
     }
     void everyDropDownByTheKeys()
     {

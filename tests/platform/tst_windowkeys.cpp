@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -238,6 +239,80 @@ private slots:
         } else {
             QVERIFY(!panel->isAncestorOf(walked.last()));
         }
+    }
+
+    // A pop-up inside a panel (a list or a picker panel a button of the panel drops) keeps the keys
+    // as a single one does: while the focus is in it, Tab and Shift+Tab go round its own controls,
+    // not to the panel's under it; Escape closes it alone, the focus back on its button; then Tab
+    // goes round the panel again.
+    void popupInAPanelKeepsItsTab_data()
+    {
+        QTest::addColumn<bool>("innerPanel");
+        QTest::newRow("a list") << false;
+        QTest::newRow("a panel of controls") << true;
+    }
+    void popupInAPanelKeepsItsTab()
+    {
+        QFETCH(bool, innerPanel);
+        QDialog dialog;
+        auto *opener = new QPushButton(QStringLiteral("打开"), &dialog);
+        (new QVBoxLayout(&dialog))->addWidget(opener);
+        auto *outer = new QFrame(&dialog);
+        auto *box = new QLineEdit(outer);
+        auto *drop = new QPushButton(QStringLiteral("…"), outer);
+        auto *note = new QLineEdit(outer); // what the pop-up lies over
+        auto *outerLayout = new QVBoxLayout(outer);
+        for (QWidget *w : std::initializer_list<QWidget *>{box, drop, note})
+            outerLayout->addWidget(w);
+        QWidget *inner = innerPanel ? static_cast<QWidget *>(new QFrame(outer)) : new QListWidget(outer);
+        QList<QWidget *> innerControls{inner};
+        if (innerPanel) {
+            innerControls = {new QListWidget(inner), new QPushButton(QStringLiteral("确定"), inner)};
+            auto *innerLayout = new QHBoxLayout(inner);
+            for (QWidget *w : innerControls)
+                innerLayout->addWidget(w);
+        }
+        // The pop-up's keys are installed first, as a window builds its controls before its panels.
+        platform::installPopupKeys(inner, {.opener = [drop] { return static_cast<QWidget *>(drop); }, .keepsTab = true});
+        platform::installPopupKeys(outer, {.opener = [opener] { return static_cast<QWidget *>(opener); }, .keepsTab = true});
+        inner->hide();
+        outer->hide();
+        connect(opener, &QPushButton::clicked, outer, [outer] {
+            outer->setGeometry(0, 40, 200, 150);
+            outer->show();
+        });
+        connect(drop, &QPushButton::clicked, inner, [inner, note] {
+            inner->setGeometry(note->geometry().adjusted(0, 0, 0, 60));
+            inner->show();
+            inner->raise();
+        });
+        dialog.resize(220, 220);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        opener->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(opener, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), box);
+        drop->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(drop, Qt::Key_Return);
+        QVERIFY(inner->isVisible());
+        QCOMPARE(QApplication::focusWidget(), innerControls.first());
+        for (int press = 0; press < 3; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY2(innerControls.contains(QApplication::focusWidget()), "Tab left the pop-up");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QVERIFY2(innerControls.contains(QApplication::focusWidget()), "Shift+Tab left the pop-up");
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!inner->isVisible());
+        QVERIFY(outer->isVisible());
+        QCOMPARE(QApplication::focusWidget(), drop);
+        QList<QWidget *> walked;
+        for (int press = 0; press < 3; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            walked << QApplication::focusWidget();
+        }
+        QCOMPARE(walked, (QList<QWidget *>{note, box, drop}));
     }
 };
 

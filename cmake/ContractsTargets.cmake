@@ -1,6 +1,9 @@
 # One static library per folder of src/. Sources are picked up by glob so that a new window
 # needs no edit here; resources (*.qrc) in the folder are compiled in as well.
 option(CONTRACTS_UNITY_BUILD "Compile each library a few sources at a time as one unit" ON)
+# A folder is one unit (0: no limit): its headers, Qt's first of all, are read once; the test
+# programs, the largest units, still compile side by side with the libraries.
+set(CONTRACTS_UNITY_BATCH 0 CACHE STRING "Sources compiled together as one unit, 0 for a whole folder")
 set(CONTRACTS_QT_LIBS Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::Network Qt6::PrintSupport Qt6::Xml)
 
 function(contracts_library name)
@@ -10,13 +13,13 @@ function(contracts_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${CONTRACTS_QT_LIBS} ${ARG_DEPENDS})
-  # A folder's sources are compiled a few at a time as one unit: the Qt headers are read once per
-  # unit instead of once per file. Names local to a file must therefore be unique in its folder.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ${CONTRACTS_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
+  # A folder's sources are compiled together as one unit: the Qt headers are read once per unit
+  # instead of once per file. Names local to a file must therefore be unique in its folder.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${CONTRACTS_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${CONTRACTS_UNITY_BATCH})
 endfunction()
 
 # A test executable per folder of tests/: every *.cpp in it, with the shared support code. Like a
-# library, it compiles a few sources at a time as one unit (the Qt and QTest headers are most of a
+# library, it compiles its sources together as one unit (the Qt and QTest headers are most of a
 # test file's compile), so names local to a test file must be unique in its folder too.
 # ctest runs each of its classes as an entry of its own, "<folder>/<Class>": after each link the
 # program names its classes (cmake/TestClasses.cmake), so that ctest spreads a folder's classes
@@ -26,7 +29,25 @@ function(contracts_test name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(tst_${name} ${sources})
   target_link_libraries(tst_${name} PRIVATE test_support Qt6::Test ${ARG_DEPENDS})
-  set_target_properties(tst_${name} PROPERTIES UNITY_BUILD ${CONTRACTS_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
+  # The test classes are declared in their sources, each of which includes its own moc output
+  # ("tst_x.moc"). moc reads each source alone, as one step of its own: AUTOMOC would have it read
+  # every header the source includes for the same output (about 0.7 s a file instead of 0.02),
+  # in one step per program that its compile waits for.
+  set_target_properties(tst_${name} PROPERTIES AUTOMOC OFF)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\.cpp$")
+      get_filename_component(base ${source} NAME_WE)
+      set(moc ${CMAKE_CURRENT_BINARY_DIR}/moc/${base}.moc)
+      add_custom_command(OUTPUT ${moc}
+        COMMAND Qt6::moc --no-notes ${source} -o ${moc}
+        DEPENDS ${source} Qt6::moc
+        COMMENT "moc ${base}.cpp"
+        VERBATIM)
+      target_sources(tst_${name} PRIVATE ${moc})
+    endif()
+  endforeach()
+  target_include_directories(tst_${name} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/moc)
+  set_target_properties(tst_${name} PROPERTIES UNITY_BUILD ${CONTRACTS_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${CONTRACTS_UNITY_BATCH})
   set(classes ${CMAKE_CURRENT_BINARY_DIR}/tst_${name}_classes.cmake)
   add_custom_command(TARGET tst_${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:tst_${name}> -DFOLDER=${name} -DOUTPUT=${classes}

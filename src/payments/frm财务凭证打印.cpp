@@ -20,7 +20,7 @@ namespace {
 constexpr double kPreviewWidth = 191;
 constexpr double kSheetHeight = 119;
 
-QPushButton *button(QWidget *parent, const QString &name, const QString &caption)
+QPushButton *printButton(QWidget *parent, const QString &name, const QString &caption)
 {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(name);
@@ -48,7 +48,7 @@ frm财务凭证打印::frm财务凭证打印()
     auto *foot = new QHBoxLayout;
     const std::array<const char16_t *, 4> captions{u"<", u">", u"|<", u">|"};
     for (int i = 0; i < 4; ++i)
-        Command4[size_t(i)] = button(this, QStringLiteral("Command4_%1").arg(i), QString::fromUtf16(captions[size_t(i)]));
+        Command4[size_t(i)] = printButton(this, QStringLiteral("Command4_%1").arg(i), QString::fromUtf16(captions[size_t(i)]));
     for (int i : {2, 0, 1, 3}) {
         Command4[size_t(i)]->setFont(small);
         Command4[size_t(i)]->setMaximumWidth(40);
@@ -59,9 +59,9 @@ frm财务凭证打印::frm财务凭证打印()
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(small);
     foot->addWidget(Label1, 1);
-    Command2 = button(this, QStringLiteral("Command2"), QStringLiteral("打印设置"));
-    Command1 = button(this, QStringLiteral("Command1"), QStringLiteral("打印"));
-    Command3 = button(this, QStringLiteral("Command3"), QStringLiteral("取消"));
+    Command2 = printButton(this, QStringLiteral("Command2"), QStringLiteral("打印设置"));
+    Command1 = printButton(this, QStringLiteral("Command1"), QStringLiteral("打印"));
+    Command3 = printButton(this, QStringLiteral("Command3"), QStringLiteral("取消"));
     for (QPushButton *b : {Command2, Command1, Command3}) {
         b->setFont(small);
         foot->addWidget(b);

@@ -10,18 +10,18 @@ namespace payments {
 namespace {
 using db::dialect;
 
-QString text(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+QString valueText(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
 
 std::vector<SubjectRow> subjectRows(QSqlQuery &q)
 {
     std::vector<SubjectRow> rows;
     QString last;
     while (q.next()) {
-        const QString code = text(q.value(0));
+        const QString code = valueText(q.value(0));
         if (!rows.empty() && code == last)
             continue; // the joins may return a subject more than once
         last = code;
-        rows.push_back({code, text(q.value(1)), text(q.value(2)).trimmed()});
+        rows.push_back({code, valueText(q.value(1)), valueText(q.value(2)).trimmed()});
     }
     return rows;
 }
@@ -79,7 +79,7 @@ std::vector<ConversionRow> loadConversions()
                                .arg(dialect().length(QStringLiteral("发票科目代号"))));
     std::vector<ConversionRow> rows;
     while (q.next())
-        rows.push_back({text(q.value(0)), text(q.value(1)), text(q.value(2)), text(q.value(3)), text(q.value(4))});
+        rows.push_back({valueText(q.value(0)), valueText(q.value(1)), valueText(q.value(2)), valueText(q.value(3)), valueText(q.value(4))});
     return rows;
 }
 
@@ -90,7 +90,7 @@ std::optional<ConversionRow> findConversion(const QString &code)
                            {code});
     if (!q.next())
         return std::nullopt;
-    return ConversionRow{text(q.value(0)), text(q.value(1)), text(q.value(2)), text(q.value(3)), text(q.value(4))};
+    return ConversionRow{valueText(q.value(0)), valueText(q.value(1)), valueText(q.value(2)), valueText(q.value(3)), valueText(q.value(4))};
 }
 
 bool addConversion(const ConversionRow &r, const QString &userId, const QDateTime &now)

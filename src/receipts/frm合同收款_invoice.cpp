@@ -35,10 +35,6 @@
 
 using common::DecimalText;
 
-namespace {
-const QString money2 = QStringLiteral("0.00");
-}
-
 // ---- Charge items and lines ----
 
 void frm合同收款::LoadChargeItemTree()

@@ -236,6 +236,11 @@ public:
     // A refused command of the contract's life (nothing written): a contract changed elsewhere as
     // changedElsewhere, any other refusal with its text, then the contract as it is stored.
     void lifeRefused(const QString &what, const ledger::Refusal &refusal);
+    // A refused signing or effect (the signing button, nothing written): what the user typed for it
+    // (both signers, the signing and the effective date) stays as typed. Any refusal but a contract
+    // changed elsewhere leaves the window as it was; a contract changed elsewhere is shown as stored
+    // (changedElsewhere), with what was typed put back while the form still offers the same step.
+    void signingRefused(const QString &what, const ledger::Refusal &refusal);
     // A refused command of the contract's record (nothing written): its text, then the contract as
     // it is stored.
     void commandRefused(const ledger::Refusal &refusal);

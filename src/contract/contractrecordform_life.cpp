@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <array>
+
 namespace contract {
 
 using db::textOf;
@@ -166,6 +168,24 @@ void ContractRecordForm::lifeRefused(const QString &what, const ledger::Refusal 
     ShowContract();
 }
 
+void ContractRecordForm::signingRefused(const QString &what, const ledger::Refusal &refusal)
+{
+    if (refusal.kind != ledger::Refusal::Kind::Changed) {
+        Prompt::show(refusal.text, kSystemTitle, PromptIcon::Exclamation);
+        return;
+    }
+    constexpr std::array typedFields{8, 9, 10, 11}; // 对方经办人, 本方经办人, 签订日期, 生效日期
+    std::array<QString, typedFields.size()> typed;
+    for (size_t i = 0; i < typedFields.size(); ++i)
+        typed[i] = Text1.text(typedFields[i]);
+    const SigningStep step = signingStep();
+    changedElsewhere(what);
+    if (Text1.tag(1).isEmpty() || signingStep() != step || !Command18->isEnabled())
+        return;
+    for (size_t i = 0; i < typedFields.size(); ++i)
+        Text1.setText(typedFields[i], typed[i]);
+}
+
 void ContractRecordForm::commandRefused(const ledger::Refusal &refusal)
 {
     Prompt::show(refusal.text, refusal.title, PromptIcon::Exclamation);
@@ -220,17 +240,26 @@ void ContractRecordForm::Command18_Click()
     if (!confirmed(QStringLiteral("请核对：") + crlf + crlf + QStringLiteral("对方签字人（代表）为 ") + Text1.text(8) + crlf +
                    QStringLiteral("本方签字人（代表）为 ") + Text1.text(9) + crlf + crlf + QStringLiteral(" 是否继续？")))
         return;
-    if (step == SigningStep::TakeEffect) {
-        runLifeAction(QStringLiteral("合同生效"), [&] {
-            return ledger::signAndTakeEffect(Text1.text(1), m_loadedLife.state, *common::readDate(Text1.text(10)),
-                                             *common::readDate(Text1.text(11)), Text1.text(8), Text1.text(9));
-        });
+    const QString what = step == SigningStep::TakeEffect ? QStringLiteral("合同生效") : QStringLiteral("合同签订");
+    ledger::Done done;
+    try {
+        done = step == SigningStep::TakeEffect
+                   ? ledger::signAndTakeEffect(Text1.text(1), m_loadedLife.state, *common::readDate(Text1.text(10)),
+                                               *common::readDate(Text1.text(11)), Text1.text(8), Text1.text(9))
+                   : ledger::signContract(Text1.text(1), m_loadedLife.state, *common::readDate(Text1.text(10)), Text1.text(8),
+                                          Text1.text(9));
+    } catch (const ledger::Refused &refused) {
+        signingRefused(what, refused.refusal());
+        return;
+    } catch (const std::exception &e) {
+        common::ErrorCodeMessage(what + QStringLiteral("失败！"), e);
         return;
     }
-    runLifeAction(QStringLiteral("合同签订"), [&] {
-        return ledger::signContract(Text1.text(1), m_loadedLife.state, *common::readDate(Text1.text(10)),
-                                    Text1.text(8), Text1.text(9));
-    });
+    if (!done) {
+        signingRefused(what, done.refusal());
+        return;
+    }
+    ShowContract(); // the state and the buttons as the stored row has them now
 }
 
 void ContractRecordForm::Command19_Click()

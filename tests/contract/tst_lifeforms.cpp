@@ -249,6 +249,116 @@ private slots:
         QCOMPARE(got, expected);
     }
 
+    // A refused 合同生效 of the renewal in the record form writes nothing and keeps what was typed
+    // (both signers, the effective date); with its plan built, a second press takes it into force
+    // with what was typed.
+    void aRefusedEffectKeepsWhatWasTyped()
+    {
+        ContractFixture f;
+        const ledger::Result<QString> renewal = renewalMadeAtTermination();
+        QVERIFY(renewal);
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), *renewal);
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        QCOMPARE(form->Command18->text(), QStringLiteral("合同生效"));
+        const QList<std::pair<int, QString>> typed{
+            {8, QStringLiteral("对方赵六")}, {9, QStringLiteral("本方钱七")}, {11, QStringLiteral("2026-01-05")}};
+        for (const auto &[field, text] : typed)
+            testing_support::retype(form->Text1.edit(field), text);
+        const auto press = [&] {
+            f.prompts.clear();
+            f.prompts.script({PromptAnswer::Yes});
+            QTest::mouseClick(form->Command18, Qt::LeftButton);
+        };
+        for (int refused = 0; refused < 2; ++refused) {
+            press();
+            QCOMPARE(f.prompts.texts().last(),
+                     QStringLiteral("合同【%1 合同HT-1(续)】\n的付款计划没有建立，不能生效！\n请去建立合同付款计划表！").arg(*renewal));
+            QCOMPARE(stored(QStringLiteral("合同状态"), *renewal), QStringLiteral("签约中"));
+            for (const auto &[field, text] : typed)
+                QCOMPARE(form->Text1.text(field), text);
+            QVERIFY(form->Command18->isEnabled());
+        }
+        QVERIFY(ledger::savePlan(*renewal, {{0, QStringLiteral("2026-06-30"), QStringLiteral("1000"), {}, {}}}, {}, QStringLiteral("1001")));
+        press();
+        QCOMPARE(stored(QStringLiteral("合同状态"), *renewal), QStringLiteral("履行中"));
+        QCOMPARE(column(QStringLiteral("对方签约人"), *renewal).toString(), QStringLiteral("对方赵六"));
+        QCOMPARE(column(QStringLiteral("签约人"), *renewal).toString(), QStringLiteral("本方钱七"));
+        QCOMPARE(stored(QStringLiteral("合同生效日期"), *renewal), QStringLiteral("2026-01-05"));
+        QVERIFY(form->Label2->text().startsWith(QStringLiteral("履行中")));
+    }
+
+    // Every refusal of the effectiveness form's 合同签订 keeps what was typed (the signing and the
+    // effective date, both signers) and writes nothing, whatever refused it: no plan, a plan short
+    // of its amount, the approval withdrawn elsewhere (the window keeps its state), or the row moved
+    // elsewhere while it still waits for its signing (shown as stored, what was typed put back).
+    // Once that is mended, a second press signs it with what was typed.
+    void aRefusedSigningKeepsWhatWasTyped_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("refusal"); // the start of what the user is told
+        QTest::newRow("no plan") << "no plan" << "合同【HT-1 合同HT-1】\n的付款计划没有建立，不能签订！";
+        QTest::newRow("a plan of 600") << "a plan of 600" << "合同【HT-1 合同HT-1】\n付款计划表的合计金额不等于合同金额，请检查计划表！";
+        QTest::newRow("approval withdrawn") << "approval withdrawn" << "合同【HT-1】的审批尚未通过（当前状态【审批通过】），不能签订！";
+        QTest::newRow("moved to 签约中 elsewhere") << "moved" << "合同签订生效没有完成：合同【HT-1】已被删除或已在别处被修改";
+    }
+    void aRefusedSigningKeepsWhatWasTyped()
+    {
+        QFETCH(QString, cause);
+        QFETCH(QString, refusal);
+        EffectFormFixture f;
+        f.contract(QStringLiteral("HT-1"), approved());
+        if (cause == QStringLiteral("a plan of 600"))
+            db::execute(QStringLiteral("INSERT INTO 合同付款计划表 (合同编号, 付款日期, 付款金额, 余额, 付款条件, 作废)"
+                                       " VALUES ('HT-1', '2025-06-30', 600, 600, '首付', 0)"));
+        else if (cause != QStringLiteral("no plan"))
+            f.plannedInFull(QStringLiteral("HT-1"));
+        Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        QVERIFY(QTest::qWaitForWindowActive(w->window()));
+        QCOMPARE(w->Command18->text(), QStringLiteral("合同签订"));
+        const auto elsewhere = [&](const QString &sql) {
+            const QString failed = TestDb::runElsewhere(f.db.file(), sql);
+            QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        };
+        if (cause == QStringLiteral("approval withdrawn"))
+            elsewhere(QStringLiteral("UPDATE 合同信息 SET 流转通过 = 0 WHERE 合同编号 = 'HT-1'"));
+        else if (cause == QStringLiteral("moved"))
+            elsewhere(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '签约中' WHERE 合同编号 = 'HT-1'"));
+        const QList<std::pair<int, QString>> typed{{10, QStringLiteral("2025-03-08")},
+                                                   {11, QStringLiteral("2025-03-09")},
+                                                   {8, QStringLiteral("对方赵六")},
+                                                   {9, QStringLiteral("本方钱七")}};
+        for (const auto &[field, text] : typed)
+            testing_support::retype(w->Text1.edit(field), text);
+        const QString before = TestDb::rows(QStringLiteral("SELECT * FROM 合同信息"));
+        const auto press = [&] {
+            f.prompts.clear();
+            f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+            QTest::mouseClick(w->Command18, Qt::LeftButton);
+        };
+        press();
+        QVERIFY2(f.prompts.texts().last().startsWith(refusal), qPrintable(f.prompts.texts().last()));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 合同信息")), before);
+        for (const auto &[field, text] : typed)
+            QCOMPARE(w->Text1.text(field), text);
+        QVERIFY(w->Command18->isEnabled());
+        QCOMPARE(w->Command18->text(), QStringLiteral("合同签订"));
+
+        // Mended, the second press signs with what was typed.
+        if (cause == QStringLiteral("no plan"))
+            f.plannedInFull(QStringLiteral("HT-1"));
+        else if (cause == QStringLiteral("a plan of 600"))
+            db::execute(QStringLiteral("UPDATE 合同付款计划表 SET 付款金额 = 1000, 余额 = 1000"));
+        else if (cause == QStringLiteral("approval withdrawn"))
+            elsewhere(QStringLiteral("UPDATE 合同信息 SET 流转通过 = 1 WHERE 合同编号 = 'HT-1'"));
+        press();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("当前合同已签订生效！"));
+        QCOMPARE(stored(QStringLiteral("合同状态"), QStringLiteral("HT-1")), QStringLiteral("履行中"));
+        QCOMPARE(stored(QStringLiteral("合同签订日期"), QStringLiteral("HT-1")), QStringLiteral("2025-03-08"));
+        QCOMPARE(stored(QStringLiteral("合同生效日期"), QStringLiteral("HT-1")), QStringLiteral("2025-03-09"));
+        QCOMPARE(column(QStringLiteral("对方签约人"), QStringLiteral("HT-1")).toString(), QStringLiteral("对方赵六"));
+        QCOMPARE(column(QStringLiteral("签约人"), QStringLiteral("HT-1")).toString(), QStringLiteral("本方钱七"));
+    }
+
     // The panel by keyboard: Tab goes from box to box in the order they are shown, so that what
     // is typed box by box lands where it is meant; Backtab goes back the same way.
     void panelBoxesByTab()

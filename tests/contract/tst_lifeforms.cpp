@@ -1,6 +1,7 @@
 // The record forms ask the life table on the stored row: 作废 of a draft once saved, the signing
 // and effect of the effectiveness form (the renewal made at termination included), and the
-// renewal/supplement panel's boxes by keyboard with the supplement's amount read strictly.
+// renewal/supplement panel's boxes by keyboard with the supplement's amount read strictly; what was
+// typed stays through every refusal of the two forms' actions.
 #include "contract/effect_form.h"
 #include "contractfixture.h"
 #include "db/query.h"
@@ -369,9 +370,8 @@ private slots:
         QTest::addColumn<bool>("effectForm");
         QTest::addColumn<QString>("action");
         for (const bool effectForm : {false, true})
-            for (const char *action : {"合同中止", "作废", "续签"})
+            for (const char *action : {"合同中止", "作废", "删除", "续签"})
                 QTest::addRow("%s, %s", effectForm ? "effectiveness form" : "record form", action) << effectForm << action;
-        QTest::newRow("record form, 删除") << false << "删除";
     }
     void aRefusedStatusActionKeepsWhatWasTyped()
     {
@@ -379,25 +379,26 @@ private slots:
         QFETCH(QString, action);
         EffectFormFixture f;
         const QString number = QStringLiteral("HT-1");
-        // 作废 is offered while the contract waits for its signing, 删除 for a draft, the others for
-        // a contract in force.
-        if (action == QStringLiteral("作废"))
-            f.contract(number, approved());
-        else if (action == QStringLiteral("删除"))
-            f.contract(number);
+        // 作废 is offered for a draft once the form saved it, 删除 for a draft, the others for a
+        // contract in force.
+        if (action == QStringLiteral("作废") || action == QStringLiteral("删除"))
+            f.contract(number, {{QStringLiteral("是否含税"), 1}, {QStringLiteral("约定税率"), 6}, {QStringLiteral("合同价"), 1000}});
         else
             running(number);
         contract::ContractRecordForm *form = effectForm ? static_cast<contract::ContractRecordForm *>(f.openEffect(QStringLiteral("修改"), number))
                                               : f.open(QStringLiteral("修改"), number);
         QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        if (action == QStringLiteral("作废")) {
+            f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+            QTest::mouseClick(form->Command2, Qt::LeftButton);
+            QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
+        }
         QPushButton *button = action == QStringLiteral("合同中止") ? form->Command19
                               : action == QStringLiteral("作废")   ? form->Command10
                               : action == QStringLiteral("删除")   ? form->Command3
                                                                     : form->Command28;
         QList<std::pair<int, QString>> typed;
-        if (action == QStringLiteral("作废"))
-            typed = {{8, QStringLiteral("对方赵六")}, {9, QStringLiteral("本方钱七")}};
-        else if (action == QStringLiteral("删除"))
+        if (action == QStringLiteral("作废") || action == QStringLiteral("删除"))
             typed = {{0, QStringLiteral("改过的名称")}, {4, QStringLiteral("1200")}};
         else
             typed = {{12, QStringLiteral("2025-05-01")}, {13, QStringLiteral("对方违约")}};
@@ -408,7 +409,7 @@ private slots:
             QVERIFY(form->Picture6->isVisible());
             testing_support::retype(form->Text5[0], QStringLiteral("续签的合同"));
         }
-        QVERIFY(button->isEnabled());
+        QVERIFY(button->isVisible() && button->isEnabled());
         const auto elsewhere = [&](const QString &sql) {
             const QString failed = TestDb::runElsewhere(f.db.file(), sql);
             QVERIFY2(failed.isEmpty(), qPrintable(failed));
@@ -524,12 +525,13 @@ private slots:
         f.prompts.script({PromptAnswer::Yes});
         if (command == QStringLiteral("提交")) {
             elsewhere(QStringLiteral("UPDATE 合同信息 SET 合同终止日期 = '2025-11-30' WHERE 合同编号 = 'C-1'"));
+            QVERIFY(form->Command9->isVisible() && form->Command9->isEnabled());
             QTest::mouseClick(form->Command9, Qt::LeftButton);
             QVERIFY2(f.prompts.texts().last().contains(QStringLiteral("已在别处被修改")), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
             QCOMPARE(form->Text1.text(6), QStringLiteral("2025-11-30")); // shown as stored
         } else {
             testing_support::clickCell(form->MSFlexGrid5, 1, 0);
-            QVERIFY(!form->Picture7->isHidden());
+            QVERIFY(form->Picture7->isVisible());
             elsewhere(QStringLiteral("UPDATE 合同事务处理人合同类型授权 SET 合同类型 = 'X' || 合同类型"));
             QTest::mouseClick(form->Picture7, Qt::LeftButton);
             QVERIFY2(f.prompts.texts().last().contains(QStringLiteral("权限")), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));

@@ -24,6 +24,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <span>
 #include <vector>
 
 class QCalendarWidget;
@@ -231,13 +232,31 @@ public:
     // ("取消添加", "添加标的"); nothing decides from the caption.
     bool addingSubjectLine() const { return m_addingSubjectLine; }
     void setAddingSubjectLine(bool adding);
-    // Tells that the contract changed elsewhere (nothing written) and shows it as it is stored.
-    void changedElsewhere(const QString &what);
-    // A refused command of the contract's life (nothing written): a contract changed elsewhere as
-    // changedElsewhere, any other refusal with its text, then the contract as it is stored.
-    void lifeRefused(const QString &what, const ledger::Refusal &refusal);
+    // Tells that the contract changed elsewhere (nothing written) while `what` was done, and shows
+    // it as it is stored, keeping what was typed for the action (showStoredKeepingTyped).
+    void changedElsewhere(const QString &what, ledger::ContractAction action, std::span<const int> typedFields = {});
+    // A refused status action (nothing written): what the user typed stays. Any refusal but a
+    // contract changed elsewhere is told and leaves the window as it was; a contract changed
+    // elsewhere is told and shown as stored (changedElsewhere).
+    void actionRefused(const QString &what, const ledger::Refusal &refusal, ledger::ContractAction action,
+                       std::span<const int> typedFields = {});
+    // Shows the contract as stored again after a refusal, keeping what the user typed since the
+    // load: the header fields the action takes (typedFields: Text1 indexes) while the form, as it
+    // shows the stored row, still offers the action (the signing button at the same step), and the
+    // record's own fields the save writes (SavedFields) while the row may still be edited. A field
+    // nobody typed in shows the stored row.
+    void showStoredKeepingTyped(ledger::ContractAction action, std::span<const int> typedFields = {});
+    // The header fields an action takes as typed: both signers with the signing and the effective
+    // date (合同签订, 合同生效), the suspension date and reason (合同中止), and those the save writes
+    // (the type first, as choosing it sets the stamp-duty rate).
+    static constexpr std::array<int, 4> SigningFields{8, 9, 10, 11}; // 对方经办人, 本方经办人, 签订日期, 生效日期
+    static constexpr std::array<int, 2> SuspensionFields{12, 13};   // 中止日期, 中止原因
+    static constexpr std::array<int, 14> SavedFields{3, 0, 2, 4, 5, 6, 7, 8, 9, 15, 16, 17, 19, 20};
+    // Whether the stored row's life (readLife) is no longer the one the form loaded, or the row is
+    // gone: for a refusal of a command that does not compare the row the form loaded.
+    bool storedLifeMoved() const;
     // A refused command of the contract's record (nothing written): its text, then the contract as
-    // it is stored.
+    // it is stored, with the header fields typed since the load kept (showStoredKeepingTyped).
     void commandRefused(const ledger::Refusal &refusal);
     QString Tag; // the mode
     QStringList ContractTypeCategories; // 合同类别 of each entry of List1 and List2
@@ -319,9 +338,11 @@ private:
     // The buttons of the contract's life actions (void, sign, suspend, renew, supplement, delete)
     // as the life table allows them from the row the load read.
     void lifeButtons();
-    // Runs a status command of the contract's life; a refusal or a failure is told, and after the
-    // command the form shows the row as stored.
-    void runLifeAction(const QString &what, const std::function<ledger::Done()> &command);
+    // Runs a status command of the contract's life (the action, with the header fields it takes);
+    // a refusal is handled by actionRefused and a failure told, both leaving what was typed; after
+    // the command the form shows the row as stored.
+    void runLifeAction(const QString &what, ledger::ContractAction action, std::span<const int> typedFields,
+                       const std::function<ledger::Done()> &command);
 
     void newContractSetUp();
     void recordFormDefaults(); // the record form's defaults of a new contract
@@ -368,6 +389,7 @@ private:
     ledger::LifeState m_loadedLife; // the row's life as readLife gave it at the load
     QString m_savedDraft;           // the number of the contract this form saved last (作废 of a draft)
     QString m_loadedVersion; // the version of the row loaded: the ledger's commands compare it
+    std::array<QString, FieldArray::Count> m_shownFields; // the header fields as the load showed them
     bool m_loadedSupplement = false; // the row loaded is a supplement: its amount may be negative
     FlowButton m_flowButton = FlowButton::Submit;
     bool m_addingSubjectLine = false;

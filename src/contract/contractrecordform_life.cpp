@@ -1,6 +1,6 @@
 // The record form's life buttons: what the stored state allows (the life table), and the status
 // actions (void, sign, suspend, delete) as ledger commands, after which the form shows the row as
-// stored.
+// stored. A refusal keeps what the user typed (actionRefused).
 #include "contract/contractrecordform.h"
 
 #include "common/contractterm.h"
@@ -148,39 +148,87 @@ void ContractRecordForm::lifeButtons()
     Command18->setEnabled(Command18->isEnabled() && offersAction(signing));
 }
 
-void ContractRecordForm::changedElsewhere(const QString &what)
+void ContractRecordForm::changedElsewhere(const QString &what, ledger::ContractAction action, std::span<const int> typedFields)
 {
     Prompt::show(what + QStringLiteral("没有完成：合同【") + Text1.text(1)
                      + QStringLiteral("】已被删除或已在别处被修改，没有写入任何内容。\r\n\r\n将重新显示该合同的当前内容。"),
                  kSystemTitle, PromptIcon::Exclamation);
-    ShowContract();
+    showStoredKeepingTyped(action, typedFields);
 }
 
-void ContractRecordForm::lifeRefused(const QString &what, const ledger::Refusal &refusal)
+void ContractRecordForm::actionRefused(const QString &what, const ledger::Refusal &refusal, ledger::ContractAction action,
+                                       std::span<const int> typedFields)
 {
-    if (refusal.kind == ledger::Refusal::Kind::Changed) {
-        changedElsewhere(what);
+    if (refusal.kind != ledger::Refusal::Kind::Changed) {
+        Prompt::show(refusal.text, kSystemTitle, PromptIcon::Exclamation);
         return;
     }
-    Prompt::show(refusal.text, kSystemTitle, PromptIcon::Exclamation);
+    changedElsewhere(what, action, typedFields);
+}
+
+void ContractRecordForm::showStoredKeepingTyped(ledger::ContractAction action, std::span<const int> typedFields)
+{
+    const auto typedSinceLoad = [this](std::span<const int> fields) {
+        std::vector<std::pair<int, QString>> typed;
+        for (int field : fields)
+            if (Text1.text(field) != m_shownFields[size_t(field)])
+                typed.emplace_back(field, Text1.text(field));
+        return typed;
+    };
+    const std::vector<std::pair<int, QString>> record = typedSinceLoad(SavedFields);
+    const std::vector<std::pair<int, QString>> forAction = typedSinceLoad(typedFields);
+    const SigningStep step = signingStep();
     ShowContract();
+    if (Text1.tag(1).isEmpty())
+        return;
+    const auto putBack = [this](const std::vector<std::pair<int, QString>> &typed) {
+        for (const auto &[field, text] : typed) {
+            if (field == 3) {
+                // The type as chosen from the list, with what the choice sets (its stamp-duty rate).
+                for (int i = 0; i < List1->count(); ++i)
+                    if (List1->item(i)->text() == text) {
+                        selectListEntry(List1, i, &ContractRecordForm::List1_Click);
+                        break;
+                    }
+                continue;
+            }
+            Text1.setText(field, text);
+        }
+    };
+    if (offersAction(ledger::ContractAction::Edit))
+        putBack(record);
+    const bool signing = action == ledger::ContractAction::Sign || action == ledger::ContractAction::TakeEffect;
+    if (offersAction(action) && (!signing || signingStep() == step))
+        putBack(forAction);
+}
+
+bool ContractRecordForm::storedLifeMoved() const
+{
+    const std::optional<ledger::LifeState> now = ledger::readLife(Text1.text(1));
+    if (!now)
+        return true;
+    const ledger::LifeState &was = m_loadedLife;
+    return now->state != was.state || now->submitted != was.submitted || now->approved != was.approved
+           || now->signedBefore != was.signedBefore || now->renewsAnother != was.renewsAnother
+           || now->moneyRecorded != was.moneyRecorded || now->planToMend != was.planToMend;
 }
 
 void ContractRecordForm::commandRefused(const ledger::Refusal &refusal)
 {
     Prompt::show(refusal.text, refusal.title, PromptIcon::Exclamation);
-    ShowContract();
+    showStoredKeepingTyped(ledger::ContractAction::Edit);
 }
 
-void ContractRecordForm::runLifeAction(const QString &what, const std::function<ledger::Done()> &command)
+void ContractRecordForm::runLifeAction(const QString &what, ledger::ContractAction action,
+                                       std::span<const int> typedFields, const std::function<ledger::Done()> &command)
 {
     try {
         if (const ledger::Done done = command(); !done) {
-            lifeRefused(what, done.refusal());
+            actionRefused(what, done.refusal(), action, typedFields);
             return;
         }
     } catch (const ledger::Refused &refused) {
-        lifeRefused(what, refused.refusal());
+        actionRefused(what, refused.refusal(), action, typedFields);
         return;
     } catch (const std::exception &e) {
         common::ErrorCodeMessage(what + QStringLiteral("失败！"), e);
@@ -193,7 +241,7 @@ void ContractRecordForm::Command10_Click()
 {
     if (!confirmed(QStringLiteral("确认要作废本合同？")))
         return;
-    runLifeAction(QStringLiteral("合同作废"), [&] {
+    runLifeAction(QStringLiteral("合同作废"), ledger::ContractAction::Void, {}, [&] {
         return ledger::voidContract(Text1.text(1), m_loadedLife.state, QDate::currentDate());
     });
 }
@@ -220,17 +268,15 @@ void ContractRecordForm::Command18_Click()
     if (!confirmed(QStringLiteral("请核对：") + crlf + crlf + QStringLiteral("对方签字人（代表）为 ") + Text1.text(8) + crlf +
                    QStringLiteral("本方签字人（代表）为 ") + Text1.text(9) + crlf + crlf + QStringLiteral(" 是否继续？")))
         return;
-    if (step == SigningStep::TakeEffect) {
-        runLifeAction(QStringLiteral("合同生效"), [&] {
-            return ledger::signAndTakeEffect(Text1.text(1), m_loadedLife.state, *common::readDate(Text1.text(10)),
-                                             *common::readDate(Text1.text(11)), Text1.text(8), Text1.text(9));
-        });
-        return;
-    }
-    runLifeAction(QStringLiteral("合同签订"), [&] {
-        return ledger::signContract(Text1.text(1), m_loadedLife.state, *common::readDate(Text1.text(10)),
-                                    Text1.text(8), Text1.text(9));
-    });
+    const bool takeEffect = step == SigningStep::TakeEffect;
+    runLifeAction(takeEffect ? QStringLiteral("合同生效") : QStringLiteral("合同签订"),
+                  takeEffect ? ledger::ContractAction::TakeEffect : ledger::ContractAction::Sign, SigningFields, [&] {
+                      return takeEffect ? ledger::signAndTakeEffect(Text1.text(1), m_loadedLife.state,
+                                                                    *common::readDate(Text1.text(10)),
+                                                                    *common::readDate(Text1.text(11)), Text1.text(8), Text1.text(9))
+                                        : ledger::signContract(Text1.text(1), m_loadedLife.state,
+                                                               *common::readDate(Text1.text(10)), Text1.text(8), Text1.text(9));
+                  });
 }
 
 void ContractRecordForm::Command19_Click()
@@ -241,7 +287,7 @@ void ContractRecordForm::Command19_Click()
         Prompt::show(m_profile.suspendBadDate, m_profile.suspendTitle, m_profile.suspendBadDateIcon);
         return;
     }
-    runLifeAction(QStringLiteral("合同中止"), [&] {
+    runLifeAction(QStringLiteral("合同中止"), ledger::ContractAction::Suspend, SuspensionFields, [&] {
         return ledger::suspendContract(Text1.text(1), m_loadedLife.state, *common::readDate(Text1.text(12)), Text1.text(13));
     });
 }
@@ -254,9 +300,11 @@ void ContractRecordForm::Command3_Click()
     try {
         if (const ledger::Done done = ledger::deleteContract(number); !done) {
             Prompt::show(done.refusal().text, done.refusal().title, PromptIcon::Information);
-            // The contract as stored now (one deleted elsewhere stays shown: the message said so).
-            if (done.refusal().kind != ledger::Refusal::Kind::Changed)
-                ShowContract();
+            // The command does not compare the row the form loaded: one that moved since (submitted
+            // elsewhere) is shown as stored now; otherwise the window stays as it was, with what was
+            // typed. One deleted elsewhere stays shown: the message said so.
+            if (done.refusal().kind != ledger::Refusal::Kind::Changed && storedLifeMoved())
+                showStoredKeepingTyped(ledger::ContractAction::Delete);
             return;
         }
     } catch (const std::exception &e) {

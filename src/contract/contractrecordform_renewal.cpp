@@ -255,7 +255,8 @@ bool ContractRecordForm::addFollowUp(bool supplement)
             if (done.refusal().kind == ledger::Refusal::Kind::NumberTaken)
                 Prompt::show(done.refusal().text); // the panel stays for another number
             else
-                lifeRefused(supplement ? QStringLiteral("补充合同生成") : QStringLiteral("续签合同生成"), done.refusal());
+                actionRefused(supplement ? QStringLiteral("补充合同生成") : QStringLiteral("续签合同生成"), done.refusal(),
+                              supplement ? ledger::ContractAction::AddSupplement : ledger::ContractAction::Renew);
             return false;
         }
         result = *done;

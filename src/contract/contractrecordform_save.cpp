@@ -198,9 +198,10 @@ void ContractRecordForm::Command2_Click()
                 return;
             }
             if (!addNew && refusal.kind == ledger::Refusal::Kind::Changed) {
-                // The row moved since the form read it: shown as it is now, 确定 as its state allows.
+                // The row moved since the form read it: shown as it is now, 确定 as its state allows,
+                // with what was typed into the fields while it may still be edited.
                 restore.reenable = false;
-                ShowContract();
+                showStoredKeepingTyped(ledger::ContractAction::Edit);
             } else if (!addNew && !ledger::allows(loadedLife(), ledger::ContractAction::Edit)) {
                 restore.reenable = false; // the row the form shows may not be edited
             }

@@ -143,6 +143,8 @@ void ContractRecordForm::ShowContract()
         m_profile.viewFinish(*this);
     if (m_profile.loadFinish)
         m_profile.loadFinish(*this);
+    for (int i = 0; i < FieldArray::Count; ++i)
+        m_shownFields[size_t(i)] = Text1.text(i);
 }
 
 void ContractRecordForm::ClearContractForm()

@@ -102,7 +102,7 @@ void ContractRecordForm::Command9_Click()
         }
         if (const ledger::Done checked = ledger::checkSubmission(Text1.text(1), m_loadedVersion, submissionChecks()); !checked) {
             if (checked.refusal().kind == ledger::Refusal::Kind::Changed) {
-                changedElsewhere(QStringLiteral("合同提交")); // says so and shows the row as stored now
+                changedElsewhere(QStringLiteral("合同提交"), ledger::ContractAction::Submit); // shown as stored now
                 return;
             }
             Prompt::show(checked.refusal().text, checked.refusal().title, PromptIcon::Information);
@@ -246,10 +246,12 @@ void ContractRecordForm::SubmitContract()
 
 void ContractRecordForm::submissionRefused(const ledger::Refusal &refusal)
 {
-    // Submitted meanwhile, gone, or in a state that is not submitted: nothing was written.
+    // Nothing was written. Submitted meanwhile, gone, or in a state that is not submitted: shown as
+    // stored now; otherwise the window stays as it was, with what was typed.
     Prompt::show(refusal.text, kSystemTitle, PromptIcon::Information);
     closeFileNumberPanel();
-    ShowContract();
+    if (refusal.kind == ledger::Refusal::Kind::Changed || storedLifeMoved())
+        showStoredKeepingTyped(ledger::ContractAction::Submit);
 }
 
 bool ContractRecordForm::合同提交处理(const ledger::RouteChoices &choices)

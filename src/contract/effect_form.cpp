@@ -118,7 +118,9 @@ void signWithEffect(ContractRecordForm &f)
                                                             *common::readDate(f.Text1.text(10)),
                                                             *common::readDate(f.Text1.text(11)), f.Text1.text(8), f.Text1.text(9));
         if (!done) {
-            f.lifeRefused(QStringLiteral("合同签订生效"), done.refusal());
+            f.actionRefused(QStringLiteral("合同签订生效"), done.refusal(),
+                            step == SigningStep::Sign ? ledger::ContractAction::Sign : ledger::ContractAction::TakeEffect,
+                            ContractRecordForm::SigningFields);
             return;
         }
     } catch (const std::exception &e) {

@@ -1,5 +1,7 @@
 #include "ledger/life.h"
 
+#include "ledger/plans.h"
+
 #include <QSqlQuery>
 
 namespace ledger {
@@ -36,6 +38,13 @@ bool awaitingEffect(const LifeState &ls, const QString &s)
     return in(s, {u"审批通过", u"签约中", u"签约完成"}) && (ls.approved || renewalToSign(ls, s));
 }
 
+// Approved and waiting in "签约中" with a plan that keeps it from taking effect: an older program's
+// row. Its plan may be changed until it adds up (then it is frozen as every other's in signing).
+bool planToMendInSigning(const LifeState &ls, const QString &s)
+{
+    return ls.approved && ls.planToMend && s == QStringLiteral("签约中");
+}
+
 bool filledIn(const QVariant &v) { return !v.isNull() && !v.toString().isEmpty(); }
 
 LifeState lifeFrom(const QSqlQuery &q)
@@ -61,6 +70,9 @@ QString lifeSql(const QString &key)
         .arg(key);
 }
 
+// Whether the plan is read: only where it decides an action (an approved contract in signing).
+bool planDecides(const LifeState &ls) { return ls.approved && ls.state == QStringLiteral("签约中"); }
+
 } // namespace
 
 std::optional<LifeState> readLife(const QString &contractNumber)
@@ -68,7 +80,11 @@ std::optional<LifeState> readLife(const QString &contractNumber)
     QSqlQuery q = db::exec(lifeSql(QStringLiteral("合同编号")), {contractNumber});
     if (!q.next())
         return std::nullopt;
-    return lifeFrom(q);
+    LifeState ls = lifeFrom(q);
+    if (planDecides(ls))
+        if (const std::optional<ContractFacts> c = readContract(contractNumber))
+            ls.planToMend = planHoldsItBack(*c);
+    return ls;
 }
 
 LifeState lifeOf(const ContractFacts &c)
@@ -76,7 +92,10 @@ LifeState lifeOf(const ContractFacts &c)
     QSqlQuery q = db::exec(lifeSql(QStringLiteral("ID")), {c.id});
     if (!q.next())
         return LifeState{c.state, c.submitted};
-    return lifeFrom(q);
+    LifeState ls = lifeFrom(q);
+    if (planDecides(ls))
+        ls.planToMend = planHoldsItBack(c);
+    return ls;
 }
 
 bool allows(const LifeState &ls, ContractAction action)
@@ -89,8 +108,10 @@ bool allows(const LifeState &ls, ContractAction action)
         // Frozen while in approval, in signing and in force; once valid money stands on its lines
         // the plan is the record of money moved, in every state. The renewal made at termination
         // waits in signing without a plan (it never went through the record form's drafting):
-        // its plan is built and changed there until money moves on it.
-        if (renewalToSign(ls, s))
+        // its plan is built and changed there until money moves on it. So is the plan of an
+        // approved contract an older program left in signing with a plan that keeps it from taking
+        // effect, until the plan adds up to its amount.
+        if (renewalToSign(ls, s) || planToMendInSigning(ls, s))
             return !ls.moneyRecorded;
         return !in(s, {u"审批中", u"签约中", u"履行中"}) && !ls.moneyRecorded;
     case ContractAction::Submit:

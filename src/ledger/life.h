@@ -44,10 +44,15 @@ struct LifeState {
     bool renewsAnother = false;  // 对应续约合同编号 set: on a row never submitted, the renewal the
                                  // termination dialog made, which waits for its signing without a route
     bool moneyRecorded = false;  // valid payment or receipt records stand on its plan lines
+    bool planToMend = false;     // approved and waiting in "签约中", closed, and its stored plan keeps
+                                 // it from taking effect (planHoldsItBack, plans.h: no line, or lines
+                                 // that do not add up to its amount), as an older program could leave
+                                 // it; read for such a row only, false for every other
 };
 
 // The life of the contract as stored: its row and whether valid records stand on its plan lines,
-// in one statement. Commands read it inside their write; windows when they load the contract.
+// in one statement (with its plan, for an approved contract in "签约中": planToMend). Commands read
+// it inside their write; windows when they load the contract.
 std::optional<LifeState> readLife(const QString &contractNumber);
 // The life of a contract a command read: the facts with the rest of its row, read by its ID.
 LifeState lifeOf(const ContractFacts &c);

@@ -176,24 +176,38 @@ QString planTotalGap(const ContractFacts &c, const PlanRead &plan)
     return text;
 }
 
-QString planToGoForward(const ContractFacts &c, const QString &action, bool openNeedsALine)
+namespace {
+
+// Why the stored plan keeps the contract from going forward, in the words that follow its name;
+// empty when it does not. An open contract is asked only for a line of its plan.
+QString planHoldsBack(const ContractFacts &c, const PlanRead &plan, const QString &action)
 {
-    if (c.open && !openNeedsALine)
-        return {};
-    const PlanRead plan = storedPlan(c);
     const QString &kind = plan.table.kind;
     if (plan.lines.empty())
-        return contractNamed(c) + QStringLiteral("的%1计划没有建立，不能%2！\n请去建立合同%1计划表！").arg(kind, action);
+        return QStringLiteral("的%1计划没有建立，不能%2！\n请去建立合同%1计划表！").arg(kind, action);
     if (c.open)
         return {};
     const bool anyCounts = std::any_of(plan.lines.begin(), plan.lines.end(), [](const PlanLineRead &l) { return l.counts(); });
     if (const QStringList misfits = misfitLines(plan); !anyCounts && !misfits.isEmpty())
-        return contractNamed(c) + QStringLiteral("的%1计划都已不属于该合同，不能%2！\n").arg(kind, action) + misfits.join(QStringLiteral("\n"))
+        return QStringLiteral("的%1计划都已不属于该合同，不能%2！\n").arg(kind, action) + misfits.join(QStringLiteral("\n"))
                + QStringLiteral("\n请去重新建立合同%1计划表！").arg(kind);
     // The amount may have been saved again since the plan was.
-    if (const QString gap = planTotalGap(c, plan); !gap.isEmpty())
-        return contractNamed(c) + gap;
-    return {};
+    return planTotalGap(c, plan);
+}
+
+} // namespace
+
+QString planToGoForward(const ContractFacts &c, const QString &action, bool openNeedsALine)
+{
+    if (c.open && !openNeedsALine)
+        return {};
+    const QString why = planHoldsBack(c, storedPlan(c), action);
+    return why.isEmpty() ? QString() : contractNamed(c) + why;
+}
+
+bool planHoldsItBack(const ContractFacts &c)
+{
+    return !c.open && !planHoldsBack(c, storedPlan(c), QString()).isEmpty();
 }
 
 std::optional<PlanTable> planTableOf(const ContractFacts &c)

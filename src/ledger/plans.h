@@ -107,6 +107,12 @@ QString planTotalGap(const ContractFacts &c, const PlanRead &plan);
 // nothing is asked of it, or only a line of its plan (`openNeedsALine`).
 QString planToGoForward(const ContractFacts &c, const QString &action, bool openNeedsALine = false);
 
+// Whether a closed contract's stored plan keeps it from going forward: planToGoForward refuses it
+// (no line of its plan, no line that counts, or lines that do not add up to its amount). False for
+// an open contract. The life table reads it of an approved contract in "签约中" (LifeState::
+// planToMend): such a plan may be changed there until it adds up.
+bool planHoldsItBack(const ContractFacts &c);
+
 // ---------------------------------------------------------------- the plan dialog's commands
 
 // Stores the rows as the plan of the contract in one write: rows with an ID are updated, the others

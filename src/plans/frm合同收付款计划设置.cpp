@@ -113,8 +113,23 @@ void frm合同收付款计划设置::apply(const shell::PlanDialogRequest &r)
     if (r.end.isValid())
         DTPicker3->setDate(r.end);
     if (r.editingLocked || !opened.refusal.isEmpty())
-        for (QPushButton *b : {Command1, Command2, Command3, Command5, Command8, Command9})
-            b->setEnabled(false);
+        lockEditing();
+}
+
+void frm合同收付款计划设置::lockEditing()
+{
+    for (QPushButton *b : {Command1, Command2, Command3, Command5, Command8, Command9})
+        b->setEnabled(false);
+}
+
+void frm合同收付款计划设置::lockOnceFrozen()
+{
+    try {
+        if (!ledger::planOpened(Label1->text()).refusal.isEmpty())
+            lockEditing();
+    } catch (const std::exception &e) {
+        common::ErrorCodeMessage(QString(), e);
+    }
 }
 
 void frm合同收付款计划设置::buildControls()
@@ -383,8 +398,7 @@ void frm合同收付款计划设置::Form_Activate()
     LoadControlNodes();
     Combo1->setCurrentIndex(0);
     if (Tag == QStringLiteral("查看"))
-        for (QPushButton *b : {Command1, Command2, Command3, Command5, Command8, Command9})
-            b->setEnabled(false);
+        lockEditing();
 }
 
 void frm合同收付款计划设置::writeRow(int row, const ledger::PlanRow &r)
@@ -584,6 +598,8 @@ void frm合同收付款计划设置::Command3_Click()
     }
     m_loadedIds.remove(id);
     inform(QStringLiteral("合同【%1】日期%2计划已删除！").arg(date, kind()));
+    if (id > 0)
+        lockOnceFrozen();
     if (g.Rows() <= 3) {
         g.setRows(1);
         Command2_Click();
@@ -634,6 +650,7 @@ void frm合同收付款计划设置::Command8_Click()
     }
     g.setRow(g.Rows() - 2);
     inform(kind() + QStringLiteral("计划保存成功！"));
+    lockOnceFrozen();
 }
 
 void frm合同收付款计划设置::Command9_Click()
@@ -661,6 +678,7 @@ void frm合同收付款计划设置::Command9_Click()
     inform(QStringLiteral("合同%1的%2计划表删除成功！").arg(contract, kind()));
     ClearPlanEditor();
     Command2->setText(kAdd);
+    lockOnceFrozen();
 }
 
 // ---- the generator panel

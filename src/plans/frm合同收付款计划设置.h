@@ -105,6 +105,10 @@ private:
     void writeRow(int row, const ledger::PlanRow &r);
     bool writeGenerated(const plans::PlanResult &result);
     void inform(const QString &text);
+    void lockEditing();
+    // After a write, the ledger is asked again whether the plan may still change: a plan brought
+    // to add up in "签约中" is frozen from then on, and the editing buttons go.
+    void lockOnceFrozen();
 
     QString m_kind; // MSFlexGrid1.Tag
     shell::PlanDialogTable m_table = shell::PlanDialogTable::Payment;

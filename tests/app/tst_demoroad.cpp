@@ -1411,6 +1411,62 @@ private slots:
         QCOMPARE(takeEffect().first, QStringLiteral("履行中"));
     }
 
+    // An older program left FW-00000021 (24000, approved, 签约中) with a plan that does not add up
+    // to its amount: two of its four lines of 6000 gone, or none at all. In the effectiveness form
+    // the worklist's 生效处理 opens, 合同签订 is refused in the plan dialog's words, nothing written;
+    // the form's plan button opens the dialog editable, the missing amount is planned there and
+    // saved, the dialog is then frozen, and 合同签订 takes the contract into force. With its plan
+    // adding up (the demo's), the dialog offers no editing and the ledger refuses a change.
+    void aContractInSigningWithAPlanShortOfItsAmountIsPlannedAndTakesEffect_data()
+    {
+        QTest::addColumn<int>("linesLeft"); // of the demo's four
+        QTest::newRow("a plan of 12000") << 2;
+        QTest::newRow("no plan") << 0;
+        QTest::newRow("a plan adding up") << 4;
+    }
+    void aContractInSigningWithAPlanShortOfItsAmountIsPlannedAndTakesEffect()
+    {
+        QFETCH(int, linesLeft);
+        TestDb demo(true);
+        const QString number = QStringLiteral("FW-00000021");
+        // The lines due after the last one left go (the demo's fall due quarterly from 2025-12-31).
+        const QDate lastLeft = QDate(2025, 12, 31).addMonths(3 * (linesLeft - 1));
+        db::execute(QStringLiteral("DELETE FROM 合同付款计划表 WHERE 合同编号 = ? AND 付款日期 > ?"),
+                    {number, linesLeft == 0 ? QStringLiteral("2000-01-01") : lastLeft.toString(QStringLiteral("yyyy-MM-dd 23:59:59"))});
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同付款计划表 WHERE 合同编号 = ?"), {number}).toInt(), linesLeft);
+        QCOMPARE(stored(QStringLiteral("合同状态"), number), QStringLiteral("签约中"));
+        QCOMPARE(toTheEffectivenessForm(kAdministrator, number), QString());
+        Frm合同信息生效处理 *form = Frm合同信息生效处理::instance();
+        QCOMPARE(form->Text1.text(1), number);
+        const auto planStored = [&] {
+            return TestDb::rows(QStringLiteral("SELECT * FROM 合同付款计划表 WHERE 合同编号 = ? ORDER BY ID"), {number});
+        };
+        if (linesLeft == 4) {
+            const QString before = planStored();
+            QCOMPARE(inThePlanDialog(form, [](frm合同收付款计划设置 &) {}), QStringLiteral("the plan dialog offered no editing"));
+            const qint64 line = TestDb::value(QStringLiteral("SELECT MIN(ID) FROM 合同付款计划表 WHERE 合同编号 = ?"), {number}).toLongLong();
+            QCOMPARE(ledger::deletePlanRow(number, line).message(),
+                     QStringLiteral("合同【FW-00000021】已被提交（当前状态【签约中】），不能修改计划！"));
+            QCOMPARE(planStored(), before);
+            QCOMPARE(pressTheSigningButton(form), QStringLiteral("履行中"));
+            return;
+        }
+        const QString named = QStringLiteral("合同【%1 %2】\n").arg(number, stored(QStringLiteral("合同名称"), number));
+        const QString before = TestDb::rows(QStringLiteral("SELECT * FROM 合同信息 WHERE 合同编号 = ?"), {number});
+        QCOMPARE(pressTheSigningButton(form), QStringLiteral("签约中"));
+        QCOMPARE(m_prompts->texts().last(), linesLeft == 0 ? named + QStringLiteral("的付款计划没有建立，不能签订！\n请去建立合同付款计划表！")
+                                                           : named + QStringLiteral("付款计划表的合计金额不等于合同金额，请检查计划表！"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 合同信息 WHERE 合同编号 = ?"), {number}), before);
+
+        QCOMPARE(planLines(form, linesLeft == 0 ? QStringList{QStringLiteral("12000"), QStringLiteral("12000")} : QStringList{QStringLiteral("12000")},
+                           QStringLiteral("巡检完成后")),
+                 QString());
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT SUM(付款金额) FROM 合同付款计划表 WHERE 合同编号 = ?"), {number}).toDouble(), 24000.0);
+        QCOMPARE(inThePlanDialog(form, [](frm合同收付款计划设置 &) {}), QStringLiteral("the plan dialog offered no editing"));
+        QCOMPARE(pressTheSigningButton(form), QStringLiteral("履行中"));
+        QCOMPARE(m_prompts->texts().last(), QStringLiteral("当前合同已签订生效！"));
+    }
+
     // The plan dialog's save and 提交 add up the same lines. A supplement of FW-00000101 of 1200,
     // merged, made in the panel of the list's record form, planned 1000 + 200 in the plan dialog;
     // then the cashier's program voids its line of 200 (合同付款计划表 keeps a 作废 flag that no

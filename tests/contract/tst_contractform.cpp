@@ -275,17 +275,19 @@ private slots:
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("editable"); // the row as stored may still be edited: what was typed stays
         QTest::newRow("submitted") << QStringLiteral("UPDATE 合同信息 SET 合同状态 = '流转中', 提交日期 = '2025-02-01 09:00:00'")
-                                   << QStringLiteral("流转中");
-        QTest::newRow("voided") << QStringLiteral("UPDATE 合同信息 SET 合同状态 = '已作废'") << QStringLiteral("已作废");
-        QTest::newRow("signed") << QStringLiteral("UPDATE 合同信息 SET 合同状态 = '签约完成'") << QStringLiteral("签约完成");
+                                   << QStringLiteral("流转中") << false;
+        QTest::newRow("voided") << QStringLiteral("UPDATE 合同信息 SET 合同状态 = '已作废'") << QStringLiteral("已作废") << false;
+        QTest::newRow("signed") << QStringLiteral("UPDATE 合同信息 SET 合同状态 = '签约完成'") << QStringLiteral("签约完成") << true;
         QTest::newRow("submitted again, same status")
-            << QStringLiteral("UPDATE 合同信息 SET 提交日期 = '2025-02-01 09:00:00'") << QStringLiteral("未提交");
+            << QStringLiteral("UPDATE 合同信息 SET 提交日期 = '2025-02-01 09:00:00'") << QStringLiteral("未提交") << false;
     }
     void saveOverAContractChangedElsewhereWritesNothing()
     {
         QFETCH(QString, change);
         QFETCH(QString, status);
+        QFETCH(bool, editable);
         ContractFixture f;
         Frm合同信息 *form = f.open(QStringLiteral("新增"));
         fillValidHeader(form);
@@ -301,7 +303,8 @@ private slots:
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同名称 FROM 合同信息")).toString(), QStringLiteral("办公楼屋面防水维修"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同状态 FROM 合同信息")).toString(), status);
         QCOMPARE(form->Label2->text(), status); // reloaded
-        QCOMPARE(form->Text1.text(0), QStringLiteral("办公楼屋面防水维修"));
+        QCOMPARE(form->Command2->isEnabled(), editable);
+        QCOMPARE(form->Text1.text(0), editable ? QStringLiteral("别处修改后的名称") : QStringLiteral("办公楼屋面防水维修"));
     }
 
     // A draft of 2000 with a plan of 2000 is not saved at 1000: the save says why, writes nothing

@@ -460,7 +460,8 @@ private slots:
 
     // The plan opens read-only in "查看", and otherwise by the contract's life as stored (whatever
     // the label shows): frozen in approval, in signing and in force, and once valid money stands
-    // on the plan.
+    // on the plan. An approved contract in signing whose plan does not add up to its amount (none,
+    // or 600 at 1000) is planned there until it does.
     void planReadOnly_data()
     {
         QTest::addColumn<QString>("status");
@@ -468,15 +469,19 @@ private slots:
         QTest::addColumn<QString>("mode");
         QTest::addColumn<bool>("locked");
         QTest::addColumn<bool>("paid");
-        QTest::newRow("unsubmitted") << "未提交" << false << "修改" << false << false;
-        QTest::newRow("approved") << "审批通过" << true << "修改" << false << false;
-        QTest::newRow("signing") << "签约中" << true << "修改" << true << false;
-        QTest::newRow("running and due") << "履行中" << true << "修改" << true << false;
-        QTest::newRow("in review") << "审批中" << true << "修改" << true << false;
-        QTest::newRow("refused") << "审批未通过" << true << "修改" << false << false;
-        QTest::newRow("suspended") << "已中止" << true << "修改" << false << false;
-        QTest::newRow("suspended after a payment") << "已中止" << true << "修改" << true << true;
-        QTest::newRow("view") << "未提交" << false << "查看" << true << false;
+        QTest::addColumn<QString>("planned"); // the amount of a plan line stored; empty: none
+        QTest::newRow("unsubmitted") << "未提交" << false << "修改" << false << false << "";
+        QTest::newRow("approved") << "审批通过" << true << "修改" << false << false << "";
+        QTest::newRow("signing, planned in full") << "签约中" << true << "修改" << true << false << "1000";
+        QTest::newRow("signing, a plan of 600") << "签约中" << true << "修改" << false << false << "600";
+        QTest::newRow("signing, no plan") << "签约中" << true << "修改" << false << false << "";
+        QTest::newRow("signing, no plan, view") << "签约中" << true << "查看" << true << false << "";
+        QTest::newRow("running and due") << "履行中" << true << "修改" << true << false << "";
+        QTest::newRow("in review") << "审批中" << true << "修改" << true << false << "";
+        QTest::newRow("refused") << "审批未通过" << true << "修改" << false << false << "";
+        QTest::newRow("suspended") << "已中止" << true << "修改" << false << false << "";
+        QTest::newRow("suspended after a payment") << "已中止" << true << "修改" << true << true << "";
+        QTest::newRow("view") << "未提交" << false << "查看" << true << false << "";
     }
     void planReadOnly()
     {
@@ -485,6 +490,7 @@ private slots:
         QFETCH(QString, mode);
         QFETCH(bool, locked);
         QFETCH(bool, paid);
+        QFETCH(QString, planned);
         Fixture f;
         QList<shell::PlanDialogRequest> plans;
         shell::setPlanDialogOpener([&plans](const shell::PlanDialogRequest &r) { plans << r; });
@@ -493,6 +499,11 @@ private slots:
             fields += Fields{{QStringLiteral("提交日期"), QVariant()}, {QStringLiteral("流转结束日期"), QVariant()},
                              {QStringLiteral("流转通过"), QVariant()}};
         f.contract(QStringLiteral("HT-1"), approved(fields));
+        if (!planned.isEmpty())
+            db::insertRow(QStringLiteral("合同付款计划表"),
+                          {QStringLiteral("合同编号"), QStringLiteral("付款日期"), QStringLiteral("付款金额"), QStringLiteral("余额"),
+                           QStringLiteral("作废")},
+                          {QStringLiteral("HT-1"), QStringLiteral("2025-03-01"), planned, planned, 0});
         if (paid) {
             const QVariant line = db::insertRow(QStringLiteral("合同付款计划表"),
                                                 {QStringLiteral("合同编号"), QStringLiteral("付款日期"), QStringLiteral("付款金额"),

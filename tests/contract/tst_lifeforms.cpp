@@ -1,6 +1,7 @@
 // The record forms ask the life table on the stored row: 作废 of a draft once saved, the signing
 // and effect of the effectiveness form (the renewal made at termination included), and the
-// renewal/supplement panel's boxes by keyboard with the supplement's amount read strictly.
+// renewal/supplement panel's boxes by keyboard with the supplement's amount read strictly; what was
+// typed stays through every refusal of the two forms' actions.
 #include "contract/effect_form.h"
 #include "contractfixture.h"
 #include "db/query.h"
@@ -247,6 +248,306 @@ private slots:
         for (const QString &e : expected)
             got << actual(form, e);
         QCOMPARE(got, expected);
+    }
+
+    // A refused 合同生效 of the renewal in the record form writes nothing and keeps what was typed
+    // (both signers, the effective date); with its plan built, a second press takes it into force
+    // with what was typed.
+    void aRefusedEffectKeepsWhatWasTyped()
+    {
+        ContractFixture f;
+        const ledger::Result<QString> renewal = renewalMadeAtTermination();
+        QVERIFY(renewal);
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), *renewal);
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        QCOMPARE(form->Command18->text(), QStringLiteral("合同生效"));
+        const QList<std::pair<int, QString>> typed{
+            {8, QStringLiteral("对方赵六")}, {9, QStringLiteral("本方钱七")}, {11, QStringLiteral("2026-01-05")}};
+        for (const auto &[field, text] : typed)
+            testing_support::retype(form->Text1.edit(field), text);
+        const auto press = [&] {
+            f.prompts.clear();
+            f.prompts.script({PromptAnswer::Yes});
+            QTest::mouseClick(form->Command18, Qt::LeftButton);
+        };
+        for (int refused = 0; refused < 2; ++refused) {
+            press();
+            QCOMPARE(f.prompts.texts().last(),
+                     QStringLiteral("合同【%1 合同HT-1(续)】\n的付款计划没有建立，不能生效！\n请去建立合同付款计划表！").arg(*renewal));
+            QCOMPARE(stored(QStringLiteral("合同状态"), *renewal), QStringLiteral("签约中"));
+            for (const auto &[field, text] : typed)
+                QCOMPARE(form->Text1.text(field), text);
+            QVERIFY(form->Command18->isEnabled());
+        }
+        QVERIFY(ledger::savePlan(*renewal, {{0, QStringLiteral("2026-06-30"), QStringLiteral("1000"), {}, {}}}, {}, QStringLiteral("1001")));
+        press();
+        QCOMPARE(stored(QStringLiteral("合同状态"), *renewal), QStringLiteral("履行中"));
+        QCOMPARE(column(QStringLiteral("对方签约人"), *renewal).toString(), QStringLiteral("对方赵六"));
+        QCOMPARE(column(QStringLiteral("签约人"), *renewal).toString(), QStringLiteral("本方钱七"));
+        QCOMPARE(stored(QStringLiteral("合同生效日期"), *renewal), QStringLiteral("2026-01-05"));
+        QVERIFY(form->Label2->text().startsWith(QStringLiteral("履行中")));
+    }
+
+    // Every refusal of the effectiveness form's 合同签订 keeps what was typed (the signing and the
+    // effective date, both signers) and writes nothing, whatever refused it: no plan, a plan short
+    // of its amount, the approval withdrawn elsewhere (the window keeps its state), or the row moved
+    // elsewhere while it still waits for its signing (shown as stored, what was typed put back).
+    // Once that is mended, a second press signs it with what was typed.
+    void aRefusedSigningKeepsWhatWasTyped_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("refusal"); // the start of what the user is told
+        QTest::newRow("no plan") << "no plan" << "合同【HT-1 合同HT-1】\n的付款计划没有建立，不能签订！";
+        QTest::newRow("a plan of 600") << "a plan of 600" << "合同【HT-1 合同HT-1】\n付款计划表的合计金额不等于合同金额，请检查计划表！";
+        QTest::newRow("approval withdrawn") << "approval withdrawn" << "合同【HT-1】的审批尚未通过（当前状态【审批通过】），不能签订！";
+        QTest::newRow("moved to 签约中 elsewhere") << "moved" << "合同签订生效没有完成：合同【HT-1】已被删除或已在别处被修改";
+    }
+    void aRefusedSigningKeepsWhatWasTyped()
+    {
+        QFETCH(QString, cause);
+        QFETCH(QString, refusal);
+        EffectFormFixture f;
+        f.contract(QStringLiteral("HT-1"), approved());
+        if (cause == QStringLiteral("a plan of 600"))
+            db::execute(QStringLiteral("INSERT INTO 合同付款计划表 (合同编号, 付款日期, 付款金额, 余额, 付款条件, 作废)"
+                                       " VALUES ('HT-1', '2025-06-30', 600, 600, '首付', 0)"));
+        else if (cause != QStringLiteral("no plan"))
+            f.plannedInFull(QStringLiteral("HT-1"));
+        Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        QVERIFY(QTest::qWaitForWindowActive(w->window()));
+        QCOMPARE(w->Command18->text(), QStringLiteral("合同签订"));
+        const auto elsewhere = [&](const QString &sql) {
+            const QString failed = TestDb::runElsewhere(f.db.file(), sql);
+            QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        };
+        if (cause == QStringLiteral("approval withdrawn"))
+            elsewhere(QStringLiteral("UPDATE 合同信息 SET 流转通过 = 0 WHERE 合同编号 = 'HT-1'"));
+        else if (cause == QStringLiteral("moved"))
+            elsewhere(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '签约中' WHERE 合同编号 = 'HT-1'"));
+        const QList<std::pair<int, QString>> typed{{10, QStringLiteral("2025-03-08")},
+                                                   {11, QStringLiteral("2025-03-09")},
+                                                   {8, QStringLiteral("对方赵六")},
+                                                   {9, QStringLiteral("本方钱七")}};
+        for (const auto &[field, text] : typed)
+            testing_support::retype(w->Text1.edit(field), text);
+        const QString before = TestDb::rows(QStringLiteral("SELECT * FROM 合同信息"));
+        const auto press = [&] {
+            f.prompts.clear();
+            f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+            QTest::mouseClick(w->Command18, Qt::LeftButton);
+        };
+        press();
+        QVERIFY2(f.prompts.texts().last().startsWith(refusal), qPrintable(f.prompts.texts().last()));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 合同信息")), before);
+        for (const auto &[field, text] : typed)
+            QCOMPARE(w->Text1.text(field), text);
+        QVERIFY(w->Command18->isEnabled());
+        QCOMPARE(w->Command18->text(), QStringLiteral("合同签订"));
+
+        // Mended, the second press signs with what was typed.
+        if (cause == QStringLiteral("no plan"))
+            f.plannedInFull(QStringLiteral("HT-1"));
+        else if (cause == QStringLiteral("a plan of 600"))
+            db::execute(QStringLiteral("UPDATE 合同付款计划表 SET 付款金额 = 1000, 余额 = 1000"));
+        else if (cause == QStringLiteral("approval withdrawn"))
+            elsewhere(QStringLiteral("UPDATE 合同信息 SET 流转通过 = 1 WHERE 合同编号 = 'HT-1'"));
+        press();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("当前合同已签订生效！"));
+        QCOMPARE(stored(QStringLiteral("合同状态"), QStringLiteral("HT-1")), QStringLiteral("履行中"));
+        QCOMPARE(stored(QStringLiteral("合同签订日期"), QStringLiteral("HT-1")), QStringLiteral("2025-03-08"));
+        QCOMPARE(stored(QStringLiteral("合同生效日期"), QStringLiteral("HT-1")), QStringLiteral("2025-03-09"));
+        QCOMPARE(column(QStringLiteral("对方签约人"), QStringLiteral("HT-1")).toString(), QStringLiteral("对方赵六"));
+        QCOMPARE(column(QStringLiteral("签约人"), QStringLiteral("HT-1")).toString(), QStringLiteral("本方钱七"));
+    }
+
+    // Every other status action of the two forms keeps what was typed when it is refused: the
+    // post's right to the contract's type withdrawn on another workstation after the load, the press
+    // is told why, writes nothing and leaves every typed field as it was (those the action takes and
+    // the others typed into the form). With the right granted again, a second press does its work,
+    // with what was typed where the action takes it.
+    void aRefusedStatusActionKeepsWhatWasTyped_data()
+    {
+        QTest::addColumn<bool>("effectForm");
+        QTest::addColumn<QString>("action");
+        for (const bool effectForm : {false, true})
+            for (const char *action : {"合同中止", "作废", "删除", "续签"})
+                QTest::addRow("%s, %s", effectForm ? "effectiveness form" : "record form", action) << effectForm << action;
+    }
+    void aRefusedStatusActionKeepsWhatWasTyped()
+    {
+        QFETCH(bool, effectForm);
+        QFETCH(QString, action);
+        EffectFormFixture f;
+        const QString number = QStringLiteral("HT-1");
+        // 作废 is offered for a draft once the form saved it, 删除 for a draft, the others for a
+        // contract in force.
+        if (action == QStringLiteral("作废") || action == QStringLiteral("删除"))
+            f.contract(number, {{QStringLiteral("是否含税"), 1}, {QStringLiteral("约定税率"), 6}, {QStringLiteral("合同价"), 1000}});
+        else
+            running(number);
+        contract::ContractRecordForm *form = effectForm ? static_cast<contract::ContractRecordForm *>(f.openEffect(QStringLiteral("修改"), number))
+                                              : f.open(QStringLiteral("修改"), number);
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        if (action == QStringLiteral("作废")) {
+            f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+            QTest::mouseClick(form->Command2, Qt::LeftButton);
+            QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
+        }
+        QPushButton *button = action == QStringLiteral("合同中止") ? form->Command19
+                              : action == QStringLiteral("作废")   ? form->Command10
+                              : action == QStringLiteral("删除")   ? form->Command3
+                                                                    : form->Command28;
+        QList<std::pair<int, QString>> typed;
+        if (action == QStringLiteral("作废") || action == QStringLiteral("删除"))
+            typed = {{0, QStringLiteral("改过的名称")}, {4, QStringLiteral("1200")}};
+        else
+            typed = {{12, QStringLiteral("2025-05-01")}, {13, QStringLiteral("对方违约")}};
+        for (const auto &[field, text] : typed)
+            testing_support::retype(form->Text1.edit(field), text);
+        if (action == QStringLiteral("续签")) {
+            QTest::mouseClick(form->Command20, Qt::LeftButton);
+            QVERIFY(form->Picture6->isVisible());
+            testing_support::retype(form->Text5[0], QStringLiteral("续签的合同"));
+        }
+        QVERIFY(button->isVisible() && button->isEnabled());
+        const auto elsewhere = [&](const QString &sql) {
+            const QString failed = TestDb::runElsewhere(f.db.file(), sql);
+            QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        };
+        elsewhere(QStringLiteral("UPDATE 合同事务处理人合同类型授权 SET 合同类型 = 'X' || 合同类型"));
+        const QString before = TestDb::rows(QStringLiteral("SELECT * FROM 合同信息"));
+        const auto press = [&] {
+            f.prompts.clear();
+            f.prompts.script({PromptAnswer::Yes});
+            QTest::mouseClick(button, Qt::LeftButton);
+        };
+        press();
+        QVERIFY2(f.prompts.texts().last().contains(QStringLiteral("权限")), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 合同信息")), before);
+        for (const auto &[field, text] : typed)
+            QCOMPARE(form->Text1.text(field), text);
+        QCOMPARE(form->Text1.text(1), number);
+        QVERIFY(button->isEnabled());
+        if (action == QStringLiteral("续签")) {
+            QVERIFY(form->Picture6->isVisible());
+            QCOMPARE(form->Text5[0]->text(), QStringLiteral("续签的合同"));
+        }
+
+        // The right granted again: the second press does its work.
+        elsewhere(QStringLiteral("UPDATE 合同事务处理人合同类型授权 SET 合同类型 = substr(合同类型, 2)"));
+        press();
+        if (action == QStringLiteral("合同中止")) {
+            QCOMPARE(stored(QStringLiteral("合同状态"), number), QStringLiteral("已中止"));
+            QCOMPARE(stored(QStringLiteral("合同中止日期"), number), QStringLiteral("2025-05-01"));
+            QCOMPARE(stored(QStringLiteral("中止原因"), number), QStringLiteral("对方违约"));
+        } else if (action == QStringLiteral("作废")) {
+            QCOMPARE(stored(QStringLiteral("合同状态"), number), QStringLiteral("已作废"));
+        } else if (action == QStringLiteral("删除")) {
+            QCOMPARE(f.prompts.texts().last(), QStringLiteral("删除操作完成！"));
+            QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 0);
+        } else {
+            QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 合同名称 = '续签的合同'")).toInt(), 1);
+            QVERIFY(!stored(QStringLiteral("对应续约合同编号"), number).isEmpty());
+        }
+    }
+
+    // A save refused because another workstation saved the draft since the load shows the row as
+    // stored, yet keeps what was typed: the fields typed here (the type chosen anew with its
+    // stamp-duty rate, the name, our phone) as typed, the one changed only elsewhere (the end date)
+    // as stored. The second press saves both.
+    void aSaveOverARowChangedElsewhereKeepsWhatWasTyped()
+    {
+        ContractFixture f;
+        f.contract(QStringLiteral("C-1"), {{QStringLiteral("是否含税"), 1}, {QStringLiteral("约定税率"), 6}, {QStringLiteral("合同价"), 1000}});
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        testing_support::retype(form->Text1.edit(0), QStringLiteral("改过的名称"));
+        testing_support::retype(form->Text1.edit(17), QStringLiteral("0571-1234"));
+        QTest::mouseClick(form->Command5, Qt::LeftButton);
+        int entry = -1;
+        for (int i = 0; i < form->List1->count(); ++i)
+            if (form->List1->item(i)->text() == QStringLiteral("SK01 广告位经营合同"))
+                entry = i;
+        ContractFixture::clickListRow(form->List1, entry);
+        QCOMPARE(form->Text1.text(3), QStringLiteral("SK01 广告位经营合同"));
+        const QString rate = form->Text1.text(18);
+        const QString failed = TestDb::runElsewhere(
+            f.db.file(), QStringLiteral("UPDATE 合同信息 SET 合同名称 = '别处的名称', 合同终止日期 = '2025-11-30' WHERE 合同编号 = 'C-1'"));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
+        QVERIFY2(f.prompts.texts().last().contains(QStringLiteral("本次修改没有保存")), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+        QCOMPARE(stored(QStringLiteral("合同名称"), QStringLiteral("C-1")), QStringLiteral("别处的名称"));
+        QCOMPARE(form->Text1.text(0), QStringLiteral("改过的名称"));
+        QCOMPARE(form->Text1.text(17), QStringLiteral("0571-1234"));
+        QCOMPARE(form->Text1.text(3), QStringLiteral("SK01 广告位经营合同"));
+        QCOMPARE(form->Text1.text(18), rate);
+        QCOMPARE(form->Text1.text(6), QStringLiteral("2025-11-30"));
+        QVERIFY(form->Command2->isEnabled());
+
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
+        QCOMPARE(stored(QStringLiteral("合同名称"), QStringLiteral("C-1")), QStringLiteral("改过的名称"));
+        QCOMPARE(stored(QStringLiteral("本方电话"), QStringLiteral("C-1")), QStringLiteral("0571-1234"));
+        QCOMPARE(stored(QStringLiteral("合同类型"), QStringLiteral("C-1")), QStringLiteral("SK01"));
+        QCOMPARE(stored(QStringLiteral("合同终止日期"), QStringLiteral("C-1")), QStringLiteral("2025-11-30"));
+    }
+
+    // The record's other commands keep the header typed into a draft through their refusal: 提交
+    // of a draft another workstation saved since the load (shown as stored, the typed fields put
+    // back), the delete of a party once the post's right is withdrawn. A save then stores what was
+    // typed.
+    void aRefusedRecordCommandKeepsTheTypedHeader_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("提交, saved elsewhere") << "提交";
+        QTest::newRow("删除相关方, right withdrawn") << "删除相关方";
+    }
+    void aRefusedRecordCommandKeepsTheTypedHeader()
+    {
+        QFETCH(QString, command);
+        ContractFixture f;
+        const int id = f.contract(QStringLiteral("C-1"), {{QStringLiteral("是否含税"), 1}, {QStringLiteral("约定税率"), 6},
+                                                          {QStringLiteral("合同价"), 1000}});
+        ContractFixture::party(id, QStringLiteral("乙方"), QStringLiteral("甲公司"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        const QList<std::pair<int, QString>> typed{{0, QStringLiteral("改过的名称")}, {17, QStringLiteral("0571-1234")}};
+        for (const auto &[field, text] : typed)
+            testing_support::retype(form->Text1.edit(field), text);
+        const auto elsewhere = [&](const QString &sql) {
+            const QString failed = TestDb::runElsewhere(f.db.file(), sql);
+            QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        };
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        if (command == QStringLiteral("提交")) {
+            elsewhere(QStringLiteral("UPDATE 合同信息 SET 合同终止日期 = '2025-11-30' WHERE 合同编号 = 'C-1'"));
+            QVERIFY(form->Command9->isVisible() && form->Command9->isEnabled());
+            QTest::mouseClick(form->Command9, Qt::LeftButton);
+            QVERIFY2(f.prompts.texts().last().contains(QStringLiteral("已在别处被修改")), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+            QCOMPARE(form->Text1.text(6), QStringLiteral("2025-11-30")); // shown as stored
+        } else {
+            testing_support::clickCell(form->MSFlexGrid5, 1, 0);
+            QVERIFY(form->Picture7->isVisible());
+            elsewhere(QStringLiteral("UPDATE 合同事务处理人合同类型授权 SET 合同类型 = 'X' || 合同类型"));
+            QTest::mouseClick(form->Picture7, Qt::LeftButton);
+            QVERIFY2(f.prompts.texts().last().contains(QStringLiteral("权限")), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+            QCOMPARE(TestDb::count(QStringLiteral("合同相关方设置")), 1);
+            elsewhere(QStringLiteral("UPDATE 合同事务处理人合同类型授权 SET 合同类型 = substr(合同类型, 2)"));
+        }
+        QCOMPARE(stored(QStringLiteral("合同名称"), QStringLiteral("C-1")), QStringLiteral("合同C-1"));
+        for (const auto &[field, text] : typed)
+            QCOMPARE(form->Text1.text(field), text);
+
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
+        QCOMPARE(stored(QStringLiteral("合同名称"), QStringLiteral("C-1")), QStringLiteral("改过的名称"));
+        QCOMPARE(stored(QStringLiteral("本方电话"), QStringLiteral("C-1")), QStringLiteral("0571-1234"));
     }
 
     // The panel by keyboard: Tab goes from box to box in the order they are shown, so that what

@@ -284,8 +284,8 @@ private slots:
     // The save of every variant that saves compares the row it loaded: a contract changed on another
     // workstation after the window read it (submitted, voided, taken into force with money paid,
     // or only renamed) is not written over, the user is told, and the window shows the row again,
-    // its 确定 as the life table has it; a second press writes nothing either (or, on a draft shown
-    // afresh, saves what the window now shows).
+    // its 确定 as the life table has it, keeping what was typed while the row may still be edited; a
+    // second press writes nothing either (on a draft, it judges what was typed).
     void staleSaveOfEveryVariant_data()
     {
         QTest::addColumn<shell::ContractFormVariant>("variant");
@@ -347,16 +347,19 @@ private slots:
         QVERIFY2(f.prompts.texts().last().contains(QStringLiteral("本次修改没有保存")), qPrintable(f.prompts.texts().last()));
         QCOMPARE(stored(), before);
         QCOMPARE(w->Label2->text().left(status.size()), status); // shown as stored
-        QCOMPARE(w->Text1.text(4), QStringLiteral("1000.00"));
-
         const bool draft = status == QStringLiteral("未提交");
+        QCOMPARE(w->Text1.text(4), draft ? QStringLiteral("500") : QStringLiteral("1000.00"));
+        QCOMPARE(w->Text1.text(0), draft ? QStringLiteral("本窗口的名称") : QStringLiteral("合同WX-1"));
         QCOMPARE(w->Command2->isEnabled(), draft);
         f.prompts.clear();
         f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
         QTest::mouseClick(w->Command2, Qt::LeftButton);
         if (draft) {
-            QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
-            QCOMPARE(stored(), QStringLiteral("别处的名称|1000"));
+            // What was typed is what the save judges: 500 stays below the plan of 1000.
+            QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同【WX-1】的付款计划合计1000.00，闭口合同的金额【500.00】"
+                                                              "不能小于计划合计，本次修改没有保存！"));
+            QCOMPARE(stored(), before);
+            QCOMPARE(w->Text1.text(4), QStringLiteral("500"));
         } else {
             QVERIFY2(f.prompts.texts().isEmpty(), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
             QCOMPARE(stored(), before);

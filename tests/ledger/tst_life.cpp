@@ -17,7 +17,7 @@ private slots:
         QTest::addColumn<QString>("state");
         // The row's facts besides its state, one letter each: s submitted, a approved (流转通过 1
         // with 流转结束日期), g signed (合同签订日期), r names the contract it renews, m valid money
-        // on its plan lines.
+        // on its plan lines, p its plan keeps it from taking effect (read in signing only).
         QTest::addColumn<QString>("facts");
         // One letter per action, in this order: Edit, ChangePlan, Submit, Sign, TakeEffect, Suspend,
         // Terminate, RecordOutcome, Void, Delete, Renew, RenewOnTermination, AddSupplement, Pay,
@@ -37,6 +37,14 @@ private slots:
         QTest::newRow("approved with money on its plan") << "审批通过" << "sam" << "...xx...x......";
         QTest::newRow("in signing, approved") << "签约中" << "sa" << "...xx...x......";
         QTest::newRow("in signing, route not passed") << "签约中" << "s" << "...............";
+        // An older program's row: approved and waiting in signing with a plan that does not add
+        // up to its amount. Its plan is changed there until it does.
+        QTest::newRow("in signing, approved, its plan to mend") << "签约中" << "sap" << ".x.xx...x......";
+        QTest::newRow("in signing, approved and signed, its plan to mend") << "签约中" << "sagp" << ".x..x..........";
+        QTest::newRow("in signing, its plan to mend, money on it") << "签约中" << "sapm" << "...xx...x......";
+        QTest::newRow("in signing, route not passed, its plan to mend") << "签约中" << "sp" << "...............";
+        QTest::newRow("in approval, its plan to mend") << "审批中" << "sp" << ".......x.......";
+        QTest::newRow("in force, its plan to mend") << "履行中" << "sagp" << ".....xx...xxxxx";
         QTest::newRow("signed") << "签约完成" << "sag" << ".x..x..........";
         QTest::newRow("signed state without a signing date") << "签约完成" << "sa" << ".x.xx...x......";
         QTest::newRow("in force") << "履行中" << "sag" << ".....xx...xxxxx";
@@ -60,7 +68,8 @@ private slots:
                              facts.contains('a'),
                              facts.contains('g'),
                              facts.contains('r'),
-                             facts.contains('m')};
+                             facts.contains('m'),
+                             facts.contains('p')};
         const ContractAction actions[] = {
             ContractAction::Edit,          ContractAction::ChangePlan, ContractAction::Submit,
             ContractAction::Sign,          ContractAction::TakeEffect, ContractAction::Suspend,

@@ -1,12 +1,15 @@
 // The plan dialog's commands: save, clear and delete of a line, checked against the stored
 // contract (its category, its state by the life table, its amount), every stored line and the
 // lines' valid records.
+#include "ledger/contractlife.h"
+#include "ledger/life.h"
 #include "ledger/planmoney.h"
 #include "ledger/plans.h"
 #include "ledgerfixture.h"
 #include "support/testmain.h"
 
 #include <QtTest>
+#include <algorithm>
 
 using ledger::PlanRow;
 using ledger::PlanTable;
@@ -164,6 +167,93 @@ private slots:
         QCOMPARE(ledger::deletePlanRow("C1", a).message(), QString());
         QCOMPARE(ledger::clearPlan("C1").message(), QString());
         QCOMPARE(everyLine(), QString());
+    }
+
+    // An approved closed contract an older program left in 签约中 with a plan that keeps it from
+    // taking effect (600 at 1000, none at all, 1200 at 1000, a voided line) has its plan changed
+    // there as in 审批通过: a save must bring it to its amount; 计划删除 and 清空计划 are allowed
+    // while it does not add up. Once it adds up it is frozen again (save, delete and clear
+    // refused, nothing written) and 合同生效 takes it into force. A contract in 签约中 whose plan
+    // adds up, and an open one, keep their plan frozen.
+    void aPlanInSigningIsMendedUntilItAddsUp_data()
+    {
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QStringList>("lines"); // stored; "-" before an amount: a voided line
+        QTest::addColumn<QString>("mend");      // how it is brought to 1000: "save", "delete" (its last line)
+        QTest::newRow("a plan of 600") << false << QStringList{"600"} << "save";
+        QTest::newRow("no plan") << false << QStringList{} << "save";
+        QTest::newRow("a voided line") << false << QStringList{"-1000"} << "save";
+        QTest::newRow("a plan of 1200, a line deleted") << false << QStringList{"1000", "200"} << "delete";
+        QTest::newRow("a plan of 600, deleted and cleared first") << false << QStringList{"600", "100"} << "clear, then save";
+        QTest::newRow("a plan adding up") << false << QStringList{"400", "600"} << "";
+        QTest::newRow("an open contract without a plan") << true << QStringList{} << "";
+    }
+    void aPlanInSigningIsMendedUntilItAddsUp()
+    {
+        QFETCH(bool, open);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, mend);
+        LedgerFixture f;
+        LedgerFixture::contract("C1", open ? "0" : "1000",
+                                {{"合同状态", "签约中"}, {"开口合同", open ? 1 : 0}, {"提交日期", "2026-01-05 10:00:00"},
+                                 {"流转结束日期", "2026-01-06 10:00:00"}, {"流转通过", 1}});
+        QSet<qint64> loaded;
+        for (const QString &l : lines) {
+            const int id = LedgerFixture::paymentLine("C1", l.startsWith('-') ? l.mid(1) : l);
+            if (l.startsWith('-'))
+                db::execute("UPDATE 合同付款计划表 SET 作废 = 1 WHERE ID = ?", {id});
+            loaded << id;
+        }
+        const QString frozen = QStringLiteral("合同【C1】已被提交（当前状态【签约中】），不能修改计划！");
+        const QString d = LedgerFixture::thisMonth();
+        const auto refusedEverything = [&] {
+            const QString before = everyLine();
+            QCOMPARE(ledger::planOpened("C1").refusal, frozen);
+            QVERIFY(!ledger::allows(*ledger::readLife("C1"), ledger::ContractAction::ChangePlan));
+            QList<PlanRow> rows{{0, d, "1000", "1000", "一次付清"}};
+            QCOMPARE(LedgerFixture::savePlan("C1", rows, {}, "1001"), frozen);
+            QCOMPARE(ledger::clearPlan("C1").message(), frozen);
+            QList<qint64> stored;
+            for (QSqlQuery q = db::exec("SELECT ID FROM 合同付款计划表"); q.next();)
+                stored << q.value(0).toLongLong();
+            for (qint64 id : stored)
+                QCOMPARE(ledger::deletePlanRow("C1", id).message(), frozen);
+            QCOMPARE(everyLine(), before);
+        };
+        const auto takesEffect = [] {
+            QCOMPARE(ledger::signAndTakeEffect("C1", "签约中", QDate(2026, 2, 1), QDate(2026, 2, 1), "王经理", "张明").message(), QString());
+            QCOMPARE(TestDb::value("SELECT 合同状态 FROM 合同信息").toString(), QStringLiteral("履行中"));
+        };
+        if (mend.isEmpty()) {
+            QVERIFY(!ledger::readLife("C1")->planToMend);
+            refusedEverything();
+            takesEffect();
+            return;
+        }
+        QVERIFY(ledger::readLife("C1")->planToMend);
+        QCOMPARE(ledger::planOpened("C1").refusal, QString());
+        // 合同生效 is refused while the plan does not add up.
+        QVERIFY(!ledger::signAndTakeEffect("C1", "签约中", QDate(2026, 2, 1), QDate(2026, 2, 1), "王经理", "张明"));
+        // A save that leaves it short is refused in the dialog's words, as in 审批通过.
+        QList<PlanRow> shortOfIt{{0, d, "300", "300", "首付"}};
+        QCOMPARE(LedgerFixture::savePlan("C1", shortOfIt, loaded, "1001").section('\n', 0, 0),
+                 QStringLiteral("付款计划表的合计金额不等于合同金额，请检查计划表！"));
+        if (mend == "delete") {
+            QCOMPARE(ledger::deletePlanRow("C1", *std::max_element(loaded.begin(), loaded.end())).message(), QString());
+        } else {
+            if (mend.startsWith("clear")) {
+                QCOMPARE(ledger::deletePlanRow("C1", *std::max_element(loaded.begin(), loaded.end())).message(), QString());
+                QVERIFY(ledger::readLife("C1")->planToMend);
+                QCOMPARE(ledger::clearPlan("C1").message(), QString());
+                QVERIFY(ledger::readLife("C1")->planToMend);
+                loaded.clear();
+            }
+            QList<PlanRow> rows{{0, d, "400", "400", "首付"}, {0, d, "600", "600", "尾款"}};
+            QCOMPARE(LedgerFixture::savePlan("C1", rows, loaded, "1001"), QString());
+        }
+        QVERIFY(!ledger::readLife("C1")->planToMend);
+        refusedEverything();
+        takesEffect();
     }
 
     // A save sees every stored line: two dialogs opened on one closed contract of 2000 with no

@@ -645,6 +645,76 @@ private slots:
         QCOMPARE(d.g().Rows(), 4);
     }
 
+    // An approved closed contract an older program left in 签约中 with a plan short of its amount
+    // (600 at 1000, or none) opens editable, as in 审批通过: a line typed in that leaves the plan
+    // short is refused at 计划保存 in the dialog's words, nothing written; the line retyped to
+    // what is missing is saved, and the plan, now adding up, is frozen: the editing buttons go
+    // (only 关闭 stays). One whose plan adds up opens frozen.
+    void aPlanInSigningIsMendedUntilItAddsUp_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("missing"); // what the plan lacks of 1000; empty: it adds up
+        QTest::newRow("a plan of 600") << QStringList{"600"} << "400";
+        QTest::newRow("no plan") << QStringList{} << "1000";
+        QTest::newRow("a plan adding up") << QStringList{"400", "600"} << "";
+    }
+    void aPlanInSigningIsMendedUntilItAddsUp()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, missing);
+        TestDb db;
+        platform::PromptRecorder prompts;
+        for (const QString &amount : lines)
+            planRow("2009-02-01", amount.toDouble(), "首付");
+        storeContract(kContract, QStringLiteral("1000.00"), false);
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '签约中', 提交日期 = '2009-01-05 10:00:00',"
+                                   " 流转结束日期 = '2009-01-06 10:00:00', 流转通过 = 1"));
+        Dialog d;
+        d.w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d.w));
+        const QList<QPushButton *> editing{d.w.Command1, d.w.Command2, d.w.Command3, d.w.Command5, d.w.Command8, d.w.Command9};
+        const auto editable = [&] {
+            QString got;
+            for (QPushButton *b : editing)
+                got += b->isEnabled() ? QLatin1Char('x') : QLatin1Char('.');
+            return got;
+        };
+        if (missing.isEmpty()) {
+            QCOMPARE(editable(), QStringLiteral("......"));
+            QVERIFY(d.w.Command4->isEnabled());
+            return;
+        }
+        QCOMPARE(editable(), QStringLiteral("xxxxxx"));
+        const QStringList before = stored();
+        // A new line of 300, typed in: the plan stays short.
+        if (d.w.Command2->text() == QStringLiteral("新增计划"))
+            QTest::mouseClick(d.w.Command2, Qt::LeftButton);
+        testing_support::retype(d.w.Text1, QStringLiteral("300"));
+        QTest::mouseClick(d.w.Text3->viewport(), Qt::LeftButton);
+        testing_support::typeInto(d.w.Text3, QStringLiteral("尾款"));
+        QTest::mouseClick(d.w.Command1, Qt::LeftButton);
+        const int added = d.g().Rows() - 2;
+        QCOMPARE(d.g().TextMatrix(added, 3), QStringLiteral("300.00"));
+        prompts.clear();
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(d.w.Command8, Qt::LeftButton);
+        QCOMPARE(prompts.texts().last(), QStringLiteral("付款计划表的合计金额不等于合同金额，请检查计划表！"));
+        QCOMPARE(stored(), before);
+        QCOMPARE(editable(), QStringLiteral("xxxxxx"));
+        // Retyped to what is missing: saved, and frozen from then on.
+        d.click(added);
+        testing_support::retype(d.w.Text1, missing);
+        QTest::mouseClick(d.w.Command1, Qt::LeftButton);
+        prompts.clear();
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(d.w.Command8, Qt::LeftButton);
+        QCOMPARE(prompts.texts().last(), QStringLiteral("付款计划保存成功！"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT SUM(付款金额) FROM 合同付款计划表")).toDouble(), 1000.0);
+        QCOMPARE(TestDb::count(QStringLiteral("合同付款计划表")), lines.size() + 1);
+        QCOMPARE(editable(), QStringLiteral("......"));
+        QVERIFY(d.w.Command4->isEnabled());
+    }
+
     // A contract whose state lets no plan change opens with the editing buttons disabled, as the
     // ledger would refuse them; a draft opens with them enabled.
     void theLifeTableDecidesTheButtons()

@@ -263,6 +263,7 @@ public:
     QString LoadedCounterpartyName;     // 对方单位 of the contract shown
     struct SupplierChoice {
         QString number, name, bank, account, taxNumber;
+        bool operator==(const SupplierChoice &) const = default;
     } ChosenSupplier; // the supplier clicked last in the picker (with a typed name box: or taken by 确定)
     SupplierChoice supplierAt(int row) const; // the supplier of a row of the picker's list
     std::vector<Party> PartyNameMatches; // entry i belongs to item i of List3

@@ -205,12 +205,7 @@ void ContractRecordForm::showStoredKeepingTyped(ledger::ContractAction action, s
 bool ContractRecordForm::storedLifeMoved() const
 {
     const std::optional<ledger::LifeState> now = ledger::readLife(Text1.text(1));
-    if (!now)
-        return true;
-    const ledger::LifeState &was = m_loadedLife;
-    return now->state != was.state || now->submitted != was.submitted || now->approved != was.approved
-           || now->signedBefore != was.signedBefore || now->renewsAnother != was.renewsAnother
-           || now->moneyRecorded != was.moneyRecorded || now->planToMend != was.planToMend;
+    return !now || *now != m_loadedLife;
 }
 
 void ContractRecordForm::commandRefused(const ledger::Refusal &refusal)

@@ -326,9 +326,7 @@ void ContractRecordForm::LoadSupplierList(int order)
     // The list stands on the supplier chosen by a click, wherever the new order puts it.
     if (!m_profile.suppliersTyped && !ChosenSupplier.number.isEmpty())
         for (int r = g->FixedRows(); r < g->Rows(); ++r) {
-            const SupplierChoice here = supplierAt(r);
-            if (here.number == ChosenSupplier.number && here.name == ChosenSupplier.name && here.bank == ChosenSupplier.bank
-                && here.account == ChosenSupplier.account && here.taxNumber == ChosenSupplier.taxNumber) {
+            if (supplierAt(r) == ChosenSupplier) {
                 g->setRow(r);
                 g->setCol(0);
                 g->setColSel(g->Cols() - 1);

@@ -48,6 +48,8 @@ struct LifeState {
                                  // it from taking effect (planHoldsItBack, plans.h: no line, or lines
                                  // that do not add up to its amount), as an older program could leave
                                  // it; read for such a row only, false for every other
+
+    bool operator==(const LifeState &) const = default;
 };
 
 // The life of the contract as stored: its row and whether valid records stand on its plan lines,

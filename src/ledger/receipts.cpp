@@ -280,7 +280,15 @@ std::vector<InvoiceLine> settledLines(const QString &officeCode, const std::vect
 
 Result<std::vector<InvoiceLine>> checkLineSettings(const QString &officeCode, const std::vector<InvoiceLine> &lines)
 {
-    return attempt([&] { return settleBySettings(officeCode, lines); });
+    return attempt([&] {
+        // readInvoiceLines keeps the lines with an item, in order: they take their settled form.
+        const std::vector<InvoiceLine> settled = settleBySettings(officeCode, lines);
+        std::vector<InvoiceLine> stated;
+        auto next = settled.cbegin();
+        for (const InvoiceLine &l : lines)
+            stated.push_back(l.item.isEmpty() ? l : *next++);
+        return stated;
+    });
 }
 
 void insertInvoiceLines(const std::vector<InvoiceLine> &lines, const QString &bookNumber, const QString &number, int receiptId)

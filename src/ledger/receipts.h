@@ -83,8 +83,9 @@ common::DecimalText linesTax(const std::vector<InvoiceLine> &lines);
 // one (the settings changed since the window read them).
 std::vector<InvoiceLine> settledLines(const QString &officeCode, const std::vector<InvoiceLine> &lines);
 // The same reading outside a write, for a window to ask before it has an invoice issued elsewhere
-// (the e-invoice), so that the issued invoice's record is not refused afterwards: the lines as the
-// settings make them, which the request then states.
+// (the e-invoice), so that the issued invoice's record is not refused afterwards: every line in
+// order, those with an item as the settings make them and the others as they stand, which the
+// request then states.
 Result<std::vector<InvoiceLine>> checkLineSettings(const QString &officeCode, const std::vector<InvoiceLine> &lines);
 // Inserts the lines of a receipt (those with an item, read by readInvoiceLines) under its number,
 // in batches. Only inside a ledger write.

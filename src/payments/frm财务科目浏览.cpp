@@ -161,11 +161,7 @@ void frm财务科目浏览::TreeView1_NodeClick(const QTreeWidgetItem *item)
         Text1[1]->clear();
         return;
     }
-    // The code ends at the first blank; the name is the rest, blanks and all.
-    const QString text = item->text(0);
-    const qsizetype blank = text.indexOf(QLatin1Char(' '));
-    Text1[0]->setText(blank < 0 ? text : text.left(blank));
-    Text1[1]->setText(blank < 0 ? QString() : text.mid(blank + 1));
+    payments::showSubject(item, Text1);
 }
 
 // Writes back what the boxes hold: the node the user picked, or, with none picked, what the opener

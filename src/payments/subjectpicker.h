@@ -43,12 +43,14 @@ void buildSubjectPicker(Picker *w, const QString &closeCaption)
     platform::installEnterKey(w->TreeView1, [w] { w->Command1_Click(); });
 }
 
-// Shows the subject of a tree node ("code name") in the code and name boxes.
+// Shows the subject of a tree node ("code name") in the code and name boxes: the code ends at the
+// first blank, the name is the rest, blanks and all.
 inline void showSubject(const QTreeWidgetItem *item, const std::array<QLineEdit *, 2> &boxes)
 {
-    const QStringList parts = item->text(0).split(QLatin1Char(' '));
-    boxes[0]->setText(parts.value(0));
-    boxes[1]->setText(parts.value(1));
+    const QString text = item->text(0);
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    boxes[0]->setText(blank < 0 ? text : text.left(blank));
+    boxes[1]->setText(blank < 0 ? QString() : text.mid(blank + 1));
 }
 
 } // namespace payments

@@ -851,9 +851,9 @@ private:
             if (custom)
                 return format.toInt();
         }
-        for (const SheetSource::ColSpec &spec : m_src.cols)
-            if (spec.min <= col + 1 && col + 1 <= spec.max)
-                for (const auto &[name, value] : spec.attributes)
+        for (const SheetSource::ColSpec &columns : m_src.cols)
+            if (columns.min <= col + 1 && col + 1 <= columns.max)
+                for (const auto &[name, value] : columns.attributes)
                     if (name == QLatin1String("style"))
                         return value.toInt();
         return 0;

@@ -8,7 +8,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <stdexcept>
 
 receipts::EInvoiceData frm合同收款::eInvoiceData() const
 {
@@ -37,18 +36,7 @@ bool frm合同收款::电子发票处理()
     }
     // Every line row goes into the request, in grid order: a row with an item as its settings make
     // it, a row without one as it stands.
-    std::vector<ledger::InvoiceLine> stated;
-    auto withItem = settled->begin();
-    for (const ledger::InvoiceLine &l : d.lines) {
-        if (l.item.isEmpty()) {
-            stated.push_back(l);
-            continue;
-        }
-        if (withItem == settled->end())
-            throw std::logic_error("checkLineSettings gave another number of lines");
-        stated.push_back(*withItem++);
-    }
-    d.lines = std::move(stated);
+    d.lines = *settled;
     const QString reply = common::PostHttpRequest(EInvoiceUrl, receipts::eInvoiceRequestBody(d), 1,
                                                   QStringLiteral("电子发票"))
                               .toString();

@@ -328,6 +328,11 @@ private slots:
         QVERIFY(testing_support::clickItem(p->TreeView1, node(p->TreeView1, "6601")));
         QTest::mouseClick(p->Command1, Qt::LeftButton);
         QCOMPARE(w->Text10->text(), QStringLiteral("6601"));
+        // A name with a blank is taken whole, as the budget subject picker takes it.
+        QVERIFY(testing_support::clickItem(p->TreeView1, node(p->TreeView1, "660103")));
+        QTest::mouseClick(p->Command1, Qt::LeftButton);
+        QCOMPARE(w->Text10->text(), QStringLiteral("660103"));
+        QCOMPARE(w->Text9->text(), QStringLiteral("差旅 费用"));
     }
 
     // The conversion table: add with a subject from the picker, refuse a code that exists, change and

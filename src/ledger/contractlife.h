@@ -26,6 +26,10 @@ namespace ledger {
 // The refusal of a submission of a contract submitted before (by this or another workstation).
 QString alreadySubmittedText();
 
+// What a window says when the contract it showed is no longer stored under its number (deleted,
+// or its number taken by another contract since): what was typed for it is written nowhere.
+QString shownContractGoneText(const QString &number);
+
 // What a submission requires of the stored contract besides its state, as the submitting window
 // has it: an open contract's amount zero and a closed one's not zero (amountAgreesWithOpenFlag); a
 // closed contract's plan (of its type's category) adding up to its amount, as 合同生效 asks it

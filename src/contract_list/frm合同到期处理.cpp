@@ -168,46 +168,51 @@ bool frm合同到期处理::openFor(const QString &contractNumber, const QString
 void frm合同到期处理::Form_Activate()
 {
     try {
-        const contract_list::TerminationEntries e = contract_list::loadTermination(Text1[0]->text());
-        m_loaded = e.life;
-        m_shown = e.stored;
-        if (!e.found) {
-            m_found = false;
-            Command1->setEnabled(false);
-            Command3->setEnabled(false);
-            return;
-        }
-        m_found = true;
-        // 确定 as the life table allows a termination from the row as loaded.
-        Command1->setEnabled(ledger::allows(m_loaded, ledger::ContractAction::Terminate));
-        Text1[2]->setText(e.effectiveDate);
-        Text1[3]->setText(e.endDate);
-        const ledger::StoredTermination &t = e.stored;
-        if (!t.category.isEmpty()) {
-            const int i = Combo1->findText(t.category);
-            if (i >= 0)
-                Combo1->setCurrentIndex(i);
-        }
-        DTPicker1->setDate(t.date.value_or(kLowestDate));
-        Text2->setPlainText(t.reason);
-        if (!t.penaltyHandling) {
-            Combo2->setCurrentIndex(0);
-        } else {
-            const int i = Combo2->findText(*t.penaltyHandling);
-            if (i >= 1)
-                Combo2->setCurrentIndex(i);
-        }
-        Text3->setText(t.penalty);
-        DTPicker2->setDate(t.penaltyDate.value_or(kLowestDate));
-        Check1->setChecked(t.writeOff);
-        Check2->setChecked(t.renewed);
-        Check2_Click();
-        Text1[4]->setText(e.balance);
-        Text1[5]->setText(e.paid);
-        Check1->setEnabled(e.owed);
+        showEntries(contract_list::loadTermination(Text1[0]->text()));
     } catch (const std::exception &ex) {
         common::ErrorNumberDescriptionMessage(ex);
     }
+}
+
+void frm合同到期处理::showEntries(const contract_list::TerminationEntries &e)
+{
+    m_loaded = e.life;
+    m_shown = e.stored;
+    if (!e.found) {
+        m_found = false;
+        Command1->setEnabled(false);
+        Command3->setEnabled(false);
+        return;
+    }
+    m_found = true;
+    m_shownId = e.id;
+    // 确定 as the life table allows a termination from the row as loaded.
+    Command1->setEnabled(ledger::allows(m_loaded, ledger::ContractAction::Terminate));
+    Text1[2]->setText(e.effectiveDate);
+    Text1[3]->setText(e.endDate);
+    const ledger::StoredTermination &t = e.stored;
+    if (!t.category.isEmpty()) {
+        const int i = Combo1->findText(t.category);
+        if (i >= 0)
+            Combo1->setCurrentIndex(i);
+    }
+    DTPicker1->setDate(t.date.value_or(kLowestDate));
+    Text2->setPlainText(t.reason);
+    if (!t.penaltyHandling) {
+        Combo2->setCurrentIndex(0);
+    } else {
+        const int i = Combo2->findText(*t.penaltyHandling);
+        if (i >= 1)
+            Combo2->setCurrentIndex(i);
+    }
+    Text3->setText(t.penalty);
+    DTPicker2->setDate(t.penaltyDate.value_or(kLowestDate));
+    Check1->setChecked(t.writeOff);
+    Check2->setChecked(t.renewed);
+    Check2_Click();
+    Text1[4]->setText(e.balance);
+    Text1[5]->setText(e.paid);
+    Check1->setEnabled(e.owed);
 }
 
 void frm合同到期处理::Check2_Click()
@@ -252,7 +257,6 @@ void frm合同到期处理::Command1_Click()
     try {
         const ledger::Done done = ledger::terminateContract(input);
         if (!done) {
-            Prompt::show(done.refusal().text);
             showRefused(done.refusal());
             return;
         }
@@ -282,7 +286,6 @@ void frm合同到期处理::Command3_Click()
         const ledger::Result<QString> out = ledger::renewAtTermination(Text1[0]->text(), DTPicker1->date(), who.CurrentUserId);
         QApplication::restoreOverrideCursor();
         if (!out) {
-            Prompt::show(out.refusal().text);
             showRefused(out.refusal());
             return;
         }
@@ -296,9 +299,33 @@ void frm合同到期处理::Command3_Click()
 
 void frm合同到期处理::showRefused(const ledger::Refusal &refusal)
 {
-    // The rows moved since the dialog read them: it shows them as they are stored now.
+    const QString number = Text1[0]->text();
+    contract_list::TerminationEntries now;
+    try {
+        now = contract_list::loadTermination(number);
+    } catch (const std::exception &ex) {
+        Prompt::show(refusal.text);
+        common::ErrorNumberDescriptionMessage(ex);
+        return;
+    }
+    // The contract shown is gone, or its number names another contract now: what was typed for it
+    // stays where it is, shown on no other contract, and no press stores it anywhere.
+    if (!now.found || now.id != m_shownId) {
+        Prompt::show(ledger::shownContractGoneText(number));
+        m_found = false;
+        Command1->setEnabled(false);
+        Command3->setEnabled(false);
+        return;
+    }
+    Prompt::show(refusal.text);
+    // The rows moved since the dialog read them: it shows them as they are stored now, as an
+    // opening shows them (nothing typed before is left in a box whose entry is not stored), and
+    // stands as loaded: Escape closes it until something is typed again.
     if (refusal.kind == ledger::Refusal::Kind::Changed) {
-        Form_Activate();
+        Combo1->setCurrentIndex(-1);
+        Combo2->setCurrentIndex(-1);
+        showEntries(now);
+        Entered.markSaved();
         return;
     }
     // Refused by a rule, nothing was written: the entries stay as typed, still unsaved, and

@@ -20,6 +20,10 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
+namespace contract_list {
+struct TerminationEntries;
+}
+
 class frm合同到期处理 : public QDialog {
 public:
     explicit frm合同到期处理(QWidget *parent = nullptr);
@@ -55,14 +59,19 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    // After a refused 确定 or 续签合同: reloads when the rows moved elsewhere, otherwise keeps
-    // every entry as typed.
+    // Shows the contract as loaded: its dates, money and stored termination entries.
+    void showEntries(const contract_list::TerminationEntries &e);
+    // After a refused 确定 or 续签合同: says why, and reloads when the rows moved elsewhere
+    // (the entries then stand as loaded), otherwise keeps every entry as typed. When the contract
+    // it showed is no longer stored under its number, it says so instead, loads nothing of another
+    // contract and neither button acts any more.
     void showRefused(const ledger::Refusal &refusal);
 
     bool m_stored = false; // a termination was stored
     // The contract as the last activation loaded it: its life state decides 确定 and 续签合同, and
     // the termination is stored only while the stored state is still this one.
     bool m_found = false;
+    int m_shownId = 0; // the row (合同信息.ID) of the contract the dialog showed
     ledger::LifeState m_loaded;
     // The termination entries as the last activation loaded them: another workstation's entries
     // stored since are not written over.

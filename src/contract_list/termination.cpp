@@ -18,14 +18,15 @@ TerminationEntries loadTermination(const QString &number)
     TerminationEntries e;
     const std::optional<ledger::StoredTermination> stored = ledger::readTermination(number);
     const std::optional<ledger::LifeState> life = ledger::readLife(number);
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 合同生效日期, 合同终止日期 FROM 合同信息 WHERE 合同编号 = ?"), {number});
+    QSqlQuery q = db::exec(QStringLiteral("SELECT ID, 合同生效日期, 合同终止日期 FROM 合同信息 WHERE 合同编号 = ?"), {number});
     if (!stored || !life || !q.next())
         return e;
     e.found = true;
     e.stored = *stored;
     e.life = *life;
-    e.effectiveDate = common::dateText(q.value(0));
-    e.endDate = common::dateText(q.value(1));
+    e.id = q.value(0).toInt();
+    e.effectiveDate = common::dateText(q.value(1));
+    e.endDate = common::dateText(q.value(2));
     if (e.endDate.isEmpty())
         e.endDate = QStringLiteral("长期");
 

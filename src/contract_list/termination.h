@@ -15,6 +15,7 @@ namespace contract_list {
 
 struct TerminationEntries {
     bool found = false;
+    int id = 0;             // the contract's row (合同信息.ID) stored under the number
     QString effectiveDate;  // "yyyy-mm-dd" or empty
     QString endDate;        // "yyyy-mm-dd" or "长期"
     ledger::StoredTermination stored; // the termination entries as stored (ledger::readTermination)

@@ -45,6 +45,7 @@ bool below(const common::DecimalText &a, const common::DecimalText &b)
 // may not change now (gone, a state the life table does not allow, a type of neither category).
 struct ChangeablePlan {
     std::optional<ContractFacts> facts;
+    LifeState life;
     std::optional<PlanTable> table;
     QString refusal;
 };
@@ -57,7 +58,8 @@ ChangeablePlan changeablePlan(const QString &contractNumber)
         p.refusal = QStringLiteral("合同【%1】已不存在，不能修改计划！").arg(contractNumber);
         return p;
     }
-    p.refusal = refusalText(contractNumber, lifeOf(*p.facts), ContractAction::ChangePlan);
+    p.life = lifeOf(*p.facts);
+    p.refusal = refusalText(contractNumber, p.life, ContractAction::ChangePlan);
     if (!p.refusal.isEmpty())
         return p;
     p.table = planTableOf(*p.facts);
@@ -220,11 +222,10 @@ std::optional<PlanTable> planTableOf(const ContractFacts &c)
 
 PlanOpened planOpened(const QString &contractNumber)
 {
-    const std::optional<ContractFacts> c = readContract(contractNumber);
-    if (!c)
-        return {};
     const ChangeablePlan p = changeablePlan(contractNumber);
-    return {true, planTableOf(*c), p.refusal};
+    if (!p.facts)
+        return {};
+    return {true, p.facts->id, planTableOf(*p.facts), p.refusal, p.life.planToMend};
 }
 
 Result<QList<PlanRow>> savePlan(const QString &contractNumber, const QList<PlanRow> &rows, const QSet<qint64> &loadedIds,

@@ -53,8 +53,10 @@ struct PlanRow {
 // its state lets the plan change now. The commands read both again in their write.
 struct PlanOpened {
     bool found = false;
+    int id = 0;                     // the contract's row (合同信息.ID) stored under the number
     std::optional<PlanTable> table; // nothing: the contract's type has no category
     QString refusal;                // empty: the plan may change now; else why not
+    bool planToMend = false;        // LifeState::planToMend: a plan in "签约中" changed there until it adds up
 };
 PlanOpened planOpened(const QString &contractNumber);
 

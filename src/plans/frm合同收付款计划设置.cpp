@@ -6,6 +6,7 @@
 #include "common/money.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
+#include "ledger/contractlife.h"
 #include "platform/dialogrunner.h"
 #include "platform/windowkeys.h"
 #include "platform/prompt.h"
@@ -100,6 +101,8 @@ void frm合同收付款计划设置::apply(const shell::PlanDialogRequest &r)
     } catch (const std::exception &e) {
         common::ErrorCodeMessage(QString(), e);
     }
+    m_contractId = opened.id;
+    m_mending = opened.planToMend;
     if (opened.table) {
         const bool receipt = opened.table->receipt;
         m_table = receipt ? shell::PlanDialogTable::Receipt : shell::PlanDialogTable::Payment;
@@ -130,6 +133,32 @@ void frm合同收付款计划设置::lockOnceFrozen()
     } catch (const std::exception &e) {
         common::ErrorCodeMessage(QString(), e);
     }
+}
+
+void frm合同收付款计划设置::showRefused(const ledger::Refusal &refusal)
+{
+    ledger::PlanOpened now;
+    try {
+        now = ledger::planOpened(Label1->text());
+    } catch (const std::exception &e) {
+        inform(refusal.text);
+        common::ErrorCodeMessage(QString(), e);
+        return;
+    }
+    // What the grid holds was typed for the contract the dialog opened on: no other contract's
+    // plan is loaded over it, and no press writes it into another contract.
+    if (!now.found || now.id != m_contractId) {
+        inform(ledger::shownContractGoneText(Label1->text()));
+        lockEditing();
+        return;
+    }
+    inform(refusal.text);
+    // A row gone meanwhile: the dialog shows the stored plan again.
+    if (refusal.kind == ledger::Refusal::Kind::Changed)
+        LoadPlanGrid();
+    // Planned in another window meanwhile, the plan it was mending adds up: frozen, as it opens.
+    if (m_mending && !now.planToMend && !now.refusal.isEmpty())
+        lockEditing();
 }
 
 void frm合同收付款计划设置::buildControls()
@@ -588,7 +617,7 @@ void frm合同收付款计划设置::Command3_Click()
         if (id > 0) {
             const ledger::Done deleted = ledger::deletePlanRow(Label1->text(), id);
             if (!deleted) {
-                inform(deleted.message());
+                showRefused(deleted.refusal());
                 return;
             }
         }
@@ -634,10 +663,7 @@ void frm合同收付款计划设置::Command8_Click()
         return;
     }
     if (!*saved) {
-        inform(saved->message());
-        // A row gone meanwhile: the dialog shows the stored plan again.
-        if (saved->refusal().kind == ledger::Refusal::Kind::Changed)
-            LoadPlanGrid();
+        showRefused(saved->refusal());
         return;
     }
     // The stored plan equals the grid: the new IDs and the 余额 worked out from the payments.
@@ -666,7 +692,7 @@ void frm合同收付款计划设置::Command9_Click()
     try {
         const ledger::Done cleared = ledger::clearPlan(Label1->text());
         if (!cleared) {
-            inform(cleared.message());
+            showRefused(cleared.refusal());
             return;
         }
     } catch (const std::exception &e) {

@@ -109,9 +109,16 @@ private:
     // After a write, the ledger is asked again whether the plan may still change: a plan brought
     // to add up in "签约中" is frozen from then on, and the editing buttons go.
     void lockOnceFrozen();
+    // After a refused save, 计划删除 or 清空计划: the ledger is asked about the contract again. The
+    // contract shown gone (or its number another contract's): the dialog says so, keeps its grid and
+    // edits nothing more. Otherwise it says why, shows the stored plan again after a row gone
+    // meanwhile, and a plan it opened to mend in "签约中" that adds up now is frozen.
+    void showRefused(const ledger::Refusal &refusal);
 
     QString m_kind; // MSFlexGrid1.Tag
     shell::PlanDialogTable m_table = shell::PlanDialogTable::Payment;
     QSet<qint64> m_loadedIds; // stored rows the grid was loaded with (minus those deleted since)
+    int m_contractId = 0;     // the row (合同信息.ID) of the contract the dialog opened on
+    bool m_mending = false;   // opened on a plan in "签约中" that may change until it adds up
     int m_editRow = -1;       // the plan row the editor shows (edit mode)
 };

@@ -35,6 +35,13 @@ QVariant field(const QString &number, const QString &column)
 
 int count(const QString &sql, const QVariantList &params = {}) { return db::scalar(sql, params).toInt(); }
 
+// The state and the termination columns of the contracts stored under K-1, as text.
+QString storedTermination()
+{
+    return testing_support::TestDb::rows(QStringLiteral("SELECT 合同名称, 合同状态, 中止类别, 合同中止日期, 中止原因, 违约金处理方式, 违约金,"
+                                                         " 违约金收付日期, 余款勾销, 合同续签 FROM 合同信息 WHERE 合同编号 = 'K-1'"));
+}
+
 // Every entry of 合同处理 as the dialog shows it.
 QStringList terminationEntriesShown(const frm合同到期处理 &d)
 {
@@ -55,6 +62,32 @@ void typeTerminationDate(QDateEdit *box, const QString &text)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     testing_support::typeInto(QApplication::focusWidget(), text);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+}
+
+// What typeEveryTerminationEntry leaves in 合同处理, as terminationEntriesShown reads it.
+QStringList typedTerminationEntries()
+{
+    return {QStringLiteral("对方违约"), QStringLiteral("2024-06-30"), QStringLiteral("对方拖欠货款"), QStringLiteral("支付违约金"),
+            QStringLiteral("800"),     QStringLiteral("2024-07-15"), QStringLiteral("余款勾销"),     QStringLiteral("合同续签")};
+}
+
+// Shows the dialog and types every entry of 合同处理 as the user does: a category and a penalty
+// handling chosen from their lists, the dates and texts typed, both boxes ticked.
+void typeEveryTerminationEntry(frm合同到期处理 &d)
+{
+    d.show();
+    d.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    QVERIFY(testing_support::chooseItem(d.Combo1, 4));
+    typeTerminationDate(d.DTPicker1, QStringLiteral("2024-06-30"));
+    QTest::mouseClick(d.Text2->viewport(), Qt::LeftButton);
+    testing_support::typeInto(d.Text2, QStringLiteral("对方拖欠货款"));
+    QVERIFY(testing_support::chooseItem(d.Combo2, 2));
+    testing_support::retype(d.Text3, QStringLiteral("800"));
+    typeTerminationDate(d.DTPicker2, QStringLiteral("2024-07-15"));
+    clickButton(d.Check1);
+    clickButton(d.Check2);
+    QCOMPARE(terminationEntriesShown(d), typedTerminationEntries());
 }
 
 // The dialog for a contract, loaded.
@@ -234,7 +267,7 @@ private slots:
         d->Check1->setChecked(true);
         f.prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(d->Command1, Qt::LeftButton);
-        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同【K-1】已不存在，没有写入任何内容！"));
+        QCOMPARE(f.prompts.texts().last(), ledger::shownContractGoneText(QStringLiteral("K-1")));
         QCOMPARE(count("SELECT COUNT(*) FROM 合同付款计划表 WHERE ID = ?", {plan}), 1); // write-off rolled back
         QVERIFY(!d->Command1->isEnabled());
     }
@@ -360,7 +393,7 @@ private slots:
         QTest::addColumn<bool>("gone");
         QTest::addColumn<QString>("message");
         QTest::newRow("renewed") << false << "该合同已经有续签合同，不能再次续签！";
-        QTest::newRow("deleted") << true << "合同【K-1】已不存在，不能续签！";
+        QTest::newRow("deleted") << true << ledger::shownContractGoneText(QStringLiteral("K-1"));
     }
     void renewalRefusedWhenTheContractMovedElsewhere()
     {
@@ -580,35 +613,46 @@ private slots:
 
     // 确定 or 续签合同 refused by a rule writes nothing and leaves every entry as typed, still
     // unsaved (Escape asks), and a later press stores them; refused because the rows moved on
-    // another workstation, the dialog shows the rows as they are stored now.
+    // another workstation, the dialog shows the rows as they are stored now, no entry typed before
+    // left in a box (a category the other workstation did not store included), and stands as
+    // loaded: Escape closes it without the question until something is typed again.
     void aRefusalKeepsWhatWasTyped_data()
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("elsewhere"); // what another workstation does before the press
         QTest::addColumn<QString>("message");
-        QTest::addColumn<bool>("kept");
+        QTest::addColumn<QStringList>("reloaded"); // the entries shown after the refusal; empty: as typed
         QTest::addColumn<bool>("renewable"); // no renewal made elsewhere: 续签合同 still offered
         const QString withdrawn = QStringLiteral("UPDATE 合同事务处理人 SET 起草 = 0 WHERE 岗位 = 'P03'");
         QTest::newRow("确定, the right withdrawn")
-            << "确定" << withdrawn << "您所在的岗位没有起草该部门【工程维修合同】类合同的权限，不能终止！" << true << true;
+            << "确定" << withdrawn << "您所在的岗位没有起草该部门【工程维修合同】类合同的权限，不能终止！" << QStringList() << true;
         QTest::newRow("续签合同, the right withdrawn")
-            << "续签合同" << withdrawn << "您所在的岗位没有起草该部门【工程维修合同】类合同的权限，不能续签！" << true << true;
+            << "续签合同" << withdrawn << "您所在的岗位没有起草该部门【工程维修合同】类合同的权限，不能续签！" << QStringList()
+            << true;
         QTest::newRow("续签合同, renewed elsewhere")
             << "续签合同"
             << "INSERT INTO 合同信息 (合同编号, 合同状态, 对应续约合同编号) VALUES ('2024-0000009', '签约中', 'K-1')"
-            << "该合同已经有续签合同，不能再次续签！" << true << false;
+            << "该合同已经有续签合同，不能再次续签！" << QStringList() << false;
         QTest::newRow("确定, entries stored elsewhere")
             << "确定"
             << "UPDATE 合同信息 SET 中止类别 = '存在争议', 中止原因 = '双方协商', 合同中止日期 = '2024-07-31' WHERE 合同编号 = 'K-1'"
-            << "合同【K-1】的中止信息已在别处被修改，没有写入任何内容！" << false << true;
+            << "合同【K-1】的中止信息已在别处被修改，没有写入任何内容！"
+            << QStringList{"存在争议", "2024-07-31", "双方协商", "无", "", "1001-01-01", "", ""} << true;
+        // The record form's 中止 stores a date and a reason, no category.
+        QTest::newRow("确定, suspended elsewhere")
+            << "确定"
+            << "UPDATE 合同信息 SET 合同状态 = '已中止', 合同中止日期 = '2024-05-01', 中止原因 = '暂停施工' WHERE 合同编号 = 'K-1'"
+            << "合同【K-1】已在别处被修改（当前状态【已中止】），没有写入任何内容！"
+            << QStringList{"", "2024-05-01", "暂停施工", "无", "", "1001-01-01", "", ""} << true;
     }
     void aRefusalKeepsWhatWasTyped()
     {
         QFETCH(QString, button);
         QFETCH(QString, elsewhere);
         QFETCH(QString, message);
-        QFETCH(bool, kept);
+        QFETCH(QStringList, reloaded);
         QFETCH(bool, renewable);
+        const bool kept = reloaded.isEmpty();
         ListFixture f;
         ListFixture::signIn(D01, QStringLiteral("P03"), QStringLiteral("1003"));
         ListFixture::handler(D01, QStringLiteral("P03"), true, true, {D01}, {QStringLiteral("T1")});
@@ -616,45 +660,48 @@ private slots:
         const int plan = ListFixture::paymentPlan("K-1", "2024-03-01", 400, 400);
         const QString question = QStringLiteral("已输入的内容尚未保存，是否放弃并关闭？");
         const auto escape = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); };
-        const QStringList typed = {QStringLiteral("对方违约"), QStringLiteral("2024-06-30"), QStringLiteral("对方拖欠货款"),
-                                   QStringLiteral("支付违约金"), QStringLiteral("800"), QStringLiteral("2024-07-15"),
-                                   QStringLiteral("余款勾销"), QStringLiteral("合同续签")};
+        const QStringList typed = typedTerminationEntries();
         bool walked = false;
         const auto walk = [&](frm合同到期处理 &d) {
-            d.show();
-            d.activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(&d));
-            QVERIFY(testing_support::chooseItem(d.Combo1, 4));
-            typeTerminationDate(d.DTPicker1, QStringLiteral("2024-06-30"));
-            QTest::mouseClick(d.Text2->viewport(), Qt::LeftButton);
-            testing_support::typeInto(d.Text2, QStringLiteral("对方拖欠货款"));
-            QVERIFY(testing_support::chooseItem(d.Combo2, 2));
-            testing_support::retype(d.Text3, QStringLiteral("800"));
-            typeTerminationDate(d.DTPicker2, QStringLiteral("2024-07-15"));
-            clickButton(d.Check1);
-            clickButton(d.Check2);
-            QCOMPARE(terminationEntriesShown(d), typed);
+            typeEveryTerminationEntry(d);
+            if (QTest::currentTestFailed())
+                return;
             QVERIFY(d.Command3->isEnabled());
 
             const QString failed = testing_support::TestDb::runElsewhere(db::DbConnection::database().databaseName(), elsewhere);
             QVERIFY2(failed.isEmpty(), qPrintable(failed));
+            const QString storedBefore = storedTermination();
             f.prompts.clear();
             f.prompts.script({PromptAnswer::Yes});
             clickButton(button == QStringLiteral("确定") ? d.Command1 : d.Command3);
             QCOMPARE(f.prompts.texts().size(), 2);
             QCOMPARE(f.prompts.texts().last(), message);
             // Nothing written.
-            QCOMPARE(field("K-1", "合同状态").toString(), QStringLiteral("履行中"));
+            QCOMPARE(storedTermination(), storedBefore);
             QCOMPARE(count("SELECT COUNT(*) FROM 合同付款计划表 WHERE ID = ?", {plan}), 1);
             QCOMPARE(count("SELECT COUNT(*) FROM 合同信息 WHERE 对应续约合同编号 = 'K-1'"), renewable ? 0 : 1);
             QVERIFY(d.Command1->isEnabled());
             if (!kept) {
-                // Reloaded: the entries as stored elsewhere are shown.
-                QCOMPARE(terminationEntriesShown(d),
-                         (QStringList{QStringLiteral("存在争议"), QStringLiteral("2024-07-31"), QStringLiteral("双方协商"),
-                                      QStringLiteral("无"), QString(), QStringLiteral("1001-01-01"), QString(), QString()}));
+                // Reloaded: the entries as stored elsewhere are shown, and only those.
+                QCOMPARE(terminationEntriesShown(d), reloaded);
                 QVERIFY(!d.Command3->isEnabled());
-                clickButton(d.Command2);
+                // Typed again, Escape asks again; the typing taken back, the dialog shows what is
+                // stored and Escape closes it at once.
+                QTest::mouseClick(d.Text2->viewport(), Qt::LeftButton);
+                QTest::keyClick(d.Text2, Qt::Key_End, Qt::ControlModifier);
+                testing_support::typeInto(d.Text2, QStringLiteral("。"));
+                {
+                    testing_support::PromptsAnsweredByKey enter(Qt::Key_Return); // 否, the default
+                    escape();
+                    QCOMPARE(enter.texts(), QStringList{question});
+                }
+                QVERIFY(d.isVisible());
+                QTest::keyClick(d.Text2, Qt::Key_Backspace);
+                QCOMPARE(terminationEntriesShown(d), reloaded);
+                f.prompts.clear();
+                escape();
+                QVERIFY2(f.prompts.texts().isEmpty(), qPrintable(f.prompts.texts().join('|')));
+                QVERIFY(d.isHidden());
                 walked = true;
                 return;
             }
@@ -696,6 +743,83 @@ private slots:
         });
         frm合同到期处理::openFor(QStringLiteral("K-1"), QStringLiteral("履行中的合同"));
         QVERIFY(walked);
+    }
+
+    // The contract the dialog showed is deleted on another workstation, or deleted and its number
+    // given to another contract (suspended there by the record form: 中止 allowed, no category
+    // stored), before 确定 or 续签合同: the dialog says the contract it showed is no longer stored,
+    // shows nothing of the other contract and keeps what was typed, still unsaved; neither button,
+    // nor the renewal box ticked again, acts any more, and nothing is written into the other
+    // contract.
+    void theContractShownGoneKeepsWhatWasTyped_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("numberTaken");
+        QTest::newRow("确定, deleted") << "确定" << false;
+        QTest::newRow("确定, its number taken by another") << "确定" << true;
+        QTest::newRow("续签合同, deleted") << "续签合同" << false;
+    }
+    void theContractShownGoneKeepsWhatWasTyped()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, numberTaken);
+        ListFixture f;
+        ListFixture::signIn(D01, P01, QStringLiteral("1001"));
+        ListFixture::specialRight(D01, P01);
+        ListFixture::contract("K-1", D01, "T1", "履行中", {{"提交日期", "2024-01-02 09:00:00"}});
+        ListFixture::paymentPlan("K-1", "2024-03-01", 400, 400);
+        QString elsewhere = QStringLiteral("DELETE FROM 合同付款计划表 WHERE 合同编号 = 'K-1';DELETE FROM 合同信息 WHERE 合同编号 = 'K-1'");
+        if (numberTaken)
+            elsewhere += QStringLiteral(";INSERT INTO 合同信息 (合同编号, 合同名称, 对应部门, 合同类型, 合同状态, 提交日期, 合同中止日期, 中止原因)"
+                                        " VALUES ('K-1', '别人的合同', 'D01', 'T1', '已中止', '2024-02-01 09:00:00', '2024-05-01', '暂停施工')"
+                                        ";INSERT INTO 合同付款计划表 (合同编号, 付款日期, 付款金额, 余额) VALUES ('K-1', '2024-08-01', 300, 300)");
+        const QString question = QStringLiteral("已输入的内容尚未保存，是否放弃并关闭？");
+        QString other; // the other contract as stored before the press
+        bool walked = false;
+        const auto walk = [&](frm合同到期处理 &d) {
+            typeEveryTerminationEntry(d);
+            if (QTest::currentTestFailed())
+                return;
+            const QString failed = testing_support::TestDb::runElsewhere(db::DbConnection::database().databaseName(), elsewhere);
+            QVERIFY2(failed.isEmpty(), qPrintable(failed));
+            other = storedTermination();
+            f.prompts.clear();
+            f.prompts.script({PromptAnswer::Yes});
+            clickButton(button == QStringLiteral("确定") ? d.Command1 : d.Command3);
+            QCOMPARE(f.prompts.texts().size(), 2);
+            QCOMPARE(f.prompts.texts().last(), ledger::shownContractGoneText(QStringLiteral("K-1")));
+            QCOMPARE(terminationEntriesShown(d), typedTerminationEntries());
+            QVERIFY(!d.Command1->isEnabled());
+            QVERIFY(!d.Command3->isEnabled());
+            clickButton(d.Check2);
+            clickButton(d.Check2);
+            QVERIFY(d.Check2->isChecked());
+            QVERIFY(!d.Command3->isEnabled());
+            f.prompts.clear();
+            f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+            clickButton(d.Command1);
+            clickButton(d.Command3);
+            QVERIFY2(f.prompts.texts().isEmpty(), qPrintable(f.prompts.texts().join('|')));
+            {
+                testing_support::PromptsAnsweredByKey enter(Qt::Key_Return); // 否, the default
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                QCOMPARE(enter.texts(), QStringList{question});
+            }
+            QVERIFY(d.isVisible());
+            QCOMPARE(terminationEntriesShown(d), typedTerminationEntries());
+            clickButton(d.Command2);
+            walked = true;
+        };
+        platform::ScopedDialogHandler runner([&](QDialog &dialog) {
+            walk(static_cast<frm合同到期处理 &>(dialog));
+            return dialog.result();
+        });
+        QVERIFY(!frm合同到期处理::openFor(QStringLiteral("K-1"), QStringLiteral("履行中的合同")));
+        QVERIFY(walked);
+        // Nothing written: the other contract and its plan as stored elsewhere, no renewal.
+        QCOMPARE(storedTermination(), other);
+        QCOMPARE(count("SELECT COUNT(*) FROM 合同付款计划表 WHERE 合同编号 = 'K-1'"), numberTaken ? 1 : 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM 合同信息"), numberTaken ? 1 : 0);
     }
 
     // Renewals made here keep the old contract's 开口合同, so the list shows their amount.

@@ -5,6 +5,7 @@
 #include "common/money.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
+#include "ledger/contractlife.h"
 #include "platform/prompt.h"
 #include "plans/frm合同收付款计划设置.h"
 #include "shell/signin.h"
@@ -115,6 +116,25 @@ struct Dialog {
     {
         g().setTopRow(row);
         testing_support::clickCell(&g(), row, 2);
+    }
+    // A new line typed in (its amount and 付款条件, today's date) and put into the grid by 计划确定.
+    void addLine(const QString &amount, const QString &condition)
+    {
+        if (w.Command2->text() == QStringLiteral("新增计划"))
+            QTest::mouseClick(w.Command2, Qt::LeftButton);
+        testing_support::retype(w.Text1, amount);
+        QTest::mouseClick(w.Text3->viewport(), Qt::LeftButton);
+        testing_support::typeInto(w.Text3, condition);
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+    }
+    // Which of the six editing buttons are enabled: "x" enabled, "." not, in the order 计划确定,
+    // 新增计划, 计划删除, 自动生成计划, 计划保存, 清空计划.
+    QString editable()
+    {
+        QString got;
+        for (QPushButton *b : {w.Command1, w.Command2, w.Command3, w.Command5, w.Command8, w.Command9})
+            got += b->isEnabled() ? QLatin1Char('x') : QLatin1Char('.');
+        return got;
     }
 };
 
@@ -672,13 +692,7 @@ private slots:
         Dialog d;
         d.w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&d.w));
-        const QList<QPushButton *> editing{d.w.Command1, d.w.Command2, d.w.Command3, d.w.Command5, d.w.Command8, d.w.Command9};
-        const auto editable = [&] {
-            QString got;
-            for (QPushButton *b : editing)
-                got += b->isEnabled() ? QLatin1Char('x') : QLatin1Char('.');
-            return got;
-        };
+        const auto editable = [&] { return d.editable(); };
         if (missing.isEmpty()) {
             QCOMPARE(editable(), QStringLiteral("......"));
             QVERIFY(d.w.Command4->isEnabled());
@@ -687,12 +701,7 @@ private slots:
         QCOMPARE(editable(), QStringLiteral("xxxxxx"));
         const QStringList before = stored();
         // A new line of 300, typed in: the plan stays short.
-        if (d.w.Command2->text() == QStringLiteral("新增计划"))
-            QTest::mouseClick(d.w.Command2, Qt::LeftButton);
-        testing_support::retype(d.w.Text1, QStringLiteral("300"));
-        QTest::mouseClick(d.w.Text3->viewport(), Qt::LeftButton);
-        testing_support::typeInto(d.w.Text3, QStringLiteral("尾款"));
-        QTest::mouseClick(d.w.Command1, Qt::LeftButton);
+        d.addLine(QStringLiteral("300"), QStringLiteral("尾款"));
         const int added = d.g().Rows() - 2;
         QCOMPARE(d.g().TextMatrix(added, 3), QStringLiteral("300.00"));
         prompts.clear();
@@ -713,6 +722,131 @@ private slots:
         QCOMPARE(TestDb::count(QStringLiteral("合同付款计划表")), lines.size() + 1);
         QCOMPARE(editable(), QStringLiteral("......"));
         QVERIFY(d.w.Command4->isEnabled());
+    }
+
+    // The same plan mended in another window meanwhile, so that it adds up: 计划保存, 计划删除 and
+    // 清空计划 are refused, nothing is written, and the dialog turns frozen at once, as it opens on
+    // a plan that adds up (only 关闭 stays).
+    void aPlanMendedElsewhereFreezesTheDialog_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("计划保存") << "计划保存";
+        QTest::newRow("计划删除") << "计划删除";
+        QTest::newRow("清空计划") << "清空计划";
+    }
+    void aPlanMendedElsewhereFreezesTheDialog()
+    {
+        QFETCH(QString, button);
+        TestDb db;
+        platform::PromptRecorder prompts;
+        planRow("2009-02-01", 600, "首付");
+        storeContract(kContract, QStringLiteral("1000.00"), false);
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '签约中', 提交日期 = '2009-01-05 10:00:00',"
+                                   " 流转结束日期 = '2009-01-06 10:00:00', 流转通过 = 1"));
+        Dialog d;
+        d.w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d.w));
+        QCOMPARE(d.editable(), QStringLiteral("xxxxxx"));
+        {
+            Dialog other;
+            other.w.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other.w));
+            other.addLine(QStringLiteral("400"), QStringLiteral("尾款"));
+            prompts.script({platform::PromptAnswer::Yes});
+            QTest::mouseClick(other.w.Command8, Qt::LeftButton);
+            QCOMPARE(prompts.texts().last(), QStringLiteral("付款计划保存成功！"));
+        }
+        const QStringList before = stored();
+        QCOMPARE(before.size(), 2);
+
+        d.w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d.w));
+        QPushButton *press = d.w.Command8;
+        if (button == QStringLiteral("计划保存")) {
+            d.addLine(QStringLiteral("400"), QStringLiteral("尾款"));
+        } else if (button == QStringLiteral("计划删除")) {
+            d.click(1);
+            press = d.w.Command3;
+        } else {
+            press = d.w.Command9;
+        }
+        prompts.clear();
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(press, Qt::LeftButton);
+        QCOMPARE(prompts.texts().last(), QStringLiteral("合同【WX-2009-01】已被提交（当前状态【签约中】），不能修改计划！"));
+        QCOMPARE(stored(), before);
+        QCOMPARE(d.editable(), QStringLiteral("......"));
+        QVERIFY(d.w.Command4->isEnabled());
+    }
+
+    // The contract the dialog opened on is deleted on another workstation, or deleted and its
+    // number given to another contract, before 计划保存: the dialog says the contract it showed is
+    // no longer stored, loads no other contract's plan, keeps the grid as typed and edits nothing
+    // more, so that no later press writes it into the other contract. A row of its own plan deleted
+    // elsewhere reloads the stored plan, and the dialog stays open for editing.
+    void theContractShownGoneKeepsTheGrid_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<bool>("gone");
+        const QString deleted =
+            QStringLiteral("DELETE FROM 合同付款计划表 WHERE 合同编号 = 'WX-2009-01';DELETE FROM 合同信息 WHERE 合同编号 = 'WX-2009-01'");
+        QTest::newRow("a row of its plan deleted") << "DELETE FROM 合同付款计划表 WHERE 付款条件 = '首付'" << false;
+        QTest::newRow("the contract deleted") << deleted << true;
+        QTest::newRow("its number taken by another")
+            << deleted
+                   + ";INSERT INTO 合同信息 (合同编号, 合同名称, 合同金额, 开口合同, 合同类型, 合同状态)"
+                     " VALUES ('WX-2009-01', '别人的合同', 300, 1, 'FK', '未提交')"
+                     ";INSERT INTO 合同付款计划表 (合同编号, 付款日期, 付款金额, 余额, 付款条件)"
+                     " VALUES ('WX-2009-01', '2009-08-01', 300, 300, '别人的计划')"
+            << true;
+    }
+    void theContractShownGoneKeepsTheGrid()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(bool, gone);
+        TestDb db;
+        platform::PromptRecorder prompts;
+        planRow("2009-02-01", 400, "首付");
+        planRow("2009-06-01", 600, "尾款");
+        Dialog d;
+        d.w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d.w));
+        // 付款条件 of the second line retyped.
+        d.click(2);
+        QTest::mouseClick(d.w.Text3->viewport(), Qt::LeftButton);
+        QTest::keyClick(d.w.Text3, Qt::Key_A, Qt::ControlModifier);
+        testing_support::typeInto(d.w.Text3, QStringLiteral("验收后付清"));
+        QTest::mouseClick(d.w.Command1, Qt::LeftButton);
+        const QStringList typed = d.rows();
+        QCOMPARE(d.g().TextMatrix(2, 5), QStringLiteral("验收后付清"));
+
+        const QString failed = TestDb::runElsewhere(db.file(), elsewhere);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        const QStringList before = stored();
+        const QString otherRow = TestDb::rows(QStringLiteral("SELECT * FROM 合同信息"));
+        prompts.clear();
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(d.w.Command8, Qt::LeftButton);
+        QCOMPARE(stored(), before);
+        if (!gone) {
+            QCOMPARE(prompts.texts().last(), QStringLiteral("付款计划已被其他用户修改或删除，未保存任何内容，请核对后重新保存！"));
+            QCOMPARE(d.rows(), (QStringList{"2009-06-01 600.00 600.00", "600.00"}));
+            QCOMPARE(d.editable(), QStringLiteral("xxxxxx"));
+            return;
+        }
+        QCOMPARE(prompts.texts().last(), ledger::shownContractGoneText(kContract));
+        QCOMPARE(d.rows(), typed);
+        QCOMPARE(d.g().TextMatrix(2, 5), QStringLiteral("验收后付清"));
+        QCOMPARE(d.editable(), QStringLiteral("......"));
+        QVERIFY(d.w.Command4->isEnabled());
+        // Pressed again, 计划保存 and 清空计划 do nothing: the other contract keeps its plan and row.
+        prompts.clear();
+        prompts.script({platform::PromptAnswer::Yes, platform::PromptAnswer::Yes});
+        QTest::mouseClick(d.w.Command8, Qt::LeftButton);
+        QTest::mouseClick(d.w.Command9, Qt::LeftButton);
+        QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(stored(), before);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 合同信息")), otherRow);
     }
 
     // A contract whose state lets no plan change opens with the editing buttons disabled, as the

@@ -76,6 +76,7 @@ private:
     // The termination entries as the last activation loaded them: another workstation's entries
     // stored since are not written over.
     ledger::StoredTermination m_shown;
-    // The entries of 合同处理 against those last loaded as stored (at opening, after a store).
+    // The entries of 合同处理 against those last loaded as stored (at opening, after a store, after
+    // a reload that a refusal brought).
     platform::TypedWork Entered{{}};
 };

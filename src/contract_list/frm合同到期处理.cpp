@@ -241,6 +241,7 @@ void frm合同到期处理::Command1_Click()
     input.number = Text1[0]->text();
     input.loadedState = m_loaded.state;
     input.shown = m_shown;
+    input.shownId = m_shownId;
     input.category = Combo1->currentIndex() >= 0 ? Combo1->currentText() : QString();
     input.date = DTPicker1->date();
     input.reason = Text2->toPlainText();
@@ -283,7 +284,7 @@ void frm合同到期处理::Command3_Click()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         const shell::SignInContext &who = shell::Session::signIn();
-        const ledger::Result<QString> out = ledger::renewAtTermination(Text1[0]->text(), DTPicker1->date(), who.CurrentUserId);
+        const ledger::Result<QString> out = ledger::renewAtTermination(Text1[0]->text(), DTPicker1->date(), who.CurrentUserId, m_shownId);
         QApplication::restoreOverrideCursor();
         if (!out) {
             showRefused(out.refusal());

@@ -71,7 +71,7 @@ private:
     // The contract as the last activation loaded it: its life state decides 确定 and 续签合同, and
     // the termination is stored only while the stored state is still this one.
     bool m_found = false;
-    int m_shownId = 0; // the row (合同信息.ID) of the contract the dialog showed
+    int m_shownId = 0; // the row (合同信息.ID) of the contract the dialog showed, handed to 确定 and 续签合同
     ledger::LifeState m_loaded;
     // The termination entries as the last activation loaded them: another workstation's entries
     // stored since are not written over.

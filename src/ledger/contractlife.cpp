@@ -360,6 +360,8 @@ Done terminateContract(const Termination &t)
         if (const Done entries = checkTermination(t); !entries)
             throw Refused(entries.refusal());
         ContractWrite write(t.number, PostRight::checkedByCommand());
+        if (t.shownId)
+            requireShownContract(t.number, *t.shownId);
         const ContractFacts c = contractForLifeAction(t.number, ContractAction::Terminate, t.loadedState);
         if (readTermination(t.number) != t.shown)
             throw Refused::changed(QStringLiteral("合同【%1】的中止信息已在别处被修改，没有写入任何内容！").arg(t.number));
@@ -547,9 +549,11 @@ FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceFollowUp &place)
     return result;
 }
 
-QString renewAtTerminationIn(const QString &oldNumber, const QDate &start, const QString &userId)
+QString renewAtTerminationIn(const QString &oldNumber, const QDate &start, const QString &userId, std::optional<int> shownId)
 {
     ContractWrite write(oldNumber, PostRight::checkedByCommand());
+    if (shownId)
+        requireShownContract(oldNumber, *shownId);
     const std::optional<ContractFacts> old = readContract(oldNumber);
     if (!old)
         throw Refused::changed(QStringLiteral("合同【%1】已不存在，不能续签！").arg(oldNumber));
@@ -605,9 +609,10 @@ Result<FollowUpResult> addFollowUp(const FollowUp &r, const PlaceFollowUp &place
     return attempt([&] { return addFollowUpIn(r, place); });
 }
 
-Result<QString> renewAtTermination(const QString &oldNumber, const QDate &start, const QString &userId)
+Result<QString> renewAtTermination(const QString &oldNumber, const QDate &start, const QString &userId,
+                                   std::optional<int> shownId)
 {
-    return attempt([&] { return renewAtTerminationIn(oldNumber, start, userId); });
+    return attempt([&] { return renewAtTerminationIn(oldNumber, start, userId, shownId); });
 }
 
 } // namespace ledger

@@ -141,6 +141,9 @@ struct Termination {
     QString number;
     QString loadedState;    // 合同状态 as the dialog loaded it
     StoredTermination shown; // the entries as the dialog loaded them
+    // The contract's row (合同信息.ID) the dialog loaded; nothing: a caller that showed no contract
+    // (the number alone decides, as it always did).
+    std::optional<int> shownId;
     QString category;
     QDate date;
     QString reason;
@@ -156,8 +159,9 @@ Done checkTermination(const Termination &t);
 // Writes off the unsettled plan rows (when asked: rows no payment or receipt record refers to) and
 // stores the entries with the state the category gives. Refused for bad entries
 // (checkTermination), unless the post may draw up the contract's type in its department (the
-// grant rows read in the write), and by the table; Changed when gone, or when its state or its
-// stored entries are no longer those the dialog loaded.
+// grant rows read in the write), and by the table; Changed when gone, when the number holds
+// another contract than the one the dialog loaded (shownId: requireShownContract), or when its
+// state or its stored entries are no longer those the dialog loaded.
 Done terminateContract(const Termination &t);
 
 // ---------------------------------------------------------------- delete (Delete)
@@ -230,7 +234,10 @@ Result<FollowUpResult> addFollowUp(const FollowUp &request, const PlaceFollowUp 
 // submission (it is signed from there: life.h), its 对应续约合同编号 naming the old contract, with
 // the old contract's 开口合同, recorded with the user. The renewal's 合同编号. Refused as addFollowUp
 // (the post's right, the table); one renewal per contract ("该合同已经有续签合同，不能再次续签！");
-// Changed when the old contract is gone ("合同【<n>】已不存在，不能续签！").
-Result<QString> renewAtTermination(const QString &oldNumber, const QDate &start, const QString &userId);
+// Changed when the old contract is gone ("合同【<n>】已不存在，不能续签！"), or, given the row
+// (合同信息.ID) the dialog showed, when the number holds another contract or none
+// (requireShownContract).
+Result<QString> renewAtTermination(const QString &oldNumber, const QDate &start, const QString &userId,
+                                   std::optional<int> shownId = std::nullopt);
 
 } // namespace ledger

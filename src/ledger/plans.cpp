@@ -4,6 +4,7 @@
 #include "common/money.h"
 #include "db/query.h"
 #include "ledger/amounts.h"
+#include "ledger/contractlife.h"
 #include "ledger/planmoney.h"
 #include "ledger/budget.h"
 #include "ledger/life.h"
@@ -50,8 +51,12 @@ struct ChangeablePlan {
     QString refusal;
 };
 
-ChangeablePlan changeablePlan(const QString &contractNumber)
+// The contract stored under the number and its plan. Given the row the dialog opened on (shownId:
+// a command, in its write), refused unless the number still holds that contract.
+ChangeablePlan changeablePlan(const QString &contractNumber, std::optional<int> shownId)
 {
+    if (shownId)
+        requireShownContract(contractNumber, *shownId);
     ChangeablePlan p;
     p.facts = readContract(contractNumber);
     if (!p.facts) {
@@ -222,14 +227,14 @@ std::optional<PlanTable> planTableOf(const ContractFacts &c)
 
 PlanOpened planOpened(const QString &contractNumber)
 {
-    const ChangeablePlan p = changeablePlan(contractNumber);
+    const ChangeablePlan p = changeablePlan(contractNumber, std::nullopt);
     if (!p.facts)
         return {};
     return {true, p.facts->id, planTableOf(*p.facts), p.refusal, p.life.planToMend};
 }
 
 Result<QList<PlanRow>> savePlan(const QString &contractNumber, const QList<PlanRow> &rows, const QSet<qint64> &loadedIds,
-                                const QString &userId)
+                                const QString &userId, std::optional<int> shownId)
 {
     return attempt([&] {
         QList<qint64> kept;
@@ -244,7 +249,7 @@ Result<QList<PlanRow>> savePlan(const QString &contractNumber, const QList<PlanR
 
         // All or nothing: a refusal or a row gone meanwhile leaves the stored plan as it was.
         ContractWrite write(contractNumber);
-        const ChangeablePlan plan = changeablePlan(contractNumber);
+        const ChangeablePlan plan = changeablePlan(contractNumber, shownId);
         if (!plan.refusal.isEmpty())
             throw Refused(plan.refusal);
         const PlanTable &t = *plan.table;
@@ -367,11 +372,11 @@ Result<QList<PlanRow>> savePlan(const QString &contractNumber, const QList<PlanR
     });
 }
 
-Done deletePlanRow(const QString &contractNumber, qint64 id)
+Done deletePlanRow(const QString &contractNumber, qint64 id, std::optional<int> shownId)
 {
     return attempt([&] {
         ContractWrite write(contractNumber);
-        const ChangeablePlan plan = changeablePlan(contractNumber);
+        const ChangeablePlan plan = changeablePlan(contractNumber, shownId);
         if (!plan.refusal.isEmpty())
             throw Refused(plan.refusal);
         const QString referenced = referencedInstalment(*plan.table, QList<qint64>{id});
@@ -382,11 +387,11 @@ Done deletePlanRow(const QString &contractNumber, qint64 id)
     });
 }
 
-Done clearPlan(const QString &contractNumber)
+Done clearPlan(const QString &contractNumber, std::optional<int> shownId)
 {
     return attempt([&] {
         ContractWrite write(contractNumber);
-        const ChangeablePlan plan = changeablePlan(contractNumber);
+        const ChangeablePlan plan = changeablePlan(contractNumber, shownId);
         if (!plan.refusal.isEmpty())
             throw Refused(plan.refusal);
         const QString referenced = referencedInstalment(*plan.table, contractNumber);

@@ -117,6 +117,12 @@ bool planHoldsItBack(const ContractFacts &c);
 
 // ---------------------------------------------------------------- the plan dialog's commands
 
+// Each command is given the contract's row (合同信息.ID) the dialog opened on, with what else it
+// loaded: refused (Kind::Changed, requireShownContract) when the number holds another contract or
+// none, so that nothing typed for one contract is written into, nor cuts the plan of, another
+// saved under its number since. Without it (a caller that showed no contract) the number alone
+// decides.
+
 // Stores the rows as the plan of the contract in one write: rows with an ID are updated, the others
 // inserted, and the rows of loadedIds that rows no longer hold are deleted; stored lines neither in
 // rows nor in loadedIds (another dialog added them since) are left as they are and count in the
@@ -130,11 +136,11 @@ bool planHoldsItBack(const ContractFacts &c);
 // reloads). A payment row with payments gets 余额 = amount − its payments; a receipt row's 余额 is
 // stored as the grid gives it. Amounts are stored rounded to cents.
 Result<QList<PlanRow>> savePlan(const QString &contractNumber, const QList<PlanRow> &rows, const QSet<qint64> &loadedIds,
-                                const QString &userId);
+                                const QString &userId, std::optional<int> shownId = std::nullopt);
 
 // Deletes one stored row of the contract's plan.
-Done deletePlanRow(const QString &contractNumber, qint64 id);
+Done deletePlanRow(const QString &contractNumber, qint64 id, std::optional<int> shownId = std::nullopt);
 // Deletes the contract's whole plan.
-Done clearPlan(const QString &contractNumber);
+Done clearPlan(const QString &contractNumber, std::optional<int> shownId = std::nullopt);
 
 } // namespace ledger

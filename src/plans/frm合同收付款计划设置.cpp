@@ -615,7 +615,7 @@ void frm合同收付款计划设置::Command3_Click()
     const qint64 id = g.TextMatrix(row, kIdCol).toLongLong();
     try {
         if (id > 0) {
-            const ledger::Done deleted = ledger::deletePlanRow(Label1->text(), id);
+            const ledger::Done deleted = ledger::deletePlanRow(Label1->text(), id, m_contractId);
             if (!deleted) {
                 showRefused(deleted.refusal());
                 return;
@@ -657,7 +657,8 @@ void frm合同收付款计划设置::Command8_Click()
         return;
     std::optional<ledger::Result<QList<ledger::PlanRow>>> saved;
     try {
-        saved = ledger::savePlan(Label1->text(), gridRows(), m_loadedIds, shell::Session::signIn().CurrentUserId);
+        saved = ledger::savePlan(Label1->text(), gridRows(), m_loadedIds, shell::Session::signIn().CurrentUserId,
+                                 m_contractId);
     } catch (const std::exception &e) {
         common::ErrorCodeMessage(QString(), e);
         return;
@@ -690,7 +691,7 @@ void frm合同收付款计划设置::Command9_Click()
         == PromptAnswer::No)
         return;
     try {
-        const ledger::Done cleared = ledger::clearPlan(Label1->text());
+        const ledger::Done cleared = ledger::clearPlan(Label1->text(), m_contractId);
         if (!cleared) {
             showRefused(cleared.refusal());
             return;

@@ -118,7 +118,7 @@ private:
     QString m_kind; // MSFlexGrid1.Tag
     shell::PlanDialogTable m_table = shell::PlanDialogTable::Payment;
     QSet<qint64> m_loadedIds; // stored rows the grid was loaded with (minus those deleted since)
-    int m_contractId = 0;     // the row (合同信息.ID) of the contract the dialog opened on
+    int m_contractId = 0;     // the row (合同信息.ID) of the contract the dialog opened on, handed to every write
     bool m_mending = false;   // opened on a plan in "签约中" that may change until it adds up
     int m_editRow = -1;       // the plan row the editor shows (edit mode)
 };

@@ -746,23 +746,31 @@ private slots:
     }
 
     // The contract the dialog showed is deleted on another workstation, or deleted and its number
-    // given to another contract (suspended there by the record form: 中止 allowed, no category
-    // stored), before 确定 or 续签合同: the dialog says the contract it showed is no longer stored,
+    // given to another contract, before the first press of 确定 or 续签合同: the other contract
+    // suspended there by the record form (中止 allowed, no category stored), or in force as the one
+    // shown was, with the same (no) termination entries, so that its state and entries alone do
+    // not tell it apart, and renewable. The dialog says the contract it showed is no longer stored,
     // shows nothing of the other contract and keeps what was typed, still unsaved; neither button,
     // nor the renewal box ticked again, acts any more, and nothing is written into the other
-    // contract.
+    // contract: no termination, no write-off of its plan, no renewal of it.
     void theContractShownGoneKeepsWhatWasTyped_data()
     {
         QTest::addColumn<QString>("button");
-        QTest::addColumn<bool>("numberTaken");
-        QTest::newRow("确定, deleted") << "确定" << false;
-        QTest::newRow("确定, its number taken by another") << "确定" << true;
-        QTest::newRow("续签合同, deleted") << "续签合同" << false;
+        // The other contract's 合同状态, 合同中止日期 and 中止原因 stored under K-1; empty: deleted only.
+        QTest::addColumn<QString>("other");
+        const QString suspended = QStringLiteral("'已中止', '2024-05-01', '暂停施工'");
+        const QString inForce = QStringLiteral("'履行中', NULL, NULL");
+        QTest::newRow("确定, deleted") << "确定" << "";
+        QTest::newRow("确定, its number taken by another") << "确定" << suspended;
+        QTest::newRow("确定, its number taken by another in the same state and entries") << "确定" << inForce;
+        QTest::newRow("续签合同, deleted") << "续签合同" << "";
+        QTest::newRow("续签合同, its number taken by another in force") << "续签合同" << inForce;
     }
     void theContractShownGoneKeepsWhatWasTyped()
     {
         QFETCH(QString, button);
-        QFETCH(bool, numberTaken);
+        QFETCH(QString, other);
+        const bool numberTaken = !other.isEmpty();
         ListFixture f;
         ListFixture::signIn(D01, P01, QStringLiteral("1001"));
         ListFixture::specialRight(D01, P01);
@@ -770,11 +778,12 @@ private slots:
         ListFixture::paymentPlan("K-1", "2024-03-01", 400, 400);
         QString elsewhere = QStringLiteral("DELETE FROM 合同付款计划表 WHERE 合同编号 = 'K-1';DELETE FROM 合同信息 WHERE 合同编号 = 'K-1'");
         if (numberTaken)
-            elsewhere += QStringLiteral(";INSERT INTO 合同信息 (合同编号, 合同名称, 对应部门, 合同类型, 合同状态, 提交日期, 合同中止日期, 中止原因)"
-                                        " VALUES ('K-1', '别人的合同', 'D01', 'T1', '已中止', '2024-02-01 09:00:00', '2024-05-01', '暂停施工')"
-                                        ";INSERT INTO 合同付款计划表 (合同编号, 付款日期, 付款金额, 余额) VALUES ('K-1', '2024-08-01', 300, 300)");
+            elsewhere += QStringLiteral(";INSERT INTO 合同信息 (合同编号, 合同名称, 对应部门, 合同类型, 提交日期, 合同状态, 合同中止日期, 中止原因)"
+                                        " VALUES ('K-1', '别人的合同', 'D01', 'T1', '2024-02-01 09:00:00', %1)"
+                                        ";INSERT INTO 合同付款计划表 (合同编号, 付款日期, 付款金额, 余额) VALUES ('K-1', '2024-08-01', 300, 300)")
+                             .arg(other);
         const QString question = QStringLiteral("已输入的内容尚未保存，是否放弃并关闭？");
-        QString other; // the other contract as stored before the press
+        QString otherStored; // the other contract as stored before the press
         bool walked = false;
         const auto walk = [&](frm合同到期处理 &d) {
             typeEveryTerminationEntry(d);
@@ -782,7 +791,7 @@ private slots:
                 return;
             const QString failed = testing_support::TestDb::runElsewhere(db::DbConnection::database().databaseName(), elsewhere);
             QVERIFY2(failed.isEmpty(), qPrintable(failed));
-            other = storedTermination();
+            otherStored = storedTermination();
             f.prompts.clear();
             f.prompts.script({PromptAnswer::Yes});
             clickButton(button == QStringLiteral("确定") ? d.Command1 : d.Command3);
@@ -817,7 +826,7 @@ private slots:
         QVERIFY(!frm合同到期处理::openFor(QStringLiteral("K-1"), QStringLiteral("履行中的合同")));
         QVERIFY(walked);
         // Nothing written: the other contract and its plan as stored elsewhere, no renewal.
-        QCOMPARE(storedTermination(), other);
+        QCOMPARE(storedTermination(), otherStored);
         QCOMPARE(count("SELECT COUNT(*) FROM 合同付款计划表 WHERE 合同编号 = 'K-1'"), numberTaken ? 1 : 0);
         QCOMPARE(count("SELECT COUNT(*) FROM 合同信息"), numberTaken ? 1 : 0);
     }

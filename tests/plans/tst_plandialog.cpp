@@ -780,43 +780,67 @@ private slots:
     }
 
     // The contract the dialog opened on is deleted on another workstation, or deleted and its
-    // number given to another contract, before 计划保存: the dialog says the contract it showed is
-    // no longer stored, loads no other contract's plan, keeps the grid as typed and edits nothing
-    // more, so that no later press writes it into the other contract. A row of its own plan deleted
+    // number given to another contract, before the first press of 计划保存 (of the lines it loaded,
+    // one retyped, or of new lines only, typed into a plan it opened empty), 清空计划 or 计划删除:
+    // the dialog says the contract it showed is no longer stored, loads no other contract's plan,
+    // keeps the grid as typed and edits nothing more, so that no press writes it into the other
+    // contract, nor clears or cuts the other contract's plan. A row of its own plan deleted
     // elsewhere reloads the stored plan, and the dialog stays open for editing.
     void theContractShownGoneKeepsTheGrid_data()
     {
+        QTest::addColumn<QString>("press"); // 计划保存, 新增后计划保存 (new lines only), 清空计划, 计划删除
         QTest::addColumn<QString>("elsewhere");
         QTest::addColumn<bool>("gone");
         const QString deleted =
             QStringLiteral("DELETE FROM 合同付款计划表 WHERE 合同编号 = 'WX-2009-01';DELETE FROM 合同信息 WHERE 合同编号 = 'WX-2009-01'");
-        QTest::newRow("a row of its plan deleted") << "DELETE FROM 合同付款计划表 WHERE 付款条件 = '首付'" << false;
-        QTest::newRow("the contract deleted") << deleted << true;
-        QTest::newRow("its number taken by another")
-            << deleted
-                   + ";INSERT INTO 合同信息 (合同编号, 合同名称, 合同金额, 开口合同, 合同类型, 合同状态)"
-                     " VALUES ('WX-2009-01', '别人的合同', 300, 1, 'FK', '未提交')"
-                     ";INSERT INTO 合同付款计划表 (合同编号, 付款日期, 付款金额, 余额, 付款条件)"
-                     " VALUES ('WX-2009-01', '2009-08-01', 300, 300, '别人的计划')"
-            << true;
+        const QString taken = deleted
+                              + QStringLiteral(";INSERT INTO 合同信息 (合同编号, 合同名称, 合同金额, 开口合同, 合同类型, 合同状态)"
+                                               " VALUES ('WX-2009-01', '别人的合同', 300, 1, 'FK', '未提交')"
+                                               ";INSERT INTO 合同付款计划表 (合同编号, 付款日期, 付款金额, 余额, 付款条件)"
+                                               " VALUES ('WX-2009-01', '2009-08-01', 300, 300, '别人的计划')");
+        QTest::newRow("a row of its plan deleted") << "计划保存" << "DELETE FROM 合同付款计划表 WHERE 付款条件 = '首付'" << false;
+        QTest::newRow("the contract deleted") << "计划保存" << deleted << true;
+        QTest::newRow("its number taken by another") << "计划保存" << taken << true;
+        QTest::newRow("new lines only, its number taken by another") << "新增后计划保存" << taken << true;
+        QTest::newRow("清空计划, its number taken by another") << "清空计划" << taken << true;
+        QTest::newRow("计划删除, its number taken by another") << "计划删除" << taken << true;
     }
     void theContractShownGoneKeepsTheGrid()
     {
+        QFETCH(QString, press);
         QFETCH(QString, elsewhere);
         QFETCH(bool, gone);
         TestDb db;
         platform::PromptRecorder prompts;
-        planRow("2009-02-01", 400, "首付");
-        planRow("2009-06-01", 600, "尾款");
+        const bool newLinesOnly = press == QStringLiteral("新增后计划保存");
+        if (!newLinesOnly) {
+            planRow("2009-02-01", 400, "首付");
+            planRow("2009-06-01", 600, "尾款");
+        }
         Dialog d;
         d.w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&d.w));
-        // 付款条件 of the second line retyped.
-        d.click(2);
-        QTest::mouseClick(d.w.Text3->viewport(), Qt::LeftButton);
-        QTest::keyClick(d.w.Text3, Qt::Key_A, Qt::ControlModifier);
-        testing_support::typeInto(d.w.Text3, QStringLiteral("验收后付清"));
-        QTest::mouseClick(d.w.Command1, Qt::LeftButton);
+        const auto typeCondition = [&](const QString &text) {
+            QTest::mouseClick(d.w.Text3->viewport(), Qt::LeftButton);
+            QTest::keyClick(d.w.Text3, Qt::Key_A, Qt::ControlModifier);
+            testing_support::typeInto(d.w.Text3, text);
+        };
+        if (newLinesOnly) {
+            // Opened on no plan, in add mode: two lines typed in.
+            QCOMPARE(d.w.Command2->text(), QStringLiteral("取消新增"));
+            testing_support::retype(d.w.Text1, QStringLiteral("400"));
+            typeCondition(QStringLiteral("首付"));
+            QTest::mouseClick(d.w.Command1, Qt::LeftButton);
+            testing_support::retype(d.w.Text1, QStringLiteral("600"));
+            typeCondition(QStringLiteral("验收后付清"));
+            QTest::mouseClick(d.w.Command1, Qt::LeftButton);
+            QCOMPARE(d.g().Rows(), 4);
+        } else {
+            // 付款条件 of the second line retyped.
+            d.click(2);
+            typeCondition(QStringLiteral("验收后付清"));
+            QTest::mouseClick(d.w.Command1, Qt::LeftButton);
+        }
         const QStringList typed = d.rows();
         QCOMPARE(d.g().TextMatrix(2, 5), QStringLiteral("验收后付清"));
 
@@ -824,9 +848,16 @@ private slots:
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
         const QStringList before = stored();
         const QString otherRow = TestDb::rows(QStringLiteral("SELECT * FROM 合同信息"));
+        QPushButton *button = d.w.Command8;
+        if (press == QStringLiteral("清空计划")) {
+            button = d.w.Command9;
+        } else if (press == QStringLiteral("计划删除")) {
+            d.click(1);
+            button = d.w.Command3;
+        }
         prompts.clear();
         prompts.script({platform::PromptAnswer::Yes});
-        QTest::mouseClick(d.w.Command8, Qt::LeftButton);
+        QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(stored(), before);
         if (!gone) {
             QCOMPARE(prompts.texts().last(), QStringLiteral("付款计划已被其他用户修改或删除，未保存任何内容，请核对后重新保存！"));
@@ -834,6 +865,7 @@ private slots:
             QCOMPARE(d.editable(), QStringLiteral("xxxxxx"));
             return;
         }
+        QCOMPARE(prompts.texts().size(), 2);
         QCOMPARE(prompts.texts().last(), ledger::shownContractGoneText(kContract));
         QCOMPARE(d.rows(), typed);
         QCOMPARE(d.g().TextMatrix(2, 5), QStringLiteral("验收后付清"));

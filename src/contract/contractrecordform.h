@@ -244,7 +244,8 @@ public:
     // load: the header fields the action takes (typedFields: Text1 indexes) while the form, as it
     // shows the stored row, still offers the action (the signing button at the same step), and the
     // record's own fields the save writes (SavedFields) while the row may still be edited. A field
-    // nobody typed in shows the stored row.
+    // nobody typed in shows the stored row. Nothing is put back when the number no longer bears
+    // the contract the window showed (showStoredContract).
     void showStoredKeepingTyped(ledger::ContractAction action, std::span<const int> typedFields = {});
     // The header fields an action takes as typed: both signers with the signing and the effective
     // date (合同签订, 合同生效), the suspension date and reason (合同中止), and those the save writes
@@ -318,6 +319,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // ShowContract, after a refusal: `shownId` is the ID of the contract the window showed (empty:
+    // none to compare). When the row its number bears now is another contract, or none, the window
+    // shows that row (or nothing) as ShowContract does, forgets the draft it saved, says the
+    // contract it showed is no longer stored (ledger::shownContractGoneText) and answers false.
+    bool showStoredContract(const QString &shownId);
     void buildControls();
     void buildFieldPanel();
     void buildPopups();

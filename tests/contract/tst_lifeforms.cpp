@@ -360,6 +360,48 @@ private slots:
         QCOMPARE(column(QStringLiteral("签约人"), QStringLiteral("HT-1")).toString(), QStringLiteral("本方钱七"));
     }
 
+    // A refused 合同生效 puts what was typed back only onto the contract it was typed for: the
+    // renewal made at termination, deleted on another workstation and a draft saved under the
+    // number it freed, is no longer stored. The form says so and shows the draft as stored, the
+    // signers typed for the renewal not on it, and a 保存 of the draft writes nothing of them.
+    void aRefusedSigningPutsNothingOntoAnotherContract()
+    {
+        EffectFormFixture f;
+        const ledger::Result<QString> renewal = renewalMadeAtTermination();
+        QVERIFY(renewal);
+        Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("修改"), *renewal);
+        QVERIFY(QTest::qWaitForWindowActive(w->window()));
+        QCOMPARE(w->Command18->text(), QStringLiteral("合同生效"));
+        testing_support::retype(w->Text1.edit(8), QStringLiteral("对方赵六"));
+        testing_support::retype(w->Text1.edit(9), QStringLiteral("本方钱七"));
+        const QString failed = TestDb::runElsewhere(
+            f.db.file(),
+            QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = '%1';"
+                           "INSERT INTO 合同信息 (合同编号, 合同名称, 合同类型, 对应部门, 合同状态, 合同金额, 合同起始日期,"
+                           " 合同终止日期, 对方签约人, 签约人, 是否含税, 约定税率, 开口合同)"
+                           " VALUES ('%1', '别人的合同', 'FK01', 'D03', '未提交', 2000, '2026-02-01', '2026-11-30', '对方原人',"
+                           " '本方原人', 1, 6, 0)")
+                .arg(*renewal));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        const auto signers = [&] {
+            return TestDb::rows(QStringLiteral("SELECT 对方签约人 || '|' || 签约人 FROM 合同信息 WHERE 合同编号 = ?"), {*renewal});
+        };
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(w->Command18, Qt::LeftButton);
+        QCOMPARE(signers(), QStringLiteral("对方原人|本方原人"));
+        QCOMPARE(w->Text1.text(0), QStringLiteral("别人的合同"));
+        QCOMPARE(w->Text1.text(8), QStringLiteral("对方原人"));
+        QCOMPARE(w->Text1.text(9), QStringLiteral("本方原人"));
+        QCOMPARE(f.prompts.texts().last(), ledger::shownContractGoneText(*renewal));
+
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
+        QCOMPARE(signers(), QStringLiteral("对方原人|本方原人"));
+    }
+
     // Every other status action of the two forms keeps what was typed when it is refused: the
     // post's right to the contract's type withdrawn on another workstation after the load, the press
     // is told why, writes nothing and leaves every typed field as it was (those the action takes and

@@ -34,6 +34,9 @@ function(contracts_test name)
   # every header the source includes for the same output (about 0.7 s a file instead of 0.02),
   # in one step per program that its compile waits for.
   set_target_properties(tst_${name} PROPERTIES AUTOMOC OFF)
+  # moc writes into this folder but does not make it; Ninja makes an output's folder by itself,
+  # make does not.
+  file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/moc)
   foreach(source IN LISTS sources)
     if(source MATCHES "\\.cpp$")
       get_filename_component(base ${source} NAME_WE)

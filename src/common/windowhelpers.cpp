@@ -41,6 +41,24 @@ int NumericKeyFilter(int keyAscii, const QLineEdit *box)
     return 0;
 }
 
+int judgedKeyCode(const QKeyEvent &key)
+{
+    switch (key.key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete:
+    case Qt::Key_Escape:
+        return 0;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    default:
+        return key.text().isEmpty() ? 0 : key.text().at(0).unicode();
+    }
+}
+
 namespace {
 
 class NumericKeyEventFilter : public QObject {
@@ -50,26 +68,8 @@ public:
     {
         if (event->type() != QEvent::KeyPress)
             return false;
-        auto *key = static_cast<QKeyEvent *>(event);
-        switch (key->key()) {
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Delete:
-        case Qt::Key_Escape:
-            return false;
-        default:
-            break;
-        }
-        int code = 0;
-        if (key->key() == Qt::Key_Backspace)
-            code = 8;
-        else if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            code = 13;
-        else if (!key->text().isEmpty())
-            code = key->text().at(0).unicode();
-        else
-            return false;
-        return NumericKeyFilter(code, static_cast<QLineEdit *>(watched)) == 0;
+        const int code = judgedKeyCode(*static_cast<QKeyEvent *>(event));
+        return code != 0 && NumericKeyFilter(code, static_cast<QLineEdit *>(watched)) == 0;
     }
 };
 

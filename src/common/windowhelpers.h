@@ -1,10 +1,18 @@
 #pragma once
-// The key filter of amount boxes.
+// The key filter of amount boxes, and the key it judges of a key press, which other boxes' key
+// filters share.
 #include <QString>
 
+class QKeyEvent;
 class QLineEdit;
 
 namespace common {
+
+// The character code a key press types, as a box's key filter judges it: 8 for
+// Backspace, 13 for Return and Enter, else the first character of the key's text. 0 for the keys
+// they let through unjudged: Tab, Delete and Escape, whatever text the desktop gives them (Delete
+// comes with U+007F), and every key that types nothing (the arrows, Home, End).
+int judgedKeyCode(const QKeyEvent &key);
 
 // Digits, Backspace (8), Enter (13) and "-" pass; "." passes unless the box already holds one
 // ("小数点已经存在"); every other key is refused ("只能输入数字和小数点"). Both messages are untitled

@@ -235,8 +235,11 @@ void ContractRecordForm::placeSubjectEditor()
 {
     grid::FlexGrid *g = MSFlexGrid4;
     if (!m_subjectEditor) {
-        // The editor belongs to its cell: typing, Return and leaving it write that cell, whatever
-        // cell is current by then; the current row moving elsewhere closes it.
+        // The editor belongs to its cell: typing and Return write that cell, whatever cell is
+        // current by then; the current row moving elsewhere closes it. Only Return works out the
+        // amount or the unit price: leaving the editor (Tab, a click elsewhere, 保存, 关闭) keeps it
+        // over its cell with the typed text already there, and works out the total alone
+        // (Text6_LostFocus).
         m_subjectEditor = new grid::CellEditor(g, Text6, [this](int row, int col, const QString &) {
             if (row >= MSFlexGrid4->Rows())
                 return false;
@@ -253,7 +256,7 @@ void ContractRecordForm::placeSubjectEditor()
             if (col >= 3 && col <= 5)
                 showSubjectTotal();
             return true;
-        });
+        }, grid::CellEditor::FocusLeaving::Stay);
         // Return goes on to the next cell of the line, from 备注 to the next line's 名称.
         m_subjectEditor->setNext([this](int row, int col) {
             grid::FlexGrid *grid = MSFlexGrid4;

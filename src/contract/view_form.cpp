@@ -3,6 +3,7 @@
 
 #include "common/errors.h"
 #include "contract/recordform_shared.h"
+#include "grid/flexgrid.h"
 #include "shell/contractform.h"
 
 #include <QCheckBox>
@@ -40,9 +41,11 @@ void viewLoadState(ContractRecordForm &f, const StoredContract &c)
 }
 
 // Every load, found or not, ends on the flow display (the state step offers no status action
-// here: the profile's offers).
+// here: the profile's offers). The parties can be looked at and scrolled whatever the contract's
+// state (a click on them opens nothing here: partyEditing).
 void loadFinish(ContractRecordForm &f)
 {
+    f.MSFlexGrid5->setEnabled(true);
     if (f.Text1.tag(1).isEmpty()) { // not found: the previous contract's flow and aids go too
         setTag(f.Command9, QString());
         setTag(f.Command7, QString());

@@ -110,7 +110,8 @@ bool CellEditor::eventFilter(QObject *watched, QEvent *event)
             close();
             return true;
         }
-    } else if (event->type() == QEvent::FocusOut && isOpen() && m_editor->isVisible() && !m_committing) {
+    } else if (event->type() == QEvent::FocusOut && m_leaving != FocusLeaving::Stay && isOpen() && m_editor->isVisible()
+               && !m_committing) {
         // (A window being closed or hidden takes the focus from an editor no longer visible: that
         // is no leaving to commit.)
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();

@@ -7,6 +7,8 @@
 // - Escape drops what was typed (and does not close the window).
 // - The focus moving to another widget of the window (a click on the grid, a button, Tab) commits
 //   the text to the editor's own cell, or drops it, as the owner chose; a refused text is dropped.
+//   An owner that writes the cell as it is typed may instead leave the editor open over its cell
+//   as it stands (Stay): leaving it then works out nothing that Return works out.
 //   The focus moving to one of the editor's companions (its picker button or panel), to a message
 //   box, a pop-up or another window leaves the editor open.
 // - The grid's current row moving to another row, or the grid scrolling, closes the editor and
@@ -32,7 +34,9 @@ public:
     using CommitFunction = std::function<bool(int row, int col, const QString &text)>;
     // What Return does once its text was taken, with the cell it was taken for.
     using NextFunction = std::function<void(int row, int col)>;
-    enum class FocusLeaving { Commit, Drop };
+    // What the focus leaving for another widget of the window does: commit, drop, or nothing (the
+    // editor stays open over its cell).
+    enum class FocusLeaving { Commit, Drop, Stay };
 
     CellEditor(FlexGrid *grid, QLineEdit *editor, CommitFunction commit, FocusLeaving leaving = FocusLeaving::Commit);
 

@@ -1,6 +1,7 @@
 #include "invoicing/frm开票项目设置New.h"
 #include "invoicing/invoicingprompts.h"
 
+#include "common/windowhelpers.h"
 #include "db/query.h"
 #include "grid/celleditor.h"
 #include "grid/flexgrid.h"
@@ -897,18 +898,16 @@ void frm开票项目设置New::resizeEvent(QResizeEvent *event)
     m_command3->hide();
 }
 
-bool frm开票项目设置New::keyAllowed(const QString &text) const
+bool frm开票项目设置New::keyAllowed(int code) const
 {
-    if (text.isEmpty() || text == QStringLiteral("\b"))
+    if (code == 8)
         return true;
+    const bool digit = code >= '0' && code <= '9';
     const int col = m_cellEditor->col();
     if (col == ColSkdh)
-        return text.size() == 1 && text.at(0).isDigit() && text.at(0).unicode() < 128;
-    if (col == ColRate) {
-        if (text == QStringLiteral("."))
-            return !m_text1->text().contains(QLatin1Char('.'));
-        return text.size() == 1 && text.at(0).isDigit() && text.at(0).unicode() < 128;
-    }
+        return digit;
+    if (col == ColRate)
+        return code == '.' ? !m_text1->text().contains(QLatin1Char('.')) : digit;
     return true;
 }
 
@@ -927,25 +926,24 @@ bool frm开票项目设置New::textAllowed(const QString &text) const
     return true;
 }
 
-bool frm开票项目设置New::numberingKeyAllowed(int box, const QString &text) const
+bool frm开票项目设置New::numberingKeyAllowed(int box, int code) const
 {
-    if (text.isEmpty() || text == QStringLiteral("\b"))
+    if (code == 8)
         return true;
-    if (text.size() != 1 || !text.at(0).isDigit() || text.at(0).unicode() >= 128)
+    if (code < '0' || code > '9')
         return false;
-    return !(text == QStringLiteral("0") && m_text5[box]->cursorPosition() == 0 && !m_text5[box]->hasSelectedText());
+    return !(code == '0' && m_text5[box]->cursorPosition() == 0 && !m_text5[box]->hasSelectedText());
 }
 
 bool frm开票项目设置New::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_text1 && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        // Return and Escape are the cell editor's.
-        return !keyAllowed(key->text());
-    }
+    // The keys that type no character (Delete among them) pass, as in every box.
+    const int code = event->type() == QEvent::KeyPress ? common::judgedKeyCode(*static_cast<QKeyEvent *>(event)) : 0;
+    if (watched == m_text1 && code != 0) // (Return and Escape are the cell editor's)
+        return !keyAllowed(code);
     for (int i = 0; i < 2; ++i)
-        if (watched == m_text5[i] && event->type() == QEvent::KeyPress)
-            return !numberingKeyAllowed(i, static_cast<QKeyEvent *>(event)->text());
+        if (watched == m_text5[i] && code != 0)
+            return !numberingKeyAllowed(i, code);
     if (watched == m_text3 && event->type() == QEvent::MouseButtonPress)
         resetLocate();
     if (watched == m_picture5) {

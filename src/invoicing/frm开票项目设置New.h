@@ -102,10 +102,11 @@ private:
     void hidePanelsAndEditor();
     void placePicker(QFrame *panel);
     QList<SettingRow> gridRows() const;
-    bool keyAllowed(const QString &text) const;
+    // The keys' checks take the key a press types as common::judgedKeyCode gives it (never 0).
+    bool keyAllowed(int code) const;
     // The whole editor text passes the keys' check of the current column (a paste, an input method).
     bool textAllowed(const QString &text) const;
-    bool numberingKeyAllowed(int box, const QString &text) const;
+    bool numberingKeyAllowed(int box, int code) const;
 
     QHash<QString, int> m_rowOfItem;    // charge item code -> grid row
     QHash<QString, QString> m_ownAccount; // charge item code -> its own account text

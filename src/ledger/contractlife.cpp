@@ -108,6 +108,14 @@ QString shownContractGoneText(const QString &number)
     return QStringLiteral("您打开的合同【%1】已不存在（可能已在其他工作站被删除），输入的内容没有写入任何合同！").arg(number);
 }
 
+void requireShownContract(const QString &number, int shownId)
+{
+    requireWrite("requireShownContract", number);
+    const std::optional<ContractFacts> c = readContract(number);
+    if (!c || c->id != shownId)
+        throw Refused::changed(shownContractGoneText(number));
+}
+
 // ---------------------------------------------------------------- submission
 
 QString alreadySubmittedText() { return QStringLiteral("该合同已经提交，本次提交没有写入任何数据！"); }

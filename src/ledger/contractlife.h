@@ -29,6 +29,10 @@ QString alreadySubmittedText();
 // What a window says when the contract it showed is no longer stored under its number (deleted,
 // or its number taken by another contract since): what was typed for it is written nowhere.
 QString shownContractGoneText(const QString &number);
+// Inside the command's write: refused (Kind::Changed, in the words above) unless the contract
+// stored under the number is the row the window showed (合同信息.ID, read with the window's
+// picture), so that a press never acts on another contract saved under a number freed since.
+void requireShownContract(const QString &number, int shownId);
 
 // What a submission requires of the stored contract besides its state, as the submitting window
 // has it: an open contract's amount zero and a closed one's not zero (amountAgreesWithOpenFlag); a

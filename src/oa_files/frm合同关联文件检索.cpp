@@ -469,7 +469,7 @@ void frm合同关联文件检索::openViewer(int index)
     r.templateType = e.templateType;
     r.title = e.title;
     r.number = e.number;
-    r.sendDate = e.sendDate;
+    r.sent = e.sent;
     r.urgency = e.urgency;
     r.flowType = e.flowType;
     r.kindCaption = e.approvalFile ? QStringLiteral("审批文件") : QStringLiteral("传阅文件");

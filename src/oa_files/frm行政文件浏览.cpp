@@ -394,7 +394,7 @@ void frm行政文件浏览::setRequest(const shell::OaFileViewRequest &r)
 {
     Picture12->Text[0]->setText(r.title);
     Picture12->Text[1]->setText(r.number);
-    Picture12->Text[2]->setText(r.sendDate);
+    Picture12->Text[2]->setText(dateTimeText(r.sent)); // one form, whichever window opened the viewer
     Picture12->Text[5]->setText(r.urgency);
     Picture12->Text[6]->setText(r.flowType);
     Picture12->heading->setText(r.kindCaption);

@@ -401,12 +401,9 @@ std::vector<OaFileListEntry> loadOaFileList(const QStringList &posts, const QStr
         e.number = QString(rawNumber).remove(QStringLiteral("\r\n"));
         e.relatedFile = textOf(q.value(2)).trimmed();
         e.title = textOf(q.value(4));
-        if (const auto dt = storedDateTime(q.value(5))) {
-            e.sendDate = generalText(*dt);
+        e.sent = q.value(5);
+        if (const auto dt = storedDateTime(e.sent))
             e.sendDateLong = dt->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        } else {
-            e.sendDate = textOf(q.value(5));
-        }
         e.flowType = textOf(q.value(6));
         e.templateType = q.value(7).isNull() ? QStringLiteral("RTF") : q.value(7).toString();
         e.urgency = textOf(q.value(8));

@@ -84,7 +84,10 @@ std::vector<OpinionRow> loadOpinionRows(int fileId, bool auxFirst);
 bool opinionVisible(const OpinionRow &row, const OpinionViewer &viewer);
 QString opinionReviewerText(const OpinionRow &row);
 QString opinionText(const OpinionRow &row);
-// The general date form: the date, then the time unless it is midnight.
+// The general date form ("2025/2/20 14:10:00"): the date, then the time unless it is midnight. Of
+// a date and time as the database gives it: a date-time value (SQL Server) or its stored text
+// ("2025-02-20 14:10:00", also with a "T" and milliseconds); any other text stays as it is. The
+// viewer shows every date of a file in it, 发送日期 whichever window opened it.
 QString dateTimeText(const QVariant &stored);
 
 // ---------------------------------------------------------------- related file
@@ -106,7 +109,7 @@ struct OaFileListEntry {
     QString title;
     QString number;
     QString templateType;
-    QString sendDate;     // general text form
+    QVariant sent;        // 发送日期 as read, for the viewer
     QString sendDateLong; // "YYYY-MM-DD HH:MM:SS"
     QString urgency;
     bool approvalFile = false;

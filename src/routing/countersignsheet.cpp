@@ -262,11 +262,16 @@ QString fillSubjectSection(const QString &tmpl, const std::vector<SubjectRow> &r
         quantity = common::add(quantity, shown(q));
         amount = common::add(amount, shown(a));
     }
+    // The average unit price: 0 when either total is 0; the plain sheet writes that 0 as it is
+    // and any other average with "#0.00".
     common::DecimalText average;
-    if (!quantity.isZero() && !amount.isZero())
+    const bool noAverage = quantity.isZero() || amount.isZero();
+    if (!noAverage)
         average = common::divide(amount, quantity, 2).value_or(common::DecimalText{});
+    const QString averageText = style.plain ? (noAverage ? QStringLiteral("0") : common::formatNumber(average, QStringLiteral("#0.00")))
+                                            : common::formatNumber(average, QStringLiteral("0.00"));
     return s.head + body
-           + subjectTotalRow(totalText(quantity, QStringLiteral("0.0"), style), common::formatNumber(average, QStringLiteral("0.00")),
+           + subjectTotalRow(totalText(quantity, QStringLiteral("0.0"), style), averageText,
                              totalText(amount, QStringLiteral("0.00"), style))
            + s.tail;
 }

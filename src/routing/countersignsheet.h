@@ -39,7 +39,8 @@ struct SheetHeader {
 struct SheetStyle {
     QString planTotalLabel = QStringLiteral("合计 ");
     // Values go in as shown or as stored (dates yyyy-mm-dd, numbers with their own decimals), with
-    // no open/closed or tax mark; only the average unit price is formatted.
+    // no open/closed or tax mark; only the average unit price is formatted ("#0.00", or 0 when
+    // either total is 0).
     bool plain = false;
 };
 

@@ -48,7 +48,7 @@ std::optional<OaFileViewRequest> oaFileViewRequestForNumber(const QString &numbe
     r.uniqueId = q.value(0).toInt();
     r.title = q.value(1).toString();
     r.number = q.value(2).toString();
-    r.sendDate = q.value(3).toString();
+    r.sent = q.value(3);
     r.urgency = q.value(4).toString();
     r.flowType = q.value(5).toString();
     r.kindCaption = oaFileKindCaption(q.value(6).toBool(), q.value(7).toBool(), q.value(8).toBool());

@@ -4,6 +4,7 @@
 // fills a request or asks for a choice.
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 #include <optional>
 
@@ -14,7 +15,7 @@ struct OaFileViewRequest {
     QString templateType;      // 模板类型: exactly "RTF" means rich text, anything else HTML
     QString title;             // 文件标题
     QString number;            // 编号
-    QString sendDate;          // 发送日期 as shown
+    QVariant sent;             // 发送日期 as read (a date and time, its stored text, or Null); the viewer shows it in its date-and-time form
     QString urgency;           // 紧急程度
     QString flowType;          // 流转类型
     QString kindCaption;       // "通知", "公告", "审批文件" or "传阅文件"

@@ -41,6 +41,25 @@ void storedLine(const QString &number, const QString &name, double amount)
                                                {QStringLiteral("金额"), amount}});
 }
 
+// The draft C-1 with the line 甲 (数量, 单价, 金额 as given) and the line 乙 of 100, in its form made
+// the active window, the subject panel open; null when the form did not become active.
+Frm合同信息 *openLines(ContractFixture &f, const QVariant &quantity, const QVariant &price, const QVariant &amount)
+{
+    f.contract(QStringLiteral("C-1"));
+    TestDb::insert(QStringLiteral("合同标的表"), {{QStringLiteral("合同编号"), QStringLiteral("C-1")},
+                                               {QStringLiteral("标的名称"), QStringLiteral("甲")},
+                                               {QStringLiteral("数量"), quantity},
+                                               {QStringLiteral("单价"), price},
+                                               {QStringLiteral("金额"), amount}});
+    storedLine(QStringLiteral("C-1"), QStringLiteral("乙"), 100);
+    Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+    form->activateWindow();
+    if (!QTest::qWaitForWindowActive(form))
+        return nullptr;
+    QTest::mouseClick(form->Command32, Qt::LeftButton);
+    return form;
+}
+
 // Types a value into a cell through the editor and presses Enter.
 void enter(Frm合同信息 *form, int row, int col, const QString &text)
 {
@@ -219,17 +238,8 @@ private slots:
         QFETCH(QString, total);
         QFETCH(QString, saved);
         ContractFixture f;
-        f.contract(QStringLiteral("C-1"));
-        TestDb::insert(QStringLiteral("合同标的表"), {{QStringLiteral("合同编号"), QStringLiteral("C-1")},
-                                                   {QStringLiteral("标的名称"), QStringLiteral("甲")},
-                                                   {QStringLiteral("数量"), 2},
-                                                   {QStringLiteral("单价"), 5},
-                                                   {QStringLiteral("金额"), 10}});
-        storedLine(QStringLiteral("C-1"), QStringLiteral("乙"), 100);
-        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form));
-        QTest::mouseClick(form->Command32, Qt::LeftButton);
+        Frm合同信息 *form = openLines(f, 2, 5, 10);
+        QVERIFY(form);
         grid::FlexGrid *g = form->MSFlexGrid4;
         QCOMPARE(form->Text7->text(), QStringLiteral("110.00"));
         testing_support::clickCell(g, 1, col);
@@ -245,6 +255,91 @@ private slots:
             return;
         QTest::mouseClick(form->Command35, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), saved);
+    }
+
+    // Leaving the editor (Tab, a click on another cell, 保存, 关闭) works out the total alone: the
+    // line's 数量, 单价 and 金额 stay as they show, and 保存 stores them so. Only Enter works out 金额
+    // or 单价 (金额 typed 10 over 数量 3 gave 单价 3.33, and a click on 数量 must not turn 金额 into
+    // 9.99; 单价 "abc" with Enter gives 金额 0.00, and leaving 金额 must not turn 单价 into 0.00).
+    void leavingTheEditorWorksOutTheTotalOnly_data()
+    {
+        QTest::addColumn<QString>("stored"); // 数量|单价|金额 of the first line (a second holds 100)
+        QTest::addColumn<int>("col");        // the cell clicked
+        QTest::addColumn<QString>("typed");  // typed over its text (empty: nothing typed)
+        QTest::addColumn<bool>("enter");     // Enter after typing
+        QTest::addColumn<QString>("leave");  // "备注", "Tab", "保存" or "关闭"
+        QTest::addColumn<QString>("line");   // 数量|单价|金额 afterwards (after a save: as stored)
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("saved"); // 数量/单价/金额 stored by 保存 (empty: not pressed)
+        for (const char *leave : {"备注", "Tab", "保存", "关闭"})
+            QTest::addRow("数量 opened, %s", leave) << "3|3.33|10" << 3 << "" << false << leave << "3.00|3.33|10.00"
+                                                << "110.00" << (qstrcmp(leave, "保存") == 0 ? "3/3.33/10" : "");
+        QTest::newRow("单价 abc, Enter, Tab") << "3|3.33|10" << 4 << "abc" << true << "Tab" << "3.00|abc|0.00" << "100.00" << "";
+        QTest::newRow("单价 abc, Enter, 保存") << "3|3.33|10" << 4 << "abc" << true << "保存" << "3.00|abc|0.00" << "100.00"
+                                           << "合同标的不能为零！";
+        // (The save stores "abc" by its leading number, 0, and shows the lines as stored.)
+        QTest::newRow("单价 abc, 保存") << "3|2000|6000" << 4 << "abc" << false << "保存" << "3.00|0.00|6000.00" << "6100.00"
+                                     << "3/0/6000";
+        QTest::newRow("单价 typed, Tab") << "3|3.33|10" << 4 << "5" << false << "Tab" << "3.00|5.00|10.00" << "110.00" << "";
+        QTest::newRow("金额 typed, Tab") << "3|3.33|10" << 5 << "20" << false << "Tab" << "3.00|3.33|20.00" << "120.00" << "";
+        QTest::newRow("金额 typed, 备注") << "3|3.33|10" << 5 << "20" << false << "备注" << "3.00|3.33|20.00" << "120.00" << "";
+        QTest::newRow("数量 typed, 保存") << "3|3.33|10" << 3 << "4" << false << "保存" << "4.00|3.33|10.00" << "110.00"
+                                       << "4/3.33/10";
+    }
+    void leavingTheEditorWorksOutTheTotalOnly()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, col);
+        QFETCH(QString, typed);
+        QFETCH(bool, enter);
+        QFETCH(QString, leave);
+        QFETCH(QString, saved);
+        ContractFixture f;
+        const QStringList figures = stored.split(QLatin1Char('|'));
+        Frm合同信息 *form = openLines(f, figures[0], figures[1], figures[2]);
+        QVERIFY(form);
+        grid::FlexGrid *g = form->MSFlexGrid4;
+        testing_support::clickCell(g, 1, col);
+        QCOMPARE(QApplication::focusWidget(), form->Text6);
+        if (!typed.isEmpty()) {
+            QTest::keyClick(form->Text6, Qt::Key_A, Qt::ControlModifier);
+            testing_support::typeInto(form->Text6, typed);
+        }
+        if (enter)
+            QTest::keyClick(form->Text6, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), form->Text6);
+        f.prompts.clear();
+        if (leave == QStringLiteral("备注")) {
+            testing_support::clickCell(g, 1, 6);
+        } else if (leave == QLatin1String("Tab")) {
+            QTest::keyClick(form->Text6, Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget() != form->Text6);
+        } else {
+            QTest::mouseClick(leave == QStringLiteral("保存") ? form->Command35 : form->Command42, Qt::LeftButton);
+        }
+        const auto line = [g] {
+            return QStringList({g->TextMatrix(1, 3), g->TextMatrix(1, 4), g->TextMatrix(1, 5)}).join(QLatin1Char('|'));
+        };
+        QTEST(line(), "line");
+        QTEST(form->Text7->text(), "total");
+        QCOMPARE(form->Frame2->isVisible(), leave != QStringLiteral("关闭"));
+        if (leave == QStringLiteral("Tab"))
+            QVERIFY(form->Text6->isVisible()); // left where it is, over its cell
+        QString stores;
+        QSqlQuery q = db::exec(QStringLiteral("SELECT 数量, 单价, 金额 FROM 合同标的表 WHERE 标的名称 = '甲'"));
+        QVERIFY(q.next());
+        for (int c = 0; c < 3; ++c)
+            stores += (c ? QStringLiteral("/") : QString()) + common::decimalOf(q.value(c)).toString();
+        if (saved.isEmpty()) {
+            QVERIFY2(f.prompts.texts().isEmpty(), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+            QCOMPARE(stores, QString(stored).replace(QLatin1Char('|'), QLatin1Char('/')));
+        } else if (saved.contains(QLatin1Char('/'))) {
+            QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("合同标的保存成功！")});
+            QCOMPARE(stores, saved);
+        } else {
+            QCOMPARE(f.prompts.texts(), QStringList{saved});
+            QCOMPARE(stores, QString(stored).replace(QLatin1Char('|'), QLatin1Char('/')));
+        }
     }
 
     // The editor belongs to the cell it was opened on: another row made current closes it and

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using platform::PromptAnswer;
@@ -103,6 +104,22 @@ struct EffectivenessCleanup {
         shell::setContractFormOpener(shell::ContractFormVariant::Effectiveness, {});
     }
 };
+
+// The values of the subject section's total row in the stored OA file's sheet: 合计：, an empty
+// cell, the quantity total, the average unit price, the amount total and an empty cell.
+QStringList subjectTotalsOfTheSheet()
+{
+    const QByteArray body = TestDb::value(QStringLiteral("SELECT 文件内容 FROM XZ文件记录")).toByteArray();
+    const QString html = QString::fromUtf16(reinterpret_cast<const char16_t *>(body.constData()), body.size() / 2);
+    const qsizetype row = html.lastIndexOf(QStringLiteral("<tr bgcolor"));
+    QStringList values;
+    if (row < 0)
+        return values;
+    static const QRegularExpression cell(QStringLiteral("'>([^<]*)</SPAN>"));
+    for (auto it = cell.globalMatch(html.mid(row)); it.hasNext();)
+        values << it.next().captured(1);
+    return values;
+}
 
 } // namespace
 
@@ -527,6 +544,61 @@ private slots:
                                        QStringLiteral("意见"), QStringLiteral("结果")}));
         QCOMPARE(form->MSFlexGrid1->ColAlignment(5), 4);
         QCOMPARE(form->MSFlexGrid1->ColAlignment(4), 1); // the texts left
+    }
+
+    // The countersign sheet's subject total row: the average unit price is the amount total over
+    // the quantity total. The effectiveness form writes it "#0.00", and 0 when either total is 0;
+    // the record form writes "0.00" in both cases.
+    void sheetAverageUnitPrice_data()
+    {
+        QTest::addColumn<bool>("effectiveness");
+        QTest::addColumn<QVariantList>("quantities");
+        QTest::addColumn<QVariantList>("amounts");
+        QTest::addColumn<QString>("average");
+        const QVariant none;
+        for (const bool effectiveness : {true, false}) {
+            const char *form = effectiveness ? "effectiveness form" : "record form";
+            QTest::addRow("%s, 2 and 3 at 100 and 50.5", form)
+                << effectiveness << QVariantList{2, 3} << QVariantList{100, 50.5} << QStringLiteral("30.10");
+            QTest::addRow("%s, no quantity", form)
+                << effectiveness << QVariantList{none, none} << QVariantList{100, 50.5} << (effectiveness ? "0" : "0.00");
+            QTest::addRow("%s, quantities 0", form)
+                << effectiveness << QVariantList{0, 0} << QVariantList{100, 50.5} << (effectiveness ? "0" : "0.00");
+            QTest::addRow("%s, amounts adding up to 0", form)
+                << effectiveness << QVariantList{2, 3} << QVariantList{100, -100} << (effectiveness ? "0" : "0.00");
+        }
+        QTest::newRow("effectiveness form, 1 at 2.5") << true << QVariantList{1} << QVariantList{2.5} << QStringLiteral("2.50");
+    }
+    void sheetAverageUnitPrice()
+    {
+        QFETCH(bool, effectiveness);
+        QFETCH(QVariantList, quantities);
+        QFETCH(QVariantList, amounts);
+        ContractFixture f;
+        EffectivenessCleanup cleanup;
+        routeR1(true, false);
+        TestDb::insert(QStringLiteral("SystemSetup"), {{QStringLiteral("Code"), QStringLiteral("合同会签单模板")},
+                                                    {QStringLiteral("Value"), QStringLiteral("<p>《会签单编号》《合同名称》</p>")}});
+        TestDb::insert(QStringLiteral("SystemSetup"),
+                       {{QStringLiteral("Code"), QStringLiteral("合同标的模板")},
+                        {QStringLiteral("Value"), QStringLiteral("<TABLE><TBODY><TR id=标的><TD>《数量》/《金额》</TD></TR></TBODY></TABLE>")}});
+        f.contract(QStringLiteral("HT-1"));
+        paymentPlan(QStringLiteral("HT-1"));
+        for (qsizetype i = 0; i < quantities.size(); ++i)
+            TestDb::insert(QStringLiteral("合同标的表"), {{QStringLiteral("合同编号"), QStringLiteral("HT-1")},
+                                                       {QStringLiteral("标的名称"), QStringLiteral("标的%1").arg(i + 1)},
+                                                       {QStringLiteral("数量"), quantities[i]},
+                                                       {QStringLiteral("金额"), amounts[i]}});
+        contract::ContractRecordForm *form = effectiveness ? static_cast<contract::ContractRecordForm *>(openEffectiveness(QStringLiteral("HT-1")))
+                                                           : f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), kSuccess);
+        const QStringList totals = subjectTotalsOfTheSheet();
+        QCOMPARE(totals.size(), 6);
+        QCOMPARE(totals[0], QStringLiteral("合计："));
+        QTEST(totals[3], "average");
     }
 
     void brokenSectionStops()

@@ -7,6 +7,7 @@
 #include "platform/screenunits.h"
 #include "shell/plansopener.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 
 #include <QListWidget>
 #include <QCheckBox>
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QTest>
+#include <QWheelEvent>
+#include <QApplication>
 
 using platform::PromptAnswer;
 using testing_support::TestDb;
@@ -47,6 +50,15 @@ struct ViewFixture : ContractFixture {
         shell::setContractFormOpener(shell::ContractFormVariant::View, {});
     }
 };
+
+// The contract WX-1 with the columns given; its ID.
+int contractWithColumns(const QVariantMap &columns)
+{
+    QList<QPair<QString, QVariant>> fields;
+    for (auto it = columns.cbegin(); it != columns.cend(); ++it)
+        fields << qMakePair(it.key(), it.value());
+    return ContractFixture::contract(QStringLiteral("WX-1"), fields);
+}
 
 // The buttons that write: hidden after every load, whatever the contract's state.
 const char *const kWriting[] = {"Command1", "Command2", "Command3", "Command8", "Command10", "Command11",
@@ -135,10 +147,7 @@ private slots:
         QFETCH(QVariantMap, columns);
         QFETCH(QString, status);
         ViewFixture f;
-        QList<QPair<QString, QVariant>> fields;
-        for (auto it = columns.cbegin(); it != columns.cend(); ++it)
-            fields << qMakePair(it.key(), it.value());
-        ContractFixture::contract(QStringLiteral("WX-1"), fields);
+        contractWithColumns(columns);
         Frm合同信息查看 *form = openView(QStringLiteral("WX-1"));
 
         QCOMPARE(form->windowTitle(), QStringLiteral("合同信息查看"));
@@ -247,6 +256,70 @@ private slots:
         QVERIFY(form->Command36->isHidden() && form->Text8->isHidden() && form->Picture7->isHidden());
     }
 
+    // Whatever the contract's state, its parties can be looked at and scrolled: the wheel brings
+    // the last of eight into view. A click on them still opens no editor and changes nothing.
+    void partiesScrollInEveryState_data()
+    {
+        QTest::addColumn<QVariantMap>("columns");
+        QTest::addColumn<int>("rows"); // header, eight parties and, in a draft, the entry row
+        const QString submitted = QStringLiteral("提交日期");
+        QTest::newRow("未提交") << QVariantMap{} << 10;
+        QTest::newRow("审批中") << QVariantMap{{QStringLiteral("合同状态"), QStringLiteral("审批中")}, {submitted, QStringLiteral("2025-02-01")}}
+                             << 9;
+        QTest::newRow("审批通过") << QVariantMap{{QStringLiteral("合同状态"), QStringLiteral("审批通过")},
+                                             {submitted, QStringLiteral("2025-02-01")},
+                                             {QStringLiteral("流转结束日期"), QStringLiteral("2025-02-03")},
+                                             {QStringLiteral("流转通过"), 1}}
+                               << 9;
+        QTest::newRow("履行中") << QVariantMap{{QStringLiteral("合同状态"), QStringLiteral("履行中")}, {submitted, QStringLiteral("2025-02-01")}}
+                             << 9;
+        QTest::newRow("已作废") << QVariantMap{{QStringLiteral("合同状态"), QStringLiteral("已作废")}, {submitted, QStringLiteral("2025-02-01")}}
+                             << 9;
+    }
+    void partiesScrollInEveryState()
+    {
+        QFETCH(QVariantMap, columns);
+        ViewFixture f;
+        const int id = contractWithColumns(columns);
+        for (int i = 1; i <= 8; ++i)
+            ContractFixture::party(id, i == 1 ? QStringLiteral("乙方") : QStringLiteral("丙方"), QStringLiteral("相关单位%1").arg(i));
+        Frm合同信息查看 *form = openView(QStringLiteral("WX-1"));
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        grid::FlexGrid *g = form->MSFlexGrid5;
+        QTEST(g->Rows(), "rows");
+        QVERIFY(!g->RowIsVisible(8));
+        for (int turn = 0; turn < 20 && !g->RowIsVisible(8); ++turn) {
+            const QPoint at = g->viewport()->rect().center();
+            QWheelEvent wheel(at, g->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(g->viewport(), &wheel);
+        }
+        QVERIFY(g->RowIsVisible(8));
+        QVERIFY(g->TopRow() > 1);
+
+        QStringList before;
+        for (int r = 1; r < g->Rows(); ++r)
+            before << g->TextMatrix(r, 1) + QLatin1Char('/') + g->TextMatrix(r, 2);
+        for (int col : {0, 1, 2})
+            testing_support::clickCell(g, 8, col);
+        QCOMPARE(g->Row(), 8);
+        QVERIFY(g->RowIsVisible(8));
+        for (QWidget *w : std::initializer_list<QWidget *>{form->Command36, form->Text8, form->Command37, form->Command38,
+                                                          form->Command4, form->Picture7, form->Combo1})
+            QVERIFY2(w->isHidden(), qPrintable(w->objectName()));
+        QStringList after;
+        for (int r = 1; r < g->Rows(); ++r)
+            after << g->TextMatrix(r, 1) + QLatin1Char('/') + g->TextMatrix(r, 2);
+        QCOMPARE(after, before);
+        QCOMPARE(TestDb::count(QStringLiteral("合同相关方设置")), 8);
+
+        // The record form keeps its own rule: its party grid is open only while the contract is a
+        // draft.
+        Frm合同信息 *record = f.open(QStringLiteral("修改"), QStringLiteral("WX-1"));
+        QCOMPARE(record->MSFlexGrid5->isEnabled(), columns.isEmpty());
+    }
+
     // The own road of the view form: 单级流转 1 circulates all steps at once; the missing head is
     // asked without "！" and without a title; the flow shows the view's headers at 30 twips.
     void dormantSubmissionAndFlow()
@@ -330,10 +403,7 @@ private slots:
     {
         QFETCH(QVariantMap, columns);
         ViewFixture f;
-        QList<QPair<QString, QVariant>> fields;
-        for (auto it = columns.cbegin(); it != columns.cend(); ++it)
-            fields << qMakePair(it.key(), it.value());
-        ContractFixture::contract(QStringLiteral("WX-1"), fields);
+        contractWithColumns(columns);
         const QString before = TestDb::rows(QStringLiteral("SELECT 合同状态, 合同签订日期, 合同中止日期 FROM 合同信息"));
         Frm合同信息查看 *form = openView(QStringLiteral("WX-1"));
         form->Text1.setText(10, QStringLiteral("2025-02-05"));

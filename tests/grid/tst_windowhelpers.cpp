@@ -5,6 +5,7 @@
 #include "platform/screenunits.h"
 #include "shell/childwindows.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -63,6 +64,9 @@ private slots:
         QTest::keyClick(&box, Qt::Key_Left);
         QTest::keyClick(&box, Qt::Key_Backspace);
         QCOMPARE(box.text(), QStringLiteral("12.4"));
+        QTest::keyClick(&box, Qt::Key_Home);
+        testing_support::pressDelete(&box); // no character typed: it passes unjudged
+        QCOMPARE(box.text(), QStringLiteral("2.4"));
         QCOMPARE(rec.messages().size(), 2);
     }
 

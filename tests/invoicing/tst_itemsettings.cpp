@@ -456,6 +456,93 @@ private slots:
         QVERIFY(prompts.texts().isEmpty());
     }
 
+    // Delete takes out the character after the caret in the number cells' editor and in the
+    // numbering boxes, as in every box: the key comes with the text U+007F, which is no character
+    // typed. What is typed after it is judged as before, on the text Delete left.
+    void deleteInNumberBoxes_data()
+    {
+        QTest::addColumn<int>("box"); // a grid column, or -1 - i for numbering box i
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("caret"); // Home, then this many Right
+        QTest::addColumn<QString>("typed"); // after the Delete
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("税控盘对应项目编号, first") << int(W::ColSkdh) << QStringLiteral("0101") << 0 << QString() << QStringLiteral("101");
+        QTest::newRow("税控盘对应项目编号, a letter and a digit after") << int(W::ColSkdh) << QStringLiteral("0101") << 2 << QStringLiteral("x7")
+                                                              << QStringLiteral("0171");
+        QTest::newRow("税率, first") << int(W::ColRate) << QStringLiteral("13.5") << 0 << QString() << QStringLiteral("3.5");
+        QTest::newRow("税率, the point, then a point and a digit") << int(W::ColRate) << QStringLiteral("13.5") << 2 << QStringLiteral(".2")
+                                                  << QStringLiteral("13.25");
+        QTest::newRow("税率, a second point still refused") << int(W::ColRate) << QStringLiteral("13.5") << 3 << QStringLiteral(".")
+                                                   << QStringLiteral("13.");
+        QTest::newRow("编号字, first") << -1 << QStringLiteral("120") << 0 << QString() << QStringLiteral("20");
+        QTest::newRow("编号字, no zero first after it") << -1 << QStringLiteral("102") << 0 << QStringLiteral("0a") << QStringLiteral("02");
+        QTest::newRow("起始编号, last") << -2 << QStringLiteral("26") << 1 << QStringLiteral("5") << QStringLiteral("25");
+    }
+    void deleteInNumberBoxes()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, start);
+        QFETCH(int, caret);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        TestDb db;
+        fill();
+        platform::PromptRecorder prompts;
+        W w;
+        QVERIFY(showActive(w));
+        grid::FlexGrid *g = w.grid();
+        QLineEdit *edit = nullptr;
+        if (box >= 0) {
+            g->setTextMatrix(1, box, start);
+            clickCell(g, 1, box);
+            edit = w.editor();
+        } else {
+            w.numberingPanel()->show();
+            edit = w.numberingBox(-1 - box);
+            edit->setText(start);
+            QTest::mouseClick(edit, Qt::LeftButton);
+        }
+        QCOMPARE(QApplication::focusWidget(), edit);
+        QTest::keyClick(edit, Qt::Key_Home);
+        for (int i = 0; i < caret; ++i)
+            QTest::keyClick(edit, Qt::Key_Right);
+        testing_support::pressDelete(edit);
+        type(edit, typed);
+        QCOMPARE(edit->text(), shown);
+        if (box >= 0) {
+            enter(edit);
+            QCOMPARE(g->TextMatrix(1, box), shown);
+        }
+        QVERIFY(prompts.texts().isEmpty());
+    }
+
+    // The other keys that type no character pass these boxes as they pass the window's other
+    // boxes: Tab takes a number cell's text and leaves, as from the name cell beside it; Escape in
+    // a numbering box closes its panel, as its close picture does, not the window.
+    void keysThatTypeNothingInNumberBoxes()
+    {
+        TestDb db;
+        fill();
+        platform::PromptRecorder prompts;
+        W w;
+        QVERIFY(showActive(w));
+        grid::FlexGrid *g = w.grid();
+        for (const int col : {int(W::ColSkxm), int(W::ColSkdh), int(W::ColRate)}) {
+            clickCell(g, 1, col);
+            type(w.editor(), QStringLiteral("9"));
+            QTest::keyClick(w.editor(), Qt::Key_Tab);
+            QVERIFY(w.editor()->isHidden());
+            QCOMPARE(g->TextMatrix(1, col), QStringLiteral("9"));
+        }
+        w.numberingPanel()->show();
+        QTest::mouseClick(w.numberingBox(1), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), w.numberingBox(1));
+        QTest::keyClick(w.numberingBox(1), Qt::Key_Escape);
+        QVERIFY(w.numberingPanel()->isHidden());
+        QVERIFY(w.isVisible());
+        QVERIFY(prompts.texts().isEmpty());
+    }
+
     void accountTree()
     {
         TestDb db;

@@ -56,6 +56,11 @@ void typeInto(QWidget *widget, const QString &text)
     }
 }
 
+void pressDelete(QWidget *widget)
+{
+    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_Delete, QString(QChar(0x7f)), Qt::NoModifier);
+}
+
 void retype(QLineEdit *box, const QString &text)
 {
     QTest::mouseClick(box, Qt::LeftButton);

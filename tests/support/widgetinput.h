@@ -1,5 +1,5 @@
 #pragma once
-// Mouse input as the desktop delivers it, where QTest differs.
+// Mouse and key input as the desktop delivers it, where QTest differs.
 #include <QPoint>
 #include <QString>
 
@@ -32,6 +32,9 @@ void doubleClickCell(grid::FlexGrid *grid, int row, int col);
 // Types the text into the widget as the keyboard does, a press and a release for each character
 // (Chinese text included); the widget is expected to have the focus.
 void typeInto(QWidget *widget, const QString &text);
+// Delete with the text the desktop gives it, U+007F (QTest sends it with no text): a key filter
+// that judges the text sees a character that is none.
+void pressDelete(QWidget *widget);
 // Replaces what a text box holds as a user does: a click into it, Ctrl+A, then the text typed.
 void retype(QLineEdit *box, const QString &text);
 

@@ -222,6 +222,10 @@ public:
     // state, approval, signing, money), for the life table; a form without a stored contract has an
     // empty state, which allows nothing.
     const ledger::LifeState &loadedLife() const { return m_loadedLife; }
+    // The ID (合同信息.ID) of the contract the form shows, as loaded; 0 for none. The commands take
+    // it with the state or row version the form loaded: a press never acts on another contract
+    // saved under the number since.
+    int currentContractId() const;
     // A status action the window may offer (its profile's offers) and the loaded row's life allows.
     bool offersAction(ledger::ContractAction action) const;
     bool profileOffers(ledger::ContractAction action) const;
@@ -371,12 +375,12 @@ private:
     // The calendar button of a header date box (5, 6, 10, 11, 12); none for another box.
     QToolButton *calendarButtonOf(int field) const;
     void selectListEntry(QListWidget *list, int row, void (ContractRecordForm::*handler)());
-    int currentContractId() const;
     Party partyRow(int row) const;
     void setPartyCells(int row, int fromCol, const QStringList &texts);
 
     bool addFollowUp(bool supplement);
     QString m_followUpOf; // the contract the renewal and supplement panel was opened for
+    int m_followUpOfId = 0; // its ID
     void fillSubjectLines(const std::vector<SubjectLine> &lines, bool withIds);
     // Writes a number into a cell as it shows it (empty stays empty).
     void setSubjectNumber(int row, int col, const QString &number, const QString &pattern = QStringLiteral("0.00"));

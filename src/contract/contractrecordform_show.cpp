@@ -56,9 +56,6 @@ bool ContractRecordForm::showStoredContract(const QString &shownId)
     for (QWidget *w : std::initializer_list<QWidget *>{List1, List3, Combo1, Text8, Command36, Command37, Command38,
                                                       Command4, Picture7, Picture8, Picture9, MonthView1})
         w->hide();
-    // The renewal and supplement panel belongs to the contract it was opened for.
-    if (Text1.text(1) != m_followUpOf)
-        Picture6->hide();
     const std::optional<StoredContract> found = loadContract(Text1.text(1));
     const std::optional<ledger::LifeState> life = found ? ledger::readLife(found->number) : std::nullopt;
     // The number no longer bears the contract the window showed: deleted, or its number taken by
@@ -66,6 +63,9 @@ bool ContractRecordForm::showStoredContract(const QString &shownId)
     const bool shownGone = !shownId.isEmpty() && (!found || !life || textOf(found->id) != shownId);
     if (shownGone)
         m_savedDraft.clear();
+    // The renewal and supplement panel belongs to the contract it was opened for.
+    if (Text1.text(1) != m_followUpOf || shownGone)
+        Picture6->hide();
     if (!found || !life) {
         clearShownContract();
         if (!shownGone)

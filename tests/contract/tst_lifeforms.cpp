@@ -493,6 +493,107 @@ private slots:
         }
     }
 
+    // The first press of a status action acts only on the contract the window showed. Deleted on
+    // another workstation after the load, with another contract saved under the number it freed in
+    // the same state, the press writes nothing to that one (its row as it was, no renewal or
+    // supplement made of it) and the window says the contract it showed is no longer stored.
+    // 删除 pressed again deletes nothing either; the renewal and supplement panel, opened for the
+    // contract gone, closes.
+    void aFirstPressActsOnlyOnTheContractShown_data()
+    {
+        QTest::addColumn<bool>("effectForm");
+        QTest::addColumn<QString>("action");
+        for (const bool effectForm : {false, true}) {
+            // The record form signs only the renewal made at termination, which waits for its effect.
+            QStringList actions{QStringLiteral("合同生效"), QStringLiteral("合同中止"), QStringLiteral("作废"),
+                                QStringLiteral("删除"), QStringLiteral("续签"), QStringLiteral("补充")};
+            if (effectForm)
+                actions.prepend(QStringLiteral("合同签订"));
+            for (const QString &action : actions)
+                QTest::addRow("%s, %s", effectForm ? "effectiveness form" : "record form", qPrintable(action)) << effectForm << action;
+        }
+    }
+    void aFirstPressActsOnlyOnTheContractShown()
+    {
+        QFETCH(bool, effectForm);
+        QFETCH(QString, action);
+        EffectFormFixture f;
+        const bool signing = action == QStringLiteral("合同签订") || action == QStringLiteral("合同生效");
+        const bool followUp = action == QStringLiteral("续签") || action == QStringLiteral("补充");
+        QString number = QStringLiteral("HT-1");
+        if (action == QStringLiteral("合同签订")) {
+            f.contract(number, approved());
+        } else if (action == QStringLiteral("合同生效") && effectForm) {
+            f.contract(number, approved({{QStringLiteral("合同状态"), QStringLiteral("签约完成")},
+                                         {QStringLiteral("合同签订日期"), QStringLiteral("2025-03-06")}}));
+        } else if (action == QStringLiteral("合同生效")) {
+            const ledger::Result<QString> renewal = renewalMadeAtTermination();
+            QVERIFY(renewal);
+            number = *renewal;
+        } else if (action == QStringLiteral("作废") || action == QStringLiteral("删除")) {
+            f.contract(number, {{QStringLiteral("是否含税"), 1}, {QStringLiteral("约定税率"), 6}, {QStringLiteral("合同价"), 1000}});
+        } else {
+            running(number);
+        }
+        if (signing)
+            f.plannedInFull(number);
+        contract::ContractRecordForm *form = effectForm ? static_cast<contract::ContractRecordForm *>(f.openEffect(QStringLiteral("修改"), number))
+                                              : f.open(QStringLiteral("修改"), number);
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        const int shownId = TestDb::contractId(number);
+        if (action == QStringLiteral("作废")) { // offered for a draft once this form saved it
+            f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+            QTest::mouseClick(form->Command2, Qt::LeftButton);
+            QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
+        }
+        QPushButton *button = signing                              ? form->Command18
+                              : action == QStringLiteral("合同中止") ? form->Command19
+                              : action == QStringLiteral("作废")     ? form->Command10
+                              : action == QStringLiteral("删除")     ? form->Command3
+                                                                    : form->Command28;
+        if (signing) {
+            QCOMPARE(form->Command18->text(), action);
+            testing_support::retype(form->Text1.edit(8), QStringLiteral("对方赵六"));
+            testing_support::retype(form->Text1.edit(9), QStringLiteral("本方钱七"));
+            if (action == QStringLiteral("合同签订"))
+                testing_support::retype(form->Text1.edit(10), QStringLiteral("2025-03-08"));
+            testing_support::retype(form->Text1.edit(11), QStringLiteral("2026-01-09"));
+        } else if (action == QStringLiteral("合同中止")) {
+            testing_support::retype(form->Text1.edit(12), QStringLiteral("2025-05-01"));
+            testing_support::retype(form->Text1.edit(13), QStringLiteral("对方违约"));
+        } else if (followUp) {
+            QTest::mouseClick(action == QStringLiteral("续签") ? form->Command20 : form->Command31, Qt::LeftButton);
+            QVERIFY(form->Picture6->isVisible());
+            testing_support::retype(form->Text5[0], action + QStringLiteral("的合同"));
+            testing_support::retype(form->Text5[2], QStringLiteral("2026-01-01"));
+            testing_support::retype(form->Text5[3], QStringLiteral("2026-12-31"));
+            testing_support::retype(form->Text5[4], QStringLiteral("500"));
+            if (action == QStringLiteral("补充"))
+                testing_support::retype(form->Text5[5], QStringLiteral("FK01 工程维修合同"));
+        }
+        QVERIFY(button->isVisible() && button->isEnabled());
+        const QString failed = TestDb::runElsewhere(f.db.file(), anotherContractUnderItsNumber(number));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QVERIFY(TestDb::contractId(number) > shownId);
+        const QString before = TestDb::rows(QStringLiteral("SELECT * FROM 合同信息"));
+        const QString gone = ledger::shownContractGoneText(number);
+        const auto press = [&] {
+            f.prompts.clear();
+            f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+            QTest::mouseClick(button, Qt::LeftButton);
+        };
+        press();
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 合同信息")), before);
+        QVERIFY2(f.prompts.contains(gone), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+        if (followUp)
+            QVERIFY(!form->Picture6->isVisible());
+        if (action == QStringLiteral("删除")) {
+            press();
+            QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 合同信息")), before);
+            QCOMPARE(f.prompts.texts().last(), gone);
+        }
+    }
+
     // A save refused because another workstation saved the draft since the load shows the row as
     // stored, yet keeps what was typed: the fields typed here (the type chosen anew with its
     // stamp-duty rate, the name, our phone) as typed, the one changed only elsewhere (the end date)

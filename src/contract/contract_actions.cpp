@@ -113,6 +113,7 @@ ledger::Result<ledger::FollowUpResult> addFollowUpContract(const FollowUpRequest
     ledger::FollowUp f;
     f.supplement = r.supplement;
     f.oldNumber = r.oldNumber;
+    f.oldId = r.oldId;
     f.name = r.name;
     f.typeCode = r.typeCode;
     f.amount = r.amount;

@@ -89,6 +89,7 @@ struct FollowUpRequest {
     QString number;          // typed number when not autoNumber; else numbered by the scheme from the
                              // old contract's department and type as the ledger's write reads them
     QString oldNumber;       // the contract renewed or supplemented
+    int oldId = 0;           // its 合同信息.ID as the window showed it
     QString name;
     QString typeCode;        // the supplement's type (a renewal has the old contract's)
     QString amount, startDate, endDate;

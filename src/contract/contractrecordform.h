@@ -222,6 +222,10 @@ public:
     // state, approval, signing, money), for the life table; a form without a stored contract has an
     // empty state, which allows nothing.
     const ledger::LifeState &loadedLife() const { return m_loadedLife; }
+    // The ID (合同信息.ID) of the contract the form shows, as loaded; 0 for none. The commands take
+    // it with the state or row version the form loaded: a press never acts on another contract
+    // saved under the number since.
+    int currentContractId() const;
     // A status action the window may offer (its profile's offers) and the loaded row's life allows.
     bool offersAction(ledger::ContractAction action) const;
     bool profileOffers(ledger::ContractAction action) const;
@@ -244,7 +248,8 @@ public:
     // load: the header fields the action takes (typedFields: Text1 indexes) while the form, as it
     // shows the stored row, still offers the action (the signing button at the same step), and the
     // record's own fields the save writes (SavedFields) while the row may still be edited. A field
-    // nobody typed in shows the stored row.
+    // nobody typed in shows the stored row. Nothing is put back when the number no longer bears
+    // the contract the window showed (showStoredContract).
     void showStoredKeepingTyped(ledger::ContractAction action, std::span<const int> typedFields = {});
     // The header fields an action takes as typed: both signers with the signing and the effective
     // date (合同签订, 合同生效), the suspension date and reason (合同中止), and those the save writes
@@ -318,6 +323,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // ShowContract, after a refusal: `shownId` is the ID of the contract the window showed (empty:
+    // none to compare). When the row its number bears now is another contract, or none, the window
+    // shows that row (or nothing) as ShowContract does, forgets the draft it saved, says the
+    // contract it showed is no longer stored (ledger::shownContractGoneText) and answers false.
+    bool showStoredContract(const QString &shownId);
     void buildControls();
     void buildFieldPanel();
     void buildPopups();
@@ -365,12 +375,12 @@ private:
     // The calendar button of a header date box (5, 6, 10, 11, 12); none for another box.
     QToolButton *calendarButtonOf(int field) const;
     void selectListEntry(QListWidget *list, int row, void (ContractRecordForm::*handler)());
-    int currentContractId() const;
     Party partyRow(int row) const;
     void setPartyCells(int row, int fromCol, const QStringList &texts);
 
     bool addFollowUp(bool supplement);
     QString m_followUpOf; // the contract the renewal and supplement panel was opened for
+    int m_followUpOfId = 0; // its ID
     void fillSubjectLines(const std::vector<SubjectLine> &lines, bool withIds);
     // Writes a number into a cell as it shows it (empty stays empty).
     void setSubjectNumber(int row, int col, const QString &number, const QString &pattern = QStringLiteral("0.00"));

@@ -178,8 +178,8 @@ void ContractRecordForm::showStoredKeepingTyped(ledger::ContractAction action, s
     const std::vector<std::pair<int, QString>> record = typedSinceLoad(SavedFields);
     const std::vector<std::pair<int, QString>> forAction = typedSinceLoad(typedFields);
     const SigningStep step = signingStep();
-    ShowContract();
-    if (Text1.tag(1).isEmpty())
+    // Typed for the contract the window showed: put back only onto that contract.
+    if (!showStoredContract(Text1.tag(1)) || Text1.tag(1).isEmpty())
         return;
     const auto putBack = [this](const std::vector<std::pair<int, QString>> &typed) {
         for (const auto &[field, text] : typed) {
@@ -237,7 +237,7 @@ void ContractRecordForm::Command10_Click()
     if (!confirmed(QStringLiteral("确认要作废本合同？")))
         return;
     runLifeAction(QStringLiteral("合同作废"), ledger::ContractAction::Void, {}, [&] {
-        return ledger::voidContract(Text1.text(1), m_loadedLife.state, QDate::currentDate());
+        return ledger::voidContract(Text1.text(1), currentContractId(), m_loadedLife.state, QDate::currentDate());
     });
 }
 
@@ -266,11 +266,12 @@ void ContractRecordForm::Command18_Click()
     const bool takeEffect = step == SigningStep::TakeEffect;
     runLifeAction(takeEffect ? QStringLiteral("合同生效") : QStringLiteral("合同签订"),
                   takeEffect ? ledger::ContractAction::TakeEffect : ledger::ContractAction::Sign, SigningFields, [&] {
-                      return takeEffect ? ledger::signAndTakeEffect(Text1.text(1), m_loadedLife.state,
-                                                                    *common::readDate(Text1.text(10)),
-                                                                    *common::readDate(Text1.text(11)), Text1.text(8), Text1.text(9))
-                                        : ledger::signContract(Text1.text(1), m_loadedLife.state,
-                                                               *common::readDate(Text1.text(10)), Text1.text(8), Text1.text(9));
+                      return takeEffect
+                                 ? ledger::signAndTakeEffect(Text1.text(1), currentContractId(), m_loadedLife.state,
+                                                             *common::readDate(Text1.text(10)), *common::readDate(Text1.text(11)),
+                                                             Text1.text(8), Text1.text(9))
+                                 : ledger::signContract(Text1.text(1), currentContractId(), m_loadedLife.state,
+                                                        *common::readDate(Text1.text(10)), Text1.text(8), Text1.text(9));
                   });
 }
 
@@ -283,7 +284,8 @@ void ContractRecordForm::Command19_Click()
         return;
     }
     runLifeAction(QStringLiteral("合同中止"), ledger::ContractAction::Suspend, SuspensionFields, [&] {
-        return ledger::suspendContract(Text1.text(1), m_loadedLife.state, *common::readDate(Text1.text(12)), Text1.text(13));
+        return ledger::suspendContract(Text1.text(1), currentContractId(), m_loadedLife.state, *common::readDate(Text1.text(12)),
+                                       Text1.text(13));
     });
 }
 
@@ -293,11 +295,12 @@ void ContractRecordForm::Command3_Click()
     if (!confirmed(QStringLiteral("确定要删除合同编号为 ") + number + QStringLiteral(" 的合同信息吗？")))
         return;
     try {
-        if (const ledger::Done done = ledger::deleteContract(number); !done) {
+        if (const ledger::Done done = ledger::deleteContract(number, currentContractId()); !done) {
             Prompt::show(done.refusal().text, done.refusal().title, PromptIcon::Information);
-            // The command does not compare the row the form loaded: one that moved since (submitted
-            // elsewhere) is shown as stored now; otherwise the window stays as it was, with what was
-            // typed. One deleted elsewhere stays shown: the message said so.
+            // The command compares only the contract's ID with the one the form loaded: a row that
+            // moved since (submitted elsewhere) is shown as stored now; otherwise the window stays
+            // as it was, with what was typed. One deleted elsewhere, or whose number another
+            // contract bears now, stays shown: the message said so.
             if (done.refusal().kind != ledger::Refusal::Kind::Changed && storedLifeMoved())
                 showStoredKeepingTyped(ledger::ContractAction::Delete);
             return;

@@ -64,6 +64,7 @@ void ContractRecordForm::Command20_Click()
         return;
     }
     m_followUpOf = Text1.text(1);
+    m_followUpOfId = currentContractId();
     panelTabOrder(*this);
     Option2[0]->setChecked(true);
     const QString name = Text1.text(0).remove(QStringLiteral("\r\n")).remove(QLatin1Char('\n'));
@@ -87,6 +88,7 @@ void ContractRecordForm::Command20_Click()
 void ContractRecordForm::Command31_Click()
 {
     m_followUpOf = Text1.text(1);
+    m_followUpOfId = currentContractId();
     panelTabOrder(*this);
     Option2[1]->setChecked(true);
     Picture6->show();
@@ -239,6 +241,7 @@ bool ContractRecordForm::addFollowUp(bool supplement)
     r.number = Text5[1]->text();
     // The contract the panel was opened for; the panel closes when another one is shown.
     r.oldNumber = m_followUpOf;
+    r.oldId = m_followUpOfId;
     r.name = Text5[0]->text();
     if (supplement)
         r.typeCode = codeOfEntry(Text5[5]->text());

@@ -7,6 +7,7 @@
 #include "contract/recordform_shared.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
+#include "ledger/contractlife.h"
 #include "ledger/life.h"
 #include "shell/signin.h"
 
@@ -47,21 +48,29 @@ void ContractRecordForm::合同类型列表()
     List1->blockSignals(false);
 }
 
-void ContractRecordForm::ShowContract()
+void ContractRecordForm::ShowContract() { showStoredContract(QString()); }
+
+bool ContractRecordForm::showStoredContract(const QString &shownId)
 {
     // The pop-ups of the previous contract's rows and fields go.
     for (QWidget *w : std::initializer_list<QWidget *>{List1, List3, Combo1, Text8, Command36, Command37, Command38,
                                                       Command4, Picture7, Picture8, Picture9, MonthView1})
         w->hide();
-    // The renewal and supplement panel belongs to the contract it was opened for.
-    if (Text1.text(1) != m_followUpOf)
-        Picture6->hide();
     const std::optional<StoredContract> found = loadContract(Text1.text(1));
     const std::optional<ledger::LifeState> life = found ? ledger::readLife(found->number) : std::nullopt;
+    // The number no longer bears the contract the window showed: deleted, or its number taken by
+    // another contract since. What this form saved of it is no draft of the one shown now.
+    const bool shownGone = !shownId.isEmpty() && (!found || !life || textOf(found->id) != shownId);
+    if (shownGone)
+        m_savedDraft.clear();
+    // The renewal and supplement panel belongs to the contract it was opened for.
+    if (Text1.text(1) != m_followUpOf || shownGone)
+        Picture6->hide();
     if (!found || !life) {
         clearShownContract();
-        Prompt::show(QStringLiteral("没有找到编号为【%1】的合同，该合同可能已被删除！").arg(Text1.text(1)), kSystemTitle,
-                     PromptIcon::Information);
+        if (!shownGone)
+            Prompt::show(QStringLiteral("没有找到编号为【%1】的合同，该合同可能已被删除！").arg(Text1.text(1)), kSystemTitle,
+                         PromptIcon::Information);
     } else {
         const StoredContract &c = *found;
         LoadedCounterpartyName = textOf(c.counterparty);
@@ -145,6 +154,9 @@ void ContractRecordForm::ShowContract()
         m_profile.loadFinish(*this);
     for (int i = 0; i < FieldArray::Count; ++i)
         m_shownFields[size_t(i)] = Text1.text(i);
+    if (shownGone)
+        Prompt::show(ledger::shownContractGoneText(Text1.text(1)), kSystemTitle, PromptIcon::Exclamation);
+    return !shownGone;
 }
 
 void ContractRecordForm::ClearContractForm()

@@ -223,7 +223,12 @@ void ContractRecordForm::SubmitContract()
         if (oaRoad) {
             // The sheet tells the contract as stored, not what the boxes hold unsaved: the
             // submission takes the stored row (and the form shows it again afterwards anyway).
-            ShowContract();
+            // Stored as the contract the user pressed 提交 for: another one saved under its
+            // number meanwhile is shown with the word that it is gone, and nothing is submitted.
+            if (!showStoredContract(Text1.tag(1))) {
+                closeFileNumberPanel();
+                return;
+            }
             OA审批文件生成(page, plan, subject);
         }
     } catch (const routing::SheetTemplateError &e) {
@@ -258,8 +263,8 @@ bool ContractRecordForm::合同提交处理(const ledger::RouteChoices &choices)
 {
     const routing::SubmissionProfile &sp = m_profile.submission;
     try {
-        const ledger::Done done = routing::submitOwnRoute(Text1.text(1), choices, sp.ownRoadAllAtOnceWhenNotSingleLevel,
-                                                          submissionChecks());
+        const ledger::Done done = routing::submitOwnRoute(Text1.text(1), currentContractId(), choices,
+                                                          sp.ownRoadAllAtOnceWhenNotSingleLevel, submissionChecks());
         if (!done)
             submissionRefused(done.refusal());
         return done.ok();
@@ -276,7 +281,8 @@ void ContractRecordForm::未设置处理()
     const routing::SubmissionProfile &sp = m_profile.submission;
     if (Prompt::show(sp.noRouteQuestion, sp.noRouteTitle, sp.noRouteIcon, PromptButtons::YesNo) == PromptAnswer::Yes) {
         try {
-            const ledger::Done done = ledger::approveWithoutRoute(Text1.text(1), QDate::currentDate(), submissionChecks());
+            const ledger::Done done =
+                ledger::approveWithoutRoute(Text1.text(1), currentContractId(), QDate::currentDate(), submissionChecks());
             if (!done) {
                 submissionRefused(done.refusal());
                 return;
@@ -293,7 +299,7 @@ void ContractRecordForm::未设置处理()
     routing::Frm合同会签提交处理 dialog(this);
     dialog.Tag = QStringLiteral("合同信息");
     dialog.checks = submissionChecks();
-    dialog.setContract(Text1.text(1), Text1.text(0), Text1.text(3));
+    dialog.setContract(Text1.text(1), currentContractId(), Text1.text(0), Text1.text(3));
     platform::DialogRunner::exec(dialog);
     // The hand-back: a submitted route leaves nothing to submit or change here.
     if (dialog.submitted() && dialog.Tag == QStringLiteral("合同信息")) {
@@ -383,6 +389,7 @@ QString ContractRecordForm::SendOaApprovalFile(const QString &page, const QStrin
     try {
         routing::OaFileRequest r;
         r.contractNumber = contractNumber;
+        r.shownId = currentContractId();
         r.title = Text1.text(0);
         r.deptCode = who.CurrentDeptCode;
         r.draftsForContractDepartment = sp.oaDraftsForContractDepartment;

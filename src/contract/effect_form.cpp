@@ -114,9 +114,9 @@ void signWithEffect(ContractRecordForm &f)
     if (step == SigningStep::Sign)
         f.Check2->setChecked(true);
     try {
-        const ledger::Done done = ledger::signAndTakeEffect(f.Text1.text(1), f.loadedLife().state,
-                                                            *common::readDate(f.Text1.text(10)),
-                                                            *common::readDate(f.Text1.text(11)), f.Text1.text(8), f.Text1.text(9));
+        const ledger::Done done =
+            ledger::signAndTakeEffect(f.Text1.text(1), f.currentContractId(), f.loadedLife().state, *common::readDate(f.Text1.text(10)),
+                                      *common::readDate(f.Text1.text(11)), f.Text1.text(8), f.Text1.text(9));
         if (!done) {
             f.actionRefused(QStringLiteral("合同签订生效"), done.refusal(),
                             step == SigningStep::Sign ? ledger::ContractAction::Sign : ledger::ContractAction::TakeEffect,

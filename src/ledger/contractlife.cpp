@@ -59,10 +59,11 @@ QString submissionProblem(const ContractFacts &c, const SubmissionChecks &checks
     return {};
 }
 
-// The contract a submission acts on: never submitted, in a state the table lets submit, with what
-// the checks require.
-ContractFacts contractToSubmit(const QString &number, const SubmissionChecks &checks)
+// The contract a submission acts on: the one the window showed, never submitted, in a state the
+// table lets submit, with what the checks require.
+ContractFacts contractToSubmit(const QString &number, int shownId, const SubmissionChecks &checks)
 {
+    requireShownContract(number, shownId);
     const ContractFacts c = storedContract(number);
     if (c.submitted)
         throw Refused(alreadySubmittedText());
@@ -164,24 +165,24 @@ void markSubmitted(const ContractFacts &c, const QString &oaNumber, const QDateT
 
 } // namespace
 
-Done submitForApproval(const QString &contractNumber, const std::function<QString()> &alongside, const QDateTime &submittedAt,
-                       const SubmissionChecks &checks)
+Done submitForApproval(const QString &contractNumber, int shownId, const std::function<QString()> &alongside,
+                       const QDateTime &submittedAt, const SubmissionChecks &checks)
 {
     return attempt([&] {
         ContractWrite write(contractNumber);
-        const ContractFacts c = contractToSubmit(contractNumber, checks);
+        const ContractFacts c = contractToSubmit(contractNumber, shownId, checks);
         markSubmitted(c, alongside ? alongside() : QString(), submittedAt);
         write.commit();
     });
 }
 
-Done submitOnRoute(const QString &contractNumber, const RouteChoices &choices,
+Done submitOnRoute(const QString &contractNumber, int shownId, const RouteChoices &choices,
                    const std::function<QString(const SubmissionRoute &)> &alongside, const QDateTime &submittedAt,
                    const SubmissionChecks &checks)
 {
     return attempt([&] {
         ContractWrite write(contractNumber);
-        const ContractFacts c = contractToSubmit(contractNumber, checks);
+        const ContractFacts c = contractToSubmit(contractNumber, shownId, checks);
         const SubmissionRoute route = submissionRoute(c.typeCode, c.department);
         if (route.steps.empty() || (route.headMissing && !choices.withoutHead))
             throw Refused::changed(submissionRouteChangedText(c.number));
@@ -190,11 +191,11 @@ Done submitOnRoute(const QString &contractNumber, const RouteChoices &choices,
     });
 }
 
-Done approveWithoutRoute(const QString &contractNumber, const QDate &today, const SubmissionChecks &checks)
+Done approveWithoutRoute(const QString &contractNumber, int shownId, const QDate &today, const SubmissionChecks &checks)
 {
     return attempt([&] {
         ContractWrite write(contractNumber);
-        const ContractFacts c = contractToSubmit(contractNumber, checks);
+        const ContractFacts c = contractToSubmit(contractNumber, shownId, checks);
         if (!submissionRoute(c.typeCode, c.department).steps.empty())
             throw Refused::changed(submissionRouteChangedText(c.number));
         writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 提交日期 = ?, 合同状态 = '审批通过', 流转结束日期 = ?, 流转通过 = 1"
@@ -232,11 +233,12 @@ Done recordApprovalOutcome(const QString &contractNumber, int oaFileId)
 
 // ---------------------------------------------------------------- status actions
 
-Done signContract(const QString &contractNumber, const QString &loadedState, const QDate &signingDate,
+Done signContract(const QString &contractNumber, int shownId, const QString &loadedState, const QDate &signingDate,
                   const QString &theirSigner, const QString &ourSigner)
 {
     return attempt([&] {
         ContractWrite write(contractNumber);
+        requireShownContract(contractNumber, shownId);
         const ContractFacts c = contractForLifeAction(contractNumber, ContractAction::Sign, loadedState);
         writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 合同签订日期 = ?, 合同状态 = '签约完成', 对方签约人 = ?, 签约人 = ?"
                                            " WHERE ID = ? AND 合同签订日期 IS NULL"),
@@ -245,11 +247,12 @@ Done signContract(const QString &contractNumber, const QString &loadedState, con
     });
 }
 
-Done signAndTakeEffect(const QString &contractNumber, const QString &loadedState, const QDate &signingDate,
+Done signAndTakeEffect(const QString &contractNumber, int shownId, const QString &loadedState, const QDate &signingDate,
                        const QDate &effectiveDate, const QString &theirSigner, const QString &ourSigner)
 {
     return attempt([&] {
         ContractWrite write(contractNumber);
+        requireShownContract(contractNumber, shownId);
         const ContractFacts c = contractForLifeAction(contractNumber, ContractAction::TakeEffect, loadedState);
         const LifeState life = lifeOf(c);
         // A closed contract goes into force only with a plan that adds up to its amount, as it was
@@ -272,10 +275,11 @@ Done signAndTakeEffect(const QString &contractNumber, const QString &loadedState
     });
 }
 
-Done voidContract(const QString &contractNumber, const QString &loadedState, const QDate &today)
+Done voidContract(const QString &contractNumber, int shownId, const QString &loadedState, const QDate &today)
 {
     return attempt([&] {
         ContractWrite write(contractNumber);
+        requireShownContract(contractNumber, shownId);
         const ContractFacts c = contractForLifeAction(contractNumber, ContractAction::Void, loadedState);
         writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 作废日期 = ?, 合同状态 = '已作废' WHERE ID = ?"),
                             {bindDate(today), c.id});
@@ -283,10 +287,11 @@ Done voidContract(const QString &contractNumber, const QString &loadedState, con
     });
 }
 
-Done suspendContract(const QString &contractNumber, const QString &loadedState, const QDate &date, const QString &reason)
+Done suspendContract(const QString &contractNumber, int shownId, const QString &loadedState, const QDate &date, const QString &reason)
 {
     return attempt([&] {
         ContractWrite write(contractNumber);
+        requireShownContract(contractNumber, shownId);
         const ContractFacts c = contractForLifeAction(contractNumber, ContractAction::Suspend, loadedState);
         writeOneContractRow(QStringLiteral("UPDATE 合同信息 SET 合同中止日期 = ?, 合同状态 = '已中止', 中止原因 = ? WHERE ID = ?"),
                             {bindDate(date), textOrNull(reason), c.id});
@@ -446,13 +451,16 @@ Done deleteContractById(int contractId, const QString &shownNumber)
     });
 }
 
-Done deleteContract(const QString &contractNumber)
+Done deleteContract(const QString &contractNumber, int shownId)
 {
     return attempt([&] {
-        const QVariant id = db::scalar(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = ?"), {contractNumber});
-        if (!id.isValid() || id.isNull())
+        ContractWrite write(contractNumber);
+        if (!readContract(contractNumber))
             throw Refused::changed(contractDeletedText(contractNumber));
-        deleteContractRow(id.toInt(), contractDeletedText(contractNumber), QStringLiteral("该合同已经提交过，不能删除！"));
+        // Only the row the window showed: never another draft saved under the number it freed.
+        requireShownContract(contractNumber, shownId);
+        deleteContractRow(shownId, contractDeletedText(contractNumber), QStringLiteral("该合同已经提交过，不能删除！"));
+        write.commit();
     });
 }
 
@@ -464,6 +472,7 @@ FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceFollowUp &place)
 {
     const ContractAction action = r.supplement ? ContractAction::AddSupplement : ContractAction::Renew;
     ContractWrite write(r.oldNumber, PostRight::checkedByCommand());
+    requireShownContract(r.oldNumber, r.oldId);
     const ContractFacts old = storedContract(r.oldNumber);
     const QString typeCode = r.supplement ? r.typeCode : old.typeCode;
     QStringList types{typeCode};

@@ -54,8 +54,10 @@ Done checkSubmission(const QString &contractNumber, const QString &shownVersion,
 // invalid) and 合同状态 "审批中". `alongside` runs first, in the same transaction, and writes what
 // the submission takes with it (the route rows, or the OA approval file, whose number it returns:
 // then 行政审批编号 and 关联起草文件编号 take it; an empty text leaves them). Refused
-// (alreadySubmittedText(), or the table's refusal) before `alongside` runs.
-Done submitForApproval(const QString &contractNumber, const std::function<QString()> &alongside,
+// (alreadySubmittedText(), or the table's refusal) before `alongside` runs, and (Kind::Changed,
+// shownContractGoneText) when the number no longer bears the contract the window showed (shownId,
+// its 合同信息.ID): the window's questions come between its checks and the submission.
+Done submitForApproval(const QString &contractNumber, int shownId, const std::function<QString()> &alongside,
                        const QDateTime &submittedAt = {}, const SubmissionChecks &checks = {});
 
 // What the user decided before a submission on the contract's route.
@@ -71,7 +73,7 @@ struct RouteChoices {
 // (Kind::Changed) when the answers the user gave no longer fit the stored route: no route with
 // steps serves the contract any more, or its department head's post is gone and the user was not
 // asked to go on without it.
-Done submitOnRoute(const QString &contractNumber, const RouteChoices &choices,
+Done submitOnRoute(const QString &contractNumber, int shownId, const RouteChoices &choices,
                    const std::function<QString(const SubmissionRoute &)> &alongside, const QDateTime &submittedAt = {},
                    const SubmissionChecks &checks = {});
 // The refusal of a submission whose route changed since the window asked the user.
@@ -79,7 +81,7 @@ QString submissionRouteChangedText(const QString &contractNumber);
 // The approval without a route: submitted and ended on `today`, 流转通过 1, "审批通过". Refused as
 // submitForApproval (and by the checks), and (Kind::Changed) when a route with steps serves the
 // stored contract's type and department.
-Done approveWithoutRoute(const QString &contractNumber, const QDate &today, const SubmissionChecks &checks = {});
+Done approveWithoutRoute(const QString &contractNumber, int shownId, const QDate &today, const SubmissionChecks &checks = {});
 
 // ---------------------------------------------------------------- the OA outcome (RecordOutcome)
 
@@ -94,21 +96,25 @@ Done recordApprovalOutcome(const QString &contractNumber, int oaFileId);
 
 // ---------------------------------------------------------------- the record forms' status actions
 
+// Each is given the contract the window showed: its ID (shownId, 合同信息.ID as loaded) and the state
+// it loaded; refused (Kind::Changed, shownContractGoneText) when the number bears another contract
+// now, or none, and when the state moved.
+
 // 合同签订 (Sign): the signing date, both signers, "签约完成"; once: a contract signed before is
 // refused, whatever date the window shows.
-Done signContract(const QString &contractNumber, const QString &loadedState, const QDate &signingDate,
+Done signContract(const QString &contractNumber, int shownId, const QString &loadedState, const QDate &signingDate,
                   const QString &theirSigner, const QString &ourSigner);
 // 合同生效 (TakeEffect): the effective date and "履行中". A contract not signed before is signed on
 // the way (signing date and both signers, in the same statement); one signed before keeps its
 // signing date and takes the signers the user confirmed. A closed contract is refused, with nothing
 // written, unless its plan adds up to its amount (planToGoForward, plans.h): its plan may have been
 // cut since it was submitted, and the renewal made at termination was never submitted.
-Done signAndTakeEffect(const QString &contractNumber, const QString &loadedState, const QDate &signingDate,
+Done signAndTakeEffect(const QString &contractNumber, int shownId, const QString &loadedState, const QDate &signingDate,
                        const QDate &effectiveDate, const QString &theirSigner, const QString &ourSigner);
 // 作废 (Void): 作废日期 and "已作废".
-Done voidContract(const QString &contractNumber, const QString &loadedState, const QDate &today);
+Done voidContract(const QString &contractNumber, int shownId, const QString &loadedState, const QDate &today);
 // 中止 (Suspend): 合同中止日期, 中止原因 (empty: Null) and "已中止".
-Done suspendContract(const QString &contractNumber, const QString &loadedState, const QDate &date,
+Done suspendContract(const QString &contractNumber, int shownId, const QString &loadedState, const QDate &date,
                      const QString &reason);
 
 // ---------------------------------------------------------------- termination (Terminate)
@@ -168,11 +174,12 @@ Done terminateContract(const Termination &t);
 
 // Deletes the contract with its parties, attachments, subject lines, unit rows, payment and receipt
 // plans, performance plan with the plan's attachments, route and flow rows, all or nothing, as the
-// record form deletes the contract it shows. Refused, with nothing changed: no contract bears the
-// number ("合同编号为 <n> 的合同已不存在！", Kind::Changed); submitted once (提交日期 or 流转结束日期
-// set: "该合同已经提交过，不能删除！"); another state the table refuses; a payment or receipt record
-// refers to one of its plan lines.
-Done deleteContract(const QString &contractNumber);
+// record form deletes the contract it shows (shownId, its 合同信息.ID as loaded). Refused, with
+// nothing changed: no contract bears the number ("合同编号为 <n> 的合同已不存在！", Kind::Changed);
+// another contract does (shownContractGoneText, Kind::Changed); submitted once (提交日期 or
+// 流转结束日期 set: "该合同已经提交过，不能删除！"); another state the table refuses; a payment or
+// receipt record refers to one of its plan lines.
+Done deleteContract(const QString &contractNumber, int shownId);
 // The same for the contract row with that ID, as the contract list deletes the row it shows
 // (whatever blanks the stored number has): a row gone is refused naming shownNumber, the number the
 // list shows; one submitted once with "已经提交、流转结束或流转通过的合同不能删除！".
@@ -196,6 +203,7 @@ using PlaceContract = std::function<PlacedContract(const InsertContractRow &inse
 struct FollowUp {
     bool supplement = false; // a supplementary contract (AddSupplement); otherwise a renewal (Renew)
     QString oldNumber;       // the contract renewed or supplemented
+    int oldId = 0;           // its 合同信息.ID as the window showed it
     QString name;
     QString typeCode;        // the supplement's type; a renewal has the old contract's
     QString amount, startDate, endDate;
@@ -226,7 +234,8 @@ struct FollowUpResult {
 // department (the grant rows read in the write); a state where the table does not allow the
 // action; a renewal of a contract renewed before, on either road ("已经有续签合同，不能生成多份续签
 // 合同"); a typed number another contract has (Kind::NumberTaken, "<n>编号的合同已经存在，请输入其他
-// 的合同编号"); Changed when the old contract is gone.
+// 的合同编号"); Changed when the old contract is gone, or its number bears another contract than
+// oldId (shownContractGoneText).
 Result<FollowUpResult> addFollowUp(const FollowUp &request, const PlaceFollowUp &place);
 
 // The termination dialog's renewal (RenewOnTermination), starting on the termination date: numbered

@@ -60,15 +60,15 @@ std::vector<ProposedStep> typeProposal(const QString &typeName)
     return steps;
 }
 
-ledger::Done submitCustomRoute(const QString &contractNumber, const std::vector<RouteStep> &steps, bool parallel,
-                               const ledger::SubmissionChecks &checks)
+ledger::Done submitCustomRoute(const QString &contractNumber, int shownId, const std::vector<RouteStep> &steps,
+                               bool parallel, const ledger::SubmissionChecks &checks)
 {
     RouteSteps numbered = steps;
     for (size_t i = 0; i < numbered.size(); ++i)
         numbered[i].环节序号 = parallel ? 0 : int(i) + 1;
     Circulation mode;
     mode.allAtOnce = parallel;
-    return startOwnRoute(contractNumber, numbered, mode, checks);
+    return startOwnRoute(contractNumber, shownId, numbered, mode, checks);
 }
 
 } // namespace routing

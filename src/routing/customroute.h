@@ -38,8 +38,9 @@ std::vector<ProposedStep> typeProposal(const QString &typeName);
 
 // Steps in grid order: serial steps are numbered 1..n and only the first circulates; parallel
 // steps are all numbered 0 and all circulate. The own road's submission (startOwnRoute): refused,
-// nothing written, unless the stored contract may be submitted.
-ledger::Done submitCustomRoute(const QString &contractNumber, const std::vector<RouteStep> &steps, bool parallel,
-                               const ledger::SubmissionChecks &checks = {});
+// nothing written, unless the stored contract is the one the dialog was opened for (shownId) and
+// may be submitted.
+ledger::Done submitCustomRoute(const QString &contractNumber, int shownId, const std::vector<RouteStep> &steps,
+                               bool parallel, const ledger::SubmissionChecks &checks = {});
 
 } // namespace routing

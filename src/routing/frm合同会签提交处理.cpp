@@ -122,8 +122,9 @@ Frm合同会签提交处理::Frm合同会签提交处理(QWidget *parent) : QDia
     Form_Load();
 }
 
-void Frm合同会签提交处理::setContract(const QString &number, const QString &name, const QString &typeText)
+void Frm合同会签提交处理::setContract(const QString &number, int shownId, const QString &name, const QString &typeText)
 {
+    m_shownId = shownId;
     Text1[0]->setText(number);
     Text1[1]->setText(name);
     Text1[2]->setText(typeText);
@@ -356,7 +357,7 @@ void Frm合同会签提交处理::Command3_Click()
     if (route.empty())
         return;
     try {
-        const ledger::Done done = submitCustomRoute(Text1[0]->text(), route, Check2->isChecked(), checks);
+        const ledger::Done done = submitCustomRoute(Text1[0]->text(), m_shownId, route, Check2->isChecked(), checks);
         if (!done) {
             Prompt::show(done.refusal().text, done.refusal().title, PromptIcon::Information);
             reject();

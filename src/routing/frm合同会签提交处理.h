@@ -28,8 +28,9 @@ class Frm合同会签提交处理 : public QDialog {
 public:
     explicit Frm合同会签提交处理(QWidget *parent = nullptr);
 
-    // The contract: number, name, type text "<合同类型编号> <合同类型>".
-    void setContract(const QString &number, const QString &name, const QString &typeText);
+    // The contract: number, its 合同信息.ID as the opener showed it (the submission is refused when
+    // the number bears another contract by then), name, type text "<合同类型编号> <合同类型>".
+    void setContract(const QString &number, int shownId, const QString &name, const QString &typeText);
     bool submitted() const { return m_submitted; }
     // What the window that opened the dialog requires of the contract it submits.
     ledger::SubmissionChecks checks;
@@ -67,6 +68,7 @@ private:
     void highlight(int row);
     void reportError(const std::exception &e);
     bool m_submitted = false;
+    int m_shownId = 0;
 };
 
 } // namespace routing

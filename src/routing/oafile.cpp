@@ -178,7 +178,7 @@ ledger::Result<OaFileResult> sendOaApprovalFile(const OaFileRequest &r, const QD
     // The file goes with the contract's submission: written only for a contract that may be
     // submitted, under its lock, in one transaction with its state, on the route it has then.
     const ledger::Done submitted = ledger::submitOnRoute(
-        r.contractNumber, r.choices,
+        r.contractNumber, r.shownId, r.choices,
         [&](const ledger::SubmissionRoute &route) { return writeOaApprovalFile(r, route, now, server, result); }, server, r.checks);
     if (!submitted)
         return submitted.refusal();

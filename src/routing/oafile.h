@@ -43,6 +43,7 @@ int relatedFileId(const QString &number);
 
 struct OaFileRequest {
     QString contractNumber;
+    int shownId = 0;       // the contract's 合同信息.ID as the window showed it
     QString title;         // the contract name, as the sheet shows it
     QString deptCode;      // the drafting department, unless draftsForContractDepartment
     bool draftsForContractDepartment = false; // the contract's stored department drafts the file

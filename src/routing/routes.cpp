@@ -62,10 +62,10 @@ void writeOwnRoute(const QString &contractNumber, const RouteSteps &steps, const
 
 } // namespace
 
-ledger::Done startOwnRoute(const QString &contractNumber, const RouteSteps &steps, const Circulation &mode,
+ledger::Done startOwnRoute(const QString &contractNumber, int shownId, const RouteSteps &steps, const Circulation &mode,
                            const ledger::SubmissionChecks &checks)
 {
-    return ledger::submitForApproval(contractNumber, [&] {
+    return ledger::submitForApproval(contractNumber, shownId, [&] {
         writeOwnRoute(contractNumber, steps, mode);
         return QString();
     }, {}, checks);
@@ -79,10 +79,10 @@ RouteSteps stepsOf(const ledger::SubmissionRoute &route)
     return steps;
 }
 
-ledger::Done submitOwnRoute(const QString &contractNumber, const ledger::RouteChoices &choices,
+ledger::Done submitOwnRoute(const QString &contractNumber, int shownId, const ledger::RouteChoices &choices,
                             bool allAtOnceWhenNotSingleLevel, const ledger::SubmissionChecks &checks)
 {
-    return ledger::submitOnRoute(contractNumber, choices, [&](const ledger::SubmissionRoute &route) {
+    return ledger::submitOnRoute(contractNumber, shownId, choices, [&](const ledger::SubmissionRoute &route) {
         const bool notSingleLevel = route.route.notSingleLevel;
         const Circulation mode = circulationMode(allAtOnceWhenNotSingleLevel ? notSingleLevel : !notSingleLevel, Road::Own);
         writeOwnRoute(contractNumber, stepsOf(route), mode);

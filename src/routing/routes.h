@@ -47,14 +47,15 @@ FileNumberRule fileNumberRule(const QString &routeNumber);
 
 // The own road on steps the user put together: the route rows, the steps put into circulation and
 // the status "审批中", in the ledger's submission (ledger/contractlife.h): refused, nothing
-// written, unless the stored contract may be submitted. Throws db::DbError (nothing written then).
-ledger::Done startOwnRoute(const QString &contractNumber, const RouteSteps &steps, const Circulation &mode,
+// written, unless the stored contract is the one the window showed (shownId, its 合同信息.ID) and
+// may be submitted. Throws db::DbError (nothing written then).
+ledger::Done startOwnRoute(const QString &contractNumber, int shownId, const RouteSteps &steps, const Circulation &mode,
                            const ledger::SubmissionChecks &checks = {});
 // The own road on the route that serves the stored contract (ledger::submitOnRoute reads it in the
 // write). The route's 单级流转 is read by the submitting window's rule: a route that is not
 // single-level circulates all at once when allAtOnceWhenNotSingleLevel, a single-level one
 // otherwise.
-ledger::Done submitOwnRoute(const QString &contractNumber, const ledger::RouteChoices &choices,
+ledger::Done submitOwnRoute(const QString &contractNumber, int shownId, const ledger::RouteChoices &choices,
                             bool allAtOnceWhenNotSingleLevel, const ledger::SubmissionChecks &checks = {});
 // The route's steps as the roads write them.
 RouteSteps stepsOf(const ledger::SubmissionRoute &route);

@@ -1348,7 +1348,7 @@ private slots:
             QCOMPARE(planLines(main, planned, condition), QString());
             QCOMPARE(submitInTheForm(main), QStringLiteral("审批通过"));
             if (state == QStringLiteral("签约完成"))
-                QVERIFY(ledger::signContract(number, QStringLiteral("审批通过"), QDate::currentDate(), QStringLiteral("王经理"),
+                QVERIFY(ledger::signContract(number, TestDb::contractId(number), QStringLiteral("审批通过"), QDate::currentDate(), QStringLiteral("王经理"),
                                              QStringLiteral("张明")));
             form = main;
             if (road == QStringLiteral("effectiveness form")) {
@@ -1379,7 +1379,7 @@ private slots:
         // Into force, on the road: the state stored afterwards and what the user was told.
         const auto takeEffect = [&]() -> std::pair<QString, QString> {
             if (road == QStringLiteral("command")) {
-                const ledger::Done done = ledger::signAndTakeEffect(number, state, QDate::currentDate(), QDate::currentDate(),
+                const ledger::Done done = ledger::signAndTakeEffect(number, TestDb::contractId(number), state, QDate::currentDate(), QDate::currentDate(),
                                                                     QStringLiteral("王经理"), QStringLiteral("张明"));
                 return {stored(QStringLiteral("合同状态"), number), done.message()};
             }

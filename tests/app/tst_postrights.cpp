@@ -259,16 +259,16 @@ std::map<QString, Command> contractCommands()
 {
     const QDate day(2026, 12, 15);
     return {
-        {"提交 (OA approval file)", on([](const QString &c) { return outcome(ledger::submitForApproval(c, {}, QDateTime(), {})); })},
-        {"提交 (on its route)", on([](const QString &c) { return outcome(ledger::submitOnRoute(c, {}, {}, QDateTime(), {})); })},
-        {"提交 (approved at once)", on([day](const QString &c) { return outcome(ledger::approveWithoutRoute(c, day)); })},
-        {"签订", on([day](const QString &c) { return outcome(ledger::signContract(c, QStringLiteral("审批通过"), day, QStringLiteral("王"), QStringLiteral("张"))); })},
+        {"提交 (OA approval file)", on([](const QString &c) { return outcome(ledger::submitForApproval(c, contractId(c), {}, QDateTime(), {})); })},
+        {"提交 (on its route)", on([](const QString &c) { return outcome(ledger::submitOnRoute(c, contractId(c), {}, {}, QDateTime(), {})); })},
+        {"提交 (approved at once)", on([day](const QString &c) { return outcome(ledger::approveWithoutRoute(c, contractId(c), day)); })},
+        {"签订", on([day](const QString &c) { return outcome(ledger::signContract(c, contractId(c), QStringLiteral("审批通过"), day, QStringLiteral("王"), QStringLiteral("张"))); })},
         {"合同生效", on([day](const QString &c) {
-             return outcome(ledger::signAndTakeEffect(c, QStringLiteral("签约中"), day, day, QStringLiteral("王"), QStringLiteral("张")));
+             return outcome(ledger::signAndTakeEffect(c, contractId(c), QStringLiteral("签约中"), day, day, QStringLiteral("王"), QStringLiteral("张")));
          })},
-        {"作废", on([day](const QString &c) { return outcome(ledger::voidContract(c, contractColumn(QStringLiteral("合同状态"), c).toString(), day)); })},
-        {"中止", on([day](const QString &c) { return outcome(ledger::suspendContract(c, QStringLiteral("履行中"), day, QStringLiteral("停工"))); })},
-        {"删除 (record form)", on([](const QString &c) { return outcome(ledger::deleteContract(c)); })},
+        {"作废", on([day](const QString &c) { return outcome(ledger::voidContract(c, contractId(c), contractColumn(QStringLiteral("合同状态"), c).toString(), day)); })},
+        {"中止", on([day](const QString &c) { return outcome(ledger::suspendContract(c, contractId(c), QStringLiteral("履行中"), day, QStringLiteral("停工"))); })},
+        {"删除 (record form)", on([](const QString &c) { return outcome(ledger::deleteContract(c, contractId(c))); })},
         {"删除 (list)", on([](const QString &c) { return outcome(ledger::deleteContractById(contractId(c), c)); })},
         {"相关方删除", on([](const QString &c) {
              const int party = db::scalar(QStringLiteral("SELECT MIN(ID) FROM 合同相关方设置 WHERE 合同id = ?"), {contractId(c)}).toInt();

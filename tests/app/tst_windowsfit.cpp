@@ -540,7 +540,7 @@ private slots:
         verifyOpened(QStringLiteral("frm合同会签提交处理"), [] {
             routing::Frm合同会签提交处理 d(mainWindow());
             d.Tag = QStringLiteral("合同信息");
-            d.setContract(QStringLiteral("WX-00000001"), QStringLiteral("工程部办公楼屋面防水维修合同"), QStringLiteral("FK01 工程维修合同"));
+            d.setContract(QStringLiteral("WX-00000001"), TestDb::contractId(QStringLiteral("WX-00000001")), QStringLiteral("工程部办公楼屋面防水维修合同"), QStringLiteral("FK01 工程维修合同"));
             platform::DialogRunner::exec(d);
         });
         verifyOpened(QStringLiteral("frm合同流转路径修改"), [] {

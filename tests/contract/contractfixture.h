@@ -270,6 +270,18 @@ inline QString stored(const QString &col, const QString &number)
     return v.isNull() ? QString() : v.toString().left(10);
 }
 
+// What another workstation does (TestDb::runElsewhere) while a window shows the contract: deletes
+// it and saves another contract under the number it freed, in the same state, a copy of it named
+// 别人的合同 with an ID of its own.
+inline QString anotherContractUnderItsNumber(const QString &number)
+{
+    return QStringLiteral("CREATE TEMP TABLE 另一份 AS SELECT * FROM 合同信息 WHERE 合同编号 = '%1';"
+                          "DELETE FROM 合同信息 WHERE 合同编号 = '%1';"
+                          "UPDATE 另一份 SET ID = NULL, 合同名称 = '别人的合同';"
+                          "INSERT INTO 合同信息 SELECT * FROM 另一份")
+        .arg(number);
+}
+
 // The columns of a contract approved on 2025-03-05 and waiting for its signature; `more` replaces or
 // adds columns (later columns replace earlier ones).
 inline QList<QPair<QString, QVariant>> approved(const QList<QPair<QString, QVariant>> &more = {})

@@ -300,8 +300,8 @@ private slots:
         f.contract(QStringLiteral("C-1"), approvedRow());
         f.contract(QStringLiteral("C-2"), {{QStringLiteral("合同状态"), QStringLiteral("履行中")}});
         // The record form reads the typed date as the date the commands write.
-        QVERIFY(ledger::signContract(QStringLiteral("C-1"), QStringLiteral("审批通过"), *common::readDate(typed), {}, {}));
-        QVERIFY(ledger::suspendContract(QStringLiteral("C-2"), QStringLiteral("履行中"), *common::readDate(typed), {}));
+        QVERIFY(ledger::signContract(QStringLiteral("C-1"), TestDb::contractId(QStringLiteral("C-1")), QStringLiteral("审批通过"), *common::readDate(typed), {}, {}));
+        QVERIFY(ledger::suspendContract(QStringLiteral("C-2"), TestDb::contractId(QStringLiteral("C-2")), QStringLiteral("履行中"), *common::readDate(typed), {}));
         QCOMPARE(column(QStringLiteral("合同签订日期"), QStringLiteral("C-1")).toString(), QStringLiteral("2024-03-15"));
         QCOMPARE(column(QStringLiteral("合同中止日期"), QStringLiteral("C-2")).toString(), QStringLiteral("2024-03-15"));
         contract::FollowUpRequest r;
@@ -310,7 +310,7 @@ private slots:
         r.oldNumber = QStringLiteral("C-4");
         ledger::holdSignedInPost({QStringLiteral("D01"), QStringLiteral("P01")});
         r.typeCode = QStringLiteral("FK01");
-        f.contract(QStringLiteral("C-4"), {{QStringLiteral("合同状态"), QStringLiteral("履行中")}});
+        r.oldId = f.contract(QStringLiteral("C-4"), {{QStringLiteral("合同状态"), QStringLiteral("履行中")}});
         r.startDate = typed;
         r.endDate = typed;
         QVERIFY(contract::addFollowUpContract(r));
@@ -592,7 +592,7 @@ private slots:
         QCOMPARE(form->Text1.text(1), QStringLiteral("C-1")); // still shown
         QVERIFY(!form->Command2->isEnabled());
 
-        QCOMPARE(ledger::deleteContract(QStringLiteral("C-1")).message(), QStringLiteral("合同编号为 C-1 的合同已不存在！"));
+        QCOMPARE(ledger::deleteContract(QStringLiteral("C-1"), id).message(), QStringLiteral("合同编号为 C-1 的合同已不存在！"));
         // The number is free again and a new contract under it inherits nothing.
         const int reused = f.contract(QStringLiteral("C-1"));
         QVERIFY(contract::contractParties(reused).empty());

@@ -360,6 +360,48 @@ private slots:
         QCOMPARE(column(QStringLiteral("签约人"), QStringLiteral("HT-1")).toString(), QStringLiteral("本方钱七"));
     }
 
+    // A refused 合同生效 puts what was typed back only onto the contract it was typed for: the
+    // renewal made at termination, deleted on another workstation and a draft saved under the
+    // number it freed, is no longer stored. The form says so and shows the draft as stored, the
+    // signers typed for the renewal not on it, and a 保存 of the draft writes nothing of them.
+    void aRefusedSigningPutsNothingOntoAnotherContract()
+    {
+        EffectFormFixture f;
+        const ledger::Result<QString> renewal = renewalMadeAtTermination();
+        QVERIFY(renewal);
+        Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("修改"), *renewal);
+        QVERIFY(QTest::qWaitForWindowActive(w->window()));
+        QCOMPARE(w->Command18->text(), QStringLiteral("合同生效"));
+        testing_support::retype(w->Text1.edit(8), QStringLiteral("对方赵六"));
+        testing_support::retype(w->Text1.edit(9), QStringLiteral("本方钱七"));
+        const QString failed = TestDb::runElsewhere(
+            f.db.file(),
+            QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = '%1';"
+                           "INSERT INTO 合同信息 (合同编号, 合同名称, 合同类型, 对应部门, 合同状态, 合同金额, 合同起始日期,"
+                           " 合同终止日期, 对方签约人, 签约人, 是否含税, 约定税率, 开口合同)"
+                           " VALUES ('%1', '别人的合同', 'FK01', 'D03', '未提交', 2000, '2026-02-01', '2026-11-30', '对方原人',"
+                           " '本方原人', 1, 6, 0)")
+                .arg(*renewal));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        const auto signers = [&] {
+            return TestDb::rows(QStringLiteral("SELECT 对方签约人 || '|' || 签约人 FROM 合同信息 WHERE 合同编号 = ?"), {*renewal});
+        };
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(w->Command18, Qt::LeftButton);
+        QCOMPARE(signers(), QStringLiteral("对方原人|本方原人"));
+        QCOMPARE(w->Text1.text(0), QStringLiteral("别人的合同"));
+        QCOMPARE(w->Text1.text(8), QStringLiteral("对方原人"));
+        QCOMPARE(w->Text1.text(9), QStringLiteral("本方原人"));
+        QCOMPARE(f.prompts.texts().last(), ledger::shownContractGoneText(*renewal));
+
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
+        QCOMPARE(signers(), QStringLiteral("对方原人|本方原人"));
+    }
+
     // Every other status action of the two forms keeps what was typed when it is refused: the
     // post's right to the contract's type withdrawn on another workstation after the load, the press
     // is told why, writes nothing and leaves every typed field as it was (those the action takes and
@@ -448,6 +490,107 @@ private slots:
         } else {
             QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 合同名称 = '续签的合同'")).toInt(), 1);
             QVERIFY(!stored(QStringLiteral("对应续约合同编号"), number).isEmpty());
+        }
+    }
+
+    // The first press of a status action acts only on the contract the window showed. Deleted on
+    // another workstation after the load, with another contract saved under the number it freed in
+    // the same state, the press writes nothing to that one (its row as it was, no renewal or
+    // supplement made of it) and the window says the contract it showed is no longer stored.
+    // 删除 pressed again deletes nothing either; the renewal and supplement panel, opened for the
+    // contract gone, closes.
+    void aFirstPressActsOnlyOnTheContractShown_data()
+    {
+        QTest::addColumn<bool>("effectForm");
+        QTest::addColumn<QString>("action");
+        for (const bool effectForm : {false, true}) {
+            // The record form signs only the renewal made at termination, which waits for its effect.
+            QStringList actions{QStringLiteral("合同生效"), QStringLiteral("合同中止"), QStringLiteral("作废"),
+                                QStringLiteral("删除"), QStringLiteral("续签"), QStringLiteral("补充")};
+            if (effectForm)
+                actions.prepend(QStringLiteral("合同签订"));
+            for (const QString &action : actions)
+                QTest::addRow("%s, %s", effectForm ? "effectiveness form" : "record form", qPrintable(action)) << effectForm << action;
+        }
+    }
+    void aFirstPressActsOnlyOnTheContractShown()
+    {
+        QFETCH(bool, effectForm);
+        QFETCH(QString, action);
+        EffectFormFixture f;
+        const bool signing = action == QStringLiteral("合同签订") || action == QStringLiteral("合同生效");
+        const bool followUp = action == QStringLiteral("续签") || action == QStringLiteral("补充");
+        QString number = QStringLiteral("HT-1");
+        if (action == QStringLiteral("合同签订")) {
+            f.contract(number, approved());
+        } else if (action == QStringLiteral("合同生效") && effectForm) {
+            f.contract(number, approved({{QStringLiteral("合同状态"), QStringLiteral("签约完成")},
+                                         {QStringLiteral("合同签订日期"), QStringLiteral("2025-03-06")}}));
+        } else if (action == QStringLiteral("合同生效")) {
+            const ledger::Result<QString> renewal = renewalMadeAtTermination();
+            QVERIFY(renewal);
+            number = *renewal;
+        } else if (action == QStringLiteral("作废") || action == QStringLiteral("删除")) {
+            f.contract(number, {{QStringLiteral("是否含税"), 1}, {QStringLiteral("约定税率"), 6}, {QStringLiteral("合同价"), 1000}});
+        } else {
+            running(number);
+        }
+        if (signing)
+            f.plannedInFull(number);
+        contract::ContractRecordForm *form = effectForm ? static_cast<contract::ContractRecordForm *>(f.openEffect(QStringLiteral("修改"), number))
+                                              : f.open(QStringLiteral("修改"), number);
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        const int shownId = TestDb::contractId(number);
+        if (action == QStringLiteral("作废")) { // offered for a draft once this form saved it
+            f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+            QTest::mouseClick(form->Command2, Qt::LeftButton);
+            QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
+        }
+        QPushButton *button = signing                              ? form->Command18
+                              : action == QStringLiteral("合同中止") ? form->Command19
+                              : action == QStringLiteral("作废")     ? form->Command10
+                              : action == QStringLiteral("删除")     ? form->Command3
+                                                                    : form->Command28;
+        if (signing) {
+            QCOMPARE(form->Command18->text(), action);
+            testing_support::retype(form->Text1.edit(8), QStringLiteral("对方赵六"));
+            testing_support::retype(form->Text1.edit(9), QStringLiteral("本方钱七"));
+            if (action == QStringLiteral("合同签订"))
+                testing_support::retype(form->Text1.edit(10), QStringLiteral("2025-03-08"));
+            testing_support::retype(form->Text1.edit(11), QStringLiteral("2026-01-09"));
+        } else if (action == QStringLiteral("合同中止")) {
+            testing_support::retype(form->Text1.edit(12), QStringLiteral("2025-05-01"));
+            testing_support::retype(form->Text1.edit(13), QStringLiteral("对方违约"));
+        } else if (followUp) {
+            QTest::mouseClick(action == QStringLiteral("续签") ? form->Command20 : form->Command31, Qt::LeftButton);
+            QVERIFY(form->Picture6->isVisible());
+            testing_support::retype(form->Text5[0], action + QStringLiteral("的合同"));
+            testing_support::retype(form->Text5[2], QStringLiteral("2026-01-01"));
+            testing_support::retype(form->Text5[3], QStringLiteral("2026-12-31"));
+            testing_support::retype(form->Text5[4], QStringLiteral("500"));
+            if (action == QStringLiteral("补充"))
+                testing_support::retype(form->Text5[5], QStringLiteral("FK01 工程维修合同"));
+        }
+        QVERIFY(button->isVisible() && button->isEnabled());
+        const QString failed = TestDb::runElsewhere(f.db.file(), anotherContractUnderItsNumber(number));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QVERIFY(TestDb::contractId(number) > shownId);
+        const QString before = TestDb::rows(QStringLiteral("SELECT * FROM 合同信息"));
+        const QString gone = ledger::shownContractGoneText(number);
+        const auto press = [&] {
+            f.prompts.clear();
+            f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+            QTest::mouseClick(button, Qt::LeftButton);
+        };
+        press();
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 合同信息")), before);
+        QVERIFY2(f.prompts.contains(gone), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+        if (followUp)
+            QVERIFY(!form->Picture6->isVisible());
+        if (action == QStringLiteral("删除")) {
+            press();
+            QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 合同信息")), before);
+            QCOMPARE(f.prompts.texts().last(), gone);
         }
     }
 

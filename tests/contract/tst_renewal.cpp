@@ -158,6 +158,7 @@ private slots:
         contract::FollowUpRequest r;
         r.number = QStringLiteral("手工-2");
         r.oldNumber = QStringLiteral("WX-00000007");
+        r.oldId = TestDb::contractId(r.oldNumber);
         ledger::holdSignedInPost({QStringLiteral("D01"), QStringLiteral("P01")});
         r.name = QStringLiteral("第二份续签");
         const ledger::Result<ledger::FollowUpResult> second = contract::addFollowUpContract(r);

@@ -4,6 +4,7 @@
 #include "contract/effect_form.h"
 #include "contractfixture.h"
 #include "db/query.h"
+#include "ledger/contractlife.h"
 #include "platform/dialogrunner.h"
 #include "routing/frm合同会签提交处理.h"
 #include "support/testmain.h"
@@ -659,6 +660,78 @@ private slots:
         QFETCH(QString, state);
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态 FROM 合同信息")), state);
         QVERIFY2(form->Label2->text().startsWith(state), qPrintable(form->Label2->text())); // shown as stored
+    }
+
+    // A submission writes nothing onto another contract: the contract the form showed is deleted
+    // on another workstation while the user answers the submission's question, and another one,
+    // as ready to submit, saved under the number it freed. Whatever road the answer takes (the own
+    // route, the approval without a route, a custom route, the OA approval file), that contract is
+    // not submitted, no route or file is written, and the user is told the contract shown is gone.
+    void submissionActsOnlyOnTheContractShown_data()
+    {
+        QTest::addColumn<bool>("effectForm");
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QList<PromptAnswer>>("answers");
+        const QString head = QStringLiteral("该合同类别设置了部门主管审批");
+        const QString noRoute = QStringLiteral("相应的合同流转路径未设置");
+        const QString custom = QStringLiteral("是否采用自定义审批路径？");
+        const PromptAnswer yes = PromptAnswer::Yes, no = PromptAnswer::No;
+        // The record form asks "您确定要提交当前的合同吗？" first; the effectiveness form asks nothing.
+        QTest::newRow("record form, own route") << false << "own" << head << QList<PromptAnswer>{yes, yes};
+        QTest::newRow("record form, OA file") << false << "OA" << head << QList<PromptAnswer>{yes, yes};
+        QTest::newRow("record form, no route") << false << "none" << noRoute << QList<PromptAnswer>{yes, yes};
+        QTest::newRow("record form, custom route") << false << "custom" << custom << QList<PromptAnswer>{yes, no, yes};
+        QTest::newRow("effectiveness form, own route") << true << "own" << head << QList<PromptAnswer>{yes};
+        QTest::newRow("effectiveness form, OA file") << true << "OA" << head << QList<PromptAnswer>{yes};
+        QTest::newRow("effectiveness form, no route") << true << "none" << noRoute << QList<PromptAnswer>{yes};
+    }
+    void submissionActsOnlyOnTheContractShown()
+    {
+        QFETCH(bool, effectForm);
+        QFETCH(QString, road);
+        QFETCH(QString, question);
+        QFETCH(QList<PromptAnswer>, answers);
+        ContractFixture f;
+        EffectivenessCleanup cleanup;
+        const bool routed = road == QStringLiteral("own") || road == QStringLiteral("OA");
+        routeR1(routed, false, routed);
+        db::execute(QStringLiteral("UPDATE 岗位信息new SET 部门主管 = 0"));
+        if (road == QStringLiteral("OA"))
+            TestDb::insert(QStringLiteral("SystemSetup"), {{QStringLiteral("Code"), QStringLiteral("合同会签单模板")},
+                                                        {QStringLiteral("Value"), QStringLiteral("<p>《会签单编号》《合同名称》</p>")}});
+        if (road == QStringLiteral("custom"))
+            TestDb::insert(QStringLiteral("合同类型流转路径设置"), {{QStringLiteral("合同类型编号"), QStringLiteral("FK01")},
+                                                               {QStringLiteral("部门编号"), QStringLiteral("D01")},
+                                                               {QStringLiteral("岗位编号"), QStringLiteral("P11")},
+                                                               {QStringLiteral("决策权"), 1}, {QStringLiteral("环节序号"), 1}});
+        f.contract(QStringLiteral("HT-1"));
+        paymentPlan(QStringLiteral("HT-1"));
+        const int shownId = TestDb::contractId(QStringLiteral("HT-1"));
+        contract::ContractRecordForm *form = effectForm ? static_cast<contract::ContractRecordForm *>(openEffectiveness(QStringLiteral("HT-1")))
+                                              : f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        QCOMPARE(form->Command9->text(), QStringLiteral("提交"));
+        platform::ScopedDialogHandler handler([](QDialog &d) {
+            auto &route = dynamic_cast<routing::Frm合同会签提交处理 &>(d);
+            route.show();
+            QTest::mouseClick(route.Command3, Qt::LeftButton);
+            return route.result();
+        });
+        ChangeWhileAsked meanwhile(f.prompts, f.db.file(), question, anotherContractUnderItsNumber(QStringLiteral("HT-1")));
+        f.prompts.clear();
+        for (PromptAnswer a : answers)
+            f.prompts.script({a});
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
+        QVERIFY2(meanwhile.failure().isEmpty(), qPrintable(meanwhile.failure()));
+        QVERIFY(TestDb::contractId(QStringLiteral("HT-1")) > shownId);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同名称, 合同状态, COALESCE(提交日期, '-') FROM 合同信息")),
+                 QStringLiteral("别人的合同/未提交/-"));
+        QCOMPARE(TestDb::count(QStringLiteral("合同实际流转路径设置")), 0);
+        QCOMPARE(TestDb::count(QStringLiteral("合同流转信息表")), 0);
+        QCOMPARE(TestDb::count(QStringLiteral("XZ文件记录")), 0);
+        QVERIFY(!f.prompts.contains(kSuccess));
+        QVERIFY2(f.prompts.contains(ledger::shownContractGoneText(QStringLiteral("HT-1"))),
+                 qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
     }
 
     void noRouteSteps_data()

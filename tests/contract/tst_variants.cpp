@@ -5,11 +5,13 @@
 #include "contract/view_form.h"
 #include "contractfixture.h"
 #include "db/query.h"
+#include "ledger/contractlife.h"
 #include "support/testmain.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using contract::ContractFormProfile;
@@ -75,6 +77,14 @@ using Fields = QList<QPair<QString, QVariant>>;
 Fields approvedSigned(const Fields &more = {})
 {
     return approved(Fields{{QStringLiteral("合同签订日期"), QStringLiteral("2025-03-04")}} + more);
+}
+
+// The columns of a closed draft with its stamp duty and an agreed tax rate: both variants that
+// save save it once their questions are answered yes.
+Fields closedDraft()
+{
+    return {{QStringLiteral("印花税率"), 0.03}, {QStringLiteral("合同价"), 1000}, {QStringLiteral("印花税额"), 3},
+            {QStringLiteral("是否含税"), 1},    {QStringLiteral("约定税率"), 6},  {QStringLiteral("开口合同"), 0}};
 }
 
 } // namespace
@@ -319,9 +329,7 @@ private slots:
         QFETCH(QString, change);
         QFETCH(QString, status);
         VariantFixture f;
-        f.contract(QStringLiteral("WX-1"), {{QStringLiteral("印花税率"), 0.03}, {QStringLiteral("合同价"), 1000},
-                                            {QStringLiteral("印花税额"), 3}, {QStringLiteral("是否含税"), 1},
-                                            {QStringLiteral("约定税率"), 6}, {QStringLiteral("开口合同"), 0}});
+        f.contract(QStringLiteral("WX-1"), closedDraft());
         TestDb::insert(QStringLiteral("合同付款计划表"), {{QStringLiteral("合同编号"), QStringLiteral("WX-1")},
                                                      {QStringLiteral("付款日期"), QStringLiteral("2025-06-30")},
                                                      {QStringLiteral("付款金额"), 1000}});
@@ -364,6 +372,96 @@ private slots:
             QVERIFY2(f.prompts.texts().isEmpty(), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
             QCOMPARE(stored(), before);
         }
+    }
+
+    // What a refused save puts back goes onto the contract it was typed for only. The draft (saved
+    // once from this window, then 合同名称 and 本方电话 typed again) changed on another workstation
+    // keeps what was typed, and a second 保存 stores it. Deleted there, or deleted with a new draft
+    // saved under the number it freed, it is no longer stored: the window says so, shows what the
+    // number bears now (or nothing) with nothing typed put onto it, and a second 保存 writes nothing
+    // of what was typed there; 作废, offered for the draft this window saved, is not offered for the
+    // other one.
+    void typedWorkStaysWithItsContract_data()
+    {
+        QTest::addColumn<shell::ContractFormVariant>("variant");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("refusal");     // the start of the save's refusal
+        QTest::addColumn<QString>("storedAfter"); // 合同名称|本方电话 after the second 保存; empty: no row
+        const QString newDraft = QStringLiteral(
+            "DELETE FROM 合同信息 WHERE 合同编号 = 'C-1';"
+            "INSERT INTO 合同信息 (合同编号, 合同名称, 合同类型, 对应部门, 合同状态, 合同金额, 合同起始日期, 合同终止日期,"
+            " 本方电话, 印花税率, 合同价, 印花税额, 是否含税, 约定税率, 开口合同)"
+            " VALUES ('C-1', '别人的合同', 'FK01', 'D03', '未提交', 2000, '2025-02-01', '2025-11-30', '010-8888', 0.03, 2000, 6,"
+            " 1, 6, 0)");
+        const QString changed = QStringLiteral("合同【C-1】在本窗口打开后已在别处被修改");
+        const QList<std::pair<const char *, shell::ContractFormVariant>> variants{
+            {"record form", shell::ContractFormVariant::Record},
+            {"effectiveness form", shell::ContractFormVariant::Effectiveness}};
+        for (const auto &[name, variant] : variants) {
+            QTest::addRow("%s, changed elsewhere", name)
+                << variant << QStringLiteral("UPDATE 合同信息 SET 对方电话 = '020-1111' WHERE 合同编号 = 'C-1'") << changed
+                << QStringLiteral("本窗口的名称|021-5555");
+            QTest::addRow("%s, deleted", name) << variant << QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'C-1'")
+                                               << QStringLiteral("合同【C-1】已不存在") << QString();
+            QTest::addRow("%s, deleted, a new draft under its number", name)
+                << variant << newDraft << changed << QStringLiteral("别人的合同|010-8888");
+        }
+    }
+    void typedWorkStaysWithItsContract()
+    {
+        QFETCH(shell::ContractFormVariant, variant);
+        QFETCH(QString, change);
+        QFETCH(QString, refusal);
+        QFETCH(QString, storedAfter);
+        VariantFixture f;
+        f.contract(QStringLiteral("C-1"), closedDraft());
+        ContractRecordForm *w = f.openVariant(variant, QStringLiteral("修改"), QStringLiteral("C-1"));
+        QVERIFY(QTest::qWaitForWindowActive(w->window()));
+        const auto save = [&] {
+            f.prompts.clear();
+            f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+            QTest::mouseClick(w->Command2, Qt::LeftButton);
+        };
+        testing_support::retype(w->Text1.edit(0), QStringLiteral("第一次保存"));
+        save();
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
+        QVERIFY(w->Command10->isEnabled()); // the draft this window saved may be voided
+
+        testing_support::retype(w->Text1.edit(0), QStringLiteral("本窗口的名称"));
+        testing_support::retype(w->Text1.edit(17), QStringLiteral("021-5555"));
+        const QString failed = TestDb::runElsewhere(f.db.file(), change);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        const auto stored = [] {
+            return TestDb::rows(QStringLiteral("SELECT 合同名称 || '|' || 本方电话 FROM 合同信息 WHERE 合同编号 = 'C-1'"));
+        };
+        const QString before = stored();
+        save();
+        QCOMPARE(stored(), before); // refused, nothing written
+        // What the window says after the refusal (the save's own questions come before it).
+        const QStringList told = f.prompts.texts();
+        const qsizetype refused = told.indexOf(QRegularExpression(QRegularExpression::escape(refusal) + QStringLiteral(".*"),
+                                                                  QRegularExpression::DotMatchesEverythingOption));
+        QVERIFY2(refused >= 0, qPrintable(told.join(QLatin1Char('|'))));
+        const QStringList after = told.mid(refused + 1);
+        const bool sameContract = storedAfter == QStringLiteral("本窗口的名称|021-5555");
+        if (sameContract) {
+            QCOMPARE(after, QStringList());
+            QCOMPARE(w->Text1.text(0), QStringLiteral("本窗口的名称"));
+            QCOMPARE(w->Text1.text(17), QStringLiteral("021-5555"));
+            QCOMPARE(w->Text1.text(16), QStringLiteral("020-1111")); // the rest as stored now
+            QVERIFY(w->Command10->isEnabled());
+        } else {
+            QCOMPARE(w->Text1.text(0), storedAfter.section(QLatin1Char('|'), 0, 0));
+            QCOMPARE(w->Text1.text(17), storedAfter.section(QLatin1Char('|'), 1, 1));
+            QVERIFY(!w->Command10->isEnabled());
+            QCOMPARE(after, QStringList{ledger::shownContractGoneText(QStringLiteral("C-1"))});
+        }
+
+        save();
+        QCOMPARE(stored(), storedAfter);
+        QVERIFY2(!f.prompts.contains(ledger::shownContractGoneText(QStringLiteral("C-1"))),
+                 qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), storedAfter.isEmpty() ? 0 : 1);
     }
 };
 REGISTER_TEST(VariantsTest);

@@ -47,6 +47,7 @@ QString formRenewal(const QString &oldNumber, const QString &newNumber)
     contract::FollowUpRequest r;
     r.number = newNumber;
     r.oldNumber = oldNumber;
+    r.oldId = testing_support::TestDb::contractId(oldNumber);
     ledger::holdSignedInPost({D01, P01});
     r.name = newNumber;
     r.typeCode = QStringLiteral("T1");

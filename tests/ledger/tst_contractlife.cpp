@@ -82,6 +82,7 @@ ledger::FollowUp followUp(const QString &oldNumber, bool supplement)
     ledger::FollowUp f;
     f.supplement = supplement;
     f.oldNumber = oldNumber;
+    f.oldId = TestDb::contractId(oldNumber);
     f.name = QStringLiteral("新合同");
     f.typeCode = QStringLiteral("FK");
     f.amount = QStringLiteral("500");
@@ -150,23 +151,23 @@ QList<Command> commands()
     return {
         {"submit", ContractAction::Submit,
          [](const QString &n, const QString &) {
-             throwIfRefused(ledger::submitForApproval(n, [n] {
+             throwIfRefused(ledger::submitForApproval(n, TestDb::contractId(n), [n] {
                  TestDb::insert("合同实际流转路径设置", {{"合同编号", n}, {"部门编号", "D01"}, {"岗位编号", "P01"}});
                  return QString();
              }));
          }},
         {"approve without route", ContractAction::Submit,
-         [day](const QString &n, const QString &) { throwIfRefused(ledger::approveWithoutRoute(n, day)); }},
+         [day](const QString &n, const QString &) { throwIfRefused(ledger::approveWithoutRoute(n, TestDb::contractId(n), day)); }},
         {"sign", ContractAction::Sign,
-         [day](const QString &n, const QString &s) { must(ledger::signContract(n, s, day, "对方", "本方")); }},
+         [day](const QString &n, const QString &s) { must(ledger::signContract(n, TestDb::contractId(n), s, day, "对方", "本方")); }},
         {"sign with effect", ContractAction::TakeEffect,
-         [day](const QString &n, const QString &s) { must(ledger::signAndTakeEffect(n, s, day, day, "对方", "本方")); }},
-        {"void", ContractAction::Void, [day](const QString &n, const QString &s) { must(ledger::voidContract(n, s, day)); }},
-        {"suspend", ContractAction::Suspend, [day](const QString &n, const QString &s) { must(ledger::suspendContract(n, s, day, "停工")); }},
+         [day](const QString &n, const QString &s) { must(ledger::signAndTakeEffect(n, TestDb::contractId(n), s, day, day, "对方", "本方")); }},
+        {"void", ContractAction::Void, [day](const QString &n, const QString &s) { must(ledger::voidContract(n, TestDb::contractId(n), s, day)); }},
+        {"suspend", ContractAction::Suspend, [day](const QString &n, const QString &s) { must(ledger::suspendContract(n, TestDb::contractId(n), s, day, "停工")); }},
         {"terminate", ContractAction::Terminate,
          [](const QString &n, const QString &s) { must(ledger::terminateContract(termination(n, s))); }},
         {"delete", ContractAction::Delete,
-         [](const QString &n, const QString &) { must(ledger::deleteContract(n)); }},
+         [](const QString &n, const QString &) { must(ledger::deleteContract(n, TestDb::contractId(n))); }},
         {"record the OA outcome", ContractAction::RecordOutcome,
          [](const QString &n, const QString &) {
              const QVariant file = db::insertRow("XZ文件记录", {"编号", "对应合同编号", "结束日期", "是否同意"},
@@ -191,7 +192,7 @@ void submitsOrRefuses(const ledger::SubmissionChecks &checks, const QString &ref
     QCOMPARE(ledger::checkSubmission("C-1", ledger::storedVersion("C-1"), checks).message(), refusal);
     const QString before = snapshot();
     bool routeWritten = false;
-    const ledger::Done submitted = ledger::submitForApproval("C-1", [&] {
+    const ledger::Done submitted = ledger::submitForApproval("C-1", TestDb::contractId("C-1"), [&] {
         routeWritten = true;
         return QString();
     }, {}, checks);
@@ -202,8 +203,8 @@ void submitsOrRefuses(const ledger::SubmissionChecks &checks, const QString &ref
     }
     QCOMPARE(submitted.message(), refusal);
     QVERIFY(!routeWritten);
-    QCOMPARE(ledger::submitOnRoute("C-1", {}, {}, {}, checks).message(), refusal);
-    QCOMPARE(ledger::approveWithoutRoute("C-1", QDate(2025, 3, 1), checks).message(), refusal);
+    QCOMPARE(ledger::submitOnRoute("C-1", TestDb::contractId("C-1"), {}, {}, {}, checks).message(), refusal);
+    QCOMPARE(ledger::approveWithoutRoute("C-1", TestDb::contractId("C-1"), QDate(2025, 3, 1), checks).message(), refusal);
     QCOMPARE(snapshot(), before);
 }
 
@@ -282,24 +283,24 @@ private slots:
         contractIn("C-1", "审批通过", true, factsOf("a"));
         LedgerFixture::paymentLine("C-1", "1000");
         // The other workstation signs after this window loaded "审批通过".
-        QVERIFY(ledger::signContract("C-1", "审批通过", day, "甲", "乙"));
+        QVERIFY(ledger::signContract("C-1", TestDb::contractId("C-1"), "审批通过", day, "甲", "乙"));
         const QString before = snapshot();
-        QVERIFY(changed(ledger::voidContract("C-1", "审批通过", day)));
-        QVERIFY(changed(ledger::signContract("C-1", "审批通过", day, "丙", "丁")));
-        QVERIFY(changed(ledger::signAndTakeEffect("C-1", "审批通过", day, day, "丙", "丁")));
+        QVERIFY(changed(ledger::voidContract("C-1", TestDb::contractId("C-1"), "审批通过", day)));
+        QVERIFY(changed(ledger::signContract("C-1", TestDb::contractId("C-1"), "审批通过", day, "丙", "丁")));
+        QVERIFY(changed(ledger::signAndTakeEffect("C-1", TestDb::contractId("C-1"), "审批通过", day, day, "丙", "丁")));
         contractIn("C-2", "履行中", true);
-        QVERIFY(ledger::suspendContract("C-2", "履行中", day, {}));
+        QVERIFY(ledger::suspendContract("C-2", TestDb::contractId("C-2"), "履行中", day, {}));
         QVERIFY(changed(ledger::terminateContract(termination("C-2", "履行中"))));
         QCOMPARE(stateOf("C-1"), QStringLiteral("签约完成"));
         QCOMPARE(stateOf("C-2"), QStringLiteral("已中止"));
-        const ledger::Done gone = ledger::voidContract("C-9", "审批通过", day);
+        const ledger::Done gone = ledger::voidContract("C-9", TestDb::contractId("C-9"), "审批通过", day);
         QVERIFY(changed(gone));
-        QCOMPARE(gone.refusal().text, QStringLiteral("合同【C-9】已不存在，没有写入任何内容！"));
+        QCOMPARE(gone.refusal().text, ledger::shownContractGoneText(QStringLiteral("C-9")));
         const QString after = snapshot();
         QCOMPARE(after.section('\n', 0, 0), before.section('\n', 0, 0)); // C-1 as the other workstation left it
         // The window that loads again takes effect; the signing date stays as the other one stored
         // it, the signers are the ones confirmed with the effect.
-        QVERIFY(ledger::signAndTakeEffect("C-1", "签约完成", day.addDays(5), day.addDays(6), "丙", "丁"));
+        QVERIFY(ledger::signAndTakeEffect("C-1", TestDb::contractId("C-1"), "签约完成", day.addDays(5), day.addDays(6), "丙", "丁"));
         QCOMPARE(TestDb::rows("SELECT 合同状态, 合同签订日期, 合同生效日期, 对方签约人, 签约人 FROM 合同信息 WHERE 合同编号 = 'C-1'"),
                  QStringLiteral("履行中/2025-03-01/2025-03-07/丙/丁"));
     }
@@ -389,12 +390,12 @@ private slots:
             LedgerFixture::received(receive, "50");
         const QString before = snapshot();
         if (record.isEmpty()) {
-            QVERIFY(ledger::deleteContract("C-1"));
+            QVERIFY(ledger::deleteContract("C-1", TestDb::contractId("C-1")));
             QCOMPARE(TestDb::count("合同信息"), 0);
             QCOMPARE(TestDb::count("合同付款计划表") + TestDb::count("合同收款计划表"), 0);
             return;
         }
-        QCOMPARE(ledger::deleteContract("C-1").message(), QStringLiteral("合同【C-1】的收付款计划已有付款或收款记录，不能删除！"));
+        QCOMPARE(ledger::deleteContract("C-1", TestDb::contractId("C-1")).message(), QStringLiteral("合同【C-1】的收付款计划已有付款或收款记录，不能删除！"));
         QCOMPARE(snapshot(), before);
     }
 
@@ -572,7 +573,7 @@ private slots:
         const QDate day(2025, 3, 1);
         contractIn("C-1", "签约完成", true, factsOf("ag"));
         const QString before = snapshot();
-        const ledger::Done again = ledger::signContract("C-1", "签约完成", day, "丙", "丁");
+        const ledger::Done again = ledger::signContract("C-1", TestDb::contractId("C-1"), "签约完成", day, "丙", "丁");
         QVERIFY(!again);
         QCOMPARE(again.refusal().text, QStringLiteral("合同【C-1】已经签订（当前状态【签约完成】），不能再次签订！"));
         QCOMPARE(snapshot(), before);
@@ -588,7 +589,7 @@ private slots:
         QVERIFY(ledger::allows(life, ContractAction::TakeEffect));
         QList<ledger::PlanRow> plan{{0, "2026-06-30", "1000", {}, {}}};
         QCOMPARE(LedgerFixture::savePlan(k, plan, {}, "1001"), QString());
-        QVERIFY(ledger::signAndTakeEffect(k, "签约中", QDate(2026, 1, 2), QDate(2026, 1, 3), "甲", "乙"));
+        QVERIFY(ledger::signAndTakeEffect(k, TestDb::contractId(k), "签约中", QDate(2026, 1, 2), QDate(2026, 1, 3), "甲", "乙"));
         QCOMPARE(TestDb::rows("SELECT 合同状态, 合同签订日期, 合同生效日期 FROM 合同信息 WHERE 合同编号 = ?", {k}),
                  QStringLiteral("履行中/2026-01-01/2026-01-03"));
     }
@@ -710,14 +711,14 @@ private slots:
         LedgerFixture f;
         contractIn("C-1", "审批中", true);
         bool routeWritten = false;
-        QVERIFY(!ledger::submitForApproval("C-1", [&] {
+        QVERIFY(!ledger::submitForApproval("C-1", TestDb::contractId("C-1"), [&] {
             routeWritten = true;
             return QString();
         }));
         QVERIFY(!routeWritten);
         // A route that fails part way leaves the contract unsubmitted.
         contractIn("C-2", "未提交", false);
-        QVERIFY_THROWS_EXCEPTION(db::DbError, (void)ledger::submitForApproval("C-2", [] {
+        QVERIFY_THROWS_EXCEPTION(db::DbError, (void)ledger::submitForApproval("C-2", TestDb::contractId("C-2"), [] {
             db::execute("INSERT INTO 不存在的表 (A) VALUES (1)");
             return QString();
         }));
@@ -842,7 +843,7 @@ private slots:
         db::execute("UPDATE 合同信息 SET 合同状态 = '审批通过', 提交日期 = '2025-01-02', 流转结束日期 = '2025-01-05', 流转通过 = 1"
                     " WHERE 合同编号 = 'C-1'");
         const QString before = snapshot();
-        const ledger::Done done = ledger::signAndTakeEffect("C-1", "审批通过", QDate(2025, 3, 1), QDate(2025, 3, 2), "甲", "乙");
+        const ledger::Done done = ledger::signAndTakeEffect("C-1", TestDb::contractId("C-1"), "审批通过", QDate(2025, 3, 1), QDate(2025, 3, 2), "甲", "乙");
         if (refusal.isEmpty()) {
             QVERIFY2(done.ok(), qPrintable(done.message()));
             QCOMPARE(stateOf("C-1"), QStringLiteral("履行中"));
@@ -887,7 +888,7 @@ private slots:
         if (lastDeleted)
             QVERIFY(ledger::deletePlanRow(k, plan.last().id));
         const QString before = snapshot();
-        const ledger::Done done = ledger::signAndTakeEffect(k, "签约中", QDate(2026, 1, 2), QDate(2026, 1, 3), "甲", "乙");
+        const ledger::Done done = ledger::signAndTakeEffect(k, TestDb::contractId(k), "签约中", QDate(2026, 1, 2), QDate(2026, 1, 3), "甲", "乙");
         if (effective) {
             QVERIFY2(done.ok(), qPrintable(done.message()));
             QCOMPARE(stateOf(k), QStringLiteral("履行中"));
@@ -896,11 +897,11 @@ private slots:
         QCOMPARE(done.message(), QStringLiteral("合同【%1 保洁服务合同(续)】\n").arg(k) + refusal);
         QCOMPARE(snapshot(), before);
         // A second press, and the contract planned again, takes it into effect.
-        QVERIFY(!ledger::signAndTakeEffect(k, "签约中", QDate(2026, 1, 2), QDate(2026, 1, 3), "甲", "乙"));
+        QVERIFY(!ledger::signAndTakeEffect(k, TestDb::contractId(k), "签约中", QDate(2026, 1, 2), QDate(2026, 1, 3), "甲", "乙"));
         QVERIFY(ledger::clearPlan(k));
         QList<ledger::PlanRow> whole{{0, "2026-06-30", "1000", {}, {}}};
         QCOMPARE(LedgerFixture::savePlan(k, whole, {}, "1001"), QString());
-        QVERIFY(ledger::signAndTakeEffect(k, "签约中", QDate(2026, 1, 2), QDate(2026, 1, 3), "甲", "乙"));
+        QVERIFY(ledger::signAndTakeEffect(k, TestDb::contractId(k), "签约中", QDate(2026, 1, 2), QDate(2026, 1, 3), "甲", "乙"));
         QCOMPARE(stateOf(k), QStringLiteral("履行中"));
     }
 };

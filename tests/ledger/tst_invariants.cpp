@@ -435,7 +435,7 @@ private slots:
                 const auto r = ledger::SaveExpenseClaim(claim("P1", b, "100"));
                 QVERIFY2(r.ok(), qPrintable(r.message()));
             } else if (write == "suspension") {
-                const ledger::Done done = ledger::suspendContract("P1", "履行中", QDate(2025, 12, 31), "停工");
+                const ledger::Done done = ledger::suspendContract("P1", TestDb::contractId("P1"), "履行中", QDate(2025, 12, 31), "停工");
                 QVERIFY2(done.ok(), qPrintable(done.message()));
             } else if (write == "termination writing off line B") {
                 TestDb::insert("专项审核权限表", {{"类型", "合同管理"}, {"部门代号", "D01"}, {"岗位代号", "P01"}});

@@ -221,7 +221,7 @@ private slots:
             QCOMPARE(everyLine(), before);
         };
         const auto takesEffect = [] {
-            QCOMPARE(ledger::signAndTakeEffect("C1", "签约中", QDate(2026, 2, 1), QDate(2026, 2, 1), "王经理", "张明").message(), QString());
+            QCOMPARE(ledger::signAndTakeEffect("C1", TestDb::contractId("C1"), "签约中", QDate(2026, 2, 1), QDate(2026, 2, 1), "王经理", "张明").message(), QString());
             QCOMPARE(TestDb::value("SELECT 合同状态 FROM 合同信息").toString(), QStringLiteral("履行中"));
         };
         if (mend.isEmpty()) {
@@ -233,7 +233,7 @@ private slots:
         QVERIFY(ledger::readLife("C1")->planToMend);
         QCOMPARE(ledger::planOpened("C1").refusal, QString());
         // 合同生效 is refused while the plan does not add up.
-        QVERIFY(!ledger::signAndTakeEffect("C1", "签约中", QDate(2026, 2, 1), QDate(2026, 2, 1), "王经理", "张明"));
+        QVERIFY(!ledger::signAndTakeEffect("C1", TestDb::contractId("C1"), "签约中", QDate(2026, 2, 1), QDate(2026, 2, 1), "王经理", "张明"));
         // A save that leaves it short is refused in the dialog's words, as in 审批通过.
         QList<PlanRow> shortOfIt{{0, d, "300", "300", "首付"}};
         QCOMPARE(LedgerFixture::savePlan("C1", shortOfIt, loaded, "1001").section('\n', 0, 0),

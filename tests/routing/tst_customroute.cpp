@@ -84,7 +84,7 @@ struct Opened {
         if (withType)
             type(false, true);
         dialog = std::make_unique<Frm合同会签提交处理>();
-        dialog->setContract(QStringLiteral("HT-1"), QStringLiteral("维修"),
+        dialog->setContract(QStringLiteral("HT-1"), TestDb::contractId(QStringLiteral("HT-1")), QStringLiteral("维修"),
                             withType ? QStringLiteral("FK01 工程维修合同") : QStringLiteral("ZZ 未知类型"));
         dialog->show();
     }

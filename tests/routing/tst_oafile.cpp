@@ -56,6 +56,7 @@ OaFileRequest request(const QString &number)
 {
     OaFileRequest r;
     r.contractNumber = number;
+    r.shownId = TestDb::contractId(number);
     r.shownVersion = ledger::storedVersion(number);
     r.title = QStringLiteral("保洁服务合同");
     r.deptCode = QStringLiteral("D03");

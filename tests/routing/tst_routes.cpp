@@ -172,7 +172,7 @@ private slots:
         TestDb db;
         routedContract(QStringLiteral("HT-1"));
         const Circulation mode = routing::circulationMode(notSingleLevel, Road::Own);
-        QVERIFY(startOwnRoute(QStringLiteral("HT-1"), kSteps, mode));
+        QVERIFY(startOwnRoute(QStringLiteral("HT-1"), TestDb::contractId(QStringLiteral("HT-1")), kSteps, mode));
         QTEST(TestDb::rows(QStringLiteral("SELECT 岗位编号, 环节序号, 单级流转 FROM 合同实际流转路径设置 ORDER BY ID")), "actual");
         QTEST(TestDb::rows(QStringLiteral("SELECT 岗位编号, 环节序号, 决策权 FROM 合同流转信息表 ORDER BY ID")), "circulating");
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT COUNT(*) FROM 合同流转信息表 WHERE 意见 IS NULL AND 同意 IS NULL AND 日期 IS NULL")),
@@ -182,7 +182,7 @@ private slots:
 
         // A second submission writes nothing.
         const int routeRows = TestDb::count(QStringLiteral("合同实际流转路径设置"));
-        QCOMPARE(startOwnRoute(QStringLiteral("HT-1"), kSteps, mode).message(), ledger::alreadySubmittedText());
+        QCOMPARE(startOwnRoute(QStringLiteral("HT-1"), TestDb::contractId(QStringLiteral("HT-1")), kSteps, mode).message(), ledger::alreadySubmittedText());
         QCOMPARE(TestDb::count(QStringLiteral("合同实际流转路径设置")), routeRows);
     }
 
@@ -192,7 +192,7 @@ private slots:
         routedContract(QStringLiteral("HT-1"));
         db::execute(QStringLiteral("CREATE TRIGGER t BEFORE INSERT ON 合同实际流转路径设置 WHEN NEW.岗位编号 = 'P61'"
                                    " BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-        QVERIFY_THROWS_EXCEPTION(db::DbError, (void)startOwnRoute(QStringLiteral("HT-1"), kSteps, routing::circulationMode(true, Road::Own)));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, (void)startOwnRoute(QStringLiteral("HT-1"), TestDb::contractId(QStringLiteral("HT-1")), kSteps, routing::circulationMode(true, Road::Own)));
         QCOMPARE(TestDb::count(QStringLiteral("合同实际流转路径设置")), 0);
         QCOMPARE(TestDb::count(QStringLiteral("合同流转信息表")), 0);
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态, COALESCE(提交日期, 'none') FROM 合同信息")), QStringLiteral("未提交/none"));
@@ -202,10 +202,10 @@ private slots:
     {
         TestDb db;
         routedContract(QStringLiteral("HT-1"));
-        QVERIFY(ledger::approveWithoutRoute(QStringLiteral("HT-1"), QDate(2025, 3, 7)));
+        QVERIFY(ledger::approveWithoutRoute(QStringLiteral("HT-1"), TestDb::contractId(QStringLiteral("HT-1")), QDate(2025, 3, 7)));
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态, 提交日期, 流转结束日期, 流转通过 FROM 合同信息")),
                  QStringLiteral("审批通过/2025-03-07/2025-03-07/1"));
-        QCOMPARE(ledger::approveWithoutRoute(QStringLiteral("HT-1"), QDate(2025, 3, 8)).message(), ledger::alreadySubmittedText());
+        QCOMPARE(ledger::approveWithoutRoute(QStringLiteral("HT-1"), TestDb::contractId(QStringLiteral("HT-1")), QDate(2025, 3, 8)).message(), ledger::alreadySubmittedText());
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 提交日期 FROM 合同信息")), QStringLiteral("2025-03-07"));
         QCOMPARE(TestDb::count(QStringLiteral("合同实际流转路径设置")), 0);
     }
@@ -247,7 +247,7 @@ private slots:
         servedContract(head, true, true);
         for (const QString &sql : meanwhile.split(QLatin1Char(';'), Qt::SkipEmptyParts))
             db::execute(sql);
-        const ledger::Done done = submitOwnRoute(QStringLiteral("HT-1"), {withoutHead}, false);
+        const ledger::Done done = submitOwnRoute(QStringLiteral("HT-1"), TestDb::contractId(QStringLiteral("HT-1")), {withoutHead}, false);
         if (written.isEmpty()) {
             QCOMPARE(done.message(), ledger::submissionRouteChangedText(QStringLiteral("HT-1")));
             QCOMPARE(done.refusal().kind, ledger::Refusal::Kind::Changed);
@@ -280,7 +280,7 @@ private slots:
         QFETCH(bool, steps);
         TestDb db;
         servedContract(head, steps, headPost);
-        const ledger::Done done = ledger::approveWithoutRoute(QStringLiteral("HT-1"), QDate(2025, 3, 7));
+        const ledger::Done done = ledger::approveWithoutRoute(QStringLiteral("HT-1"), TestDb::contractId(QStringLiteral("HT-1")), QDate(2025, 3, 7));
         QFETCH(bool, approved);
         if (approved) {
             QVERIFY2(done, qPrintable(done.message()));

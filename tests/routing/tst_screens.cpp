@@ -26,7 +26,7 @@ private slots:
         shell::Session::signIn().setValues({QStringLiteral("1002"), QStringLiteral("李华"), QStringLiteral("D03"), QStringLiteral("工程部"),
                                             QStringLiteral("P03"), QStringLiteral("工程部经理")});
         routing::Frm合同会签提交处理 route;
-        route.setContract(QStringLiteral("CG-00000201"), QStringLiteral("工程部维修工具采购合同"), QStringLiteral("FK02 物资采购合同"));
+        route.setContract(QStringLiteral("CG-00000201"), TestDb::contractId(QStringLiteral("CG-00000201")), QStringLiteral("工程部维修工具采购合同"), QStringLiteral("FK02 物资采购合同"));
         route.show();
         QCOMPARE(route.MSFlexGrid1->Rows(), 3);
         QVERIFY(saveScreenshot(&route, QStringLiteral("routing-custom-route")));

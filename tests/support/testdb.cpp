@@ -72,6 +72,11 @@ void TestDb::insert(const QString &table, const QList<QPair<QString, QVariant>> 
 
 QVariant TestDb::value(const QString &sql, const QVariantList &params) { return db::scalar(sql, params); }
 
+int TestDb::contractId(const QString &number)
+{
+    return db::scalar(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = ?"), {number}).toInt();
+}
+
 int TestDb::count(const QString &table)
 {
     return db::scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();

@@ -41,6 +41,8 @@ public:
     // A single value: value("SELECT COUNT(*) FROM t WHERE a = ?", {x}).
     static QVariant value(const QString &sql, const QVariantList &params = {});
     static int count(const QString &table);
+    // The ID of the contract stored under the number (合同信息.ID, as a window shows it); 0 for none.
+    static int contractId(const QString &number);
     // Every row of a statement as text: the values of a row joined by "/", rows by one blank.
     static QString rows(const QString &sql, const QVariantList &params = {});
     // Runs the statements (separated by ';') on a connection of their own to the database file,

@@ -323,11 +323,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // ShowContract, after a refusal: `shownId` is the ID of the contract the window showed (empty:
-    // none to compare). When the row its number bears now is another contract, or none, the window
+    // ShowContract, after a refusal: `shownId` is the ID of the contract the window showed (0: none
+    // to compare). When the row its number bears now is another contract, or none, the window
     // shows that row (or nothing) as ShowContract does, forgets the draft it saved, says the
     // contract it showed is no longer stored (ledger::shownContractGoneText) and answers false.
-    bool showStoredContract(const QString &shownId);
+    bool showStoredContract(int shownId);
     void buildControls();
     void buildFieldPanel();
     void buildPopups();

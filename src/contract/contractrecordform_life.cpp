@@ -179,7 +179,7 @@ void ContractRecordForm::showStoredKeepingTyped(ledger::ContractAction action, s
     const std::vector<std::pair<int, QString>> forAction = typedSinceLoad(typedFields);
     const SigningStep step = signingStep();
     // Typed for the contract the window showed: put back only onto that contract.
-    if (!showStoredContract(Text1.tag(1)) || Text1.tag(1).isEmpty())
+    if (!showStoredContract(currentContractId()) || Text1.tag(1).isEmpty())
         return;
     const auto putBack = [this](const std::vector<std::pair<int, QString>> &typed) {
         for (const auto &[field, text] : typed) {

@@ -48,9 +48,9 @@ void ContractRecordForm::合同类型列表()
     List1->blockSignals(false);
 }
 
-void ContractRecordForm::ShowContract() { showStoredContract(QString()); }
+void ContractRecordForm::ShowContract() { showStoredContract(0); }
 
-bool ContractRecordForm::showStoredContract(const QString &shownId)
+bool ContractRecordForm::showStoredContract(int shownId)
 {
     // The pop-ups of the previous contract's rows and fields go.
     for (QWidget *w : std::initializer_list<QWidget *>{List1, List3, Combo1, Text8, Command36, Command37, Command38,
@@ -60,7 +60,7 @@ bool ContractRecordForm::showStoredContract(const QString &shownId)
     const std::optional<ledger::LifeState> life = found ? ledger::readLife(found->number) : std::nullopt;
     // The number no longer bears the contract the window showed: deleted, or its number taken by
     // another contract since. What this form saved of it is no draft of the one shown now.
-    const bool shownGone = !shownId.isEmpty() && (!found || !life || textOf(found->id) != shownId);
+    const bool shownGone = shownId != 0 && (!found || !life || found->id.toInt() != shownId);
     if (shownGone)
         m_savedDraft.clear();
     // The renewal and supplement panel belongs to the contract it was opened for.

@@ -225,7 +225,7 @@ void ContractRecordForm::SubmitContract()
             // submission takes the stored row (and the form shows it again afterwards anyway).
             // Stored as the contract the user pressed 提交 for: another one saved under its
             // number meanwhile is shown with the word that it is gone, and nothing is submitted.
-            if (!showStoredContract(Text1.tag(1))) {
+            if (!showStoredContract(currentContractId())) {
                 closeFileNumberPanel();
                 return;
             }

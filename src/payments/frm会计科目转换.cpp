@@ -86,7 +86,8 @@ frm会计科目转换::frm会计科目转换()
     g->setColumnStretch(2, 2);
     resize(640, 400);
 
-    connect(List1, &QListWidget::currentRowChanged, this, [this] { List1_Click(); });
+    // A click makes its row current before it selects it: the entry shown follows the selection.
+    connect(List1, &QListWidget::itemSelectionChanged, this, [this] { List1_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
@@ -102,11 +103,13 @@ frm会计科目转换::frm会计科目转换()
 
 void frm会计科目转换::reportError(const std::exception &e) { common::ErrorNumberMessage(e); }
 
-QString frm会计科目转换::selectedCode() const
+QListWidgetItem *frm会计科目转换::selectedEntry() const
 {
-    const QListWidgetItem *item = List1->currentItem();
-    return item && item->isSelected() ? item->data(Qt::UserRole).toString() : QString();
+    const QList<QListWidgetItem *> selected = List1->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.constFirst();
 }
+
+QString frm会计科目转换::codeOf(const QListWidgetItem *entry) { return entry->data(Qt::UserRole).toString(); }
 
 void frm会计科目转换::clearBoxes()
 {
@@ -118,9 +121,9 @@ void frm会计科目转换::clearBoxes()
 
 void frm会计科目转换::LoadConversionList()
 {
+    const QSignalBlocker block(List1);
     try {
         const std::vector<payments::ConversionRow> rows = payments::loadConversions();
-        const QSignalBlocker block(List1);
         List1->clear();
         for (const payments::ConversionRow &r : rows) {
             auto *item = new QListWidgetItem(r.code + QLatin1Char(' ') + r.name, List1);
@@ -138,9 +141,10 @@ void frm会计科目转换::LoadConversionList()
 
 void frm会计科目转换::List1_Click()
 {
-    const QString code = selectedCode();
-    if (code.isEmpty() && !List1->currentItem())
+    const QListWidgetItem *entry = selectedEntry();
+    if (!entry)
         return;
+    const QString code = codeOf(entry);
     try {
         if (const std::optional<payments::ConversionRow> r = payments::findConversion(code)) {
             Text1->setText(r->code);
@@ -172,7 +176,10 @@ void frm会计科目转换::Command1_Click()
 
 void frm会计科目转换::Command2_Click()
 {
-    if (Text1->text().isEmpty()) {
+    // The code must be typed for a new row. A change keeps the selected entry's code, shown read-only,
+    // which may be the empty text of a code typed as blanks only.
+    const bool changing = Command1->text() != QStringLiteral("取消") && selectedEntry();
+    if (Text1->text().isEmpty() && !changing) {
         info(QStringLiteral("发票科目代号不能为空!"));
         return;
     }
@@ -208,11 +215,12 @@ void frm会计科目转换::Command2_Click()
             List1->clearSelection();
             return;
         }
-        const QString code = selectedCode();
-        if (code.isEmpty()) {
+        const QListWidgetItem *entry = selectedEntry();
+        if (!entry) {
             info(QStringLiteral("没有可以修改的科目!"));
             return;
         }
+        const QString code = codeOf(entry);
         if (payments::changeConversion(code, row, user, now) == 0)
             info(QStringLiteral("发票科目代号【%1】已被删除，没有修改!").arg(code));
         LoadConversionList();
@@ -228,12 +236,13 @@ void frm会计科目转换::Command3_Click()
         info(QStringLiteral("没有可以删除的信息!"));
         return;
     }
-    const QString code = selectedCode();
-    if (code.isEmpty()) {
+    const QListWidgetItem *entry = selectedEntry();
+    if (!entry) {
         info(QStringLiteral("请先选择要删除的发票科目!"));
         return;
     }
-    if (Prompt::show(QStringLiteral("是否要删除  发票科目为= ") + List1->currentItem()->text() + QStringLiteral("的信息？"), {},
+    const QString code = codeOf(entry);
+    if (Prompt::show(QStringLiteral("是否要删除  发票科目为= ") + entry->text() + QStringLiteral("的信息？"), {},
                      PromptIcon::Information, PromptButtons::YesNo)
         != PromptAnswer::Yes)
         return;

@@ -8,6 +8,7 @@
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 class QTextEdit;
 
@@ -22,8 +23,10 @@ public:
     void Command3_Click();
     void Command5_Click();
     static void registerWindow();
-    // The exact code of the selected entry ("" when none is selected).
-    QString selectedCode() const;
+    // The selected entry (null when none is selected). Its code is the exact stored code, which
+    // may be the empty text (a code typed as blanks only).
+    QListWidgetItem *selectedEntry() const;
+    static QString codeOf(const QListWidgetItem *entry);
 
     QListWidget *List1 = nullptr;
     QLineEdit *Text1 = nullptr, *Text2 = nullptr, *Text3 = nullptr;

@@ -405,6 +405,92 @@ private slots:
         QVERIFY(c->grab().save(QDir::temp().filePath("frm会计科目转换.png")));
     }
 
+    // The entry chosen, by a click on it or by the arrow keys, is the entry the four boxes show and
+    // the one 确定 overwrites; a code typed as blanks only is stored as the empty text and its row
+    // is then chosen, changed and deleted like any other.
+    void conversionEntryChosen_data()
+    {
+        QTest::addColumn<bool>("mouse");
+        QTest::newRow("by mouse") << true;
+        QTest::newRow("by keys") << false;
+    }
+    void conversionEntryChosen()
+    {
+        QFETCH(bool, mouse);
+        PickerFixture f;
+        TestDb::insert("票据科目转换", {{"发票科目代号", "01"}, {"发票科目名称", "物业服务费"}, {"会计科目代号", "6601"},
+                                        {"会计科目名称", "管理费用-服务费"}, {"备注", "月度"}});
+        TestDb::insert("票据科目转换", {{"发票科目代号", "02"}, {"发票科目名称", "停车费"}, {"会计科目代号", "66"},
+                                        {"会计科目名称", "期间费用"}, {"备注", "临时"}});
+        frm会计科目转换 *c = frm会计科目转换::instance();
+        c->show();
+        QVERIFY(QTest::qWaitForWindowExposed(c));
+        const auto choose = [&](int row) {
+            QListWidget *list = c->List1;
+            if (mouse) {
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+                return;
+            }
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Home);
+            for (int i = 0; i < row; ++i)
+                QTest::keyClick(list, Qt::Key_Down);
+        };
+        const auto shown = [c] {
+            return QStringList{c->Text1->text(), c->Text2->text(), c->Text3->text(), c->Text4->toPlainText()}.join('|');
+        };
+        const auto stored = [](const QString &code) {
+            return TestDb::rows("SELECT 发票科目代号, 发票科目名称, 会计科目代号, 会计科目名称, 备注 FROM 票据科目转换 WHERE 发票科目代号 = ?",
+                                {code});
+        };
+        QCOMPARE(shown(), QStringLiteral("01|物业服务费|6601 管理费用-服务费|月度"));
+
+        choose(1);
+        QCOMPARE(shown(), QStringLiteral("02|停车费|66 期间费用|临时"));
+        QVERIFY(c->Text1->isReadOnly());
+        testing_support::retype(c->Text2, QStringLiteral("停车服务费"));
+        QTest::mouseClick(c->Command2, Qt::LeftButton);
+        QVERIFY2(f.prompts.texts().isEmpty(), qPrintable(f.prompts.texts().join(" | ")));
+        QCOMPARE(stored("02"), QStringLiteral("02/停车服务费/66/期间费用/临时"));
+        QCOMPARE(stored("01"), QStringLiteral("01/物业服务费/6601/管理费用-服务费/月度"));
+        choose(0);
+        QCOMPARE(shown(), QStringLiteral("01|物业服务费|6601 管理费用-服务费|月度"));
+
+        // A code of blanks: stored as the empty text, listed first.
+        QTest::mouseClick(c->Command1, Qt::LeftButton);
+        testing_support::typeInto(c->Text1, QStringLiteral("   "));
+        c->Text2->setFocus();
+        testing_support::typeInto(c->Text2, QStringLiteral("空白"));
+        QTest::mouseClick(c->Command5, Qt::LeftButton);
+        frm会计科目浏览 *p = frm会计科目浏览::instance();
+        QVERIFY(testing_support::clickItem(p->TreeView1, node(p->TreeView1, "660102")));
+        QTest::mouseClick(p->Command1, Qt::LeftButton);
+        f.prompts.clear(); // the picker's word on the fixture's subject under a missing parent
+        QTest::mouseClick(c->Command2, Qt::LeftButton);
+        QVERIFY2(f.prompts.texts().isEmpty(), qPrintable(f.prompts.texts().join(" | ")));
+        QCOMPARE(stored(QStringLiteral("")), QStringLiteral("/空白/660102/办公费/"));
+        QCOMPARE(c->List1->item(0)->text(), QStringLiteral(" 空白"));
+
+        QTest::mouseClick(c->Command1, Qt::LeftButton); // 取消
+        choose(1);
+        QCOMPARE(shown(), QStringLiteral("01|物业服务费|6601 管理费用-服务费|月度"));
+        choose(0);
+        QCOMPARE(shown(), QStringLiteral("|空白|660102 办公费|"));
+        testing_support::retype(c->Text2, QStringLiteral("未分类"));
+        QTest::mouseClick(c->Command2, Qt::LeftButton);
+        QVERIFY2(f.prompts.texts().isEmpty(), qPrintable(f.prompts.texts().join(" | ")));
+        QCOMPARE(stored(QStringLiteral("")), QStringLiteral("/未分类/660102/办公费/"));
+
+        choose(2);
+        choose(0);
+        QCOMPARE(shown(), QStringLiteral("|未分类|660102 办公费|"));
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(c->Command3, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), (QStringList{QStringLiteral("是否要删除  发票科目为=  未分类的信息？"), QStringLiteral("删除成功!")}));
+        QCOMPARE(TestDb::count("票据科目转换"), 2);
+        QCOMPARE(stored("02"), QStringLiteral("02/停车服务费/66/期间费用/临时"));
+    }
+
     // The conversion window's status bar, left to right: 部门, the department, 岗位, the post, the
     // date and the time.
     void conversionStatusBar()

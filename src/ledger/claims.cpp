@@ -167,7 +167,8 @@ QString checkPickedLines(const ClaimInput &in, const DecimalText &amount, const 
 }
 
 // The invoice as typed, read and checked against itself: the amount above zero, the rate a number
-// not below zero, the typed tax (blank: 0) the tax the amount and the rate give.
+// not below zero, the typed tax (blank: 0) near the tax the amount and the rate give. The claim
+// books the tax as typed.
 struct Invoice {
     DecimalText amount, tax, booked; // booked: amount less tax, what the claim books
     QString refusal;
@@ -194,12 +195,20 @@ Invoice readInvoice(const ClaimInput &in)
         if (!v.refusal.isEmpty())
             return v;
     }
-    v.tax = invoiceTax(v.amount, *rate);
-    if (compare(typedTax, v.tax) != 0) {
+    // The tax printed on an invoice is the sum of its lines' taxes, each rounded to cents, and may
+    // differ from the rate's tax on the total by the rounding of its lines: up to 1.27, as far as a
+    // tax-control device lets an invoice's tax stray. At a rate of 0 no line carries tax. The tax
+    // never exceeds the invoice.
+    const DecimalText atRate = invoiceTax(v.amount, *rate);
+    DecimalText off = minus(typedTax, atRate);
+    off.negative = false;
+    const DecimalText tolerance = rate->isZero() ? DecimalText{} : DecimalText{false, QStringLiteral("1"), QStringLiteral("27")};
+    if (compare(off, tolerance) > 0 || compare(typedTax, v.amount) > 0) {
         v.refusal = QStringLiteral("发票税额【%1】与发票金额【%2】按税率【%3%】计算的税额【%4】不一致，请检查！")
-                        .arg(money(typedTax), money(v.amount), rate->toString(), money(v.tax));
+                        .arg(money(typedTax), money(v.amount), rate->toString(), money(atRate));
         return v;
     }
+    v.tax = typedTax;
     v.booked = minus(v.amount, v.tax);
     return v;
 }

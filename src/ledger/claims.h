@@ -7,8 +7,8 @@
 // amount, valid payments and the state of the contract it belongs to, the remainder over the
 // contracts whose lines the window shows, the budget, the contract's name, the department's
 // category and the approval route they give, and the payee account picked for a bank transfer. The
-// amounts come as typed and are read by the ledger's one reader (amounts.h); the invoice tax follows
-// the invoice amount and the rate.
+// amounts come as typed and are read by the ledger's one reader (amounts.h); the invoice tax stays
+// near the tax of the invoice amount at the rate.
 #include "common/numbertext.h"
 #include "ledger/result.h"
 
@@ -64,8 +64,10 @@ struct ClaimInput {
     QString invoiceNumber;
     // As typed: the payment (Text1), the invoice amount with its tax (Text12), the invoice tax
     // (Text13; blank reads 0) and the tax rate in percent (Text19). The command computes the tax
-    // from the invoice amount and the rate and refuses a typed tax that differs; the payment must be
-    // the invoice amount (contract 是否含税 set) or the invoice amount less its tax (not set).
+    // from the invoice amount and the rate and refuses a typed tax more than 1.27 away from it (at a
+    // rate of 0: any other tax) or above the invoice amount; the claim books the typed tax. The
+    // payment must be the invoice amount (contract 是否含税 set) or the invoice amount less its tax
+    // (not set).
     QString amountText, invoiceAmountText, invoiceTaxText, taxRateText;
     // The picked plan lines as the grid shows them: one line may come twice (paid earlier under two
     // subjects, it shows in two rows); its entries count together.

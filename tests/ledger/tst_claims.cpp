@@ -260,10 +260,6 @@ private slots:
                  ledger::money(ledger::minus(common::readLeadingNumber(QStringLiteral("700")), common::readLeadingNumber(amount))));
     }
 
-    // Gross or net by the stored 是否含税 and the invoice tax by the invoice amount and the rate,
-    // decided in the command from the typed texts whatever the window showed; the claim's detail
-    // books the invoice less the tax the command computed. result: the refusal, or the detail's
-    // 金额/税额 and the payment records' sum.
     // A picked line that stands but no longer fits its contract (the supplement S1 of M1, merged
     // and in force, saved since with the other sign or the other category) is refused naming the
     // line and why; a line voided or deleted since is still told so. Nothing is written.
@@ -297,6 +293,10 @@ private slots:
         QCOMPARE(LedgerFixture::footprint(), before);
     }
 
+    // Gross or net by the stored 是否含税 and the invoice tax by the invoice amount and the rate,
+    // decided in the command from the typed texts whatever the window showed; the claim's detail
+    // books the invoice less the tax typed. result: the refusal, or the detail's 金额/税额 and the
+    // payment records' sum.
     void grossOrNet_data()
     {
         QTest::addColumn<bool>("taxIncluded");
@@ -317,6 +317,22 @@ private slots:
             << true << false << "1130" << "1130" << "13" << ""
             << "发票税额【0.00】与发票金额【1130.00】按税率【13%】计算的税额【130.00】不一致，请检查！";
         QTest::newRow("tax included: 1.5 % taxes at 1.5 %") << true << false << "1015" << "1015" << "1.5" << "15.00" << "1000/15/1015";
+        // An invoice's tax is its lines' taxes summed, each rounded: up to 1.27 from the rate's
+        // tax on the total (200.00 at 13 %: 23.01) is taken as typed, and booked so.
+        const QString off = QStringLiteral("发票税额【%1】与发票金额【200.00】按税率【13%】计算的税额【23.01】不一致，请检查！");
+        QTest::newRow("tax included: 200.00 at 13 %, two lines' 11.50 + 11.50")
+            << true << false << "200" << "200.00" << "13" << "23.00" << "177/23/200";
+        QTest::newRow("net: 200.00 at 13 %, the lines' tax 23.00") << false << false << "177" << "200" << "13" << "23" << "177/23/177";
+        QTest::newRow("1.27 above the rate's tax") << true << false << "200" << "200" << "13" << "24.28" << "175.72/24.28/200";
+        QTest::newRow("1.27 below the rate's tax") << true << false << "200" << "200" << "13" << "21.74" << "178.26/21.74/200";
+        QTest::newRow("1.28 above the rate's tax") << true << false << "200" << "200" << "13" << "24.29" << off.arg("24.29");
+        QTest::newRow("1.28 below the rate's tax") << true << false << "200" << "200" << "13" << "21.73" << off.arg("21.73");
+        QTest::newRow("a tax at a rate of 0")
+            << true << false << "200" << "200" << "0" << "0.01"
+            << "发票税额【0.01】与发票金额【200.00】按税率【0%】计算的税额【0.00】不一致，请检查！";
+        QTest::newRow("a tax above the invoice")
+            << true << false << "1" << "1.00" << "13" << "1.30"
+            << "发票税额【1.30】与发票金额【1.00】按税率【13%】计算的税额【0.12】不一致，请检查！";
         QTest::newRow("net: paid the whole invoice")
             << false << false << "1130" << "1130" << "13" << "130"
             << "合同为不含税合同！\n\n本次计划金额与发票不含税金额(价)不一致，请检查！\n发票不含税金额为【1000.00】";

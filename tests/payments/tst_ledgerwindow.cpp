@@ -166,6 +166,55 @@ private slots:
         QCOMPARE(TestDb::count("报销单表"), 0);
     }
 
+    // The tax typed from the invoice stands when it is within 1.27 of the rate's tax on the total
+    // (200.00 at 13 %: 23.01, which leaving 税率 proposes) and is booked as typed; beyond that the
+    // claim is refused once, nothing written, and the next press with the tax put right is taken.
+    void aTypedTaxWithinTheInvoiceRounding_data()
+    {
+        QTest::addColumn<QString>("tax");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("booked"); // the detail's 金额/税额
+        QTest::newRow("the lines' 11.50 + 11.50") << "23.00" << QString() << "177/23";
+        QTest::newRow("1.27 above") << "24.28" << QString() << "175.72/24.28";
+        QTest::newRow("1.27 below") << "21.74" << QString() << "178.26/21.74";
+        const QString off = QStringLiteral("发票税额【%1】与发票金额【200.00】按税率【13%】计算的税额【23.01】不一致，请检查！");
+        QTest::newRow("1.28 above") << "24.29" << off.arg("24.29") << "177/23";
+        QTest::newRow("1.28 below") << "21.73" << off.arg("21.73") << "177/23";
+    }
+    void aTypedTaxWithinTheInvoiceRounding()
+    {
+        QFETCH(QString, tax);
+        QFETCH(QString, refusal);
+        QFETCH(QString, booked);
+        WindowFixture f;
+        db::execute("UPDATE 合同付款计划表 SET 付款金额 = 200, 余额 = 200 WHERE ID = ?", {f.planA});
+        db::execute("UPDATE 合同信息 SET 合同金额 = 700 WHERE 合同编号 = 'C1'");
+        frm合同付款处理 *w = f.open();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(w->Text1->text(), QStringLiteral("200.00"));
+        f.fillClaim(w, "");
+        testing_support::retype(w->Text12, "200.00");
+        QTest::keyClick(w->Text12, Qt::Key_Return);
+        testing_support::retype(w->Text19, "13");
+        QTest::keyClick(w->Text19, Qt::Key_Return);
+        QCOMPARE(w->Text13->text(), QStringLiteral("23.01"));
+        testing_support::retype(w->Text13, tax);
+        w->Text16->setText("222101");
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        if (!refusal.isEmpty()) {
+            refusedOnce(f, refusal);
+            QCOMPARE(TestDb::count("合同付款记录"), 0);
+            testing_support::retype(w->Text13, "23.00");
+            f.prompts.clear();
+            f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+            QTest::mouseClick(w->Command1, Qt::LeftButton);
+        }
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同付款提交审批成功！"));
+        QCOMPARE(TestDb::rows("SELECT 金额, 税额 FROM 报销单明细"), booked);
+        QCOMPARE(TestDb::value("SELECT 付款金额 FROM 合同付款记录").toDouble(), 200.0);
+    }
+
     // Rule 3: the remainder over the main contract and its merged supplement.
     void remainderOverMergedSupplements()
     {

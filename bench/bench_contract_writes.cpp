@@ -285,7 +285,7 @@ int main(int argc, char **argv)
     // With the contract's row it opened on, as the dialog hands it over.
     const int draftId = db::scalar(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = 'FK-DRAFT'")).toInt();
     auto savePlan = [&] {
-        const auto saved = ledger::savePlan(QStringLiteral("FK-DRAFT"), loaded, loadedIds, QStringLiteral("1001"), draftId);
+        const auto saved = ledger::savePlan({QStringLiteral("FK-DRAFT"), draftId}, loaded, loadedIds, QStringLiteral("1001"));
         if (!saved)
             refusedStop("plan save", saved.message());
     };

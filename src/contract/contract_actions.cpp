@@ -110,10 +110,8 @@ ProposedTerm proposedRenewalTerm(const QDate &start, const QDate &end)
 
 ledger::Result<ledger::FollowUpResult> addFollowUpContract(const FollowUpRequest &r, const NumberingScheme &numbering)
 {
-    ledger::FollowUp f;
+    ledger::FollowUp f(r.oldNumber, r.oldId);
     f.supplement = r.supplement;
-    f.oldNumber = r.oldNumber;
-    f.oldId = r.oldId;
     f.name = r.name;
     f.typeCode = r.typeCode;
     f.amount = r.amount;

@@ -84,12 +84,14 @@ struct ProposedTerm {
 ProposedTerm proposedRenewalTerm(const QDate &start, const QDate &end);
 
 struct FollowUpRequest {
+    // The contract renewed or supplemented, as the window showed it: its number and its 合同信息.ID.
+    FollowUpRequest(const QString &oldNumber, int oldId) : oldNumber(oldNumber), oldId(oldId) {}
     bool supplement = false; // a supplementary contract; otherwise a renewal
     bool autoNumber = false;
     QString number;          // typed number when not autoNumber; else numbered by the scheme from the
                              // old contract's department and type as the ledger's write reads them
-    QString oldNumber;       // the contract renewed or supplemented
-    int oldId = 0;           // its 合同信息.ID as the window showed it
+    QString oldNumber;
+    int oldId;
     QString name;
     QString typeCode;        // the supplement's type (a renewal has the old contract's)
     QString amount, startDate, endDate;

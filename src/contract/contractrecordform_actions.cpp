@@ -54,6 +54,7 @@ void ContractRecordForm::Command7_Click()
     List1->hide();
     shell::PlanDialogRequest r;
     r.contractNumber = Text1.text(1).trimmed();
+    r.contractId = currentContractId();
     r.contractName = Text1.text(0).trimmed();
     r.amount = common::formatNumber(Text1.text(4), QStringLiteral("0.00"));
     r.openContract = Check9->isChecked();
@@ -79,7 +80,7 @@ void ContractRecordForm::Command7_Click()
 
 void ContractRecordForm::Command16_Click()
 {
-    shell::openPerformancePlan({Text1.text(1), Text1.text(0), QStringLiteral("编辑"), QString()});
+    shell::openPerformancePlan({Text1.text(1), currentContractId(), Text1.text(0), QStringLiteral("编辑"), QString()});
 }
 
 void ContractRecordForm::Command1_Click()

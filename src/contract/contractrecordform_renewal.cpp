@@ -235,13 +235,11 @@ bool ContractRecordForm::addFollowUp(bool supplement)
     }
     Command28->setEnabled(false);
 
-    FollowUpRequest r;
+    // The contract the panel was opened for; the panel closes when another one is shown.
+    FollowUpRequest r(m_followUpOf, m_followUpOfId);
     r.supplement = supplement;
     r.autoNumber = Check3->isChecked();
     r.number = Text5[1]->text();
-    // The contract the panel was opened for; the panel closes when another one is shown.
-    r.oldNumber = m_followUpOf;
-    r.oldId = m_followUpOfId;
     r.name = Text5[0]->text();
     if (supplement)
         r.typeCode = codeOfEntry(Text5[5]->text());

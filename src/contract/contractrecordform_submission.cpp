@@ -387,9 +387,7 @@ QString ContractRecordForm::SendOaApprovalFile(const QString &page, const QStrin
     const shell::SignInContext &who = shell::Session::signIn();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        routing::OaFileRequest r;
-        r.contractNumber = contractNumber;
-        r.shownId = currentContractId();
+        routing::OaFileRequest r(contractNumber, currentContractId());
         r.title = Text1.text(0);
         r.deptCode = who.CurrentDeptCode;
         r.draftsForContractDepartment = sp.oaDraftsForContractDepartment;

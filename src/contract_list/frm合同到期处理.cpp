@@ -237,11 +237,9 @@ void frm合同到期处理::Command1_Click()
 {
     if (Prompt::show(QStringLiteral("是否确认要中止合同"), {}, PromptIcon::None, PromptButtons::YesNo) != PromptAnswer::Yes)
         return;
-    ledger::Termination input;
-    input.number = Text1[0]->text();
+    ledger::Termination input(Text1[0]->text(), m_shownId);
     input.loadedState = m_loaded.state;
     input.shown = m_shown;
-    input.shownId = m_shownId;
     input.category = Combo1->currentIndex() >= 0 ? Combo1->currentText() : QString();
     input.date = DTPicker1->date();
     input.reason = Text2->toPlainText();
@@ -284,7 +282,7 @@ void frm合同到期处理::Command3_Click()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         const shell::SignInContext &who = shell::Session::signIn();
-        const ledger::Result<QString> out = ledger::renewAtTermination(Text1[0]->text(), DTPicker1->date(), who.CurrentUserId, m_shownId);
+        const ledger::Result<QString> out = ledger::renewAtTermination(Text1[0]->text(), m_shownId, DTPicker1->date(), who.CurrentUserId);
         QApplication::restoreOverrideCursor();
         if (!out) {
             showRefused(out.refusal());

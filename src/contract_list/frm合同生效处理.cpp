@@ -451,8 +451,8 @@ void frm合同生效处理::Command7_Click()
 void frm合同生效处理::Command8_Click()
 {
     if (hasRow())
-        shell::openPerformancePlan({cell(col::合同编号), cell(col::合同名称), QStringLiteral("浏览"),
-                                    QStringLiteral("合同履行情况及检查记录")});
+        shell::openPerformancePlan({cell(col::合同编号), cell(contract_list::contractIdCol(*MSFlexGrid1)).toInt(),
+                                    cell(col::合同名称), QStringLiteral("浏览"), QStringLiteral("合同履行情况及检查记录")});
 }
 
 void frm合同生效处理::Command9_Click()

@@ -1103,6 +1103,7 @@ void frm合同管理::Command8_Click()
     grid::FlexGrid &g = *MSFlexGrid1;
     if (g.Rows() > 1 && g.Row() >= 1)
         shell::openPerformancePlan({g.TextMatrix(g.Row(), contract_list::col::合同编号),
+                                    g.TextMatrix(g.Row(), contract_list::contractIdCol(g)).toInt(),
                                     g.TextMatrix(g.Row(), contract_list::col::合同名称), QStringLiteral("浏览"),
                                     QStringLiteral("合同履行情况及检查记录")});
 }

@@ -365,8 +365,7 @@ Done terminateContract(const Termination &t)
         if (const Done entries = checkTermination(t); !entries)
             throw Refused(entries.refusal());
         ContractWrite write(t.number, PostRight::checkedByCommand());
-        if (t.shownId)
-            requireShownContract(t.number, *t.shownId);
+        requireShownContract(t.number, t.shownId);
         const ContractFacts c = contractForLifeAction(t.number, ContractAction::Terminate, t.loadedState);
         if (readTermination(t.number) != t.shown)
             throw Refused::changed(QStringLiteral("合同【%1】的中止信息已在别处被修改，没有写入任何内容！").arg(t.number));
@@ -558,21 +557,18 @@ FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceFollowUp &place)
     return result;
 }
 
-QString renewAtTerminationIn(const QString &oldNumber, const QDate &start, const QString &userId, std::optional<int> shownId)
+QString renewAtTerminationIn(const QString &oldNumber, int shownId, const QDate &start, const QString &userId)
 {
     ContractWrite write(oldNumber, PostRight::checkedByCommand());
-    if (shownId)
-        requireShownContract(oldNumber, *shownId);
-    const std::optional<ContractFacts> old = readContract(oldNumber);
-    if (!old)
-        throw Refused::changed(QStringLiteral("合同【%1】已不存在，不能续签！").arg(oldNumber));
-    requireDraftRight(old->department, {old->typeCode}, ContractAction::RenewOnTermination);
-    if (const QString refusal = refusalText(old->number, lifeOf(*old), ContractAction::RenewOnTermination); !refusal.isEmpty())
+    requireShownContract(oldNumber, shownId);
+    const ContractFacts old = storedContract(oldNumber);
+    requireDraftRight(old.department, {old.typeCode}, ContractAction::RenewOnTermination);
+    if (const QString refusal = refusalText(old.number, lifeOf(old), ContractAction::RenewOnTermination); !refusal.isEmpty())
         throw Refused(refusal);
     // One renewal per contract, by the rule the record form's renewal follows too.
     if (claimRenewal(oldNumber) != RenewalClaim::Free)
         throw Refused(QStringLiteral("该合同已经有续签合同，不能再次续签！"));
-    QSqlQuery term = db::exec(QStringLiteral("SELECT 合同期限, 字 FROM 合同信息 WHERE ID = ?"), {old->id});
+    QSqlQuery term = db::exec(QStringLiteral("SELECT 合同期限, 字 FROM 合同信息 WHERE ID = ?"), {old.id});
     QVariant end(QMetaType(QMetaType::QString));
     if (term.next() && !term.value(0).isNull() && !term.value(0).toString().isEmpty()) {
         const int length = term.value(0).toInt();
@@ -606,7 +602,7 @@ QString renewAtTerminationIn(const QString &oldNumber, const QDate &start, const
                                      " 主要条款, 合同金额, 开口合同, 对应部门, 签约人, 对方签约人, ?, ?, ?, 合同编号, ?, ?"
                                      " FROM 合同信息 WHERE ID = ?"),
                 {free.number, QString(), QStringLiteral("(续)"), bindDate(start), bindDate(start), end, QStringLiteral("签约中"),
-                 year, serial, bindDate(QDate::currentDate()), userId, old->id});
+                 year, serial, bindDate(QDate::currentDate()), userId, old.id});
     write.commit();
     return free.number;
 }
@@ -618,10 +614,9 @@ Result<FollowUpResult> addFollowUp(const FollowUp &r, const PlaceFollowUp &place
     return attempt([&] { return addFollowUpIn(r, place); });
 }
 
-Result<QString> renewAtTermination(const QString &oldNumber, const QDate &start, const QString &userId,
-                                   std::optional<int> shownId)
+Result<QString> renewAtTermination(const QString &oldNumber, int shownId, const QDate &start, const QString &userId)
 {
-    return attempt([&] { return renewAtTerminationIn(oldNumber, start, userId, shownId); });
+    return attempt([&] { return renewAtTerminationIn(oldNumber, shownId, start, userId); });
 }
 
 } // namespace ledger

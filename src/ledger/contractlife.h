@@ -144,12 +144,12 @@ struct StoredTermination {
 std::optional<StoredTermination> readTermination(const QString &contractNumber);
 
 struct Termination {
+    // The contract the dialog shows: its number and its row (合同信息.ID) as loaded.
+    Termination(const QString &number, int shownId) : number(number), shownId(shownId) {}
     QString number;
+    int shownId;
     QString loadedState;    // 合同状态 as the dialog loaded it
     StoredTermination shown; // the entries as the dialog loaded them
-    // The contract's row (合同信息.ID) the dialog loaded; nothing: a caller that showed no contract
-    // (the number alone decides, as it always did).
-    std::optional<int> shownId;
     QString category;
     QDate date;
     QString reason;
@@ -201,9 +201,11 @@ using PlaceContract = std::function<PlacedContract(const InsertContractRow &inse
 // clauses, both signers, a renewal's bank data, a supplement's parties) is the old contract's, read
 // from its rows in the command's write.
 struct FollowUp {
+    // The contract renewed or supplemented, as the window showed it: its number and its 合同信息.ID.
+    FollowUp(const QString &oldNumber, int oldId) : oldNumber(oldNumber), oldId(oldId) {}
     bool supplement = false; // a supplementary contract (AddSupplement); otherwise a renewal (Renew)
-    QString oldNumber;       // the contract renewed or supplemented
-    int oldId = 0;           // its 合同信息.ID as the window showed it
+    QString oldNumber;
+    int oldId;
     QString name;
     QString typeCode;        // the supplement's type; a renewal has the old contract's
     QString amount, startDate, endDate;
@@ -243,10 +245,8 @@ Result<FollowUpResult> addFollowUp(const FollowUp &request, const PlaceFollowUp 
 // submission (it is signed from there: life.h), its 对应续约合同编号 naming the old contract, with
 // the old contract's 开口合同, recorded with the user. The renewal's 合同编号. Refused as addFollowUp
 // (the post's right, the table); one renewal per contract ("该合同已经有续签合同，不能再次续签！");
-// Changed when the old contract is gone ("合同【<n>】已不存在，不能续签！"), or, given the row
-// (合同信息.ID) the dialog showed, when the number holds another contract or none
-// (requireShownContract).
-Result<QString> renewAtTermination(const QString &oldNumber, const QDate &start, const QString &userId,
-                                   std::optional<int> shownId = std::nullopt);
+// Changed when the number no longer holds the row (合同信息.ID) the dialog showed: the contract
+// gone, or another saved under its number (requireShownContract).
+Result<QString> renewAtTermination(const QString &oldNumber, int shownId, const QDate &start, const QString &userId);
 
 } // namespace ledger

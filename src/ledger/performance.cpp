@@ -1,6 +1,7 @@
 #include "ledger/performance.h"
 
 #include "db/query.h"
+#include "ledger/contractlife.h"
 #include "ledger/contractwrite.h"
 #include "ledger/values.h"
 
@@ -10,25 +11,14 @@ namespace {
 
 Refused nodeGoneRefusal(const QString &text) { return Refused(text, QStringLiteral("系统提示"), Refusal::Kind::Changed); }
 
-// The contract a node belongs to, as stored; empty when the node is gone.
-QString nodeContract(qint64 nodeId)
-{
-    return db::textOf(db::scalar(QStringLiteral("SELECT 合同编号 FROM 合同履行计划表 WHERE ID = ?"), {nodeId}));
-}
-
-// The contract of a node, locked, and the node still its own inside the write.
+// A write on the contract the window shows, under its lock: refused unless the number still holds
+// the row the window was opened for.
 template <class Body>
-auto onNode(qint64 nodeId, const QString &goneText, Body &&body)
+auto onShownContract(const QString &contractNumber, int shownId, Body &&body)
 {
     return attempt([&] {
-        const QString contract = nodeContract(nodeId);
-        if (contract.isEmpty())
-            throw nodeGoneRefusal(goneText);
-        ContractWrite write(contract);
-        if (nodeContract(nodeId) != contract)
-            throw nodeGoneRefusal(goneText);
-        if (!readContract(contract))
-            throw nodeGoneRefusal(QStringLiteral("合同【%1】已不存在，没有写入任何内容！").arg(contract));
+        ContractWrite write(contractNumber);
+        requireShownContract(contractNumber, shownId);
         if constexpr (std::is_void_v<std::invoke_result_t<Body>>) {
             body();
             write.commit();
@@ -40,50 +30,57 @@ auto onNode(qint64 nodeId, const QString &goneText, Body &&body)
     });
 }
 
+// Inside the write: the node is still one of the contract's.
+void requireNodeOf(const QString &contractNumber, qint64 nodeId, const QString &goneText)
+{
+    if (!db::exists(QStringLiteral("SELECT 1 FROM 合同履行计划表 WHERE ID = ? AND 合同编号 = ?"), {nodeId, contractNumber}))
+        throw nodeGoneRefusal(goneText);
+}
+
 } // namespace
 
 QString nodeGoneText() { return QStringLiteral("该节点已被删除，请重新打开履行计划！"); }
 QString nodeGoneCheckText() { return QStringLiteral("该节点已被删除，未保存检查情况，请重新打开履行计划！"); }
 
-Result<qint64> addControlNode(const QString &contractNumber, const QString &stage, const QString &requirement, const QDate &due)
-{
-    return attempt([&] {
-        if (stage.trimmed().isEmpty())
-            throw Refused(QStringLiteral("请输入阶段！"));
-        ContractWrite write(contractNumber);
-        if (!readContract(contractNumber))
-            throw nodeGoneRefusal(QStringLiteral("合同【%1】已不存在，没有写入任何内容！").arg(contractNumber));
-        const qint64 id = db::insertRow(QStringLiteral("合同履行计划表"),
-                                        {QStringLiteral("合同编号"), QStringLiteral("阶段"), QStringLiteral("要求"), QStringLiteral("时间节点")},
-                                        {contractNumber, stage.trimmed(), textOrNull(requirement.trimmed()), bindDate(due)})
-                              .toLongLong();
-        write.commit();
-        return id;
-    });
-}
-
-Done changeControlNode(qint64 nodeId, const QString &stage, const QString &requirement, const QDate &due)
+Result<qint64> addControlNode(const QString &contractNumber, int shownId, const QString &stage, const QString &requirement,
+                              const QDate &due)
 {
     if (stage.trimmed().isEmpty())
         return Refusal{QStringLiteral("请输入阶段！")};
-    return onNode(nodeId, nodeGoneText(), [&] {
+    return onShownContract(contractNumber, shownId, [&] {
+        return db::insertRow(QStringLiteral("合同履行计划表"),
+                             {QStringLiteral("合同编号"), QStringLiteral("阶段"), QStringLiteral("要求"), QStringLiteral("时间节点")},
+                             {contractNumber, stage.trimmed(), textOrNull(requirement.trimmed()), bindDate(due)})
+            .toLongLong();
+    });
+}
+
+Done changeControlNode(const QString &contractNumber, int shownId, qint64 nodeId, const QString &stage,
+                       const QString &requirement, const QDate &due)
+{
+    if (stage.trimmed().isEmpty())
+        return Refusal{QStringLiteral("请输入阶段！")};
+    return onShownContract(contractNumber, shownId, [&] {
+        requireNodeOf(contractNumber, nodeId, nodeGoneText());
         db::execute(QStringLiteral("UPDATE 合同履行计划表 SET 阶段 = ?, 要求 = ?, 时间节点 = ? WHERE ID = ?"),
                     {stage.trimmed(), textOrNull(requirement.trimmed()), bindDate(due), nodeId});
     });
 }
 
-Done deleteControlNode(qint64 nodeId)
+Done deleteControlNode(const QString &contractNumber, int shownId, qint64 nodeId)
 {
-    return onNode(nodeId, nodeGoneText(), [&] {
+    return onShownContract(contractNumber, shownId, [&] {
+        requireNodeOf(contractNumber, nodeId, nodeGoneText());
         db::execute(QStringLiteral("DELETE FROM 合同履行情况附件 WHERE 计划ID = ?"), {nodeId});
         db::execute(QStringLiteral("DELETE FROM 合同履行计划表 WHERE ID = ?"), {nodeId});
     });
 }
 
-Result<QList<qint64>> recordNodeCheck(qint64 nodeId, const QString &notes, const QString &checker, const QDate &checkDate,
-                                      const QList<NodeFile> &files)
+Result<QList<qint64>> recordNodeCheck(const QString &contractNumber, int shownId, qint64 nodeId, const QString &notes,
+                                      const QString &checker, const QDate &checkDate, const QList<NodeFile> &files)
 {
-    return onNode(nodeId, nodeGoneCheckText(), [&] {
+    return onShownContract(contractNumber, shownId, [&] {
+        requireNodeOf(contractNumber, nodeId, nodeGoneCheckText());
         db::execute(QStringLiteral("UPDATE 合同履行计划表 SET 完成情况 = ?, 检查人 = ?, 检查日期 = ? WHERE ID = ?"),
                     {notes, checker, bindDate(checkDate), nodeId});
         QList<qint64> ids;
@@ -95,12 +92,13 @@ Result<QList<qint64>> recordNodeCheck(qint64 nodeId, const QString &notes, const
     });
 }
 
-Done deleteNodeFile(qint64 fileId)
+Done deleteNodeFile(const QString &contractNumber, int shownId, qint64 fileId)
 {
-    const QVariant node = db::scalar(QStringLiteral("SELECT 计划ID FROM 合同履行情况附件 WHERE ID = ?"), {fileId});
-    if (node.isNull())
-        return Done(); // gone already: nothing left to delete
-    return onNode(node.toLongLong(), nodeGoneText(), [&] {
+    return onShownContract(contractNumber, shownId, [&] {
+        const QVariant node = db::scalar(QStringLiteral("SELECT 计划ID FROM 合同履行情况附件 WHERE ID = ?"), {fileId});
+        if (node.isNull())
+            return; // gone already: nothing left to delete
+        requireNodeOf(contractNumber, node.toLongLong(), nodeGoneText());
         db::execute(QStringLiteral("DELETE FROM 合同履行情况附件 WHERE ID = ? AND 计划ID = ?"), {fileId, node});
     });
 }

@@ -42,35 +42,41 @@ bool below(const common::DecimalText &a, const common::DecimalText &b)
     return diff.negative && !diff.isZero();
 }
 
-// The contract of a plan command as its write reads it: its facts and its plan, or why its plan
-// may not change now (gone, a state the life table does not allow, a type of neither category).
+// The contract of the plan dialog as stored: its facts and its plan, or why its plan may not change
+// now (a state the life table does not allow, a type of neither category).
 struct ChangeablePlan {
-    std::optional<ContractFacts> facts;
+    ContractFacts facts;
     LifeState life;
     std::optional<PlanTable> table;
     QString refusal;
 };
 
-// The contract stored under the number and its plan. Given the row the dialog opened on (shownId:
-// a command, in its write), refused unless the number still holds that contract.
-ChangeablePlan changeablePlan(const QString &contractNumber, std::optional<int> shownId)
+ChangeablePlan changeablePlan(const ContractFacts &c)
 {
-    if (shownId)
-        requireShownContract(contractNumber, *shownId);
-    ChangeablePlan p;
-    p.facts = readContract(contractNumber);
-    if (!p.facts) {
-        p.refusal = QStringLiteral("合同【%1】已不存在，不能修改计划！").arg(contractNumber);
-        return p;
-    }
-    p.life = lifeOf(*p.facts);
-    p.refusal = refusalText(contractNumber, p.life, ContractAction::ChangePlan);
+    ChangeablePlan p{c, lifeOf(c), std::nullopt, QString()};
+    p.refusal = refusalText(c.number, p.life, ContractAction::ChangePlan);
     if (!p.refusal.isEmpty())
         return p;
-    p.table = planTableOf(*p.facts);
+    p.table = planTableOf(c);
     if (!p.table)
-        p.refusal = QStringLiteral("合同【%1】的合同类型不是收款合同或付款合同，不能设置收付款计划！").arg(contractNumber);
+        p.refusal = QStringLiteral("合同【%1】的合同类型不是收款合同或付款合同，不能设置收付款计划！").arg(c.number);
     return p;
+}
+
+// Inside a plan command's write: the contract the dialog showed, whose plan may change now;
+// refused otherwise. A plan the dialog opened to mend in "签约中" that adds up now was changed
+// elsewhere: the dialog is told so and shows the stored plan.
+ChangeablePlan planToChange(const ShownPlan &shown)
+{
+    requireShownContract(shown.contractNumber, shown.contractId);
+    const ChangeablePlan p = changeablePlan(*readContract(shown.contractNumber));
+    if (p.refusal.isEmpty())
+        return p;
+    const LifeState &life = p.life;
+    if (shown.openedToMend && life.approved && life.state == QStringLiteral("签约中") && !life.planToMend && !life.moneyRecorded)
+        if (const std::optional<PlanTable> t = planTableOf(p.facts))
+            throw Refused::changed(planMendedElsewhereText(p.facts.number, *t, p.facts.amount));
+    throw Refused(p.refusal);
 }
 
 } // namespace
@@ -225,18 +231,26 @@ std::optional<PlanTable> planTableOf(const ContractFacts &c)
     return PlanTable::of(*kind == PlanKind::Receipt);
 }
 
-PlanOpened planOpened(const QString &contractNumber)
+PlanOpened planOpened(const QString &contractNumber, int shownId)
 {
-    const ChangeablePlan p = changeablePlan(contractNumber, std::nullopt);
-    if (!p.facts)
+    const std::optional<ContractFacts> c = readContract(contractNumber);
+    if (!c || c->id != shownId)
         return {};
-    return {true, p.facts->id, planTableOf(*p.facts), p.refusal, p.life.planToMend};
+    const ChangeablePlan p = changeablePlan(*c);
+    return {true, planTableOf(*c), p.refusal, p.life.planToMend};
 }
 
-Result<QList<PlanRow>> savePlan(const QString &contractNumber, const QList<PlanRow> &rows, const QSet<qint64> &loadedIds,
-                                const QString &userId, std::optional<int> shownId)
+QString planMendedElsewhereText(const QString &contractNumber, const PlanTable &t, const common::DecimalText &amount)
+{
+    return QStringLiteral("合同【%1】的%2计划已在别处修改，合计已等于合同金额【%3】，计划不能再修改！")
+        .arg(contractNumber, t.kind, money(amount));
+}
+
+Result<QList<PlanRow>> savePlan(const ShownPlan &shown, const QList<PlanRow> &rows, const QSet<qint64> &loadedIds,
+                                const QString &userId)
 {
     return attempt([&] {
+        const QString &contractNumber = shown.contractNumber;
         QList<qint64> kept;
         for (const PlanRow &r : rows)
             if (r.id > 0)
@@ -249,11 +263,9 @@ Result<QList<PlanRow>> savePlan(const QString &contractNumber, const QList<PlanR
 
         // All or nothing: a refusal or a row gone meanwhile leaves the stored plan as it was.
         ContractWrite write(contractNumber);
-        const ChangeablePlan plan = changeablePlan(contractNumber, shownId);
-        if (!plan.refusal.isEmpty())
-            throw Refused(plan.refusal);
+        const ChangeablePlan plan = planToChange(shown);
         const PlanTable &t = *plan.table;
-        const ContractFacts &contract = *plan.facts;
+        const ContractFacts &contract = plan.facts;
 
         // Every amount read once, rounded to cents, before any rule looks at it. A supplement that
         // lowers its main contract plans lines below zero; every other contract lines above zero.
@@ -372,32 +384,28 @@ Result<QList<PlanRow>> savePlan(const QString &contractNumber, const QList<PlanR
     });
 }
 
-Done deletePlanRow(const QString &contractNumber, qint64 id, std::optional<int> shownId)
+Done deletePlanRow(const ShownPlan &shown, qint64 id)
 {
     return attempt([&] {
-        ContractWrite write(contractNumber);
-        const ChangeablePlan plan = changeablePlan(contractNumber, shownId);
-        if (!plan.refusal.isEmpty())
-            throw Refused(plan.refusal);
+        ContractWrite write(shown.contractNumber);
+        const ChangeablePlan plan = planToChange(shown);
         const QString referenced = referencedInstalment(*plan.table, QList<qint64>{id});
         if (!referenced.isEmpty())
             throw Refused(referencedMessage(*plan.table, referenced));
-        db::execute(QStringLiteral("DELETE FROM %1 WHERE ID = ? AND 合同编号 = ?").arg(plan.table->table), {id, contractNumber});
+        db::execute(QStringLiteral("DELETE FROM %1 WHERE ID = ? AND 合同编号 = ?").arg(plan.table->table), {id, shown.contractNumber});
         write.commit();
     });
 }
 
-Done clearPlan(const QString &contractNumber, std::optional<int> shownId)
+Done clearPlan(const ShownPlan &shown)
 {
     return attempt([&] {
-        ContractWrite write(contractNumber);
-        const ChangeablePlan plan = changeablePlan(contractNumber, shownId);
-        if (!plan.refusal.isEmpty())
-            throw Refused(plan.refusal);
-        const QString referenced = referencedInstalment(*plan.table, contractNumber);
+        ContractWrite write(shown.contractNumber);
+        const ChangeablePlan plan = planToChange(shown);
+        const QString referenced = referencedInstalment(*plan.table, shown.contractNumber);
         if (!referenced.isEmpty())
             throw Refused(referencedMessage(*plan.table, referenced));
-        db::execute(QStringLiteral("DELETE FROM %1 WHERE 合同编号 = ?").arg(plan.table->table), {contractNumber});
+        db::execute(QStringLiteral("DELETE FROM %1 WHERE 合同编号 = ?").arg(plan.table->table), {shown.contractNumber});
         write.commit();
     });
 }

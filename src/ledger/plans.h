@@ -49,16 +49,17 @@ struct PlanRow {
 
 // ---------------------------------------------------------------- what the plan dialog reads
 
-// What the plan dialog needs of the stored contract when it opens: which plan it keeps and whether
-// its state lets the plan change now. The commands read both again in their write.
+// What the plan dialog needs of the stored contract when it opens, and again after a refusal:
+// whether the number still holds the contract's row the opener showed (合同信息.ID), which plan
+// it keeps and whether its state lets the plan change now. The commands read all of it again in
+// their write.
 struct PlanOpened {
-    bool found = false;
-    int id = 0;                     // the contract's row (合同信息.ID) stored under the number
+    bool found = false;             // the number holds the row shown; false: deleted, or another contract's now
     std::optional<PlanTable> table; // nothing: the contract's type has no category
     QString refusal;                // empty: the plan may change now; else why not
     bool planToMend = false;        // LifeState::planToMend: a plan in "签约中" changed there until it adds up
 };
-PlanOpened planOpened(const QString &contractNumber);
+PlanOpened planOpened(const QString &contractNumber, int shownId);
 
 // The date ("yyyy-mm-dd") of the first of the rows that a receipt or payment record refers to;
 // empty when none does.
@@ -117,30 +118,46 @@ bool planHoldsItBack(const ContractFacts &c);
 
 // ---------------------------------------------------------------- the plan dialog's commands
 
-// Each command is given the contract's row (合同信息.ID) the dialog opened on, with what else it
-// loaded: refused (Kind::Changed, requireShownContract) when the number holds another contract or
-// none, so that nothing typed for one contract is written into, nor cuts the plan of, another
-// saved under its number since. Without it (a caller that showed no contract) the number alone
-// decides.
+// The contract the plan dialog opened on, as it hands it to each of its commands: the number and
+// the row (合同信息.ID) its opener showed, and whether it opened on a plan in "签约中" that may
+// change there until it adds up (PlanOpened::planToMend). Each command refuses (Kind::Changed,
+// requireShownContract) when the number holds another contract or none, so that nothing typed for
+// one contract is written into, nor cuts the plan of, another saved under its number since; and
+// (Kind::Changed, planMendedElsewhereText) when the plan it opened to mend was brought to add up
+// elsewhere meanwhile, which froze it.
+struct ShownPlan {
+    ShownPlan(const QString &contractNumber, int contractId, bool openedToMend = false)
+        : contractNumber(contractNumber), contractId(contractId), openedToMend(openedToMend)
+    {
+    }
+    QString contractNumber;
+    int contractId;
+    bool openedToMend;
+};
+
+// The refusal of a press in a plan dialog that opened on a plan in "签约中" to mend, once that
+// plan was changed elsewhere so that it adds up to the contract's amount: frozen from then on.
+QString planMendedElsewhereText(const QString &contractNumber, const PlanTable &t, const common::DecimalText &amount);
 
 // Stores the rows as the plan of the contract in one write: rows with an ID are updated, the others
 // inserted, and the rows of loadedIds that rows no longer hold are deleted; stored lines neither in
 // rows nor in loadedIds (another dialog added them since) are left as they are and count in the
 // closed contract's total. Gives the rows as stored (new IDs, amounts in cents, a payment row's
-// 余额). Refused: a contract gone, of a type without a category, or in a state that does not allow
-// ChangePlan; a row amount that is not above zero (below zero for a supplement that lowers its
-// main contract, ContractFacts::lowersItsMain) or a 余额 that is no amount (naming the row:
-// "第2行的付款金额"); a closed contract whose plan, stored lines included, does not add up to its
-// amount (closedPlanBreach, PlanTotal::Exact); a line below what its valid records put on it; a
-// deleted line with records; a stored row gone meanwhile (Refusal::Kind::Changed: the dialog
-// reloads). A payment row with payments gets 余额 = amount − its payments; a receipt row's 余额 is
-// stored as the grid gives it. Amounts are stored rounded to cents.
-Result<QList<PlanRow>> savePlan(const QString &contractNumber, const QList<PlanRow> &rows, const QSet<qint64> &loadedIds,
-                                const QString &userId, std::optional<int> shownId = std::nullopt);
+// 余额). Refused: a contract gone or another's (see ShownPlan), of a type without a category, or in
+// a state that does not allow ChangePlan; a row amount that is not above zero (below zero for a
+// supplement that lowers its main contract, ContractFacts::lowersItsMain) or a 余额 that is no
+// amount (naming the row: "第2行的付款金额"); a closed contract whose plan, stored lines included,
+// does not add up to its amount (closedPlanBreach, PlanTotal::Exact); a line below what its valid
+// records put on it; a deleted line with records; a stored row gone meanwhile
+// (Refusal::Kind::Changed: the dialog reloads). A payment row with payments gets 余额 = amount −
+// its payments; a receipt row's 余额 is stored as the grid gives it. Amounts are stored rounded to
+// cents.
+Result<QList<PlanRow>> savePlan(const ShownPlan &shown, const QList<PlanRow> &rows, const QSet<qint64> &loadedIds,
+                                const QString &userId);
 
 // Deletes one stored row of the contract's plan.
-Done deletePlanRow(const QString &contractNumber, qint64 id, std::optional<int> shownId = std::nullopt);
+Done deletePlanRow(const ShownPlan &shown, qint64 id);
 // Deletes the contract's whole plan.
-Done clearPlan(const QString &contractNumber, std::optional<int> shownId = std::nullopt);
+Done clearPlan(const ShownPlan &shown);
 
 } // namespace ledger

@@ -123,6 +123,7 @@ void frm合同履行计划::registerOpener()
 void frm合同履行计划::apply(const shell::PerformancePlanRequest &r)
 {
     Text4[0]->setText(r.contractNumber);
+    m_contractId = r.contractId;
     Text4[1]->setText(r.contractName);
     Tag = r.mode;
     if (!r.caption.isEmpty())
@@ -278,7 +279,7 @@ void frm合同履行计划::loadEditLayout()
     g.setFormatString(QStringLiteral("序  |阶段          |内容（要求）                        |时间节点    |"));
     g.setRows(1);
     g.setColWidth(4, 0);
-    const QList<plans::ControlNodeRow> nodes = plans::loadControlNodes(Text4[0]->text());
+    const QList<plans::ControlNodeRow> nodes = plans::loadControlNodes(Text4[0]->text(), m_contractId);
     for (const plans::ControlNodeRow &n : nodes) {
         g.setRows(g.Rows() + 1);
         g.setRow(g.Rows() - 1);
@@ -355,7 +356,7 @@ void frm合同履行计划::Command1_Click()
     grid::FlexGrid &g = *MSFlexGrid1;
     try {
         if (Command3->text() == kCancelAddCaption) {
-            const auto added = ledger::addControlNode(Text4[0]->text(), Text1->text(), Text2->toPlainText(), *due);
+            const auto added = ledger::addControlNode(Text4[0]->text(), m_contractId, Text1->text(), Text2->toPlainText(), *due);
             if (!added) {
                 Prompt::show(added.refusal().text, {}, PromptIcon::Information);
                 return;
@@ -378,7 +379,7 @@ void frm合同履行计划::Command1_Click()
         const qint64 id = g.TextMatrix(g.Row(), 4).toLongLong(&numeric);
         if (!numeric)
             return;
-        const auto changed = ledger::changeControlNode(id, Text1->text(), Text2->toPlainText(), *due);
+        const auto changed = ledger::changeControlNode(Text4[0]->text(), m_contractId, id, Text1->text(), Text2->toPlainText(), *due);
         if (!changed) {
             Prompt::show(changed.refusal().text, {}, PromptIcon::Information);
             return;
@@ -404,7 +405,7 @@ void frm合同履行计划::Command4_Click()
         == PromptAnswer::No)
         return;
     try {
-        const auto deleted = ledger::deleteControlNode(g.TextMatrix(row, 4).toLongLong());
+        const auto deleted = ledger::deleteControlNode(Text4[0]->text(), m_contractId, g.TextMatrix(row, 4).toLongLong());
         if (!deleted) {
             Prompt::show(deleted.refusal().text, {}, PromptIcon::Information);
             return;
@@ -437,7 +438,7 @@ void frm合同履行计划::loadBrowseLayout()
     g.setFormatString(QStringLiteral("序  |阶段        |要求                    |时间节点    |完成情况              |检查人    |检查日期    |^资料 |"));
     g.setRows(1);
     g.setColWidth(8, 0);
-    for (const plans::ControlNodeRow &n : plans::loadControlNodes(Text4[0]->text())) {
+    for (const plans::ControlNodeRow &n : plans::loadControlNodes(Text4[0]->text(), m_contractId)) {
         g.setRows(g.Rows() + 1);
         const int row = g.Rows() - 1;
         g.setRow(row);
@@ -499,8 +500,8 @@ void frm合同履行计划::Command5_Click()
     const plans::ReadAttachments read = plans::readPendingAttachments(pending);
     QList<qint64> storedIds;
     try {
-        const auto checked = ledger::recordNodeCheck(g.TextMatrix(row, 8).toLongLong(), Text5->toPlainText(), Text6->text(),
-                                                     DTPicker1->date(), read.files);
+        const auto checked = ledger::recordNodeCheck(Text4[0]->text(), m_contractId, g.TextMatrix(row, 8).toLongLong(),
+                                                     Text5->toPlainText(), Text6->text(), DTPicker1->date(), read.files);
         if (!checked) {
             Prompt::show(checked.refusal().text, {}, PromptIcon::Information);
             return;
@@ -676,7 +677,7 @@ void frm合同履行计划::Picture2_Click()
         return;
     try {
         if (c.id > 0) {
-            const auto deleted = ledger::deleteNodeFile(c.id);
+            const auto deleted = ledger::deleteNodeFile(Text4[0]->text(), m_contractId, c.id);
             if (!deleted) {
                 Prompt::show(deleted.refusal().text, {}, PromptIcon::Information);
                 return;

@@ -1,7 +1,9 @@
 #pragma once
 // frm合同履行计划: the performance plan of one contract, a modal dialog. With the Tag "编辑" it
 // edits the control nodes (stage, requirement, due date); with any other Tag it shows the
-// completion checks and writes them, with the files of each node in the attachment strip.
+// completion checks and writes them, with the files of each node in the attachment strip. It works
+// on the contract's row its opener showed: a number that holds another contract now, or none,
+// shows no node and takes no write.
 #include "shell/plansopener.h"
 
 #include <QDialog>
@@ -89,4 +91,6 @@ private:
     void stripShow();
     void placeDeleteMark();
     void failed(const std::exception &e);
+
+    int m_contractId = 0; // the row (合同信息.ID) its opener showed, handed to every write
 };

@@ -4,13 +4,13 @@
 #include "common/datetext.h"
 #include "common/errors.h"
 #include "common/money.h"
-#include "db/query.h"
 #include "grid/flexgrid.h"
 #include "ledger/contractlife.h"
 #include "platform/dialogrunner.h"
 #include "platform/windowkeys.h"
 #include "platform/prompt.h"
 #include "plans/gridfit.h"
+#include "plans/performanceplan.h"
 #include "platform/widgetnames.h"
 #include "shell/signin.h"
 
@@ -29,7 +29,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 #include <optional>
 
@@ -93,15 +92,17 @@ void frm合同收付款计划设置::apply(const shell::PlanDialogRequest &r)
     Tag = r.mode;
     Label1->setText(r.contractNumber);
     Label8->setText(r.contractName);
-    // The contract as stored: its type's category picks the plan, and the life table says whether
-    // the plan may change (the commands read both again when they write).
+    // The contract's row the opener shows: every write is handed it. As stored, its type's category
+    // picks the plan and the life table says whether the plan may change (the commands read both
+    // again when they write); a number that holds another contract now, or none, shows nothing of
+    // another contract.
+    m_contractId = r.contractId;
     ledger::PlanOpened opened;
     try {
-        opened = ledger::planOpened(r.contractNumber);
+        opened = ledger::planOpened(r.contractNumber, m_contractId);
     } catch (const std::exception &e) {
         common::ErrorCodeMessage(QString(), e);
     }
-    m_contractId = opened.id;
     m_mending = opened.planToMend;
     if (opened.table) {
         const bool receipt = opened.table->receipt;
@@ -128,7 +129,7 @@ void frm合同收付款计划设置::lockEditing()
 void frm合同收付款计划设置::lockOnceFrozen()
 {
     try {
-        if (!ledger::planOpened(Label1->text()).refusal.isEmpty())
+        if (!ledger::planOpened(Label1->text(), m_contractId).refusal.isEmpty())
             lockEditing();
     } catch (const std::exception &e) {
         common::ErrorCodeMessage(QString(), e);
@@ -139,7 +140,7 @@ void frm合同收付款计划设置::showRefused(const ledger::Refusal &refusal)
 {
     ledger::PlanOpened now;
     try {
-        now = ledger::planOpened(Label1->text());
+        now = ledger::planOpened(Label1->text(), m_contractId);
     } catch (const std::exception &e) {
         inform(refusal.text);
         common::ErrorCodeMessage(QString(), e);
@@ -147,13 +148,14 @@ void frm合同收付款计划设置::showRefused(const ledger::Refusal &refusal)
     }
     // What the grid holds was typed for the contract the dialog opened on: no other contract's
     // plan is loaded over it, and no press writes it into another contract.
-    if (!now.found || now.id != m_contractId) {
+    if (!now.found) {
         inform(ledger::shownContractGoneText(Label1->text()));
         lockEditing();
         return;
     }
     inform(refusal.text);
-    // A row gone meanwhile: the dialog shows the stored plan again.
+    // A row gone meanwhile, or the plan it was mending brought to add up elsewhere: the dialog shows
+    // the stored plan again.
     if (refusal.kind == ledger::Refusal::Kind::Changed)
         LoadPlanGrid();
     // Planned in another window meanwhile, the plan it was mending adds up: frozen, as it opens.
@@ -403,6 +405,7 @@ QWidget *frm合同收付款计划设置::buildPanel()
 ledger::PlanTable frm合同收付款计划设置::table() const { return ledger::PlanTable::of(receiptMode()); }
 bool frm合同收付款计划设置::receiptMode() const { return PlanTableName == QStringLiteral("合同收款计划表"); }
 QString frm合同收付款计划设置::kind() const { return m_kind.isEmpty() ? table().kind : m_kind; }
+ledger::ShownPlan frm合同收付款计划设置::shownPlan() const { return {Label1->text(), m_contractId, m_mending}; }
 
 void frm合同收付款计划设置::inform(const QString &text) { Prompt::show(text, kSystemTitle, PromptIcon::Information); }
 
@@ -498,7 +501,7 @@ void frm合同收付款计划设置::LoadPlanGrid()
     g.setRows(1);
     m_loadedIds.clear();
     try {
-        const QList<ledger::PlanRow> rows = plans::loadPlan(table(), Label1->text());
+        const QList<ledger::PlanRow> rows = plans::loadPlan(table(), Label1->text(), m_contractId);
         for (const ledger::PlanRow &r : rows) {
             g.setRows(g.Rows() + 1);
             g.setRow(g.Rows() - 1);
@@ -615,7 +618,7 @@ void frm合同收付款计划设置::Command3_Click()
     const qint64 id = g.TextMatrix(row, kIdCol).toLongLong();
     try {
         if (id > 0) {
-            const ledger::Done deleted = ledger::deletePlanRow(Label1->text(), id, m_contractId);
+            const ledger::Done deleted = ledger::deletePlanRow(shownPlan(), id);
             if (!deleted) {
                 showRefused(deleted.refusal());
                 return;
@@ -657,8 +660,7 @@ void frm合同收付款计划设置::Command8_Click()
         return;
     std::optional<ledger::Result<QList<ledger::PlanRow>>> saved;
     try {
-        saved = ledger::savePlan(Label1->text(), gridRows(), m_loadedIds, shell::Session::signIn().CurrentUserId,
-                                 m_contractId);
+        saved = ledger::savePlan(shownPlan(), gridRows(), m_loadedIds, shell::Session::signIn().CurrentUserId);
     } catch (const std::exception &e) {
         common::ErrorCodeMessage(QString(), e);
         return;
@@ -691,7 +693,7 @@ void frm合同收付款计划设置::Command9_Click()
         == PromptAnswer::No)
         return;
     try {
-        const ledger::Done cleared = ledger::clearPlan(Label1->text(), m_contractId);
+        const ledger::Done cleared = ledger::clearPlan(shownPlan());
         if (!cleared) {
             showRefused(cleared.refusal());
             return;
@@ -762,10 +764,9 @@ void frm合同收付款计划设置::LoadControlNodes()
     List1->clear();
     ControlNodeDates.clear();
     try {
-        QSqlQuery q = db::exec(QStringLiteral("SELECT 阶段, 时间节点 FROM 合同履行计划表 WHERE 合同编号 = ? ORDER BY ID"), {Label1->text()});
-        while (q.next()) {
-            List1->addItem(q.value(0).toString());
-            ControlNodeDates.append(common::readDate(common::dateText(q.value(1))).value_or(QDate()));
+        for (const plans::ControlNodeRow &n : plans::loadControlNodes(Label1->text(), m_contractId)) {
+            List1->addItem(n.stage);
+            ControlNodeDates.append(common::readDate(n.due).value_or(QDate()));
         }
     } catch (const std::exception &e) {
         common::ErrorDescriptionMessage(e);

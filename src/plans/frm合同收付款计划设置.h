@@ -97,6 +97,7 @@ private:
     ledger::PlanTable table() const;
     bool receiptMode() const;
     QString kind() const;       // <收款|付款> of the messages
+    ledger::ShownPlan shownPlan() const; // the contract as every write is handed it
     bool planRowCurrent() const; // a plan row (not the header, not the total row) is current
     void showRowInEditor(int row); // the row's date, amount, balance and condition in the editor
     void addTotalRow();
@@ -118,7 +119,7 @@ private:
     QString m_kind; // MSFlexGrid1.Tag
     shell::PlanDialogTable m_table = shell::PlanDialogTable::Payment;
     QSet<qint64> m_loadedIds; // stored rows the grid was loaded with (minus those deleted since)
-    int m_contractId = 0;     // the row (合同信息.ID) of the contract the dialog opened on, handed to every write
+    int m_contractId = 0;     // the row (合同信息.ID) its opener showed, handed to every write
     bool m_mending = false;   // opened on a plan in "签约中" that may change until it adds up
     int m_editRow = -1;       // the plan row the editor shows (edit mode)
 };

@@ -22,10 +22,13 @@ ControlNodeRow nodeOf(const QSqlQuery &q)
 
 } // namespace
 
-QList<ControlNodeRow> loadControlNodes(const QString &contractNumber)
+QList<ControlNodeRow> loadControlNodes(const QString &contractNumber, int contractId)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT %1 FROM 合同履行计划表 n WHERE n.合同编号 = ? ORDER BY n.ID").arg(kNodeColumns),
-                           {contractNumber});
+    QSqlQuery q = db::exec(QStringLiteral("SELECT %1 FROM 合同履行计划表 n WHERE n.合同编号 = ?"
+                                          " AND EXISTS (SELECT 1 FROM 合同信息 c WHERE c.ID = ? AND c.合同编号 = n.合同编号)"
+                                          " ORDER BY n.ID")
+                               .arg(kNodeColumns),
+                           {contractNumber, contractId});
     QList<ControlNodeRow> rows;
     while (q.next())
         rows << nodeOf(q);

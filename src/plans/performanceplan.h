@@ -23,8 +23,10 @@ struct ControlNodeRow {
     int attachments = 0;
 };
 
-// The contract's nodes in the order they were entered, each with its number of attachments.
-QList<ControlNodeRow> loadControlNodes(const QString &contractNumber);
+// The nodes of the contract whose row (合同信息.ID) the number holds, in the order they were
+// entered, each with its number of attachments; none when the number holds another contract now,
+// or none.
+QList<ControlNodeRow> loadControlNodes(const QString &contractNumber, int contractId);
 std::optional<ControlNodeRow> loadControlNode(qint64 id);
 
 struct PendingAttachment {

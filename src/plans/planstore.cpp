@@ -8,11 +8,13 @@
 
 namespace plans {
 
-QList<ledger::PlanRow> loadPlan(const ledger::PlanTable &t, const QString &contractNumber)
+QList<ledger::PlanRow> loadPlan(const ledger::PlanTable &t, const QString &contractNumber, int contractId)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT ID, %1, %2, 余额, %3 FROM %4 WHERE 合同编号 = ? ORDER BY %1, ID")
+    QSqlQuery q = db::exec(QStringLiteral("SELECT p.ID, p.%1, p.%2, p.余额, p.%3 FROM %4 p WHERE p.合同编号 = ?"
+                                          " AND EXISTS (SELECT 1 FROM 合同信息 c WHERE c.ID = ? AND c.合同编号 = p.合同编号)"
+                                          " ORDER BY p.%1, p.ID")
                                .arg(t.dateColumn, t.amountColumn, t.conditionColumn, t.table),
-                           {contractNumber});
+                           {contractNumber, contractId});
     QList<ledger::PlanRow> rows;
     while (q.next()) {
         ledger::PlanRow r;

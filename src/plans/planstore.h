@@ -9,7 +9,8 @@
 
 namespace plans {
 
-
-QList<ledger::PlanRow> loadPlan(const ledger::PlanTable &t, const QString &contractNumber);
+// The plan lines of the contract whose row (合同信息.ID) the number holds; none when the number
+// holds another contract now, or none.
+QList<ledger::PlanRow> loadPlan(const ledger::PlanTable &t, const QString &contractNumber, int contractId);
 
 } // namespace plans

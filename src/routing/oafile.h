@@ -42,8 +42,10 @@ QString defaultUrgency();
 int relatedFileId(const QString &number);
 
 struct OaFileRequest {
+    // The contract the window shows: its number and its 合同信息.ID as loaded.
+    OaFileRequest(const QString &contractNumber, int shownId) : contractNumber(contractNumber), shownId(shownId) {}
     QString contractNumber;
-    int shownId = 0;       // the contract's 合同信息.ID as the window showed it
+    int shownId;
     QString title;         // the contract name, as the sheet shows it
     QString deptCode;      // the drafting department, unless draftsForContractDepartment
     bool draftsForContractDepartment = false; // the contract's stored department drafts the file

@@ -1,7 +1,8 @@
 #pragma once
 // How the record forms and the contract lists open the plan windows without linking them: the
 // plans folder registers the openers at start; unregistered, the windows are reported as not
-// available yet.
+// available yet. The opener hands over the contract's row it shows (合同信息.ID): the window works
+// on that row, never on one found again by the number.
 #include <QDate>
 #include <QString>
 #include <functional>
@@ -14,6 +15,7 @@ enum class PlanDialogTable { Payment, Receipt };
 // The receipt or payment plan dialog of one contract (frm合同收付款计划设置).
 struct PlanDialogRequest {
     QString contractNumber;       // 合同编号 as stored
+    int contractId = 0;           // the row (合同信息.ID) the opener shows, handed to every write
     QString contractName;
     QString amount = QStringLiteral("0.00"); // the contract amount, "0.00"
     bool openContract = false;    // 开口合同
@@ -32,6 +34,7 @@ struct PlanDialogRequest {
 // The performance plan of one contract (frm合同履行计划).
 struct PerformancePlanRequest {
     QString contractNumber;
+    int contractId = 0; // the row (合同信息.ID) the opener shows, handed to every write
     QString contractName;
     QString mode;    // "编辑": the node editor; anything else: checks and attachments
     QString caption; // empty: the design caption

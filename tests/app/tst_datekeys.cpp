@@ -210,6 +210,7 @@ class DateKeysTest : public QObject {
             });
             shell::PlanDialogRequest r;
             r.contractNumber = QStringLiteral("FW-00000202");
+            r.contractId = TestDb::contractId(r.contractNumber);
             r.contractName = QStringLiteral("合同管理部办公区绿植租摆服务外包合同");
             r.amount = QStringLiteral("18000.00");
             r.caption = QStringLiteral("合同付款计划设置");
@@ -218,8 +219,9 @@ class DateKeysTest : public QObject {
             QVERIFY(shell::openPlanDialog(r));
         } else if (row == QStringLiteral("frm合同履行计划")) {
             walker.dialog();
-            QVERIFY(shell::openPerformancePlan({QStringLiteral("FW-00000106"), QStringLiteral("工程部设备巡检服务外包合同"),
-                                                QStringLiteral("浏览"), QStringLiteral("合同履行情况及检查记录")}));
+            QVERIFY(shell::openPerformancePlan({QStringLiteral("FW-00000106"), TestDb::contractId(QStringLiteral("FW-00000106")),
+                                                QStringLiteral("工程部设备巡检服务外包合同"), QStringLiteral("浏览"),
+                                                QStringLiteral("合同履行情况及检查记录")}));
         } else if (row == QStringLiteral("frm合同关联文件检索")) {
             walker.dialog([](QDialog &d) { click(&d, QStringLiteral("Command2")); }); // the filter panel
             shell::searchOaFile();

@@ -375,6 +375,7 @@ class PopupKeysTest : public QObject {
             walker.dialog();
             shell::PlanDialogRequest r;
             r.contractNumber = QStringLiteral("FW-00000202");
+            r.contractId = TestDb::contractId(r.contractNumber);
             r.contractName = QStringLiteral("合同管理部办公区绿植租摆服务外包合同");
             r.amount = QStringLiteral("18000.00");
             r.caption = QStringLiteral("合同付款计划设置");

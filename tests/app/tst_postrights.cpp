@@ -305,22 +305,22 @@ std::map<QString, Command> contractCommands()
                               ledger::money(common::decimalOf(q.value(3))), q.value(4).toString() + QStringLiteral("（改）")});
                  loaded.insert(q.value(0).toLongLong());
              }
-             return outcome(ledger::savePlan(c, rows, loaded, QStringLiteral("1001")));
+             return outcome(ledger::savePlan({c, contractId(c)}, rows, loaded, QStringLiteral("1001")));
          })},
         {"计划行删除", on([](const QString &c) {
-             return outcome(ledger::deletePlanRow(c, db::scalar(QStringLiteral("SELECT MAX(ID) FROM 合同付款计划表 WHERE 合同编号 = ?"), {c}).toLongLong()));
+             return outcome(ledger::deletePlanRow({c, contractId(c)}, db::scalar(QStringLiteral("SELECT MAX(ID) FROM 合同付款计划表 WHERE 合同编号 = ?"), {c}).toLongLong()));
          })},
-        {"计划清空", on([](const QString &c) { return outcome(ledger::clearPlan(c)); })},
-        {"控制节点添加", on([day](const QString &c) { return outcome(ledger::addControlNode(c, QStringLiteral("验收"), {}, day)); })},
-        {"控制节点修改", {[day](const QString &, qint64 node) { return outcome(ledger::changeControlNode(node, QStringLiteral("验收"), {}, day)); },
+        {"计划清空", on([](const QString &c) { return outcome(ledger::clearPlan({c, contractId(c)})); })},
+        {"控制节点添加", on([day](const QString &c) { return outcome(ledger::addControlNode(c, contractId(c), QStringLiteral("验收"), {}, day)); })},
+        {"控制节点修改", {[day](const QString &c, qint64 node) { return outcome(ledger::changeControlNode(c, contractId(c), node, QStringLiteral("验收"), {}, day)); },
                         nodeOf}},
-        {"控制节点删除", {[](const QString &, qint64 node) { return outcome(ledger::deleteControlNode(node)); }, nodeOf}},
-        {"节点检查", {[day](const QString &, qint64 node) {
-                          return outcome(ledger::recordNodeCheck(node, QStringLiteral("已完成"), QStringLiteral("张明"), day,
+        {"控制节点删除", {[](const QString &c, qint64 node) { return outcome(ledger::deleteControlNode(c, contractId(c), node)); }, nodeOf}},
+        {"节点检查", {[day](const QString &c, qint64 node) {
+                          return outcome(ledger::recordNodeCheck(c, contractId(c), node, QStringLiteral("已完成"), QStringLiteral("张明"), day,
                                                                  {{QStringLiteral("验收单.pdf"), QByteArray("%PDF")}}));
                       },
                       nodeOf}},
-        {"节点文件删除", {[](const QString &, qint64 file) { return outcome(ledger::deleteNodeFile(file)); },
+        {"节点文件删除", {[](const QString &c, qint64 file) { return outcome(ledger::deleteNodeFile(c, contractId(c), file)); },
                         [](const QString &c) {
                             return db::insertRow(QStringLiteral("合同履行情况附件"), {QStringLiteral("计划ID"), QStringLiteral("文件名")},
                                                  {nodeOf(c), QStringLiteral("照片.jpg")})
@@ -625,7 +625,7 @@ private slots:
         shell::行政合同审批同步();
         QCOMPARE(contractColumn(QStringLiteral("合同状态"), QStringLiteral("HT-00000901")).toString(), QStringLiteral("审批通过"));
         // And a command a user starts is refused with no post.
-        QCOMPARE(ledger::clearPlan(QStringLiteral("FW-00000202")).message(),
+        QCOMPARE(ledger::clearPlan({QStringLiteral("FW-00000202"), contractId(QStringLiteral("FW-00000202"))}).message(),
                  QStringLiteral("没有登录的岗位，不能处理合同【FW-00000202】，没有写入任何内容！"));
     }
 };

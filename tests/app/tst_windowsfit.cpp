@@ -425,6 +425,7 @@ private slots:
         verifyOpened(QStringLiteral("frm合同收付款计划设置"), [] {
             shell::PlanDialogRequest r;
             r.contractNumber = QStringLiteral("FW-00000101");
+            r.contractId = TestDb::contractId(r.contractNumber);
             r.contractName = QStringLiteral("合同管理部办公区保洁服务外包合同");
             r.amount = QStringLiteral("96000.00");
             r.caption = QStringLiteral("合同付款计划设置");
@@ -437,7 +438,8 @@ private slots:
     {
         for (const QString &mode : {QStringLiteral("编辑"), QStringLiteral("浏览")})
             verifyOpened(QStringLiteral("frm合同履行计划-") + mode, [mode] {
-                QVERIFY(shell::openPerformancePlan({QStringLiteral("FW-00000106"), QStringLiteral("工程部设备巡检服务外包合同"), mode,
+                QVERIFY(shell::openPerformancePlan({QStringLiteral("FW-00000106"), TestDb::contractId(QStringLiteral("FW-00000106")),
+                                                    QStringLiteral("工程部设备巡检服务外包合同"), mode,
                                                     QStringLiteral("合同履行情况及检查记录")}));
             });
     }

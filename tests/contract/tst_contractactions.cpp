@@ -304,13 +304,12 @@ private slots:
         QVERIFY(ledger::suspendContract(QStringLiteral("C-2"), TestDb::contractId(QStringLiteral("C-2")), QStringLiteral("履行中"), *common::readDate(typed), {}));
         QCOMPARE(column(QStringLiteral("合同签订日期"), QStringLiteral("C-1")).toString(), QStringLiteral("2024-03-15"));
         QCOMPARE(column(QStringLiteral("合同中止日期"), QStringLiteral("C-2")).toString(), QStringLiteral("2024-03-15"));
-        contract::FollowUpRequest r;
+        contract::FollowUpRequest r(QStringLiteral("C-4"),
+                                    f.contract(QStringLiteral("C-4"), {{QStringLiteral("合同状态"), QStringLiteral("履行中")}}));
         r.supplement = true;
         r.number = QStringLiteral("C-3");
-        r.oldNumber = QStringLiteral("C-4");
         ledger::holdSignedInPost({QStringLiteral("D01"), QStringLiteral("P01")});
         r.typeCode = QStringLiteral("FK01");
-        r.oldId = f.contract(QStringLiteral("C-4"), {{QStringLiteral("合同状态"), QStringLiteral("履行中")}});
         r.startDate = typed;
         r.endDate = typed;
         QVERIFY(contract::addFollowUpContract(r));

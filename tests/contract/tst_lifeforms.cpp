@@ -38,7 +38,8 @@ void running(const QString &number)
 ledger::Result<QString> renewalMadeAtTermination()
 {
     running(QStringLiteral("HT-1"));
-    return ledger::renewAtTermination(QStringLiteral("HT-1"), QDate(2026, 1, 1), QStringLiteral("1001"));
+    return ledger::renewAtTermination(QStringLiteral("HT-1"), TestDb::contractId(QStringLiteral("HT-1")), QDate(2026, 1, 1),
+                                      QStringLiteral("1001"));
 }
 
 } // namespace
@@ -223,7 +224,8 @@ private slots:
         QCOMPARE(f.prompts.texts().last(),
                  QStringLiteral("合同【%1 合同HT-1(续)】\n的付款计划没有建立，不能生效！\n请去建立合同付款计划表！").arg(*renewal));
         QCOMPARE(stored(QStringLiteral("合同状态"), *renewal), QStringLiteral("签约中"));
-        QVERIFY(ledger::savePlan(*renewal, {{0, QStringLiteral("2026-06-30"), QStringLiteral("1000"), {}, {}}}, {}, QStringLiteral("1001")));
+        QVERIFY(ledger::savePlan({*renewal, TestDb::contractId(*renewal)}, {{0, QStringLiteral("2026-06-30"), QStringLiteral("1000"), {}, {}}}, {},
+                                 QStringLiteral("1001")));
         takeEffect();
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("当前合同已签订生效！"));
         QCOMPARE(stored(QStringLiteral("合同状态"), *renewal), QStringLiteral("履行中"));
@@ -279,7 +281,8 @@ private slots:
                 QCOMPARE(form->Text1.text(field), text);
             QVERIFY(form->Command18->isEnabled());
         }
-        QVERIFY(ledger::savePlan(*renewal, {{0, QStringLiteral("2026-06-30"), QStringLiteral("1000"), {}, {}}}, {}, QStringLiteral("1001")));
+        QVERIFY(ledger::savePlan({*renewal, TestDb::contractId(*renewal)}, {{0, QStringLiteral("2026-06-30"), QStringLiteral("1000"), {}, {}}}, {},
+                                 QStringLiteral("1001")));
         press();
         QCOMPARE(stored(QStringLiteral("合同状态"), *renewal), QStringLiteral("履行中"));
         QCOMPARE(column(QStringLiteral("对方签约人"), *renewal).toString(), QStringLiteral("对方赵六"));

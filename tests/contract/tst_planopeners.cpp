@@ -65,6 +65,7 @@ private slots:
         QCOMPARE(plans.size(), 1);
         const shell::PlanDialogRequest &r = plans[0];
         QCOMPARE(r.contractNumber, QStringLiteral("WX-9"));
+        QCOMPARE(r.contractId, testing_support::TestDb::contractId(QStringLiteral("WX-9"))); // the row the form shows
         QCOMPARE(r.contractName, QStringLiteral("合同WX-9"));
         QCOMPARE(r.amount, QStringLiteral("1000.00"));
         QCOMPARE(r.mode, QStringLiteral("修改"));
@@ -77,6 +78,7 @@ private slots:
         if (submitted)
             return;
         QCOMPARE(performance[0].contractNumber, QStringLiteral("WX-9"));
+        QCOMPARE(performance[0].contractId, testing_support::TestDb::contractId(QStringLiteral("WX-9")));
         QCOMPARE(performance[0].mode, QStringLiteral("编辑"));
     }
 };

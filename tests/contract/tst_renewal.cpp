@@ -155,10 +155,8 @@ private slots:
         f.prompts.clear();
         QTest::mouseClick(form->Command20, Qt::LeftButton);
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("已经有续签合同，不能生成多份续签合同")});
-        contract::FollowUpRequest r;
+        contract::FollowUpRequest r(QStringLiteral("WX-00000007"), TestDb::contractId(QStringLiteral("WX-00000007")));
         r.number = QStringLiteral("手工-2");
-        r.oldNumber = QStringLiteral("WX-00000007");
-        r.oldId = TestDb::contractId(r.oldNumber);
         ledger::holdSignedInPost({QStringLiteral("D01"), QStringLiteral("P01")});
         r.name = QStringLiteral("第二份续签");
         const ledger::Result<ledger::FollowUpResult> second = contract::addFollowUpContract(r);
@@ -265,7 +263,8 @@ private slots:
         QTest::mouseClick(form->Command20, Qt::LeftButton);
         QVERIFY(form->Picture6->isVisible());
         form->Text5[0]->setText(QStringLiteral("续签"));
-        QVERIFY(ledger::renewAtTermination(QStringLiteral("C-1"), QDate(2026, 1, 1), QStringLiteral("1002")));
+        QVERIFY(ledger::renewAtTermination(QStringLiteral("C-1"), TestDb::contractId(QStringLiteral("C-1")), QDate(2026, 1, 1),
+                                           QStringLiteral("1002")));
         const int before = TestDb::count(QStringLiteral("合同信息"));
         f.prompts.clear();
         QTest::mouseClick(form->Command28, Qt::LeftButton);

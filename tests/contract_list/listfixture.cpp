@@ -36,6 +36,7 @@ ListFixture::ListFixture() : m_area(std::make_unique<QMdiArea>())
     shell::setPerformancePlanOpener([this](const shell::PerformancePlanRequest &r) {
         if (r.mode == QStringLiteral("浏览") && r.caption == QStringLiteral("合同履行情况及检查记录"))
             openedWindows << QStringLiteral("frm合同履行计划");
+        performanceRequests << r;
     });
     organisation();
 }

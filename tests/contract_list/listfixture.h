@@ -7,6 +7,7 @@
 #include "platform/prompt.h"
 #include "shell/contractform.h"
 #include "shell/paymentsopener.h"
+#include "shell/plansopener.h"
 #include "shell/receiptsopener.h"
 #include "support/testdb.h"
 
@@ -67,6 +68,7 @@ public:
     platform::PromptRecorder prompts;
     QList<shell::ContractFormRequest> requests;
     QList<shell::PaymentWindowRequest> paymentRequests;
+    QList<shell::PerformancePlanRequest> performanceRequests;
     QStringList openedWindows; // windows opened through the registry by name
     QList<shell::ReceiptWindowRequest> receiptRequests;
 

@@ -329,6 +329,9 @@ private slots:
             QTest::mouseClick(w->Command9, Qt::LeftButton);
         }
         QCOMPARE(f.openedWindows, (QStringList{"frm合同收款", "frm合同履行计划", "frm合同到期处理"}));
+        QCOMPARE(f.performanceRequests.size(), 1); // the row's contract, its row handed over
+        QCOMPARE(f.performanceRequests[0].contractNumber, QStringLiteral("get"));
+        QCOMPARE(f.performanceRequests[0].contractId, testing_support::TestDb::contractId(QStringLiteral("get")));
         QCOMPARE(f.paymentRequests.size(), 1);
         QCOMPARE(f.paymentRequests[0].contractNumber, QStringLiteral("pay"));
         QCOMPARE(f.paymentRequests[0].deptText, QStringLiteral("D01 合同管理部"));

@@ -44,10 +44,8 @@ const QString DialogRenewedBefore = QStringLiteral("该合同已经有续签合�
 // The record form's renewal of a contract, numbered as typed: empty when made, else the refusal.
 QString formRenewal(const QString &oldNumber, const QString &newNumber)
 {
-    contract::FollowUpRequest r;
+    contract::FollowUpRequest r(oldNumber, testing_support::TestDb::contractId(oldNumber));
     r.number = newNumber;
-    r.oldNumber = oldNumber;
-    r.oldId = testing_support::TestDb::contractId(oldNumber);
     ledger::holdSignedInPost({D01, P01});
     r.name = newNumber;
     r.typeCode = QStringLiteral("T1");
@@ -60,7 +58,8 @@ QString formRenewal(const QString &oldNumber, const QString &newNumber)
 // The termination dialog's renewal of a contract: the renewal or the refusal.
 ledger::Result<QString> renewInDialog(const QString &oldNumber)
 {
-    return ledger::renewAtTermination(oldNumber, QDate(2024, 6, 30), QStringLiteral("1001"));
+    return ledger::renewAtTermination(oldNumber, testing_support::TestDb::contractId(oldNumber), QDate(2024, 6, 30),
+                                      QStringLiteral("1001"));
 }
 // The same, made: the renewal's number.
 QString dialogRenewal(const QString &oldNumber)

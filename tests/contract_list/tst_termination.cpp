@@ -318,7 +318,8 @@ private slots:
 
         // A second press (or a second workstation) adds nothing.
         const ledger::Result<QString> again =
-            ledger::renewAtTermination(QStringLiteral("K-1"), QDate(2024, 6, 30), QStringLiteral("1001"));
+            ledger::renewAtTermination(QStringLiteral("K-1"), testing_support::TestDb::contractId(QStringLiteral("K-1")),
+                                       QDate(2024, 6, 30), QStringLiteral("1001"));
         QCOMPARE(again.message(), QStringLiteral("该合同已经有续签合同，不能再次续签！"));
         QCOMPARE(count("SELECT COUNT(*) FROM 合同信息 WHERE 对应续约合同编号 = ?", {QStringLiteral("K-1")}), 1);
         // A dialog opened afterwards keeps 续签合同 disabled.
@@ -335,7 +336,8 @@ private slots:
         ListFixture::contract("K-1", D01, "T1", "履行中");
         ListFixture::contract("2025-0040000", D01, "T1", "履行中", {{"年份", "2025"}, {"流水号", 40000}});
         const ledger::Result<QString> out =
-            ledger::renewAtTermination(QStringLiteral("K-1"), QDate(2025, 1, 2), QStringLiteral("1001"));
+            ledger::renewAtTermination(QStringLiteral("K-1"), testing_support::TestDb::contractId(QStringLiteral("K-1")),
+                                       QDate(2025, 1, 2), QStringLiteral("1001"));
         QVERIFY(out);
         QCOMPARE(*out, QStringLiteral("2025-0040001"));
     }
@@ -411,7 +413,8 @@ private slots:
         if (gone)
             db::execute(QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'K-1'"));
         else
-            QVERIFY(ledger::renewAtTermination(QStringLiteral("K-1"), QDate(2024, 6, 30), QStringLiteral("1002")));
+            QVERIFY(ledger::renewAtTermination(QStringLiteral("K-1"), testing_support::TestDb::contractId(QStringLiteral("K-1")),
+                                       QDate(2024, 6, 30), QStringLiteral("1002")));
         const int before = count("SELECT COUNT(*) FROM 合同信息");
         f.prompts.clear();
         f.prompts.script({PromptAnswer::Yes});
@@ -838,7 +841,8 @@ private slots:
         ListFixture::specialRight(D01, P01);
         ListFixture::contract("K-1", D01, "T1", "履行中", {{"开口合同", 1}, {"合同金额", 24000}});
         const ledger::Result<QString> out =
-            ledger::renewAtTermination(QStringLiteral("K-1"), QDate(2026, 1, 1), QStringLiteral("1001"));
+            ledger::renewAtTermination(QStringLiteral("K-1"), testing_support::TestDb::contractId(QStringLiteral("K-1")),
+                                       QDate(2026, 1, 1), QStringLiteral("1001"));
         QVERIFY(out);
         QCOMPARE(field(*out, "开口合同").toInt(), 1);
         QCOMPARE(field(*out, "合同金额").toDouble(), 24000.0);

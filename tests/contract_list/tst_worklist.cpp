@@ -244,6 +244,11 @@ private slots:
         QTest::keyClick(w->Command2, Qt::Key_Return);
         QCOMPARE(t.effectiveness.size(), 1);
         QCOMPARE(t.effectiveness[0].contractNumber, t.numbers().at(row - 1));
+        // 履行情况检查 opens the performance plan on the same row.
+        QTest::keyClick(w->Command8, Qt::Key_Return);
+        QCOMPARE(t.f.performanceRequests.size(), 1);
+        QCOMPARE(t.f.performanceRequests[0].contractNumber, t.numbers().at(row - 1));
+        QCOMPARE(t.f.performanceRequests[0].contractId, testing_support::TestDb::contractId(t.numbers().at(row - 1)));
     }
 
     // The department tree by the keyboard: opened, it has the focus; the arrows and Enter take a

@@ -80,7 +80,7 @@ struct LedgerFixture {
     static QString savePlan(const QString &contract, QList<ledger::PlanRow> &rows, const QSet<qint64> &loaded,
                             const QString &user)
     {
-        const auto saved = ledger::savePlan(contract, rows, loaded, user);
+        const auto saved = ledger::savePlan({contract, TestDb::contractId(contract)}, rows, loaded, user);
         if (!saved)
             return saved.message();
         rows = saved.value();

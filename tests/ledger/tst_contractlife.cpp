@@ -79,10 +79,8 @@ ledger::PlaceFollowUp typedNumber(const QString &number)
 
 ledger::FollowUp followUp(const QString &oldNumber, bool supplement)
 {
-    ledger::FollowUp f;
+    ledger::FollowUp f(oldNumber, TestDb::contractId(oldNumber));
     f.supplement = supplement;
-    f.oldNumber = oldNumber;
-    f.oldId = TestDb::contractId(oldNumber);
     f.name = QStringLiteral("新合同");
     f.typeCode = QStringLiteral("FK");
     f.amount = QStringLiteral("500");
@@ -93,8 +91,7 @@ ledger::FollowUp followUp(const QString &oldNumber, bool supplement)
 
 ledger::Termination termination(const QString &number, const QString &loadedState)
 {
-    ledger::Termination t;
-    t.number = number;
+    ledger::Termination t(number, TestDb::contractId(number));
     t.loadedState = loadedState;
     t.category = QStringLiteral("合同到期");
     t.date = QDate(2025, 12, 31);
@@ -180,7 +177,7 @@ QList<Command> commands()
          [](const QString &n, const QString &) { must(ledger::addFollowUp(followUp(n, true), typedNumber(n + "-补"))); }},
         {"renew on termination", ContractAction::RenewOnTermination,
          [](const QString &n, const QString &) {
-             must(ledger::renewAtTermination(n, QDate(2026, 1, 1), QStringLiteral("1001")));
+             must(ledger::renewAtTermination(n, TestDb::contractId(n), QDate(2026, 1, 1), QStringLiteral("1001")));
          }},
     };
 }
@@ -482,7 +479,7 @@ private slots:
         rights();
         contractIn("B", "未提交", false);
         QVERIFY(!ledger::addFollowUp(followUp("B", false), typedNumber("B-早")));
-        QVERIFY(!ledger::renewAtTermination("B", QDate(2026, 1, 1), QStringLiteral("1001")));
+        QVERIFY(!ledger::renewAtTermination("B", TestDb::contractId("B"), QDate(2026, 1, 1), QStringLiteral("1001")));
         QCOMPARE(TestDb::count("合同信息"), 1);
         QVERIFY(TestDb::value("SELECT 对应续约合同编号 FROM 合同信息 WHERE 合同编号 = 'B'").isNull());
 
@@ -497,9 +494,9 @@ private slots:
         contractIn("K", "履行中", true);
         QVERIFY(ledger::terminateContract(termination("K", "履行中")));
         QCOMPARE(stateOf("K"), QStringLiteral("履行完成"));
-        const QString k = must(ledger::renewAtTermination("K", QDate(2026, 1, 1), "1001"));
+        const QString k = must(ledger::renewAtTermination("K", TestDb::contractId("K"), QDate(2026, 1, 1), "1001"));
         QCOMPARE(stateOf(k), QStringLiteral("签约中"));
-        QCOMPARE(ledger::renewAtTermination("K", QDate(2026, 1, 1), "1001").message(),
+        QCOMPARE(ledger::renewAtTermination("K", TestDb::contractId("K"), QDate(2026, 1, 1), "1001").message(),
                  QStringLiteral("该合同已经有续签合同，不能再次续签！"));
         // The record form's 续签 is not offered for an ended contract.
         contractIn("L", "履行完成", true);
@@ -515,9 +512,9 @@ private slots:
         QVERIFY(!done);
         QCOMPARE(done.refusal().kind, ledger::Refusal::Kind::Changed);
         QCOMPARE(TestDb::count("合同信息"), 0);
-        const ledger::Result<QString> renewal = ledger::renewAtTermination("X", QDate(2026, 1, 1), "1001");
+        const ledger::Result<QString> renewal = ledger::renewAtTermination("X", 0, QDate(2026, 1, 1), "1001");
         QCOMPARE(renewal.refusal().kind, ledger::Refusal::Kind::Changed);
-        QCOMPARE(renewal.message(), QStringLiteral("合同【X】已不存在，不能续签！"));
+        QCOMPARE(renewal.message(), ledger::shownContractGoneText("X"));
     }
 
 
@@ -555,10 +552,10 @@ private slots:
             LedgerFixture::paid(line, "100", "6601", money == "voided payment");
         const QString expected = allowed ? QString() : ledger::refusalText("C-1", *ledger::readLife("C-1"), ContractAction::ChangePlan);
         QVERIFY(allowed || !expected.isEmpty());
-        QCOMPARE(ledger::planOpened("C-1").refusal, expected);
+        QCOMPARE(ledger::planOpened("C-1", TestDb::contractId("C-1")).refusal, expected);
         QList<ledger::PlanRow> rows{{line, "2030-01-31", "1000.00", {}, {}}};
         const QString before = snapshot();
-        QCOMPARE(ledger::savePlan("C-1", rows, {line}, "1001").message(), expected);
+        QCOMPARE(ledger::savePlan({"C-1", TestDb::contractId("C-1")}, rows, {line}, "1001").message(), expected);
         QCOMPARE(TestDb::value("SELECT 付款日期 FROM 合同付款计划表 WHERE ID = ?", {line}).toString() == "2030-01-31", allowed);
         if (!allowed)
             QCOMPARE(snapshot(), before);
@@ -579,7 +576,7 @@ private slots:
         QCOMPARE(snapshot(), before);
 
         contractIn("K", "履行中", true, factsOf("ag"));
-        const QString k = must(ledger::renewAtTermination("K", QDate(2026, 1, 1), "1001"));
+        const QString k = must(ledger::renewAtTermination("K", TestDb::contractId("K"), QDate(2026, 1, 1), "1001"));
         const ledger::LifeState life = *ledger::readLife(k);
         QVERIFY(!life.submitted);
         QVERIFY(!ledger::allows(life, ContractAction::Submit));
@@ -611,7 +608,7 @@ private slots:
         contractIn("C-2", "履行中", true, {{"开口合同", open}});
         must(ledger::addFollowUp(followUp("C-1", false), typedNumber("C-1-续")));
         must(ledger::addFollowUp(followUp("C-1", true), typedNumber("C-1-补")));
-        const QString renewal = must(ledger::renewAtTermination("C-2", QDate(2026, 1, 1), "1001"));
+        const QString renewal = must(ledger::renewAtTermination("C-2", TestDb::contractId("C-2"), QDate(2026, 1, 1), "1001"));
         for (const QString &n : {QStringLiteral("C-1-续"), QStringLiteral("C-1-补"), renewal}) {
             const QVariant stored = TestDb::value("SELECT 开口合同 FROM 合同信息 WHERE 合同编号 = ?", {n});
             QVERIFY2(stored.isNull() == open.isNull() && stored.toInt() == open.toInt(), qPrintable(n));
@@ -879,14 +876,14 @@ private slots:
         LedgerFixture f;
         rights();
         contractIn("K", "履行中", true, factsOf("ag") + Fields{{"开口合同", open ? 1 : 0}});
-        const QString k = must(ledger::renewAtTermination("K", QDate(2026, 1, 1), "1001"));
+        const QString k = must(ledger::renewAtTermination("K", TestDb::contractId("K"), QDate(2026, 1, 1), "1001"));
         QList<ledger::PlanRow> plan;
         for (const QString &amount : planned)
             plan << ledger::PlanRow{0, "2026-06-30", amount, {}, {}};
         if (!plan.isEmpty())
             QCOMPARE(LedgerFixture::savePlan(k, plan, {}, "1001"), QString());
         if (lastDeleted)
-            QVERIFY(ledger::deletePlanRow(k, plan.last().id));
+            QVERIFY(ledger::deletePlanRow({k, TestDb::contractId(k)}, plan.last().id));
         const QString before = snapshot();
         const ledger::Done done = ledger::signAndTakeEffect(k, TestDb::contractId(k), "签约中", QDate(2026, 1, 2), QDate(2026, 1, 3), "甲", "乙");
         if (effective) {
@@ -898,7 +895,7 @@ private slots:
         QCOMPARE(snapshot(), before);
         // A second press, and the contract planned again, takes it into effect.
         QVERIFY(!ledger::signAndTakeEffect(k, TestDb::contractId(k), "签约中", QDate(2026, 1, 2), QDate(2026, 1, 3), "甲", "乙"));
-        QVERIFY(ledger::clearPlan(k));
+        QVERIFY(ledger::clearPlan({k, TestDb::contractId(k)}));
         QList<ledger::PlanRow> whole{{0, "2026-06-30", "1000", {}, {}}};
         QCOMPARE(LedgerFixture::savePlan(k, whole, {}, "1001"), QString());
         QVERIFY(ledger::signAndTakeEffect(k, TestDb::contractId(k), "签约中", QDate(2026, 1, 2), QDate(2026, 1, 3), "甲", "乙"));

@@ -439,8 +439,7 @@ private slots:
                 QVERIFY2(done.ok(), qPrintable(done.message()));
             } else if (write == "termination writing off line B") {
                 TestDb::insert("专项审核权限表", {{"类型", "合同管理"}, {"部门代号", "D01"}, {"岗位代号", "P01"}});
-                ledger::Termination t;
-                t.number = "P1";
+                ledger::Termination t("P1", TestDb::contractId("P1"));
                 t.loadedState = "履行中";
                 t.shown = *ledger::readTermination("P1");
                 ledger::holdSignedInPost({"D01", "P01"});

@@ -21,6 +21,9 @@ QString planSum(const PlanTable &t)
     return TestDb::rows(QStringLiteral("SELECT %1, 余额 FROM %2 ORDER BY ID").arg(t.amountColumn, t.table));
 }
 
+// The contract C1 as the plan dialog shows it.
+ledger::ShownPlan shownC1() { return {QStringLiteral("C1"), TestDb::contractId(QStringLiteral("C1"))}; }
+
 // Every plan line of both tables: "table:amount" in ID order.
 QString everyLine()
 {
@@ -42,7 +45,7 @@ private slots:
             const char *kind = receipt ? "receipt: " : "payment: ";
             QTest::newRow(qPrintable(kind + QString("a draft"))) << receipt << "" << "";
             QTest::newRow(qPrintable(kind + QString("contract deleted")))
-                << receipt << "deleted" << QStringLiteral("合同【C1】已不存在，不能修改计划！");
+                << receipt << "deleted" << ledger::shownContractGoneText("C1");
             QTest::newRow(qPrintable(kind + QString("closed, stored amount not met")))
                 << receipt << "amount" << QStringLiteral("%1计划表的合计金额不等于合同金额，请检查计划表！").arg(k);
             // Once valid money stands on its lines the plan is the record of money moved: no line
@@ -114,7 +117,7 @@ private slots:
         QList<PlanRow> rows{{0, d, "600", "600", "首付"}, {0, d, "400", "400", "尾款"}};
         QCOMPARE(LedgerFixture::savePlan("C1", rows, {}, "1001"), refusal);
         QCOMPARE(everyLine(), lines);
-        const ledger::PlanOpened opened = ledger::planOpened("C1");
+        const ledger::PlanOpened opened = ledger::planOpened("C1", TestDb::contractId("C1"));
         QCOMPARE(opened.table.has_value(), refusal.isEmpty());
         if (opened.table)
             QCOMPARE(opened.table->receipt, type == "SK");
@@ -149,23 +152,23 @@ private slots:
         // The dialog opened on a draft; the contract moved on since.
         LedgerFixture::contract("C1", "1000", {{"合同状态", "未提交"}});
         const int a = LedgerFixture::paymentLine("C1", "1000");
-        QVERIFY(ledger::planOpened("C1").refusal.isEmpty());
+        QVERIFY(ledger::planOpened("C1", TestDb::contractId("C1")).refusal.isEmpty());
         db::execute("UPDATE 合同信息 SET 合同状态 = ?, 提交日期 = ?",
                     {state.isEmpty() ? QVariant() : QVariant(state), submitted ? QVariant("2026-01-05 10:00:00") : QVariant()});
-        QCOMPARE(ledger::planOpened("C1").refusal, refusal);
+        QCOMPARE(ledger::planOpened("C1", TestDb::contractId("C1")).refusal, refusal);
         const QString d = LedgerFixture::thisMonth();
         QList<PlanRow> rows{{a, d, "400", "400", "首付"}, {0, d, "600", "600", "尾款"}};
         QCOMPARE(LedgerFixture::savePlan("C1", rows, {a}, "1001"), refusal);
         if (!refusal.isEmpty()) {
             QCOMPARE(everyLine(), QStringLiteral("付/1000"));
-            QCOMPARE(ledger::deletePlanRow("C1", a).message(), refusal);
-            QCOMPARE(ledger::clearPlan("C1").message(), refusal);
+            QCOMPARE(ledger::deletePlanRow(shownC1(), a).message(), refusal);
+            QCOMPARE(ledger::clearPlan(shownC1()).message(), refusal);
             QCOMPARE(everyLine(), QStringLiteral("付/1000"));
             return;
         }
         QCOMPARE(everyLine(), QStringLiteral("付/400 付/600"));
-        QCOMPARE(ledger::deletePlanRow("C1", a).message(), QString());
-        QCOMPARE(ledger::clearPlan("C1").message(), QString());
+        QCOMPARE(ledger::deletePlanRow(shownC1(), a).message(), QString());
+        QCOMPARE(ledger::clearPlan(shownC1()).message(), QString());
         QCOMPARE(everyLine(), QString());
     }
 
@@ -206,18 +209,25 @@ private slots:
         }
         const QString frozen = QStringLiteral("合同【C1】已被提交（当前状态【签约中】），不能修改计划！");
         const QString d = LedgerFixture::thisMonth();
-        const auto refusedEverything = [&] {
+        const auto refusedEverything = [&](bool mendedHere) {
             const QString before = everyLine();
-            QCOMPARE(ledger::planOpened("C1").refusal, frozen);
+            QCOMPARE(ledger::planOpened("C1", TestDb::contractId("C1")).refusal, frozen);
             QVERIFY(!ledger::allows(*ledger::readLife("C1"), ledger::ContractAction::ChangePlan));
             QList<PlanRow> rows{{0, d, "1000", "1000", "一次付清"}};
             QCOMPARE(LedgerFixture::savePlan("C1", rows, {}, "1001"), frozen);
-            QCOMPARE(ledger::clearPlan("C1").message(), frozen);
+            QCOMPARE(ledger::clearPlan(shownC1()).message(), frozen);
             QList<qint64> stored;
             for (QSqlQuery q = db::exec("SELECT ID FROM 合同付款计划表"); q.next();)
                 stored << q.value(0).toLongLong();
             for (qint64 id : stored)
-                QCOMPARE(ledger::deletePlanRow("C1", id).message(), frozen);
+                QCOMPARE(ledger::deletePlanRow(shownC1(), id).message(), frozen);
+            if (mendedHere) {
+                // A dialog that opened on the plan to mend is told that it was changed elsewhere and
+                // adds up now.
+                const ledger::Done done = ledger::clearPlan({QStringLiteral("C1"), TestDb::contractId("C1"), true});
+                QCOMPARE(done.refusal().kind, ledger::Refusal::Kind::Changed);
+                QCOMPARE(done.message(), QStringLiteral("合同【C1】的付款计划已在别处修改，合计已等于合同金额【1000.00】，计划不能再修改！"));
+            }
             QCOMPARE(everyLine(), before);
         };
         const auto takesEffect = [] {
@@ -226,12 +236,12 @@ private slots:
         };
         if (mend.isEmpty()) {
             QVERIFY(!ledger::readLife("C1")->planToMend);
-            refusedEverything();
+            refusedEverything(false);
             takesEffect();
             return;
         }
         QVERIFY(ledger::readLife("C1")->planToMend);
-        QCOMPARE(ledger::planOpened("C1").refusal, QString());
+        QCOMPARE(ledger::planOpened("C1", TestDb::contractId("C1")).refusal, QString());
         // 合同生效 is refused while the plan does not add up.
         QVERIFY(!ledger::signAndTakeEffect("C1", TestDb::contractId("C1"), "签约中", QDate(2026, 2, 1), QDate(2026, 2, 1), "王经理", "张明"));
         // A save that leaves it short is refused in the dialog's words, as in 审批通过.
@@ -239,12 +249,12 @@ private slots:
         QCOMPARE(LedgerFixture::savePlan("C1", shortOfIt, loaded, "1001").section('\n', 0, 0),
                  QStringLiteral("付款计划表的合计金额不等于合同金额，请检查计划表！"));
         if (mend == "delete") {
-            QCOMPARE(ledger::deletePlanRow("C1", *std::max_element(loaded.begin(), loaded.end())).message(), QString());
+            QCOMPARE(ledger::deletePlanRow(shownC1(), *std::max_element(loaded.begin(), loaded.end())).message(), QString());
         } else {
             if (mend.startsWith("clear")) {
-                QCOMPARE(ledger::deletePlanRow("C1", *std::max_element(loaded.begin(), loaded.end())).message(), QString());
+                QCOMPARE(ledger::deletePlanRow(shownC1(), *std::max_element(loaded.begin(), loaded.end())).message(), QString());
                 QVERIFY(ledger::readLife("C1")->planToMend);
-                QCOMPARE(ledger::clearPlan("C1").message(), QString());
+                QCOMPARE(ledger::clearPlan(shownC1()).message(), QString());
                 QVERIFY(ledger::readLife("C1")->planToMend);
                 loaded.clear();
             }
@@ -252,7 +262,7 @@ private slots:
             QCOMPARE(LedgerFixture::savePlan("C1", rows, loaded, "1001"), QString());
         }
         QVERIFY(!ledger::readLife("C1")->planToMend);
-        refusedEverything();
+        refusedEverything(true);
         takesEffect();
     }
 
@@ -376,18 +386,18 @@ private slots:
         LedgerFixture::paid(a, "1");
         // Valid money on the plan: it stays whole.
         const QString money = QStringLiteral("合同【C1】的收付款计划已有有效的收付款记录（当前状态【未提交】），不能修改计划！");
-        QCOMPARE(ledger::clearPlan("C1").message(), money);
-        QCOMPARE(ledger::deletePlanRow("C1", b).message(), money);
+        QCOMPARE(ledger::clearPlan(shownC1()).message(), money);
+        QCOMPARE(ledger::deletePlanRow(shownC1(), b).message(), money);
         // The record voided: the line it stands on still stays.
         db::execute("UPDATE 合同付款记录 SET 作废 = 1");
-        QCOMPARE(ledger::clearPlan("C1").message(), ledger::referencedMessage(t, LedgerFixture::thisMonth()));
-        QCOMPARE(ledger::deletePlanRow("C1", a).message(), ledger::referencedMessage(t, LedgerFixture::thisMonth()));
+        QCOMPARE(ledger::clearPlan(shownC1()).message(), ledger::referencedMessage(t, LedgerFixture::thisMonth()));
+        QCOMPARE(ledger::deletePlanRow(shownC1(), a).message(), ledger::referencedMessage(t, LedgerFixture::thisMonth()));
         QCOMPARE(TestDb::count("合同付款计划表"), 2);
-        QCOMPARE(ledger::deletePlanRow("C1", b).message(), QString());
+        QCOMPARE(ledger::deletePlanRow(shownC1(), b).message(), QString());
         QCOMPARE(TestDb::count("合同付款计划表"), 1);
         LedgerFixture::contract("C2", "10", {{"合同状态", "未提交"}});
         const int other = LedgerFixture::paymentLine("C2", "10");
-        QCOMPARE(ledger::deletePlanRow("C1", other).message(), QString());
+        QCOMPARE(ledger::deletePlanRow(shownC1(), other).message(), QString());
         QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 合同付款计划表 WHERE 合同编号 = 'C2'").toInt(), 1);
     }
 

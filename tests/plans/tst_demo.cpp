@@ -40,6 +40,7 @@ private slots:
         });
         shell::PlanDialogRequest r;
         r.contractNumber = QStringLiteral("FW-00000101");
+        r.contractId = TestDb::contractId(r.contractNumber);
         r.contractName = QStringLiteral("合同管理部办公区保洁服务外包合同");
         r.amount = QStringLiteral("96000.00");
         r.caption = QStringLiteral("合同付款计划设置");
@@ -87,7 +88,8 @@ private slots:
         TestDb db(true);
         platform::PromptRecorder prompts;
         frm合同履行计划 w;
-        w.apply({QStringLiteral("FW-00000106"), QStringLiteral("工程部设备巡检服务外包合同"), QStringLiteral("浏览"),
+        w.apply({QStringLiteral("FW-00000106"), TestDb::contractId(QStringLiteral("FW-00000106")), QStringLiteral("工程部设备巡检服务外包合同"),
+                 QStringLiteral("浏览"),
                  QStringLiteral("合同履行情况及检查记录")});
         w.Form_Activate();
         QCOMPARE(w.MSFlexGrid2->Rows(), 4);

@@ -1,5 +1,6 @@
 #include "db/query.h"
 #include "grid/flexgrid.h"
+#include "ledger/contractlife.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
 #include "platform/filedialogs.h"
@@ -51,7 +52,8 @@ struct Window {
     frm合同履行计划 w;
     explicit Window(const QString &mode)
     {
-        w.apply({kPlannedContract, QStringLiteral("设备巡检"), mode, mode == QStringLiteral("编辑") ? QString() : QStringLiteral("合同履行情况及检查记录")});
+        w.apply({kPlannedContract, TestDb::contractId(kPlannedContract), QStringLiteral("设备巡检"), mode,
+                 mode == QStringLiteral("编辑") ? QString() : QStringLiteral("合同履行情况及检查记录")});
         w.Form_Activate();
         w.show();
     }
@@ -245,6 +247,69 @@ private slots:
                                                QStringLiteral("该节点已被删除，请重新打开履行计划！"),
                                                QStringLiteral("该节点已被删除，未保存检查情况，请重新打开履行计划！")}));
         QCOMPARE(TestDb::count(QStringLiteral("合同履行计划表")), 0);
+    }
+
+    // The contract the windows show deleted on another workstation, its nodes left behind as an
+    // older program leaves them, and another contract saved under its number: every writing button
+    // of both layouts (确定 of a node changed or added, 删除, 确定 of a check, the file's cross) is
+    // refused in the words every window uses for a contract gone, and nothing is written on the
+    // nodes the number now names.
+    void theContractSwappedUnderTheWindowTakesNoWrite()
+    {
+        TestDb db;
+        platform::PromptRecorder prompts;
+        contract();
+        const qint64 id = node(QStringLiteral("进场"), QStringLiteral("2009-03-01"));
+        attachment(id, QStringLiteral("交接单.pdf"), QByteArray("0123456789"));
+        Window edit(QStringLiteral("编辑"));
+        Window check(QStringLiteral("浏览"));
+        check.w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&check.w));
+        check.click(check.w.MSFlexGrid2, 1);
+        QCOMPARE(check.strip(), (QStringList{QStringLiteral("交接单.pdf"), QStringLiteral("+")}));
+        const QString failed = TestDb::runElsewhere(
+            db.file(), QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = '%1';"
+                                      "INSERT INTO 合同信息 (合同编号, 合同名称, 合同状态) VALUES ('%1', '别人的合同', '履行中')")
+                           .arg(kPlannedContract));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        const auto everything = [] {
+            return TestDb::rows(QStringLiteral("SELECT * FROM 合同履行计划表")) + QLatin1Char('|')
+                   + TestDb::rows(QStringLiteral("SELECT ID, 计划ID, 文件名 FROM 合同履行情况附件"));
+        };
+        const QString before = everything();
+        const QString gone = ledger::shownContractGoneText(kPlannedContract);
+
+        QTest::mouseClick(check.w.Text5->viewport(), Qt::LeftButton);
+        testing_support::typeInto(check.w.Text5, QStringLiteral("按期进场"));
+        testing_support::retype(check.w.Text6, QStringLiteral("王工"));
+        prompts.clear();
+        QTest::mouseClick(check.w.Command5, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{gone});
+        check.clickCell(0);
+        prompts.clear();
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(check.w.Picture2, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("确认要删除交接单.pdf这个附件资料？"), gone}));
+
+        edit.w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&edit.w));
+        testing_support::retype(edit.w.Text3, QStringLiteral("2009-04-01"));
+        prompts.clear();
+        QTest::mouseClick(edit.w.Command1, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{gone});
+        prompts.clear();
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(edit.w.Command4, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("是否确认删除进场信息？"), gone}));
+        QTest::mouseClick(edit.w.Command3, Qt::LeftButton); // 新增
+        QTest::mouseClick(edit.w.Text1, Qt::LeftButton);
+        testing_support::typeInto(edit.w.Text1, QStringLiteral("进场验收"));
+        testing_support::retype(edit.w.Text3, QStringLiteral("2009-05-01"));
+        prompts.clear();
+        QTest::mouseClick(edit.w.Command1, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{gone});
+        QCOMPARE(everything(), before);
+        QCOMPARE(edit.column(edit.w.MSFlexGrid1, 1), QStringList{QStringLiteral("进场")});
     }
 
     // A check with two files stored in one go (a file that cannot be read is named and left

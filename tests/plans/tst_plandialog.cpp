@@ -81,6 +81,7 @@ struct Dialog {
         shell::PlanDialogRequest r;
         r.table = receipt ? shell::PlanDialogTable::Receipt : shell::PlanDialogTable::Payment;
         r.contractNumber = kContract;
+        r.contractId = TestDb::contractId(kContract);
         r.contractName = QStringLiteral("泵房维修");
         r.amount = amount;
         r.openContract = open;
@@ -579,6 +580,7 @@ private slots:
         frm合同收付款计划设置 w;
         shell::PlanDialogRequest r;
         r.contractNumber = QStringLiteral("GG'01");
+        r.contractId = TestDb::contractId(r.contractNumber);
         r.contractName = QStringLiteral("广告");
         r.amount = QStringLiteral("50.00");
         r.table = shell::PlanDialogTable::Receipt;
@@ -608,6 +610,7 @@ private slots:
         frm合同收付款计划设置 w;
         shell::PlanDialogRequest r;
         r.contractNumber = kContract;
+        r.contractId = TestDb::contractId(kContract);
         r.amount = QStringLiteral("1000.00");
         r.table = shell::PlanDialogTable::Payment;
         r.caption = QStringLiteral("合同付款计划设置");
@@ -724,9 +727,10 @@ private slots:
         QVERIFY(d.w.Command4->isEnabled());
     }
 
-    // The same plan mended in another window meanwhile, so that it adds up: 计划保存, 计划删除 and
-    // 清空计划 are refused, nothing is written, and the dialog turns frozen at once, as it opens on
-    // a plan that adds up (only 关闭 stays).
+    // The same plan mended in another window meanwhile, so that it adds up: 计划保存 (of a line
+    // typed in), 计划删除 and 清空计划 are refused in words that say the plan was changed elsewhere
+    // and adds up now, nothing is written, and the dialog turns frozen at once, as it opens on a
+    // plan that adds up (only 关闭 stays), showing the plan as stored.
     void aPlanMendedElsewhereFreezesTheDialog_data()
     {
         QTest::addColumn<QString>("button");
@@ -763,18 +767,26 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&d.w));
         QPushButton *press = d.w.Command8;
         if (button == QStringLiteral("计划保存")) {
-            d.addLine(QStringLiteral("400"), QStringLiteral("尾款"));
+            d.addLine(QStringLiteral("300"), QStringLiteral("尾款"));
         } else if (button == QStringLiteral("计划删除")) {
             d.click(1);
             press = d.w.Command3;
         } else {
             press = d.w.Command9;
         }
+        QVERIFY(d.rows().last() != QStringLiteral("1000.00"));
         prompts.clear();
         prompts.script({platform::PromptAnswer::Yes});
         QTest::mouseClick(press, Qt::LeftButton);
-        QCOMPARE(prompts.texts().last(), QStringLiteral("合同【WX-2009-01】已被提交（当前状态【签约中】），不能修改计划！"));
+        QCOMPARE(prompts.texts().size(), 2); // the question, then the refusal
+        QCOMPARE(prompts.texts().last(),
+                 QStringLiteral("合同【WX-2009-01】的付款计划已在别处修改，合计已等于合同金额【1000.00】，计划不能再修改！"));
         QCOMPARE(stored(), before);
+        QStringList shown;
+        for (const QString &line : before)
+            shown << line.trimmed();
+        shown << QStringLiteral("1000.00");
+        QCOMPARE(d.rows(), shown);
         QCOMPARE(d.editable(), QStringLiteral("......"));
         QVERIFY(d.w.Command4->isEnabled());
     }
@@ -893,6 +905,7 @@ private slots:
         frm合同收付款计划设置 w;
         shell::PlanDialogRequest r;
         r.contractNumber = kContract;
+        r.contractId = TestDb::contractId(kContract);
         r.amount = QStringLiteral("1000.00");
         r.mode = QStringLiteral("修改");
         w.apply(r);

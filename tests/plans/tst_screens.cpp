@@ -24,7 +24,8 @@ private slots:
         TestDb db(true);
         platform::PromptRecorder prompts;
         frm合同收付款计划设置 d;
-        d.apply({QStringLiteral("FW-00000106"), QStringLiteral("工程部设备巡检服务外包合同"), QStringLiteral("72000.00"), false,
+        const int id = TestDb::contractId(QStringLiteral("FW-00000106"));
+        d.apply({QStringLiteral("FW-00000106"), id, QStringLiteral("工程部设备巡检服务外包合同"), QStringLiteral("72000.00"), false,
                  QStringLiteral("合同付款计划设置"), QStringLiteral("付款"), QStringLiteral("修改"), QDate(2025, 6, 1), QDate(2027, 5, 31)});
         d.Form_Activate();
         d.show();
@@ -32,12 +33,12 @@ private slots:
         QTest::mouseClick(d.Command5, Qt::LeftButton);
         QVERIFY(d.grab().save(folder + QStringLiteral("/panel.png")));
         frm合同履行计划 e;
-        e.apply({QStringLiteral("FW-00000106"), QStringLiteral("工程部设备巡检服务外包合同"), QStringLiteral("编辑"), QString()});
+        e.apply({QStringLiteral("FW-00000106"), id, QStringLiteral("工程部设备巡检服务外包合同"), QStringLiteral("编辑"), QString()});
         e.Form_Activate();
         e.show();
         QVERIFY(e.grab().save(folder + QStringLiteral("/nodes.png")));
         frm合同履行计划 b;
-        b.apply({QStringLiteral("FW-00000106"), QStringLiteral("工程部设备巡检服务外包合同"), QStringLiteral("浏览"),
+        b.apply({QStringLiteral("FW-00000106"), id, QStringLiteral("工程部设备巡检服务外包合同"), QStringLiteral("浏览"),
                  QStringLiteral("合同履行情况及检查记录")});
         b.Form_Activate();
         b.show();

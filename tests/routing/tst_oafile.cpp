@@ -54,9 +54,7 @@ int contract(const QString &number)
 
 OaFileRequest request(const QString &number)
 {
-    OaFileRequest r;
-    r.contractNumber = number;
-    r.shownId = TestDb::contractId(number);
+    OaFileRequest r(number, TestDb::contractId(number));
     r.shownVersion = ledger::storedVersion(number);
     r.title = QStringLiteral("保洁服务合同");
     r.deptCode = QStringLiteral("D03");

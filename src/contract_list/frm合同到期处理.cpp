@@ -148,15 +148,15 @@ frm合同到期处理::frm合同到期处理(QWidget *parent) : QDialog(parent)
     Entered = platform::TypedWork({Frame2});
 }
 
-bool frm合同到期处理::openFor(const QString &contractNumber, const QString &contractName)
+bool frm合同到期处理::openFor(const QString &contractNumber, int contractId, const QString &contractName)
 {
     frm合同到期处理 dialog(QApplication::activeWindow());
-    dialog.Text1[0]->setText(contractNumber);
-    dialog.Text1[1]->setText(contractName);
-    dialog.Form_Activate();
-    dialog.Entered.markSaved();
-    // A contract the termination is not allowed on: the dialog says why as it opens.
-    if (dialog.m_found) {
+    const bool read = dialog.load(contractNumber, contractId, contractName);
+    // A contract the termination is not allowed on: the dialog says why as it opens; so it does
+    // when the row the list showed is no longer stored under its number.
+    if (read && !dialog.m_found) {
+        Prompt::show(ledger::shownContractGoneText(contractNumber));
+    } else if (read) {
         const QString why = ledger::refusalText(contractNumber, dialog.m_loaded, ledger::ContractAction::Terminate);
         if (!why.isEmpty())
             Prompt::show(why);
@@ -165,12 +165,24 @@ bool frm合同到期处理::openFor(const QString &contractNumber, const QString
     return dialog.m_stored;
 }
 
-void frm合同到期处理::Form_Activate()
+bool frm合同到期处理::load(const QString &contractNumber, int contractId, const QString &contractName)
+{
+    m_shownId = contractId;
+    Text1[0]->setText(contractNumber);
+    Text1[1]->setText(contractName);
+    const bool read = Form_Activate();
+    Entered.markSaved();
+    return read;
+}
+
+bool frm合同到期处理::Form_Activate()
 {
     try {
-        showEntries(contract_list::loadTermination(Text1[0]->text()));
+        showEntries(contract_list::loadTermination(Text1[0]->text(), m_shownId));
+        return true;
     } catch (const std::exception &ex) {
         common::ErrorNumberDescriptionMessage(ex);
+        return false;
     }
 }
 
@@ -185,7 +197,6 @@ void frm合同到期处理::showEntries(const contract_list::TerminationEntries 
         return;
     }
     m_found = true;
-    m_shownId = e.id;
     // 确定 as the life table allows a termination from the row as loaded.
     Command1->setEnabled(ledger::allows(m_loaded, ledger::ContractAction::Terminate));
     Text1[2]->setText(e.effectiveDate);
@@ -301,7 +312,7 @@ void frm合同到期处理::showRefused(const ledger::Refusal &refusal)
     const QString number = Text1[0]->text();
     contract_list::TerminationEntries now;
     try {
-        now = contract_list::loadTermination(number);
+        now = contract_list::loadTermination(number, m_shownId);
     } catch (const std::exception &ex) {
         Prompt::show(refusal.text);
         common::ErrorNumberDescriptionMessage(ex);
@@ -309,7 +320,7 @@ void frm合同到期处理::showRefused(const ledger::Refusal &refusal)
     }
     // The contract shown is gone, or its number names another contract now: what was typed for it
     // stays where it is, shown on no other contract, and no press stores it anywhere.
-    if (!now.found || now.id != m_shownId) {
+    if (!now.found) {
         Prompt::show(ledger::shownContractGoneText(number));
         m_found = false;
         Command1->setEnabled(false);

@@ -28,11 +28,14 @@ class frm合同到期处理 : public QDialog {
 public:
     explicit frm合同到期处理(QWidget *parent = nullptr);
 
-    // Shows the dialog modally for a contract. True when a termination was stored while it was
+    // Shows the dialog modally for a contract, the row (合同信息.ID) the list shows. True when a termination was stored while it was
     // open: the list window that opened it then reloads its rows from the database.
-    static bool openFor(const QString &contractNumber, const QString &contractName);
+    static bool openFor(const QString &contractNumber, int contractId, const QString &contractName);
 
-    void Form_Activate();
+    // Loads the contract the opener shows (its number and row), the entries standing as loaded.
+    // False when it could not be read (the error was shown).
+    bool load(const QString &contractNumber, int contractId, const QString &contractName);
+    bool Form_Activate(); // false when the contract could not be read (the error was shown)
     void Command1_Click();
     void Command3_Click();
     void Check2_Click();
@@ -71,7 +74,7 @@ private:
     // The contract as the last activation loaded it: its life state decides 确定 and 续签合同, and
     // the termination is stored only while the stored state is still this one.
     bool m_found = false;
-    int m_shownId = 0; // the row (合同信息.ID) of the contract the dialog showed, handed to 确定 and 续签合同
+    int m_shownId = 0; // the row (合同信息.ID) of the contract the opener showed, handed to 确定 and 续签合同
     ledger::LifeState m_loaded;
     // The termination entries as the last activation loaded them: another workstation's entries
     // stored since are not written over.

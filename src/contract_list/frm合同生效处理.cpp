@@ -466,7 +466,7 @@ void frm合同生效处理::Command9_Click()
     }
     // After a termination the worklist is read again, the contract chosen again.
     const QString number = cell(col::合同编号);
-    if (frm合同到期处理::openFor(number, cell(col::合同名称))) {
+    if (frm合同到期处理::openFor(number, cell(contract_list::contractIdCol(*MSFlexGrid1)).toInt(), cell(col::合同名称))) {
         Command1Tag = number;
         Command1_Click();
     }

@@ -1115,7 +1115,8 @@ void frm合同管理::Command9_Click()
         return;
     // After a termination the list is read again, the contract chosen again.
     const QString number = g.TextMatrix(g.Row(), contract_list::col::合同编号);
-    if (frm合同到期处理::openFor(number, g.TextMatrix(g.Row(), contract_list::col::合同名称))) {
+    if (frm合同到期处理::openFor(number, g.TextMatrix(g.Row(), contract_list::contractIdCol(g)).toInt(),
+                                 g.TextMatrix(g.Row(), contract_list::col::合同名称))) {
         Command18Tag = number;
         refreshAfterChange();
     }

@@ -15,7 +15,6 @@ namespace contract_list {
 
 struct TerminationEntries {
     bool found = false;
-    int id = 0;             // the contract's row (合同信息.ID) stored under the number
     QString effectiveDate;  // "yyyy-mm-dd" or empty
     QString endDate;        // "yyyy-mm-dd" or "长期"
     ledger::StoredTermination stored; // the termination entries as stored (ledger::readTermination)
@@ -27,7 +26,9 @@ struct TerminationEntries {
     bool owed = false;      // something is still owed: the write-off (余款勾销) is offered
 };
 
-TerminationEntries loadTermination(const QString &number);
+// The contract the dialog was opened for: found only while its number still holds that row
+// (合同信息.ID), so that nothing of another contract saved under the number since is shown.
+TerminationEntries loadTermination(const QString &number, int shownId);
 // Whether the contract has a renewal, made here or in the record form (common/renewallink.h).
 bool hasRenewal(const QString &number);
 

@@ -202,7 +202,7 @@ class DateKeysTest : public QObject {
             });
         } else if (row == QStringLiteral("frm合同到期处理")) {
             walker.dialog();
-            frm合同到期处理::openFor(QStringLiteral("FW-00000101"), QStringLiteral("合同管理部办公区保洁服务外包合同"));
+            frm合同到期处理::openFor(QStringLiteral("FW-00000101"), testing_support::TestDb::contractId(QStringLiteral("FW-00000101")), QStringLiteral("合同管理部办公区保洁服务外包合同"));
         } else if (row == QStringLiteral("frm合同收付款计划设置")) {
             walker.dialog([](QDialog &d) { // the generator panel, its long-term plan
                 click(&d, QStringLiteral("Command5"));

@@ -93,8 +93,7 @@ private slots:
         }
         {
             frm合同到期处理 d;
-            d.Text1[0]->setText(number);
-            d.Form_Activate();
+            d.load(number, testing_support::TestDb::contractId(number), QString());
             QCOMPARE((QStringList{d.Text1[4]->text(), d.Text1[5]->text()}), termination);
         }
 

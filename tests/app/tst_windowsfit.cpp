@@ -554,7 +554,7 @@ private slots:
     void terminationAndExports()
     {
         verifyOpened(QStringLiteral("frm合同到期处理"), [] {
-            frm合同到期处理::openFor(QStringLiteral("FW-00000101"), QStringLiteral("合同管理部办公区保洁服务外包合同"));
+            frm合同到期处理::openFor(QStringLiteral("FW-00000101"), testing_support::TestDb::contractId(QStringLiteral("FW-00000101")), QStringLiteral("合同管理部办公区保洁服务外包合同"));
         });
         verifyOpened(QStringLiteral("frmToExcel"), [] {
             auto *g = new grid::FlexGrid(mainWindow()); // the grid a list window would hand over

@@ -89,8 +89,7 @@ private slots:
         // (none shown without such a line), and what moved on them.
         {
             frm合同到期处理 d;
-            d.Text1[0]->setText("MS");
-            d.Form_Activate();
+            d.load(QStringLiteral("MS"), testing_support::TestDb::contractId(QStringLiteral("MS")), QString());
             const bool hasLine = fits && (receiptLine || !writtenOff || moved != 0);
             QCOMPARE(d.Text1[4]->text(), hasLine ? QString::number(lineAmount - moved, 'f', 2) : QString());
             QCOMPARE(d.Text1[5]->text(), QString::number(taken, 'f', 2));

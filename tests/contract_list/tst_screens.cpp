@@ -59,9 +59,7 @@ private slots:
         delete q;
 
         frm合同到期处理 d;
-        d.Text1[0]->setText(QStringLiteral("HT-4"));
-        d.Text1[1]->setText(QStringLiteral("HT-4号合同"));
-        d.Form_Activate();
+        d.load(QStringLiteral("HT-4"), testing_support::TestDb::contractId(QStringLiteral("HT-4")), QStringLiteral("HT-4号合同"));
         d.show();
         QVERIFY(d.grab().save(folder + QStringLiteral("/termination.png")));
     }

@@ -94,9 +94,7 @@ void typeEveryTerminationEntry(frm合同到期处理 &d)
 std::unique_ptr<frm合同到期处理> dialogFor(const QString &number)
 {
     auto d = std::make_unique<frm合同到期处理>();
-    d->Text1[0]->setText(number);
-    d->Text1[1]->setText(number + QStringLiteral("号合同"));
-    d->Form_Activate();
+    d->load(number, testing_support::TestDb::contractId(number), number + QStringLiteral("号合同"));
     return d;
 }
 
@@ -536,7 +534,7 @@ private slots:
             walk(static_cast<frm合同到期处理 &>(dialog));
             return dialog.result();
         });
-        frm合同到期处理::openFor(QStringLiteral("K-1"), QStringLiteral("履行中的合同"));
+        frm合同到期处理::openFor(QStringLiteral("K-1"), testing_support::TestDb::contractId(QStringLiteral("K-1")), QStringLiteral("履行中的合同"));
         QVERIFY(walked);
         if (entry != "stored")
             QVERIFY(field("K-1", "中止原因").isNull());
@@ -555,11 +553,11 @@ private slots:
             enabled = static_cast<frm合同到期处理 &>(d).Command1->isEnabled();
             return int(QDialog::Rejected);
         });
-        frm合同到期处理::openFor(QStringLiteral("A-1"), QStringLiteral("审批中的合同"));
+        frm合同到期处理::openFor(QStringLiteral("A-1"), testing_support::TestDb::contractId(QStringLiteral("A-1")), QStringLiteral("审批中的合同"));
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("合同【A-1】当前状态为【审批中】，不能终止！")});
         QVERIFY(!enabled);
         f.prompts.clear();
-        frm合同到期处理::openFor(QStringLiteral("K-1"), QStringLiteral("履行中的合同"));
+        frm合同到期处理::openFor(QStringLiteral("K-1"), testing_support::TestDb::contractId(QStringLiteral("K-1")), QStringLiteral("履行中的合同"));
         QVERIFY(f.prompts.texts().isEmpty());
         QVERIFY(enabled);
     }
@@ -744,7 +742,7 @@ private slots:
             walk(static_cast<frm合同到期处理 &>(dialog));
             return dialog.result();
         });
-        frm合同到期处理::openFor(QStringLiteral("K-1"), QStringLiteral("履行中的合同"));
+        frm合同到期处理::openFor(QStringLiteral("K-1"), testing_support::TestDb::contractId(QStringLiteral("K-1")), QStringLiteral("履行中的合同"));
         QVERIFY(walked);
     }
 
@@ -826,12 +824,48 @@ private slots:
             walk(static_cast<frm合同到期处理 &>(dialog));
             return dialog.result();
         });
-        QVERIFY(!frm合同到期处理::openFor(QStringLiteral("K-1"), QStringLiteral("履行中的合同")));
+        QVERIFY(!frm合同到期处理::openFor(QStringLiteral("K-1"), testing_support::TestDb::contractId(QStringLiteral("K-1")), QStringLiteral("履行中的合同")));
         QVERIFY(walked);
         // Nothing written: the other contract and its plan as stored elsewhere, no renewal.
         QCOMPARE(storedTermination(), otherStored);
         QCOMPARE(count("SELECT COUNT(*) FROM 合同付款计划表 WHERE 合同编号 = 'K-1'"), numberTaken ? 1 : 0);
         QCOMPARE(count("SELECT COUNT(*) FROM 合同信息"), numberTaken ? 1 : 0);
+    }
+
+    // Opened from the list for a row whose number holds another contract since: the dialog says so
+    // as it opens, shows nothing of the other contract and neither button acts.
+    void openedOnARowReplacedElsewhere()
+    {
+        ListFixture f;
+        ListFixture::signIn(D01, P01, QStringLiteral("1001"));
+        ListFixture::specialRight(D01, P01);
+        ListFixture::contract("K-1", D01, "T1", "履行中", {{"提交日期", "2024-01-02 09:00:00"}});
+        frm合同管理 *w = f.open();
+        f.clickRow(1);
+        const QString failed = testing_support::TestDb::runElsewhere(
+            db::DbConnection::database().databaseName(),
+            QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'K-1'"
+                           ";INSERT INTO 合同信息 (合同编号, 合同名称, 对应部门, 合同类型, 提交日期, 合同状态, 合同中止日期, 中止原因)"
+                           " VALUES ('K-1', '别人的合同', 'D01', 'T1', '2024-02-01 09:00:00', '履行中', '2024-05-01', '别人的原因')"));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        const QString otherStored = storedTermination();
+        bool walked = false;
+        const auto walk = [&](frm合同到期处理 &d) {
+            QCOMPARE(f.prompts.texts(), QStringList{ledger::shownContractGoneText(QStringLiteral("K-1"))});
+            QVERIFY(d.Text2->toPlainText().isEmpty());
+            QVERIFY(!d.Command1->isEnabled());
+            clickButton(d.Check2);
+            QVERIFY(!d.Command3->isEnabled());
+            clickButton(d.Command2);
+            walked = true;
+        };
+        platform::ScopedDialogHandler handler([&](QDialog &dialog) {
+            walk(static_cast<frm合同到期处理 &>(dialog));
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(w->Command9, Qt::LeftButton);
+        QVERIFY(walked);
+        QCOMPARE(storedTermination(), otherStored);
     }
 
     // Renewals made here keep the old contract's 开口合同, so the list shows their amount.

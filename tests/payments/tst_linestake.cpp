@@ -30,8 +30,7 @@ struct TerminationFigures {
 TerminationFigures terminationOf(const QString &number)
 {
     frm合同到期处理 d;
-    d.Text1[0]->setText(number);
-    d.Form_Activate();
+    d.load(number, testing_support::TestDb::contractId(number), QString());
     return {d.Text1[4]->text(), d.Text1[5]->text(), d.Check1->isEnabled()};
 }
 

@@ -104,6 +104,8 @@ struct ContractFormProfile {
     bool suppliersTyped = false;
     // The busy panel (Picture13) shows while a save or an attachment's upload or opening runs.
     bool busyPanel = true;
+    // The status beside "合同状态：" (Label1(18)) in plain blue; else in dark red and bold.
+    bool statusInBlue = false;
     // The reset (ClearContractForm) leaves an attachment addable (Command11 enabled); else disabled.
     bool clearedFormAddsAttachments = false;
 

@@ -318,7 +318,8 @@ void ContractRecordForm::buildFieldPanel()
     status->setVerticalSpacing(3);
     Label1[11] = named(new QLabel(QStringLiteral("合同状态："), Frame1), QStringLiteral("Label1_11"));
     Label1[18] = named(new QLabel(Frame1), QStringLiteral("Label1_18"));
-    Label1[18]->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+    Label1[18]->setStyleSheet(m_profile.statusInBlue ? QStringLiteral("color: #0000ff;")
+                                                     : QStringLiteral("color: #c00000; font-weight: bold;"));
     Label1[18]->setMinimumWidth(130);
     for (int i : {10, 11, 12, 13, 14})
         Text1[i]->setParent(Frame1);

@@ -85,7 +85,7 @@ void ContractRecordForm::stateSettings(const StoredContract &c)
                 if (!c.effectiveDate.isNull() && c.suspensionDate.isNull())
                     Command12->show();
             } else {
-                Command3->setEnabled(offersAction(ContractAction::Delete));
+                Command3->setEnabled(offersAction(ContractAction::DeleteBeforeSigning));
                 Command10->setEnabled(offersAction(ContractAction::Void));
                 Check2->hide();
                 Check2->setEnabled(false);
@@ -121,7 +121,7 @@ void ContractRecordForm::stateSettings(const StoredContract &c)
                                                           MSFlexGrid5})
             w->setEnabled(true);
         Command2->setEnabled(profileOffers(ContractAction::Edit));
-        Command3->setVisible(profileOffers(ContractAction::Delete));
+        Command3->setVisible(profileOffers(ContractAction::DeleteBeforeSigning));
         Command10->setVisible(profileOffers(ContractAction::Void));
     } else {
         flowButton();
@@ -142,7 +142,7 @@ void ContractRecordForm::lifeButtons()
     // A draft is voided once this form saved it; one waiting for its signing whenever it is loaded.
     Command10->setEnabled(offersAction(ContractAction::Void)
                           && (!ledger::allows(life, ContractAction::Edit) || m_savedDraft == Text1.text(1)));
-    Command3->setEnabled(offersAction(ContractAction::Delete));
+    Command3->setEnabled(offersAction(ContractAction::DeleteBeforeSigning));
     // Signing follows the load's step as well: signing, or taking effect once signed.
     const ContractAction signing = signingStep() == SigningStep::TakeEffect ? ContractAction::TakeEffect : ContractAction::Sign;
     Command18->setEnabled(Command18->isEnabled() && offersAction(signing));
@@ -298,11 +298,11 @@ void ContractRecordForm::Command3_Click()
         if (const ledger::Done done = ledger::deleteContract(number, currentContractId()); !done) {
             Prompt::show(done.refusal().text, done.refusal().title, PromptIcon::Information);
             // The command compares only the contract's ID with the one the form loaded: a row that
-            // moved since (submitted elsewhere) is shown as stored now; otherwise the window stays
+            // moved since (submitted, signed or voided elsewhere) is shown as stored now; otherwise the window stays
             // as it was, with what was typed. One deleted elsewhere, or whose number another
             // contract bears now, stays shown: the message said so.
             if (done.refusal().kind != ledger::Refusal::Kind::Changed && storedLifeMoved())
-                showStoredKeepingTyped(ledger::ContractAction::Delete);
+                showStoredKeepingTyped(ledger::ContractAction::DeleteBeforeSigning);
             return;
         }
     } catch (const std::exception &e) {

@@ -38,9 +38,11 @@ void enable(std::initializer_list<QWidget *> widgets, bool on = true)
 // What a load sets in every mode, after the status step: the effective date (the start date
 // proposed while none is stored) and the signing date (proposed from the approval replies while
 // none is stored) with their calendar buttons; 开口合同 shown only; the plan button offered exactly
-// for a closed contract.
+// for a closed contract; 添加资料 in every state (the signed copy is attached here), but not in a
+// view, which changes no attachment.
 void everyModeState(ContractRecordForm &f, const StoredContract &c)
 {
+    f.Command11->setEnabled(f.Tag != kViewMode);
     setTag(f.Command9, textOf(c.oaFileNumber));
     if (c.effectiveDate.isNull()) {
         f.Text1.setText(11, common::dateText(c.startDate));
@@ -166,6 +168,7 @@ ContractFormProfile effectivenessFormProfile()
     p.attachmentDeleteWithAdd = true;
     p.busyPanel = false;
     p.clearedFormAddsAttachments = true;
+    p.statusInBlue = true;
     p.viewFinish = disableWritesInView;
     routing::SubmissionProfile &s = p.submission;
     s.confirmAndCheckAmount = false;

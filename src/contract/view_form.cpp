@@ -115,6 +115,7 @@ ContractFormProfile viewFormProfile()
     p.partyEditing = false;
     p.suppliersAtStart = false;
     p.busyPanel = false;
+    p.statusInBlue = true;
     p.suspendTitle = QString();
     p.suspendQuestionIcon = platform::PromptIcon::None;
     p.suspendBadDate = QStringLiteral("您输入了非法的中止日期");

@@ -406,8 +406,9 @@ QString contractDeletedText(const QString &number)
     return QStringLiteral("合同编号为 ") + number + QStringLiteral(" 的合同已不存在！");
 }
 
-// The delete of the row with that ID; `gone` and `submitted` are the refusals of its window.
-void deleteContractRow(int contractId, const QString &gone, const QString &submitted)
+// The delete of the row with that ID, as the action of its window allows it: `gone` is its refusal
+// of a row no longer stored; `submitted`, when not empty, of one submitted once.
+void deleteContractRow(int contractId, ContractAction action, const QString &gone, const QString &submitted)
 {
     // The stored number names the lock; it is read again under it.
     const QVariant storedNumber = db::scalar(QStringLiteral("SELECT 合同编号 FROM 合同信息 WHERE ID = ?"), {contractId});
@@ -418,8 +419,8 @@ void deleteContractRow(int contractId, const QString &gone, const QString &submi
     const std::optional<ContractFacts> c = readContract(number);
     if (!c || c->id != contractId)
         throw Refused::changed(gone);
-    if (!allows(*c, ContractAction::Delete))
-        throw Refused(c->submitted ? submitted : refusalText(c->number, {c->state, c->submitted}, ContractAction::Delete));
+    if (!allows(*c, action))
+        throw Refused(c->submitted && !submitted.isEmpty() ? submitted : refusalText(c->number, lifeOf(*c), action));
     if (db::exists(QStringLiteral("SELECT R.合同付款计划ID FROM 合同付款记录 R INNER JOIN 合同付款计划表 L ON R.合同付款计划ID = L.ID"
                                   " WHERE L.合同编号 = ?"),
                    {number})
@@ -445,7 +446,7 @@ void deleteContractRow(int contractId, const QString &gone, const QString &submi
 Done deleteContractById(int contractId, const QString &shownNumber)
 {
     return attempt([&] {
-        deleteContractRow(contractId, contractDeletedText(shownNumber),
+        deleteContractRow(contractId, ContractAction::Delete, contractDeletedText(shownNumber),
                           QStringLiteral("已经提交、流转结束或流转通过的合同不能删除！"));
     });
 }
@@ -458,7 +459,7 @@ Done deleteContract(const QString &contractNumber, int shownId)
             throw Refused::changed(contractDeletedText(contractNumber));
         // Only the row the window showed: never another draft saved under the number it freed.
         requireShownContract(contractNumber, shownId);
-        deleteContractRow(shownId, contractDeletedText(contractNumber), QStringLiteral("该合同已经提交过，不能删除！"));
+        deleteContractRow(shownId, ContractAction::DeleteBeforeSigning, contractDeletedText(contractNumber), QString());
         write.commit();
     });
 }

@@ -174,15 +174,17 @@ Done terminateContract(const Termination &t);
 
 // Deletes the contract with its parties, attachments, subject lines, unit rows, payment and receipt
 // plans, performance plan with the plan's attachments, route and flow rows, all or nothing, as the
-// record form deletes the contract it shows (shownId, its 合同信息.ID as loaded). Refused, with
-// nothing changed: no contract bears the number ("合同编号为 <n> 的合同已不存在！", Kind::Changed);
-// another contract does (shownContractGoneText, Kind::Changed); submitted once (提交日期 or
-// 流转结束日期 set: "该合同已经提交过，不能删除！"); another state the table refuses; a payment or
-// receipt record refers to one of its plan lines.
+// record forms delete the contract they show (shownId, its 合同信息.ID as loaded): one never
+// submitted, or one approved and not yet signed (DeleteBeforeSigning). Refused, with nothing
+// changed: no contract bears the number ("合同编号为 <n> 的合同已不存在！", Kind::Changed); another
+// contract does (shownContractGoneText, Kind::Changed); a state the table refuses (its text: in
+// approval or rejected, "…已被提交，审批尚未通过…"; signed, "…已经签订…"); a payment or receipt
+// record refers to one of its plan lines.
 Done deleteContract(const QString &contractNumber, int shownId);
 // The same for the contract row with that ID, as the contract list deletes the row it shows
-// (whatever blanks the stored number has): a row gone is refused naming shownNumber, the number the
-// list shows; one submitted once with "已经提交、流转结束或流转通过的合同不能删除！".
+// (whatever blanks the stored number has), of a contract never submitted only (Delete): a row gone
+// is refused naming shownNumber, the number the list shows; one submitted once, approved or not,
+// with "已经提交、流转结束或流转通过的合同不能删除！".
 Done deleteContractById(int contractId, const QString &shownNumber);
 
 // ---------------------------------------------------------------- renewal and supplement

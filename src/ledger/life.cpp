@@ -45,6 +45,13 @@ bool planToMendInSigning(const LifeState &ls, const QString &s)
     return ls.approved && ls.planToMend && s == QStringLiteral("签约中");
 }
 
+// Approved and waiting for its signature in the state the approval left: neither in signing nor
+// signed yet.
+bool approvedToSign(const LifeState &ls, const QString &s)
+{
+    return ls.approved && !ls.signedBefore && s == QStringLiteral("审批通过");
+}
+
 bool filledIn(const QVariant &v) { return !v.isNull() && !v.toString().isEmpty(); }
 
 LifeState lifeFrom(const QSqlQuery &q)
@@ -118,6 +125,8 @@ bool allows(const LifeState &ls, ContractAction action)
         return draft(ls, s) && !renewalToSign(ls, s);
     case ContractAction::Delete:
         return !ls.submitted && !settled(s);
+    case ContractAction::DeleteBeforeSigning:
+        return allows(ls, ContractAction::Delete) || approvedToSign(ls, s);
     case ContractAction::Sign:
         return awaitingEffect(ls, s) && !ls.signedBefore;
     case ContractAction::TakeEffect:
@@ -150,6 +159,7 @@ bool allows(const ContractFacts &c, ContractAction action)
     case ContractAction::Sign:
     case ContractAction::TakeEffect:
     case ContractAction::Void:
+    case ContractAction::DeleteBeforeSigning:
         return allows(lifeOf(c), action);
     default:
         return allows(LifeState{c.state, c.submitted}, action);
@@ -168,7 +178,8 @@ QString actionName(ContractAction action)
     case ContractAction::Terminate: return QStringLiteral("终止");
     case ContractAction::RecordOutcome: return QStringLiteral("记录审批结果");
     case ContractAction::Void: return QStringLiteral("作废");
-    case ContractAction::Delete: return QStringLiteral("删除");
+    case ContractAction::Delete:
+    case ContractAction::DeleteBeforeSigning: return QStringLiteral("删除");
     case ContractAction::Renew:
     case ContractAction::RenewOnTermination: return QStringLiteral("续签");
     case ContractAction::AddSupplement: return QStringLiteral("补充");
@@ -192,8 +203,11 @@ QString refusalText(const QString &contractNumber, const LifeState &ls, Contract
         return QStringLiteral("合同【%1】的收付款计划已有有效的收付款记录（当前状态【%2】），不能修改计划！").arg(contractNumber, state);
     if (action == ContractAction::Sign && ls.signedBefore && awaitingEffect(ls, s))
         return QStringLiteral("合同【%1】已经签订（当前状态【%2】），不能再次签订！").arg(contractNumber, state);
-    if (action == ContractAction::Void && ls.signedBefore && awaitingEffect(ls, s))
-        return QStringLiteral("合同【%1】已经签订（当前状态【%2】），不能作废！").arg(contractNumber, state);
+    if ((action == ContractAction::Void || action == ContractAction::DeleteBeforeSigning) && ls.signedBefore
+        && awaitingEffect(ls, s))
+        return QStringLiteral("合同【%1】已经签订（当前状态【%2】），不能%3！").arg(contractNumber, state, verb);
+    if (action == ContractAction::DeleteBeforeSigning && ls.submitted && !ls.approved && !settled(s))
+        return QStringLiteral("合同【%1】已被提交，审批尚未通过（当前状态【%2】），不能删除！").arg(contractNumber, state);
     if (signing && !ls.submitted && !settled(s))
         return QStringLiteral("合同【%1】尚未提交审批（当前状态【%2】），不能%3！").arg(contractNumber, state, verb);
     if (signing && ls.submitted && in(s, {u"审批通过", u"签约中", u"签约完成"}))

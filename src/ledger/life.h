@@ -25,7 +25,11 @@ enum class ContractAction {
                    // terminated contract's entries may be stored again
     RecordOutcome, // the OA outcome copy: "审批通过" or "审批未通过" for a contract in approval
     Void,          // 作废 ("已作废")
-    Delete,        // remove the contract with everything that hangs on it
+    Delete,        // 删除 of the contract list: remove a contract never submitted with everything
+                   // that hangs on it
+    DeleteBeforeSigning, // 删除 of the record forms: the same, of a contract never submitted or of
+                         // one approved and waiting for its signature (审批通过, never signed),
+                         // which has no other way out
     Renew,         // 续签 of the record form: a renewal contract from this one
     RenewOnTermination, // 续签合同 of the termination dialog: a renewal starting on the termination
                         // date, before or after the termination was stored

@@ -7,6 +7,7 @@
 #include "contract/frm合同信息.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
+#include "platform/dialogrunner.h"
 #include "platform/prompt.h"
 #include "shell/childwindows.h"
 #include "shell/contractform.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
@@ -152,6 +154,32 @@ public:
                                                      {QStringLiteral("合格供方编号"), supplierNumber.isEmpty() ? QVariant() : supplierNumber}});
     }
 
+    // A row in each table that hangs on a contract (its 合同信息.ID and number): a party, an
+    // attachment, a unit row, a subject line, a payment and a receipt plan line, a performance plan
+    // line with its attachment, a route step and a flow row.
+    static void hangEverything(int contractId, const QString &number)
+    {
+        party(contractId, QStringLiteral("乙方"), QStringLiteral("单位") + number);
+        TestDb::insert(QStringLiteral("合同信息附件"), {{QStringLiteral("合同ID"), contractId}, {QStringLiteral("名称"), QStringLiteral("a.pdf")}});
+        TestDb::insert(QStringLiteral("合同单元信息"), {{QStringLiteral("合同ID"), contractId}});
+        for (const QString &t : {QStringLiteral("合同标的表"), QStringLiteral("合同付款计划表"), QStringLiteral("合同收款计划表")})
+            TestDb::insert(t, {{QStringLiteral("合同编号"), number}});
+        TestDb::insert(QStringLiteral("合同履行计划表"), {{QStringLiteral("合同编号"), number}, {QStringLiteral("阶段"), QStringLiteral("开工")}});
+        const int plan = TestDb::value(QStringLiteral("SELECT MAX(ID) FROM 合同履行计划表")).toInt();
+        TestDb::insert(QStringLiteral("合同履行情况附件"), {{QStringLiteral("计划ID"), plan}});
+        for (const QString &t : {QStringLiteral("合同实际流转路径设置"), QStringLiteral("合同流转信息表")})
+            TestDb::insert(t, {{QStringLiteral("合同编号"), number}, {QStringLiteral("部门编号"), QStringLiteral("D01")},
+                               {QStringLiteral("岗位编号"), QStringLiteral("P01")}});
+    }
+    // The tables hangEverything fills.
+    static QStringList hangingTables()
+    {
+        return {QStringLiteral("合同相关方设置"), QStringLiteral("合同信息附件"), QStringLiteral("合同单元信息"),
+                QStringLiteral("合同标的表"), QStringLiteral("合同付款计划表"), QStringLiteral("合同收款计划表"),
+                QStringLiteral("合同履行计划表"), QStringLiteral("合同履行情况附件"),
+                QStringLiteral("合同实际流转路径设置"), QStringLiteral("合同流转信息表")};
+    }
+
     // Opens the form as the contract list does.
     Frm合同信息 *open(const QString &mode, const QString &number = {}, const QString &dept = QStringLiteral("D03"),
                       const QStringList &permitted = {})
@@ -255,6 +283,17 @@ inline QString actual(QWidget *form, const QString &expectation)
     return control + QLatin1Char('.') + property + QLatin1Char('=') + value;
 }
 
+
+// Answers the file dialog with a path, or cancels it when the path is empty.
+inline platform::DialogRunner::Handler chooseFile(const QString &path)
+{
+    return [path](QDialog &d) {
+        if (path.isEmpty())
+            return int(QDialog::Rejected);
+        static_cast<QFileDialog &>(d).selectFile(path);
+        return int(QDialog::Accepted);
+    };
+}
 
 // A column of a stored contract.
 inline QVariant column(const QString &col, const QString &number)

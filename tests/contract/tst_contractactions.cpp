@@ -25,17 +25,6 @@ using testing_support::TestDb;
 
 namespace {
 
-// Answers the file dialog with a path, or cancels it when the path is empty.
-platform::DialogRunner::Handler chooseFile(const QString &path)
-{
-    return [path](QDialog &d) {
-        if (path.isEmpty())
-            return int(QDialog::Rejected);
-        static_cast<QFileDialog &>(d).selectFile(path);
-        return int(QDialog::Accepted);
-    };
-}
-
 // Records what the desktop was asked to open.
 struct OpenRecorder {
     QStringList opened;
@@ -222,7 +211,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("left");
         QTest::newRow("submitted") << "UPDATE 合同信息 SET 提交日期 = '2025-01-02 10:00:00' WHERE 合同编号 = 'C-1'"
-                                   << "该合同已经提交过，不能删除！" << 1;
+                                   << "合同【C-1】已被提交，审批尚未通过（当前状态【未提交】），不能删除！" << 1;
         QTest::newRow("deleted") << "DELETE FROM 合同信息 WHERE 合同编号 = 'C-1'" << "合同编号为 C-1 的合同已不存在！" << 0;
     }
     void deleteOfAContractChangedElsewhere()
@@ -542,33 +531,17 @@ private slots:
         const int id = f.contract(QStringLiteral("C-1"));
         const int other = f.contract(QStringLiteral("C-2"));
         const int submitted = f.contract(QStringLiteral("C-3"));
-        auto hang = [](int cid, const QString &number) {
-            ContractFixture::party(cid, QStringLiteral("乙方"), QStringLiteral("单位") + number);
-            TestDb::insert(QStringLiteral("合同信息附件"), {{QStringLiteral("合同ID"), cid}, {QStringLiteral("名称"), QStringLiteral("a.pdf")}});
-            TestDb::insert(QStringLiteral("合同单元信息"), {{QStringLiteral("合同ID"), cid}});
-            for (const QString &t : {QStringLiteral("合同标的表"), QStringLiteral("合同付款计划表"), QStringLiteral("合同收款计划表")})
-                TestDb::insert(t, {{QStringLiteral("合同编号"), number}});
-            TestDb::insert(QStringLiteral("合同履行计划表"), {{QStringLiteral("合同编号"), number}, {QStringLiteral("阶段"), QStringLiteral("开工")}});
-            const int plan = TestDb::value(QStringLiteral("SELECT MAX(ID) FROM 合同履行计划表")).toInt();
-            TestDb::insert(QStringLiteral("合同履行情况附件"), {{QStringLiteral("计划ID"), plan}});
-            for (const QString &t : {QStringLiteral("合同实际流转路径设置"), QStringLiteral("合同流转信息表")})
-                TestDb::insert(t, {{QStringLiteral("合同编号"), number}, {QStringLiteral("部门编号"), QStringLiteral("D01")},
-                                   {QStringLiteral("岗位编号"), QStringLiteral("P01")}});
-        };
-        hang(id, QStringLiteral("C-1"));
-        hang(other, QStringLiteral("C-2"));
-        hang(submitted, QStringLiteral("C-3"));
-        const QStringList tables{QStringLiteral("合同相关方设置"), QStringLiteral("合同信息附件"), QStringLiteral("合同单元信息"),
-                                 QStringLiteral("合同标的表"), QStringLiteral("合同付款计划表"), QStringLiteral("合同收款计划表"),
-                                 QStringLiteral("合同履行计划表"), QStringLiteral("合同履行情况附件"),
-                                 QStringLiteral("合同实际流转路径设置"), QStringLiteral("合同流转信息表")};
+        for (const auto &[cid, number] : {std::pair{id, QStringLiteral("C-1")}, std::pair{other, QStringLiteral("C-2")},
+                                          std::pair{submitted, QStringLiteral("C-3")}})
+            ContractFixture::hangEverything(cid, number);
+        const QStringList tables = ContractFixture::hangingTables();
 
         // C-3 submitted on another workstation after the form showed it as a draft.
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-3"));
         QVERIFY(form->Command3->isEnabled());
         db::execute(QStringLiteral("UPDATE 合同信息 SET 提交日期 = '2025-01-02 10:00:00' WHERE 合同编号 = 'C-3'"));
         QTest::mouseClick(form->Command3, Qt::LeftButton);
-        QCOMPARE(f.prompts.texts().last(), QStringLiteral("该合同已经提交过，不能删除！"));
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同【C-3】已被提交，审批尚未通过（当前状态【未提交】），不能删除！"));
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 3);
         for (const QString &t : tables)
             QCOMPARE(TestDb::count(t), 3);

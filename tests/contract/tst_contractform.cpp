@@ -489,7 +489,7 @@ private slots:
         QTest::newRow("approved, not signed")
             << QStringLiteral("修改") << approved({})
             << QStringList{"Command18.text=合同签订", "Command18.visible=0", "Command18.enabled=1", "Command15.visible=1",
-                           "Command3.enabled=0", "Command10.enabled=1", "Frame1.enabled=1", "Command9.text=流转情况"};
+                           "Command3.enabled=1", "Command10.enabled=1", "Frame1.enabled=1", "Command9.text=流转情况"};
         QTest::newRow("approved, signed")
             << QStringLiteral("修改") << approved({{QStringLiteral("合同签订日期"), QStringLiteral("2025-01-06")}})
             << QStringList{"Command18.text=合同生效", "Command26.visible=1", "Command18.enabled=1", "Command18.visible=0",

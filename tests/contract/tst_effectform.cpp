@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QTest>
 
@@ -100,15 +101,15 @@ private slots:
         QTest::newRow("route running")
             << approved({{QStringLiteral("合同状态"), QStringLiteral("审批中")}, {QStringLiteral("流转结束日期"), QVariant()}})
             << QStringList{"Command9.text=流转情况", "Command9.enabled=1", "Frame1.enabled=0", "Command18.enabled=0",
-                           "Command2.enabled=0", "Command11.enabled=0", "MSFlexGrid5.enabled=0"};
+                           "Command2.enabled=0", "Command11.enabled=1", "MSFlexGrid5.enabled=0"};
         QTest::newRow("rejected")
             << approved({{QStringLiteral("合同状态"), QStringLiteral("审批未通过")}, {QStringLiteral("流转通过"), 0}})
             << QStringList{"Command9.text=流转情况", "Frame1.enabled=0", "Command18.enabled=0"};
         QTest::newRow("approved, not signed")
             << approved()
-            // A submitted contract is not deleted (the life table), but may be voided.
+            // Not signed yet: it may be deleted or voided.
             << QStringList{"Command9.text=流转情况", "Frame1.enabled=1", "Command18.text=合同签订", "Command18.enabled=1",
-                           "Command3.enabled=0", "Command10.enabled=1", "Check2.checked=1", "Check2.visible=0",
+                           "Command3.enabled=1", "Command10.enabled=1", "Check2.checked=1", "Check2.visible=0",
                            "Command19.visible=1", "Command15.visible=1", "Command26.visible=1", "Command2.enabled=0"};
         QTest::newRow("approved, signed before")
             << approved({{QStringLiteral("合同状态"), QStringLiteral("签约中")},
@@ -146,6 +147,83 @@ private slots:
         for (const QString &e : expected)
             got << actual(w, e);
         QCOMPARE(got, expected);
+    }
+
+    // 添加资料 and 删除资料 in "修改" whatever the contract's state: a file (the signed copy) is
+    // attached to the contract shown and deleted again. A view changes no attachment.
+    void attachmentsInEveryState_data()
+    {
+        QTest::addColumn<Fields>("fields");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("changes");
+        const Fields signedOn{{QStringLiteral("合同签订日期"), QStringLiteral("2025-03-10")}};
+        QTest::newRow("in approval") << approved({{QStringLiteral("合同状态"), QStringLiteral("审批中")},
+                                                  {QStringLiteral("流转结束日期"), QVariant()}})
+                                     << "修改" << true;
+        QTest::newRow("approved") << approved() << "修改" << true;
+        QTest::newRow("in signing") << approved(signedOn + Fields{{QStringLiteral("合同状态"), QStringLiteral("签约中")}}) << "修改"
+                                    << true;
+        QTest::newRow("in force") << approved(signedOn + Fields{{QStringLiteral("合同状态"), QStringLiteral("履行中")}}) << "修改"
+                                  << true;
+        QTest::newRow("voided") << approved({{QStringLiteral("合同状态"), QStringLiteral("已作废")}}) << "修改" << true;
+        QTest::newRow("approved, view") << approved() << "查看" << false;
+        QTest::newRow("in force, view") << approved(signedOn + Fields{{QStringLiteral("合同状态"), QStringLiteral("履行中")}})
+                                        << "查看" << false;
+    }
+    void attachmentsInEveryState()
+    {
+        QFETCH(Fields, fields);
+        QFETCH(QString, mode);
+        QFETCH(bool, changes);
+        Fixture f;
+        f.contract(QStringLiteral("HT-0"), fields); // another contract of the same state, shown before
+        const int id = f.contract(QStringLiteral("HT-1"), fields);
+        TestDb::insert(QStringLiteral("合同信息附件"), {{QStringLiteral("合同ID"), id},
+                                                     {QStringLiteral("名称"), QStringLiteral("审批单.pdf")},
+                                                     {QStringLiteral("类别"), QStringLiteral("文件")}});
+        f.openEffect(mode, QStringLiteral("HT-0"));
+        Frm合同信息生效处理 *w = f.openEffect(mode, QStringLiteral("HT-1"));
+        QCOMPARE(w->Text1.text(0), QStringLiteral("合同HT-1"));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("签字扫描件.pdf"));
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(QByteArray(3000, 's'));
+        }
+        const auto attached = [&] {
+            return TestDb::rows(QStringLiteral("SELECT 名称 FROM 合同信息附件 WHERE 合同ID = ? ORDER BY ID"), {id});
+        };
+        platform::ScopedDialogHandler choose(chooseFile(file));
+        grid::FlexGrid *g = w->MSFlexGrid2;
+        QCOMPARE(w->Command11->isEnabled(), changes);
+        testing_support::clickCell(g, 1, 1);
+        QCOMPARE(w->Command8->isEnabled(), changes);
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(w->Command11, Qt::LeftButton);
+        QTest::mouseClick(w->Command8, Qt::LeftButton);
+        if (!changes) {
+            QVERIFY(f.prompts.texts().isEmpty());
+            QCOMPARE(attached(), QStringLiteral("审批单.pdf"));
+            QCOMPARE(g->Rows(), 2);
+            return;
+        }
+        // Added to the contract shown (no notice in this form), then the row clicked deleted.
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("确认要删除 签字扫描件.pdf 这个文件？")});
+        QCOMPARE(attached(), QStringLiteral("审批单.pdf"));
+        QCOMPARE(g->Rows(), 2);
+        QTest::mouseClick(w->Command11, Qt::LeftButton);
+        QCOMPARE(attached(), QStringLiteral("审批单.pdf 签字扫描件.pdf"));
+        testing_support::clickCell(g, 1, 1);
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(w->Command8, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("确认要删除 审批单.pdf 这个文件？")});
+        QCOMPARE(attached(), QStringLiteral("签字扫描件.pdf"));
+        QCOMPARE(g->Rows(), 2);
+        QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("签字扫描件.pdf"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同信息附件")).toInt(), 1);
     }
 
     // The proposal: the OA file's last step's latest reply, else the own route's latest date;

@@ -496,6 +496,136 @@ private slots:
         }
     }
 
+    // 删除 of the two forms: offered for a draft and for a contract approved and not yet signed, which
+    // has no other way out; not in approval, rejected, in signing, signed, in force, suspended or
+    // voided, nor in a view. The press asks first, then deletes that contract with everything that
+    // hangs on it (its plans, route and flow rows among them) and nothing of another.
+    void deleteOfAContractApprovedNotYetSigned_data()
+    {
+        QTest::addColumn<bool>("effectForm");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<Fields>("fields");
+        QTest::addColumn<bool>("offered");
+        const auto in = [](const QString &state, bool signedBefore = true) {
+            Fields f{{QStringLiteral("合同状态"), state}};
+            if (signedBefore)
+                f << QPair<QString, QVariant>{QStringLiteral("合同签订日期"), QStringLiteral("2025-03-10")};
+            return approved(f);
+        };
+        const struct {
+            const char *name;
+            const char *mode;
+            Fields fields;
+            bool offered;
+        } rows[] = {
+            {"draft", "修改", Fields{}, true},
+            {"approved, not signed", "修改", approved(), true},
+            {"approved, not signed, view", "查看", approved(), false},
+            {"in approval", "修改", approved({{QStringLiteral("合同状态"), QStringLiteral("审批中")}, {QStringLiteral("流转结束日期"), QVariant()}}), false},
+            {"rejected", "修改", approved({{QStringLiteral("合同状态"), QStringLiteral("审批未通过")}, {QStringLiteral("流转通过"), 0}}), false},
+            {"approved, in signing", "修改", in(QStringLiteral("签约中"), false), false},
+            {"approved, its signing date stored", "修改", in(QStringLiteral("审批通过")), false},
+            {"signed", "修改", in(QStringLiteral("签约完成")), false},
+            {"in force", "修改", in(QStringLiteral("履行中")), false},
+            {"suspended", "修改", in(QStringLiteral("已中止")), false},
+            {"voided", "修改", in(QStringLiteral("已作废"), false), false},
+        };
+        for (const bool effectForm : {false, true})
+            for (const auto &r : rows)
+                QTest::addRow("%s, %s", effectForm ? "effectiveness form" : "record form", r.name)
+                    << effectForm << QString::fromUtf8(r.mode) << r.fields << r.offered;
+    }
+    void deleteOfAContractApprovedNotYetSigned()
+    {
+        QFETCH(bool, effectForm);
+        QFETCH(QString, mode);
+        QFETCH(Fields, fields);
+        QFETCH(bool, offered);
+        EffectFormFixture f;
+        const QString number = QStringLiteral("HT-1");
+        ContractFixture::hangEverything(f.contract(number, fields), number);
+        ContractFixture::hangEverything(f.contract(QStringLiteral("HT-2"), fields), QStringLiteral("HT-2"));
+        contract::ContractRecordForm *form = effectForm ? static_cast<contract::ContractRecordForm *>(f.openEffect(mode, number))
+                                                        : f.open(mode, number);
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        QCOMPARE(form->Text1.text(1), number);
+        QCOMPARE(form->Command3->isVisible() && form->Command3->isEnabled(), offered);
+        const auto everything = [] {
+            QString all = TestDb::rows(QStringLiteral("SELECT * FROM 合同信息"));
+            for (const QString &t : ContractFixture::hangingTables())
+                all += QLatin1Char('\n') + TestDb::rows(QStringLiteral("SELECT * FROM ") + t);
+            return all;
+        };
+        const QString before = everything();
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::No});
+        QTest::mouseClick(form->Command3, Qt::LeftButton);
+        QCOMPARE(everything(), before);
+        if (!offered) {
+            QVERIFY2(f.prompts.texts().isEmpty(), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+            return;
+        }
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("确定要删除合同编号为 HT-1 的合同信息吗？")});
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(form->Command3, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), (QStringList{QStringLiteral("确定要删除合同编号为 HT-1 的合同信息吗？"), QStringLiteral("删除操作完成！")}));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同编号 FROM 合同信息")), QStringLiteral("HT-2"));
+        for (const QString &t : ContractFixture::hangingTables())
+            QVERIFY2(TestDb::count(t) == 1, qPrintable(t)); // HT-2's
+        QCOMPARE(form->Text1.text(1), number); // still shown, nothing of it offered
+        QVERIFY(!form->Command3->isEnabled());
+    }
+
+    // A contract approved and not yet signed moved on elsewhere after either form showed it: 删除
+    // is refused saying why, nothing deleted, and the form shows the contract as stored now, with
+    // no 删除.
+    void deleteOfAnApprovedContractMovedOnElsewhere_data()
+    {
+        QTest::addColumn<bool>("effectForm");
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<QString>("refusal");
+        const struct {
+            const char *name, *set, *refusal;
+        } rows[] = {
+            {"signed", "合同状态 = '签约完成', 合同签订日期 = '2025-03-10'", "合同【HT-1】已经签订（当前状态【签约完成】），不能删除！"},
+            {"in signing", "合同状态 = '签约中'", "合同【HT-1】当前状态为【签约中】，不能删除！"},
+            {"in force", "合同状态 = '履行中', 合同签订日期 = '2025-03-10', 合同生效日期 = '2025-03-10'",
+             "合同【HT-1】当前状态为【履行中】，不能删除！"},
+            {"voided", "合同状态 = '已作废'", "合同【HT-1】当前状态为【已作废】，不能删除！"},
+            {"submitted anew", "合同状态 = '审批中', 流转结束日期 = NULL, 流转通过 = NULL",
+             "合同【HT-1】已被提交，审批尚未通过（当前状态【审批中】），不能删除！"},
+        };
+        for (const bool effectForm : {false, true})
+            for (const auto &r : rows)
+                QTest::addRow("%s, %s", effectForm ? "effectiveness form" : "record form", r.name)
+                    << effectForm << QString::fromUtf8(r.set) << QString::fromUtf8(r.refusal);
+    }
+    void deleteOfAnApprovedContractMovedOnElsewhere()
+    {
+        QFETCH(bool, effectForm);
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, refusal);
+        EffectFormFixture f;
+        const QString number = QStringLiteral("HT-1");
+        f.contract(number, approved());
+        contract::ContractRecordForm *form = effectForm ? static_cast<contract::ContractRecordForm *>(f.openEffect(QStringLiteral("修改"), number))
+                                                        : f.open(QStringLiteral("修改"), number);
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        QVERIFY(form->Command3->isEnabled());
+        const QString failed = TestDb::runElsewhere(f.db.file(), QStringLiteral("UPDATE 合同信息 SET ") + elsewhere
+                                                                     + QStringLiteral(" WHERE 合同编号 = 'HT-1'"));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        const QString stored = TestDb::rows(QStringLiteral("SELECT * FROM 合同信息"));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(form->Command3, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), (QStringList{QStringLiteral("确定要删除合同编号为 HT-1 的合同信息吗？"), refusal}));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 合同信息")), stored);
+        QCOMPARE(form->Label2->text(), column(QStringLiteral("合同状态"), number).toString());
+        QVERIFY(!form->Command3->isEnabled());
+    }
+
     // The first press of a status action acts only on the contract the window showed. Deleted on
     // another workstation after the load, with another contract saved under the number it freed in
     // the same state, the press writes nothing to that one (its row as it was, no renewal or

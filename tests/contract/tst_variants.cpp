@@ -9,6 +9,7 @@
 #include "support/testmain.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -181,6 +182,49 @@ private slots:
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
         QCOMPARE(counter.shown > 0, busy);
         QVERIFY(w->Picture13->isHidden());
+    }
+
+    // The status beside "合同状态：" as the user sees it: blue in the effectiveness and view forms,
+    // in both modes; the record form keeps its dark red in bold.
+    void statusColourByVariant_data()
+    {
+        QTest::addColumn<shell::ContractFormVariant>("variant");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<bool>("bold");
+        const QColor blue(0, 0, 255), darkRed(0xc0, 0, 0);
+        QTest::newRow("record form") << shell::ContractFormVariant::Record << "修改" << darkRed << true;
+        QTest::newRow("effectiveness form") << shell::ContractFormVariant::Effectiveness << "修改" << blue << false;
+        QTest::newRow("effectiveness form, view") << shell::ContractFormVariant::Effectiveness << "查看" << blue << false;
+        QTest::newRow("view form") << shell::ContractFormVariant::View << "查看" << blue << false;
+    }
+    void statusColourByVariant()
+    {
+        QFETCH(shell::ContractFormVariant, variant);
+        QFETCH(QString, mode);
+        QFETCH(QColor, colour);
+        QFETCH(bool, bold);
+        VariantFixture f;
+        f.contract(QStringLiteral("WX-1"), approved());
+        ContractRecordForm *w = f.openVariant(variant, mode, QStringLiteral("WX-1"));
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QLabel *status = w->Label1[18];
+        QCOMPARE(status->text(), QStringLiteral("审批通过"));
+        QVERIFY(status->isVisible());
+        // The text's pixels as drawn: its strokes in the colour, none in another one.
+        const QImage drawn = status->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int inColour = 0, inOther = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QColor c = drawn.pixelColor(x, y);
+                if (c.rgb() == colour.rgb())
+                    ++inColour;
+                else if (c.saturation() > 200 && c.value() > 150 && std::abs(c.hue() - colour.hue()) > 20)
+                    ++inOther; // a strong colour of another hue
+            }
+        QVERIFY2(inColour > 0, qPrintable(colour.name()));
+        QCOMPARE(inOther, 0);
+        QCOMPARE(status->font().bold(), bold);
     }
 
     // The reset of every variant is the one function; only the effectiveness form leaves an

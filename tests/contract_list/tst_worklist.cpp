@@ -1,5 +1,6 @@
 #include "listfixture.h"
 
+#include "contract/effect_form.h"
 #include "contract_list/frm合同到期处理.h"
 #include "contract_list/frm合同生效处理.h"
 #include "db/query.h"
@@ -301,6 +302,56 @@ private slots:
         QVERIFY(frm合同生效处理::exists());
         QVERIFY(frm合同生效处理::instance()->isVisible());
         QCOMPARE(t.numbers(), QStringList{"A"});
+    }
+
+    // A contract approved and not yet signed leaves by the effectiveness form: the list's 删除 keeps
+    // to contracts never submitted (not offered on it; a row clicked while a draft and approved
+    // elsewhere since is refused), while 生效处理 opens it in the effectiveness form, whose 删除
+    // deletes it, and 退出 brings the worklist back without it.
+    void anApprovedContractLeavesThroughTheEffectivenessForm()
+    {
+        Worklist t;
+        Frm合同信息生效处理::registerOpener(); // the form itself, not the recorder
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        ListFixture::contract("A", D01, T1, "未提交");
+        approved("B", D01, T1, "审批通过", "2024-03-05");
+
+        frm合同管理 *list = t.f.open();
+        QTest::mouseClick(list->Command6, Qt::LeftButton);
+        testing_support::clickButton(list->Option6[8]); // 全部合同
+        QTest::mouseClick(list->Command18, Qt::LeftButton);
+        QCOMPARE(t.f.numbers(), (QStringList{"A", "B"}));
+        t.f.clickRow(t.f.numbers().indexOf("B") + 1);
+        QVERIFY(!list->Command5->isEnabled());
+        t.f.clickRow(t.f.numbers().indexOf("A") + 1);
+        QVERIFY(list->Command5->isEnabled());
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '审批通过', 提交日期 = '2024-03-01 09:00:00',"
+                                   " 流转结束日期 = '2024-03-06 10:00:00', 流转通过 = 1 WHERE 合同编号 = 'A'"));
+        t.f.prompts.clear();
+        t.f.prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(list->Command5, Qt::LeftButton);
+        QCOMPARE(t.f.prompts.texts().last(), QStringLiteral("已经提交、流转结束或流转通过的合同不能删除！"));
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 2);
+
+        frm合同生效处理 *w = t.open();
+        QCOMPARE(t.numbers(), (QStringList{"A", "B"}));
+        t.click(t.numbers().indexOf("B") + 1);
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QVERIFY(Frm合同信息生效处理::exists());
+        Frm合同信息生效处理 *form = Frm合同信息生效处理::instance();
+        QCOMPARE(form->Text1.text(1), QStringLiteral("B"));
+        QVERIFY(form->Command3->isVisible() && form->Command3->isEnabled());
+        t.f.prompts.clear();
+        t.f.prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(form->Command3, Qt::LeftButton);
+        QCOMPARE(t.f.prompts.texts(), (QStringList{QStringLiteral("确定要删除合同编号为 B 的合同信息吗？"), QStringLiteral("删除操作完成！")}));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 合同编号 = 'B'")).toInt(), 0);
+        QTest::mouseClick(form->Command6, Qt::LeftButton);
+        QCOMPARE(t.numbers(), QStringList{"A"});
+        QCOMPARE(t.f.numbers(), QStringList{"A"}); // the list follows too
+        if (Frm合同信息生效处理::exists())
+            delete Frm合同信息生效处理::instance();
     }
 
     void effectivenessFormNotThereYet()

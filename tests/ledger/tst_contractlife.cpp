@@ -163,8 +163,10 @@ QList<Command> commands()
         {"suspend", ContractAction::Suspend, [day](const QString &n, const QString &s) { must(ledger::suspendContract(n, TestDb::contractId(n), s, day, "停工")); }},
         {"terminate", ContractAction::Terminate,
          [](const QString &n, const QString &s) { must(ledger::terminateContract(termination(n, s))); }},
-        {"delete", ContractAction::Delete,
+        {"delete in a record form", ContractAction::DeleteBeforeSigning,
          [](const QString &n, const QString &) { must(ledger::deleteContract(n, TestDb::contractId(n))); }},
+        {"delete in the list", ContractAction::Delete,
+         [](const QString &n, const QString &) { must(ledger::deleteContractById(TestDb::contractId(n), n)); }},
         {"record the OA outcome", ContractAction::RecordOutcome,
          [](const QString &n, const QString &) {
              const QVariant file = db::insertRow("XZ文件记录", {"编号", "对应合同编号", "结束日期", "是否同意"},
@@ -212,8 +214,8 @@ class ContractLifeTest : public QObject {
 
 private slots:
     // Every state command against every stored state: done where the table allows its action, and
-    // elsewhere refused with the table's text (a submitted contract's submission and delete with
-    // their own), nothing written.
+    // elsewhere refused with the table's text (a submitted contract's submission and the list's
+    // delete with their own), nothing written.
     void commandsFollowTheTable_data()
     {
         QTest::addColumn<QString>("state");
@@ -225,6 +227,7 @@ private slots:
         QTest::newRow("approved") << "审批通过" << "sa";
         QTest::newRow("approved state, route not passed") << "审批通过" << "s";
         QTest::newRow("in signing, route running") << "签约中" << "s";
+        QTest::newRow("in signing, approved") << "签约中" << "sa";
         QTest::newRow("signed") << "签约完成" << "sag";
         QTest::newRow("in force") << "履行中" << "sag";
         QTest::newRow("suspended") << "已中止" << "sag";
@@ -262,7 +265,7 @@ private slots:
                 if (c.action == ContractAction::Submit && submitted)
                     expected = ledger::alreadySubmittedText();
                 else if (c.action == ContractAction::Delete && submitted)
-                    expected = QStringLiteral("该合同已经提交过，不能删除！");
+                    expected = QStringLiteral("已经提交、流转结束或流转通过的合同不能删除！");
                 QVERIFY2(!expected.isEmpty(), c.name);
                 QCOMPARE(refusal, expected);
                 QCOMPARE(snapshot(), before);

@@ -20,43 +20,43 @@ private slots:
         // on its plan lines, p its plan keeps it from taking effect (read in signing only).
         QTest::addColumn<QString>("facts");
         // One letter per action, in this order: Edit, ChangePlan, Submit, Sign, TakeEffect, Suspend,
-        // Terminate, RecordOutcome, Void, Delete, Renew, RenewOnTermination, AddSupplement, Pay,
-        // Receive. "x": allowed, ".": refused.
+        // Terminate, RecordOutcome, Void, Delete, DeleteBeforeSigning, Renew, RenewOnTermination,
+        // AddSupplement, Pay, Receive. "x": allowed, ".": refused.
         QTest::addColumn<QString>("allowed");
-        QTest::newRow("draft") << "未提交" << "" << "xxx.....xx.....";
-        QTest::newRow("draft with money on its plan") << "未提交" << "m" << "x.x.....xx.....";
+        QTest::newRow("draft") << "未提交" << "" << "xxx.....xxx.....";
+        QTest::newRow("draft with money on its plan") << "未提交" << "m" << "x.x.....xxx.....";
         // Its plan is built while it waits (it never went through drafting), until money moves.
-        QTest::newRow("renewal made by the termination dialog") << "签约中" << "gr" << "xx..x...xx.....";
-        QTest::newRow("the renewal without its signing date") << "签约中" << "r" << "xx.xx...xx.....";
-        QTest::newRow("the renewal with money on its plan") << "签约中" << "grm" << "x...x...xx.....";
-        QTest::newRow("in signing, never submitted, no renewal") << "签约中" << "" << "x.x.....xx.....";
-        QTest::newRow("route running") << "审批中" << "s" << ".......x.......";
-        QTest::newRow("rejected") << "审批未通过" << "s" << ".x.............";
-        QTest::newRow("approved") << "审批通过" << "sa" << ".x.xx...x......";
-        QTest::newRow("approved state, route not passed") << "审批通过" << "s" << ".x.............";
-        QTest::newRow("approved with money on its plan") << "审批通过" << "sam" << "...xx...x......";
-        QTest::newRow("in signing, approved") << "签约中" << "sa" << "...xx...x......";
-        QTest::newRow("in signing, route not passed") << "签约中" << "s" << "...............";
+        QTest::newRow("renewal made by the termination dialog") << "签约中" << "gr" << "xx..x...xxx.....";
+        QTest::newRow("the renewal without its signing date") << "签约中" << "r" << "xx.xx...xxx.....";
+        QTest::newRow("the renewal with money on its plan") << "签约中" << "grm" << "x...x...xxx.....";
+        QTest::newRow("in signing, never submitted, no renewal") << "签约中" << "" << "x.x.....xxx.....";
+        QTest::newRow("route running") << "审批中" << "s" << ".......x........";
+        QTest::newRow("rejected") << "审批未通过" << "s" << ".x..............";
+        QTest::newRow("approved") << "审批通过" << "sa" << ".x.xx...x.x.....";
+        QTest::newRow("approved state, route not passed") << "审批通过" << "s" << ".x..............";
+        QTest::newRow("approved with money on its plan") << "审批通过" << "sam" << "...xx...x.x.....";
+        QTest::newRow("in signing, approved") << "签约中" << "sa" << "...xx...x.......";
+        QTest::newRow("in signing, route not passed") << "签约中" << "s" << "................";
         // An older program's row: approved and waiting in signing with a plan that does not add
         // up to its amount. Its plan is changed there until it does.
-        QTest::newRow("in signing, approved, its plan to mend") << "签约中" << "sap" << ".x.xx...x......";
-        QTest::newRow("in signing, approved and signed, its plan to mend") << "签约中" << "sagp" << ".x..x..........";
-        QTest::newRow("in signing, its plan to mend, money on it") << "签约中" << "sapm" << "...xx...x......";
-        QTest::newRow("in signing, route not passed, its plan to mend") << "签约中" << "sp" << "...............";
-        QTest::newRow("in approval, its plan to mend") << "审批中" << "sp" << ".......x.......";
-        QTest::newRow("in force, its plan to mend") << "履行中" << "sagp" << ".....xx...xxxxx";
-        QTest::newRow("signed") << "签约完成" << "sag" << ".x..x..........";
-        QTest::newRow("signed state without a signing date") << "签约完成" << "sa" << ".x.xx...x......";
-        QTest::newRow("in force") << "履行中" << "sag" << ".....xx...xxxxx";
-        QTest::newRow("in force, padded") << "履行中  " << "sagm" << ".....xx...xxxxx";
-        QTest::newRow("in force without a submission date") << "履行中" << "" << ".....xx...xxxxx";
-        QTest::newRow("suspended") << "已中止" << "sag" << ".x....x...xx...";
-        QTest::newRow("suspended after payments") << "已中止" << "sagm" << "......x...xx...";
-        QTest::newRow("terminated") << "中止" << "sag" << ".x....x....x...";
-        QTest::newRow("terminated after payments") << "中止" << "sagm" << "......x....x...";
-        QTest::newRow("completed after payments") << "履行完成" << "sagm" << "......x....x...";
-        QTest::newRow("voided") << "已作废" << "s" << ".x.............";
-        QTest::newRow("Null state, never submitted") << "" << "" << ".x.......x.....";
+        QTest::newRow("in signing, approved, its plan to mend") << "签约中" << "sap" << ".x.xx...x.......";
+        QTest::newRow("in signing, approved and signed, its plan to mend") << "签约中" << "sagp" << ".x..x...........";
+        QTest::newRow("in signing, its plan to mend, money on it") << "签约中" << "sapm" << "...xx...x.......";
+        QTest::newRow("in signing, route not passed, its plan to mend") << "签约中" << "sp" << "................";
+        QTest::newRow("in approval, its plan to mend") << "审批中" << "sp" << ".......x........";
+        QTest::newRow("in force, its plan to mend") << "履行中" << "sagp" << ".....xx....xxxxx";
+        QTest::newRow("signed") << "签约完成" << "sag" << ".x..x...........";
+        QTest::newRow("signed state without a signing date") << "签约完成" << "sa" << ".x.xx...x.......";
+        QTest::newRow("in force") << "履行中" << "sag" << ".....xx....xxxxx";
+        QTest::newRow("in force, padded") << "履行中  " << "sagm" << ".....xx....xxxxx";
+        QTest::newRow("in force without a submission date") << "履行中" << "" << ".....xx....xxxxx";
+        QTest::newRow("suspended") << "已中止" << "sag" << ".x....x....xx...";
+        QTest::newRow("suspended after payments") << "已中止" << "sagm" << "......x....xx...";
+        QTest::newRow("terminated") << "中止" << "sag" << ".x....x.....x...";
+        QTest::newRow("terminated after payments") << "中止" << "sagm" << "......x.....x...";
+        QTest::newRow("completed after payments") << "履行完成" << "sagm" << "......x.....x...";
+        QTest::newRow("voided") << "已作废" << "s" << ".x..............";
+        QTest::newRow("Null state, never submitted") << "" << "" << ".x.......xx.....";
     }
     void actionsByState()
     {
@@ -74,7 +74,8 @@ private slots:
             ContractAction::Edit,          ContractAction::ChangePlan, ContractAction::Submit,
             ContractAction::Sign,          ContractAction::TakeEffect, ContractAction::Suspend,
             ContractAction::Terminate,     ContractAction::RecordOutcome, ContractAction::Void,
-            ContractAction::Delete,        ContractAction::Renew,      ContractAction::RenewOnTermination,
+            ContractAction::Delete,        ContractAction::DeleteBeforeSigning, ContractAction::Renew,
+            ContractAction::RenewOnTermination,
             ContractAction::AddSupplement, ContractAction::Pay,        ContractAction::Receive};
         QString got;
         for (ContractAction a : actions)
@@ -110,6 +111,15 @@ private slots:
         QCOMPARE(ledger::refusalText("C-1", {"", true}, ContractAction::Pay),
                  QStringLiteral("合同【C-1】当前状态为【无】，不能付款！"));
         QVERIFY(ledger::refusalText("C-1", {"未提交", false}, ContractAction::Edit).isEmpty());
+        // The record forms' delete names why a submitted contract stays: not approved, signed, or
+        // past its approval.
+        QCOMPARE(ledger::refusalText("C-1", {"审批未通过", true}, ContractAction::DeleteBeforeSigning),
+                 QStringLiteral("合同【C-1】已被提交，审批尚未通过（当前状态【审批未通过】），不能删除！"));
+        QCOMPARE(ledger::refusalText("C-1", {"签约完成", true, true, true}, ContractAction::DeleteBeforeSigning),
+                 QStringLiteral("合同【C-1】已经签订（当前状态【签约完成】），不能删除！"));
+        QCOMPARE(ledger::refusalText("C-1", {"签约中", true, true}, ContractAction::DeleteBeforeSigning),
+                 QStringLiteral("合同【C-1】当前状态为【签约中】，不能删除！"));
+        QVERIFY(ledger::refusalText("C-1", {"审批通过", true, true}, ContractAction::DeleteBeforeSigning).isEmpty());
     }
 };
 

@@ -79,15 +79,25 @@ QString Dialect::dateOf(const QString &expr) const
 
 QVariant Dialect::bindValue(const QVariant &v) const
 {
-    if (!isSqlite() || v.isNull())
+    // Stated as Null: an invalid value, or one made as a typed Null (QVariant(QMetaType(...))).
+    if (v.isNull())
         return v;
     switch (v.typeId()) {
+    case QMetaType::QString:
+        // A text is stored as it stands, the empty one as the empty text. The drivers bind a null
+        // string (what an empty grid cell or a list without a choice gives) as Null: it becomes
+        // the empty text here, and a column that takes Null for an empty box says so by a typed Null.
+        return static_cast<const QString *>(v.constData())->isNull() ? QVariant(QStringLiteral("")) : v;
     case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        if (!v.toDate().isValid())
+            return QVariant(v.metaType()); // no date: Null, never a text
+        return isSqlite() ? QVariant(v.toDate().toString(QStringLiteral("yyyy-MM-dd"))) : v;
     case QMetaType::QDateTime:
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!v.toDateTime().isValid())
+            return QVariant(v.metaType());
+        return isSqlite() ? QVariant(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) : v;
     case QMetaType::Bool:
-        return v.toBool() ? 1 : 0;
+        return isSqlite() ? QVariant(v.toBool() ? 1 : 0) : v;
     default:
         return v;
     }

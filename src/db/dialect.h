@@ -41,8 +41,11 @@ public:
     // waits for the busy time-out instead of failing half-way).
     QString beginWrite() const;
 
-    // A date or time value as it is bound for this database: text "yyyy-mm-dd" and
-    // "yyyy-mm-dd hh:mm:ss" on SQLite (the stored forms), the value itself on SQL Server.
+    // A value as it is bound for this database. A date or time: text "yyyy-mm-dd" and
+    // "yyyy-mm-dd hh:mm:ss" on SQLite (the stored forms), the value itself on SQL Server; an
+    // invalid one is Null. A text as it stands: a null string is the empty text, never Null (a
+    // column that stores Null for an empty box is given a typed Null, QVariant(QMetaType(...))).
+    // A value made as Null stays Null. Every bound value passes here (exec binds through it).
     QVariant bindValue(const QVariant &v) const;
     // A statement that holds an exclusive lock on a named resource until the transaction ends; its
     // one parameter is the resource name. SQL Server takes an application lock; SQLite takes the

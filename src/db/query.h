@@ -1,6 +1,8 @@
 #pragma once
 // Running statements on the shared connection. Every value is a bound parameter ("?" in the
-// statement text, in order); a failure throws DbError, which handlers catch and report.
+// statement text, in order), bound as the dialect binds it (Dialect::bindValue: a text as it
+// stands, the empty text too; Null only where the value is made as Null); a failure throws
+// DbError, which handlers catch and report.
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>

@@ -31,6 +31,10 @@ Done saveElectronicInvoice(const ElectronicInvoice &e)
                             {e.code, receiptTypeNamed(QStringLiteral("电子发票")), now});
         BillColumns h = billHeader(s.contract, e, s, now, now);
         h.无需打印票据 = 0;
+        // This bill takes the buyer's tax number, address and account as texts, the empty text too.
+        h.税号 = requestText(e.taxNumber);
+        h.地址 = requestText(e.address);
+        h.账号 = requestText(e.account);
         h.more = {{QStringLiteral("PDFURL"), e.pdfUrl}, {QStringLiteral("SPURL"), e.spUrl}, {QStringLiteral("手机号码"), textOrNull(e.mobile)},
                   {QStringLiteral("邮箱地址"), textOrNull(e.email)}};
         const int id = insertBill(e.code, e.number, h);

@@ -10,6 +10,7 @@
 #include "ledger/staff.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <stdexcept>
 #include <QSqlQuery>
@@ -100,26 +101,24 @@ QString customReceiptNumberText(qint64 serial)
 ReceiptNumber 获取自定义编号(const QString &bookNumber, const QString &deptCode)
 {
     requireWrite("获取自定义编号");
-    const db::Dialect &d = db::DbConnection::dialect();
-    // The highest serial, and the highest eight-digit number for rows written without a serial.
-    QSqlQuery q = db::exec(QStringLiteral("SELECT MAX(流水号), MAX(CASE WHEN %1 = 8 THEN 票据编号 END)"
-                                          " FROM 票据 WHERE 入库单编号 = ?")
-                               .arg(d.length(QStringLiteral("票据编号"))),
-                           {bookNumber});
-    qint64 next = 1;
-    if (q.next()) {
-        next = q.value(0).toLongLong() + 1;
-        bool ok = false;
-        const qint64 highest = q.value(1).toString().toLongLong(&ok);
-        if (ok && highest + 1 > next)
-            next = highest + 1;
-    }
+    // From the serial after the book's highest 流水号 (1 without one), every number a row of the
+    // book holds (blank, issued or voided, with a serial or without) is passed over: the numbers
+    // from the start on are read in one statement (eight digits compare as their texts).
+    const qint64 start = common::serialAfter(QStringLiteral("SELECT MAX(流水号) FROM 票据 WHERE 入库单编号 = ?"), {bookNumber});
+    QSet<QString> held;
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 票据编号 FROM 票据 WHERE 入库单编号 = ? AND 票据编号 >= ?"),
+                           {bookNumber, customReceiptNumberText(start)});
+    while (q.next())
+        held.insert(q.value(0).toString());
     q.finish();
-    // The book's unique key tells a taken number: it is looked up only after an insert failed.
-    const common::Numbering numbering{customReceiptNumberText, [](const QString &) { return false; }, [&](const QString &number) {
-        return db::exists(QStringLiteral("SELECT 1 FROM 票据 WHERE 入库单编号 = ? AND 票据编号 = ?"), {bookNumber, number});
-    }, 5};
-    const common::NewNumber n = common::insertUnderNextNumber(next, numbering, [&](const QString &number, qint64 serial) {
+    // A number another workstation took since is found when the book's unique key refuses it.
+    const common::Numbering numbering{customReceiptNumberText, [&](const QString &number) { return held.contains(number); },
+                                      [&](const QString &number) {
+                                          return db::exists(QStringLiteral("SELECT 1 FROM 票据 WHERE 入库单编号 = ? AND 票据编号 = ?"),
+                                                            {bookNumber, number});
+                                      },
+                                      5};
+    const common::NewNumber n = common::insertUnderNextNumber(start, numbering, [&](const QString &number, qint64 serial) {
         BillColumns made;
         made.开票部门编号 = deptCode;
         made.more = {{QStringLiteral("流水号"), serial}};

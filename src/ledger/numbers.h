@@ -51,8 +51,8 @@ bool claimBlankNumber(const common::ReceiptNumber &number, const QString &bookNu
 bool fillMadeNumber(const common::ReceiptNumber &number, const QString &bookNumber, const BillColumns &columns);
 
 // Makes the next number of a custom-layout book (its 编号字) as a blank row of the department:
-// the serial after the highest 流水号 or eight-digit number of the book; a number another
-// workstation took in the meantime is passed over. Only inside a ledger write, which names the
+// from the serial after the highest 流水号 of the book (1 when none has one), the first number no
+// row of the book holds; a number another workstation took in the meantime is passed over. Only inside a ledger write, which names the
 // department: the contract's, read in the write.
 common::ReceiptNumber 获取自定义编号(const QString &bookNumber, const QString &deptCode);
 // The eight-digit form of a serial.

@@ -12,6 +12,7 @@
 #include "ledger/life.h"
 #include "ledger/numbers.h"
 #include "ledger/planlines.h"
+#include "ledger/signedinpost.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -468,7 +469,7 @@ BillColumns billHeader(const ContractFacts &c, const BillDraft &d, const Receipt
     h.合同编号 = c.number.isEmpty() ? nullText() : QVariant(c.number);
     h.开票日期 = issuedAt;
     h.开票人 = d.issuer;
-    h.付款人 = text(d.buyerName);
+    h.付款人 = requestText(d.buyerName); // the buyer's name as typed, the empty text too
     h.金额 = s.total.toString();
     h.税额 = s.tax.toString();
     h.预开 = d.preIssued ? 1 : 0;
@@ -486,10 +487,14 @@ BillColumns billHeader(const ContractFacts &c, const BillDraft &d, const Receipt
 
 namespace {
 
-// Whether the book is the department's own layout, numbered by the receipt window: a layout of the
-// department with 票据管理 = 0 under that 编号字, and no issued book of that name.
-bool numberedHere(const QString &book, const QString &department)
+// Whether the book is a layout numbered by the receipt window: a layout with 票据管理 = 0 under that
+// 编号字 of the signed-in post's department (the layouts the window offers it, whatever the
+// contract's department), and no issued book of that name. No post held: none.
+bool numberedHere(const QString &book)
 {
+    const QString department = signedInPost().deptCode;
+    if (department.isEmpty())
+        return false;
     return db::exists(QStringLiteral("SELECT 1 FROM 票据自定义格式 f WHERE f.编号字 = ? AND f.票据管理 = 0 AND f.部门编号 = ?"
                                      " AND NOT EXISTS (SELECT 1 FROM 票据入库单 r WHERE r.入库单编号 = f.编号字)"),
                       {book, department});
@@ -510,7 +515,7 @@ Result<RecordedReceipt> recordReceiptWithoutPrinting(const ReceiptInput &in)
         const ContractFacts &c = s.contract;
         RecordedReceipt r;
         r.bookNumber = in.bookNumber;
-        r.madeHere = numberedHere(in.bookNumber, c.department);
+        r.madeHere = numberedHere(in.bookNumber);
         if (!r.madeHere && in.number.id == 0)
             throw Refused(QStringLiteral("请选择票据！"));
         r.number = r.madeHere ? 获取自定义编号(in.bookNumber, c.department) : in.number;

@@ -152,7 +152,8 @@ void settleLines(ReceiptStart &s, const BillDraft &d);
 // command read (the issuing department, the contract: Null for a receipt for no contract, whose
 // start names only the department); issuedAt and collectedAt are the issue and collection times
 // (collectedAt is not written for a pre-issued bill). Texts are stored as the request and the
-// bill take them (requestText), Null when empty. A path adds its own columns after.
+// bill take them (requestText): the buyer's name as it is, the empty text too; the tax number,
+// address, account and remark Null when their box is empty. A path adds its own columns after.
 BillColumns billHeader(const ContractFacts &c, const BillDraft &d, const ReceiptStart &s, const QVariant &issuedAt,
                        const QVariant &collectedAt);
 
@@ -160,7 +161,8 @@ BillColumns billHeader(const ContractFacts &c, const BillDraft &d, const Receipt
 
 struct ReceiptInput : BillDraft {
     // The chosen book: an issued receipt book, whose chosen blank number (`number`) is claimed, or
-    // the department's own layout (its 编号字), numbered here; the ledger reads which from the rows.
+    // the signed-in department's own layout (its 编号字), numbered here; the ledger reads which
+    // from the rows.
     QString bookNumber;
     common::ReceiptNumber number;
 };
@@ -176,11 +178,11 @@ struct RecordedReceipt {
 // The checks that need no database: a line without its item.
 QString checkReceipt(const ReceiptInput &in);
 // The invoice lines, the receipt number filled in (issued by the contract's department) and the
-// records, in one ContractWrite. The book decides the number: the department's own layout (a
-// 票据自定义格式 row of the contract's department with 票据管理 = 0 and no issued book of that
-// name) makes the next number; any other book must be open to the contract's department and the
-// chosen number blank in it (refused with Refusal::Kind::NumberTaken otherwise). Nothing is written
-// when refused.
+// records, in one ContractWrite. The book decides the number: the signed-in post's department's own
+// layout (a 票据自定义格式 row of that department with 票据管理 = 0 and no issued book of that name,
+// as the receipt window offers it, whichever department the contract belongs to) makes the next
+// number; any other book must be open to the contract's department and the chosen number blank in
+// it (refused with Refusal::Kind::NumberTaken otherwise). Nothing is written when refused.
 Result<RecordedReceipt> recordReceiptWithoutPrinting(const ReceiptInput &in);
 
 // ---- All-electronic receipt ----

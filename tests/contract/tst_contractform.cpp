@@ -245,6 +245,23 @@ private slots:
         QVERIFY(form->Command2->isEnabled() && form->MSFlexGrid5->isEnabled());
     }
 
+    // A new contract saved with its starting party row left empty: 对方单位 is that row's name cell
+    // as it stands, the empty text; the row's other columns are Null (as for an empty cell) and
+    // 是否是合格供方 0.
+    void anEmptyStartingPartyRowStoresTheEmptyName()
+    {
+        ContractFixture f;
+        Frm合同信息 *form = f.open(QStringLiteral("新增"));
+        fillValidHeader(form);
+        QCOMPARE(form->MSFlexGrid5->Rows(), 2); // the heading and the empty entry row
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), (QStringList{kTaxQuestion, QStringLiteral("新增合同已保存！")}));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT quote(对方单位), quote(合格供方代码), quote(对方开户行), quote(对方帐号),"
+                                             " quote(对方税号), 是否是合格供方 FROM 合同信息")),
+                 QStringLiteral("''/NULL/NULL/NULL/NULL/0"));
+        QCOMPARE(TestDb::count(QStringLiteral("合同相关方设置")), 0);
+    }
+
     void numberTypedByHand()
     {
         ContractFixture f;

@@ -263,6 +263,42 @@ private slots:
         QTRY_VERIFY(w.isNull());
     }
 
+    // The buyer library keeps a buyer by the tax id the buyer grid holds: an empty name or tax id
+    // is stored as the empty text (the address and account Null when empty), and a buyer whose
+    // empty tax id is in the library already is not added again.
+    void buyerLibraryRows_data()
+    {
+        QTest::addColumn<QStringList>("buyer");
+        QTest::addColumn<QString>("inLibrary"); // the name of a library row with an empty tax id ("": none)
+        QTest::addColumn<QString>("library");
+        QTest::newRow("empty tax id") << QStringList{QStringLiteral("甲公司"), QString(), QString(), QStringLiteral("工行 9")} << QString()
+                                      << QStringLiteral("'甲公司'/''/NULL/NULL/'工行 9'");
+        QTest::newRow("empty name and tax id") << QStringList{QString(), QString(), QString(), QString()} << QString()
+                                               << QStringLiteral("''/''/NULL/NULL/NULL");
+        QTest::newRow("empty tax id in the library") << QStringList{QStringLiteral("甲公司"), QString(), QStringLiteral("东湖路"), QString()}
+                                                     << QStringLiteral("旧名") << QStringLiteral("'旧名'/''/NULL/NULL/NULL");
+    }
+    void buyerLibraryRows()
+    {
+        QFETCH(QStringList, buyer);
+        QFETCH(QString, inLibrary);
+        QFETCH(QString, library);
+        DeviceFixture f;
+        DeviceFixture::blankInvoice(QStringLiteral("00000101"), QStringLiteral("RK01"), QStringLiteral("D10"));
+        if (!inLibrary.isEmpty())
+            TestDb::insert(QStringLiteral("发票抬头库"), {{QStringLiteral("纳税人名称"), inLibrary}, {QStringLiteral("纳税人识别号"), QStringLiteral("")}});
+        platform::PromptRecorder prompts;
+        shell::PaperVatInvoiceRequest r = request();
+        r.buyer = buyer;
+        QPointer<frm百旺增值税发票打印> w = shownWindow(r);
+        prompts.script({PromptAnswer::Ok, PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(w->button(2), Qt::LeftButton);
+        QTRY_VERIFY2(w.isNull(), qPrintable(prompts.texts().join(QLatin1Char('|'))));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT quote(纳税人名称), quote(纳税人识别号), quote(拼音), quote(地址电话), quote(银行账号)"
+                                             " FROM 发票抬头库 ORDER BY ID")),
+                 library);
+    }
+
     void refusals()
     {
         DeviceFixture f;

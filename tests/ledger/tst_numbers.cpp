@@ -366,12 +366,12 @@ private slots:
             << true << true << false << "all" << true
             << "'B1'/'0001'/'D01'/NULL/'A'/'2025-05-06'/'张明'/' 星图传媒 '/100/4.7/NULL/'2025-05-09'/'张明'/'转账'/NULL/'  二楼 '/NULL/'备 注'/NULL/NULL/NULL"
             << "'0001'/'B1'/'广告位租金'/'期间'/'月'/2/30/60/0.06/3.4/'6052'/'SF01'/'YS1'/28.301887/56.6/0 "
-               "'0001'/'B1'/NULL/NULL/NULL/0/0/40/0/1.3/NULL/NULL/NULL/0/0/1";
+               "'0001'/'B1'/''/''/''/0/0/40/0/1.3/''/''/''/0/0/1";
         QTest::newRow("blank number, contract, pre-issued, empty payer box")
             << true << true << true << "empty payer" << true
             << "'B1'/'0001'/'D01'/NULL/'A'/'2025-05-06'/'张明'/''/100/4.7/1/NULL/'张明'/'转账'/NULL/NULL/NULL/NULL/NULL/NULL/NULL"
             << "'0001'/'B1'/'广告位租金'/'期间'/'月'/2/30/60/0.06/3.4/'6052'/'SF01'/'YS1'/28.301887/56.6/0 "
-               "'0001'/'B1'/NULL/NULL/NULL/0/0/40/0/1.3/NULL/NULL/NULL/0/0/1";
+               "'0001'/'B1'/''/''/''/0/0/40/0/1.3/''/''/''/0/0/1";
         QTest::newRow("blank number, no contract, no boxes, no lines")
             << true << false << false << "" << false
             << "'B1'/'0001'/'D02'/NULL/NULL/'2025-05-06'/'张明'/NULL/88.5/0/NULL/'2025-05-09'/'张明'/'转账'/NULL/NULL/NULL/NULL/NULL/NULL/NULL"
@@ -380,7 +380,7 @@ private slots:
             << false << true << false << "all" << true
             << "'HTSK'/'00000001'/'D01'/NULL/'A'/'2025-05-06'/'张明'/' 星图传媒 '/100/4.7/NULL/'2025-05-09'/'张明'/'转账'/NULL/'收款地址'/NULL/NULL/NULL/NULL/1"
             << "'00000001'/'HTSK'/'广告位租金'/'期间'/'月'/2/30/60/0.06/3.4/'6052'/'SF01'/'YS1'/28.301887/56.6/0 "
-               "'00000001'/'HTSK'/NULL/NULL/NULL/0/0/40/0/1.3/NULL/NULL/NULL/0/0/1";
+               "'00000001'/'HTSK'/''/''/''/0/0/40/0/1.3/''/''/''/0/0/1";
         QTest::newRow("new number, no contract, pre-issued, empty payer box, no lines")
             << false << false << true << "empty payer" << false
             << "'HTSK'/'00000001'/'D02'/NULL/NULL/'2025-05-06'/'张明'/NULL/88.5/0/1/NULL/'张明'/'转账'/NULL/'收款地址'/NULL/NULL/NULL/NULL/1"
@@ -393,7 +393,7 @@ private slots:
             << true << false << false << "all" << true
             << "'B1'/'0001'/'D02'/NULL/NULL/'2025-05-06'/'张明'/' 星图传媒 '/100/4.7/NULL/'2025-05-09'/'张明'/'转账'/NULL/'  二楼 '/NULL/'备 注'/NULL/NULL/NULL"
             << "'0001'/'B1'/'广告位租金'/'期间'/'月'/2/30/60/0.06/3.4/'6052'/'SF01'/'YS1'/28.301887/56.6/0 "
-               "'0001'/'B1'/NULL/NULL/NULL/0/0/40/0/1.3/NULL/NULL/NULL/0/0/1";
+               "'0001'/'B1'/''/''/''/0/0/40/0/1.3/''/''/''/0/0/1";
     }
     void aCustomReceiptStoresItsColumns()
     {
@@ -410,7 +410,8 @@ private slots:
         TestDb::insert(QStringLiteral("票据共用设置"), {{QStringLiteral("共用部门编号"), QStringLiteral("D02")},
                                                      {QStringLiteral("领用部门编号"), QStringLiteral("D01")}});
         // The first line's item, set for the office at 6% (its tax and net figures are worked out
-        // at that rate; the second line names no item and is stored as it stands).
+        // at that rate; the second line names no item and is stored as it stands, its empty texts
+        // as empty texts).
         chargeItem(QStringLiteral("SF01"), QStringLiteral("6052"), QStringLiteral("6"), QStringLiteral("YS1"));
         std::vector<ledger::InvoiceLine> receiptLines;
         if (withLines) {

@@ -241,9 +241,11 @@ private slots:
     }
 
     // Whether a receipt without printing claims a blank number or makes one is read from the book:
-    // only the contract's department's own layout (票据管理 = 0) is numbered here; any other book,
-    // such as another department's written-off book, gives only a blank number of a book open to the
-    // contract's department, and nothing is written in it.
+    // only the signed-in post's department's own layout (票据管理 = 0), the one the receipt window
+    // offers it, is numbered here, whichever department the contract belongs to; any other book, such
+    // as the contract's department's layout or another department's written-off book, gives only a
+    // blank number of a book open to the contract's department, and nothing is written in it. The
+    // contract is D01's, the post D02's (HTSK: D01's layout, HTXX: D02's).
     void theBookDecidesHowTheNumberIsTaken_data()
     {
         QTest::addColumn<QString>("book");
@@ -251,8 +253,8 @@ private slots:
         QTest::addColumn<QString>("result"); // the refusal, or the number recorded
         QTest::newRow("another department's written-off book, as a layout") << "B9" << false << "请选择票据！";
         QTest::newRow("another department's written-off book, its blank") << "B9" << true << "票据“0001”已被使用或作废，请重新选择票据！";
-        QTest::newRow("another department's layout") << "HTXX" << false << "请选择票据！";
-        QTest::newRow("the department's own layout") << "HTSK" << false << "00000001";
+        QTest::newRow("the contract's department's layout") << "HTSK" << false << "请选择票据！";
+        QTest::newRow("the signed-in department's layout") << "HTXX" << false << "00000001";
     }
     void theBookDecidesHowTheNumberIsTaken()
     {
@@ -280,7 +282,7 @@ private slots:
         QVERIFY2(r, qPrintable(r.message()));
         QCOMPARE(r->number.number, result);
         QVERIFY(r->madeHere);
-        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 入库单编号, 开票部门编号 FROM 票据 WHERE ID = ?"), {r->number.id}), QStringLiteral("HTSK/D01"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 入库单编号, 开票部门编号 FROM 票据 WHERE ID = ?"), {r->number.id}), book + QStringLiteral("/D01"));
     }
 
     void aPlanLineNeverTakesMoreThanItsAmount_data()

@@ -107,10 +107,10 @@ QTreeWidgetItem *itemNode(QTreeWidget *tree, const QString &code)
     return nullptr;
 }
 
-std::unique_ptr<frm合同收款> openShown(const QString &contract)
+std::unique_ptr<frm合同收款> openShown(const QString &contract, const QString &deptText)
 {
     auto w = std::make_unique<frm合同收款>();
-    w->setContract(contract, QStringLiteral("合同"), QStringLiteral("D01 合同管理部"));
+    w->setContract(contract, QStringLiteral("合同"), deptText);
     w->show();
     w->activateWindow();
     if (!QTest::qWaitForWindowActive(w.get()))

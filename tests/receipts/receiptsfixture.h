@@ -36,8 +36,9 @@ void chargeItem(const QString &code, const QString &name, const QString &subject
 QStringList entries(const QListWidget *l);
 // The charge-item node of an item code in the receipt window's tree.
 QTreeWidgetItem *itemNode(QTreeWidget *tree, const QString &code);
-// The receipt window of a contract, shown (its first showing loads the contract) and active.
-std::unique_ptr<frm合同收款> openShown(const QString &contract);
+// The receipt window of a contract of the department (code, a blank, name), shown (its first
+// showing loads the contract) and active.
+std::unique_ptr<frm合同收款> openShown(const QString &contract, const QString &deptText = QStringLiteral("D01 合同管理部"));
 // Keys go where the keyboard goes: to the widget that has the focus.
 void type(const QString &text);
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

@@ -11,6 +11,7 @@
 #include "receipts/frm票据查询.h"
 #include "support/refusaltext.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -254,6 +255,32 @@ private slots:
         QVERIFY(ledger::collectBill(listed(QStringLiteral("0002")).seen(), QDate(2025, 6, 1), QStringLiteral("李华"), QString()));
         QCOMPARE(billState(QStringLiteral("0002")), QStringLiteral("D01|2025-03-01 10:00:00|2025-06-01 00:00:00|李华|-|1"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 收款日期 FROM 合同收款记录 WHERE 票据编号 = '0002'")).toString(), QStringLiteral("2025-06-01 00:00:00"));
+    }
+
+    // The payment method is not required: after a reissue the list of methods has no choice, and a
+    // collection then stores the empty text as the bill's 收款方式.
+    void aCollectionWithoutAPaymentMethod()
+    {
+        TestDb db;
+        fixture();
+        platform::PromptRecorder prompts;
+        auto w = openQuery();
+        const auto clickEntry = [&](int row) {
+            QListWidget *list = w->List1;
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        };
+        clickEntry(0);
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(prompts.texts().last(), QStringLiteral("票据重开处理成功！"));
+        QCOMPARE(w->Combo2->currentIndex(), -1);
+        clickEntry(0); // 0002 [预开]
+        QVERIFY(w->Command2->isEnabled());
+        QVERIFY(testing_support::chooseItem(w->Combo3, w->Combo3->findText(QStringLiteral("李华"))));
+        QCOMPARE(w->Combo2->currentIndex(), -1);
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 收款人, quote(收款方式) FROM 票据 WHERE 票据编号 = '0002'")), QStringLiteral("李华/''"));
     }
 
     void queryWindowRoad()

@@ -189,6 +189,9 @@ private slots:
         const int id = numberId(QStringLiteral("044001"), QStringLiteral("1234"));
         QVERIFY(id > 0);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 付款人 FROM 票据 WHERE ID = ?"), {id}).toString(), QStringLiteral("O'Brien"));
+        // The buyer's address box, empty, is stored as the empty text on this bill.
+        QVERIFY(w.Text5[2]->text().isEmpty());
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT quote(地址) FROM 票据 WHERE ID = ?"), {id}), QStringLiteral("''"));
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 开票部门编号, 合同编号, 金额 FROM 票据 WHERE ID = ?"), {id}),
                  QStringLiteral("D01/GG-00000107/100"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 票据ID FROM 票据开票数据 WHERE 入库单编号 = '044001'")).toInt(), id);

@@ -292,7 +292,12 @@ private slots:
         QTest::newRow("empty book") << QStringList{} << "00000001";
         QTest::newRow("numbers without serial") << QStringList{"00000001:", "00000002:"} << "00000003";
         QTest::newRow("serial behind a number") << QStringList{"00000007:7", "00000008:"} << "00000009";
+        // The start is the serial after the highest 流水号, not after the highest number: a free
+        // number between is taken, and without any 流水号 the book starts at 1.
+        QTest::newRow("free number after the serial") << QStringList{"00000007:7", "00000008:", "00000012:"} << "00000009";
+        QTest::newRow("a number without serial alone") << QStringList{"00000003:"} << "00000001";
         QTest::newRow("full book") << [] { QStringList l; for (int i = 1; i <= 60; ++i) l << QStringLiteral("%1:%2").arg(i, 8, 10, QLatin1Char('0')).arg(i); return l; }() << "00000061";
+        QTest::newRow("full book without serials") << [] { QStringList l; for (int i = 1; i <= 60; ++i) l << QStringLiteral("%1:").arg(i, 8, 10, QLatin1Char('0')); return l; }() << "00000061";
     }
     void customNumbers()
     {
@@ -304,9 +309,10 @@ private slots:
                                                   {QStringLiteral("票据编号"), p.section(':', 0, 0)},
                                                   {QStringLiteral("流水号"), p.section(':', 1).isEmpty() ? QVariant() : QVariant(p.section(':', 1).toInt())}});
         ledger::ContractWrite w = ledger::ContractWrite::onLock(ledger::bookLockName(QStringLiteral("HTSK")), ledger::contractsMenuRight());
+        // The highest serial, the numbers held from there on, the insert: however full the book.
         db::StatementCounter counter;
         const common::ReceiptNumber n = ledger::获取自定义编号(QStringLiteral("HTSK"), QStringLiteral("D01"));
-        QCOMPARE(counter.count(), 2);
+        QCOMPARE(counter.count(), 3);
         w.commit();
         QCOMPARE(n.number, expected);
         QCOMPARE(n.id, numberId(QStringLiteral("HTSK"), expected));
@@ -421,8 +427,8 @@ private slots:
         contract(QStringLiteral("A"), true);
         ledger::ReceiptInput in = closedInput(0, QStringLiteral("1000.00"));
         in.plans.clear();
-        // The department's own layout: the number is made inside the receipt.
-        TestDb::insert(QStringLiteral("票据自定义格式"), {{QStringLiteral("部门编号"), QStringLiteral("D01")}, {QStringLiteral("格式名称"), QStringLiteral("收据")},
+        // The signed-in department's own layout: the number is made inside the receipt.
+        TestDb::insert(QStringLiteral("票据自定义格式"), {{QStringLiteral("部门编号"), testing_support::defaultHeldPost().deptCode}, {QStringLiteral("格式名称"), QStringLiteral("收据")},
                                                     {QStringLiteral("编号字"), QStringLiteral("HTSK")}, {QStringLiteral("票据管理"), 0}});
         in.bookNumber = QStringLiteral("HTSK");
         in.number = {};

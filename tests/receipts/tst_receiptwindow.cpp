@@ -428,6 +428,68 @@ private slots:
         QVERIFY(w.isHidden());
     }
 
+    // A receipt without printing on the signed-in department's own layout: 1001 合同管理员 of
+    // 合同管理部 receives on GG-00000004 of 东湖管理处 and chooses HTSK 合同收款单, the layout of
+    // 合同管理部 the window offers. The number is made in the layout's book (no book or number to
+    // choose), and the receipt is stored on the contract, issued by the contract's department.
+    void aReceiptOnTheSignedInDepartmentsLayout()
+    {
+        TestDb db(true);
+        testing_support::HeldPost post(QStringLiteral("D01"), QStringLiteral("P01")); // as the login holds it
+        platform::PromptRecorder prompts;
+        auto w = openShown(QStringLiteral("GG-00000004"), QStringLiteral("D10 东湖管理处"));
+        grid::FlexGrid *g = w->MSFlexGrid1;
+        testing_support::clickCell(g, 1, 1); // the first quarter, on its balance
+        QCOMPARE(w->Text2->text(), QStringLiteral("5000.00"));
+        press(Qt::Key_Return);
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
+        QVERIFY2(w->Picture4->isVisible(), qPrintable(prompts.texts().join('|')));
+        const int layout = w->Combo2->findText(QStringLiteral("HTSK 合同收款单"));
+        QVERIFY(layout >= 0);
+        QVERIFY(testing_support::chooseItem(w->Combo2, layout));
+        testing_support::clickButton(w->Check6);
+        QVERIFY(w->Check6->isChecked());
+        QCOMPARE(w->Combo5->count() + w->Combo8->count(), 0);
+        QVERIFY(testing_support::clickItem(w->TreeView3, itemNode(w->TreeView3, QStringLiteral("01"))));
+        QVERIFY(testing_support::chooseItem(w->Combo1, 0));
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("您确定要不打印票据进行收款吗？"), QStringLiteral("合同不打印票据收款处理成功！")}));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 入库单编号, 票据编号, 开票部门编号, 无需打印票据 FROM 票据 WHERE 合同编号 = 'GG-00000004'")),
+                 QStringLiteral("HTSK/00000001/D10/1"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT R.收款金额, R.入库单编号, R.票据编号 FROM 合同收款记录 R WHERE R.合同收款计划ID = ?"),
+                              {g->RowData(1)}),
+                 QStringLiteral("5000/HTSK/00000001"));
+        QCOMPARE(w->Combo5->currentText(), QStringLiteral("HTSK 自定义票据"));
+        QCOMPARE(g->TextMatrix(1, 5), QStringLiteral("0.00"));
+    }
+
+    // The buyer's name is stored as the box holds it, the empty text too, where the tax number,
+    // address, account and remark are Null for an empty box: a receipt without printing with the
+    // buyer and tax number boxes emptied by the user.
+    void anEmptiedBuyerIsStoredAsTheEmptyText()
+    {
+        TestDb db(true);
+        platform::PromptRecorder prompts;
+        auto w = openShown(QStringLiteral("GG-00000107"));
+        testing_support::clickCell(w->MSFlexGrid1, 1, 1);
+        press(Qt::Key_Return);
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
+        for (QLineEdit *box : {w->Text5[0], w->Text5[1]}) {
+            QVERIFY(!box->text().isEmpty());
+            QTest::mouseClick(box, Qt::LeftButton);
+            press(Qt::Key_A, Qt::ControlModifier);
+            press(Qt::Key_Backspace);
+            QVERIFY(box->text().isEmpty());
+        }
+        prepareInvoice(*w, QStringLiteral("101"));
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QVERIFY2(prompts.contains(QStringLiteral("合同不打印票据收款处理成功！")), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT quote(付款人), quote(税号) FROM 票据 WHERE 票据编号 = '0000101'")),
+                 QStringLiteral("''/NULL"));
+    }
+
     // 收款记录 lists the valid receipts only, whatever made the others invalid: the demo's receipt
     // of 500 voided on GG-00000102 (its bill voided, as a void in the program leaves it), a record
     // marked void as older data may hold one, and a bill voided now through the bill query.

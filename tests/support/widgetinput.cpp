@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
+#include <QWindow>
 
 namespace testing_support {
 
@@ -66,6 +67,20 @@ void retype(QLineEdit *box, const QString &text)
     QTest::mouseClick(box, Qt::LeftButton);
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     typeInto(box, text);
+}
+
+bool clickThroughWindow(QWidget *widget, QPoint pos)
+{
+    if (pos.isNull())
+        pos = widget->rect().center();
+    QWidget *top = widget->window();
+    if (!widget->isVisible() || !top->windowHandle())
+        return false;
+    const QPoint inTop = widget->mapTo(top, pos);
+    QWidget *there = top->childAt(inTop);
+    const bool reaches = there == widget || widget->isAncestorOf(there);
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, top->windowHandle()->mapFromGlobal(widget->mapToGlobal(pos)));
+    return reaches;
 }
 
 void clickButton(QAbstractButton *button)

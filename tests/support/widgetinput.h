@@ -38,6 +38,12 @@ void pressDelete(QWidget *widget);
 // Replaces what a text box holds as a user does: a click into it, Ctrl+A, then the text typed.
 void retype(QLineEdit *box, const QString &text);
 
+// A left click at a place of the widget (its middle by default) as the mouse makes it: the
+// press and the release reach the widget's window, which hands them to whatever lies there (a
+// widget laid over this one takes them) and moves the focus as a click does. False when the
+// widget is not shown, or another widget lies at that place.
+bool clickThroughWindow(QWidget *widget, QPoint pos = {});
+
 // A left click where a user presses the button: on the mark of a tick box or an option button
 // (their label need not fill the widget, and a click beside it does nothing), in the middle of any
 // other button.

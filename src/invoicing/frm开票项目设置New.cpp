@@ -764,7 +764,16 @@ void frm开票项目设置New::apply()
         != PromptAnswer::Yes)
         return;
     try {
-        if (!applyToOffices(officeCode(), targets)) {
+        // The settings the grid shows, as they were read when the office was chosen.
+        const ledger::Result<bool> applied = applyToOffices(officeCode(), gridRows(), m_shown, targets);
+        if (!applied) {
+            Prompt::show(applied.refusal().text, applied.refusal().title, PromptIcon::Information);
+            // What another workstation stored is shown again.
+            if (applied.refusal().kind == ledger::Refusal::Kind::Changed)
+                chooseOffice(m_combo1->currentIndex());
+            return;
+        }
+        if (!*applied) {
             inform(QStringLiteral("管理处【") + m_combo1->currentText().section(QLatin1Char(' '), 1, 1)
                    + QStringLiteral("】没有已保存的税控项目设置，没有应用！"));
             return;

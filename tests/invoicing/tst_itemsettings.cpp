@@ -23,6 +23,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QSqlQuery>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QtTest>
 
 using namespace invoicing;
@@ -108,6 +111,42 @@ void editFirstRow(W &w)
     QCOMPARE(w.grid()->TextMatrix(1, W::ColSpecial), QStringLiteral("免税"));
     QVERIFY(w.editor()->isHidden());
     QVERIFY(!w.applyLink()->isEnabled());
+}
+// Ticks (or unticks) an item of a list by a click on its tick box, as a user does.
+void tick(QListWidget *list, int row)
+{
+    QListWidgetItem *item = list->item(row);
+    list->scrollToItem(item);
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    option.rect = list->visualItemRect(item);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+}
+
+// A stored setting of an office; its other columns Null.
+void storeSetting(const QString &office, const QString &dh, const QString &skdh, const QVariant &account = {})
+{
+    TestDb::insert(QStringLiteral("税控盘收费项目设置"),
+                   {{QStringLiteral("管理处"), office}, {QStringLiteral("DH"), dh}, {QStringLiteral("应税科目"), account},
+                    {QStringLiteral("SKDH"), skdh}, {QStringLiteral("SKXM"), QStringLiteral("项目") + dh}, {QStringLiteral("税率"), 13}});
+}
+
+// An office's stored settings, one line per row by item: "DH 应税科目 SKDH SKXM 税率 特殊 约束 零税率" (Null: "-").
+QStringList storedSettings(const QString &office)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT DH, 应税科目, SKDH, SKXM, 税率, 增值税特殊管理, 特定约束类型代码, 零税率标识 "
+                                          "FROM 税控盘收费项目设置 WHERE 管理处 = ? ORDER BY DH"),
+                           {office});
+    QStringList rows;
+    while (q.next()) {
+        QStringList row;
+        for (int c = 0; c < 8; ++c)
+            row << (q.value(c).isNull() ? QStringLiteral("-") : c == 4 ? QString::number(q.value(c).toDouble()) : q.value(c).toString());
+        rows << row.join(QLatin1Char(' '));
+    }
+    return rows;
 }
 } // namespace
 
@@ -597,6 +636,67 @@ private slots:
             QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 税控盘收费项目设置 WHERE 管理处 = ?"), {office}).toInt(), 1);
             QCOMPARE(stored(office, QStringLiteral("001"), QStringLiteral("增值税特殊管理")).toString(), QStringLiteral("免税"));
         }
+    }
+
+    // 应用 copies the office's settings as the grid shows them, by the mouse: only the rows it shows
+    // stored (not an ended item's), an account stored Null as the item's own account the grid shows.
+    // Each ticked office ends with exactly those items. Settings changed on another workstation since
+    // the office was chosen are refused, nothing written, and shown; a second 应用 copies them.
+    void applyCopiesWhatTheGridShows()
+    {
+        TestDb db;
+        fill();
+        platform::PromptRecorder prompts;
+        storeSetting(QStringLiteral("01"), QStringLiteral("001"), QStringLiteral("0101"));         // 应税科目 Null
+        storeSetting(QStringLiteral("01"), QStringLiteral("003"), QStringLiteral("0303"));         // an ended item
+        storeSetting(QStringLiteral("01"), QStringLiteral("1000"), QStringLiteral("1010"), QStringLiteral("100101"));
+        storeSetting(QStringLiteral("02"), QStringLiteral("002"), QStringLiteral("0202"));
+        storeSetting(QStringLiteral("03"), QStringLiteral("001"), QStringLiteral("9999"));
+        W w;
+        QVERIFY(showActive(w));
+        QCOMPARE(w.grid()->TextMatrix(1, W::ColAccount), QStringLiteral("1001 现金"));
+        QCOMPARE(w.grid()->TextMatrix(3, W::ColAccount), QStringLiteral("100101 人民币"));
+        auto *apply = w.applyPanel()->findChild<QPushButton *>(QStringLiteral("Command4"));
+        QVERIFY(apply);
+        const QStringList source = storedSettings(QStringLiteral("01"));
+        const QStringList shown{QStringLiteral("001 1001 0101 项目001 13 - - -"), QStringLiteral("1000 100101 1010 项目1000 13 - - -")};
+
+        const auto applyTicked = [&] {
+            testing_support::clickButton(w.applyLink());
+            QVERIFY(!w.applyPanel()->isHidden());
+            for (int row : {0, 1}) // 02 and 03 (ticks stay after an apply, until the list is filled again)
+                if (w.applyList()->item(row)->checkState() != Qt::Checked)
+                    tick(w.applyList(), row);
+            QCOMPARE(w.applyList()->item(1)->checkState(), Qt::Checked);
+            prompts.clear();
+            prompts.script({PromptAnswer::Yes});
+            testing_support::clickButton(apply);
+            QCOMPARE(prompts.texts().size(), 2);
+            QVERIFY(w.applyPanel()->isHidden());
+        };
+        applyTicked();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("税控项目设置已应用到所选的管理处！"));
+        for (const QString &office : {QStringLiteral("02"), QStringLiteral("03")})
+            QCOMPARE(storedSettings(office), shown);
+        QCOMPARE(storedSettings(QStringLiteral("01")), source); // the source office as it was
+
+        // Another workstation changes the office's settings after the window read them.
+        TestDb::value(QStringLiteral("UPDATE 税控盘收费项目设置 SET SKDH = '0111' WHERE 管理处 = '01' AND DH = '001'"));
+        TestDb::value(QStringLiteral("DELETE FROM 税控盘收费项目设置 WHERE 管理处 = '03'"));
+        applyTicked();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("管理处【东区】的税控项目设置已被其他用户修改，没有应用！\n"
+                                                        "请核对重新载入的设置后再应用。"));
+        QCOMPARE(storedSettings(QStringLiteral("02")), shown);
+        QCOMPARE(storedSettings(QStringLiteral("03")), QStringList());
+        QCOMPARE(w.grid()->TextMatrix(1, W::ColSkdh), QStringLiteral("0111")); // shown again
+
+        // 应用 again: what the grid now shows.
+        applyTicked();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("税控项目设置已应用到所选的管理处！"));
+        QStringList copied = shown;
+        copied[0].replace(QStringLiteral("0101"), QStringLiteral("0111"));
+        for (const QString &office : {QStringLiteral("02"), QStringLiteral("03")})
+            QCOMPARE(storedSettings(office), copied);
     }
 
     void numbering()

@@ -699,6 +699,106 @@ private slots:
             QCOMPARE(storedSettings(office), copied);
     }
 
+    // The numbering panel as the user fills it in: under the prefix stored the next number never
+    // goes back; a changed prefix, or a prefix stored Null, takes any next number.
+    void numberingPanelByTheKeys()
+    {
+        TestDb db;
+        fill();
+        TestDb::value(QStringLiteral("UPDATE 设置管理处 SET 编号字 = 888, 起始编号 = 25 WHERE GYD_DH = '01'"));
+        TestDb::value(QStringLiteral("UPDATE 设置管理处 SET 起始编号 = 25 WHERE GYD_DH = '03'"));
+        platform::PromptRecorder prompts;
+        W w;
+        QVERIFY(showActive(w));
+        auto *confirm = w.numberingPanel()->findChild<QPushButton *>(QStringLiteral("Command10"));
+        QVERIFY(confirm);
+        const auto numbering = [](const QString &office) {
+            return TestDb::rows(QStringLiteral("SELECT 编号字, 起始编号 FROM 设置管理处 WHERE GYD_DH = ?"), {office});
+        };
+        // Shown for the chosen office (the window itself has no way to it).
+        const auto showPanel = [&] {
+            w.numberingPanel()->show();
+            w.获取编号();
+        };
+        const auto confirmTyped = [&](const QString &prefix, const QString &next) {
+            for (int i : {0, 1}) {
+                QLineEdit *box = w.numberingBox(i);
+                QTest::mouseClick(box, Qt::LeftButton);
+                QTest::keyClick(box, Qt::Key_End);
+                while (!box->text().isEmpty())
+                    QTest::keyClick(box, Qt::Key_Backspace);
+                testing_support::typeInto(box, i == 0 ? prefix : next);
+                QCOMPARE(box->text(), i == 0 ? prefix : next);
+            }
+            prompts.clear();
+            testing_support::clickButton(confirm);
+        };
+        showPanel();
+        QCOMPARE(w.numberingBox(1)->text(), QStringLiteral("25"));
+        confirmTyped(QStringLiteral("888"), QStringLiteral("24"));
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("起始编号必须大于等于25")});
+        QVERIFY(!w.numberingPanel()->isHidden());
+        QCOMPARE(numbering(QStringLiteral("01")), QStringLiteral("888/25"));
+        confirmTyped(QStringLiteral("888"), QStringLiteral("25"));
+        QVERIFY(prompts.texts().isEmpty());
+        QVERIFY(w.numberingPanel()->isHidden());
+        showPanel();
+        confirmTyped(QStringLiteral("777"), QStringLiteral("1"));
+        QVERIFY(prompts.texts().isEmpty());
+        QCOMPARE(numbering(QStringLiteral("01")), QStringLiteral("777/1"));
+        // An office whose prefix is stored Null (shown as 888) takes any next number.
+        QVERIFY(testing_support::chooseItem(w.officeList(), 2));
+        QCOMPARE(w.officeCode(), QStringLiteral("03"));
+        showPanel();
+        QCOMPARE(w.numberingBox(0)->text(), QStringLiteral("888"));
+        confirmTyped(QStringLiteral("888"), QStringLiteral("1"));
+        QVERIFY(prompts.texts().isEmpty());
+        QCOMPARE(numbering(QStringLiteral("03")), QStringLiteral("888/1"));
+    }
+
+    // A number's key filter drops a key that types several characters at once, as it drops every
+    // key that is no digit: the numbering boxes and the grid's number and rate cells.
+    void aKeyOfSeveralCharactersIsDropped_data()
+    {
+        QTest::addColumn<int>("box"); // 0, 1: the numbering boxes; else the grid column
+        QTest::addColumn<QString>("key");
+        QTest::newRow("编号字, 1a") << 0 << QStringLiteral("1a");
+        QTest::newRow("编号字, 12") << 0 << QStringLiteral("12");
+        QTest::newRow("起始编号, 2x") << 1 << QStringLiteral("2x");
+        QTest::newRow("起始编号, 12") << 1 << QStringLiteral("12");
+        QTest::newRow("税控盘对应项目编号, 12") << int(W::ColSkdh) << QStringLiteral("12");
+        QTest::newRow("税率, 1.5") << int(W::ColRate) << QStringLiteral("1.5");
+    }
+    void aKeyOfSeveralCharactersIsDropped()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, key);
+        TestDb db;
+        fill();
+        platform::PromptRecorder prompts;
+        W w;
+        QVERIFY(showActive(w));
+        QLineEdit *edit = nullptr;
+        if (box < 2) {
+            w.numberingPanel()->show();
+            w.获取编号();
+            edit = w.numberingBox(box);
+            QTest::mouseClick(edit, Qt::LeftButton);
+        } else {
+            clickCell(w.grid(), 1, box);
+            edit = w.editor();
+        }
+        QVERIFY(edit->hasFocus());
+        QTest::keyClick(edit, Qt::Key_End);
+        while (!edit->text().isEmpty())
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        testing_support::pressKeyTyping(edit, key);
+        QCOMPARE(edit->text(), QString());
+        testing_support::pressKeyTyping(edit, QStringLiteral("3")); // one digit passes
+        QCOMPARE(edit->text(), QStringLiteral("3"));
+        QVERIFY(prompts.texts().isEmpty());
+    }
+
     void numbering()
     {
         TestDb db;
@@ -725,10 +825,11 @@ private slots:
             {{QStringLiteral("888"), QStringLiteral("25")}, QString()},
             {{QStringLiteral("888"), QStringLiteral("24")}, QStringLiteral("起始编号必须大于等于25")},
             {{QStringLiteral("888"), QStringLiteral("25")}, QString()},
-            // A new prefix numbers on from where the office stands: no file number again.
-            {{QStringLiteral("666"), QStringLiteral("1")}, QStringLiteral("起始编号必须大于等于25")},
-            {{QStringLiteral("666"), QStringLiteral("25")}, QString()},
-            {{QStringLiteral("888"), QStringLiteral("1")}, QStringLiteral("起始编号必须大于等于25")}};
+            // A changed prefix takes any next number; under it the number goes on from there.
+            {{QStringLiteral("666"), QStringLiteral("1")}, QString()},
+            {{QStringLiteral("666"), QStringLiteral("0")}, QStringLiteral("起始编号必须是不以0开头的整数")},
+            {{QStringLiteral("666"), QStringLiteral("9")}, QString()},
+            {{QStringLiteral("666"), QStringLiteral("8")}, QStringLiteral("起始编号必须大于等于9")}};
         for (const auto &[boxes, message] : cases) {
             const ledger::Done stored = ledger::storeNumbering(QStringLiteral("01"), boxes[0], boxes[1]);
             QCOMPARE(stored.ok(), message.isEmpty());

@@ -62,6 +62,11 @@ void pressDelete(QWidget *widget)
     QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_Delete, QString(QChar(0x7f)), Qt::NoModifier);
 }
 
+void pressKeyTyping(QWidget *widget, const QString &text)
+{
+    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text, Qt::NoModifier);
+}
+
 void retype(QLineEdit *box, const QString &text)
 {
     QTest::mouseClick(box, Qt::LeftButton);

@@ -35,6 +35,9 @@ void typeInto(QWidget *widget, const QString &text);
 // Delete with the text the desktop gives it, U+007F (QTest sends it with no text): a key filter
 // that judges the text sees a character that is none.
 void pressDelete(QWidget *widget);
+// One key press and its release carrying the text, however many characters it holds, as an
+// input tool may hand over a word at once.
+void pressKeyTyping(QWidget *widget, const QString &text);
 // Replaces what a text box holds as a user does: a click into it, Ctrl+A, then the text typed.
 void retype(QLineEdit *box, const QString &text);
 

@@ -398,13 +398,9 @@ class DateKeysTest : public QObject {
         row("frm合同收付款统计", {"DTPicker1", "DTPicker2"});
         row("frm合同汇总统计", {"DTPicker1", "DTPicker2", "DTPicker3", "DTPicker4"});
     }
-private slots:
-    void initTestCase() { m_demo.start(); }
-    void cleanupTestCase() { m_demo.stop(); }
-    void cleanup() { app_test::DemoMainWindow::closeWalked(); }
-
-    void everyDateBoxByTheKeys_data() { dateBoxes(false); }
-    void everyDateBoxByTheKeys()
+    // Opens the row's window and walks each of its boxes; with everyBox, a date box the window shows
+    // that the row does not name fails the row too.
+    void walkRow(QStringList (*walkBox)(QWidget *), bool everyBox)
     {
         QFETCH(QStringList, boxes);
         const QString window = QString::fromUtf8(QTest::currentDataTag());
@@ -417,36 +413,26 @@ private slots:
                 if (!box)
                     problems << name + QStringLiteral(" is not in the window");
                 else
-                    problems << walkDateBox(box);
+                    problems << walkBox(box);
             }
             for (const common::DateField *d : w->findChildren<common::DateField *>())
-                if (d->isVisible() && d->isEnabled() && !boxes.contains(d->objectName()))
+                if (everyBox && d->isVisible() && d->isEnabled() && !boxes.contains(d->objectName()))
                     problems << shown(d) + QStringLiteral(" is a date box the row does not walk");
         });
         QVERIFY2(walked, qPrintable(window + QStringLiteral(" was not walked")));
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 
+private slots:
+    void initTestCase() { m_demo.start(); }
+    void cleanupTestCase() { m_demo.stop(); }
+    void cleanup() { app_test::DemoMainWindow::closeWalked(); }
+
+    void everyDateBoxByTheKeys_data() { dateBoxes(false); }
+    void everyDateBoxByTheKeys() { walkRow(walkDateBox, true); }
+
     void everyDateBoxByTheMouse_data() { dateBoxes(true); }
-    void everyDateBoxByTheMouse()
-    {
-        QFETCH(QStringList, boxes);
-        const QString window = QString::fromUtf8(QTest::currentDataTag());
-        QStringList problems;
-        bool walked = false;
-        open(window, [&](QWidget *w) {
-            walked = true;
-            for (const QString &name : boxes) {
-                QWidget *box = w->findChild<QWidget *>(name);
-                if (!box)
-                    problems << name + QStringLiteral(" is not in the window");
-                else
-                    problems << clickDateBox(box);
-            }
-        });
-        QVERIFY2(walked, qPrintable(window + QStringLiteral(" was not walked")));
-        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
-    }
+    void everyDateBoxByTheMouse() { walkRow(clickDateBox, false); }
 };
 
 REGISTER_TEST(DateKeysTest);

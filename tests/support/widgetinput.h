@@ -43,8 +43,9 @@ void retype(QLineEdit *box, const QString &text);
 
 // A left click at a place of the widget (its middle by default) as the mouse makes it: the
 // press and the release reach the widget's window, which hands them to whatever lies there (a
-// widget laid over this one takes them) and moves the focus as a click does. False when the
-// widget is not shown, or another widget lies at that place.
+// widget laid over this one takes them) and moves the focus as a click does. False when another
+// widget lies at that place (the click is made all the same), or the widget is not shown (no
+// click is made).
 bool clickThroughWindow(QWidget *widget, QPoint pos = {});
 
 // A left click where a user presses the button: on the mark of a tick box or an option button

@@ -12,6 +12,9 @@
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QToolButton>
+
+#include <algorithm>
 
 namespace common {
 
@@ -94,7 +97,43 @@ private:
     std::function<void(QWidget *)> m_open;
 };
 
+// Keeps a calendar button at the right end of its box.
+class CalendarButtonPlacer : public QObject {
+public:
+    explicit CalendarButtonPlacer(QToolButton *button) : QObject(button), m_button(button) { place(); }
+    void place()
+    {
+        const QWidget *box = m_button->parentWidget();
+        const int h = std::max(0, box->height() - 4);
+        m_button->setGeometry(box->width() - h - 2, 2, h, h);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            place();
+        return false;
+    }
+
+private:
+    QToolButton *m_button;
+};
+
 } // namespace
+
+QToolButton *addCalendarButton(QLineEdit *box, const QString &name)
+{
+    auto *button = new QToolButton(box);
+    button->setObjectName(name);
+    button->setArrowType(Qt::DownArrow);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setCursor(Qt::ArrowCursor);
+    button->hide();
+    box->installEventFilter(new CalendarButtonPlacer(button));
+    return button;
+}
 
 DateField::DateField(QWidget *parent) : QDateEdit(parent) { setUp(); }
 

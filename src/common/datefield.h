@@ -13,6 +13,8 @@
 
 class QCalendarWidget;
 class QKeyEvent;
+class QLineEdit;
+class QToolButton;
 
 namespace common {
 
@@ -63,5 +65,13 @@ private:
 // the focus back to the box. It speaks the program's language, as the date boxes' own calendars do.
 void closeCalendarOnTab(QCalendarWidget *calendar, const QList<QWidget *> &boxes, std::function<QWidget *()> openedFor,
                         std::function<void(QWidget *box)> open);
+
+// A calendar button laid over the right end of a typed date box (a box whose window shows a
+// calendar of its own for it), inside the box and following its size; hidden until the window
+// shows it. A click on it is a click into the box: the box keeps the focus, or takes it, and no
+// control around them takes it in passing (the frame of a child window would, and hand it straight
+// back to the box, whose focus handlers would then run in the middle of the click). The button
+// itself takes no focus: the keys open the calendar by Alt+Down in the box.
+QToolButton *addCalendarButton(QLineEdit *box, const QString &name);
 
 } // namespace common

@@ -401,11 +401,6 @@ bool ContractRecordForm::eventFilter(QObject *watched, QEvent *event)
         case QEvent::MouseButtonPress:
             Text1_Click(index);
             break;
-        case QEvent::Resize:
-            for (QToolButton *b : {Command12, Command13, Command14, Command15, Command26})
-                if (b->parent() == watched)
-                    placeCalendarButton(b);
-            break;
         default:
             break;
         }

@@ -371,7 +371,6 @@ private:
     void showBusy(const QString &text);
     void hideBusy();
     void placeUnder(QWidget *popup, const QWidget *anchor, bool rightAligned);
-    void placeCalendarButton(QToolButton *button);
     // The calendar button of a header date box (5, 6, 10, 11, 12); none for another box.
     QToolButton *calendarButtonOf(int field) const;
     void selectListEntry(QListWidget *list, int row, void (ContractRecordForm::*handler)());

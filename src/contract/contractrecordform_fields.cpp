@@ -188,8 +188,6 @@ void ContractRecordForm::Text1_GotFocus(int index)
     }
     Command13->setVisible(index == 5);
     Command14->setVisible(index == 6);
-    if (index == 5 || index == 6)
-        placeCalendarButton(index == 5 ? Command13 : Command14);
     // Entering the number of a new contract numbered by hand clears the placeholder; a number
     // already typed stays.
     if (Tag == kNewMode && index == 1 && !Check1->isChecked()
@@ -207,14 +205,6 @@ void ContractRecordForm::Text1_LostFocus(int index)
     } else if (index == 20) {
         computeStampDuty();
     }
-}
-
-void ContractRecordForm::placeCalendarButton(QToolButton *button)
-{
-    auto *field = static_cast<QWidget *>(button->parent());
-    const int h = field->height() - 4;
-    button->setGeometry(field->width() - h - 2, 2, h, h);
-    button->raise();
 }
 
 } // namespace contract

@@ -195,15 +195,7 @@ void ContractRecordForm::buildFieldPanel()
     Command29 = button(QStringLiteral("使用模板"), QStringLiteral("Command29"), p);
 
     // Calendar buttons over the right end of their date fields, hidden until the state shows them.
-    auto calendarButton = [&](int field, const QString &name) {
-        auto *b = named(new QToolButton(Text1.edit(field)), name);
-        b->setArrowType(Qt::DownArrow);
-        b->setAutoRaise(true);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setCursor(Qt::ArrowCursor);
-        b->hide();
-        return b;
-    };
+    auto calendarButton = [&](int field, const QString &name) { return common::addCalendarButton(Text1.edit(field), name); };
     Command13 = calendarButton(5, QStringLiteral("Command13"));
     Command14 = calendarButton(6, QStringLiteral("Command14"));
 
@@ -542,15 +534,13 @@ void ContractRecordForm::buildPopups()
         Check3->setChecked(true);
         Check4 = named(new QCheckBox(QStringLiteral("补充合同收付款计划合并"), Picture6), QStringLiteral("Check4"));
         Check4->hide();
-        for (int i = 0; i < 3; ++i) {
-            Command23[size_t(i)] = named(new QToolButton(Picture6), QStringLiteral("Command23_%1").arg(i));
-            Command23[size_t(i)]->setArrowType(Qt::DownArrow);
-            Command23[size_t(i)]->hide();
-        }
-        // The dates' calendar buttons are the mouse's: the keys open the calendar by Alt+Down in
-        // the box, as the header dates' (Tab walks the boxes, not their buttons).
-        Command23[1]->setFocusPolicy(Qt::NoFocus);
-        Command23[2]->setFocusPolicy(Qt::NoFocus);
+        Command23[0] = named(new QToolButton(Picture6), QStringLiteral("Command23_0"));
+        Command23[0]->setArrowType(Qt::DownArrow);
+        Command23[0]->hide();
+        // The dates' calendar buttons, over their boxes as the header dates' are: the mouse's, the
+        // keys open the calendar by Alt+Down in the box (Tab walks the boxes, not their buttons).
+        Command23[1] = common::addCalendarButton(Text5[2], QStringLiteral("Command23_1"));
+        Command23[2] = common::addCalendarButton(Text5[3], QStringLiteral("Command23_2"));
         Label1[25] = named(new QLabel(QStringLiteral("补合同类型"), Picture6), QStringLiteral("Label1_25"));
         Label1[25]->hide();
         Text5[5]->hide();

@@ -141,19 +141,11 @@ void ContractRecordForm::Text5_GotFocus(int index)
         return; // back from the calendar with its day: the calendar stays closed
     if (MonthView2->isVisible() && tagOf(MonthView2) == QString::number(index))
         return; // back from its own calendar (Escape): the calendar is closing
-    Command23[1]->hide();
-    Command23[2]->hide();
     MonthView2->hide();
-    if (index != 2 && index != 3)
-        return;
-    // The calendar button over the right end of the box; the calendar opens from it, or by
+    // The box's calendar button over its right end, and no other; the calendar opens from it, or by
     // Alt+Down in the box, as a date box's own calendar does.
-    QLineEdit *box = Text5[size_t(index)];
-    QToolButton *button = Command23[size_t(index - 1)];
-    const QRect r = box->geometry();
-    button->setGeometry(r.right() - r.height() + 1, r.top(), r.height(), r.height());
-    button->show();
-    button->raise();
+    Command23[1]->setVisible(index == 2);
+    Command23[2]->setVisible(index == 3);
 }
 
 void ContractRecordForm::List2_Click()

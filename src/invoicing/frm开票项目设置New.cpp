@@ -764,7 +764,16 @@ void frm开票项目设置New::apply()
         != PromptAnswer::Yes)
         return;
     try {
-        if (!applyToOffices(officeCode(), targets)) {
+        // The settings the grid shows, as they were read when the office was chosen.
+        const ledger::Result<bool> applied = applyToOffices(officeCode(), gridRows(), m_shown, targets);
+        if (!applied) {
+            Prompt::show(applied.refusal().text, applied.refusal().title, PromptIcon::Information);
+            // What another workstation stored is shown again.
+            if (applied.refusal().kind == ledger::Refusal::Kind::Changed)
+                chooseOffice(m_combo1->currentIndex());
+            return;
+        }
+        if (!*applied) {
             inform(QStringLiteral("管理处【") + m_combo1->currentText().section(QLatin1Char(' '), 1, 1)
                    + QStringLiteral("】没有已保存的税控项目设置，没有应用！"));
             return;
@@ -898,12 +907,15 @@ void frm开票项目设置New::resizeEvent(QResizeEvent *event)
     m_command3->hide();
 }
 
-bool frm开票项目设置New::keyAllowed(int code) const
+bool frm开票项目设置New::keyAllowed(const QKeyEvent &key) const
 {
+    const int code = common::judgedKeyCode(key);
     if (code == 8)
         return true;
-    const bool digit = code >= '0' && code <= '9';
     const int col = m_cellEditor->col();
+    if ((col == ColSkdh || col == ColRate) && key.text().size() > 1)
+        return false; // a key typing several characters at once is no digit key: dropped whole
+    const bool digit = code >= '0' && code <= '9';
     if (col == ColSkdh)
         return digit;
     if (col == ColRate)
@@ -926,11 +938,13 @@ bool frm开票项目设置New::textAllowed(const QString &text) const
     return true;
 }
 
-bool frm开票项目设置New::numberingKeyAllowed(int box, int code) const
+bool frm开票项目设置New::numberingKeyAllowed(int box, const QKeyEvent &key) const
 {
+    const int code = common::judgedKeyCode(key);
     if (code == 8)
         return true;
-    if (code < '0' || code > '9')
+    // Digit keys alone: a key typing several characters at once is dropped whole.
+    if (code < '0' || code > '9' || key.text().size() > 1)
         return false;
     return !(code == '0' && m_text5[box]->cursorPosition() == 0 && !m_text5[box]->hasSelectedText());
 }
@@ -938,12 +952,13 @@ bool frm开票项目设置New::numberingKeyAllowed(int box, int code) const
 bool frm开票项目设置New::eventFilter(QObject *watched, QEvent *event)
 {
     // The keys that type no character (Delete among them) pass, as in every box.
-    const int code = event->type() == QEvent::KeyPress ? common::judgedKeyCode(*static_cast<QKeyEvent *>(event)) : 0;
-    if (watched == m_text1 && code != 0) // (Return and Escape are the cell editor's)
-        return !keyAllowed(code);
+    const auto *key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent *>(event) : nullptr;
+    const bool judged = key && common::judgedKeyCode(*key) != 0;
+    if (watched == m_text1 && judged) // (Return and Escape are the cell editor's)
+        return !keyAllowed(*key);
     for (int i = 0; i < 2; ++i)
-        if (watched == m_text5[i] && code != 0)
-            return !numberingKeyAllowed(i, code);
+        if (watched == m_text5[i] && judged)
+            return !numberingKeyAllowed(i, *key);
     if (watched == m_text3 && event->type() == QEvent::MouseButtonPress)
         resetLocate();
     if (watched == m_picture5) {

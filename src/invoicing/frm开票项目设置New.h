@@ -10,6 +10,7 @@
 
 class QComboBox;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -102,11 +103,12 @@ private:
     void hidePanelsAndEditor();
     void placePicker(QFrame *panel);
     QList<SettingRow> gridRows() const;
-    // The keys' checks take the key a press types as common::judgedKeyCode gives it (never 0).
-    bool keyAllowed(int code) const;
+    // The keys' checks judge the key a press types as common::judgedKeyCode gives it (never 0); a
+    // number's filter drops a key that types several characters at once.
+    bool keyAllowed(const QKeyEvent &key) const;
     // The whole editor text passes the keys' check of the current column (a paste, an input method).
     bool textAllowed(const QString &text) const;
-    bool numberingKeyAllowed(int box, int code) const;
+    bool numberingKeyAllowed(int box, const QKeyEvent &key) const;
 
     QHash<QString, int> m_rowOfItem;    // charge item code -> grid row
     QHash<QString, QString> m_ownAccount; // charge item code -> its own account text

@@ -142,21 +142,35 @@ int firstBadRateRow(const QList<SettingRow> &rows)
     return 0;
 }
 
+namespace {
+
+// Two workstations writing one office's settings run one after the other. Inside a transaction.
+void lockOffice(const QString &officeCode)
+{
+    db::execute(db::DbConnection::dialect().exclusiveLock(), {QStringLiteral("税控盘收费项目设置|") + officeCode});
+}
+
+// The refusal of a write whose office's settings another workstation changed since the window
+// read them: "…没有<done>！" and "…后再<done>。".
+ledger::Refusal settingsChanged(const QString &officeCode, const QString &done)
+{
+    const QString name = db::scalar(QStringLiteral("SELECT GYD_Name FROM 设置管理处 WHERE GYD_DH = ?"), {officeCode}).toString();
+    return ledger::Refusal{QStringLiteral("管理处【") + name + QStringLiteral("】的税控项目设置已被其他用户修改，没有") + done
+                               + QStringLiteral("！\n请核对重新载入的设置后再") + done + QStringLiteral("。"),
+                           QStringLiteral("系统提示"), ledger::Refusal::Kind::Changed};
+}
+
+} // namespace
+
 ledger::Done saveOfficeSettings(const QString &officeCode, const QList<SettingRow> &rows,
                                 const QHash<QString, ItemSetting> &shown)
 {
     if (const int bad = firstBadRateRow(rows))
         return ledger::Refusal{QStringLiteral("第") + QString::number(bad) + QStringLiteral("行，税率必须输入数字，请核对！")};
     db::Transaction t;
-    // Two workstations saving one office's settings run one after the other.
-    db::execute(db::DbConnection::dialect().exclusiveLock(), {QStringLiteral("税控盘收费项目设置|") + officeCode});
+    lockOffice(officeCode);
     const QHash<QString, ItemSetting> stored = loadOfficeSettings(officeCode);
-    const auto changed = [&] {
-        const QString name = db::scalar(QStringLiteral("SELECT GYD_Name FROM 设置管理处 WHERE GYD_DH = ?"), {officeCode}).toString();
-        return ledger::Refusal{QStringLiteral("管理处【") + name
-                                   + QStringLiteral("】的税控项目设置已被其他用户修改，没有保存！\n请核对重新载入的设置后再保存。"),
-                               QStringLiteral("系统提示"), ledger::Refusal::Kind::Changed};
-    };
+    const auto changed = [&] { return settingsChanged(officeCode, QStringLiteral("保存")); };
     Prepared update(QStringLiteral("UPDATE 税控盘收费项目设置 SET 应税科目 = ?, SKDH = ?, SKXM = ?, 税率 = ?, 增值税特殊管理 = ?, "
                                    "特定约束类型代码 = ?, 零税率标识 = ? WHERE ID = ? AND 管理处 = ? AND DH = ?"));
     Prepared insert(QStringLiteral("INSERT INTO 税控盘收费项目设置 (管理处, DH, 应税科目, SKDH, SKXM, 税率, 增值税特殊管理, "
@@ -183,20 +197,41 @@ ledger::Done saveOfficeSettings(const QString &officeCode, const QList<SettingRo
     return {};
 }
 
-bool applyToOffices(const QString &sourceOffice, const QStringList &targetOffices)
+ledger::Result<bool> applyToOffices(const QString &sourceOffice, const QList<SettingRow> &rows,
+                                    const QHash<QString, ItemSetting> &shown, const QStringList &targetOffices)
 {
-    db::Transaction t;
-    if (!db::exists(QStringLiteral("SELECT 1 FROM 税控盘收费项目设置 WHERE 管理处 = ?"), {sourceOffice}))
-        return false;
-    Prepared remove(QStringLiteral("DELETE FROM 税控盘收费项目设置 WHERE 管理处 = ?"));
-    Prepared copy(QStringLiteral("INSERT INTO 税控盘收费项目设置 (管理处, DH, 应税科目, SKDH, SKXM, 税率, 增值税特殊管理, "
-                                 "特定约束类型代码, 零税率标识) SELECT ?, DH, 应税科目, SKDH, SKXM, 税率, 增值税特殊管理, "
-                                 "特定约束类型代码, 零税率标识 FROM 税控盘收费项目设置 WHERE 管理处 = ?"));
-    for (const QString &target : targetOffices) {
-        if (target == sourceOffice)
+    QList<QVariantList> copies; // each stored row as shown: item, account, number, name, rate, attributes
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const SettingRow &row = rows.at(r);
+        if (row.id == 0)
             continue;
+        const std::optional<QVariant> rate = rateValue(row.rate);
+        if (!rate)
+            return ledger::Refusal{QStringLiteral("第") + QString::number(r + 1) + QStringLiteral("行，税率必须输入数字，请核对！")};
+        copies << QVariantList{row.itemCode, orNull(accountCode(row.account)), row.skdh, row.skxm, *rate,
+                               orNull(row.special), orNull(row.constraint), orNull(row.zeroRate)};
+    }
+    if (copies.isEmpty())
+        return false;
+    QStringList targets = targetOffices;
+    targets.removeAll(sourceOffice);
+    targets.removeDuplicates();
+    db::Transaction t;
+    // The offices in one order, whoever writes them: two workstations never wait for each other.
+    QStringList locked = targets + QStringList{sourceOffice};
+    locked.sort();
+    for (const QString &office : std::as_const(locked))
+        lockOffice(office);
+    // What the window shows is what the source office still holds.
+    if (loadOfficeSettings(sourceOffice) != shown)
+        return settingsChanged(sourceOffice, QStringLiteral("应用"));
+    Prepared remove(QStringLiteral("DELETE FROM 税控盘收费项目设置 WHERE 管理处 = ?"));
+    Prepared insert(QStringLiteral("INSERT INTO 税控盘收费项目设置 (管理处, DH, 应税科目, SKDH, SKXM, 税率, 增值税特殊管理, "
+                                   "特定约束类型代码, 零税率标识) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (const QString &target : std::as_const(targets)) {
         remove.run({target});
-        copy.run({target, sourceOffice});
+        for (const QVariantList &copy : std::as_const(copies))
+            insert.run(QVariantList{target} + copy);
     }
     t.commit();
     return true;

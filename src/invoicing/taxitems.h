@@ -65,9 +65,16 @@ ledger::Done saveOfficeSettings(const QString &officeCode, const QList<SettingRo
 // The rate as stored: its decimal text, Null for an empty text; nullopt for a text that is no rate.
 std::optional<QVariant> rateValue(const QString &text);
 
-// Replaces the settings of every target office by a copy of the source office's stored rows, all
-// in one transaction. False (nothing written) when the source office has no stored row.
-bool applyToOffices(const QString &sourceOffice, const QStringList &targetOffices);
+// Replaces the settings of every target office by a copy of the source office's settings as the
+// window shows them: its rows (`rows`, the grid's) that are stored ones (an id), with the values
+// the grid shows (the account by its code; an empty account, rate or attribute as Null), all in one
+// transaction under the offices' locks; each target ends with exactly those items. Refused, with
+// nothing written, when the source office's stored settings are no longer `shown` (as
+// loadOfficeSettings read them when the office was chosen: Refusal::Kind::Changed, "管理处【<name>】
+// 的税控项目设置已被其他用户修改，没有应用！…") or a copied rate is no number. False (nothing
+// written) when no row is a stored one.
+ledger::Result<bool> applyToOffices(const QString &sourceOffice, const QList<SettingRow> &rows,
+                                    const QHash<QString, ItemSetting> &shown, const QStringList &targetOffices);
 
 // The export numbering of an office: prefix and next number, "888" and "1" when not set.
 struct Numbering {

@@ -465,16 +465,28 @@ Done storeNumbering(const QString &officeCode, const QString &prefixText, const 
         QSqlQuery q = db::exec(QStringLiteral("SELECT 编号字, 起始编号 FROM 设置管理处 WHERE GYD_DH = ?"), {officeCode});
         if (!q.next())
             throw Refused(QStringLiteral("管理处【") + officeCode + QStringLiteral("】不存在"));
-        // The office's files are numbered on from where they stand, whatever the prefix: a changed
-        // prefix and a change back never number a file again.
-        if (!q.value(1).isNull()) {
-            const qint64 stored = q.value(1).toLongLong();
+        const QVariant storedPrefix = q.value(0);
+        const QVariant storedNext = q.value(1);
+        q.finish();
+        // Under its prefix the office's files are numbered on from where they stand; a changed
+        // prefix, or none stored, starts where the user says.
+        if (!storedPrefix.isNull() && storedPrefix.toLongLong() == prefix) {
+            const qint64 stored = storedNext.isNull() ? 1 : storedNext.toLongLong();
             if (next < stored)
                 throw Refused(QStringLiteral("起始编号必须大于等于") + QString::number(stored));
         }
-        q.finish();
-        if (db::execute(QStringLiteral("UPDATE 设置管理处 SET 编号字 = ?, 起始编号 = ? WHERE GYD_DH = ? AND (起始编号 IS NULL OR 起始编号 <= ?)"),
-                        {prefix, next, officeCode, next})
+        // Written only while the office holds what was judged (the VAT export raises the number
+        // under its book's lock, not the office's).
+        const auto holds = [](const QString &column, const QVariant &value) {
+            return value.isNull() ? column + QStringLiteral(" IS NULL") : column + QStringLiteral(" = ?");
+        };
+        QVariantList params{prefix, next, officeCode};
+        for (const QVariant &v : {storedPrefix, storedNext})
+            if (!v.isNull())
+                params << v;
+        if (db::execute(QStringLiteral("UPDATE 设置管理处 SET 编号字 = ?, 起始编号 = ? WHERE GYD_DH = ? AND %1 AND %2")
+                            .arg(holds(QStringLiteral("编号字"), storedPrefix), holds(QStringLiteral("起始编号"), storedNext)),
+                        params)
             != 1)
             throw Refused(QStringLiteral("管理处【") + officeCode + QStringLiteral("】的编号已在其他工作站被修改，请重新读取"),
                           QStringLiteral("系统提示"), Refusal::Kind::Changed);

@@ -144,11 +144,12 @@ Done completePrintedBatch(const std::vector<PrintedNumber> &batch, const QString
 Done finishVatInvoice(const QString &officeCode, qint64 startUsed, int numberId, const QString &book, const QString &number,
                       const QString &deptCode, const QString &userId);
 
-// The export numbering of an office: checks and stores prefix and next number in one write on the office;
-// the next number never goes below the one stored, whatever the prefix. Refused with the message to
-// show when the texts are no such numbers, the prefix is another office's, the office is gone, the
-// next number is below the stored one, or (Refusal::Kind::Changed) another workstation stored a
-// higher one meanwhile.
+// The export numbering of an office: checks and stores prefix and next number in one write on the office.
+// Under the prefix stored, the next number never goes below the one stored (1 when none is); a
+// changed prefix, or a stored prefix that is Null, accepts any next number. Refused with the message
+// to show when the texts are no such numbers, the prefix is another office's, the office is gone,
+// the next number is below the stored one, or (Refusal::Kind::Changed) another workstation changed
+// the office's numbering meanwhile.
 Done storeNumbering(const QString &officeCode, const QString &prefixText, const QString &nextText);
 
 } // namespace ledger

@@ -1,10 +1,13 @@
 // Every date box of every window, walked by the keys alone as a keyboard user walks it: Tab into it,
 // a date typed, Alt+Down opens its calendar on that date, Escape closes the calendar alone (the
 // focus and the date back in the box), Alt+Down again, Right and Enter take the next day, and Tab
-// in the calendar goes where Tab from the box goes. The windows are opened as the program opens
-// them, on the demo data, in the state that offers their date boxes (the record form and its
-// variants in each state that offers a date); a date box a window shows that its row does not walk
-// fails the row too.
+// in the calendar goes where Tab from the box goes. And by the mouse, every click made where the
+// mouse makes it, through the window: a click into the box, a date typed, a click on its calendar
+// button (the box's arrow, or the button laid over it) opens the calendar on that date, a day
+// clicked is written, and the button opens the calendar again. The windows are opened as the
+// program opens them, on the demo data, in the state that offers their date boxes (the record form
+// and its variants in each state that offers a date); a date box a window shows that its row does
+// not walk fails the row too.
 #include "app/windows.h"
 #include "openwindows.h"
 #include "common/datefield.h"
@@ -43,7 +46,10 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <functional>
@@ -152,6 +158,77 @@ QStringList walkDateBox(QWidget *box)
     return problems;
 }
 
+// Where the mouse opens the box's calendar: the arrow of a date box, or the middle of the calendar
+// button the window lays over the box's right end. No widget when the box offers neither.
+std::pair<QWidget *, QPoint> calendarButtonOf(QWidget *box)
+{
+    if (auto *d = qobject_cast<QDateEdit *>(box)) {
+        QStyleOptionComboBox arrow;
+        arrow.initFrom(d);
+        arrow.editable = true;
+        arrow.subControls = QStyle::SC_All;
+        return {d, d->style()->subControlRect(QStyle::CC_ComboBox, &arrow, QStyle::SC_ComboBoxArrow, d).center()};
+    }
+    const QRect over(box->mapToGlobal(QPoint(0, 0)), box->size());
+    for (QToolButton *b : box->window()->findChildren<QToolButton *>())
+        if (b->isVisible() && b->arrowType() == Qt::DownArrow && over.contains(b->mapToGlobal(b->rect().center())))
+            return {b, b->rect().center()};
+    return {nullptr, {}};
+}
+
+// The calendar shown, in the window or as a pop-up of its own, or none.
+QCalendarWidget *shownCalendar()
+{
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *c = qobject_cast<QCalendarWidget *>(w); c && c->isVisible())
+            return c;
+    return nullptr;
+}
+
+// One box by the mouse; what it does wrong, nothing when it behaves.
+QStringList clickDateBox(QWidget *box)
+{
+    const QString name = box->objectName();
+    if (!box->isVisible() || !box->isEnabled())
+        return {name + QStringLiteral(" is not shown enabled")};
+    if (!testing_support::clickThroughWindow(box, QPoint(8, box->height() / 2)) || !focusIn(box))
+        return {name + QStringLiteral(": a click into it leaves the focus in ") + shown(QApplication::focusWidget())};
+    press(Qt::Key_A, Qt::ControlModifier);
+    const QString typed = kTyped.toString(Qt::ISODate);
+    testing_support::typeInto(QApplication::focusWidget(), typed);
+    if (textOf(box) != typed)
+        return {name + QStringLiteral(": typed ") + typed + QStringLiteral(", it shows \"") + textOf(box) + QLatin1Char('"')};
+
+    // Twice: the button opens the calendar on the date typed, then on the day clicked.
+    QStringList problems;
+    QDate shownDate = kTyped;
+    for (const QString &which : {QString(), QStringLiteral(" again")}) {
+        const auto [button, at] = calendarButtonOf(box);
+        if (!button)
+            return problems << name + QStringLiteral(": no calendar button offered") + which;
+        if (!testing_support::clickThroughWindow(button, at))
+            return problems << name + QStringLiteral(": the click on its calendar button") + which + QStringLiteral(" reaches ")
+                                   + shown(button->window()->childAt(button->mapTo(button->window(), at)));
+        QCalendarWidget *calendar = shownCalendar();
+        if (!calendar)
+            return problems << name + QStringLiteral(": a click on its calendar button") + which
+                                   + QStringLiteral(" opens no calendar (the focus is in ") + shown(QApplication::focusWidget())
+                                   + QStringLiteral(")");
+        if (calendar->selectedDate() != shownDate)
+            problems << name + QStringLiteral(": the calendar opens") + which + QStringLiteral(" on ")
+                            + calendar->selectedDate().toString(Qt::ISODate) + QStringLiteral(", not ")
+                            + shownDate.toString(Qt::ISODate);
+        shownDate = shownDate.addDays(1);
+        if (!testing_support::clickDay(calendar, shownDate))
+            return problems << name + QStringLiteral(": the calendar shows no ") + shownDate.toString(Qt::ISODate);
+        if (calendar->isVisible() || textOf(box) != shownDate.toString(Qt::ISODate))
+            return problems << name + QStringLiteral(": after a day clicked") + which + QStringLiteral(" the calendar is ")
+                                   + (calendar->isVisible() ? "open" : "closed") + QStringLiteral(", the box shows \"")
+                                   + textOf(box) + QLatin1Char('"');
+    }
+    return problems;
+}
+
 } // namespace
 
 class DateKeysTest : public QObject {
@@ -204,7 +281,9 @@ class DateKeysTest : public QObject {
             walker.dialog();
             frm合同到期处理::openFor(QStringLiteral("FW-00000101"), testing_support::TestDb::contractId(QStringLiteral("FW-00000101")), QStringLiteral("合同管理部办公区保洁服务外包合同"));
         } else if (row == QStringLiteral("frm合同收付款计划设置")) {
-            walker.dialog([](QDialog &d) { // the generator panel, its long-term plan
+            walker.dialog([state](QDialog &d) { // the generator panel, its long-term plan
+                if (state == QStringLiteral("plan line"))
+                    return;
                 click(&d, QStringLiteral("Command5"));
                 click(&d, QStringLiteral("Option4_3"));
             });
@@ -282,12 +361,9 @@ class DateKeysTest : public QObject {
         QVERIFY2(!walker.dialogPending(), qPrintable(window + QStringLiteral(" ran no dialog")));
     }
 
-private slots:
-    void initTestCase() { m_demo.start(); }
-    void cleanupTestCase() { m_demo.stop(); }
-    void cleanup() { app_test::DemoMainWindow::closeWalked(); }
-
-    void everyDateBoxByTheKeys_data()
+    // The windows and their date boxes. The plan line's date lies under the plan generator's panel:
+    // the keys reach it there, the mouse with the panel closed.
+    static void dateBoxes(bool byMouse)
     {
         QTest::addColumn<QStringList>("boxes");
         const auto row = [](const char *window, const QStringList &boxes) { QTest::newRow(window) << boxes; };
@@ -308,7 +384,12 @@ private slots:
         // (frm合同管理's date range lies on a panel that no control of the window shows.)
         row("frm合同生效处理", {"DTPicker1", "DTPicker2"});
         row("frm合同到期处理", {"DTPicker1", "DTPicker2"});
-        row("frm合同收付款计划设置", {"DTPicker1", "DTPicker2", "DTPicker3", "DTPicker4"});
+        if (byMouse) {
+            row("frm合同收付款计划设置, plan line", {"DTPicker1"});
+            row("frm合同收付款计划设置", {"DTPicker2", "DTPicker3", "DTPicker4"});
+        } else {
+            row("frm合同收付款计划设置", {"DTPicker1", "DTPicker2", "DTPicker3", "DTPicker4"});
+        }
         row("frm合同履行计划", {"DTPicker1"});
         row("frm合同关联文件检索", {"DTPicker1_0", "DTPicker1_1", "DTPicker1_2", "DTPicker1_3"});
         row("frm合同付款处理", {"DTPicker1"});
@@ -319,7 +400,9 @@ private slots:
         row("frm合同收付款统计", {"DTPicker1", "DTPicker2"});
         row("frm合同汇总统计", {"DTPicker1", "DTPicker2", "DTPicker3", "DTPicker4"});
     }
-    void everyDateBoxByTheKeys()
+    // Opens the row's window and walks each of its boxes; with everyBox, a date box the window shows
+    // that the row does not name fails the row too.
+    void walkRow(QStringList (*walkBox)(QWidget *), bool everyBox)
     {
         QFETCH(QStringList, boxes);
         const QString window = QString::fromUtf8(QTest::currentDataTag());
@@ -332,15 +415,26 @@ private slots:
                 if (!box)
                     problems << name + QStringLiteral(" is not in the window");
                 else
-                    problems << walkDateBox(box);
+                    problems << walkBox(box);
             }
             for (const common::DateField *d : w->findChildren<common::DateField *>())
-                if (d->isVisible() && d->isEnabled() && !boxes.contains(d->objectName()))
+                if (everyBox && d->isVisible() && d->isEnabled() && !boxes.contains(d->objectName()))
                     problems << shown(d) + QStringLiteral(" is a date box the row does not walk");
         });
         QVERIFY2(walked, qPrintable(window + QStringLiteral(" was not walked")));
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
+
+private slots:
+    void initTestCase() { m_demo.start(); }
+    void cleanupTestCase() { m_demo.stop(); }
+    void cleanup() { app_test::DemoMainWindow::closeWalked(); }
+
+    void everyDateBoxByTheKeys_data() { dateBoxes(false); }
+    void everyDateBoxByTheKeys() { walkRow(walkDateBox, true); }
+
+    void everyDateBoxByTheMouse_data() { dateBoxes(true); }
+    void everyDateBoxByTheMouse() { walkRow(clickDateBox, false); }
 };
 
 REGISTER_TEST(DateKeysTest);

@@ -315,23 +315,30 @@ private slots:
         ContractFixture f;
         Frm合同信息 *form = supplementPanel(f, QStringLiteral("C-1"));
         QVERIFY(form);
-        QTest::mouseClick(form->Text5[3], Qt::LeftButton); // into the box: its calendar button shows
+        // The clicks reach the window where the mouse makes them.
+        QVERIFY(testing_support::clickThroughWindow(form->Text5[3])); // into the box: its calendar button shows
         QVERIFY(form->Text5[3]->hasFocus());
         QVERIFY(!form->MonthView2->isVisible());
         QVERIFY(form->Command23[2]->isVisible());
-        QTest::mouseClick(form->Command23[2], Qt::LeftButton);
+        QVERIFY(testing_support::clickThroughWindow(form->Command23[2]));
+        QVERIFY(form->MonthView2->isVisible());
+        QCOMPARE(form->MonthView2->selectedDate(), QDate::currentDate());
+        // A second click closes it, a third opens it again.
+        QVERIFY(testing_support::clickThroughWindow(form->Command23[2]));
+        QVERIFY(!form->MonthView2->isVisible());
+        QVERIFY(testing_support::clickThroughWindow(form->Command23[2]));
         QVERIFY(form->MonthView2->isVisible());
         ContractFixture::clickDay(form->MonthView2, QDate(2027, 5, 6));
         QCOMPARE(form->Text5[3]->text(), QStringLiteral("2027-05-06"));
         // The calendar closes and stays closed: the box of the day has the focus again.
         QVERIFY(!form->MonthView2->isVisible());
         QVERIFY(form->Text5[3]->hasFocus());
-        QTest::mouseClick(form->Command23[0], Qt::LeftButton);
+        QVERIFY(testing_support::clickThroughWindow(form->Command23[0]));
         QVERIFY(form->List2->isVisible());
         ContractFixture::clickListRow(form->List2, form->List2->count() - 1);
         QCOMPARE(form->Text5[5]->text(), QStringLiteral("SK01 广告位经营合同"));
         QCOMPARE(form->Label1[34]->text(), QStringLiteral("收款合同"));
-        testing_support::clickButton(form->Image1);
+        QVERIFY(testing_support::clickThroughWindow(form->Image1));
         QVERIFY(!form->Picture6->isVisible());
     }
 
@@ -457,8 +464,8 @@ private slots:
         if (typeList) {
             QTest::mouseClick(form->Command23[0], Qt::LeftButton);
         } else {
-            QTest::mouseClick(form->Text5[2], Qt::LeftButton);
-            QTest::mouseClick(form->Command23[1], Qt::LeftButton);
+            QVERIFY(testing_support::clickThroughWindow(form->Text5[2]));
+            QVERIFY(testing_support::clickThroughWindow(form->Command23[1]));
         }
         QVERIFY(picker->isVisible());
 

@@ -23,6 +23,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QSqlQuery>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QtTest>
 
 using namespace invoicing;
@@ -108,6 +111,42 @@ void editFirstRow(W &w)
     QCOMPARE(w.grid()->TextMatrix(1, W::ColSpecial), QStringLiteral("免税"));
     QVERIFY(w.editor()->isHidden());
     QVERIFY(!w.applyLink()->isEnabled());
+}
+// Ticks (or unticks) an item of a list by a click on its tick box, as a user does.
+void tick(QListWidget *list, int row)
+{
+    QListWidgetItem *item = list->item(row);
+    list->scrollToItem(item);
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    option.rect = list->visualItemRect(item);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+}
+
+// A stored setting of an office; its other columns Null.
+void storeSetting(const QString &office, const QString &dh, const QString &skdh, const QVariant &account = {})
+{
+    TestDb::insert(QStringLiteral("税控盘收费项目设置"),
+                   {{QStringLiteral("管理处"), office}, {QStringLiteral("DH"), dh}, {QStringLiteral("应税科目"), account},
+                    {QStringLiteral("SKDH"), skdh}, {QStringLiteral("SKXM"), QStringLiteral("项目") + dh}, {QStringLiteral("税率"), 13}});
+}
+
+// An office's stored settings, one line per row by item: "DH 应税科目 SKDH SKXM 税率 特殊 约束 零税率" (Null: "-").
+QStringList storedSettings(const QString &office)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT DH, 应税科目, SKDH, SKXM, 税率, 增值税特殊管理, 特定约束类型代码, 零税率标识 "
+                                          "FROM 税控盘收费项目设置 WHERE 管理处 = ? ORDER BY DH"),
+                           {office});
+    QStringList rows;
+    while (q.next()) {
+        QStringList row;
+        for (int c = 0; c < 8; ++c)
+            row << (q.value(c).isNull() ? QStringLiteral("-") : c == 4 ? QString::number(q.value(c).toDouble()) : q.value(c).toString());
+        rows << row.join(QLatin1Char(' '));
+    }
+    return rows;
 }
 } // namespace
 
@@ -599,6 +638,167 @@ private slots:
         }
     }
 
+    // 应用 copies the office's settings as the grid shows them, by the mouse: only the rows it shows
+    // stored (not an ended item's), an account stored Null as the item's own account the grid shows.
+    // Each ticked office ends with exactly those items. Settings changed on another workstation since
+    // the office was chosen are refused, nothing written, and shown; a second 应用 copies them.
+    void applyCopiesWhatTheGridShows()
+    {
+        TestDb db;
+        fill();
+        platform::PromptRecorder prompts;
+        storeSetting(QStringLiteral("01"), QStringLiteral("001"), QStringLiteral("0101"));         // 应税科目 Null
+        storeSetting(QStringLiteral("01"), QStringLiteral("003"), QStringLiteral("0303"));         // an ended item
+        storeSetting(QStringLiteral("01"), QStringLiteral("1000"), QStringLiteral("1010"), QStringLiteral("100101"));
+        storeSetting(QStringLiteral("02"), QStringLiteral("002"), QStringLiteral("0202"));
+        storeSetting(QStringLiteral("03"), QStringLiteral("001"), QStringLiteral("9999"));
+        W w;
+        QVERIFY(showActive(w));
+        QCOMPARE(w.grid()->TextMatrix(1, W::ColAccount), QStringLiteral("1001 现金"));
+        QCOMPARE(w.grid()->TextMatrix(3, W::ColAccount), QStringLiteral("100101 人民币"));
+        auto *apply = w.applyPanel()->findChild<QPushButton *>(QStringLiteral("Command4"));
+        QVERIFY(apply);
+        const QStringList source = storedSettings(QStringLiteral("01"));
+        const QStringList shown{QStringLiteral("001 1001 0101 项目001 13 - - -"), QStringLiteral("1000 100101 1010 项目1000 13 - - -")};
+
+        const auto applyTicked = [&] {
+            testing_support::clickButton(w.applyLink());
+            QVERIFY(!w.applyPanel()->isHidden());
+            for (int row : {0, 1}) // 02 and 03 (ticks stay after an apply, until the list is filled again)
+                if (w.applyList()->item(row)->checkState() != Qt::Checked)
+                    tick(w.applyList(), row);
+            QCOMPARE(w.applyList()->item(1)->checkState(), Qt::Checked);
+            prompts.clear();
+            prompts.script({PromptAnswer::Yes});
+            testing_support::clickButton(apply);
+            QCOMPARE(prompts.texts().size(), 2);
+            QVERIFY(w.applyPanel()->isHidden());
+        };
+        applyTicked();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("税控项目设置已应用到所选的管理处！"));
+        for (const QString &office : {QStringLiteral("02"), QStringLiteral("03")})
+            QCOMPARE(storedSettings(office), shown);
+        QCOMPARE(storedSettings(QStringLiteral("01")), source); // the source office as it was
+
+        // Another workstation changes the office's settings after the window read them.
+        TestDb::value(QStringLiteral("UPDATE 税控盘收费项目设置 SET SKDH = '0111' WHERE 管理处 = '01' AND DH = '001'"));
+        TestDb::value(QStringLiteral("DELETE FROM 税控盘收费项目设置 WHERE 管理处 = '03'"));
+        applyTicked();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("管理处【东区】的税控项目设置已被其他用户修改，没有应用！\n"
+                                                        "请核对重新载入的设置后再应用。"));
+        QCOMPARE(storedSettings(QStringLiteral("02")), shown);
+        QCOMPARE(storedSettings(QStringLiteral("03")), QStringList());
+        QCOMPARE(w.grid()->TextMatrix(1, W::ColSkdh), QStringLiteral("0111")); // shown again
+
+        // 应用 again: what the grid now shows.
+        applyTicked();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("税控项目设置已应用到所选的管理处！"));
+        QStringList copied = shown;
+        copied[0].replace(QStringLiteral("0101"), QStringLiteral("0111"));
+        for (const QString &office : {QStringLiteral("02"), QStringLiteral("03")})
+            QCOMPARE(storedSettings(office), copied);
+    }
+
+    // The numbering panel as the user fills it in: under the prefix stored the next number never
+    // goes back; a changed prefix, or a prefix stored Null, takes any next number.
+    void numberingPanelByTheKeys()
+    {
+        TestDb db;
+        fill();
+        TestDb::value(QStringLiteral("UPDATE 设置管理处 SET 编号字 = 888, 起始编号 = 25 WHERE GYD_DH = '01'"));
+        TestDb::value(QStringLiteral("UPDATE 设置管理处 SET 起始编号 = 25 WHERE GYD_DH = '03'"));
+        platform::PromptRecorder prompts;
+        W w;
+        QVERIFY(showActive(w));
+        auto *confirm = w.numberingPanel()->findChild<QPushButton *>(QStringLiteral("Command10"));
+        QVERIFY(confirm);
+        const auto numbering = [](const QString &office) {
+            return TestDb::rows(QStringLiteral("SELECT 编号字, 起始编号 FROM 设置管理处 WHERE GYD_DH = ?"), {office});
+        };
+        // Shown for the chosen office (the window itself has no way to it).
+        const auto showPanel = [&] {
+            w.numberingPanel()->show();
+            w.获取编号();
+        };
+        const auto confirmTyped = [&](const QString &prefix, const QString &next) {
+            for (int i : {0, 1}) {
+                QLineEdit *box = w.numberingBox(i);
+                QTest::mouseClick(box, Qt::LeftButton);
+                QTest::keyClick(box, Qt::Key_End);
+                while (!box->text().isEmpty())
+                    QTest::keyClick(box, Qt::Key_Backspace);
+                testing_support::typeInto(box, i == 0 ? prefix : next);
+                QCOMPARE(box->text(), i == 0 ? prefix : next);
+            }
+            prompts.clear();
+            testing_support::clickButton(confirm);
+        };
+        showPanel();
+        QCOMPARE(w.numberingBox(1)->text(), QStringLiteral("25"));
+        confirmTyped(QStringLiteral("888"), QStringLiteral("24"));
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("起始编号必须大于等于25")});
+        QVERIFY(!w.numberingPanel()->isHidden());
+        QCOMPARE(numbering(QStringLiteral("01")), QStringLiteral("888/25"));
+        confirmTyped(QStringLiteral("888"), QStringLiteral("25"));
+        QVERIFY(prompts.texts().isEmpty());
+        QVERIFY(w.numberingPanel()->isHidden());
+        showPanel();
+        confirmTyped(QStringLiteral("777"), QStringLiteral("1"));
+        QVERIFY(prompts.texts().isEmpty());
+        QCOMPARE(numbering(QStringLiteral("01")), QStringLiteral("777/1"));
+        // An office whose prefix is stored Null (shown as 888) takes any next number.
+        QVERIFY(testing_support::chooseItem(w.officeList(), 2));
+        QCOMPARE(w.officeCode(), QStringLiteral("03"));
+        showPanel();
+        QCOMPARE(w.numberingBox(0)->text(), QStringLiteral("888"));
+        confirmTyped(QStringLiteral("888"), QStringLiteral("1"));
+        QVERIFY(prompts.texts().isEmpty());
+        QCOMPARE(numbering(QStringLiteral("03")), QStringLiteral("888/1"));
+    }
+
+    // A number's key filter drops a key that types several characters at once, as it drops every
+    // key that is no digit: the numbering boxes and the grid's number and rate cells.
+    void aKeyOfSeveralCharactersIsDropped_data()
+    {
+        QTest::addColumn<int>("box"); // 0, 1: the numbering boxes; else the grid column
+        QTest::addColumn<QString>("key");
+        QTest::newRow("编号字, 1a") << 0 << QStringLiteral("1a");
+        QTest::newRow("编号字, 12") << 0 << QStringLiteral("12");
+        QTest::newRow("起始编号, 2x") << 1 << QStringLiteral("2x");
+        QTest::newRow("起始编号, 12") << 1 << QStringLiteral("12");
+        QTest::newRow("税控盘对应项目编号, 12") << int(W::ColSkdh) << QStringLiteral("12");
+        QTest::newRow("税率, 1.5") << int(W::ColRate) << QStringLiteral("1.5");
+    }
+    void aKeyOfSeveralCharactersIsDropped()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, key);
+        TestDb db;
+        fill();
+        platform::PromptRecorder prompts;
+        W w;
+        QVERIFY(showActive(w));
+        QLineEdit *edit = nullptr;
+        if (box < 2) {
+            w.numberingPanel()->show();
+            w.获取编号();
+            edit = w.numberingBox(box);
+            QTest::mouseClick(edit, Qt::LeftButton);
+        } else {
+            clickCell(w.grid(), 1, box);
+            edit = w.editor();
+        }
+        QVERIFY(edit->hasFocus());
+        QTest::keyClick(edit, Qt::Key_End);
+        while (!edit->text().isEmpty())
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        testing_support::pressKeyTyping(edit, key);
+        QCOMPARE(edit->text(), QString());
+        testing_support::pressKeyTyping(edit, QStringLiteral("3")); // one digit passes
+        QCOMPARE(edit->text(), QStringLiteral("3"));
+        QVERIFY(prompts.texts().isEmpty());
+    }
+
     void numbering()
     {
         TestDb db;
@@ -625,10 +825,11 @@ private slots:
             {{QStringLiteral("888"), QStringLiteral("25")}, QString()},
             {{QStringLiteral("888"), QStringLiteral("24")}, QStringLiteral("起始编号必须大于等于25")},
             {{QStringLiteral("888"), QStringLiteral("25")}, QString()},
-            // A new prefix numbers on from where the office stands: no file number again.
-            {{QStringLiteral("666"), QStringLiteral("1")}, QStringLiteral("起始编号必须大于等于25")},
-            {{QStringLiteral("666"), QStringLiteral("25")}, QString()},
-            {{QStringLiteral("888"), QStringLiteral("1")}, QStringLiteral("起始编号必须大于等于25")}};
+            // A changed prefix takes any next number; under it the number goes on from there.
+            {{QStringLiteral("666"), QStringLiteral("1")}, QString()},
+            {{QStringLiteral("666"), QStringLiteral("0")}, QStringLiteral("起始编号必须是不以0开头的整数")},
+            {{QStringLiteral("666"), QStringLiteral("9")}, QString()},
+            {{QStringLiteral("666"), QStringLiteral("8")}, QStringLiteral("起始编号必须大于等于9")}};
         for (const auto &[boxes, message] : cases) {
             const ledger::Done stored = ledger::storeNumbering(QStringLiteral("01"), boxes[0], boxes[1]);
             QCOMPARE(stored.ok(), message.isEmpty());

@@ -163,20 +163,24 @@ private slots:
         }
     }
 
-    // The next number of an office's export files never goes back, whatever the prefix.
-    void theExportNumberingNeverMovesBack_data()
+    // Under the prefix stored, the next number of an office's export files never goes back; a
+    // changed prefix, or a prefix stored Null, takes any next number.
+    void theExportNumberingNeverMovesBackUnderItsPrefix_data()
     {
+        QTest::addColumn<QVariant>("prefix"); // stored with next number 25
         QTest::addColumn<QStringList>("steps"); // prefix/next/expected message ("" stored)
-        QTest::newRow("below the stored number") << QStringList{"888/24/起始编号必须大于等于25", "888/25/"};
-        QTest::newRow("a new prefix starts no lower") << QStringList{"777/1/起始编号必须大于等于25", "777/30/"};
-        QTest::newRow("changing back does not reset") << QStringList{"777/30/", "888/1/起始编号必须大于等于30", "888/30/"};
-        QTest::newRow("taken by another office") << QStringList{"555/40/[555]已经被其他项目使用，请设置另外的编号字"};
+        QTest::newRow("below the stored number") << QVariant(888) << QStringList{"888/24/起始编号必须大于等于25", "888/25/"};
+        QTest::newRow("a changed prefix takes any number") << QVariant(888) << QStringList{"777/1/", "777/0/起始编号必须是不以0开头的整数"};
+        QTest::newRow("then numbers on under it") << QVariant(888) << QStringList{"777/30/", "777/29/起始编号必须大于等于30", "888/1/"};
+        QTest::newRow("a prefix stored Null") << QVariant() << QStringList{"888/1/", "888/0/起始编号必须是不以0开头的整数"};
+        QTest::newRow("taken by another office") << QVariant(888) << QStringList{"555/40/[555]已经被其他项目使用，请设置另外的编号字"};
     }
-    void theExportNumberingNeverMovesBack()
+    void theExportNumberingNeverMovesBackUnderItsPrefix()
     {
+        QFETCH(QVariant, prefix);
         QFETCH(QStringList, steps);
         TestDb db;
-        TestDb::insert(QStringLiteral("设置管理处"), {{QStringLiteral("GYD_DH"), QStringLiteral("GL01")}, {QStringLiteral("编号字"), 888},
+        TestDb::insert(QStringLiteral("设置管理处"), {{QStringLiteral("GYD_DH"), QStringLiteral("GL01")}, {QStringLiteral("编号字"), prefix},
                                                     {QStringLiteral("起始编号"), 25}});
         TestDb::insert(QStringLiteral("设置管理处"), {{QStringLiteral("GYD_DH"), QStringLiteral("GL02")}, {QStringLiteral("编号字"), 555},
                                                     {QStringLiteral("起始编号"), 3}});

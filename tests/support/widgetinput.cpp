@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
+#include <QWindow>
 
 namespace testing_support {
 
@@ -61,11 +62,30 @@ void pressDelete(QWidget *widget)
     QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_Delete, QString(QChar(0x7f)), Qt::NoModifier);
 }
 
+void pressKeyTyping(QWidget *widget, const QString &text)
+{
+    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text, Qt::NoModifier);
+}
+
 void retype(QLineEdit *box, const QString &text)
 {
     QTest::mouseClick(box, Qt::LeftButton);
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     typeInto(box, text);
+}
+
+bool clickThroughWindow(QWidget *widget, QPoint pos)
+{
+    if (pos.isNull())
+        pos = widget->rect().center();
+    QWidget *top = widget->window();
+    if (!widget->isVisible() || !top->windowHandle())
+        return false;
+    const QPoint inTop = widget->mapTo(top, pos);
+    QWidget *there = top->childAt(inTop);
+    const bool reaches = there == widget || widget->isAncestorOf(there);
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, top->windowHandle()->mapFromGlobal(widget->mapToGlobal(pos)));
+    return reaches;
 }
 
 void clickButton(QAbstractButton *button)

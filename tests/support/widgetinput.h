@@ -35,8 +35,18 @@ void typeInto(QWidget *widget, const QString &text);
 // Delete with the text the desktop gives it, U+007F (QTest sends it with no text): a key filter
 // that judges the text sees a character that is none.
 void pressDelete(QWidget *widget);
+// One key press and its release carrying the text, however many characters it holds, as an
+// input tool may hand over a word at once.
+void pressKeyTyping(QWidget *widget, const QString &text);
 // Replaces what a text box holds as a user does: a click into it, Ctrl+A, then the text typed.
 void retype(QLineEdit *box, const QString &text);
+
+// A left click at a place of the widget (its middle by default) as the mouse makes it: the
+// press and the release reach the widget's window, which hands them to whatever lies there (a
+// widget laid over this one takes them) and moves the focus as a click does. False when another
+// widget lies at that place (the click is made all the same), or the widget is not shown (no
+// click is made).
+bool clickThroughWindow(QWidget *widget, QPoint pos = {});
 
 // A left click where a user presses the button: on the mark of a tick box or an option button
 // (their label need not fill the widget, and a click beside it does nothing), in the middle of any

@@ -237,7 +237,8 @@ public:
     bool addingSubjectLine() const { return m_addingSubjectLine; }
     void setAddingSubjectLine(bool adding);
     // Tells that the contract changed elsewhere (nothing written) while `what` was done, and shows
-    // it as it is stored, keeping what was typed for the action (showStoredKeepingTyped).
+    // it as it is stored, keeping what was typed for the action (showStoredKeepingTyped); a
+    // contract no longer stored is told by that reload alone (refusedThenShowStored).
     void changedElsewhere(const QString &what, ledger::ContractAction action, std::span<const int> typedFields = {});
     // A refused status action (nothing written): what the user typed stays. Any refusal but a
     // contract changed elsewhere is told and leaves the window as it was; a contract changed

@@ -223,7 +223,7 @@ void ContractRecordForm::notAvailableYet(const QString &function)
 void ContractRecordForm::open(const shell::ContractFormRequest &request)
 {
     Tag = request.mode;
-    m_savedDraft.clear(); // a contract loaded from outside was not saved by this form
+    m_savedDraftId = 0; // a contract loaded from outside was not saved by this form
     Text3->setText(entryText(request.deptCode, request.deptName));
     setTag(Text3, request.deptCode);
     if (!request.contractNumber.isEmpty()) {

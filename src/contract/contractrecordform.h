@@ -237,7 +237,8 @@ public:
     bool addingSubjectLine() const { return m_addingSubjectLine; }
     void setAddingSubjectLine(bool adding);
     // Tells that the contract changed elsewhere (nothing written) while `what` was done, and shows
-    // it as it is stored, keeping what was typed for the action (showStoredKeepingTyped).
+    // it as it is stored, keeping what was typed for the action (showStoredKeepingTyped); a
+    // contract no longer stored is told by that reload alone (refusedThenShowStored).
     void changedElsewhere(const QString &what, ledger::ContractAction action, std::span<const int> typedFields = {});
     // A refused status action (nothing written): what the user typed stays. Any refusal but a
     // contract changed elsewhere is told and leaves the window as it was; a contract changed
@@ -325,9 +326,17 @@ protected:
 private:
     // ShowContract, after a refusal: `shownId` is the ID of the contract the window showed (0: none
     // to compare). When the row its number bears now is another contract, or none, the window
-    // shows that row (or nothing) as ShowContract does, forgets the draft it saved, says the
-    // contract it showed is no longer stored (ledger::shownContractGoneText) and answers false.
+    // shows that row (or nothing) as ShowContract does, says the contract it showed is no longer
+    // stored (ledger::shownContractGoneText) and answers false.
     bool showStoredContract(int shownId);
+    // Whether the number the window shows bears another contract now, or none: the contract it
+    // showed (currentContractId) is no longer stored.
+    bool shownContractGone() const;
+    // A refusal after which the window shows the contract as stored (showStoredKeepingTyped): its
+    // text first. A contract no longer stored is told once, by that reload alone, in the words
+    // that name it (ledger::shownContractGoneText): not by the refusal's as well.
+    void refusedThenShowStored(const QString &text, const QString &title, platform::PromptIcon icon,
+                               ledger::ContractAction action, std::span<const int> typedFields = {});
     void buildControls();
     void buildFieldPanel();
     void buildPopups();
@@ -397,7 +406,7 @@ private:
     Party m_storedCounterparty;
     // 合同状态 as the form loaded it: a write that finds it changed writes nothing.
     ledger::LifeState m_loadedLife; // the row's life as readLife gave it at the load
-    QString m_savedDraft;           // the number of the contract this form saved last (作废 of a draft)
+    int m_savedDraftId = 0;         // the row (合同信息.ID) this form saved last: 作废 of a draft
     QString m_loadedVersion; // the version of the row loaded: the ledger's commands compare it
     std::array<QString, FieldArray::Count> m_shownFields; // the header fields as the load showed them
     bool m_loadedSupplement = false; // the row loaded is a supplement: its amount may be negative

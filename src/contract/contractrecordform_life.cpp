@@ -9,6 +9,7 @@
 #include "contract/recordform_shared.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
+#include "ledger/contractfacts.h"
 #include "ledger/contractlife.h"
 #include "ledger/life.h"
 
@@ -139,9 +140,11 @@ void ContractRecordForm::lifeButtons()
     Command20->setEnabled(offersAction(ContractAction::Renew));
     Command31->setEnabled(offersAction(ContractAction::AddSupplement));
     Command19->setEnabled(offersAction(ContractAction::Suspend));
-    // A draft is voided once this form saved it; one waiting for its signing whenever it is loaded.
+    // A draft is voided once this form saved it (that row, not another saved under its number
+    // since); one waiting for its signing whenever it is loaded.
     Command10->setEnabled(offersAction(ContractAction::Void)
-                          && (!ledger::allows(life, ContractAction::Edit) || m_savedDraft == Text1.text(1)));
+                          && (!ledger::allows(life, ContractAction::Edit)
+                              || (m_savedDraftId != 0 && m_savedDraftId == currentContractId())));
     Command3->setEnabled(offersAction(ContractAction::DeleteBeforeSigning));
     // Signing follows the load's step as well: signing, or taking effect once signed.
     const ContractAction signing = signingStep() == SigningStep::TakeEffect ? ContractAction::TakeEffect : ContractAction::Sign;
@@ -150,9 +153,25 @@ void ContractRecordForm::lifeButtons()
 
 void ContractRecordForm::changedElsewhere(const QString &what, ledger::ContractAction action, std::span<const int> typedFields)
 {
-    Prompt::show(what + QStringLiteral("没有完成：合同【") + Text1.text(1)
-                     + QStringLiteral("】已被删除或已在别处被修改，没有写入任何内容。\r\n\r\n将重新显示该合同的当前内容。"),
-                 kSystemTitle, PromptIcon::Exclamation);
+    refusedThenShowStored(what + QStringLiteral("没有完成：合同【") + Text1.text(1)
+                              + QStringLiteral("】已被删除或已在别处被修改，没有写入任何内容。\r\n\r\n将重新显示该合同的当前内容。"),
+                          kSystemTitle, PromptIcon::Exclamation, action, typedFields);
+}
+
+bool ContractRecordForm::shownContractGone() const
+{
+    const int shownId = currentContractId();
+    if (shownId == 0)
+        return false;
+    const std::optional<ledger::ContractFacts> stored = ledger::readContract(Text1.text(1));
+    return !stored || stored->id != shownId;
+}
+
+void ContractRecordForm::refusedThenShowStored(const QString &text, const QString &title, PromptIcon icon,
+                                               ledger::ContractAction action, std::span<const int> typedFields)
+{
+    if (!shownContractGone())
+        Prompt::show(text, title, icon);
     showStoredKeepingTyped(action, typedFields);
 }
 
@@ -210,8 +229,7 @@ bool ContractRecordForm::storedLifeMoved() const
 
 void ContractRecordForm::commandRefused(const ledger::Refusal &refusal)
 {
-    Prompt::show(refusal.text, refusal.title, PromptIcon::Exclamation);
-    showStoredKeepingTyped(ledger::ContractAction::Edit);
+    refusedThenShowStored(refusal.text, refusal.title, PromptIcon::Exclamation, ledger::ContractAction::Edit);
 }
 
 void ContractRecordForm::runLifeAction(const QString &what, ledger::ContractAction action,

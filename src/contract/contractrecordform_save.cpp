@@ -191,20 +191,19 @@ void ContractRecordForm::Command2_Click()
         hideBusy();
         if (!saved) {
             const ledger::Refusal &refusal = saved.refusal();
-            Prompt::show(refusal.text, refusal.title,
-                         refusal.kind == ledger::Refusal::Kind::Changed ? PromptIcon::Exclamation : PromptIcon::Information);
-            if (refusal.kind == ledger::Refusal::Kind::NumberTaken) {
-                Text1[1]->setFocus();
-                return;
-            }
-            if (!addNew && refusal.kind == ledger::Refusal::Kind::Changed) {
+            const bool changed = refusal.kind == ledger::Refusal::Kind::Changed;
+            if (!addNew && changed) {
                 // The row moved since the form read it: shown as it is now, 确定 as its state allows,
                 // with what was typed into the fields while it may still be edited.
                 restore.reenable = false;
-                showStoredKeepingTyped(ledger::ContractAction::Edit);
-            } else if (!addNew && !ledger::allows(loadedLife(), ledger::ContractAction::Edit)) {
-                restore.reenable = false; // the row the form shows may not be edited
+                refusedThenShowStored(refusal.text, refusal.title, PromptIcon::Exclamation, ledger::ContractAction::Edit);
+                return;
             }
+            Prompt::show(refusal.text, refusal.title, changed ? PromptIcon::Exclamation : PromptIcon::Information);
+            if (refusal.kind == ledger::Refusal::Kind::NumberTaken)
+                Text1[1]->setFocus();
+            else if (!addNew && !ledger::allows(loadedLife(), ledger::ContractAction::Edit))
+                restore.reenable = false; // the row the form shows may not be edited
             // Otherwise the form keeps what was typed, to be corrected and saved again.
             return;
         }
@@ -213,7 +212,7 @@ void ContractRecordForm::Command2_Click()
         Tag = kEditMode;
         Text1.setText(1, saved->number);
         Text1.setTag(1, QString::number(saved->id));
-        m_savedDraft = saved->number;
+        m_savedDraftId = saved->id;
         restore.reenable = false;
         ShowContract();
         Prompt::show(wasNew ? QStringLiteral("新增合同已保存！") : QStringLiteral("修改合同已保存！"), kSystemTitle,

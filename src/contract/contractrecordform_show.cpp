@@ -59,10 +59,8 @@ bool ContractRecordForm::showStoredContract(int shownId)
     const std::optional<StoredContract> found = loadContract(Text1.text(1));
     const std::optional<ledger::LifeState> life = found ? ledger::readLife(found->number) : std::nullopt;
     // The number no longer bears the contract the window showed: deleted, or its number taken by
-    // another contract since. What this form saved of it is no draft of the one shown now.
+    // another contract since.
     const bool shownGone = shownId != 0 && (!found || !life || found->id.toInt() != shownId);
-    if (shownGone)
-        m_savedDraft.clear();
     // The renewal and supplement panel belongs to the contract it was opened for.
     if (Text1.text(1) != m_followUpOf || shownGone)
         Picture6->hide();
@@ -201,7 +199,7 @@ void ContractRecordForm::clearShownContract()
     m_loadedVersion.clear();
     m_loadedSupplement = false;
     m_loadedLife = ledger::LifeState{};
-    m_savedDraft.clear();
+    m_savedDraftId = 0;
     m_storedCounterparty = Party{};
     for (int i = 0; i < FieldArray::Count; ++i)
         if (i != 1)

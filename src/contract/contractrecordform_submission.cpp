@@ -253,10 +253,11 @@ void ContractRecordForm::submissionRefused(const ledger::Refusal &refusal)
 {
     // Nothing was written. Submitted meanwhile, gone, or in a state that is not submitted: shown as
     // stored now; otherwise the window stays as it was, with what was typed.
-    Prompt::show(refusal.text, kSystemTitle, PromptIcon::Information);
     closeFileNumberPanel();
     if (refusal.kind == ledger::Refusal::Kind::Changed || storedLifeMoved())
-        showStoredKeepingTyped(ledger::ContractAction::Submit);
+        refusedThenShowStored(refusal.text, kSystemTitle, PromptIcon::Information, ledger::ContractAction::Submit);
+    else
+        Prompt::show(refusal.text, kSystemTitle, PromptIcon::Information);
 }
 
 bool ContractRecordForm::合同提交处理(const ledger::RouteChoices &choices)

@@ -11,6 +11,7 @@
 #include "platform/dialogrunner.h"
 #include "platform/filedialogs.h"
 #include "platform/programfolder.h"
+#include "support/promptkeys.h"
 #include "support/testmain.h"
 
 #include <QFileDialog>
@@ -187,10 +188,13 @@ private slots:
         if (action == 2)
             form->Text1.setText(12, QStringLiteral("2025-05-01"));
         QTest::mouseClick(button, Qt::LeftButton);
-        bool told = false;
-        for (const QString &t : f.prompts.texts())
-            told = told || t.contains(QStringLiteral("没有写入任何内容"));
-        QVERIFY2(told, qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+        // Told once that nothing was written: a contract deleted, in the words that say it is gone.
+        const QStringList told = testing_support::toldTexts(f.prompts);
+        QCOMPARE(told.size(), 1);
+        if (deleted)
+            QCOMPARE(told.first(), ledger::shownContractGoneText(QStringLiteral("C-1")));
+        else
+            QVERIFY2(told.first().contains(QStringLiteral("没有写入任何内容")), qPrintable(told.first()));
         for (const QString &state : {QStringLiteral("已作废"), QStringLiteral("签约完成"), QStringLiteral("已中止")}) {
             QVERIFY(form->Label2->text() != state);
             QVERIFY(form->Label1[18]->text() != state);

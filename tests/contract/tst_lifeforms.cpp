@@ -8,6 +8,7 @@
 #include "ledger/contractlife.h"
 #include "ledger/plans.h"
 #include "shell/contractform.h"
+#include "support/promptkeys.h"
 #include "support/testmain.h"
 
 #include <QCheckBox>
@@ -629,7 +630,8 @@ private slots:
     // The first press of a status action acts only on the contract the window showed. Deleted on
     // another workstation after the load, with another contract saved under the number it freed in
     // the same state, the press writes nothing to that one (its row as it was, no renewal or
-    // supplement made of it) and the window says the contract it showed is no longer stored.
+    // supplement made of it) and the window says the contract it showed is no longer stored, in
+    // one message, the press's questions aside.
     // 删除 pressed again deletes nothing either; the renewal and supplement panel, opened for the
     // contract gone, closes.
     void aFirstPressActsOnlyOnTheContractShown_data()
@@ -717,7 +719,7 @@ private slots:
         };
         press();
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 合同信息")), before);
-        QVERIFY2(f.prompts.contains(gone), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+        QCOMPARE(testing_support::toldTexts(f.prompts), QStringList{gone});
         if (followUp)
             QVERIFY(!form->Picture6->isVisible());
         if (action == QStringLiteral("删除")) {

@@ -3,10 +3,12 @@
 #include "contract/contract_actions.h"
 #include "contractfixture.h"
 #include "contract/contract_record.h"
+#include "ledger/contractlife.h"
 #include "ledger/contractrecord.h"
 #include "common/money.h"
 #include "db/query.h"
 #include "routing/countersignsheet.h"
+#include "support/promptkeys.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
@@ -452,10 +454,14 @@ private slots:
         f.prompts.clear();
         QTest::mouseClick(form->Command35, Qt::LeftButton);
         QVERIFY2(!f.prompts.contains(QStringLiteral("合同标的保存成功！")), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
-        bool told = false;
-        for (const auto &m : f.prompts.messages())
-            told = told || m.text.contains(QStringLiteral("没有保存任何标的")) || m.text.contains(QStringLiteral("没有写入任何内容"));
-        QVERIFY2(told, qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+        // Told once that nothing was written: a contract deleted, in the words that say it is gone.
+        const QStringList told = testing_support::toldTexts(f.prompts);
+        QCOMPARE(told.size(), 1);
+        if (deleteContract)
+            QCOMPARE(told.first(), ledger::shownContractGoneText(QStringLiteral("C-1")));
+        else
+            QVERIFY2(told.first().contains(QStringLiteral("没有保存任何标的")) || told.first().contains(QStringLiteral("没有写入任何内容")),
+                     qPrintable(told.first()));
         QCOMPARE(TestDb::count(QStringLiteral("合同标的表")), 0);
     }
 

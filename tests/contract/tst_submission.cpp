@@ -7,6 +7,7 @@
 #include "ledger/contractlife.h"
 #include "platform/dialogrunner.h"
 #include "routing/frm合同会签提交处理.h"
+#include "support/promptkeys.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
@@ -666,7 +667,8 @@ private slots:
     // on another workstation while the user answers the submission's question, and another one,
     // as ready to submit, saved under the number it freed. Whatever road the answer takes (the own
     // route, the approval without a route, a custom route, the OA approval file), that contract is
-    // not submitted, no route or file is written, and the user is told the contract shown is gone.
+    // not submitted, no route or file is written, and the user is told the contract shown is gone,
+    // once, the questions aside.
     void submissionActsOnlyOnTheContractShown_data()
     {
         QTest::addColumn<bool>("effectForm");
@@ -730,8 +732,7 @@ private slots:
         QCOMPARE(TestDb::count(QStringLiteral("合同流转信息表")), 0);
         QCOMPARE(TestDb::count(QStringLiteral("XZ文件记录")), 0);
         QVERIFY(!f.prompts.contains(kSuccess));
-        QVERIFY2(f.prompts.contains(ledger::shownContractGoneText(QStringLiteral("HT-1"))),
-                 qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+        QCOMPARE(testing_support::toldTexts(f.prompts), QStringList{ledger::shownContractGoneText(QStringLiteral("HT-1"))});
     }
 
     void noRouteSteps_data()

@@ -6,13 +6,13 @@
 #include "contractfixture.h"
 #include "db/query.h"
 #include "ledger/contractlife.h"
+#include "support/promptkeys.h"
 #include "support/testmain.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTest>
 
 using contract::ContractFormProfile;
@@ -421,15 +421,15 @@ private slots:
     // What a refused save puts back goes onto the contract it was typed for only. The draft (saved
     // once from this window, then 合同名称 and 本方电话 typed again) changed on another workstation
     // keeps what was typed, and a second 保存 stores it. Deleted there, or deleted with a new draft
-    // saved under the number it freed, it is no longer stored: the window says so, shows what the
-    // number bears now (or nothing) with nothing typed put onto it, and a second 保存 writes nothing
-    // of what was typed there; 作废, offered for the draft this window saved, is not offered for the
-    // other one.
+    // saved under the number it freed, it is no longer stored: the window says so, in one message
+    // that names that cause, shows what the number bears now (or nothing) with nothing typed put
+    // onto it, and a second 保存 writes nothing of what was typed there; 作废, offered for the draft
+    // this window saved, is not offered for the other one.
     void typedWorkStaysWithItsContract_data()
     {
         QTest::addColumn<shell::ContractFormVariant>("variant");
         QTest::addColumn<QString>("change");
-        QTest::addColumn<QString>("refusal");     // the start of the save's refusal
+        QTest::addColumn<QString>("refusal");     // the start of the save's one message
         QTest::addColumn<QString>("storedAfter"); // 合同名称|本方电话 after the second 保存; empty: no row
         const QString newDraft = QStringLiteral(
             "DELETE FROM 合同信息 WHERE 合同编号 = 'C-1';"
@@ -437,18 +437,18 @@ private slots:
             " 本方电话, 印花税率, 合同价, 印花税额, 是否含税, 约定税率, 开口合同)"
             " VALUES ('C-1', '别人的合同', 'FK01', 'D03', '未提交', 2000, '2025-02-01', '2025-11-30', '010-8888', 0.03, 2000, 6,"
             " 1, 6, 0)");
-        const QString changed = QStringLiteral("合同【C-1】在本窗口打开后已在别处被修改");
+        const QString gone = ledger::shownContractGoneText(QStringLiteral("C-1"));
         const QList<std::pair<const char *, shell::ContractFormVariant>> variants{
             {"record form", shell::ContractFormVariant::Record},
             {"effectiveness form", shell::ContractFormVariant::Effectiveness}};
         for (const auto &[name, variant] : variants) {
             QTest::addRow("%s, changed elsewhere", name)
-                << variant << QStringLiteral("UPDATE 合同信息 SET 对方电话 = '020-1111' WHERE 合同编号 = 'C-1'") << changed
-                << QStringLiteral("本窗口的名称|021-5555");
-            QTest::addRow("%s, deleted", name) << variant << QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'C-1'")
-                                               << QStringLiteral("合同【C-1】已不存在") << QString();
+                << variant << QStringLiteral("UPDATE 合同信息 SET 对方电话 = '020-1111' WHERE 合同编号 = 'C-1'")
+                << QStringLiteral("合同【C-1】在本窗口打开后已在别处被修改") << QStringLiteral("本窗口的名称|021-5555");
+            QTest::addRow("%s, deleted", name)
+                << variant << QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'C-1'") << gone << QString();
             QTest::addRow("%s, deleted, a new draft under its number", name)
-                << variant << newDraft << changed << QStringLiteral("别人的合同|010-8888");
+                << variant << newDraft << gone << QStringLiteral("别人的合同|010-8888");
         }
     }
     void typedWorkStaysWithItsContract()
@@ -481,15 +481,12 @@ private slots:
         const QString before = stored();
         save();
         QCOMPARE(stored(), before); // refused, nothing written
-        // What the window says after the refusal (the save's own questions come before it).
-        const QStringList told = f.prompts.texts();
-        const qsizetype refused = told.indexOf(QRegularExpression(QRegularExpression::escape(refusal) + QStringLiteral(".*"),
-                                                                  QRegularExpression::DotMatchesEverythingOption));
-        QVERIFY2(refused >= 0, qPrintable(told.join(QLatin1Char('|'))));
-        const QStringList after = told.mid(refused + 1);
+        // What the window says, the save's own questions aside: one message.
+        const QStringList told = testing_support::toldTexts(f.prompts);
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith(refusal), qPrintable(told.first()));
         const bool sameContract = storedAfter == QStringLiteral("本窗口的名称|021-5555");
         if (sameContract) {
-            QCOMPARE(after, QStringList());
             QCOMPARE(w->Text1.text(0), QStringLiteral("本窗口的名称"));
             QCOMPARE(w->Text1.text(17), QStringLiteral("021-5555"));
             QCOMPARE(w->Text1.text(16), QStringLiteral("020-1111")); // the rest as stored now
@@ -498,7 +495,6 @@ private slots:
             QCOMPARE(w->Text1.text(0), storedAfter.section(QLatin1Char('|'), 0, 0));
             QCOMPARE(w->Text1.text(17), storedAfter.section(QLatin1Char('|'), 1, 1));
             QVERIFY(!w->Command10->isEnabled());
-            QCOMPARE(after, QStringList{ledger::shownContractGoneText(QStringLiteral("C-1"))});
         }
 
         save();
@@ -506,6 +502,55 @@ private slots:
         QVERIFY2(!f.prompts.contains(ledger::shownContractGoneText(QStringLiteral("C-1"))),
                  qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), storedAfter.isEmpty() ? 0 : 1);
+    }
+
+    // 作废 of a draft is offered for the draft this window saved, by its row. Back in the window
+    // from another one, the window shows what the number bears now: the draft saved here, still
+    // offered for 作废, which voids it; or, that draft deleted elsewhere and another saved under its
+    // number, the other one, with 作废 as that contract opened anew has it, and a click on it voids
+    // nothing.
+    void voidOfTheDraftSavedHereFollowsItsRow_data()
+    {
+        QTest::addColumn<shell::ContractFormVariant>("variant");
+        QTest::addColumn<bool>("replaced");
+        for (const auto &[name, variant] : {std::pair{"record form", shell::ContractFormVariant::Record},
+                                            std::pair{"effectiveness form", shell::ContractFormVariant::Effectiveness}}) {
+            QTest::addRow("%s, the draft saved here", name) << variant << false;
+            QTest::addRow("%s, another draft under its number", name) << variant << true;
+        }
+    }
+    void voidOfTheDraftSavedHereFollowsItsRow()
+    {
+        QFETCH(shell::ContractFormVariant, variant);
+        QFETCH(bool, replaced);
+        VariantFixture f;
+        f.contract(QStringLiteral("C-1"), closedDraft());
+        ContractRecordForm *w = f.openVariant(variant, QStringLiteral("修改"), QStringLiteral("C-1"));
+        QVERIFY(QTest::qWaitForWindowActive(w->window()));
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
+        QVERIFY(w->Command10->isVisible() && w->Command10->isEnabled());
+
+        f.activate(f.otherChild());
+        if (replaced) {
+            const QString failed = TestDb::runElsewhere(f.db.file(), anotherContractUnderItsNumber(QStringLiteral("C-1")));
+            QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        }
+        f.activate(w);
+        QCOMPARE(w->Text1.text(0), replaced ? QStringLiteral("别人的合同") : QStringLiteral("合同C-1"));
+        const std::pair offered{w->Command10->isVisible(), w->Command10->isEnabled()};
+        QCOMPARE(offered.second, !replaced);
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(w->Command10, Qt::LeftButton);
+        QCOMPARE(stored(QStringLiteral("合同状态"), QStringLiteral("C-1")), replaced ? QStringLiteral("未提交") : QStringLiteral("已作废"));
+        if (replaced) {
+            QVERIFY(f.prompts.texts().isEmpty());
+            QCOMPARE(f.openVariant(variant, QStringLiteral("修改"), QStringLiteral("C-1")), w);
+            QCOMPARE(w->Text1.text(0), QStringLiteral("别人的合同"));
+            QCOMPARE((std::pair{w->Command10->isVisible(), w->Command10->isEnabled()}), offered);
+        }
     }
 };
 REGISTER_TEST(VariantsTest);

@@ -9,9 +9,12 @@
 
 namespace testing_support {
 
+PromptsAnsweredByKey::~PromptsAnsweredByKey() = default;
+
 platform::PromptAnswer PromptsAnsweredByKey::ask(const platform::PromptMessage &message)
 {
     PromptRecorder::ask(message); // kept with the others; the answer is the box's
+    delete m_bringBack.data();   // this box comes up in front instead
     // Once the box is up and active, the key goes to its focused button (else to the box); a box
     // that never comes up active fails the test and is closed.
     QTimer poll;
@@ -32,16 +35,40 @@ platform::PromptAnswer PromptsAnsweredByKey::ask(const platform::PromptMessage &
         }
     });
     poll.start(10);
-    const QPointer<QWidget> from = QApplication::activeWindow();
+    QPointer<QWidget> from = QApplication::activeWindow();
+    if (!from)
+        from = m_behind; // a box shown while none is active: the window behind the boxes
     platform::Prompt::setBackend(nullptr); // the program's message box
     const platform::PromptAnswer answer = platform::Prompt::backend()->ask(message);
     platform::Prompt::setBackend(this);
+    if (m_back == BackInFront::WhenIdle) {
+        m_behind = from;
+        if (from) {
+            m_bringBack = new QTimer(from);
+            m_bringBack->setSingleShot(true);
+            QObject::connect(m_bringBack, &QTimer::timeout, from, [from] {
+                if (from->isVisible())
+                    from->activateWindow();
+            });
+            m_bringBack->start(0);
+        }
+        return answer;
+    }
     // The window the box came from is active again, as a desktop makes it once the box closes.
     if (from && from->isVisible()) {
         from->activateWindow();
         QTest::qWaitFor([&] { return !from || QApplication::activeWindow() == from; }, 2000);
     }
     return answer;
+}
+
+QStringList toldTexts(const platform::PromptRecorder &prompts)
+{
+    QStringList told;
+    for (const platform::PromptMessage &m : prompts.messages())
+        if (m.buttons == platform::PromptButtons::Ok)
+            told << m.text;
+    return told;
 }
 
 } // namespace testing_support

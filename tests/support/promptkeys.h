@@ -2,21 +2,39 @@
 // Messages answered by a key in the program's own message box, as a user answers them.
 #include "platform/prompt.h"
 
+#include <QPointer>
+#include <QStringList>
 #include <Qt>
+
+class QTimer;
+class QWidget;
 
 namespace testing_support {
 
+// When the window a box came from is active again once the box has closed: at once, or as a
+// desktop's window manager makes it, once the program waits for the user again. Until then no
+// window is active: what the program does right after the box runs so, and a box it shows
+// meanwhile comes up in front instead.
+enum class BackInFront { AtOnce, WhenIdle };
+
 // Keeps every message as the recorder does, shows it in the message box the program shows
 // (Prompt::messageBox: its buttons, its default), and presses `key` (Enter, Escape) where the box
-// has the focus: the answer is the box's. The window it came from is then active again. Installs
-// itself while it lives.
+// has the focus: the answer is the box's. The window it came from is then active again (`back`).
+// Installs itself while it lives.
 class PromptsAnsweredByKey : public platform::PromptRecorder {
 public:
-    explicit PromptsAnsweredByKey(Qt::Key key) : m_key(key) {}
+    explicit PromptsAnsweredByKey(Qt::Key key, BackInFront back = BackInFront::AtOnce) : m_key(key), m_back(back) {}
+    ~PromptsAnsweredByKey() override;
     platform::PromptAnswer ask(const platform::PromptMessage &message) override;
 
 private:
     Qt::Key m_key;
+    BackInFront m_back;
+    QPointer<QWidget> m_behind;  // the window the boxes came from (WhenIdle)
+    QPointer<QTimer> m_bringBack; // its coming back, while it waits
 };
+
+// What a window told, its questions aside: the texts of the messages that ask nothing (OK alone).
+QStringList toldTexts(const platform::PromptRecorder &prompts);
 
 } // namespace testing_support

@@ -33,6 +33,8 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace contract {
 
 using shell::ChildActivation;
@@ -177,8 +179,9 @@ void ContractRecordForm::connectHandlers()
     // Escape closes it (as 取消) and gives the focus back to 续签 or 补充, whichever opened it.
     platform::installPopupKeys(Picture6, {.opener = [this]() -> QWidget * { return Option2[1]->isChecked() ? Command31 : Command20; },
                                           .keepsTab = true});
-    Text5[2]->installEventFilter(this);
-    Text5[3]->installEventFilter(this);
+    // Entering any field of the panel settles its calendar and calendar buttons (Text5_GotFocus).
+    for (QLineEdit *box : Text5)
+        box->installEventFilter(this);
     for (int i = 0; i < 3; ++i)
         connect(Command23[size_t(i)], &QToolButton::clicked, this, [this, i] { Command23_Click(i); });
     for (QRadioButton *o : Option2)
@@ -381,10 +384,11 @@ bool ContractRecordForm::eventFilter(QObject *watched, QEvent *event)
                 return false;
             }
     }
-    if ((watched == Text5[2] || watched == Text5[3]) && event->type() == QEvent::FocusIn) {
-        Text5_GotFocus(watched == Text5[2] ? 2 : 3);
-        return false;
-    }
+    if (event->type() == QEvent::FocusIn)
+        if (const auto box = std::find(Text5.begin(), Text5.end(), watched); box != Text5.end()) {
+            Text5_GotFocus(int(box - Text5.begin()));
+            return false;
+        }
     if (watched == Text6 && event->type() == QEvent::FocusOut) {
         Text6_LostFocus();
         return false;

@@ -142,8 +142,9 @@ void ContractRecordForm::Text5_GotFocus(int index)
     if (MonthView2->isVisible() && tagOf(MonthView2) == QString::number(index))
         return; // back from its own calendar (Escape): the calendar is closing
     MonthView2->hide();
-    // The box's calendar button over its right end, and no other; the calendar opens from it, or by
-    // Alt+Down in the box, as a date box's own calendar does.
+    // A date box shows its calendar button over its right end, and no other; the calendar opens
+    // from it, or by Alt+Down in the box, as a date box's own calendar does. Any other field of the
+    // panel shows none.
     Command23[1]->setVisible(index == 2);
     Command23[2]->setVisible(index == 3);
 }

@@ -481,6 +481,49 @@ private slots:
         QVERIFY(!picker->isVisible());
     }
 
+    // Entering a field of the panel that is no date closes the calendar and hides the calendar
+    // buttons: a day clicked after can land in no date the user has left. By the mouse and by Tab.
+    void anotherFieldClosesTheCalendar_data()
+    {
+        QTest::addColumn<int>("date");  // the date box whose calendar is open: 2 从, 3 至
+        QTest::addColumn<int>("field"); // the field entered then
+        QTest::addColumn<bool>("byTab");
+        QTest::newRow("从, a click into 名称") << 2 << 0 << false;
+        QTest::newRow("从, a click into 编号") << 2 << 1 << false;
+        QTest::newRow("至, a click into 金额") << 3 << 4 << false;
+        QTest::newRow("至, a click into 补合同类型") << 3 << 5 << false;
+        QTest::newRow("至, Tab to 金额") << 3 << 4 << true;
+    }
+    void anotherFieldClosesTheCalendar()
+    {
+        QFETCH(int, date);
+        QFETCH(int, field);
+        QFETCH(bool, byTab);
+        ContractFixture f;
+        Frm合同信息 *form = supplementPanel(f, QStringLiteral("C-1"));
+        QVERIFY(form);
+        QToolButton *button = form->Command23[size_t(date - 1)];
+        QVERIFY(testing_support::clickThroughWindow(form->Text5[size_t(date)]));
+        if (byTab) { // the calendar by the keys, Tab from it as from its box
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+            QVERIFY(form->MonthView2->isVisible());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        } else {
+            QVERIFY(testing_support::clickThroughWindow(button));
+            QVERIFY(form->MonthView2->isVisible());
+            QVERIFY(testing_support::clickThroughWindow(form->Text5[size_t(field)]));
+        }
+        QCOMPARE(QApplication::focusWidget(), form->Text5[size_t(field)]);
+        QVERIFY(!form->MonthView2->isVisible());
+        QVERIFY(!form->Command23[1]->isVisible());
+        QVERIFY(!form->Command23[2]->isVisible());
+        // Back into the date box: its button again, and it opens the calendar.
+        QVERIFY(testing_support::clickThroughWindow(form->Text5[size_t(date)]));
+        QVERIFY(button->isVisible());
+        QVERIFY(testing_support::clickThroughWindow(button));
+        QVERIFY(form->MonthView2->isVisible());
+    }
+
     void checksRefuseAndWriteNothing_data()
     {
         QTest::addColumn<bool>("supplement");

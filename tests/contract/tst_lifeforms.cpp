@@ -530,6 +530,11 @@ private slots:
             {"in force", "修改", in(QStringLiteral("履行中")), false},
             {"suspended", "修改", in(QStringLiteral("已中止")), false},
             {"voided", "修改", in(QStringLiteral("已作废"), false), false},
+            {"renewal made at termination, to sign", "修改",
+             Fields{{QStringLiteral("合同状态"), QStringLiteral("签约中")}, {QStringLiteral("对应续约合同编号"), QStringLiteral("HT-0")}}, false},
+            {"renewal made at termination, signed", "修改",
+             Fields{{QStringLiteral("合同状态"), QStringLiteral("签约完成")}, {QStringLiteral("对应续约合同编号"), QStringLiteral("HT-0")},
+                    {QStringLiteral("合同签订日期"), QStringLiteral("2025-03-10")}}, false},
         };
         for (const bool effectForm : {false, true})
             for (const auto &r : rows)

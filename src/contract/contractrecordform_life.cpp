@@ -313,13 +313,13 @@ void ContractRecordForm::Command3_Click()
     if (!confirmed(QStringLiteral("确定要删除合同编号为 ") + number + QStringLiteral(" 的合同信息吗？")))
         return;
     try {
-        if (const ledger::Done done = ledger::deleteContract(number, currentContractId()); !done) {
+        if (const ledger::Done done = ledger::deleteContract(number, currentContractId(), m_loadedLife.state); !done) {
             Prompt::show(done.refusal().text, done.refusal().title, PromptIcon::Information);
-            // The command compares only the contract's ID with the one the form loaded: a row that
-            // moved since (submitted, signed or voided elsewhere) is shown as stored now; otherwise the window stays
-            // as it was, with what was typed. One deleted elsewhere, or whose number another
-            // contract bears now, stays shown: the message said so.
-            if (done.refusal().kind != ledger::Refusal::Kind::Changed && storedLifeMoved())
+            // A row that moved since the form loaded it (submitted, approved, signed or voided
+            // elsewhere) is shown as stored now; otherwise the window stays as it was, with what was
+            // typed. One deleted elsewhere, or whose number another contract bears now, stays
+            // shown: the message said so.
+            if (!shownContractGone() && storedLifeMoved())
                 showStoredKeepingTyped(ledger::ContractAction::DeleteBeforeSigning);
             return;
         }

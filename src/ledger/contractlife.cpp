@@ -32,14 +32,20 @@ ContractFacts storedContract(const QString &number)
     return *c;
 }
 
+// A contract whose state is no longer the one its window loaded.
+Refused stateMovedRefusal(const ContractFacts &c)
+{
+    return Refused::changed(QStringLiteral("合同【%1】已在别处被修改（当前状态【%2】），没有写入任何内容！")
+                                .arg(c.number, c.state.isEmpty() ? QStringLiteral("无") : c.state));
+}
+
 // The contract a status action of a window acts on: still in the state the window loaded, and in
 // a state the table allows the action in.
 ContractFacts contractForLifeAction(const QString &number, ContractAction action, const QString &loadedState)
 {
     const ContractFacts c = storedContract(number);
     if (c.state != loadedState.trimmed())
-        throw Refused::changed(QStringLiteral("合同【%1】已在别处被修改（当前状态【%2】），没有写入任何内容！")
-                                   .arg(number, c.state.isEmpty() ? QStringLiteral("无") : c.state));
+        throw stateMovedRefusal(c);
     if (const QString refusal = refusalText(c.number, lifeOf(c), action); !refusal.isEmpty())
         throw Refused(refusal);
     return c;
@@ -451,14 +457,19 @@ Done deleteContractById(int contractId, const QString &shownNumber)
     });
 }
 
-Done deleteContract(const QString &contractNumber, int shownId)
+Done deleteContract(const QString &contractNumber, int shownId, const QString &loadedState)
 {
     return attempt([&] {
         ContractWrite write(contractNumber);
         if (!readContract(contractNumber))
             throw Refused::changed(contractDeletedText(contractNumber));
-        // Only the row the window showed: never another draft saved under the number it freed.
+        // Only the row the window showed: never another draft saved under the number it freed; and
+        // in the state it showed: a draft approved since is not deleted by a press meant for the
+        // draft (a state that may not be deleted is refused below, naming why).
         requireShownContract(contractNumber, shownId);
+        if (const ContractFacts c = storedContract(contractNumber);
+            allows(c, ContractAction::DeleteBeforeSigning) && c.state != loadedState.trimmed())
+            throw stateMovedRefusal(c);
         deleteContractRow(shownId, ContractAction::DeleteBeforeSigning, contractDeletedText(contractNumber), QString());
         write.commit();
     });

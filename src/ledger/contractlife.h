@@ -178,9 +178,11 @@ Done terminateContract(const Termination &t);
 // submitted, or one approved and not yet signed (DeleteBeforeSigning). Refused, with nothing
 // changed: no contract bears the number ("合同编号为 <n> 的合同已不存在！", Kind::Changed); another
 // contract does (shownContractGoneText, Kind::Changed); a state the table refuses (its text: in
-// approval or rejected, "…已被提交，审批尚未通过…"; signed, "…已经签订…"); a payment or receipt
-// record refers to one of its plan lines.
-Done deleteContract(const QString &contractNumber, int shownId);
+// approval or rejected, "…已被提交，审批尚未通过…"; signed, "…已经签订…"); a state the table
+// allows that is no longer loadedState, the one the window showed (a draft approved since:
+// "…已在别处被修改（当前状态【…】）…", Kind::Changed); a payment or receipt record refers to one of
+// its plan lines.
+Done deleteContract(const QString &contractNumber, int shownId, const QString &loadedState);
 // The same for the contract row with that ID, as the contract list deletes the row it shows
 // (whatever blanks the stored number has), of a contract never submitted only (Delete): a row gone
 // is refused naming shownNumber, the number the list shows; one submitted once, approved or not,

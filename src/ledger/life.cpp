@@ -126,7 +126,10 @@ bool allows(const LifeState &ls, ContractAction action)
     case ContractAction::Delete:
         return !ls.submitted && !settled(s);
     case ContractAction::DeleteBeforeSigning:
-        return allows(ls, ContractAction::Delete) || approvedToSign(ls, s);
+        // Never submitted, and neither waiting for its signing (the renewal made at termination)
+        // nor signed; or approved and waiting for its signature.
+        return (allows(ls, ContractAction::Delete) && !ls.signedBefore && !in(s, {u"签约中", u"签约完成"}))
+               || approvedToSign(ls, s);
     case ContractAction::Sign:
         return awaitingEffect(ls, s) && !ls.signedBefore;
     case ContractAction::TakeEffect:

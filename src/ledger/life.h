@@ -27,8 +27,9 @@ enum class ContractAction {
     Void,          // 作废 ("已作废")
     Delete,        // 删除 of the contract list: remove a contract never submitted with everything
                    // that hangs on it
-    DeleteBeforeSigning, // 删除 of the record forms: the same, of a contract never submitted or of
-                         // one approved and waiting for its signature (审批通过, never signed),
+    DeleteBeforeSigning, // 删除 of the record forms: the same, of a contract never submitted and
+                         // neither in signing nor signed (not the renewal made at termination), or
+                         // of one approved and waiting for its signature (审批通过, never signed),
                          // which has no other way out
     Renew,         // 续签 of the record form: a renewal contract from this one
     RenewOnTermination, // 续签合同 of the termination dialog: a renewal starting on the termination

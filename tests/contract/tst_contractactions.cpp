@@ -568,7 +568,7 @@ private slots:
         QCOMPARE(form->Text1.text(1), QStringLiteral("C-1")); // still shown
         QVERIFY(!form->Command2->isEnabled());
 
-        QCOMPARE(ledger::deleteContract(QStringLiteral("C-1"), id).message(), QStringLiteral("合同编号为 C-1 的合同已不存在！"));
+        QCOMPARE(ledger::deleteContract(QStringLiteral("C-1"), id, QStringLiteral("未提交")).message(), QStringLiteral("合同编号为 C-1 的合同已不存在！"));
         // The number is free again and a new contract under it inherits nothing.
         const int reused = f.contract(QStringLiteral("C-1"));
         QVERIFY(contract::contractParties(reused).empty());

@@ -530,6 +530,11 @@ private slots:
             {"in force", "修改", in(QStringLiteral("履行中")), false},
             {"suspended", "修改", in(QStringLiteral("已中止")), false},
             {"voided", "修改", in(QStringLiteral("已作废"), false), false},
+            {"renewal made at termination, to sign", "修改",
+             Fields{{QStringLiteral("合同状态"), QStringLiteral("签约中")}, {QStringLiteral("对应续约合同编号"), QStringLiteral("HT-0")}}, false},
+            {"renewal made at termination, signed", "修改",
+             Fields{{QStringLiteral("合同状态"), QStringLiteral("签约完成")}, {QStringLiteral("对应续约合同编号"), QStringLiteral("HT-0")},
+                    {QStringLiteral("合同签订日期"), QStringLiteral("2025-03-10")}}, false},
         };
         for (const bool effectForm : {false, true})
             for (const auto &r : rows)
@@ -580,14 +585,17 @@ private slots:
 
     // A contract approved and not yet signed moved on elsewhere after either form showed it: 删除
     // is refused saying why, nothing deleted, and the form shows the contract as stored now, with
-    // no 删除.
+    // no 删除. A draft approved elsewhere may be deleted, but not by a press that confirmed the
+    // delete of the draft the form showed: refused, shown as stored, and deleted by a press on it.
     void deleteOfAnApprovedContractMovedOnElsewhere_data()
     {
         QTest::addColumn<bool>("effectForm");
+        QTest::addColumn<bool>("shownApproved");
         QTest::addColumn<QString>("elsewhere");
         QTest::addColumn<QString>("refusal");
         const struct {
             const char *name, *set, *refusal;
+            bool shownApproved = true;
         } rows[] = {
             {"signed", "合同状态 = '签约完成', 合同签订日期 = '2025-03-10'", "合同【HT-1】已经签订（当前状态【签约完成】），不能删除！"},
             {"in signing", "合同状态 = '签约中'", "合同【HT-1】当前状态为【签约中】，不能删除！"},
@@ -596,20 +604,24 @@ private slots:
             {"voided", "合同状态 = '已作废'", "合同【HT-1】当前状态为【已作废】，不能删除！"},
             {"submitted anew", "合同状态 = '审批中', 流转结束日期 = NULL, 流转通过 = NULL",
              "合同【HT-1】已被提交，审批尚未通过（当前状态【审批中】），不能删除！"},
+            {"a draft approved",
+             "合同状态 = '审批通过', 提交日期 = '2025-03-01 09:00:00', 流转结束日期 = '2025-03-05 10:00:00', 流转通过 = 1",
+             "合同【HT-1】已在别处被修改（当前状态【审批通过】），没有写入任何内容！", false},
         };
         for (const bool effectForm : {false, true})
             for (const auto &r : rows)
                 QTest::addRow("%s, %s", effectForm ? "effectiveness form" : "record form", r.name)
-                    << effectForm << QString::fromUtf8(r.set) << QString::fromUtf8(r.refusal);
+                    << effectForm << r.shownApproved << QString::fromUtf8(r.set) << QString::fromUtf8(r.refusal);
     }
     void deleteOfAnApprovedContractMovedOnElsewhere()
     {
         QFETCH(bool, effectForm);
+        QFETCH(bool, shownApproved);
         QFETCH(QString, elsewhere);
         QFETCH(QString, refusal);
         EffectFormFixture f;
         const QString number = QStringLiteral("HT-1");
-        f.contract(number, approved());
+        f.contract(number, shownApproved ? approved() : Fields{});
         contract::ContractRecordForm *form = effectForm ? static_cast<contract::ContractRecordForm *>(f.openEffect(QStringLiteral("修改"), number))
                                                         : f.open(QStringLiteral("修改"), number);
         QVERIFY(QTest::qWaitForWindowActive(form->window()));
@@ -624,7 +636,14 @@ private slots:
         QCOMPARE(f.prompts.texts(), (QStringList{QStringLiteral("确定要删除合同编号为 HT-1 的合同信息吗？"), refusal}));
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 合同信息")), stored);
         QCOMPARE(form->Label2->text(), column(QStringLiteral("合同状态"), number).toString());
-        QVERIFY(!form->Command3->isEnabled());
+        QCOMPARE(form->Command3->isEnabled(), !shownApproved);
+        if (shownApproved)
+            return;
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(form->Command3, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), (QStringList{QStringLiteral("确定要删除合同编号为 HT-1 的合同信息吗？"), QStringLiteral("删除操作完成！")}));
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 0);
     }
 
     // The first press of a status action acts only on the contract the window showed. Deleted on

@@ -25,11 +25,12 @@ private slots:
         QTest::addColumn<QString>("allowed");
         QTest::newRow("draft") << "未提交" << "" << "xxx.....xxx.....";
         QTest::newRow("draft with money on its plan") << "未提交" << "m" << "x.x.....xxx.....";
-        // Its plan is built while it waits (it never went through drafting), until money moves.
-        QTest::newRow("renewal made by the termination dialog") << "签约中" << "gr" << "xx..x...xxx.....";
-        QTest::newRow("the renewal without its signing date") << "签约中" << "r" << "xx.xx...xxx.....";
-        QTest::newRow("the renewal with money on its plan") << "签约中" << "grm" << "x...x...xxx.....";
-        QTest::newRow("in signing, never submitted, no renewal") << "签约中" << "" << "x.x.....xxx.....";
+        // Its plan is built while it waits (it never went through drafting), until money moves. The
+        // list deletes it, never submitted; the record forms do not, waiting for its signing.
+        QTest::newRow("renewal made by the termination dialog") << "签约中" << "gr" << "xx..x...xx......";
+        QTest::newRow("the renewal without its signing date") << "签约中" << "r" << "xx.xx...xx......";
+        QTest::newRow("the renewal with money on its plan") << "签约中" << "grm" << "x...x...xx......";
+        QTest::newRow("in signing, never submitted, no renewal") << "签约中" << "" << "x.x.....xx......";
         QTest::newRow("route running") << "审批中" << "s" << ".......x........";
         QTest::newRow("rejected") << "审批未通过" << "s" << ".x..............";
         QTest::newRow("approved") << "审批通过" << "sa" << ".x.xx...x.x.....";

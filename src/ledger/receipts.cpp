@@ -212,15 +212,6 @@ DecimalText linesTax(const std::vector<InvoiceLine> &lines)
     return sum;
 }
 
-QVariant boxValue(const QString &text)
-{
-    if (text.isEmpty())
-        return nullText();
-    QString t = text;
-    t.remove(QStringLiteral("\r\n"));
-    return t.trimmed();
-}
-
 QString requestText(const QString &box)
 {
     QString t = box;

@@ -91,8 +91,6 @@ Result<std::vector<InvoiceLine>> checkLineSettings(const QString &officeCode, co
 // in batches. Only inside a ledger write.
 void insertInvoiceLines(const std::vector<InvoiceLine> &lines, const QString &bookNumber, const QString &number,
                         int receiptId);
-// A box as stored: CR LF pairs removed and trimmed; Null when the box was empty.
-QVariant boxValue(const QString &text);
 // A box's value as a request and the all-electronic bill take it: CR LF pairs removed, trimmed,
 // remaining CR and LF removed.
 QString requestText(const QString &box);

@@ -72,6 +72,15 @@ void storeContract(const QString &number, const QString &amount, bool open, bool
                                                   {QStringLiteral("合同状态"), QStringLiteral("未提交")}});
 }
 
+// kContract approved for 1000.00 and waiting in 签约中, as an older program left it: its plan is
+// mended there until it adds up.
+void storeApprovedInSigning()
+{
+    storeContract(kContract, QStringLiteral("1000.00"), false);
+    db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '签约中', 提交日期 = '2009-01-05 10:00:00',"
+                               " 流转结束日期 = '2009-01-06 10:00:00', 流转通过 = 1"));
+}
+
 struct Dialog {
     frm合同收付款计划设置 w;
     explicit Dialog(const QString &amount = QStringLiteral("1000.00"), bool receipt = false, const QString &mode = QStringLiteral("修改"),
@@ -689,9 +698,7 @@ private slots:
         platform::PromptRecorder prompts;
         for (const QString &amount : lines)
             planRow("2009-02-01", amount.toDouble(), "首付");
-        storeContract(kContract, QStringLiteral("1000.00"), false);
-        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '签约中', 提交日期 = '2009-01-05 10:00:00',"
-                                   " 流转结束日期 = '2009-01-06 10:00:00', 流转通过 = 1"));
+        storeApprovedInSigning();
         Dialog d;
         d.w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&d.w));
@@ -744,9 +751,7 @@ private slots:
         TestDb db;
         platform::PromptRecorder prompts;
         planRow("2009-02-01", 600, "首付");
-        storeContract(kContract, QStringLiteral("1000.00"), false);
-        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '签约中', 提交日期 = '2009-01-05 10:00:00',"
-                                   " 流转结束日期 = '2009-01-06 10:00:00', 流转通过 = 1"));
+        storeApprovedInSigning();
         Dialog d;
         d.w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&d.w));

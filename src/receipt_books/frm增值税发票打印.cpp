@@ -318,8 +318,11 @@ void frm增值税发票打印::ListBlankReceiptNumbers()
     List1->clear();
     try {
         // The blank numbers of the book below the located one: the numbers the printer may have skipped.
+        // With no number typed nothing lies below it: none is listed.
         const QString typed = Text1->text().trimmed();
-        for (const common::ReceiptNumber &n : common::blankReceiptNumbers(Combo2->currentText(), typed)) {
+        const std::vector<common::ReceiptNumber> below =
+            typed.isEmpty() ? std::vector<common::ReceiptNumber>{} : common::blankReceiptNumbers(Combo2->currentText(), typed);
+        for (const common::ReceiptNumber &n : below) {
             if (n.number == typed)
                 continue;
             auto *item = new QListWidgetItem(n.number, List1);

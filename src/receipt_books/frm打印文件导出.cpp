@@ -364,15 +364,15 @@ void frm打印文件导出::buildControls()
         List5->hide();
     });
     connect(List4, &QListWidget::itemClicked, this, [this](QListWidgetItem *i) {
-        Text16->setText(i->text());
+        chooseNumber(i);
         List4->hide();
-        Command12->setEnabled(true);
     });
     connect(List6, &QListWidget::itemClicked, this, [this](QListWidgetItem *i) {
         if (票据冲突(i->text(), m_editing))
             return;
         Text17[0]->setText(i->text());
         Text17[0]->setProperty("tag", i->data(Qt::UserRole).toString());
+        Text17[0]->setProperty("book", m_listedBook);
         List6->hide();
     });
     connect(Command8, &QPushButton::clicked, this, [this] {
@@ -409,7 +409,14 @@ void frm打印文件导出::buildControls()
         Picture6->raise();
     });
     connect(Combo1, &QComboBox::activated, this, [this] { onBookChosen(); });
-    connect(Command11, &QPushButton::clicked, this, [this] { togglePicker(List4, Text16); });
+    connect(Command11, &QPushButton::clicked, this, [this] {
+        // The list opens on the number the panel names, not where keys left it before.
+        if (!List4->isVisible())
+            for (int r = 0; r < List4->count(); ++r)
+                if (List4->item(r)->data(Qt::UserRole).toInt() == m_chosenNumber.id)
+                    List4->setCurrentRow(r);
+        togglePicker(List4, Text16);
+    });
     connect(Command12, &QPushButton::clicked, this, [this] { onVoid(); });
     connect(Command10, &QPushButton::clicked, this, [this] { onComplete(); });
     connect(Command13, &QPushButton::clicked, this, [this] { onBatchComplete(); });
@@ -665,8 +672,10 @@ void frm打印文件导出::ListBlankReceiptNumbersForCompletion()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     List4->clear();
     List6->clear();
+    m_chosenNumber = {};
+    m_listedBook = firstWord(Combo1->currentText());
     try {
-        for (const common::ReceiptNumber &n : common::blankReceiptNumbers(firstWord(Combo1->currentText()))) {
+        for (const common::ReceiptNumber &n : common::blankReceiptNumbers(m_listedBook)) {
             (new QListWidgetItem(n.number, List4))->setData(Qt::UserRole, n.id);
             (new QListWidgetItem(n.number, List6))->setData(Qt::UserRole, n.id);
         }
@@ -680,9 +689,15 @@ void frm打印文件导出::ListBlankReceiptNumbersForCompletion()
     Command12->setEnabled(false);
     if (List4->count() > 0) {
         List4->setCurrentRow(0);
-        Text16->setText(List4->item(0)->text());
-        Command12->setEnabled(true);
+        chooseNumber(List4->item(0));
     }
+}
+
+void frm打印文件导出::chooseNumber(QListWidgetItem *item)
+{
+    m_chosenNumber = {item->text(), item->data(Qt::UserRole).toInt()};
+    Text16->setText(item->text());
+    Command12->setEnabled(true);
 }
 
 void frm打印文件导出::reofferBooks()
@@ -695,6 +710,8 @@ void frm打印文件导出::reofferBooks()
     } else {
         List4->clear();
         List6->clear();
+        m_chosenNumber = {};
+        m_listedBook.clear();
         Text16->clear();
         Command12->setEnabled(false);
         Label1[7]->setText(QStringLiteral("票据张数："));
@@ -709,8 +726,9 @@ void frm打印文件导出::onBookChosen()
 
 void frm打印文件导出::onVoid()
 {
-    QListWidgetItem *chosen = List4->currentItem();
-    if (!chosen || Text16->text().isEmpty()) {
+    // The number Text16 names, never another the list's keys moved to.
+    const common::ReceiptNumber chosen = m_chosenNumber;
+    if (chosen.id == 0 || Text16->text() != chosen.number) {
         Prompt::show(QStringLiteral("请选择票据"));
         return;
     }
@@ -720,7 +738,7 @@ void frm打印文件导出::onVoid()
         return;
     try {
         const shell::SignInContext &s = shell::Session::signIn();
-        const ledger::Done voided = ledger::voidBlankNumbers({chosen->data(Qt::UserRole).toInt()}, s.CurrentDeptCode,
+        const ledger::Done voided = ledger::voidBlankNumbers({chosen.id}, s.CurrentDeptCode,
                                                              QStringLiteral("打印错误"), s.CurrentUserId, QDateTime::currentDateTime());
         if (!voided)
             Prompt::show(voided.refusal().text, voided.refusal().title);
@@ -757,16 +775,17 @@ void frm打印文件导出::onComplete()
         assignNumbers();
         return;
     }
-    QListWidgetItem *chosen = List4->currentItem();
-    if (!chosen) {
+    // The number the panel names (after a void, the first one left, as the list chooses it).
+    const common::ReceiptNumber chosen = m_chosenNumber;
+    if (chosen.id == 0) {
         Prompt::show(QStringLiteral("请选择票据"));
         return;
     }
-    const QString book = firstWord(Combo1->currentText());
-    const int id = chosen->data(Qt::UserRole).toInt();
+    const QString book = m_listedBook;
+    const int id = chosen.id;
     try {
         const ledger::Done completed =
-            completeSingleReceipt(id, book, chosen->text(), Text2->text().trimmed(), shell::Session::signIn().CurrentDeptCode);
+            completeSingleReceipt(id, book, chosen.number, Text2->text().trimmed(), shell::Session::signIn().CurrentDeptCode);
         if (!completed) {
             Prompt::show(completed.refusal().text);
             reofferBooks();
@@ -778,7 +797,7 @@ void frm打印文件导出::onComplete()
     }
     removeExportFile();
     if (m_mode == QStringLiteral("前台收款"))
-        shell::handBackPrintResult(shell::PrintResult::bill(book, chosen->text(), id));
+        shell::handBackPrintResult(shell::PrintResult::bill(book, chosen.number, id));
     Prompt::show(QStringLiteral("打印处理完成！"));
     close();
 }
@@ -827,6 +846,7 @@ void frm打印文件导出::DataToPicture11(int n)
     Text17[0]->setText(b.ReceiptNumber);
     Text17[1]->setText(b.ActualReceiptNumber);
     Text17[0]->setProperty("tag", b.ReceiptId);
+    Text17[0]->setProperty("book", b.BookNumber);
 }
 
 namespace {
@@ -919,7 +939,8 @@ void frm打印文件导出::confirmNumber()
     b.ReceiptNumber = Text17[0]->text();
     b.ActualReceiptNumber = Text17[1]->text();
     b.ReceiptId = Text17[0]->property("tag").toString();
-    b.BookNumber = firstWord(Combo1->currentText());
+    // The book of the number shown: the receipt's own, or the one whose list gave a new number.
+    b.BookNumber = Text17[0]->property("book").toString();
     MSFlexGrid1->setCellPictureAt(5 * m_editing - 4, 5, PrintTopicture12(), 1);
     Picture11->hide();
 }

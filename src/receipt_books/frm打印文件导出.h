@@ -4,6 +4,7 @@
 // workbook; after printing, the blank numbers used (and the numbers the paper bears) are recorded.
 // Inputs are set before the window is shown: the mode, the receipt type of the books offered and,
 // for batch mode, the batch.
+#include "common/receiptbooks.h"
 #include "receipt_books/receiptworkbook.h"
 
 #include <QWidget>
@@ -14,6 +15,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
@@ -83,6 +85,7 @@ private:
     void readSettings();
     void saveSettings();
     void togglePicker(QListWidget *list, QWidget *under);
+    void chooseNumber(QListWidgetItem *item);
     void onExport();
     void onBookChosen();
     void onComplete();
@@ -104,6 +107,11 @@ private:
     QString m_exportFilePath;
     int m_resumeRow = 1;
     int m_editing = 0;
+    // The blank number the completion panel names in Text16 (or, after a void, the first one left,
+    // as the list chooses it): what 票据作废 and 确定 act on, whatever the keys did in the list.
+    common::ReceiptNumber m_chosenNumber;
+    // The book whose blank numbers List4 and List6 hold.
+    QString m_listedBook;
 };
 
 } // namespace receipt_books

@@ -90,6 +90,25 @@ QString formattedTemplate(const QString &folder)
     return path;
 }
 
+// Fills the window's receipt form with one receipt of one line, as typed.
+void fillOneReceipt(frm打印文件导出 *w)
+{
+    w->Text6->setText(QStringLiteral("星图传媒"));
+    w->Text7->setText(QStringLiteral("8 纳税人识别号"));
+    w->Text8->setText(QStringLiteral("913100000000000001"));
+    w->Text14->setText(QStringLiteral("100.00"));
+    w->Text12[0]->setText(QStringLiteral("项目1"));
+    w->Text12[5]->setText(QStringLiteral("100"));
+}
+
+QStringList blankNumbersListed(const QListWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
 } // namespace
 
 class TestPrintFile : public QObject {
@@ -107,6 +126,15 @@ class TestPrintFile : public QObject {
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->setMode(QStringLiteral("前台收款"));
         w->setReceiptType(QStringLiteral("05"), QStringLiteral("地税通用发票"));
+        return w;
+    }
+    // The book DS01 with the blank numbers 0001 to 0003, and a window shown.
+    frm打印文件导出 *windowWithBookDs01()
+    {
+        books_test::book(QStringLiteral("DS01"), QStringLiteral("05"), QStringLiteral("D01"),
+                         {QStringLiteral("0001"), QStringLiteral("0002"), QStringLiteral("0003")});
+        frm打印文件导出 *w = window();
+        w->show();
         return w;
     }
 
@@ -247,11 +275,8 @@ private slots:
     void singleExportAndCompletion()
     {
         TestDb db;
-        books_test::book(QStringLiteral("DS01"), QStringLiteral("05"), QStringLiteral("D01"),
-                         {QStringLiteral("0001"), QStringLiteral("0002"), QStringLiteral("0003")});
         platform::PromptRecorder prompts;
-        QPointer<frm打印文件导出> w = window();
-        w->show();
+        QPointer<frm打印文件导出> w = windowWithBookDs01();
         QVERIFY(w->Command4->isEnabled());
         w->Text6->setText(QStringLiteral("星图 传媒"));
         w->Text7->setText(QStringLiteral("8 纳税人识别号"));
@@ -348,12 +373,7 @@ private slots:
         platform::PromptRecorder prompts;
         QPointer<frm打印文件导出> w = window();
         w->show();
-        w->Text6->setText(QStringLiteral("星图传媒"));
-        w->Text7->setText(QStringLiteral("8 纳税人识别号"));
-        w->Text8->setText(QStringLiteral("913100000000000001"));
-        w->Text14->setText(QStringLiteral("100.00"));
-        w->Text12[0]->setText(QStringLiteral("项目1"));
-        w->Text12[5]->setText(QStringLiteral("100"));
+        fillOneReceipt(w);
         QTest::mouseClick(w->Command4, Qt::LeftButton);
         QVERIFY2(prompts.texts().value(0).startsWith(QStringLiteral("打印文件已保存为：")), qPrintable(prompts.texts().join('|')));
         const QString file = w->exportFilePath();
@@ -378,6 +398,62 @@ private slots:
         QVERIFY(m_backs->texts.isEmpty());
         QVERIFY(QFile::exists(file)); // the print file stays for another book
         w->close();
+    }
+
+    // 票据作废 and 确定 act on the number Text16 names: keys that move in the open list of blank
+    // numbers and leave it without a choice (Escape, or its button pressed again) change nothing;
+    // the list opens again on the number named.
+    void completionActsOnTheNumberShown()
+    {
+        TestDb db;
+        platform::PromptRecorder prompts;
+        QPointer<frm打印文件导出> w = windowWithBookDs01();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        fillOneReceipt(w);
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
+        QVERIFY2(prompts.texts().value(0).startsWith(QStringLiteral("打印文件已保存为：")), qPrintable(prompts.texts().join('|')));
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QVERIFY(testing_support::chooseItem(w->Combo1, 0));
+        QCOMPARE(w->Text16->text(), QStringLiteral("0001"));
+        const auto dropAndMove = [&](Qt::Key key) {
+            QTest::mouseClick(w->Command11, Qt::LeftButton);
+            QVERIFY(w->List4->isVisible());
+            QTRY_VERIFY(w->List4->hasFocus());
+            QCOMPARE(w->List4->currentItem()->text(), w->Text16->text());
+            QTest::keyClick(w->List4, key);
+        };
+
+        // Down, Escape: 0001 still named, asked about and voided.
+        dropAndMove(Qt::Key_Down);
+        QCOMPARE(w->List4->currentItem()->text(), QStringLiteral("0002"));
+        QTest::keyClick(w->List4, Qt::Key_Escape);
+        QVERIFY(!w->List4->isVisible());
+        QCOMPARE(w->Text16->text(), QStringLiteral("0001"));
+        prompts.clear();
+        prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(w->Command12, Qt::LeftButton);
+        QCOMPARE(prompts.texts().value(0), QStringLiteral("确定要作废 0001 这张票据？"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 票据编号 FROM 票据 WHERE 作废日期 IS NOT NULL")),
+                 TestDb::rows(QStringLiteral("SELECT '0001'")));
+        QCOMPARE(blankNumbersListed(w->List4), (QStringList{"0002", "0003"}));
+
+        // 0003 clicked, then Up and the button again: 确定 records on 0003.
+        QTest::mouseClick(w->Command11, Qt::LeftButton);
+        QTest::mouseClick(w->List4->viewport(), Qt::LeftButton, {}, w->List4->visualItemRect(w->List4->item(1)).center());
+        QCOMPARE(w->Text16->text(), QStringLiteral("0003"));
+        dropAndMove(Qt::Key_Up);
+        QTest::mouseClick(w->Command11, Qt::LeftButton);
+        QVERIFY(!w->List4->isVisible());
+        QCOMPARE(w->Text16->text(), QStringLiteral("0003"));
+        testing_support::retype(w->Text2, QStringLiteral("P0003"));
+        prompts.clear();
+        QTest::mouseClick(w->Command10, Qt::LeftButton);
+        QTRY_VERIFY(!w);
+        const int id = books_test::numberId(QStringLiteral("DS01"), QStringLiteral("0003"));
+        QCOMPARE(m_backs->texts, QStringList{QStringLiteral("DS01,0003,%1").arg(id)});
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 票据编号, 实际票据编号 FROM 票据 WHERE 开票日期 IS NOT NULL")),
+                 TestDb::rows(QStringLiteral("SELECT '0003', 'P0003'")));
     }
 
     void noLinesIsReported()
@@ -529,6 +605,58 @@ private slots:
         QCOMPARE(m_backs->texts, QStringList{"批处理完成"});
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 开票日期 IS NOT NULL")).toInt(), 3);
         QVERIFY(!QFile::exists(file));
+    }
+
+    // Across books the number editor keeps the book of the number it shows: a receipt whose printed
+    // number alone is changed keeps its own book, one given a number from the list takes that
+    // list's book; the completion records every printed number on the receipt's own number.
+    void batchNumberEditorKeepsEachNumbersBook()
+    {
+        TestDb db;
+        books_test::book(QStringLiteral("DS01"), QStringLiteral("05"), QStringLiteral("D01"),
+                         {QStringLiteral("0001"), QStringLiteral("0002")});
+        books_test::book(QStringLiteral("DS02"), QStringLiteral("05"), QStringLiteral("D01"),
+                         {QStringLiteral("0101"), QStringLiteral("0102")});
+        platform::PromptRecorder prompts;
+        QPointer<frm打印文件导出> w = window();
+        w->setBatch({batchReceipt(QStringLiteral("甲"), QStringLiteral("a,1,|")), batchReceipt(QStringLiteral("乙"), QStringLiteral("b,2,|")),
+                     batchReceipt(QStringLiteral("丙"), QStringLiteral("c,3,|"))});
+        w->show();
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
+        QVERIFY2(prompts.texts().value(0).startsWith(QStringLiteral("打印文件已保存为：")), qPrintable(prompts.texts().join('|')));
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QVERIFY(testing_support::chooseItem(w->Combo1, 0));
+        QTest::mouseClick(w->Command10, Qt::LeftButton); // DS01 used up, DS02 chosen
+        QCOMPARE(w->Combo1->currentIndex(), 1);
+        QTest::mouseClick(w->Command10, Qt::LeftButton);
+        QCOMPARE(w->batch()[2].ReceiptNumber, QStringLiteral("0101"));
+
+        // Receipt 1: its printed number only.
+        testing_support::clickCell(w->MSFlexGrid1, 1, 5);
+        QVERIFY(w->Picture11->isVisible());
+        QCOMPARE(w->Text17[0]->text(), QStringLiteral("0001"));
+        testing_support::retype(w->Text17[1], QStringLiteral("P-0001"));
+        testing_support::clickButton(w->Picture9[5]);
+        // Receipt 2: DS02's 0102 from the list, with its printed number.
+        testing_support::clickCell(w->MSFlexGrid1, 6, 5);
+        QCOMPARE(w->Text17[0]->text(), QStringLiteral("0002"));
+        testing_support::clickButton(w->Picture9[4]);
+        QCOMPARE(blankNumbersListed(w->List6), (QStringList{"0101", "0102"}));
+        QTest::mouseClick(w->List6->viewport(), Qt::LeftButton, {}, w->List6->visualItemRect(w->List6->item(1)).center());
+        QCOMPARE(w->Text17[0]->text(), QStringLiteral("0102"));
+        testing_support::retype(w->Text17[1], QStringLiteral("P-0102"));
+        testing_support::clickButton(w->Picture9[5]);
+        QCOMPARE(w->batch()[0].BookNumber, QStringLiteral("DS01"));
+        QCOMPARE(w->batch()[1].BookNumber, QStringLiteral("DS02"));
+
+        prompts.clear();
+        QTest::mouseClick(w->Command13, Qt::LeftButton);
+        QTRY_VERIFY2(!w, qPrintable(prompts.texts().join(QLatin1Char('|'))));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 入库单编号, 票据编号, 实际票据编号 FROM 票据 WHERE 开票日期 IS NOT NULL"
+                                             " ORDER BY 票据编号")),
+                 TestDb::rows(QStringLiteral("SELECT 'DS01', '0001', 'P-0001' UNION ALL SELECT 'DS02', '0101', NULL"
+                                             " UNION ALL SELECT 'DS02', '0102', 'P-0102'")));
+        QVERIFY(TestDb::value(QStringLiteral("SELECT 开票日期 FROM 票据 WHERE 票据编号 = '0002'")).isNull());
     }
 };
 

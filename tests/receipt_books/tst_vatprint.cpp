@@ -60,6 +60,22 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The manual road up to the number box: the office's settings naming a folder for manual export,
+// the window shown with the request, the type chosen (not kept), the file exported and the import
+// reported done. The office and its book come first.
+void manualExportDone(frm增值税发票打印 &w, platform::PromptRecorder &prompts, const QTemporaryDir &folders)
+{
+    QVERIFY(platform::writeGbkLines(platform::ProgramFolder::file(QStringLiteral("东湖.Cfg")),
+                                    {folders.path(), folders.path(), QStringLiteral("x"), folders.filePath(QStringLiteral("manual/"))}));
+    w.setRequest(request());
+    w.show();
+    prompts.script({PromptAnswer::No});
+    QVERIFY(testing_support::chooseItem(w.Combo1, 0));
+    QCOMPARE(w.Combo2->count(), 1);
+    QTest::mouseClick(w.Command5, Qt::LeftButton);
+    QTest::mouseClick(w.Command6, Qt::LeftButton);
+}
+
 } // namespace
 
 class TestVatPrint : public QObject {
@@ -395,19 +411,12 @@ private slots:
         QFETCH(QString, message);
         TestDb db;
         QTemporaryDir folders;
-        QVERIFY(platform::writeGbkLines(platform::ProgramFolder::file(QStringLiteral("东湖.Cfg")),
-                                        {folders.path(), folders.path(), QStringLiteral("x"), folders.filePath(QStringLiteral("manual/"))}));
         vatOffice(1, {QStringLiteral("00000101"), QStringLiteral("00000120")});
         platform::PromptRecorder prompts;
         frm增值税发票打印 w;
-        w.setRequest(request());
-        w.show();
-        prompts.script({PromptAnswer::No});
-        QVERIFY(testing_support::chooseItem(w.Combo1, 0));
-        QCOMPARE(w.Combo2->count(), 1);
         // The manual road: the file exported, the import reported done, the number typed and located.
-        QTest::mouseClick(w.Command5, Qt::LeftButton);
-        QTest::mouseClick(w.Command6, Qt::LeftButton);
+        manualExportDone(w, prompts, folders);
+        QVERIFY(!QTest::currentTestFailed());
         QTest::mouseClick(w.Text1, Qt::LeftButton);
         QTRY_VERIFY(w.Text1->hasFocus());
         testing_support::typeInto(w.Text1, QStringLiteral("00000120"));
@@ -426,6 +435,39 @@ private slots:
         QVERIFY(m_backs->texts.isEmpty());
         QVERIFY(!w.Command2->isEnabled());
         QCOMPARE(w.Combo2->count(), 0);
+    }
+
+    // The numbers possibly spoiled are the book's blank numbers below the number in the box: with the
+    // box empty (as after a manual export) or holding blanks there are none, and 标志为废票 stays
+    // disabled; a number typed lists those below it.
+    void spoiledNumbersStopAtTheTypedNumber()
+    {
+        TestDb db;
+        QTemporaryDir folders;
+        vatOffice(1, {QStringLiteral("00000101"), QStringLiteral("00000105"), QStringLiteral("00000120")});
+        platform::PromptRecorder prompts;
+        frm增值税发票打印 w;
+        manualExportDone(w, prompts, folders);
+        QVERIFY(!QTest::currentTestFailed());
+        QVERIFY(w.Text1->text().isEmpty());
+        const auto listed = [&] {
+            QStringList out;
+            for (int i = 0; i < w.List1->count(); ++i)
+                out << w.List1->item(i)->text();
+            return out;
+        };
+        for (const QString &typed : {QString(), QStringLiteral("   "), QStringLiteral("00000120"), QString()}) {
+            testing_support::retype(w.Text1, typed);
+            if (typed.isEmpty())
+                QTest::keyClick(w.Text1, Qt::Key_Backspace);
+            QCOMPARE(w.Text1->text(), typed);
+            QVERIFY(testing_support::chooseItem(w.Combo2, 0));
+            const QStringList expected =
+                typed == QStringLiteral("00000120") ? QStringList{"00000101", "00000105"} : QStringList{};
+            QCOMPARE(listed(), expected);
+            QCOMPARE(w.Command4->isEnabled(), !expected.isEmpty());
+        }
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 作废日期 IS NOT NULL")).toInt(), 0);
     }
 
     void exportRefusals_data()

@@ -26,6 +26,7 @@ struct BillRow {
     bool found = false;
     QString book, number, contractNumber, department;
     std::optional<QDate> issued, voided, writtenOff, collected;
+    QString voidKey; // billVoidKey of 作废日期
 };
 
 std::optional<QDate> billDate(const QVariant &v)
@@ -50,6 +51,7 @@ BillRow readBillRow(int billId)
     b.department = q.value(3).toString();
     b.issued = billDate(q.value(4));
     b.voided = billDate(q.value(5));
+    b.voidKey = billVoidKey(q.value(5));
     b.writtenOff = billDate(q.value(6));
     b.collected = billDate(q.value(7));
     return b;
@@ -83,7 +85,7 @@ BillInWrite readBillInWrite(ContractWrite &w, const BillSeen &seen)
         throw Refused::changed(BillChangedText);
     QStringList seenRecords = seen.records;
     seenRecords.sort();
-    if (recordsOfBill(r.bill.book, r.bill.number) != seenRecords)
+    if (recordsOfBill(r.bill.book, r.bill.number) != seenRecords || r.bill.voidKey != seen.voided)
         throw Refused::changed(BillChangedText);
     r.contract = *c;
     if (c->planOwner() != c->number)
@@ -166,6 +168,8 @@ QString billRecordKey(const QVariant &planId, const QVariant &amount, const QVar
     return QStringLiteral("%1|%2|%3|%4").arg(planId.toString(), common::decimalOf(amount).toString(), date.toString(), voided.toString());
 }
 
+QString billVoidKey(const QVariant &voidDate) { return voidDate.isNull() ? QString() : voidDate.toString(); }
+
 BillSeen billAsStored(int billId)
 {
     BillSeen seen;
@@ -175,6 +179,7 @@ BillSeen billAsStored(int billId)
         return seen;
     seen.contractNumber = b.contractNumber;
     seen.records = recordsOfBill(b.book, b.number);
+    seen.voided = b.voidKey;
     return seen;
 }
 
@@ -185,6 +190,8 @@ Done reissueBill(const BillSeen &seen)
         const BillInWrite r = readBillInWrite(w, seen);
         if (r.bill.writtenOff)
             throw Refused(QStringLiteral("票据已核销，不能重开！"));
+        if (r.bill.voided)
+            throw Refused(QStringLiteral("票据已作废，不能重开！"));
         // The number is blank again: its issue, collection and people cleared, not pre-issued.
         BillColumns blank;
         blank.开票部门编号 = blank.开票日期 = blank.金额 = blank.收款人 = blank.管理处 = blank.付款人 = blank.收款日期 =
@@ -211,6 +218,16 @@ Done voidBill(const BillSeen &seen, const QString &userId)
         const BillInWrite r = readBillInWrite(w, seen);
         if (r.bill.writtenOff)
             throw Refused(QStringLiteral("票据已核销，不能作废！"));
+        if (r.bill.voided) {
+            // Voided by another program, its records left standing: the void stays as stored, the
+            // records go as a void here takes them.
+            if (!r.bill.issued || r.bill.department != r.contract.department)
+                throw Refused::changed(BillChangedText);
+            deleteBillRecords(r.bill.book, r.bill.number, r.bill.contractNumber);
+            endWait(seen.billId);
+            w.commit();
+            return;
+        }
         const QString userName = operatorName(userId, QStringLiteral("作废票据"));
         const int changed = db::execute(QStringLiteral("UPDATE 票据 SET 作废日期 = ?, 作废原因 = ?, 作废人 = ?") + IssuedBill,
                                         {billNow(), QStringLiteral("信息出错"), userName, seen.billId, r.contract.department});
@@ -230,6 +247,8 @@ Done collectBill(const BillSeen &seen, const QDate &date, const QString &payee, 
         const BillRow &b = r.bill;
         if (b.writtenOff)
             throw Refused(QStringLiteral("票据已核销，不能进行预开票据收款！"));
+        if (b.voided)
+            throw Refused(QStringLiteral("票据已作废，不能进行预开票据收款！"));
         if (!b.issued || b.voided || b.collected || b.department != r.contract.department)
             throw Refused::changed(BillChangedText);
         if (date < *b.issued)

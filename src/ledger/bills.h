@@ -22,14 +22,19 @@ namespace ledger {
 // moved: a bill reissued, voided, collected, moved to another contract or gone elsewhere, or
 // reissued and its number used again, for another contract or another receipt of the same one, is
 // not the bill the window showed.
+// A bill another program voided before the window read it is the bill shown: only a void, or its
+// undoing, since the window read it is a change (voided: billVoidKey of its 作废日期 as read).
 struct BillSeen {
     int billId = 0;
     QString contractNumber;
     QStringList records;
+    QString voided;
 };
 // One receipt record of a bill as a window and a command compare it: its plan line, amount, date
 // and void mark, from the stored values.
 QString billRecordKey(const QVariant &planId, const QVariant &amount, const QVariant &date, const QVariant &voided);
+// A bill's 作废日期 as a window and a command compare it: the stored value as text, empty for Null.
+QString billVoidKey(const QVariant &voidDate);
 // The bill as its rows hold it now, in the form a window keeps (an unknown bill: ID only).
 BillSeen billAsStored(int billId);
 
@@ -40,14 +45,18 @@ BillSeen billAsStored(int billId);
 // a line the plan dialog made stays as planned), a wait for its invoice ended.
 // Refused ("票据已核销，不能重开！") when written off; Changed unless the bill is as seen, issued
 // by its contract's department and not voided.
+// Refused ("票据已作废，不能重开！") too when another program voided it before the window read it.
 Done reissueBill(const BillSeen &seen);
 // Void ('信息出错', 作废人 the name the staff file holds for the user's 工号), the receipt records
 // deleted (and the plan line an open contract's own receipt made with them, as a reissue), a wait
 // for its invoice ended. Same conditions ("票据已核销，不能作废！"); refused when no employee has the 工号.
+// A bill another program voided before the window read it, while records still name it, keeps the
+// void as stored (date, reason, person): the command takes back its records (and lines) only.
 Done voidBill(const BillSeen &seen, const QString &userId);
 // Collection of a pre-issued bill: the bill and its records take the date, the bill the payee and
 // method. Only of a bill as seen, issued, unvoided, not written off, uncollected, of its
-// contract's department, dated on or after the issue date.
+// contract's department, dated on or after the issue date ("票据已作废，不能进行预开票据收款！" for
+// one another program voided before the window read it).
 Done collectBill(const BillSeen &seen, const QDate &date, const QString &payee, const QString &method);
 
 // ---- The all-electronic bill waiting for its invoice ----

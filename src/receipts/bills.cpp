@@ -71,6 +71,7 @@ std::vector<ContractBill> LoadContractBills(const QString &contractNumber, const
         b.收款日期 = dateField(q, "收款日期");
         b.核销日期 = dateField(q, "核销日期");
         b.合同编号 = text(q, "合同编号");
+        b.voided = ledger::billVoidKey(q.value(QStringLiteral("作废日期")));
         if (!record.isEmpty())
             b.records << record;
         bills.push_back(b);

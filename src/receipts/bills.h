@@ -17,9 +17,10 @@ struct ContractBill {
     QString 入库单编号, 票据编号, 开票日期, 付款人, 金额, 税额, 税号, 地址, 账号, 开票人, 收款人, 收款日期, 核销日期;
     QString 合同编号;
     QStringList records; // the receipt records naming the bill, as loaded (ledger::billRecordKey)
+    QString voided;      // its 作废日期 as loaded (ledger::billVoidKey): listed while records name it
     bool preIssued() const { return 收款日期.isEmpty(); }
     // What the list showed of the bill, for the bill commands to compare.
-    ledger::BillSeen seen() const { return {id, 合同编号, records}; }
+    ledger::BillSeen seen() const { return {id, 合同编号, records, voided}; }
     // The list entry: the number, with " [预开]" while not collected.
     QString listText() const;
 };

@@ -32,6 +32,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTreeWidget>
 
 using common::DecimalText;
@@ -578,9 +579,11 @@ void frm合同收款::Combo2_Click()
     Command16->setEnabled(false);
     Command1->setEnabled(true);
     Combo1->setCurrentIndex(-1);
+    Combo1_Click(); // no payment method: no scan payment either
     if (Combo2->currentText().contains(QStringLiteral("全电发票"))) {
         Option2[0]->setChecked(true);
         Option5->setChecked(true);
+        const QScopedValueRollback<bool> typeChosen(m_typeChoice, true);
         Option2_Click(0);
     } else {
         Option2[1]->setChecked(true);
@@ -629,7 +632,9 @@ void frm合同收款::Option2_Click(int index)
     if (index == 0) {
         for (int i = 0; i < Combo2->count(); ++i) {
             if (Combo2->itemText(i).contains(QStringLiteral("全电发票"))) {
-                if (Combo2->currentIndex() != i) {
+                // The option chooses the type as a choice in the list does, the type it holds
+                // already included; the type's own choice of the option goes no further.
+                if (Combo2->currentIndex() != i || !m_typeChoice) {
                     Combo2->setCurrentIndex(i);
                     Combo2_Click();
                 }
@@ -715,7 +720,8 @@ void frm合同收款::connectHandlers()
     connect(Command9, &QPushButton::clicked, this, guard(&frm合同收款::Command9_Click));
     connect(Command10, &QPushButton::clicked, this, guard(&frm合同收款::Command10_Click));
     connect(Text6, &QLineEdit::returnPressed, this, guard(&frm合同收款::Text6_Enter));
-    connect(List1, &QListWidget::itemClicked, this, guard(&frm合同收款::List1_Click));
+    // The keyword box follows the chosen entry, whether a click or a key chose it.
+    connect(List1, &QListWidget::itemSelectionChanged, this, guard(&frm合同收款::List1_Click));
     connect(List1, &QListWidget::itemDoubleClicked, this, guard(&frm合同收款::Command9_Click));
     connect(Image4, &QPushButton::clicked, Picture4, &QWidget::hide);
     // The panels keep Tab among their own controls, never out to the window behind them; Escape

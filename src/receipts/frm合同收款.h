@@ -32,6 +32,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -267,7 +268,9 @@ private:
     void buildLayout();
     void connectHandlers();
     void fillHeaderList(const std::vector<receipts::InvoiceHeader> &headers);
+    QListWidgetItem *chosenHeader() const;
     void clearInvoice();
     void inform(const QString &text, const QString &title = QStringLiteral("系统提示"));
     bool m_choosing = false; // a list is being filled: its choice handlers wait
+    bool m_typeChoice = false; // the receipt type's choice is choosing the invoice kind
 };

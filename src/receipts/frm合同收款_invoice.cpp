@@ -598,9 +598,17 @@ void frm合同收款::Command7_Click()
     fillHeaderList(headers);
 }
 
+// The entry of the list the user sees chosen: the list's current entry once a click with Ctrl took
+// its choice away is none.
+QListWidgetItem *frm合同收款::chosenHeader() const
+{
+    const QList<QListWidgetItem *> chosen = List1->selectedItems();
+    return chosen.isEmpty() ? nullptr : chosen.front();
+}
+
 void frm合同收款::Command9_Click()
 {
-    QListWidgetItem *item = List1->currentItem();
+    QListWidgetItem *item = chosenHeader();
     if (!item)
         return;
     const std::optional<receipts::InvoiceHeader> h = receipts::invoiceHeader(item->data(Qt::UserRole).toInt());
@@ -642,6 +650,6 @@ void frm合同收款::Text6_Enter()
 
 void frm合同收款::List1_Click()
 {
-    if (QListWidgetItem *item = List1->currentItem())
+    if (QListWidgetItem *item = chosenHeader())
         Text6->setText(item->text());
 }

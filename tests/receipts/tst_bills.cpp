@@ -447,6 +447,68 @@ private slots:
         QVERIFY(!entries(w->List1).join(QLatin1Char(' ')).contains(number));
     }
 
+    // Another program voided the pre-issued bill 0002 and left its receipt record: the window still
+    // lists it. Voided before the list was read, it is the bill shown: 预开票据收款 and 票据重开 refuse
+    // it as voided, and 票据作废 takes back its record, keeping the void as stored. Voided after the
+    // list was read, the first press is told of the change and the list is read again; then as before.
+    void aBillVoidedElsewhereGivesBackItsReceipts_data()
+    {
+        QTest::addColumn<bool>("beforeReading");
+        QTest::newRow("voided before the list was read") << true;
+        QTest::newRow("voided after the list was read") << false;
+    }
+    void aBillVoidedElsewhereGivesBackItsReceipts()
+    {
+        QFETCH(bool, beforeReading);
+        TestDb db;
+        fixture();
+        platform::PromptRecorder prompts;
+        const QString voidElsewhere = QStringLiteral("UPDATE 票据 SET 作废日期 = '2025-04-02 08:00:00', 作废原因 = '开错', 作废人 = '王五'"
+                                                     " WHERE 票据编号 = '0002'");
+        if (beforeReading)
+            QCOMPARE(TestDb::runElsewhere(db.file(), voidElsewhere), QString());
+        auto w = openQuery();
+        QListWidget *list = w->List1;
+        const auto clickEntry = [&](const QString &text) {
+            const int row = entries(list).indexOf(text);
+            QVERIFY(row >= 0);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        };
+        clickEntry(QStringLiteral("0002 [预开]"));
+        if (!beforeReading) {
+            QCOMPARE(TestDb::runElsewhere(db.file(), voidElsewhere), QString());
+            prompts.script({platform::PromptAnswer::Yes});
+            QTest::mouseClick(w->Command3, Qt::LeftButton);
+            QCOMPARE(prompts.texts().last(), QStringLiteral("这张票据已在其他工作站被修改，本次操作没有保存，票据列表将重新读取！"));
+            QCOMPARE(records(QStringLiteral("0002")), 1);
+            clickEntry(QStringLiteral("0002 [预开]"));
+        }
+        const QString stored = billState(QStringLiteral("0002"));
+        QCOMPARE(stored, QStringLiteral("D01|2025-03-01 10:00:00|-|-|开错|1"));
+        QVERIFY(w->Command2->isEnabled());
+        QVERIFY(testing_support::chooseItem(w->Combo3, w->Combo3->findText(QStringLiteral("李华"))));
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QCOMPARE(prompts.texts().last(), QStringLiteral("票据已作废，不能进行预开票据收款！"));
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(prompts.texts().last(), QStringLiteral("票据已作废，不能重开！"));
+        QCOMPARE(billState(QStringLiteral("0002")), stored);
+        QCOMPARE(records(QStringLiteral("0002")), 1);
+
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        QCOMPARE(prompts.texts().last(), QStringLiteral("票据作废处理成功！"));
+        QCOMPARE(records(QStringLiteral("0002")), 0);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 作废日期, 作废原因, 作废人 FROM 票据 WHERE 票据编号 = '0002'")),
+                 QStringLiteral("2025-04-02 08:00:00/开错/王五"));
+        QCOMPARE(billState(QStringLiteral("0002")), stored);
+        QCOMPARE(entries(list), (QStringList{"0001", "0005 [预开]"}));
+        // The other bills' records stay; the next opening lists the voided bill no more.
+        QCOMPARE(records(QStringLiteral("0001")), 2);
+        QCOMPARE(entries(openQuery()->List1), (QStringList{"0001", "0005 [预开]"}));
+    }
+
     // An open contract's receipt of 800, voided in the window: the plan line the receipt made goes
     // with it, and the contract owes what it owed before. 作废人 is the name the staff file holds
     // for the signed-in user now (renamed on another workstation after the sign-in).

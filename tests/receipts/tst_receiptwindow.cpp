@@ -40,6 +40,14 @@ std::unique_ptr<frm合同收款> openFor(const QString &contract)
     return w;
 }
 
+// The amount apportioned over the plan and 收款处理: the receipt-detail panel opens.
+void openDetailPanel(frm合同收款 &w, const QString &amount)
+{
+    w.Text3[2]->setText(amount);
+    QTest::mouseClick(w.Command2, Qt::LeftButton);
+    QTest::mouseClick(w.Command5, Qt::LeftButton);
+}
+
 // A supplement GG-S1 of 500 whose plans are merged into GG-00000107's, in the state, with its one
 // line of 500 due on 2020-01-01 (before the main contract's): the line's ID.
 int mergedSupplementLine(const QString &state)
@@ -629,6 +637,93 @@ private slots:
         QCOMPARE(w->Text5[0]->text(), QStringLiteral("东方广告传媒有限公司"));
         QCOMPARE(w->Text1[4]->text(), QStringLiteral("13700000000")); // Null mobile keeps the typed one
         QVERIFY(w->Picture1->isHidden());
+    }
+
+    // The header library's list, by the mouse and the keys: the keyword box follows the entry the
+    // list shows chosen, and 确定 takes that entry; with none chosen (the chosen one clicked away
+    // with Ctrl) 确定 changes nothing and the panel stays open.
+    void headerLibraryActsOnTheChosenEntry()
+    {
+        TestDb db(true);
+        platform::PromptRecorder prompts;
+        auto w = openShown(QStringLiteral("GG-00000107"));
+        openDetailPanel(*w, QStringLiteral("100"));
+        QTest::mouseClick(w->Command6, Qt::LeftButton);
+        QListWidget *list = w->List1;
+        QCOMPARE(entries(list), (QStringList{"东方广告传媒有限公司", "安泊停车管理有限公司", "星图传媒广告有限公司"}));
+        QCOMPARE(w->Text6->text(), QStringLiteral("东方广告传媒有限公司"));
+        const auto click = [&](int row, Qt::KeyboardModifiers modifiers = {}) {
+            QWidget *top = w->window();
+            const QPoint at = list->viewport()->mapTo(top, list->visualItemRect(list->item(row)).center());
+            QTest::mouseClick(top->windowHandle(), Qt::LeftButton, modifiers, at);
+        };
+        click(0);
+        QCOMPARE(QApplication::focusWidget(), list);
+        press(Qt::Key_Down);
+        QCOMPARE(w->Text6->text(), QStringLiteral("安泊停车管理有限公司"));
+        click(2);
+        QCOMPARE(w->Text6->text(), QStringLiteral("星图传媒广告有限公司"));
+        press(Qt::Key_Up);
+        QCOMPARE(w->Text6->text(), QStringLiteral("安泊停车管理有限公司"));
+
+        // The chosen entry clicked away: 确定, by the mouse and by Enter, does nothing.
+        click(1, Qt::ControlModifier);
+        QVERIFY(list->selectedItems().isEmpty());
+        const QString buyer = w->Text5[0]->text() + w->Text5[1]->text() + w->Text5[2]->text() + w->Text5[3]->text();
+        QTest::mouseClick(w->Command9, Qt::LeftButton);
+        QVERIFY(!w->Picture1->isHidden());
+        QCOMPARE(w->Text5[0]->text() + w->Text5[1]->text() + w->Text5[2]->text() + w->Text5[3]->text(), buyer);
+        QCOMPARE(w->Text5[0]->text(), QStringLiteral("星图传媒广告有限公司"));
+
+        // Chosen again by the keys: 确定 takes the entry the box names.
+        click(0);
+        press(Qt::Key_Down);
+        QTest::mouseClick(w->Command9, Qt::LeftButton);
+        QVERIFY(w->Picture1->isHidden());
+        QCOMPARE(w->Text5[0]->text(), QStringLiteral("安泊停车管理有限公司"));
+        QCOMPARE(w->Text5[1]->text(), QStringLiteral("91310000MA1K000003"));
+        QVERIFY(prompts.texts().isEmpty());
+    }
+
+    // 扫码收款 is offered for a scan-payment method only; choosing a receipt type clears the method
+    // and takes the button away, whether it is chosen in its list, by the 全电发票 option (which
+    // chooses the type itself), or by that option while its type is already chosen.
+    void aReceiptTypeChoiceClearsThePaymentMethod_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("the type list") << "list";
+        QTest::newRow("the 全电发票 option") << "option";
+        QTest::newRow("the 全电发票 option on its own type") << "option again";
+    }
+    void aReceiptTypeChoiceClearsThePaymentMethod()
+    {
+        QFETCH(QString, how);
+        TestDb db(true);
+        for (const char *name : {"扫码支付接口URL", "电子发票接口URL"})
+            TestDb::insert(QStringLiteral("系统设置表"), {{QStringLiteral("名称"), QString::fromUtf8(name)}, {QStringLiteral("值"), QStringLiteral("http://127.0.0.1:1/")}});
+        platform::PromptRecorder prompts;
+        auto w = openFor(QStringLiteral("GG-00000107"));
+        openDetailPanel(*w, QStringLiteral("100"));
+        QVERIFY(!w->Command26->isEnabled());
+        if (how == QStringLiteral("option again")) {
+            QVERIFY(testing_support::chooseItem(w->Combo2, w->Combo2->findText(QStringLiteral("02 全电发票"))));
+            testing_support::clickButton(w->Option2[1]);
+        }
+        QVERIFY(testing_support::chooseItem(w->Combo1, w->Combo1->findText(QStringLiteral("微信"))));
+        QVERIFY(w->Command26->isEnabled());
+        QVERIFY(!w->Command1->isEnabled());
+        if (how == QStringLiteral("list"))
+            QVERIFY(testing_support::chooseItem(w->Combo2, w->Combo2->findText(QStringLiteral("HTSK 合同收款单"))));
+        else
+            testing_support::clickButton(w->Option2[0]);
+        QCOMPARE(w->Combo2->currentText(), how == QStringLiteral("list") ? QStringLiteral("HTSK 合同收款单") : QStringLiteral("02 全电发票"));
+        QCOMPARE(w->Combo1->currentIndex(), -1);
+        QVERIFY(!w->Command26->isEnabled());
+        QVERIFY(w->Command1->isEnabled());
+        // A scan-payment method chosen again offers the button again.
+        QVERIFY(testing_support::chooseItem(w->Combo1, w->Combo1->findText(QStringLiteral("支付宝"))));
+        QVERIFY(w->Command26->isEnabled());
+        QVERIFY(prompts.texts().isEmpty());
     }
 
     void firstLoadIsBounded()

@@ -221,8 +221,12 @@ Done recordApprovalOutcome(const QString &contractNumber, int oaFileId)
         const ContractFacts c = storedContract(contractNumber);
         if (const QString refusal = refusalText(c.number, lifeOf(c), ContractAction::RecordOutcome); !refusal.isEmpty())
             throw Refused(refusal);
-        // The decision as the OA file holds it now, in this write.
-        QSqlQuery file = db::exec(QStringLiteral("SELECT 对应合同编号, 结束日期, 是否同意 FROM XZ文件记录 WHERE UniqueID = ?"), {oaFileId});
+        // The decision as the OA file holds it now, in this write: the contract's own approval file,
+        // the one its 行政审批编号 names (a file of an earlier contract under its number never is).
+        QSqlQuery file = db::exec(QStringLiteral("SELECT X.对应合同编号, X.结束日期, X.是否同意 FROM XZ文件记录 X"
+                                                 " INNER JOIN 合同信息 C ON C.行政审批编号 = X.编号"
+                                                 " WHERE X.UniqueID = ? AND C.ID = ?"),
+                                  {oaFileId, c.id});
         if (!file.next() || file.value(0).toString().trimmed() != c.number.trimmed())
             throw Refused(QStringLiteral("审批文件（ID %1）不是合同【%2】的审批文件，没有写入任何内容！").arg(oaFileId).arg(c.number));
         if (file.value(1).isNull() || file.value(2).isNull())

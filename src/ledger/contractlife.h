@@ -91,7 +91,8 @@ Done approveWithoutRoute(const QString &contractNumber, int shownId, const QDate
 // in its own write under the contract's lock (the copy runs one per contract). Refused, with
 // nothing written, when the contract no longer waits: gone (Kind::Changed), in another state
 // ("合同【X】当前状态为【已作废】，不能记录审批结果！"), or its outcome copied already; when the file
-// is gone or names another contract; or when it has no outcome yet (no 结束日期 or 是否同意).
+// is gone, names another contract or is not the one the contract's 行政审批编号 names (a file of an
+// earlier contract under its number); or when it has no outcome yet (no 结束日期 or 是否同意).
 Done recordApprovalOutcome(const QString &contractNumber, int oaFileId);
 
 // ---------------------------------------------------------------- the record forms' status actions

@@ -448,6 +448,8 @@ void deleteContractRow(int contractId, ContractAction action, const QString &gon
                             "DELETE FROM 合同付款计划表 WHERE 合同编号 = ?", "DELETE FROM 合同收款计划表 WHERE 合同编号 = ?",
                             "DELETE FROM 合同实际流转路径设置 WHERE 合同编号 = ?", "DELETE FROM 合同流转信息表 WHERE 合同编号 = ?"})
         db::execute(QString::fromUtf8(sql), {number});
+    // A renewal deleted: the contract it renews may be renewed again.
+    unlinkDeletedRenewal(number, contractId);
     write.commit();
 }
 
@@ -604,7 +606,7 @@ QString renewAtTerminationIn(const QString &oldNumber, int shownId, const QDate 
     const common::NewNumber free = common::firstFreeNumber(
         common::serialAfter(QStringLiteral("SELECT MAX(流水号) FROM 合同信息 WHERE 年份 = ?"), {year}),
         {[&](qint64 s) { return year + QLatin1Char('-') + QStringLiteral("%1").arg(s, 7, 10, QLatin1Char('0')); },
-         [](const QString &n) { return db::exists(QStringLiteral("SELECT 1 FROM 合同信息 WHERE 合同编号 = ?"), {n}); }});
+         [](const QString &n) { return db::exists(QStringLiteral("SELECT 1 FROM 合同信息 WHERE 合同编号 = ?"), {n}) || numberLeftNamed(n); }});
     const qint64 serial = free.serial;
 
     // One statement copies the old contract; the new row names it (this dialog's form of the link).

@@ -174,7 +174,8 @@ Done terminateContract(const Termination &t);
 // ---------------------------------------------------------------- delete (Delete)
 
 // Deletes the contract with its parties, attachments, subject lines, unit rows, payment and receipt
-// plans, performance plan with the plan's attachments, route and flow rows, all or nothing, as the
+// plans, performance plan with the plan's attachments, route and flow rows, and the link naming it
+// as the renewal of another contract (unlinkDeletedRenewal), all or nothing, as the
 // record forms delete the contract they show (shownId, its 合同信息.ID as loaded): one never
 // submitted, or one approved and not yet signed (DeleteBeforeSigning). Refused, with nothing
 // changed: no contract bears the number ("合同编号为 <n> 的合同已不存在！", Kind::Changed); another

@@ -6,6 +6,7 @@
 #include "common/numbertext.h"
 #include "db/query.h"
 #include "ledger/contractlife.h"
+#include "ledger/contractlinks.h"
 #include "platform/codepage.h"
 #include "platform/programfolder.h"
 
@@ -132,6 +133,8 @@ ledger::Result<ledger::FollowUpResult> addFollowUpContract(const FollowUpRequest
             throw db::DbError(QStringLiteral("-1"), problem);
         if (contractNumberExists(number))
             return ledger::PlacedContract{number, 0, true};
+        if (ledger::numberLeftNamed(number))
+            throw ledger::Refused(ledger::numberLeftNamedText(number), QStringLiteral("系统提示"), ledger::Refusal::Kind::NumberTaken);
         return ledger::PlacedContract{number, insert(number, QVariant()), false};
     };
     return ledger::addFollowUp(f, place);

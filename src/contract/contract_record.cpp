@@ -7,6 +7,7 @@
 #include "common/money.h"
 #include "common/nextnumber.h"
 #include "db/query.h"
+#include "ledger/contractlinks.h"
 #include "ledger/routerows.h"
 #include "routing/oafile.h"
 #include "routing/routes.h"
@@ -266,9 +267,14 @@ QString contractNumberProblem(const QString &number)
     return {};
 }
 
+namespace {
+// A number a new contract is not given: a contract bears it, or rows of a deleted one still name it.
+bool numberNotFree(const QString &number) { return contractNumberExists(number) || ledger::numberLeftNamed(number); }
+} // namespace
+
 NumberedRow NextContractNumber(const NumberingInput &input, const InsertUnderNumber &insert)
 {
-    return sharedSerialNumber(input, insert, contractNumberExists);
+    return sharedSerialNumber(input, insert, numberNotFree);
 }
 
 namespace {
@@ -297,7 +303,7 @@ NumberedRow sharedSerialNumber(const NumberingInput &input, const InsertUnderNum
 
 NumberedRow ContractNumberByDepartment(const NumberingInput &input, const InsertUnderNumber &insert)
 {
-    return departmentSerialNumber(input, insert, common::GetServerDate(), contractNumberExists);
+    return departmentSerialNumber(input, insert, common::GetServerDate(), numberNotFree);
 }
 
 NumberedRow departmentSerialNumber(const NumberingInput &input, const InsertUnderNumber &insert, const QDate &today,
@@ -350,6 +356,8 @@ ledger::Result<SaveResult> saveContract(const SaveRequest &request, const Number
             throw ledger::Refused(problem);
         if (contractNumberExists(number))
             return ledger::PlacedContract{number, 0, true};
+        if (ledger::numberLeftNamed(number))
+            throw ledger::Refused(ledger::numberLeftNamedText(number), QStringLiteral("系统提示"), ledger::Refusal::Kind::NumberTaken);
         try {
             return ledger::PlacedContract{number, insert(number, QVariant()), false};
         } catch (const db::DbError &) {

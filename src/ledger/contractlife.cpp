@@ -221,8 +221,12 @@ Done recordApprovalOutcome(const QString &contractNumber, int oaFileId)
         const ContractFacts c = storedContract(contractNumber);
         if (const QString refusal = refusalText(c.number, lifeOf(c), ContractAction::RecordOutcome); !refusal.isEmpty())
             throw Refused(refusal);
-        // The decision as the OA file holds it now, in this write.
-        QSqlQuery file = db::exec(QStringLiteral("SELECT 对应合同编号, 结束日期, 是否同意 FROM XZ文件记录 WHERE UniqueID = ?"), {oaFileId});
+        // The decision as the OA file holds it now, in this write: the contract's own approval file,
+        // the one its 行政审批编号 names (a file of an earlier contract under its number never is).
+        QSqlQuery file = db::exec(QStringLiteral("SELECT X.对应合同编号, X.结束日期, X.是否同意 FROM XZ文件记录 X"
+                                                 " INNER JOIN 合同信息 C ON C.行政审批编号 = X.编号"
+                                                 " WHERE X.UniqueID = ? AND C.ID = ?"),
+                                  {oaFileId, c.id});
         if (!file.next() || file.value(0).toString().trimmed() != c.number.trimmed())
             throw Refused(QStringLiteral("审批文件（ID %1）不是合同【%2】的审批文件，没有写入任何内容！").arg(oaFileId).arg(c.number));
         if (file.value(1).isNull() || file.value(2).isNull())
@@ -444,6 +448,8 @@ void deleteContractRow(int contractId, ContractAction action, const QString &gon
                             "DELETE FROM 合同付款计划表 WHERE 合同编号 = ?", "DELETE FROM 合同收款计划表 WHERE 合同编号 = ?",
                             "DELETE FROM 合同实际流转路径设置 WHERE 合同编号 = ?", "DELETE FROM 合同流转信息表 WHERE 合同编号 = ?"})
         db::execute(QString::fromUtf8(sql), {number});
+    // A renewal deleted: the contract it renews may be renewed again.
+    unlinkDeletedRenewal(number, contractId);
     write.commit();
 }
 
@@ -600,7 +606,7 @@ QString renewAtTerminationIn(const QString &oldNumber, int shownId, const QDate 
     const common::NewNumber free = common::firstFreeNumber(
         common::serialAfter(QStringLiteral("SELECT MAX(流水号) FROM 合同信息 WHERE 年份 = ?"), {year}),
         {[&](qint64 s) { return year + QLatin1Char('-') + QStringLiteral("%1").arg(s, 7, 10, QLatin1Char('0')); },
-         [](const QString &n) { return db::exists(QStringLiteral("SELECT 1 FROM 合同信息 WHERE 合同编号 = ?"), {n}); }});
+         [](const QString &n) { return db::exists(QStringLiteral("SELECT 1 FROM 合同信息 WHERE 合同编号 = ?"), {n}) || numberLeftNamed(n); }});
     const qint64 serial = free.serial;
 
     // One statement copies the old contract; the new row names it (this dialog's form of the link).

@@ -91,7 +91,8 @@ Done approveWithoutRoute(const QString &contractNumber, int shownId, const QDate
 // in its own write under the contract's lock (the copy runs one per contract). Refused, with
 // nothing written, when the contract no longer waits: gone (Kind::Changed), in another state
 // ("合同【X】当前状态为【已作废】，不能记录审批结果！"), or its outcome copied already; when the file
-// is gone or names another contract; or when it has no outcome yet (no 结束日期 or 是否同意).
+// is gone, names another contract or is not the one the contract's 行政审批编号 names (a file of an
+// earlier contract under its number); or when it has no outcome yet (no 结束日期 or 是否同意).
 Done recordApprovalOutcome(const QString &contractNumber, int oaFileId);
 
 // ---------------------------------------------------------------- the record forms' status actions
@@ -173,7 +174,8 @@ Done terminateContract(const Termination &t);
 // ---------------------------------------------------------------- delete (Delete)
 
 // Deletes the contract with its parties, attachments, subject lines, unit rows, payment and receipt
-// plans, performance plan with the plan's attachments, route and flow rows, all or nothing, as the
+// plans, performance plan with the plan's attachments, route and flow rows, and the link naming it
+// as the renewal of another contract (unlinkDeletedRenewal), all or nothing, as the
 // record forms delete the contract they show (shownId, its 合同信息.ID as loaded): one never
 // submitted, or one approved and not yet signed (DeleteBeforeSigning). Refused, with nothing
 // changed: no contract bears the number ("合同编号为 <n> 的合同已不存在！", Kind::Changed); another

@@ -6,6 +6,7 @@
 #include "ledger/contractwrite.h"
 
 #include <QSqlQuery>
+#include <QStringList>
 
 namespace ledger {
 
@@ -27,6 +28,39 @@ void linkRenewalOnOldRow(const QString &oldNumber, const QString &newNumber)
                                   {newNumber, oldNumber});
     if (onOld == 0)
         db::execute(QStringLiteral("UPDATE 合同信息 SET 对应续约合同编号 = ? WHERE 合同编号 = ?"), {oldNumber, newNumber});
+}
+
+void unlinkDeletedRenewal(const QString &number, int contractId)
+{
+    ContractWrite &write = requireWrite("ledger::unlinkDeletedRenewal", number);
+    QStringList linked;
+    {
+        QSqlQuery q = db::exec(QStringLiteral("SELECT 合同编号 FROM 合同信息 WHERE 对应续约合同编号 = ? AND ID < ?"), {number, contractId});
+        while (q.next())
+            linked << q.value(0).toString();
+    }
+    if (linked.isEmpty())
+        return;
+    for (const QString &old : linked)
+        write.alsoLock(old);
+    db::execute(QStringLiteral("UPDATE 合同信息 SET 对应续约合同编号 = NULL WHERE 对应续约合同编号 = ? AND ID < ?"), {number, contractId});
+}
+
+bool numberLeftNamed(const QString &number)
+{
+    return db::exists(QStringLiteral("SELECT 1 FROM 合同信息 WHERE 对应续约合同编号 = ?"
+                                     " UNION ALL SELECT 1 FROM 合同付款计划表 WHERE 合同编号 = ?"
+                                     " UNION ALL SELECT 1 FROM 合同收款计划表 WHERE 合同编号 = ?"
+                                     " UNION ALL SELECT 1 FROM 合同标的表 WHERE 合同编号 = ?"
+                                     " UNION ALL SELECT 1 FROM 合同履行计划表 WHERE 合同编号 = ?"
+                                     " UNION ALL SELECT 1 FROM 合同实际流转路径设置 WHERE 合同编号 = ?"
+                                     " UNION ALL SELECT 1 FROM 合同流转信息表 WHERE 合同编号 = ?"),
+                      QVariantList(7, number));
+}
+
+QString numberLeftNamedText(const QString &number)
+{
+    return QStringLiteral("【%1】编号仍被已删除合同的记录使用，请重新输入合同编号！").arg(number);
 }
 
 Result<int> copyOaFileAttachments(int oaFileId, int contractId)

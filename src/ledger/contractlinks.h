@@ -29,6 +29,22 @@ RenewalClaim claimRenewal(const QString &oldNumber);
 // deleted since) is overwritten.
 void linkRenewalOnOldRow(const QString &oldNumber, const QString &newNumber);
 
+// Inside the delete of a contract, in the write that holds its lock: the contracts whose link names
+// it as their renewal (the record form's form, on a row added before it) no longer do, so that no
+// contract given its number later counts as their renewal. Each is locked in the write first.
+void unlinkDeletedRenewal(const QString &number, int contractId);
+
+// ---------------------------------------------------------------- a number that rows still name
+
+// Whether rows other than a contract's own still name the number while no contract bears it: what
+// a delete left under it (an older program's delete keeps the contract's plan lines, subject
+// lines, performance plan and route rows), or a contract's renewal link naming it. A new contract
+// is never given such a number, which would make those rows its own: the numbering steps over it
+// and a typed one is refused (numberLeftNamedText). One statement.
+bool numberLeftNamed(const QString &number);
+// The refusal of a typed number that rows still name (Refusal::Kind::NumberTaken).
+QString numberLeftNamedText(const QString &number);
+
 // ---------------------------------------------------------------- the attachments an OA file brings
 
 // Copies the attachments of an OA file (XZ文件附件 of 行政文件ID = oaFileId) into the contract's

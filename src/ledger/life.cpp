@@ -45,11 +45,11 @@ bool planToMendInSigning(const LifeState &ls, const QString &s)
     return ls.approved && ls.planToMend && s == QStringLiteral("签约中");
 }
 
-// Approved and waiting for its signature in the state the approval left: neither in signing nor
-// signed yet.
+// Approved and waiting for its signature: no signing date stored, in the state the approval left
+// or moved on to signing.
 bool approvedToSign(const LifeState &ls, const QString &s)
 {
-    return ls.approved && !ls.signedBefore && s == QStringLiteral("审批通过");
+    return ls.approved && !ls.signedBefore && in(s, {u"审批通过", u"签约中", u"签约完成"});
 }
 
 bool filledIn(const QVariant &v) { return !v.isNull() && !v.toString().isEmpty(); }
@@ -127,7 +127,7 @@ bool allows(const LifeState &ls, ContractAction action)
         return !ls.submitted && !settled(s);
     case ContractAction::DeleteBeforeSigning:
         // Never submitted, and neither waiting for its signing (the renewal made at termination)
-        // nor signed; or approved and waiting for its signature.
+        // nor signed; or approved and not yet signed.
         return (allows(ls, ContractAction::Delete) && !ls.signedBefore && !in(s, {u"签约中", u"签约完成"}))
                || approvedToSign(ls, s);
     case ContractAction::Sign:

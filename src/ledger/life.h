@@ -29,8 +29,8 @@ enum class ContractAction {
                    // that hangs on it
     DeleteBeforeSigning, // 删除 of the record forms: the same, of a contract never submitted and
                          // neither in signing nor signed (not the renewal made at termination), or
-                         // of one approved and waiting for its signature (审批通过, never signed),
-                         // which has no other way out
+                         // of one approved and not yet signed (审批通过, 签约中 or 签约完成 with no
+                         // signing date), which has no other way out
     Renew,         // 续签 of the record form: a renewal contract from this one
     RenewOnTermination, // 续签合同 of the termination dialog: a renewal starting on the termination
                         // date, before or after the termination was stored

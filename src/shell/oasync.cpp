@@ -30,30 +30,27 @@ struct Outcome {
     bool decided = false; // false: the OA system has not recorded a decision (是否同意 Null)
 };
 
-// The deciding finished file of every waiting contract. Rows come per contract in the order the
-// files finished, so the last row of a contract is the file that finished last.
+// The deciding finished file of every waiting contract: its own approval file, whose 编号 is the
+// contract's 行政审批编号. A file of an earlier contract under the same number (deleted since, its
+// number given again) names the contract too, but never decides it. Rows come per contract in the
+// order the files finished, so the last row of a contract is the file that finished last.
 std::vector<Outcome> decidingFiles()
 {
     QSqlQuery q = db::exec(QStringLiteral(
-        "SELECT X.UniqueID, X.编号, X.是否同意, H.ID, H.行政审批编号, H.合同编号"
+        "SELECT X.UniqueID, X.是否同意, H.ID, H.合同编号"
         " FROM XZ文件记录 AS X"
         " INNER JOIN (SELECT 合同编号, ID, 行政审批编号 FROM 合同信息"
         "             WHERE 流转结束日期 IS NULL AND 行政审批编号 IS NOT NULL AND 行政审批编号 <> '') AS H"
-        " ON X.对应合同编号 = H.合同编号"
+        " ON X.对应合同编号 = H.合同编号 AND X.编号 = H.行政审批编号"
         " WHERE X.结束日期 IS NOT NULL"
         " ORDER BY H.ID, X.结束日期, X.UniqueID"));
     std::vector<Outcome> out;
-    bool matched = false; // the current contract's file bears its 行政审批编号
     while (q.next()) {
-        const Outcome row{q.value(3).toInt(), q.value(5).toString(), q.value(0).toInt(), !q.value(2).isNull()};
-        const bool matches = q.value(1).toString() == q.value(4).toString();
-        if (out.empty() || out.back().contractId != row.contractId) {
+        const Outcome row{q.value(2).toInt(), q.value(3).toString(), q.value(0).toInt(), !q.value(1).isNull()};
+        if (out.empty() || out.back().contractId != row.contractId)
             out.push_back(row);
-            matched = matches;
-        } else if (matches || !matched) {
+        else
             out.back() = row;
-            matched = matched || matches;
-        }
     }
     return out;
 }

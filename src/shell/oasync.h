@@ -12,9 +12,10 @@ namespace shell {
 
 // Runs once at every start of the main window. Each contract is copied in its own write.
 //  - A contract waits when 行政审批编号 is neither Null nor empty and 流转结束日期 is Null.
-//  - A finished file (结束日期 set) belongs to the contract its 对应合同编号 names. When several
-//    finished files name one contract, the one whose 编号 is the contract's 行政审批编号 decides;
-//    when none of them bears that number, the one that finished last (then the newest file).
+//  - A finished file (结束日期 set) decides the contract its 对应合同编号 names only when its 编号
+//    is the contract's 行政审批编号: a file approved for an earlier contract under the same number
+//    (deleted since, its number given again) never decides the contract that bears it now. Of
+//    several such files, the one that finished last (then the newest file).
 //  - The deciding file's 结束日期 is copied as the stored date value; 流转通过 = 1 and 合同状态
 //    "审批通过" when 是否同意 is true, 0 and "审批未通过" when false. A deciding file whose 是否同意
 //    is Null leaves its contract waiting. Each copy is the ledger's (ledger::recordApprovalOutcome):

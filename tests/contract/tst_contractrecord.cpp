@@ -207,6 +207,46 @@ private slots:
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同编号 FROM 合同信息")).toString(), stored);
     }
 
+    // Rows a deleted contract left under its number (an older program's delete keeps its plan lines,
+    // subject lines, performance plan and route rows; a contract may still name it as its renewal)
+    // are never taken over by a new contract: the numbering steps over the number, and typed it is
+    // refused, nothing written.
+    void numbersThatRowsStillNameAreNotGivenAgain_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<Rows>("row"); // the row left, naming HT-00000001
+        const QString left = QStringLiteral("HT-00000001");
+        QTest::newRow("payment plan line") << QStringLiteral("合同付款计划表") << Rows{{QStringLiteral("合同编号"), left}};
+        QTest::newRow("receipt plan line") << QStringLiteral("合同收款计划表") << Rows{{QStringLiteral("合同编号"), left}};
+        QTest::newRow("subject line") << QStringLiteral("合同标的表") << Rows{{QStringLiteral("合同编号"), left}};
+        QTest::newRow("performance plan")
+            << QStringLiteral("合同履行计划表") << Rows{{QStringLiteral("合同编号"), left}, {QStringLiteral("阶段"), QStringLiteral("开工")}};
+        for (const char *t : {"合同实际流转路径设置", "合同流转信息表"})
+            QTest::newRow(t) << QString::fromUtf8(t)
+                             << Rows{{QStringLiteral("合同编号"), left}, {QStringLiteral("部门编号"), QStringLiteral("D01")},
+                                     {QStringLiteral("岗位编号"), QStringLiteral("P01")}};
+        QTest::newRow("renewal link") << QStringLiteral("合同信息")
+                                      << Rows{{QStringLiteral("合同编号"), QStringLiteral("OLD-1")}, {QStringLiteral("对应续约合同编号"), left}};
+    }
+    void numbersThatRowsStillNameAreNotGivenAgain()
+    {
+        QFETCH(QString, table);
+        QFETCH(Rows, row);
+        TestDb tdb;
+        TestDb::insert(table, row);
+        const QString left = TestDb::rows(QStringLiteral("SELECT * FROM ") + table);
+        QCOMPARE(saved(newContract()).number, QStringLiteral("HT-00000002"));
+        SaveRequest r = newContract();
+        r.autoNumber = false;
+        r.number = QStringLiteral("HT-00000001");
+        const ledger::Result<SaveResult> typed = saveContract(r);
+        QCOMPARE(typed.refusal().kind, ledger::Refusal::Kind::NumberTaken);
+        QCOMPARE(typed.message(), QStringLiteral("【HT-00000001】编号仍被已删除合同的记录使用，请重新输入合同编号！"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 合同编号 = 'HT-00000001'")).toInt(), 0);
+        if (table != QStringLiteral("合同信息"))
+            QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM ") + table), left);
+    }
+
     void numbersThatDifferOnlyByBlanksAreOneNumber()
     {
         TestDb tdb;

@@ -497,9 +497,9 @@ private slots:
         }
     }
 
-    // 删除 of the two forms: offered for a draft and for a contract approved and not yet signed, which
-    // has no other way out; not in approval, rejected, in signing, signed, in force, suspended or
-    // voided, nor in a view. The press asks first, then deletes that contract with everything that
+    // 删除 of the two forms: offered for a draft and for a contract approved and not yet signed (in
+    // 审批通过, 签约中 or 签约完成 without a signing date), which has no other way out; not in
+    // approval, rejected, signed, in force, suspended or voided, nor in a view. The press asks first, then deletes that contract with everything that
     // hangs on it (its plans, route and flow rows among them) and nothing of another.
     void deleteOfAContractApprovedNotYetSigned_data()
     {
@@ -524,7 +524,10 @@ private slots:
             {"approved, not signed, view", "查看", approved(), false},
             {"in approval", "修改", approved({{QStringLiteral("合同状态"), QStringLiteral("审批中")}, {QStringLiteral("流转结束日期"), QVariant()}}), false},
             {"rejected", "修改", approved({{QStringLiteral("合同状态"), QStringLiteral("审批未通过")}, {QStringLiteral("流转通过"), 0}}), false},
-            {"approved, in signing", "修改", in(QStringLiteral("签约中"), false), false},
+            {"approved, in signing", "修改", in(QStringLiteral("签约中"), false), true},
+            {"approved, in signing, view", "查看", in(QStringLiteral("签约中"), false), false},
+            {"approved, 签约完成 without a signing date", "修改", in(QStringLiteral("签约完成"), false), true},
+            {"approved, in signing, its signing date stored", "修改", in(QStringLiteral("签约中")), false},
             {"approved, its signing date stored", "修改", in(QStringLiteral("审批通过")), false},
             {"signed", "修改", in(QStringLiteral("签约完成")), false},
             {"in force", "修改", in(QStringLiteral("履行中")), false},
@@ -585,20 +588,25 @@ private slots:
 
     // A contract approved and not yet signed moved on elsewhere after either form showed it: 删除
     // is refused saying why, nothing deleted, and the form shows the contract as stored now, with
-    // no 删除. A draft approved elsewhere may be deleted, but not by a press that confirmed the
-    // delete of the draft the form showed: refused, shown as stored, and deleted by a press on it.
+    // no 删除. A draft approved elsewhere, or an approved contract moved to signing without being
+    // signed, may be deleted, but not by a press that confirmed the delete of the state the form
+    // showed: refused, shown as stored, and deleted by a press on it.
     void deleteOfAnApprovedContractMovedOnElsewhere_data()
     {
         QTest::addColumn<bool>("effectForm");
         QTest::addColumn<bool>("shownApproved");
         QTest::addColumn<QString>("elsewhere");
         QTest::addColumn<QString>("refusal");
+        QTest::addColumn<bool>("deletable");
         const struct {
             const char *name, *set, *refusal;
             bool shownApproved = true;
+            bool deletable = false; // offered again as stored now, and deleted by a press on it
         } rows[] = {
             {"signed", "合同状态 = '签约完成', 合同签订日期 = '2025-03-10'", "合同【HT-1】已经签订（当前状态【签约完成】），不能删除！"},
-            {"in signing", "合同状态 = '签约中'", "合同【HT-1】当前状态为【签约中】，不能删除！"},
+            {"in signing, signed", "合同状态 = '签约中', 合同签订日期 = '2025-03-10'",
+             "合同【HT-1】已经签订（当前状态【签约中】），不能删除！"},
+            {"in signing", "合同状态 = '签约中'", "合同【HT-1】已在别处被修改（当前状态【签约中】），没有写入任何内容！", true, true},
             {"in force", "合同状态 = '履行中', 合同签订日期 = '2025-03-10', 合同生效日期 = '2025-03-10'",
              "合同【HT-1】当前状态为【履行中】，不能删除！"},
             {"voided", "合同状态 = '已作废'", "合同【HT-1】当前状态为【已作废】，不能删除！"},
@@ -606,12 +614,12 @@ private slots:
              "合同【HT-1】已被提交，审批尚未通过（当前状态【审批中】），不能删除！"},
             {"a draft approved",
              "合同状态 = '审批通过', 提交日期 = '2025-03-01 09:00:00', 流转结束日期 = '2025-03-05 10:00:00', 流转通过 = 1",
-             "合同【HT-1】已在别处被修改（当前状态【审批通过】），没有写入任何内容！", false},
+             "合同【HT-1】已在别处被修改（当前状态【审批通过】），没有写入任何内容！", false, true},
         };
         for (const bool effectForm : {false, true})
             for (const auto &r : rows)
                 QTest::addRow("%s, %s", effectForm ? "effectiveness form" : "record form", r.name)
-                    << effectForm << r.shownApproved << QString::fromUtf8(r.set) << QString::fromUtf8(r.refusal);
+                    << effectForm << r.shownApproved << QString::fromUtf8(r.set) << QString::fromUtf8(r.refusal) << r.deletable;
     }
     void deleteOfAnApprovedContractMovedOnElsewhere()
     {
@@ -619,6 +627,7 @@ private slots:
         QFETCH(bool, shownApproved);
         QFETCH(QString, elsewhere);
         QFETCH(QString, refusal);
+        QFETCH(bool, deletable);
         EffectFormFixture f;
         const QString number = QStringLiteral("HT-1");
         f.contract(number, shownApproved ? approved() : Fields{});
@@ -636,8 +645,8 @@ private slots:
         QCOMPARE(f.prompts.texts(), (QStringList{QStringLiteral("确定要删除合同编号为 HT-1 的合同信息吗？"), refusal}));
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 合同信息")), stored);
         QCOMPARE(form->Label2->text(), column(QStringLiteral("合同状态"), number).toString());
-        QCOMPARE(form->Command3->isEnabled(), !shownApproved);
-        if (shownApproved)
+        QCOMPARE(form->Command3->isEnabled(), deletable);
+        if (!deletable)
             return;
         f.prompts.clear();
         f.prompts.script({PromptAnswer::Yes});

@@ -164,6 +164,86 @@ private slots:
         QVERIFY(!TestDb::value(QStringLiteral("SELECT 1 FROM 合同信息 WHERE 合同编号 = '手工-2'")).isValid());
     }
 
+    // A renewal deleted through its form: the contract it renewed names it no more, and once another
+    // contract is given the freed number (here another contract's renewal), that one is not counted
+    // as its renewal: 续签 on it makes a renewal again.
+    void aDeletedRenewalNoLongerBlocksItsContract()
+    {
+        ContractFixture f;
+        const QString old = QStringLiteral("WX-00000007");
+        const QString other = QStringLiteral("WX-00000006");
+        running(f, old);
+        running(f, other);
+        const QString freed = QStringLiteral("WX-00000008");
+        const auto renew = [&](const QString &number) {
+            Frm合同信息 *form = f.open(QStringLiteral("修改"), number);
+            f.prompts.clear();
+            QTest::mouseClick(form->Command20, Qt::LeftButton);
+            if (form->Picture6->isVisible())
+                QTest::mouseClick(form->Command28, Qt::LeftButton);
+            return form;
+        };
+        Frm合同信息 *form = renew(old);
+        QCOMPARE(form->Text1.text(1), freed);
+        QVERIFY(form->Command3->isEnabled());
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(form->Command3, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("删除操作完成！"));
+        QVERIFY(column(QStringLiteral("对应续约合同编号"), old).isNull());
+
+        form = renew(other);
+        QCOMPARE(f.prompts.texts().last(), kContinue);
+        QCOMPARE(form->Text1.text(1), freed);
+        QCOMPARE(column(QStringLiteral("对应续约合同编号"), other).toString(), freed);
+
+        form = renew(old);
+        QCOMPARE(f.prompts.texts(), QStringList{kContinue});
+        QCOMPARE(form->Text1.text(1), QStringLiteral("WX-00000009"));
+        QCOMPARE(column(QStringLiteral("对应续约合同编号"), old).toString(), QStringLiteral("WX-00000009"));
+        QCOMPARE(column(QStringLiteral("对应续约合同编号"), other).toString(), freed);
+    }
+
+    // A number that rows of a deleted contract still name (an older program's delete leaves a
+    // renewal's link on the contract it renewed, and its plan) is never given to a renewal: the
+    // panel's numbering steps over it, a typed one is refused and the panel stays; the termination
+    // dialog's numbering steps over it too.
+    void aRenewalIsNeverGivenANumberRowsStillName()
+    {
+        ContractFixture f;
+        const QString old = QStringLiteral("WX-00000007");
+        running(f, old);
+        const QString left = QStringLiteral("WX-00000008");
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 对应续约合同编号 = ? WHERE 合同编号 = ?"), {left, old});
+        TestDb::insert(QStringLiteral("合同付款计划表"), {{QStringLiteral("合同编号"), left}});
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), old);
+        QTest::mouseClick(form->Command20, Qt::LeftButton);
+        QVERIFY(form->Picture6->isVisible());
+        form->Check3->setChecked(false);
+        form->Text5[1]->setText(left);
+        f.prompts.clear();
+        QTest::mouseClick(form->Command28, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("【WX-00000008】编号仍被已删除合同的记录使用，请重新输入合同编号！")});
+        QVERIFY(form->Picture6->isVisible());
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 1);
+        form->Check3->setChecked(true);
+        f.prompts.clear();
+        QTest::mouseClick(form->Command28, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), QStringList{kContinue});
+        QCOMPARE(form->Text1.text(1), QStringLiteral("WX-00000009"));
+        QCOMPARE(column(QStringLiteral("对应续约合同编号"), old).toString(), QStringLiteral("WX-00000009"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同编号 FROM 合同付款计划表")).toString(), left);
+
+        // The termination dialog's renewal, numbered by the year.
+        const QString running2 = QStringLiteral("C-2");
+        running(f, running2);
+        TestDb::insert(QStringLiteral("合同标的表"), {{QStringLiteral("合同编号"), QStringLiteral("2026-0000001")}});
+        const ledger::Result<QString> renewal =
+            ledger::renewAtTermination(running2, TestDb::contractId(running2), QDate(2026, 1, 1), QStringLiteral("1001"));
+        QVERIFY2(renewal, qPrintable(renewal.message()));
+        QCOMPARE(*renewal, QStringLiteral("2026-0000002"));
+    }
+
     // A date box's calendar closes when Tab leaves the box it shows for: the renewal panel's dates
     // (whose calendar opens by Alt+Down) and the header's start date (opened by its button). Tab
     // through the panel opens no calendar.

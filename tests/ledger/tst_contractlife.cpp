@@ -246,7 +246,8 @@ private slots:
         int i = 0;
         for (const Command &c : commands()) {
             const QString number = QStringLiteral("C%1").arg(++i);
-            contractIn(number, state, submitted, factsOf(facts));
+            // Its OA approval file's number, as the OA road's submission stores it.
+            contractIn(number, state, submitted, factsOf(facts) + Fields{{"行政审批编号", number + "-OA"}});
             const int plan = LedgerFixture::paymentLine(number, "1000");
             const QString before = snapshot();
             const ledger::LifeState life = *ledger::readLife(number);
@@ -331,7 +332,7 @@ private slots:
     }
 
     // The outcome is the file's as stored when the copy writes: its decision and end date, read in
-    // the write; a file without a decision yet, gone, or of another contract writes nothing.
+    // the write; a file without a decision yet, gone, or not the contract's own writes nothing.
     void outcomeIsTheFilesAsStored_data()
     {
         QTest::addColumn<QString>("change"); // run on the file after the copy's reading of it
@@ -346,6 +347,9 @@ private slots:
                                   << "审批文件（ID %1）还没有审批结果，合同【C-1】仍在审批中，没有写入任何内容！";
         QTest::newRow("another contract's") << "UPDATE XZ文件记录 SET 对应合同编号 = 'C-2'" << "审批中/-/-"
                                             << "审批文件（ID %1）不是合同【C-1】的审批文件，没有写入任何内容！";
+        // A file of an earlier contract under the number: it names the number, not the contract's file.
+        QTest::newRow("not the file its 行政审批编号 names") << "UPDATE 合同信息 SET 行政审批编号 = 'F2'" << "审批中/-/-"
+                                                       << "审批文件（ID %1）不是合同【C-1】的审批文件，没有写入任何内容！";
         QTest::newRow("file gone") << "DELETE FROM XZ文件记录" << "审批中/-/-"
                                    << "审批文件（ID %1）不是合同【C-1】的审批文件，没有写入任何内容！";
     }

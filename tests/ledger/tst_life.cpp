@@ -36,18 +36,18 @@ private slots:
         QTest::newRow("approved") << "审批通过" << "sa" << ".x.xx...x.x.....";
         QTest::newRow("approved state, route not passed") << "审批通过" << "s" << ".x..............";
         QTest::newRow("approved with money on its plan") << "审批通过" << "sam" << "...xx...x.x.....";
-        QTest::newRow("in signing, approved") << "签约中" << "sa" << "...xx...x.......";
+        QTest::newRow("in signing, approved") << "签约中" << "sa" << "...xx...x.x.....";
         QTest::newRow("in signing, route not passed") << "签约中" << "s" << "................";
         // An older program's row: approved and waiting in signing with a plan that does not add
         // up to its amount. Its plan is changed there until it does.
-        QTest::newRow("in signing, approved, its plan to mend") << "签约中" << "sap" << ".x.xx...x.......";
+        QTest::newRow("in signing, approved, its plan to mend") << "签约中" << "sap" << ".x.xx...x.x.....";
         QTest::newRow("in signing, approved and signed, its plan to mend") << "签约中" << "sagp" << ".x..x...........";
-        QTest::newRow("in signing, its plan to mend, money on it") << "签约中" << "sapm" << "...xx...x.......";
+        QTest::newRow("in signing, its plan to mend, money on it") << "签约中" << "sapm" << "...xx...x.x.....";
         QTest::newRow("in signing, route not passed, its plan to mend") << "签约中" << "sp" << "................";
         QTest::newRow("in approval, its plan to mend") << "审批中" << "sp" << ".......x........";
         QTest::newRow("in force, its plan to mend") << "履行中" << "sagp" << ".....xx....xxxxx";
         QTest::newRow("signed") << "签约完成" << "sag" << ".x..x...........";
-        QTest::newRow("signed state without a signing date") << "签约完成" << "sa" << ".x.xx...x.......";
+        QTest::newRow("signed state without a signing date") << "签约完成" << "sa" << ".x.xx...x.x.....";
         QTest::newRow("in force") << "履行中" << "sag" << ".....xx....xxxxx";
         QTest::newRow("in force, padded") << "履行中  " << "sagm" << ".....xx....xxxxx";
         QTest::newRow("in force without a submission date") << "履行中" << "" << ".....xx....xxxxx";
@@ -118,9 +118,12 @@ private slots:
                  QStringLiteral("合同【C-1】已被提交，审批尚未通过（当前状态【审批未通过】），不能删除！"));
         QCOMPARE(ledger::refusalText("C-1", {"签约完成", true, true, true}, ContractAction::DeleteBeforeSigning),
                  QStringLiteral("合同【C-1】已经签订（当前状态【签约完成】），不能删除！"));
-        QCOMPARE(ledger::refusalText("C-1", {"签约中", true, true}, ContractAction::DeleteBeforeSigning),
-                 QStringLiteral("合同【C-1】当前状态为【签约中】，不能删除！"));
-        QVERIFY(ledger::refusalText("C-1", {"审批通过", true, true}, ContractAction::DeleteBeforeSigning).isEmpty());
+        QCOMPARE(ledger::refusalText("C-1", {"签约中", true, true, true}, ContractAction::DeleteBeforeSigning),
+                 QStringLiteral("合同【C-1】已经签订（当前状态【签约中】），不能删除！"));
+        QCOMPARE(ledger::refusalText("C-1", {"签约中", true}, ContractAction::DeleteBeforeSigning),
+                 QStringLiteral("合同【C-1】已被提交，审批尚未通过（当前状态【签约中】），不能删除！"));
+        for (const char *state : {"审批通过", "签约中", "签约完成"})
+            QVERIFY(ledger::refusalText("C-1", {state, true, true}, ContractAction::DeleteBeforeSigning).isEmpty());
     }
 };
 

@@ -1,4 +1,5 @@
 #include "db/query.h"
+#include "ledger/contractlife.h"
 #include "platform/codepage.h"
 #include "platform/programfolder.h"
 #include "platform/prompt.h"
@@ -108,7 +109,7 @@ private slots:
     }
 
     // Several finished files name one contract: the contract's own approval file decides, in
-    // whatever order the files were written; without it the file that finished last decides.
+    // whatever order the files were written; without it none does, and the contract keeps waiting.
     void severalFilesForOneContract_data()
     {
         QTest::addColumn<QString>("approvalNo");
@@ -117,7 +118,7 @@ private slots:
         QTest::addColumn<QString>("status");
         QTest::newRow("own file written first") << "F2" << true << "2025-03-01 10:00:00" << "审批通过";
         QTest::newRow("own file written last") << "F2" << false << "2025-03-01 10:00:00" << "审批通过";
-        QTest::newRow("own file not among them") << "F9" << true << "2025-03-05 10:00:00" << "审批未通过";
+        QTest::newRow("own file not among them") << "F9" << true << "" << "审批中";
     }
     void severalFilesForOneContract()
     {
@@ -142,6 +143,41 @@ private slots:
         const ContractState s = state(QStringLiteral("HT-1"));
         QCOMPARE(s.end.toString(), end);
         QCOMPARE(s.status, status);
+    }
+
+    // A contract deleted after its approval leaves its OA file naming its number; the next contract
+    // given that number, sent for approval as a file of its own, is decided by its own file only:
+    // the earlier file neither decides it at a start nor can be copied onto it.
+    void aFileOfADeletedContractNeverDecidesTheNextOneOfItsNumber()
+    {
+        TestDb tdb;
+        const QString number = QStringLiteral("WX-00000070");
+        contract(number, QStringLiteral("OA-1"));
+        const int earlierFile = oaFile(QStringLiteral("OA-1"), number, QStringLiteral("2025-03-10 16:30:00"), 1).toInt();
+        shell::行政合同审批同步();
+        QCOMPARE(state(number).status, QStringLiteral("审批通过"));
+        db::execute(QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = ?"), {number});
+
+        contract(number, QStringLiteral("OA-2"));
+        const QVariant ownFile = oaFile(QStringLiteral("OA-2"), number, {}, {});
+        shell::行政合同审批同步();
+        ContractState s = state(number);
+        QCOMPARE(s.status, kWaiting);
+        QVERIFY(s.end.isNull());
+        QVERIFY(s.passed.isNull());
+        const ledger::Done copied = ledger::recordApprovalOutcome(number, earlierFile);
+        QCOMPARE(copied.message(),
+                 QStringLiteral("审批文件（ID %1）不是合同【WX-00000070】的审批文件，没有写入任何内容！").arg(earlierFile));
+        QCOMPARE(state(number).status, kWaiting);
+
+        // Its own file decides once it finishes.
+        db::execute(QStringLiteral("UPDATE XZ文件记录 SET 是否结束 = 1, 结束日期 = ?, 是否同意 = 0 WHERE UniqueID = ?"),
+                    {QStringLiteral("2025-04-02 11:00:00"), ownFile});
+        shell::行政合同审批同步();
+        s = state(number);
+        QCOMPARE(s.status, QStringLiteral("审批未通过"));
+        QCOMPARE(s.end.toString(), QStringLiteral("2025-04-02 11:00:00"));
+        QCOMPARE(s.passed.toInt(), 0);
     }
 
     // A contract voided (or otherwise moved on) after its file was sent keeps its state: the

@@ -132,7 +132,7 @@ ledger::Result<ledger::FollowUpResult> addFollowUpContract(const FollowUpRequest
             throw db::DbError(QStringLiteral("-1"), problem);
         if (contractNumberExists(number))
             return ledger::PlacedContract{number, 0, true};
-        return ledger::PlacedContract{number, insert(number, QVariant()), false};
+        return ledger::PlacedContract{number, insert(number, QVariant(QMetaType(QMetaType::Int))), false};
     };
     return ledger::addFollowUp(f, place);
 }

@@ -351,7 +351,7 @@ ledger::Result<SaveResult> saveContract(const SaveRequest &request, const Number
         if (contractNumberExists(number))
             return ledger::PlacedContract{number, 0, true};
         try {
-            return ledger::PlacedContract{number, insert(number, QVariant()), false};
+            return ledger::PlacedContract{number, insert(number, QVariant(QMetaType(QMetaType::Int))), false};
         } catch (const db::DbError &) {
             if (!contractNumberExists(number))
                 throw;

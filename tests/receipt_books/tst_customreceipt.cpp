@@ -601,7 +601,9 @@ private slots:
         QPointer<frm自定义票据打印> w = openFrontDesk(receipt(QStringLiteral("HTSK 合同收款单"), 1, true));
         QCOMPARE(w->fieldTexts(QStringLiteral("收款方式")), QStringList{""});
         QCOMPARE(w->fieldTexts(QStringLiteral("开票方式")), QStringList{"预开"});
+        db::StatementCounter written;
         QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(TestDb::untypedNulls(written), QStringList{});
         QVERIFY(TestDb::value(QStringLiteral("SELECT 收款日期 FROM 票据")).isNull());
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 预开 FROM 票据")).toInt(), 1);
     }

@@ -1573,14 +1573,12 @@ GO
 
 IF OBJECT_ID(N'dbo.票据自定义格式线', N'U') IS NULL
 CREATE TABLE dbo.[票据自定义格式线] (
-  [ID] int IDENTITY(1,1) NOT NULL,
   [格式ID] int NOT NULL,
   [X1] decimal(9,2) NULL,
   [Y1] decimal(9,2) NULL,
   [X2] decimal(9,2) NULL,
   [Y2] decimal(9,2) NULL,
-  [W] int NULL,
-  CONSTRAINT [PK_票据自定义格式线] PRIMARY KEY ([ID])
+  [W] int NULL
 );
 GO
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_票据自定义格式线_格式ID')
@@ -1589,15 +1587,13 @@ GO
 
 IF OBJECT_ID(N'dbo.票据自定义格式文字', N'U') IS NULL
 CREATE TABLE dbo.[票据自定义格式文字] (
-  [ID] int IDENTITY(1,1) NOT NULL,
   [格式ID] int NOT NULL,
   [内容] nvarchar(200) NULL,
   [L] decimal(9,2) NULL,
   [T] decimal(9,2) NULL,
   [字体] nvarchar(50) NULL,
   [字号] decimal(9,2) NULL,
-  [粗体] bit NULL,
-  CONSTRAINT [PK_票据自定义格式文字] PRIMARY KEY ([ID])
+  [粗体] bit NULL
 );
 GO
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_票据自定义格式文字_格式ID')
@@ -1606,7 +1602,6 @@ GO
 
 IF OBJECT_ID(N'dbo.票据自定义格式内容', N'U') IS NULL
 CREATE TABLE dbo.[票据自定义格式内容] (
-  [ID] int IDENTITY(1,1) NOT NULL,
   [格式ID] int NOT NULL,
   [内容] nvarchar(50) NULL,
   [L] decimal(9,2) NULL,
@@ -1615,8 +1610,7 @@ CREATE TABLE dbo.[票据自定义格式内容] (
   [行] int NULL,
   [字体] nvarchar(50) NULL,
   [字号] decimal(9,2) NULL,
-  [粗体] bit NULL,
-  CONSTRAINT [PK_票据自定义格式内容] PRIMARY KEY ([ID])
+  [粗体] bit NULL
 );
 GO
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_票据自定义格式内容_格式ID')

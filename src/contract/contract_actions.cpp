@@ -135,7 +135,7 @@ ledger::Result<ledger::FollowUpResult> addFollowUpContract(const FollowUpRequest
             return ledger::PlacedContract{number, 0, true};
         if (ledger::numberLeftNamed(number))
             throw ledger::Refused(ledger::numberLeftNamedText(number), QStringLiteral("系统提示"), ledger::Refusal::Kind::NumberTaken);
-        return ledger::PlacedContract{number, insert(number, QVariant()), false};
+        return ledger::PlacedContract{number, insert(number, QVariant(QMetaType(QMetaType::Int))), false};
     };
     return ledger::addFollowUp(f, place);
 }

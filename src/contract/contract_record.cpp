@@ -359,7 +359,7 @@ ledger::Result<SaveResult> saveContract(const SaveRequest &request, const Number
         if (ledger::numberLeftNamed(number))
             throw ledger::Refused(ledger::numberLeftNamedText(number), QStringLiteral("系统提示"), ledger::Refusal::Kind::NumberTaken);
         try {
-            return ledger::PlacedContract{number, insert(number, QVariant()), false};
+            return ledger::PlacedContract{number, insert(number, QVariant(QMetaType(QMetaType::Int))), false};
         } catch (const db::DbError &) {
             if (!contractNumberExists(number))
                 throw;

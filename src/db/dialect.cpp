@@ -24,10 +24,19 @@ QString Dialect::selectTop(int n) const
 
 QString Dialect::exclusiveLock() const
 {
+    // SQL Server: the application lock is owned by the transaction, which must be open when it is
+    // asked for. A driver in manual-commit mode may open it only at the first statement that reads
+    // or writes a table (implicit transactions, as FreeTDS and Microsoft's driver do): a read of a
+    // table starts it there, where no transaction is open yet (BEGIN TRANSACTION would open a
+    // second one, which the driver's commit leaves open). NOCOUNT keeps the row counts before the
+    // refusal from holding its error back; it is set off again for the statements that count rows.
     return isSqlite() ? QStringLiteral("UPDATE SystemSetup SET Code = Code WHERE Code = ? AND 1 = 0")
-                      : QStringLiteral("DECLARE @r int; EXEC @r = sp_getapplock @Resource = ?, @LockMode = 'Exclusive', "
+                      : QStringLiteral("SET NOCOUNT ON; DECLARE @r int, @n int; "
+                                       "IF @@TRANCOUNT = 0 SELECT @n = COUNT(*) FROM SystemSetup; "
+                                       "EXEC @r = sp_getapplock @Resource = ?, @LockMode = 'Exclusive', "
                                        "@LockOwner = 'Transaction', @LockTimeout = 30000; "
-                                       "IF @r < 0 RAISERROR('lock not granted', 16, 1)");
+                                       "IF @r < 0 RAISERROR('lock not granted', 16, 1); "
+                                       "SET NOCOUNT OFF");
 }
 
 QString Dialect::beginWrite() const
@@ -50,7 +59,12 @@ QString Dialect::insertReturning(const QString &table, const QStringList &column
     if (isSqlite())
         return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
             .arg(table, cols, marks.join(QStringLiteral(", ")), identityColumn);
-    return QStringLiteral("INSERT INTO %1 (%2) OUTPUT INSERTED.%4 VALUES (%3)")
+    // OUTPUT INSERTED without INTO is refused on a table with an enabled trigger (tables other
+    // programs keep may have one): the identity goes through a table variable, and is the batch's
+    // result set after the insert's (and a trigger's) row counts.
+    return QStringLiteral("DECLARE @identity TABLE (id bigint); "
+                          "INSERT INTO %1 (%2) OUTPUT INSERTED.%4 INTO @identity VALUES (%3); "
+                          "SELECT id FROM @identity")
         .arg(table, cols, marks.join(QStringLiteral(", ")), identityColumn);
 }
 
@@ -80,6 +94,11 @@ QString Dialect::dateOf(const QString &expr) const
 QVariant Dialect::bindValue(const QVariant &v) const
 {
     // Stated as Null: an invalid value, or one made as a typed Null (QVariant(QMetaType(...))).
+    // SQL Server's ODBC binding sends a Null made without a type as binary, which a date column
+    // refuses: it goes as a text Null, which the server turns into any column's type but binary
+    // (the program binds a file's Null as QByteArray).
+    if (!v.isValid())
+        return isSqlite() ? v : QVariant(QMetaType(QMetaType::QString));
     if (v.isNull())
         return v;
     switch (v.typeId()) {
@@ -101,6 +120,63 @@ QVariant Dialect::bindValue(const QVariant &v) const
     default:
         return v;
     }
+}
+
+QString Dialect::statement(const QString &sql) const
+{
+    if (isSqlite())
+        return sql;
+    QString out;
+    out.reserve(sql.size() + 16);
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    // Copies sql[i, end) and moves on.
+    auto copyTo = [&](qsizetype end) {
+        out += QStringView(sql).mid(i, end - i);
+        i = end;
+    };
+    auto endOf = [&](QStringView closing, qsizetype from) {
+        const qsizetype at = sql.indexOf(closing, from);
+        return at < 0 ? n : at + closing.size();
+    };
+    while (i < n) {
+        const QChar c = sql.at(i);
+        const QChar next = i + 1 < n ? sql.at(i + 1) : QChar();
+        if (c == u'-' && next == u'-') {
+            copyTo(endOf(u"\n", i));
+        } else if (c == u'/' && next == u'*') {
+            copyTo(endOf(u"*/", i + 2));
+        } else if (c == u'[' || c == u'"') { // a quoted name
+            copyTo(endOf(c == u'[' ? u"]" : u"\"", i + 1));
+        } else if (c == u'\'') {
+            qsizetype end = i + 1;
+            bool wide = false;
+            while (end < n) {
+                if (sql.at(end) == u'\'') {
+                    if (end + 1 < n && sql.at(end + 1) == u'\'') {
+                        end += 2;
+                        continue;
+                    }
+                    ++end;
+                    break;
+                }
+                wide = wide || sql.at(end).unicode() > 0x7f;
+                ++end;
+            }
+            const bool prefixed = i > 0 && (sql.at(i - 1) == u'N' || sql.at(i - 1) == u'n')
+                                  && (i < 2 || !(sql.at(i - 2).isLetterOrNumber() || sql.at(i - 2) == u'_' || sql.at(i - 2) == u'@'));
+            if (wide && !prefixed) {
+                if (i > 0 && (sql.at(i - 1).isLetterOrNumber() || sql.at(i - 1) == u'_'))
+                    out += u' '; // THEN'…'
+                out += u'N';
+            }
+            copyTo(end);
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
 }
 
 QString Dialect::dateLiteral(const QDate &d) const

@@ -44,13 +44,18 @@ public:
     // A value as it is bound for this database. A date or time: text "yyyy-mm-dd" and
     // "yyyy-mm-dd hh:mm:ss" on SQLite (the stored forms), the value itself on SQL Server; an
     // invalid one is Null. A text as it stands: a null string is the empty text, never Null (a
-    // column that stores Null for an empty box is given a typed Null, QVariant(QMetaType(...))).
-    // A value made as Null stays Null. Every bound value passes here (exec binds through it).
+    // column that stores Null for an empty box is given a typed Null, QVariant(QMetaType(...)), of
+    // the column's type). A value made as Null stays Null; on SQL Server one made without a type
+    // goes as a text Null, never as binary. Every bound value passes here (exec binds through it).
     QVariant bindValue(const QVariant &v) const;
     // A statement that holds an exclusive lock on a named resource until the transaction ends; its
     // one parameter is the resource name. SQL Server takes an application lock; SQLite takes the
     // database's write lock, which serialises every writing transaction.
     QString exclusiveLock() const;
+    // The statement text as this database is sent it (exec sends every statement through it).
+    // SQL Server reads a text literal without N in the database's code page: a literal holding
+    // characters outside ASCII ('审批中') gets the N there. SQLite: the text as it stands.
+    QString statement(const QString &sql) const;
     // A date literal for script text (schema defaults, demo data): 'yyyy-mm-dd'.
     QString dateLiteral(const QDate &d) const;
 

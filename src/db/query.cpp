@@ -82,9 +82,9 @@ QSqlQuery exec(const QString &sql, const QVariantList &params)
         throw DbError(QStringLiteral("-1"), QStringLiteral("数据库连接未打开"));
     QSqlQuery q(database);
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw busyOrError(q.lastError());
     const Dialect &d = DbConnection::dialect();
+    if (!q.prepare(d.statement(sql)))
+        throw busyOrError(q.lastError());
     for (const QVariant &v : params)
         q.addBindValue(d.bindValue(v));
     if (!q.exec())
@@ -114,6 +114,8 @@ QVariant insertRow(const QString &table, const QStringList &columns, const QVari
                    const QString &identityColumn)
 {
     QSqlQuery q = exec(DbConnection::dialect().insertReturning(table, columns, identityColumn), values);
+    while (!q.isSelect() && q.nextResult()) // row counts before the identity (SQL Server)
+        ;
     if (!q.next())
         throw DbError(QStringLiteral("-1"), QStringLiteral("新增记录未返回标识"));
     return q.value(0);

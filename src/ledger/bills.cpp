@@ -194,8 +194,10 @@ Done reissueBill(const BillSeen &seen)
             throw Refused(QStringLiteral("票据已作废，不能重开！"));
         // The number is blank again: its issue, collection and people cleared, not pre-issued.
         BillColumns blank;
-        blank.开票部门编号 = blank.开票日期 = blank.金额 = blank.收款人 = blank.管理处 = blank.付款人 = blank.收款日期 =
-            blank.收款方式 = blank.开票人 = QVariant();
+        blank.开票部门编号 = blank.收款人 = blank.管理处 = blank.付款人 = blank.收款方式 = blank.开票人 =
+            QVariant(QMetaType(QMetaType::QString));
+        blank.开票日期 = blank.收款日期 = QVariant(QMetaType(QMetaType::QDateTime));
+        blank.金额 = QVariant(QMetaType(QMetaType::Double));
         blank.预开 = 0;
         const int changed = updateBill(blank, IssuedBill, {seen.billId, r.contract.department});
         if (changed != 1)

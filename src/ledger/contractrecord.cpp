@@ -22,31 +22,34 @@ namespace {
 
 const QString kRecordNotSaved = QStringLiteral("本次修改没有保存！");
 
+// The Null of an empty number box (the columns are amounts and rates).
+QVariant noNumber() { return QVariant(QMetaType(QMetaType::Double)); }
+
 // A typed number as the database receives it: its plain decimal spelling.
 QVariant recordNumberParam(const QString &text)
 {
-    return text.trimmed().isEmpty() ? QVariant() : QVariant(common::readLeadingNumber(text).toString());
+    return text.trimmed().isEmpty() ? noNumber() : QVariant(common::readLeadingNumber(text).toString());
 }
 
 // A subject line's quantity, unit price or amount as its cell shows it: two decimals, halves away
 // from zero on the decimal digits.
 QVariant subjectFigureParam(const QString &text)
 {
-    return text.trimmed().isEmpty() ? QVariant() : QVariant(cents(common::readLeadingNumber(text)).toString());
+    return text.trimmed().isEmpty() ? noNumber() : QVariant(cents(common::readLeadingNumber(text)).toString());
 }
 
 // Trailing blanks removed; Null when nothing but blanks.
 QVariant recordPhoneParam(const QString &text)
 {
     if (text.trimmed().isEmpty())
-        return {};
+        return textOrNull({});
     qsizetype end = text.size();
     while (end > 0 && (text.at(end - 1) == u' ' || text.at(end - 1) == u'\t'))
         --end;
     return text.left(end);
 }
 
-QVariant recordText(const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); }
+QVariant recordText(const QString &text) { return textOrNull(text); }
 
 // 合格供方编号 "否" marks a counterparty whose data were completed by hand, not a supplier.
 bool namesSupplier(const QString &number) { return !number.isEmpty() && number != QStringLiteral("否"); }
@@ -134,7 +137,7 @@ QVariant checkedAmount(const QString &number, const QString &typed, bool closed,
                                   .arg(number, word, money(moved), money(amount), kRecordNotSaved));
         }
     }
-    return typed.trimmed().isEmpty() ? QVariant() : QVariant(amount.toString());
+    return typed.trimmed().isEmpty() ? noNumber() : QVariant(amount.toString());
 }
 
 // The columns every save writes and their values.
@@ -174,12 +177,12 @@ void recordColumns(const RecordSave &r, const QVariant &amount, QStringList &col
     if (!f.withStampDuty)
         return;
     const common::DecimalText rate = common::readLeadingNumber(f.stampDutyRate);
-    add(u"印花税率", rate.isZero() ? QVariant() : QVariant(rate.toString()));
+    add(u"印花税率", rate.isZero() ? noNumber() : QVariant(rate.toString()));
     // Stamp duty is never below zero: a supplement that lowers its contract owes none.
     const common::DecimalText duty = common::readLeadingNumber(f.stampDuty);
-    add(u"印花税额", duty.isZero() || duty.negative ? QVariant() : QVariant(common::formatNumber(duty, QStringLiteral("0.00"))));
+    add(u"印花税额", duty.isZero() || duty.negative ? noNumber() : QVariant(common::formatNumber(duty, QStringLiteral("0.00"))));
     const common::DecimalText price = common::readLeadingNumber(f.price);
-    add(u"合同价", price.isZero() ? QVariant() : QVariant(common::formatNumber(price, QStringLiteral("0.00"))));
+    add(u"合同价", price.isZero() ? noNumber() : QVariant(common::formatNumber(price, QStringLiteral("0.00"))));
 }
 
 const QStringList kRecordPartyColumns{QStringLiteral("合同id"), QStringLiteral("单位属性"), QStringLiteral("单位名称"),

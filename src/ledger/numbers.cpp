@@ -8,6 +8,7 @@
 #include "ledger/contractwrite.h"
 #include "ledger/receipts.h"
 #include "ledger/staff.h"
+#include "ledger/values.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -23,8 +24,12 @@ using common::ReceiptNumber;
 
 namespace {
 
-QVariant orNull(const QString &s) { return s.isEmpty() ? QVariant() : QVariant(s); }
-QVariant dateOrNull(const QDate &d) { return d.isValid() ? db::DbConnection::dialect().bindValue(d) : QVariant(); }
+QVariant orNull(const QString &s) { return textOrNull(s); }
+// The bill's dates are date-and-time columns.
+QVariant dateOrNull(const QDate &d)
+{
+    return d.isValid() ? db::DbConnection::dialect().bindValue(d) : QVariant(QMetaType(QMetaType::QDateTime));
+}
 
 // The number is blank and not written off, and (with a department) its book stands open to the
 // department: issued to it or to a department sharing its books with it, neither written off nor
@@ -293,7 +298,7 @@ BillColumns customColumns(const CustomReceipt &r, const ReceiptStart &s, bool ma
     h.收款人 = user;
     h.收款方式 = r.paymentMethod;
     if (r.preIssued)
-        h.收款日期 = QVariant();
+        h.收款日期 = QVariant(QMetaType(QMetaType::QDateTime));
     else
         h.预开.reset();
     h.税号.reset();

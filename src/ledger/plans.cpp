@@ -31,7 +31,7 @@ QVariantList idList(const QList<qint64> &ids)
 QVariant dateParam(const QString &text)
 {
     const auto d = common::readDate(text);
-    return d ? QVariant(*d) : QVariant();
+    return d ? QVariant(*d) : QVariant(QMetaType(QMetaType::QDate));
 }
 
 bool below(const common::DecimalText &a, const common::DecimalText &b)
@@ -361,8 +361,8 @@ Result<QList<PlanRow>> savePlan(const ShownPlan &shown, const QList<PlanRow> &ro
                         QVariantList{contractNumber} + idList(removed));
         for (PlanRow &r : written) {
             const QVariantList values{dateParam(r.date), r.amount,
-                                      r.balance.isEmpty() ? QVariant() : QVariant(r.balance),
-                                      r.condition.isEmpty() ? QVariant() : QVariant(r.condition), now, userId};
+                                      r.balance.isEmpty() ? QVariant(QMetaType(QMetaType::Double)) : QVariant(r.balance),
+                                      textOrNull(r.condition), now, userId};
             if (r.id > 0) {
                 const int changed = db::execute(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, 余额 = ?, %4 = ?, updatedate = ?, CzyDH = ? "
                                                                "WHERE ID = ? AND 合同编号 = ?")

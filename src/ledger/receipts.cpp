@@ -585,7 +585,10 @@ Result<int> SaveAllElectricReceipt(const AllElectricReceipt &r)
 namespace {
 
 // Cells readInvoiceLines has read: blank stays Null, or becomes 0.
-QVariant numberOrNull(const QString &cell) { return cell.isEmpty() ? QVariant() : QVariant(common::readLeadingNumber(cell).toString()); }
+QVariant numberOrNull(const QString &cell)
+{
+    return cell.isEmpty() ? QVariant(QMetaType(QMetaType::Double)) : QVariant(common::readLeadingNumber(cell).toString());
+}
 QVariant numberOrZero(const QString &cell) { return common::readLeadingNumber(cell).toString(); }
 
 void insertFinishedLines(const FinishingInput &in, const std::vector<InvoiceLine> &lines, bool paper)

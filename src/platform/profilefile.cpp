@@ -6,32 +6,42 @@
 
 namespace platform {
 
-QString ReadIniValue(const QString &path, const QString &section, const QString &key)
+void forEachProfileEntry(const QString &text,
+                         const std::function<void(const QString &section, const QString &key, const QString &value)> &entry)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QString text = fromGbk(f.readAll());
-    bool inSection = false;
+    QString section;
     for (QString line : text.split(QLatin1Char('\n'))) {
         line = line.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            inSection = line.mid(1, line.size() - 2).trimmed().compare(section, Qt::CaseInsensitive) == 0;
+            section = line.mid(1, line.size() - 2).trimmed();
             continue;
         }
-        if (!inSection)
-            continue;
         const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq <= 0 || line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) != 0)
+        if (eq <= 0)
             continue;
         QString value = line.mid(eq + 1).trimmed();
         if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
             value = value.mid(1, value.size() - 2);
-        return value;
+        entry(section, line.left(eq).trimmed(), value);
     }
-    return {};
+}
+
+QString ReadIniValue(const QString &path, const QString &section, const QString &key)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QString found;
+    bool seen = false;
+    forEachProfileEntry(fromGbk(f.readAll()), [&](const QString &s, const QString &k, const QString &value) {
+        if (!seen && s.compare(section, Qt::CaseInsensitive) == 0 && k.compare(key, Qt::CaseInsensitive) == 0) {
+            found = value;
+            seen = true;
+        }
+    });
+    return found;
 }
 
 } // namespace platform

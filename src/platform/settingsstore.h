@@ -1,7 +1,9 @@
 #pragma once
 // Per-user program settings, application "Orvane2011", grouped in sections with one text value
-// per key (the registry on Windows, an INI file elsewhere). Keys that are absent fall back to the
-// program's defaults file (defaults.ini, compiled in), then to the caller's default.
+// per key (the registry on Windows, an INI file elsewhere: each value is the text written after
+// "key=", commas, backslashes and semicolons included; see platform::forEachProfileEntry). Keys
+// that are absent fall back to the program's defaults file (defaults.ini, compiled in), then to the
+// caller's default.
 #include <QString>
 
 namespace platform {

@@ -84,7 +84,7 @@ std::optional<CustomLayout> loadCustomLayout(const QString &name, const QString 
     l.managedNumbers = needed(q, 6, head, QStringLiteral("票据管理")).toInt() != 0;
 
     const QString lines = QStringLiteral("线");
-    q = db::exec(QStringLiteral("SELECT X1, Y1, X2, Y2, W FROM 票据自定义格式线 WHERE 格式ID = ? ORDER BY ID"), {l.id});
+    q = db::exec(QStringLiteral("SELECT X1, Y1, X2, Y2, W FROM 票据自定义格式线 WHERE 格式ID = ?"), {l.id});
     while (q.next()) {
         LayoutLine ln;
         ln.x1 = number(q, 0, lines, QStringLiteral("X1"));
@@ -95,7 +95,7 @@ std::optional<CustomLayout> loadCustomLayout(const QString &name, const QString 
         l.lines.push_back(ln);
     }
     const QString texts = QStringLiteral("文字");
-    q = db::exec(QStringLiteral("SELECT 内容, L, T, 字体, 字号, 粗体 FROM 票据自定义格式文字 WHERE 格式ID = ? ORDER BY ID"),
+    q = db::exec(QStringLiteral("SELECT 内容, L, T, 字体, 字号, 粗体 FROM 票据自定义格式文字 WHERE 格式ID = ?"),
                  {l.id});
     while (q.next()) {
         LayoutText t;
@@ -106,7 +106,7 @@ std::optional<CustomLayout> loadCustomLayout(const QString &name, const QString 
         l.texts.push_back(t);
     }
     const QString fields = QStringLiteral("内容");
-    q = db::exec(QStringLiteral("SELECT 内容, L, T, W, 行, 字体, 字号, 粗体 FROM 票据自定义格式内容 WHERE 格式ID = ? ORDER BY ID"),
+    q = db::exec(QStringLiteral("SELECT 内容, L, T, W, 行, 字体, 字号, 粗体 FROM 票据自定义格式内容 WHERE 格式ID = ?"),
                  {l.id});
     while (q.next()) {
         LayoutField f;

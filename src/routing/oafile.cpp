@@ -14,7 +14,7 @@ namespace {
 
 using db::textOf;
 
-QVariant nullIfEmpty(const QString &s) { return s.isEmpty() ? QVariant() : QVariant(s); }
+QVariant nullIfEmpty(const QString &s) { return s.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s); }
 
 } // namespace
 
@@ -130,8 +130,8 @@ QString writeOaApprovalFile(const OaFileRequest &r, const ledger::SubmissionRout
          QStringLiteral("允许修改"), QStringLiteral("对应合同编号"), QStringLiteral("印章名称"), QStringLiteral("CzyDH"),
          QStringLiteral("updatedate")},
         {number, head, server.date().year(), server.date().month(), server.date().day(), serial, nullIfEmpty(rule.kind), 1, 0, 0,
-         related == 0 ? QVariant() : QVariant(related), r.title, QStringLiteral("HTML"), oaBody(page + r.sheet.plan + r.sheet.subject),
-         deptCode, r.postCode, 0, 0, 0, 0, r.userId, d.bindValue(now.date()), urgencyValue, QVariant(), mode.oaFlowType(), 0,
+         related == 0 ? QVariant(QMetaType(QMetaType::Int)) : QVariant(related), r.title, QStringLiteral("HTML"), oaBody(page + r.sheet.plan + r.sheet.subject),
+         deptCode, r.postCode, 0, 0, 0, 0, r.userId, d.bindValue(now.date()), urgencyValue, QVariant(QMetaType(QMetaType::QDate)), mode.oaFlowType(), 0,
          r.contractNumber, nullIfEmpty(route.route.sealName), r.userId, nowValue},
         QStringLiteral("UniqueID"));
     result.fileId = id.toInt();

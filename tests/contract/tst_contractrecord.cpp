@@ -326,7 +326,9 @@ private slots:
         zero.fields.stampDuty = QStringLiteral("0.00");
         zero.fields.price = QStringLiteral("abc");
         zero.fields.agreedTaxRate = QStringLiteral("  ");
+        db::StatementCounter save;
         const int id = saved(zero).id;
+        QCOMPARE(TestDb::untypedNulls(save), QStringList{}); // each Null with its column's type
         for (const char *c : {"合同金额", "印花税率", "印花税额", "合同价", "约定税率", "对方单位"})
             QVERIFY2(TestDb::value(QStringLiteral("SELECT %1 FROM 合同信息 WHERE ID = ?").arg(QString::fromUtf8(c)), {id}).isNull(), c);
     }

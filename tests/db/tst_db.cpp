@@ -347,4 +347,76 @@ private slots:
 };
 REGISTER_TEST(ConnectionTest);
 
+// What SQL Server is sent (no server runs here: the texts and values the dialect makes for it, and
+// that the embedded database keeps its own).
+class SqlServerTextTest : public QObject {
+    Q_OBJECT
+private slots:
+    void textLiteralsOutsideAsciiAreWide_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("status") << QStringLiteral("UPDATE 合同信息 SET 合同状态 = '审批中' WHERE ID = ?")
+                                << QStringLiteral("UPDATE 合同信息 SET 合同状态 = N'审批中' WHERE ID = ?");
+        QTest::newRow("list, ASCII and N kept")
+            << QStringLiteral("SELECT a FROM t WHERE s IN ('履行中', N'已中止') AND k = 'HTML' AND n = 'it''s 中'")
+            << QStringLiteral("SELECT a FROM t WHERE s IN (N'履行中', N'已中止') AND k = 'HTML' AND n = N'it''s 中'");
+        QTest::newRow("quote in a literal, then another") << QStringLiteral("SELECT '''', '中'") << QStringLiteral("SELECT '''', N'中'");
+        QTest::newRow("no blank before") << QStringLiteral("CASE WHEN a = 1 THEN'是' END") << QStringLiteral("CASE WHEN a = 1 THEN N'是' END");
+        QTest::newRow("comments and names untouched")
+            << QStringLiteral("SELECT [it's '中'] FROM t -- '中'\nWHERE x = '中' /* '中' */")
+            << QStringLiteral("SELECT [it's '中'] FROM t -- '中'\nWHERE x = N'中' /* '中' */");
+    }
+    void textLiteralsOutsideAsciiAreWide()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, sent);
+        QCOMPARE(db::Dialect(db::Engine::SqlServer).statement(sql), sent);
+        QCOMPARE(db::Dialect(db::Engine::Sqlite).statement(sql), sql);
+    }
+
+    // A Null made without a type would go as binary, which a date column refuses.
+    void everyNullHasAType()
+    {
+        const db::Dialect server(db::Engine::SqlServer);
+        const QVariant untyped = server.bindValue(QVariant());
+        QVERIFY(untyped.isValid() && untyped.isNull());
+        QCOMPARE(untyped.typeId(), int(QMetaType::QString));
+        const QVariant date = server.bindValue(QVariant(QMetaType(QMetaType::QDate)));
+        QVERIFY(date.isNull());
+        QCOMPARE(date.typeId(), int(QMetaType::QDate));
+        QVERIFY(!db::Dialect(db::Engine::Sqlite).bindValue(QVariant()).isValid());
+    }
+
+    // The new row's identity comes through a table variable (OUTPUT without INTO is refused on a
+    // table with a trigger), as the batch's result set.
+    void identityReadBackWorksUnderTriggers()
+    {
+        const QString sql = db::Dialect(db::Engine::SqlServer).insertReturning(QStringLiteral("票据"), {QStringLiteral("a"), QStringLiteral("b")});
+        QCOMPARE(sql, QStringLiteral("DECLARE @identity TABLE (id bigint); "
+                                     "INSERT INTO 票据 (a, b) OUTPUT INSERTED.ID INTO @identity VALUES (?, ?); "
+                                     "SELECT id FROM @identity"));
+    }
+
+    // The lock is owned by a transaction that must be open when it is asked for: where the driver
+    // opens it only at the first statement on a table (implicit transactions), a read of a table
+    // opens it first; no BEGIN TRANSACTION, which would nest one that the driver's commit leaves
+    // open. NOCOUNT is on while it runs (its refusal is the first thing the driver reads) and off
+    // after, for the row counts of the write's statements.
+    void lockHoldsWhicheverWayTheTransactionOpens()
+    {
+        const QString sql = db::Dialect(db::Engine::SqlServer).exclusiveLock();
+        QVERIFY(sql.startsWith(QStringLiteral("SET NOCOUNT ON; ")));
+        QVERIFY(sql.endsWith(QStringLiteral("; SET NOCOUNT OFF")));
+        const qsizetype opens = sql.indexOf(QStringLiteral("IF @@TRANCOUNT = 0 SELECT @n = COUNT(*) FROM SystemSetup;"));
+        QVERIFY(opens > 0);
+        QVERIFY(opens < sql.indexOf(QStringLiteral("sp_getapplock")));
+        QVERIFY(!sql.contains(QStringLiteral("BEGIN TRAN"), Qt::CaseInsensitive));
+        QCOMPARE(sql.count(u'?'), 1);
+        QVERIFY(sql.indexOf(QStringLiteral("@LockOwner = 'Transaction'")) > opens);
+        QVERIFY(sql.indexOf(QStringLiteral("RAISERROR('lock not granted'")) < sql.indexOf(QStringLiteral("SET NOCOUNT OFF")));
+    }
+};
+REGISTER_TEST(SqlServerTextTest);
+
 #include "tst_db.moc"

@@ -904,7 +904,9 @@ private slots:
         QVERIFY(!ledger::signAndTakeEffect(k, TestDb::contractId(k), "签约中", QDate(2026, 1, 2), QDate(2026, 1, 3), "甲", "乙"));
         QVERIFY(ledger::clearPlan({k, TestDb::contractId(k)}));
         QList<ledger::PlanRow> whole{{0, "2026-06-30", "1000", {}, {}}};
+        db::StatementCounter saving;
         QCOMPARE(LedgerFixture::savePlan(k, whole, {}, "1001"), QString());
+        QCOMPARE(TestDb::untypedNulls(saving), QStringList{}); // no balance, no condition: typed Nulls
         QVERIFY(ledger::signAndTakeEffect(k, TestDb::contractId(k), "签约中", QDate(2026, 1, 2), QDate(2026, 1, 3), "甲", "乙"));
         QCOMPARE(stateOf(k), QStringLiteral("履行中"));
     }

@@ -136,6 +136,38 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(LayoutError, loadCustomLayout(QStringLiteral("收据A"), QStringLiteral("D02"), false));
     }
 
+    // The layout's row tables as the shared database has them (kept outside, no key column): the
+    // window reads them, in the order the database gives them.
+    void layoutRowsWithoutKeyColumn()
+    {
+        TestDb db;
+        for (const char *create : {"票据自定义格式线 (格式ID INTEGER NOT NULL, X1 NUMERIC, Y1 NUMERIC, X2 NUMERIC, Y2 NUMERIC, W INTEGER)",
+                                   "票据自定义格式文字 (格式ID INTEGER NOT NULL, 内容 TEXT, L NUMERIC, T NUMERIC, 字体 TEXT, 字号 NUMERIC,"
+                                   " 粗体 INTEGER)",
+                                   "票据自定义格式内容 (格式ID INTEGER NOT NULL, 内容 TEXT, L NUMERIC, T NUMERIC, W NUMERIC, 行 INTEGER,"
+                                   " 字体 TEXT, 字号 NUMERIC, 粗体 INTEGER)"}) {
+            const QString table = QString::fromUtf8(create).section(QLatin1Char(' '), 0, 0);
+            db::execute(QStringLiteral("DROP TABLE ") + table);
+            db::execute(QStringLiteral("CREATE TABLE ") + QString::fromUtf8(create));
+        }
+        books_test::layout(QStringLiteral("合同收款单"), QStringLiteral("D01"), QStringLiteral("HTSK"), false);
+        platform::PromptRecorder prompts;
+        platform::PrintRecorder printer;
+        prompts.script({PromptAnswer::Yes});
+        QPointer<frm自定义票据打印> w = openFrontDesk(receipt(QStringLiteral("HTSK 合同收款单")));
+        QVERIFY2(prompts.messages().isEmpty(), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(w->lineText(FieldSet::SL, 1), QStringLiteral("2"));
+        QCOMPARE(w->fieldTexts(QStringLiteral("合计金额")), QStringList{"200.00"});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QTRY_VERIFY(!w);
+        QCOMPARE(printer.documents().size(), 1);
+        const platform::RecordedDocument &doc = printer.documents().first();
+        QCOMPARE(doc.lines().size(), 2);
+        QCOMPARE(doc.lines().at(0).lineWidth, 2);
+        QCOMPARE(doc.lines().at(1).lineWidth, 1);
+        QVERIFY(doc.textStrings().contains(QStringLiteral("收款收据")));
+    }
+
     void demoData()
     {
         TestDb db(true);
@@ -569,7 +601,9 @@ private slots:
         QPointer<frm自定义票据打印> w = openFrontDesk(receipt(QStringLiteral("HTSK 合同收款单"), 1, true));
         QCOMPARE(w->fieldTexts(QStringLiteral("收款方式")), QStringList{""});
         QCOMPARE(w->fieldTexts(QStringLiteral("开票方式")), QStringList{"预开"});
+        db::StatementCounter written;
         QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(TestDb::untypedNulls(written), QStringList{});
         QVERIFY(TestDb::value(QStringLiteral("SELECT 收款日期 FROM 票据")).isNull());
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 预开 FROM 票据")).toInt(), 1);
     }

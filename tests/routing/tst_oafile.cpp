@@ -153,8 +153,10 @@ private slots:
         r.relatedNumber = QStringLiteral("REL-1\r\n");
         // The seal of the route the file travels on, as stored when it is sent.
         db::execute(QStringLiteral("UPDATE 合同会签路径设置 SET 印章名称 = '合同专用章'"));
+        db::StatementCounter sent;
         const OaFileResult result = sendOaApprovalFile(r, QDateTime(today, QTime(9, 30, 5))).value();
         QCOMPARE(result.number, QStringLiteral("HTGCB-0006"));
+        QCOMPARE(TestDb::untypedNulls(sent), QStringList{}); // 到期日期 and the empty columns
 
         QFETCH(QString, flowType);
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 文头, 流水号, 文件类型, 审批文件, 关联文件ID, 模板类型, 是否发送, 流转类型, 紧急程度, 印章名称,"

@@ -119,6 +119,32 @@ private slots:
         QVERIFY(rec.messages().isEmpty());
         QVERIFY(mainWindowShown());
     }
+
+    // The settings written by hand in SQL Server's own forms: a server that is set is reached with
+    // the texts as written, and when it cannot be reached the user is told; the program never goes
+    // on with an embedded database instead.
+    void handWrittenServerIsUsedAsWritten()
+    {
+        const QByteArray server("127.0.0.1,1"); // host,port (a named instance is looked up for seconds here)
+        ShellFixture f;
+        {
+            QFile settings(platform::SettingsStore::location());
+            QVERIFY(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            settings.write("[DBConfig]\nSvr=" + server + "\nUID=sa\nPWD=Pa;ss9\nDBname=合同库\n");
+        }
+        PromptRecorder rec;
+        frmLogin::instance()->Form_Load(kLaunch1001);
+        QCOMPARE(rec.messages().size(), 2);
+        QVERIFY(!rec.messages().at(0).text.contains(QStringLiteral("Pa;ss9")));
+        QCOMPARE(rec.messages().at(1).text, QStringLiteral("数据库连接失败!"));
+        QVERIFY(!MDIForm1::exists());
+        QVERIFY(!db::DbConnection::isOpen());
+        QVERIFY(!QFileInfo::exists(db::DbConnection::defaultEmbeddedFile()));
+        const QString text = shell::DbConnectionString();
+        QVERIFY2(text.contains(QStringLiteral("SERVER=") + QString::fromUtf8(server) + QLatin1Char(';')), qPrintable(server));
+        QVERIFY(text.contains(QStringLiteral("PWD={Pa;ss9};")));
+        QVERIFY(text.contains(QStringLiteral("DATABASE=合同库;")));
+    }
 };
 REGISTER_TEST(LaunchSignInTest);
 

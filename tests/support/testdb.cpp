@@ -95,6 +95,18 @@ QString TestDb::rows(const QString &sql, const QVariantList &params)
     return out.join(QLatin1Char(' '));
 }
 
+QStringList TestDb::untypedNulls(const db::StatementCounter &counter)
+{
+    QStringList found;
+    for (qsizetype i = 0; i < counter.statements().size(); ++i) {
+        const QVariantList &values = counter.values().at(i);
+        for (qsizetype k = 0; k < values.size(); ++k)
+            if (!values.at(k).isValid())
+                found << QStringLiteral("%1: parameter %2").arg(counter.statements().at(i).simplified()).arg(k + 1);
+    }
+    return found;
+}
+
 QString TestDb::runElsewhere(const QString &file, const QString &statements)
 {
     const QString name = QStringLiteral("workstation2");

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh embedded database for one test: created from the schema in a temporary folder and made
 // the shared connection. Rows are added with the builders below.
+#include "db/query.h"
 #include "ledger/signedinpost.h"
 
 #include <QString>
@@ -45,6 +46,9 @@ public:
     static int contractId(const QString &number);
     // Every row of a statement as text: the values of a row joined by "/", rows by one blank.
     static QString rows(const QString &sql, const QVariantList &params = {});
+    // The Nulls bound without a type (QVariant()) among the statements a counter saw, as
+    // "statement: parameter n": SQL Server's ODBC binding would send each as binary.
+    static QStringList untypedNulls(const db::StatementCounter &counter);
     // Runs the statements (separated by ';') on a connection of their own to the database file,
     // as another workstation does. Stops at the first that fails and returns its error; empty
     // when every statement ran.

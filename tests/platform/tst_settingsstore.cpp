@@ -1,0 +1,106 @@
+// The settings file as a person writes it by hand: every key gives back the text after "=", and
+// what the program writes it reads back the same.
+#include "platform/settingsstore.h"
+#include "support/testmain.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using platform::SettingsStore;
+
+namespace {
+
+// Points the store at a file of its own for one test.
+class OwnFile {
+public:
+    OwnFile() : m_previous(SettingsStore::location()) { SettingsStore::useFile(path()); }
+    ~OwnFile() { SettingsStore::useFile(m_previous); }
+    QString path() const { return m_dir.filePath(QStringLiteral("settings.ini")); }
+    void write(const QByteArray &text) const
+    {
+        QFile f(path());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    }
+    QString text() const
+    {
+        QFile f(path());
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previous;
+};
+
+} // namespace
+
+class SettingsStoreTest : public QObject {
+    Q_OBJECT
+private slots:
+    void handWrittenValuesReadAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("host and port") << QByteArray("Svr=dbhost,1433") << QStringLiteral("dbhost,1433");
+        QTest::newRow("named instance") << QByteArray("Svr=DBHOST\\SQLEXPRESS") << QStringLiteral("DBHOST\\SQLEXPRESS");
+        QTest::newRow("semicolon in a password") << QByteArray("PWD=Pa;ss9") << QStringLiteral("Pa;ss9");
+        QTest::newRow("blanks around") << QByteArray("  PWD =  a b  ") << QStringLiteral("a b");
+        QTest::newRow("quotes keep blanks") << QByteArray("PWD=\" x, y \"") << QStringLiteral(" x, y ");
+        QTest::newRow("Chinese name") << QByteArray("DBname=合同库") << QStringLiteral("合同库");
+        QTest::newRow("empty") << QByteArray("Svr=") << QString();
+        QTest::newRow("hash and percent") << QByteArray("PWD=#1%U4E00\\n") << QStringLiteral("#1%U4E00\\n");
+    }
+    void handWrittenValuesReadAsWritten()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, value);
+        OwnFile file;
+        file.write("; the database this workstation works on\n[DBConfig]\n" + line + "\nUID=sa\n");
+        const QString key = QString::fromUtf8(line).section(QLatin1Char('='), 0, 0).trimmed();
+        QCOMPARE(SettingsStore::value(QStringLiteral("DBConfig"), key, QStringLiteral("fallback")), value);
+        QVERIFY(SettingsStore::contains(QStringLiteral("DBConfig"), key));
+        QCOMPARE(SettingsStore::value(QStringLiteral("DBConfig"), QStringLiteral("UID")), QStringLiteral("sa"));
+        QVERIFY(SettingsStore::readable());
+    }
+
+    // What the program writes reads back as it was given, and stays a file a person can read and
+    // edit: the values as they stand, keys already there kept.
+    void writtenValuesReadBack()
+    {
+        OwnFile file;
+        file.write("[DBConfig]\nSvr=DBHOST\\SQLEXPRESS\n");
+        const QStringList values{QStringLiteral("dbhost,1433"), QStringLiteral("Pa;ss9"), QStringLiteral("C:\\打印\\x.xlsx"),
+                                 QStringLiteral("  blanks  "), QStringLiteral("\"quoted\""), QString(),
+                                 QStringLiteral("/a/b.xlsx\n/a/c d.xlsx\n")};
+        for (int i = 0; i < values.size(); ++i)
+            SettingsStore::setValue(QStringLiteral("Test"), QStringLiteral("K%1").arg(i), values.at(i));
+        SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("PWD"), QStringLiteral("Pa;ss9"));
+        for (int i = 0; i < values.size(); ++i)
+            QCOMPARE(SettingsStore::value(QStringLiteral("Test"), QStringLiteral("K%1").arg(i)), values.at(i));
+        QCOMPARE(SettingsStore::value(QStringLiteral("DBConfig"), QStringLiteral("Svr")), QStringLiteral("DBHOST\\SQLEXPRESS"));
+        const QString text = file.text();
+        for (const char *line : {"Svr=DBHOST\\SQLEXPRESS\n", "PWD=Pa;ss9\n", "K0=dbhost,1433\n", "K2=C:\\打印\\x.xlsx\n"})
+            QVERIFY2(text.contains(QString::fromUtf8(line)), qPrintable(text));
+    }
+
+    // Keys under subkeys (the registry's paths) and the program's defaults.
+    void subkeysAndDefaults()
+    {
+        OwnFile file;
+        file.write("[HKEY_LOCAL_MACHINE]\nSoftware\\Tools\\Path=/usr/bin/x,y\n");
+        QCOMPARE(SettingsStore::value(QStringLiteral("HKEY_LOCAL_MACHINE"), QStringLiteral("Software/Tools/Path")),
+                 QStringLiteral("/usr/bin/x,y"));
+        SettingsStore::setValue(QStringLiteral("HKEY_LOCAL_MACHINE"), QStringLiteral("Software/Tools/Other"), QStringLiteral("1"));
+        QVERIFY2(file.text().contains(QStringLiteral("Software\\Tools\\Other=1\n")), qPrintable(file.text()));
+        QCOMPARE(SettingsStore::value(QStringLiteral("HKEY_LOCAL_MACHINE"), QStringLiteral("Software/Tools/Path")),
+                 QStringLiteral("/usr/bin/x,y"));
+        QCOMPARE(SettingsStore::value(QStringLiteral("DBConfig"), QStringLiteral("Driver")), QStringLiteral("FreeTDS"));
+        QCOMPARE(SettingsStore::value(QStringLiteral("CompanyName"), QStringLiteral("Name")), QStringLiteral("Kessling物业管理有限公司"));
+        QCOMPARE(SettingsStore::value(QStringLiteral("Contact"), QStringLiteral("Url"), QStringLiteral("none")), QStringLiteral("none"));
+    }
+};
+REGISTER_TEST(SettingsStoreTest);
+
+#include "tst_settingsstore.moc"

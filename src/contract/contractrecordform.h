@@ -93,6 +93,9 @@ public:
     void ClearContractForm();
     // The record form's buttons, captions and calendar aids for the contract's status and route.
     void stateSettings(const StoredContract &c);
+    // Of stateSettings: the effect of the renewal made at termination, offered beside its drafting.
+    void renewalEffectBeside(const StoredContract &c);
+    void effectFormSigningStep(const StoredContract &c, bool signedBefore);
     void 合同类型列表();
     void 刷新合同相关方(const QString &contractId);
     void LoadSubjectLines(const QString &contractNumber);

@@ -69,38 +69,26 @@ void ContractRecordForm::stateSettings(const StoredContract &c)
         Command9->setEnabled(true);
         setFlowButton(FlowButton::Flow);
     };
-    // Waiting for its signing or its effect comes first: the renewal the termination dialog made is
-    // never submitted, yet it is signed and takes effect without a route.
+    // Waiting for its signing or its effect: approved (a contract never submitted is drafted, below).
     const ledger::LifeState &life = loadedLife();
-    if (ledger::allows(life, ledger::ContractAction::TakeEffect)) {
+    const bool drafted = ledger::allows(life, ledger::ContractAction::Edit);
+    if (ledger::allows(life, ledger::ContractAction::TakeEffect) && !drafted) {
         flowButton();
         Frame1->setEnabled(true);
         // Signed before (a stored signing date): what remains is the effect.
         const bool signedBefore = !ledger::allows(life, ledger::ContractAction::Sign);
         setSigningStep(signedBefore ? SigningStep::TakeEffect : SigningStep::Sign);
-        const bool offered = profileOffers(signedBefore ? ContractAction::TakeEffect : ContractAction::Sign);
-        Command18->setEnabled(offered);
+        Command18->setEnabled(profileOffers(signedBefore ? ContractAction::TakeEffect : ContractAction::Sign));
         if (m_profile.signsOnLoad) {
-            if (signedBefore) {
-                Command19->hide();
-                if (!c.effectiveDate.isNull() && c.suspensionDate.isNull())
-                    Command12->show();
-            } else {
+            effectFormSigningStep(c, signedBefore);
+            if (!signedBefore) {
                 Command3->setEnabled(offersAction(ContractAction::DeleteBeforeSigning));
                 Command10->setEnabled(offersAction(ContractAction::Void));
-                Check2->hide();
-                Check2->setEnabled(false);
-                Check2->setChecked(true);
             }
         } else {
             Command18->hide();
             if (!signedBefore) {
                 Command15->show();
-            } else if (!life.approved) {
-                // The renewal made at termination waits for its effect without a route: it takes
-                // effect here, on the effective date it was made with or the one the user picks.
-                Command18->setVisible(offered);
-                Command26->show();
             } else if (!c.effectiveDate.isNull()) {
                 // An approved contract with an effective date stored has nothing left here.
                 Command18->setEnabled(false);
@@ -110,7 +98,7 @@ void ContractRecordForm::stateSettings(const StoredContract &c)
                 Command26->show();
             }
         }
-    } else if (ledger::allows(life, ledger::ContractAction::Edit)) {
+    } else if (drafted) {
         if (profileOffers(ContractAction::Submit)) {
             setFlowButton(FlowButton::Submit);
             Command9->setEnabled(ledger::allows(life, ledger::ContractAction::Submit));
@@ -124,6 +112,8 @@ void ContractRecordForm::stateSettings(const StoredContract &c)
         Command2->setEnabled(profileOffers(ContractAction::Edit));
         Command3->setVisible(profileOffers(ContractAction::DeleteBeforeSigning));
         Command10->setVisible(profileOffers(ContractAction::Void));
+        if (ledger::allows(life, ledger::ContractAction::TakeEffect))
+            renewalEffectBeside(c);
     } else {
         flowButton();
     }
@@ -131,6 +121,43 @@ void ContractRecordForm::stateSettings(const StoredContract &c)
     // C. Open contracts have no plan.
     Check9->setEnabled(false);
     Command7->setEnabled(!Check9->isChecked());
+}
+
+// The renewal the termination dialog made is drafted as a contract never submitted, and besides
+// it takes effect without a route where the window offers its effect: on the effective date it was
+// made with or the one the user picks.
+void ContractRecordForm::renewalEffectBeside(const StoredContract &c)
+{
+    using ledger::ContractAction;
+    const bool signedBefore = !ledger::allows(loadedLife(), ContractAction::Sign);
+    const bool offered = profileOffers(signedBefore ? ContractAction::TakeEffect : ContractAction::Sign);
+    setSigningStep(signedBefore ? SigningStep::TakeEffect : SigningStep::Sign);
+    Frame1->setEnabled(offered);
+    Command18->setEnabled(offered);
+    if (m_profile.signsOnLoad) {
+        effectFormSigningStep(c, signedBefore);
+        return;
+    }
+    // Signed with the termination (as it is made): its effect is taken here; a signing is not.
+    Command18->setVisible(offered && signedBefore);
+    if (offered)
+        (signedBefore ? Command26 : Command15)->show();
+}
+
+// The effectiveness form's signing step: the effect hides 中止 (the suspension calendar shown for
+// a contract effective and not suspended); a signing takes effect with it (签定即生效, ticked and
+// hidden).
+void ContractRecordForm::effectFormSigningStep(const StoredContract &c, bool signedBefore)
+{
+    if (signedBefore) {
+        Command19->hide();
+        if (!c.effectiveDate.isNull() && c.suspensionDate.isNull())
+            Command12->show();
+        return;
+    }
+    Check2->hide();
+    Check2->setEnabled(false);
+    Check2->setChecked(true);
 }
 
 void ContractRecordForm::lifeButtons()

@@ -59,8 +59,10 @@ void ContractRecordForm::刷新合同相关方(const QString &contractId)
         counterparty.id.clear();
         append(counterparty, 1);
     }
-    // A contract still in draft (and a new one) gets an empty row for the next party.
-    if (Tag == kNewMode || ledger::allows(loadedLife(), ledger::ContractAction::Edit))
+    // A draft in "未提交" (and a new one) gets an empty row for the next party; a draft in another
+    // state (the renewal made at termination, "签约中") adds one by a role picked on its last row.
+    if (Tag == kNewMode
+        || (ledger::allows(loadedLife(), ledger::ContractAction::Edit) && loadedLife().state == QStringLiteral("未提交")))
         g->setRows(g->Rows() + 1);
     g->setRedraw(true);
 }

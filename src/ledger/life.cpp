@@ -22,6 +22,9 @@ bool settled(const QString &s)
     return in(s, {u"履行中", u"已中止", u"履行完成", u"中止", u"已作废"});
 }
 
+// Suspended, or ended by the termination dialog.
+bool ended(const QString &s) { return in(s, {u"已中止", u"中止", u"履行完成"}); }
+
 // Never submitted, with a state, not settled (a Null state is not a draft).
 bool draft(const LifeState &ls, const QString &s) { return !ls.submitted && !s.isEmpty() && !settled(s); }
 
@@ -113,16 +116,24 @@ bool allows(const LifeState &ls, ContractAction action)
         return draft(ls, s);
     case ContractAction::ChangePlan:
         // Frozen while in approval, in signing and in force; once valid money stands on its lines
-        // the plan is the record of money moved, in every state. The renewal made at termination
+        // the plan is the record of money moved, until the contract is suspended or ended. The
+        // renewal made at termination
         // waits in signing without a plan (it never went through the record form's drafting):
         // its plan is built and changed there until money moves on it. So is the plan of an
         // approved contract an older program left in signing with a plan that keeps it from taking
         // effect, until the plan adds up to its amount.
         if (renewalToSign(ls, s) || planToMendInSigning(ls, s))
             return !ls.moneyRecorded;
-        return !in(s, {u"审批中", u"签约中", u"履行中"}) && !ls.moneyRecorded;
+        if (in(s, {u"审批中", u"签约中", u"履行中"}))
+            return false;
+        // A suspended or ended contract's unpaid instalments are re-dated or removed; each line
+        // money moved on keeps its own protection in the plan commands (not deleted, not below
+        // what was paid or received on it).
+        return !ls.moneyRecorded || ended(s);
     case ContractAction::Submit:
-        return draft(ls, s) && !renewalToSign(ls, s);
+        // The renewal made at termination too: it may go through approval as any draft, beside
+        // taking effect without a route.
+        return draft(ls, s);
     case ContractAction::Delete:
         return !ls.submitted && !settled(s);
     case ContractAction::DeleteBeforeSigning:
@@ -145,7 +156,9 @@ bool allows(const LifeState &ls, ContractAction action)
         return in(s, {u"履行中", u"已中止"});
     case ContractAction::Terminate:
     case ContractAction::RenewOnTermination:
-        return in(s, {u"履行中", u"已中止", u"中止", u"履行完成"});
+        // In every state, so that a contract stuck in approval or signed and never taking effect
+        // can be ended; but a voided contract is not brought back as ended ("中止", "履行完成").
+        return s != QStringLiteral("已作废");
     case ContractAction::RecordOutcome:
         return s == QStringLiteral("审批中");
     }
@@ -202,6 +215,8 @@ QString refusalText(const QString &contractNumber, const LifeState &ls, Contract
     // The effect of a contract never signed signs it on the way: its button reads 合同签订, and
     // so does the refusal.
     const QString verb = actionName(action == ContractAction::TakeEffect && !ls.signedBefore ? ContractAction::Sign : action);
+    if ((action == ContractAction::Terminate || action == ContractAction::RenewOnTermination) && s == QStringLiteral("已作废"))
+        return QStringLiteral("合同【%1】已作废，作废的合同不能再%2！").arg(contractNumber, verb);
     if (action == ContractAction::ChangePlan && ls.moneyRecorded && !in(s, {u"审批中", u"签约中", u"履行中"}))
         return QStringLiteral("合同【%1】的收付款计划已有有效的收付款记录（当前状态【%2】），不能修改计划！").arg(contractNumber, state);
     if (action == ContractAction::Sign && ls.signedBefore && awaitingEffect(ls, s))

@@ -21,8 +21,8 @@ enum class ContractAction {
     TakeEffect,    // 合同生效: put the approved contract into force ("履行中"), signing it on the way
                    // when it was not signed before
     Suspend,       // 中止 from the record form ("已中止")
-    Terminate,     // the termination dialog of the list ("中止" or "履行完成", with plan deletions); a
-                   // terminated contract's entries may be stored again
+    Terminate,     // the termination dialog of the list ("中止" or "履行完成", with plan deletions), in
+                   // any state but "已作废"; a terminated contract's entries may be stored again
     RecordOutcome, // the OA outcome copy: "审批通过" or "审批未通过" for a contract in approval
     Void,          // 作废 ("已作废")
     Delete,        // 删除 of the contract list: remove a contract never submitted with everything

@@ -538,7 +538,8 @@ private slots:
 
     // The plan opens read-only in "查看", and otherwise by the contract's life as stored (whatever
     // the label shows): frozen in approval, in signing and in force, and once valid money stands
-    // on the plan. An approved contract in signing whose plan does not add up to its amount (none,
+    // on the plan until the contract is suspended or ended (its paid lines keep their own
+    // protection in the plan dialog). An approved contract in signing whose plan does not add up to its amount (none,
     // or 600 at 1000) is planned there until it does.
     void planReadOnly_data()
     {
@@ -558,7 +559,8 @@ private slots:
         QTest::newRow("in review") << "审批中" << true << "修改" << true << false << "";
         QTest::newRow("refused") << "审批未通过" << true << "修改" << false << false << "";
         QTest::newRow("suspended") << "已中止" << true << "修改" << false << false << "";
-        QTest::newRow("suspended after a payment") << "已中止" << true << "修改" << true << true << "";
+        QTest::newRow("suspended after a payment") << "已中止" << true << "修改" << false << true << "";
+        QTest::newRow("approved after a payment") << "审批通过" << true << "修改" << true << true << "";
         QTest::newRow("view") << "未提交" << false << "查看" << true << false << "";
     }
     void planReadOnly()

@@ -205,7 +205,8 @@ private slots:
     }
 
     // The renewal the termination dialog made waits in "签约中" without a submission: the
-    // effectiveness form puts it into force once its plan adds up to its amount.
+    // effectiveness form shows it as never submitted (提交 offered) and, beside that, puts it into
+    // force once its plan adds up to its amount.
     void theRenewalMadeAtTerminationTakesEffect()
     {
         EffectFormFixture f;
@@ -214,7 +215,9 @@ private slots:
         Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("修改"), *renewal);
         QCOMPARE(w->Label2->text(), QStringLiteral("签约中"));
         QVERIFY(w->Command18->isEnabled());
-        QCOMPARE(w->Command9->text(), QStringLiteral("流转情况"));
+        QCOMPARE(w->Command18->text(), QStringLiteral("合同生效"));
+        QCOMPARE(w->Command9->text(), QStringLiteral("提交"));
+        QVERIFY(w->Command9->isEnabled() && w->Command2->isEnabled());
         const auto takeEffect = [&] {
             w->Text1.setText(11, QStringLiteral("2026-01-02"));
             f.prompts.clear();
@@ -234,23 +237,68 @@ private slots:
         QCOMPARE(stored(QStringLiteral("合同生效日期"), *renewal), QStringLiteral("2026-01-02"));
     }
 
-    // The record form asks the table about the same renewal: it waits for its effect (合同生效
-    // shown, on the effective date it was made with or one picked), not for a submission, and is no
-    // longer edited as a draft.
-    void theRecordFormShowsTheRenewalMadeAtTerminationWaitingForItsEffect()
+    // The record form shows the same renewal as a contract never submitted, whatever its state:
+    // 确定, 提交, the parties, attachments and the performance plan are offered, so that its name,
+    // its empty 起始日期 and 终止日期 and its tax are corrected and saved, and it goes through approval; its
+    // 合同生效 stays offered beside (on the effective date it was made with or one picked). 删除 and
+    // 作废 are shown, not offered.
+    void theRecordFormDraftsTheRenewalMadeAtTermination()
     {
         ContractFixture f;
         const ledger::Result<QString> renewal = renewalMadeAtTermination();
         QVERIFY(renewal);
         Frm合同信息 *form = f.open(QStringLiteral("修改"), *renewal);
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
         QCOMPARE(form->Label2->text(), QStringLiteral("签约中"));
         QStringList got;
-        const QStringList expected{"Command9.text=流转情况", "Command18.text=合同生效", "Command18.enabled=1",
-                                   "Command18.visible=1",   "Command26.visible=1",    "Command2.enabled=0",
+        const QStringList expected{"Command9.text=提交",    "Command9.enabled=1",   "Command2.enabled=1",
+                                   "Command1.enabled=1",    "Command5.enabled=1",   "Command11.enabled=1",
+                                   "Command16.enabled=1",   "MSFlexGrid5.enabled=1", "Command18.text=合同生效",
+                                   "Command18.enabled=1",   "Command18.visible=1",  "Command26.visible=1",
+                                   "Command3.visible=1",    "Command3.enabled=0",   "Command10.visible=1",
                                    "Command10.enabled=0"};
         for (const QString &e : expected)
             got << actual(form, e);
         QCOMPARE(got, expected);
+        QCOMPARE(form->Text1.text(0), QStringLiteral("合同HT-1(续)"));
+        QVERIFY(form->Text1.text(5).isEmpty());
+
+        // Its name, start date and tax corrected, and saved.
+        testing_support::retype(form->Text1.edit(0), QStringLiteral("泵房维修续签"));
+        testing_support::retype(form->Text1.edit(5), QStringLiteral("2026-01-01"));
+        testing_support::retype(form->Text1.edit(6), QStringLiteral("2026-12-31"));
+        if (!form->Check8->isChecked())
+            testing_support::clickButton(form->Check8);
+        testing_support::retype(form->Text1.edit(15), QStringLiteral("9"));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
+        QCOMPARE(column(QStringLiteral("合同名称"), *renewal).toString(), QStringLiteral("泵房维修续签"));
+        QCOMPARE(stored(QStringLiteral("合同起始日期"), *renewal), QStringLiteral("2026-01-01"));
+        QCOMPARE(column(QStringLiteral("约定税率"), *renewal).toInt(), 9);
+        QCOMPARE(stored(QStringLiteral("合同状态"), *renewal), QStringLiteral("签约中"));
+        QCOMPARE(form->Command9->text(), QStringLiteral("提交"));
+        QVERIFY(form->Command18->isVisible() && form->Command18->isEnabled());
+
+        // Submitted: a route of its type without steps approves it.
+        TestDb::insert(QStringLiteral("编码规则"), {{QStringLiteral("编号"), QStringLiteral("HTSP")}, {QStringLiteral("文头"), QStringLiteral("HT")},
+                                                {QStringLiteral("流水号位数"), 4}});
+        TestDb::insert(QStringLiteral("合同会签路径设置"), {{QStringLiteral("路径编号"), QStringLiteral("R1")},
+                                                        {QStringLiteral("合同类型编号"), QStringLiteral("FK01")},
+                                                        {QStringLiteral("单级流转"), 0}, {QStringLiteral("主管"), 0},
+                                                        {QStringLiteral("对应行政文件编号"), QStringLiteral("HTSP")}});
+        TestDb::insert(QStringLiteral("合同会签路径覆盖范围"), {{QStringLiteral("合同会签路径编号"), QStringLiteral("R1")},
+                                                            {QStringLiteral("部门编号"), QStringLiteral("D03")}});
+        ContractFixture::plannedInFull(*renewal);
+        f.open(QStringLiteral("修改"), *renewal); // the route and the plan read again
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
+        QVERIFY2(f.prompts.contains(QStringLiteral("相应的合同流转路径未设置，是否为审批通过？")), qPrintable(f.prompts.texts().join('|')));
+        QCOMPARE(stored(QStringLiteral("合同状态"), *renewal), QStringLiteral("审批通过"));
+        QCOMPARE(form->Command9->text(), QStringLiteral("流转情况"));
+        QVERIFY(!form->Command2->isEnabled());
     }
 
     // A refused 合同生效 of the renewal in the record form writes nothing and keeps what was typed

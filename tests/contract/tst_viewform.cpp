@@ -113,34 +113,43 @@ private slots:
         QTest::addColumn<bool>("typeButton"); // Command5
         QTest::addColumn<bool>("plan");       // Command7
         QTest::addColumn<QString>("calendars"); // shown of Command12, Command15, Command26
+        QTest::addColumn<int>("partyRows");     // the party grid's rows, its header included
         const QString submitted = QStringLiteral("提交日期");
-        QTest::newRow("never submitted") << QVariantMap{} << "未提交" << true << true << "";
+        QTest::newRow("never submitted") << QVariantMap{} << "未提交" << true << true << "" << 2;
         QTest::newRow("never submitted, open") << QVariantMap{{QStringLiteral("开口合同"), 1}, {QStringLiteral("合同金额"), 0}}
-                                               << "未提交" << true << true << "";
+                                               << "未提交" << true << true << "" << 2;
+        // The renewal the termination dialog made (签约中, never submitted) is shown as one never
+        // submitted: its type may be chosen, no calendar of the status frame is offered, and (not
+        // in "未提交") its party grid gets no entry row.
+        QTest::newRow("the renewal made at termination") << QVariantMap{{QStringLiteral("合同状态"), QStringLiteral("签约中")},
+                                                                        {QStringLiteral("对应续约合同编号"), QStringLiteral("HT-1")},
+                                                                        {QStringLiteral("合同签订日期"), QStringLiteral("2026-01-01")},
+                                                                        {QStringLiteral("合同生效日期"), QStringLiteral("2026-01-01")}}
+                                                         << "签约中" << true << true << "" << 1;
         QTest::newRow("submitted, open") << QVariantMap{{QStringLiteral("合同状态"), QStringLiteral("审批中")},
                                                         {submitted, QStringLiteral("2025-02-01")},
                                                         {QStringLiteral("开口合同"), 1},
                                                         {QStringLiteral("合同金额"), 0},
                                                         {QStringLiteral("行政审批编号"), QStringLiteral("HT-0001")}}
-                                         << "审批中" << false << false << "";
+                                         << "审批中" << false << false << "" << 1;
         QTest::newRow("approved, unsigned") << QVariantMap{{QStringLiteral("合同状态"), QStringLiteral("审批通过")},
                                                            {submitted, QStringLiteral("2025-02-01")},
                                                            {QStringLiteral("流转结束日期"), QStringLiteral("2025-02-03")},
                                                            {QStringLiteral("流转通过"), 1}}
-                                            << "审批通过" << false << true << "Command15";
+                                            << "审批通过" << false << true << "Command15" << 1;
         QTest::newRow("signed, not effective") << QVariantMap{{QStringLiteral("合同状态"), QStringLiteral("签约中")},
                                                               {submitted, QStringLiteral("2025-02-01")},
                                                               {QStringLiteral("流转结束日期"), QStringLiteral("2025-02-03")},
                                                               {QStringLiteral("流转通过"), 1},
                                                               {QStringLiteral("合同签订日期"), QStringLiteral("2025-02-05")}}
-                                               << "签约中" << false << true << "Command26";
+                                               << "签约中" << false << true << "Command26" << 1;
         QTest::newRow("running, expires today") << QVariantMap{{QStringLiteral("合同状态"), QStringLiteral("履行中")},
                                                                {submitted, QStringLiteral("2025-02-01")},
                                                                {QStringLiteral("合同终止日期"), today()}}
-                                                << "履行中(已到期)" << false << true << "Command12";
+                                                << "履行中(已到期)" << false << true << "Command12" << 1;
         QTest::newRow("voided") << QVariantMap{{QStringLiteral("合同状态"), QStringLiteral("已作废")},
                                                {submitted, QStringLiteral("2025-02-01")}}
-                                << "已作废" << false << true << "";
+                                << "已作废" << false << true << "" << 1;
     }
     void loadsEachState()
     {
@@ -172,6 +181,7 @@ private slots:
             if (!w->isHidden())
                 shown << w->objectName();
         QTEST(shown.join(QLatin1Char(' ')), "calendars");
+        QTEST(form->MSFlexGrid5->Rows(), "partyRows");
         QCOMPARE(contract::tagOf(form->Command9), columns.value(QStringLiteral("行政审批编号")).toString());
     }
 

@@ -341,32 +341,32 @@ private slots:
     }
 
     // The dialog's buttons follow the life table from the row it loaded: no termination of a
-    // contract never in force; a terminated contract's entries are stored again; its renewal is
+    // voided contract; a terminated contract's entries are stored again; its renewal is
     // made after the termination (the contract ran its course).
     void buttonsFollowTheLifeTable()
     {
         ListFixture f;
         ListFixture::signIn(D01, P01, QStringLiteral("1001"));
         ListFixture::specialRight(D01, P01);
-        // Opened while the contract was in force; another workstation then puts it back to a draft.
+        // Opened while the contract was in force; another workstation then voids it.
         ListFixture::contract("D-1", D01, "T1", "履行中", {{"提交日期", "2024-01-02 09:00:00"}});
         auto stale = dialogFor("D-1");
         QVERIFY(stale->Command1->isEnabled());
-        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '未提交', 提交日期 = NULL WHERE 合同编号 = 'D-1'"));
-        auto draft = dialogFor("D-1");
-        QVERIFY(!draft->Command1->isEnabled());
-        clickButton(draft->Check2);
-        QVERIFY(draft->Check2->isChecked());
-        QVERIFY(!draft->Command3->isEnabled());
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '已作废' WHERE 合同编号 = 'D-1'"));
+        auto voided = dialogFor("D-1");
+        QVERIFY(!voided->Command1->isEnabled());
+        clickButton(voided->Check2);
+        QVERIFY(voided->Check2->isChecked());
+        QVERIFY(!voided->Command3->isEnabled());
         // Pressed in the dialog opened before: refused naming the state the row is in now, nothing
         // written, and the reloaded dialog offers the termination no more.
         stale->Combo1->setCurrentIndex(0);
         stale->DTPicker1->setDate(QDate(2024, 6, 30));
         f.prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(stale->Command1, Qt::LeftButton);
-        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同【D-1】已在别处被修改（当前状态【未提交】），没有写入任何内容！"));
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同【D-1】已在别处被修改（当前状态【已作废】），没有写入任何内容！"));
         QVERIFY(!stale->Command1->isEnabled());
-        QCOMPARE(field("D-1", "合同状态").toString(), QStringLiteral("未提交"));
+        QCOMPARE(field("D-1", "合同状态").toString(), QStringLiteral("已作废"));
         QVERIFY(field("D-1", "中止类别").isNull());
 
         ListFixture::contract("K-1", D01, "T1", "履行中", {{"提交日期", "2024-01-02 09:00:00"}});
@@ -540,26 +540,88 @@ private slots:
             QVERIFY(field("K-1", "中止原因").isNull());
     }
 
-    // Opened on a contract the termination is not allowed on, the dialog says why as it opens.
-    void openedOnAContractNotInForceSaysWhy()
+    // 合同到期/中止处理 pressed on a row of 全部合同, in any state but a voided one (one stuck in
+    // approval, refused, approved, signed and never taking effect): the dialog opens without a
+    // word, 确定 stores the termination and 续签合同 is offered. A voided contract is told as the
+    // dialog opens that it is not ended, 确定 and 续签合同 greyed, and nothing is written.
+    void terminatedFromTheListInEveryStateButVoided_data()
     {
+        QTest::addColumn<QString>("state");
+        // s submitted, a approved (流转通过 1), r refused (流转通过 0), g signed
+        QTest::addColumn<QString>("facts");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("未提交") << "未提交" << "" << "";
+        QTest::newRow("审批中") << "审批中" << "s" << "";
+        QTest::newRow("审批未通过") << "审批未通过" << "sr" << "";
+        QTest::newRow("审批通过") << "审批通过" << "sa" << "";
+        QTest::newRow("签约中, signed") << "签约中" << "sag" << "";
+        QTest::newRow("签约完成, signed") << "签约完成" << "sag" << "";
+        QTest::newRow("已作废") << "已作废" << "s" << "合同【K-1】已作废，作废的合同不能再终止！";
+    }
+    void terminatedFromTheListInEveryStateButVoided()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, facts);
+        QFETCH(QString, refusal);
         ListFixture f;
         ListFixture::signIn();
         ListFixture::specialRight(D01, P01);
-        ListFixture::contract("A-1", D01, "T1", "审批中", {{"提交日期", "2024-01-02 09:00:00"}});
-        ListFixture::contract("K-1", D01, "T1", "履行中", {{"提交日期", "2024-01-02 09:00:00"}});
-        bool enabled = true;
-        platform::ScopedDialogHandler runner([&](QDialog &d) {
-            enabled = static_cast<frm合同到期处理 &>(d).Command1->isEnabled();
-            return int(QDialog::Rejected);
-        });
-        frm合同到期处理::openFor(QStringLiteral("A-1"), testing_support::TestDb::contractId(QStringLiteral("A-1")), QStringLiteral("审批中的合同"));
-        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("合同【A-1】当前状态为【审批中】，不能终止！")});
-        QVERIFY(!enabled);
-        f.prompts.clear();
-        frm合同到期处理::openFor(QStringLiteral("K-1"), testing_support::TestDb::contractId(QStringLiteral("K-1")), QStringLiteral("履行中的合同"));
-        QVERIFY(f.prompts.texts().isEmpty());
-        QVERIFY(enabled);
+        Fields fields;
+        if (facts.contains('s'))
+            fields << qMakePair(QStringLiteral("提交日期"), QVariant(QStringLiteral("2024-01-02 09:00:00")));
+        if (facts.contains('a') || facts.contains('r'))
+            fields << qMakePair(QStringLiteral("流转结束日期"), QVariant(QStringLiteral("2024-01-05 09:00:00")))
+                   << qMakePair(QStringLiteral("流转通过"), QVariant(facts.contains('a') ? 1 : 0));
+        if (facts.contains('g'))
+            fields << qMakePair(QStringLiteral("合同签订日期"), QVariant(QStringLiteral("2024-01-08")));
+        ListFixture::contract("K-1", D01, "T1", state, fields);
+        frm合同管理 *w = f.open();
+        w->Option6[8]->setChecked(true); // 全部合同
+        QTest::mouseClick(w->Command18, Qt::LeftButton);
+        QCOMPARE(f.numbers(), QStringList{"K-1"});
+        f.clickRow(1);
+        QVERIFY(w->Command9->isEnabled());
+
+        QStringList opening; // what the dialog said as it opened
+        bool confirmEnabled = false;
+        bool renewalEnabled = false;
+        bool chosen = false;
+        bool shown = false;
+        {
+            platform::ScopedDialogHandler handler([&](QDialog &dialog) {
+                auto &d = static_cast<frm合同到期处理 &>(dialog);
+                opening = f.prompts.texts();
+                confirmEnabled = d.Command1->isEnabled();
+                d.show();
+                d.activateWindow();
+                shown = QTest::qWaitForWindowActive(&d);
+                clickButton(d.Check2);
+                renewalEnabled = d.Command3->isEnabled();
+                chosen = testing_support::chooseItem(d.Combo1, 7); // 其他原因
+                d.DTPicker1->setDate(QDate(2024, 6, 30));
+                f.prompts.script({PromptAnswer::Yes});
+                QTest::mouseClick(d.Command1, Qt::LeftButton);
+                QTest::mouseClick(d.Command2, Qt::LeftButton);
+                return int(QDialog::Rejected);
+            });
+            f.prompts.clear();
+            QTest::mouseClick(w->Command9, Qt::LeftButton);
+        }
+        QVERIFY(shown && chosen);
+        if (refusal.isEmpty()) {
+            QVERIFY2(opening.isEmpty(), qPrintable(opening.join('|')));
+            QVERIFY(confirmEnabled);
+            QVERIFY(renewalEnabled);
+            QCOMPARE(field("K-1", "合同状态").toString(), QStringLiteral("中止"));
+            QCOMPARE(field("K-1", "中止类别").toString(), QStringLiteral("其他原因"));
+            QCOMPARE(field("K-1", "合同中止日期").toString().left(10), QStringLiteral("2024-06-30"));
+        } else {
+            QCOMPARE(opening, QStringList{refusal});
+            QVERIFY(!confirmEnabled);
+            QVERIFY(!renewalEnabled);
+            QCOMPARE(field("K-1", "合同状态").toString(), state);
+            QVERIFY(field("K-1", "中止类别").isNull());
+        }
     }
 
     // The termination entries stored by another workstation after the dialog loaded them are not

@@ -178,6 +178,45 @@ private slots:
         QCOMPARE(t.numbers(), QStringList{"D01-1"});
     }
 
+    // A contract signed and never taking effect is ended from its worklist row as it stands: the
+    // dialog opens without a word and 确定 stores the termination; the worklist is read again
+    // and the contract has left it.
+    void aSignedContractIsEndedFromItsRow()
+    {
+        Worklist t;
+        ListFixture::signIn();
+        ListFixture::handler(D01, P01, true, true, {D01}, {"T1"});
+        approved("D01-1", D01, "T1", "审批通过", "2024-03-05");
+        approved("D01-2", D01, "T1", "签约中", "2024-03-06", {{"合同签订日期", "2024-03-10"}});
+        frm合同生效处理 *w = t.open();
+        testing_support::clickButton(w->Check1);
+        t.click(int(t.numbers().indexOf(QStringLiteral("D01-2"))) + 1);
+        QVERIFY(w->Command9->isEnabled());
+        QStringList opening;
+        bool confirmEnabled = false;
+        bool chosen = false;
+        {
+            platform::ScopedDialogHandler handler([&](QDialog &dialog) {
+                auto &d = static_cast<frm合同到期处理 &>(dialog);
+                opening = t.f.prompts.texts();
+                confirmEnabled = d.Command1->isEnabled();
+                chosen = testing_support::chooseItem(d.Combo1, 1); // 合同无法履行
+                d.DTPicker1->setDate(QDate(2024, 6, 30));
+                t.f.prompts.script({platform::PromptAnswer::Yes});
+                QTest::mouseClick(d.Command1, Qt::LeftButton);
+                QTest::mouseClick(d.Command2, Qt::LeftButton);
+                return int(QDialog::Rejected);
+            });
+            t.f.prompts.clear();
+            QTest::mouseClick(w->Command9, Qt::LeftButton);
+        }
+        QVERIFY(chosen);
+        QVERIFY2(opening.isEmpty(), qPrintable(opening.join('|')));
+        QVERIFY(confirmEnabled);
+        QCOMPARE(db::scalar(QStringLiteral("SELECT 合同状态 FROM 合同信息 WHERE 合同编号 = 'D01-2'")).toString(), QStringLiteral("中止"));
+        QCOMPARE(t.numbers(), QStringList{"D01-1"});
+    }
+
     void pressTakesTheCurrentRowAfterKeyboardMoves()
     {
         Worklist t;

@@ -486,7 +486,6 @@ private slots:
         rights();
         contractIn("B", "未提交", false);
         QVERIFY(!ledger::addFollowUp(followUp("B", false), typedNumber("B-早")));
-        QVERIFY(!ledger::renewAtTermination("B", TestDb::contractId("B"), QDate(2026, 1, 1), QStringLiteral("1001")));
         QCOMPARE(TestDb::count("合同信息"), 1);
         QVERIFY(TestDb::value("SELECT 对应续约合同编号 FROM 合同信息 WHERE 合同编号 = 'B'").isNull());
 
@@ -526,8 +525,8 @@ private slots:
 
 
     // A plan changes in the states the plan window leaves editable, never in approval, in signing
-    // or in force, and never once valid money stands on its lines; the dialog's view and the
-    // command agree.
+    // or in force, and not once valid money stands on its lines unless the contract is suspended
+    // or ended (where only its paid lines are kept); the dialog's view and the command agree.
     void planChangeFollowsStateAndMoney_data()
     {
         QTest::addColumn<QString>("state");
@@ -539,8 +538,9 @@ private slots:
         QTest::newRow("rejected") << "审批未通过" << "s" << "" << true;
         QTest::newRow("signed") << "签约完成" << "sag" << "" << true;
         QTest::newRow("suspended, nothing paid") << "已中止" << "sag" << "" << true;
-        QTest::newRow("suspended after a payment") << "已中止" << "sag" << "paid" << false;
-        QTest::newRow("completed after a payment") << "履行完成" << "sag" << "paid" << false;
+        QTest::newRow("suspended after a payment") << "已中止" << "sag" << "paid" << true;
+        QTest::newRow("completed after a payment") << "履行完成" << "sag" << "paid" << true;
+        QTest::newRow("approved after a payment") << "审批通过" << "sa" << "paid" << false;
         QTest::newRow("terminated, the payment voided") << "中止" << "sag" << "voided payment" << true;
         QTest::newRow("in approval") << "审批中" << "s" << "" << false;
         QTest::newRow("in signing") << "签约中" << "sa" << "" << false;
@@ -586,7 +586,9 @@ private slots:
         const QString k = must(ledger::renewAtTermination("K", TestDb::contractId("K"), QDate(2026, 1, 1), "1001"));
         const ledger::LifeState life = *ledger::readLife(k);
         QVERIFY(!life.submitted);
-        QVERIFY(!ledger::allows(life, ContractAction::Submit));
+        // Drafted as never submitted: it may go through approval, or take effect without a route.
+        QVERIFY(ledger::allows(life, ContractAction::Edit));
+        QVERIFY(ledger::allows(life, ContractAction::Submit));
         // It was written signed on the termination date: what remains is its effect, which keeps
         // that signing.
         QVERIFY(!ledger::allows(life, ContractAction::Sign));

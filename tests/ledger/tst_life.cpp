@@ -23,41 +23,43 @@ private slots:
         // Terminate, RecordOutcome, Void, Delete, DeleteBeforeSigning, Renew, RenewOnTermination,
         // AddSupplement, Pay, Receive. "x": allowed, ".": refused.
         QTest::addColumn<QString>("allowed");
-        QTest::newRow("draft") << "未提交" << "" << "xxx.....xxx.....";
-        QTest::newRow("draft with money on its plan") << "未提交" << "m" << "x.x.....xxx.....";
+        // The termination dialog ends (and renews at its end) a contract in every state but a
+        // voided one: one stuck in approval, refused, or signed and never taking effect too.
+        QTest::newRow("draft") << "未提交" << "" << "xxx...x.xxx.x...";
+        QTest::newRow("draft with money on its plan") << "未提交" << "m" << "x.x...x.xxx.x...";
         // Its plan is built while it waits (it never went through drafting), until money moves. The
         // list deletes it, never submitted; the record forms do not, waiting for its signing.
-        QTest::newRow("renewal made by the termination dialog") << "签约中" << "gr" << "xx..x...xx......";
-        QTest::newRow("the renewal without its signing date") << "签约中" << "r" << "xx.xx...xx......";
-        QTest::newRow("the renewal with money on its plan") << "签约中" << "grm" << "x...x...xx......";
-        QTest::newRow("in signing, never submitted, no renewal") << "签约中" << "" << "x.x.....xx......";
-        QTest::newRow("route running") << "审批中" << "s" << ".......x........";
-        QTest::newRow("rejected") << "审批未通过" << "s" << ".x..............";
-        QTest::newRow("approved") << "审批通过" << "sa" << ".x.xx...x.x.....";
-        QTest::newRow("approved state, route not passed") << "审批通过" << "s" << ".x..............";
-        QTest::newRow("approved with money on its plan") << "审批通过" << "sam" << "...xx...x.x.....";
-        QTest::newRow("in signing, approved") << "签约中" << "sa" << "...xx...x.x.....";
-        QTest::newRow("in signing, route not passed") << "签约中" << "s" << "................";
+        QTest::newRow("renewal made by the termination dialog") << "签约中" << "gr" << "xxx.x.x.xx..x...";
+        QTest::newRow("the renewal without its signing date") << "签约中" << "r" << "xxxxx.x.xx..x...";
+        QTest::newRow("the renewal with money on its plan") << "签约中" << "grm" << "x.x.x.x.xx..x...";
+        QTest::newRow("in signing, never submitted, no renewal") << "签约中" << "" << "x.x...x.xx..x...";
+        QTest::newRow("route running") << "审批中" << "s" << "......xx....x...";
+        QTest::newRow("rejected") << "审批未通过" << "s" << ".x....x.....x...";
+        QTest::newRow("approved") << "审批通过" << "sa" << ".x.xx.x.x.x.x...";
+        QTest::newRow("approved state, route not passed") << "审批通过" << "s" << ".x....x.....x...";
+        QTest::newRow("approved with money on its plan") << "审批通过" << "sam" << "...xx.x.x.x.x...";
+        QTest::newRow("in signing, approved") << "签约中" << "sa" << "...xx.x.x.x.x...";
+        QTest::newRow("in signing, route not passed") << "签约中" << "s" << "......x.....x...";
         // An older program's row: approved and waiting in signing with a plan that does not add
         // up to its amount. Its plan is changed there until it does.
-        QTest::newRow("in signing, approved, its plan to mend") << "签约中" << "sap" << ".x.xx...x.x.....";
-        QTest::newRow("in signing, approved and signed, its plan to mend") << "签约中" << "sagp" << ".x..x...........";
-        QTest::newRow("in signing, its plan to mend, money on it") << "签约中" << "sapm" << "...xx...x.x.....";
-        QTest::newRow("in signing, route not passed, its plan to mend") << "签约中" << "sp" << "................";
-        QTest::newRow("in approval, its plan to mend") << "审批中" << "sp" << ".......x........";
+        QTest::newRow("in signing, approved, its plan to mend") << "签约中" << "sap" << ".x.xx.x.x.x.x...";
+        QTest::newRow("in signing, approved and signed, its plan to mend") << "签约中" << "sagp" << ".x..x.x.....x...";
+        QTest::newRow("in signing, its plan to mend, money on it") << "签约中" << "sapm" << "...xx.x.x.x.x...";
+        QTest::newRow("in signing, route not passed, its plan to mend") << "签约中" << "sp" << "......x.....x...";
+        QTest::newRow("in approval, its plan to mend") << "审批中" << "sp" << "......xx....x...";
         QTest::newRow("in force, its plan to mend") << "履行中" << "sagp" << ".....xx....xxxxx";
-        QTest::newRow("signed") << "签约完成" << "sag" << ".x..x...........";
-        QTest::newRow("signed state without a signing date") << "签约完成" << "sa" << ".x.xx...x.x.....";
+        QTest::newRow("signed") << "签约完成" << "sag" << ".x..x.x.....x...";
+        QTest::newRow("signed state without a signing date") << "签约完成" << "sa" << ".x.xx.x.x.x.x...";
         QTest::newRow("in force") << "履行中" << "sag" << ".....xx....xxxxx";
         QTest::newRow("in force, padded") << "履行中  " << "sagm" << ".....xx....xxxxx";
         QTest::newRow("in force without a submission date") << "履行中" << "" << ".....xx....xxxxx";
         QTest::newRow("suspended") << "已中止" << "sag" << ".x....x....xx...";
-        QTest::newRow("suspended after payments") << "已中止" << "sagm" << "......x....xx...";
+        QTest::newRow("suspended after payments") << "已中止" << "sagm" << ".x....x....xx...";
         QTest::newRow("terminated") << "中止" << "sag" << ".x....x.....x...";
-        QTest::newRow("terminated after payments") << "中止" << "sagm" << "......x.....x...";
-        QTest::newRow("completed after payments") << "履行完成" << "sagm" << "......x.....x...";
+        QTest::newRow("terminated after payments") << "中止" << "sagm" << ".x....x.....x...";
+        QTest::newRow("completed after payments") << "履行完成" << "sagm" << ".x....x.....x...";
         QTest::newRow("voided") << "已作废" << "s" << ".x..............";
-        QTest::newRow("Null state, never submitted") << "" << "" << ".x.......xx.....";
+        QTest::newRow("Null state, never submitted") << "" << "" << ".x....x..xx.x...";
     }
     void actionsByState()
     {
@@ -107,8 +109,16 @@ private slots:
                  QStringLiteral("合同【C-1】的审批尚未通过（当前状态【签约完成】），不能生效！"));
         QCOMPARE(ledger::refusalText("C-1", {"签约完成", true, true, true}, ContractAction::Sign),
                  QStringLiteral("合同【C-1】已经签订（当前状态【签约完成】），不能再次签订！"));
-        QCOMPARE(ledger::refusalText("C-1", {"已中止", true, true, true, false, true}, ContractAction::ChangePlan),
-                 QStringLiteral("合同【C-1】的收付款计划已有有效的收付款记录（当前状态【已中止】），不能修改计划！"));
+        QCOMPARE(ledger::refusalText("C-1", {"审批通过", true, true, false, false, true}, ContractAction::ChangePlan),
+                 QStringLiteral("合同【C-1】的收付款计划已有有效的收付款记录（当前状态【审批通过】），不能修改计划！"));
+        // A suspended or ended contract's plan stays open after payments: only its paid lines are
+        // kept (by the plan commands).
+        QVERIFY(ledger::refusalText("C-1", {"已中止", true, true, true, false, true}, ContractAction::ChangePlan).isEmpty());
+        // A voided contract is not ended nor renewed at its end, in words that say why.
+        QCOMPARE(ledger::refusalText("C-1", {"已作废", true}, ContractAction::Terminate),
+                 QStringLiteral("合同【C-1】已作废，作废的合同不能再终止！"));
+        QCOMPARE(ledger::refusalText("C-1", {"已作废", true}, ContractAction::RenewOnTermination),
+                 QStringLiteral("合同【C-1】已作废，作废的合同不能再续签！"));
         QCOMPARE(ledger::refusalText("C-1", {"", true}, ContractAction::Pay),
                  QStringLiteral("合同【C-1】当前状态为【无】，不能付款！"));
         QVERIFY(ledger::refusalText("C-1", {"未提交", false}, ContractAction::Edit).isEmpty());

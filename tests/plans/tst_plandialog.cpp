@@ -638,18 +638,14 @@ private slots:
         QCOMPARE(TestDb::count(QStringLiteral("合同收款计划表")), 1);
     }
 
-    // The contract moved on after the dialog opened (submitted, in signing, or paid and then
-    // suspended or finished): 计划保存, 清空计划 and 计划删除 are refused in words that name why,
-    // a second press too, and nothing is written.
+    // The contract moved on after the dialog opened (submitted, or in signing): 计划保存, 清空计划
+    // and 计划删除 are refused in words that name why, a second press too, and nothing is written.
     void aContractThatMovedOnKeepsItsPlan_data()
     {
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("refusal");
         QTest::newRow("审批中") << "审批中" << "合同【WX-2009-01】已被提交（当前状态【审批中】），不能修改计划！";
         QTest::newRow("签约中") << "签约中" << "合同【WX-2009-01】已被提交（当前状态【签约中】），不能修改计划！";
-        // Suspended or finished after a payment: the plan is the record of the money moved.
-        QTest::newRow("已中止") << "已中止" << "合同【WX-2009-01】的收付款计划已有有效的收付款记录（当前状态【已中止】），不能修改计划！";
-        QTest::newRow("履行完成") << "履行完成" << "合同【WX-2009-01】的收付款计划已有有效的收付款记录（当前状态【履行完成】），不能修改计划！";
     }
     void aContractThatMovedOnKeepsItsPlan()
     {
@@ -657,14 +653,12 @@ private slots:
         QFETCH(QString, refusal);
         TestDb db;
         platform::PromptRecorder prompts;
-        const qint64 first = planRow("2009-02-01", 400, "首付");
+        planRow("2009-02-01", 400, "首付");
         planRow("2009-06-01", 600, "尾款");
         Dialog d;
         d.w.show();
         QVERIFY(d.w.Command8->isEnabled() && d.w.Command9->isEnabled() && d.w.Command3->isEnabled());
         db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = ?, 提交日期 = '2009-01-05 10:00:00'"), {state});
-        if (state == QStringLiteral("已中止") || state == QStringLiteral("履行完成"))
-            payment(first, 100);
         const QStringList before = stored();
         for (QPushButton *button : {d.w.Command8, d.w.Command8, d.w.Command9, d.w.Command3}) {
             d.click(1);
@@ -675,6 +669,66 @@ private slots:
         }
         QCOMPARE(stored(), before);
         QCOMPARE(d.g().Rows(), 4);
+    }
+
+    // A contract suspended or ended after a payment: its unpaid instalments are re-dated and
+    // removed as in any state outside approval, signing and force, while the paid one stays: its
+    // 计划删除 and 清空计划 are refused naming it, and nothing of it is deleted.
+    void aSuspendedOrEndedContractChangesItsUnpaidLines_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::newRow("已中止") << "已中止";
+        QTest::newRow("中止") << "中止";
+        QTest::newRow("履行完成") << "履行完成";
+    }
+    void aSuspendedOrEndedContractChangesItsUnpaidLines()
+    {
+        QFETCH(QString, state);
+        TestDb db;
+        platform::PromptRecorder prompts;
+        const qint64 paid = planRow("2009-02-01", 400, "首付");
+        planRow("2009-06-01", 300, "二期");
+        planRow("2009-09-01", 300, "尾款");
+        storeContract(kContract, QStringLiteral("1000.00"), false);
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = ?, 提交日期 = '2009-01-05 10:00:00',"
+                                   " 流转结束日期 = '2009-01-06 10:00:00', 流转通过 = 1, 合同签订日期 = '2009-01-08',"
+                                   " 合同生效日期 = '2009-01-08'"),
+                    {state});
+        payment(paid, 100);
+        Dialog d;
+        d.w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d.w));
+        QCOMPARE(d.editable(), QStringLiteral("xxxxxx"));
+
+        // The second instalment re-dated in the editor and saved.
+        d.click(2);
+        d.w.DTPicker1->setFocus();
+        QTest::keyClicks(d.w.DTPicker1, QStringLiteral("2009-07-15"));
+        QTest::keyClick(d.w.DTPicker1, Qt::Key_Tab);
+        QTest::mouseClick(d.w.Command1, Qt::LeftButton);
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(d.w.Command8, Qt::LeftButton);
+        QCOMPARE(prompts.texts().last(), QStringLiteral("付款计划保存成功！"));
+        QCOMPARE(stored(), (QStringList{"2009-02-01 400.00 300.00", "2009-07-15 300.00 300.00", "2009-09-01 300.00 300.00"}));
+
+        // The last instalment removed at once.
+        d.click(3);
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(d.w.Command3, Qt::LeftButton);
+        QCOMPARE(prompts.texts().last(), QStringLiteral("合同【2009-09-01】日期付款计划已删除！"));
+        QCOMPARE(stored(), (QStringList{"2009-02-01 400.00 300.00", "2009-07-15 300.00 300.00"}));
+
+        // The paid one stays, by either button.
+        const QString kept = QStringLiteral("【2009-02-01】的付款计划已有付款记录，不能删除！");
+        d.click(1);
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(d.w.Command3, Qt::LeftButton);
+        QCOMPARE(prompts.texts().last(), kept);
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(d.w.Command9, Qt::LeftButton);
+        QCOMPARE(prompts.texts().last(), kept);
+        QCOMPARE(stored(), (QStringList{"2009-02-01 400.00 300.00", "2009-07-15 300.00 300.00"}));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同状态 FROM 合同信息")).toString(), state);
     }
 
     // An approved closed contract an older program left in 签约中 with a plan short of its amount

@@ -12,6 +12,7 @@
 #include "common/statusclock.h"
 #include "contract/recordform_shared.h"
 #include "grid/flexgrid.h"
+#include "grid/rowtools.h"
 #include "platform/programfolder.h"
 #include "platform/windowkeys.h"
 #include "platform/screenunits.h"
@@ -113,6 +114,9 @@ void ContractRecordForm::connectHandlers()
 
     connect(MSFlexGrid5, &grid::FlexGrid::Click, this, [this] { MSFlexGrid5_Click(); });
     connect(MSFlexGrid5, &grid::FlexGrid::Scroll, this, [this] { MSFlexGrid5_Scroll(); });
+    // The role button, the name editor with its buttons and list, and the delete mark act on the
+    // row they were placed over: a key that makes another row current takes them away.
+    grid::hideWhenRowLeaves(MSFlexGrid5, {Command36, Combo1, Text8, Command4, Command37, Command38, List3, Picture7});
     connect(Command36, &QToolButton::clicked, this, [this] { Command36_Click(); });
     // The role list drops from the role cell (Alt+Down there) as from its button.
     connectKeyedList(Combo1, {MSFlexGrid5, Command36}, [this] {

@@ -580,6 +580,7 @@ void frm合同履行计划::stripShow()
             b->installEventFilter(this);
             connect(b, &QToolButton::clicked, this, [this, i] { MSFlexGrid3_Click(i); });
             layout->insertWidget(i, b);
+            b->show(); // laid out at once: the delete mark is placed over a cell right after this
         }
     }
     for (int i = 0; i < Cells.size(); ++i) {

@@ -4,6 +4,7 @@
 #include "common/errors.h"
 #include "common/money.h"
 #include "grid/flexgrid.h"
+#include "grid/rowtools.h"
 #include "platform/prompt.h"
 #include "platform/windowkeys.h"
 #include "reports/reportwindow.h"
@@ -111,6 +112,7 @@ frm合同汇总统计::frm合同汇总统计()
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
     connect(MSFlexGrid1, &FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
+    grid::hideWhenRowLeaves(MSFlexGrid1, {Command5});
     shell::ChildActivation::watch(this, [this] { shell::ChildWindows::maximize(this); });
     Form_Load();
 }
@@ -143,6 +145,7 @@ void frm合同汇总统计::buildDetailPanel()
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
     connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
     connect(MSFlexGrid2, &FlexGrid::Click, this, [this] { MSFlexGrid2_Click(); });
+    grid::hideWhenRowLeaves(MSFlexGrid2, {Command7});
     connect(MSFlexGrid2, &FlexGrid::DblClick, this, [this] {
         if (MSFlexGrid2->Rows() > 1 && MSFlexGrid2->Col() > 1 && !MSFlexGrid2->TextMatrix(MSFlexGrid2->Row(), 0).trimmed().isEmpty())
             Command7_Click();

@@ -111,6 +111,12 @@ Frm合同会签提交处理::Frm合同会签提交处理(QWidget *parent) : QDia
     resize(900, 520);
 
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) { TreeView1_NodeClick(node); });
+    // A department chosen by the keys lists its posts as a click does.
+    connect(TreeView1, &QTreeWidget::itemSelectionChanged, this, [this] {
+        QTreeWidgetItem *node = TreeView1->currentItem();
+        if (node && node->isSelected())
+            TreeView1_NodeClick(node);
+    });
     connect(MSFlexGrid1, &grid::FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
@@ -185,11 +191,9 @@ void Frm合同会签提交处理::Form_Activate()
         const TypeFlags flags = typeFlags(typeName);
         MSFlexGrid1->setRows(1);
         MSFlexGrid1->hide();
+        m_stepChosen = false;
         Check2->setChecked(!flags.found || flags.singleLevel);
         Check2_Click(); // the same effect when the value did not change
-        if (Check2->isChecked())
-            for (QPushButton *b : Command5)
-                b->setEnabled(false);
         if (flags.found && flags.headApproval) {
             const shell::SignInContext &who = shell::Session::signIn();
             if (const std::optional<ProposedStep> head = headProposal(who.CurrentDeptCode, who.CurrentDeptName))
@@ -254,10 +258,13 @@ void Frm合同会签提交处理::MSFlexGrid1_Click()
             Combo1->setCurrentIndex(i);
             break;
         }
-    if (QTreeWidgetItem *node = common::findDepartmentNode(TreeView1, dept))
+    if (QTreeWidgetItem *node = common::findDepartmentNode(TreeView1, dept)) {
+        // The step's department shown in the tree is no department click: the step's post stays chosen.
+        const QSignalBlocker quiet(TreeView1);
         TreeView1->setCurrentItem(node);
-    for (QPushButton *b : Command5)
-        b->setEnabled(!Check2->isChecked());
+    }
+    m_stepChosen = true;
+    enableMoves();
     Command1->setText(kChange);
 }
 
@@ -311,6 +318,8 @@ void Frm合同会签提交处理::Command2_Click()
         return;
     if (steps() == 1) {
         g->setRows(1);
+        m_stepChosen = false;
+        enableMoves();
         Command3->setEnabled(false);
         Prompt::show(QStringLiteral("如果要提交会签，必须设置一个以上会签环节"), QString(), PromptIcon::None, PromptButtons::Ok);
         return;
@@ -344,8 +353,14 @@ void Frm合同会签提交处理::renumber()
 void Frm合同会签提交处理::Check2_Click()
 {
     renumber();
+    enableMoves();
+}
+
+void Frm合同会签提交处理::enableMoves()
+{
+    // The moves act on the chosen step: serial steps only, once a step was chosen.
     for (QPushButton *b : Command5)
-        b->setEnabled(!Check2->isChecked());
+        b->setEnabled(!Check2->isChecked() && m_stepChosen && steps() > 0);
 }
 
 void Frm合同会签提交处理::Command3_Click()

@@ -66,9 +66,11 @@ private:
     void appendRow(const QString &dept, const QString &post, const QString &holder, bool decides);
     void renumber();
     void highlight(int row);
+    void enableMoves();
     void reportError(const std::exception &e);
     bool m_submitted = false;
     int m_shownId = 0;
+    bool m_stepChosen = false; // a step was clicked since the grid was last emptied
 };
 
 } // namespace routing

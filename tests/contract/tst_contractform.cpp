@@ -73,6 +73,15 @@ void fillValidHeader(Frm合同信息 *f)
     tabOut(f->Text1.edit(20)); // the duty follows the price
 }
 
+// Contract C-1 (a draft) with its parties 乙方 甲公司 and 丙方 乙公司, open in the record form.
+Frm合同信息 *withTwoParties(ContractFixture &f)
+{
+    const int id = ContractFixture::contract(QStringLiteral("C-1"));
+    ContractFixture::party(id, QStringLiteral("乙方"), QStringLiteral("甲公司"));
+    ContractFixture::party(id, QStringLiteral("丙方"), QStringLiteral("乙公司"));
+    return f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+}
+
 } // namespace
 
 class ContractFormTest : public QObject {
@@ -785,10 +794,7 @@ private slots:
     void deletingAStoredParty()
     {
         ContractFixture f;
-        const int id = ContractFixture::contract(QStringLiteral("C-1"));
-        ContractFixture::party(id, QStringLiteral("乙方"), QStringLiteral("甲公司"));
-        ContractFixture::party(id, QStringLiteral("丙方"), QStringLiteral("乙公司"));
-        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        Frm合同信息 *form = withTwoParties(f);
         grid::FlexGrid *g = form->MSFlexGrid5;
         testing_support::clickCell(g, 2, 2);
         form->Text8->setText(QStringLiteral("未保存的改名"));
@@ -809,6 +815,49 @@ private slots:
         testing_support::clickButton(form->Picture7);
         QCOMPARE(TestDb::count(QStringLiteral("合同相关方设置")), 0);
         QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("新加单位"));
+    }
+
+    // The role button and the delete mark act on the row they stand over: a key that makes another
+    // row current takes them away; the role list dropped by the keys serves the row now current.
+    void partyToolsLeaveWithTheCurrentRow()
+    {
+        ContractFixture f;
+        Frm合同信息 *form = withTwoParties(f);
+        grid::FlexGrid *g = form->MSFlexGrid5;
+        QCOMPARE(g->Rows(), 4);
+        const QList<QPair<Qt::Key, Qt::KeyboardModifiers>> moves{
+            {Qt::Key_Down, Qt::NoModifier}, {Qt::Key_PageDown, Qt::NoModifier}, {Qt::Key_End, Qt::ControlModifier}};
+        for (const auto &[key, modifiers] : moves) {
+            testing_support::clickCell(g, 1, 1);
+            QVERIFY(form->Command36->isVisible());
+            QTest::keyClick(g, key, modifiers);
+            QVERIFY(g->Row() > 1);
+            QVERIFY2(form->Command36->isHidden(), qPrintable(QTest::toString(key)));
+            testing_support::clickCell(g, 1, 0);
+            QVERIFY(form->Picture7->isVisible());
+            QTest::keyClick(g, key, modifiers);
+            QVERIFY2(form->Picture7->isHidden(), qPrintable(QTest::toString(key)));
+        }
+        // A move within the row keeps the mark.
+        testing_support::clickCell(g, 1, 0);
+        QTest::keyClick(g, Qt::Key_Right);
+        QVERIFY(form->Picture7->isVisible());
+        QTest::keyClick(g, Qt::Key_Down);
+        QCOMPARE(g->Row(), 2);
+        QVERIFY(form->Picture7->isHidden());
+
+        // Alt+Down on row 2's role cell drops the list for row 2, and the role chosen goes there.
+        QCOMPARE(g->Col(), 1);
+        QTest::keyClick(g, Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(form->Combo1->isVisible());
+        QCOMPARE(form->Combo1->currentItem()->text(), QStringLiteral("丙方"));
+        clickItem(form->Combo1, QStringLiteral("乙方"));
+        QCOMPARE(g->TextMatrix(2, 1), QStringLiteral("乙方"));
+        // The mark placed over row 2 by a click deletes row 2.
+        testing_support::clickCell(g, 2, 0);
+        QVERIFY(testing_support::clickThroughWindow(form->Picture7));
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("确认要删除【乙方 乙公司】这个合同相关方吗？"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 单位名称 FROM 合同相关方设置")).toString(), QStringLiteral("甲公司"));
     }
 
     void aNewNameDropsTheFormerSuppliersData()

@@ -4,6 +4,7 @@
 #include "contract/effect_form.h"
 #include "contractfixture.h"
 #include "db/query.h"
+#include "grid/flexgrid.h"
 #include "shell/oafilesopener.h"
 #include "shell/plansopener.h"
 #include "support/testmain.h"
@@ -68,6 +69,24 @@ private slots:
         QCOMPARE(viewed.size(), 1);
         QCOMPARE(viewed[0].number, approvalFile);
         shell::setOaFileViewerOpener({});
+    }
+
+    // The party grid's role button and delete mark leave with the current row here too.
+    void partyToolsLeaveWithTheCurrentRow()
+    {
+        Fixture f;
+        const int id = ContractFixture::contract(QStringLiteral("HT-1"));
+        ContractFixture::party(id, QStringLiteral("乙方"), QStringLiteral("甲公司"));
+        ContractFixture::party(id, QStringLiteral("丙方"), QStringLiteral("乙公司"));
+        Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        grid::FlexGrid *g = w->MSFlexGrid5;
+        for (auto [col, tool] : {std::pair<int, QWidget *>{1, w->Command36}, std::pair<int, QWidget *>{0, w->Picture7}}) {
+            testing_support::clickCell(g, 1, col);
+            QVERIFY(tool->isVisible());
+            QTest::keyClick(g, Qt::Key_Down);
+            QCOMPARE(g->Row(), 2);
+            QVERIFY(tool->isHidden());
+        }
     }
 
     void opensThroughTheShellWithItsOwnWindow()

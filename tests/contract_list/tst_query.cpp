@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -43,6 +44,21 @@ QueryCondition condition(QueryKind kind, const QString &text = {}, const QString
 {
     return {kind, values, text, from, to};
 }
+
+// Records the messages and the child window in front as each one is shown.
+class FrontAtMessages : public platform::PromptRecorder {
+public:
+    explicit FrontAtMessages(std::function<QWidget *()> inFront) : m_inFront(std::move(inFront)) {}
+    platform::PromptAnswer ask(const platform::PromptMessage &message) override
+    {
+        front << m_inFront();
+        return PromptRecorder::ask(message);
+    }
+    QList<QWidget *> front;
+
+private:
+    std::function<QWidget *()> m_inFront;
+};
 
 } // namespace
 
@@ -239,6 +255,54 @@ private slots:
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("您取消了导出操作！"));
         delete w;
         shell::setContractFormOpener(shell::ContractFormVariant::View, {});
+    }
+
+    // After an export the query window stays in front, with its success message over it: no other
+    // child window comes forward when the bottom bar gives way to the progress bar.
+    void exportKeepsTheQueryInFront()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        ListFixture::contract("A", D01, "T1", "履行中", {{"合同金额", 4000}});
+        f.open();
+        shell::ChildWindows::show(frm合同查询::instance());
+        frm合同查询 *w = frm合同查询::instance();
+        QMdiArea *area = shell::ChildWindows::area();
+        QVERIFY(QTest::qWaitForWindowActive(area));
+        const auto front = [area] { return area->activeSubWindow() ? area->activeSubWindow()->widget() : nullptr; };
+        QCOMPARE(front(), w);
+        QVERIFY(testing_support::clickThroughWindow(w->Command8)); // the query conditions
+        QVERIFY(testing_support::chooseItem(w->Combo1, 4));
+        w->Text2->setText(QStringLiteral("1000"));
+        w->Text3->setText(QStringLiteral("5000"));
+        QVERIFY(testing_support::clickThroughWindow(w->Command1));
+        QCOMPARE(w->MSFlexGrid1->Rows(), 2);
+        QTemporaryDir dir;
+        // The save dialog runs modally, taking the activation from the main window while it is open.
+        platform::ScopedDialogHandler dialogs([&](QDialog &d) {
+            auto &save = static_cast<QFileDialog &>(d);
+            save.setOption(QFileDialog::DontUseNativeDialog);
+            save.selectFile(dir.filePath(QStringLiteral("查询结果.xlsx")));
+            QTimer::singleShot(0, &save, [&save] {
+                QVERIFY(QTest::qWaitForWindowActive(&save));
+                QTest::keyClick(save.findChild<QLineEdit *>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
+            });
+            const int r = save.exec();
+            // The desktop gives the activation back to the main window once the dialog has gone.
+            QTimer::singleShot(0, area, [area] { area->activateWindow(); });
+            return r;
+        });
+        FrontAtMessages prompts(front);
+        QVERIFY(testing_support::clickThroughWindow(w->Command7));
+        QCOMPARE(prompts.texts().size(), 1);
+        QVERIFY(prompts.texts().first().startsWith(QStringLiteral("合同查询表导出成功!")));
+        QCOMPARE(prompts.front, QList<QWidget *>{w});
+        QCoreApplication::processEvents();
+        QCOMPARE(front(), w);
+        QVERIFY(w->Command7->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w->MSFlexGrid1);
+        delete w;
     }
 
     void exportOfAHeaderOnlyGridDoesNothing()

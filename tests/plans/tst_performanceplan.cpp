@@ -13,6 +13,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -68,6 +69,20 @@ struct Window {
     // A cell of the attachment strip under the grid.
     QToolButton *cell(int i) { return static_cast<QToolButton *>(w.MSFlexGrid3->layout()->itemAt(i)->widget()); }
     void clickCell(int i) { QTest::mouseClick(cell(i), Qt::LeftButton); }
+    // The file of the cell the delete mark stands over, in its top right corner (empty: none), once
+    // the window has drawn what the last click left.
+    QString fileUnderMark()
+    {
+        QCoreApplication::processEvents();
+        const QRect mark = w.Picture2->geometry();
+        for (int i = 0; i + 1 < w.MSFlexGrid3->layout()->count(); ++i) {
+            const QRect c(cell(i)->mapTo(w.Frame5, QPoint(0, 0)), cell(i)->size());
+            if (cell(i)->isVisible() && c.contains(mark.center()) && mark.right() == c.right()
+                && mark.top() == c.top())
+                return w.Cells[i].name;
+        }
+        return {};
+    }
     QStringList strip()
     {
         QStringList out;
@@ -314,6 +329,45 @@ private slots:
 
     // A check with two files stored in one go (a file that cannot be read is named and left
     // out), reopened with its marker, one file opened through its copy, one removed.
+    // The delete mark stands over the file just chosen through the plus, and after a removal over
+    // the file that moved into its place: the question names the file under the mark.
+    void theDeleteMarkStandsOverTheChosenFile()
+    {
+        TestDb db;
+        contract();
+        const qint64 id = node(QStringLiteral("进场"), QStringLiteral("2009-03-01"));
+        for (const QString &name : {QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")})
+            attachment(id, name, "0123456789");
+        platform::PromptRecorder prompts;
+        QTemporaryDir files;
+        const QString chosen = files.filePath(QStringLiteral("检查记录.txt"));
+        const std::function<QString()> fileDialog = frm合同履行计划::fileChooser();
+        frm合同履行计划::fileChooser() = [&chosen] { return chosen; };
+        Window w(QStringLiteral("浏览"));
+        w.click(w.w.MSFlexGrid2, 1);
+        QCOMPARE(w.strip(), (QStringList{"a.txt", "b.txt", "c.txt", "+"}));
+        const auto questionUnderMark = [&] {
+            prompts.script({platform::PromptAnswer::No});
+            QVERIFY(testing_support::clickThroughWindow(w.w.Picture2));
+            QCOMPARE(prompts.texts().last(), QStringLiteral("确认要删除%1这个附件资料？").arg(w.fileUnderMark()));
+        };
+
+        w.clickCell(3);
+        QCOMPARE(w.strip(), (QStringList{"a.txt", "b.txt", "c.txt", "检查记录.txt", "+"}));
+        QCOMPARE(w.fileUnderMark(), QStringLiteral("检查记录.txt"));
+        questionUnderMark();
+
+        w.clickCell(1);
+        QCOMPARE(w.fileUnderMark(), QStringLiteral("b.txt"));
+        prompts.script({platform::PromptAnswer::Yes});
+        QVERIFY(testing_support::clickThroughWindow(w.w.Picture2));
+        QCOMPARE(prompts.texts().last(), QStringLiteral("确认要删除b.txt这个附件资料？"));
+        QCOMPARE(w.strip(), (QStringList{"a.txt", "c.txt", "检查记录.txt", "+"}));
+        QCOMPARE(w.fileUnderMark(), QStringLiteral("c.txt"));
+        questionUnderMark();
+        frm合同履行计划::fileChooser() = fileDialog;
+    }
+
     void checkWithAttachments()
     {
         TestDb db;

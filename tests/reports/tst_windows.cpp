@@ -81,6 +81,20 @@ QStringList column(grid::FlexGrid *g, int col)
     return out;
 }
 
+// The summary window opened and run over every department and type, for the contracts 履行中.
+frm合同汇总统计 *summaryOfRunningContracts()
+{
+    shell::WindowRegistry::open("frm合同汇总统计");
+    frm合同汇总统计 *w = frm合同汇总统计::instance();
+    testing_support::clickButton(w->Check1);
+    testing_support::clickButton(w->Check2);
+    testing_support::clickButton(w->Check3);
+    w->List1->item(0)->setSelected(true); // 履行中
+    QTest::mouseClick(w->Command11, Qt::LeftButton);
+    QTest::mouseClick(w->Command10, Qt::LeftButton);
+    return w;
+}
+
 } // namespace
 
 class ReportWindowsTest : public QObject {
@@ -512,20 +526,55 @@ private slots:
         QCOMPARE(column(w->MSFlexGrid2, 6).first(), QString("O'Brien"));
     }
 
+    // The ellipsis buttons act on the row they stand over: a key that moves the current row takes
+    // them away, and a click places them over the row it makes current.
+    void summaryEllipsisFollowsTheCurrentRow()
+    {
+        contract("A1", "D01", "SK1", {{"合同金额", 100}});
+        contract("A3", "D01", "SK1", {{"合同金额", 30}});
+        contract("A2", "D02", "FK1", {{"合同金额", 50}});
+        frm合同汇总统计 *w = summaryOfRunningContracts();
+        w->Picture7->hide();
+        grid::FlexGrid *sums = w->MSFlexGrid1;
+        QCOMPARE(column(sums, 2), QStringList({"D01 合同管理部", "合计 ", "D02 财务部", "合计 "}));
+        const int last = sums->Cols() - 1;
+        testing_support::clickCell(sums, 1, last);
+        QVERIFY(w->Command5->isVisible());
+        for (int key : {Qt::Key_Down, Qt::Key_Down}) {
+            QTest::keyClick(sums, Qt::Key(key));
+            QVERIFY(!w->Command5->isVisible());
+        }
+        QCOMPARE(sums->Row(), 3);
+        // A move within the row keeps the button; a click on another row's cell places it there.
+        testing_support::clickCell(sums, 3, last);
+        QTest::keyClick(sums, Qt::Key_Left);
+        QVERIFY(w->Command5->isVisible());
+        QVERIFY(testing_support::clickThroughWindow(w->Command5));
+        QCOMPARE(column(w->MSFlexGrid2, 3), QStringList({"A2", ""}));
+
+        testing_support::clickCell(sums, 1, last);
+        QVERIFY(testing_support::clickThroughWindow(w->Command5));
+        grid::FlexGrid *details = w->MSFlexGrid2;
+        QCOMPARE(details->Rows(), 4);
+        const QString second = details->TextMatrix(2, 3);
+        testing_support::clickCell(details, 1, details->Cols() - 1);
+        QVERIFY(w->Command7->isVisible());
+        QTest::keyClick(details, Qt::Key_Down);
+        QVERIFY(!w->Command7->isVisible());
+        QVERIFY(m_requests.isEmpty());
+        testing_support::clickCell(details, 2, details->Cols() - 1);
+        QVERIFY(testing_support::clickThroughWindow(w->Command7));
+        QCOMPARE(m_requests.size(), 1);
+        QCOMPARE(m_requests[0].contractNumber, second);
+    }
+
     // The detail amounts are formatted as the totals are ("#0.00").
     void summaryDetailAmountsLikeTotals()
     {
         contract("A1", "D01", "SK1", {{"合同金额", 100}});
         contract("A2", "D01", "SK1", {{"合同金额", 50.5}});
         contract("A3", "D01", "SK1", {{"合同金额", QVariant()}});
-        shell::WindowRegistry::open("frm合同汇总统计");
-        frm合同汇总统计 *w = frm合同汇总统计::instance();
-        testing_support::clickButton(w->Check1);
-        testing_support::clickButton(w->Check2);
-        testing_support::clickButton(w->Check3);
-        w->List1->item(0)->setSelected(true); // 履行中
-        QTest::mouseClick(w->Command11, Qt::LeftButton);
-        QTest::mouseClick(w->Command10, Qt::LeftButton);
+        frm合同汇总统计 *w = summaryOfRunningContracts();
         QCOMPARE(w->MSFlexGrid1->TextMatrix(1, 4), QString("150.50"));
         w->MSFlexGrid1->setRow(1);
         QTest::mouseClick(w->Command5, Qt::LeftButton);

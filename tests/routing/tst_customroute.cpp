@@ -201,6 +201,86 @@ private slots:
         QCOMPARE(d.Command1->text(), QStringLiteral("添加"));
     }
 
+    // A department chosen by the keys lists its own posts, none chosen, as a click does: the post
+    // of the department left is never added under the one chosen.
+    void departmentChosenByKeysListsItsPosts()
+    {
+        Opened o(false);
+        Frm合同会签提交处理 &d = *o.dialog;
+        clickDepartment(d, QStringLiteral("D03"));
+        d.Combo1->setCurrentIndex(0);
+        QCOMPARE(d.Combo1->currentText(), QStringLiteral("P31 工程主办 []"));
+        for (int key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_End}) {
+            QTest::keyClick(d.TreeView1, Qt::Key(key));
+            const QString chosen = d.TreeView1->currentItem()->text(0);
+            QVERIFY2(!chosen.startsWith(QStringLiteral("D03")), qPrintable(chosen));
+            QStringList posts;
+            for (int i = 0; i < d.Combo1->count(); ++i)
+                posts << d.Combo1->itemText(i);
+            const QStringList expected = chosen.startsWith(QStringLiteral("D05")) ? QStringList{"P51 会计 [钱会计]"}
+                                                                                   : QStringList{"P01 合同管理员 [张明]", "P02 部门经理 [周经理]"};
+            QCOMPARE(posts, expected);
+            QCOMPARE(d.Combo1->currentIndex(), -1);
+            QTest::mouseClick(d.Command1, Qt::LeftButton);
+            QCOMPARE(o.prompts.texts().last(), QStringLiteral("请选择岗位"));
+            QCOMPARE(d.MSFlexGrid1->Rows(), 1);
+            clickDepartment(d, QStringLiteral("D03"));
+            d.Combo1->setCurrentIndex(0);
+        }
+        // A post of the department chosen by the keys goes under it.
+        QTest::keyClick(d.TreeView1, Qt::Key_End);
+        d.Combo1->setCurrentIndex(0);
+        const QString post = d.Combo1->currentText();
+        QTest::mouseClick(d.Command1, Qt::LeftButton);
+        QCOMPARE(d.MSFlexGrid1->TextMatrix(1, 1), d.TreeView1->currentItem()->text(0));
+        QCOMPARE(d.MSFlexGrid1->TextMatrix(1, 2), post);
+    }
+
+    // ↑ and ↓ move the chosen step: disabled when the window opens, usable in serial mode once a
+    // step was clicked, disabled again in parallel mode and when the grid is emptied.
+    void movesWaitForAChosenStep()
+    {
+        // ↑ and ↓ enabled together, or disabled together.
+        auto movesEnabled = [](const Frm合同会签提交处理 &d) {
+            return d.Command5[0]->isEnabled() && d.Command5[1]->isEnabled();
+        };
+        auto movesDisabled = [](const Frm合同会签提交处理 &d) {
+            return !d.Command5[0]->isEnabled() && !d.Command5[1]->isEnabled();
+        };
+        {
+            Opened o(true); // serial, three steps proposed
+            Frm合同会签提交处理 &d = *o.dialog;
+            QVERIFY(!d.Check2->isChecked());
+            QVERIFY(movesDisabled(d));
+            testing_support::clickButton(d.Check2);
+            testing_support::clickButton(d.Check2);
+            QVERIFY(!d.Check2->isChecked());
+            QVERIFY(movesDisabled(d));
+            clickRow(d, 2);
+            QVERIFY(movesEnabled(d));
+            testing_support::clickButton(d.Check2);
+            QVERIFY(movesDisabled(d));
+            testing_support::clickButton(d.Check2);
+            QVERIFY(movesEnabled(d));
+        }
+        Opened o(false); // parallel, no step
+        Frm合同会签提交处理 &d = *o.dialog;
+        QVERIFY(movesDisabled(d));
+        testing_support::clickButton(d.Check2);
+        QVERIFY(!d.Check2->isChecked());
+        QVERIFY(movesDisabled(d));
+        clickDepartment(d, QStringLiteral("D05"));
+        d.Combo1->setCurrentIndex(0);
+        QTest::mouseClick(d.Command1, Qt::LeftButton);
+        QVERIFY(movesDisabled(d));
+        clickRow(d, 1);
+        QVERIFY(movesEnabled(d));
+        o.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(d.Command2, Qt::LeftButton);
+        QCOMPARE(d.MSFlexGrid1->Rows(), 1);
+        QVERIFY(movesDisabled(d));
+    }
+
     void deleteTheOnlyStep()
     {
         Opened o(false);

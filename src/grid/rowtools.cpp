@@ -1,0 +1,56 @@
+#include "grid/rowtools.h"
+
+#include "grid/flexgrid.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
+
+namespace grid {
+
+namespace {
+
+class RowTools : public QObject {
+public:
+    RowTools(FlexGrid *grid, const QList<QWidget *> &tools) : QObject(grid), m_grid(grid)
+    {
+        for (QWidget *w : tools) {
+            m_tools.append(w);
+            w->installEventFilter(this);
+        }
+        connect(grid, &FlexGrid::RowColChange, this, [this] {
+            if (m_grid->Row() != m_row)
+                hideAll();
+        });
+        connect(grid, &FlexGrid::Scroll, this, [this] { hideAll(); });
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShowToParent)
+            m_row = m_grid->Row();
+        return false;
+    }
+
+private:
+    void hideAll()
+    {
+        for (const QPointer<QWidget> &w : m_tools)
+            if (w)
+                w->hide();
+    }
+
+    FlexGrid *m_grid;
+    QList<QPointer<QWidget>> m_tools;
+    int m_row = -1; // the current row when a tool was last shown
+};
+
+} // namespace
+
+void hideWhenRowLeaves(FlexGrid *grid, const QList<QWidget *> &tools)
+{
+    new RowTools(grid, tools);
+}
+
+} // namespace grid

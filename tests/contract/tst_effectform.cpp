@@ -226,6 +226,37 @@ private slots:
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同信息附件")).toInt(), 1);
     }
 
+    // 名称检索 without a hit lists the one line "无记录", whose click only closes the list; the flow
+    // panel shows the answers' dates in the workstation's general date-and-time form, a midnight as
+    // the date alone.
+    void nameSearchWithoutHitAndFlowDates()
+    {
+        Fixture f;
+        f.contract(QStringLiteral("HT-0"));
+        Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-0"));
+        testing_support::clickCell(w->MSFlexGrid5, 1, 2);
+        QVERIFY(w->Text8->isVisible());
+        testing_support::typeInto(w->Text8, QStringLiteral("没有这个单位"));
+        QTest::mouseClick(w->Command38, Qt::LeftButton);
+        QVERIFY(w->List3->isVisible());
+        QCOMPARE(w->List3->count(), 1);
+        QCOMPARE(w->List3->item(0)->text(), QStringLiteral("无记录"));
+        QTest::mouseClick(w->List3->viewport(), Qt::LeftButton, {}, w->List3->visualItemRect(w->List3->item(0)).center());
+        QVERIFY(w->List3->isHidden());
+        QCOMPARE(w->MSFlexGrid5->TextMatrix(1, 2), QStringLiteral("没有这个单位"));
+
+        f.contract(QStringLiteral("HT-1"), approved());
+        routeReply(QStringLiteral("HT-1"), QStringLiteral("2025-03-05 10:00:00"));
+        routeReply(QStringLiteral("HT-1"), QStringLiteral("2026-12-16"));
+        w = f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        QCOMPARE(w->Command9->text(), QStringLiteral("流转情况"));
+        QTest::mouseClick(w->Command9, Qt::LeftButton);
+        QVERIFY(w->Picture10->isVisible());
+        QCOMPARE(w->MSFlexGrid1->Rows(), 3);
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(1, 3), QStringLiteral("2025/3/5 10:00:00"));
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(2, 3), QStringLiteral("2026/12/16"));
+    }
+
     // The proposal: the OA file's last step's latest reply, else the own route's latest date;
     // the effective date is the start date while none is stored.
     void proposedDates_data()

@@ -77,6 +77,9 @@ struct ContractFormProfile {
     bool attachmentDeleteWithAdd = false;
     // An added attachment is reported with "资料添加成功！".
     bool attachmentAddedNotice = true;
+    // The files the attachment grid shows at once below its heading (the record form, whose
+    // status panel needs the room, one).
+    int attachmentRowsInView = 1;
     // How the form submits a contract and shows its flow.
     routing::SubmissionProfile submission;
 

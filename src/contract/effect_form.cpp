@@ -143,6 +143,7 @@ ContractFormProfile effectivenessFormProfile()
     p.caption = shell::contractFormCaption(shell::ContractFormVariant::Effectiveness);
     p.attachmentOpenHeader = QStringLiteral("浏览");
     p.noPartyFound = QStringLiteral("无记录");
+    p.attachmentRowsInView = 3;
     p.suppliersTyped = true;
     // Signing moves the contract from the worklist to the contracts in force: both lists show it.
     p.listRefresh = [] {

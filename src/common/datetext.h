@@ -2,6 +2,7 @@
 // Dates typed into boxes and dates read from the database. One rule for what a typed date is,
 // whatever the workstation's regional format, and one written form: "yyyy-mm-dd".
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -24,5 +25,14 @@ QString dateText(const QDate &date);
 // A date the database returned (a date, a date and time, or their stored texts) as "yyyy-mm-dd";
 // the empty text for Null and for anything that is not a date.
 QString dateText(const QVariant &stored);
+
+// A date and time the database returned: a date-time value (SQL Server), a date, or its stored
+// text ("2025-02-20 14:10:00", also with a "T" and milliseconds, or the date alone); none for Null
+// and for any other text.
+std::optional<QDateTime> storedDateTime(const QVariant &stored);
+// The workstation's general date-and-time form ("2025/2/20 14:10:00"): the date, then the time
+// unless it is midnight ("2026/12/16"). Of a stored value as storedDateTime reads it; any other
+// text stays as it is, Null is the empty text.
+QString generalDateTimeText(const QVariant &stored);
 
 } // namespace common

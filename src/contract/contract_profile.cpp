@@ -19,6 +19,7 @@ std::vector<std::pair<QString, const common::StatedText *>> ContractFormProfile:
     const routing::SubmissionProfile &s = submission;
     return {{QStringLiteral("caption"), &caption},
             {QStringLiteral("attachmentOpenHeader"), &attachmentOpenHeader},
+            {QStringLiteral("noPartyFound"), &noPartyFound},
             {QStringLiteral("suspendTitle"), &suspendTitle},
             {QStringLiteral("suspendBadDate"), &suspendBadDate},
             {QStringLiteral("submission.headlessNumberRule"), &s.headlessNumberRule},
@@ -41,6 +42,7 @@ ContractFormProfile recordFormProfile()
     p.windowName = QStringLiteral("Frm合同信息");
     p.caption = QStringLiteral("合同信息");
     p.attachmentOpenHeader = QStringLiteral("操作");
+    p.noPartyFound = QStringLiteral("无合同相关方设置");
     p.listRefresh = shell::refreshContractList;
     p.numbering = NextContractNumber;
     p.viewFinish = disableWritesInView;

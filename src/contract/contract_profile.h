@@ -24,6 +24,8 @@ struct ContractFormProfile {
     common::StatedText caption; // the window's caption
     // The head of the attachment grid's third column, whose cells open the attachment.
     common::StatedText attachmentOpenHeader;
+    // The one line of the name search's list (名称检索) when no party name matches.
+    common::StatedText noPartyFound;
     // What "退出" asks to reload (not in the mode "查看"): the list the window was opened from.
     std::function<void()> listRefresh = shell::refreshContractList;
     // The stamp-duty fields (印花税率, 合同价, 印花税额) are shown and saved.
@@ -75,6 +77,9 @@ struct ContractFormProfile {
     bool attachmentDeleteWithAdd = false;
     // An added attachment is reported with "资料添加成功！".
     bool attachmentAddedNotice = true;
+    // The files the attachment grid shows at once below its heading (the record form, whose
+    // status panel needs the room, one).
+    int attachmentRowsInView = 1;
     // How the form submits a contract and shows its flow.
     routing::SubmissionProfile submission;
 

@@ -360,9 +360,13 @@ bool ContractRecordForm::eventFilter(QObject *watched, QEvent *event)
         Picture6->move(Picture3->x(), std::max(0, Picture2->height() - Picture6->height()));
         return false;
     }
-    if ((watched == MSFlexGrid5 || watched == MSFlexGrid2) && event->type() == QEvent::Resize) {
+    // The attachment grid's vertical scroll bar comes and goes with its rows: the name column
+    // gives it its width, or takes it back, so that the opening column stays in view.
+    const bool attachmentBarToggled = MSFlexGrid2 && watched == MSFlexGrid2->verticalScrollBar()
+                                      && (event->type() == QEvent::Show || event->type() == QEvent::Hide);
+    if (((watched == MSFlexGrid5 || watched == MSFlexGrid2) && event->type() == QEvent::Resize) || attachmentBarToggled) {
         // The name column takes the width the other columns leave.
-        auto *g = static_cast<grid::FlexGrid *>(watched);
+        auto *g = attachmentBarToggled ? MSFlexGrid2 : static_cast<grid::FlexGrid *>(watched);
         const int nameCol = g == MSFlexGrid5 ? 2 : 1;
         double others = 0;
         for (int c = 0; c < g->Cols(); ++c)

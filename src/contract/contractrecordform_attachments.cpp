@@ -128,6 +128,10 @@ void ContractRecordForm::MSFlexGrid2_Click()
 void ContractRecordForm::Command8_Click()
 {
     grid::FlexGrid *g = MSFlexGrid2;
+    // The button goes off while it works: the focus it had goes back to the grid the user chose
+    // the file in, not on along the tab order to a status action that the next Enter would press.
+    if (Command8->hasFocus())
+        g->setFocus(Qt::OtherFocusReason);
     Command8->setEnabled(false);
     if (g->Rows() <= 1 || g->Row() < 1)
         return;

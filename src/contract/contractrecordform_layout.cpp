@@ -8,6 +8,7 @@
 #include "db/schema.h"
 #include "grid/flexgrid.h"
 #include "platform/screenfit.h"
+#include "platform/screenunits.h"
 #include "platform/widgetnames.h"
 
 #include <QCalendarWidget>
@@ -23,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QToolButton>
@@ -288,8 +290,11 @@ void ContractRecordForm::buildFieldPanel()
     MSFlexGrid2->setFormatString(QStringLiteral("序   |<附件文件名称") + QString(114, QLatin1Char(' ')) + QStringLiteral("|^")
                                 + m_profile.attachmentOpenHeader.text() + QLatin1Char(' '));
     MSFlexGrid2->setRows(1);
-    MSFlexGrid2->setFixedHeight(56);
+    // The heading and the files the window has room for.
+    const int rowHeight = platform::twipsToPixelsY(MSFlexGrid2->RowHeight(0));
+    MSFlexGrid2->setFixedHeight(std::max(56, (1 + m_profile.attachmentRowsInView) * rowHeight + 2 * MSFlexGrid2->frameWidth() + 2));
     MSFlexGrid2->installEventFilter(this);
+    MSFlexGrid2->verticalScrollBar()->installEventFilter(this);
     Command11 = button(QStringLiteral("添加资料"), QStringLiteral("Command11"), Frame3);
     Command8 = button(QStringLiteral("删除资料"), QStringLiteral("Command8"), Frame3);
     Command11->setEnabled(false);

@@ -197,13 +197,13 @@ void ContractRecordForm::Command38_Click()
     List3->show();
     List3->raise();
     if (List3->count() == 0)
-        List3->addItem(kNoPartyFound);
+        List3->addItem(m_profile.noPartyFound);
 }
 
 void ContractRecordForm::List3_Click()
 {
     const int i = List3->currentRow();
-    if (i >= 0 && List3->item(i)->text() != kNoPartyFound && i < int(PartyNameMatches.size())) {
+    if (i >= 0 && List3->item(i)->text() != m_profile.noPartyFound.text() && i < int(PartyNameMatches.size())) {
         const Party &p = PartyNameMatches[size_t(i)];
         Text8->setText(List3->item(i)->text());
         if (MSFlexGrid5->Row() >= 1)

@@ -218,6 +218,7 @@ void ContractRecordForm::clearShownContract()
     MSFlexGrid5->setEnabled(false);
     MSFlexGrid4->setRows(1);
     MSFlexGrid2->setRows(1);
+    Command8->setEnabled(false); // no attachment left to delete
 }
 
 void ContractRecordForm::resetActions()

@@ -2,6 +2,7 @@
 // route resolved for the contract, the three roads (OA approval file, own route, no route), the
 // flow panel and the rebuilding of a refused contract. The data work is in src/routing.
 #include "common/errors.h"
+#include "common/datetext.h"
 #include "common/numbertext.h"
 #include "contract/contractrecordform.h"
 #include "contract/recordform_shared.h"
@@ -439,7 +440,7 @@ void ContractRecordForm::fillFlowGrid(const std::vector<routing::FlowRow> &rows)
         g->setTextMatrix(r, 0, QString::number(r));
         g->setTextMatrix(r, 1, f.deptPost);
         g->setTextMatrix(r, 2, f.who);
-        g->setTextMatrix(r, 3, f.date);
+        g->setTextMatrix(r, 3, m_profile.submission.flowDatesGeneral ? common::generalDateTimeText(f.dateStored) : f.date);
         g->setTextMatrix(r, 4, f.opinion);
         g->setTextMatrix(r, 5, f.result);
     }

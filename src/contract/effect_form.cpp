@@ -142,6 +142,8 @@ ContractFormProfile effectivenessFormProfile()
     p.windowName = QStringLiteral("Frm合同信息生效处理");
     p.caption = shell::contractFormCaption(shell::ContractFormVariant::Effectiveness);
     p.attachmentOpenHeader = QStringLiteral("浏览");
+    p.noPartyFound = QStringLiteral("无记录");
+    p.attachmentRowsInView = 3;
     p.suppliersTyped = true;
     // Signing moves the contract from the worklist to the contracts in force: both lists show it.
     p.listRefresh = [] {
@@ -196,6 +198,7 @@ ContractFormProfile effectivenessFormProfile()
     s.acknowledged = QStringLiteral("已阅");
     s.oaAcknowledged = QString(); // "同意" or "不同意" only
     s.rebuildButton = false;
+    s.flowDatesGeneral = true;
     return p;
 }
 

@@ -24,7 +24,6 @@ inline const QString kRebuildMode = QStringLiteral("重建合同");
 inline const QString kNamePlaceholder = QStringLiteral("<请输入合同名称>");
 inline const QString kAutoNumberPlaceholder = QStringLiteral("<保存时自动生成编号>");
 inline const QString kPayable = QStringLiteral("付款合同");
-inline const QString kNoPartyFound = QStringLiteral("无合同相关方设置");
 
 // A stored amount as the form shows it: "0.00" (Null as 0.00).
 inline QString storedMoney(const QVariant &stored)

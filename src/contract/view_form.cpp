@@ -99,6 +99,8 @@ ContractFormProfile viewFormProfile()
     p.windowName = QStringLiteral("Frm合同信息查看");
     p.caption = shell::contractFormCaption(shell::ContractFormVariant::View);
     p.attachmentOpenHeader = QStringLiteral("浏览");
+    p.noPartyFound = QStringLiteral("无记录");
+    p.attachmentRowsInView = 3;
     p.suppliersTyped = true; // (its picker is never opened from the window)
     p.listRefresh = nullptr;
     p.numbering = ContractNumberByDepartment;

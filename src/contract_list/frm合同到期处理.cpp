@@ -2,6 +2,7 @@
 
 #include "common/datefield.h"
 #include "common/errors.h"
+#include "contract_list/listprompts.h"
 #include "contract_list/termination.h"
 #include "ledger/contractlife.h"
 #include "platform/dialogrunner.h"
@@ -153,9 +154,11 @@ bool frm合同到期处理::openFor(const QString &contractNumber, int contractI
     frm合同到期处理 dialog(QApplication::activeWindow());
     const bool read = dialog.load(contractNumber, contractId, contractName);
     // A contract the termination is not allowed on: the dialog says why as it opens; so it does
-    // when the row the list showed is no longer stored under its number.
+    // when the row the list showed is no longer stored under its number (nothing is typed yet, so
+    // nothing to tell of what was not written).
     if (read && !dialog.m_found) {
-        Prompt::show(ledger::shownContractGoneText(contractNumber));
+        Prompt::show(QStringLiteral("您打开的合同【%1】已不存在（可能已在其他工作站被删除）！").arg(contractNumber),
+                     contract_list::kSystemPrompt);
     } else if (read) {
         const QString why = ledger::refusalText(contractNumber, dialog.m_loaded, ledger::ContractAction::Terminate);
         if (!why.isEmpty())
@@ -321,7 +324,7 @@ void frm合同到期处理::showRefused(const ledger::Refusal &refusal)
     // The contract shown is gone, or its number names another contract now: what was typed for it
     // stays where it is, shown on no other contract, and no press stores it anywhere.
     if (!now.found) {
-        Prompt::show(ledger::shownContractGoneText(number));
+        Prompt::show(ledger::shownContractGoneText(number), contract_list::kSystemPrompt);
         m_found = false;
         Command1->setEnabled(false);
         Command3->setEnabled(false);

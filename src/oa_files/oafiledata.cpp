@@ -3,6 +3,7 @@
 #include "common/attachmentcopy.h"
 #include "common/blobfile.h"
 #include "common/dataservices.h"
+#include "common/datetext.h"
 #include "common/numbertext.h"
 #include "db/connection.h"
 #include "db/query.h"
@@ -23,58 +24,6 @@ namespace oa_files {
 namespace {
 
 using db::textOf;
-
-// "yyyy-mm-dd[ hh:mm[:ss[.zzz]]]" (the stored form on SQLite), read by hand: the list reads
-// thousands of these per refresh.
-std::optional<QDateTime> parseStoredText(QStringView s)
-{
-    auto number = [&](qsizetype at, qsizetype len, int &out) {
-        if (at + len > s.size())
-            return false;
-        int v = 0;
-        for (qsizetype i = at; i < at + len; ++i) {
-            if (!s[i].isDigit())
-                return false;
-            v = v * 10 + s[i].digitValue();
-        }
-        out = v;
-        return true;
-    };
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0;
-    if (!number(0, 4, y) || s.size() < 10 || s[4] != QLatin1Char('-') || !number(5, 2, mo) || s[7] != QLatin1Char('-') || !number(8, 2, d))
-        return std::nullopt;
-    const QDate date(y, mo, d);
-    if (!date.isValid())
-        return std::nullopt;
-    if (s.size() == 10)
-        return QDateTime(date, QTime(0, 0));
-    if ((s[10] != QLatin1Char(' ') && s[10] != QLatin1Char('T')) || !number(11, 2, h) || s.size() < 16 || s[13] != QLatin1Char(':')
-        || !number(14, 2, mi))
-        return std::nullopt;
-    if (s.size() >= 19 && s[16] == QLatin1Char(':') && !number(17, 2, se))
-        return std::nullopt;
-    const QTime time(h, mi, se);
-    if (!time.isValid())
-        return std::nullopt;
-    return QDateTime(date, time);
-}
-
-std::optional<QDateTime> storedDateTime(const QVariant &stored)
-{
-    if (stored.isNull())
-        return std::nullopt;
-    if (stored.metaType().id() == QMetaType::QDateTime)
-        return stored.toDateTime();
-    if (stored.metaType().id() == QMetaType::QDate)
-        return QDateTime(stored.toDate(), QTime(0, 0));
-    return parseStoredText(QStringView(stored.toString()).trimmed());
-}
-
-QString generalText(const QDateTime &dt)
-{
-    const QString date = dt.date().toString(QStringLiteral("yyyy/M/d"));
-    return dt.time() == QTime(0, 0) ? date : date + QLatin1Char(' ') + dt.time().toString(QStringLiteral("H:mm:ss"));
-}
 
 int leadingWhole(const QString &text) { return int(common::leadingNumber(text)); }
 
@@ -242,11 +191,7 @@ bool opinionVisible(const OpinionRow &row, const OpinionViewer &viewer)
     return row.sharedReply && std::find(viewer.auxSteps.begin(), viewer.auxSteps.end(), row.step) != viewer.auxSteps.end();
 }
 
-QString dateTimeText(const QVariant &stored)
-{
-    const auto dt = storedDateTime(stored);
-    return dt ? generalText(*dt) : textOf(stored);
-}
+QString dateTimeText(const QVariant &stored) { return common::generalDateTimeText(stored); }
 
 QString opinionReviewerText(const OpinionRow &row)
 {
@@ -402,7 +347,7 @@ std::vector<OaFileListEntry> loadOaFileList(const QStringList &posts, const QStr
         e.relatedFile = textOf(q.value(2)).trimmed();
         e.title = textOf(q.value(4));
         e.sent = q.value(5);
-        if (const auto dt = storedDateTime(e.sent))
+        if (const auto dt = common::storedDateTime(e.sent))
             e.sendDateLong = dt->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         e.flowType = textOf(q.value(6));
         e.templateType = q.value(7).isNull() ? QStringLiteral("RTF") : q.value(7).toString();

@@ -36,6 +36,9 @@ using platform::PromptIcon;
 
 namespace {
 
+// A write the ledger refused, under the refusal's own title, as the other windows show it.
+void showNodeRefusal(const ledger::Refusal &refusal) { Prompt::show(refusal.text, refusal.title, PromptIcon::Information); }
+
 const QString kEdit = QStringLiteral("编辑");
 const QString kAddNode = QStringLiteral("新增");
 const QString kCancelAddCaption = QStringLiteral("取消新增");
@@ -358,7 +361,7 @@ void frm合同履行计划::Command1_Click()
         if (Command3->text() == kCancelAddCaption) {
             const auto added = ledger::addControlNode(Text4[0]->text(), m_contractId, Text1->text(), Text2->toPlainText(), *due);
             if (!added) {
-                Prompt::show(added.refusal().text, {}, PromptIcon::Information);
+                showNodeRefusal(added.refusal());
                 return;
             }
             const qint64 id = added.value();
@@ -381,7 +384,7 @@ void frm合同履行计划::Command1_Click()
             return;
         const auto changed = ledger::changeControlNode(Text4[0]->text(), m_contractId, id, Text1->text(), Text2->toPlainText(), *due);
         if (!changed) {
-            Prompt::show(changed.refusal().text, {}, PromptIcon::Information);
+            showNodeRefusal(changed.refusal());
             return;
         }
         const std::optional<plans::ControlNodeRow> n = plans::loadControlNode(id);
@@ -407,7 +410,7 @@ void frm合同履行计划::Command4_Click()
     try {
         const auto deleted = ledger::deleteControlNode(Text4[0]->text(), m_contractId, g.TextMatrix(row, 4).toLongLong());
         if (!deleted) {
-            Prompt::show(deleted.refusal().text, {}, PromptIcon::Information);
+            showNodeRefusal(deleted.refusal());
             return;
         }
     } catch (const std::exception &e) {
@@ -503,7 +506,7 @@ void frm合同履行计划::Command5_Click()
         const auto checked = ledger::recordNodeCheck(Text4[0]->text(), m_contractId, g.TextMatrix(row, 8).toLongLong(),
                                                      Text5->toPlainText(), Text6->text(), DTPicker1->date(), read.files);
         if (!checked) {
-            Prompt::show(checked.refusal().text, {}, PromptIcon::Information);
+            showNodeRefusal(checked.refusal());
             return;
         }
         storedIds = checked.value();
@@ -680,7 +683,7 @@ void frm合同履行计划::Picture2_Click()
         if (c.id > 0) {
             const auto deleted = ledger::deleteNodeFile(Text4[0]->text(), m_contractId, c.id);
             if (!deleted) {
-                Prompt::show(deleted.refusal().text, {}, PromptIcon::Information);
+                showNodeRefusal(deleted.refusal());
                 return;
             }
         }

@@ -52,6 +52,7 @@ std::vector<FlowRow> oaFileFlow(const QString &fileNumber, const QString &acknow
         r.deptPost = nameOr(q.value(9), q.value(0)) + QLatin1Char(' ') + nameOr(q.value(10), q.value(1));
         r.who = !q.value(8).isNull() ? q.value(8).toString() : !q.value(11).isNull() ? q.value(11).toString() : QStringLiteral("空");
         r.date = timeText(q.value(5));
+        r.dateStored = q.value(5);
         r.opinion = textOf(q.value(4));
         if (q.value(5).isNull())
             r.result = QStringLiteral("等待审批");
@@ -80,6 +81,7 @@ std::vector<FlowRow> contractFlow(const QString &contractNumber, const QString &
         r.deptPost = nameOr(q.value(7), q.value(0)) + QLatin1Char(' ') + nameOr(q.value(8), q.value(1));
         r.who = !q.value(6).isNull() ? q.value(6).toString() : textOf(q.value(9));
         r.date = timeText(q.value(2));
+        r.dateStored = q.value(2);
         r.opinion = textOf(q.value(3));
         if (!q.value(2).isNull()) {
             if (q.value(4).toInt() != 0) {

@@ -3,6 +3,7 @@
 // of its OA approval file, or the steps of its own route. Steps of departments or posts that the
 // organisation tables no longer know stay in the list, shown by their codes.
 #include <QString>
+#include <QVariant>
 #include <vector>
 
 namespace routing {
@@ -11,6 +12,7 @@ struct FlowRow {
     QString deptPost; // department name, a blank, post name
     QString who;
     QString date;
+    QVariant dateStored; // the date as read, for a panel that shows it in another form
     QString opinion;
     QString result;
 };

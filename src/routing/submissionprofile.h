@@ -51,6 +51,9 @@ struct SubmissionProfile {
     // The same for a replied OA step that is not a main delivery; empty: "同意" or "不同意".
     common::StatedText oaAcknowledged;
     bool rebuildButton = true;
+    // The dates of the flow panel in the workstation's general date-and-time form
+    // (common::generalDateTimeText); else "yyyy-mm-dd hh:mm:ss".
+    bool flowDatesGeneral = false;
 
     // ---- error reports (the record form's by default)
     // A failure of the submit button's own checks: empty: the "错误号" form; else this context line

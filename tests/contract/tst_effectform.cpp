@@ -7,6 +7,7 @@
 #include "grid/flexgrid.h"
 #include "shell/oafilesopener.h"
 #include "shell/plansopener.h"
+#include "support/promptkeys.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
@@ -243,6 +244,69 @@ private slots:
         QCOMPARE(g->Rows(), 2);
         QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("签字扫描件.pdf"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同信息附件")).toInt(), 1);
+    }
+
+    // 名称检索 without a hit lists the one line "无记录", whose click only closes the list; the flow
+    // panel shows the answers' dates in the workstation's general date-and-time form, a midnight as
+    // the date alone.
+    void nameSearchWithoutHitAndFlowDates()
+    {
+        Fixture f;
+        f.contract(QStringLiteral("HT-0"));
+        Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-0"));
+        testing_support::clickCell(w->MSFlexGrid5, 1, 2);
+        QVERIFY(w->Text8->isVisible());
+        testing_support::typeInto(w->Text8, QStringLiteral("没有这个单位"));
+        QTest::mouseClick(w->Command38, Qt::LeftButton);
+        QVERIFY(w->List3->isVisible());
+        QCOMPARE(w->List3->count(), 1);
+        QCOMPARE(w->List3->item(0)->text(), QStringLiteral("无记录"));
+        QTest::mouseClick(w->List3->viewport(), Qt::LeftButton, {}, w->List3->visualItemRect(w->List3->item(0)).center());
+        QVERIFY(w->List3->isHidden());
+        QCOMPARE(w->MSFlexGrid5->TextMatrix(1, 2), QStringLiteral("没有这个单位"));
+
+        f.contract(QStringLiteral("HT-1"), approved());
+        routeReply(QStringLiteral("HT-1"), QStringLiteral("2025-03-05 10:00:00"));
+        routeReply(QStringLiteral("HT-1"), QStringLiteral("2026-12-16"));
+        w = f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        QCOMPARE(w->Command9->text(), QStringLiteral("流转情况"));
+        QTest::mouseClick(w->Command9, Qt::LeftButton);
+        QVERIFY(w->Picture10->isVisible());
+        QCOMPARE(w->MSFlexGrid1->Rows(), 3);
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(1, 3), QStringLiteral("2025/3/5 10:00:00"));
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(2, 3), QStringLiteral("2026/12/16"));
+    }
+
+    // 删除资料 answered by Enter (是): the file goes and the focus is back on the attachment grid,
+    // not on a status action that the next Enter would press; answered 否 alike.
+    void attachmentDeleteGivesTheFocusBackToTheGrid_data()
+    {
+        QTest::addColumn<Fields>("fields");
+        QTest::newRow("waiting for its signing") << approved({{QStringLiteral("合同状态"), QStringLiteral("签约中")}});
+        QTest::newRow("in force") << approved({{QStringLiteral("合同状态"), QStringLiteral("履行中")},
+                                               {QStringLiteral("合同签订日期"), QStringLiteral("2025-03-10")}});
+    }
+    void attachmentDeleteGivesTheFocusBackToTheGrid()
+    {
+        QFETCH(Fields, fields);
+        Fixture f;
+        const int id = f.contract(QStringLiteral("HT-1"), fields);
+        for (const QString &name : {QStringLiteral("审批单.pdf"), QStringLiteral("签字扫描件.pdf")})
+            TestDb::insert(QStringLiteral("合同信息附件"), {{QStringLiteral("合同ID"), id}, {QStringLiteral("名称"), name}});
+        Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w->window()));
+        for (const Qt::Key answer : {Qt::Key_Escape, Qt::Key_Return}) {
+            testing_support::clickCell(w->MSFlexGrid2, 1, 1);
+            QVERIFY(w->Command8->isEnabled());
+            {
+                testing_support::PromptsAnsweredByKey boxes(answer);
+                QVERIFY(testing_support::clickThroughWindow(w->Command8));
+                QCOMPARE(boxes.texts(), QStringList{QStringLiteral("确认要删除 审批单.pdf 这个文件？")});
+            }
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->MSFlexGrid2));
+        }
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 名称 FROM 合同信息附件")), QStringLiteral("签字扫描件.pdf"));
     }
 
     // The proposal: the OA file's last step's latest reply, else the own route's latest date;

@@ -805,6 +805,27 @@ private slots:
         }
     }
 
+    // The contract deleted on another workstation while its attachment row is chosen: the press
+    // that finds it gone empties the form, and 删除资料 is off over the empty attachment grid.
+    void attachmentDeleteOffOnceTheContractIsGone()
+    {
+        ContractFixture f;
+        const int id = f.contract(QStringLiteral("C-1"), {{QStringLiteral("是否含税"), 1}, {QStringLiteral("约定税率"), 6}});
+        TestDb::insert(QStringLiteral("合同信息附件"), {{QStringLiteral("合同ID"), id}, {QStringLiteral("名称"), QStringLiteral("审批单.pdf")}});
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        testing_support::clickCell(form->MSFlexGrid2, 1, 1);
+        QVERIFY(form->Command8->isEnabled());
+        const QString failed = TestDb::runElsewhere(f.db.file(), QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'C-1'"));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
+        QCOMPARE(testing_support::toldTexts(f.prompts), QStringList{ledger::shownContractGoneText(QStringLiteral("C-1"))});
+        QCOMPARE(form->MSFlexGrid2->Rows(), 1);
+        QVERIFY(!form->Command8->isEnabled());
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同信息附件")).toInt(), 1);
+    }
+
     // A save refused because another workstation saved the draft since the load shows the row as
     // stored, yet keeps what was typed: the fields typed here (the type chosen anew with its
     // stamp-duty rate, the name, our phone) as typed, the one changed only elsewhere (the end date)

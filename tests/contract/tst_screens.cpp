@@ -3,6 +3,8 @@
 // grabbed, which checks that they paint.
 #include "ledger/signedinpost.h"
 #include "contract/effect_form.h"
+#include "contract/view_form.h"
+#include "platform/screenunits.h"
 #include "contractfixture.h"
 #include "db/query.h"
 
@@ -54,6 +56,54 @@ private slots:
         save(Frm合同信息生效处理::instance(), QStringLiteral("20-effectiveness"));
         delete Frm合同信息生效处理::instance();
         shell::setContractFormOpener(shell::ContractFormVariant::Effectiveness, {});
+    }
+
+    // The attachment grids of the effectiveness and view forms on a 1366x768 screen: several files
+    // in view at once, and the whole heading of the column that opens them.
+    void attachmentGridsShowSeveralRows()
+    {
+        EffectFormFixture f;
+        f.area->window()->resize(1366, 705);
+        const int id = ContractFixture::contract(
+            QStringLiteral("WX-00000002"), {{QStringLiteral("合同状态"), QStringLiteral("审批通过")},
+                                           {QStringLiteral("提交日期"), QStringLiteral("2025-03-01 10:00:00")},
+                                           {QStringLiteral("流转结束日期"), QStringLiteral("2025-03-05 10:00:00")},
+                                           {QStringLiteral("流转通过"), 1}});
+        for (const QString &name : {QStringLiteral("审批单.pdf"), QStringLiteral("合同正本.pdf"), QStringLiteral("报价单.xls"),
+                                    QStringLiteral("现场照片.jpg")})
+            TestDb::insert(QStringLiteral("合同信息附件"), {{QStringLiteral("合同ID"), id}, {QStringLiteral("名称"), name}});
+        Frm合同信息查看::registerOpener();
+        const auto openView = [&]() -> contract::ContractRecordForm * {
+            shell::ContractFormRequest r = {};
+            r.variant = shell::ContractFormVariant::View;
+            r.mode = QStringLiteral("修改");
+            r.contractNumber = QStringLiteral("WX-00000002");
+            r.contractId = id;
+            return shell::openContractForm(r) ? Frm合同信息查看::instance() : nullptr;
+        };
+        for (const bool view : {false, true}) {
+            contract::ContractRecordForm *form = view ? openView() : f.openEffect(QStringLiteral("修改"), QStringLiteral("WX-00000002"));
+            QVERIFY(form);
+            QCoreApplication::processEvents();
+            grid::FlexGrid *g = form->MSFlexGrid2;
+            QCOMPARE(g->Rows(), 5);
+            save(form, QStringLiteral("21-attachments-") + form->objectName());
+            // Whole rows in view below the heading.
+            const int heading = platform::twipsToPixelsY(g->RowHeight(0));
+            const int rowHeight = platform::twipsToPixelsY(g->RowHeight(1));
+            const int rowsInView = (g->viewport()->height() - heading) / rowHeight;
+            QVERIFY2(rowsInView >= 3, qPrintable(QStringLiteral("%1: %2 rows in view").arg(form->objectName()).arg(rowsInView)));
+            // The heading of the opening column, whole.
+            const QString open = g->TextMatrix(0, 2).trimmed();
+            QCOMPARE(open, QStringLiteral("浏览"));
+            const int needed = g->fontMetrics().horizontalAdvance(open);
+            const int shown = std::min(platform::twipsToPixelsX(g->ColWidth(2)),
+                                       g->viewport()->width() - platform::twipsToPixelsX(g->ColWidth(0) + g->ColWidth(1)));
+            QVERIFY2(shown >= needed + 6, qPrintable(QStringLiteral("%1: %2 of %3").arg(form->objectName()).arg(shown).arg(needed)));
+            form->close();
+        }
+        delete Frm合同信息查看::instance();
+        shell::setContractFormOpener(shell::ContractFormVariant::View, {});
     }
 
     void modes()

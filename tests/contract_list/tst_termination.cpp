@@ -860,6 +860,7 @@ private slots:
             clickButton(button == QStringLiteral("确定") ? d.Command1 : d.Command3);
             QCOMPARE(f.prompts.texts().size(), 2);
             QCOMPARE(f.prompts.texts().last(), ledger::shownContractGoneText(QStringLiteral("K-1")));
+            QCOMPARE(f.prompts.messages().last().title, QStringLiteral("系统提示"));
             QCOMPARE(terminationEntriesShown(d), typedTerminationEntries());
             QVERIFY(!d.Command1->isEnabled());
             QVERIFY(!d.Command3->isEnabled());
@@ -895,7 +896,8 @@ private slots:
     }
 
     // Opened from the list for a row whose number holds another contract since: the dialog says so
-    // as it opens, shows nothing of the other contract and neither button acts.
+    // as it opens (that the contract is no longer stored: nothing was typed yet), shows nothing of
+    // the other contract and neither button acts.
     void openedOnARowReplacedElsewhere()
     {
         ListFixture f;
@@ -913,7 +915,8 @@ private slots:
         const QString otherStored = storedTermination();
         bool walked = false;
         const auto walk = [&](frm合同到期处理 &d) {
-            QCOMPARE(f.prompts.texts(), QStringList{ledger::shownContractGoneText(QStringLiteral("K-1"))});
+            QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("您打开的合同【K-1】已不存在（可能已在其他工作站被删除）！")});
+            QCOMPARE(f.prompts.messages().constFirst().title, QStringLiteral("系统提示"));
             QVERIFY(d.Text2->toPlainText().isEmpty());
             QVERIFY(!d.Command1->isEnabled());
             clickButton(d.Check2);

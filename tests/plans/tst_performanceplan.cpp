@@ -300,6 +300,7 @@ private slots:
         prompts.clear();
         QTest::mouseClick(check.w.Command5, Qt::LeftButton);
         QCOMPARE(prompts.texts(), QStringList{gone});
+        QCOMPARE(prompts.messages().constFirst().title, QStringLiteral("系统提示")); // as every window titles it
         check.clickCell(0);
         prompts.clear();
         prompts.script({platform::PromptAnswer::Yes});
@@ -316,6 +317,7 @@ private slots:
         prompts.script({platform::PromptAnswer::Yes});
         QTest::mouseClick(edit.w.Command4, Qt::LeftButton);
         QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("是否确认删除进场信息？"), gone}));
+        QCOMPARE(prompts.messages().last().title, QStringLiteral("系统提示"));
         QTest::mouseClick(edit.w.Command3, Qt::LeftButton); // 新增
         QTest::mouseClick(edit.w.Text1, Qt::LeftButton);
         testing_support::typeInto(edit.w.Text1, QStringLiteral("进场验收"));

@@ -35,6 +35,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace contract {
 
@@ -240,6 +241,7 @@ void ContractRecordForm::open(const shell::ContractFormRequest &request)
     }
     Text1.setTag(3, request.permittedTypes);
     m_newContractPending = request.mode == kNewMode;
+    m_openRequested = true;
 
     const int before = m_activations;
     ChildActivation::followArea();
@@ -282,6 +284,7 @@ void ContractRecordForm::Form_Load()
 void ContractRecordForm::Form_Activate()
 {
     ++m_activations;
+    const bool opened = std::exchange(m_openRequested, false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         shell::ChildWindows::maximize(this);
@@ -293,7 +296,9 @@ void ContractRecordForm::Form_Activate()
         } else if (Tag == kRebuildMode && Text1.tag(1).isEmpty()) {
             // A rebuilt contract not saved yet has no row to show: what the user typed stays.
         } else {
-            ShowContract();
+            // A return to the window reloads without a word but for the contract it showed, gone
+            // since: told once, as the load then shows no contract to compare.
+            showStoredContract(currentContractId(), opened ? LoadNotice::Tell : LoadNotice::Return);
         }
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);

@@ -327,11 +327,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // What a load tells of a contract it does not find.
+    enum class LoadNotice {
+        Tell,   // the contract shown is gone (shownContractGoneText), or the number bears none
+        Return, // a return to the window: only that the contract it showed is gone
+        Quiet,  // nothing: the caller's own box told it already
+    };
     // ShowContract, after a refusal: `shownId` is the ID of the contract the window showed (0: none
     // to compare). When the row its number bears now is another contract, or none, the window
     // shows that row (or nothing) as ShowContract does, says the contract it showed is no longer
-    // stored (ledger::shownContractGoneText) and answers false.
-    bool showStoredContract(int shownId);
+    // stored (ledger::shownContractGoneText) as `notice` lets it, and answers false.
+    bool showStoredContract(int shownId, LoadNotice notice = LoadNotice::Tell);
     // Whether the number the window shows bears another contract now, or none: the contract it
     // showed (currentContractId) is no longer stored.
     bool shownContractGone() const;
@@ -403,6 +409,7 @@ private:
     grid::CellEditor *m_subjectEditor = nullptr; // Text6 over the subject cell it was opened on
     int m_activations = 0;
     bool m_newContractPending = false; // an opener asked for a new contract: the set-up is due
+    bool m_openRequested = false;      // an opener asked for a contract: its activation is no return
     bool m_saving = false;
     bool m_dayPicked = false; // a day of MonthView2 was clicked: its box takes the focus back
     // The stored counterparty data of the contract shown, for the "甲方" row made from them.

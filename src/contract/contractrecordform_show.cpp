@@ -50,7 +50,7 @@ void ContractRecordForm::合同类型列表()
 
 void ContractRecordForm::ShowContract() { showStoredContract(0); }
 
-bool ContractRecordForm::showStoredContract(int shownId)
+bool ContractRecordForm::showStoredContract(int shownId, LoadNotice notice)
 {
     // The pop-ups of the previous contract's rows and fields go.
     for (QWidget *w : std::initializer_list<QWidget *>{List1, List3, Combo1, Text8, Command36, Command37, Command38,
@@ -66,7 +66,7 @@ bool ContractRecordForm::showStoredContract(int shownId)
         Picture6->hide();
     if (!found || !life) {
         clearShownContract();
-        if (!shownGone)
+        if (!shownGone && notice == LoadNotice::Tell)
             Prompt::show(QStringLiteral("没有找到编号为【%1】的合同，该合同可能已被删除！").arg(Text1.text(1)), kSystemTitle,
                          PromptIcon::Information);
     } else {
@@ -152,7 +152,7 @@ bool ContractRecordForm::showStoredContract(int shownId)
         m_profile.loadFinish(*this);
     for (int i = 0; i < FieldArray::Count; ++i)
         m_shownFields[size_t(i)] = Text1.text(i);
-    if (shownGone)
+    if (shownGone && notice != LoadNotice::Quiet)
         Prompt::show(ledger::shownContractGoneText(Text1.text(1)), kSystemTitle, PromptIcon::Exclamation);
     return !shownGone;
 }

@@ -298,10 +298,11 @@ void ContractRecordForm::未设置处理()
     }
     if (Prompt::show(sp.customRouteQuestion, sp.customRouteTitle, sp.customRouteIcon, PromptButtons::YesNo) != PromptAnswer::Yes)
         return;
+    const int shownId = currentContractId();
     routing::Frm合同会签提交处理 dialog(this);
     dialog.Tag = QStringLiteral("合同信息");
     dialog.checks = submissionChecks();
-    dialog.setContract(Text1.text(1), currentContractId(), Text1.text(0), Text1.text(3));
+    dialog.setContract(Text1.text(1), shownId, Text1.text(0), Text1.text(3));
     platform::DialogRunner::exec(dialog);
     // The hand-back: a submitted route leaves nothing to submit or change here.
     if (dialog.submitted() && dialog.Tag == QStringLiteral("合同信息")) {
@@ -309,7 +310,9 @@ void ContractRecordForm::未设置处理()
         for (QWidget *w : std::initializer_list<QWidget *>{Command9, Command2, Command3, Command10})
             w->setEnabled(false);
     }
-    ShowContract();
+    // A submission the dialog refused for a contract gone meanwhile told so in the dialog's own box
+    // (its shown contract is checked first): the reload says it no more.
+    showStoredContract(shownId, dialog.refused() && shownContractGone() ? LoadNotice::Quiet : LoadNotice::Tell);
 }
 
 void ContractRecordForm::Command43_Click()

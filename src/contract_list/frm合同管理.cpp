@@ -778,7 +778,8 @@ void frm合同管理::loadFilteredContractList(const QString &reselect, bool wit
         contract_list::ContractList list = contract_list::loadMainList(filter);
         if (list.noRight) {
             busy.restore();
-            inform(QStringLiteral("您没有这个部门的合同事务的处理权限！"));
+            if (withMessages)
+                inform(QStringLiteral("您没有这个部门的合同事务的处理权限！"));
             return;
         }
         const qsizetype count = list.rows.size();
@@ -826,7 +827,7 @@ void frm合同管理::refreshShownList(bool withMessages)
         return;
     case ShownList::Option:
         try {
-            LoadContractList();
+            loadOptionList(withMessages);
         } catch (const std::exception &e) {
             common::ErrorNumberMessage(e);
             return;
@@ -912,7 +913,9 @@ void frm合同管理::Option2_Click()
 
 void frm合同管理::Option4_Click() { Option2_Click(); }
 
-void frm合同管理::LoadContractList()
+void frm合同管理::LoadContractList() { loadOptionList(true); }
+
+void frm合同管理::loadOptionList(bool withMessages)
 {
     if (rightsMode() == RightsMode::Undecided)
         return;
@@ -947,7 +950,8 @@ void frm合同管理::LoadContractList()
     const qint64 days = n.integerDigits.isEmpty() ? 0 : n.integerDigits.toLongLong(&ok);
     const QDate limit = ok && days < 10000000 ? filter.today.addDays(n.negative ? -days : days) : QDate();
     if (!limit.isValid() || limit.year() < 1753 || limit.year() > 9999) {
-        inform(QStringLiteral("天数范围超出了日期的范围，请重新输入！"));
+        if (withMessages)
+            inform(QStringLiteral("天数范围超出了日期的范围，请重新输入！"));
         return;
     }
     filter.days = int(n.negative ? -days : days);
@@ -958,6 +962,8 @@ void frm合同管理::LoadContractList()
     contract_list::ContractList list = contract_list::loadOptionList(filter);
     if (list.noRight) {
         busy.restore();
+        if (!withMessages)
+            return;
         if (filter.scope.allDepartments)
             Prompt::show(QStringLiteral("您没有这个部门的合同事务的处理权限"));
         else

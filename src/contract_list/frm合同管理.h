@@ -159,10 +159,12 @@ private:
     void offerNoList(bool withSearches);
     void cutGridToHeader();
     void showRows(contract_list::ContractRows &&rows, bool colourOpen);
+    // withMessages: with the boxes a refused list gives (no right, a day count out of range) and
+    // the row's status message; without them a return to the window reloads without a word.
     void loadFilteredContractList(const QString &reselect, bool withMessages = true);
+    void loadOptionList(bool withMessages);
     // The list the user chose last (the main list with its filter, an option-panel list or a
-    // fuzzy search), loaded again with the contract last opened chosen; withMessages: with the
-    // row's status message.
+    // fuzzy search), loaded again with the contract last opened chosen; withMessages: as above.
     void refreshShownList(bool withMessages);
     // The refresh a window that changed contracts calls (shell::refreshContractList).
     void refreshAfterChange();

@@ -457,6 +457,13 @@ void FlexGrid::setWordWrap(bool wrap)
     requestRepaint();
 }
 
+void FlexGrid::setColWordWrap(int col, bool wrap)
+{
+    checkCol(col);
+    m_model.colInfo[size_t(col)].wordWrap = wrap;
+    requestRepaint();
+}
+
 // ---------------------------------------------------------------- current cell and selection
 
 void FlexGrid::setCurrent(int row, int col, int rowSel, int colSel, bool ensureVisible)
@@ -1163,7 +1170,8 @@ void FlexGrid::paintArea(QPainter &p, const QRect &clip, int firstRow, int lastR
                     shown.setRight(rect.right() - 3);
                     h = Qt::AlignLeft;
                 }
-                p.drawText(shown, int(h | v) | (m_wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine), text);
+                const bool wrap = m_wordWrap || m_model.colInfo[size_t(left)].wordWrap;
+                p.drawText(shown, int(h | v) | (wrap ? Qt::TextWordWrap : Qt::TextSingleLine), text);
             }
             p.setPen(fixed ? fixedLine : m_gridColor);
             p.drawLine(rect.right(), rect.top(), rect.right(), rect.bottom());

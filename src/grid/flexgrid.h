@@ -69,6 +69,7 @@ public:
         int alignment = 9;
         int fixedAlignment = 9;
         bool merge = false;
+        bool wordWrap = false; // its cells wrap their text (setColWordWrap)
     };
 
     int rows = 0;
@@ -184,6 +185,8 @@ public:
     void setMergeRow(int row, bool merge);
     bool WordWrap() const { return m_wordWrap; }
     void setWordWrap(bool wrap);
+    // The cells of one column wrap their text as WordWrap makes every cell do.
+    void setColWordWrap(int col, bool wrap);
 
     // ---- current cell, selection and scrolling. Setting Row sets RowSel too, setting Col ColSel.
     int Row() const { return m_row; }

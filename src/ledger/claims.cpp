@@ -375,7 +375,10 @@ SavedClaim saveClaim(const ClaimInput &in)
                        QStringLiteral("updatedate")},
                       {lineId, QStringLiteral("合同"), in.contractNumber + QLatin1Char(' ') + facts.contractName,
                        bindMoney(net), in.remark.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(in.remark.trimmed()),
-                       1, textOrNull(in.invoiceNumber.trimmed()), in.contractNumber, facts.payee.name, in.userId, bindTime(in.now)})
+                       1,
+                       // Null only when nothing was typed: blanks store the empty text.
+                       in.invoiceNumber.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(in.invoiceNumber.trimmed()),
+                       in.contractNumber, facts.payee.name, in.userId, bindTime(in.now)})
             .toInt();
     for (const FileBytes &f : files)
         db::insertRow(QStringLiteral("报销附件图片"),

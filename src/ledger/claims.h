@@ -61,7 +61,7 @@ struct ClaimInput {
     QString remark;
     QString summary;
     QString subject, taxSubject;
-    QString invoiceNumber;
+    QString invoiceNumber;  // 票据编号 as typed: Null when empty, else trimmed (blanks store the empty text)
     // As typed: the payment (Text1), the invoice amount with its tax (Text12), the invoice tax
     // (Text13; blank reads 0) and the tax rate in percent (Text19). The command computes the tax
     // from the invoice amount and the rate and refuses a typed tax more than 1.27 away from it (at a

@@ -565,11 +565,10 @@ FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceFollowUp &place)
         // The old row names its renewal (common/renewallink.h).
         linkRenewalOnOldRow(old.number, result.number);
     } else {
-        // The old contract's parties as stored, in their order.
-        db::execute(QStringLiteral("INSERT INTO 合同相关方设置 (合同id, 单位属性, 单位名称, 合格供方编号, 开户行, 银行账号, 税号)"
-                                   " SELECT ?, 单位属性, 单位名称, 合格供方编号, 开户行, 银行账号, 税号 FROM 合同相关方设置"
-                                   " WHERE 合同id = ? AND COALESCE(单位属性, '') <> '' AND COALESCE(单位名称, '') <> '' ORDER BY ID"),
-                    {result.id, old.id});
+        // The parties as the window showed them, in their order: those with a role and a name.
+        for (const RecordParty &p : r.parties)
+            if (!p.role.isEmpty() && !p.name.isEmpty())
+                detail::insertParty(result.id, p);
     }
     write.commit();
     return result;

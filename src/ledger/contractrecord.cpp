@@ -189,13 +189,6 @@ const QStringList kRecordPartyColumns{QStringLiteral("合同id"), QStringLiteral
                                 QStringLiteral("合格供方编号"), QStringLiteral("开户行"), QStringLiteral("银行账号"),
                                 QStringLiteral("税号")};
 
-void insertRecordParty(int contractId, const RecordParty &p)
-{
-    db::insertPlain(QStringLiteral("合同相关方设置"), kRecordPartyColumns,
-                    {contractId, p.role, p.name, recordText(p.supplierNumber), recordText(p.bank),
-                     recordText(p.account), recordText(p.taxNumber)});
-}
-
 // A party row the window loaded; when it is gone (deleted on another workstation) or belongs to
 // another contract, the whole save is refused, so an edit is never lost unnoticed.
 void updateRecordParty(int contractId, const RecordParty &p)
@@ -217,6 +210,13 @@ QString subjectNameOf(QString s)
 }
 
 } // namespace
+
+void detail::insertParty(int contractId, const RecordParty &p)
+{
+    db::insertPlain(QStringLiteral("合同相关方设置"), kRecordPartyColumns,
+                    {contractId, p.role, p.name, recordText(p.supplierNumber), recordText(p.bank),
+                     recordText(p.account), recordText(p.taxNumber)});
+}
 
 // ---------------------------------------------------------------- the version of a row
 
@@ -270,7 +270,7 @@ Result<SavedRecord> saveContractRecord(const RecordSave &r, const PlaceContract 
             write.alsoLock(placed.number);
             saved = {placed.number, placed.id};
             for (const RecordParty &p : r.parties)
-                insertRecordParty(saved.id, p);
+                detail::insertParty(saved.id, p);
             write.commit();
             return saved;
         }
@@ -301,7 +301,7 @@ Result<SavedRecord> saveContractRecord(const RecordSave &r, const PlaceContract 
             if (p.id > 0)
                 updateRecordParty(c.id, p);
             else
-                insertRecordParty(c.id, p);
+                detail::insertParty(c.id, p);
         }
         write.commit();
         return SavedRecord{c.number, c.id};

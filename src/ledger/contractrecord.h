@@ -10,6 +10,7 @@
 // the row the window loaded (rowVersion of the 合同信息 row) and refuse with Refusal::Kind::Changed
 // when the stored row is no longer that one. The window then says so and loads the row again.
 #include "ledger/contractlife.h"
+#include "ledger/recordparty.h"
 #include "ledger/result.h"
 
 #include <QString>
@@ -29,14 +30,6 @@ QString rowVersion(const QSqlRecord &row);
 QString storedVersion(const QString &contractNumber);
 
 // ---------------------------------------------------------------- the record
-
-struct RecordParty {
-    QString role;           // 单位属性
-    QString name;           // 单位名称
-    QString supplierNumber; // 合格供方编号 ("否" for data completed by hand)
-    QString bank, account, taxNumber;
-    int id = 0;             // ID of a stored party; 0 for one not stored yet
-};
 
 // The header fields as typed in the form.
 struct RecordFields {

@@ -248,6 +248,9 @@ void frm合同付款处理::buildLayout()
         b->installEventFilter(this);
     PlanEditor = new grid::CellEditor(MSFlexGrid1, Text2,
                                       [this](int row, int, const QString &typed) { return commitPlanAmount(row, typed); });
+    // An amount committed by Enter hides the payment list's button for the rest of this opening;
+    // leaving the editor otherwise does not.
+    PlanEditor->setNext([this](int, int) { Command3->hide(); });
     connect(MSFlexGrid1, &grid::FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
     // Space on a plan line ticks or unticks it by the click's own road.
     grid::tickBySpace(MSFlexGrid1, 选, [this] { MSFlexGrid1_Click(); });

@@ -214,5 +214,7 @@ private:
     void removeAppendedRow();
     void setBusy(bool busy);
     QString deptCode() const;
-    void widenColumns(int row, int from, int to);
+    // Widens the columns from..to of a grid to the row's texts in the window's font plus 90 twips;
+    // columns only grow.
+    void widenColumns(grid::FlexGrid &grid, int row, int from, int to);
 };

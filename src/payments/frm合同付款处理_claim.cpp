@@ -112,6 +112,7 @@ void frm合同付款处理::buildClaimPanel()
                                                 "|<审批意见                                                                                "
                                                 "|<审批日期          |^同意 "));
     MSFlexGrid3->setRows(1);
+    MSFlexGrid3->setColWordWrap(3, true); // an opinion shows its lines, wrapped, in the row made high enough
     l7->addWidget(MSFlexGrid3, 1);
     Label3[5] = link(Picture7, 5, QStringLiteral("返回"));
     l7->addWidget(Label3[5], 0, Qt::AlignRight);

@@ -42,6 +42,7 @@ void frm合同付款处理::Command3_Click()
             g.setCol(7);
             g.setCellForeColor(QColor(0, 0, 255));
             g.setCellFontUnderline(true);
+            widenColumns(g, r, 1, 7);
         }
         g.setRedraw(true);
         Label1_15->setText(QStringLiteral("合计支付： ") + ledger::money(paid) + QStringLiteral("  确认支付： ")

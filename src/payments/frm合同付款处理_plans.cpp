@@ -53,13 +53,13 @@ void frm合同付款处理::sumPlanAmounts()
     Text1->setText(ledger::money(total));
 }
 
-void frm合同付款处理::widenColumns(int row, int from, int to)
+void frm合同付款处理::widenColumns(grid::FlexGrid &grid, int row, int from, int to)
 {
     const QFontMetrics fm(font());
     for (int c = from; c <= to; ++c) {
-        const int twips = fm.horizontalAdvance(MSFlexGrid1->TextMatrix(row, c)) * 15 + 90;
-        if (twips > MSFlexGrid1->ColWidth(c))
-            MSFlexGrid1->setColWidth(c, twips);
+        const int twips = fm.horizontalAdvance(grid.TextMatrix(row, c)) * 15 + 90;
+        if (twips > grid.ColWidth(c))
+            grid.setColWidth(c, twips);
     }
 }
 
@@ -120,7 +120,7 @@ void frm合同付款处理::LoadPaymentPlans()
             picked = common::add(picked, offered);
             anyPicked = true;
         }
-        widenColumns(r, 日期, 税金科目);
+        widenColumns(*MSFlexGrid1, r, 日期, 税金科目);
     }
     if (anyPicked)
         Text1->setText(ledger::money(picked));
@@ -219,7 +219,6 @@ bool frm合同付款处理::commitPlanAmount(int r, const QString &text)
         }
     }
     g.setTextMatrix(r, 本次, typed.isEmpty() ? QString() : ledger::money(value));
-    Command3->hide();
     setPicked(r, ledger::compare(ledger::cents(value), {}) != 0);
     sumPlanAmounts();
     return true;

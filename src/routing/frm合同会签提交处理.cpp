@@ -375,6 +375,7 @@ void Frm合同会签提交处理::Command3_Click()
         const ledger::Done done = submitCustomRoute(Text1[0]->text(), m_shownId, route, Check2->isChecked(), checks);
         if (!done) {
             Prompt::show(done.refusal().text, done.refusal().title, PromptIcon::Information);
+            m_refused = true;
             reject();
             return;
         }

@@ -32,6 +32,8 @@ public:
     // the number bears another contract by then), name, type text "<合同类型编号> <合同类型>".
     void setContract(const QString &number, int shownId, const QString &name, const QString &typeText);
     bool submitted() const { return m_submitted; }
+    // Whether 提交确定 was refused (its box told why) and closed the dialog.
+    bool refused() const { return m_refused; }
     // What the window that opened the dialog requires of the contract it submits.
     ledger::SubmissionChecks checks;
 
@@ -69,6 +71,7 @@ private:
     void enableMoves();
     void reportError(const std::exception &e);
     bool m_submitted = false;
+    bool m_refused = false;
     int m_shownId = 0;
     bool m_stepChosen = false; // a step was clicked since the grid was last emptied
 };

@@ -2,6 +2,7 @@
 // states, the type choice, the save with its checks, the party editors and the pickers.
 #include "contractfixture.h"
 #include "db/query.h"
+#include "ledger/contractlife.h"
 #include "platform/screenunits.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
@@ -1131,6 +1132,31 @@ private slots:
     }
 
     // A rejected contract rebuilt as a new one gets its own number and copies of the parties.
+    // The contract shown is deleted on another workstation: the first return to the form from
+    // another window shows it no more and says so once, in the words the presses use; later
+    // returns reload without a word. A contract that is still stored comes back without a word.
+    void returnsTellADeletedContractOnce()
+    {
+        ContractFixture f;
+        ContractFixture::contract(QStringLiteral("GG-7"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("GG-7"));
+        QWidget *other = f.otherChild();
+        f.activate(other);
+        f.activate(form);
+        QVERIFY(f.prompts.texts().isEmpty());
+        QCOMPARE(form->Text1.text(0), QStringLiteral("合同GG-7"));
+
+        const QString failed = TestDb::runElsewhere(f.db.file(), QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'GG-7'"));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        for (int i = 0; i < 3; ++i) {
+            f.activate(other);
+            f.activate(form);
+        }
+        QCOMPARE(f.prompts.texts(), QStringList{ledger::shownContractGoneText(QStringLiteral("GG-7"))});
+        QVERIFY(form->Text1.text(0).isEmpty());
+        QVERIFY(!form->Command2->isEnabled() && !form->Command9->isEnabled());
+    }
+
     void rebuiltContractIsANewContract()
     {
         ContractFixture f;

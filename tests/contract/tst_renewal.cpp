@@ -649,8 +649,9 @@ private slots:
         QCOMPARE(form->Text1.text(1), QStringLiteral("C-1"));
     }
 
-    // The supplement carries the main contract's parties and main clauses as stored when it is
-    // made: changed on another workstation after the form showed them, the stored ones.
+    // The supplement carries the main contract's parties as the form shows them, and its main
+    // clauses as stored when it is made: changed on another workstation after the form showed
+    // them, the stored clauses.
     void aSupplementCarriesTheParties()
     {
         ContractFixture f;
@@ -684,10 +685,48 @@ private slots:
         const int id = column(QStringLiteral("ID"), number).toInt();
         const std::vector<contract::Party> parties = contract::contractParties(id);
         QCOMPARE(parties.size(), size_t(2));
-        QCOMPARE(parties[0].supplierNumber, QStringLiteral("S009"));
+        QCOMPARE(parties[0].supplierNumber, QStringLiteral("S001"));
         QCOMPARE(column(QStringLiteral("主要条款"), number).toString(), QStringLiteral("按季结算"));
         QCOMPARE(contract::contractParties(mainId).size(), size_t(2));
         QVERIFY(column(QStringLiteral("对应续约合同编号"), QStringLiteral("WX-00000007")).isNull());
+    }
+
+    // A contract stored without party rows shows its counterparty as the 甲方 row of the grid, and
+    // the supplement made from it gets that row, with the bank data shown.
+    void aSupplementTakesTheCounterpartyRowShown()
+    {
+        ContractFixture f;
+        f.contract(QStringLiteral("FW-3"), {{QStringLiteral("合同状态"), QStringLiteral("履行中")},
+                                            {QStringLiteral("提交日期"), QStringLiteral("2025-01-02 10:00:00")},
+                                            {QStringLiteral("合同终止日期"), QStringLiteral("2099-12-31")},
+                                            {QStringLiteral("对方单位"), QStringLiteral("城东物业")},
+                                            {QStringLiteral("合格供方代码"), QStringLiteral("S002")},
+                                            {QStringLiteral("对方开户行"), QStringLiteral("建设银行")},
+                                            {QStringLiteral("对方帐号"), QStringLiteral("6217")},
+                                            {QStringLiteral("对方税号"), QStringLiteral("91X")}});
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("FW-3"));
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        QCOMPARE(form->MSFlexGrid5->TextMatrix(1, 1), QStringLiteral("甲方"));
+        QCOMPARE(form->MSFlexGrid5->TextMatrix(1, 2), QStringLiteral("城东物业"));
+        QTest::mouseClick(form->Command31, Qt::LeftButton);
+        QVERIFY(form->Picture6->isVisible());
+        testing_support::retype(form->Text5[0], QStringLiteral("补充协议"));
+        testing_support::retype(form->Text5[4], QStringLiteral("300"));
+        QTest::mouseClick(form->Command23[0], Qt::LeftButton);
+        QVERIFY(form->List2->isVisible() && form->List2->count() > 0);
+        QTest::mouseClick(form->List2->viewport(), Qt::LeftButton, {}, form->List2->visualItemRect(form->List2->item(0)).center());
+        if (form->Check3->isChecked())
+            testing_support::clickButton(form->Check3);
+        testing_support::retype(form->Text5[1], QStringLiteral("FW-3-补"));
+        QTest::mouseClick(form->Command28, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), kContinue);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT p.单位属性, p.单位名称, p.合格供方编号, p.开户行, p.银行账号, p.税号"
+                                             " FROM 合同相关方设置 p INNER JOIN 合同信息 c ON c.ID = p.合同id"
+                                             " WHERE c.合同编号 = 'FW-3-补'")),
+                 QStringLiteral("甲方/城东物业/S002/建设银行/6217/91X"));
+        QCOMPARE(form->MSFlexGrid5->TextMatrix(1, 2), QStringLiteral("城东物业")); // the supplement shown
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同相关方设置 p INNER JOIN 合同信息 c ON c.ID = p.合同id"
+                                              " WHERE c.合同编号 = 'FW-3'")).toInt(), 0);
     }
 
     // A supplement that lowers its main contract (made here, -300) is saved again in the record

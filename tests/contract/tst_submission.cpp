@@ -56,6 +56,19 @@ void paymentPlan(const QString &number, double amount = 1000)
                                                  {QStringLiteral("付款金额"), amount}});
 }
 
+// HT-1 with its plan, of a type whose route R1 has no step but whose own settings propose one
+// (P11), open in the record form: 提交 leads to the custom-route dialog.
+Frm合同信息 *openForCustomRoute(ContractFixture &f)
+{
+    routeR1(false, false, false);
+    f.contract(QStringLiteral("HT-1"));
+    paymentPlan(QStringLiteral("HT-1"));
+    TestDb::insert(QStringLiteral("合同类型流转路径设置"), {{QStringLiteral("合同类型编号"), QStringLiteral("FK01")}, {QStringLiteral("部门编号"), QStringLiteral("D01")},
+                                                       {QStringLiteral("岗位编号"), QStringLiteral("P11")}, {QStringLiteral("决策权"), 1},
+                                                       {QStringLiteral("环节序号"), 1}});
+    return f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
+}
+
 
 // The effectiveness form opened for a contract of D03, as its worklist opens it; R1 also covers
 // the signed-in user's department, by which that form's type choice finds the route.
@@ -765,13 +778,7 @@ private slots:
     void customRoute()
     {
         ContractFixture f;
-        routeR1(false, false, false);
-        f.contract(QStringLiteral("HT-1"));
-        paymentPlan(QStringLiteral("HT-1"));
-        TestDb::insert(QStringLiteral("合同类型流转路径设置"), {{QStringLiteral("合同类型编号"), QStringLiteral("FK01")}, {QStringLiteral("部门编号"), QStringLiteral("D01")},
-                                                           {QStringLiteral("岗位编号"), QStringLiteral("P11")}, {QStringLiteral("决策权"), 1},
-                                                           {QStringLiteral("环节序号"), 1}});
-        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        Frm合同信息 *form = openForCustomRoute(f);
         QStringList seen;
         platform::ScopedDialogHandler handler([&seen](QDialog &d) {
             auto &route = dynamic_cast<routing::Frm合同会签提交处理 &>(d);
@@ -787,6 +794,38 @@ private slots:
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 岗位编号, 环节序号 FROM 合同实际流转路径设置")), QStringLiteral("P11/1"));
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态 FROM 合同信息")), QStringLiteral("审批中"));
         QCOMPARE(form->Command9->text(), QStringLiteral("流转情况"));
+    }
+
+    // The contract is deleted on another workstation while the custom-route dialog is open: 提交确定
+    // writes nothing and says the contract shown is gone, and the form's reload after the dialog
+    // does not say it again; the dialog closed without submitting lets the reload say it, once.
+    void customRouteOfAContractDeletedMeanwhile_data()
+    {
+        QTest::addColumn<bool>("submit");
+        QTest::newRow("提交确定") << true;
+        QTest::newRow("退出") << false;
+    }
+    void customRouteOfAContractDeletedMeanwhile()
+    {
+        QFETCH(bool, submit);
+        ContractFixture f;
+        Frm合同信息 *form = openForCustomRoute(f);
+        QString failed;
+        platform::ScopedDialogHandler handler([&](QDialog &d) {
+            auto &route = dynamic_cast<routing::Frm合同会签提交处理 &>(d);
+            route.show();
+            failed = TestDb::runElsewhere(f.db.file(), QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'HT-1'"));
+            QTest::mouseClick(submit ? route.Command3 : route.Command4, Qt::LeftButton);
+            return route.result();
+        });
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::No, PromptAnswer::Yes});
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QCOMPARE(testing_support::toldTexts(f.prompts), QStringList{ledger::shownContractGoneText(QStringLiteral("HT-1"))});
+        QCOMPARE(TestDb::count(QStringLiteral("合同实际流转路径设置")), 0);
+        QCOMPARE(TestDb::count(QStringLiteral("合同流转信息表")), 0);
+        QVERIFY(form->Text1.text(0).isEmpty()); // nothing shown
+        QVERIFY(!form->Command9->isEnabled());
     }
 
     void rebuildRefused()

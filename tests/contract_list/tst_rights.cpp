@@ -5,6 +5,7 @@
 #include "grid/flexgrid.h"
 #include "shell/childwindows.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 
 #include <QLineEdit>
 #include <QCheckBox>
@@ -181,6 +182,39 @@ private slots:
             for (QWidget *b : {w->Command2, w->Command5, w->Command6, w->Command7, w->Command10, w->Command13})
                 QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
         }
+    }
+
+    // The post handles the contracts of another department than its own, none stored there:
+    // 所有授权部门的合同 ticked lists nothing, unticked says the post has no right in its own
+    // department, once; going to another window and back reloads the list without saying it again.
+    void aReturnDoesNotRepeatTheRightsMessage()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::handler(QStringLiteral("D01"), QStringLiteral("P01"), true, true, {QStringLiteral("D02")},
+                             {QStringLiteral("T1")});
+        ListFixture::contract(QStringLiteral("F"), QStringLiteral("D01"), QStringLiteral("T1"), QStringLiteral("履行中"));
+        frm合同管理 *w = f.open();
+        QCOMPARE(f.prompts.texts().size(), 1); // not a handler of its own department
+        testing_support::clickButton(w->Check1);
+        QVERIFY(w->Check1->isChecked());
+        QVERIFY(f.numbers().isEmpty());
+        testing_support::clickButton(w->Check1);
+        QVERIFY(!w->Check1->isChecked());
+        QCOMPARE(f.prompts.texts().size(), 2);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("您没有这个部门的合同事务的处理权限！"));
+        QVERIFY(f.numbers().isEmpty());
+
+        auto *other = new QWidget;
+        other->setAttribute(Qt::WA_DeleteOnClose);
+        for (int i = 0; i < 2; ++i) {
+            shell::ChildWindows::show(other);
+            shell::ChildWindows::show(w);
+            QCOMPARE(shell::ChildWindows::area()->activeSubWindow()->widget(), static_cast<QWidget *>(w));
+        }
+        QCOMPARE(f.prompts.texts().size(), 2);
+        QVERIFY(f.numbers().isEmpty());
+        other->close();
     }
 
     // The decision is made once per opening: switching away and back neither asks nor loads

@@ -165,6 +165,47 @@ private slots:
         s.clear();
     }
 
+    // An approver's opinion of several lines, one of them wider than the column, shows in the
+    // approvals grid line under line, wrapped, in a row made high enough: reached from the payment
+    // list's 点击查看 and the 审批情况 link.
+    void anOpinionOfSeveralLinesShowsWrapped()
+    {
+        WindowFixture f;
+        TestDb::insert("合同付款记录", {{"合同付款计划ID", f.planA}, {"付款日期", "2025-12-01"}, {"付款金额", 100},
+                                        {"凭证编号", "BX1"}, {"作废", 0}});
+        const int id = PaymentFixture::claim("BX1", 100, "2025-12-01");
+        const auto step = [id](int seq, const QString &opinion) {
+            TestDb::insert("报销单审批", {{"报销单ID", id}, {"部门代号", "D01"}, {"岗位代号", "P01"}, {"审批环节序号", seq},
+                                          {"同意", 1}, {"审批日期", "2025-12-02 09:00:00"}, {"审批意见", opinion}});
+        };
+        step(0, "同意\r\n" + QString(60, QChar(u'意')) + "\r\n请财务处理");
+        step(1, "同意");
+        frm合同付款处理 *w = f.open();
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        testing_support::clickCell(w->MSFlexGrid2, 1, 7);
+        QVERIFY(w->Picture2->isVisible());
+        QTest::mouseClick(w->Label3[0], Qt::LeftButton, {}, QPoint(4, w->Label3[0]->height() / 2));
+        QVERIFY(w->Picture7->isVisible());
+        grid::FlexGrid *g = w->MSFlexGrid3;
+        QCOMPARE(g->TextMatrix(1, 3), "同意\r\n" + QString(60, QChar(u'意')) + "\r\n请财务处理");
+        QVERIFY(g->RowHeight(1) >= 4 * g->RowHeight(2) - 60);
+        // Text in the top and in the bottom quarter of the opinion's cell: four lines fill it,
+        // where one line would stand in its middle.
+        const QImage shot = g->grab().toImage();
+        const QRect cell = g->cellRect(1, 3).adjusted(4, 2, -4, -2);
+        const auto inked = [&shot](const QRect &band) {
+            for (int y = band.top(); y <= band.bottom(); ++y)
+                for (int x = band.left(); x <= band.right(); ++x)
+                    if (qGray(shot.pixel(x, y)) < 128)
+                        return true;
+            return false;
+        };
+        const int quarter = cell.height() / 4;
+        QVERIFY(inked(QRect(cell.left(), cell.top(), cell.width(), quarter)));
+        QVERIFY(inked(QRect(cell.left(), cell.bottom() - quarter, cell.width(), quarter)));
+        QVERIFY(shot.save(QDir::temp().filePath("frm合同付款处理_approvals.png")));
+    }
+
     // Lines and totals, approval steps, the cashier's return, and a number that does not exist.
     void claimDisplay()
     {

@@ -409,6 +409,86 @@ private slots:
         QCOMPARE(TestDb::value("SELECT SUM(付款金额) FROM 合同付款记录 WHERE 作废 = 0 AND 合同付款计划ID = ?", {f.planA}).toDouble(), 1000.0);
     }
 
+    // 发票号码 as typed goes into 报销附件.票据编号 trimmed: blanks are a number given, stored as the
+    // empty text, not as none.
+    void invoiceNumberAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("blanks") << "   " << "";
+        QTest::newRow("a number with blanks around") << " No.7 " << "No.7";
+    }
+    void invoiceNumberAsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        WindowFixture f;
+        frm合同付款处理 *w = f.open();
+        f.fillClaim(w, "1000");
+        testing_support::retype(w->Text4, typed);
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同付款提交审批成功！"));
+        const QVariant number = TestDb::value("SELECT 票据编号 FROM 报销附件");
+        QVERIFY(!number.isNull());
+        QCOMPARE(number.toString(), stored);
+    }
+
+    // 支付情况察看 goes once Enter commits an amount of a line, and only then: the editor opened on
+    // a ticked line and left by a click into another box commits nothing that hides it.
+    void paymentListButtonGoesOnlyWithEnter()
+    {
+        WindowFixture f;
+        frm合同付款处理 *w = f.open();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        grid::FlexGrid &g = *w->MSFlexGrid1;
+        QVERIFY(w->isPicked(1));
+        testing_support::clickCell(&g, 1, frm合同付款处理::日期);
+        QVERIFY(w->Text2->isVisible());
+        QCOMPARE(w->Text2->text(), QStringLiteral("1000.00"));
+        QVERIFY(testing_support::clickThroughWindow(w->Text17)); // 报销摘要
+        QVERIFY(w->Text2->isHidden());
+        QVERIFY(w->Command3->isVisible());
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        QVERIFY(w->Picture1->isVisible());
+        QTest::mouseClick(w->Command6, Qt::LeftButton);
+
+        testing_support::clickCell(&g, 1, frm合同付款处理::日期);
+        QVERIFY(w->Text2->isVisible());
+        QTest::keyClick(w->Text2, Qt::Key_Return);
+        QVERIFY(w->Text2->isHidden());
+        QVERIFY(w->Command3->isHidden());
+        QVERIFY(f.prompts.texts().isEmpty());
+    }
+
+    // The payment list's columns are as wide as their longest text with the grid's margins, so that
+    // no state, number or date is cut.
+    void paymentListColumnsFitTheirTexts()
+    {
+        WindowFixture f;
+        const auto payment = [&f](const QString &claim, const QString &confirmation) {
+            TestDb::insert("合同付款记录", {{"合同付款计划ID", f.planA}, {"付款日期", "2025-03-01"}, {"付款金额", 100},
+                                            {"凭证编号", claim}, {"支付确认单编号", confirmation}, {"作废", 0}});
+        };
+        payment("BX2025030001", QString());
+        f.claim("BX2025030001", 100, "2025-03-01", {{"审批日期", "2025-03-02 09:00:00"}, {"审批通过", 0}});
+        payment("BX2025030002", "ZF-2025-03-0000000002");
+        f.claim("BX2025030002", 100, "2025-03-01", {{"审批日期", "2025-03-02 09:00:00"}, {"审批通过", 1}});
+        frm合同付款处理 *w = f.open();
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        grid::FlexGrid &g = *w->MSFlexGrid2;
+        QCOMPARE(g.Rows(), 3);
+        QCOMPARE(g.TextMatrix(1, 4), QStringLiteral("审批未通过"));
+        QCOMPARE(g.TextMatrix(2, 4), QStringLiteral("支付中"));
+        const QFontMetrics fm(w->font());
+        for (int r = 1; r < g.Rows(); ++r)
+            for (int c = 1; c < g.Cols(); ++c) {
+                const QString text = g.TextMatrix(r, c);
+                QVERIFY2(g.ColWidth(c) >= (fm.horizontalAdvance(text) + 6) * 15, qPrintable(text));
+            }
+    }
+
     // From the window: a budget claim of the picked line is stored with its first approval step
     // and listed as waiting. The handler chosen is stored by the name the staff file holds now
     // (renamed on another workstation after the window listed him).

@@ -119,7 +119,6 @@ ledger::Result<ledger::FollowUpResult> addFollowUpContract(const FollowUpRequest
     f.startDate = r.startDate;
     f.endDate = r.endDate;
     f.mergePlans = r.mergePlans;
-    f.parties = r.parties;
     const ledger::PlaceFollowUp place = [&](const ledger::FollowUpNumbering &facts, const ledger::InsertContractRow &insert) {
         if (r.autoNumber) {
             NumberingInput input;

@@ -96,7 +96,6 @@ struct FollowUpRequest {
     QString typeCode;        // the supplement's type (a renewal has the old contract's)
     QString amount, startDate, endDate;
     bool mergePlans = false; // supplement: 收付款计划合并
-    std::vector<ledger::RecordParty> parties; // supplement: the party grid's rows as shown
 };
 // Adds the renewal or the supplementary contract through the ledger's command
 // (ledger::addFollowUp: the post's draw-up right, the old contract's state, one renewal per

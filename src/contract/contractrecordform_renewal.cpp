@@ -240,12 +240,6 @@ bool ContractRecordForm::addFollowUp(bool supplement)
     r.startDate = common::dateText(*common::readDate(Text5[2]->text()));
     r.endDate = common::dateText(*common::readDate(Text5[3]->text()));
     r.mergePlans = Check4->isChecked();
-    // A supplement takes the parties the grid shows (a contract stored without party rows shows
-    // its counterparty as 甲方).
-    for (int row = 1; supplement && row < MSFlexGrid5->Rows(); ++row) {
-        const Party p = partyRow(row);
-        r.parties.push_back({p.role, p.name, p.supplierNumber, p.bank, p.account, p.taxNumber});
-    }
 
     ledger::FollowUpResult result;
     try {

@@ -565,10 +565,21 @@ FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceFollowUp &place)
         // The old row names its renewal (common/renewallink.h).
         linkRenewalOnOldRow(old.number, result.number);
     } else {
-        // The parties as the window showed them, in their order: those with a role and a name.
-        for (const RecordParty &p : r.parties)
-            if (!p.role.isEmpty() && !p.name.isEmpty())
-                detail::insertParty(result.id, p);
+        // The old contract's parties as stored, in their order. One stored without party rows shows
+        // its counterparty as the 甲方 row, with the bank data of its own row: the supplement takes
+        // that row.
+        if (db::exists(QStringLiteral("SELECT 1 FROM 合同相关方设置 WHERE 合同id = ?"), {old.id})) {
+            db::execute(QStringLiteral("INSERT INTO 合同相关方设置 (合同id, 单位属性, 单位名称, 合格供方编号, 开户行, 银行账号, 税号)"
+                                       " SELECT ?, 单位属性, 单位名称, 合格供方编号, 开户行, 银行账号, 税号 FROM 合同相关方设置"
+                                       " WHERE 合同id = ? AND COALESCE(单位属性, '') <> '' AND COALESCE(单位名称, '') <> '' ORDER BY ID"),
+                        {result.id, old.id});
+        } else {
+            QSqlQuery q = db::exec(QStringLiteral("SELECT 对方单位, 合格供方代码, 对方开户行, 对方帐号, 对方税号 FROM 合同信息 WHERE ID = ?"),
+                                   {old.id});
+            if (q.next() && !q.value(0).toString().isEmpty())
+                detail::insertParty(result.id, RecordParty{QStringLiteral("甲方"), q.value(0).toString(), q.value(1).toString(),
+                                                           q.value(2).toString(), q.value(3).toString(), q.value(4).toString()});
+        }
     }
     write.commit();
     return result;

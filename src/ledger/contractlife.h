@@ -204,9 +204,9 @@ struct PlacedContract {
 // The caller's numbering: makes the number and inserts the row through `insert`.
 using PlaceContract = std::function<PlacedContract(const InsertContractRow &insert)>;
 
-// What the panel of the record form gives for the new contract, with a supplement's parties as the
-// form's party grid shows them: the rest (department, main clauses, both signers, a renewal's bank
-// data) is the old contract's, read from its rows in the command's write.
+// What the panel of the record form gives for the new contract: the rest (department, main
+// clauses, both signers, a renewal's bank data, a supplement's parties) is the old contract's, read
+// from its rows in the command's write.
 struct FollowUp {
     // The contract renewed or supplemented, as the window showed it: its number and its 合同信息.ID.
     FollowUp(const QString &oldNumber, int oldId) : oldNumber(oldNumber), oldId(oldId) {}
@@ -217,9 +217,6 @@ struct FollowUp {
     QString typeCode;        // the supplement's type; a renewal has the old contract's
     QString amount, startDate, endDate;
     bool mergePlans = false; // supplement: 收付款计划合并
-    // supplement: the rows of the old contract's party grid; those with a role and a name are
-    // stored for the new contract, in their order (their IDs are not looked at)
-    std::vector<RecordParty> parties;
 };
 // What the new contract's number is made from, as the write read it from the old contract's row:
 // the new contract's department (the old one's) and the old contract's type (whose 字 a number
@@ -238,7 +235,8 @@ struct FollowUpResult {
 };
 // Adds the renewal (one per contract by common/renewallink.h, linked on the old row, with the old
 // contract's department, type and bank data) or the supplementary contract (the old contract's
-// department, with the parties the window showed that have a role and a name) in "未提交", in one write
+// department, with copies of its parties that have a role and a name, or, of a contract stored
+// without party rows, its counterparty as the 甲方 row the record form shows) in "未提交", in one write
 // under the old contract's lock. Both keep the old contract's 开口合同, 主要条款 and signers. The
 // amount is read strictly (moneyOf; empty: none). Refused, with nothing written: an amount that is
 // no number, or a renewal's below zero (as the record form's save refuses 合同金额); a post that

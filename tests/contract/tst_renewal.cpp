@@ -649,9 +649,8 @@ private slots:
         QCOMPARE(form->Text1.text(1), QStringLiteral("C-1"));
     }
 
-    // The supplement carries the main contract's parties as the form shows them, and its main
-    // clauses as stored when it is made: changed on another workstation after the form showed
-    // them, the stored clauses.
+    // The supplement carries the main contract's parties and main clauses as stored when it is
+    // made: changed on another workstation after the form showed them, the stored ones.
     void aSupplementCarriesTheParties()
     {
         ContractFixture f;
@@ -685,7 +684,7 @@ private slots:
         const int id = column(QStringLiteral("ID"), number).toInt();
         const std::vector<contract::Party> parties = contract::contractParties(id);
         QCOMPARE(parties.size(), size_t(2));
-        QCOMPARE(parties[0].supplierNumber, QStringLiteral("S001"));
+        QCOMPARE(parties[0].supplierNumber, QStringLiteral("S009"));
         QCOMPARE(column(QStringLiteral("主要条款"), number).toString(), QStringLiteral("按季结算"));
         QCOMPARE(contract::contractParties(mainId).size(), size_t(2));
         QVERIFY(column(QStringLiteral("对应续约合同编号"), QStringLiteral("WX-00000007")).isNull());

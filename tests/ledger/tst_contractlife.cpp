@@ -442,10 +442,10 @@ private slots:
         QCOMPARE(TestDb::value("SELECT 对应部门 FROM 合同信息 WHERE 合同编号 = 'C-2'").toString(), QStringLiteral("D01"));
     }
 
-    // The renewal and the supplement keep the old contract's main clauses and signers as the row
-    // holds them when the command writes (changed on another workstation after the form showed
-    // them: the stored ones); the supplement takes the parties as the form's grid showed them, the
-    // user's, and a party without a role or a name is not taken. The renewal takes no party.
+    // The renewal and the supplement keep the old contract's main clauses and signers, and the
+    // supplement its parties, as the rows hold them when the command writes (changed on another
+    // workstation after the form showed them: the stored ones); a party without a role or a name
+    // is not copied.
     void followUpKeepsTheOldContractsStoredTerms_data()
     {
         QTest::addColumn<bool>("supplement");
@@ -468,17 +468,12 @@ private slots:
         // Another workstation, after the form showed the contract.
         db::execute("UPDATE 合同信息 SET 主要条款 = '按季结算', 签约人 = '李华' WHERE ID = ?", {old});
         db::execute("UPDATE 合同相关方设置 SET 开户行 = '农业银行' WHERE 单位名称 = '城南物业'");
-        ledger::FollowUp request = followUp("C-1", supplement);
-        request.parties = {{"乙方", "城南物业", "", "建设银行", "", "", 0},
-                           {"丙方", "华联办公", "", "工商银行", "", "", 0},
-                           {"丁方", "", "", "", "", "", 0},
-                           {"", "无名", "", "", "", "", 0}};
-        must(ledger::addFollowUp(request, typedNumber("C-2")));
+        must(ledger::addFollowUp(followUp("C-1", supplement), typedNumber("C-2")));
         QCOMPARE(TestDb::rows("SELECT 主要条款, 对方签约人, 签约人 FROM 合同信息 WHERE 合同编号 = 'C-2'"),
                  QStringLiteral("按季结算/吴经理/李华"));
         QCOMPARE(TestDb::rows("SELECT p.单位属性, p.单位名称, p.开户行 FROM 合同相关方设置 p INNER JOIN 合同信息 c ON c.ID = p.合同id"
                               " WHERE c.合同编号 = 'C-2' ORDER BY p.ID"),
-                 supplement ? QStringLiteral("乙方/城南物业/建设银行 丙方/华联办公/工商银行") : QString());
+                 supplement ? QStringLiteral("乙方/城南物业/农业银行 丙方/华联办公/工商银行") : QString());
         QCOMPARE(TestDb::count("合同相关方设置"), supplement ? 5 : 3);
     }
 

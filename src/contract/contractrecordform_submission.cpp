@@ -98,7 +98,7 @@ void ContractRecordForm::Command9_Click()
         // What the submission requires is read from the stored contract (its type's category, open
         // flag, amount and plan), by the rule the submission command applies again when it writes.
         if (!ledger::readContract(Text1.text(1))) {
-            ShowContract(); // tells that the contract is gone
+            showStoredContract(currentContractId()); // tells that the contract shown is gone
             return;
         }
         if (const ledger::Done checked = ledger::checkSubmission(Text1.text(1), m_loadedVersion, submissionChecks()); !checked) {
@@ -184,7 +184,7 @@ void ContractRecordForm::SubmitContract()
     try {
         const std::optional<ledger::ContractFacts> c = ledger::readContract(Text1.text(1));
         if (!c) {
-            ShowContract(); // tells that the contract is gone
+            showStoredContract(currentContractId()); // tells that the contract shown is gone
             return;
         }
         route = ledger::submissionRoute(c->typeCode, c->department);

@@ -748,6 +748,24 @@ private slots:
         QCOMPARE(testing_support::toldTexts(f.prompts), QStringList{ledger::shownContractGoneText(QStringLiteral("HT-1"))});
     }
 
+    // The contract is deleted on another workstation after the form showed it: 提交 says the
+    // contract shown is gone, in the words every other press uses, once.
+    void submissionOfAContractDeletedElsewhere()
+    {
+        ContractFixture f;
+        routeR1(false, false, false);
+        f.contract(QStringLiteral("HT-1"));
+        paymentPlan(QStringLiteral("HT-1"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        const QString failed = TestDb::runElsewhere(f.db.file(), QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'HT-1'"));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(form->Command9, Qt::LeftButton);
+        QCOMPARE(testing_support::toldTexts(f.prompts), QStringList{ledger::shownContractGoneText(QStringLiteral("HT-1"))});
+        QCOMPARE(TestDb::count(QStringLiteral("合同实际流转路径设置")), 0);
+    }
+
     void noRouteSteps_data()
     {
         QTest::addColumn<QList<PromptAnswer>>("answers");

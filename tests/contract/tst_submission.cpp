@@ -235,7 +235,8 @@ private slots:
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态 FROM 合同信息")), QStringLiteral("未提交"));
     }
 
-    // A contract deleted elsewhere after the form loaded it: the submission says so, writes nothing.
+    // A contract deleted elsewhere after the form loaded it: the submission says so once, in the
+    // words every other press uses, and writes nothing.
     void submittingAContractDeletedElsewhere()
     {
         ContractFixture f;
@@ -245,7 +246,7 @@ private slots:
         db::execute(QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'HT-1'"));
         f.prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(form->Command9, Qt::LeftButton);
-        QCOMPARE(f.prompts.texts().last(), QStringLiteral("没有找到编号为【HT-1】的合同，该合同可能已被删除！"));
+        QCOMPARE(testing_support::toldTexts(f.prompts), QStringList{ledger::shownContractGoneText(QStringLiteral("HT-1"))});
         QCOMPARE(TestDb::count(QStringLiteral("合同实际流转路径设置")), 0);
     }
 
@@ -746,24 +747,6 @@ private slots:
         QCOMPARE(TestDb::count(QStringLiteral("XZ文件记录")), 0);
         QVERIFY(!f.prompts.contains(kSuccess));
         QCOMPARE(testing_support::toldTexts(f.prompts), QStringList{ledger::shownContractGoneText(QStringLiteral("HT-1"))});
-    }
-
-    // The contract is deleted on another workstation after the form showed it: 提交 says the
-    // contract shown is gone, in the words every other press uses, once.
-    void submissionOfAContractDeletedElsewhere()
-    {
-        ContractFixture f;
-        routeR1(false, false, false);
-        f.contract(QStringLiteral("HT-1"));
-        paymentPlan(QStringLiteral("HT-1"));
-        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("HT-1"));
-        const QString failed = TestDb::runElsewhere(f.db.file(), QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'HT-1'"));
-        QVERIFY2(failed.isEmpty(), qPrintable(failed));
-        f.prompts.clear();
-        f.prompts.script({PromptAnswer::Yes});
-        QTest::mouseClick(form->Command9, Qt::LeftButton);
-        QCOMPARE(testing_support::toldTexts(f.prompts), QStringList{ledger::shownContractGoneText(QStringLiteral("HT-1"))});
-        QCOMPARE(TestDb::count(QStringLiteral("合同实际流转路径设置")), 0);
     }
 
     void noRouteSteps_data()

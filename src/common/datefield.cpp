@@ -54,6 +54,13 @@ protected:
         }
         if (event->type() == QEvent::KeyPress && m_calendar->isVisible() && tabFromCalendar(watched, static_cast<QKeyEvent *>(event)))
             return true;
+        // Escape in the box the calendar shows for closes it as Escape in the calendar does.
+        if (event->type() == QEvent::KeyPress && m_calendar->isVisible() && watched == m_openedFor()
+            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
+            && static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier) {
+            m_calendar->hide();
+            return true;
+        }
         if (event->type() == QEvent::KeyPress && m_calendar->isVisible() && watched == m_openedFor()
             && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down
             && !(static_cast<QKeyEvent *>(event)->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) {

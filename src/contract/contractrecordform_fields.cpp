@@ -127,6 +127,12 @@ void ContractRecordForm::Check9_Click()
 
 void ContractRecordForm::calendarButton_Click(int fieldIndex)
 {
+    // The button of the box the calendar shows for closes it; another box's button opens it for
+    // that box, whatever box it was shown for.
+    const bool shownHere = MonthView1->isVisible() && tagOf(MonthView1) == QString::number(fieldIndex);
+    MonthView1->hide();
+    if (shownHere)
+        return;
     QWidget *field = Text1[fieldIndex];
     const QPoint topLeft = field->mapTo(Picture3, QPoint(0, 0));
     const int left = std::clamp(topLeft.x(), 0, std::max(0, Picture3->width() - MonthView1->width()));
@@ -135,11 +141,14 @@ void ContractRecordForm::calendarButton_Click(int fieldIndex)
     else // the status dates open the calendar above their box
         MonthView1->move(left, topLeft.y() - MonthView1->height());
     // Opened, the calendar shows the box's date, as a date box's own calendar does.
-    if (const std::optional<QDate> d = common::readDate(Text1.text(fieldIndex)); d && !MonthView1->isVisible())
+    if (const std::optional<QDate> d = common::readDate(Text1.text(fieldIndex)))
         MonthView1->setSelectedDate(*d);
-    MonthView1->setVisible(!MonthView1->isVisible());
     setTag(MonthView1, QString::number(fieldIndex));
+    MonthView1->show();
     MonthView1->raise();
+    // It has the keys (arrows, Enter, Escape back to the box): the press on the button, which lies
+    // inside its box, has given the box the focus first.
+    MonthView1->setFocus(Qt::PopupFocusReason);
 }
 
 QToolButton *ContractRecordForm::calendarButtonOf(int field) const

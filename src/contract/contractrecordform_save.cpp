@@ -9,6 +9,7 @@
 #include "grid/flexgrid.h"
 #include "shell/signin.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -148,20 +149,27 @@ void ContractRecordForm::Command2_Click()
     if (m_saving || !Command2->isEnabled())
         return;
     m_saving = true;
+    const bool hadFocus = Command2->hasFocus();
     Command2->setEnabled(false); // one save at a time
     // A save that did not reach the database leaves the form as it was, 确定 enabled again; after
     // a save or a refusal by the ledger the form shows the stored row, whose state enables 确定 or
-    // not (the life table).
+    // not (the life table). The focus the disabled 确定 passed on to the next button comes back to
+    // it once its box is answered (a check that names a field leaves the focus in that field), so
+    // that the next Enter does not press the next button.
     struct Restore {
         ContractRecordForm *f;
+        bool hadFocus;
         bool reenable = true;
         ~Restore()
         {
             f->m_saving = false;
             if (reenable)
                 f->Command2->setEnabled(true);
+            if (hadFocus && f->Command2->isEnabled() && f->Command2->isVisible()
+                && qobject_cast<QAbstractButton *>(QApplication::focusWidget()))
+                f->Command2->setFocus(Qt::OtherFocusReason);
         }
-    } restore{this};
+    } restore{this, hadFocus};
     if (!checkFields())
         return;
 

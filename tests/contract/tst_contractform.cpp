@@ -4,6 +4,7 @@
 #include "db/query.h"
 #include "ledger/contractlife.h"
 #include "platform/screenunits.h"
+#include "support/promptkeys.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
@@ -60,6 +61,18 @@ void tabOut(QLineEdit *box)
 
 // A new contract whose header passes every check: type FK01, amount, period, agreed tax rate and
 // a price with its duty.
+// WX-1: a closed draft of 2000 with a plan of 2000.
+void draftOf2000WithItsPlan()
+{
+    ContractFixture::contract(QStringLiteral("WX-1"), {{QStringLiteral("合同金额"), 2000}, {QStringLiteral("开口合同"), 0},
+                                                      {QStringLiteral("是否含税"), 1}, {QStringLiteral("约定税率"), 6},
+                                                      {QStringLiteral("印花税率"), 0.03}, {QStringLiteral("合同价"), 2000},
+                                                      {QStringLiteral("印花税额"), 0.6}});
+    TestDb::insert(QStringLiteral("合同付款计划表"), {{QStringLiteral("合同编号"), QStringLiteral("WX-1")},
+                                                 {QStringLiteral("付款日期"), QStringLiteral("2025-06-30")},
+                                                 {QStringLiteral("付款金额"), 2000}});
+}
+
 void fillValidHeader(Frm合同信息 *f)
 {
     type(f->Text1.edit(0), QStringLiteral("办公楼屋面防水维修"));
@@ -339,13 +352,7 @@ private slots:
     void amountBelowThePlanIsRefused()
     {
         ContractFixture f;
-        ContractFixture::contract(QStringLiteral("WX-1"), {{QStringLiteral("合同金额"), 2000}, {QStringLiteral("开口合同"), 0},
-                                                          {QStringLiteral("是否含税"), 1}, {QStringLiteral("约定税率"), 6},
-                                                          {QStringLiteral("印花税率"), 0.03}, {QStringLiteral("合同价"), 2000},
-                                                          {QStringLiteral("印花税额"), 0.6}});
-        TestDb::insert(QStringLiteral("合同付款计划表"), {{QStringLiteral("合同编号"), QStringLiteral("WX-1")},
-                                                     {QStringLiteral("付款日期"), QStringLiteral("2025-06-30")},
-                                                     {QStringLiteral("付款金额"), 2000}});
+        draftOf2000WithItsPlan();
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("WX-1"));
         type(form->Text1.edit(4), QStringLiteral("1000"));
         const QString refusal =
@@ -364,6 +371,49 @@ private slots:
         f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
         QTest::mouseClick(form->Command2, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
+    }
+
+    // 确定 pressed with the mouse and its box answered by Enter: the focus is back on 确定 (saved,
+    // or refused by the ledger or by a check that names no field), or in the field a check names;
+    // never on the next button, which the next Enter would press.
+    void saveBoxGivesTheFocusBack_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("endDate");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<int>("focusField"); // -1: 确定
+        QTest::newRow("saved") << QStringLiteral("2000") << QStringLiteral("2025-12-31") << QStringLiteral("修改合同已保存！") << -1;
+        QTest::newRow("refused by the ledger")
+            << QStringLiteral("1000") << QStringLiteral("2025-12-31")
+            << QStringLiteral("合同【WX-1】的付款计划合计2000.00，闭口合同的金额【1000.00】不能小于计划合计，本次修改没有保存！") << -1;
+        QTest::newRow("no valid dates") << QStringLiteral("2000") << QStringLiteral("2025-13-45")
+                                        << QStringLiteral("请输入正确合同的起止日期！") << -1;
+        QTest::newRow("a field named") << QStringLiteral("2000") << QStringLiteral("2024-12-31")
+                                       << QStringLiteral("合同终止日期不能小于合同开始日期！") << 6;
+    }
+    void saveBoxGivesTheFocusBack()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, endDate);
+        QFETCH(QString, told);
+        QFETCH(int, focusField);
+        ContractFixture f;
+        draftOf2000WithItsPlan();
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("WX-1"));
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        type(form->Text1.edit(4), amount);
+        type(form->Text1.edit(6), endDate);
+        for (int press = 0; press < 2; ++press) {
+            {
+                testing_support::PromptsAnsweredByKey boxes(Qt::Key_Return);
+                QVERIFY(testing_support::clickThroughWindow(form->Command2));
+                QCOMPARE(testing_support::toldTexts(boxes).value(0), told);
+            }
+            QWidget *expected = focusField < 0 ? static_cast<QWidget *>(form->Command2) : form->Text1[focusField];
+            QCOMPARE(QApplication::focusWidget(), expected);
+            QVERIFY(form->Command2->isEnabled());
+        }
     }
 
     // A supplement that lowers its main contract, with -100 moved on its line of -300 (an older

@@ -309,6 +309,72 @@ private slots:
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 名称 FROM 合同信息附件")), QStringLiteral("签字扫描件.pdf"));
     }
 
+    // A calendar button opens the calendar for its own box on its first click, however the
+    // calendar shown before for the other status date went (or stayed): the calendar has the keys
+    // once opened, Escape closes it from the calendar and from its box, and a day clicked goes
+    // into the box whose button opened it.
+    void calendarButtonsOpenOnTheFirstClick_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("fromSigning");
+        for (const bool fromSigning : {true, false})
+            for (const char *before : {"escape", "escape from its box", "day", "its button", "tab", "left open"})
+                QTest::addRow("%s, %s", fromSigning ? "签订日期 then 生效日期" : "生效日期 then 签订日期", before)
+                    << QString::fromLatin1(before) << fromSigning;
+    }
+    void calendarButtonsOpenOnTheFirstClick()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, fromSigning);
+        Fixture f;
+        f.contract(QStringLiteral("HT-1"), approved());
+        Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("修改"), QStringLiteral("HT-1"));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w->window()));
+        QCalendarWidget *calendar = w->MonthView1;
+        const int first = fromSigning ? 10 : 11, second = fromSigning ? 11 : 10;
+        QToolButton *firstButton = fromSigning ? w->Command15 : w->Command26;
+        QToolButton *secondButton = fromSigning ? w->Command26 : w->Command15;
+        QVERIFY(!firstButton->isHidden() && !secondButton->isHidden());
+        const QString firstDate = w->Text1.text(first);
+
+        const auto calendarHasTheKeys = [calendar] {
+            QWidget *focus = QApplication::focusWidget();
+            return focus && (focus == calendar || calendar->isAncestorOf(focus));
+        };
+        QVERIFY(testing_support::clickThroughWindow(firstButton));
+        QVERIFY(calendar->isVisible());
+        QVERIFY(calendarHasTheKeys());
+        if (before == QLatin1String("escape")) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        } else if (before == QLatin1String("escape from its box")) {
+            QVERIFY(testing_support::clickThroughWindow(w->Text1.edit(first), QPoint(4, w->Text1.edit(first)->height() / 2)));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->Text1.edit(first)));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        } else if (before == QLatin1String("day")) {
+            QVERIFY(testing_support::clickDay(calendar, QDate(2025, 2, 10)));
+        } else if (before == QLatin1String("its button")) {
+            QVERIFY(testing_support::clickThroughWindow(firstButton));
+        } else if (before == QLatin1String("tab")) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(calendar->isHidden(), before != QLatin1String("left open"));
+        if (before.startsWith(QLatin1String("escape")))
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->Text1.edit(first)));
+
+        QVERIFY(testing_support::clickThroughWindow(secondButton));
+        QVERIFY(calendar->isVisible());
+        QVERIFY(calendarHasTheKeys());
+        // The status dates open their calendar above the box.
+        QLineEdit *box = w->Text1.edit(second);
+        QCOMPARE(calendar->mapTo(w, QPoint(0, calendar->height())).y(), box->mapTo(w, QPoint(0, 0)).y());
+        QVERIFY(testing_support::clickDay(calendar, QDate(2025, 3, 20)));
+        QVERIFY(calendar->isHidden());
+        QCOMPARE(w->Text1.text(second), QStringLiteral("2025-03-20"));
+        QCOMPARE(w->Text1.text(first), before == QLatin1String("day") ? QStringLiteral("2025-02-10") : firstDate);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box));
+    }
+
     // The proposal: the OA file's last step's latest reply, else the own route's latest date;
     // the effective date is the start date while none is stored.
     void proposedDates_data()

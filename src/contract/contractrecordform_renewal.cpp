@@ -226,6 +226,14 @@ bool ContractRecordForm::addFollowUp(bool supplement)
             && Prompt::show(QStringLiteral("确认补充合同的金额为0"), {}, PromptIcon::None, PromptButtons::YesNo) != PromptAnswer::Yes)
             return false;
     }
+    // 确定 is off while the command runs, which passes its focus on to the panel's next button; a
+    // refusal gives it back before its box, so that the box closes onto the button in use.
+    const bool hadFocus = Command28->hasFocus();
+    const auto enableAgain = [this, hadFocus] {
+        Command28->setEnabled(true);
+        if (hadFocus && Command28->isVisible())
+            Command28->setFocus(Qt::OtherFocusReason);
+    };
     Command28->setEnabled(false);
 
     // The contract the panel was opened for; the panel closes when another one is shown.
@@ -245,7 +253,7 @@ bool ContractRecordForm::addFollowUp(bool supplement)
     try {
         const ledger::Result<ledger::FollowUpResult> done = addFollowUpContract(r);
         if (!done) {
-            Command28->setEnabled(true);
+            enableAgain();
             if (done.refusal().kind == ledger::Refusal::Kind::NumberTaken)
                 Prompt::show(done.refusal().text); // the panel stays for another number
             else
@@ -255,7 +263,7 @@ bool ContractRecordForm::addFollowUp(bool supplement)
         }
         result = *done;
     } catch (const std::exception &e) {
-        Command28->setEnabled(true);
+        enableAgain();
         common::ErrorCodeMessage(QStringLiteral("合同没有生成，没有写入任何数据！"), e);
         return false;
     }

@@ -604,6 +604,7 @@ private slots:
         QVERIFY(form->MonthView2->isVisible());
     }
 
+    // Each check refuses with its words and writes nothing; the panel stays, its 确定 in use.
     void checksRefuseAndWriteNothing_data()
     {
         QTest::addColumn<bool>("supplement");
@@ -635,6 +636,7 @@ private slots:
         running(f, QStringLiteral("C-1"));
         f.contract(QStringLiteral("C-9"));
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
         QTest::mouseClick(supplement ? form->Command31 : form->Command20, Qt::LeftButton);
         form->Text5[0]->setText(name);
         form->Check3->setChecked(number.isEmpty());
@@ -642,8 +644,10 @@ private slots:
         form->Text5[2]->setText(start);
         form->Text5[5]->setText(type);
         f.prompts.script({PromptAnswer::No});
-        QTest::mouseClick(form->Command28, Qt::LeftButton);
+        QVERIFY(testing_support::clickThroughWindow(form->Command28));
         QCOMPARE(f.prompts.texts().last(), message);
+        // Once the box is answered the focus is back on 确定, not on the panel's next button.
+        QCOMPARE(QApplication::focusWidget(), form->Command28);
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 2);
         QVERIFY(column(QStringLiteral("对应续约合同编号"), QStringLiteral("C-1")).isNull());
         QCOMPARE(form->Text1.text(1), QStringLiteral("C-1"));

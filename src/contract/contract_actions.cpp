@@ -133,8 +133,7 @@ ledger::Result<ledger::FollowUpResult> addFollowUpContract(const FollowUpRequest
             throw db::DbError(QStringLiteral("-1"), problem);
         if (contractNumberExists(number))
             return ledger::PlacedContract{number, 0, true};
-        if (ledger::numberLeftNamed(number))
-            throw ledger::Refused(ledger::numberLeftNamedText(number), QStringLiteral("系统提示"), ledger::Refusal::Kind::NumberTaken);
+        ledger::refuseNumberLeftNamed(number);
         return ledger::PlacedContract{number, insert(number, QVariant(QMetaType(QMetaType::Int))), false};
     };
     return ledger::addFollowUp(f, place);

@@ -356,8 +356,7 @@ ledger::Result<SaveResult> saveContract(const SaveRequest &request, const Number
             throw ledger::Refused(problem);
         if (contractNumberExists(number))
             return ledger::PlacedContract{number, 0, true};
-        if (ledger::numberLeftNamed(number))
-            throw ledger::Refused(ledger::numberLeftNamedText(number), QStringLiteral("系统提示"), ledger::Refusal::Kind::NumberTaken);
+        ledger::refuseNumberLeftNamed(number);
         try {
             return ledger::PlacedContract{number, insert(number, QVariant(QMetaType(QMetaType::Int))), false};
         } catch (const db::DbError &) {

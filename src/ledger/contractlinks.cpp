@@ -58,9 +58,11 @@ bool numberLeftNamed(const QString &number)
                       QVariantList(7, number));
 }
 
-QString numberLeftNamedText(const QString &number)
+void refuseNumberLeftNamed(const QString &number)
 {
-    return QStringLiteral("【%1】编号仍被已删除合同的记录使用，请重新输入合同编号！").arg(number);
+    if (numberLeftNamed(number))
+        throw Refused(QStringLiteral("【%1】编号仍被已删除合同的记录使用，请重新输入合同编号！").arg(number), QStringLiteral("系统提示"),
+                      Refusal::Kind::NumberTaken);
 }
 
 Result<int> copyOaFileAttachments(int oaFileId, int contractId)

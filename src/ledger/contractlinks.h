@@ -40,10 +40,11 @@ void unlinkDeletedRenewal(const QString &number, int contractId);
 // a delete left under it (an older program's delete keeps the contract's plan lines, subject
 // lines, performance plan and route rows), or a contract's renewal link naming it. A new contract
 // is never given such a number, which would make those rows its own: the numbering steps over it
-// and a typed one is refused (numberLeftNamedText). One statement.
+// and a typed one is refused (refuseNumberLeftNamed). One statement.
 bool numberLeftNamed(const QString &number);
-// The refusal of a typed number that rows still name (Refusal::Kind::NumberTaken).
-QString numberLeftNamedText(const QString &number);
+// A typed number that rows still name is refused ("【n】编号仍被已删除合同的记录使用…",
+// Refusal::Kind::NumberTaken).
+void refuseNumberLeftNamed(const QString &number);
 
 // ---------------------------------------------------------------- the attachments an OA file brings
 

@@ -1007,6 +1007,45 @@ private slots:
         QCOMPARE(ledger::money(common::decimalOf(TestDb::value(recorded, {renewal}))), amount);
     }
 
+    // The renewal made at termination goes the drafting road too, walked by 1001 合同管理员 on the
+    // advertising contract GG-00000107: its record form (修改/查看 of the list) takes its name
+    // without "(续)", its start date and 确定; its plan is built there; 提交 approves it (its route
+    // has no steps); the worklist's 生效处理 puts it into force; and it is received in 合同收款处理.
+    void renewalMadeAtTerminationIsDraftedAndSubmitted()
+    {
+        TestDb demo(true);
+        const QString renewal = renewedAtTermination(kAdministrator, QStringLiteral("GG-00000107"));
+        QVERIFY2(renewal.contains(QLatin1Char('-')), qPrintable(renewal));
+        QVERIFY(stored(QStringLiteral("合同名称"), renewal).contains(QStringLiteral("(续)")));
+        Frm合同信息 *form = recordFormOf(renewal);
+        QVERIFY(form);
+        QCOMPARE(form->Label2->text(), QStringLiteral("签约中"));
+        for (QPushButton *b : {form->Command2, form->Command9, form->Command11})
+            QVERIFY2(b->isVisible() && b->isEnabled(), qPrintable(b->objectName()));
+        QCOMPARE(form->Command9->text(), QStringLiteral("提交"));
+        QVERIFY(form->MSFlexGrid5->isEnabled());
+
+        testing_support::retype(form->Text1.edit(0), QStringLiteral("广告位经营续签合同"));
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        testing_support::retype(form->Text1.edit(5), today);
+        const QString amount = ledger::money(common::decimalOf(stored(QStringLiteral("合同金额"), renewal)));
+        QVERIFY2(saveInTheForm(form, amount), qPrintable(m_prompts->texts().join('|')));
+        QCOMPARE(stored(QStringLiteral("合同名称"), renewal), QStringLiteral("广告位经营续签合同"));
+        QCOMPARE(stored(QStringLiteral("合同起始日期"), renewal).left(10), today);
+
+        const QString planned = planOneLine(form, amount, QStringLiteral("续签后一次结清"));
+        QVERIFY2(planned.isEmpty(), qPrintable(planned));
+        const QString submitted = submitInTheForm(form);
+        QVERIFY2(submitted == QStringLiteral("审批通过"), qPrintable(submitted + QLatin1Char(' ') + m_prompts->texts().join('|')));
+        form->close();
+
+        const QString signedState = sign(kAdministrator, renewal);
+        QVERIFY2(signedState == QStringLiteral("履行中"), qPrintable(signedState + QLatin1Char(' ') + m_prompts->texts().join('|')));
+        Frm合同信息生效处理::instance()->close();
+        QCOMPARE(receiveInTheWindow(renewal, {today}), amount);
+        QCOMPARE(ledger::money(ledger::contractRemainder(ledger::PlanKind::Receipt, renewal)), QStringLiteral("0.00"));
+    }
+
     // A supplement of -300 that lowers the cleaning contract FW-00000101, merged into its plan, walked
     // by 1001 合同管理员: made in the record form's 续签/补充 panel, its line of -300 planned in the
     // plan dialog, submitted, approved, signed and put into force; then the main contract paid to

@@ -8,6 +8,7 @@
 #include "contract/contract_actions.h"
 #include "contract/recordform_shared.h"
 #include "ledger/life.h"
+#include "platform/codepage.h"
 #include "shell/oafilesopener.h"
 #include "shell/plansopener.h"
 #include "shell/signin.h"
@@ -27,6 +28,13 @@ void ContractRecordForm::Command17_Click()
     if (Text1.text(3).isEmpty()) {
         Prompt::show(QStringLiteral("请选择合同类型！"), kSystemTitle, PromptIcon::Information);
         Text1[3]->setFocus();
+        return;
+    }
+    // The template is a GBK file: a character GBK lacks is told, and no file is written.
+    const QString lacking = platform::gbkRefusal({{QStringLiteral("内容提要"), Text1.text(7)}},
+                                                 QStringLiteral("条款模板文件存不下它，模板文件没有保存！"));
+    if (!lacking.isEmpty()) {
+        Prompt::show(lacking, kSystemTitle, PromptIcon::Exclamation);
         return;
     }
     if (!saveClauseTemplate(Text3->text(), Text1.text(3), Text1.text(7)))

@@ -7,6 +7,7 @@
 #include "grid/flexgrid.h"
 #include "ledger/contractwrite.h"
 #include "ledger/paperinvoice.h"
+#include "platform/codepage.h"
 #include "platform/printerchoice.h"
 #include "platform/prompt.h"
 #include "shell/childactivation.h"
@@ -470,6 +471,14 @@ void frm百旺增值税发票打印::issueAndPrint()
     m_blank = {};
     m_text5->hide();
     m_text6->hide();
+    // The key reads its request in GBK: a character GBK lacks would reach the invoice as "?". It
+    // is told before anything else; the text can be corrected and 发票打印 pressed again.
+    const QString lacking = platform::gbkRefusal(IssueRequestTexts(s, issueInput()),
+                                                 QStringLiteral("不能发送给税控钥匙，发票没有开具！"));
+    if (!lacking.isEmpty()) {
+        inform(lacking);
+        return;
+    }
     if (!requestIssuable()) {
         setInvoiceButtons(false, false, false);
         return;
@@ -611,6 +620,12 @@ void frm百旺增值税发票打印::reprint()
 
 void frm百旺增值税发票打印::voidInvoice()
 {
+    const QString lacking = platform::gbkRefusal(VoidRequestTexts(m_grid2->TextMatrix(6, 5), m_text1[6]->text()),
+                                                 QStringLiteral("不能发送给税控钥匙，发票没有作废！"));
+    if (!lacking.isEmpty()) {
+        inform(lacking);
+        return;
+    }
     if (!askYes(QStringLiteral("【发票作废】说明：\n发票作废是指在【发票打印】过程中出现卡纸等故障，\n导致当前发票号码的纸质发票打印作废！\n"
                                "这种情况下可以使用【发票作废】，否则使用【发票重打】！\n\n您确定要作废当前发票吗？")))
         return;

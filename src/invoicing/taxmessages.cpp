@@ -169,6 +169,40 @@ QString BuildIssueInvoiceRequest(const DeviceState &s, const QString &typeCode, 
     return out.join(CRLF);
 }
 
+QList<platform::GbkField> IssueRequestTexts(const DeviceState &s, const IssueInput &in)
+{
+    QList<platform::GbkField> texts;
+    const QStringList parts{QStringLiteral("名称"), QStringLiteral("纳税人识别号"), QStringLiteral("地址及电话"),
+                            QStringLiteral("开户行及账号")};
+    for (int i = 0; i < parts.size(); ++i)
+        texts.append({QStringLiteral("购买方") + parts.at(i), in.buyer.value(i)});
+    const QStringList columns{QStringLiteral("项目"), QStringLiteral("规格型号"), QStringLiteral("单位"),
+                              QStringLiteral("数量"), QStringLiteral("单价"), QStringLiteral("金额"),
+                              QStringLiteral("税率"), QStringLiteral("税额"), QStringLiteral("商品编码")};
+    const int count = countInvoiceLines(in.lines);
+    for (int k = 1; k <= count; ++k)
+        for (int c = 0; c < columns.size(); ++c)
+            texts.append({QStringLiteral("第%1行的").arg(k) + columns.at(c), cell(in.lines, k, c)});
+    texts.append({QStringLiteral("合计金额"), cell(in.lines, 6, 5)});
+    texts.append({QStringLiteral("合计税额"), cell(in.lines, 6, 7)});
+    texts.append({QStringLiteral("价税合计"), in.totalWithTax});
+    texts.append({QStringLiteral("备注"), in.remark});
+    const QStringList seller{s.SellerName, s.SellerTaxId, s.SellerAddressPhone, s.SellerBankAccount};
+    for (int i = 0; i < parts.size(); ++i)
+        texts.append({QStringLiteral("销售方") + parts.at(i), seller.at(i)});
+    texts.append({QStringLiteral("收款人"), in.payee});
+    texts.append({QStringLiteral("复核人"), in.reviewer});
+    texts.append({QStringLiteral("开票人"), in.issuer});
+    texts.append({QStringLiteral("税控钥匙标识"), s.TaxKeyId});
+    texts.append({QStringLiteral("原发票代码和号码"), in.reversedTag});
+    return texts;
+}
+
+QList<platform::GbkField> VoidRequestTexts(const QString &totalAmount, const QString &issuer)
+{
+    return {{QStringLiteral("合计金额"), totalAmount}, {QStringLiteral("开票人"), issuer}};
+}
+
 QString BuildPrintInvoiceRequest(const DeviceState &s, const QString &typeCode, const QString &code,
                                  const QString &number)
 {

@@ -1,6 +1,8 @@
 #pragma once
 // The messages of the tax-control key: every request is one XML "business" in GBK, every reply is
 // read by its exact element tags. Builders and parsers are pure functions over the device state.
+#include "platform/codepage.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -54,6 +56,12 @@ QString BuildPrintInvoiceRequest(const DeviceState &s, const QString &typeCode, 
 QString BuildVoidInvoiceRequest(const DeviceState &s, const QString &typeCode, const QString &code,
                                 const QString &number, const QString &totalAmount,
                                 const QString &issuer);
+
+// Every text the 10008 message carries from the window and the settings, named as the window shows
+// it ("购买方名称", "第2行的规格型号", "备注"), for the GBK check before anything is sent.
+QList<platform::GbkField> IssueRequestTexts(const DeviceState &s, const IssueInput &in);
+// The texts of the 10009 message that a person typed or the settings hold: the issuer, the total.
+QList<platform::GbkField> VoidRequestTexts(const QString &totalAmount, const QString &issuer);
 
 // The number of invoice lines: rows 1.. whose column 0 is neither "合计" nor empty.
 int countInvoiceLines(const QList<QStringList> &lines);

@@ -8,6 +8,7 @@
 #include "oa_files/busycursor.h"
 #include "oa_files/frm行政文件浏览.h"
 #include "oa_files/twips.h"
+#include "platform/codepage.h"
 #include "platform/dialogrunner.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
@@ -504,6 +505,15 @@ void frm合同关联文件检索::Command3_Click()
 
 void frm合同关联文件检索::Command4_Click()
 {
+    // The filter file is GBK: a chosen type whose name GBK cannot hold is told, and nothing is saved.
+    QList<platform::GbkField> types;
+    for (const QString &type : Text2->text().split(QLatin1Char(','), Qt::SkipEmptyParts))
+        types.append({QStringLiteral("文件类型“") + type + QStringLiteral("”"), type});
+    if (const QString lacking = platform::gbkRefusal(types, QStringLiteral("筛选条件文件存不下它，筛选条件没有保存！"));
+        !lacking.isEmpty()) {
+        Prompt::show(lacking, {}, platform::PromptIcon::Exclamation);
+        return;
+    }
     const QString line = savedFilterLine(Text2->text(), Check1->isChecked(), Text3[0]->text(), Check2->isChecked(), Text3[1]->text());
     if (!writeConditionLine(line)) {
         Prompt::show(QStringLiteral("筛选条件未能保存：") + QDir::toNativeSeparators(conditionIniPath()), {},

@@ -47,6 +47,52 @@ QByteArray toGbk(const QString &text)
     return out;
 }
 
+std::optional<GbkGap> firstCharacterGbkLacks(const QString &text)
+{
+    static const Iconv cv("GBK", "UTF-8");
+    QByteArray scratch;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.unicode() < 0x80)
+            continue;
+        const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        if (!pair && c.isSurrogate())
+            return GbkGap{QString(c), c.unicode(), i, true};
+        const QString unit = text.mid(i, pair ? 2 : 1);
+        const QByteArray utf8 = unit.toUtf8();
+        scratch.clear();
+        if (!cv.ok() || !cv.convert(utf8.constData(), size_t(utf8.size()), scratch))
+            return GbkGap{unit, unit.toUcs4().value(0), i, false};
+        i += pair ? 1 : 0;
+    }
+    return std::nullopt;
+}
+
+bool toGbkExact(const QString &text, QByteArray *out)
+{
+    out->clear();
+    if (firstCharacterGbkLacks(text))
+        return false;
+    *out = toGbk(text);
+    return true;
+}
+
+QString gbkRefusal(const QList<GbkField> &fields, const QString &consequence)
+{
+    for (const GbkField &f : fields) {
+        const std::optional<GbkGap> gap = firstCharacterGbkLacks(f.text);
+        if (!gap)
+            continue;
+        const QString code =
+            QStringLiteral("U+") + QString::number(uint(gap->code), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+        const QString which = gap->halfOfPair ? QStringLiteral("半个字符（%1）").arg(code)
+                                              : QStringLiteral("字符“%1”（%2）").arg(gap->character, code);
+        return QStringLiteral("【") + f.name + QStringLiteral("】中的") + which + QStringLiteral("是GBK编码中没有的字符，")
+               + consequence;
+    }
+    return {};
+}
+
 QString fromGbk(const QByteArray &bytes)
 {
     static const Iconv cv("UTF-8", "GBK");
@@ -71,10 +117,12 @@ QString fromGbk(const QByteArray &bytes)
 
 bool writeGbkLines(const QString &path, const QStringList &lines, bool endWithNewline)
 {
+    QByteArray data;
+    if (!toGbkExact(lines.join(QStringLiteral("\r\n")), &data))
+        return false;
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    QByteArray data = toGbk(lines.join(QStringLiteral("\r\n")));
     if (endWithNewline)
         data.append("\r\n");
     if (f.write(data) != data.size())

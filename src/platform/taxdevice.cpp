@@ -13,6 +13,21 @@
 
 namespace platform {
 
+namespace {
+// The name of the element a place of an XML request stands in ("报文<ghdwmc>"); "报文" alone
+// outside any element.
+QString requestElementAt(const QString &request, qsizetype at)
+{
+    const qsizetype open = request.lastIndexOf(QLatin1Char('<'), at);
+    if (open < 0 || request.mid(open + 1, 1) == QStringLiteral("/"))
+        return QStringLiteral("报文");
+    qsizetype end = open + 1;
+    while (end < request.size() && request.at(end) != QLatin1Char('>') && !request.at(end).isSpace())
+        ++end;
+    return QStringLiteral("报文<") + request.mid(open + 1, end - open - 1) + QLatin1Char('>');
+}
+} // namespace
+
 QString TaxDevice::libraryPath()
 {
     const QString p = SettingsStore::value(QStringLiteral("TaxDevice"), QStringLiteral("Library")).trimmed();
@@ -44,7 +59,13 @@ bool TaxDevice::exchange(const QString &request, QString *reply, QString *error)
         *error = QStringLiteral("税控钥匙接口库没有 PostAndRecvEx 入口");
         return false;
     }
-    const QByteArray req = toGbk(request);
+    // A request GBK cannot carry whole is not sent: the key would read "?" in its place.
+    QByteArray req;
+    if (!toGbkExact(request, &req)) {
+        *error = gbkRefusal({{requestElementAt(request, firstCharacterGbkLacks(request)->at), request}},
+                            QStringLiteral("报文没有发送给税控钥匙！"));
+        return false;
+    }
     // The reply area lies inside a larger zeroed guard, so that a library writing past the area
     // does not overwrite other memory; nothing past the area is read.
     std::vector<char> guard(size_t(ReplyAreaSize) * 4, '\0');

@@ -16,8 +16,9 @@ public:
     // The library path from the settings (resolved), or empty when none is set.
     static QString libraryPath();
     // One call of PostAndRecvEx. False, with a reason in error, when no library or entry can be
-    // loaded, or when the reply fills the whole area without its closing NUL (nothing past the
-    // area is read). The reply is the text up to the NUL, decoded from GBK.
+    // loaded, when the request holds a character GBK lacks (nothing is sent; the reason names the
+    // character and the element it stands in), or when the reply fills the whole area without its
+    // closing NUL (nothing past the area is read). The reply is the text up to the NUL, decoded from GBK.
     static bool exchange(const QString &request, QString *reply, QString *error);
 };
 

@@ -242,6 +242,12 @@ void frm增值税发票打印::buildControls()
             Prompt::show(QStringLiteral("请输入商品编码版本号"));
             return;
         }
+        if (const QString lacking = platform::gbkRefusal({{QStringLiteral("商品编码版本号"), Text2->text()}},
+                                                         QStringLiteral("商品编码版本号文件存不下它，版本号没有保存！"));
+            !lacking.isEmpty()) {
+            Prompt::show(lacking);
+            return;
+        }
         if (!saveGoodsCodeVersion(Text2->text()))
             Prompt::show(QStringLiteral("商品编码版本号文件无法写入"));
     });
@@ -290,7 +296,11 @@ void frm增值税发票打印::onTypeChosen()
                + QStringLiteral("这个票据类型，为增票的票据类型，是否要保存这个选择？") + kCrLf
                + QStringLiteral("(保存这个选择后，以后每次进入这个窗体时就不必选择了)") + kCrLf + kCrLf
                + QStringLiteral("[是] 保存     [否] 不保存"))) {
-        if (platform::writeGbkLines(typeFilePath(), {entry}))
+        if (const QString lacking = platform::gbkRefusal({{QStringLiteral("票据类型"), entry}},
+                                                         QStringLiteral("选择文件存不下它，这个选择没有保存！"));
+            !lacking.isEmpty())
+            Prompt::show(lacking);
+        else if (platform::writeGbkLines(typeFilePath(), {entry}))
             m_savedType = entry;
         else
             Prompt::show(QStringLiteral("无法写入文件") + QDir::toNativeSeparators(typeFilePath()));
@@ -396,13 +406,20 @@ bool frm增值税发票打印::prepareExport(bool manual)
         Prompt::show(problem);
         return false;
     }
+    // The interface file is GBK: a character GBK lacks is told before any file is removed or written.
+    if (const QString lacking = platform::gbkRefusal(interfaceFileTexts(shownInvoice()),
+                                                     QStringLiteral("接口文件存不下它，接口文件没有写入！"));
+        !lacking.isEmpty()) {
+        Prompt::show(lacking);
+        return false;
+    }
     m_prefix = rule->prefix;
     m_start = rule->start;
     m_djh = documentNumber(m_prefix, m_start);
     return true;
 }
 
-bool frm增值税发票打印::建立接口文件(bool manual)
+VatInvoice frm增值税发票打印::shownInvoice() const
 {
     VatInvoice v;
     v.documentNumber = m_djh;
@@ -416,6 +433,12 @@ bool frm增值税发票打印::建立接口文件(bool manual)
     }
     v.goodsCodeVersion = Text2->text();
     v.issuer = shell::Session::signIn().CurrentUserName;
+    return v;
+}
+
+bool frm增值税发票打印::建立接口文件(bool manual)
+{
+    const VatInvoice v = shownInvoice();
     const QString path = fileInFolder(manual ? m_config.manualImport : m_config.autoImport, m_djh + QStringLiteral(".XML"));
     if (!platform::writeGbkLines(path, interfaceFileLines(v))) {
         Prompt::show(QStringLiteral("接口文件“") + QDir::toNativeSeparators(path) + QStringLiteral("”无法写入，请检查导入目录"));

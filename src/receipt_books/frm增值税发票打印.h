@@ -45,6 +45,7 @@ public:
     void 票据簿列表();
     void ListBlankReceiptNumbers();
     bool 建立接口文件(bool manual);
+    VatInvoice shownInvoice() const; // the invoice as the window shows it
     void 解析回写文件();
     void 票据定位();
     QString documentNumberInUse() const { return m_djh; }

@@ -552,6 +552,16 @@ void frm打印文件导出::readSettings()
 
 void frm打印文件导出::saveSettings()
 {
+    const QString lacking = platform::gbkRefusal(
+        {{QStringLiteral("模板文件路径及文件名"), Text1[0]->text()}, {QStringLiteral("导出文件保存文件夹"), Text1[1]->text()},
+         {QStringLiteral("开票项目"), Text3->text()}, {QStringLiteral("发票种类"), Text4->text()},
+         {QStringLiteral("收款方名称"), Text9->text()}, {QStringLiteral("收款方证件号码"), Text10->text()},
+         {QStringLiteral("主管税务机关"), Text11->text()}, {QStringLiteral("付款方证件类型"), Text7->text()}},
+        QStringLiteral("设置文件存不下它，设置没有保存！"));
+    if (!lacking.isEmpty()) {
+        Prompt::show(lacking);
+        return;
+    }
     if (!platform::writeGbkLines(settingsPath(), {Text1[0]->text(), Text1[1]->text(), Text3->text(), Text4->text(),
                                                   Text9->text(), Text10->text(), Text11->text(), Text7->text()}))
         Prompt::show(QStringLiteral("设置文件无法写入：") + QDir::toNativeSeparators(settingsPath()));

@@ -89,6 +89,24 @@ QStringList interfaceFileLines(const VatInvoice &v)
     return l;
 }
 
+QList<platform::GbkField> interfaceFileTexts(const VatInvoice &v)
+{
+    QList<platform::GbkField> texts;
+    const QStringList buyer{QStringLiteral("购方名称"), QStringLiteral("购方纳税人税别号"), QStringLiteral("购方地址、电话"),
+                            QStringLiteral("购方开户行及账号"), QStringLiteral("备注")};
+    for (int i = 0; i < buyer.size(); ++i)
+        texts.append({buyer.at(i), v.buyer.value(i)});
+    const QStringList columns{QStringLiteral("项目"), QStringLiteral("规格型号"), QStringLiteral("单位"),
+                              QStringLiteral("数量"), QStringLiteral("单价"), QStringLiteral("金额"),
+                              QStringLiteral("税率"), QStringLiteral("税额"), QStringLiteral("商品编码")};
+    for (int r = 0; r < v.items.size(); ++r)
+        for (int c = 0; c < columns.size(); ++c)
+            texts.append({QStringLiteral("第%1行的").arg(r + 1) + columns.at(c), v.items.at(r).value(c)});
+    texts.append({QStringLiteral("开票人"), v.issuer});
+    texts.append({QStringLiteral("商品编码版本号"), v.goodsCodeVersion});
+    return texts;
+}
+
 QString vatItemProblem(const QList<QStringList> &items)
 {
     const std::pair<int, QString> columns[] = {{3, QStringLiteral("数量")},

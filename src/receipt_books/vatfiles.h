@@ -3,6 +3,8 @@
 // the office's configuration file (<name>.Cfg: automatic import folder, result folder, an unused
 // value, manual import folder), the XML interface file <Djh>.XML (GBK, CR LF), the result file
 // <Djh>_开票结果.txt and the goods-code version file 商品编码版本号.BBH.
+#include "platform/codepage.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -31,6 +33,9 @@ struct VatInvoice {
 };
 // The lines of the interface file.
 QStringList interfaceFileLines(const VatInvoice &invoice);
+// Every text the interface file takes from the window, named as the window shows it ("购方名称",
+// "第2行的规格型号", "商品编码版本号"), for the GBK check before the file is written.
+QList<platform::GbkField> interfaceFileTexts(const VatInvoice &invoice);
 // The first item whose quantity, price, amount or rate is neither empty nor a number, as the
 // user's message; empty when every item can go into the interface file.
 QString vatItemProblem(const QList<QStringList> &items);

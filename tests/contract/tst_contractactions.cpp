@@ -13,6 +13,7 @@
 #include "platform/programfolder.h"
 #include "support/promptkeys.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -449,6 +450,47 @@ private slots:
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("请选择合同类型！"));
         QTest::mouseClick(form->Command29, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("请选择合同类型"));
+    }
+
+    // Clauses holding a character GBK lacks are told with the character, and the template file is
+    // not written: an older template stays as it was, and 使用模板 gives it back unchanged.
+    void clauseTemplateGbkLacks_data()
+    {
+        QTest::addColumn<QString>("clauses");
+        QTest::addColumn<QString>("told");
+        const QString tail = QStringLiteral("是GBK编码中没有的字符，条款模板文件存不下它，模板文件没有保存！");
+        QTest::newRow("outside the BMP") << QStringLiteral("一、𠮷祥物业负责保洁\n二、质保一年")
+                                         << QStringLiteral("【内容提要】中的字符“𠮷”（U+20BB7）") + tail;
+        QTest::newRow("emoji") << QStringLiteral("一、按时付款👍") << QStringLiteral("【内容提要】中的字符“👍”（U+1F44D）") + tail;
+    }
+    void clauseTemplateGbkLacks()
+    {
+        QFETCH(QString, clauses);
+        QFETCH(QString, told);
+        ContractFixture f;
+        f.contract(QStringLiteral("C-1"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        const QString path = contract::clauseTemplatePath(form->Text3->text(), form->Text1.text(3));
+        QVERIFY(contract::saveClauseTemplate(form->Text3->text(), form->Text1.text(3), QStringLiteral("旧条款")));
+        QPlainTextEdit *box = form->Text1.clauses();
+        QTest::mouseClick(box->viewport(), Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        const QStringList lines = clauses.split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(box, Qt::Key_Return);
+            testing_support::pressKeyTyping(box, lines.at(i));
+        }
+        QCOMPARE(box->toPlainText(), clauses);
+        f.prompts.clear();
+        QTest::mouseClick(form->Command17, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), told);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("\xBE\xC9\xCC\xF5\xBF\xEE\r\n")); // 旧条款 in GBK
+        box->clear();
+        QTest::mouseClick(form->Command29, Qt::LeftButton);
+        QCOMPARE(box->toPlainText(), QStringLiteral("旧条款"));
     }
 
     // 使用模板 adds the file's lines as they are read one by one, each ended by a line end or the

@@ -9,6 +9,7 @@
 #include "support/handback.h"
 #include "shell/invoicingopener.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 
 #include <QFrame>
 #include <QLineEdit>
@@ -553,6 +554,74 @@ private slots:
         QCOMPARE(TestDb::count(QStringLiteral("发票请求流水号")), 0);
         QVERIFY(!f.state().contains(QStringLiteral("issued=")));
         delete w;
+    }
+
+    // A character GBK lacks, typed into the buyer grid or the remark or handed over in a line, is
+    // told with the field before anything happens: no request goes to the key, no request serial
+    // is recorded, no blank is used. Corrected, the same press issues under the name as typed.
+    void textsGbkLacks_data()
+    {
+        QTest::addColumn<QString>("where"); // buyer (grid editor), remark (box), line (from the opener)
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("corrected");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("buyer name") << QStringLiteral("buyer") << QStringLiteral("𠮷祥物业有限公司")
+                                    << QStringLiteral("吉祥物业有限公司")
+                                    << QStringLiteral("【购买方名称】中的字符“𠮷”（U+20BB7）是GBK编码中没有的字符，不能发送给税控钥匙，发票没有开具！");
+        QTest::newRow("remark") << QStringLiteral("remark") << QStringLiteral("十二月物业费😀") << QStringLiteral("十二月物业费")
+                                << QStringLiteral("【备注】中的字符“😀”（U+1F600）是GBK编码中没有的字符，不能发送给税控钥匙，发票没有开具！");
+        QTest::newRow("item of a line") << QStringLiteral("line") << QStringLiteral("𠮷物业费") << QString()
+                                        << QStringLiteral("【第1行的项目】中的字符“𠮷”（U+20BB7）是GBK编码中没有的字符，不能发送给税控钥匙，发票没有开具！");
+    }
+    void textsGbkLacks()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, text);
+        QFETCH(QString, corrected);
+        QFETCH(QString, told);
+        DeviceFixture f;
+        DeviceFixture::blankInvoice(QStringLiteral("00000101"), QStringLiteral("RK01"), QStringLiteral("D10"));
+        platform::PromptRecorder prompts;
+        shell::PaperVatInvoiceRequest r = request();
+        if (where == QStringLiteral("line"))
+            r.lines[0][0] = text;
+        QPointer<frm百旺增值税发票打印> w = shownWindow(r);
+        const auto type = [&](const QString &typed) {
+            if (where == QStringLiteral("buyer")) {
+                testing_support::clickCell(w->buyerGrid(), 0, 2);
+                auto *editor = w->findChild<QLineEdit *>(QStringLiteral("Text5"));
+                QVERIFY(editor && editor->isVisible());
+                QCOMPARE(w->focusWidget(), editor);
+                testing_support::pressKeyTyping(editor, typed);
+                QTest::keyClick(editor, Qt::Key_Return);
+                QCOMPARE(w->buyerGrid()->TextMatrix(0, 2), typed);
+            } else if (where == QStringLiteral("remark")) {
+                QTest::mouseClick(w->Text1(7), Qt::LeftButton);
+                QTest::keyClick(w->Text1(7), Qt::Key_A, Qt::ControlModifier);
+                testing_support::pressKeyTyping(w->Text1(7), typed);
+                QCOMPARE(w->Text1(7)->text(), typed);
+            }
+        };
+        type(text);
+        prompts.clear();
+        QTest::mouseClick(w->button(2), Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{told});
+        QCOMPARE(TestDb::count(QStringLiteral("发票请求流水号")), 0);
+        QCOMPARE(TestDb::count(QStringLiteral("发票抬头库")), 0);
+        QVERIFY(TestDb::value(QStringLiteral("SELECT 开票日期 FROM 票据 WHERE 票据编号 = '00000101'")).isNull());
+        QVERIFY(!f.state().contains(QStringLiteral("issued=")));
+        QCOMPARE(buttons(w), (Buttons{true, false, false}));
+        if (corrected.isEmpty())
+            return;
+
+        type(corrected);
+        prompts.clear();
+        prompts.script({PromptAnswer::Ok, PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(w->button(2), Qt::LeftButton);
+        QTRY_VERIFY2(w.isNull(), qPrintable(prompts.texts().join(QLatin1Char('|'))));
+        QVERIFY(f.state().contains(QStringLiteral("issued=144031900111:00000101")));
+        if (where == QStringLiteral("buyer"))
+            QCOMPARE(TestDb::value(QStringLiteral("SELECT 购方名称 FROM 发票请求流水号")).toString(), corrected);
     }
 
     void marginPanel()

@@ -120,6 +120,15 @@ private slots:
         QVERIFY(!platform::TaxDevice::exchange(QStringLiteral("<business id=\"20003\">"), &reply, &error));
         QVERIFY(reply.isEmpty());
         QVERIFY(platform::TaxDevice::exchange(QStringLiteral("<business id=\"20003\">"), &reply, &error));
+        // A request GBK cannot carry whole is not sent (the overflow set next is still waiting
+        // for the next request that reaches the library), naming the character and its element.
+        f.addState(QStringLiteral("overflow"), QStringLiteral("1"));
+        DeviceState s;
+        s.TaxKeyId = QStringLiteral("KEY😀");
+        const ExchangeResult refused = TaxDeviceExchange(BuildNextInvoiceNumberRequest(s, QStringLiteral("007")));
+        QVERIFY(!refused.ok);
+        QCOMPARE(refused.error, QStringLiteral("【报文<kpzdbs>】中的字符“😀”（U+1F600）是GBK编码中没有的字符，报文没有发送给税控钥匙！"));
+        QVERIFY(!platform::TaxDevice::exchange(QStringLiteral("<business id=\"20003\">"), &reply, &error));
         // No library.
         platform::SettingsStore::setValue(QStringLiteral("TaxDevice"), QStringLiteral("Library"),
                                           QStringLiteral("/nonexistent/libnone.so"));

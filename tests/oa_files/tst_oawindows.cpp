@@ -476,6 +476,30 @@ private slots:
         QCOMPARE(prompts.texts().size(), before);
     }
 
+    // A chosen file kind whose name GBK cannot hold is named when the filter is saved; the filter
+    // file is not written.
+    void savedFilterGbkLacks()
+    {
+        OaFixture f;
+        platform::PromptRecorder prompts;
+        OaFixture::TestDb::insert(QStringLiteral("XZ文件类型"), {{QStringLiteral("类型编号"), QStringLiteral("T1")}, {QStringLiteral("类型名称"), QStringLiteral("行政")}});
+        OaFixture::TestDb::insert(QStringLiteral("XZ文件名称"), {{QStringLiteral("文件编号"), QStringLiteral("K1")}, {QStringLiteral("文件名称"), QStringLiteral("𠮷祥请示")},
+                                                             {QStringLiteral("文件类型"), QStringLiteral("T1")}, {QStringLiteral("流程类型"), QStringLiteral("单级")},
+                                                             {QStringLiteral("是否公告"), 0}, {QStringLiteral("是否通知"), 0}, {QStringLiteral("公用"), 1}});
+        QFile::remove(conditionIniPath());
+        frm合同关联文件检索 w;
+        w.Form_Load();
+        w.Form_Activate();
+        QTest::mouseClick(w.Command2, Qt::LeftButton);
+        w.TreeView2->topLevelItem(0)->child(0)->setCheckState(0, Qt::Checked);
+        QCOMPARE(w.Text2->text(), QStringLiteral("𠮷祥请示(单级)"));
+        prompts.clear();
+        QTest::mouseClick(w.Command4, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("【文件类型“𠮷祥请示(单级)”】中的字符“𠮷”（U+20BB7）是GBK编码中没有的字符，"
+                                                             "筛选条件文件存不下它，筛选条件没有保存！")});
+        QVERIFY(!QFile::exists(conditionIniPath()));
+    }
+
     void demoFilesAsANewUserSeesThem()
     {
         OaFixture::TestDb demo(true);

@@ -225,6 +225,35 @@ private slots:
         QVERIFY(!QFile::exists(out));
     }
 
+    // 保存 of the settings: a box holding a character GBK lacks is told by its caption, and the
+    // settings file stays as it was; corrected, the same press saves it.
+    void settingsGbkLacks()
+    {
+        frm打印文件导出 *w = window();
+        w->show();
+        const QString ini = platform::ProgramFolder::file(QStringLiteral("票据模板文件.ini"));
+        const auto content = [&] {
+            QFile f(ini);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray before = content();
+        platform::PromptRecorder prompts;
+        QTest::mouseClick(w->Text9, Qt::LeftButton);
+        testing_support::pressKeyTyping(w->Text9, QStringLiteral("𠮷祥物业"));
+        QTest::mouseClick(w->Command8, Qt::LeftButton);
+        QVERIFY(w->Picture2->isVisible());
+        QTest::mouseClick(w->Command7, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("【收款方名称】中的字符“𠮷”（U+20BB7）是GBK编码中没有的字符，"
+                                                             "设置文件存不下它，设置没有保存！")});
+        QCOMPARE(content(), before);
+
+        testing_support::retype(w->Text9, QStringLiteral("吉祥物业"));
+        QTest::mouseClick(w->Command7, Qt::LeftButton);
+        QCOMPARE(prompts.texts().size(), 1);
+        QCOMPARE(platform::fromGbk(content()).split(QStringLiteral("\r\n")).value(4), QStringLiteral("吉祥物业"));
+        w->close();
+    }
+
     // The export replaces only its own earlier output: a payer named like the template, in the
     // template's folder, or a file of someone else's that bears the name, is refused and kept.
     void neverDeletesWhatItDidNotWrite()

@@ -139,6 +139,45 @@ private slots:
         QCOMPARE(l.last(), QStringLiteral("</Kp>"));
     }
 
+    // A buyer name GBK cannot hold (handed over by the receipt window) is told before any file of
+    // the document is removed or written; a goods-code version typed with such a character is not
+    // saved either.
+    void interfaceFileGbkLacks()
+    {
+        TestDb db;
+        QTemporaryDir folders;
+        QVERIFY(platform::writeGbkLines(platform::ProgramFolder::file(QStringLiteral("东湖.Cfg")),
+                                        {folders.path(), folders.path(), QStringLiteral("x")}));
+        vatOffice(1, {QStringLiteral("00000101")});
+        QVERIFY(platform::writeGbkLines(folders.filePath(QStringLiteral("700000001.XML")), {QStringLiteral("earlier")}));
+        QVERIFY(saveGoodsCodeVersion(QStringLiteral("13.0")));
+        platform::PromptRecorder prompts;
+        QPointer<frm增值税发票打印> w = new frm增值税发票打印;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        VatPrintRequest r = request();
+        r.buyer[0] = QStringLiteral("𠮷祥物业有限公司");
+        w->setRequest(r);
+        w->show();
+        prompts.script({PromptAnswer::No});
+        QVERIFY(testing_support::chooseItem(w->Combo1, 0));
+        prompts.clear();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("【购方名称】中的字符“𠮷”（U+20BB7）是GBK编码中没有的字符，"
+                                                             "接口文件存不下它，接口文件没有写入！")});
+        QCOMPARE(readAll(folders.filePath(QStringLiteral("700000001.XML"))), QByteArray("earlier\r\n"));
+        QVERIFY(!w->waiting());
+        QVERIFY(w->Command1->isEnabled() && w->Command5->isEnabled());
+
+        prompts.clear();
+        testing_support::retype(w->Text2, QStringLiteral("13.0"));
+        testing_support::pressKeyTyping(w->Text2, QStringLiteral("😀"));
+        QTest::mouseClick(w->Command8, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("【商品编码版本号】中的字符“😀”（U+1F600）是GBK编码中没有的字符，"
+                                                             "商品编码版本号文件存不下它，版本号没有保存！")});
+        QCOMPARE(goodsCodeVersion(), QStringLiteral("13.0"));
+        w->close();
+    }
+
     void automaticExchange()
     {
         TestDb db;

@@ -3,6 +3,7 @@
 #include "db/query.h"
 #include "platform/codepage.h"
 #include "platform/programfolder.h"
+#include "platform/prompt.h"
 #include "receipts/allelectric.h"
 #include "receipts/finishing.h"
 #include "support/refusaltext.h"
@@ -136,6 +137,15 @@ private slots:
         QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("获取PC小票失败20240501142305.Log"));
         QCOMPARE(QFileInfo(path).absolutePath(), QDir(platform::ProgramFolder::path()).absolutePath());
         QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), platform::toGbk(QStringLiteral("{\"code\":1,\"msg\":\"失败\"}\r\n")));
+        f.close();
+
+        // A reply GBK cannot hold whole is told, naming the character; the log is not written.
+        platform::PromptRecorder prompts;
+        QVERIFY(receipts::writeInvoiceFailureLog(QStringLiteral("获取PC小票失败"), QStringLiteral("{\"msg\":\"😀\"}"), when).isEmpty());
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("【电子发票服务的应答】中的字符“😀”（U+1F600）是GBK编码中没有的字符，"
+                                                             "日志文件存不下它，获取PC小票失败日志没有写入！")});
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), platform::toGbk(QStringLiteral("{\"code\":1,\"msg\":\"失败\"}\r\n")));
     }

@@ -251,6 +251,20 @@ private slots:
         QCOMPARE(buttons(w), (Buttons{false, false, true}));
         QVERIFY(TestDb::value(QStringLiteral("SELECT 发票作废日期 FROM 发票请求流水号")).isNull());
 
+        // An issuer the key cannot read in GBK: told before anything is asked or sent.
+        w->show();
+        QTest::mouseClick(w->Text1(6), Qt::LeftButton);
+        QTest::keyClick(w->Text1(6), Qt::Key_End);
+        testing_support::pressKeyTyping(w->Text1(6), QStringLiteral("😀"));
+        prompts.clear();
+        QTest::mouseClick(w->button(8), Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("【开票人】中的字符“😀”（U+1F600）是GBK编码中没有的字符，"
+                                                             "不能发送给税控钥匙，发票没有作废！")});
+        QVERIFY(!f.state().contains(QStringLiteral("voided=")));
+        QCOMPARE(buttons(w), (Buttons{false, false, true}));
+        QTest::keyClick(w->Text1(6), Qt::Key_Backspace);
+        QCOMPARE(w->Text1(6)->text(), QStringLiteral("王五"));
+
         prompts.script({PromptAnswer::Yes, PromptAnswer::Yes});
         w->voidInvoice();
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废人 FROM 发票请求流水号")).toString(), QStringLiteral("王五"));

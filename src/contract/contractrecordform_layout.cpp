@@ -2,6 +2,7 @@
 // bar, with their design states. The behaviour is in contractrecordform.cpp and its siblings.
 #include "contract/contractrecordform.h"
 
+#include "common/boxbounds.h"
 #include "common/datefield.h"
 
 #include "contract/recordform_shared.h"
@@ -36,17 +37,6 @@
 namespace contract {
 
 namespace {
-
-// The length a column of 合同信息 (or another table) allows, for the boxes that edit it; 0 when
-// it has no bound.
-int columnLength(const QString &table, const QString &column)
-{
-    const db::SchemaTable *t = db::Schema::table(table);
-    const db::SchemaColumn *c = t ? t->column(column) : nullptr;
-    if (!c || !c->type.startsWith(QStringLiteral("text(")))
-        return 0;
-    return c->type.mid(5, c->type.size() - 6).toInt();
-}
 
 QFrame *popupPanel(QWidget *parent, const QString &name)
 {
@@ -141,11 +131,12 @@ void ContractRecordForm::buildFieldPanel()
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(3);
 
-    // The columns whose length bounds what can be typed (the type box holds code and name).
+    // The columns that bound what can be typed (the type box holds code and name; the amount, the
+    // agreed rate and the price hold no more digits than their columns).
     const QStringList columns{QStringLiteral("合同名称"), QStringLiteral("合同编号"), QStringLiteral("关联起草文件编号"),
-                              {}, {}, {}, {}, {}, QStringLiteral("对方签约人"), QStringLiteral("签约人"),
-                              {}, {}, {}, QStringLiteral("中止原因"), QStringLiteral("对应续约合同编号"), {},
-                              QStringLiteral("对方电话"), QStringLiteral("本方电话"), {}, {}, {}};
+                              {}, QStringLiteral("合同金额"), {}, {}, {}, QStringLiteral("对方签约人"), QStringLiteral("签约人"),
+                              {}, {}, {}, QStringLiteral("中止原因"), QStringLiteral("对应续约合同编号"), QStringLiteral("约定税率"),
+                              QStringLiteral("对方电话"), QStringLiteral("本方电话"), {}, {}, QStringLiteral("合同价")};
     for (int i = 0; i < FieldArray::Count; ++i) {
         QWidget *box = nullptr;
         if (i == 7) {
@@ -154,8 +145,8 @@ void ContractRecordForm::buildFieldPanel()
             box = Text1.m_clauses;
         } else {
             auto *e = new QLineEdit(p);
-            if (const int n = columnLength(QStringLiteral("合同信息"), columns[i]); n > 0)
-                e->setMaxLength(n);
+            if (!columns[i].isEmpty())
+                common::boundByColumn(e, QStringLiteral("合同信息"), columns[i]);
             box = e;
         }
         box->setObjectName(QStringLiteral("Text1_%1").arg(i));
@@ -406,7 +397,7 @@ void ContractRecordForm::buildPopups()
     Combo1 = popupList(QStringLiteral("Combo1"), p, {130, 110});
     List3 = popupList(QStringLiteral("List3"), p, {320, 150});
     Text8 = named(new QLineEdit(p), QStringLiteral("Text8"));
-    Text8->setMaxLength(columnLength(QStringLiteral("合同相关方设置"), QStringLiteral("单位名称")));
+    common::boundByColumn(Text8, QStringLiteral("合同相关方设置"), QStringLiteral("单位名称"));
     Text8->hide();
     Command36 = named(new QToolButton(p), QStringLiteral("Command36"));
     Command36->setArrowType(Qt::DownArrow);
@@ -432,7 +423,7 @@ void ContractRecordForm::buildPopups()
                                        QStringLiteral("税号")};
         for (int i = 0; i < 4; ++i) {
             Text4[size_t(i)] = named(new QLineEdit(Picture8), QStringLiteral("Text4_%1").arg(i));
-            Text4[size_t(i)]->setMaxLength(columnLength(QStringLiteral("合同相关方设置"), partyColumns[i]));
+            common::boundByColumn(Text4[size_t(i)], QStringLiteral("合同相关方设置"), partyColumns[i]);
             g->addWidget(new QLabel(captions[i], Picture8), i, 0);
             g->addWidget(Text4[size_t(i)], i, 1, 1, 2);
         }
@@ -533,6 +524,10 @@ void ContractRecordForm::buildPopups()
         Option2[1]->hide();
         for (int i = 0; i < 6; ++i)
             Text5[size_t(i)] = named(new QLineEdit(Picture6), QStringLiteral("Text5_%1").arg(i));
+        // The new contract's name, number and amount, as its own record form bounds them.
+        common::boundByColumn(Text5[0], QStringLiteral("合同信息"), QStringLiteral("合同名称"));
+        common::boundByColumn(Text5[1], QStringLiteral("合同信息"), QStringLiteral("合同编号"));
+        common::boundByColumn(Text5[4], QStringLiteral("合同信息"), QStringLiteral("合同金额"));
         Text5[4]->setAlignment(Qt::AlignRight);
         Text5[4]->setText(QStringLiteral("0"));
         Check3 = named(new QCheckBox(QStringLiteral("采用自动编号"), Picture6), QStringLiteral("Check3"));

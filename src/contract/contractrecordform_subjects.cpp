@@ -6,6 +6,8 @@
 #include "contract/contract_actions.h"
 #include "contract/contractrecordform.h"
 
+#include "common/boxbounds.h"
+
 #include "common/errors.h"
 #include "common/money.h"
 #include "grid/celleditor.h"
@@ -257,6 +259,11 @@ void ContractRecordForm::placeSubjectEditor()
                 showSubjectTotal();
             return true;
         }, grid::CellEditor::FocusLeaving::Stay);
+        // Each cell takes what its column of 合同标的表 holds.
+        const QStringList columns{{}, QStringLiteral("标的名称"), QStringLiteral("单位"), QStringLiteral("数量"),
+                                  QStringLiteral("单价"), QStringLiteral("金额"), QStringLiteral("备注")};
+        for (int c = 1; c < columns.size(); ++c)
+            m_subjectEditor->setBound(c, common::columnBound(QStringLiteral("合同标的表"), columns[c]));
         // Return goes on to the next cell of the line, from 备注 to the next line's 名称.
         m_subjectEditor->setNext([this](int row, int col) {
             grid::FlexGrid *grid = MSFlexGrid4;

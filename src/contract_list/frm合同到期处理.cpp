@@ -1,5 +1,6 @@
 #include "contract_list/frm合同到期处理.h"
 
+#include "common/boxbounds.h"
 #include "common/datefield.h"
 #include "common/errors.h"
 #include "contract_list/listprompts.h"
@@ -81,10 +82,12 @@ frm合同到期处理::frm合同到期处理(QWidget *parent) : QDialog(parent)
     Text2->setFixedHeight(70);
     // Tab moves on to the next entry, as in every other box; Enter starts a new line of the reason.
     Text2->setTabChangesFocus(true);
+    common::boundByColumn(Text2, QStringLiteral("合同信息"), QStringLiteral("中止原因"));
     Combo2 = named(new QComboBox(Frame2), QStringLiteral("Combo2"));
     Combo2->addItems({QStringLiteral("无"), QStringLiteral("收取违约金"), QStringLiteral("支付违约金")});
     Combo2->setCurrentIndex(-1);
     Text3 = named(new QLineEdit(Frame2), QStringLiteral("Text3"));
+    common::boundByColumn(Text3, QStringLiteral("合同信息"), QStringLiteral("违约金"));
     DTPicker2 = picker(Frame2, QStringLiteral("DTPicker2"));
     Label1[8] = named(new QLabel(QStringLiteral("提醒：如果本合同存在余款未结清，请先进行收或付款处理。"
                                                 "如果不再支付或收取余款，则在余款勾销打“√”"),

@@ -40,6 +40,8 @@ void CellEditor::open(int row, int col, const QString &text)
     QWidget *top = m_grid->window();
     const QRect cell = m_grid->cellRect(row, col);
     m_editor->setGeometry(QRect(host->mapFrom(top, m_grid->mapTo(top, cell.topLeft())), cell.size()));
+    if (!m_bounds.isEmpty())
+        common::applyBound(m_editor, m_bounds.value(col));
     m_editor->setText(text);
     m_open = true;
     m_editor->show();

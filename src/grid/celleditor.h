@@ -14,6 +14,9 @@
 // - The grid's current row moving to another row, or the grid scrolling, closes the editor and
 //   drops what was not committed.
 // Closing hands the focus back to the grid when the editor had it.
+#include "common/boxbounds.h"
+
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -45,6 +48,10 @@ public:
     // focus moving there leaves the editor open.
     void addCompanion(QWidget *companion) { m_companions.append(companion); }
 
+    // What the editor takes on a column whose text is stored in a column of the database: no more
+    // characters, digits or decimals than that column holds. Applied as it opens on a cell.
+    void setBound(int col, const common::ColumnBound &bound) { m_bounds.insert(col, bound); }
+
     // Lays the editor over the cell (scrolled into view first), shows the text with all of it
     // selected and gives the editor the focus.
     void open(int row, int col, const QString &text);
@@ -72,6 +79,7 @@ private:
     NextFunction m_next;
     FocusLeaving m_leaving;
     QList<QPointer<QWidget>> m_companions;
+    QHash<int, common::ColumnBound> m_bounds;
     bool m_open = false;
     bool m_committing = false;
     int m_row = -1, m_col = -1;

@@ -1,6 +1,7 @@
 #include "invoicing/frm开票项目设置New.h"
 #include "invoicing/invoicingprompts.h"
 
+#include "common/boxbounds.h"
 #include "common/windowhelpers.h"
 #include "db/query.h"
 #include "grid/celleditor.h"
@@ -183,6 +184,13 @@ frm开票项目设置New::frm开票项目设置New(QWidget *parent)
         m_grid->setTextMatrix(row, col, text);
         return true;
     });
+    // Each cell takes what its column of 税控盘收费项目设置 holds.
+    const std::pair<int, const char16_t *> cellColumns[] = {{ColAccount, u"应税科目"}, {ColSkdh, u"SKDH"},
+                                                            {ColSkxm, u"SKXM"},        {ColRate, u"税率"},
+                                                            {ColSpecial, u"增值税特殊管理"}, {ColConstraint, u"特定约束类型代码"},
+                                                            {ColZeroRate, u"零税率标识"}};
+    for (const auto &[col, column] : cellColumns)
+        m_cellEditor->setBound(col, common::columnBound(QStringLiteral("税控盘收费项目设置"), QString::fromUtf16(column)));
     // Return walks along the line up to 增值税特殊管理; 税控盘对应项目名称 is offered the item's name.
     m_cellEditor->setNext([this](int row, int col) {
         if (col >= ColSpecial)
@@ -276,6 +284,7 @@ frm开票项目设置New::frm开票项目设置New(QWidget *parent)
         p4->addLayout(row);
     }
     m_text5[0]->setMaxLength(3);
+    common::boundByColumn(m_text5[1], QStringLiteral("设置管理处"), QStringLiteral("起始编号"));
     auto *hint = new QLabel(QStringLiteral("（数字，最多3位，第一位不能为0）"), m_picture4);
     hint->setStyleSheet(QStringLiteral("color: blue"));
     p4->addWidget(hint);

@@ -1,4 +1,6 @@
 #include "invoicing/frm百旺增值税发票打印.h"
+
+#include "common/boxbounds.h"
 #include "invoicing/invoicingprompts.h"
 
 #include "db/connection.h"
@@ -743,6 +745,12 @@ void frm百旺增值税发票打印::placeEditor(QLineEdit *editor, grid::FlexGr
     const QRect cell = g->cellRect(row, col);
     const QPoint topLeft = g->viewport()->mapTo(m_picture1, cell.topLeft());
     editor->setGeometry(QRect(topLeft, cell.size()));
+    // The buyer's rows are stored with the invoice request: each takes what its column holds.
+    if (editor == m_text5) {
+        static const QStringList buyerColumns{QStringLiteral("购方名称"), QStringLiteral("购方税号"),
+                                              QStringLiteral("购方地址电话"), QStringLiteral("购方银行账号")};
+        common::boundByColumn(editor, QStringLiteral("发票请求流水号"), buyerColumns.value(row));
+    }
     editor->setText(g->TextMatrix(row, col));
     editor->show();
     editor->raise();

@@ -1,5 +1,6 @@
 #include "ledger/plans.h"
 
+#include "common/boxbounds.h"
 #include "common/datetext.h"
 #include "common/money.h"
 #include "db/query.h"
@@ -266,6 +267,14 @@ Result<QList<PlanRow>> savePlan(const ShownPlan &shown, const QList<PlanRow> &ro
         const ChangeablePlan plan = planToChange(shown);
         const PlanTable &t = *plan.table;
         const ContractFacts &contract = plan.facts;
+
+        // A condition the generators composed, or one typed elsewhere, is told before anything is
+        // written when its column cannot hold it.
+        for (const PlanRow &r : rows)
+            if (const QString tooLong = common::lengthRefusal(QStringLiteral("%1计划%2的%3").arg(t.kind, r.date, t.conditionColumn),
+                                                              r.condition, t.table, t.conditionColumn);
+                !tooLong.isEmpty())
+                throw Refused(tooLong);
 
         // Every amount read once, rounded to cents, before any rule looks at it. A supplement that
         // lowers its main contract plans lines below zero; every other contract lines above zero.

@@ -1,5 +1,6 @@
 #include "ledger/receipts.h"
 
+#include "common/boxbounds.h"
 #include "common/datetext.h"
 #include "common/money.h"
 #include "db/connection.h"
@@ -283,9 +284,25 @@ Result<std::vector<InvoiceLine>> checkLineSettings(const QString &officeCode, co
     });
 }
 
+// A line's item, summary or unit composed longer than its column (a summary of many periods, an
+// item named elsewhere) is refused with the line and the field named; the transaction writes nothing.
+static void refuseOverlongLineTexts(const std::vector<InvoiceLine> &lines)
+{
+    const QString table = QStringLiteral("票据开票数据");
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const InvoiceLine &l = lines[i];
+        for (const auto &[column, text] : {std::pair{QStringLiteral("项目"), l.item}, std::pair{QStringLiteral("摘要"), l.summary},
+                                           std::pair{QStringLiteral("单位"), l.unit}})
+            if (const QString tooLong = common::lengthRefusal(QStringLiteral("第%1行的%2").arg(i + 1).arg(column), text, table, column);
+                !tooLong.isEmpty())
+                throw Refused(tooLong);
+    }
+}
+
 void insertInvoiceLines(const std::vector<InvoiceLine> &lines, const QString &bookNumber, const QString &number, int receiptId)
 {
     requireWrite("insertInvoiceLines");
+    refuseOverlongLineTexts(lines);
     const std::vector<InvoiceLine> read = readInvoiceLines(lines);
     std::vector<const InvoiceLine *> withItem;
     for (const InvoiceLine &l : read)
@@ -594,6 +611,7 @@ QVariant numberOrZero(const QString &cell) { return common::readLeadingNumber(ce
 void insertFinishedLines(const FinishingInput &in, const std::vector<InvoiceLine> &lines, bool paper)
 {
     const PrintedBill &f = in.bill;
+    refuseOverlongLineTexts(lines);
     for (const InvoiceLine &l : lines) {
         db::execute(QStringLiteral("INSERT INTO 票据开票数据 (票据编号, 入库单编号, 票据ID, 项目, 摘要, 单位, 数量, 单价, 金额, 税率, 税额,"
                                    " 科目代号, 收费项目代号, 应税科目, 不含税单价, 不含税金额, 非日常)"

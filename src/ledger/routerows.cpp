@@ -1,5 +1,6 @@
 #include "ledger/routerows.h"
 
+#include "common/boxbounds.h"
 #include "db/query.h"
 #include "ledger/contractwrite.h"
 #include "ledger/values.h"
@@ -169,6 +170,12 @@ Result<AddedRouteStep> addRouteStep(const QString &contractNumber, const ShownRo
                                     const QString &post, bool decides)
 {
     return attempt([&] {
+        // The department and the post come from boxes that take typing: a code longer than its
+        // column is told, naming the field, before anything is written.
+        for (const auto &[field, column, code] : {std::tuple{QStringLiteral("部门"), QStringLiteral("部门编号"), department},
+                                                  std::tuple{QStringLiteral("岗位"), QStringLiteral("岗位编号"), post}})
+            if (const QString tooLong = common::lengthRefusal(field, code, RouteTable, column); !tooLong.isEmpty())
+                throw Refused(tooLong);
         ContractWrite write(contractNumber, contractsMenuRight());
         const ShownRoute route = routeToChange(contractNumber, shown);
         for (const ShownStep &s : route.steps)

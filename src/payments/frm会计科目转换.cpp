@@ -1,5 +1,6 @@
 #include "payments/frm会计科目转换.h"
 
+#include "common/boxbounds.h"
 #include "common/errors.h"
 #include "common/statusclock.h"
 #include "grid/windowhelpers.h"
@@ -54,6 +55,9 @@ frm会计科目转换::frm会计科目转换()
     Text4 = new QTextEdit(this);
     Text4->setObjectName(QStringLiteral("Text4"));
     Text4->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    common::boundByColumn(Text1, QStringLiteral("票据科目转换"), QStringLiteral("发票科目代号"));
+    common::boundByColumn(Text2, QStringLiteral("票据科目转换"), QStringLiteral("发票科目名称"));
+    common::boundByColumn(Text4, QStringLiteral("票据科目转换"), QStringLiteral("备注"));
     field(1, QStringLiteral("发票科目代号"), Text1);
     field(2, QStringLiteral("发票科目名称"), Text2);
     field(3, QStringLiteral("会计科目"), Text3);

@@ -2,6 +2,7 @@
 // pop-up panels' close marks.
 #include "payments/frm合同付款处理.h"
 
+#include "common/boxbounds.h"
 #include "common/datefield.h"
 #include "common/departmentstaff.h"
 #include "common/errors.h"
@@ -244,10 +245,22 @@ void frm合同付款处理::buildLayout()
 
     common::installNumericKeyFilter(Text1);
     common::installNumericKeyFilter(Text2);
+    // What the claim stores takes no more than its column holds.
+    const struct {
+        QLineEdit *box;
+        const char16_t *table, *column;
+    } stored[] = {{Text1, u"合同付款记录", u"付款金额"}, {Text17, u"报销单明细", u"摘要"},
+                  {Text12, u"报销单表", u"金额"},      {Text13, u"报销单明细", u"税额"},
+                  {Text4, u"报销附件", u"票据编号"},   {Text5, u"报销单表", u"对方单位名称"},
+                  {Text6, u"报销单表", u"对方银行"},   {Text7, u"报销单表", u"对方帐号"},
+                  {Text20, u"报销单表", u"备注"}};
+    for (const auto &b : stored)
+        common::boundByColumn(b.box, QString::fromUtf16(b.table), QString::fromUtf16(b.column));
     for (QLineEdit *b : {Text1, Text12, Text19})
         b->installEventFilter(this);
     PlanEditor = new grid::CellEditor(MSFlexGrid1, Text2,
                                       [this](int row, int, const QString &typed) { return commitPlanAmount(row, typed); });
+    PlanEditor->setBound(本次, common::columnBound(QStringLiteral("合同付款记录"), QStringLiteral("付款金额")));
     // An amount committed by Enter hides the payment list's button for the rest of this opening;
     // leaving the editor otherwise does not.
     PlanEditor->setNext([this](int, int) { Command3->hide(); });

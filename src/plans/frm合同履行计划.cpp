@@ -1,6 +1,7 @@
 #include "plans/frm合同履行计划.h"
 
 #include "common/attachmentcopy.h"
+#include "common/boxbounds.h"
 #include "common/datefield.h"
 #include "common/datetext.h"
 #include "common/errors.h"
@@ -160,6 +161,7 @@ void frm合同履行计划::buildControls()
     Frame3 = frame(QStringLiteral("节点控制计划编辑"), QStringLiteral("Frame3"), editPage);
     auto *f3 = new QGridLayout(Frame3);
     Text1 = named(new QLineEdit(Frame3), QStringLiteral("Text1"));
+    common::boundByColumn(Text1, QStringLiteral("合同履行计划表"), QStringLiteral("阶段"));
     Text2 = named(new QPlainTextEdit(Frame3), QStringLiteral("Text2"));
     Text2->setFixedHeight(60);
     Text2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -203,6 +205,7 @@ void frm合同履行计划::buildControls()
     Text5->setFixedHeight(70);
     Text5->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text6 = named(new QLineEdit(Frame5), QStringLiteral("Text6"));
+    common::boundByColumn(Text6, QStringLiteral("合同履行计划表"), QStringLiteral("检查人"));
     DTPicker1 = named(new common::DateField(QDate::currentDate(), Frame5), QStringLiteral("DTPicker1"));
     DTPicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     DTPicker1->setCalendarPopup(true);

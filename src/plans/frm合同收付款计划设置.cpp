@@ -1,5 +1,6 @@
 #include "plans/frm合同收付款计划设置.h"
 
+#include "common/boxbounds.h"
 #include "common/datefield.h"
 #include "common/datetext.h"
 #include "common/errors.h"
@@ -209,6 +210,11 @@ void frm合同收付款计划设置::buildControls()
     Text2->setAlignment(Qt::AlignRight);
     Text3 = named(new QPlainTextEdit(Frame1), QStringLiteral("Text3"));
     Text3->setFixedHeight(60);
+    // A line's amount, balance and condition take what the plan tables hold (the payment and the
+    // receipt plan alike).
+    common::boundByColumn(Text1, QStringLiteral("合同付款计划表"), QStringLiteral("付款金额"));
+    common::boundByColumn(Text2, QStringLiteral("合同付款计划表"), QStringLiteral("余额"));
+    common::boundByColumn(Text3, QStringLiteral("合同付款计划表"), QStringLiteral("付款条件"));
     Text3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     editor->addWidget(Label2, 0, 0);
     editor->addWidget(DTPicker1, 0, 1);
@@ -355,6 +361,7 @@ QWidget *frm合同收付款计划设置::buildPanel()
     DTPicker4->setCalendarPopup(true);
     Text6 = named(new QLineEdit(QStringLiteral("1"), Frame5), QStringLiteral("Text6"));
     Text5 = named(new QLineEdit(Frame5), QStringLiteral("Text5"));
+    common::boundByColumn(Text5, QStringLiteral("合同付款计划表"), QStringLiteral("付款金额"));
     Label6[1] = named(new QLabel(QStringLiteral("计划次数"), Frame5), QStringLiteral("Label6_1"));
     Label6[2] = named(new QLabel(QStringLiteral("计划每次金额"), Frame5), QStringLiteral("Label6_2"));
     Label6[3] = named(new QLabel(QStringLiteral("（元）"), Frame5), QStringLiteral("Label6_3"));

@@ -1,5 +1,6 @@
 #include "receipt_books/frm增值税发票打印.h"
 
+#include "common/boxbounds.h"
 #include "common/errors.h"
 #include "common/receiptbooks.h"
 #include "grid/flexgrid.h"
@@ -174,6 +175,7 @@ void frm增值税发票打印::buildControls()
     panel->addWidget(inPanel(label(5, QStringLiteral("自动定位票据为："))), 1, 0);
     Text1 = new QLineEdit(Picture1);
     Text1->setObjectName(QStringLiteral("Text1"));
+    common::boundByColumn(Text1, QStringLiteral("票据"), QStringLiteral("票据编号"));
     panel->addWidget(Text1, 1, 1);
     panel->addWidget(inPanel(label(7, QStringLiteral("如果未能自动定位您可以输入票据编号。"))), 1, 2, 1, 2);
     panel->addWidget(inPanel(label(8, QStringLiteral("票据入库单"))), 2, 0);

@@ -1,5 +1,6 @@
 #include "receipt_books/frm自定义票据打印.h"
 
+#include "common/boxbounds.h"
 #include "common/chineseamount.h"
 #include "common/datetext.h"
 #include "common/errors.h"
@@ -294,6 +295,10 @@ QLineEdit *frm自定义票据打印::addBox(const LayoutField &f)
     box->setGeometry(Picture2->px(f.left), Picture2->px(f.top), qMax(1, Picture2->px(f.width)),
                      qMax(1, Picture2->px(heightMm)));
     box->setProperty(kTag, f.set == FieldSet::Text1 ? f.key : QString::number(f.line));
+    // The payer, address and remark boxes are stored with the bill: each takes what its column holds.
+    if (f.set == FieldSet::Text1
+        && (f.key == QStringLiteral("付款人") || f.key == QStringLiteral("地址") || f.key == QStringLiteral("备注")))
+        common::boundByColumn(box, QStringLiteral("票据"), f.key);
     box->setProperty("widthMm", f.width);
     box->setProperty("leftMm", f.left);
     box->setProperty("topMm", f.top);

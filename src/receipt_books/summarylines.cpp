@@ -66,10 +66,14 @@ QStringList summaryLines(const QString &text, double width, const std::function<
     }
     QStringList lines;
     qsizetype pos = 0;
+    // A line grows by whole characters: a pair of surrogates is never split between two lines.
+    const auto unitsAt = [&working](qsizetype i) {
+        return i + 1 < working.size() && working[i].isHighSurrogate() && working[i + 1].isLowSurrogate() ? 2 : 1;
+    };
     while (pos < working.size()) {
-        qsizetype len = 1;
-        while (pos + len < working.size() && measure(working.mid(pos, len + 1)) <= width)
-            ++len;
+        qsizetype len = unitsAt(pos);
+        while (pos + len < working.size() && measure(working.mid(pos, len + unitsAt(pos + len))) <= width)
+            len += unitsAt(pos + len);
         lines << working.mid(pos, len);
         pos += len;
     }

@@ -1,5 +1,6 @@
 #include "receipts/finishing.h"
 
+#include "common/boxbounds.h"
 #include "common/money.h"
 #include "db/connection.h"
 #include "db/query.h"
@@ -11,12 +12,20 @@ namespace receipts {
 
 namespace {
 
-// The width of a text: ASCII counts 1, anything else 2.
+// The units a character takes from the text's position on: 2 for a pair of surrogates (one
+// character outside the Basic Multilingual Plane), else 1.
+qsizetype unitsAt(QStringView t, qsizetype i)
+{
+    return i + 1 < t.size() && t[i].isHighSurrogate() && t[i + 1].isLowSurrogate() ? 2 : 1;
+}
+
+// The width of a text: ASCII counts 1, any other character 2 (a character outside the Basic
+// Multilingual Plane is one character, however many units it takes).
 int widthOf(QStringView t)
 {
     int w = 0;
-    for (QChar c : t)
-        w += c.unicode() <= 126 ? 1 : 2;
+    for (qsizetype i = 0; i < t.size(); i += unitsAt(t, i))
+        w += t[i].unicode() <= 126 ? 1 : 2;
     return w;
 }
 
@@ -42,9 +51,10 @@ QString 规格型号处理(const QString &text)
     const QStringList p = text.split(QLatin1Char(','));
     const qsizetype n = p.size() - 1;
     if (n == 0) {
+        // Whole characters only: a character is never cut in half.
         int w = 0;
         qsizetype k = 0;
-        for (; k < text.size(); ++k) {
+        for (; k < text.size(); k += unitsAt(text, k)) {
             const int c = text[k].unicode() <= 126 ? 1 : 2;
             if (w + c > Width)
                 break;
@@ -63,7 +73,7 @@ QString 规格型号处理(const QString &text)
             result += QLatin1Char('-') + lastTwo(p[n]);
         }
     }
-    return result.left(Width);
+    return common::leftWhole(result, Width);
 }
 
 } // namespace receipts

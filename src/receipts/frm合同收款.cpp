@@ -2,6 +2,7 @@
 #include "receipts/frm合同收款.h"
 #include "shell/invoicingopener.h"
 
+#include "common/boxbounds.h"
 #include "common/datetext.h"
 #include "common/departmentstaff.h"
 #include "common/errors.h"
@@ -697,6 +698,12 @@ void frm合同收款::connectHandlers()
         return commitLineText(row, col, typed);
     });
     // Return in 摘要 leads on to 单位 of the same line; in 单位 to 数量, without the editor.
+    // A line's cells take what their columns of 票据开票数据 hold; the plan amount what a receipt holds.
+    const QStringList lineColumns{QStringLiteral("项目"), QStringLiteral("摘要"), QStringLiteral("单位"),
+                                  QStringLiteral("数量"), QStringLiteral("单价"), QStringLiteral("金额")};
+    for (int c = 0; c < lineColumns.size(); ++c)
+        LineEditor->setBound(c, common::columnBound(QStringLiteral("票据开票数据"), lineColumns[c]));
+    PlanEditor->setBound(6, common::columnBound(QStringLiteral("合同收款记录"), QStringLiteral("收款金额")));
     LineEditor->setNext([this](int row, int col) {
         MSFlexGrid2->setRow(row);
         MSFlexGrid2->setCol(col + 1);

@@ -1,6 +1,7 @@
 // The receipt window's controls, panels and grid layouts.
 #include "receipts/frm合同收款.h"
 
+#include "common/boxbounds.h"
 #include "common/datefield.h"
 #include "grid/flexgrid.h"
 
@@ -245,6 +246,14 @@ void frm合同收款::buildLayout()
     Text12[2] = box(Picture7, QStringLiteral("Text12_2"), 280, 240, 220);
     Text12[2]->hide();
     Command19 = button(Picture7, QStringLiteral("Command19"), QStringLiteral("取消"), 416, 272, 84);
+
+    // The bill's buyer, remark and e-invoice contact take no more than their columns of 票据 hold.
+    const QStringList billColumns{QStringLiteral("付款人"), QStringLiteral("税号"), QStringLiteral("地址"), QStringLiteral("账号"),
+                                  QStringLiteral("备注")};
+    for (int i = 0; i < 5; ++i)
+        common::boundByColumn(Text5[i], QStringLiteral("票据"), billColumns[i]);
+    common::boundByColumn(Text1[4], QStringLiteral("票据"), QStringLiteral("手机号码"));
+    common::boundByColumn(Text1[5], QStringLiteral("票据"), QStringLiteral("邮箱地址"));
 
     // The state at design
     Command16->setEnabled(false);

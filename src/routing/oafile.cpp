@@ -1,5 +1,6 @@
 #include "routing/oafile.h"
 
+#include "common/boxbounds.h"
 #include "common/nextnumber.h"
 #include "db/connection.h"
 #include "db/query.h"
@@ -107,6 +108,12 @@ QString writeOaApprovalFile(const OaFileRequest &r, const ledger::SubmissionRout
          [](const QString &n) { return db::exists(QStringLiteral("SELECT UniqueID FROM XZ文件记录 WHERE 编号 = ?"), {n}); }});
     const QString number = free.number;
     const qint64 serial = free.serial;
+    // A number the rule composes (head, short name, date, serial digits) is stored as the file's 编号
+    // and the contract's 行政审批编号: one longer than they hold is told before anything is written.
+    if (const QString tooLong = common::lengthRefusal(QStringLiteral("行政审批编号"), number, QStringLiteral("合同信息"),
+                                                      QStringLiteral("行政审批编号"));
+        !tooLong.isEmpty())
+        throw ledger::Refused(tooLong);
 
     // The template's placeholder only: a filled value carries no "《" of its own (countersignsheet.h).
     QString page = r.sheet.page;

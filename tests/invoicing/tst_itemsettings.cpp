@@ -201,6 +201,27 @@ private slots:
         QVERIFY(unknown.editor()->isHidden());
     }
 
+    // The in-cell editor takes what each column of 税控盘收费项目设置 holds, pasted or typed: SKDH 20
+    // digits, SKXM 100 characters (whole ones: a character outside the Basic Multilingual Plane
+    // that no longer fits is left out, never halved).
+    void cellEditorTakesItsColumns()
+    {
+        TestDb db;
+        fill();
+        platform::PromptRecorder prompts;
+        W w;
+        QVERIFY(showActive(w));
+        w.cellClick(1, W::ColSkdh);
+        type(w.editor(), QString(25, QLatin1Char('1')));
+        QCOMPARE(w.editor()->text(), QString(20, QLatin1Char('1')));
+        enter(w.editor());
+        QCOMPARE(w.grid()->Col(), int(W::ColSkxm));
+        QApplication::clipboard()->setText(QString(99, QChar(0x7532)) + QStringLiteral("𠮷"));
+        QTest::keyClick(w.editor(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(w.editor(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.editor()->text(), QString(99, QChar(0x7532)));
+    }
+
     void editSaveAndSwitch()
     {
         TestDb db;

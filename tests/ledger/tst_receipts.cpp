@@ -128,6 +128,45 @@ class ReceiptCommandsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A line's summary longer than 票据开票数据.摘要 holds (one composed of many periods) is refused
+    // on every path naming the line and the field, before anything is written.
+    void aLineTextLongerThanItsColumnIsTold_data()
+    {
+        QTest::addColumn<int>("path");
+        QTest::newRow("without printing") << int(WithoutPrinting);
+        QTest::newRow("all-electronic") << int(AllElectric);
+        QTest::newRow("finishing") << int(Finishing);
+    }
+    void aLineTextLongerThanItsColumnIsTold()
+    {
+        QFETCH(int, path);
+        TestDb db;
+        contract(QStringLiteral("A"));
+        const int id = planLine(QStringLiteral("A"), QStringLiteral("100"));
+        book(QStringLiteral("B1"), QStringLiteral("D01"), {QStringLiteral("0001")});
+        const QString summary(501, QChar(0x7532));
+        const QStringList amounts{QStringLiteral("100")};
+        const std::vector<ledger::PlanShare> shares{{id, QStringLiteral("100")}};
+        QString message;
+        if (path == WithoutPrinting) {
+            ledger::ReceiptInput in = withoutPrinting(QStringLiteral("A"), amounts, shares);
+            in.lines[0].summary = summary;
+            const auto r = ledger::recordReceiptWithoutPrinting(in);
+            message = r ? QString() : r.message();
+        } else if (path == AllElectric) {
+            ledger::AllElectricReceipt r = allElectric(QStringLiteral("A"), QStringLiteral("T-1"), amounts, shares);
+            r.lines[0].summary = summary;
+            message = testing_support::refusalText(ledger::SaveAllElectricReceipt(r));
+        } else {
+            db::execute(QStringLiteral("UPDATE 票据 SET 开票日期 = '2025-05-06', 开票部门编号 = 'D09' WHERE 票据编号 = '0001'"));
+            ledger::FinishingInput in = finishing(QStringLiteral("A"), amounts, shares);
+            in.lines[0].summary = summary;
+            message = testing_support::refusalText(ledger::SaveCustomReceiptData(in));
+        }
+        QVERIFY2(message.startsWith(QStringLiteral("【第1行的摘要】最多500个字符")), qPrintable(message));
+        nothingWritten(path, 1);
+    }
+
     // A bill's 税额 is the sum of its lines' taxes on every path that issues one, each worked out at
     // the office's stored rate; neither the window's tax total nor its line taxes are taken.
     void aBillsTaxIsItsLinesTaxes_data()

@@ -11,6 +11,7 @@
 #include "support/widgetinput.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -293,6 +294,23 @@ private slots:
         QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 0), item);
         QVERIFY(!w->MSFlexGrid2->TextMatrix(1, 6).isEmpty()); // the item's rate came with it
         QVERIFY(prompts.texts().isEmpty());
+
+        // The line's editor takes what 票据开票数据 holds: 摘要 500 units, whole characters only
+        // (a character outside the Basic Multilingual Plane that no longer fits is left out), 单位 20.
+        testing_support::clickCell(w->MSFlexGrid2, 1, 1);
+        QCOMPARE(QApplication::focusWidget(), w->Text4);
+        QApplication::clipboard()->setText(QString(499, QChar(0x7532)) + QStringLiteral("𠮷"));
+        QTest::keyClick(w->Text4, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(w->Text4, Qt::Key_V, Qt::ControlModifier);
+        press(Qt::Key_Return);
+        QCOMPARE(w->MSFlexGrid2->TextMatrix(1, 1), QString(499, QChar(0x7532)));
+        QCOMPARE(QApplication::focusWidget(), w->Text4);
+        QApplication::clipboard()->setText(QString(25, QLatin1Char('m')));
+        QTest::keyClick(w->Text4, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(w->Text4, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w->Text4->text(), QString(20, QLatin1Char('m')));
+        press(Qt::Key_Escape);
+        QVERIFY(!w->Text4->isVisible());
 
         // The line's 摘要 editor: Escape drops the text, and the window stays.
         testing_support::clickCell(w->MSFlexGrid2, 1, 1);

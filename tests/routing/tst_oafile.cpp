@@ -219,6 +219,20 @@ private slots:
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态, COALESCE(行政审批编号, '') FROM 合同信息")), QStringLiteral("未提交/"));
     }
 
+    // A number the rule composes longer than 行政审批编号 holds (fifty) is told naming the field,
+    // nothing written.
+    void numberLongerThanItsColumn()
+    {
+        TestDb db;
+        contract(QStringLiteral("HT-1"));
+        db::execute(QStringLiteral("UPDATE 编码规则 SET 流水号位数 = 48"));
+        const ledger::Result<OaFileResult> sent = sendOaApprovalFile(request(QStringLiteral("HT-1")));
+        QVERIFY(!sent);
+        QVERIFY2(sent.message().contains(QStringLiteral("【行政审批编号】最多50个字符")), qPrintable(sent.message()));
+        QCOMPARE(TestDb::count(QStringLiteral("XZ文件记录")), 0);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态, COALESCE(行政审批编号, '') FROM 合同信息")), QStringLiteral("未提交/"));
+    }
+
     // The sheet was filled from the row as the window read it: a row changed since is refused as
     // changed, nothing written.
     void rowChangedSinceTheSheetWasFilled()

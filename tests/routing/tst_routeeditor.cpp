@@ -255,6 +255,21 @@ private slots:
         QCOMPARE(circulation(), requests);
     }
 
+    // A post typed into the post box that its column cannot hold is told naming the field, and
+    // no step is written.
+    void typedPostLongerThanItsColumn()
+    {
+        OpenedEditor o(false, QStringLiteral("1"));
+        Frm合同流转路径修改 &w = *o.editor;
+        const QString before = steps();
+        w.Text13->setText(QStringLiteral("D1 部门D1"));
+        w.Combo5->lineEdit()->setFocus();
+        QTest::keyClicks(w.Combo5->lineEdit(), QString(25, QLatin1Char('P')));
+        QTest::mouseClick(w.Command6, Qt::LeftButton);
+        QVERIFY2(o.prompts.texts().last().startsWith(QStringLiteral("【岗位】最多20个字符")), qPrintable(o.prompts.texts().last()));
+        QCOMPARE(steps(), before);
+    }
+
     void parallelRoute()
     {
         OpenedEditor o(true, QStringLiteral("0"));

@@ -1,0 +1,199 @@
+#include "common/boxbounds.h"
+
+#include "common/numbertext.h"
+#include "db/schema.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QValidator>
+
+#include <functional>
+#include <memory>
+
+namespace common {
+
+namespace {
+
+// Removes the halves of characters the text holds (a high surrogate without its low one, a low
+// one without its high one), keeping the caret where it stood.
+void dropHalves(QString &text, int &pos)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text.at(i);
+        const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        if (pair) {
+            i += 2;
+        } else if (c.isSurrogate()) {
+            text.remove(i, 1);
+            if (pos > i)
+                --pos;
+        } else {
+            ++i;
+        }
+    }
+}
+
+bool placesFit(const QString &text, NumberPlaces places)
+{
+    if (!places.isNumber())
+        return true;
+    // Thousands separators are read as the number's, as the saves that take them do.
+    const DecimalText n = readLeadingNumber(QString(text).remove(QLatin1Char(',')));
+    return n.integerDigits.size() <= places.digits && n.fractionDigits.size() <= places.decimals;
+}
+
+// The bound of one line box: its max length cuts a typed or pasted text where the column ends,
+// this takes back the half of a character the cut may leave and refuses a number that passes
+// its column's places. A validator the box had before keeps judging first.
+class BoundValidator : public QValidator {
+public:
+    BoundValidator(QLineEdit *box, const QValidator *before) : QValidator(box), m_before(before) {}
+    NumberPlaces places;
+
+    State validate(QString &text, int &pos) const override
+    {
+        State state = Acceptable;
+        if (m_before) {
+            state = m_before->validate(text, pos);
+            if (state == Invalid)
+                return state;
+        }
+        dropHalves(text, pos);
+        return placesFit(text, places) ? state : Invalid;
+    }
+    void fixup(QString &text) const override
+    {
+        if (m_before)
+            m_before->fixup(text);
+    }
+
+private:
+    QPointer<const QValidator> m_before;
+};
+
+BoundValidator *boundValidator(QLineEdit *box)
+{
+    if (auto *mine = dynamic_cast<const BoundValidator *>(box->validator()))
+        return const_cast<BoundValidator *>(mine);
+    auto *v = new BoundValidator(box, box->validator());
+    box->setValidator(v);
+    return v;
+}
+
+// A multi-line box: an edit that passes the length loses the characters it put in last, those
+// before the caret (a whole text set from outside loses its end).
+void boundDocument(QWidget *box, QTextDocument *doc, int length, const std::function<QTextCursor()> &caret)
+{
+    if (length <= 0 || box->property("boundLength").toInt() > 0) {
+        box->setProperty("boundLength", length);
+        return;
+    }
+    box->setProperty("boundLength", length);
+    auto busy = std::make_shared<bool>(false);
+    QObject::connect(doc, &QTextDocument::contentsChanged, box, [box, doc, caret, busy] {
+        const int limit = box->property("boundLength").toInt();
+        const int over = doc->characterCount() - 1 - limit;
+        if (*busy || limit <= 0 || over <= 0)
+            return;
+        *busy = true;
+        QTextCursor c = caret();
+        int end = c.position();
+        if (end < over)
+            end = doc->characterCount() - 1;
+        int start = end - over;
+        // Never half a character: a cut inside a pair takes the whole pair.
+        if (start > 0 && doc->characterAt(start).isLowSurrogate() && doc->characterAt(start - 1).isHighSurrogate())
+            --start;
+        c.setPosition(start);
+        c.setPosition(end, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        *busy = false;
+    });
+}
+
+} // namespace
+
+ColumnBound columnBound(const QString &table, const QString &column)
+{
+    ColumnBound b;
+    const db::SchemaTable *t = db::Schema::table(table);
+    const db::SchemaColumn *c = t ? t->column(column) : nullptr;
+    if (!c)
+        return b;
+    static const QRegularExpression text(QStringLiteral("^text\\((\\d+)\\)$"));
+    static const QRegularExpression decimal(QStringLiteral("^decimal\\((\\d+),\\s*(\\d+)\\)$"));
+    if (const auto m = text.match(c->type); m.hasMatch())
+        b.length = m.captured(1).toInt();
+    else if (const auto d = decimal.match(c->type); d.hasMatch())
+        b.number = {d.captured(1).toInt() - d.captured(2).toInt(), d.captured(2).toInt()};
+    else if (c->type == QStringLiteral("money"))
+        b.number = {15, 4};
+    else if (c->type == QStringLiteral("int"))
+        b.number = {9, 0};
+    else if (c->type == QStringLiteral("smallint"))
+        b.number = {4, 0};
+    return b;
+}
+
+int columnLength(const QString &table, const QString &column) { return columnBound(table, column).length; }
+
+void applyBound(QLineEdit *box, const ColumnBound &bound)
+{
+    box->setMaxLength(bound.length > 0 ? bound.length : 32767);
+    boundValidator(box)->places = bound.number;
+}
+
+void boundLength(QLineEdit *box, int length) { applyBound(box, ColumnBound{length, {}}); }
+
+void boundByColumn(QLineEdit *box, const QString &table, const QString &column)
+{
+    applyBound(box, columnBound(table, column));
+}
+
+void boundByColumn(QPlainTextEdit *box, const QString &table, const QString &column)
+{
+    boundDocument(box, box->document(), columnLength(table, column), [box] { return box->textCursor(); });
+}
+
+void boundByColumn(QTextEdit *box, const QString &table, const QString &column)
+{
+    boundDocument(box, box->document(), columnLength(table, column), [box] { return box->textCursor(); });
+}
+
+QString leftWhole(const QString &text, qsizetype length)
+{
+    if (text.size() <= length)
+        return text;
+    if (length > 0 && text.at(length - 1).isHighSurrogate() && text.at(length).isLowSurrogate())
+        --length;
+    return text.left(length);
+}
+
+QString lengthRefusal(const QString &field, const QString &text, int length)
+{
+    if (length <= 0 || text.size() <= length)
+        return {};
+    return QStringLiteral("【%1】最多%2个字符（汉字算一个字符，个别生僻字和表情符号算两个），输入的内容有%3个字符，没有写入任何内容，请修改！")
+        .arg(field)
+        .arg(length)
+        .arg(text.size());
+}
+
+QString lengthRefusal(const QString &field, const QString &text, const QString &table, const QString &column)
+{
+    return lengthRefusal(field, text, columnLength(table, column));
+}
+
+QString placesRefusal(const QString &field, const QString &text, NumberPlaces places)
+{
+    if (placesFit(text, places))
+        return {};
+    return QStringLiteral("【%1】最多%2位整数、%3位小数，没有写入任何内容，请修改！").arg(field).arg(places.digits).arg(places.decimals);
+}
+
+} // namespace common

@@ -1,0 +1,62 @@
+#pragma once
+// What a box may hold, from the column its text is stored in (the schema's text(n), decimal(p,s),
+// money, int): every box, panel box and grid cell editor whose text reaches a column is bounded
+// here, so that nothing typed or pasted is refused by the server in words that name no field.
+//
+// A length counts UTF-16 units, as the server's nvarchar(n) does: a character outside the Basic
+// Multilingual Plane (𠮷, an emoji) takes two of them. A bounded box takes whole characters only:
+// what does not fit whole is left out, never half of a character. A number box refuses a digit
+// or a decimal more than its column holds (the text stays as it was).
+//
+// Text that reaches a column by another road (a value composed from several boxes, a text the
+// program makes) is judged by `lengthRefusal` before anything is written.
+#include <QString>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QTextEdit;
+
+namespace common {
+
+// The integer digits and decimals a number column holds: decimal(p,s) holds p − s and s, money
+// 15 and 4; a whole-number column the digits every one of its numbers fits in (int 9, smallint 4).
+// Zero digits: no number column.
+struct NumberPlaces {
+    int digits = 0;
+    int decimals = 0;
+    bool isNumber() const { return digits > 0; }
+};
+
+// What a column lets a box hold: a length for a text column (0: no bound), places for a number.
+struct ColumnBound {
+    int length = 0;
+    NumberPlaces number;
+};
+
+// The column as the schema gives it; nothing for a column the schema does not bound.
+ColumnBound columnBound(const QString &table, const QString &column);
+// The length of a text column; 0 for a long text, a column that is no text, or an unknown column.
+int columnLength(const QString &table, const QString &column);
+
+// Bounds the box by the column (a text column by its length, a number column by its places);
+// a box whose column has no bound takes any length again.
+void boundByColumn(QLineEdit *box, const QString &table, const QString &column);
+void boundByColumn(QPlainTextEdit *box, const QString &table, const QString &column);
+void boundByColumn(QTextEdit *box, const QString &table, const QString &column);
+// The same with the bound given (a cell editor takes its column's bound as it opens on a cell).
+void applyBound(QLineEdit *box, const ColumnBound &bound);
+// Bounds a box to a length in UTF-16 units, whole characters only (0: no bound).
+void boundLength(QLineEdit *box, int length);
+
+// The text's first units up to `length`, without half a character at the end.
+QString leftWhole(const QString &text, qsizetype length);
+
+// The refusal for a text longer than its column, naming the field: empty when it fits (or the
+// column has no bound).
+QString lengthRefusal(const QString &field, const QString &text, int length);
+QString lengthRefusal(const QString &field, const QString &text, const QString &table, const QString &column);
+// The refusal for a number with more integer digits or decimals than its column holds; empty
+// when it fits (or the text is no number: other checks judge that).
+QString placesRefusal(const QString &field, const QString &text, NumberPlaces places);
+
+} // namespace common

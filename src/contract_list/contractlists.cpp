@@ -89,15 +89,14 @@ SqlCondition statusCondition(int option, const QDate &today)
 
 // Contracts in force of the category with a plan line that still takes money and falls due on or
 // before the limit date (overdue lines included); `lineCondition` restricts the plan lines further.
-// A payment line's 余额 follows its payments (the ledger keeps it); a receipt line's 余额 is what the
-// plan dialog stored, which receipts do not lower: what it still takes comes from its records. A
-// line its contract can no longer have (ledger::lineFits) takes nothing.
+// What a line still takes comes from its valid records, never its stored 余额 (a receipt line's is
+// what the plan dialog stored, which receipts do not lower; a payment line's lags a payment another
+// program voided). A line its contract can no longer have (ledger::lineFits) takes nothing.
 SqlCondition dueCondition(const QString &category, ledger::PlanKind kind, const QString &planTable,
                           const QString &dateColumn, const QString &lineCondition, const QDate &limit)
 {
-    const QString open = (kind == ledger::PlanKind::Receipt ? ledger::lineStillOpen(kind, QStringLiteral("P"))
-                                                            : QStringLiteral("P.余额 > 0"))
-                         + QStringLiteral(" AND ") + ledger::lineFits(kind, QStringLiteral("P"));
+    const QString open = ledger::lineStillOpen(kind, QStringLiteral("P")) + QStringLiteral(" AND ")
+                         + ledger::lineFits(kind, QStringLiteral("P"));
     return {QStringLiteral(" AND 合同信息.合同状态 = ? AND 合同类型.合同类别 = ? AND 合同信息.合同编号 IN"
                            " (SELECT P.合同编号 FROM %1 P WHERE %2%3 AND %4 <= ?)")
                 .arg(planTable, open, lineCondition, db::DbConnection::dialect().dateOf(QStringLiteral("P.") + dateColumn)),

@@ -491,6 +491,14 @@ contract_list::ListScope frm合同管理::listScope() const
 
 QString frm合同管理::departmentName() const { return Text1->text().section(QLatin1Char(' '), 1); }
 
+QString frm合同管理::rowDepartmentText(int row) const
+{
+    const grid::FlexGrid &g = *MSFlexGrid1;
+    const QString code = g.TextMatrix(row, contract_list::deptCodeCol(g));
+    const QString text = 显示部门(code);
+    return text.isEmpty() ? code + QLatin1Char(' ') + g.TextMatrix(row, contract_list::col::所属部门) : text;
+}
+
 // ------------------------------------------------------------------ department choice
 
 void frm合同管理::Command12_Click()
@@ -1086,18 +1094,14 @@ void frm合同管理::Command7_Click()
                                   g.TextMatrix(r, contract_list::contractIdCol(g)).toInt(),
                                   g.TextMatrix(r, contract_list::col::合同名称),
                                   g.TextMatrix(r, contract_list::col::合同金额),
-                                  显示部门(g.TextMatrix(r, contract_list::deptCodeCol(g))),
+                                  rowDepartmentText(r),
                                   g.TextMatrix(r, contract_list::subjectCol(g)),
                                   {}});
         return;
     }
-    const QString code = g.TextMatrix(r, contract_list::deptCodeCol(g));
-    QString deptText = common::departmentText(TreeView1, code);
-    if (deptText.isEmpty())
-        deptText = code + QLatin1Char(' ') + g.TextMatrix(r, contract_list::col::所属部门);
     try {
         shell::openReceiptWindow({g.TextMatrix(r, contract_list::col::合同编号), g.TextMatrix(r, contract_list::col::合同名称),
-                                  deptText, QDate::fromString(g.TextMatrix(r, contract_list::col::合同起始日期), QStringLiteral("yyyy-MM-dd")),
+                                  rowDepartmentText(r), QDate::fromString(g.TextMatrix(r, contract_list::col::合同起始日期), QStringLiteral("yyyy-MM-dd")),
                                   QDate::fromString(g.TextMatrix(r, contract_list::col::合同终止日期), QStringLiteral("yyyy-MM-dd"))});
     } catch (const std::exception &e) {
         common::ErrorNumberDescriptionMessage(e);

@@ -170,6 +170,10 @@ private:
     void refreshAfterChange();
     void selectRow(int row);
     QString departmentName() const;
+    // The department of a listed row as the money windows take it: its node text in the tree, or,
+    // for a department the tree leaves out (ended, or 非日常 without that right), the row's code
+    // and 所属部门.
+    QString rowDepartmentText(int row) const;
 
     enum class ShownList { None, Main, Option, Search };
     ShownList m_shown = ShownList::None;

@@ -241,6 +241,43 @@ Done recordApprovalOutcome(const QString &contractNumber, int oaFileId)
     });
 }
 
+namespace {
+
+// In force, suspended, ended or voided: a contract whose approval decides none of its roads any
+// more, and which never comes back into approval.
+bool pastApproval(const QString &state)
+{
+    for (const char16_t *s : {u"履行中", u"已中止", u"中止", u"履行完成", u"已作废"})
+        if (state.trimmed() == QString::fromUtf16(s))
+            return true;
+    return false;
+}
+
+} // namespace
+
+Done settleApprovalOutcome(const QString &contractNumber, int oaFileId)
+{
+    return attempt([&] {
+        ContractWrite write(contractNumber, PostRight::automatic());
+        const ContractFacts c = storedContract(contractNumber);
+        if (!pastApproval(c.state))
+            throw Refused(refusalText(c.number, lifeOf(c), ContractAction::RecordOutcome));
+        // Its own approval file, decided, as the copy reads it.
+        QSqlQuery file = db::exec(QStringLiteral("SELECT X.是否同意 FROM XZ文件记录 X INNER JOIN 合同信息 C ON C.行政审批编号 = X.编号"
+                                                 " WHERE X.UniqueID = ? AND C.ID = ? AND X.对应合同编号 = C.合同编号"
+                                                 " AND X.结束日期 IS NOT NULL AND X.是否同意 IS NOT NULL"),
+                                  {oaFileId, c.id});
+        if (!file.next())
+            throw Refused(QStringLiteral("审批文件（ID %1）不是合同【%2】已有审批结果的审批文件，没有写入任何内容！").arg(oaFileId).arg(c.number));
+        if (db::execute(QStringLiteral("UPDATE 合同信息 SET 流转结束日期 = (SELECT 结束日期 FROM XZ文件记录 WHERE UniqueID = ?),"
+                                       " 流转通过 = ? WHERE ID = ? AND 流转结束日期 IS NULL"),
+                        {oaFileId, file.value(0).toBool() ? 1 : 0, c.id})
+            != 1)
+            throw Refused::changed(QStringLiteral("合同【%1】的审批结果已经记录，没有写入任何内容！").arg(c.number));
+        write.commit();
+    });
+}
+
 // ---------------------------------------------------------------- status actions
 
 Done signContract(const QString &contractNumber, int shownId, const QString &loadedState, const QDate &signingDate,

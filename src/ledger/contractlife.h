@@ -95,6 +95,12 @@ Done approveWithoutRoute(const QString &contractNumber, int shownId, const QDate
 // is gone, names another contract or is not the one the contract's 行政审批编号 names (a file of an
 // earlier contract under its number); or when it has no outcome yet (no 结束日期 or 是否同意).
 Done recordApprovalOutcome(const QString &contractNumber, int oaFileId);
+// Settles the wait of a contract the copy never takes the outcome to: one that left approval
+// another way (in force, suspended, ended or voided while its OA file went round) keeps its
+// 合同状态 and takes 流转结束日期 and 流转通过 from its own decided file, so that it no longer
+// waits. Refused, with nothing written, for a contract in any other state (recordApprovalOutcome's
+// refusal), gone (Kind::Changed) or settled already, and for a file that is not its own decided one.
+Done settleApprovalOutcome(const QString &contractNumber, int oaFileId);
 
 // ---------------------------------------------------------------- the record forms' status actions
 

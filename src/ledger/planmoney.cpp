@@ -248,11 +248,27 @@ common::DecimalText contractRemainder(PlanKind kind, const QString &contractNumb
     return planMoney(kind, contractNumber).remainder;
 }
 
+namespace {
+
+// What the valid records put on the plan line aliased `alias`, zero without any. A subquery.
+QString validOnLine(const PlanTexts &t, const QString &alias)
+{
+    return QStringLiteral("COALESCE((SELECT SUM(R.%1) FROM %2 R WHERE R.%3 = %4.ID AND R.作废 = 0), 0)")
+        .arg(t.recordAmount, t.record, t.key, alias);
+}
+
+} // namespace
+
 QString lineStillOpen(PlanKind kind, const QString &alias)
 {
     const PlanTexts t = texts(kind);
-    return QStringLiteral("%1.%2 > COALESCE((SELECT SUM(R.%3) FROM %4 R WHERE R.%5 = %1.ID AND R.作废 = 0), 0)")
-        .arg(alias, t.planAmount, t.recordAmount, t.record, t.key);
+    return QStringLiteral("%1.%2 > %3").arg(alias, t.planAmount, validOnLine(t, alias));
+}
+
+QString paymentLineBalance(const QString &alias)
+{
+    const PlanTexts t = texts(PlanKind::Payment);
+    return QStringLiteral("(%1.%2 - %3)").arg(alias, t.planAmount, validOnLine(t, alias));
 }
 
 common::DecimalText closedPlanBreach(bool open, const common::DecimalText &planned, const common::DecimalText &amount,

@@ -76,6 +76,12 @@ common::DecimalText contractRemainder(PlanKind kind, const QString &contractNumb
 // above what its valid records put on it. 余额 is not read: receipts do not lower it.
 QString lineStillOpen(PlanKind kind, const QString &alias);
 
+// The SQL value of the 余额 of a payment plan line aliased `alias` (a table name serves): its amount
+// less what its valid records put on it. The one reading of a payment line's 余额 for every window
+// that shows it or decides by it: the stored 余额 is not read, for a payment another program voided
+// (合同付款记录.作废 = 1) leaves it as this program last wrote it.
+QString paymentLineBalance(const QString &alias);
+
 // The closed-plan rule, one for the plan save and the commit alike. A closed contract's plan lines
 // (payment lines not voided) add up to its amount: the plan save, which sets the whole plan, makes
 // them add up to it exactly (PlanTotal::Exact); any other write may leave them short of it (a line

@@ -3,6 +3,7 @@
 #include "common/datetext.h"
 #include "common/money.h"
 #include "db/query.h"
+#include "ledger/planmoney.h"
 
 #include <QSqlQuery>
 
@@ -10,10 +11,13 @@ namespace plans {
 
 QList<ledger::PlanRow> loadPlan(const ledger::PlanTable &t, const QString &contractNumber, int contractId)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT p.ID, p.%1, p.%2, p.余额, p.%3 FROM %4 p WHERE p.合同编号 = ?"
+    // A payment line's 余额 is what its valid records leave; a receipt line's is what the dialog
+    // stored (receipts do not lower it).
+    const QString balance = t.receipt ? QStringLiteral("p.余额") : ledger::paymentLineBalance(QStringLiteral("p"));
+    QSqlQuery q = db::exec(QStringLiteral("SELECT p.ID, p.%1, p.%2, %5, p.%3 FROM %4 p WHERE p.合同编号 = ?"
                                           " AND EXISTS (SELECT 1 FROM 合同信息 c WHERE c.ID = ? AND c.合同编号 = p.合同编号)"
                                           " ORDER BY p.%1, p.ID")
-                               .arg(t.dateColumn, t.amountColumn, t.conditionColumn, t.table),
+                               .arg(t.dateColumn, t.amountColumn, t.conditionColumn, t.table, balance),
                            {contractNumber, contractId});
     QList<ledger::PlanRow> rows;
     while (q.next()) {

@@ -86,11 +86,13 @@ void 行政合同审批同步()
             if (!o.decided)
                 continue;
             // Each contract in its own write, under its lock, only while it is still in approval (a
-            // contract voided or otherwise moved on meanwhile keeps its state and is named in the
-            // log with the refusal). One whose copy fails stays waiting, is named in the log, and is
-            // copied at a later start; the others are copied.
+            // contract ended or voided meanwhile keeps its state and takes only the end of its
+            // approval; one refused is named in the log with the refusal). One whose copy fails
+            // stays waiting, is named in the log, and is copied at a later start; the others are
+            // copied.
             try {
-                if (const ledger::Done done = ledger::recordApprovalOutcome(o.contractNumber, o.fileId); !done)
+                if (const ledger::Done done = ledger::recordApprovalOutcome(o.contractNumber, o.fileId);
+                    !done && !ledger::settleApprovalOutcome(o.contractNumber, o.fileId))
                     leftOut << QStringLiteral("合同【%1】的审批结果（审批文件ID %2）没有同步：%3")
                                    .arg(o.contractNumber)
                                    .arg(o.fileId)

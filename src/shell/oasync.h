@@ -21,8 +21,12 @@ namespace shell {
 //    is Null leaves its contract waiting. Each copy is the ledger's (ledger::recordApprovalOutcome):
 //    under the contract's lock, it reads the file's end date and decision itself, and copies them
 //    only to a contract still "审批中" as stored at that moment.
-// Shows the busy pointer while it runs. A contract whose copy is refused (no longer in approval,
-// or its file's decision withdrawn meanwhile)
+//  - A contract that left approval another way and never comes back into it (in force, suspended,
+//    ended or voided while its file went round) keeps its state and takes the end date and 流转通过
+//    alone (ledger::settleApprovalOutcome): it no longer waits, so it is settled once, as one
+//    copied, and never named again.
+// Shows the busy pointer while it runs. A contract whose copy is refused (in another state, a draft
+// or approved without its end date, or its file's decision withdrawn meanwhile)
 // or fails (its write rolls back) keeps its state and does not stop the others; it is named, with
 // the refusal or the reason, in the log file "行政合同审批同步<yyyyMMddHHmmss>.Log" (GBK) of the
 // program folder, and one that failed is copied again at the next start. A failure of the run itself (reading the files, the flag) is reported in the error-number

@@ -1721,6 +1721,41 @@ private slots:
         QVERIFY(m_prompts->texts().isEmpty());
     }
 
+    // A contract whose department the list's tree leaves out (ended by the organisation program,
+    // or 非日常 for a post without that right) is listed with 所有授权部门的合同 and paid as any
+    // other: 合同付款处理 names the department as its row does, and the claim is stored.
+    void aContractOfADepartmentOutOfTheTreeIsPaid_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("ended") << "UPDATE 职能部门new SET 终止日期 = '2026-01-01' WHERE 职能部门编号 = 'D11'";
+        QTest::newRow("非日常") << "UPDATE 职能部门new SET 非日常 = 1 WHERE 职能部门编号 = 'D11'";
+    }
+    void aContractOfADepartmentOutOfTheTreeIsPaid()
+    {
+        QFETCH(QString, change);
+        TestDb demo(true);
+        db::execute(change);
+        signIn(kAdministrator);
+        const QString number = QStringLiteral("CG-00000104");
+        frm合同管理 *list = listShowing(number);
+        QVERIFY(list->Check1->isChecked());
+        QVERIFY(rowOf(list->MSFlexGrid1, number) > 0);
+        QVERIFY(list->显示部门(QStringLiteral("D11")).isEmpty());
+        QString dept;
+        const auto [shown, paid] = payInTheWindow(number, [&](frm合同付款处理 &p) {
+            dept = p.Text3[5]->text();
+            if (p.Text1->text() == QStringLiteral("0"))
+                testing_support::clickCell(p.MSFlexGrid1, 1, frm合同付款处理::选);
+        });
+        QCOMPARE(dept, QStringLiteral("D11 西岸管理处"));
+        QCOMPARE(shown, QStringLiteral("23800.00"));
+        QCOMPARE(paid, QStringLiteral("23800.00"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT R.付款金额 FROM 合同付款记录 R INNER JOIN 合同付款计划表 L"
+                                             " ON R.合同付款计划ID = L.ID WHERE R.作废 = 0 AND L.合同编号 = ?"),
+                              {number}),
+                 QStringLiteral("23800"));
+    }
+
     // The open-ended GG-00000102: the list shows what was received (its voided receipt not
     // counted), the summary statistics the contract amount as stored, as the README says.
     void openEndedContractAsTheReadmeSays()

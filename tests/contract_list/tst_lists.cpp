@@ -458,7 +458,7 @@ private slots:
         int plan = 0;
         ListFixture::contract("P1", D01, T1, "履行中", {{"开口合同", 1}, {"合同金额", 88}});
         ListFixture::paymentPlan("P1", day(10) + " 00:00:00", 100, 100);
-        ListFixture::paymentPlan("P1", day(-5) + " 00:00:00", 100, 0);
+        ListFixture::payment(ListFixture::paymentPlan("P1", day(-5) + " 00:00:00", 100, 0), 100);
         ListFixture::contract("P2", D01, T1, "履行中");
         ListFixture::paymentPlan("P2", day(100) + " 00:00:00", 100, 100);
         ListFixture::contract("P3", D01, T1, "履行中");

@@ -180,37 +180,44 @@ private slots:
         QCOMPARE(s.passed.toInt(), 0);
     }
 
-    // A contract voided (or otherwise moved on) after its file was sent keeps its state: the
-    // outcome goes only onto a contract still in approval, and the others of the run get theirs.
-    // The log names the one left out with the refusal.
+    // A contract voided after its file was sent keeps its state and takes only the end of its
+    // approval: it is settled once and never named. A draft, or one approved without its end date,
+    // is refused and named in the log; the others of the run get theirs.
     void noOutcomeOntoAContractNoLongerInApproval()
     {
         TestDb tdb;
         const QDir folder(platform::ProgramFolder::path());
         for (const QString &f : folder.entryList({QStringLiteral("行政合同审批同步*.Log")}))
             QFile::remove(folder.filePath(f));
-        contract(QStringLiteral("HT-1"), QStringLiteral("F1"));
-        contract(QStringLiteral("HT-2"), QStringLiteral("F2"));
+        for (const QString n : {QStringLiteral("HT-1"), QStringLiteral("HT-2"), QStringLiteral("HT-3"), QStringLiteral("HT-4")}) {
+            contract(n, QStringLiteral("F") + n.right(1));
+            oaFile(QStringLiteral("F") + n.right(1), n, QStringLiteral("2025-03-1%1 09:00:00").arg(n.right(1)), 1);
+        }
         db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '已作废' WHERE 合同编号 = 'HT-1'"));
-        oaFile(QStringLiteral("F1"), QStringLiteral("HT-1"), QStringLiteral("2025-03-10 16:30:00"), 1);
-        oaFile(QStringLiteral("F2"), QStringLiteral("HT-2"), QStringLiteral("2025-03-11 09:00:00"), 1);
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '未提交' WHERE 合同编号 = 'HT-3'"));
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '审批通过' WHERE 合同编号 = 'HT-4'"));
 
         shell::行政合同审批同步();
 
         const ContractState voided = state(QStringLiteral("HT-1"));
         QCOMPARE(voided.status, QStringLiteral("已作废"));
-        QVERIFY(voided.end.isNull());
-        QVERIFY(voided.passed.isNull());
+        QCOMPARE(voided.end.toString(), QStringLiteral("2025-03-11 09:00:00"));
+        QCOMPARE(voided.passed.toInt(), 1);
         QCOMPARE(state(QStringLiteral("HT-2")).status, QStringLiteral("审批通过"));
+        const ContractState draft = state(QStringLiteral("HT-3"));
+        QCOMPARE(draft.status, QStringLiteral("未提交"));
+        QVERIFY(draft.end.isNull());
+        QVERIFY(state(QStringLiteral("HT-4")).end.isNull());
         const QStringList logs = folder.entryList({QStringLiteral("行政合同审批同步*.Log")});
         QCOMPARE(logs.size(), 1);
         QFile log(folder.filePath(logs.first()));
         QVERIFY(log.open(QIODevice::ReadOnly));
         const QString text = platform::fromGbk(log.readAll());
-        QVERIFY2(text.contains(QStringLiteral("合同【HT-1】的审批结果（审批文件ID ")) &&
-                     text.contains(QStringLiteral("合同【HT-1】当前状态为【已作废】，不能记录审批结果！")),
+        QVERIFY2(text.contains(QStringLiteral("合同【HT-3】的审批结果（审批文件ID ")) &&
+                     text.contains(QStringLiteral("合同【HT-3】当前状态为【未提交】，不能记录审批结果！")) &&
+                     text.contains(QStringLiteral("合同【HT-4】当前状态为【审批通过】，不能记录审批结果！")),
                  qPrintable(text));
-        QVERIFY(!text.contains(QStringLiteral("HT-2")));
+        QVERIFY(!text.contains(QStringLiteral("HT-1")) && !text.contains(QStringLiteral("HT-2")));
         log.close();
         QFile::remove(log.fileName());
     }

@@ -1045,7 +1045,7 @@ private slots:
     void draftEndedBeforeSubmissionIsCorrected()
     {
         QFETCH(QString, state);
-        ContractFixture f;
+        EffectFormFixture f;
         f.contract(QStringLiteral("FW-00000202"), {{QStringLiteral("合同状态"), state},
                                                    {QStringLiteral("是否含税"), 1},
                                                    {QStringLiteral("约定税率"), 6},
@@ -1071,11 +1071,23 @@ private slots:
         f.prompts.script({PromptAnswer::Yes});
         QVERIFY(form->Command9->isEnabled());
         QVERIFY(testing_support::clickThroughWindow(form->Command9));
-        QCOMPARE(f.prompts.texts().last(),
-                 QStringLiteral("合同【FW-00000202】在提交审批前已终止（当前状态【%1】），终止的合同不能再提交审批！").arg(state));
+        const QString refusal =
+            QStringLiteral("合同【FW-00000202】在提交审批前已终止（当前状态【%1】），终止的合同不能再提交审批！").arg(state);
+        QCOMPARE(f.prompts.texts().last(), refusal);
         QCOMPARE(stored(QStringLiteral("合同状态"), QStringLiteral("FW-00000202")), state);
         QVERIFY(column(QStringLiteral("提交日期"), QStringLiteral("FW-00000202")).isNull());
         QVERIFY(!form->Picture11->isVisible());
+
+        // The effectiveness form shows it on the same road, and refuses its 提交 alike.
+        Frm合同信息生效处理 *effect = f.openEffect(QStringLiteral("修改"), QStringLiteral("FW-00000202"));
+        QVERIFY(QTest::qWaitForWindowActive(effect->window()));
+        QCOMPARE(effect->Command9->text(), QStringLiteral("提交"));
+        QVERIFY(effect->Command2->isEnabled() && effect->Command9->isEnabled());
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        QVERIFY(testing_support::clickThroughWindow(effect->Command9));
+        QCOMPARE(f.prompts.texts().last(), refusal);
+        QVERIFY(column(QStringLiteral("提交日期"), QStringLiteral("FW-00000202")).isNull());
     }
 
     // The renewal made at termination keeps the signing and effective dates it was made with; once

@@ -69,14 +69,15 @@ void ContractRecordForm::stateSettings(const StoredContract &c)
         Command9->setEnabled(true);
         setFlowButton(FlowButton::Flow);
     };
-    // Waiting for its signing or its effect: approved (a contract never submitted is drafted, below).
+    // Waiting for its signing or its effect: approved (a contract never submitted is drafted, below),
+    // or approved and ended since, its signing and effect no longer offered.
     const ledger::LifeState &life = loadedLife();
     const bool drafted = ledger::allows(life, ledger::ContractAction::Edit);
-    if (ledger::allows(life, ledger::ContractAction::TakeEffect) && !drafted) {
+    if ((ledger::allows(life, ledger::ContractAction::TakeEffect) || ledger::onApprovedRoad(life)) && !drafted) {
         flowButton();
         Frame1->setEnabled(true);
         // Signed before (a stored signing date): what remains is the effect.
-        const bool signedBefore = !ledger::allows(life, ledger::ContractAction::Sign);
+        const bool signedBefore = life.signedBefore;
         setSigningStep(signedBefore ? SigningStep::TakeEffect : SigningStep::Sign);
         Command18->setEnabled(profileOffers(signedBefore ? ContractAction::TakeEffect : ContractAction::Sign));
         if (m_profile.signsOnLoad) {
@@ -100,8 +101,10 @@ void ContractRecordForm::stateSettings(const StoredContract &c)
         }
     } else if (drafted) {
         if (profileOffers(ContractAction::Submit)) {
+            // Offered on every draft; a draft ended before its submission is refused at the press,
+            // in the table's words that say why.
             setFlowButton(FlowButton::Submit);
-            Command9->setEnabled(ledger::allows(life, ledger::ContractAction::Submit));
+            Command9->setEnabled(true);
         } else {
             flowButton();
         }

@@ -627,7 +627,7 @@ void frm合同管理::rowHandling(bool withMessages)
     // The stored row decides, not the cells as the list loaded them.
     ledger::LifeState life;
     try {
-        life = ledger::readLife(cell(contract_list::col::合同编号)).value_or(ledger::LifeState{});
+        life = ledger::readLifeOfRow(cell(contract_list::contractIdCol(g)).toInt()).value_or(ledger::LifeState{});
     } catch (const std::exception &e) {
         common::ErrorNumberDescriptionMessage(e);
     }
@@ -644,7 +644,8 @@ void frm合同管理::rowHandling(bool withMessages)
     }
     for (QPushButton *b : {Command7, Command8, Command9, Command2})
         b->setEnabled(true);
-    Command5->setEnabled(ledger::allows(life, ledger::ContractAction::Delete));
+    // 删除 is the list's for a contract in "未提交" as stored, never submitted nor signed.
+    Command5->setEnabled(life.state == QStringLiteral("未提交") && ledger::allows(life, ledger::ContractAction::Delete));
     updateNewButton();
 }
 
@@ -1045,13 +1046,42 @@ void frm合同管理::Command3_Click()
     }
 }
 
+namespace {
+
+// Why the list's 删除 leaves the contract as stored now: submitted once (the list's own words), the
+// life table's words (signed, or waiting for its signing), or its state, which the list deletes
+// only in "未提交" (a draft ended since is deleted from its record form).
+QString listDeleteRefusal(int contractId, const QString &number)
+{
+    const std::optional<ledger::LifeState> life = ledger::readLifeOfRow(contractId);
+    if (!life)
+        return QStringLiteral("合同编号为 %1 的合同已不存在！").arg(number);
+    if (life->submitted)
+        return QStringLiteral("已经提交、流转结束或流转通过的合同不能删除！");
+    if (const QString why = ledger::refusalText(number, *life, ledger::ContractAction::Delete); !why.isEmpty())
+        return why;
+    return QStringLiteral("合同【%1】当前状态为【%2】，不能删除！").arg(number, life->state.isEmpty() ? QStringLiteral("无") : life->state);
+}
+
+} // namespace
+
 void frm合同管理::Command5_Click()
 {
     grid::FlexGrid &g = *MSFlexGrid1;
-    const QString refused = QStringLiteral("已经提交、流转结束或流转通过的合同不能删除！");
     if (!currentRowOffers(Command5)) {
-        // Offered for the row as it was shown; as it is stored now (submitted elsewhere) it is not.
-        inform(refused);
+        // Offered for the row as it was shown; as it is stored now (submitted, signed or ended
+        // elsewhere) it is not: the words say why.
+        if (g.Rows() > 1 && g.Row() >= 1) {
+            const int id = g.TextMatrix(g.Row(), contract_list::contractIdCol(g)).toInt();
+            try {
+                inform(listDeleteRefusal(id, g.TextMatrix(g.Row(), contract_list::col::合同编号)));
+                // A contract gone meanwhile leaves the list as stored.
+                if (!ledger::readLifeOfRow(id))
+                    refreshShownList(false);
+            } catch (const std::exception &e) {
+                common::ErrorNumberDescriptionMessage(e);
+            }
+        }
         return;
     }
     const int r = g.Row();

@@ -25,8 +25,8 @@ RenewalClaim claimRenewal(const QString &oldNumber);
 // After the renewal row was added, in the same write: the record form's link, on the old row.
 // Where that column holds the old contract's own link to the contract it renews (a renewal made by
 // the termination dialog), the link goes on the new row instead, the termination dialog's form,
-// which the rule reads alike. A column naming no earlier contract (empty, or a renewal that was
-// deleted since) is overwritten.
+// which the rule reads alike. A column naming no earlier contract (empty, a renewal that was
+// deleted since, or one voided or refused, which no longer counts) is overwritten.
 void linkRenewalOnOldRow(const QString &oldNumber, const QString &newNumber);
 
 // Inside the delete of a contract, in the write that holds its lock: the contracts whose link names

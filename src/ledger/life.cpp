@@ -25,8 +25,23 @@ bool settled(const QString &s)
 // Suspended, or ended by the termination dialog.
 bool ended(const QString &s) { return in(s, {u"已中止", u"中止", u"履行完成"}); }
 
-// Never submitted, with a state, not settled (a Null state is not a draft).
-bool draft(const LifeState &ls, const QString &s) { return !ls.submitted && !s.isEmpty() && !settled(s); }
+// Neither in force, suspended nor voided, with a state: the record forms decide its road by its
+// approval (never submitted, running, approved, refused), whatever else its state says.
+bool onApprovalRoads(const QString &s) { return !s.isEmpty() && !in(s, {u"履行中", u"已中止", u"已作废"}); }
+
+// Never submitted, on those roads (a Null state is not a draft): drafted in the record forms. A
+// draft the termination dialog ended ("中止", "履行完成") is one too: it may be corrected.
+bool draft(const LifeState &ls, const QString &s) { return !ls.submitted && onApprovalRoads(s); }
+
+// A draft ended before it was ever submitted.
+bool endedDraft(const LifeState &ls, const QString &s) { return draft(ls, s) && in(s, {u"中止", u"履行完成"}); }
+
+// Never submitted and never signed, nor waiting for its signing (the renewal made at termination,
+// or an older program's row in signing): it is removed with what hangs on it. A Null state too.
+bool deletableUnsubmitted(const LifeState &ls, const QString &s)
+{
+    return !ls.submitted && !in(s, {u"履行中", u"已中止", u"已作废"}) && !ls.signedBefore && !in(s, {u"签约中", u"签约完成"});
+}
 
 // The renewal the termination dialog made: in "签约中" without a submission, as it was written.
 bool renewalToSign(const LifeState &ls, const QString &s)
@@ -48,11 +63,18 @@ bool planToMendInSigning(const LifeState &ls, const QString &s)
     return ls.approved && ls.planToMend && s == QStringLiteral("签约中");
 }
 
-// Approved and waiting for its signature: no signing date stored, in the state the approval left
-// or moved on to signing.
-bool approvedToSign(const LifeState &ls, const QString &s)
+// The route ended approved, on the approval roads: its status frame is open in the record form.
+bool approvedRoad(const LifeState &ls, const QString &s) { return ls.approved && onApprovalRoads(s); }
+
+// Approved and never signed: no signing date stored, in the state the approval left, moved on to
+// signing, or ended since without a signature.
+bool approvedToSign(const LifeState &ls, const QString &s) { return approvedRoad(ls, s) && !ls.signedBefore; }
+
+// Approved, signed and effective, with no suspension date: the record form offers its 中止 (the
+// renewal made at termination keeps the dates it was made with, and may be approved since).
+bool suspendableBeforeForce(const LifeState &ls, const QString &s)
 {
-    return ls.approved && !ls.signedBefore && in(s, {u"审批通过", u"签约中", u"签约完成"});
+    return approvedRoad(ls, s) && ls.signedBefore && ls.effective && !ls.suspensionDated;
 }
 
 bool filledIn(const QVariant &v) { return !v.isNull() && !v.toString().isEmpty(); }
@@ -66,6 +88,8 @@ LifeState lifeFrom(const QSqlQuery &q)
     ls.signedBefore = filledIn(q.value(4));
     ls.renewsAnother = !q.value(5).toString().trimmed().isEmpty();
     ls.moneyRecorded = q.value(6).toInt() != 0;
+    ls.effective = filledIn(q.value(7));
+    ls.suspensionDated = filledIn(q.value(8));
     return ls;
 }
 
@@ -75,8 +99,8 @@ QString lifeSql(const QString &key)
                           " CASE WHEN EXISTS (SELECT 1 FROM 合同付款记录 R INNER JOIN 合同付款计划表 L"
                           " ON R.合同付款计划ID = L.ID WHERE L.合同编号 = C.合同编号 AND R.作废 = 0)"
                           " OR EXISTS (SELECT 1 FROM 合同收款记录 R INNER JOIN 合同收款计划表 L"
-                          " ON R.合同收款计划ID = L.ID WHERE L.合同编号 = C.合同编号 AND R.作废 = 0) THEN 1 ELSE 0 END"
-                          " FROM 合同信息 C WHERE C.%1 = ?")
+                          " ON R.合同收款计划ID = L.ID WHERE L.合同编号 = C.合同编号 AND R.作废 = 0) THEN 1 ELSE 0 END,"
+                          " C.合同生效日期, C.合同中止日期, C.合同编号 FROM 合同信息 C WHERE C.%1 = ?")
         .arg(key);
 }
 
@@ -93,6 +117,18 @@ std::optional<LifeState> readLife(const QString &contractNumber)
     LifeState ls = lifeFrom(q);
     if (planDecides(ls))
         if (const std::optional<ContractFacts> c = readContract(contractNumber))
+            ls.planToMend = planHoldsItBack(*c);
+    return ls;
+}
+
+std::optional<LifeState> readLifeOfRow(int contractId)
+{
+    QSqlQuery q = db::exec(lifeSql(QStringLiteral("ID")), {contractId});
+    if (!q.next())
+        return std::nullopt;
+    LifeState ls = lifeFrom(q);
+    if (planDecides(ls))
+        if (const std::optional<ContractFacts> c = readContract(q.value(9).toString()); c && c->id == contractId)
             ls.planToMend = planHoldsItBack(*c);
     return ls;
 }
@@ -132,22 +168,23 @@ bool allows(const LifeState &ls, ContractAction action)
         return !ls.moneyRecorded || ended(s);
     case ContractAction::Submit:
         // The renewal made at termination too: it may go through approval as any draft, beside
-        // taking effect without a route.
-        return draft(ls, s);
+        // taking effect without a route. A draft ended before its submission is corrected, not
+        // submitted: its end stands, as it does against an approval copied after it.
+        return draft(ls, s) && !endedDraft(ls, s);
     case ContractAction::Delete:
-        return !ls.submitted && !settled(s);
+        // Never submitted, neither signed nor waiting for its signing: a signed contract is kept.
+        return deletableUnsubmitted(ls, s);
     case ContractAction::DeleteBeforeSigning:
-        // Never submitted, and neither waiting for its signing (the renewal made at termination)
-        // nor signed; or approved and not yet signed.
-        return (allows(ls, ContractAction::Delete) && !ls.signedBefore && !in(s, {u"签约中", u"签约完成"}))
-               || approvedToSign(ls, s);
+        // The same; or approved and never signed.
+        return deletableUnsubmitted(ls, s) || approvedToSign(ls, s);
     case ContractAction::Sign:
         return awaitingEffect(ls, s) && !ls.signedBefore;
     case ContractAction::TakeEffect:
         return awaitingEffect(ls, s);
     case ContractAction::Void:
-        return draft(ls, s) || (awaitingEffect(ls, s) && !ls.signedBefore);
+        return draft(ls, s) || (awaitingEffect(ls, s) && !ls.signedBefore) || approvedToSign(ls, s);
     case ContractAction::Suspend:
+        return s == QStringLiteral("履行中") || suspendableBeforeForce(ls, s);
     case ContractAction::AddSupplement:
     case ContractAction::Pay:
     case ContractAction::Receive:
@@ -165,6 +202,8 @@ bool allows(const LifeState &ls, ContractAction action)
     return false;
 }
 
+bool onApprovedRoad(const LifeState &ls) { return approvedRoad(ls, ls.state.trimmed()); }
+
 bool allows(const ContractFacts &c, ContractAction action)
 {
     // The rest of the row (approval, signing, the renewal link, money) decides only these; the
@@ -175,6 +214,8 @@ bool allows(const ContractFacts &c, ContractAction action)
     case ContractAction::Sign:
     case ContractAction::TakeEffect:
     case ContractAction::Void:
+    case ContractAction::Suspend:
+    case ContractAction::Delete:
     case ContractAction::DeleteBeforeSigning:
         return allows(lifeOf(c), action);
     default:
@@ -221,8 +262,10 @@ QString refusalText(const QString &contractNumber, const LifeState &ls, Contract
         return QStringLiteral("合同【%1】的收付款计划已有有效的收付款记录（当前状态【%2】），不能修改计划！").arg(contractNumber, state);
     if (action == ContractAction::Sign && ls.signedBefore && awaitingEffect(ls, s))
         return QStringLiteral("合同【%1】已经签订（当前状态【%2】），不能再次签订！").arg(contractNumber, state);
-    if ((action == ContractAction::Void || action == ContractAction::DeleteBeforeSigning) && ls.signedBefore
-        && awaitingEffect(ls, s))
+    if (action == ContractAction::Submit && endedDraft(ls, s))
+        return QStringLiteral("合同【%1】在提交审批前已终止（当前状态【%2】），终止的合同不能再提交审批！").arg(contractNumber, state);
+    if ((action == ContractAction::Void || action == ContractAction::DeleteBeforeSigning || action == ContractAction::Delete)
+        && ls.signedBefore && (awaitingEffect(ls, s) || !ls.submitted))
         return QStringLiteral("合同【%1】已经签订（当前状态【%2】），不能%3！").arg(contractNumber, state, verb);
     if (action == ContractAction::DeleteBeforeSigning && ls.submitted && !ls.approved && !settled(s))
         return QStringLiteral("合同【%1】已被提交，审批尚未通过（当前状态【%2】），不能删除！").arg(contractNumber, state);

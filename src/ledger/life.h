@@ -20,17 +20,19 @@ enum class ContractAction {
     Sign,          // 合同签订: record the signing ("签约完成"); once only
     TakeEffect,    // 合同生效: put the approved contract into force ("履行中"), signing it on the way
                    // when it was not signed before
-    Suspend,       // 中止 from the record form ("已中止")
+    Suspend,       // 中止 from the record form ("已中止"): in force, or approved, signed and effective with
+                   // no suspension date yet (the renewal made at termination once approved)
     Terminate,     // the termination dialog of the list ("中止" or "履行完成", with plan deletions), in
                    // any state but "已作废"; a terminated contract's entries may be stored again
     RecordOutcome, // the OA outcome copy: "审批通过" or "审批未通过" for a contract in approval
     Void,          // 作废 ("已作废")
-    Delete,        // 删除 of the contract list: remove a contract never submitted with everything
-                   // that hangs on it
-    DeleteBeforeSigning, // 删除 of the record forms: the same, of a contract never submitted and
-                         // neither in signing nor signed (not the renewal made at termination), or
-                         // of one approved and not yet signed (审批通过, 签约中 or 签约完成 with no
-                         // signing date), which has no other way out
+    Delete,        // 删除 of the contract list: remove a contract never submitted, neither in signing
+                   // nor signed, with everything that hangs on it (the list offers it for a row in
+                   // "未提交" only)
+    DeleteBeforeSigning, // 删除 of the record forms: the same (an ended draft too), or of one
+                         // approved and not yet signed, in any state but in force, suspended or
+                         // voided (审批通过, 签约中, 签约完成, and ended since: 中止, 履行完成),
+                         // which has no other way out
     Renew,         // 续签 of the record form: a renewal contract from this one
     RenewOnTermination, // 续签合同 of the termination dialog: a renewal starting on the termination
                         // date, before or after the termination was stored
@@ -53,6 +55,8 @@ struct LifeState {
                                  // it from taking effect (planHoldsItBack, plans.h: no line, or lines
                                  // that do not add up to its amount), as an older program could leave
                                  // it; read for such a row only, false for every other
+    bool effective = false;      // 合同生效日期 stored
+    bool suspensionDated = false; // 合同中止日期 stored
 
     bool operator==(const LifeState &) const = default;
 };
@@ -61,6 +65,9 @@ struct LifeState {
 // in one statement (with its plan, for an approved contract in "签约中": planToMend). Commands read
 // it inside their write; windows when they load the contract.
 std::optional<LifeState> readLife(const QString &contractNumber);
+// The same of the contract row with that ID (合同信息.ID), as a list reads the row it shows,
+// whatever blanks its stored number has; nullopt when no row has it.
+std::optional<LifeState> readLifeOfRow(int contractId);
 // The life of a contract a command read: the facts with the rest of its row, read by its ID.
 LifeState lifeOf(const ContractFacts &c);
 
@@ -69,6 +76,12 @@ bool allows(const LifeState &s, ContractAction action);
 // The same for a contract a command read: with the rest of its row (lifeOf) where the action
 // depends on it.
 bool allows(const ContractFacts &c, ContractAction action);
+
+// Whether the record forms show the contract on the road of an approved route: the route ended
+// approved, and its state is neither in force, suspended, voided nor Null (an approved contract
+// ended since without its signature included): their status frame is open, and its actions are
+// those the table allows.
+bool onApprovedRoad(const LifeState &s);
 
 // The action's name in a refusal ("修改", "提交", "付款" ...).
 QString actionName(ContractAction action);

@@ -203,7 +203,9 @@ private slots:
         if (!deleted) {
             QCOMPARE(column(QStringLiteral("合同状态"), QStringLiteral("C-1")).toString(), QStringLiteral("已终止"));
             QCOMPARE(form->Label2->text(), QStringLiteral("已终止")); // reloaded
-            QVERIFY(!button->isEnabled());
+            // Approved and never signed, on the approved road whatever its state text says: 作废
+            // stays offered there, for the state now shown; signing and suspension are not.
+            QCOMPARE(button->isEnabled(), action == 0);
         }
     }
 

@@ -575,8 +575,8 @@ private slots:
             << QStringLiteral("修改")
             << approved({{QStringLiteral("合同签订日期"), QStringLiteral("2025-01-06")},
                          {QStringLiteral("合同生效日期"), QStringLiteral("2025-01-07")}})
-            // Not in force ("审批通过"): the life table offers no suspension.
-            << QStringList{"Command18.enabled=0", "Command12.visible=1", "Command19.enabled=0", "Command26.visible=0"};
+            // Effective and not suspended: 合同中止 beside the suspension date, though not in force.
+            << QStringList{"Command18.enabled=0", "Command12.visible=1", "Command19.enabled=1", "Command26.visible=0"};
         QTest::newRow("approved, signed, effective, suspended")
             << QStringLiteral("修改")
             << approved({{QStringLiteral("合同签订日期"), QStringLiteral("2025-01-06")},

@@ -984,6 +984,145 @@ private slots:
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), before);
         QVERIFY(form->Command28->isEnabled());
     }
+    // An approved contract never signed and then ended by the termination dialog (中止 or
+    // 履行完成, its route passed, no signing date): its record form opens the status frame and
+    // offers 删除 and 作废 as for one still waiting for its signature, and the press does it. 作废
+    // shows where an earlier contract of the window made it visible (a draft shown first).
+    void approvedNeverSignedAndEndedIsDeletedOrVoided_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("voiding");
+        QTest::newRow("中止, 删除") << "中止" << false;
+        QTest::newRow("履行完成, 删除") << "履行完成" << false;
+        QTest::newRow("中止, 作废") << "中止" << true;
+        QTest::newRow("履行完成, 作废") << "履行完成" << true;
+    }
+    void approvedNeverSignedAndEndedIsDeletedOrVoided()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, voiding);
+        ContractFixture f;
+        f.contract(QStringLiteral("C-0"));
+        f.contract(QStringLiteral("FW-00000003"), approved({{QStringLiteral("合同状态"), state},
+                                                            {QStringLiteral("中止类别"), QStringLiteral("合同无法履行")},
+                                                            {QStringLiteral("合同中止日期"), QStringLiteral("2025-04-01")}}));
+        if (voiding)
+            QVERIFY(f.open(QStringLiteral("修改"), QStringLiteral("C-0"))->Command10->isVisible());
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("FW-00000003"));
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        QCOMPARE(form->Label2->text(), state);
+        QVERIFY(form->Frame1->isEnabled());
+        QVERIFY(form->Command3->isVisible() && form->Command3->isEnabled());
+        QVERIFY(form->Command10->isEnabled());
+        QVERIFY(!form->Command2->isEnabled());
+        QCOMPARE(form->Command9->text(), QStringLiteral("流转情况"));
+        QPushButton *button = voiding ? form->Command10 : form->Command3;
+        QVERIFY(button->isVisible());
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        QVERIFY(testing_support::clickThroughWindow(button));
+        if (voiding) {
+            QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("确认要作废本合同？")});
+            QCOMPARE(stored(QStringLiteral("合同状态"), QStringLiteral("FW-00000003")), QStringLiteral("已作废"));
+            QCOMPARE(form->Label2->text(), QStringLiteral("已作废"));
+            QVERIFY(!form->Command10->isEnabled() && !form->Command3->isEnabled());
+        } else {
+            QCOMPARE(f.prompts.texts().last(), QStringLiteral("删除操作完成！"));
+            QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 合同编号 = 'FW-00000003'")).toInt(), 0);
+        }
+    }
+
+    // A draft ended before it was ever submitted (提交日期 Null, 中止 or 履行完成) is corrected as any
+    // draft: 确定, 提交, the linked-file search, 添加资料, 设置履行计划 and the party grid are offered,
+    // and the save stores what was typed. 提交 is refused at the press in words that say why: its
+    // end stands, as it stands against an approval copied after it; nothing is submitted.
+    void draftEndedBeforeSubmissionIsCorrected_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::newRow("中止") << "中止";
+        QTest::newRow("履行完成") << "履行完成";
+    }
+    void draftEndedBeforeSubmissionIsCorrected()
+    {
+        QFETCH(QString, state);
+        EffectFormFixture f;
+        f.contract(QStringLiteral("FW-00000202"), {{QStringLiteral("合同状态"), state},
+                                                   {QStringLiteral("是否含税"), 1},
+                                                   {QStringLiteral("约定税率"), 6},
+                                                   {QStringLiteral("中止类别"), QStringLiteral("合同无法履行")},
+                                                   {QStringLiteral("合同中止日期"), QStringLiteral("2025-04-01")}});
+        ContractFixture::plannedInFull(QStringLiteral("FW-00000202"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("FW-00000202"));
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        QCOMPARE(form->Label2->text(), state);
+        QCOMPARE(form->Command9->text(), QStringLiteral("提交"));
+        for (QWidget *w : std::initializer_list<QWidget *>{form->Command2, form->Command9, form->Command1, form->Command11,
+                                                          form->Command16, form->MSFlexGrid5})
+            QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
+        testing_support::retype(form->Text1.edit(0), QStringLiteral("改正后的合同名称"));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+        QVERIFY(testing_support::clickThroughWindow(form->Command2));
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
+        QCOMPARE(column(QStringLiteral("合同名称"), QStringLiteral("FW-00000202")).toString(), QStringLiteral("改正后的合同名称"));
+        QCOMPARE(stored(QStringLiteral("合同状态"), QStringLiteral("FW-00000202")), state);
+
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        QVERIFY(form->Command9->isEnabled());
+        QVERIFY(testing_support::clickThroughWindow(form->Command9));
+        const QString refusal =
+            QStringLiteral("合同【FW-00000202】在提交审批前已终止（当前状态【%1】），终止的合同不能再提交审批！").arg(state);
+        QCOMPARE(f.prompts.texts().last(), refusal);
+        QCOMPARE(stored(QStringLiteral("合同状态"), QStringLiteral("FW-00000202")), state);
+        QVERIFY(column(QStringLiteral("提交日期"), QStringLiteral("FW-00000202")).isNull());
+        QVERIFY(!form->Picture11->isVisible());
+
+        // The effectiveness form shows it on the same road, and refuses its 提交 alike.
+        Frm合同信息生效处理 *effect = f.openEffect(QStringLiteral("修改"), QStringLiteral("FW-00000202"));
+        QVERIFY(QTest::qWaitForWindowActive(effect->window()));
+        QCOMPARE(effect->Command9->text(), QStringLiteral("提交"));
+        QVERIFY(effect->Command2->isEnabled() && effect->Command9->isEnabled());
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        QVERIFY(testing_support::clickThroughWindow(effect->Command9));
+        QCOMPARE(f.prompts.texts().last(), refusal);
+        QVERIFY(column(QStringLiteral("提交日期"), QStringLiteral("FW-00000202")).isNull());
+    }
+
+    // The renewal made at termination keeps the signing and effective dates it was made with; once
+    // approved (as the route leaves it) its record form offers 合同中止 beside the suspension date,
+    // and the press suspends it ("已中止"). With a suspension date stored it is not offered.
+    void approvedRenewalMadeAtTerminationIsSuspended()
+    {
+        ContractFixture f;
+        const ledger::Result<QString> renewal = renewalMadeAtTermination();
+        QVERIFY2(renewal, qPrintable(renewal.message()));
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '审批通过', 提交日期 = '2026-01-05 09:00:00',"
+                                   " 流转结束日期 = '2026-01-08 10:00:00', 流转通过 = 1 WHERE 合同编号 = ?"),
+                    {*renewal});
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), *renewal);
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        QCOMPARE(form->Label2->text(), QStringLiteral("审批通过"));
+        QVERIFY(form->Frame1->isEnabled());
+        QVERIFY(form->Command12->isVisible());
+        QVERIFY(form->Command19->isVisible() && form->Command19->isEnabled());
+        QVERIFY(!form->Command18->isEnabled());
+        testing_support::retype(form->Text1.edit(12), QStringLiteral("2026-03-01"));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        QVERIFY(testing_support::clickThroughWindow(form->Command19));
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("确定要中止本合同履行吗？")});
+        QCOMPARE(stored(QStringLiteral("合同状态"), *renewal), QStringLiteral("已中止"));
+        QCOMPARE(stored(QStringLiteral("合同中止日期"), *renewal), QStringLiteral("2026-03-01"));
+        QCOMPARE(form->Label2->text(), QStringLiteral("已中止"));
+        QVERIFY(!form->Command19->isEnabled());
+
+        // Approved again with its suspension date kept: nothing left to suspend.
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '审批通过' WHERE 合同编号 = ?"), {*renewal});
+        form = f.open(QStringLiteral("修改"), *renewal);
+        QVERIFY(!form->Command19->isEnabled());
+    }
 };
 
 REGISTER_TEST(LifeFormsTest);

@@ -204,6 +204,57 @@ private slots:
         QCOMPARE(column(QStringLiteral("对应续约合同编号"), other).toString(), freed);
     }
 
+    // A renewal that can never take effect frees its contract for the record form's 续签 too: voided
+    // (its own 作废) or refused by its approval, the panel opens and 确定 makes the next renewal, which
+    // the old row names; one still in approval is refused as a second renewal.
+    void aVoidedOrRefusedRenewalFreesItsContract_data()
+    {
+        QTest::addColumn<QString>("fate");
+        QTest::addColumn<bool>("free");
+        QTest::newRow("voided") << QStringLiteral("合同状态 = '已作废', 作废日期 = '2025-02-01'") << true;
+        QTest::newRow("refused") << QStringLiteral("合同状态 = '审批未通过', 提交日期 = '2025-02-01 09:00:00',"
+                                                   " 流转结束日期 = '2025-02-03 09:00:00', 流转通过 = 0")
+                                 << true;
+        QTest::newRow("in approval") << QStringLiteral("合同状态 = '审批中', 提交日期 = '2025-02-01 09:00:00'") << false;
+    }
+    void aVoidedOrRefusedRenewalFreesItsContract()
+    {
+        QFETCH(QString, fate);
+        QFETCH(bool, free);
+        ContractFixture f;
+        const QString old = QStringLiteral("WX-00000070");
+        running(f, old);
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), old);
+        QTest::mouseClick(form->Command20, Qt::LeftButton);
+        QTest::mouseClick(form->Command28, Qt::LeftButton);
+        const QString first = form->Text1.text(1);
+        QCOMPARE(column(QStringLiteral("对应续约合同编号"), old).toString(), first);
+        db::execute(QStringLiteral("UPDATE 合同信息 SET %1 WHERE 合同编号 = ?").arg(fate), {first});
+
+        form = f.open(QStringLiteral("修改"), old);
+        QVERIFY(form->Command20->isEnabled());
+        f.prompts.clear();
+        QTest::mouseClick(form->Command20, Qt::LeftButton);
+        if (!free) {
+            QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("已经有续签合同，不能生成多份续签合同")});
+            QVERIFY(!form->Picture6->isVisible());
+            return;
+        }
+        QVERIFY(f.prompts.texts().isEmpty());
+        QVERIFY(form->Picture6->isVisible());
+        QTest::mouseClick(form->Command28, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), QStringList{kContinue});
+        const QString second = form->Text1.text(1);
+        QVERIFY(second != first && second != old);
+        QCOMPARE(column(QStringLiteral("对应续约合同编号"), old).toString(), second);
+        QCOMPARE(column(QStringLiteral("合同状态"), second).toString(), QStringLiteral("未提交"));
+        // The second one counts: a third is refused.
+        form = f.open(QStringLiteral("修改"), old);
+        f.prompts.clear();
+        QTest::mouseClick(form->Command20, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("已经有续签合同，不能生成多份续签合同")});
+    }
+
     // A number that rows of a deleted contract still name (an older program's delete leaves a
     // renewal's link on the contract it renewed, and its plan) is never given to a renewal: the
     // panel's numbering steps over it, a typed one is refused and the panel stays; the termination

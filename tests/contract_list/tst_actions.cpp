@@ -484,6 +484,62 @@ private slots:
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 3);
     }
 
+    // The list's 删除 is offered for a row whose stored state is "未提交" (never submitted nor
+    // signed); a row that moved since the click (signed as the renewal made at termination, or
+    // ended) is refused at the press in words that say why, and nothing is deleted nor said deleted.
+    // The renewal made at termination, signed and waiting in 签约中, is not offered: its record form
+    // keeps it too.
+    void listDeletesOnlyWhatItsRowOffers_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("moved"); // what another workstation stores after the click
+        QTest::addColumn<QString>("said");  // after 是; empty: not offered at the click
+        const QString signedRenewal = QStringLiteral("合同状态 = '签约中', 合同签订日期 = '2026-01-10', 对应续约合同编号 = 'WX-1'");
+        QTest::newRow("a draft") << "未提交" << QString() << "合同【K】已删除！";
+        QTest::newRow("the renewal made at termination, signed") << "签约中" << QString() << QString();
+        QTest::newRow("a draft become a signed renewal since") << "未提交" << signedRenewal
+                                                             << "合同【K】已经签订（当前状态【签约中】），不能删除！";
+        QTest::newRow("a draft ended since") << "未提交"
+                                             << "合同状态 = '中止', 中止类别 = '合同无法履行', 合同中止日期 = '2026-01-10'"
+                                             << "合同【K】当前状态为【中止】，不能删除！";
+    }
+    void listDeletesOnlyWhatItsRowOffers()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, moved);
+        QFETCH(QString, said);
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        Fields fields;
+        if (state == QStringLiteral("签约中"))
+            fields = {{"合同签订日期", "2026-01-10"}, {"合同生效日期", "2026-01-10"}, {"对应续约合同编号", "WX-1"}};
+        ListFixture::contract("K", D01, T1, state, fields);
+        frm合同管理 *w = f.open();
+        w->Option6[8]->setChecked(true); // 全部合同
+        QTest::mouseClick(w->Command18, Qt::LeftButton);
+        QCOMPARE(f.numbers(), QStringList{"K"});
+        f.clickRow(1);
+        QCOMPARE(w->Command5->isEnabled(), !said.isEmpty());
+        if (!moved.isEmpty())
+            db::execute(QStringLiteral("UPDATE 合同信息 SET %1 WHERE 合同编号 = 'K'").arg(moved));
+        f.prompts.clear();
+        f.prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
+        if (said.isEmpty()) {
+            QVERIFY(f.prompts.texts().isEmpty());
+        } else {
+            QCOMPARE(f.prompts.texts().last(), said);
+            if (!moved.isEmpty())
+                QCOMPARE(f.prompts.texts(), QStringList{said}); // no question of a delete it will not do
+        }
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), moved.isEmpty() && !said.isEmpty() ? 0 : 1);
+        if (!moved.isEmpty()) {
+            f.clickRow(1);
+            QVERIFY(!w->Command5->isEnabled());
+        }
+    }
+
     // The list deletes the row it shows (by its ID), and a contract gone meanwhile is said so.
     void deleteActsOnTheRowsOwnContract()
     {

@@ -9,15 +9,19 @@
 #include "contract/contract_actions.h"
 #include "contract_list/contractgrid.h"
 #include "contract_list/frm合同管理.h"
+#include "contract_list/frm合同到期处理.h"
 #include "contract_list/termination.h"
 #include "ledger/contractlife.h"
 #include "ledger/contractlinks.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
+#include "platform/dialogrunner.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
@@ -194,6 +198,84 @@ private slots:
         QCOMPARE(shown.value(QStringLiteral("E-续")), QString());
         QCOMPARE(shown.value(QStringLiteral("G")), QString());
         QCOMPARE(shown.value(g), QStringLiteral("G"));
+    }
+    // A renewal that can never take effect (voided, or refused by its approval) frees the contract
+    // it renews: 合同到期/中止处理 pressed on it in the list offers 续签合同 again, and the press
+    // makes a renewal, whichever road made the first one; a renewal still in approval keeps it
+    // disabled.
+    void aVoidedOrRefusedRenewalFreesItsContract_data()
+    {
+        QTest::addColumn<bool>("byForm"); // the first renewal made by the record form, else by the dialog
+        QTest::addColumn<QString>("fate"); // how the first renewal's row stands
+        QTest::addColumn<bool>("free");
+        const QString voided = QStringLiteral("合同状态 = '已作废', 作废日期 = '2024-07-10'");
+        const QString refused = QStringLiteral("合同状态 = '审批未通过', 提交日期 = '2024-07-02 09:00:00',"
+                                               " 流转结束日期 = '2024-07-05 09:00:00', 流转通过 = 0");
+        const QString running = QStringLiteral("合同状态 = '审批中', 提交日期 = '2024-07-02 09:00:00'");
+        QTest::newRow("record form's renewal voided") << true << voided << true;
+        QTest::newRow("record form's renewal refused") << true << refused << true;
+        QTest::newRow("record form's renewal in approval") << true << running << false;
+        QTest::newRow("dialog's renewal voided") << false << voided << true;
+        QTest::newRow("dialog's renewal refused") << false << refused << true;
+        QTest::newRow("dialog's renewal in approval") << false << running << false;
+    }
+    void aVoidedOrRefusedRenewalFreesItsContract()
+    {
+        QFETCH(bool, byForm);
+        QFETCH(QString, fate);
+        QFETCH(bool, free);
+        ListFixture f;
+        mayDraft();
+        ListFixture::contract("WX-00000070", D01, "T1", "履行中", {{"提交日期", "2024-01-02 09:00:00"}});
+        QString first = QStringLiteral("WX-00000205");
+        if (byForm)
+            QCOMPARE(formRenewal(QStringLiteral("WX-00000070"), first), QString());
+        else
+            first = dialogRenewal(QStringLiteral("WX-00000070"));
+        db::execute(QStringLiteral("UPDATE 合同信息 SET %1 WHERE 合同编号 = ?").arg(fate), {first});
+
+        frm合同管理 *w = f.open();
+        w->Option6[8]->setChecked(true); // 全部合同
+        QTest::mouseClick(w->Command18, Qt::LeftButton);
+        const int row = int(f.numbers().indexOf(QStringLiteral("WX-00000070"))) + 1;
+        QVERIFY(row > 0);
+        f.clickRow(row);
+        QVERIFY(w->Command9->isEnabled());
+        bool offered = false;
+        QStringList said;
+        {
+            platform::ScopedDialogHandler handler([&](QDialog &dialog) {
+                auto &d = static_cast<frm合同到期处理 &>(dialog);
+                d.show();
+                d.activateWindow();
+                if (!QTest::qWaitForWindowActive(&d))
+                    return int(QDialog::Rejected);
+                d.DTPicker1->setDate(QDate(2024, 6, 30));
+                testing_support::clickButton(d.Check2);
+                offered = d.Command3->isEnabled();
+                f.prompts.clear();
+                f.prompts.script({platform::PromptAnswer::Yes});
+                QTest::mouseClick(d.Command3, Qt::LeftButton);
+                said = f.prompts.texts();
+                QTest::mouseClick(d.Command2, Qt::LeftButton);
+                return int(QDialog::Rejected);
+            });
+            QTest::mouseClick(w->Command9, Qt::LeftButton);
+        }
+        QCOMPARE(offered, free);
+        const int renewals = db::scalar(QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 对应续约合同编号 = ? AND 合同编号 <> ?"),
+                                        {QStringLiteral("WX-00000070"), first})
+                                 .toInt();
+        if (free) {
+            QCOMPARE(said.last(), QStringLiteral("续签合同已经生成，处于签订中状态，你可以从签订中合同中搜索出来"));
+            QCOMPARE(renewals, 1);
+            // Renewed now: neither road renews it again.
+            QCOMPARE(formRenewal(QStringLiteral("WX-00000070"), QStringLiteral("WX-00000206")), FormRenewedBefore);
+            QCOMPARE(renewInDialog(QStringLiteral("WX-00000070")).message(), DialogRenewedBefore);
+        } else {
+            QVERIFY(said.isEmpty());
+            QCOMPARE(renewals, 0);
+        }
     }
 };
 REGISTER_TEST(RenewalLinkTest);

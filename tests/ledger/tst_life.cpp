@@ -17,7 +17,8 @@ private slots:
         QTest::addColumn<QString>("state");
         // The row's facts besides its state, one letter each: s submitted, a approved (流转通过 1
         // with 流转结束日期), g signed (合同签订日期), r names the contract it renews, m valid money
-        // on its plan lines, p its plan keeps it from taking effect (read in signing only).
+        // on its plan lines, p its plan keeps it from taking effect (read in signing only), e
+        // effective (合同生效日期), d a suspension date (合同中止日期).
         QTest::addColumn<QString>("facts");
         // One letter per action, in this order: Edit, ChangePlan, Submit, Sign, TakeEffect, Suspend,
         // Terminate, RecordOutcome, Void, Delete, DeleteBeforeSigning, Renew, RenewOnTermination,
@@ -27,12 +28,26 @@ private slots:
         // voided one: one stuck in approval, refused, or signed and never taking effect too.
         QTest::newRow("draft") << "未提交" << "" << "xxx...x.xxx.x...";
         QTest::newRow("draft with money on its plan") << "未提交" << "m" << "x.x...x.xxx.x...";
-        // Its plan is built while it waits (it never went through drafting), until money moves. The
-        // list deletes it, never submitted; the record forms do not, waiting for its signing.
-        QTest::newRow("renewal made by the termination dialog") << "签约中" << "gr" << "xxx.x.x.xx..x...";
-        QTest::newRow("the renewal without its signing date") << "签约中" << "r" << "xxxxx.x.xx..x...";
-        QTest::newRow("the renewal with money on its plan") << "签约中" << "grm" << "x.x.x.x.xx..x...";
-        QTest::newRow("in signing, never submitted, no renewal") << "签约中" << "" << "x.x...x.xx..x...";
+        // Its plan is built while it waits (it never went through drafting), until money moves.
+        // Neither the list nor the record forms delete it, signed or waiting for its signing.
+        QTest::newRow("renewal made by the termination dialog") << "签约中" << "gre" << "xxx.x.x.x...x...";
+        QTest::newRow("the renewal without its signing date") << "签约中" << "r" << "xxxxx.x.x...x...";
+        QTest::newRow("the renewal with money on its plan") << "签约中" << "grm" << "x.x.x.x.x...x...";
+        QTest::newRow("in signing, never submitted, no renewal") << "签约中" << "" << "x.x...x.x...x...";
+        QTest::newRow("a draft signed by another program") << "未提交" << "g" << "xxx...x.x...x...";
+        // The renewal made at termination, submitted and approved: signed and effective as it was
+        // made, it is suspended beside the suspension date until one is stored.
+        QTest::newRow("the renewal approved") << "审批通过" << "sagre" << ".x..xxx.....x...";
+        QTest::newRow("the renewal approved, a suspension date stored") << "审批通过" << "sagred" << ".x..x.x.....x...";
+        QTest::newRow("the renewal approved, in signing") << "签约中" << "sagre" << "....xxx.....x...";
+        // Ended before it was ever submitted: corrected as a draft, its end stands against a
+        // submission; deleted or voided as a draft.
+        QTest::newRow("a draft ended") << "中止" << "d" << "xx....x.xxx.x...";
+        QTest::newRow("a draft completed") << "履行完成" << "d" << "xx....x.xxx.x...";
+        // Approved and ended without a signature: deleted or voided as while it waited.
+        QTest::newRow("approved, ended unsigned") << "中止" << "sad" << ".x....x.x.x.x...";
+        QTest::newRow("approved, completed unsigned") << "履行完成" << "sad" << ".x....x.x.x.x...";
+        QTest::newRow("approved, ended after taking effect") << "中止" << "saged" << ".x....x.....x...";
         QTest::newRow("route running") << "审批中" << "s" << "......xx....x...";
         QTest::newRow("rejected") << "审批未通过" << "s" << ".x....x.....x...";
         QTest::newRow("approved") << "审批通过" << "sa" << ".x.xx.x.x.x.x...";
@@ -72,7 +87,9 @@ private slots:
                              facts.contains('g'),
                              facts.contains('r'),
                              facts.contains('m'),
-                             facts.contains('p')};
+                             facts.contains('p'),
+                             facts.contains('e'),
+                             facts.contains('d')};
         const ContractAction actions[] = {
             ContractAction::Edit,          ContractAction::ChangePlan, ContractAction::Submit,
             ContractAction::Sign,          ContractAction::TakeEffect, ContractAction::Suspend,
@@ -132,8 +149,14 @@ private slots:
                  QStringLiteral("合同【C-1】已经签订（当前状态【签约中】），不能删除！"));
         QCOMPARE(ledger::refusalText("C-1", {"签约中", true}, ContractAction::DeleteBeforeSigning),
                  QStringLiteral("合同【C-1】已被提交，审批尚未通过（当前状态【签约中】），不能删除！"));
-        for (const char *state : {"审批通过", "签约中", "签约完成"})
+        for (const char *state : {"审批通过", "签约中", "签约完成", "中止", "履行完成"})
             QVERIFY(ledger::refusalText("C-1", {state, true, true}, ContractAction::DeleteBeforeSigning).isEmpty());
+        // A draft ended before its submission: its end stands.
+        QCOMPARE(ledger::refusalText("C-1", {"中止", false}, ContractAction::Submit),
+                 QStringLiteral("合同【C-1】在提交审批前已终止（当前状态【中止】），终止的合同不能再提交审批！"));
+        // The list's delete of a signed contract never submitted (the renewal made at termination).
+        QCOMPARE(ledger::refusalText("C-1", {"签约中", false, false, true, true}, ContractAction::Delete),
+                 QStringLiteral("合同【C-1】已经签订（当前状态【签约中】），不能删除！"));
     }
 };
 

@@ -3,7 +3,6 @@
 #include "common/errors.h"
 #include "common/receiptbooks.h"
 #include "grid/flexgrid.h"
-#include "grid/rowtools.h"
 #include "ledger/numbers.h"
 #include "platform/codepage.h"
 #include "platform/desktop.h"
@@ -422,9 +421,6 @@ void frm打印文件导出::buildControls()
     connect(Command10, &QPushButton::clicked, this, [this] { onComplete(); });
     connect(Command13, &QPushButton::clicked, this, [this] { onBatchComplete(); });
     connect(MSFlexGrid1, &grid::FlexGrid::Click, this, [this] { onGridClick(); });
-    // The payer and number panels stand over the receipt they were opened for: a key that makes
-    // another row current, or a scroll, takes them away.
-    grid::hideWhenRowLeaves(MSFlexGrid1, {Picture8, Picture11});
     connect(MSFlexGrid1, &grid::FlexGrid::Scroll, this, [this] {
         for (QWidget *w : {static_cast<QWidget *>(Picture8), static_cast<QWidget *>(Picture11),
                            static_cast<QWidget *>(List3), static_cast<QWidget *>(List5), static_cast<QWidget *>(List6)})

@@ -631,12 +631,6 @@ private slots:
         QTest::mouseClick(w->Command10, Qt::LeftButton);
         QCOMPARE(w->batch()[2].ReceiptNumber, QStringLiteral("0101"));
 
-        // The number panel stands over its receipt: a key that moves the current row takes it away.
-        testing_support::clickCell(w->MSFlexGrid1, 1, 5);
-        QVERIFY(w->Picture11->isVisible());
-        testing_support::clickCell(w->MSFlexGrid1, 1, 0);
-        QTest::keyClick(w->MSFlexGrid1, Qt::Key_Down);
-        QVERIFY(w->Picture11->isHidden());
         // Receipt 1: its printed number only.
         testing_support::clickCell(w->MSFlexGrid1, 1, 5);
         QVERIFY(w->Picture11->isVisible());

@@ -1030,6 +1030,25 @@ private slots:
         QCOMPARE(form->MSFlexGrid5->TextMatrix(1, 3), QStringLiteral("S003"));
     }
 
+    // A supplier reached by the keys in the picker's list is chosen as a click chooses it: the box
+    // names it and 确定 takes its own number and bank data.
+    void theSupplierTakenIsTheOneShown()
+    {
+        ContractFixture f;
+        Frm合同信息 *form = f.open(QStringLiteral("新增"));
+        grid::FlexGrid *s = form->MSFlexGrid3;
+        testing_support::clickCell(form->MSFlexGrid5, 1, 2);
+        QTest::mouseClick(form->Command37, Qt::LeftButton);
+        testing_support::clickCell(s, 1, 2);
+        QTest::keyClick(s, Qt::Key_Down);
+        QCOMPARE(s->Row(), 2);
+        QCOMPARE(form->Text2->text(), s->TextMatrix(2, 2));
+        QTest::mouseClick(form->Command24, Qt::LeftButton);
+        QCOMPARE(form->MSFlexGrid5->TextMatrix(1, 2), s->TextMatrix(2, 2));
+        QCOMPARE(form->MSFlexGrid5->TextMatrix(1, 3), s->TextMatrix(2, 1));
+        QCOMPARE(form->MSFlexGrid5->TextMatrix(1, 4), s->TextMatrix(2, 3));
+    }
+
     // The record form's picker: the name box is locked (its text is selected and copied, not
     // typed); a click chooses, a sort keeps the box and the choice, and 确定 takes the supplier
     // clicked, with its own number and bank data, also when another current supplier bears its

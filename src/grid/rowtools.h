@@ -20,9 +20,10 @@ class FlexGrid;
 void hideWhenRowLeaves(FlexGrid *grid, const QList<QWidget *> &tools);
 
 // The row a window's boxes show: hold() when they were filled from the grid's current row, release()
-// when they show no row (a new entry is typed, the grid was emptied). While a row is held and a
-// key, a click, a scroll's click or the window makes another row current, follow is called once: it
-// fills the boxes from the row now current (and holds it again) or closes them. Owned by the grid.
+// when they show no row (a new entry is typed, the grid is refilled). While a row is held and a
+// key, a click or the window makes another row current, follow is called once: it fills the boxes
+// from the row now current (and holds it again) or closes them. A row removed under the one held
+// changes no current row: the window follows it itself. Owned by the grid.
 class RowFollower : public QObject {
 public:
     RowFollower(FlexGrid *grid, std::function<void()> follow);

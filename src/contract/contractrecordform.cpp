@@ -115,9 +115,11 @@ void ContractRecordForm::connectHandlers()
 
     connect(MSFlexGrid5, &grid::FlexGrid::Click, this, [this] { MSFlexGrid5_Click(); });
     connect(MSFlexGrid5, &grid::FlexGrid::Scroll, this, [this] { MSFlexGrid5_Scroll(); });
-    // The role button, the name editor with its buttons and list, and the delete mark act on the
-    // row they were placed over: a key that makes another row current takes them away.
-    grid::hideWhenRowLeaves(MSFlexGrid5, {Command36, Combo1, Text8, Command4, Command37, Command38, List3, Picture7});
+    // The role button, the name editor with its buttons and list, the delete mark and the panels
+    // opened from them (资料补充, 合格供方) act on the row they were placed over: a key that makes
+    // another row current takes them away, so a panel's 确定 never writes into another row.
+    grid::hideWhenRowLeaves(MSFlexGrid5,
+                            {Command36, Combo1, Text8, Command4, Command37, Command38, List3, Picture7, Picture8, Picture9});
     connect(Command36, &QToolButton::clicked, this, [this] { Command36_Click(); });
     // The role list drops from the role cell (Alt+Down there) as from its button.
     connectKeyedList(Combo1, {MSFlexGrid5, Command36}, [this] {
@@ -151,6 +153,8 @@ void ContractRecordForm::connectHandlers()
     connect(Picture7, &QToolButton::clicked, this, [this] { Picture7_Click(); });
 
     connect(MSFlexGrid3, &grid::FlexGrid::Click, this, [this] { MSFlexGrid3_Click(); });
+    // A supplier chosen by the keys is chosen as a click chooses it: the box names the row shown.
+    m_supplierShown = new grid::RowFollower(MSFlexGrid3, [this] { MSFlexGrid3_Click(); });
     if (m_profile.suppliersTyped) {
         connect(Text2, &QLineEdit::textChanged, this, [this] { Text2_Change(); });
         platform::installEnterKey(Text2, [this] { Command24_Click(); }); // Enter in the name box takes it

@@ -42,6 +42,7 @@ class QToolButton;
 namespace grid {
 class CellEditor;
 class FlexGrid;
+class RowFollower;
 }
 
 namespace contract {
@@ -407,6 +408,7 @@ private:
     ContractFormProfile m_profile;
     bool m_fillingEditor = false;
     grid::CellEditor *m_subjectEditor = nullptr; // Text6 over the subject cell it was opened on
+    grid::RowFollower *m_supplierShown = nullptr; // the supplier row whose name Text2 shows
     int m_activations = 0;
     bool m_newContractPending = false; // an opener asked for a new contract: the set-up is due
     bool m_openRequested = false;      // an opener asked for a contract: its activation is no return

@@ -6,6 +6,7 @@
 #include "common/errors.h"
 #include "contract/recordform_shared.h"
 #include "grid/flexgrid.h"
+#include "grid/rowtools.h"
 #include "ledger/contractlife.h"
 #include "ledger/life.h"
 #include "platform/screenunits.h"
@@ -301,6 +302,7 @@ void ContractRecordForm::保存对方资料()
 void ContractRecordForm::LoadSupplierList(int order)
 {
     grid::FlexGrid *g = MSFlexGrid3;
+    m_supplierShown->release(); // the rows are placed anew: the choice is found again below
     g->setRedraw(false);
     g->setRows(1);
     try {
@@ -332,6 +334,7 @@ void ContractRecordForm::LoadSupplierList(int order)
                 g->setRow(r);
                 g->setCol(0);
                 g->setColSel(g->Cols() - 1);
+                m_supplierShown->hold();
                 break;
             }
         }
@@ -387,6 +390,7 @@ void ContractRecordForm::MSFlexGrid3_Click()
     g->setRow(clicked);
     g->setCol(0);
     g->setColSel(g->Cols() - 1);
+    m_supplierShown->hold();
 }
 
 ContractRecordForm::SupplierChoice ContractRecordForm::supplierAt(int row) const

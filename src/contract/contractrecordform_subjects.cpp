@@ -191,12 +191,16 @@ void ContractRecordForm::Command35_Click()
     grid::FlexGrid *g = MSFlexGrid4;
     if (g->Rows() <= 1)
         return;
-    if (addingSubjectLine() && g->Row() >= 1) {
-        QString name = g->TextMatrix(g->Row(), 1);
+    // The line being added is the last one, whatever row is current by now: without a name it
+    // would not be written, so the save asks for the name on that line.
+    const int added = g->Rows() - 1;
+    if (addingSubjectLine() && g->TextMatrix(added, 7).isEmpty()) {
+        QString name = g->TextMatrix(added, 1);
         while (name.endsWith(QLatin1Char(' ')))
             name.chop(1);
         if (name.isEmpty()) {
             Prompt::show(QStringLiteral("请输入标的名称！"), kSystemTitle, PromptIcon::Information);
+            g->setRow(added);
             g->setCol(1);
             MSFlexGrid4_Click();
             return;

@@ -53,4 +53,19 @@ void hideWhenRowLeaves(FlexGrid *grid, const QList<QWidget *> &tools)
     new RowTools(grid, tools);
 }
 
+RowFollower::RowFollower(FlexGrid *grid, std::function<void()> follow) : QObject(grid), m_grid(grid), m_follow(std::move(follow))
+{
+    connect(grid, &FlexGrid::RowColChange, this, [this] {
+        if (m_row < 0 || m_grid->Row() == m_row)
+            return;
+        m_row = -1; // released before it follows, so a move made while following calls it no more
+        m_follow();
+    });
+}
+
+void RowFollower::hold()
+{
+    m_row = m_grid->Row();
+}
+
 } // namespace grid

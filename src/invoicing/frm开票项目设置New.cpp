@@ -6,6 +6,7 @@
 #include "db/query.h"
 #include "grid/celleditor.h"
 #include "grid/flexgrid.h"
+#include "grid/rowtools.h"
 #include "platform/dialogrunner.h"
 #include "platform/windowkeys.h"
 #include "platform/filedialogs.h"
@@ -342,6 +343,8 @@ frm开票项目设置New::frm开票项目设置New(QWidget *parent)
         if (!m_cellEditor->isOpen())
             m_command3->hide();
     });
+    // A picker opened for the editor's cell goes with the row it was opened on.
+    grid::hideWhenRowLeaves(m_grid, {m_picture2, m_picture5});
     connect(m_command3, &QPushButton::clicked, this, [this] { pickerButton(); });
     connect(command6, &QPushButton::clicked, this, [this] { confirmAttribute(); });
     connect(command8, &QPushButton::clicked, m_text2, &QLineEdit::clear);

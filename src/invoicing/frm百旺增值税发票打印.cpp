@@ -7,6 +7,7 @@
 #include "common/numbertext.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
+#include "grid/rowtools.h"
 #include "ledger/contractwrite.h"
 #include "ledger/paperinvoice.h"
 #include "platform/codepage.h"
@@ -246,6 +247,9 @@ frm百旺增值税发票打印::frm百旺增值税发票打印(QWidget *parent)
     connect(m_command7, &QPushButton::clicked, this, [this] { closeMarginPanel(); });
     connect(m_grid1, &grid::FlexGrid::Click, this, [this] { buyerGridClick(m_grid1->Row(), m_grid1->Col()); });
     connect(m_grid3, &grid::FlexGrid::Click, this, [this] { sellerGridClick(m_grid3->Row(), m_grid3->Col()); });
+    // Each editor goes when the keys (or a scroll) take its grid's current row from under it.
+    grid::hideWhenRowLeaves(m_grid1, {m_text5});
+    grid::hideWhenRowLeaves(m_grid3, {m_text6});
 
     shell::ChildActivation::watch(this, [this] { activate(); });
 }
@@ -751,6 +755,9 @@ void frm百旺增值税发票打印::placeEditor(QLineEdit *editor, grid::FlexGr
                                               QStringLiteral("购方地址电话"), QStringLiteral("购方银行账号")};
         common::boundByColumn(editor, QStringLiteral("发票请求流水号"), buyerColumns.value(row));
     }
+    // The editor belongs to the cell it is laid over: Enter writes there.
+    editor->setProperty("row", row);
+    editor->setProperty("col", col);
     editor->setText(g->TextMatrix(row, col));
     editor->show();
     editor->raise();
@@ -786,14 +793,17 @@ void frm百旺增值税发票打印::editorEnter(bool buyer)
 {
     QLineEdit *editor = buyer ? m_text5 : m_text6;
     grid::FlexGrid *g = buyer ? m_grid1 : m_grid3;
-    g->setTextMatrix(g->Row(), g->Col(), editor->text());
-    if (g->Row() == g->Rows() - 1) {
+    const int row = editor->property("row").toInt(), col = editor->property("col").toInt();
+    if (editor->isHidden() || row < 0 || row >= g->Rows())
+        return;
+    g->setTextMatrix(row, col, editor->text());
+    if (row == g->Rows() - 1) {
         editor->hide();
         return;
     }
-    g->setRow(g->Row() + 1);
+    g->setRow(row + 1);
     g->setCol(2);
-    placeEditor(editor, g, g->Row(), 2);
+    placeEditor(editor, g, row + 1, 2);
 }
 
 bool frm百旺增值税发票打印::eventFilter(QObject *watched, QEvent *event)

@@ -5,6 +5,7 @@
 #include "common/errors.h"
 #include "common/numbertext.h"
 #include "grid/flexgrid.h"
+#include "grid/rowtools.h"
 #include "oa_files/busycursor.h"
 #include "oa_files/frm行政文件浏览.h"
 #include "oa_files/twips.h"
@@ -196,6 +197,9 @@ frm合同关联文件检索::frm合同关联文件检索(QWidget *parent) : QDia
                                           .close = [this] { Command6_Click(); }, .keepsTab = true});
     connect(MSFlexGrid1, &grid::FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
     connect(MSFlexGrid1, &grid::FlexGrid::DblClick, this, [this] { MSFlexGrid1_DblClick(); });
+    // The file taken is the one the list shows current: a key that moves the current row names
+    // that file in the box, as a click does (without opening it).
+    m_rowChosen = new grid::RowFollower(MSFlexGrid1, [this] { chooseCurrentRow(); });
     connect(TreeView2, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *, int) {
         if (!m_loadingTree)
             TreeView2_NodeCheck();
@@ -377,6 +381,7 @@ void frm合同关联文件检索::审批完成文件列表(int page)
     const int size = pageSizeTag - 1;
     g.hide();
     g.setRedraw(false);
+    m_rowChosen->release(); // another page: the box keeps the file chosen until a row is chosen
     g.setRows(1);
     const QColor even(231, 252, 254);
     for (size_t i = size_t(size) * size_t(std::max(0, page - 1)); i < entries.size() && g.Rows() < pageSizeTag; ++i) {
@@ -450,6 +455,19 @@ void frm合同关联文件检索::MSFlexGrid1_Click()
     Text1->setText(number);
     Text1Tag = key;
     Command1->setEnabled(true);
+    m_rowChosen->hold();
+}
+
+void frm合同关联文件检索::chooseCurrentRow()
+{
+    grid::FlexGrid &g = *MSFlexGrid1;
+    if (g.Rows() <= 1 || g.Row() < 1)
+        return;
+    g.setColSel(g.Cols() - 1);
+    Text1->setText(g.TextMatrix(g.Row(), 2));
+    Text1Tag = g.TextMatrix(g.Row(), 7);
+    Command1->setEnabled(true);
+    m_rowChosen->hold();
 }
 
 void frm合同关联文件检索::MSFlexGrid1_DblClick()

@@ -21,6 +21,7 @@ class QTreeWidgetItem;
 
 namespace grid {
 class FlexGrid;
+class RowFollower;
 }
 
 namespace oa_files {
@@ -85,6 +86,8 @@ private:
     void setPickers(int which); // 0: sending range, 1: end range
     void showPageLabel();
     void openViewer(int entryIndex);
+    void chooseCurrentRow();
+    grid::RowFollower *m_rowChosen = nullptr; // the file Text1 names
     bool m_settingPickers = false;
     bool m_loadingTree = false;
     std::optional<shell::OaFileChoice> m_choice;

@@ -6,6 +6,7 @@
 #include "common/datetext.h"
 #include "common/errors.h"
 #include "grid/flexgrid.h"
+#include "grid/rowtools.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
 #include "platform/filedialogs.h"
@@ -247,6 +248,10 @@ void frm合同履行计划::buildControls()
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(MSFlexGrid1, &grid::FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
     connect(MSFlexGrid2, &grid::FlexGrid::Click, this, [this] { MSFlexGrid2_Click(); });
+    // The editor shows the node the grid shows current: a key (or the window) making another node
+    // current fills it from that node, as a click does, so 确定 and 保存附件 write what is seen.
+    m_nodeShown = new grid::RowFollower(MSFlexGrid1, [this] { MSFlexGrid1_Click(); });
+    m_checkShown = new grid::RowFollower(MSFlexGrid2, [this] { MSFlexGrid2_Click(); });
     connect(Picture2, &QToolButton::clicked, this, [this] { Picture2_Click(); });
 }
 
@@ -281,6 +286,7 @@ void frm合同履行计划::loadEditLayout()
 {
     Picture1->hide();
     editPage->show();
+    m_nodeShown->release();
     grid::FlexGrid &g = *MSFlexGrid1;
     g.setFormatString(QStringLiteral("序  |阶段          |内容（要求）                        |时间节点    |"));
     g.setRows(1);
@@ -307,6 +313,7 @@ void frm合同履行计划::enterAddState()
 {
     Command3->setText(kCancelAddCaption);
     Command4->setEnabled(false);
+    m_nodeShown->release(); // the editor holds a new node
     Text1->setFocus();
 }
 
@@ -339,6 +346,7 @@ void frm合同履行计划::MSFlexGrid1_Click()
     g.setCol(0);
     g.setRowSel(g.Row());
     g.setColSel(g.Cols() - 1);
+    m_nodeShown->hold();
     if (Command3->text() == kCancelAddCaption) {
         Command3->setText(kAddNode);
         Command4->setEnabled(true);
@@ -440,6 +448,7 @@ void frm合同履行计划::loadBrowseLayout()
 {
     editPage->hide();
     Picture1->show();
+    m_checkShown->release();
     grid::FlexGrid &g = *MSFlexGrid2;
     g.setFormatString(QStringLiteral("序  |阶段        |要求                    |时间节点    |完成情况              |检查人    |检查日期    |^资料 |"));
     g.setRows(1);
@@ -478,6 +487,7 @@ void frm合同履行计划::MSFlexGrid2_Click()
     g.setCol(0);
     g.setRowSel(row);
     g.setColSel(g.Cols() - 1);
+    m_checkShown->hold();
     Command5->setEnabled(true);
 }
 

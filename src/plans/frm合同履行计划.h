@@ -22,6 +22,7 @@ class QToolButton;
 
 namespace grid {
 class FlexGrid;
+class RowFollower;
 }
 
 // The attachment strip MSFlexGrid3: one cell per file of the selected node, then the add cell.
@@ -93,4 +94,5 @@ private:
     void failed(const std::exception &e);
 
     int m_contractId = 0; // the row (合同信息.ID) its opener showed, handed to every write
+    grid::RowFollower *m_nodeShown = nullptr, *m_checkShown = nullptr; // the node each editor shows
 };

@@ -4,6 +4,7 @@
 #include "common/departmenttree.h"
 #include "common/errors.h"
 #include "grid/flexgrid.h"
+#include "grid/rowtools.h"
 #include "grid/windowhelpers.h"
 #include "ledger/contractwrite.h"
 #include "platform/prompt.h"
@@ -118,6 +119,9 @@ Frm合同会签提交处理::Frm合同会签提交处理(QWidget *parent) : QDia
             TreeView1_NodeClick(node);
     });
     connect(MSFlexGrid1, &grid::FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
+    // A step being changed is the one the grid shows current: when the keys (or a delete, a move)
+    // make another step current, the post list, 决策权 and the tree show that step.
+    m_stepShown = new grid::RowFollower(MSFlexGrid1, [this] { MSFlexGrid1_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
@@ -192,6 +196,7 @@ void Frm合同会签提交处理::Form_Activate()
         MSFlexGrid1->setRows(1);
         MSFlexGrid1->hide();
         m_stepChosen = false;
+        m_stepShown->release();
         Check2->setChecked(!flags.found || flags.singleLevel);
         Check2_Click(); // the same effect when the value did not change
         if (flags.found && flags.headApproval) {
@@ -232,6 +237,7 @@ void Frm合同会签提交处理::TreeView1_NodeClick(QTreeWidgetItem *node)
     if (!node)
         return;
     Command1->setText(kAdd);
+    m_stepShown->release();
     岗位列表(common::departmentCodeOf(node));
 }
 
@@ -264,6 +270,7 @@ void Frm合同会签提交处理::MSFlexGrid1_Click()
         TreeView1->setCurrentItem(node);
     }
     m_stepChosen = true;
+    m_stepShown->hold();
     enableMoves();
     Command1->setText(kChange);
 }
@@ -319,6 +326,7 @@ void Frm合同会签提交处理::Command2_Click()
     if (steps() == 1) {
         g->setRows(1);
         m_stepChosen = false;
+        m_stepShown->release();
         enableMoves();
         Command3->setEnabled(false);
         Prompt::show(QStringLiteral("如果要提交会签，必须设置一个以上会签环节"), QString(), PromptIcon::None, PromptButtons::Ok);
@@ -327,6 +335,9 @@ void Frm合同会签提交处理::Command2_Click()
     g->RemoveItem(r);
     if (!Check2->isChecked())
         renumber();
+    // The step being changed went: the post list shows the step now current in its place.
+    if (m_stepShown->row() >= 0)
+        MSFlexGrid1_Click();
 }
 
 void Frm合同会签提交处理::Command5_Click(int index)

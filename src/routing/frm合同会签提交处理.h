@@ -20,6 +20,7 @@ class QTreeWidgetItem;
 
 namespace grid {
 class FlexGrid;
+class RowFollower;
 }
 
 namespace routing {
@@ -74,6 +75,7 @@ private:
     bool m_refused = false;
     int m_shownId = 0;
     bool m_stepChosen = false; // a step was clicked since the grid was last emptied
+    grid::RowFollower *m_stepShown = nullptr; // the step the post list shows while it is changed
 };
 
 } // namespace routing

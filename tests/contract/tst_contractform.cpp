@@ -911,6 +911,51 @@ private slots:
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 单位名称 FROM 合同相关方设置")).toString(), QStringLiteral("甲公司"));
     }
 
+    // 资料补充 and 合格供方 are opened for the row under their button: a key that makes another row
+    // current closes them with the row's tools, so their 确定 never writes one party's data into
+    // another row, and the form's 确定 stores every party as it was.
+    void partyPanelsCloseWhenTheRowLeaves_data()
+    {
+        QTest::addColumn<bool>("supplier");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("资料补充, Down") << false << int(Qt::Key_Down) << int(Qt::NoModifier);
+        QTest::newRow("资料补充, Ctrl+End") << false << int(Qt::Key_End) << int(Qt::ControlModifier);
+        QTest::newRow("合格供方, Down") << true << int(Qt::Key_Down) << int(Qt::NoModifier);
+        QTest::newRow("合格供方, Ctrl+End") << true << int(Qt::Key_End) << int(Qt::ControlModifier);
+    }
+    void partyPanelsCloseWhenTheRowLeaves()
+    {
+        QFETCH(bool, supplier);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        ContractFixture f;
+        Frm合同信息 *form = withTwoParties(f);
+        grid::FlexGrid *g = form->MSFlexGrid5;
+        testing_support::clickCell(g, 1, 2);
+        QWidget *panel = supplier ? form->Picture9 : form->Picture8;
+        QPushButton *ok = supplier ? form->Command24 : form->Command21;
+        if (supplier) {
+            QTest::mouseClick(form->Command37, Qt::LeftButton);
+            testing_support::clickCell(form->MSFlexGrid3, 1, 2);
+        } else {
+            QTest::mouseClick(form->Command4, Qt::LeftButton);
+            testing_support::retype(form->Text4[1], QStringLiteral("甲公司的开户行"));
+        }
+        QVERIFY(panel->isVisible());
+        testing_support::clickCell(g, 1, 1);
+        QTest::keyClick(g, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(g->Row() >= 2);
+        QVERIFY(panel->isHidden());
+        QVERIFY(!testing_support::clickThroughWindow(ok)); // nothing left to press
+        for (int col = 2; col <= 6; ++col)
+            QVERIFY2(g->TextMatrix(2, col) == (col == 2 ? QStringLiteral("乙公司") : QString()), qPrintable(g->TextMatrix(2, col)));
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 单位属性, 单位名称, COALESCE(开户行, ''), COALESCE(合格供方编号, '') "
+                                             "FROM 合同相关方设置 ORDER BY 单位名称")),
+                 QStringLiteral("丙方/乙公司// 乙方/甲公司//"));
+    }
+
     void aNewNameDropsTheFormerSuppliersData()
     {
         ContractFixture f;
@@ -983,6 +1028,25 @@ private slots:
         testing_support::clickCell(s, 2, 2);
         QTest::mouseClick(form->Command25, Qt::LeftButton);
         QCOMPARE(form->MSFlexGrid5->TextMatrix(1, 3), QStringLiteral("S003"));
+    }
+
+    // A supplier reached by the keys in the picker's list is chosen as a click chooses it: the box
+    // names it and 确定 takes its own number and bank data.
+    void theSupplierTakenIsTheOneShown()
+    {
+        ContractFixture f;
+        Frm合同信息 *form = f.open(QStringLiteral("新增"));
+        grid::FlexGrid *s = form->MSFlexGrid3;
+        testing_support::clickCell(form->MSFlexGrid5, 1, 2);
+        QTest::mouseClick(form->Command37, Qt::LeftButton);
+        testing_support::clickCell(s, 1, 2);
+        QTest::keyClick(s, Qt::Key_Down);
+        QCOMPARE(s->Row(), 2);
+        QCOMPARE(form->Text2->text(), s->TextMatrix(2, 2));
+        QTest::mouseClick(form->Command24, Qt::LeftButton);
+        QCOMPARE(form->MSFlexGrid5->TextMatrix(1, 2), s->TextMatrix(2, 2));
+        QCOMPARE(form->MSFlexGrid5->TextMatrix(1, 3), s->TextMatrix(2, 1));
+        QCOMPARE(form->MSFlexGrid5->TextMatrix(1, 4), s->TextMatrix(2, 3));
     }
 
     // The record form's picker: the name box is locked (its text is selected and copied, not

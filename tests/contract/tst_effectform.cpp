@@ -88,6 +88,16 @@ private slots:
             QCOMPARE(g->Row(), 2);
             QVERIFY(tool->isHidden());
         }
+        // So do the panels the name cell's buttons open.
+        for (auto [button, panel] : {std::pair<QPushButton *, QWidget *>{w->Command4, w->Picture8},
+                                     std::pair<QPushButton *, QWidget *>{w->Command37, w->Picture9}}) {
+            testing_support::clickCell(g, 1, 2);
+            QTest::mouseClick(button, Qt::LeftButton);
+            QVERIFY(panel->isVisible());
+            testing_support::clickCell(g, 1, 1);
+            QTest::keyClick(g, Qt::Key_Down);
+            QVERIFY(panel->isHidden());
+        }
     }
 
     void opensThroughTheShellWithItsOwnWindow()

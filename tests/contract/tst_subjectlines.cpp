@@ -397,6 +397,51 @@ private slots:
         QCOMPARE(TestDb::count(QStringLiteral("合同标的表")), 1);
     }
 
+    // The line being added is the one the save asks a name for, whatever row is current when 保存
+    // is pressed: it is never skipped while the panel says the lines were saved.
+    void theLineAddedIsNeverDroppedBySave_data()
+    {
+        QTest::addColumn<int>("key"); // 0: a click on line 1
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("click") << 0 << int(Qt::NoModifier);
+        QTest::newRow("Up") << int(Qt::Key_Up) << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+Home") << int(Qt::Key_Home) << int(Qt::ControlModifier);
+    }
+    void theLineAddedIsNeverDroppedBySave()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        ContractFixture f;
+        Frm合同信息 *form = openLines(f, 1, 50, 50);
+        QVERIFY(form);
+        grid::FlexGrid *g = form->MSFlexGrid4;
+        QTest::mouseClick(form->Command34, Qt::LeftButton);
+        QCOMPARE(g->Rows(), 4);
+        enter(form, 3, 5, QStringLiteral("500"));
+        if (key == 0) {
+            testing_support::clickCell(g, 1, 1);
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); // the editor closes: the grid has the keys
+            QCOMPARE(QApplication::focusWidget(), g);
+            QTest::keyClick(g, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        }
+        QVERIFY(g->Row() < 3);
+        f.prompts.clear();
+        QTest::mouseClick(form->Command35, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("请输入标的名称！")});
+        QCOMPARE(TestDb::count(QStringLiteral("合同标的表")), 2);
+        QCOMPARE(g->Row(), 3);
+        QCOMPARE(g->Col(), 1);
+        QVERIFY(form->Text6->isVisible());
+        QCOMPARE(form->Command34->text(), QStringLiteral("取消添加"));
+        testing_support::typeInto(form->Text6, QStringLiteral("丙"));
+        QTest::keyClick(form->Text6, Qt::Key_Return);
+        QTest::mouseClick(form->Command35, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同标的保存成功！"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 标的名称, 金额 FROM 合同标的表 ORDER BY 标的ID")),
+                 QStringLiteral("甲/50 乙/100 丙/500"));
+    }
+
     void deletingLines()
     {
         ContractFixture f;

@@ -439,8 +439,8 @@ private slots:
 
     // The editor belongs to its cell, with the mouse and the keys: a click on another cell commits
     // what was typed to the cell it was typed for; the picker button keeps the editor's cell; a row
-    // made current elsewhere closes the editor and its picker button, and a picker's choice then
-    // goes nowhere; Escape drops the typing and leaves the window open.
+    // made current elsewhere closes the editor, its picker button and the picker, and a choice
+    // pressed then goes nowhere; Escape drops the typing and leaves the window open.
     void editorBelongsToItsCell()
     {
         TestDb db;
@@ -476,6 +476,7 @@ private slots:
         g->setRow(3);
         QVERIFY(w.editor()->isHidden());
         QVERIFY(w.pickerButtonWidget()->isHidden());
+        QVERIFY(w.attributePanel()->isHidden()); // the picker goes with the row it was opened on
         w.attributeChoice()->setText(QStringLiteral("免税"));
         QTest::mouseClick(w.attributePanel()->findChild<QPushButton *>(QStringLiteral("Command6")), Qt::LeftButton);
         for (int r = 2; r <= 3; ++r)

@@ -11,6 +11,7 @@
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
@@ -312,6 +313,46 @@ private slots:
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT quote(纳税人名称), quote(纳税人识别号), quote(拼音), quote(地址电话), quote(银行账号)"
                                              " FROM 发票抬头库 ORDER BY ID")),
                  library);
+    }
+
+    // The buyer editor belongs to the cell it is laid over: Enter writes there also after a click
+    // on the row's label, and a key that takes the current row from under it takes the editor away
+    // with what was typed, so no label and no other field is written. The invoice goes out with
+    // the buyer as the grid shows it.
+    void buyerEditorBelongsToItsCell()
+    {
+        DeviceFixture f;
+        DeviceFixture::blankInvoice(QStringLiteral("00000101"), QStringLiteral("RK01"), QStringLiteral("D10"));
+        platform::PromptRecorder prompts;
+        QPointer<frm百旺增值税发票打印> w = shownWindow(request());
+        grid::FlexGrid *g = w->buyerGrid();
+        auto *editor = w->findChild<QLineEdit *>(QStringLiteral("Text5"));
+        testing_support::clickCell(g, 1, 2);
+        QVERIFY(editor->isVisible());
+        testing_support::typeInto(editor, QStringLiteral("91440101X"));
+        testing_support::clickCell(g, 1, 1);
+        QVERIFY(editor->isVisible());
+        QVERIFY(testing_support::clickThroughWindow(editor));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("纳税人识别号"));
+        QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("91440101X"));
+        QCOMPARE(g->Row(), 2);
+        QVERIFY(editor->isVisible());
+        testing_support::typeInto(editor, QStringLiteral("东湖路"));
+        testing_support::clickCell(g, 2, 1);
+        QTest::keyClick(g, Qt::Key_Down);
+        QCOMPARE(g->Row(), 3);
+        QVERIFY(editor->isHidden());
+        QVERIFY(!testing_support::clickThroughWindow(editor));
+        QStringList labels;
+        for (int r = 0; r < 4; ++r)
+            labels << g->TextMatrix(r, 1);
+        QCOMPARE(labels, (QStringList{"名称", "纳税人识别号", "地址及电话", "开户行及账号"}));
+        prompts.script({PromptAnswer::Ok, PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(w->button(2), Qt::LeftButton);
+        QTRY_VERIFY2(w.isNull(), qPrintable(prompts.texts().join(QLatin1Char('|'))));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 购方名称, 购方税号, COALESCE(购方地址电话, ''), 购方银行账号 FROM 发票请求流水号")),
+                 QStringLiteral("甲公司/91440101X//工行 9"));
     }
 
     void refusals()

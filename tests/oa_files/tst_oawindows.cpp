@@ -387,21 +387,24 @@ private slots:
         QCOMPARE(w.Text1->text(), QStringLiteral("S050"));
         QVERIFY(w.Command1->isEnabled());
 
-        // run(): the choice comes back on 确定, nothing on 退出.
+        // run(): the choice comes back on 确定, nothing on 退出. The file taken is the one the list
+        // shows current: a key after the click moves the choice with the row.
         shell::setOaFileSearcher({});
         registerOaFileSearch();
-        {
-            ScopedDialogHandler h([](QDialog &d) {
+        for (const auto &[byKey, expected] : {std::pair{false, "S049"}, std::pair{true, "S048"}}) {
+            ScopedDialogHandler h([byKey](QDialog &d) {
                 auto &s = static_cast<frm合同关联文件检索 &>(d);
                 s.show();
                 testing_support::clickCell(s.MSFlexGrid1, 2, 3);
+                if (byKey)
+                    QTest::keyClick(s.MSFlexGrid1, Qt::Key_Down);
                 QTest::mouseClick(s.Command1, Qt::LeftButton);
                 return s.result();
             });
             const auto choice = shell::searchOaFile();
             QVERIFY(choice);
-            QCOMPARE(choice->number, QStringLiteral("S049"));
-            QCOMPARE(choice->uniqueId, TestDbKey(QStringLiteral("S049")));
+            QCOMPARE(choice->number, QString::fromUtf8(expected));
+            QCOMPARE(choice->uniqueId, TestDbKey(QString::fromUtf8(expected)));
         }
         {
             ScopedDialogHandler h([](QDialog &d) {

@@ -370,6 +370,76 @@ private slots:
         frm合同履行计划::fileChooser() = fileDialog;
     }
 
+    // The editors show the node the grid shows current: a node clicked, then a key that moves the
+    // current row, fills them from the node now current, so 确定 writes that node's own entries and
+    // a file chosen while the other node was shown is stored under neither.
+    void theEditorsFollowTheCurrentNode_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        for (const char *mode : {"浏览", "编辑"}) {
+            QTest::newRow(QByteArray(mode).append(" Down")) << QString::fromUtf8(mode) << int(Qt::Key_Down) << int(Qt::NoModifier);
+            QTest::newRow(QByteArray(mode).append(" Ctrl+End")) << QString::fromUtf8(mode) << int(Qt::Key_End) << int(Qt::ControlModifier);
+        }
+    }
+    void theEditorsFollowTheCurrentNode()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        TestDb db;
+        contract();
+        platform::PromptRecorder prompts;
+        const qint64 first = node(QStringLiteral("节点甲"), QStringLiteral("2025-06-02"));
+        const qint64 second = node(QStringLiteral("节点乙"), QStringLiteral("2025-09-02"));
+        for (const auto &[id, notes, checker] : {std::tuple{first, "甲已完成", "张三"}, std::tuple{second, "乙已完成", "李四"}})
+            db::execute(QStringLiteral("UPDATE 合同履行计划表 SET 完成情况 = ?, 检查人 = ?, 检查日期 = 时间节点 WHERE ID = ?"),
+                            {QString::fromUtf8(notes), QString::fromUtf8(checker), id});
+        QTemporaryDir files;
+        const QString chosenFile = files.filePath(QStringLiteral("甲的照片.jpg"));
+        {
+            QFile out(chosenFile);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("photo");
+        }
+        const std::function<QString()> fileDialog = frm合同履行计划::fileChooser();
+        frm合同履行计划::fileChooser() = [&chosenFile] { return chosenFile; };
+        Window w(mode);
+        const bool checks = mode != QStringLiteral("编辑");
+        grid::FlexGrid *g = checks ? w.w.MSFlexGrid2 : w.w.MSFlexGrid1;
+        w.click(g, 1);
+        if (checks) {
+            QCOMPARE(w.w.Text6->text(), QStringLiteral("张三"));
+            w.clickCell(int(w.w.Cells.size()) - 1); // a file chosen for 节点甲
+            QCOMPARE(w.strip(), (QStringList{"甲的照片.jpg", "+"}));
+        } else {
+            QCOMPARE(w.w.Text1->text(), QStringLiteral("节点甲"));
+        }
+        QTest::keyClick(g, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(g->Row(), 2);
+        if (checks) {
+            QCOMPARE(w.w.Text5->toPlainText(), QStringLiteral("乙已完成"));
+            QCOMPARE(w.w.Text6->text(), QStringLiteral("李四"));
+            QCOMPARE(w.w.DTPicker1->date(), QDate(2025, 9, 2));
+            QCOMPARE(w.strip(), QStringList{"+"});
+            testing_support::retype(w.w.Text6, QStringLiteral("王五"));
+            QTest::mouseClick(w.w.Command5, Qt::LeftButton);
+            QCOMPARE(TestDb::rows(QStringLiteral("SELECT 阶段, 完成情况, 检查人 FROM 合同履行计划表 ORDER BY ID")),
+                     QStringLiteral("节点甲/甲已完成/张三 节点乙/乙已完成/王五"));
+            QCOMPARE(TestDb::count(QStringLiteral("合同履行情况附件")), 0);
+        } else {
+            QCOMPARE(w.w.Text1->text(), QStringLiteral("节点乙"));
+            QCOMPARE(w.w.Text3->text(), QStringLiteral("2025-09-02"));
+            testing_support::retype(w.w.Text3, QStringLiteral("2025-10-01"));
+            QTest::mouseClick(w.w.Command1, Qt::LeftButton);
+            QCOMPARE(TestDb::rows(QStringLiteral("SELECT 阶段, 时间节点 FROM 合同履行计划表 ORDER BY ID")).remove(QStringLiteral(" 00:00:00")),
+                     QStringLiteral("节点甲/2025-06-02 节点乙/2025-10-01"));
+        }
+        QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(QLatin1Char('|'))));
+        frm合同履行计划::fileChooser() = fileDialog;
+    }
+
     void checkWithAttachments()
     {
         TestDb db;

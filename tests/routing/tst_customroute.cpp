@@ -281,6 +281,57 @@ private slots:
         QVERIFY(movesDisabled(d));
     }
 
+    // The step changed is the one the grid shows current: a key that moves the current row brings
+    // that step's department and post into the post list, and 修改确定 then gives it a post of its
+    // own department; a step deleted hands the post list to the step now current.
+    void theStepChangedIsTheCurrentOne_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Down") << int(Qt::Key_Down) << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+End") << int(Qt::Key_End) << int(Qt::ControlModifier);
+    }
+    void theStepChangedIsTheCurrentOne()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        Opened o(true);
+        Frm合同会签提交处理 &d = *o.dialog;
+        clickRow(d, 2); // D05 财务部, P51 会计
+        QCOMPARE(d.Combo1->currentText(), QStringLiteral("P51 会计 [钱会计]"));
+        QTest::keyClick(d.MSFlexGrid1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(d.MSFlexGrid1->Row(), 3);
+        QCOMPARE(d.Command1->text(), QStringLiteral("修改确定"));
+        QCOMPARE(d.Combo1->currentText(), QStringLiteral("P31 工程主办 []"));
+        QVERIFY(d.TreeView1->currentItem() && d.TreeView1->currentItem()->text(0).startsWith(QStringLiteral("D03")));
+        QVERIFY(!d.Check1->isChecked());
+        const int other = d.Combo1->findText(QStringLiteral("P32 工程经理 [吴工]"));
+        QVERIFY(other >= 0);
+        QVERIFY(testing_support::chooseItem(d.Combo1, other));
+        QTest::mouseClick(d.Command1, Qt::LeftButton);
+        QCOMPARE(routeGrid(d), QStringLiteral("1|D01 合同管理部|P02 部门经理|周经理[主管]|有\n"
+                                         "2|D05 财务部|P51 会计|钱会计|有\n"
+                                         "3|D03 工程部|P32 工程经理 [吴工]|吴工|"));
+        QTest::mouseClick(d.Command3, Qt::LeftButton);
+        QVERIFY(d.submitted());
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 部门编号, 岗位编号 FROM 合同实际流转路径设置 ORDER BY ID")),
+                 QStringLiteral("D01/P02 D05/P51 D03/P32"));
+    }
+
+    void aDeletedStepHandsThePostListOn()
+    {
+        Opened o(true);
+        Frm合同会签提交处理 &d = *o.dialog;
+        clickRow(d, 2);
+        o.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(d.Command2, Qt::LeftButton);
+        QCOMPARE(d.MSFlexGrid1->Row(), 2);
+        QCOMPARE(d.MSFlexGrid1->TextMatrix(2, 1), QStringLiteral("D03 工程部"));
+        QCOMPARE(d.Combo1->currentText(), QStringLiteral("P31 工程主办 []"));
+        QTest::mouseClick(d.Command1, Qt::LeftButton);
+        QCOMPARE(d.MSFlexGrid1->TextMatrix(2, 2), QStringLiteral("P31 工程主办 []"));
+    }
+
     void deleteTheOnlyStep()
     {
         Opened o(false);

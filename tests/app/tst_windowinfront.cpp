@@ -17,6 +17,7 @@
 #include "support/widgetinput.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -82,6 +83,8 @@ private slots:
         QTest::newRow("合同信息 record form 合同中止") << "suspend" << "Command6";
         // The invoice panel is disabled under the margin panel; Tab then walks the margin boxes.
         QTest::newRow("纸质发票打印 打印页边距设置") << "margins" << "Text3_1";
+        // The report's buttons are disabled while it counts: back on 统计报表 after its box, not on 退出.
+        QTest::newRow("合同印花税明细表 统计报表") << "stamp duty" << "Command1";
     }
     void keepsItsWindowInFront()
     {
@@ -128,6 +131,14 @@ private slots:
             // 关闭: the focus is back on the button that opened the panel.
             QVERIFY(testing_support::clickThroughWindow(acting->findChild<QPushButton *>(QStringLiteral("Command7"))));
             focus = open->objectName();
+        } else if (action == QLatin1String("stamp duty")) {
+            QVERIFY(chooseMenuItem(QStringLiteral("合同印花税明细表")));
+            acting = app_test::activeChild();
+            QVERIFY(acting && acting->objectName() == QStringLiteral("frm合同印花税明细表"));
+            testing_support::clickButton(acting->findChild<QCheckBox *>(QStringLiteral("Check1"))); // 全选
+            QVERIFY(testing_support::clickThroughWindow(acting->findChild<QPushButton *>(QStringLiteral("Command1"))));
+            QVERIFY2(prompts.texts() == QStringList{QStringLiteral("合同印花税统计完成！")},
+                     qPrintable(prompts.texts().join(QStringLiteral(" | "))));
         }
         stillInFront(acting, acting->findChild<QWidget *>(focus));
     }

@@ -7,6 +7,7 @@
 #include "common/money.h"
 #include "contract/recordform_shared.h"
 #include "grid/flexgrid.h"
+#include "platform/focushandover.h"
 #include "shell/signin.h"
 
 #include <QApplication>
@@ -149,13 +150,13 @@ void ContractRecordForm::Command2_Click()
     if (m_saving || !Command2->isEnabled())
         return;
     m_saving = true;
-    const bool hadFocus = Command2->hasFocus();
+    const bool hadFocus = platform::holdsWindowFocus(Command2);
     Command2->setEnabled(false); // one save at a time
     // A save that did not reach the database leaves the form as it was, 确定 enabled again; after
     // a save or a refusal by the ledger the form shows the stored row, whose state enables 确定 or
     // not (the life table). The focus the disabled 确定 passed on to the next button comes back to
     // it once its box is answered (a check that names a field leaves the focus in that field), so
-    // that the next Enter does not press the next button.
+    // that the next Enter does not press the next button, also while no window is active yet.
     struct Restore {
         ContractRecordForm *f;
         bool hadFocus;
@@ -166,7 +167,7 @@ void ContractRecordForm::Command2_Click()
             if (reenable)
                 f->Command2->setEnabled(true);
             if (hadFocus && f->Command2->isEnabled() && f->Command2->isVisible()
-                && qobject_cast<QAbstractButton *>(QApplication::focusWidget()))
+                && qobject_cast<QAbstractButton *>(platform::windowFocus(f)))
                 f->Command2->setFocus(Qt::OtherFocusReason);
         }
     } restore{this, hadFocus};

@@ -7,6 +7,7 @@
 #include "contract/recordform_shared.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
+#include "platform/focushandover.h"
 #include "ledger/contractlife.h"
 #include "ledger/life.h"
 #include "shell/signin.h"
@@ -52,6 +53,15 @@ void ContractRecordForm::ShowContract() { showStoredContract(0); }
 
 bool ContractRecordForm::showStoredContract(int shownId, LoadNotice notice)
 {
+    // The reload disables and hides the controls of the state shown (the status frame with its
+    // buttons and dates among them) before the stored state enables its own: meanwhile the focus
+    // waits on 退出, whatever window is active (a box or a dialog has just closed), and then goes
+    // back to the control in use where the stored state offers it again.
+    const platform::FocusParked parked({Frame1, Picture6, Picture7, Picture8, Picture9, MonthView1, List1, List3, Combo1,
+                                        Text8, Command1, Command2, Command3, Command4, Command5, Command7, Command8,
+                                        Command9, Command10, Command11, Command16, Command17, Command29, Command33,
+                                        Command34, Command35, Command36, Command37, Command38},
+                                       Command6);
     // The pop-ups of the previous contract's rows and fields go.
     for (QWidget *w : std::initializer_list<QWidget *>{List1, List3, Combo1, Text8, Command36, Command37, Command38,
                                                       Command4, Picture7, Picture8, Picture9, MonthView1})
@@ -223,6 +233,10 @@ void ContractRecordForm::clearShownContract()
 
 void ContractRecordForm::resetActions()
 {
+    // The focus leaves the controls disabled here for 退出, whatever window is active.
+    platform::handFocusOver({Frame1, Command1, Command2, Command3, Command5, Command9, Command10, Command11, Command16,
+                             Command17, Command29, Command33, Command34, Command35},
+                            Command6);
     for (QWidget *w : std::initializer_list<QWidget *>{Command1, Command5, Command17, Command11, Command18, Command19,
                                                       Command20, Command31, Command29, Command2, Command3, Command9,
                                                       Command10, Command16, Command33, Command34, Command35})

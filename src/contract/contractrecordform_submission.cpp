@@ -10,6 +10,7 @@
 #include "db/query.h"
 #include "grid/flexgrid.h"
 #include "ledger/contractwrite.h"
+#include "platform/focushandover.h"
 #include "platform/screenfit.h"
 #include "platform/windowkeys.h"
 #include "platform/screenunits.h"
@@ -304,6 +305,8 @@ void ContractRecordForm::未设置处理()
     dialog.checks = submissionChecks();
     dialog.setContract(Text1.text(1), shownId, Text1.text(0), Text1.text(3));
     platform::DialogRunner::exec(dialog);
+    // The focus waits on 退出 while the buttons change, and is back on 提交's place (流转情况) after.
+    const platform::FocusParked parked({Command9, Command2, Command3, Command10}, Command6);
     // The hand-back: a submitted route leaves nothing to submit or change here.
     if (dialog.submitted() && dialog.Tag == QStringLiteral("合同信息")) {
         setFlowButton(FlowButton::Flow);

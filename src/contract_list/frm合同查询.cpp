@@ -11,6 +11,7 @@
 #include "contract_list/listwindowparts.h"
 #include "grid/excelexport.h"
 #include "grid/flexgrid.h"
+#include "platform/focushandover.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
 #include "platform/windowkeys.h"
@@ -628,11 +629,9 @@ void frm合同查询::Command7_Click()
                                                    Combo1->currentIndex() >= 0 ? Combo1->currentText() : QString());
     if (path.isEmpty())
         return;
-    // The focus leaves the buttons that give way to the progress bar for the grid: a hidden focus
-    // would send it, when the main window is active again after the save dialog, to the first
-    // control of the main window, which brings another child window to the front.
-    if (const QWidget *f = window()->focusWidget(); f == Command4 || f == Command5 || f == Command7)
-        MSFlexGrid1->setFocus();
+    // The focus leaves the buttons that give way to the progress bar for the grid, also while the
+    // save dialog has just closed and no window is active.
+    platform::handFocusOver({Command4, Command5, Command7}, MSFlexGrid1);
     for (QPushButton *b : {Command4, Command5, Command7})
         b->hide();
     ProgressBar1->setRange(0, MSFlexGrid1->Rows());

@@ -11,6 +11,7 @@
 #include "ledger/contractwrite.h"
 #include "ledger/paperinvoice.h"
 #include "platform/codepage.h"
+#include "platform/focushandover.h"
 #include "platform/printerchoice.h"
 #include "platform/prompt.h"
 #include "shell/childactivation.h"
@@ -686,6 +687,8 @@ void frm百旺增值税发票打印::openMarginPanel()
     m_picture3->move(qMax(0, (width() - m_picture3->width()) / 2), qMax(0, (height() - m_picture3->height()) / 2));
     m_picture3->show();
     m_picture3->raise();
+    // The invoice panel is disabled under the margin panel: the focus goes to the top margin first.
+    platform::handFocusOver({m_picture1}, m_text3[0]);
     m_picture1->setEnabled(false);
     m_text2->setText(GetDeviceName());
     const auto &signIn = shell::Session::signIn();
@@ -740,8 +743,10 @@ void frm百旺增值税发票打印::saveMargins()
 
 void frm百旺增值税发票打印::closeMarginPanel()
 {
-    m_picture3->hide();
+    // The invoice panel takes the keys again before the margin panel hides, its button the focus.
     m_picture1->setEnabled(true);
+    platform::handFocusOver({m_picture3}, m_commands[5]);
+    m_picture3->hide();
 }
 
 void frm百旺增值税发票打印::placeEditor(QLineEdit *editor, grid::FlexGrid *g, int row, int col)

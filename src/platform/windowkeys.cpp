@@ -1,5 +1,7 @@
 #include "platform/windowkeys.h"
 
+#include "platform/focushandover.h"
+
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -146,7 +148,7 @@ protected:
         case QEvent::ShowToParent:
             // Shown by the window (not with it, when the window itself shows).
             if (!focusInside())
-                m_shownFrom = QApplication::focusWidget();
+                m_shownFrom = windowFocus(m_popup);
             m_droppedFrom = nullptr; // (set again once a drop has shown it)
             if (m_keys.keepsTab)
                 watchControls();
@@ -250,11 +252,9 @@ private:
         return false;
     }
 
-    bool focusInside() const
-    {
-        const QWidget *now = QApplication::focusWidget();
-        return now && (now == m_popup || m_popup->isAncestorOf(now));
-    }
+    // The focus of the pop-up's window, also while another window is active (the pop-up hidden
+    // right after a message box closed).
+    bool focusInside() const { return holdsWindowFocus(m_popup); }
 
     void takeFocus()
     {
@@ -353,6 +353,7 @@ void installWindowKeys()
         return;
     rules = new WindowKeyRules(qApp);
     qApp->installEventFilter(rules);
+    installFocusHandOver();
 }
 
 void installPopupKeys(QWidget *popup, PopupKeys keys)

@@ -10,6 +10,8 @@
 // - Tab in a multi-line text box moves on to the next control, as in a one-line box.
 // - No control character reaches a text box from the user (a paste, a drop, an input tool): a tab
 //   becomes a blank, other control characters go; a multi-line box keeps its line breaks.
+// - A control hidden while its window is not active hands the window's focus on within that window
+//   (platform/focushandover.h), never to another child window.
 //
 // installPopupKeys(popup, ...), for a pop-up laid over a window (a tree, a list, a calendar or a
 // panel that a button shows and a choice or a close hides):
@@ -22,7 +24,8 @@
 //   a panel (a tree or a picker that a button of the panel drops) that keeps its Tab as well has
 //   the keys while the focus is in it, as it has them alone: Tab stays in it, Escape closes it only.
 // - Neither key reaches the window, whose Escape would close it with what was typed in it.
-// - Hidden while the focus was in it, it gives the focus back to the control it was opened from.
+// - Hidden while the focus was in it, it gives the focus back to the control it was opened from,
+//   also when its window is not active at that moment (right after a message box).
 // - A drop-down (a list or tree a button opens by a box) opens by Alt+Down in its box or on its
 //   button, as a combo box does, and then has the keys: the arrows move, Enter chooses, Escape
 //   closes it and gives the focus back to the box or button it was opened from.

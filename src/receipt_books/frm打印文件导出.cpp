@@ -4,6 +4,7 @@
 #include "common/receiptbooks.h"
 #include "grid/flexgrid.h"
 #include "ledger/numbers.h"
+#include "platform/focushandover.h"
 #include "platform/codepage.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
@@ -756,6 +757,9 @@ void frm打印文件导出::onVoid()
         common::ErrorNumberMessage(e);
         return;
     }
+    // 票据作废 waits for the next number chosen: the focus goes to the number's drop-down first, not
+    // on to 确定.
+    platform::handFocusOver({Command12}, Command11);
     ListBlankReceiptNumbersForCompletion();
     Combo1->setItemData(Combo1->currentIndex(), List4->count());
     Label1[7]->setText(QStringLiteral("票据剩余张数：") + QString::number(List4->count()));

@@ -9,6 +9,7 @@
 #include "grid/flexgrid.h"
 #include "grid/windowhelpers.h"
 #include "ledger/bills.h"
+#include "platform/focushandover.h"
 #include "platform/prompt.h"
 #include "platform/screenunits.h"
 #include "receipts/receiptlists.h"
@@ -311,6 +312,8 @@ void frm票据查询::takeOutSelected()
         List1->clearSelection();
     }
     if (Bills.empty()) {
+        // Nothing left to act on: the focus goes back to the list of bills first.
+        platform::handFocusOver({Command1, Command2, Command3}, List1);
         Command1->setEnabled(false);
         Command2->setEnabled(false);
         Command3->setEnabled(false);
@@ -389,7 +392,9 @@ void frm票据查询::Command2_Click()
     const QString payee = Combo3->currentText();
     if (!runAction([&] { return ledger::collectBill(b.seen(), date, payee, Combo2->currentText()); }, {}))
         return;
-    // The bill and its records as they are now; the same bill stays chosen.
+    // The bill and its records as they are now; the same bill stays chosen, with the focus back on
+    // 收款 when it is offered again (the list has it meanwhile).
+    const platform::FocusParked parked({Command2, Picture2}, List1);
     LoadContractBills();
     for (size_t i = 0; i < Bills.size(); ++i)
         if (Bills[i].id == billId)

@@ -5,6 +5,7 @@
 #include "common/money.h"
 #include "grid/flexgrid.h"
 #include "ledger/stampduty.h"
+#include "platform/focushandover.h"
 #include "platform/prompt.h"
 #include "reports/reportqueries.h"
 #include "reports/reportwindow.h"
@@ -263,6 +264,9 @@ void frm合同印花税明细表::Command1_Click()
     }
     if (Check4->isChecked() && reports::refuseReversedRange(QStringLiteral("申报日期"), DTPicker1->date(), DTPicker2->date()))
         return;
+    // The buttons are disabled while it works: the focus waits on the grid, not on 退出, and is back
+    // on the button pressed afterwards.
+    const platform::FocusParked parked({Command1, Command3, Command4}, MSFlexGrid1);
     setBusy(QStringLiteral("正在统计报表,请稍等..."));
     MSFlexGrid1->setRows(1);
     try {
@@ -339,6 +343,7 @@ void frm合同印花税明细表::Command3_Click()
             ids.push_back(MSFlexGrid1->TextMatrix(r, 13).toLongLong());
             rows.push_back(r);
         }
+    const platform::FocusParked parked({Command1, Command3, Command4}, MSFlexGrid1);
     setBusy(QStringLiteral("正在申报处理,请稍等..."));
     // Each contract is declared under its lock from its stored row: one that left the list since it
     // was shown (voided, suspended ...) is not declared, and is named below.

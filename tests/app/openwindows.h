@@ -10,6 +10,7 @@
 #include "platform/prompt.h"
 #include "shell/childwindows.h"
 #include "shell/contractform.h"
+#include "shell/invoicingopener.h"
 #include "shell/mdiform1.h"
 #include "shell/paymentsopener.h"
 #include "shell/signin.h"
@@ -56,6 +57,17 @@ inline shell::PaymentWindowRequest demoPaymentRequest()
     r.contractName = QStringLiteral("合同管理部办公区保洁服务外包合同");
     r.amount = QStringLiteral("96000.00");
     r.deptText = QStringLiteral("D01 合同管理部");
+    return r;
+}
+
+// The paper VAT invoice window's request for the demo's 东湖管理处 (D10, office 01).
+inline shell::PaperVatInvoiceRequest demoPaperVatRequest()
+{
+    shell::PaperVatInvoiceRequest r;
+    r.deptCode = QStringLiteral("D10");
+    r.deptName = QStringLiteral("东湖管理处");
+    r.officeCode = QStringLiteral("01");
+    r.invoiceKind = QStringLiteral("普通发票");
     return r;
 }
 

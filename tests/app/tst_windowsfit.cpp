@@ -513,14 +513,7 @@ private slots:
     void invoicingWindows()
     {
         verifyOpened(QStringLiteral("frm开票项目设置New"), [] { QVERIFY(shell::openInvoiceItemSettings(QStringLiteral("01"))); });
-        verifyOpened(QStringLiteral("frm百旺增值税发票打印"), [] {
-            shell::PaperVatInvoiceRequest r;
-            r.deptCode = QStringLiteral("D10");
-            r.deptName = QStringLiteral("东湖管理处");
-            r.officeCode = QStringLiteral("01");
-            r.invoiceKind = QStringLiteral("普通发票");
-            QVERIFY(shell::openPaperVatInvoice(r));
-        });
+        verifyOpened(QStringLiteral("frm百旺增值税发票打印"), [] { QVERIFY(shell::openPaperVatInvoice(app_test::demoPaperVatRequest())); });
     }
     void receiptPrintWindows()
     {

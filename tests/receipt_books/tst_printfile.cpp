@@ -3,6 +3,7 @@
 #include "booksfixture.h"
 #include "db/query.h"
 #include "grid/flexgrid.h"
+#include "platform/focushandover.h"
 #include "platform/codepage.h"
 #include "platform/programfolder.h"
 #include "platform/prompt.h"
@@ -364,6 +365,8 @@ private slots:
         QTest::mouseClick(w->Command12, Qt::LeftButton);
         QCOMPARE(w->Label1[7]->text(), QStringLiteral("票据剩余张数：2"));
         QVERIFY(w->Text16->text().isEmpty());
+        // The disabled 票据作废 left the focus on the number's drop-down, not on to 确定.
+        QCOMPARE(platform::windowFocus(w), static_cast<QWidget *>(w->Command11));
         w->Text2->setText(QStringLiteral("A0002"));
         // 0002 issued on another workstation meanwhile: refused with a word, nothing recorded.
         db::execute(QStringLiteral("UPDATE 票据 SET 开票日期 = '2026-12-12' WHERE 票据编号 = '0002'"));

@@ -8,6 +8,7 @@
 #include "ledger/bills.h"
 #include "ledger/receipts.h"
 #include "receipts/finishing.h"
+#include "platform/focushandover.h"
 #include "receipts/frm票据查询.h"
 #include "support/refusaltext.h"
 #include "support/testmain.h"
@@ -330,6 +331,8 @@ private slots:
         QCOMPARE(billState(QStringLiteral("0002")), QStringLiteral("D01|2025-03-01 10:00:00|2025-03-01 00:00:00|李华|-|1"));
         QCOMPARE(entries(w->List1)[1], QStringLiteral("0002"));
         QVERIFY(!w->Command2->isEnabled());
+        // Collected, 收款 is offered no more: the focus is on the list, not passed on to the next button.
+        QCOMPARE(platform::windowFocus(w.get()), static_cast<QWidget *>(w->List1));
         w->List1->setCurrentRow(0);
         w->List1->setCurrentRow(1);
         QCOMPARE(w->Label2[8]->text() + w->Label2[9]->text(), QStringLiteral("李华2025-03-01"));
@@ -377,6 +380,7 @@ private slots:
         QTest::mouseClick(again->Command3, Qt::LeftButton);
         QCOMPARE(prompts.texts().last(), QStringLiteral("票据作废处理成功！"));
         QVERIFY(!again->Command1->isEnabled() && !again->Command2->isEnabled() && !again->Command3->isEnabled());
+        QCOMPARE(platform::windowFocus(again.get()), static_cast<QWidget *>(again->List1));
     }
 
     // The window still lists a bill that another workstation reissued and then used for another

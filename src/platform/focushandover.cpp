@@ -1,0 +1,114 @@
+#include "platform/focushandover.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
+
+namespace platform {
+
+namespace {
+
+// The window the widget belongs to as the user sees it: its child window of the main window, else
+// its top-level window.
+QWidget *ownWindow(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget())
+        if (w->isWindow() || w->windowType() == Qt::SubWindow)
+            return w;
+    return nullptr;
+}
+
+// The next control after the focus that the keys can reach in the window, outside `leaving`.
+QWidget *nextControl(QWidget *focus, const QWidget *leaving, QWidget *window)
+{
+    for (QWidget *w = focus->nextInFocusChain(); w && w != focus; w = w->nextInFocusChain()) {
+        if (w == window || w == leaving || leaving->isAncestorOf(w) || !window->isAncestorOf(w))
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && w->isVisibleTo(window)
+            && !w->focusProxy())
+            return w;
+    }
+    return nullptr;
+}
+
+class FocusHandOverRule : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Once hidden by its window (not with it), after its own filters have handed the focus back
+        // where they choose (a pop-up to its opener).
+        if (event->type() == QEvent::HideToParent && watched->isWidgetType())
+            handOnFromHidden(static_cast<QWidget *>(watched));
+        return false;
+    }
+
+private:
+    // Hidden while its window is not active, with that window's focus inside.
+    static void handOnFromHidden(QWidget *hidden)
+    {
+        if (hidden->isWindow() || hidden->windowType() == Qt::SubWindow || !hidden->isHidden())
+            return;
+        QWidget *focus = windowFocus(hidden);
+        if (!focus || focus == QApplication::focusWidget() || (focus != hidden && !hidden->isAncestorOf(focus)))
+            return; // elsewhere, or in the active window, where Qt hands it on itself
+        QWidget *window = ownWindow(hidden->parentWidget());
+        if (!window || window->isHidden())
+            return;
+        if (QWidget *next = nextControl(focus, hidden, window))
+            next->setFocus(Qt::OtherFocusReason);
+    }
+};
+
+} // namespace
+
+QWidget *windowFocus(const QWidget *widget) { return widget ? widget->window()->focusWidget() : nullptr; }
+
+bool holdsWindowFocus(const QWidget *widget)
+{
+    const QWidget *focus = windowFocus(widget);
+    return focus && (focus == widget || widget->isAncestorOf(focus));
+}
+
+void handFocusOver(std::initializer_list<const QWidget *> leaving, QWidget *to)
+{
+    for (const QWidget *w : leaving) {
+        if (holdsWindowFocus(w)) {
+            to->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+FocusParked::FocusParked(std::initializer_list<const QWidget *> leaving, QWidget *parking)
+{
+    for (const QWidget *w : leaving) {
+        if (holdsWindowFocus(w)) {
+            m_had = windowFocus(w);
+            m_parking = parking;
+            parking->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+FocusParked::~FocusParked()
+{
+    if (m_had && m_parking && m_had != m_parking && windowFocus(m_parking) == m_parking && m_had->isVisible()
+        && m_had->isEnabled())
+        m_had->setFocus(Qt::OtherFocusReason);
+}
+
+void installFocusHandOver()
+{
+    static QPointer<FocusHandOverRule> rule;
+    if (rule || !qApp)
+        return;
+    rule = new FocusHandOverRule(qApp);
+    qApp->installEventFilter(rule);
+}
+
+} // namespace platform

@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -316,6 +317,20 @@ void DateField::mousePressEvent(QMouseEvent *event)
     QDateEdit::mousePressEvent(event);
     if (calendarPopup())
         watchCalendar();
+}
+
+void DateField::wheelEvent(QWheelEvent *event)
+{
+    // The wheel scrolls what holds the box, not the date.
+    event->ignore();
+}
+
+QAbstractSpinBox::StepEnabled DateField::stepEnabled() const
+{
+    // The spin box's own steps (a press on the box's frame, which the combo-box look the calendar
+    // gives it reads as its step buttons, the wheel, the context menu's steps) are never offered:
+    // the step keys step the date themselves (keyPressEvent).
+    return StepNone;
 }
 
 bool DateField::focusNextPrevChild(bool next)

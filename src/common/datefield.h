@@ -4,8 +4,10 @@
 // typed 2027-06-30 into another date); the text is read with common::readDate when the focus
 // leaves the box, on Enter and before a step key. A date outside the box's range, or a text that is
 // no date, is refused with a message naming the limit or the form, and the box keeps the date it
-// had: a typed date is taken as typed or not at all. Its calendar pop-up opens from its arrow or by
-// Alt+Down; Tab leaves the box, also from the calendar, which it closes. The box and its calendar
+// had: a typed date is taken as typed or not at all. Nothing steps the date by itself: a click on
+// the box (its edges included) or the wheel turned over it changes no date, and only Up, Down,
+// PageUp and PageDown step the part of the date the cursor is in. Its calendar pop-up opens from its
+// arrow (nowhere else) or by Alt+Down; Tab leaves the box, also from the calendar, which it closes. The box and its calendar
 // speak the program's language (Chinese month and day names), whatever the workstation's locale.
 #include <QDateEdit>
 #include <QList>
@@ -15,6 +17,7 @@ class QCalendarWidget;
 class QKeyEvent;
 class QLineEdit;
 class QToolButton;
+class QWheelEvent;
 
 namespace common {
 
@@ -38,6 +41,8 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    StepEnabled stepEnabled() const override;
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

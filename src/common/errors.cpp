@@ -2,6 +2,7 @@
 
 #include "db/query.h"
 #include "platform/prompt.h"
+#include "platform/workbook.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -15,6 +16,8 @@ ErrorInfo ErrorInfo::from(const std::exception &e)
 {
     if (const auto *d = dynamic_cast<const db::DbError *>(&e))
         return {d->number(), d->description()};
+    if (const auto *w = dynamic_cast<const platform::WorkbookError *>(&e); w && w->number() != 0)
+        return {QString::number(w->number()), w->description()};
     return {QStringLiteral("-1"), QString::fromUtf8(e.what())};
 }
 

@@ -66,6 +66,7 @@ bool ContractRecordForm::showStoredContract(int shownId, LoadNotice notice)
     for (QWidget *w : std::initializer_list<QWidget *>{List1, List3, Combo1, Text8, Command36, Command37, Command38,
                                                       Command4, Picture7, Picture8, Picture9, MonthView1})
         w->hide();
+    const bool typed = typedWorkNow() != m_shownWork; // before the load replaces it
     const std::optional<StoredContract> found = loadContract(Text1.text(1));
     const std::optional<ledger::LifeState> life = found ? ledger::readLife(found->number) : std::nullopt;
     // The number no longer bears the contract the window showed: deleted, or its number taken by
@@ -162,9 +163,34 @@ bool ContractRecordForm::showStoredContract(int shownId, LoadNotice notice)
         m_profile.loadFinish(*this);
     for (int i = 0; i < FieldArray::Count; ++i)
         m_shownFields[size_t(i)] = Text1.text(i);
-    if (shownGone && notice != LoadNotice::Quiet)
-        Prompt::show(ledger::shownContractGoneText(Text1.text(1)), kSystemTitle, PromptIcon::Exclamation);
+    m_shownWork = typedWorkNow();
+    // Only work typed since the contract was shown is lost with it: without any, the contract is
+    // just gone.
+    if (shownGone && notice != LoadNotice::Quiet) {
+        if (typed)
+            Prompt::show(ledger::shownContractGoneText(Text1.text(1)), kSystemTitle, PromptIcon::Exclamation);
+        else
+            Prompt::show(ledger::shownContractGoneNotice(Text1.text(1)), kSystemTitle, PromptIcon::Information);
+    }
     return !shownGone;
+}
+
+QStringList ContractRecordForm::typedWorkNow() const
+{
+    QStringList work;
+    for (int i = 0; i < FieldArray::Count; ++i)
+        work << Text1.text(i);
+    for (const QLineEdit *box : {Text2, Text6, Text8})
+        work << box->text();
+    for (const QLineEdit *box : Text4)
+        work << box->text();
+    for (const QLineEdit *box : Text5)
+        work << box->text();
+    for (const grid::FlexGrid *g : {MSFlexGrid4, MSFlexGrid5})
+        for (int r = 0; r < g->Rows(); ++r)
+            for (int c = 0; c < g->Cols(); ++c)
+                work << g->TextMatrix(r, c);
+    return work;
 }
 
 void ContractRecordForm::ClearContractForm()

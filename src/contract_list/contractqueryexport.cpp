@@ -33,16 +33,21 @@ void ExportContractQueryToExcel(const grid::FlexGrid &grid, const QString &path,
         platform::Workbook book(temporary, QStringLiteral("合同查询表"));
         platform::SheetWriter &w = book.writeSheet(QStringLiteral("合同查询表"));
         using Style = platform::CellStyle;
+        // The title in the report font, bold, at the workbook's size; everything below it at 9 points.
+        const QString font = QStringLiteral("微软雅黑");
         auto make = [&](Style::HAlign h, bool borders, const QString &format = {}) {
             Style s;
             s.horizontal = h;
             s.borders = borders;
             s.fontSize = 9;
+            s.fontName = font;
             s.numberFormat = format;
             return w.style(s);
         };
         Style titleStyle;
         titleStyle.horizontal = Style::HAlign::Center;
+        titleStyle.fontName = font;
+        titleStyle.bold = true;
         const int title = w.style(titleStyle);
         const int plain9 = make(Style::HAlign::General, false);
         const int right9 = make(Style::HAlign::Right, false);
@@ -50,6 +55,7 @@ void ExportContractQueryToExcel(const grid::FlexGrid &grid, const QString &path,
         headerStyle.horizontal = Style::HAlign::Center;
         headerStyle.borders = true;
         headerStyle.fontSize = 9;
+        headerStyle.fontName = font;
         headerStyle.fill = QColor(192, 192, 255);
         const int header = w.style(headerStyle);
         const int cell = make(Style::HAlign::General, true);
@@ -92,11 +98,7 @@ void ExportContractQueryToExcel(const grid::FlexGrid &grid, const QString &path,
         w.setRowStyle(rows + 3, plain9);
         book.save();
     }
-    QFile::remove(path);
-    if (!QFile::rename(temporary, path)) {
-        QFile::remove(temporary);
-        throw platform::WorkbookError(QStringLiteral("无法写入文件“%1”").arg(path));
-    }
+    platform::replaceFile(temporary, path);
 }
 
 } // namespace contract_list

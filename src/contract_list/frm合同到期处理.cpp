@@ -160,8 +160,7 @@ bool frm合同到期处理::openFor(const QString &contractNumber, int contractI
     // when the row the list showed is no longer stored under its number (nothing is typed yet, so
     // nothing to tell of what was not written).
     if (read && !dialog.m_found) {
-        Prompt::show(QStringLiteral("您打开的合同【%1】已不存在（可能已在其他工作站被删除）！").arg(contractNumber),
-                     contract_list::kSystemPrompt);
+        Prompt::show(ledger::shownContractGoneNotice(contractNumber), contract_list::kSystemPrompt);
     } else if (read) {
         const QString why = ledger::refusalText(contractNumber, dialog.m_loaded, ledger::ContractAction::Terminate);
         if (!why.isEmpty())
@@ -327,7 +326,8 @@ void frm合同到期处理::showRefused(const ledger::Refusal &refusal)
     // The contract shown is gone, or its number names another contract now: what was typed for it
     // stays where it is, shown on no other contract, and no press stores it anywhere.
     if (!now.found) {
-        Prompt::show(ledger::shownContractGoneText(number), contract_list::kSystemPrompt);
+        Prompt::show(Entered.typed() ? ledger::shownContractGoneText(number) : ledger::shownContractGoneNotice(number),
+                     contract_list::kSystemPrompt);
         m_found = false;
         Command1->setEnabled(false);
         Command3->setEnabled(false);

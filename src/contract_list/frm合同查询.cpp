@@ -652,6 +652,6 @@ void frm合同查询::Command7_Click()
         for (QPushButton *b : {Command4, Command5, Command7})
             b->show();
         const common::ErrorInfo info = common::ErrorInfo::from(e);
-        inform(QStringLiteral("导出Excel失败！\r\n\r\n错误描述: ") + info.description);
+        inform(QStringLiteral("导出Excel失败，有同名Excel文件打开，请先关闭！\r\n\r\n错误码: %1 错误描述: %2").arg(info.number, info.description));
     }
 }

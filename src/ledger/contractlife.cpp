@@ -115,6 +115,16 @@ QString shownContractGoneText(const QString &number)
     return QStringLiteral("您打开的合同【%1】已不存在（可能已在其他工作站被删除），输入的内容没有写入任何合同！").arg(number);
 }
 
+QString shownContractGoneNotice(const QString &number)
+{
+    return QStringLiteral("您打开的合同【%1】已不存在（可能已在其他工作站被删除）！").arg(number);
+}
+
+QString refusalOfUntypedPress(const Refusal &refusal, const QString &number)
+{
+    return refusal.text == shownContractGoneText(number) ? shownContractGoneNotice(number) : refusal.text;
+}
+
 void requireShownContract(const QString &number, int shownId)
 {
     requireWrite("requireShownContract", number);

@@ -30,6 +30,12 @@ QString alreadySubmittedText();
 // What a window says when the contract it showed is no longer stored under its number (deleted,
 // or its number taken by another contract since): what was typed for it is written nowhere.
 QString shownContractGoneText(const QString &number);
+// The same when nothing typed was lost (a window brought back, a press that carried no typing):
+// only that the contract is gone.
+QString shownContractGoneNotice(const QString &number);
+// A refusal shown for a press that carried nothing typed: the gone text above becomes the notice,
+// any other refusal stays as it is.
+QString refusalOfUntypedPress(const Refusal &refusal, const QString &number);
 // Inside the command's write: refused (Kind::Changed, in the words above) unless the contract
 // stored under the number is the row the window showed (合同信息.ID, read with the window's
 // picture), so that a press never acts on another contract saved under a number freed since.

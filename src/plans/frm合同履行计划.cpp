@@ -7,6 +7,7 @@
 #include "common/errors.h"
 #include "grid/flexgrid.h"
 #include "grid/rowtools.h"
+#include "ledger/contractlife.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
 #include "platform/filedialogs.h"
@@ -40,6 +41,11 @@ namespace {
 
 // A write the ledger refused, under the refusal's own title, as the other windows show it.
 void showNodeRefusal(const ledger::Refusal &refusal) { Prompt::show(refusal.text, refusal.title, PromptIcon::Information); }
+// The same for a delete, which carries nothing typed: a contract gone loses no typed work with it.
+void showDeleteRefusal(const ledger::Refusal &refusal, const QString &contractNumber)
+{
+    Prompt::show(ledger::refusalOfUntypedPress(refusal, contractNumber), refusal.title, PromptIcon::Information);
+}
 
 const QString kEdit = QStringLiteral("编辑");
 const QString kAddNode = QStringLiteral("新增");
@@ -421,7 +427,7 @@ void frm合同履行计划::Command4_Click()
     try {
         const auto deleted = ledger::deleteControlNode(Text4[0]->text(), m_contractId, g.TextMatrix(row, 4).toLongLong());
         if (!deleted) {
-            showNodeRefusal(deleted.refusal());
+            showDeleteRefusal(deleted.refusal(), Text4[0]->text());
             return;
         }
     } catch (const std::exception &e) {
@@ -696,7 +702,7 @@ void frm合同履行计划::Picture2_Click()
         if (c.id > 0) {
             const auto deleted = ledger::deleteNodeFile(Text4[0]->text(), m_contractId, c.id);
             if (!deleted) {
-                showNodeRefusal(deleted.refusal());
+                showDeleteRefusal(deleted.refusal(), Text4[0]->text());
                 return;
             }
         }

@@ -150,7 +150,9 @@ void frm合同收付款计划设置::showRefused(const ledger::Refusal &refusal)
     // What the grid holds was typed for the contract the dialog opened on: no other contract's
     // plan is loaded over it, and no press writes it into another contract.
     if (!now.found) {
-        inform(ledger::shownContractGoneText(Label1->text()));
+        // What was typed into the grid is lost with the contract; nothing typed, nothing to tell of.
+        inform(planGridTexts() != m_storedGrid ? ledger::shownContractGoneText(Label1->text())
+                                               : ledger::shownContractGoneNotice(Label1->text()));
         lockEditing();
         return;
     }
@@ -520,6 +522,7 @@ void frm合同收付款计划设置::LoadPlanGrid()
         return;
     }
     addTotalRow();
+    m_storedGrid = planGridTexts();
     if (g.Rows() <= 1) {
         Command2_Click();
     } else {
@@ -623,6 +626,7 @@ void frm合同收付款计划设置::Command3_Click()
         == PromptAnswer::No)
         return;
     const qint64 id = g.TextMatrix(row, kIdCol).toLongLong();
+    const bool typedBefore = planGridTexts() != m_storedGrid;
     try {
         if (id > 0) {
             const ledger::Done deleted = ledger::deletePlanRow(shownPlan(), id);
@@ -641,6 +645,8 @@ void frm合同收付款计划设置::Command3_Click()
         lockOnceFrozen();
     if (g.Rows() <= 3) {
         g.setRows(1);
+        if (!typedBefore)
+            m_storedGrid = planGridTexts();
         Command2_Click();
         return;
     }
@@ -650,7 +656,19 @@ void frm合同收付款计划设置::Command3_Click()
     removeTotalRow();
     addTotalRow();
     g.setRow(qMin(row, g.Rows() - 1));
+    if (!typedBefore)
+        m_storedGrid = planGridTexts();
     MSFlexGrid1_Click();
+}
+
+QStringList frm合同收付款计划设置::planGridTexts() const
+{
+    QStringList texts;
+    const grid::FlexGrid &g = *MSFlexGrid1;
+    for (int r = 1; r < g.Rows(); ++r)
+        for (int c = 0; c < g.Cols(); ++c)
+            texts << g.TextMatrix(r, c);
+    return texts;
 }
 
 void frm合同收付款计划设置::Command4_Click() { reject(); }
@@ -685,6 +703,7 @@ void frm合同收付款计划设置::Command8_Click()
         m_loadedIds.insert(rows[i].id);
     }
     g.setRow(g.Rows() - 2);
+    m_storedGrid = planGridTexts();
     inform(kind() + QStringLiteral("计划保存成功！"));
     lockOnceFrozen();
 }
@@ -711,6 +730,7 @@ void frm合同收付款计划设置::Command9_Click()
     }
     m_loadedIds.clear();
     g.setRows(1);
+    m_storedGrid = planGridTexts();
     inform(QStringLiteral("合同%1的%2计划表删除成功！").arg(contract, kind()));
     ClearPlanEditor();
     Command2->setText(kAdd);

@@ -119,6 +119,10 @@ private:
     QString m_kind; // MSFlexGrid1.Tag
     shell::PlanDialogTable m_table = shell::PlanDialogTable::Payment;
     QSet<qint64> m_loadedIds; // stored rows the grid was loaded with (minus those deleted since)
+    // The grid's texts, and as they stood when the grid last showed the stored plan (loaded, saved,
+    // cleared, or a row deleted with nothing else typed): what differs is typed work.
+    QStringList planGridTexts() const;
+    QStringList m_storedGrid;
     int m_contractId = 0;     // the row (合同信息.ID) its opener showed, handed to every write
     bool m_mending = false;   // opened on a plan in "签约中" that may change until it adds up
     int m_editRow = -1;       // the plan row the editor shows (edit mode)

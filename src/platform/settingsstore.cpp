@@ -4,7 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
+#include <QHash>
 #include <QSettings>
 
 namespace platform {
@@ -15,24 +15,34 @@ QString g_file;
 
 // The settings file as a person writes it (UTF-8): "[section]", "key=value" with the value's text as
 // written (Qt's own INI rules would make a list of "host,1433", drop the backslash of
-// "HOST\INSTANCE" and cut "Pa;ss9" at the semicolon). A key given on several lines holds a text of
-// several lines. Subkeys are written with backslashes, as the registry names them.
+// "HOST\INSTANCE" and cut "Pa;ss9" at the semicolon). Names are read in any letter case, as the
+// registry reads them: the first spelling of a name stands for all of them. A key given again reads
+// as its later line, as a person editing the file means it; the program writes a value of several
+// lines as its first line under the key and each further line as "key+=line". Subkeys are written
+// with backslashes, as the registry names them.
 bool readProfile(QIODevice &device, QSettings::SettingsMap &map)
 {
     QString text = QString::fromUtf8(device.readAll());
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
-    QSet<QString> given;
+    QHash<QString, QString> spelling; // a name in lower case -> its first spelling
     forEachProfileEntry(text, [&](const QString &section, const QString &key, const QString &value) {
         QString name = key;
+        const bool further = name.endsWith(QLatin1Char('+'));
+        if (further)
+            name = name.chopped(1).trimmed();
         name.replace(QLatin1Char('\\'), QLatin1Char('/'));
         if (section.compare(QLatin1String("General"), Qt::CaseInsensitive) != 0)
             name = section + QLatin1Char('/') + name;
-        if (given.contains(name)) {
-            map[name] = map.value(name).toString() + QLatin1Char('\n') + value;
-        } else {
-            given.insert(name);
+        const QString folded = name.toLower();
+        const auto first = spelling.constFind(folded);
+        if (first == spelling.cend()) {
+            spelling.insert(folded, name);
             map.insert(name, value);
+        } else if (further) {
+            map[*first] = map.value(*first).toString() + QLatin1Char('\n') + value;
+        } else {
+            map[*first] = value;
         }
     });
     return true;
@@ -56,8 +66,9 @@ bool writeProfile(QIODevice &device, const QSettings::SettingsMap &map)
         key.replace(QLatin1Char('/'), QLatin1Char('\\'));
         QString value = it.value().toString();
         value.remove(QLatin1Char('\r'));
-        for (const QString &line : value.split(QLatin1Char('\n')))
-            sections[section] << key + QLatin1Char('=') + writtenValue(line);
+        const QStringList lines = value.split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            sections[section] << key + (i == 0 ? QStringLiteral("=") : QStringLiteral("+=")) + writtenValue(lines.at(i));
     }
     QString text;
     for (auto it = sections.cbegin(); it != sections.cend(); ++it) {
@@ -95,15 +106,30 @@ const QSettings &defaults()
 
 QString path(const QString &section, const QString &key) { return section + QLatin1Char('/') + key; }
 
+// The name a store holds for section/key, read in any letter case: the stored spelling of the
+// name, else the name under the stored spelling of its section, else the name as given.
+QString storedName(const QSettings &s, const QString &section, const QString &key)
+{
+    const QString p = path(section, key);
+    const QStringList names = s.allKeys();
+    for (const QString &name : names)
+        if (name.compare(p, Qt::CaseInsensitive) == 0)
+            return name;
+    const QString prefix = section + QLatin1Char('/');
+    for (const QString &name : names)
+        if (name.startsWith(prefix, Qt::CaseInsensitive))
+            return name.left(prefix.size()) + key;
+    return p;
+}
+
 } // namespace
 
 QString SettingsStore::value(const QString &section, const QString &key, const QString &fallback)
 {
     auto s = open();
-    const QString p = path(section, key);
-    if (s->contains(p))
+    if (const QString p = storedName(*s, section, key); s->contains(p))
         return s->value(p).toString();
-    if (defaults().contains(p))
+    if (const QString p = storedName(defaults(), section, key); defaults().contains(p))
         return defaults().value(p).toString();
     return fallback;
 }
@@ -111,13 +137,14 @@ QString SettingsStore::value(const QString &section, const QString &key, const Q
 void SettingsStore::setValue(const QString &section, const QString &key, const QString &value)
 {
     auto s = open();
-    s->setValue(path(section, key), value);
+    s->setValue(storedName(*s, section, key), value);
     s->sync();
 }
 
 bool SettingsStore::contains(const QString &section, const QString &key)
 {
-    return open()->contains(path(section, key));
+    auto s = open();
+    return s->contains(storedName(*s, section, key));
 }
 
 QString SettingsStore::location()

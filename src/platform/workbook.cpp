@@ -9,11 +9,13 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QXmlStreamReader>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <map>
 #include <numeric>
 #include <optional>
+#include <system_error>
 #include <xlsxwriter.h>
 
 namespace platform {
@@ -23,12 +25,13 @@ namespace platform {
 bool CellStyle::operator==(const CellStyle &o) const
 {
     return numberFormat == o.numberFormat && horizontal == o.horizontal && vertical == o.vertical
-           && fontSize == o.fontSize && italic == o.italic && fill == o.fill && borders == o.borders;
+           && fontSize == o.fontSize && fontName == o.fontName && bold == o.bold && italic == o.italic && fill == o.fill
+           && borders == o.borders;
 }
 
 size_t qHash(const CellStyle &s, size_t seed)
 {
-    return qHashMulti(seed, s.numberFormat, int(s.horizontal), int(s.vertical), s.fontSize, s.italic,
+    return qHashMulti(seed, s.numberFormat, int(s.horizontal), int(s.vertical), s.fontSize, s.fontName, s.bold, s.italic,
                       s.fill.isValid() ? s.fill.rgb() : 0u, s.fill.isValid(), s.borders);
 }
 
@@ -141,6 +144,8 @@ QString escaped(QStringView text)
     return s;
 }
 
+} // namespace
+
 void replaceFile(const QString &from, const QString &to)
 {
     std::error_code ec;
@@ -148,9 +153,12 @@ void replaceFile(const QString &from, const QString &to)
                             std::filesystem::path(QFile::encodeName(to).toStdString()), ec);
     if (ec) {
         QFile::remove(from);
-        throw WorkbookError(QStringLiteral("无法保存文件“%1”：%2").arg(QDir::toNativeSeparators(to), QString::fromLocal8Bit(ec.message().c_str())));
+        throw WorkbookError(QStringLiteral("无法保存文件“%1”：%2").arg(QDir::toNativeSeparators(to), QString::fromLocal8Bit(ec.message().c_str())),
+                            ec.value());
     }
 }
+
+namespace {
 
 // A file name beside the target for writing before the rename.
 QString siblingTempName(const QString &path)
@@ -490,8 +498,11 @@ public:
         const QString tmp = siblingTempName(path);
         lxw_workbook *wb = workbook_new(QFile::encodeName(tmp).constData());
         if (!wb || !workbook_add_worksheet(wb, firstSheet.toUtf8().constData()) || workbook_close(wb) != LXW_NO_ERROR) {
+            const int number = errno;
             QFile::remove(tmp);
-            throw WorkbookError(QStringLiteral("无法创建文件“%1”").arg(QDir::toNativeSeparators(path)));
+            throw WorkbookError(QStringLiteral("无法创建文件“%1”：%2")
+                                    .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::generic_category().message(number).c_str())),
+                                number);
         }
         replaceFile(tmp, path);
     }
@@ -561,6 +572,10 @@ public:
         }
         if (s.fontSize > 0)
             format_set_font_size(f, s.fontSize);
+        if (!s.fontName.isEmpty())
+            format_set_font_name(f, s.fontName.toUtf8().constData());
+        if (s.bold)
+            format_set_bold(f);
         if (s.italic)
             format_set_italic(f);
         if (s.fill.isValid()) {
@@ -1271,18 +1286,23 @@ QString PackageBook::stylesXml()
         numFmts.insert(a.value(QLatin1String("formatCode")).toString(), id);
         maxNumFmt = std::max(maxNumFmt, id);
     }
-    // The default font's settings, for the fonts of other sizes.
-    QString fontBase;
+    // The default font's settings, for the fonts of other sizes, and its colour alone for the fonts
+    // of another name (a theme's scheme would name the theme's font instead).
+    QString fontBase, fontColour;
     const int fontsEl = d.firstChild(0, QStringLiteral("fonts"));
     const QList<int> fonts = d.children(fontsEl, QStringLiteral("font"));
     if (!fonts.isEmpty())
-        for (int i : d.children(fonts.first()))
-            if (d.elements[i].name != QLatin1String("sz") && d.elements[i].name != QLatin1String("i") && d.elements[i].name != QLatin1String("b"))
+        for (int i : d.children(fonts.first())) {
+            const QString &name = d.elements[i].name;
+            if (name != QLatin1String("sz") && name != QLatin1String("i") && name != QLatin1String("b"))
                 fontBase += d.raw(i);
+            if (name == QLatin1String("color"))
+                fontColour += d.raw(i);
+        }
     QString newNumFmts, newFonts, newFills, newBorders, newXfs;
     int numFmtCount = 0, fontCount = int(fonts.size()), fillCount = count(QStringLiteral("fills"), QStringLiteral("fill"));
     int borderCount = count(QStringLiteral("borders"), QStringLiteral("border"));
-    QHash<QPair<double, bool>, int> fontIds;
+    QHash<QString, int> fontIds;
     QHash<QRgb, int> fillIds;
     int borderId = -1;
     for (const CellStyle &s : std::as_const(m_newStyles)) {
@@ -1294,13 +1314,15 @@ QString PackageBook::stylesXml()
             ++numFmtCount;
         }
         int font = 0;
-        if (s.fontSize > 0 || s.italic) {
-            const auto key = qMakePair(s.fontSize, s.italic);
+        if (s.fontSize > 0 || s.italic || s.bold || !s.fontName.isEmpty()) {
+            const QString key = QStringLiteral("%1|%2|%3|%4").arg(s.fontSize).arg(int(s.italic)).arg(int(s.bold)).arg(s.fontName);
             font = fontIds.value(key, -1);
             if (font < 0) {
                 font = fontCount++;
                 fontIds.insert(key, font);
-                QString body = fontBase;
+                QString body = s.fontName.isEmpty()
+                                   ? fontBase
+                                   : fontColour + QStringLiteral("<%1 val=\"%2\"/>").arg(d.q(QStringLiteral("name")), escaped(s.fontName));
                 if (s.fontSize > 0)
                     body.prepend(QStringLiteral("<%1 val=\"%2\"/>").arg(d.q(QStringLiteral("sz")), numberText(s.fontSize)));
                 else if (!fonts.isEmpty())
@@ -1308,6 +1330,8 @@ QString PackageBook::stylesXml()
                         body.prepend(d.raw(i));
                 if (s.italic)
                     body.prepend(QStringLiteral("<%1/>").arg(d.q(QStringLiteral("i"))));
+                if (s.bold)
+                    body.prepend(QStringLiteral("<%1/>").arg(d.q(QStringLiteral("b"))));
                 newFonts += QStringLiteral("<%1>%2</%1>").arg(d.q(QStringLiteral("font")), body);
             }
         }

@@ -22,8 +22,19 @@ namespace platform {
 class WorkbookError : public std::runtime_error {
 public:
     explicit WorkbookError(const QString &description) : std::runtime_error(description.toStdString()) {}
+    // A file that could not be written, with the system's error number.
+    WorkbookError(const QString &description, int number) : std::runtime_error(description.toStdString()), m_number(number) {}
     QString description() const { return QString::fromStdString(what()); }
+    // The system's error number, 0 when the error carries none.
+    int number() const { return m_number; }
+
+private:
+    int m_number = 0;
 };
+
+// Puts the file `from` in the place of `to`, replacing a file there, in one step; `from` is gone
+// either way. Throws WorkbookError with the system's error number when `to` cannot be written.
+void replaceFile(const QString &from, const QString &to);
 
 // The look of a cell.
 struct CellStyle {
@@ -33,6 +44,8 @@ struct CellStyle {
     HAlign horizontal = HAlign::General;
     VAlign vertical = VAlign::Bottom;
     double fontSize = 0;    // points; 0: the workbook's default size
+    QString fontName;       // empty: the workbook's default font
+    bool bold = false;
     bool italic = false;
     QColor fill;            // invalid: no fill
     bool borders = false;   // thin continuous lines on all four sides

@@ -32,11 +32,16 @@ void writeReportWorkbookFile(const grid::FlexGrid &grid, const QString &path, co
     platform::Workbook book(path, s.sheetName);
     platform::SheetWriter &w = book.writeSheet(s.sheetName);
 
+    // The title in the report font, bold, at the workbook's size; the rest from row 2 down to the
+    // row below the grid's last at 9 points.
     CellStyle titleStyle;
     titleStyle.horizontal = CellStyle::HAlign::Center;
+    titleStyle.fontName = QStringLiteral("微软雅黑");
+    titleStyle.bold = true;
     const int title = w.style(titleStyle);
     CellStyle small;
     small.fontSize = 9;
+    small.fontName = titleStyle.fontName;
     const int plain = w.style(small);
     CellStyle rightLine = small;
     rightLine.horizontal = CellStyle::HAlign::Right;
@@ -64,17 +69,28 @@ void writeReportWorkbookFile(const grid::FlexGrid &grid, const QString &path, co
     const int shadedText = w.style(textStyle);
 
     // Row 1: the title; rows 2 and 3: the header lines.
+    // The cells of a row from `from` on, up to `to`, that nothing is written into keep the font.
+    const auto blanks = [&](int row, int from, int to) {
+        for (int c = from; c <= to; ++c)
+            w.writeBlank(row, c, plain);
+    };
     w.merge({0, 0, 0, n - 1});
     w.writeText(0, 0, s.title, title);
     if (!s.row2.isEmpty()) {
         w.merge({1, 0, 1, std::min(3, n - 1)});
         w.writeText(1, 0, s.row2, plain);
+        blanks(1, 4, n - 1);
+    } else {
+        blanks(1, 0, n - 1);
     }
     w.merge({2, 0, 2, std::min(2, n - 1)});
     w.writeText(2, 0, s.row3Left, plain);
     if (!s.row3Right.isEmpty() && n >= 4) {
         w.merge({2, n - 4, 2, n - 1});
         w.writeText(2, n - 4, s.row3Right, right);
+        blanks(2, 3, n - 5);
+    } else {
+        blanks(2, 3, n - 1);
     }
     // Row 4: the grid's header row, widths from the grid.
     for (int c = 0; c < n; ++c) {
@@ -104,6 +120,7 @@ void writeReportWorkbookFile(const grid::FlexGrid &grid, const QString &path, co
             }
         }
     }
+    blanks(last + 4, 0, n - 1);
     book.save();
 }
 

@@ -9,6 +9,9 @@ namespace shell {
 // "错误信息：" with the reason under "信息文本" and returns false; the connection text is kept.
 bool OpenConnection(const QString &login, const QString &password, const QString &database,
                     const QString &server);
+// The words of a connection failure as shown: the driver's, with the password hidden where it
+// stands as the value of PWD= or Password= or alone in quotes (never letters inside a word).
+QString connectionFailureText(const QString &reason, const QString &password);
 // Builds a new shared connection from the last connection text, without statement time limit.
 // A failure shows the reason alone.
 void Reconnect();

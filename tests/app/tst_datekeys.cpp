@@ -4,7 +4,8 @@
 // in the calendar goes where Tab from the box goes. And by the mouse, every click made where the
 // mouse makes it, through the window: a click into the box, a date typed, a click on its calendar
 // button (the box's arrow, or the button laid over it) opens the calendar on that date, a day
-// clicked is written, and the button opens the calendar again. The windows are opened as the
+// clicked is written, and the button opens the calendar again; a click or a double click on a date
+// box's upper or lower edge changes no date. The windows are opened as the
 // program opens them, on the demo data, in the state that offers their date boxes (the record form
 // and its variants in each state that offers a date); a date box a window shows that its row does
 // not walk fails the row too.
@@ -185,12 +186,42 @@ QCalendarWidget *shownCalendar()
     return nullptr;
 }
 
+// Clicks on a date box's upper and lower edges, one a double click, through its window: they change
+// no date and open no calendar. What they do wrong, nothing when they behave.
+QStringList clickDateBoxEdges(QDateEdit *box)
+{
+    QStringList problems;
+    QWidget *top = box->window();
+    for (const int y : {0, box->height() - 1})
+        for (const bool twice : {false, true}) {
+            const QString before = box->text();
+            const QPoint at = top->windowHandle()->mapFromGlobal(box->mapToGlobal(QPoint(box->width() / 3, y)));
+            if (twice)
+                QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, at);
+            else
+                QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, at);
+            QCoreApplication::processEvents();
+            if (box->text() != before || (box->calendarWidget() && box->calendarWidget()->isVisible()))
+                problems << box->objectName() + QStringLiteral(": a %1 on its %2 edge turns %3 into %4%5")
+                                                    .arg(twice ? QStringLiteral("double click") : QStringLiteral("click"),
+                                                         y ? QStringLiteral("lower") : QStringLiteral("upper"), before, box->text(),
+                                                         box->calendarWidget()->isVisible() ? QStringLiteral(" and opens its calendar")
+                                                                                            : QString());
+            if (box->calendarWidget() && box->calendarWidget()->isVisible())
+                box->calendarWidget()->window()->hide();
+        }
+    return problems;
+}
+
 // One box by the mouse; what it does wrong, nothing when it behaves.
 QStringList clickDateBox(QWidget *box)
 {
     const QString name = box->objectName();
     if (!box->isVisible() || !box->isEnabled())
         return {name + QStringLiteral(" is not shown enabled")};
+    if (auto *d = qobject_cast<QDateEdit *>(box))
+        if (const QStringList edges = clickDateBoxEdges(d); !edges.isEmpty())
+            return edges;
     if (!testing_support::clickThroughWindow(box, QPoint(8, box->height() / 2)) || !focusIn(box))
         return {name + QStringLiteral(": a click into it leaves the focus in ") + shown(QApplication::focusWidget())};
     press(Qt::Key_A, Qt::ControlModifier);

@@ -105,7 +105,9 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(shell::MDIForm1::instance()));
         app_test::settle();
         QCOMPARE(app_test::activeChild(), static_cast<QWidget *>(form));
-        QCOMPARE(told, QStringList{ledger::shownContractGoneText(number)});
+        // The panel's typing is written nowhere; 保存 with nothing typed loses nothing.
+        QCOMPARE(told, QStringList{press == QStringLiteral("保存") ? ledger::shownContractGoneNotice(number)
+                                                                   : ledger::shownContractGoneText(number)});
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 合同信息 ORDER BY ID")), before);
         QCOMPARE(form->Text1.text(0), QStringLiteral("别人的合同")); // what the number bears now
         QVERIFY(!form->Picture6->isVisible());

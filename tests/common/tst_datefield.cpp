@@ -13,6 +13,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
+#include <QWheelEvent>
+#include <QWindow>
 #include <QVBoxLayout>
 
 namespace {
@@ -147,6 +150,63 @@ private slots:
         QTest::keyClick(f.date, Qt::Key_End);
         QTest::keyClick(f.date, Qt::Key_Down);
         QCOMPARE(f.date->date(), QDate(2027, 2, 14));
+    }
+
+    // A click anywhere on the box but its arrow changes no date and opens nothing: on its upper or
+    // lower edge, a double click, or the second click of a double click made on a list laid over
+    // the box that closes at the first (as a drop-down tree of a window does); nor does the wheel
+    // turned over it. Each made where the mouse makes it, through the window.
+    void clickOnTheBoxChangesNoDate_data()
+    {
+        QTest::addColumn<QString>("where"); // "top", "bottom", "left"
+        QTest::addColumn<QString>("how");   // "click", "double", "through list", "wheel"
+        for (const char *where : {"top", "bottom", "left"})
+            for (const char *how : {"click", "double", "through list"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 at the %2 edge").arg(QLatin1String(how), QLatin1String(where))))
+                    << QString::fromLatin1(where) << QString::fromLatin1(how);
+        QTest::newRow("wheel over the box") << QStringLiteral("top") << QStringLiteral("wheel");
+    }
+    void clickOnTheBoxChangesNoDate()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, how);
+        Form f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        const QPoint at = where == QLatin1String("top")      ? QPoint(f.date->width() / 3, 0)
+                          : where == QLatin1String("bottom") ? QPoint(f.date->width() / 3, f.date->height() - 1)
+                                                             : QPoint(0, f.date->height() / 2);
+        QWindow *top = f.window.windowHandle();
+        const QPoint inTop = f.date->mapTo(&f.window, at);
+        QCOMPARE(f.window.childAt(inTop), f.date); // the box itself lies there, not its text
+        if (how == QLatin1String("through list")) {
+            // A list dropped over the box, its entry on the box's edge, closing when one is clicked.
+            auto *list = new QTreeWidget(&f.window);
+            list->setHeaderHidden(true);
+            auto *entry = new QTreeWidgetItem(list, {QStringLiteral("广告发布服务费")});
+            QObject::connect(list, &QTreeWidget::itemClicked, list, &QWidget::hide);
+            list->setGeometry(0, 0, f.window.width(), 80);
+            list->show();
+            list->raise();
+            const QPoint entryAt = list->viewport()->mapTo(&f.window, list->visualItemRect(entry).center());
+            list->move(inTop.x() - entryAt.x(), inTop.y() - entryAt.y());
+            QCOMPARE(list->itemAt(list->viewport()->mapFrom(&f.window, inTop)), entry);
+        }
+        if (how == QLatin1String("wheel")) {
+            const QPointF local(at);
+            for (int i = 0; i < 2; ++i) {
+                QWheelEvent turn(local, QPointF(f.date->mapToGlobal(at)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                                 Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(f.date, &turn);
+            }
+        } else if (how == QLatin1String("click")) {
+            QTest::mouseClick(top, Qt::LeftButton, {}, inTop);
+        } else {
+            QTest::mouseDClick(top, Qt::LeftButton, {}, inTop);
+        }
+        QTest::qWait(50);
+        QCOMPARE(f.date->date(), QDate(2026, 1, 15));
+        QCOMPARE(f.date->text(), QStringLiteral("2026-01-15"));
+        QVERIFY(!f.date->calendarWidget() || !f.date->calendarWidget()->isVisible());
     }
 
     // The calendar pop-up closes when Tab leaves the box from it; the date stays.

@@ -189,11 +189,13 @@ private slots:
         if (action == 2)
             form->Text1.setText(12, QStringLiteral("2025-05-01"));
         QTest::mouseClick(button, Qt::LeftButton);
-        // Told once that nothing was written: a contract deleted, in the words that say it is gone.
+        // Told once that nothing was written: a contract deleted, in the words that say it is gone
+        // (and that the date typed for the press was written nowhere, where one was typed).
         const QStringList told = testing_support::toldTexts(f.prompts);
         QCOMPARE(told.size(), 1);
         if (deleted)
-            QCOMPARE(told.first(), ledger::shownContractGoneText(QStringLiteral("C-1")));
+            QCOMPARE(told.first(), action == 0 ? ledger::shownContractGoneNotice(QStringLiteral("C-1"))
+                                               : ledger::shownContractGoneText(QStringLiteral("C-1")));
         else
             QVERIFY2(told.first().contains(QStringLiteral("没有写入任何内容")), qPrintable(told.first()));
         for (const QString &state : {QStringLiteral("已作废"), QStringLiteral("签约完成"), QStringLiteral("已中止")}) {

@@ -1247,10 +1247,20 @@ private slots:
 
     // A rejected contract rebuilt as a new one gets its own number and copies of the parties.
     // The contract shown is deleted on another workstation: the first return to the form from
-    // another window shows it no more and says so once, in the words the presses use; later
-    // returns reload without a word. A contract that is still stored comes back without a word.
+    // another window shows it no more and says so once, in the words the presses use (that what
+    // was typed is written nowhere only when something was typed); later returns reload without a
+    // word. A contract that is still stored comes back without a word.
+    void returnsTellADeletedContractOnce_data()
+    {
+        QTest::addColumn<QString>("typed"); // typed into 合同名称 before leaving the form; empty: nothing
+        QTest::addColumn<QString>("told");
+        QTest::newRow("nothing typed") << QString() << QStringLiteral("您打开的合同【GG-7】已不存在（可能已在其他工作站被删除）！");
+        QTest::newRow("a name typed") << QStringLiteral("新的名称") << ledger::shownContractGoneText(QStringLiteral("GG-7"));
+    }
     void returnsTellADeletedContractOnce()
     {
+        QFETCH(QString, typed);
+        QFETCH(QString, told);
         ContractFixture f;
         ContractFixture::contract(QStringLiteral("GG-7"));
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("GG-7"));
@@ -1259,6 +1269,8 @@ private slots:
         f.activate(form);
         QVERIFY(f.prompts.texts().isEmpty());
         QCOMPARE(form->Text1.text(0), QStringLiteral("合同GG-7"));
+        if (!typed.isEmpty())
+            testing_support::retype(form->Text1.edit(0), typed);
 
         const QString failed = TestDb::runElsewhere(f.db.file(), QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'GG-7'"));
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
@@ -1266,7 +1278,7 @@ private slots:
             f.activate(other);
             f.activate(form);
         }
-        QCOMPARE(f.prompts.texts(), QStringList{ledger::shownContractGoneText(QStringLiteral("GG-7"))});
+        QCOMPARE(f.prompts.texts(), QStringList{told});
         QVERIFY(form->Text1.text(0).isEmpty());
         QVERIFY(!form->Command2->isEnabled() && !form->Command9->isEnabled());
     }

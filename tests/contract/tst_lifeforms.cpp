@@ -787,7 +787,9 @@ private slots:
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
         QVERIFY(TestDb::contractId(number) > shownId);
         const QString before = TestDb::rows(QStringLiteral("SELECT * FROM 合同信息"));
-        const QString gone = ledger::shownContractGoneText(number);
+        // 作废 carries nothing typed: only that the contract is gone.
+        const QString gone = action == QStringLiteral("作废") ? ledger::shownContractGoneNotice(number)
+                                                              : ledger::shownContractGoneText(number);
         const auto press = [&] {
             f.prompts.clear();
             f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});

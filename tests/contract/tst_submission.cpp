@@ -236,7 +236,7 @@ private slots:
     }
 
     // A contract deleted elsewhere after the form loaded it: the submission says so once, in the
-    // words every other press uses, and writes nothing.
+    // words every other press uses (nothing typed: only that it is gone), and writes nothing.
     void submittingAContractDeletedElsewhere()
     {
         ContractFixture f;
@@ -246,7 +246,7 @@ private slots:
         db::execute(QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'HT-1'"));
         f.prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(form->Command9, Qt::LeftButton);
-        QCOMPARE(testing_support::toldTexts(f.prompts), QStringList{ledger::shownContractGoneText(QStringLiteral("HT-1"))});
+        QCOMPARE(testing_support::toldTexts(f.prompts), QStringList{ledger::shownContractGoneNotice(QStringLiteral("HT-1"))});
         QCOMPARE(TestDb::count(QStringLiteral("合同实际流转路径设置")), 0);
     }
 
@@ -746,7 +746,11 @@ private slots:
         QCOMPARE(TestDb::count(QStringLiteral("合同流转信息表")), 0);
         QCOMPARE(TestDb::count(QStringLiteral("XZ文件记录")), 0);
         QVERIFY(!f.prompts.contains(kSuccess));
-        QCOMPARE(testing_support::toldTexts(f.prompts), QStringList{ledger::shownContractGoneText(QStringLiteral("HT-1"))});
+        // The route built in the custom-route dialog is written nowhere; the other roads carried
+        // nothing typed: only that the contract is gone.
+        QCOMPARE(testing_support::toldTexts(f.prompts),
+                 QStringList{road == QStringLiteral("custom") ? ledger::shownContractGoneText(QStringLiteral("HT-1"))
+                                                              : ledger::shownContractGoneNotice(QStringLiteral("HT-1"))});
     }
 
     void noRouteSteps_data()
@@ -799,16 +803,19 @@ private slots:
 
     // The contract is deleted on another workstation while the custom-route dialog is open: 提交确定
     // writes nothing and says the contract shown is gone, and the form's reload after the dialog
-    // does not say it again; the dialog closed without submitting lets the reload say it, once.
+    // does not say it again; the dialog closed without submitting lets the reload say it, once, and
+    // as nothing typed in the form is lost, without saying so.
     void customRouteOfAContractDeletedMeanwhile_data()
     {
         QTest::addColumn<bool>("submit");
-        QTest::newRow("提交确定") << true;
-        QTest::newRow("退出") << false;
+        QTest::addColumn<QString>("told");
+        QTest::newRow("提交确定") << true << ledger::shownContractGoneText(QStringLiteral("HT-1"));
+        QTest::newRow("退出") << false << ledger::shownContractGoneNotice(QStringLiteral("HT-1"));
     }
     void customRouteOfAContractDeletedMeanwhile()
     {
         QFETCH(bool, submit);
+        QFETCH(QString, told);
         ContractFixture f;
         Frm合同信息 *form = openForCustomRoute(f);
         QString failed;
@@ -822,7 +829,7 @@ private slots:
         f.prompts.script({PromptAnswer::Yes, PromptAnswer::No, PromptAnswer::Yes});
         QTest::mouseClick(form->Command9, Qt::LeftButton);
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
-        QCOMPARE(testing_support::toldTexts(f.prompts), QStringList{ledger::shownContractGoneText(QStringLiteral("HT-1"))});
+        QCOMPARE(testing_support::toldTexts(f.prompts), QStringList{told});
         QCOMPARE(TestDb::count(QStringLiteral("合同实际流转路径设置")), 0);
         QCOMPARE(TestDb::count(QStringLiteral("合同流转信息表")), 0);
         QVERIFY(form->Text1.text(0).isEmpty()); // nothing shown

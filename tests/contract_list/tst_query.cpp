@@ -14,11 +14,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -248,6 +251,19 @@ private slots:
         QVERIFY(!s.cell("J5").isNumber());
         QVERIFY(book.cellStyle(QStringLiteral("合同查询表"), QStringLiteral("R7")).borders);
         QVERIFY(!s.has(QStringLiteral("S5")));
+        // The title in 微软雅黑, bold, at the workbook's size; every other row in 微软雅黑, 9 points.
+        const testing_support::XlsxStyle titleFont = book.cellStyle(QStringLiteral("合同查询表"), QStringLiteral("A1"));
+        QCOMPARE(titleFont.fontName, QStringLiteral("微软雅黑"));
+        QVERIFY(titleFont.bold);
+        QCOMPARE(titleFont.fontSize, book.style(0).fontSize);
+        QList<testing_support::XlsxStyle> rows{book.style(s.rowStyles.value(2, -1)), book.style(s.rowStyles.value(8, -1))};
+        for (const char *address : {"A3", "Q3", "A4", "R4", "B5", "H5", "J6", "R7"})
+            rows << book.cellStyle(QStringLiteral("合同查询表"), QString::fromLatin1(address));
+        for (const testing_support::XlsxStyle &row : rows) {
+            QCOMPARE(row.fontName, QStringLiteral("微软雅黑"));
+            QCOMPARE(row.fontSize, 9.0);
+            QVERIFY(!row.bold);
+        }
 
         // An existing file is replaced only after a Yes.
         f.prompts.script({platform::PromptAnswer::No});
@@ -302,6 +318,41 @@ private slots:
         QCOMPARE(front(), w);
         QVERIFY(w->Command7->isVisible());
         QCOMPARE(QApplication::focusWidget(), w->MSFlexGrid1);
+        delete w;
+    }
+
+    // A workbook that cannot be written where the user chose: the advice to close the file of that
+    // name, then the error's number and description; the query stays as it was.
+    void exportThatCannotBeWrittenSaysWhy()
+    {
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        ListFixture::contract("A", D01, "T1", "履行中", {{"合同金额", 4000}});
+        shell::ChildWindows::show(frm合同查询::instance());
+        frm合同查询 *w = frm合同查询::instance();
+        QVERIFY(testing_support::chooseItem(w->Combo1, 4));
+        w->Text2->setText(QStringLiteral("1000"));
+        w->Text3->setText(QStringLiteral("5000"));
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(w->MSFlexGrid1->Rows(), 2);
+        QTemporaryDir dir;
+        // The name is taken by something no workbook can replace.
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("查询结果.xlsx/内容")));
+        platform::ScopedDialogHandler dialogs([&](QDialog &d) {
+            static_cast<QFileDialog &>(d).selectFile(dir.filePath(QStringLiteral("查询结果.xlsx")));
+            return int(QDialog::Accepted);
+        });
+        f.prompts.script({platform::PromptAnswer::Yes}); // replace it
+        QTest::mouseClick(w->Command7, Qt::LeftButton);
+        const QString told = f.prompts.texts().last();
+        const QRegularExpression expected(QStringLiteral("^导出Excel失败，有同名Excel文件打开，请先关闭！\r\n\r\n错误码: ([1-9][0-9]*) 错误描述: (.+)$"));
+        const QRegularExpressionMatch m = expected.match(told);
+        QVERIFY2(m.hasMatch(), qPrintable(told));
+        QVERIFY2(m.captured(2).contains(QStringLiteral("查询结果.xlsx")), qPrintable(told));
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("查询结果.xlsx"))).isDir());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0); // no half-written file left
+        QVERIFY(w->Command7->isVisible());
         delete w;
     }
 

@@ -305,7 +305,9 @@ private slots:
         prompts.clear();
         prompts.script({platform::PromptAnswer::Yes});
         QTest::mouseClick(check.w.Picture2, Qt::LeftButton);
-        QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("确认要删除交接单.pdf这个附件资料？"), gone}));
+        // A delete carries nothing typed: only that the contract is gone.
+        QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("确认要删除交接单.pdf这个附件资料？"),
+                                               ledger::shownContractGoneNotice(kPlannedContract)}));
 
         edit.w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&edit.w));
@@ -316,7 +318,7 @@ private slots:
         prompts.clear();
         prompts.script({platform::PromptAnswer::Yes});
         QTest::mouseClick(edit.w.Command4, Qt::LeftButton);
-        QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("是否确认删除进场信息？"), gone}));
+        QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("是否确认删除进场信息？"), ledger::shownContractGoneNotice(kPlannedContract)}));
         QCOMPARE(prompts.messages().last().title, QStringLiteral("系统提示"));
         QTest::mouseClick(edit.w.Command3, Qt::LeftButton); // 新增
         QTest::mouseClick(edit.w.Text1, Qt::LeftButton);

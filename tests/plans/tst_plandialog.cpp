@@ -862,6 +862,7 @@ private slots:
         QTest::addColumn<QString>("press"); // 计划保存, 新增后计划保存 (new lines only), 清空计划, 计划删除
         QTest::addColumn<QString>("elsewhere");
         QTest::addColumn<bool>("gone");
+        QTest::addColumn<bool>("typing"); // a line typed or retyped before the press
         const QString deleted =
             QStringLiteral("DELETE FROM 合同付款计划表 WHERE 合同编号 = 'WX-2009-01';DELETE FROM 合同信息 WHERE 合同编号 = 'WX-2009-01'");
         const QString taken = deleted
@@ -869,18 +870,20 @@ private slots:
                                                " VALUES ('WX-2009-01', '别人的合同', 300, 1, 'FK', '未提交')"
                                                ";INSERT INTO 合同付款计划表 (合同编号, 付款日期, 付款金额, 余额, 付款条件)"
                                                " VALUES ('WX-2009-01', '2009-08-01', 300, 300, '别人的计划')");
-        QTest::newRow("a row of its plan deleted") << "计划保存" << "DELETE FROM 合同付款计划表 WHERE 付款条件 = '首付'" << false;
-        QTest::newRow("the contract deleted") << "计划保存" << deleted << true;
-        QTest::newRow("its number taken by another") << "计划保存" << taken << true;
-        QTest::newRow("new lines only, its number taken by another") << "新增后计划保存" << taken << true;
-        QTest::newRow("清空计划, its number taken by another") << "清空计划" << taken << true;
-        QTest::newRow("计划删除, its number taken by another") << "计划删除" << taken << true;
+        QTest::newRow("a row of its plan deleted") << "计划保存" << "DELETE FROM 合同付款计划表 WHERE 付款条件 = '首付'" << false << true;
+        QTest::newRow("the contract deleted") << "计划保存" << deleted << true << true;
+        QTest::newRow("its number taken by another") << "计划保存" << taken << true << true;
+        QTest::newRow("new lines only, its number taken by another") << "新增后计划保存" << taken << true << true;
+        QTest::newRow("清空计划, its number taken by another") << "清空计划" << taken << true << true;
+        QTest::newRow("计划删除, its number taken by another") << "计划删除" << taken << true << true;
+        QTest::newRow("计划删除, nothing typed, the contract deleted") << "计划删除" << deleted << true << false;
     }
     void theContractShownGoneKeepsTheGrid()
     {
         QFETCH(QString, press);
         QFETCH(QString, elsewhere);
         QFETCH(bool, gone);
+        QFETCH(bool, typing);
         TestDb db;
         platform::PromptRecorder prompts;
         const bool newLinesOnly = press == QStringLiteral("新增后计划保存");
@@ -906,14 +909,15 @@ private slots:
             typeCondition(QStringLiteral("验收后付清"));
             QTest::mouseClick(d.w.Command1, Qt::LeftButton);
             QCOMPARE(d.g().Rows(), 4);
-        } else {
+        } else if (typing) {
             // 付款条件 of the second line retyped.
             d.click(2);
             typeCondition(QStringLiteral("验收后付清"));
             QTest::mouseClick(d.w.Command1, Qt::LeftButton);
         }
         const QStringList typed = d.rows();
-        QCOMPARE(d.g().TextMatrix(2, 5), QStringLiteral("验收后付清"));
+        const QString condition = typing ? QStringLiteral("验收后付清") : QStringLiteral("尾款");
+        QCOMPARE(d.g().TextMatrix(2, 5), condition);
 
         const QString failed = TestDb::runElsewhere(db.file(), elsewhere);
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
@@ -936,10 +940,11 @@ private slots:
             QCOMPARE(d.editable(), QStringLiteral("xxxxxx"));
             return;
         }
+        // What was typed is written nowhere; with nothing typed, the contract is only gone.
         QCOMPARE(prompts.texts().size(), 2);
-        QCOMPARE(prompts.texts().last(), ledger::shownContractGoneText(kContract));
+        QCOMPARE(prompts.texts().last(), typing ? ledger::shownContractGoneText(kContract) : ledger::shownContractGoneNotice(kContract));
         QCOMPARE(d.rows(), typed);
-        QCOMPARE(d.g().TextMatrix(2, 5), QStringLiteral("验收后付清"));
+        QCOMPARE(d.g().TextMatrix(2, 5), condition);
         QCOMPARE(d.editable(), QStringLiteral("......"));
         QVERIFY(d.w.Command4->isEnabled());
         // Pressed again, 计划保存 and 清空计划 do nothing: the other contract keeps its plan and row.

@@ -65,6 +65,39 @@ private slots:
         QVERIFY(SettingsStore::readable());
     }
 
+    // Names in any letter case, as the registry reads them; a key given again reads as its later
+    // line, whatever case either is written in.
+    void handWrittenNamesReadAsAPersonMeansThem_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("server");
+        QTest::newRow("lower case") << QByteArray("[dbconfig]\nsvr=127.0.0.1,1\nuid=sa\n") << QStringLiteral("127.0.0.1,1");
+        QTest::newRow("upper case") << QByteArray("[DBCONFIG]\nSVR=127.0.0.1,1\nUID=sa\n") << QStringLiteral("127.0.0.1,1");
+        QTest::newRow("given twice") << QByteArray("[DBConfig]\nSvr=oldhost\nUID=sa\nSvr=dbhost,1433\n") << QStringLiteral("dbhost,1433");
+        QTest::newRow("twice, cases apart") << QByteArray("[DBConfig]\nSvr=oldhost\nUID=sa\n[dbconfig]\nSVR=dbhost,1433\n")
+                                            << QStringLiteral("dbhost,1433");
+    }
+    void handWrittenNamesReadAsAPersonMeansThem()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, server);
+        OwnFile own;
+        own.write(file);
+        QVERIFY(SettingsStore::contains(QStringLiteral("DBConfig"), QStringLiteral("Svr")));
+        QCOMPARE(SettingsStore::value(QStringLiteral("DBConfig"), QStringLiteral("Svr")), server);
+        QCOMPARE(SettingsStore::value(QStringLiteral("DBConfig"), QStringLiteral("UID")), QStringLiteral("sa"));
+        // What the program writes then goes under the names as the file spells them, once each.
+        SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("PWD"), QStringLiteral("x"));
+        SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("UID"), QStringLiteral("app"));
+        const QString text = own.text();
+        QCOMPARE(text.count(QLatin1Char('[')), 1);
+        QCOMPARE(text.count(QStringLiteral("svr="), Qt::CaseInsensitive), 1);
+        QCOMPARE(text.count(QStringLiteral("uid="), Qt::CaseInsensitive), 1);
+        QCOMPARE(SettingsStore::value(QStringLiteral("dbconfig"), QStringLiteral("SVR")), server);
+        QCOMPARE(SettingsStore::value(QStringLiteral("DBConfig"), QStringLiteral("UID")), QStringLiteral("app"));
+        QCOMPARE(SettingsStore::value(QStringLiteral("DBConfig"), QStringLiteral("PWD")), QStringLiteral("x"));
+    }
+
     // What the program writes reads back as it was given, and stays a file a person can read and
     // edit: the values as they stand, keys already there kept.
     void writtenValuesReadBack()
@@ -81,7 +114,8 @@ private slots:
             QCOMPARE(SettingsStore::value(QStringLiteral("Test"), QStringLiteral("K%1").arg(i)), values.at(i));
         QCOMPARE(SettingsStore::value(QStringLiteral("DBConfig"), QStringLiteral("Svr")), QStringLiteral("DBHOST\\SQLEXPRESS"));
         const QString text = file.text();
-        for (const char *line : {"Svr=DBHOST\\SQLEXPRESS\n", "PWD=Pa;ss9\n", "K0=dbhost,1433\n", "K2=C:\\打印\\x.xlsx\n"})
+        for (const char *line : {"Svr=DBHOST\\SQLEXPRESS\n", "PWD=Pa;ss9\n", "K0=dbhost,1433\n", "K2=C:\\打印\\x.xlsx\n",
+                                 "K6=/a/b.xlsx\nK6+=/a/c d.xlsx\nK6+=\n"})
             QVERIFY2(text.contains(QString::fromUtf8(line)), qPrintable(text));
     }
 

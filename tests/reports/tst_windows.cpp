@@ -33,6 +33,8 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -79,6 +81,36 @@ QStringList column(grid::FlexGrid *g, int col)
     for (int r = 1; r < g->Rows(); ++r)
         out << g->TextMatrix(r, col);
     return out;
+}
+
+// The report's fonts: the title in 微软雅黑, bold, at the workbook's size; every cell from row 2
+// down to the row below the grid's last (lastRow), in the columns written, in 微软雅黑 9 points (a
+// merged area by its first cell). What differs, one line each.
+QStringList reportFontProblems(const XlsxReader &book, const QString &sheet, int lastRow, int columns)
+{
+    QStringList problems;
+    const auto &s = book.sheet(sheet);
+    const testing_support::XlsxStyle title = book.cellStyle(sheet, QStringLiteral("A1"));
+    if (title.fontName != QStringLiteral("微软雅黑") || !title.bold || title.fontSize != book.style(0).fontSize)
+        problems << QStringLiteral("A1: %1 %2 bold %3").arg(title.fontName).arg(title.fontSize).arg(title.bold);
+    QSet<QString> covered; // cells of a merged area but its first
+    for (const QString &m : s.merges) {
+        const QRegularExpressionMatch r = QRegularExpression(QStringLiteral("^([A-Z])(\\d+):([A-Z])(\\d+)$")).match(m);
+        for (QChar c = r.captured(1).at(0); c <= r.captured(3).at(0); c = QChar(c.unicode() + 1))
+            for (int row = r.captured(2).toInt(); row <= r.captured(4).toInt(); ++row)
+                if (c != r.captured(1).at(0) || row != r.captured(2).toInt())
+                    covered << QString(c) + QString::number(row);
+    }
+    for (int row = 2; row <= lastRow; ++row)
+        for (int col = 0; col < columns; ++col) {
+            const QString at = QString(QChar('A' + col)) + QString::number(row);
+            if (covered.contains(at))
+                continue;
+            const testing_support::XlsxStyle f = book.cellStyle(sheet, at);
+            if (!s.has(at) || f.fontName != QStringLiteral("微软雅黑") || f.fontSize != 9 || f.bold)
+                problems << QStringLiteral("%1: %2 %3 bold %4%5").arg(at, f.fontName).arg(f.fontSize).arg(f.bold).arg(s.has(at) ? "" : " (no cell)");
+        }
+    return problems;
 }
 
 // The summary window opened and run over every department and type, for the contracts 履行中.
@@ -251,6 +283,8 @@ private slots:
         QVERIFY(s.cell("J5").isNumber());
         QCOMPARE(s.cell("J5").number(), 1234.5);
         QCOMPARE(s.cell("B5").type == "n", false);
+        const QStringList fonts = reportFontProblems(book, "合同收款情况统计", 6, 12);
+        QVERIFY2(fonts.isEmpty(), qPrintable(fonts.join('\n')));
         QCOMPARE(m_prompts->texts().last(), QString("报表导出成功!"));
     }
 
@@ -648,6 +682,8 @@ private slots:
         QVERIFY(!s.has("N4")); // the hidden ID column is not written
         QCOMPARE(s.cell("K7").number(), 5.0);
         QVERIFY(!book.cellStyle("印花税明细", "B7").fill.isEmpty());
+        const QStringList fonts = reportFontProblems(book, "印花税明细", 8, 13);
+        QVERIFY2(fonts.isEmpty(), qPrintable(fonts.join('\n')));
     }
 
     // After declaring, each declared row shows its 申报日期: today's for the rows

@@ -120,17 +120,73 @@ private slots:
         QVERIFY(mainWindowShown());
     }
 
-    // The settings written by hand in SQL Server's own forms: a server that is set is reached with
-    // the texts as written, and when it cannot be reached the user is told; the program never goes
-    // on with an embedded database instead.
+    // The driver's words of a failed connection stay whole: only the password itself is hidden,
+    // where it stands as the value of PWD= or Password= or alone in quotes.
+    void connectionFailureHidesOnlyThePassword_data()
+    {
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("shown");
+        const QString words = QStringLiteral("[FreeTDS][SQL Server]Database does not exist; unable to connect");
+        QTest::newRow("a letter of the words") << words << QStringLiteral("x") << words;
+        QTest::newRow("a word of the words") << words << QStringLiteral("exist") << words;
+        QTest::newRow("connection text echoed")
+            << QStringLiteral("DRIVER={FreeTDS};SERVER=h;UID=sa;PWD=x; does not exist") << QStringLiteral("x")
+            << QStringLiteral("DRIVER={FreeTDS};SERVER=h;UID=sa;PWD=***; does not exist");
+        QTest::newRow("braced, with a semicolon") << QStringLiteral("pwd = {Pa;ss}}9}; failed") << QStringLiteral("Pa;ss}9")
+                                                  << QStringLiteral("pwd = ***; failed");
+        QTest::newRow("Password=, blank in it") << QStringLiteral("Password=a b, failed") << QStringLiteral("a b")
+                                                << QStringLiteral("Password=***, failed");
+        QTest::newRow("another password echoed") << QStringLiteral("PWD=old;") << QStringLiteral("new")
+                                                 << QStringLiteral("PWD=***;");
+        QTest::newRow("quoted") << QStringLiteral("Login failed: password 'x' is wrong") << QStringLiteral("x")
+                                << QStringLiteral("Login failed: password '***' is wrong");
+    }
+    void connectionFailureHidesOnlyThePassword()
+    {
+        QFETCH(QString, reason);
+        QFETCH(QString, password);
+        QFETCH(QString, shown);
+        QCOMPARE(shell::connectionFailureText(reason, password), shown);
+    }
+
+    // At the launch: a one-letter password found in the driver's words leaves them whole.
+    void shortPasswordLeavesTheDriversWordsWhole()
+    {
+        ShellFixture f;
+        f.setServer(QStringLiteral("127.0.0.1,1"));
+        platform::SettingsStore::setValue(QStringLiteral("DBConfig"), QStringLiteral("PWD"), QStringLiteral("e"));
+        PromptRecorder rec;
+        frmLogin::instance()->Form_Load(kLaunch1001);
+        QCOMPARE(rec.messages().size(), 2);
+        const QString told = rec.messages().at(0).text;
+        QVERIFY2(told.startsWith(QStringLiteral("错误信息：")) && told.contains(QLatin1Char('e')) && !told.contains(QStringLiteral("***")),
+                 qPrintable(told));
+        QCOMPARE(rec.messages().at(1).text, QStringLiteral("数据库连接失败!"));
+    }
+
+    // The settings written by hand in SQL Server's own forms, with names in any letter case and a
+    // server given twice (the later line stands): a server that is set is reached with the texts
+    // as written, and when it cannot be reached the user is told; the program never goes on with
+    // an embedded database instead.
+    void handWrittenServerIsUsedAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        const QByteArray server("127.0.0.1,1"); // host,port (a named instance is looked up for seconds here)
+        QTest::newRow("as named") << "[DBConfig]\nSvr=" + server + "\nUID=sa\nPWD=Pa;ss9\nDBname=合同库\n";
+        QTest::newRow("lower case") << "[dbconfig]\nsvr=" + server + "\nuid=sa\npwd=Pa;ss9\ndbname=合同库\n";
+        QTest::newRow("upper case") << "[DBCONFIG]\nSVR=" + server + "\nUID=sa\nPWD=Pa;ss9\nDBNAME=合同库\n";
+        QTest::newRow("server given twice") << "[DBConfig]\nSvr=oldhost\nUID=sa\nPWD=Pa;ss9\nDBname=合同库\nSvr=" + server + "\n";
+    }
     void handWrittenServerIsUsedAsWritten()
     {
-        const QByteArray server("127.0.0.1,1"); // host,port (a named instance is looked up for seconds here)
+        QFETCH(QByteArray, settings);
+        const QByteArray server("127.0.0.1,1");
         ShellFixture f;
         {
-            QFile settings(platform::SettingsStore::location());
-            QVERIFY(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            settings.write("[DBConfig]\nSvr=" + server + "\nUID=sa\nPWD=Pa;ss9\nDBname=合同库\n");
+            QFile file(platform::SettingsStore::location());
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(settings);
         }
         PromptRecorder rec;
         frmLogin::instance()->Form_Load(kLaunch1001);

@@ -81,7 +81,7 @@ XlsxReader::XlsxReader(const QString &path)
     // Styles.
     {
         QHash<int, QString> numFmts = builtinFormats();
-        struct Font { double size = 0; bool italic = false; };
+        struct Font { double size = 0; bool italic = false; bool bold = false; QString name; bool scheme = false; };
         QList<Font> fonts;
         QStringList fills;
         QList<bool> borders;
@@ -106,6 +106,12 @@ XlsxReader::XlsxReader(const QString &path)
                 fonts.last().size = a.value(QLatin1String("val")).toDouble();
             else if (section == QLatin1String("fonts") && n == QLatin1String("i"))
                 fonts.last().italic = a.value(QLatin1String("val")) != QLatin1String("0");
+            else if (section == QLatin1String("fonts") && n == QLatin1String("b"))
+                fonts.last().bold = a.value(QLatin1String("val")) != QLatin1String("0");
+            else if (section == QLatin1String("fonts") && n == QLatin1String("name"))
+                fonts.last().name = a.value(QLatin1String("val")).toString();
+            else if (section == QLatin1String("fonts") && n == QLatin1String("scheme"))
+                fonts.last().scheme = a.value(QLatin1String("val")) != QLatin1String("none");
             else if (section == QLatin1String("fills") && n == QLatin1String("fill"))
                 fills << QString();
             else if (section == QLatin1String("fills") && n == QLatin1String("fgColor"))
@@ -123,6 +129,9 @@ XlsxReader::XlsxReader(const QString &path)
                 const Font f = fonts.value(a.value(QLatin1String("fontId")).toInt());
                 s.fontSize = f.size;
                 s.italic = f.italic;
+                s.bold = f.bold;
+                // A theme's scheme names the theme's font, whatever the name says.
+                s.fontName = f.scheme ? QStringLiteral("(theme)") : f.name;
                 s.fill = fills.value(a.value(QLatin1String("fillId")).toInt());
                 s.borders = borders.value(a.value(QLatin1String("borderId")).toInt());
                 m_styles << s;

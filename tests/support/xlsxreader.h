@@ -15,6 +15,8 @@ struct XlsxStyle {
     QString vertical;     // empty for bottom
     double fontSize = 0;
     bool italic = false;
+    bool bold = false;
+    QString fontName;     // the font's name; "(theme)" where a scheme of the theme names it
     QString fill;         // "RRGGBB" of a solid fill, empty for none
     bool borders = false; // thin lines on all four sides
 };

@@ -421,10 +421,11 @@ private:
     int m_savedDraftId = 0;         // the row (合同信息.ID) this form saved last: 作废 of a draft
     QString m_loadedVersion; // the version of the row loaded: the ledger's commands compare it
     std::array<QString, FieldArray::Count> m_shownFields; // the header fields as the load showed them
-    // What the user types into the form (its fields, the party, supplier and subject editors and
-    // panels, the party and subject grids), as the last load showed it: the work typed since is
-    // what a contract gone loses.
+    // What the user types into the form besides its header fields (the party, supplier and subject
+    // editors and panels, the party and subject grids), as the last load showed it: with the header
+    // fields (m_shownFields), the work typed since is what a contract gone loses.
     QStringList typedWorkNow() const;
+    bool typedSinceShown() const;
     QStringList m_shownWork;
     bool m_loadedSupplement = false; // the row loaded is a supplement: its amount may be negative
     FlowButton m_flowButton = FlowButton::Submit;

@@ -66,7 +66,7 @@ bool ContractRecordForm::showStoredContract(int shownId, LoadNotice notice)
     for (QWidget *w : std::initializer_list<QWidget *>{List1, List3, Combo1, Text8, Command36, Command37, Command38,
                                                       Command4, Picture7, Picture8, Picture9, MonthView1})
         w->hide();
-    const bool typed = typedWorkNow() != m_shownWork; // before the load replaces it
+    const bool typed = typedSinceShown(); // before the load replaces what it compares with
     const std::optional<StoredContract> found = loadContract(Text1.text(1));
     const std::optional<ledger::LifeState> life = found ? ledger::readLife(found->number) : std::nullopt;
     // The number no longer bears the contract the window showed: deleted, or its number taken by
@@ -175,11 +175,17 @@ bool ContractRecordForm::showStoredContract(int shownId, LoadNotice notice)
     return !shownGone;
 }
 
+bool ContractRecordForm::typedSinceShown() const
+{
+    for (int i = 0; i < FieldArray::Count; ++i)
+        if (Text1.text(i) != m_shownFields[size_t(i)])
+            return true;
+    return typedWorkNow() != m_shownWork;
+}
+
 QStringList ContractRecordForm::typedWorkNow() const
 {
     QStringList work;
-    for (int i = 0; i < FieldArray::Count; ++i)
-        work << Text1.text(i);
     for (const QLineEdit *box : {Text2, Text6, Text8})
         work << box->text();
     for (const QLineEdit *box : Text4)

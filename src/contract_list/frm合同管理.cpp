@@ -645,7 +645,7 @@ void frm合同管理::rowHandling(bool withMessages)
     for (QPushButton *b : {Command7, Command8, Command9, Command2})
         b->setEnabled(true);
     // 删除 is the list's for a contract in "未提交" as stored, never submitted nor signed.
-    Command5->setEnabled(life.state == QStringLiteral("未提交") && ledger::allows(life, ledger::ContractAction::Delete));
+    Command5->setEnabled(life.state.trimmed() == QStringLiteral("未提交") && ledger::allows(life, ledger::ContractAction::Delete));
     updateNewButton();
 }
 

@@ -251,20 +251,6 @@ Done recordApprovalOutcome(const QString &contractNumber, int oaFileId)
     });
 }
 
-namespace {
-
-// In force, suspended, ended or voided: a contract whose approval decides none of its roads any
-// more, and which never comes back into approval.
-bool pastApproval(const QString &state)
-{
-    for (const char16_t *s : {u"履行中", u"已中止", u"中止", u"履行完成", u"已作废"})
-        if (state.trimmed() == QString::fromUtf16(s))
-            return true;
-    return false;
-}
-
-} // namespace
-
 Done settleApprovalOutcome(const QString &contractNumber, int oaFileId)
 {
     return attempt([&] {

@@ -109,29 +109,30 @@ bool planDecides(const LifeState &ls) { return ls.approved && ls.state == QStrin
 
 } // namespace
 
-std::optional<LifeState> readLife(const QString &contractNumber)
+namespace {
+
+// The life of the row the key names (by its number, or by its ID when `contractId` is given), with
+// its plan where that decides.
+std::optional<LifeState> readLifeBy(const QString &column, const QVariant &key, std::optional<int> contractId)
 {
-    QSqlQuery q = db::exec(lifeSql(QStringLiteral("合同编号")), {contractNumber});
+    QSqlQuery q = db::exec(lifeSql(column), {key});
     if (!q.next())
         return std::nullopt;
     LifeState ls = lifeFrom(q);
     if (planDecides(ls))
-        if (const std::optional<ContractFacts> c = readContract(contractNumber))
+        if (const std::optional<ContractFacts> c = readContract(q.value(9).toString()); c && (!contractId || c->id == *contractId))
             ls.planToMend = planHoldsItBack(*c);
     return ls;
 }
 
-std::optional<LifeState> readLifeOfRow(int contractId)
+} // namespace
+
+std::optional<LifeState> readLife(const QString &contractNumber)
 {
-    QSqlQuery q = db::exec(lifeSql(QStringLiteral("ID")), {contractId});
-    if (!q.next())
-        return std::nullopt;
-    LifeState ls = lifeFrom(q);
-    if (planDecides(ls))
-        if (const std::optional<ContractFacts> c = readContract(q.value(9).toString()); c && c->id == contractId)
-            ls.planToMend = planHoldsItBack(*c);
-    return ls;
+    return readLifeBy(QStringLiteral("合同编号"), contractNumber, std::nullopt);
 }
+
+std::optional<LifeState> readLifeOfRow(int contractId) { return readLifeBy(QStringLiteral("ID"), contractId, contractId); }
 
 LifeState lifeOf(const ContractFacts &c)
 {
@@ -203,6 +204,8 @@ bool allows(const LifeState &ls, ContractAction action)
 }
 
 bool onApprovedRoad(const LifeState &ls) { return approvedRoad(ls, ls.state.trimmed()); }
+
+bool pastApproval(const QString &state) { return settled(state.trimmed()); }
 
 bool allows(const ContractFacts &c, ContractAction action)
 {

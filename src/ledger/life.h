@@ -82,6 +82,9 @@ bool allows(const ContractFacts &c, ContractAction action);
 // ended since without its signature included): their status frame is open, and its actions are
 // those the table allows.
 bool onApprovedRoad(const LifeState &s);
+// In force, suspended, ended or voided: a contract whose approval decides none of its roads any
+// more, and which never comes back into approval.
+bool pastApproval(const QString &state);
 
 // The action's name in a refusal ("修改", "提交", "付款" ...).
 QString actionName(ContractAction action);

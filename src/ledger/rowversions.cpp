@@ -1,0 +1,63 @@
+#include "ledger/rowversions.h"
+
+#include "db/query.h"
+#include "ledger/contractrecord.h"
+#include "ledger/result.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace ledger {
+
+SeenVersions readVersions(const QString &sql, const QVariantList &params, const QString &keyColumn)
+{
+    SeenVersions out;
+    QSqlQuery q = db::exec(sql, params);
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        out.insert(db::textOf(r.value(keyColumn)), rowVersion(r));
+    }
+    return out;
+}
+
+QString storedRowVersion(const QString &table, const QString &keyColumn, const QVariant &key)
+{
+    // table and keyColumn are the program's own names, never typed text.
+    QSqlQuery q = db::exec(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, keyColumn), {key});
+    return q.next() ? rowVersion(q.record()) : QString();
+}
+
+RowAsRead compareRow(const QString &table, const QString &keyColumn, const QVariant &key, const QString &seen)
+{
+    const QString now = storedRowVersion(table, keyColumn, key);
+    if (now.isEmpty())
+        return RowAsRead::Gone;
+    return now == seen ? RowAsRead::Same : RowAsRead::Changed;
+}
+
+QString rowChangedElsewhereText(const QString &what)
+{
+    return what + QStringLiteral("已在其他工作站被修改，本次修改没有保存！\n请重新读取后再修改。");
+}
+
+QString rowGoneElsewhereText(const QString &what)
+{
+    return what + QStringLiteral("已在其他工作站被删除，本次修改没有保存！");
+}
+
+void requireRowAsRead(const QString &table, const QString &keyColumn, const QVariant &key, const QString &seen,
+                      const QString &what)
+{
+    if (seen.isEmpty())
+        return;
+    switch (compareRow(table, keyColumn, key, seen)) {
+    case RowAsRead::Same:
+        return;
+    case RowAsRead::Changed:
+        throw Refused::changed(rowChangedElsewhereText(what));
+    case RowAsRead::Gone:
+        throw Refused::changed(rowGoneElsewhereText(what));
+    }
+}
+
+} // namespace ledger

@@ -1,0 +1,48 @@
+#pragma once
+// What a window read of the rows it writes back: the version of each row (rowVersion, a digest of
+// every column, as the contract's own row has it), by the row's key. A window reads the versions
+// with the rows it shows and hands them to the command that writes them back; the command, inside
+// its write, compares each row it is about to write:
+//
+// - a row the window did not change is not written at all, so whatever another workstation stored
+//   in it stands (the window decides what it changed by comparing its values with what it loaded,
+//   and hands over only those rows);
+// - a row changed here whose stored version is no longer the one read is refused (Kind::Changed),
+//   naming the row: nothing is written, and the window keeps what was typed;
+// - a row deleted elsewhere since is refused (Kind::Changed) the same way, in words that say so.
+//
+// The same reading serves every table: the key is one column (an identity ID, or a code).
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class QSqlRecord;
+
+namespace ledger {
+
+// The versions of the rows a window read of one table, by key (the key column's value as text).
+using SeenVersions = QHash<QString, QString>;
+
+// The version of every row `sql` returns (it selects whole rows, SELECT *), keyed by `keyColumn`.
+// For the window's own load: read with the same statement it fills its grid from, or right after.
+SeenVersions readVersions(const QString &sql, const QVariantList &params, const QString &keyColumn);
+
+// The version of the one row of `table` whose `keyColumn` is `key`; empty when there is none.
+QString storedRowVersion(const QString &table, const QString &keyColumn, const QVariant &key);
+
+// How a stored row stands against the version a window read of it.
+enum class RowAsRead { Same, Changed, Gone };
+RowAsRead compareRow(const QString &table, const QString &keyColumn, const QVariant &key, const QString &seen);
+
+// The refusals, in the words every window uses: `what` names the row as the user knows it
+// ("乙方【某某公司】", "第2行付款计划", "编码【01】").
+QString rowChangedElsewhereText(const QString &what);
+QString rowGoneElsewhereText(const QString &what);
+
+// Inside a write: refuses (Kind::Changed) unless the row is stored as the window read it. An empty
+// `seen` asks nothing (a row the window did not read, such as one it adds).
+void requireRowAsRead(const QString &table, const QString &keyColumn, const QVariant &key, const QString &seen,
+                      const QString &what);
+
+} // namespace ledger

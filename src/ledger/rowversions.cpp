@@ -60,4 +60,19 @@ void requireRowAsRead(const QString &table, const QString &keyColumn, const QVar
     }
 }
 
+QString storedRowsVersion(const QString &table, const QString &keyColumn, const QVariant &key)
+{
+    QSqlQuery q = db::exec(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, keyColumn), {key});
+    QStringList versions;
+    while (q.next())
+        versions << rowVersion(q.record());
+    versions.sort(); // the rows in no particular order: the same rows give the same version
+    return versions.join(QLatin1Char(','));
+}
+
+QString rowDeletedElsewhereText(const QString &what)
+{
+    return what + QStringLiteral("已在其他工作站被删除！");
+}
+
 } // namespace ledger

@@ -45,4 +45,11 @@ QString rowGoneElsewhereText(const QString &what);
 void requireRowAsRead(const QString &table, const QString &keyColumn, const QVariant &key, const QString &seen,
                       const QString &what);
 
+// The version of every row of `table` whose `keyColumn` is `key`, taken together, for a key that
+// several rows may share (a code a table does not hold unique); empty when there is none.
+QString storedRowsVersion(const QString &table, const QString &keyColumn, const QVariant &key);
+
+// A delete of a row that another workstation deleted first: said in place of the success.
+QString rowDeletedElsewhereText(const QString &what);
+
 } // namespace ledger

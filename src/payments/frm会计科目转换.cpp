@@ -115,6 +115,8 @@ QListWidgetItem *frm会计科目转换::selectedEntry() const
 
 QString frm会计科目转换::codeOf(const QListWidgetItem *entry) { return entry->data(Qt::UserRole).toString(); }
 
+QStringList frm会计科目转换::boxTexts() const { return {Text2->text(), Text3->text(), Text4->toPlainText()}; }
+
 void frm会计科目转换::clearBoxes()
 {
     Text1->clear();
@@ -150,12 +152,14 @@ void frm会计科目转换::List1_Click()
         return;
     const QString code = codeOf(entry);
     try {
-        if (const std::optional<payments::ConversionRow> r = payments::findConversion(code)) {
+        QString version;
+        if (const std::optional<payments::ConversionRow> r = payments::findConversion(code, &version)) {
             Text1->setText(r->code);
             Text2->setText(r->name);
             Text3->setText(r->accountCode + QLatin1Char(' ') + r->accountName);
             Text4->setPlainText(r->remark);
         }
+        m_shown = {code, version, boxTexts()};
         Text1->setReadOnly(true);
         Command1->setText(QStringLiteral("新增"));
     } catch (const std::exception &e) {
@@ -225,12 +229,45 @@ void frm会计科目转换::Command2_Click()
             return;
         }
         const QString code = codeOf(entry);
-        if (payments::changeConversion(code, row, user, now) == 0)
-            info(QStringLiteral("发票科目代号【%1】已被删除，没有修改!").arg(code));
+        // Only what was typed here is written: an entry nobody changed stays as stored, whatever
+        // another workstation wrote into it meanwhile.
+        if (code != m_shown.code || boxTexts() != m_shown.texts) {
+            const ledger::Done done = payments::changeConversion(code, m_shown.version, row, user, now);
+            if (!done) {
+                info(done.message());
+                showStoredKeepingTyped(code);
+                return;
+            }
+        }
         LoadConversionList();
         Command1->setText(QStringLiteral("新增"));
     } catch (const std::exception &e) {
         reportError(e);
+    }
+}
+
+// After a refusal because the entry moved: the stored entry, with what was typed here put back
+// into the boxes typed in (the others show the stored values). An entry deleted meanwhile is no
+// longer listed; the list shows its first entry.
+void frm会计科目转换::showStoredKeepingTyped(const QString &code)
+{
+    const QStringList typed = boxTexts();
+    const QStringList read = m_shown.texts;
+    LoadConversionList();
+    for (int i = 0; i < List1->count(); ++i) {
+        if (codeOf(List1->item(i)) != code)
+            continue;
+        List1->setCurrentRow(i); // shows the stored entry
+        if (m_shown.code != code)
+            return;
+        QLineEdit *const lines[] = {Text2, Text3};
+        for (int b = 0; b < 2; ++b)
+            if (typed.at(b) != read.value(b))
+                lines[b]->setText(typed.at(b));
+        if (typed.at(2) != read.value(2))
+            Text4->setPlainText(typed.at(2));
+        Command1->setText(QStringLiteral("新增"));
+        return;
     }
 }
 
@@ -251,7 +288,12 @@ void frm会计科目转换::Command3_Click()
         != PromptAnswer::Yes)
         return;
     try {
-        payments::deleteConversion(code);
+        const ledger::Done done = payments::deleteConversion(code, code == m_shown.code ? m_shown.version : QString());
+        if (!done) {
+            info(done.message());
+            showStoredKeepingTyped(code);
+            return;
+        }
         LoadConversionList();
         Command1->setText(QStringLiteral("新增"));
         clearBoxes();

@@ -35,6 +35,16 @@ public:
     QLabel *StatusDept = nullptr, *StatusPost = nullptr, *StatusDate = nullptr, *StatusTime = nullptr;
 
 private:
+    // What the window read of the entry it shows: the code, the version of the code's rows and the
+    // texts it put into 发票科目名称, 会计科目 and 备注 (a box whose text differs was typed in).
+    struct Shown {
+        QString code, version;
+        QStringList texts;
+    };
+    QStringList boxTexts() const;
+    void showStoredKeepingTyped(const QString &code);
     void clearBoxes();
     void reportError(const std::exception &e);
+
+    Shown m_shown;
 };

@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/query.h"
+#include "ledger/rowversions.h"
 
 #include <QSqlQuery>
 
@@ -83,8 +84,12 @@ std::vector<ConversionRow> loadConversions()
     return rows;
 }
 
-std::optional<ConversionRow> findConversion(const QString &code)
+std::optional<ConversionRow> findConversion(const QString &code, QString *version)
 {
+    // The version is read before the row: a write in between leaves it older than what is shown,
+    // so that a save refuses rather than write over it.
+    if (version)
+        *version = ledger::storedRowsVersion(QStringLiteral("票据科目转换"), QStringLiteral("发票科目代号"), code);
     QSqlQuery q = db::exec(QStringLiteral("SELECT 发票科目代号, 发票科目名称, 会计科目代号, 会计科目名称, 备注 FROM 票据科目转换"
                                           " WHERE 发票科目代号 = ?"),
                            {code});
@@ -106,16 +111,47 @@ bool addConversion(const ConversionRow &r, const QString &userId, const QDateTim
     return true;
 }
 
-int changeConversion(const QString &code, const ConversionRow &r, const QString &userId, const QDateTime &now)
+namespace {
+
+// Inside the write of a code: the refusal when its rows no longer stand as the window read them.
+std::optional<ledger::Refusal> codeMoved(const QString &code, const QString &seenVersion, bool deleting)
 {
-    return db::execute(QStringLiteral("UPDATE 票据科目转换 SET 发票科目名称 = ?, 会计科目代号 = ?, 会计科目名称 = ?, 备注 = ?,"
-                                      " CzyDH = ?, updatedate = ? WHERE 发票科目代号 = ?"),
-                       {r.name, r.accountCode, r.accountName, r.remark, userId, dialect().bindValue(now), code});
+    db::execute(dialect().exclusiveLock(), {QStringLiteral("票据科目转换|") + code});
+    const QString what = QStringLiteral("发票科目代号【") + code + QStringLiteral("】");
+    const QString now = ledger::storedRowsVersion(QStringLiteral("票据科目转换"), QStringLiteral("发票科目代号"), code);
+    QString text;
+    if (now.isEmpty())
+        text = deleting ? ledger::rowDeletedElsewhereText(what) : ledger::rowGoneElsewhereText(what);
+    else if (now != seenVersion)
+        text = ledger::rowChangedElsewhereText(what);
+    else
+        return std::nullopt;
+    return ledger::Refusal{text, QStringLiteral("系统提示"), ledger::Refusal::Kind::Changed};
 }
 
-int deleteConversion(const QString &code)
+} // namespace
+
+ledger::Done changeConversion(const QString &code, const QString &seenVersion, const ConversionRow &r,
+                              const QString &userId, const QDateTime &now)
 {
-    return db::execute(QStringLiteral("DELETE FROM 票据科目转换 WHERE 发票科目代号 = ?"), {code});
+    db::Transaction t;
+    if (std::optional<ledger::Refusal> moved = codeMoved(code, seenVersion, false))
+        return *moved; // rolled back as the transaction ends uncommitted
+    db::execute(QStringLiteral("UPDATE 票据科目转换 SET 发票科目名称 = ?, 会计科目代号 = ?, 会计科目名称 = ?, 备注 = ?,"
+                               " CzyDH = ?, updatedate = ? WHERE 发票科目代号 = ?"),
+                {r.name, r.accountCode, r.accountName, r.remark, userId, dialect().bindValue(now), code});
+    t.commit();
+    return {};
+}
+
+ledger::Done deleteConversion(const QString &code, const QString &seenVersion)
+{
+    db::Transaction t;
+    if (std::optional<ledger::Refusal> moved = codeMoved(code, seenVersion, true))
+        return *moved;
+    db::execute(QStringLiteral("DELETE FROM 票据科目转换 WHERE 发票科目代号 = ?"), {code});
+    t.commit();
+    return {};
 }
 
 } // namespace payments

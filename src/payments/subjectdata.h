@@ -1,5 +1,7 @@
 #pragma once
 // The account subjects of the pickers and the invoice-subject conversion table.
+#include "ledger/result.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -29,11 +31,18 @@ struct ConversionRow {
 };
 // Shorter codes first, then by code.
 std::vector<ConversionRow> loadConversions();
-std::optional<ConversionRow> findConversion(const QString &code);
+// The row of the code as the window shows it, with the version of the code's rows (every row that
+// bears it, ledger::storedRowsVersion) into `version`: empty when there is none.
+std::optional<ConversionRow> findConversion(const QString &code, QString *version = nullptr);
 // False when the code exists already (nothing written).
 bool addConversion(const ConversionRow &row, const QString &userId, const QDateTime &now);
-// Changes the rows of the code; the number changed.
-int changeConversion(const QString &code, const ConversionRow &row, const QString &userId, const QDateTime &now);
-int deleteConversion(const QString &code);
+// Changes the rows of the code, only while they stand as the window read them (`seenVersion`, from
+// findConversion): a code changed or deleted by another workstation since is refused
+// (Kind::Changed), naming it, and nothing is written.
+ledger::Done changeConversion(const QString &code, const QString &seenVersion, const ConversionRow &row,
+                              const QString &userId, const QDateTime &now);
+// Deletes the rows of the code on the same terms; a code deleted elsewhere first is refused in
+// words that say so.
+ledger::Done deleteConversion(const QString &code, const QString &seenVersion);
 
 } // namespace payments

@@ -28,6 +28,12 @@ QTreeWidgetItem *node(QTreeWidget *tree, const QString &code)
     return found.isEmpty() ? nullptr : found.constFirst();
 }
 
+QString codeOfShown(const frm会计科目转换 *c)
+{
+    const QListWidgetItem *entry = c->selectedEntry();
+    return entry ? frm会计科目转换::codeOf(entry) : QStringLiteral("(none)");
+}
+
 int nodeCount(QTreeWidget *tree)
 {
     return int(tree->findItems(QString(), Qt::MatchContains | Qt::MatchRecursive).size());
@@ -489,6 +495,80 @@ private slots:
         QCOMPARE(f.prompts.texts(), (QStringList{QStringLiteral("是否要删除  发票科目为=  未分类的信息？"), QStringLiteral("删除成功!")}));
         QCOMPARE(TestDb::count("票据科目转换"), 2);
         QCOMPARE(stored("02"), QStringLiteral("02/停车服务费/66/期间费用/临时"));
+    }
+
+    // Another workstation changes or deletes entry 01 while the window shows it: a press writes
+    // only what was typed here, and never over the other change. An entry nobody typed in is not
+    // written; one typed in is refused, naming it, and the window shows the stored entry with what
+    // was typed put back, so that the next 确定 stores both; a delete of an entry deleted elsewhere
+    // says so.
+    void conversionChangedElsewhere_data()
+    {
+        QTest::addColumn<QString>("elsewhere"); // the other workstation's statement on entry 01
+        QTest::addColumn<QString>("remark");    // typed into 备注 here ("" types nothing)
+        QTest::addColumn<bool>("deleting");     // 删除 (Yes) in place of 确定
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("stored"); // entry 01 afterwards ("" gone)
+        const QString account = "UPDATE 票据科目转换 SET 会计科目代号 = '6051', 会计科目名称 = '其他业务收入' WHERE 发票科目代号 = '01'";
+        const QString gone = "DELETE FROM 票据科目转换 WHERE 发票科目代号 = '01'";
+        QTest::newRow("account changed, remark typed")
+            << account << "按月开票" << false << "发票科目代号【01】已在其他工作站被修改，本次修改没有保存！\n请重新读取后再修改。"
+            << "01/物业服务费/6051/其他业务收入/月度";
+        QTest::newRow("account changed, nothing typed") << account << "" << false << "" << "01/物业服务费/6051/其他业务收入/月度";
+        QTest::newRow("account changed, deleted here")
+            << account << "" << true << "发票科目代号【01】已在其他工作站被修改，本次修改没有保存！\n请重新读取后再修改。"
+            << "01/物业服务费/6051/其他业务收入/月度";
+        QTest::newRow("deleted, remark typed") << gone << "按月开票" << false << "发票科目代号【01】已在其他工作站被删除，本次修改没有保存！" << "";
+        QTest::newRow("deleted, deleted here") << gone << "" << true << "发票科目代号【01】已在其他工作站被删除！" << "";
+    }
+    void conversionChangedElsewhere()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, remark);
+        QFETCH(bool, deleting);
+        QFETCH(QString, told);
+        QFETCH(QString, stored);
+        PickerFixture f;
+        TestDb::insert("票据科目转换", {{"发票科目代号", "01"}, {"发票科目名称", "物业服务费"}, {"会计科目代号", "6001"},
+                                        {"会计科目名称", "主营业务收入"}, {"备注", "月度"}});
+        TestDb::insert("票据科目转换", {{"发票科目代号", "02"}, {"发票科目名称", "停车费"}, {"会计科目代号", "66"},
+                                        {"会计科目名称", "期间费用"}, {"备注", "临时"}});
+        frm会计科目转换 *c = frm会计科目转换::instance();
+        c->show();
+        QVERIFY(QTest::qWaitForWindowExposed(c));
+        QListWidget *list = c->List1;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QCOMPARE(c->Text3->text(), QStringLiteral("6001 主营业务收入"));
+        if (!remark.isEmpty()) {
+            QTest::mouseClick(c->Text4->viewport(), Qt::LeftButton);
+            QTest::keyClick(c->Text4, Qt::Key_A, Qt::ControlModifier);
+            testing_support::typeInto(c->Text4, remark);
+        }
+        db::execute(elsewhere);
+        const auto row = [](const QString &code) {
+            return TestDb::rows("SELECT 发票科目代号, 发票科目名称, 会计科目代号, 会计科目名称, 备注 FROM 票据科目转换 WHERE 发票科目代号 = ?",
+                                {code});
+        };
+        if (deleting)
+            f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(deleting ? c->Command3 : c->Command2, Qt::LeftButton);
+        const QStringList texts = f.prompts.texts();
+        QCOMPARE(deleting ? texts.mid(1) : texts, told.isEmpty() ? QStringList() : QStringList{told});
+        QCOMPARE(row("01"), stored);
+        QCOMPARE(row("02"), QStringLiteral("02/停车费/66/期间费用/临时"));
+        if (stored.isEmpty() || told.isEmpty())
+            return;
+        // The stored entry is shown, what was typed put back: the next 确定 stores both.
+        QCOMPARE(codeOfShown(c), QStringLiteral("01"));
+        QCOMPARE(c->Text3->text(), QStringLiteral("6051 其他业务收入"));
+        QCOMPARE(c->Text4->toPlainText(), remark.isEmpty() ? QStringLiteral("月度") : remark);
+        if (remark.isEmpty())
+            return;
+        f.prompts.clear();
+        QTest::mouseClick(c->Command2, Qt::LeftButton);
+        QVERIFY2(f.prompts.texts().isEmpty(), qPrintable(f.prompts.texts().join(" | ")));
+        QCOMPARE(row("01"), QStringLiteral("01/物业服务费/6051/其他业务收入/") + remark);
     }
 
     // The conversion window's status bar, left to right: 部门, the department, 岗位, the post, the

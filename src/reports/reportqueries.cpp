@@ -48,6 +48,26 @@ QString inList(const QString &column, const QStringList &values, QVariantList &p
     return QStringLiteral(" AND %1 IN (%2)").arg(column, db::placeholders(values.size()));
 }
 
+// Runs the statement of a filter once per batch of its counterparties (a whole picker list is more
+// values than SQL Server binds in one statement), each time with the filter narrowed to that batch;
+// a filter without the counterparty condition runs once.
+template <class F>
+void forEachCounterpartyBatch(const SummaryFilter &filter, F &&run)
+{
+    if (!filter.counterparties) {
+        run(filter);
+        return;
+    }
+    SummaryFilter part = filter;
+    db::forEachBatch(*filter.counterparties, [&](const QVariantList &chunk, const QString &) {
+        QStringList names;
+        for (const QVariant &v : chunk)
+            names << v.toString();
+        part.counterparties = names;
+        run(std::as_const(part));
+    });
+}
+
 // A summary run or detail list on a filter that chose nothing: refused before any statement.
 void refuseEmptyChoice(const SummaryFilter &filter)
 {
@@ -324,18 +344,32 @@ std::vector<SummaryGroup> summaryGroups(const SummaryFilter &filter, const QStri
         group = QStringLiteral(" GROUP BY 合同类型.合同类型");
         break;
     }
-    QVariantList params = filter.params();
-    params << category;
     std::vector<SummaryGroup> out;
-    QSqlQuery q = db::exec(select + filter.clause() + QStringLiteral(" AND 合同类型.合同类别 = ?") + group, params);
-    while (q.next()) {
-        SummaryGroup g;
-        g.key = text(q, 0);
-        g.name = filter.grouping == Grouping::Department ? g.key + QLatin1Char(' ') + text(q, 1) : g.key;
-        g.count = q.value(2).toLongLong();
-        g.amount = money(q.value(3), QStringLiteral("#0.00"));
-        out.push_back(std::move(g));
-    }
+    // A group met in several batches adds up; an amount stays empty while every part of it is Null.
+    QHash<QString, size_t> at;
+    forEachCounterpartyBatch(filter, [&](const SummaryFilter &part) {
+        QVariantList params = part.params();
+        params << category;
+        QSqlQuery q = db::exec(select + part.clause() + QStringLiteral(" AND 合同类型.合同类别 = ?") + group, params);
+        while (q.next()) {
+            SummaryGroup g;
+            g.key = text(q, 0);
+            g.name = filter.grouping == Grouping::Department ? g.key + QLatin1Char(' ') + text(q, 1) : g.key;
+            g.count = q.value(2).toLongLong();
+            g.amount = money(q.value(3), QStringLiteral("#0.00"));
+            const auto seen = at.constFind(g.key);
+            if (seen == at.cend()) {
+                at.insert(g.key, out.size());
+                out.push_back(std::move(g));
+                continue;
+            }
+            SummaryGroup &sum = out[*seen];
+            sum.count += g.count;
+            if (!g.amount.isEmpty())
+                sum.amount = common::formatNumber(common::add(common::decimalOf(sum.amount), common::decimalOf(g.amount)),
+                                                  QStringLiteral("#0.00"));
+        }
+    });
     return out;
 }
 
@@ -343,41 +377,44 @@ std::vector<SummaryDetailRow> summaryDetail(const SummaryFilter &filter, const Q
                                             const std::optional<QString> &groupKey)
 {
     refuseEmptyChoice(filter);
-    QString sql = QStringLiteral(
-                      "SELECT 合同信息.ID, 合同类型.合同类别, 合同信息.合同编号, 合同信息.合同名称, 合同信息.对方单位,"
-                      " 合同信息.合同终止日期, 合同类型.合同类型 AS 类型名称, 职能部门new.职能部门名称, 合同信息.合同签订日期,"
-                      " 合同信息.合同起始日期, 合同信息.合同状态, 合同信息.合同金额, 职能部门new.职能部门编号")
-                  + filter.clause();
-    QVariantList params = filter.params();
-    if (groupKey) {
-        switch (filter.grouping) {
-        case Grouping::Department: sql += QStringLiteral(" AND 合同信息.对应部门 = ?"); break;
-        case Grouping::Counterparty: sql += QStringLiteral(" AND 合同信息.对方单位 = ?"); break;
-        case Grouping::Type: sql += QStringLiteral(" AND 合同类型.合同类型 = ?"); break;
-        }
-        params << *groupKey;
-    }
-    sql += QStringLiteral(" AND 合同类型.合同类别 = ?");
-    params << category;
     std::vector<SummaryDetailRow> out;
-    QSqlQuery q = db::exec(sql, params);
-    while (q.next()) {
-        SummaryDetailRow r;
-        r.id = q.value(0).toLongLong();
-        r.category = text(q, 1);
-        r.number = text(q, 2);
-        r.name = text(q, 3);
-        r.counterparty = text(q, 4);
-        r.end = common::dateText(q.value(5));
-        r.typeName = text(q, 6);
-        r.department = text(q, 12) + QLatin1Char(' ') + text(q, 7);
-        r.signedOn = common::dateText(q.value(8));
-        r.start = common::dateText(q.value(9));
-        r.status = text(q, 10);
-        // Formatted as the 合计 row is ("#0.00"); an empty amount shows 0.00.
-        r.amount = common::formatNumber(common::decimalOf(q.value(11)), QStringLiteral("#0.00"));
-        out.push_back(std::move(r));
-    }
+    forEachCounterpartyBatch(filter, [&](const SummaryFilter &part) {
+        QString sql = QStringLiteral(
+                          "SELECT 合同信息.ID, 合同类型.合同类别, 合同信息.合同编号, 合同信息.合同名称, 合同信息.对方单位,"
+                          " 合同信息.合同终止日期, 合同类型.合同类型 AS 类型名称, 职能部门new.职能部门名称, 合同信息.合同签订日期,"
+                          " 合同信息.合同起始日期, 合同信息.合同状态, 合同信息.合同金额, 职能部门new.职能部门编号")
+                      + part.clause();
+        QVariantList params = part.params();
+        if (groupKey) {
+            switch (filter.grouping) {
+            case Grouping::Department: sql += QStringLiteral(" AND 合同信息.对应部门 = ?"); break;
+            case Grouping::Counterparty: sql += QStringLiteral(" AND 合同信息.对方单位 = ?"); break;
+            case Grouping::Type: sql += QStringLiteral(" AND 合同类型.合同类型 = ?"); break;
+            }
+            params << *groupKey;
+        }
+        sql += QStringLiteral(" AND 合同类型.合同类别 = ?");
+        params << category;
+        QSqlQuery q = db::exec(sql, params);
+        while (q.next()) {
+            SummaryDetailRow r;
+            r.id = q.value(0).toLongLong();
+            r.category = text(q, 1);
+            r.number = text(q, 2);
+            r.name = text(q, 3);
+            r.counterparty = text(q, 4);
+            // The signing and end dates as the workstation writes a date; the start date "yyyy-mm-dd".
+            r.end = common::generalDateTimeText(q.value(5));
+            r.typeName = text(q, 6);
+            r.department = text(q, 12) + QLatin1Char(' ') + text(q, 7);
+            r.signedOn = common::generalDateTimeText(q.value(8));
+            r.start = common::dateText(q.value(9));
+            r.status = text(q, 10);
+            // Formatted as the 合计 row is ("#0.00"); an empty amount shows 0.00.
+            r.amount = common::formatNumber(common::decimalOf(q.value(11)), QStringLiteral("#0.00"));
+            out.push_back(std::move(r));
+        }
+    });
     return out;
 }
 

@@ -520,6 +520,77 @@ private slots:
         QVERIFY(!w->Picture2->isVisible());
     }
 
+    // The built-in super user has no department and no post: 统计 lists its own (empty)
+    // department's plans and ends as every run does.
+    void statisticsWithoutAnOwnDepartmentEnds()
+    {
+        contract("S1", "D01", "SK1");
+        plan(true, "S1", day(0), 500);
+        shell::Session::signIn().setValues(QStringList{"超级用户"} + QStringList(9));
+        shell::WindowRegistry::open("frm合同收付款统计");
+        frm合同收付款统计 *w = frm合同收付款统计::instance();
+        for (int tab : {0, 1}) {
+            w->SSTab1->setCurrentIndex(tab);
+            m_prompts->clear();
+            QTest::mouseClick(w->Command1, Qt::LeftButton);
+            QCOMPARE(m_prompts->texts(), QStringList{"统计完成！"});
+            QCOMPARE((tab == 0 ? w->MSFlexGrid1 : w->MSFlexGrid2)->Rows(), 1);
+            QVERIFY(!w->Picture2->isVisible());
+        }
+    }
+
+    // A contract's detail line: the start date as "yyyy-mm-dd", the signing and end dates as the
+    // workstation writes a date.
+    void summaryDetailDates()
+    {
+        contract("A1", "D01", "SK1", {{"合同起始日期", "2025-01-05"}, {"合同签订日期", "2024-12-20"}, {"合同终止日期", "2025-12-31"}});
+        frm合同汇总统计 *w = summaryOfRunningContracts();
+        testing_support::clickCell(w->MSFlexGrid1, 1, w->MSFlexGrid1->Cols() - 1);
+        QVERIFY(testing_support::clickThroughWindow(w->Command5));
+        grid::FlexGrid *d = w->MSFlexGrid2;
+        QCOMPARE(d->TextMatrix(1, 3), QString("A1"));
+        QCOMPARE((QStringList{d->TextMatrix(1, 7), d->TextMatrix(1, 8), d->TextMatrix(1, 9)}),
+                 (QStringList{"2025-01-05", "2024/12/20", "2025/12/31"}));
+    }
+
+    // Every counterparty chosen (Ctrl+A in the picker) is more than one statement may bind on SQL
+    // Server: the run still counts them all, one group per department, and so does its detail.
+    void summaryOverEveryCounterparty()
+    {
+        const int n = 2200;
+        db::execute(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < %1)"
+                                   " INSERT INTO 合同信息 (合同编号, 合同名称, 对应部门, 合同类型, 合同状态, 合同金额, 开口合同, 对方单位)"
+                                   " SELECT 'C' || i, 'C' || i, 'D01', 'SK1', '履行中', 1.5, 0, '单位' || substr('0000' || i, -4) FROM k")
+                        .arg(n));
+        shell::WindowRegistry::open("frm合同汇总统计");
+        frm合同汇总统计 *w = frm合同汇总统计::instance();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QVERIFY(w->Picture7->isVisible());
+        testing_support::clickButton(w->Check1);
+        testing_support::clickButton(w->Check2);
+        testing_support::clickButton(w->Check3);
+        w->List1->item(0)->setSelected(true); // 履行中
+        QTest::mouseClick(w->Command11, Qt::LeftButton);
+        testing_support::clickButton(w->Check7);
+        QVERIFY(w->Frame2->isVisible());
+        QTest::mouseClick(w->List2->viewport(), Qt::LeftButton, {}, w->List2->visualItemRect(w->List2->item(0)).center());
+        QTest::keyClick(w->List2, Qt::Key_A, Qt::ControlModifier);
+        QTest::mouseClick(w->Command6, Qt::LeftButton);
+        QVERIFY(!w->Frame2->isVisible());
+        db::StatementCounter statements;
+        QTest::mouseClick(w->Command10, Qt::LeftButton);
+        QVERIFY2(m_prompts->texts().isEmpty(), qPrintable(m_prompts->texts().join('\n')));
+        QCOMPARE(column(w->MSFlexGrid1, 2), QStringList({"D01 合同管理部", "合计 "}));
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(1, 3), QString::number(n));
+        QCOMPARE(w->MSFlexGrid1->TextMatrix(1, 4), QString("3300.00"));
+        testing_support::clickCell(w->MSFlexGrid1, 1, w->MSFlexGrid1->Cols() - 1);
+        QVERIFY(testing_support::clickThroughWindow(w->Command5));
+        QCOMPARE(w->MSFlexGrid2->Rows(), n + 2);
+        QCOMPARE(w->MSFlexGrid2->TextMatrix(n + 1, 11), QString("3300.00"));
+        for (const QString &sql : statements.statements())
+            QVERIFY2(sql.count(QLatin1Char('?')) <= 2100, qPrintable(sql.left(200)));
+    }
+
     void summaryRunDetailAndOpen()
     {
         contract("A1", "D01", "SK1", {{"对方单位", "O'Brien"}, {"合同金额", 100}});

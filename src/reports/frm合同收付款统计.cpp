@@ -174,7 +174,7 @@ void frm合同收付款统计::TreeView1_SelectionChanged()
                            QStringLiteral("系统提示"), platform::PromptIcon::Information);
 }
 
-QString frm合同收付款统计::statisticsDepartment(QString *name)
+std::optional<QString> frm合同收付款统计::statisticsDepartment(QString *name)
 {
     const shell::SignInContext &s = shell::Session::signIn();
     if (!reports::hasContractManagementRight(s.CurrentDeptCode, s.CurrentPostCode)) {
@@ -186,7 +186,7 @@ QString frm合同收付款统计::statisticsDepartment(QString *name)
     if (selected.isEmpty()) {
         platform::Prompt::show(QStringLiteral("请在部门列表中选择要统计的部门！"), QStringLiteral("系统提示"),
                                platform::PromptIcon::Information);
-        return {};
+        return std::nullopt;
     }
     const QString text = selected.constFirst()->text(0);
     if (name)
@@ -201,11 +201,13 @@ bool frm合同收付款统计::runStatistics(bool receipts)
     if (reports::refuseReversedRange(QStringLiteral("统计日期"), from, to))
         return false;
     QString deptName;
-    const QString dept = statisticsDepartment(&deptName);
-    if (dept.isEmpty())
+    // A sign-in without a department of its own (the maintenance sign-in) counts its own, empty,
+    // department: the list comes out empty and the run ends as every run does.
+    const std::optional<QString> dept = statisticsDepartment(&deptName);
+    if (!dept)
         return false;
     FlexGrid *grid = receipts ? MSFlexGrid1 : MSFlexGrid2;
-    const std::vector<reports::PlanRow> rows = reports::planStatistics(receipts, dept, from, to);
+    const std::vector<reports::PlanRow> rows = reports::planStatistics(receipts, *dept, from, to);
     grid->setRedraw(false);
     grid->setMergeCells(0);
     grid->setRows(1);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 class QDateEdit;
 class QLabel;
@@ -40,8 +41,8 @@ public:
     // asked for first.
     void ExportGridToExcel(const QString &reportName, grid::FlexGrid *grid);
     // The department the statistics run for: the own one, or with the 合同管理 right the selected
-    // node's; empty (after telling the user) when a 合同管理 user has selected none.
-    QString statisticsDepartment(QString *name = nullptr);
+    // node's; none (after telling the user) when a 合同管理 user has selected none.
+    std::optional<QString> statisticsDepartment(QString *name = nullptr);
 
     bool TreeLoaded = false;
     // What a grid's rows were made from: the department and the plan dates of its last run. The

@@ -1,5 +1,7 @@
 #include "invoicing/frm百旺增值税发票打印.h"
 
+#include "ledger/rowversions.h"
+
 #include "common/boxbounds.h"
 #include "invoicing/invoicingprompts.h"
 
@@ -10,6 +12,7 @@
 #include "grid/rowtools.h"
 #include "ledger/contractwrite.h"
 #include "ledger/paperinvoice.h"
+#include "ledger/rowversions.h"
 #include "platform/codepage.h"
 #include "platform/focushandover.h"
 #include "platform/printerchoice.h"
@@ -702,8 +705,11 @@ void frm百旺增值税发票打印::openMarginPanel()
         }
         m_text4[0]->setText(q.value(0).toString());
         m_text4[1]->setText(q.value(1).toString());
-        m_text3[0]->setText(q.value(2).isNull() ? QString() : q.value(2).toString());
-        m_text3[1]->setText(q.value(3).isNull() ? QString() : q.value(3).toString());
+        for (int i = 0; i < 2; ++i) {
+            m_marginsRead[i] = q.value(2 + i);
+            m_marginTexts[i] = m_marginsRead[i].isNull() ? QString() : m_marginsRead[i].toString();
+            m_text3[i]->setText(m_marginTexts[i]);
+        }
         m_command6->setEnabled(true);
     } catch (const db::DbError &e) {
         m_command6->setEnabled(false);
@@ -724,19 +730,55 @@ void frm百旺增值税发票打印::saveMargins()
     }
     const auto &signIn = shell::Session::signIn();
     const QVariant nullInt(QMetaType(QMetaType::Int));
+    // The printer's name is stored at every save; the margins only when typed here, and then only
+    // while the row holds the margins the panel read: another workstation's margins are never
+    // written over.
+    const bool typed = m_text3[0]->text() != m_marginTexts[0] || m_text3[1]->text() != m_marginTexts[1];
+    QString sql = QStringLiteral("UPDATE 开票部门对应税控钥匙设置 SET 打印机名称 = ?");
+    QVariantList params{m_text2->text()};
+    QString asRead;
+    QVariantList readParams;
+    if (typed) {
+        sql += QStringLiteral(", 打印上边距 = ?, 打印左边距 = ?");
+        params << (topNull ? nullInt : QVariant(top)) << (leftNull ? nullInt : QVariant(left));
+        const QString columns[] = {QStringLiteral("打印上边距"), QStringLiteral("打印左边距")};
+        for (int i = 0; i < 2; ++i) {
+            asRead += QStringLiteral(" AND ") + columns[i] + (m_marginsRead[i].isNull() ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?"));
+            if (!m_marginsRead[i].isNull())
+                readParams << m_marginsRead[i];
+        }
+    }
+    params << signIn.CurrentDeptCode << m_officeCode;
     try {
-        const int n = db::execute(QStringLiteral("UPDATE 开票部门对应税控钥匙设置 SET 打印机名称 = ?, 打印上边距 = ?, 打印左边距 = ? "
-                                                 "WHERE 部门代号 = ? AND 管理处代号 = ?"),
-                                  {m_text2->text(), topNull ? nullInt : QVariant(top), leftNull ? nullInt : QVariant(left),
-                                   signIn.CurrentDeptCode, m_officeCode});
+        const QString where = QStringLiteral(" WHERE 部门代号 = ? AND 管理处代号 = ?");
+        const int n = db::execute(sql + where + asRead, params + readParams);
         if (n == 0) {
-            inform(QStringLiteral("本部门的税控钥匙设置已不存在，打印页边距没有保存！"));
+            const bool gone = !db::exists(QStringLiteral("SELECT 1 FROM 开票部门对应税控钥匙设置") + where,
+                                          {signIn.CurrentDeptCode, m_officeCode});
+            if (gone) {
+                inform(QStringLiteral("本部门的税控钥匙设置已不存在，打印页边距没有保存！"));
+                openMarginPanel();
+                return;
+            }
+            inform(ledger::rowChangedElsewhereText(QStringLiteral("本部门税控钥匙设置的打印页边距")));
+            // The stored margins, what was typed here put back into the boxes typed in.
+            const QString typedTexts[] = {m_text3[0]->text(), m_text3[1]->text()};
+            const QString readTexts[] = {m_marginTexts[0], m_marginTexts[1]};
             openMarginPanel();
+            for (int i = 0; i < 2; ++i)
+                if (typedTexts[i] != readTexts[i])
+                    m_text3[i]->setText(typedTexts[i]);
             return;
         }
     } catch (const db::DbError &e) {
         inform(QStringLiteral("错误代码：") + e.number() + QStringLiteral(" 错误描述：") + e.description());
         return;
+    }
+    if (typed) { // what is stored now is what the panel shows
+        m_marginsRead[0] = topNull ? QVariant() : QVariant(top);
+        m_marginsRead[1] = leftNull ? QVariant() : QVariant(left);
+        for (int i = 0; i < 2; ++i)
+            m_marginTexts[i] = m_text3[i]->text();
     }
     inform(QStringLiteral("打印页边距设置已保存！"));
 }

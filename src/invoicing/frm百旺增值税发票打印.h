@@ -101,6 +101,9 @@ private:
     QPushButton *m_command6 = nullptr;
     QPushButton *m_command7 = nullptr;
     bool m_shownOnce = false;
+    // The margins as the margin panel read them (打印上边距, 打印左边距) and the texts it showed.
+    QVariant m_marginsRead[2];
+    QString m_marginTexts[2];
 };
 
 } // namespace invoicing

@@ -2,6 +2,7 @@
 
 #include "common/errors.h"
 #include "grid/flexgrid.h"
+#include "ledger/rowversions.h"
 #include "platform/prompt.h"
 #include "reports/reportqueries.h"
 #include "reports/reportwindow.h"
@@ -168,6 +169,7 @@ void Frm合同到期提醒::RefreshExpiryLists()
     const shell::SignInContext &s = shell::Session::signIn();
     const std::optional<QStringList> departments = reports::expiryDepartmentCodes(s.CurrentDeptCode, s.CurrentPostCode);
     const reports::ReminderSetting setting = reports::readReminderSetting(s.CurrentDeptCode, s.CurrentPostCode);
+    m_readSetting = setting;
     Text1->setText(QString::number(setting.days));
     Check1->setChecked(setting.enabled);
     const QDate today = QDate::currentDate();
@@ -247,7 +249,22 @@ void Frm合同到期提醒::Command3_Click()
     }
     try {
         const shell::SignInContext &s = shell::Session::signIn();
-        reports::saveReminderSetting(s.CurrentDeptCode, s.CurrentPostCode, Text1->text().trimmed().toInt(), Check1->isChecked());
+        // Written only when typed here, and never over another workstation's setting of the post.
+        const QString days = Text1->text();
+        const bool enabled = Check1->isChecked();
+        const bool daysTyped = days != QString::number(m_readSetting.days);
+        const bool enabledTyped = enabled != m_readSetting.enabled;
+        if ((daysTyped || enabledTyped)
+            && !reports::saveReminderSetting(s.CurrentDeptCode, s.CurrentPostCode, days.trimmed().toInt(), enabled, m_readSetting)) {
+            platform::Prompt::show(ledger::rowChangedElsewhereText(QStringLiteral("本岗位的到期提醒设置")), {},
+                                   platform::PromptIcon::Information);
+            RefreshExpiryLists(); // the stored setting, what was typed here put back
+            if (daysTyped)
+                Text1->setText(days);
+            if (enabledTyped)
+                Check1->setChecked(enabled);
+            return;
+        }
         RefreshExpiryLists();
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);

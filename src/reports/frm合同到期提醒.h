@@ -3,6 +3,7 @@
 // departments the post reports on that end within the post's day count, counted per type, with the
 // post's reminder setting (day count and start-up switch).
 #include "grid/flexgridsort.h"
+#include "reports/reportqueries.h"
 #include "shell/singleinstance.h"
 
 #include <QDate>
@@ -53,4 +54,6 @@ public:
 
 private:
     void setUpGrids();
+
+    reports::ReminderSetting m_readSetting; // the post's setting as the boxes show it
 };

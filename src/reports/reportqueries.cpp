@@ -162,10 +162,14 @@ QString reminderDaysProblem(const QString &typed, const QDate &today)
     return {};
 }
 
-void saveReminderSetting(const QString &deptCode, const QString &postCode, int days, bool enabled)
+bool saveReminderSetting(const QString &deptCode, const QString &postCode, int days, bool enabled, const ReminderSetting &read)
 {
     const QVariant enabledValue = db::DbConnection::dialect().bindValue(enabled);
     db::Transaction t;
+    // Two workstations of one post write its row one after the other.
+    db::execute(db::DbConnection::dialect().exclusiveLock(), {QStringLiteral("合同提醒设置|%1|%2").arg(deptCode, postCode)});
+    if (!(readReminderSetting(deptCode, postCode) == read))
+        return false; // rolled back as the transaction ends uncommitted
     const int changed = db::execute(
         QStringLiteral("UPDATE 合同提醒设置 SET 提前天数 = ?, 启用提醒 = ? WHERE 类型 = ? AND 部门代号 = ? AND 岗位代号 = ?"),
         {days, enabledValue, QStringLiteral("普通合同"), deptCode, postCode});
@@ -174,6 +178,7 @@ void saveReminderSetting(const QString &deptCode, const QString &postCode, int d
                                                          QStringLiteral("提前天数"), QStringLiteral("启用提醒")},
                         {QStringLiteral("普通合同"), deptCode, postCode, days, enabledValue});
     t.commit();
+    return true;
 }
 
 // ---- expiry lists

@@ -44,13 +44,16 @@ struct ReminderSetting {
     int days = 60;
     bool enabled = true;
     bool stored = false;
+    bool operator==(const ReminderSetting &) const = default;
 };
 ReminderSetting readReminderSetting(const QString &deptCode, const QString &postCode);
 // The refusal text for a typed day count, or empty when it may be stored: an empty box, a number
 // beyond the column or one whose cutoff lies past 9999-12-31 is refused.
 QString reminderDaysProblem(const QString &typed, const QDate &today);
-// One write on the table's key (update, else add) in one transaction.
-void saveReminderSetting(const QString &deptCode, const QString &postCode, int days, bool enabled);
+// One write on the table's key (update, else add) in one transaction, only while the post's row
+// stands as the window read it (`read`, from readReminderSetting): false, nothing written, when
+// another workstation added, changed or deleted it since.
+bool saveReminderSetting(const QString &deptCode, const QString &postCode, int days, bool enabled, const ReminderSetting &read);
 
 // ---- expiry lists
 

@@ -706,6 +706,54 @@ private slots:
         delete w;
     }
 
+    // Another workstation of the department saves its margins while this one has the margin panel
+    // open: a 保存 with the margins untyped stores this printer's name alone; margins typed here are
+    // refused, the stored ones shown with what was typed put back, and the next 保存 stores them.
+    void marginsChangedElsewhere_data()
+    {
+        QTest::addColumn<QString>("top"); // typed into the top margin ("" types nothing)
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("nothing typed") << "" << "打印页边距设置已保存！" << "5/7";
+        QTest::newRow("top typed") << "12" << "本部门税控钥匙设置的打印页边距已在其他工作站被修改，本次修改没有保存！\n请重新读取后再修改。"
+                                   << "5/7";
+    }
+    void marginsChangedElsewhere()
+    {
+        QFETCH(QString, top);
+        QFETCH(QString, told);
+        QFETCH(QString, stored);
+        DeviceFixture f;
+        TestDb::value(QStringLiteral("UPDATE 开票部门对应税控钥匙设置 SET 打印上边距 = 2, 打印左边距 = 3"));
+        platform::PromptRecorder prompts;
+        QPointer<frm百旺增值税发票打印> w = shownWindow(request());
+        QTest::mouseClick(w->button(5), Qt::LeftButton);
+        auto *topBox = w->findChild<QLineEdit *>(QStringLiteral("Text3_0"));
+        auto *leftBox = w->findChild<QLineEdit *>(QStringLiteral("Text3_1"));
+        QCOMPARE(topBox->text() + "/" + leftBox->text(), QStringLiteral("2/3"));
+        if (!top.isEmpty()) {
+            QTest::mouseClick(topBox, Qt::LeftButton);
+            QTest::keyClick(topBox, Qt::Key_A, Qt::ControlModifier);
+            testing_support::typeInto(topBox, top);
+        }
+        TestDb::value(QStringLiteral("UPDATE 开票部门对应税控钥匙设置 SET 打印上边距 = 5, 打印左边距 = 7"));
+        auto *save = w->marginPanel()->findChild<QPushButton *>(QStringLiteral("Command6"));
+        prompts.clear();
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{told});
+        const auto margins = [] { return TestDb::rows(QStringLiteral("SELECT 打印上边距, 打印左边距 FROM 开票部门对应税控钥匙设置")); };
+        QCOMPARE(margins(), stored);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 打印机名称 FROM 开票部门对应税控钥匙设置")).isNull(), !top.isEmpty());
+        if (top.isEmpty())
+            return;
+        QCOMPARE(topBox->text() + "/" + leftBox->text(), top + QStringLiteral("/7"));
+        prompts.clear();
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("打印页边距设置已保存！")});
+        QCOMPARE(margins(), top + QStringLiteral("/7"));
+        delete w;
+    }
+
     // The invoice panel stays in the middle of the window as the user resizes it, top to bottom as
     // well as across; resized below the panel, the window keeps the panel whole and within reach.
     void panelStaysCentred()

@@ -120,9 +120,9 @@ private slots:
     {
         QCOMPARE(reports::readReminderSetting("D01", "P01").days, 60);
         QVERIFY(reports::readReminderSetting("D01", "P01").enabled);
-        reports::saveReminderSetting("D01", "P01", 30, false);
-        reports::saveReminderSetting("D01", "P01", 15, false);
-        reports::saveReminderSetting("D01", "P02", 7, true);
+        QVERIFY(reports::saveReminderSetting("D01", "P01", 30, false, reports::readReminderSetting("D01", "P01")));
+        QVERIFY(reports::saveReminderSetting("D01", "P01", 15, false, reports::readReminderSetting("D01", "P01")));
+        QVERIFY(reports::saveReminderSetting("D01", "P02", 7, true, reports::readReminderSetting("D01", "P02")));
         QCOMPARE(TestDb::count("合同提醒设置"), 2);
         const reports::ReminderSetting s = reports::readReminderSetting("D01", "P01");
         QCOMPARE(s.days, 15);

@@ -230,6 +230,48 @@ private slots:
         QCOMPARE(TestDb::value("SELECT 提前天数 FROM 合同提醒设置").toInt(), 2);
     }
 
+    // Another workstation of the post sets its reminder while this one shows it: 设置提醒 with
+    // nothing typed writes nothing; what was typed here is refused, the stored setting shown with
+    // what was typed put back, and the next 设置提醒 stores it.
+    void reminderChangedElsewhere_data()
+    {
+        QTest::addColumn<QString>("days"); // typed into 提前天数 ("" types nothing)
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("nothing typed") << "" << "" << "30/0";
+        QTest::newRow("days typed") << "15" << "本岗位的到期提醒设置已在其他工作站被修改，本次修改没有保存！\n请重新读取后再修改。"
+                                    << "30/0";
+    }
+    void reminderChangedElsewhere()
+    {
+        QFETCH(QString, days);
+        QFETCH(QString, told);
+        QFETCH(QString, stored);
+        shell::WindowRegistry::open("Frm合同到期提醒");
+        Frm合同到期提醒 *w = Frm合同到期提醒::instance();
+        QCOMPARE(w->Text1->text(), QString("60"));
+        if (!days.isEmpty()) {
+            QTest::mouseClick(w->Text1, Qt::LeftButton);
+            QTest::keyClick(w->Text1, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(w->Text1, days);
+        }
+        TestDb::insert("合同提醒设置", {{"类型", "普通合同"}, {"部门代号", "D01"}, {"岗位代号", "P01"}, {"提前天数", 30}, {"启用提醒", 0}});
+        const auto setting = [] { return TestDb::rows("SELECT 提前天数, 启用提醒 FROM 合同提醒设置"); };
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        QCOMPARE(m_prompts->texts(), told.isEmpty() ? QStringList() : QStringList{told});
+        QCOMPARE(setting(), stored);
+        if (days.isEmpty()) {
+            QCOMPARE(w->Text1->text(), QString("30"));
+            return;
+        }
+        QCOMPARE(w->Text1->text(), days);
+        QVERIFY(!w->Check1->isChecked()); // the stored one, not typed here
+        m_prompts->clear();
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        QVERIFY(m_prompts->texts().isEmpty());
+        QCOMPARE(setting(), days + "/0");
+    }
+
     void expiryExportReadBack()
     {
         contract("R1", "D01", "FK1", {{"合同终止日期", day(3)}});

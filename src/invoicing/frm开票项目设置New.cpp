@@ -958,7 +958,11 @@ bool frm开票项目设置New::numberingKeyAllowed(int box, const QKeyEvent &key
     // Digit keys alone: a key typing several characters at once is dropped whole.
     if (code < '0' || code > '9' || key.text().size() > 1)
         return false;
-    return !(code == '0' && m_text5[box]->cursorPosition() == 0 && !m_text5[box]->hasSelectedText());
+    // No value begins with zero: a "0" is dropped where the selection, or the caret alone, starts at
+    // the box's start (a "0" typed over the whole text selected would stand first).
+    const QLineEdit *b = m_text5[box];
+    const int start = b->hasSelectedText() ? b->selectionStart() : b->cursorPosition();
+    return !(code == '0' && start == 0);
 }
 
 bool frm开票项目设置New::eventFilter(QObject *watched, QEvent *event)

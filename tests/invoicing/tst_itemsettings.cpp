@@ -821,6 +821,62 @@ private slots:
         QVERIFY(prompts.texts().isEmpty());
     }
 
+    // A "0" never starts a numbering box's value: it is dropped wherever the selection starts at the
+    // box's start (the text selected as Tab, a double click or Shift+Home leave it), as with the caret
+    // alone there; a selection further on takes it.
+    void aZeroNeverStartsTheNumbering_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("after");
+        for (int box : {0, 1}) {
+            const QString name = box == 0 ? QStringLiteral("编号字") : QStringLiteral("起始编号");
+            const QString shown = box == 0 ? QStringLiteral("888") : QStringLiteral("25");
+            const QString lastTaken = shown.left(shown.size() - 1) + QLatin1Char('0');
+            QTest::newRow(qPrintable(name + QStringLiteral(", entered by Tab"))) << box << "tab" << shown;
+            QTest::newRow(qPrintable(name + QStringLiteral(", double click"))) << box << "double click" << shown;
+            QTest::newRow(qPrintable(name + QStringLiteral(", Shift+Home from the end"))) << box << "shift home" << shown;
+            QTest::newRow(qPrintable(name + QStringLiteral(", caret at the start"))) << box << "home" << shown;
+            QTest::newRow(qPrintable(name + QStringLiteral(", the last digit selected"))) << box << "shift left" << lastTaken;
+        }
+    }
+    void aZeroNeverStartsTheNumbering()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, how);
+        QFETCH(QString, after);
+        TestDb db;
+        fill();
+        TestDb::value(QStringLiteral("UPDATE 设置管理处 SET 编号字 = 888, 起始编号 = 25 WHERE GYD_DH = '01'"));
+        platform::PromptRecorder prompts;
+        W w;
+        QVERIFY(showActive(w));
+        w.numberingPanel()->show();
+        w.获取编号();
+        QLineEdit *edit = w.numberingBox(box);
+        if (how == QLatin1String("tab")) {
+            QLineEdit *before = w.numberingBox(1 - box);
+            QTest::mouseClick(before, Qt::LeftButton);
+            QTest::keyClick(before, box == 1 ? Qt::Key_Tab : Qt::Key_Backtab, box == 1 ? Qt::NoModifier : Qt::ShiftModifier);
+        } else if (how == QLatin1String("double click")) {
+            QTest::mouseDClick(edit, Qt::LeftButton);
+        } else {
+            QTest::mouseClick(edit, Qt::LeftButton);
+            QTest::keyClick(edit, Qt::Key_End);
+            if (how == QLatin1String("shift home"))
+                QTest::keyClick(edit, Qt::Key_Home, Qt::ShiftModifier);
+            else if (how == QLatin1String("home"))
+                QTest::keyClick(edit, Qt::Key_Home);
+            else
+                QTest::keyClick(edit, Qt::Key_Left, Qt::ShiftModifier);
+        }
+        QCOMPARE(QApplication::focusWidget(), edit);
+        QVERIFY(how == QLatin1String("home") || edit->hasSelectedText());
+        QTest::keyClick(edit, Qt::Key_0);
+        QCOMPARE(edit->text(), after);
+        QVERIFY(prompts.texts().isEmpty());
+    }
+
     void numbering()
     {
         TestDb db;

@@ -68,6 +68,19 @@ std::optional<GbkGap> firstCharacterGbkLacks(const QString &text)
     return std::nullopt;
 }
 
+QString withGbkLackingAsCodes(const QString &text)
+{
+    QString out;
+    qsizetype from = 0;
+    while (const std::optional<GbkGap> gap = firstCharacterGbkLacks(text.mid(from))) {
+        out += text.mid(from, gap->at);
+        out += QStringLiteral("<U+") + QString::number(uint(gap->code), 16).toUpper().rightJustified(4, QLatin1Char('0'))
+               + QLatin1Char('>');
+        from += gap->at + gap->character.size();
+    }
+    return out + text.mid(from);
+}
+
 bool toGbkExact(const QString &text, QByteArray *out)
 {
     out->clear();

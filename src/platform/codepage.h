@@ -36,6 +36,10 @@ struct GbkField {
 // first field holding a character GBK lacks, "【name】中的字符“𠮷”（U+20BB7）是GBK编码中没有的字符，"
 // followed by the consequence (what was not written); empty when GBK holds every field.
 QString gbkRefusal(const QList<GbkField> &fields, const QString &consequence);
+// The text with every character GBK lacks written as its code ("<U+20BB7>", half of a pair alone
+// as its own code): for the program's own logs, which keep every reply and reason whole rather
+// than be left unwritten.
+QString withGbkLackingAsCodes(const QString &text);
 // GBK bytes to text; a byte sequence that is not GBK becomes U+FFFD.
 QString fromGbk(const QByteArray &bytes);
 

@@ -5,7 +5,6 @@
 #include "db/query.h"
 #include "platform/codepage.h"
 #include "platform/programfolder.h"
-#include "platform/prompt.h"
 #include "receipts/receiptlists.h"
 
 #include <QDateTime>
@@ -169,15 +168,9 @@ QString allElectricIssueBody(const IssueRequest &r)
 
 QString writeInvoiceFailureLog(const QString &prefix, const QString &reply, const QDateTime &when)
 {
-    // The log is GBK: a reply holding a character GBK lacks is told, and no log is written.
-    if (const QString lacking = platform::gbkRefusal({{QStringLiteral("电子发票服务的应答"), reply}},
-                                                     QStringLiteral("日志文件存不下它，") + prefix + QStringLiteral("日志没有写入！"));
-        !lacking.isEmpty()) {
-        platform::Prompt::show(lacking, QStringLiteral("系统提示"), platform::PromptIcon::Exclamation);
-        return {};
-    }
     const QString path = platform::ProgramFolder::file(prefix + when.toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".Log"));
-    platform::writeGbkLines(path, {reply});
+    // The log is GBK: a character GBK lacks is written as its code, so that the reply is kept whole.
+    platform::writeGbkLines(path, {platform::withGbkLackingAsCodes(reply)});
     return path;
 }
 

@@ -49,8 +49,7 @@ QString invoiceKindCode(bool ordinary); // "02" 普票, "01" 专票
 QString allElectricIssueBody(const IssueRequest &r);
 
 // "<prefix>YYYYMMDDHHMMSS.Log" in the program folder, GBK, the reply as one line ended by CR LF.
-// Returns the file's path; a reply holding a character GBK lacks is told (naming it) and
-// writes nothing: the path is empty then.
+// A character GBK lacks is written as its code ("<U+20BB7>"). Returns the file's path.
 QString writeInvoiceFailureLog(const QString &prefix, const QString &reply, const QDateTime &when);
 
 // The number of lines whose last column is exactly "06".

@@ -6,7 +6,6 @@
 #include "ledger/contractlinks.h"
 #include "platform/codepage.h"
 #include "platform/programfolder.h"
-#include "platform/prompt.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -61,17 +60,12 @@ QString writeOutcomeLog(const QStringList &lines, const QDateTime &when)
 {
     const QString path = platform::ProgramFolder::file(QStringLiteral("行政合同审批同步") + when.toString(QStringLiteral("yyyyMMddHHmmss"))
                                                        + QStringLiteral(".Log"));
-    // The log is GBK: a line holding a character GBK lacks is told, and no log is written.
-    QList<platform::GbkField> texts;
-    for (int i = 0; i < lines.size(); ++i)
-        texts.append({QStringLiteral("同步日志第%1行").arg(i + 1), lines.at(i)});
-    if (const QString lacking = platform::gbkRefusal(texts, QStringLiteral("日志文件存不下它，行政合同审批同步日志没有写入！"));
-        !lacking.isEmpty()) {
-        platform::Prompt::show(lacking, QStringLiteral("系统提示"), platform::PromptIcon::Exclamation);
-        return {};
-    }
+    // The log is GBK: a character GBK lacks is written as its code, so that every line is kept.
+    QStringList written;
+    for (const QString &line : lines)
+        written << platform::withGbkLackingAsCodes(line);
     QDir().mkpath(platform::ProgramFolder::path());
-    platform::writeGbkLines(path, lines);
+    platform::writeGbkLines(path, written);
     return path;
 }
 

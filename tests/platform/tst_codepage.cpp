@@ -51,6 +51,25 @@ private slots:
         }
     }
 
+    // For the program's own logs: every character GBK lacks becomes its code, the rest stays.
+    void lackingCharactersAsTheirCodes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("GBK holds it") << QStringLiteral("东湖物业（A-1）\r\n") << QStringLiteral("东湖物业（A-1）\r\n");
+        QTest::newRow("outside the BMP, twice")
+            << QStringLiteral("𠮷祥😀😀") << QStringLiteral("<U+20BB7>祥<U+1F600><U+1F600>");
+        QTest::newRow("a character of the BMP") << QStringLiteral("甲\u0E01乙") << QStringLiteral("甲<U+0E01>乙");
+        QTest::newRow("half of a pair alone")
+            << QString(QChar(0xDFB7)) + QStringLiteral("甲") + QChar(0xD842) << QStringLiteral("<U+DFB7>甲<U+D842>");
+    }
+    void lackingCharactersAsTheirCodes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, written);
+        QCOMPARE(platform::withGbkLackingAsCodes(text), written);
+    }
+
     // A text GBK cannot hold writes nothing: an older file stays as it was, no new file appears.
     void fileWriterRefusesWhatGbkLacks()
     {

@@ -141,13 +141,15 @@ private slots:
         QCOMPARE(f.readAll(), platform::toGbk(QStringLiteral("{\"code\":1,\"msg\":\"失败\"}\r\n")));
         f.close();
 
-        // A reply GBK cannot hold whole is told, naming the character; the log is not written.
+        // A reply GBK cannot hold whole is written all the same, each character GBK lacks as its
+        // code, and nothing is shown.
         platform::PromptRecorder prompts;
-        QVERIFY(receipts::writeInvoiceFailureLog(QStringLiteral("获取PC小票失败"), QStringLiteral("{\"msg\":\"😀\"}"), when).isEmpty());
-        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("【电子发票服务的应答】中的字符“😀”（U+1F600）是GBK编码中没有的字符，"
-                                                             "日志文件存不下它，获取PC小票失败日志没有写入！")});
+        const QString kept = receipts::writeInvoiceFailureLog(QStringLiteral("获取PC小票失败"),
+                                                              QStringLiteral("{\"msg\":\"😀失败𠮷\"}"), when);
+        QCOMPARE(kept, path);
+        QVERIFY(prompts.texts().isEmpty());
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), platform::toGbk(QStringLiteral("{\"code\":1,\"msg\":\"失败\"}\r\n")));
+        QCOMPARE(f.readAll(), platform::toGbk(QStringLiteral("{\"msg\":\"<U+1F600>失败<U+20BB7>\"}\r\n")));
     }
 
     void storesTheReceiptInOneTransaction()

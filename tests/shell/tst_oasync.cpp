@@ -222,6 +222,30 @@ private slots:
         QFile::remove(log.fileName());
     }
 
+    // A line of the log holding a character GBK lacks is written all the same, the character as its
+    // code; no box stops the start-up.
+    void aLogLineGbkCannotHoldIsKeptWithTheCharactersCode()
+    {
+        TestDb tdb;
+        const QDir folder(platform::ProgramFolder::path());
+        for (const QString &f : folder.entryList({QStringLiteral("行政合同审批同步*.Log")}))
+            QFile::remove(folder.filePath(f));
+        contract(QStringLiteral("HT-𠮷"), QStringLiteral("F1"));
+        oaFile(QStringLiteral("F1"), QStringLiteral("HT-𠮷"), QStringLiteral("2025-03-11 09:00:00"), 1);
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '未提交'"));
+        platform::PromptRecorder prompts;
+        shell::行政合同审批同步();
+        QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join('|')));
+        const QStringList logs = folder.entryList({QStringLiteral("行政合同审批同步*.Log")});
+        QCOMPARE(logs.size(), 1);
+        QFile log(folder.filePath(logs.first()));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString text = platform::fromGbk(log.readAll());
+        QVERIFY2(text.contains(QStringLiteral("合同【HT-<U+20BB7>】当前状态为【未提交】，不能记录审批结果！")), qPrintable(text));
+        log.close();
+        QFile::remove(log.fileName());
+    }
+
     void setsTheFlagWithNothingToCopy()
     {
         TestDb tdb;

@@ -46,10 +46,20 @@ const QString OpenToDepartment = QStringLiteral(
     " WHERE q.入库单编号 = 票据.入库单编号 AND q.核销日期 IS NULL AND q.归还日期 IS NULL AND")
     + IssuedToDepartment + QLatin1Char(')');
 
-bool fill(const ReceiptNumber &number, const QString &bookNumber, const QString *deptCode, const BillColumns &columns)
+// No receipt record names the number (票据 the row's table).
+const QString NoRecordNamesIt = QStringLiteral(" NOT EXISTS (SELECT 1 FROM 合同收款记录 h"
+                                               " WHERE h.入库单编号 = 票据.入库单编号 AND h.票据编号 = 票据.票据编号)");
+// A number a print window wrote itself for a print that went wrong: neither voided nor written
+// off, and nothing booked on it yet.
+const QString WrittenForAReprint = QStringLiteral(" WHERE ID = ? AND 入库单编号 = ? AND 票据编号 = ?"
+                                                  " AND 作废日期 IS NULL AND 核销日期 IS NULL AND")
+                                   + NoRecordNamesIt;
+
+bool fill(const ReceiptNumber &number, const QString &bookNumber, const QString *deptCode, const BillColumns &columns,
+          bool writtenHere = false)
 {
     QVariantList params{number.id, bookNumber, number.number};
-    QString condition = BlankNumber;
+    QString condition = writtenHere ? WrittenForAReprint : BlankNumber;
     if (deptCode) {
         condition += OpenToDepartment;
         params << *deptCode << *deptCode;
@@ -190,8 +200,8 @@ Done voidSpoiledPrint(int id, int writtenId, const QString &userId, const QDateT
         const int changed = db::execute(
             QStringLiteral("UPDATE 票据 SET 作废日期 = ?, 作废原因 = '打印错误', 作废人 = ?"
                            " WHERE ID = ? AND 作废日期 IS NULL AND 核销日期 IS NULL"
-                           " AND (开票日期 IS NULL OR (ID = ? AND NOT EXISTS (SELECT 1 FROM 合同收款记录 h"
-                           " WHERE h.入库单编号 = 票据.入库单编号 AND h.票据编号 = 票据.票据编号)))"),
+                           " AND (开票日期 IS NULL OR (ID = ? AND")
+                + NoRecordNamesIt + QStringLiteral("))"),
             {db::DbConnection::dialect().bindValue(at), userId, id, writtenId});
         if (changed != 1)
             throw used;
@@ -344,7 +354,10 @@ Result<ReceiptNumber> saveOnBlankNumber(const CustomReceipt &r)
         ReceiptStart s = startCustomReceipt(contract, r, read);
         ContractWrite w = ContractWrite::onLock(bookLockName(r.bookNumber), contractsMenuRight());
         settleItemLines(r.officeCode, read, s);
-        if (!claimBlankNumber(r.number, r.bookNumber, s.contract.department, customColumns(r, s, false)))
+        // The number this window wrote for a print that went wrong takes the print again.
+        const bool again = r.writtenId != 0 && r.number.id == r.writtenId;
+        requireWrite("saveOnBlankNumber");
+        if (!fill(r.number, r.bookNumber, &s.contract.department, customColumns(r, s, false), again))
             throw numberNotClaimed(r.bookNumber, s.contract.department, QStringLiteral("票据编号 ") + r.number.number,
                              QStringLiteral("，请重新选择票据簿"),
                              QStringLiteral("票据编号 %1 已经使用或作废，请重新选择票据编号").arg(r.number.number));

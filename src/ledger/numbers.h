@@ -87,6 +87,7 @@ Done voidSpoiledPrint(int id, int writtenId, const QString &userId, const QDateT
 struct CustomReceipt : ReceiptInput {
     QString department; // issues a receipt for no contract; one for a contract is issued by the contract's
     bool payerBox = false, addressBox = false, remarkBox = false;
+    int writtenId = 0; // the number (its 票据 ID) the print window itself wrote before, if any
 };
 
 // Both saves read the lines as the ledger reads amounts (amounts.h: each line's 金额 above zero, its
@@ -102,7 +103,9 @@ struct CustomReceipt : ReceiptInput {
 // (billHeader), with what a custom layout writes its own way. A refusal names the line and writes
 // nothing.
 // Numbered book: writes the receipt into the chosen number, only while it is blank in a book open
-// to the issuing department, and its lines, in one write on the book; refused with
+// to the issuing department (or, when it is the number the window itself wrote before, `writtenId`,
+// for a print that went wrong, while that one is neither voided nor written off and no receipt
+// record names it yet), and its lines in place of any it held, in one write on the book; refused with
 // Refusal::Kind::NumberTaken when the book was closed to the department ("票据编号 <n> 所在的票据簿
 // <b> 已核销，请重新选择票据簿", or 已归还) or the number is no longer blank ("票据编号 <n> 已经使用或
 // 作废，请重新选择票据编号").

@@ -741,6 +741,7 @@ ledger::CustomReceipt frm自定义票据打印::draft() const
     if (m_layout && m_layout->managedNumbers) {
         r.bookNumber = leadingCode(Combo1->currentText());
         r.number = {Combo2->currentText(), Combo2->currentData().toInt()};
+        r.writtenId = m_receiptId;
     } else if (m_layout) {
         r.bookNumber = m_layout->numberPrefix;
     }

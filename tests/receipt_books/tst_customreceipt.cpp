@@ -15,6 +15,7 @@
 #include "receipt_books/summarylines.h"
 #include "shell/invoicingopener.h"
 #include "support/testmain.h"
+#include "support/widgetinput.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -472,6 +473,56 @@ private slots:
                  QStringList{QStringLiteral("RK01,0000102,%1").arg(books_test::numberId(QStringLiteral("RK01"), QStringLiteral("0000102")))});
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 票据编号 FROM 票据 WHERE 付款人 = '星图传媒' AND 作废日期 IS NULL")),
                  QStringLiteral("0000102"));
+    }
+
+    // A print that went wrong and the same number still at the printer: 确定 on the number the window
+    // just wrote and 打印 again write the receipt into that number's row once more (its lines
+    // replaced, not added). A number another workstation issued meanwhile is still refused.
+    void spoiledPrintMadeAgainOnTheSameNumber_data()
+    {
+        QTest::addColumn<bool>("issuedElsewhere");
+        QTest::newRow("the number written here") << false;
+        QTest::newRow("another number, issued elsewhere") << true;
+    }
+    void spoiledPrintMadeAgainOnTheSameNumber()
+    {
+        QFETCH(bool, issuedElsewhere);
+        TestDb db;
+        books_test::layout(QStringLiteral("通用收款凭证"), QStringLiteral("D02"), QStringLiteral("TYSK"), true);
+        books_test::book(QStringLiteral("RK01"), QStringLiteral("01"), QStringLiteral("D01"),
+                         {QStringLiteral("0000101"), QStringLiteral("0000102")});
+        platform::PromptRecorder prompts;
+        platform::PrintRecorder printer;
+        QPointer<frm自定义票据打印> w = openFrontDesk(receipt(QStringLiteral("TYSK 通用收款凭证")), QStringLiteral("01 收款收据"));
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
+        prompts.script({PromptAnswer::No});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QVERIFY(w->Picture4->isVisible() && !w->Command1->isEnabled());
+        const int written = books_test::numberId(QStringLiteral("RK01"), QStringLiteral("0000101"));
+        if (issuedElsewhere) {
+            db::execute(QStringLiteral("UPDATE 票据 SET 开票日期 = '2026-12-01', 付款人 = '别处' WHERE 票据编号 = '0000102'"));
+            QVERIFY(testing_support::chooseItem(w->Combo2, 1));
+        }
+        QCOMPARE(w->Combo2->currentText(), issuedElsewhere ? QStringLiteral("0000102") : QStringLiteral("0000101"));
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
+        QVERIFY(w->Command1->isEnabled());
+        prompts.clear();
+        prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        if (issuedElsewhere) {
+            QCOMPARE(prompts.texts(), QStringList{QStringLiteral("票据编号 0000102 已经使用或作废，请重新选择票据编号")});
+            QVERIFY(w);
+            QCOMPARE(TestDb::value(QStringLiteral("SELECT 付款人 FROM 票据 WHERE 票据编号 = '0000102'")).toString(), QStringLiteral("别处"));
+            return;
+        }
+        QTRY_VERIFY(!w);
+        QVERIFY2(prompts.texts() == QStringList{"是否正常打印票据了？"}, qPrintable(prompts.texts().join('|')));
+        QCOMPARE(m_backs->texts, QStringList{QStringLiteral("RK01,0000101,%1").arg(written)});
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 票据编号, 付款人 FROM 票据 WHERE 开票日期 IS NOT NULL AND 作废日期 IS NULL")),
+                 QStringLiteral("0000101/星图传媒"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 票据ID, COUNT(*) FROM 票据开票数据 GROUP BY 票据ID")), QStringLiteral("%1/2").arg(written));
+        QCOMPARE(printer.documents().size(), 2);
     }
 
     // A void that finds the connection lost opens it again and voids; a number issued meanwhile

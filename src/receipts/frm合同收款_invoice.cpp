@@ -425,6 +425,13 @@ void frm合同收款::Command1_Click()
         inform(QStringLiteral("其它类型票据请勾选【无需打印票据】！"));
         return;
     }
+    // A type whose books are issued needs one stocked and handed out to the department (none on a
+    // company's first days): told before the question, as read now.
+    if (const int i = Combo2->currentIndex(); ReceiptTypeKind() != 2 && i >= 0
+        && common::openReceiptBooks(deptCode(), ReceiptTypes[size_t(i)].code()).empty()) {
+        inform(QStringLiteral("没有【%1】的票据簿入库并领用到部门【%2】，请先进行票据入库及领用！").arg(Combo2->currentText(), Text3[1]->text()));
+        return;
+    }
     if (platform::Prompt::show(QStringLiteral("您确定要不打印票据进行收款吗？"), QStringLiteral("系统提示"),
                                platform::PromptIcon::Question, platform::PromptButtons::YesNo)
         != platform::PromptAnswer::Yes)

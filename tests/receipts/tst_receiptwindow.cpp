@@ -559,19 +559,31 @@ private slots:
         QTest::newRow("number taken") << 4 << QStringLiteral("票据“0000101”已被使用或作废，请重新选择票据！");
         QTest::newRow("book written off") << 5 << QStringLiteral("票据“0000101” 所在的票据簿 RK2025001 已核销，请重新选择票据簿！");
         QTest::newRow("book returned") << 6 << QStringLiteral("票据“0000101” 所在的票据簿 RK2025001 已归还，请重新选择票据簿！");
+        // A company's first day: no book stocked and handed out yet. Told before the question.
+        QTest::newRow("no book handed out")
+            << 7 << QStringLiteral("没有【01 收款收据】的票据簿入库并领用到部门【D01 合同管理部】，请先进行票据入库及领用！");
     }
     void confirmationRefusals()
     {
         QFETCH(int, fault);
         QFETCH(QString, message);
         TestDb db(true);
+        if (fault == 7)
+            db::execute(QStringLiteral("DELETE FROM 票据领用清单"));
         platform::PromptRecorder prompts;
         auto w = openFor(QStringLiteral("GG-00000107"));
         w->Text3[2]->setText(QStringLiteral("100"));
         QTest::mouseClick(w->Command2, Qt::LeftButton);
         QTest::mouseClick(w->Command5, Qt::LeftButton);
-        if (fault != 0)
+        if (fault == 7) { // the book list is empty: the item, 无需打印票据 and the method alone
+            QVERIFY(testing_support::clickItem(w->TreeView3, itemNode(w->TreeView3, QStringLiteral("101"))));
+            testing_support::clickButton(w->Check6);
+            QVERIFY(w->Check6->isChecked());
+            QCOMPARE(w->Combo5->count(), 0);
+            QVERIFY(testing_support::chooseItem(w->Combo1, 0));
+        } else if (fault != 0) {
             prepareInvoice(*w, QStringLiteral("101"));
+        }
         if (fault == 1)
             w->Combo1->setCurrentIndex(-1);
         if (fault == 2)
@@ -580,7 +592,7 @@ private slots:
             w->Combo8->setCurrentIndex(-1);
         if (fault == 4)
             db::execute(QStringLiteral("UPDATE 票据 SET 开票日期 = '2025-01-01' WHERE 票据编号 = '0000101'"));
-        if (fault >= 5) {
+        if (fault == 5 || fault == 6) {
             QCOMPARE(w->Combo8->currentText(), QStringLiteral("0000101"));
             const QString failed = TestDb::runElsewhere(
                 db.file(), QStringLiteral("UPDATE 票据领用清单 SET %1 = '2026-12-12' WHERE 入库单编号 = 'RK2025001'")
@@ -591,12 +603,14 @@ private slots:
         const int records = TestDb::count(QStringLiteral("合同收款记录"));
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         QVERIFY2(prompts.contains(message), qPrintable(prompts.texts().join('|')));
+        if (fault == 7)
+            QCOMPARE(prompts.texts(), QStringList{message});
         QCOMPARE(TestDb::count(QStringLiteral("合同收款记录")), records);
         // Only the line of the bill the demo issued.
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 l INNER JOIN 票据 b ON b.ID = l.票据ID WHERE b.合同编号 = 'GG-00000107'")).toInt(), 1);
         if (fault == 4)
             QCOMPARE(w->Combo8->currentText(), QStringLiteral("0000102")); // listed again
-        if (fault >= 5) { // the closed book is no longer offered
+        if (fault == 5 || fault == 6) { // the closed book is no longer offered
             for (int i = 0; i < w->Combo5->count(); ++i)
                 QVERIFY2(!w->Combo5->itemText(i).startsWith(QStringLiteral("RK2025001")), qPrintable(w->Combo5->itemText(i)));
             QCOMPARE(w->Combo5->currentIndex(), -1);

@@ -5,16 +5,38 @@
 // renews). Each road keeps its form, so the list's 对应续约合同编号 column shows what it always
 // showed. Either form links two contracts, and of two linked contracts the renewal is the one added
 // later (the higher ID), so the rule reads both alike: a contract has a renewal when it is linked,
-// either way, to a contract added after it that can still take effect or did. A renewal voided
-// ("已作废") or refused by its approval ("审批未通过", or its route ended not passed) never
-// will: it frees the contract it renews, which may then be renewed again, on either road. A
-// contract has at most one renewal that counts. The link is written by the ledger's renewal
-// commands (ledger/contractlinks.h).
+// either way, to a contract added after it that can still take effect or did, by its life rather
+// than its approval columns:
+// - it did: in force or suspended ("履行中", "已中止"), or ended ("中止", "履行完成") or without a
+//   state once in force (valid money on its plan lines, or an effective date on a row never
+//   submitted or approved: ledger/life.cpp reads the same);
+// - it can still: not yet in force, neither voided, ended, refused ("审批未通过", or its route
+//   ended not passed) nor without a state.
+// A renewal voided, refused, or ended before it was ever in force (an end stands against an
+// approval arriving later) never will: it frees the contract it renews, which may then be renewed
+// again, on either road. An approval outcome written onto a renewal already in force changes
+// nothing. A contract has at most one renewal that counts. The link is written by the ledger's
+// renewal commands (ledger/contractlinks.h).
 #include <QString>
+#include <optional>
 
 namespace common {
 
-// Whether the contract has a renewal that counts, by either road. One statement.
+// The renewal that counts: its number and state as stored.
+struct CountedRenewal {
+    QString number;
+    QString state;
+    // The state as a refusal names it ("无" for none).
+    QString shownState() const { return state.isEmpty() ? QStringLiteral("无") : state; }
+};
+
+// The contract's renewal that counts, by either road (the latest added); none when it has none.
+// One statement.
+std::optional<CountedRenewal> countedRenewal(const QString &contractNumber);
+// Whether the contract has a renewal that counts.
 bool hasRenewal(const QString &contractNumber);
+// A refusal of a second renewal, the renewal that counts named after its words:
+// "<words>\r\n\r\n续签合同【<number>】当前状态为【<state>】".
+QString renewedBeforeText(const QString &words, const CountedRenewal &renewal);
 
 } // namespace common

@@ -52,15 +52,16 @@ void ContractRecordForm::Command20_Click()
     // The one renewal rule of both roads (common/renewallink.h), not only this form's link: a
     // renewal made in the termination dialog counts; the contract's own link to the contract it
     // renews does not.
-    bool renewed = false;
+    std::optional<common::CountedRenewal> renewal;
     try {
-        renewed = common::hasRenewal(Text1.text(1));
+        renewal = common::countedRenewal(Text1.text(1));
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);
         return;
     }
-    if (renewed) {
-        Prompt::show(QStringLiteral("已经有续签合同，不能生成多份续签合同"));
+    if (renewal) {
+        // Named: the one that counts, which need not be the one the form's 对应续约合同编号 shows.
+        Prompt::show(common::renewedBeforeText(QStringLiteral("已经有续签合同，不能生成多份续签合同"), *renewal));
         return;
     }
     m_followUpOf = Text1.text(1);

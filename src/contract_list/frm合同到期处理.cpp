@@ -3,6 +3,7 @@
 #include "common/boxbounds.h"
 #include "common/datefield.h"
 #include "common/errors.h"
+#include "common/renewallink.h"
 #include "contract_list/listprompts.h"
 #include "contract_list/termination.h"
 #include "ledger/contractlife.h"
@@ -101,6 +102,8 @@ frm合同到期处理::frm合同到期处理(QWidget *parent) : QDialog(parent)
     Check2 = named(new QCheckBox(QStringLiteral("合同续签"), Frame2), QStringLiteral("Check2"));
     Command3 = named(new QPushButton(QStringLiteral("续签合同"), Frame2), QStringLiteral("Command3"));
     Command3->setEnabled(false);
+    RenewedBefore = named(new QLabel(Frame2), QStringLiteral("RenewedBefore"));
+    RenewedBefore->setWordWrap(true);
 
     auto *entries = new QGridLayout(Frame2);
     int row = 0;
@@ -126,7 +129,7 @@ frm合同到期处理::frm合同到期处理(QWidget *parent) : QDialog(parent)
     boxes->addSpacing(20);
     boxes->addWidget(Check2);
     boxes->addWidget(Command3);
-    boxes->addStretch();
+    boxes->addWidget(RenewedBefore, 1);
     entries->addLayout(boxes, row, 0, 1, 4);
     entries->setColumnStretch(1, 1);
     entries->setColumnStretch(3, 1);
@@ -233,6 +236,7 @@ void frm合同到期处理::showEntries(const contract_list::TerminationEntries 
 
 void frm合同到期处理::Check2_Click()
 {
+    RenewedBefore->clear();
     if (!Check2->isChecked()) {
         Command3->setEnabled(false);
         return;
@@ -242,7 +246,12 @@ void frm合同到期处理::Check2_Click()
         return;
     }
     try {
-        Command3->setEnabled(!contract_list::hasRenewal(Text1[0]->text()));
+        // One renewal per contract: the one that counts is named beside the disabled button.
+        const std::optional<common::CountedRenewal> renewal = common::countedRenewal(Text1[0]->text());
+        Command3->setEnabled(!renewal);
+        if (renewal)
+            RenewedBefore->setText(QStringLiteral("已经有续签合同【%1】（当前状态【%2】），不能再次续签")
+                                       .arg(renewal->number, renewal->shownState()));
     } catch (const std::exception &ex) {
         Command3->setEnabled(false);
         common::ErrorNumberDescriptionMessage(ex);

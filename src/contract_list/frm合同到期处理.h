@@ -45,6 +45,8 @@ public:
     QGroupBox *Frame2 = nullptr;
     std::array<QLineEdit *, 6> Text1{};
     std::array<QLabel *, 9> Label1{};
+    // Beside 续签合同: the renewal that keeps it disabled, named (empty while none does).
+    QLabel *RenewedBefore = nullptr;
     QComboBox *Combo1 = nullptr;
     QDateEdit *DTPicker1 = nullptr;
     QPlainTextEdit *Text2 = nullptr;

@@ -1,10 +1,12 @@
 #include "ledger/contractlife.h"
 
+#include "common/boxbounds.h"
 #include "common/contractrights.h"
 #include "common/datetext.h"
 #include "common/money.h"
 #include "common/nextnumber.h"
 #include "common/numbertext.h"
+#include "common/renewallink.h"
 #include "ledger/contractlinks.h"
 #include "ledger/contractrecord.h"
 #include "ledger/plans.h"
@@ -518,6 +520,13 @@ Done deleteContract(const QString &contractNumber, int shownId, const QString &l
 
 namespace {
 
+// A second renewal refused in the road's words, naming the renewal that counts.
+QString renewedBeforeRefusal(const QString &words, const QString &oldNumber)
+{
+    const std::optional<common::CountedRenewal> renewal = common::countedRenewal(oldNumber);
+    return renewal ? common::renewedBeforeText(words, *renewal) : words;
+}
+
 FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceFollowUp &place)
 {
     const ContractAction action = r.supplement ? ContractAction::AddSupplement : ContractAction::Renew;
@@ -546,7 +555,7 @@ FollowUpResult addFollowUpIn(const FollowUp &r, const PlaceFollowUp &place)
     }
     // One renewal per contract, by the rule the termination dialog's renewal follows too.
     if (!r.supplement && claimRenewal(old.number) != RenewalClaim::Free)
-        throw Refused(QStringLiteral("已经有续签合同，不能生成多份续签合同"));
+        throw Refused(renewedBeforeRefusal(QStringLiteral("已经有续签合同，不能生成多份续签合同"), old.number));
 
     // The new contract keeps the old one's 开口合同 as stored (Null too), so that the lists show its
     // amount as they do the old one's. It keeps the old one's main clauses and signers too, and a
@@ -628,8 +637,8 @@ QString renewAtTerminationIn(const QString &oldNumber, int shownId, const QDate 
         throw Refused(refusal);
     // One renewal per contract, by the rule the record form's renewal follows too.
     if (claimRenewal(oldNumber) != RenewalClaim::Free)
-        throw Refused(QStringLiteral("该合同已经有续签合同，不能再次续签！"));
-    QSqlQuery term = db::exec(QStringLiteral("SELECT 合同期限, 字 FROM 合同信息 WHERE ID = ?"), {old.id});
+        throw Refused(renewedBeforeRefusal(QStringLiteral("该合同已经有续签合同，不能再次续签！"), oldNumber));
+    QSqlQuery term = db::exec(QStringLiteral("SELECT 合同期限, 字, 合同名称 FROM 合同信息 WHERE ID = ?"), {old.id});
     QVariant end(QMetaType(QMetaType::QString));
     if (term.next() && !term.value(0).isNull() && !term.value(0).toString().isEmpty()) {
         const int length = term.value(0).toInt();
@@ -644,6 +653,13 @@ QString renewAtTerminationIn(const QString &oldNumber, int shownId, const QDate 
         if (d.isValid())
             end = bindDate(d);
     }
+    // Its name is the old one's with "(续)" after it: told, never cut, when the column cannot hold it.
+    const QString name = term.value(2).toString() + QStringLiteral("(续)");
+    term.finish();
+    if (const QString tooLong = common::lengthRefusal(QStringLiteral("续签合同的合同名称（原合同名称后加“(续)”）"), name,
+                                                      QStringLiteral("合同信息"), QStringLiteral("合同名称"));
+        !tooLong.isEmpty())
+        throw Refused(tooLong);
 
     const QString year = start.toString(QStringLiteral("yyyy"));
     const common::NewNumber free = common::firstFreeNumber(
@@ -653,17 +669,16 @@ QString renewAtTerminationIn(const QString &oldNumber, int shownId, const QDate 
     const qint64 serial = free.serial;
 
     // One statement copies the old contract; the new row names it (this dialog's form of the link).
+    // It takes the stamp-duty rate of its type, as a type picked in the record form gives it.
     db::execute(QStringLiteral("INSERT INTO 合同信息 (合同编号, 合同名称, 对方单位, 对方开户行, 对方帐号, 是否是合格供方,"
-                               " 合格供方代码, 合同类型, 合同签订日期, 合同生效日期, 合同期限, 字, 合同终止日期, 主要条款,"
+                               " 合格供方代码, 合同类型, 印花税率, 合同签订日期, 合同生效日期, 合同期限, 字, 合同终止日期, 主要条款,"
                                " 合同金额, 开口合同, 对应部门, 签约人, 对方签约人, 合同状态, 年份, 流水号, 对应续约合同编号,"
                                " updatedate, CzyDH)"
-                               " SELECT ?, ")
-                    + dialect().concat(QStringLiteral("COALESCE(合同名称, ?)"), QStringLiteral("?"))
-                    + QStringLiteral(", 对方单位, 对方开户行, 对方帐号, 是否是合格供方, 合格供方代码, 合同类型, ?, ?, 合同期限, 字, ?,"
-                                     " 主要条款, 合同金额, 开口合同, 对应部门, 签约人, 对方签约人, ?, ?, ?, 合同编号, ?, ?"
-                                     " FROM 合同信息 WHERE ID = ?"),
-                {free.number, QString(), QStringLiteral("(续)"), bindDate(start), bindDate(start), end, QStringLiteral("签约中"),
-                 year, serial, bindDate(QDate::currentDate()), userId, old.id});
+                               " SELECT ?, ?, 对方单位, 对方开户行, 对方帐号, 是否是合格供方, 合格供方代码, 合同类型, ?, ?, ?, 合同期限, 字, ?,"
+                               " 主要条款, 合同金额, 开口合同, 对应部门, 签约人, 对方签约人, ?, ?, ?, 合同编号, ?, ?"
+                               " FROM 合同信息 WHERE ID = ?"),
+                {free.number, name, textOrNull(typeStampDutyRate(old.typeCode)), bindDate(start), bindDate(start), end,
+                 QStringLiteral("签约中"), year, serial, bindDate(QDate::currentDate()), userId, old.id});
     write.commit();
     return free.number;
 }

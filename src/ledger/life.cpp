@@ -29,9 +29,22 @@ bool ended(const QString &s) { return in(s, {u"已中止", u"中止", u"履行�
 // approval (never submitted, running, approved, refused), whatever else its state says.
 bool onApprovalRoads(const QString &s) { return !s.isEmpty() && !in(s, {u"履行中", u"已中止", u"已作废"}); }
 
+// In force once: valid money on its lines, or an effective date on a contract that could take
+// effect with it, never submitted (into force without a route) or approved. A contract submitted
+// takes effect only through an approval that passed. (The renewal made at termination is written
+// with its effective date: ended in signing it counts as in force once, signed and effective on its
+// start as it was made.) common/renewallink.cpp reads the same from the row.
+bool inForceOnce(const LifeState &ls) { return ls.moneyRecorded || (ls.effective && (!ls.submitted || ls.approved)); }
+
+// Ended ("中止", "履行完成") after it was in force: the renewal made at termination taken into force
+// without a route, or a row an older program put into force without a submission date, ended. It
+// is what a contract ended in performance is, never a draft again.
+bool endedAfterForce(const LifeState &ls, const QString &s) { return in(s, {u"中止", u"履行完成"}) && inForceOnce(ls); }
+
 // Never submitted, on those roads (a Null state is not a draft): drafted in the record forms. A
-// draft the termination dialog ended ("中止", "履行完成") is one too: it may be corrected.
-bool draft(const LifeState &ls, const QString &s) { return !ls.submitted && onApprovalRoads(s); }
+// draft the termination dialog ended ("中止", "履行完成") is one too: it may be corrected; not once
+// it had been in force.
+bool draft(const LifeState &ls, const QString &s) { return !ls.submitted && onApprovalRoads(s) && !endedAfterForce(ls, s); }
 
 // A draft ended before it was ever submitted.
 bool endedDraft(const LifeState &ls, const QString &s) { return draft(ls, s) && in(s, {u"中止", u"履行完成"}); }
@@ -40,7 +53,8 @@ bool endedDraft(const LifeState &ls, const QString &s) { return draft(ls, s) && 
 // or an older program's row in signing): it is removed with what hangs on it. A Null state too.
 bool deletableUnsubmitted(const LifeState &ls, const QString &s)
 {
-    return !ls.submitted && !in(s, {u"履行中", u"已中止", u"已作废"}) && !ls.signedBefore && !in(s, {u"签约中", u"签约完成"});
+    return !ls.submitted && !in(s, {u"履行中", u"已中止", u"已作废"}) && !ls.signedBefore && !in(s, {u"签约中", u"签约完成"})
+           && !endedAfterForce(ls, s);
 }
 
 // The renewal the termination dialog made: in "签约中" without a submission, as it was written.
@@ -183,7 +197,8 @@ bool allows(const LifeState &ls, ContractAction action)
     case ContractAction::TakeEffect:
         return awaitingEffect(ls, s);
     case ContractAction::Void:
-        return draft(ls, s) || (awaitingEffect(ls, s) && !ls.signedBefore) || approvedToSign(ls, s);
+        // Never over valid money: a voided contract keeps no payment or receipt standing.
+        return !ls.moneyRecorded && (draft(ls, s) || (awaitingEffect(ls, s) && !ls.signedBefore) || approvedToSign(ls, s));
     case ContractAction::Suspend:
         return s == QStringLiteral("履行中") || suspendableBeforeForce(ls, s);
     case ContractAction::AddSupplement:
@@ -267,8 +282,10 @@ QString refusalText(const QString &contractNumber, const LifeState &ls, Contract
         return QStringLiteral("合同【%1】已经签订（当前状态【%2】），不能再次签订！").arg(contractNumber, state);
     if (action == ContractAction::Submit && endedDraft(ls, s))
         return QStringLiteral("合同【%1】在提交审批前已终止（当前状态【%2】），终止的合同不能再提交审批！").arg(contractNumber, state);
+    if (action == ContractAction::Void && ls.moneyRecorded && onApprovalRoads(s))
+        return QStringLiteral("合同【%1】已有有效的收付款记录（当前状态【%2】），不能作废！").arg(contractNumber, state);
     if ((action == ContractAction::Void || action == ContractAction::DeleteBeforeSigning || action == ContractAction::Delete)
-        && ls.signedBefore && (awaitingEffect(ls, s) || !ls.submitted))
+        && !endedAfterForce(ls, s) && ls.signedBefore && (awaitingEffect(ls, s) || !ls.submitted))
         return QStringLiteral("合同【%1】已经签订（当前状态【%2】），不能%3！").arg(contractNumber, state, verb);
     if (action == ContractAction::DeleteBeforeSigning && ls.submitted && !ls.approved && !settled(s))
         return QStringLiteral("合同【%1】已被提交，审批尚未通过（当前状态【%2】），不能删除！").arg(contractNumber, state);

@@ -262,6 +262,9 @@ private slots:
         QCOMPARE(got, expected);
         QCOMPARE(form->Text1.text(0), QStringLiteral("合同HT-1(续)"));
         QVERIFY(form->Text1.text(5).isEmpty());
+        // It carries its type's stamp-duty rate, as the type picked in the form gives it: its first
+        // save asks for the price the duty is worked out on, not whether it owes none.
+        QCOMPARE(form->Text1.text(18), QStringLiteral("0.03"));
 
         // Its name, start date and tax corrected, and saved.
         testing_support::retype(form->Text1.edit(0), QStringLiteral("泵房维修续签"));
@@ -273,7 +276,16 @@ private slots:
         f.prompts.clear();
         f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
         QTest::mouseClick(form->Command2, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("合同价必须输入！")});
+        testing_support::retype(form->Text1.edit(20), QStringLiteral("1000"));
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
+        for (const QString &t : f.prompts.texts())
+            QVERIFY2(!t.contains(QStringLiteral("印花税率没有设置")), qPrintable(t));
         QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
+        QCOMPARE(column(QStringLiteral("印花税率"), *renewal).toDouble(), 0.03);
+        QCOMPARE(column(QStringLiteral("印花税额"), *renewal).toDouble(), 0.3); // 1000 × 0.03%
         QCOMPARE(column(QStringLiteral("合同名称"), *renewal).toString(), QStringLiteral("泵房维修续签"));
         QCOMPARE(stored(QStringLiteral("合同起始日期"), *renewal), QStringLiteral("2026-01-01"));
         QCOMPARE(column(QStringLiteral("约定税率"), *renewal).toInt(), 9);
@@ -1090,6 +1102,67 @@ private slots:
         QVERIFY(testing_support::clickThroughWindow(effect->Command9));
         QCOMPARE(f.prompts.texts().last(), refusal);
         QVERIFY(column(QStringLiteral("提交日期"), QStringLiteral("FW-00000202")).isNull());
+    }
+
+    // A contract that was in force and ended without ever being submitted (the renewal made at
+    // termination taken into force, paid and ended with its rest written off; a row an older program
+    // left in force without a submission date, ended) is what any contract ended in performance is:
+    // both forms show it with 流转情况, nothing to type, save, add or void; and 作废 never stands
+    // over valid money, whichever window asks.
+    void aContractOnceInForceIsNeverADraftAgain_data()
+    {
+        QTest::addColumn<bool>("renewal");
+        QTest::addColumn<QString>("voidRefusal");
+        QTest::newRow("renewal made at termination, paid, ended") << true << "合同【%1】已有有效的收付款记录（当前状态【中止】），不能作废！";
+        QTest::newRow("in force without a submission date, ended") << false << "合同【%1】当前状态为【中止】，不能作废！";
+    }
+    void aContractOnceInForceIsNeverADraftAgain()
+    {
+        QFETCH(bool, renewal);
+        QFETCH(QString, voidRefusal);
+        EffectFormFixture f;
+        QString number = QStringLiteral("WX-00000070");
+        if (renewal) {
+            const ledger::Result<QString> made = renewalMadeAtTermination();
+            QVERIFY2(made, qPrintable(made.message()));
+            number = *made;
+            ContractFixture::plannedInFull(number);
+            QVERIFY(ledger::signAndTakeEffect(number, TestDb::contractId(number), QStringLiteral("签约中"), QDate(2026, 1, 1),
+                                              QDate(2026, 1, 1), QStringLiteral("王经理"), QStringLiteral("张明")));
+            const QVariant line = TestDb::value(QStringLiteral("SELECT ID FROM 合同付款计划表 WHERE 合同编号 = ?"), {number});
+            TestDb::insert(QStringLiteral("合同付款记录"), {{QStringLiteral("合同付款计划ID"), line}, {QStringLiteral("付款日期"), QStringLiteral("2026-02-01")},
+                                                         {QStringLiteral("付款金额"), 900}, {QStringLiteral("作废"), 0}});
+            db::execute(QStringLiteral("UPDATE 合同付款计划表 SET 余额 = 100 WHERE ID = ?"), {line});
+        } else {
+            f.contract(number, {{QStringLiteral("合同状态"), QStringLiteral("履行中")},
+                                {QStringLiteral("合同签订日期"), QStringLiteral("2024-12-20")},
+                                {QStringLiteral("合同生效日期"), QStringLiteral("2025-01-01")}});
+        }
+        ledger::Termination end(number, TestDb::contractId(number));
+        end.loadedState = QStringLiteral("履行中");
+        end.shown = *ledger::readTermination(number);
+        end.category = QStringLiteral("合同无法履行");
+        end.date = QDate(2026, 3, 1);
+        end.writeOff = true;
+        QVERIFY(ledger::terminateContract(end));
+        QCOMPARE(stored(QStringLiteral("合同状态"), number), QStringLiteral("中止"));
+        QVERIFY(column(QStringLiteral("提交日期"), number).isNull());
+
+        // (The effectiveness form adds files in every state: the signed copy is attached there.)
+        const auto nothingToDraft = [&](contract::ContractRecordForm *form) {
+            QCOMPARE(form->Label2->text(), QStringLiteral("中止"));
+            QCOMPARE(form->Command9->text(), QStringLiteral("流转情况"));
+            for (QWidget *w : std::initializer_list<QWidget *>{form->Command2, form->Command5, form->Command16, form->Command10,
+                                                              form->Command3, form->MSFlexGrid5})
+                QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+        };
+        nothingToDraft(f.open(QStringLiteral("修改"), number));
+        QVERIFY(!Frm合同信息::instance()->Command11->isEnabled());
+        nothingToDraft(f.openEffect(QStringLiteral("修改"), number));
+        const ledger::Done voided = ledger::voidContract(number, TestDb::contractId(number), QStringLiteral("中止"), QDate(2026, 3, 2));
+        QCOMPARE(voided.message(), voidRefusal.arg(number));
+        QCOMPARE(stored(QStringLiteral("合同状态"), number), QStringLiteral("中止"));
+        QVERIFY(column(QStringLiteral("作废日期"), number).isNull());
     }
 
     // The renewal made at termination keeps the signing and effective dates it was made with; once

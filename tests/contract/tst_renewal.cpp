@@ -26,6 +26,13 @@ using testing_support::TestDb;
 
 namespace {
 
+// How a refusal of a second renewal names the renewal that counts: its number and stored state.
+QString named(const QString &renewal)
+{
+    return QStringLiteral("\r\n\r\n续签合同【%1】当前状态为【%2】")
+        .arg(renewal, TestDb::value(QStringLiteral("SELECT 合同状态 FROM 合同信息 WHERE 合同编号 = ?"), {renewal}).toString());
+}
+
 const QString kContinue = QStringLiteral("请继续补充收付款计划等续签合同的相关信息，并按[确定]保存补充的信息");
 
 // A contract in performance with its bank data and two parties.
@@ -154,13 +161,13 @@ private slots:
         form = f.open(QStringLiteral("修改"), QStringLiteral("WX-00000007"));
         f.prompts.clear();
         QTest::mouseClick(form->Command20, Qt::LeftButton);
-        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("已经有续签合同，不能生成多份续签合同")});
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("已经有续签合同，不能生成多份续签合同%1").arg(named(renewal))});
         contract::FollowUpRequest r(QStringLiteral("WX-00000007"), TestDb::contractId(QStringLiteral("WX-00000007")));
         r.number = QStringLiteral("手工-2");
         ledger::holdSignedInPost({QStringLiteral("D01"), QStringLiteral("P01")});
         r.name = QStringLiteral("第二份续签");
         const ledger::Result<ledger::FollowUpResult> second = contract::addFollowUpContract(r);
-        QCOMPARE(second.message(), QStringLiteral("已经有续签合同，不能生成多份续签合同"));
+        QCOMPARE(second.message(), QStringLiteral("已经有续签合同，不能生成多份续签合同%1").arg(named(renewal)));
         QVERIFY(!TestDb::value(QStringLiteral("SELECT 1 FROM 合同信息 WHERE 合同编号 = '手工-2'")).isValid());
     }
 
@@ -216,6 +223,21 @@ private slots:
                                                    " 流转结束日期 = '2025-02-03 09:00:00', 流转通过 = 0")
                                  << true;
         QTest::newRow("in approval") << QStringLiteral("合同状态 = '审批中', 提交日期 = '2025-02-01 09:00:00'") << false;
+        // Ended while its approval ran: the end stands against an approval arriving later.
+        QTest::newRow("ended in approval") << QStringLiteral("合同状态 = '中止', 提交日期 = '2025-02-01 09:00:00',"
+                                                             " 合同中止日期 = '2025-02-10'")
+                                           << true;
+        QTest::newRow("approved, ended unsigned") << QStringLiteral("合同状态 = '履行完成', 提交日期 = '2025-02-01 09:00:00',"
+                                                                    " 流转结束日期 = '2025-02-03 09:00:00', 流转通过 = 1")
+                                                  << true;
+        // In force it counts, whatever an approval copied later writes into its columns.
+        QTest::newRow("in force, settled as not passed") << QStringLiteral("合同状态 = '履行中', 提交日期 = '2025-02-01 09:00:00',"
+                                                                           " 流转结束日期 = '2025-02-03 09:00:00', 流转通过 = 0,"
+                                                                           " 合同签订日期 = '2025-02-05', 合同生效日期 = '2025-02-05'")
+                                                         << false;
+        QTest::newRow("ended after taking effect") << QStringLiteral("合同状态 = '中止', 合同签订日期 = '2025-02-05',"
+                                                                     " 合同生效日期 = '2025-02-05', 合同中止日期 = '2025-06-01'")
+                                                   << false;
     }
     void aVoidedOrRefusedRenewalFreesItsContract()
     {
@@ -236,7 +258,7 @@ private slots:
         f.prompts.clear();
         QTest::mouseClick(form->Command20, Qt::LeftButton);
         if (!free) {
-            QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("已经有续签合同，不能生成多份续签合同")});
+            QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("已经有续签合同，不能生成多份续签合同%1").arg(named(first))});
             QVERIFY(!form->Picture6->isVisible());
             return;
         }
@@ -248,11 +270,11 @@ private slots:
         QVERIFY(second != first && second != old);
         QCOMPARE(column(QStringLiteral("对应续约合同编号"), old).toString(), second);
         QCOMPARE(column(QStringLiteral("合同状态"), second).toString(), QStringLiteral("未提交"));
-        // The second one counts: a third is refused.
+        // The second one counts: a third is refused, naming it.
         form = f.open(QStringLiteral("修改"), old);
         f.prompts.clear();
         QTest::mouseClick(form->Command20, Qt::LeftButton);
-        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("已经有续签合同，不能生成多份续签合同")});
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("已经有续签合同，不能生成多份续签合同%1").arg(named(second))});
     }
 
     // A number that rows of a deleted contract still name (an older program's delete leaves a
@@ -399,7 +421,7 @@ private slots:
         const int before = TestDb::count(QStringLiteral("合同信息"));
         f.prompts.clear();
         QTest::mouseClick(form->Command28, Qt::LeftButton);
-        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("已经有续签合同，不能生成多份续签合同")});
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("已经有续签合同，不能生成多份续签合同%1").arg(named(QStringLiteral("2026-0000001")))});
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), before);
         QVERIFY(form->Picture6->isVisible());
         QCOMPARE(form->Text1.text(1), QStringLiteral("C-1"));

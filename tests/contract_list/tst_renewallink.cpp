@@ -41,9 +41,14 @@ void inForce(const QString &number)
                 {number});
 }
 
-// The refusals of a second renewal, on each road.
-const QString FormRenewedBefore = QStringLiteral("已经有续签合同，不能生成多份续签合同");
-const QString DialogRenewedBefore = QStringLiteral("该合同已经有续签合同，不能再次续签！");
+// The refusals of a second renewal, on each road, naming the renewal that counts and its state.
+QString renewedBefore(const QString &words, const QString &renewal)
+{
+    return words + QStringLiteral("\r\n\r\n续签合同【%1】当前状态为【%2】")
+                       .arg(renewal, db::scalar(QStringLiteral("SELECT 合同状态 FROM 合同信息 WHERE 合同编号 = ?"), {renewal}).toString());
+}
+QString formRenewedBefore(const QString &renewal) { return renewedBefore(QStringLiteral("已经有续签合同，不能生成多份续签合同"), renewal); }
+QString dialogRenewedBefore(const QString &renewal) { return renewedBefore(QStringLiteral("该合同已经有续签合同，不能再次续签！"), renewal); }
 
 // The record form's renewal of a contract, numbered as typed: empty when made, else the refusal.
 QString formRenewal(const QString &oldNumber, const QString &newNumber)
@@ -102,7 +107,7 @@ private slots:
         QVERIFY(contract_list::hasRenewal(QStringLiteral("A"))); // the dialog's 续签合同 stays disabled
         QVERIFY(!common::hasRenewal(QStringLiteral("A-续")));
         const int before = contracts();
-        QCOMPARE(renewInDialog(QStringLiteral("A")).message(), DialogRenewedBefore);
+        QCOMPARE(renewInDialog(QStringLiteral("A")).message(), dialogRenewedBefore(QStringLiteral("A-续")));
         QCOMPARE(contracts(), before);
     }
 
@@ -119,7 +124,7 @@ private slots:
         QVERIFY(common::hasRenewal(QStringLiteral("B")));
         QVERIFY(!common::hasRenewal(made)); // naming the contract it renews is no renewal of its own
         const int before = contracts();
-        QCOMPARE(formRenewal(QStringLiteral("B"), QStringLiteral("B-续")), FormRenewedBefore);
+        QCOMPARE(formRenewal(QStringLiteral("B"), QStringLiteral("B-续")), formRenewedBefore(made));
         QCOMPARE(contracts(), before);
         QCOMPARE(link(QStringLiteral("B")), QString());
     }
@@ -145,9 +150,10 @@ private slots:
             QVERIFY2(common::hasRenewal(n), qPrintable(n));
         QVERIFY(!common::hasRenewal(QStringLiteral("C4")));
         const int before = contracts();
-        for (const QString &n : {QStringLiteral("C1"), QStringLiteral("C2"), c3}) {
-            QCOMPARE(formRenewal(n, n + QStringLiteral("-x")), FormRenewedBefore);
-            QCOMPARE(renewInDialog(n).message(), DialogRenewedBefore);
+        for (const auto &[n, renewal] : {std::pair{QStringLiteral("C1"), QStringLiteral("C2")}, std::pair{QStringLiteral("C2"), c3},
+                                         std::pair{c3, QStringLiteral("C4")}}) {
+            QCOMPARE(formRenewal(n, n + QStringLiteral("-x")), formRenewedBefore(renewal));
+            QCOMPARE(renewInDialog(n).message(), dialogRenewedBefore(renewal));
         }
         QCOMPARE(contracts(), before);
     }
@@ -218,6 +224,17 @@ private slots:
         QTest::newRow("dialog's renewal voided") << false << voided << true;
         QTest::newRow("dialog's renewal refused") << false << refused << true;
         QTest::newRow("dialog's renewal in approval") << false << running << false;
+        // Ended while its approval ran: the end stands against an approval arriving later, it never
+        // takes effect. In force it counts, whatever an approval copied later writes.
+        const QString endedInApproval = QStringLiteral("合同状态 = '中止', 提交日期 = '2024-07-02 09:00:00', 合同中止日期 = '2024-07-20'");
+        const QString inForceSettledRefused = QStringLiteral("合同状态 = '履行中', 提交日期 = '2024-07-02 09:00:00',"
+                                                             " 流转结束日期 = '2024-07-05 09:00:00', 流转通过 = 0,"
+                                                             " 合同签订日期 = '2024-07-06', 合同生效日期 = '2024-07-06'");
+        QTest::newRow("record form's renewal ended in approval") << true << endedInApproval << true;
+        QTest::newRow("dialog's renewal ended in approval") << false << endedInApproval << true;
+        QTest::newRow("record form's renewal in force, settled not passed") << true << inForceSettledRefused << false;
+        QTest::newRow("dialog's renewal suspended, settled not passed")
+            << false << QString(inForceSettledRefused).replace(QStringLiteral("'履行中'"), QStringLiteral("'已中止'")) << false;
     }
     void aVoidedOrRefusedRenewalFreesItsContract()
     {
@@ -242,6 +259,7 @@ private slots:
         f.clickRow(row);
         QVERIFY(w->Command9->isEnabled());
         bool offered = false;
+        QString beside;
         QStringList said;
         {
             platform::ScopedDialogHandler handler([&](QDialog &dialog) {
@@ -253,6 +271,7 @@ private slots:
                 d.DTPicker1->setDate(QDate(2024, 6, 30));
                 testing_support::clickButton(d.Check2);
                 offered = d.Command3->isEnabled();
+                beside = d.RenewedBefore->text();
                 f.prompts.clear();
                 f.prompts.script({platform::PromptAnswer::Yes});
                 QTest::mouseClick(d.Command3, Qt::LeftButton);
@@ -270,12 +289,20 @@ private slots:
             QCOMPARE(said.last(), QStringLiteral("续签合同已经生成，处于签订中状态，你可以从签订中合同中搜索出来"));
             QCOMPARE(renewals, 1);
             // Renewed now: neither road renews it again.
-            QCOMPARE(formRenewal(QStringLiteral("WX-00000070"), QStringLiteral("WX-00000206")), FormRenewedBefore);
-            QCOMPARE(renewInDialog(QStringLiteral("WX-00000070")).message(), DialogRenewedBefore);
+            const QString second = db::scalar(QStringLiteral("SELECT 合同编号 FROM 合同信息 WHERE 对应续约合同编号 = ? AND 合同编号 <> ?"),
+                                              {QStringLiteral("WX-00000070"), first})
+                                       .toString();
+            QCOMPARE(formRenewal(QStringLiteral("WX-00000070"), QStringLiteral("WX-00000206")), formRenewedBefore(second));
+            QCOMPARE(renewInDialog(QStringLiteral("WX-00000070")).message(), dialogRenewedBefore(second));
         } else {
             QVERIFY(said.isEmpty());
             QCOMPARE(renewals, 0);
+            // The disabled 续签合同 says which renewal keeps it so.
+            QCOMPARE(beside, QStringLiteral("已经有续签合同【%1】（当前状态【%2】），不能再次续签")
+                                 .arg(first, db::scalar(QStringLiteral("SELECT 合同状态 FROM 合同信息 WHERE 合同编号 = ?"), {first}).toString()));
         }
+        if (free)
+            QVERIFY(beside.isEmpty());
     }
 };
 REGISTER_TEST(RenewalLinkTest);

@@ -318,7 +318,7 @@ private slots:
         const ledger::Result<QString> again =
             ledger::renewAtTermination(QStringLiteral("K-1"), testing_support::TestDb::contractId(QStringLiteral("K-1")),
                                        QDate(2024, 6, 30), QStringLiteral("1001"));
-        QCOMPARE(again.message(), QStringLiteral("该合同已经有续签合同，不能再次续签！"));
+        QCOMPARE(again.message(), QStringLiteral("该合同已经有续签合同，不能再次续签！\r\n\r\n续签合同【2024-0000002】当前状态为【签约中】"));
         QCOMPARE(count("SELECT COUNT(*) FROM 合同信息 WHERE 对应续约合同编号 = ?", {QStringLiteral("K-1")}), 1);
         // A dialog opened afterwards keeps 续签合同 disabled.
         auto e = dialogFor("K-1");
@@ -386,13 +386,50 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM 合同信息 WHERE 对应续约合同编号 = 'K-1'"), 1);
     }
 
+    // The renewal is named "<the old name>(续)": a name that fills its column to the last three
+    // characters makes it; one more character is told before anything is written, naming the field,
+    // never cut.
+    void renewalNameAgainstItsColumn_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("made");
+        QTest::newRow("fits to the last character") << 197 << true;
+        QTest::newRow("one character over") << 198 << false;
+    }
+    void renewalNameAgainstItsColumn()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, made);
+        ListFixture f;
+        ListFixture::signIn(D01, P01, QStringLiteral("1001"));
+        ListFixture::specialRight(D01, P01);
+        const QString name = QString(length - 1, QChar(0x7532)) + QStringLiteral("乙");
+        ListFixture::contract("K-1", D01, "T1", "履行中", {{"合同名称", name}});
+        auto d = dialogFor("K-1");
+        d->show();
+        d->DTPicker1->setDate(QDate(2024, 6, 30));
+        clickButton(d->Check2);
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(d->Command3, Qt::LeftButton);
+        const QVariant stored = db::scalar(QStringLiteral("SELECT 合同名称 FROM 合同信息 WHERE 对应续约合同编号 = 'K-1'"));
+        if (made) {
+            QCOMPARE(stored.toString(), name + QStringLiteral("(续)"));
+            return;
+        }
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("【续签合同的合同名称（原合同名称后加“(续)”）】最多200个字符（汉字算一个字符，"
+                                                          "个别生僻字和表情符号算两个），输入的内容有201个字符，没有写入任何内容，请修改！"));
+        QVERIFY(!stored.isValid());
+        QCOMPARE(count("SELECT COUNT(*) FROM 合同信息"), 1);
+    }
+
     // 续签合同 pressed after the contract was renewed or deleted elsewhere since the dialog loaded
     // it: the window says so, nothing is written, and the buttons follow the stored row.
     void renewalRefusedWhenTheContractMovedElsewhere_data()
     {
         QTest::addColumn<bool>("gone");
         QTest::addColumn<QString>("message");
-        QTest::newRow("renewed") << false << "该合同已经有续签合同，不能再次续签！";
+        QTest::newRow("renewed") << false << "该合同已经有续签合同，不能再次续签！\r\n\r\n续签合同【2024-0000001】当前状态为【签约中】";
         QTest::newRow("deleted") << true << ledger::shownContractGoneText(QStringLiteral("K-1"));
     }
     void renewalRefusedWhenTheContractMovedElsewhere()
@@ -695,7 +732,7 @@ private slots:
         QTest::newRow("续签合同, renewed elsewhere")
             << "续签合同"
             << "INSERT INTO 合同信息 (合同编号, 合同状态, 对应续约合同编号) VALUES ('2024-0000009', '签约中', 'K-1')"
-            << "该合同已经有续签合同，不能再次续签！" << QStringList() << false;
+            << "该合同已经有续签合同，不能再次续签！\r\n\r\n续签合同【2024-0000009】当前状态为【签约中】" << QStringList() << false;
         QTest::newRow("确定, entries stored elsewhere")
             << "确定"
             << "UPDATE 合同信息 SET 中止类别 = '存在争议', 中止原因 = '双方协商', 合同中止日期 = '2024-07-31' WHERE 合同编号 = 'K-1'"

@@ -494,7 +494,7 @@ private slots:
         QCOMPARE(real.number, QStringLiteral("B-续"));
         QCOMPARE(TestDb::value("SELECT 对应续约合同编号 FROM 合同信息 WHERE 合同编号 = 'B'").toString(), QStringLiteral("B-续"));
         QCOMPARE(ledger::addFollowUp(followUp("B", false), typedNumber("B-再")).message(),
-                 QStringLiteral("已经有续签合同，不能生成多份续签合同"));
+                 QStringLiteral("已经有续签合同，不能生成多份续签合同\r\n\r\n续签合同【B-续】当前状态为【未提交】"));
 
         // Terminated as completed, then renewed in the termination dialog.
         contractIn("K", "履行中", true);
@@ -503,7 +503,7 @@ private slots:
         const QString k = must(ledger::renewAtTermination("K", TestDb::contractId("K"), QDate(2026, 1, 1), "1001"));
         QCOMPARE(stateOf(k), QStringLiteral("签约中"));
         QCOMPARE(ledger::renewAtTermination("K", TestDb::contractId("K"), QDate(2026, 1, 1), "1001").message(),
-                 QStringLiteral("该合同已经有续签合同，不能再次续签！"));
+                 QStringLiteral("该合同已经有续签合同，不能再次续签！\r\n\r\n续签合同【%1】当前状态为【签约中】").arg(k));
         // The record form's 续签 is not offered for an ended contract.
         contractIn("L", "履行完成", true);
         QVERIFY(!ledger::addFollowUp(followUp("L", false), typedNumber("L-续")));

@@ -27,12 +27,12 @@ private slots:
         // The termination dialog ends (and renews at its end) a contract in every state but a
         // voided one: one stuck in approval, refused, or signed and never taking effect too.
         QTest::newRow("draft") << "未提交" << "" << "xxx...x.xxx.x...";
-        QTest::newRow("draft with money on its plan") << "未提交" << "m" << "x.x...x.xxx.x...";
+        QTest::newRow("draft with money on its plan") << "未提交" << "m" << "x.x...x..xx.x...";
         // Its plan is built while it waits (it never went through drafting), until money moves.
         // Neither the list nor the record forms delete it, signed or waiting for its signing.
         QTest::newRow("renewal made by the termination dialog") << "签约中" << "gre" << "xxx.x.x.x...x...";
         QTest::newRow("the renewal without its signing date") << "签约中" << "r" << "xxxxx.x.x...x...";
-        QTest::newRow("the renewal with money on its plan") << "签约中" << "grm" << "x.x.x.x.x...x...";
+        QTest::newRow("the renewal with money on its plan") << "签约中" << "grm" << "x.x.x.x.....x...";
         QTest::newRow("in signing, never submitted, no renewal") << "签约中" << "" << "x.x...x.x...x...";
         QTest::newRow("a draft signed by another program") << "未提交" << "g" << "xxx...x.x...x...";
         // The renewal made at termination, submitted and approved: signed and effective as it was
@@ -44,6 +44,12 @@ private slots:
         // submission; deleted or voided as a draft.
         QTest::newRow("a draft ended") << "中止" << "d" << "xx....x.xxx.x...";
         QTest::newRow("a draft completed") << "履行完成" << "d" << "xx....x.xxx.x...";
+        // Ended once it had been in force (an effective date, or valid money on its lines), never
+        // submitted: ended in performance, never a draft again.
+        QTest::newRow("the renewal taken into force, paid and ended") << "中止" << "gredm" << ".x....x.....x...";
+        QTest::newRow("the renewal ended in signing") << "履行完成" << "gred" << ".x....x.....x...";
+        QTest::newRow("in force without a submission date, ended") << "中止" << "ged" << ".x....x.....x...";
+        QTest::newRow("a draft ended with money on its plan") << "中止" << "dm" << ".x....x.....x...";
         // Approved and ended without a signature: deleted or voided as while it waited.
         QTest::newRow("approved, ended unsigned") << "中止" << "sad" << ".x....x.x.x.x...";
         QTest::newRow("approved, completed unsigned") << "履行完成" << "sad" << ".x....x.x.x.x...";
@@ -52,14 +58,14 @@ private slots:
         QTest::newRow("rejected") << "审批未通过" << "s" << ".x....x.....x...";
         QTest::newRow("approved") << "审批通过" << "sa" << ".x.xx.x.x.x.x...";
         QTest::newRow("approved state, route not passed") << "审批通过" << "s" << ".x....x.....x...";
-        QTest::newRow("approved with money on its plan") << "审批通过" << "sam" << "...xx.x.x.x.x...";
+        QTest::newRow("approved with money on its plan") << "审批通过" << "sam" << "...xx.x...x.x...";
         QTest::newRow("in signing, approved") << "签约中" << "sa" << "...xx.x.x.x.x...";
         QTest::newRow("in signing, route not passed") << "签约中" << "s" << "......x.....x...";
         // An older program's row: approved and waiting in signing with a plan that does not add
         // up to its amount. Its plan is changed there until it does.
         QTest::newRow("in signing, approved, its plan to mend") << "签约中" << "sap" << ".x.xx.x.x.x.x...";
         QTest::newRow("in signing, approved and signed, its plan to mend") << "签约中" << "sagp" << ".x..x.x.....x...";
-        QTest::newRow("in signing, its plan to mend, money on it") << "签约中" << "sapm" << "...xx.x.x.x.x...";
+        QTest::newRow("in signing, its plan to mend, money on it") << "签约中" << "sapm" << "...xx.x...x.x...";
         QTest::newRow("in signing, route not passed, its plan to mend") << "签约中" << "sp" << "......x.....x...";
         QTest::newRow("in approval, its plan to mend") << "审批中" << "sp" << "......xx....x...";
         QTest::newRow("in force, its plan to mend") << "履行中" << "sagp" << ".....xx....xxxxx";
@@ -154,6 +160,9 @@ private slots:
         // A draft ended before its submission: its end stands.
         QCOMPARE(ledger::refusalText("C-1", {"中止", false}, ContractAction::Submit),
                  QStringLiteral("合同【C-1】在提交审批前已终止（当前状态【中止】），终止的合同不能再提交审批！"));
+        // 作废 never over valid money.
+        QCOMPARE(ledger::refusalText("C-1", {"审批通过", true, true, false, false, true}, ContractAction::Void),
+                 QStringLiteral("合同【C-1】已有有效的收付款记录（当前状态【审批通过】），不能作废！"));
         // The list's delete of a signed contract never submitted (the renewal made at termination).
         QCOMPARE(ledger::refusalText("C-1", {"签约中", false, false, true, true}, ContractAction::Delete),
                  QStringLiteral("合同【C-1】已经签订（当前状态【签约中】），不能删除！"));

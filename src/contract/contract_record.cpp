@@ -172,12 +172,13 @@ std::optional<StoredContract> loadContract(const QString &number)
 std::vector<Party> contractParties(int contractId)
 {
     std::vector<Party> parties;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT ID, 单位属性, 单位名称, 合格供方编号, 开户行, 银行账号, 税号"
-                                          " FROM 合同相关方设置 WHERE 合同id = ? ORDER BY ID"),
-                           {contractId});
-    while (q.next())
-        parties.push_back({textOf(q.value(1)), textOf(q.value(2)), textOf(q.value(3)), textOf(q.value(4)),
-                           textOf(q.value(5)), textOf(q.value(6)), textOf(q.value(0))});
+    QSqlQuery q = db::exec(QStringLiteral("SELECT * FROM 合同相关方设置 WHERE 合同id = ? ORDER BY ID"), {contractId});
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        const auto v = [&](const char16_t *col) { return textOf(r.value(QString::fromUtf16(col))); };
+        parties.push_back({v(u"单位属性"), v(u"单位名称"), v(u"合格供方编号"), v(u"开户行"), v(u"银行账号"), v(u"税号"), v(u"ID"),
+                           ledger::rowVersion(r)});
+    }
     return parties;
 }
 
@@ -231,12 +232,13 @@ std::vector<AttachmentEntry> contractAttachments(int contractId)
 std::vector<SubjectLine> subjectLines(const QString &contractNumber)
 {
     std::vector<SubjectLine> lines;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 标的ID, 标的名称, 单位, 数量, 单价, 金额, 备注 FROM 合同标的表"
-                                          " WHERE 合同编号 = ? ORDER BY 标的ID"),
-                           {contractNumber});
-    while (q.next())
-        lines.push_back({q.value(0).toInt(), textOf(q.value(1)), textOf(q.value(2)), q.value(3), q.value(4),
-                         q.value(5), textOf(q.value(6))});
+    QSqlQuery q = db::exec(QStringLiteral("SELECT * FROM 合同标的表 WHERE 合同编号 = ? ORDER BY 标的ID"), {contractNumber});
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        const auto v = [&](const char16_t *col) { return r.value(QString::fromUtf16(col)); };
+        lines.push_back({v(u"标的ID").toInt(), textOf(v(u"标的名称")), textOf(v(u"单位")), v(u"数量"), v(u"单价"), v(u"金额"),
+                         textOf(v(u"备注")), ledger::rowVersion(r)});
+    }
     return lines;
 }
 
@@ -326,7 +328,7 @@ NumberedRow departmentSerialNumber(const NumberingInput &input, const InsertUnde
 namespace {
 ledger::RecordParty ledgerParty(const Party &p)
 {
-    return {p.role, p.name, p.supplierNumber, p.bank, p.account, p.taxNumber, p.id.toInt()};
+    return {p.role, p.name, p.supplierNumber, p.bank, p.account, p.taxNumber, p.id.toInt(), p.version, p.changedHere};
 }
 } // namespace
 
@@ -342,7 +344,7 @@ ledger::Result<SaveResult> saveContract(const SaveRequest &request, const Number
     for (const Party &p : request.parties) {
         r.parties.push_back(ledgerParty(p));
         if (request.addNew)
-            r.parties.back().id = 0; // a new contract stores copies
+            r.parties.back() = {p.role, p.name, p.supplierNumber, p.bank, p.account, p.taxNumber}; // a new contract stores copies
     }
     r.userId = request.userId;
     r.loadedVersion = request.loadedVersion;

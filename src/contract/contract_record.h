@@ -96,8 +96,10 @@ struct Party {
     QString account;        // 银行账号
     QString taxNumber;      // 税号
     QString id;             // ID of a stored party; empty for one not stored yet
+    QString version;        // a stored party's row as read (ledger/rowversions.h)
+    bool changedHere = true; // for a save: false for a stored party shown as it was read
 };
-// The parties of a contract (合同相关方设置), Null as empty text.
+// The parties of a contract (合同相关方设置), Null as empty text, with the versions of their rows.
 std::vector<Party> contractParties(int contractId);
 
 // Names used for parties of any contract that contain the typed text (its own % and _ match
@@ -131,6 +133,7 @@ struct SubjectLine {
     QString name, unit;
     QVariant quantity, unitPrice, amount;
     QString remark;
+    QString version; // its row as read (ledger/rowversions.h)
 };
 std::vector<SubjectLine> subjectLines(const QString &contractNumber);
 
@@ -206,7 +209,8 @@ struct SaveRequest {
     std::optional<Party> firstParty;
     // The grid rows with a role and a name. New rows store them all as parties of the new contract
     // (a rebuilt contract gets copies of the old contract's parties); an update updates the rows
-    // with an ID (of this contract only) and adds the others.
+    // with an ID changed here (of this contract only, each as the form read it) and adds the
+    // others.
     std::vector<Party> parties;
     QString userId;        // CzyDH
     // Updates: the version of the row the form loaded (StoredContract::version).

@@ -19,6 +19,7 @@
 #include "routing/routes.h"
 #include "shell/contractform.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -252,8 +253,9 @@ public:
     // Shows the contract as stored again after a refusal, keeping what the user typed since the
     // load: the header fields the action takes (typedFields: Text1 indexes) while the form, as it
     // shows the stored row, still offers the action (the signing button at the same step), and the
-    // record's own fields the save writes (SavedFields) while the row may still be edited. A field
-    // nobody typed in shows the stored row. Nothing is put back when the number no longer bears
+    // record's own fields the save writes (SavedFields) with the party and subject rows typed
+    // since (typedRows) while the row may still be edited. A field or cell nobody typed in shows
+    // the stored row. Nothing is put back when the number no longer bears
     // the contract the window showed (showStoredContract).
     void showStoredKeepingTyped(ledger::ContractAction action, std::span<const int> typedFields = {});
     // The header fields an action takes as typed: both signers with the signing and the effective
@@ -427,6 +429,31 @@ private:
     QStringList typedWorkNow() const;
     bool typedSinceShown() const;
     QStringList m_shownWork;
+    // The rows of the party and subject grids as the last load showed them: a stored row's cells
+    // 1..6 and the version of its row as read (ledger/rowversions.h), by its ID (the last column),
+    // and the rows shown without an ID (the counterparty of a contract stored without parties, a
+    // type's default lines). A save or delete hands a stored row over with that version, as changed
+    // only when its cells differ; after a refusal the rows typed since are put back (putBackRows).
+    struct ShownRows {
+        QHash<QString, QStringList> cells;
+        QHash<QString, QString> versions;
+        QList<QStringList> unstored;
+    };
+    ShownRows m_shownParties, m_shownSubjects;
+    // A row typed since the load: a stored row (id) with the cells that differ from what the load
+    // showed, or a row not stored with all its cells.
+    struct TypedRow {
+        QString id;
+        QStringList cells; // 1..6 as they stand
+        QList<bool> typed;
+    };
+    static QStringList rowCells(const grid::FlexGrid *g, int row);
+    static ShownRows shownRowsOf(const grid::FlexGrid *g, const QHash<QString, QString> &versions);
+    static bool changedSinceShown(const ShownRows &shown, const QString &id, const QStringList &cells);
+    static std::vector<TypedRow> typedRows(const grid::FlexGrid *g, const ShownRows &shown);
+    // Puts typed rows back over the rows a reload shows: a stored row's typed cells onto the row of
+    // its ID, other rows as rows not stored yet, before the empty row left for the next entry.
+    static void putBackRows(grid::FlexGrid *g, const std::vector<TypedRow> &rows);
     bool m_loadedSupplement = false; // the row loaded is a supplement: its amount may be negative
     FlowButton m_flowButton = FlowButton::Submit;
     bool m_addingSubjectLine = false;

@@ -226,6 +226,8 @@ void ContractRecordForm::showStoredKeepingTyped(ledger::ContractAction action, s
     };
     const std::vector<std::pair<int, QString>> record = typedSinceLoad(SavedFields);
     const std::vector<std::pair<int, QString>> forAction = typedSinceLoad(typedFields);
+    const std::vector<TypedRow> parties = typedRows(MSFlexGrid5, m_shownParties);
+    const std::vector<TypedRow> subjects = typedRows(MSFlexGrid4, m_shownSubjects);
     const SigningStep step = signingStep();
     // Typed for the contract the window showed: put back only onto that contract.
     if (!showStoredContract(currentContractId()) || Text1.tag(1).isEmpty())
@@ -244,8 +246,11 @@ void ContractRecordForm::showStoredKeepingTyped(ledger::ContractAction action, s
             Text1.setText(field, text);
         }
     };
-    if (offersAction(ledger::ContractAction::Edit))
+    if (offersAction(ledger::ContractAction::Edit)) {
         putBack(record);
+        putBackRows(MSFlexGrid5, parties);
+        putBackRows(MSFlexGrid4, subjects);
+    }
     const bool signing = action == ledger::ContractAction::Sign || action == ledger::ContractAction::TakeEffect;
     if (offersAction(action) && (!signing || signingStep() == step))
         putBack(forAction);

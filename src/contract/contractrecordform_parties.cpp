@@ -50,8 +50,11 @@ void ContractRecordForm::刷新合同相关方(const QString &contractId)
         g->setTextMatrix(r, last, p.id);
     };
     int number = 0;
-    for (const Party &p : parties)
+    QHash<QString, QString> versions;
+    for (const Party &p : parties) {
         append(p, ++number);
+        versions.insert(p.id, p.version);
+    }
     // A contract stored without party rows shows its counterparty, with the bank data it has.
     if (parties.empty() && !LoadedCounterpartyName.isEmpty()) {
         Party counterparty = m_storedCounterparty;
@@ -66,6 +69,7 @@ void ContractRecordForm::刷新合同相关方(const QString &contractId)
         || (ledger::allows(loadedLife(), ledger::ContractAction::Edit) && loadedLife().state == QStringLiteral("未提交")))
         g->setRows(g->Rows() + 1);
     g->setRedraw(true);
+    m_shownParties = shownRowsOf(g, versions);
 }
 
 Party ContractRecordForm::partyRow(int row) const
@@ -266,7 +270,8 @@ void ContractRecordForm::Picture7_Click()
         const QString partyId = g->TextMatrix(row, g->Cols() - 1);
         // Only a party of the saved contract itself is deleted from the database.
         if (currentContractId() > 0 && !partyId.isEmpty()) {
-            const ledger::Done done = ledger::deleteContractParty(Text1.text(1), m_loadedVersion, partyId.toInt());
+            const ledger::Done done = ledger::deleteContractParty(Text1.text(1), m_loadedVersion, partyId.toInt(),
+                                                                 m_shownParties.versions.value(partyId));
             if (!done) {
                 Picture7->hide();
                 commandRefused(done.refusal());

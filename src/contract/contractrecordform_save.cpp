@@ -187,9 +187,15 @@ void ContractRecordForm::Command2_Click()
     if (MSFlexGrid5->Rows() > 1)
         r.firstParty = partyRow(1);
     for (int row = 1; row < MSFlexGrid5->Rows(); ++row) {
-        const Party p = partyRow(row);
-        if (!p.role.isEmpty() && !p.name.isEmpty())
-            r.parties.push_back(p);
+        Party p = partyRow(row);
+        if (p.role.isEmpty() || p.name.isEmpty())
+            continue;
+        // A stored party goes with the version the load read, written only when changed here.
+        if (!p.id.isEmpty()) {
+            p.version = m_shownParties.versions.value(p.id);
+            p.changedHere = changedSinceShown(m_shownParties, p.id, rowCells(MSFlexGrid5, row));
+        }
+        r.parties.push_back(p);
     }
     r.userId = shell::Session::signIn().CurrentUserId;
     r.loadedVersion = m_loadedVersion;

@@ -259,6 +259,8 @@ void ContractRecordForm::clearShownContract()
     MSFlexGrid5->setRows(1);
     MSFlexGrid5->setEnabled(false);
     MSFlexGrid4->setRows(1);
+    m_shownParties = {};
+    m_shownSubjects = {};
     MSFlexGrid2->setRows(1);
     Command8->setEnabled(false); // no attachment left to delete
 }

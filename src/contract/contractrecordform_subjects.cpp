@@ -61,6 +61,7 @@ void ContractRecordForm::fillSubjectLines(const std::vector<SubjectLine> &lines,
     grid::FlexGrid *g = MSFlexGrid4;
     g->setRedraw(false);
     g->setRows(1);
+    QHash<QString, QString> versions;
     for (const SubjectLine &l : lines) {
         g->setRows(g->Rows() + 1);
         const int r = g->Rows() - 1;
@@ -72,7 +73,10 @@ void ContractRecordForm::fillSubjectLines(const std::vector<SubjectLine> &lines,
         setSubjectNumber(r, 5, storedNumber(l.amount));
         g->setTextMatrix(r, 6, l.remark);
         g->setTextMatrix(r, 7, withIds ? QString::number(l.id) : QString());
+        if (withIds)
+            versions.insert(QString::number(l.id), l.version);
     }
+    m_shownSubjects = shownRowsOf(g, versions);
     // The columns grow to show their texts whole.
     const QFontMetrics fm(g->font());
     for (int r = 0; r < g->Rows(); ++r)
@@ -141,7 +145,8 @@ void ContractRecordForm::Command33_Click()
     const QString id = g->TextMatrix(row, 7);
     if (!id.isEmpty()) {
         try {
-            const ledger::Done done = ledger::deleteSubjectLine(Text1.text(1), m_loadedVersion, id.toInt());
+            const ledger::Done done =
+                ledger::deleteSubjectLine(Text1.text(1), m_loadedVersion, id.toInt(), m_shownSubjects.versions.value(id));
             if (!done) {
                 setAddingSubjectLine(false);
                 commandRefused(done.refusal());
@@ -215,8 +220,11 @@ void ContractRecordForm::Command35_Click()
             MSFlexGrid4_Click();
             return;
         }
-        lines.push_back({g->TextMatrix(r, 7), g->TextMatrix(r, 1), g->TextMatrix(r, 2), g->TextMatrix(r, 3),
-                         g->TextMatrix(r, 4), g->TextMatrix(r, 5), g->TextMatrix(r, 6)});
+        // A stored line goes with the version the load read, written only when changed here.
+        const QString id = g->TextMatrix(r, 7);
+        lines.push_back({id, g->TextMatrix(r, 1), g->TextMatrix(r, 2), g->TextMatrix(r, 3), g->TextMatrix(r, 4),
+                         g->TextMatrix(r, 5), g->TextMatrix(r, 6), m_shownSubjects.versions.value(id),
+                         id.isEmpty() || changedSinceShown(m_shownSubjects, id, rowCells(g, r))});
     }
     try {
         const ledger::Result<int> saved = ledger::saveSubjectLines(Text1.text(1), m_loadedVersion, lines);

@@ -8,6 +8,7 @@
 #include "ledger/amounts.h"
 #include "ledger/planmoney.h"
 #include "ledger/budget.h"
+#include "ledger/rowversions.h"
 #include "ledger/values.h"
 
 #include <QCryptographicHash>
@@ -140,16 +141,17 @@ QVariant checkedAmount(const QString &number, const QString &typed, bool closed,
     return typed.trimmed().isEmpty() ? noNumber() : QVariant(amount.toString());
 }
 
-// The columns every save writes and their values.
-void recordColumns(const RecordSave &r, const QVariant &amount, QStringList &cols, QVariantList &values)
+// The columns every save writes and their values; `firstParty` gives the counterparty columns.
+void recordColumns(const RecordSave &r, const std::optional<RecordParty> &firstParty, const QVariant &amount,
+                   QStringList &cols, QVariantList &values)
 {
     const RecordFields &f = r.fields;
     auto add = [&](const char16_t *col, const QVariant &v) {
         cols << QString::fromUtf16(col);
         values << v;
     };
-    if (r.firstParty) {
-        const RecordParty &p = *r.firstParty;
+    if (firstParty) {
+        const RecordParty &p = *firstParty;
         add(u"对方单位", p.name);
         add(u"合格供方代码", recordText(p.supplierNumber));
         add(u"对方开户行", recordText(p.bank));
@@ -189,17 +191,58 @@ const QStringList kRecordPartyColumns{QStringLiteral("合同id"), QStringLiteral
                                 QStringLiteral("合格供方编号"), QStringLiteral("开户行"), QStringLiteral("银行账号"),
                                 QStringLiteral("税号")};
 
-// A party row the window loaded; when it is gone (deleted on another workstation) or belongs to
-// another contract, the whole save is refused, so an edit is never lost unnoticed.
-void updateRecordParty(int contractId, const RecordParty &p)
+const QString kPartyTable = QStringLiteral("合同相关方设置");
+const QString kSubjectTable = QStringLiteral("合同标的表");
+
+// A party as the user knows it: "乙方【某某公司】".
+QString partyWhat(const QString &role, const QString &name) { return role + QStringLiteral("【") + name + QStringLiteral("】"); }
+
+// A row the window shows as it read it is not written; it need only still be stored (a row deleted
+// elsewhere is told: the window would go on showing it as stored).
+void requireRowStill(const QString &table, const QString &keyColumn, const QVariant &key, const QString &what)
 {
+    if (storedRowVersion(table, keyColumn, key).isEmpty())
+        throw Refused::changed(rowGoneElsewhereText(what));
+}
+
+// A party row the window loaded: one changed here is written only while it is stored as the window
+// read it; when it is gone (deleted on another workstation), moved since, or belongs to another
+// contract, the whole save is refused, so an edit is never lost unnoticed nor written over another.
+void writeRecordParty(int contractId, const RecordParty &p)
+{
+    const QString what = partyWhat(p.role, p.name);
+    if (!p.changedHere) {
+        requireRowStill(kPartyTable, QStringLiteral("ID"), p.id, what);
+        return;
+    }
+    requireRowAsRead(kPartyTable, QStringLiteral("ID"), p.id, p.seenVersion, what);
     if (db::execute(QStringLiteral("UPDATE 合同相关方设置 SET 单位属性 = ?, 单位名称 = ?, 合格供方编号 = ?, 开户行 = ?,"
                                    " 银行账号 = ?, 税号 = ? WHERE ID = ? AND 合同id = ?"),
                     {p.role, p.name, recordText(p.supplierNumber), recordText(p.bank), recordText(p.account),
                      recordText(p.taxNumber), p.id, contractId})
         != 1)
-        throw Refused(QStringLiteral("相关方【%1】已被其他用户删除，合同没有保存，请重新打开合同。").arg(p.name),
-                      QStringLiteral("系统提示"), Refusal::Kind::Changed);
+        throw Refused::changed(rowGoneElsewhereText(what));
+}
+
+// Row 1 of the party grid as the contract's counterparty: a stored party as it is stored now (the
+// parties already written), so that the contract's columns follow what its party row holds.
+std::optional<RecordParty> counterpartyOf(int contractId, const std::optional<RecordParty> &first)
+{
+    if (!first || first->id <= 0)
+        return first;
+    QSqlQuery q = db::exec(QStringLiteral("SELECT 单位属性, 单位名称, 合格供方编号, 开户行, 银行账号, 税号 FROM 合同相关方设置"
+                                          " WHERE ID = ? AND 合同id = ?"),
+                           {first->id, contractId});
+    if (!q.next())
+        throw Refused::changed(rowGoneElsewhereText(partyWhat(first->role, first->name)));
+    RecordParty p = *first;
+    p.role = db::textOf(q.value(0));
+    p.name = db::textOf(q.value(1));
+    p.supplierNumber = db::textOf(q.value(2));
+    p.bank = db::textOf(q.value(3));
+    p.account = db::textOf(q.value(4));
+    p.taxNumber = db::textOf(q.value(5));
+    return p;
 }
 
 QString subjectNameOf(QString s)
@@ -256,7 +299,7 @@ Result<SavedRecord> saveContractRecord(const RecordSave &r, const PlaceContract 
             const bool closed = !r.fields.openContract;
             QStringList cols;
             QVariantList values;
-            recordColumns(r, checkedAmount(QString(), r.fields.amount, closed, false, false), cols, values);
+            recordColumns(r, r.firstParty, checkedAmount(QString(), r.fields.amount, closed, false, false), cols, values);
             const InsertContractRow insert = [&](const QString &number, const QVariant &serial) {
                 const QStringList c{QStringLiteral("合同编号"), QStringLiteral("流水号"), QStringLiteral("合同状态"),
                                     QStringLiteral("对应部门")};
@@ -282,9 +325,16 @@ Result<SavedRecord> saveContractRecord(const RecordSave &r, const PlaceContract 
             types << c.typeCode;
         requireRecordDraftRight(c.department, types);
         const bool closed = r.fields.withOpenFlag ? !r.fields.openContract : !c.open;
+        for (const RecordParty &p : r.parties) {
+            if (p.id > 0)
+                writeRecordParty(c.id, p);
+            else
+                detail::insertParty(c.id, p);
+        }
         QStringList cols;
         QVariantList values;
-        recordColumns(r, checkedAmount(c.number, r.fields.amount, closed, true, c.supplementary), cols, values);
+        recordColumns(r, counterpartyOf(c.id, r.firstParty),
+                      checkedAmount(c.number, r.fields.amount, closed, true, c.supplementary), cols, values);
         QStringList sets;
         for (const QString &col : cols)
             sets << col + QStringLiteral(" = ?");
@@ -297,12 +347,6 @@ Result<SavedRecord> saveContractRecord(const RecordSave &r, const PlaceContract 
         // on plan lines the contract can no longer have.
         if (const QString misfit = moneyOnLinesItCannotHave(c.number); !misfit.isEmpty() && misfit != misfitBefore)
             throw Refused(misfit + kRecordNotSaved);
-        for (const RecordParty &p : r.parties) {
-            if (p.id > 0)
-                updateRecordParty(c.id, p);
-            else
-                detail::insertParty(c.id, p);
-        }
         write.commit();
         return SavedRecord{c.number, c.id};
     });
@@ -310,11 +354,17 @@ Result<SavedRecord> saveContractRecord(const RecordSave &r, const PlaceContract 
 
 // ---------------------------------------------------------------- parties and bank data
 
-Done deleteContractParty(const QString &contractNumber, const QString &loadedVersion, int partyId)
+Done deleteContractParty(const QString &contractNumber, const QString &loadedVersion, int partyId,
+                         const QString &seenVersion)
 {
     return attempt([&] {
         ContractWrite write(contractNumber);
         const ContractFacts c = contractAsLoaded(contractNumber, loadedVersion, ContractAction::Edit);
+        QSqlQuery stored = db::exec(QStringLiteral("SELECT 单位属性, 单位名称 FROM 合同相关方设置 WHERE ID = ? AND 合同id = ?"),
+                                    {partyId, c.id});
+        if (stored.next())
+            requireRowAsRead(kPartyTable, QStringLiteral("ID"), partyId, seenVersion,
+                             partyWhat(db::textOf(stored.value(0)), db::textOf(stored.value(1))));
         if (db::execute(QStringLiteral("DELETE FROM 合同相关方设置 WHERE ID = ? AND 合同id = ?"), {partyId, c.id}) != 1)
             throw Refused(QStringLiteral("该合同相关方已在别处被删除，没有删除任何内容！"), QStringLiteral("系统提示"),
                           Refusal::Kind::Changed);
@@ -351,7 +401,13 @@ Result<int> saveSubjectLines(const QString &contractNumber, const QString &loade
                 continue;
             const QVariantList values{name, textOrNull(l.unit), subjectFigureParam(l.quantity), subjectFigureParam(l.unitPrice),
                                       subjectFigureParam(l.amount), textOrNull(l.remark)};
+            const QString what = QStringLiteral("合同标的【") + name + QStringLiteral("】");
+            if (!l.id.isEmpty() && !l.changedHere) {
+                requireRowStill(kSubjectTable, QStringLiteral("标的ID"), l.id.toInt(), what);
+                continue;
+            }
             if (!l.id.isEmpty()) {
+                requireRowAsRead(kSubjectTable, QStringLiteral("标的ID"), l.id.toInt(), l.seenVersion, what);
                 if (db::execute(QStringLiteral("UPDATE 合同标的表 SET 标的名称 = ?, 单位 = ?, 数量 = ?, 单价 = ?, 金额 = ?, 备注 = ?"
                                                " WHERE 标的ID = ? AND 合同编号 = ?"),
                                 values + QVariantList{l.id.toInt(), c.number})
@@ -372,11 +428,17 @@ Result<int> saveSubjectLines(const QString &contractNumber, const QString &loade
     });
 }
 
-Done deleteSubjectLine(const QString &contractNumber, const QString &loadedVersion, int lineId)
+Done deleteSubjectLine(const QString &contractNumber, const QString &loadedVersion, int lineId,
+                       const QString &seenVersion)
 {
     return attempt([&] {
         ContractWrite write(contractNumber);
         const ContractFacts c = contractAsLoaded(contractNumber, loadedVersion, ContractAction::Edit);
+        QSqlQuery stored = db::exec(QStringLiteral("SELECT 标的名称 FROM 合同标的表 WHERE 标的ID = ? AND 合同编号 = ?"),
+                                    {lineId, c.number});
+        if (stored.next())
+            requireRowAsRead(kSubjectTable, QStringLiteral("标的ID"), lineId, seenVersion,
+                             QStringLiteral("合同标的【") + db::textOf(stored.value(0)) + QStringLiteral("】"));
         if (db::execute(QStringLiteral("DELETE FROM 合同标的表 WHERE 合同编号 = ? AND 标的ID = ?"), {c.number, lineId}) != 1)
             throw Refused(QStringLiteral("该标的已在别处被删除，没有删除任何内容！"), QStringLiteral("系统提示"),
                           Refusal::Kind::Changed);

@@ -53,10 +53,14 @@ struct RecordSave {
     QString number;        // the row to update (new rows are placed by the caller's numbering)
     QString deptCode;      // new rows: 对应部门
     RecordFields fields;
-    // Row 1 of the party grid, when it has one: the counterparty columns of the row.
+    // Row 1 of the party grid, when it has one: the counterparty columns of the row. An update
+    // takes them from the stored party of that ID (once the parties are written), so that they
+    // never put back what another workstation stored in it.
     std::optional<RecordParty> firstParty;
-    // The parties with a role and a name: new rows store them all; an update updates those with an
-    // ID (of this contract only) and adds the others.
+    // The parties with a role and a name: new rows store them all; an update adds those without
+    // an ID and, of those with one (of this contract only), updates the ones changed here, each
+    // still stored as the window read it (refused otherwise, naming it), and writes none of the
+    // others, which need only still be stored.
     std::vector<RecordParty> parties;
     QString userId;        // CzyDH
     QString loadedVersion; // updates: the version of the row the window loaded
@@ -78,8 +82,10 @@ Result<SavedRecord> saveContractRecord(const RecordSave &request, const PlaceCon
 
 // ---------------------------------------------------------------- parties and bank data
 
-// Deletes a stored party of the contract (Edit, as the window loaded the row).
-Done deleteContractParty(const QString &contractNumber, const QString &loadedVersion, int partyId);
+// Deletes a stored party of the contract (Edit, as the window loaded the row; the party as it read
+// it when seenVersion is given).
+Done deleteContractParty(const QString &contractNumber, const QString &loadedVersion, int partyId,
+                         const QString &seenVersion = {});
 
 // 保存对方资料: the counterparty columns of the row (Edit, as loaded); empty texts become Null.
 // The row's new version.
@@ -88,19 +94,25 @@ Result<QString> saveCounterpartyData(const QString &contractNumber, const QStrin
 
 // ---------------------------------------------------------------- subject lines
 
-// A line as typed; id empty for a new one.
+// A line as typed; id empty for a new one. A stored line as the window read it: the version of its
+// row (ledger/rowversions.h) and whether the window changed it since.
 struct SubjectLineEntry {
     QString id;
     QString name, unit, quantity, unitPrice, amount, remark;
+    QString seenVersion;
+    bool changedHere = true;
 };
-// Writes the lines with a name (trailing blanks removed): stored lines updated (of this contract
-// only), new ones inserted; a quantity, unit price or amount as the grid shows it (the typed text's
-// leading number to two decimals, halves away from zero), empty texts Null. Edit, as loaded. The
-// number of lines written.
+// Writes the lines with a name (trailing blanks removed): stored lines changed here updated (of
+// this contract only, each still stored as the window read it: refused otherwise, naming it), new
+// ones inserted; a stored line shown as read is not written, it need only still be stored. A
+// quantity, unit price or amount as the grid shows it (the typed text's leading number to two
+// decimals, halves away from zero), empty texts Null. Edit, as loaded. The number of lines written.
 Result<int> saveSubjectLines(const QString &contractNumber, const QString &loadedVersion,
                              const std::vector<SubjectLineEntry> &lines);
-// Deletes one stored line of the contract (Edit, as loaded).
-Done deleteSubjectLine(const QString &contractNumber, const QString &loadedVersion, int lineId);
+// Deletes one stored line of the contract (Edit, as loaded; the line as read when seenVersion is
+// given).
+Done deleteSubjectLine(const QString &contractNumber, const QString &loadedVersion, int lineId,
+                       const QString &seenVersion = {});
 
 // ---------------------------------------------------------------- attachments
 

@@ -11,6 +11,10 @@ struct RecordParty {
     QString supplierNumber; // 合格供方编号 ("否" for data completed by hand)
     QString bank, account, taxNumber;
     int id = 0;             // ID of a stored party; 0 for one not stored yet
+    // A stored party as the window read it (ledger/rowversions.h): the version of its row, and
+    // whether the window changed it since (a row shown as read is not written).
+    QString seenVersion;
+    bool changedHere = true;
 };
 
 namespace detail {

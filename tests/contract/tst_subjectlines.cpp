@@ -5,6 +5,7 @@
 #include "contract/contract_record.h"
 #include "ledger/contractlife.h"
 #include "ledger/contractrecord.h"
+#include "ledger/rowversions.h"
 #include "common/money.h"
 #include "db/query.h"
 #include "routing/countersignsheet.h"
@@ -505,8 +506,7 @@ private slots:
         if (deleteContract)
             QCOMPARE(told.first(), ledger::shownContractGoneText(QStringLiteral("C-1")));
         else
-            QVERIFY2(told.first().contains(QStringLiteral("没有保存任何标的")) || told.first().contains(QStringLiteral("没有写入任何内容")),
-                     qPrintable(told.first()));
+            QCOMPARE(told.first(), ledger::rowGoneElsewhereText(QStringLiteral("合同标的【旧】")));
         QCOMPARE(TestDb::count(QStringLiteral("合同标的表")), 0);
     }
 

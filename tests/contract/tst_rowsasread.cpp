@@ -1,0 +1,263 @@
+// The rows that hang on a contract, as the record forms read them: another workstation's change of
+// a party or a subject line between the form's load and its save is never written over. A row
+// nobody changed here is not written; one changed here and elsewhere (or deleted elsewhere) is
+// refused, naming it, and the form keeps what was typed.
+#include "contractfixture.h"
+#include "ledger/rowversions.h"
+#include "support/testmain.h"
+#include "support/widgetinput.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using testing_support::TestDb;
+
+namespace {
+
+// A party of the contract with its bank data.
+void bankedParty(int contractId, const QString &role, const QString &name, const QString &bank, const QString &account)
+{
+    TestDb::insert(QStringLiteral("合同相关方设置"), {{QStringLiteral("合同id"), contractId},
+                                                 {QStringLiteral("单位属性"), role},
+                                                 {QStringLiteral("单位名称"), name},
+                                                 {QStringLiteral("开户行"), bank},
+                                                 {QStringLiteral("银行账号"), account}});
+}
+
+// The open draft C-1 (a 1000 open contract, tax included at 6%) with its parties 乙方 甲公司 and
+// 丙方 乙公司 and its counterparty 甲公司, both at 工商银行东湖支行, in the record form or the
+// effectiveness form.
+contract::ContractRecordForm *draftWithBankedParties(EffectFormFixture &f, bool effectForm)
+{
+    const int id = f.contract(QStringLiteral("C-1"), {{QStringLiteral("开口合同"), 1},
+                                                     {QStringLiteral("印花税率"), 0.03},
+                                                     {QStringLiteral("是否含税"), 1},
+                                                     {QStringLiteral("约定税率"), 6},
+                                                     {QStringLiteral("对方单位"), QStringLiteral("甲公司")},
+                                                     {QStringLiteral("对方开户行"), QStringLiteral("工商银行东湖支行")},
+                                                     {QStringLiteral("对方帐号"), QStringLiteral("6222000000001111")}});
+    bankedParty(id, QStringLiteral("乙方"), QStringLiteral("甲公司"), QStringLiteral("工商银行东湖支行"),
+                QStringLiteral("6222000000001111"));
+    bankedParty(id, QStringLiteral("丙方"), QStringLiteral("乙公司"), QStringLiteral("工商银行东湖支行"),
+                QStringLiteral("6222000000002222"));
+    if (effectForm)
+        return f.openEffect(QStringLiteral("修改"), QStringLiteral("C-1"));
+    return f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+}
+
+// 资料补充 of a party row: its name clicked, the panel opened, one of its boxes retyped (1 开户行,
+// 2 银行账号, 3 税号) and its 确定 pressed.
+void completePartyData(contract::ContractRecordForm *form, int row, int box, const QString &text)
+{
+    testing_support::clickCell(form->MSFlexGrid5, row, 2);
+    QVERIFY(!form->Command4->isHidden());
+    QTest::mouseClick(form->Command4, Qt::LeftButton);
+    QVERIFY(form->Picture8->isVisible());
+    testing_support::retype(form->Text4[size_t(box)], text);
+    QTest::mouseClick(form->Command21, Qt::LeftButton);
+    QVERIFY(form->Picture8->isHidden());
+}
+
+void renameTo(contract::ContractRecordForm *form, const QString &name)
+{
+    QLineEdit *box = form->Text1.edit(0);
+    box->setFocus();
+    box->selectAll();
+    testing_support::typeInto(box, name);
+}
+
+QString partiesStored()
+{
+    return TestDb::rows(QStringLiteral("SELECT 单位属性, 单位名称, COALESCE(开户行, ''), COALESCE(银行账号, ''), COALESCE(税号, '')"
+                                       " FROM 合同相关方设置 ORDER BY ID"));
+}
+
+QString elsewhere(EffectFormFixture &f, const QString &sql)
+{
+    return TestDb::runElsewhere(f.db.file(), sql);
+}
+
+// The draft C-1 with the subject lines 甲 (100) and 乙 (200), and the party 乙方 甲公司 when asked,
+// its subject panel open.
+Frm合同信息 *draftWithTwoLines(ContractFixture &f, bool withParty = false)
+{
+    const int id = f.contract(QStringLiteral("C-1"));
+    if (withParty)
+        bankedParty(id, QStringLiteral("乙方"), QStringLiteral("甲公司"), QStringLiteral("工商银行东湖支行"),
+                    QStringLiteral("6222000000001111"));
+    for (const auto &[name, amount] : {std::pair{QStringLiteral("甲"), 100}, std::pair{QStringLiteral("乙"), 200}})
+        TestDb::insert(QStringLiteral("合同标的表"), {{QStringLiteral("合同编号"), QStringLiteral("C-1")},
+                                                   {QStringLiteral("标的名称"), name},
+                                                   {QStringLiteral("金额"), amount}});
+    Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+    QTest::mouseClick(form->Command32, Qt::LeftButton);
+    return form;
+}
+
+// Types into a subject cell through its editor, then Enter.
+void typeLineCell(Frm合同信息 *form, int row, int col, const QString &text)
+{
+    testing_support::clickCell(form->MSFlexGrid4, row, col);
+    QVERIFY(form->Text6->isVisible());
+    form->Text6->selectAll();
+    testing_support::typeInto(form->Text6, text);
+    QTest::keyClick(form->Text6, Qt::Key_Return);
+}
+
+QString linesStored()
+{
+    return TestDb::rows(QStringLiteral("SELECT 标的名称, 金额, COALESCE(备注, '') FROM 合同标的表 ORDER BY 标的ID"));
+}
+
+} // namespace
+
+class RowsAsReadTest : public QObject {
+    Q_OBJECT
+private slots:
+    // The bank of 乙方 (row 1: the contract's counterparty) changed on another workstation; here the
+    // contract is renamed and 丙方's tax number completed: 确定 stores both, and 乙方's bank stands,
+    // in its party row and in the contract's counterparty columns.
+    void aPartyNobodyChangedHereStandsAsStored_data()
+    {
+        QTest::addColumn<bool>("effectForm");
+        QTest::newRow("record form") << false;
+        QTest::newRow("effectiveness form") << true;
+    }
+    void aPartyNobodyChangedHereStandsAsStored()
+    {
+        QFETCH(bool, effectForm);
+        EffectFormFixture f;
+        contract::ContractRecordForm *form = draftWithBankedParties(f, effectForm);
+        QVERIFY(form && form->Command2->isEnabled());
+        completePartyData(form, 2, 3, QStringLiteral("91420100MA4K"));
+        renameTo(form, QStringLiteral("东湖园区保洁"));
+        const QString failed = elsewhere(f, QStringLiteral("UPDATE 合同相关方设置 SET 开户行 = '建设银行东湖支行', 银行账号 = '6217000011112222'"
+                                                           " WHERE 单位名称 = '甲公司'"));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        f.prompts.clear();
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
+        QCOMPARE(partiesStored(), QStringLiteral("乙方/甲公司/建设银行东湖支行/6217000011112222/ 丙方/乙公司/工商银行东湖支行/6222000000002222/91420100MA4K"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同名称, 对方单位, 对方开户行, 对方帐号 FROM 合同信息")),
+                 QStringLiteral("东湖园区保洁/甲公司/建设银行东湖支行/6217000011112222"));
+        QCOMPARE(form->MSFlexGrid5->TextMatrix(1, 4), QStringLiteral("建设银行东湖支行")); // shown as stored
+    }
+
+    // 乙方's account changed here, and its row changed or deleted on another workstation: 确定 writes
+    // nothing and says which party, the form shows the stored rows with what was typed over them
+    // (the name, 乙方's account); a second 确定, now over the rows as shown, stores the typing and
+    // keeps what the other workstation stored in the cells not typed here.
+    void aPartyChangedHereAndElsewhereIsRefused_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("gone");
+        QTest::newRow("changed elsewhere") << QStringLiteral("UPDATE 合同相关方设置 SET 开户行 = '建设银行东湖支行' WHERE 单位名称 = '甲公司'")
+                                           << false;
+        QTest::newRow("deleted elsewhere") << QStringLiteral("DELETE FROM 合同相关方设置 WHERE 单位名称 = '甲公司'") << true;
+    }
+    void aPartyChangedHereAndElsewhereIsRefused()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, gone);
+        EffectFormFixture f;
+        contract::ContractRecordForm *form = draftWithBankedParties(f, false);
+        completePartyData(form, 1, 2, QStringLiteral("6222000000009999"));
+        renameTo(form, QStringLiteral("东湖园区保洁"));
+        const QString failed = elsewhere(f, change);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        const QString storedThen = partiesStored();
+        f.prompts.clear();
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
+        const QString party = QStringLiteral("乙方【甲公司】");
+        QCOMPARE(f.prompts.texts(), QStringList{gone ? ledger::rowGoneElsewhereText(party) : ledger::rowChangedElsewhereText(party)});
+        QCOMPARE(partiesStored(), storedThen);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同名称 FROM 合同信息")).toString(), QStringLiteral("合同C-1"));
+        QCOMPARE(form->Text1.text(0), QStringLiteral("东湖园区保洁"));
+        grid::FlexGrid *g = form->MSFlexGrid5;
+        const int row = gone ? 2 : 1; // a party deleted elsewhere comes after the stored ones, not stored
+        QCOMPARE(g->TextMatrix(row, 2), QStringLiteral("甲公司"));
+        QCOMPARE(g->TextMatrix(row, 5), QStringLiteral("6222000000009999"));
+        QCOMPARE(g->TextMatrix(row, 4), gone ? QStringLiteral("工商银行东湖支行") : QStringLiteral("建设银行东湖支行"));
+        QCOMPARE(g->TextMatrix(row, g->Cols() - 1).isEmpty(), gone);
+
+        f.prompts.clear();
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同名称 FROM 合同信息")).toString(), QStringLiteral("东湖园区保洁"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 开户行, 银行账号 FROM 合同相关方设置 WHERE 单位名称 = '甲公司'")),
+                 gone ? QStringLiteral("工商银行东湖支行/6222000000009999") : QStringLiteral("建设银行东湖支行/6222000000009999"));
+    }
+
+    // The subject panel's 保存: a line changed elsewhere and not here stands; one changed here and
+    // changed or deleted elsewhere is refused by name, nothing written, and the panel keeps what
+    // was typed.
+    void subjectLinesAsRead_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("told"); // empty: saved
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("the other line changed elsewhere")
+            << QStringLiteral("UPDATE 合同标的表 SET 金额 = 250, 备注 = '别处' WHERE 标的名称 = '乙'") << QString()
+            << QStringLiteral("甲/150/ 乙/250/别处");
+        QTest::newRow("the same line changed elsewhere")
+            << QStringLiteral("UPDATE 合同标的表 SET 备注 = '别处' WHERE 标的名称 = '甲'")
+            << ledger::rowChangedElsewhereText(QStringLiteral("合同标的【甲】")) << QStringLiteral("甲/100/别处 乙/200/");
+        QTest::newRow("the same line deleted elsewhere") << QStringLiteral("DELETE FROM 合同标的表 WHERE 标的名称 = '甲'")
+                                                         << ledger::rowGoneElsewhereText(QStringLiteral("合同标的【甲】"))
+                                                         << QStringLiteral("乙/200/");
+    }
+    void subjectLinesAsRead()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, told);
+        QFETCH(QString, stored);
+        EffectFormFixture f;
+        Frm合同信息 *form = draftWithTwoLines(f);
+        typeLineCell(form, 1, 5, QStringLiteral("150"));
+        const QString failed = elsewhere(f, change);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        f.prompts.clear();
+        QTest::mouseClick(form->Command35, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), QStringList{told.isEmpty() ? QStringLiteral("合同标的保存成功！") : told});
+        QCOMPARE(linesStored(), stored);
+        grid::FlexGrid *g = form->MSFlexGrid4;
+        QString shown;
+        for (int r = 1; r < g->Rows(); ++r)
+            shown += g->TextMatrix(r, 1) + QLatin1Char('/') + g->TextMatrix(r, 5) + QLatin1Char(' ');
+        QVERIFY2(shown.contains(QStringLiteral("甲/150.00")), qPrintable(shown)); // what was typed stays
+    }
+
+    // A party or a subject line changed elsewhere since the form read it is not deleted here.
+    void aRowChangedElsewhereIsNotDeleted_data()
+    {
+        QTest::addColumn<bool>("party");
+        QTest::newRow("party") << true;
+        QTest::newRow("subject line") << false;
+    }
+    void aRowChangedElsewhereIsNotDeleted()
+    {
+        QFETCH(bool, party);
+        EffectFormFixture f;
+        Frm合同信息 *form = draftWithTwoLines(f, true);
+        QVERIFY(form->Frame2->isVisible());
+        const QString failed = elsewhere(f, party ? QStringLiteral("UPDATE 合同相关方设置 SET 开户行 = '建设银行东湖支行'")
+                                                  : QStringLiteral("UPDATE 合同标的表 SET 金额 = 120 WHERE 标的名称 = '甲'"));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        f.prompts.clear();
+        if (party) {
+            testing_support::clickCell(form->MSFlexGrid5, 1, 0);
+            QVERIFY(testing_support::clickThroughWindow(form->Picture7));
+        } else {
+            testing_support::clickCell(form->MSFlexGrid4, 1, 1);
+            QTest::mouseClick(form->Command33, Qt::LeftButton);
+        }
+        QCOMPARE(f.prompts.texts().last(), ledger::rowChangedElsewhereText(party ? QStringLiteral("乙方【甲公司】")
+                                                                                 : QStringLiteral("合同标的【甲】")));
+        QCOMPARE(TestDb::count(QStringLiteral("合同相关方设置")), 1);
+        QCOMPARE(linesStored(), party ? QStringLiteral("甲/100/ 乙/200/") : QStringLiteral("甲/120/ 乙/200/"));
+    }
+};
+
+REGISTER_TEST(RowsAsReadTest);
+#include "tst_rowsasread.moc"

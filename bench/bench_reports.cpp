@@ -164,20 +164,20 @@ int main(int argc, char **argv)
         const double bareMs = bench::bestOf3([&] { rows = int(reports::QueryStampDuty(f).size()); });
         line("stamp-duty query (every department)", rows, windowMs, bareMs);
 
-        std::vector<qint64> ids;
-        for (int r = 1; r < w->MSFlexGrid1->Rows(); ++r)
-            if (w->MSFlexGrid1->TextMatrix(r, 12) == QStringLiteral("申报"))
-                ids.push_back(w->MSFlexGrid1->TextMatrix(r, 13).toLongLong());
+        std::vector<ledger::ListedDuty> listed; // as the window lists them: the undeclared rows
+        for (const reports::StampDutyRow &r : reports::QueryStampDuty(f))
+            if (r.declaredOn.isEmpty())
+                listed.push_back({r.id, r.version});
         db::StatementCounter counter;
         QElapsedTimer d;
         d.start();
-        const auto declared = ledger::declareStampDuty(ids, QDate::currentDate());
+        const auto declared = ledger::declareStampDuty(listed, QDate::currentDate());
         if (!declared) {
             std::fprintf(stderr, "declaration refused: %s\n", qPrintable(declared.message()));
             return 1;
         }
         const int marked = declared->declared;
-        std::printf("declaration of %d contracts: %d marked, %d statements, %.1f ms\n", int(ids.size()), marked,
+        std::printf("declaration of %d contracts: %d marked, %d statements, %.1f ms\n", int(listed.size()), marked,
                     counter.count(), d.nsecsElapsed() / 1e6);
     }
     return 0;

@@ -3,10 +3,12 @@
 #include "common/datetext.h"
 #include "common/money.h"
 #include "db/query.h"
+#include "ledger/contractrecord.h"
 #include "ledger/contractwrite.h"
 #include "ledger/values.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <algorithm>
 
 namespace ledger {
@@ -40,21 +42,27 @@ struct DeclaredInWrite {
 
 // Declares one contract inside the open write that holds its lock. Returns the sentence that says
 // why it was left out, or an empty text when it is declared (now or before).
-QString declareLocked(qint64 id, const QString &number, const QDate &day, DeclaredInWrite &out)
+QString declareLocked(qint64 id, const QString &number, const QString &seenVersion, const QDate &day, DeclaredInWrite &out)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT 合同编号, 合同状态, 印花税额, 开口合同, 印花税申报日期 FROM 合同信息 WHERE ID = ?"), {id});
-    if (!q.next() || q.value(0).toString() != number)
+    QSqlQuery q = db::exec(QStringLiteral("SELECT * FROM 合同信息 WHERE ID = ?"), {id});
+    if (!q.next() || q.value(QStringLiteral("合同编号")).toString() != number)
         return QStringLiteral("合同【%1】已在其他工作站被删除或改号，没有申报印花税。").arg(number);
-    const QString state = q.value(1).toString().trimmed();
+    const QSqlRecord row = q.record();
+    const QString state = row.value(QStringLiteral("合同状态")).toString().trimmed();
     if (state != QStringLiteral("履行中"))
         return QStringLiteral("合同【%1】当前状态为【%2】，没有申报印花税。").arg(number, state.isEmpty() ? QStringLiteral("无") : state);
-    const common::DecimalText duty = common::decimalOf(q.value(2)); // only a duty above zero is owed
-    if (q.value(2).isNull() || q.value(3).isNull() || q.value(3).toInt() != 0 || duty.negative || duty.isZero())
+    const QVariant dutyValue = row.value(QStringLiteral("印花税额"));
+    const QVariant open = row.value(QStringLiteral("开口合同"));
+    const common::DecimalText duty = common::decimalOf(dutyValue); // only a duty above zero is owed
+    if (dutyValue.isNull() || open.isNull() || open.toInt() != 0 || duty.negative || duty.isZero())
         return QStringLiteral("合同【%1】已没有印花税额或已改为开口合同，没有申报印花税。").arg(number);
-    if (!q.value(4).isNull()) {
-        out.declaredOn.insert(id, common::dateText(q.value(4))); // another workstation came first
+    if (const QVariant declared = row.value(QStringLiteral("印花税申报日期")); !declared.isNull()) {
+        out.declaredOn.insert(id, common::dateText(declared)); // another workstation came first
         return {};
     }
+    // The figures declared are the ones the report showed: a row changed since is left to a new list.
+    if (rowVersion(row) != seenVersion)
+        return QStringLiteral("合同【%1】已在其他工作站被修改，没有申报印花税，请重新统计。").arg(number);
     q.finish();
     db::execute(QStringLiteral("UPDATE 合同信息 SET 印花税结算 = 1, 印花税申报日期 = ? WHERE ID = ?"), {bindDate(day), id});
     ++out.declared;
@@ -64,7 +72,7 @@ QString declareLocked(qint64 id, const QString &number, const QDate &day, Declar
 
 struct DutyEntry {
     qint64 id = 0;
-    QString number;
+    QString number, version;
 };
 
 // One write for a group of contracts, holding each one's lock (taken in the order of their
@@ -77,7 +85,7 @@ void declareGroup(const std::vector<DutyEntry> &group, const QDate &day, StampDu
     for (size_t i = 1; i < group.size(); ++i)
         write.alsoLock(group[i].number);
     for (const DutyEntry &e : group) {
-        const QString why = declareLocked(e.id, e.number, day, done);
+        const QString why = declareLocked(e.id, e.number, e.version, day, done);
         if (!why.isEmpty())
             skipped << why;
     }
@@ -89,18 +97,21 @@ void declareGroup(const std::vector<DutyEntry> &group, const QDate &day, StampDu
 
 } // namespace
 
-Result<StampDutyDeclaration> declareStampDuty(const std::vector<qint64> &ids, const QDate &day)
+Result<StampDutyDeclaration> declareStampDuty(const std::vector<ListedDuty> &listed, const QDate &day)
 {
     return attempt([&] {
         StampDutyDeclaration out;
+        std::vector<qint64> ids;
+        for (const ListedDuty &l : listed)
+            ids.push_back(l.id);
         const QHash<qint64, QString> numbers = numbersOf(ids);
         std::vector<DutyEntry> found;
-        for (qint64 id : ids) {
-            const auto number = numbers.constFind(id);
+        for (const ListedDuty &l : listed) {
+            const auto number = numbers.constFind(l.id);
             if (number == numbers.constEnd())
-                out.skipped << QStringLiteral("合同（ID %1）已在其他工作站被删除，没有申报印花税。").arg(id);
+                out.skipped << QStringLiteral("合同（ID %1）已在其他工作站被删除，没有申报印花税。").arg(l.id);
             else
-                found.push_back({id, *number});
+                found.push_back({l.id, *number, l.version});
         }
         std::sort(found.begin(), found.end(), [](const DutyEntry &a, const DutyEntry &b) { return a.number < b.number; });
         // A hundred contracts a write; when a check of one contract's other rows fails at the

@@ -17,12 +17,19 @@ struct StampDutyDeclaration {
     QStringList skipped;               // one sentence per contract left undeclared, naming it and why
 };
 
-// Declares the contracts the report listed (their IDs), each under its lock (a write holds the
-// locks of up to a hundred contracts), from the row read there: only a contract the report would
-// still list (履行中, with a stamp-duty amount, not open) is marked declared on `day`; one declared
-// meanwhile keeps its date; one that left the list since (voided, suspended, deleted ...) is not
-// written and is named in `skipped`. A database failure ends the run; the groups written before it
-// stay declared.
-Result<StampDutyDeclaration> declareStampDuty(const std::vector<qint64> &ids, const QDate &day);
+// A contract as the report listed it: its ID and the version of its 合同信息 row as read
+// (rowVersion, ledger/rowversions.h).
+struct ListedDuty {
+    qint64 id = 0;
+    QString version;
+};
+
+// Declares the contracts the report listed, each under its lock (a write holds the locks of up to a
+// hundred contracts), from the row read there: only a contract the report would still list
+// (履行中, with a stamp-duty amount, not open) and whose row is stored as the report read it is
+// marked declared on `day`; one declared meanwhile keeps its date; one that left the list since
+// (voided, suspended, deleted ...) or was changed elsewhere since is not written and is named in
+// `skipped`. A database failure ends the run; the groups written before it stay declared.
+Result<StampDutyDeclaration> declareStampDuty(const std::vector<ListedDuty> &listed, const QDate &day);
 
 } // namespace ledger

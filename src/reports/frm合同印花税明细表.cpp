@@ -292,6 +292,9 @@ void frm合同印花税明细表::QueryStampDuty(const QStringList &departments)
     if (Combo1->currentText() != QStringLiteral("全部合同类型"))
         f.typeCode = reports::codeBeforeBlank(Combo1->currentText());
     const std::vector<reports::StampDutyRow> rows = reports::QueryStampDuty(f);
+    m_listedVersions.clear();
+    for (const reports::StampDutyRow &row : rows)
+        m_listedVersions.insert(row.id, row.version);
 
     FlexGrid *g = MSFlexGrid1;
     g->setRedraw(false);
@@ -336,11 +339,12 @@ void frm合同印花税明细表::Command3_Click()
         return;
     if (MSFlexGrid1->Rows() <= 1)
         return;
-    std::vector<qint64> ids;
+    std::vector<ledger::ListedDuty> listed;
     std::vector<int> rows;
     for (int r = 1; r < MSFlexGrid1->Rows(); ++r)
         if (MSFlexGrid1->TextMatrix(r, 12) == QStringLiteral("申报")) {
-            ids.push_back(MSFlexGrid1->TextMatrix(r, 13).toLongLong());
+            const qint64 id = MSFlexGrid1->TextMatrix(r, 13).toLongLong();
+            listed.push_back({id, m_listedVersions.value(id)});
             rows.push_back(r);
         }
     const platform::FocusParked parked({Command1, Command3, Command4}, MSFlexGrid1);
@@ -349,7 +353,7 @@ void frm合同印花税明细表::Command3_Click()
     // was shown (voided, suspended ...) is not declared, and is named below.
     std::optional<ledger::Result<ledger::StampDutyDeclaration>> done;
     try {
-        done.emplace(ledger::declareStampDuty(ids, QDate::currentDate()));
+        done.emplace(ledger::declareStampDuty(listed, QDate::currentDate()));
     } catch (const std::exception &e) {
         endBusy();
         common::ErrorNumberMessage(e);
@@ -364,7 +368,7 @@ void frm合同印花税明细表::Command3_Click()
     // Each declared row shows its stored 申报日期 (column 11) beside 已申报.
     MSFlexGrid1->setRedraw(false);
     for (size_t i = 0; i < rows.size(); ++i) {
-        const auto date = declared.declaredOn.constFind(ids[i]);
+        const auto date = declared.declaredOn.constFind(listed[i].id);
         if (date == declared.declaredOn.constEnd())
             continue; // not declared: the row stays as it was
         MSFlexGrid1->setTextMatrix(rows[i], 11, *date);

@@ -4,6 +4,7 @@
 // the listed undeclared contracts; the report workbook. Tervask中心 is reported and declared alone.
 #include "shell/singleinstance.h"
 
+#include <QHash>
 #include <QWidget>
 #include <array>
 
@@ -61,4 +62,8 @@ public:
 private:
     void setBusy(const QString &text);
     void endBusy();
+
+    // The version of each listed contract's row as the list read it, by ID: the declaration
+    // leaves out a contract changed elsewhere since.
+    QHash<qint64, QString> m_listedVersions;
 };

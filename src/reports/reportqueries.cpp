@@ -7,6 +7,7 @@
 #include "db/dialect.h"
 #include "db/query.h"
 #include "ledger/contractwrite.h"
+#include "ledger/rowversions.h"
 
 #include <QHash>
 #include <QMap>
@@ -479,9 +480,6 @@ std::vector<StampDutyRow> QueryStampDuty(const StampDutyFilter &filter)
 {
     QVariantList params;
     QString sql = QStringLiteral(
-        "SELECT 合同信息.ID, 职能部门new.职能部门名称, 合同信息.合同编号, 合同信息.合同名称, 合同信息.对方单位,"
-        " 合同类型.合同类型 AS 类型名称, 合同信息.合同金额, 合同信息.约定税率, 合同信息.合同价, 合同信息.印花税率,"
-        " 合同信息.印花税额, 合同信息.印花税申报日期, 合同信息.合同类型 AS 类型编号"
         " FROM 合同信息 INNER JOIN 职能部门new ON 合同信息.对应部门 = 职能部门new.职能部门编号"
         " INNER JOIN 合同类型 ON 合同信息.合同类型 = 合同类型.合同类型编号"
         " WHERE 1 = 1");
@@ -499,13 +497,21 @@ std::vector<StampDutyRow> QueryStampDuty(const StampDutyFilter &filter)
         sql += QStringLiteral(" AND 合同信息.合同类型 = ?");
         params << filter.typeCode;
     }
-    sql += QStringLiteral(" ORDER BY %1, 合同信息.对应部门, 合同信息.ID")
-               .arg(db::DbConnection::dialect().length(QStringLiteral("合同信息.对应部门")));
+    // The version of each contract's row is read before the rows shown: a write in between leaves
+    // it older than what is shown, so that the declaration leaves that contract out.
+    const ledger::SeenVersions versions = ledger::readVersions(QStringLiteral("SELECT 合同信息.*") + sql, params, QStringLiteral("ID"));
+    sql = QStringLiteral("SELECT 合同信息.ID, 职能部门new.职能部门名称, 合同信息.合同编号, 合同信息.合同名称, 合同信息.对方单位,"
+                         " 合同类型.合同类型 AS 类型名称, 合同信息.合同金额, 合同信息.约定税率, 合同信息.合同价, 合同信息.印花税率,"
+                         " 合同信息.印花税额, 合同信息.印花税申报日期, 合同信息.合同类型 AS 类型编号")
+          + sql
+          + QStringLiteral(" ORDER BY %1, 合同信息.对应部门, 合同信息.ID")
+                .arg(db::DbConnection::dialect().length(QStringLiteral("合同信息.对应部门")));
     std::vector<StampDutyRow> out;
     QSqlQuery q = db::exec(sql, params);
     while (q.next()) {
         StampDutyRow r;
         r.id = q.value(0).toLongLong();
+        r.version = versions.value(db::textOf(q.value(0)));
         r.department = text(q, 1);
         r.number = text(q, 2);
         r.name = text(q, 3);

@@ -368,10 +368,10 @@ std::map<QString, MenuCommand> menuCommands()
                            QSqlQuery d = db::exec(QStringLiteral("SELECT 职能部门编号 FROM 职能部门new"));
                            while (d.next())
                                filter.departments << d.value(0).toString();
-                           std::vector<qint64> ids;
+                           std::vector<ledger::ListedDuty> listed;
                            for (const reports::StampDutyRow &r : reports::QueryStampDuty(filter))
-                               ids.push_back(r.id);
-                           return outcome(ledger::declareStampDuty(ids, QDate(2026, 12, 15)));
+                               listed.push_back({r.id, r.version});
+                           return outcome(ledger::declareStampDuty(listed, QDate(2026, 12, 15)));
                        }}},
         {"流转路径 增加", {ledger::contractsMenuItem(), [] {
                             const QString c = QStringLiteral("CG-00000002");

@@ -4,6 +4,7 @@
 
 #include "common/departmenttree.h"
 #include "db/query.h"
+#include "ledger/rowversions.h"
 #include "ledger/stampduty.h"
 #include "reports/reportqueries.h"
 #include "support/testmain.h"
@@ -309,13 +310,14 @@ private slots:
         f.typeCode = "FK1";
         QVERIFY(reports::QueryStampDuty(f).empty());
 
-        const auto first = ledger::declareStampDuty({qint64(a), qint64(b)}, QDate(2026, 3, 1));
+        const auto listed = [](qint64 id) { return ledger::ListedDuty{id, ledger::storedRowVersion("合同信息", "ID", id)}; };
+        const auto first = ledger::declareStampDuty({listed(a), listed(b)}, QDate(2026, 3, 1));
         QVERIFY(first.ok());
         QCOMPARE(first->declared, 1);
         QCOMPARE(first->declaredOn.value(b), QString("2025-02-28")); // declared before: kept
         QCOMPARE(TestDb::value("SELECT 印花税申报日期 FROM 合同信息 WHERE ID = ?", {b}).toString(), QString("2025-02-28"));
         QCOMPARE(TestDb::value("SELECT 印花税结算 FROM 合同信息 WHERE ID = ?", {a}).toInt(), 1);
-        const auto again = ledger::declareStampDuty({qint64(a)}, QDate(2026, 3, 2)); // a second workstation
+        const auto again = ledger::declareStampDuty({listed(a)}, QDate(2026, 3, 2)); // a second workstation
         QCOMPARE(again->declared, 0);
         QCOMPARE(again->declaredOn.value(a), QString("2026-03-01"));
         QVERIFY(again->skipped.isEmpty());
@@ -325,15 +327,18 @@ private slots:
     // with the same few statements.
     void declarationOfManyRows()
     {
-        std::vector<qint64> ids;
         {
             db::Transaction t;
             for (int i = 0; i < 2300; ++i)
-                ids.push_back(contract(QString("K%1").arg(i), "D01", "FK1", {{"印花税额", 1}}));
+                contract(QString("K%1").arg(i), "D01", "FK1", {{"印花税额", 1}});
             t.commit();
         }
+        std::vector<ledger::ListedDuty> listed;
+        for (const reports::StampDutyRow &r : reports::QueryStampDuty(reports::StampDutyFilter{{"D01"}}))
+            listed.push_back({r.id, r.version});
+        QCOMPARE(int(listed.size()), 2300);
         db::StatementCounter counter;
-        const auto done = ledger::declareStampDuty(ids, QDate(2026, 3, 1));
+        const auto done = ledger::declareStampDuty(listed, QDate(2026, 3, 1));
         QCOMPARE(done->declared, 2300);
         QVERIFY(done->skipped.isEmpty());
         QVERIFY(counter.count() <= 2 + 2300 * 8);

@@ -819,7 +819,7 @@ private slots:
     }
 
     // A contract that left the list after it was shown (voided, suspended or deleted on another
-    // workstation) is not declared: the others are, the user is told which one was left and why, and
+    // workstation), or whose row was changed there, is not declared: the others are, the user is told which one was left and why, and
     // a second press writes nothing for it either.
     void stampDutyLeavesAContractThatLeftTheList_data()
     {
@@ -832,6 +832,8 @@ private slots:
         QTest::newRow("made open") << "UPDATE 合同信息 SET 开口合同 = 1 WHERE 合同编号 = 'T2'"
                                    << "合同【T2】已没有印花税额或已改为开口合同，没有申报印花税。";
         QTest::newRow("deleted") << "DELETE FROM 合同信息 WHERE 合同编号 = 'T2'" << "已在其他工作站被删除";
+        QTest::newRow("duty changed") << "UPDATE 合同信息 SET 印花税额 = 5 WHERE 合同编号 = 'T2'"
+                                      << "合同【T2】已在其他工作站被修改，没有申报印花税，请重新统计。";
     }
     void stampDutyLeavesAContractThatLeftTheList()
     {

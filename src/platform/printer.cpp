@@ -11,8 +11,9 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryFile>
 
 #include <optional>
 
@@ -46,19 +47,33 @@ QString pdfPathFor(const QString &documentName, const QString &folder)
     return path;
 }
 
-// The default printer through Qt, or a PDF file where there is none.
+// The printer in use through Qt, laid out on its paper and drawing area, or a PDF file where there
+// is none. Where the print system takes files, the document is drawn as a PDF file and handed to
+// the printer's queue when it ends, so that a queue that does not take it is known.
 class QtPrinterSurface : public PrintSurface {
 public:
     // pdfFolder: every document goes to a PDF file there, whatever printers the machine has.
-    QtPrinterSurface(const QString &documentName, const QString &pdfFolder = {}) : m_printer(QPrinter::HighResolution)
+    QtPrinterSurface(const QString &documentName, const QString &pdfFolder = {})
+        : m_printer(QPrinter::HighResolution), m_title(documentName)
     {
-        // The printer chosen in a print setup, else the system's default printer.
-        const QString chosen = pdfFolder.isEmpty() ? PrinterChoice::current() : QString();
-        QPrinterInfo info = chosen.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(chosen);
-        if (info.isNull() && pdfFolder.isEmpty())
-            info = QPrinterInfo::defaultPrinter();
-        if (!info.isNull()) {
-            m_printer.setPrinterName(info.printerName());
+        const QString printer = pdfFolder.isEmpty() ? PrinterChoice::inUse() : QString();
+        if (!printer.isEmpty()) {
+            PrintSystem &system = PrintSystem::current();
+            const PrinterPaper paper = PrinterChoice::paper(printer);
+            const QMarginsF edges = system.unprintableMargins(printer, paper);
+            m_layout = QPageLayout(paper.size, paper.orientation, edges, QPageLayout::Point, edges);
+            m_printerName = printer;
+            if (system.takesFiles()) {
+                m_job = std::make_unique<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("print-XXXXXX.pdf")));
+                if (!m_job->open())
+                    throw PrinterError(QStringLiteral("打印文档无法建立：") + m_job->errorString());
+                m_job->close();
+                m_printer.setOutputFormat(QPrinter::PdfFormat);
+                m_printer.setOutputFileName(m_job->fileName());
+            } else {
+                m_printer.setPrinterName(printer);
+            }
+            m_printer.setPageLayout(m_layout);
         } else {
             m_noPrinter = pdfFolder.isEmpty();
             m_pdfPath = pdfPathFor(documentName, m_noPrinter ? ProgramFolder::subFolder(QStringLiteral("output")) : pdfFolder);
@@ -85,10 +100,7 @@ public:
     }
     double resolution() const override { return m_printer.resolution(); }
     void setLineWidth(int dots) override { m_lineWidth = dots; }
-    QString deviceName() const override
-    {
-        return m_pdfPath.isEmpty() ? m_printer.printerName() : QStringLiteral("PDF");
-    }
+    QString deviceName() const override { return m_pdfPath.isEmpty() ? m_printerName : QStringLiteral("PDF"); }
     void drawLine(const QPointF &from, const QPointF &to) override
     {
         start();
@@ -117,8 +129,11 @@ public:
     {
         if (!m_painter.isActive())
             return;
+        const auto dropJob = qScopeGuard([this] { m_job.reset(); });
         if (!m_painter.end())
             throw PrinterError(QStringLiteral("打印文档没有能交给打印机"));
+        if (m_job)
+            PrintSystem::current().submit(m_printerName, m_job->fileName(), m_title, m_layout);
         if (!m_pdfPath.isEmpty() && m_noPrinter)
             Prompt::show(QStringLiteral("本机没有打印机，报表已保存为PDF文件：\n") + QDir::toNativeSeparators(m_pdfPath),
                          {}, PromptIcon::Information);
@@ -129,6 +144,7 @@ public:
             return;
         m_printer.abort();
         m_painter.end();
+        m_job.reset();
         if (!m_pdfPath.isEmpty())
             QFile::remove(m_pdfPath);
     }
@@ -155,6 +171,10 @@ private:
 
     QPrinter m_printer;
     QPainter m_painter;
+    QString m_title;
+    QString m_printerName;
+    QPageLayout m_layout;
+    std::unique_ptr<QTemporaryFile> m_job; // the document on its way to the printer's queue
     QString m_pdfPath;
     bool m_noPrinter = false; // the PDF file stands in for a missing printer: the user is told its path
     int m_lineWidth = 1;

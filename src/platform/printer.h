@@ -1,12 +1,20 @@
 #pragma once
-// The printer: the system's default printer with its current paper and orientation, used without a
-// print dialog. Positions and lengths are in the scale unit the caller sets (twips by default);
-// texts are printed with their top-left corner at a point, lines are thin and black.
+// The printer: the printer chosen in the print setup, else the system's default printer, used
+// without a print dialog. Its page is the paper and orientation it holds (or the ones chosen for it
+// in the print setup, see PrinterChoice), and the origin and the printable area are its drawing
+// area: the page less the edges the printer cannot draw on. Positions and lengths are in the scale
+// unit the caller sets (twips by default); texts are printed with their top-left corner at a point,
+// lines are thin and black.
 //
-// A document starts with the first drawing and is handed to the printer by endDoc(). Where the
-// machine has no printer at all, the document is written as a PDF file in the program folder's
-// "output" folder and the user is told its path. Tests install a PrintRecorder instead, which keeps
-// every text, line, font and page, and measures texts by a fixed rule (see PrintRecorder).
+// A document starts with the first drawing and is handed to the printer by endDoc(), which throws
+// PrinterError when the printer's queue does not take it. Where the machine has no printer at
+// all, the document is written as a PDF file (A4 portrait) in the program folder's "output" folder
+// and the user is told its path. Tests install a PrintRecorder instead, which keeps every text,
+// line, font and page, and measures texts by a fixed rule (see PrintRecorder), or a
+// StagedPrintSystem (printsystem.h), whose printers the real printer prints on.
+#include "platform/printsystem.h"
+
+#include <QByteArray>
 #include <QList>
 #include <QPointF>
 #include <QSizeF>
@@ -16,13 +24,6 @@
 #include <stdexcept>
 
 namespace platform {
-
-// A drawing operation the printer refused (the job was cancelled, the device failed).
-class PrinterError : public std::runtime_error {
-public:
-    explicit PrinterError(const QString &description)
-        : std::runtime_error(description.toStdString()) {}
-};
 
 struct PrintFont {
     QString name = QStringLiteral("宋体");
@@ -168,6 +169,52 @@ private:
     std::function<bool(const PrintOp &)> m_failWhen;
     bool m_failing = false;
     QList<RecordedDocument> m_documents;
+};
+
+// The print system of tests, installed while it lives: the printers a test adds, nothing else,
+// whatever the machine has. While it lives, documents are printed by the machine's printer (any
+// PrintRecorder or PdfPrinting set aside) on these printers; every job a queue takes is kept with
+// its PDF file's bytes.
+class StagedPrintSystem : public PrintSystem {
+public:
+    struct Queue {
+        QString name;
+        PrinterPaper paper;
+        QList<QPageSize> papers; // the paper alone when empty
+        QMarginsF margins;       // points, for every paper
+        QString refusal;         // not empty: every job is refused in these words
+    };
+    struct Job {
+        QString printer;
+        QString title;
+        QPageLayout layout;
+        QByteArray pdf;
+    };
+
+    StagedPrintSystem();
+    ~StagedPrintSystem() override;
+    StagedPrintSystem(const StagedPrintSystem &) = delete;
+    StagedPrintSystem &operator=(const StagedPrintSystem &) = delete;
+
+    void add(const Queue &queue, bool isDefault = false);
+    const QList<Job> &jobs() const { return m_jobs; }
+
+    QStringList printers() const override;
+    QString defaultPrinter() const override { return m_default; }
+    QList<QPageSize> papers(const QString &printer) const override;
+    PrinterPaper paper(const QString &printer) const override;
+    QMarginsF unprintableMargins(const QString &printer, const PrinterPaper &paper) const override;
+    bool takesFiles() const override { return true; }
+    void submit(const QString &printer, const QString &pdfFile, const QString &title, const QPageLayout &layout) override;
+
+private:
+    const Queue *queue(const QString &name) const;
+
+    PrintSystem *m_previous = nullptr;
+    Printer::Factory m_previousFactory;
+    QList<Queue> m_queues;
+    QString m_default;
+    QList<Job> m_jobs;
 };
 
 // While it lives, every document is written as a PDF file in the folder, drawn as on a printer,

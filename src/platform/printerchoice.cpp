@@ -6,47 +6,111 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QPrinterInfo>
-#include <QVBoxLayout>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QRadioButton>
 
 namespace platform {
 
+namespace {
+
+QString setting(const char *key) { return SettingsStore::value(QStringLiteral("Printer"), QString::fromLatin1(key)).trimmed(); }
+void setSetting(const char *key, const QString &value)
+{
+    SettingsStore::setValue(QStringLiteral("Printer"), QString::fromLatin1(key), value);
+}
+
+const QString kLandscape = QStringLiteral("Landscape");
+const QString kPortrait = QStringLiteral("Portrait");
+
+} // namespace
+
 QString PrinterChoice::current()
 {
-    const QString chosen = SettingsStore::value(QStringLiteral("Printer"), QStringLiteral("Name")).trimmed();
+    const QString chosen = setting("Name");
     if (!chosen.isEmpty())
         return chosen;
-    return QPrinterInfo::defaultPrinterName().trimmed();
+    return PrintSystem::current().defaultPrinter();
+}
+
+QString PrinterChoice::inUse()
+{
+    const QString chosen = setting("Name");
+    if (!chosen.isEmpty() && available().contains(chosen))
+        return chosen;
+    return PrintSystem::current().defaultPrinter();
+}
+
+PrinterPaper PrinterChoice::paper(const QString &printer)
+{
+    PrintSystem &system = PrintSystem::current();
+    PrinterPaper p = system.paper(printer);
+    if (printer.isEmpty() || printer != setting("Name"))
+        return p;
+    const QString key = setting("Paper");
+    for (const QPageSize &size : system.papers(printer))
+        if (size.key() == key)
+            p.size = size;
+    const QString orientation = setting("Orientation");
+    if (orientation == kLandscape)
+        p.orientation = QPageLayout::Landscape;
+    else if (orientation == kPortrait)
+        p.orientation = QPageLayout::Portrait;
+    return p;
 }
 
 void PrinterChoice::setChosen(const QString &printerName)
 {
-    SettingsStore::setValue(QStringLiteral("Printer"), QStringLiteral("Name"), printerName.trimmed());
+    setSetting("Name", printerName.trimmed());
+    setSetting("Paper", {});
+    setSetting("Orientation", {});
 }
 
-QStringList PrinterChoice::available()
-{
-    return QPrinterInfo::availablePrinterNames();
-}
+QStringList PrinterChoice::available() { return PrintSystem::current().printers(); }
 
 bool PrinterChoice::choose(QWidget *parent)
 {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("PrinterChoiceDialog"));
-    dialog.setWindowTitle(QStringLiteral("打印机设置"));
-    auto *layout = new QVBoxLayout(&dialog);
-    auto *list = new QComboBox(&dialog);
-    list->setObjectName(QStringLiteral("printers"));
-    list->addItems(available());
-    list->setCurrentText(current());
-    layout->addWidget(list);
+    dialog.setWindowTitle(QStringLiteral("打印设置"));
+    auto *form = new QFormLayout(&dialog);
+    auto *printers = new QComboBox(&dialog);
+    printers->setObjectName(QStringLiteral("printers"));
+    auto *papers = new QComboBox(&dialog);
+    papers->setObjectName(QStringLiteral("papers"));
+    auto *portrait = new QRadioButton(QStringLiteral("纵向"), &dialog);
+    portrait->setObjectName(QStringLiteral("portrait"));
+    auto *landscape = new QRadioButton(QStringLiteral("横向"), &dialog);
+    landscape->setObjectName(QStringLiteral("landscape"));
+    auto *orientation = new QHBoxLayout;
+    orientation->addWidget(portrait);
+    orientation->addWidget(landscape);
+    orientation->addStretch();
+    form->addRow(QStringLiteral("打印机"), printers);
+    form->addRow(QStringLiteral("纸张"), papers);
+    form->addRow(QStringLiteral("方向"), orientation);
+    // The papers and the orientation of the printer shown, as it stands (with what was chosen for it).
+    auto showPrinter = [&](const QString &printer) {
+        const PrinterPaper now = paper(printer);
+        papers->clear();
+        for (const QPageSize &size : PrintSystem::current().papers(printer))
+            papers->addItem(size.name(), size.key());
+        papers->setCurrentIndex(papers->findData(now.size.key()));
+        (now.orientation == QPageLayout::Landscape ? landscape : portrait)->setChecked(true);
+    };
+    printers->addItems(available());
+    printers->setCurrentText(current());
+    showPrinter(printers->currentText());
+    QObject::connect(printers, &QComboBox::currentTextChanged, &dialog, showPrinter);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-    if (DialogRunner::exec(dialog) != QDialog::Accepted || list->currentText().trimmed().isEmpty())
+    form->addRow(buttons);
+    if (DialogRunner::exec(dialog) != QDialog::Accepted || printers->currentText().trimmed().isEmpty())
         return false;
-    setChosen(list->currentText());
+    setChosen(printers->currentText());
+    setSetting("Paper", papers->currentData().toString());
+    setSetting("Orientation", landscape->isChecked() ? kLandscape : kPortrait);
     return true;
 }
 

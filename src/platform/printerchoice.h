@@ -1,7 +1,10 @@
 #pragma once
-// The program's own printer choice. The system's default printer cannot be set by the program on
-// every platform, so the printer chosen in the print setup is kept as the setting Printer/Name;
-// without one, the system's default printer counts.
+// The program's print setup. The system's default printer cannot be set by the program on every
+// platform, so the printer chosen in the print setup is kept as the setting Printer/Name, with the
+// paper and orientation chosen for it (Printer/Paper, the paper's key, and Printer/Orientation);
+// without a choice, the system's default printer counts with the paper and orientation it holds.
+#include "platform/printsystem.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,10 +16,17 @@ class PrinterChoice {
 public:
     // The chosen printer, else the system's default printer, else empty.
     static QString current();
+    // The printer a document goes to: the chosen one where the print system has it, else the
+    // system's default printer; empty when there is none.
+    static QString inUse();
+    // The paper and orientation of a printer: those chosen for it in the print setup, else the
+    // ones it holds.
+    static PrinterPaper paper(const QString &printer);
     static void setChosen(const QString &printerName);
     static QStringList available();
-    // Asks the user for a printer (a list of the available printers). False when cancelled;
-    // the choice is kept as the setting. Dialogs run through DialogRunner.
+    // The print setup: the printer, its paper and the orientation, each offered as the printer
+    // stands. False when cancelled; the choice is kept as the settings. Dialogs run through
+    // DialogRunner.
     static bool choose(QWidget *parent);
 };
 

@@ -13,6 +13,8 @@
 
 #include <QLabel>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QtTest>
 
@@ -351,6 +353,66 @@ private slots:
         choose("另一台", QDialog::Rejected);
         QCOMPARE(platform::PrinterChoice::current(), QStringLiteral("财务室打印机"));
         platform::PrinterChoice::setChosen({});
+    }
+
+    // 打印设置 offers the printer with its papers and the orientation, as the printer stands; the
+    // choice is the page of the following jobs, drawn from the corner of the printer's drawing area.
+    void printSetupChoosesPaperAndOrientation()
+    {
+        VoucherFixture f;
+        platform::StagedPrintSystem printers;
+        printers.add({"财务室", {QPageSize(QPageSize::A4), QPageLayout::Portrait}, {QPageSize(QPageSize::A4), QPageSize(QPageSize::A5)}, {}, {}}, true);
+        printers.add({"前台", {QPageSize(QPageSize::A5), QPageLayout::Landscape}, {}, {}, {}});
+        const int id = VoucherFixture::voucherClaim("BX1");
+        frm财务凭证打印 *w = f.open("报销单", QString::number(id));
+        QStringList offered;
+        platform::ScopedDialogHandler handler([&](QDialog &d) {
+            d.show();
+            auto *list = d.findChild<QComboBox *>("printers");
+            auto *papers = d.findChild<QComboBox *>("papers");
+            offered << list->currentText() << papers->currentText()
+                    << QString::number(d.findChild<QRadioButton *>("portrait")->isChecked());
+            // The other printer shows its own paper and orientation.
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Down);
+            offered << list->currentText() << papers->currentText()
+                    << QString::number(d.findChild<QRadioButton *>("landscape")->isChecked());
+            QTest::keyClick(list, Qt::Key_Up);
+            papers->setFocus();
+            QTest::keyClick(papers, Qt::Key_Down);
+            QAbstractButton *landscape = d.findChild<QRadioButton *>("landscape");
+            QTest::mouseClick(landscape, Qt::LeftButton, {}, QPoint(5, landscape->height() / 2));
+            QTest::mouseClick(d.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            return d.result();
+        });
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QCOMPARE(offered, QStringList({"财务室", QPageSize(QPageSize::A4).name(), "1", "前台", QPageSize(QPageSize::A5).name(), "1"}));
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        platform::PrinterChoice::setChosen({});
+        QVERIFY2(f.prompts.texts().isEmpty(), qPrintable(f.prompts.texts().join('\n')));
+        QCOMPARE(printers.jobs().size(), 1);
+        const QPageLayout &page = printers.jobs().first().layout;
+        QCOMPARE(printers.jobs().first().printer, QString("财务室"));
+        QVERIFY(page.pageSize().isEquivalentTo(QPageSize(QPageSize::A5)));
+        QCOMPARE(page.orientation(), QPageLayout::Landscape);
+        QCOMPARE(page.margins(), QMarginsF());
+        QCOMPARE(VoucherFixture::printedOn(id).toString(), QDate::currentDate().toString("yyyy-MM-dd"));
+    }
+
+    // A job the printer's queue does not take is a failure: told in the system's words, and no
+    // claim is stamped as printed.
+    void refusedJobStampsNothing()
+    {
+        VoucherFixture f;
+        platform::StagedPrintSystem printers;
+        printers.add({"财务室", {}, {}, {}, "Destination \"财务室\" is not accepting jobs."}, true);
+        const int id = VoucherFixture::voucherClaim("BX1");
+        frm财务凭证打印 *w = f.open("报销单", QString::number(id));
+        f.prompts.clear();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), QStringList{"打印机【财务室】没有接受打印作业：Destination \"财务室\" is not accepting jobs."});
+        QVERIFY(printers.jobs().isEmpty());
+        QVERIFY(VoucherFixture::printedOn(id).isNull());
     }
 
     void missingClaimPreview()

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -92,10 +91,76 @@ private slots:
         QCOMPARE(rec.documents().at(0).textStrings(), QStringList{QStringLiteral("a")});
     }
 
+    // A document is laid out on the paper and orientation the printer holds, from the corner of its
+    // drawing area, whatever the machine's own printers; the job goes to that printer's queue.
+    void pageAndDrawingAreaAreThePrinters_data()
+    {
+        QTest::addColumn<QPageSize>("paper");
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<double>("edge");   // points on every side the printer cannot draw on
+        QTest::addColumn<QSizeF>("area");   // the printable area, millimetres
+        QTest::newRow("A5 to the edge") << QPageSize(QPageSize::A5) << false << 0.0 << QSizeF(148, 210);
+        QTest::newRow("A4 landscape, 5 mm edges") << QPageSize(QPageSize::A4) << true << 72 * 5 / 25.4 << QSizeF(287, 200);
+    }
+    void pageAndDrawingAreaAreThePrinters()
+    {
+        QFETCH(QPageSize, paper);
+        QFETCH(bool, landscape);
+        QFETCH(double, edge);
+        QFETCH(QSizeF, area);
+        PrintRecorder recorder; // set aside while the staged printers live
+        platform::StagedPrintSystem printers;
+        const auto orientation = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+        printers.add({QStringLiteral("其他"), {QPageSize(QPageSize::A3), QPageLayout::Portrait}, {}, {}, {}});
+        printers.add({QStringLiteral("前台"), {paper, orientation}, {}, QMarginsF(edge, edge, edge, edge), {}}, true);
+        {
+            Printer p(QStringLiteral("清单"));
+            p.setScaleMode(int(platform::ScaleUnit::Millimetres));
+            QCOMPARE(qRound(p.scaleWidth()), qRound(area.width()));
+            QCOMPARE(qRound(p.scaleHeight()), qRound(area.height()));
+            QCOMPARE(p.deviceName(), QStringLiteral("前台"));
+            p.printText(0, 0, QStringLiteral("左上角"));
+            p.endDoc();
+        }
+        QVERIFY(recorder.documents().isEmpty());
+        QCOMPARE(printers.jobs().size(), 1);
+        const platform::StagedPrintSystem::Job &job = printers.jobs().first();
+        QCOMPARE(job.printer, QStringLiteral("前台"));
+        QCOMPARE(job.title, QStringLiteral("清单"));
+        QVERIFY(job.layout.pageSize().isEquivalentTo(paper));
+        QCOMPARE(job.layout.orientation(), orientation);
+        QCOMPARE(job.layout.margins(QPageLayout::Point), QMarginsF(edge, edge, edge, edge));
+        // The file the queue took is on that paper, as it lies.
+        const QRegularExpressionMatch box = QRegularExpression(QStringLiteral("/MediaBox \\[0 0 ([\\d.]+) ([\\d.]+)\\]"))
+                                                .match(QString::fromLatin1(job.pdf));
+        QVERIFY2(box.hasMatch(), job.pdf.left(400).constData());
+        const QSizeF page = paper.size(QPageSize::Point);
+        const QSizeF laid = landscape ? page.transposed() : page;
+        QCOMPARE(qRound(box.captured(1).toDouble()), qRound(laid.width()));
+        QCOMPARE(qRound(box.captured(2).toDouble()), qRound(laid.height()));
+    }
+
+    // A queue that does not take the job: the end of the document fails in the system's words,
+    // and no job stands.
+    void aJobTheQueueRefusesIsAFailure()
+    {
+        platform::StagedPrintSystem printers;
+        printers.add({QStringLiteral("停用"), {}, {}, {}, QStringLiteral("Destination \"停用\" is not accepting jobs.")}, true);
+        Printer p(QStringLiteral("凭证"));
+        p.printText(100, 100, QStringLiteral("凭证"));
+        try {
+            p.endDoc();
+            QFAIL("the refused job ended well");
+        } catch (const platform::PrinterError &e) {
+            QCOMPARE(QString::fromStdString(e.what()),
+                     QStringLiteral("打印机【停用】没有接受打印作业：Destination \"停用\" is not accepting jobs."));
+        }
+        QVERIFY(printers.jobs().isEmpty());
+    }
+
     void withoutPrinterTheDocumentBecomesAPdfFile()
     {
-        if (!QPrinterInfo::defaultPrinter().isNull())
-            QSKIP("this machine has a printer");
+        platform::StagedPrintSystem noPrinters;
         platform::PromptRecorder prompts;
         const QDir out(platform::ProgramFolder::subFolder(QStringLiteral("output")));
         const QStringList before = out.entryList({QStringLiteral("*.pdf")});

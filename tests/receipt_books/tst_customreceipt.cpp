@@ -617,6 +617,39 @@ private slots:
         w->close();
     }
 
+    // The receipt goes on the paper the printer holds; a job the printer's queue does not take is a
+    // failed print: told, no question whether it printed, and the window offers 重新打印.
+    void printersQueueTakesOrRefuses_data()
+    {
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("taken") << QString();
+        QTest::newRow("refused") << QStringLiteral("Destination \"前台\" is not accepting jobs.");
+    }
+    void printersQueueTakesOrRefuses()
+    {
+        QFETCH(QString, refusal);
+        TestDb db;
+        books_test::layout(QStringLiteral("合同收款单"), QStringLiteral("D01"), QStringLiteral("HTSK"), false);
+        platform::PromptRecorder prompts;
+        platform::StagedPrintSystem printers;
+        printers.add({QStringLiteral("前台"), {QPageSize(QPageSize::A5), QPageLayout::Landscape}, {}, {}, refusal}, true);
+        prompts.script({PromptAnswer::Yes});
+        QPointer<frm自定义票据打印> w = openFrontDesk(receipt(QStringLiteral("HTSK 合同收款单")));
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        if (refusal.isEmpty()) {
+            QTRY_VERIFY(!w);
+            QCOMPARE(prompts.texts(), QStringList{"是否正常打印票据了？"});
+            QCOMPARE(printers.jobs().size(), 1);
+            QVERIFY(printers.jobs().first().layout.pageSize().isEquivalentTo(QPageSize(QPageSize::A5)));
+            QCOMPARE(printers.jobs().first().layout.orientation(), QPageLayout::Landscape);
+            return;
+        }
+        QCOMPARE(prompts.texts(), QStringList({"打印机【前台】没有接受打印作业：" + refusal, "请确认打印机处于正常,然后按[重新打印]按钮"}));
+        QVERIFY(printers.jobs().isEmpty());
+        QCOMPARE(w->Command1->text(), QStringLiteral("重新打印"));
+        w->close();
+    }
+
     void blockedPrinting_data()
     {
         QTest::addColumn<QString>("typeText");

@@ -271,21 +271,16 @@ int main(int argc, char **argv)
     own = ownStatements(emptyReceipt, counted(receive));
     report("a receipt without printing on one of the lines", emptyReceipt, own, receive, statements);
 
-    // The draft's plan saved as its dialog loaded it, every line kept.
-    QList<ledger::PlanRow> loaded;
-    QSet<qint64> loadedIds;
-    {
-        QSqlQuery q = db::exec(QStringLiteral("SELECT ID, 付款日期, 付款金额, 余额 FROM 合同付款计划表 WHERE 合同编号 = 'FK-DRAFT' ORDER BY ID"));
-        while (q.next()) {
-            loaded.append({q.value(0).toLongLong(), q.value(1).toString().left(10), common::formatNumber(common::decimalOf(q.value(2)), QStringLiteral("0.00")),
-                           common::formatNumber(common::decimalOf(q.value(3)), QStringLiteral("0.00")), {}});
-            loadedIds.insert(q.value(0).toLongLong());
-        }
-    }
-    // With the contract's row it opened on, as the dialog hands it over.
+    // The draft's plan saved as its dialog loaded it, every line kept and retyped, so that each is
+    // compared with the version the dialog read and written. With the contract's row it opened on,
+    // as the dialog hands it over.
     const int draftId = db::scalar(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = 'FK-DRAFT'")).toInt();
+    const QList<ledger::PlanRow> loaded = ledger::readPlanLines(ledger::PlanTable::of(false), QStringLiteral("FK-DRAFT"), draftId);
+    QList<ledger::PlanRow> retyped = loaded;
+    for (ledger::PlanRow &r : retyped)
+        r.condition = QStringLiteral("按进度付款");
     auto savePlan = [&] {
-        const auto saved = ledger::savePlan({QStringLiteral("FK-DRAFT"), draftId}, loaded, loadedIds, QStringLiteral("1001"));
+        const auto saved = ledger::savePlan({QStringLiteral("FK-DRAFT"), draftId}, retyped, loaded, QStringLiteral("1001"));
         if (!saved)
             refusedStop("plan save", saved.message());
     };

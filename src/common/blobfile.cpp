@@ -33,27 +33,31 @@ QList<int> blobPieces(qint64 size)
     return pieces;
 }
 
-bool SaveFileToField(BlobField &field, const QString &filePath)
+QString ReadFileToField(BlobField &field, const QString &filePath)
 {
     QFile f(filePath);
-    if (!f.open(QIODevice::ReadOnly)) {
-        Prompt::show(f.errorString(), QStringLiteral("写图像数据出错!"), PromptIcon::Information);
-        return false;
-    }
+    if (!f.open(QIODevice::ReadOnly))
+        return f.errorString();
     QList<QByteArray> read;
     for (int size : blobPieces(f.size())) {
         const QByteArray piece = f.read(size);
-        if (piece.size() != size) {
-            Prompt::show(f.errorString().isEmpty() ? QStringLiteral("读取文件出错") : f.errorString(),
-                         QStringLiteral("写图像数据出错!"), PromptIcon::Information);
-            return false;
-        }
+        if (piece.size() != size)
+            return f.errorString().isEmpty() ? QStringLiteral("读取文件出错") : f.errorString();
         read.append(piece);
     }
     // The field changes only when the whole file was read.
     for (const QByteArray &piece : read)
         field.append(piece);
-    return true;
+    return {};
+}
+
+bool SaveFileToField(BlobField &field, const QString &filePath)
+{
+    const QString failed = ReadFileToField(field, filePath);
+    if (failed.isEmpty())
+        return true;
+    Prompt::show(failed, QStringLiteral("写图像数据出错!"), PromptIcon::Information);
+    return false;
 }
 
 bool SaveFieldToFile(const QVariant &fieldValue, const QString &filePath)

@@ -30,6 +30,9 @@ QList<int> blobPieces(qint64 size);
 // Appends the file's bytes to the field. An empty file appends nothing and is reported stored.
 // Failure: the error's description under "写图像数据出错!" (information), false.
 bool SaveFileToField(BlobField &field, const QString &filePath);
+// The same without a word: empty when the file was appended, else the error's description (the
+// field unchanged). For a caller that reports several files in one message.
+QString ReadFileToField(BlobField &field, const QString &filePath);
 
 // Writes the field's bytes into the file, replacing an older file of that name completely.
 // Null or empty: false, no message, no file. Failure: the description under "下载文件出错!"

@@ -3,6 +3,7 @@
 #include "db/query.h"
 #include "ledger/contractlife.h"
 #include "ledger/contractwrite.h"
+#include "ledger/rowversions.h"
 #include "ledger/values.h"
 
 namespace ledger {
@@ -37,6 +38,14 @@ void requireNodeOf(const QString &contractNumber, qint64 nodeId, const QString &
         throw nodeGoneRefusal(goneText);
 }
 
+// Inside the write: the node is still one of the contract's and stored as the window read it.
+void requireNodeAsRead(const QString &contractNumber, const NodeAsRead &node, const QString &goneText)
+{
+    requireNodeOf(contractNumber, node.id, goneText);
+    requireRowAsRead(QStringLiteral("合同履行计划表"), QStringLiteral("ID"), node.id, node.version,
+                     QStringLiteral("控制节点【%1】").arg(node.stage));
+}
+
 } // namespace
 
 QString nodeGoneText() { return QStringLiteral("该节点已被删除，请重新打开履行计划！"); }
@@ -55,49 +64,53 @@ Result<qint64> addControlNode(const QString &contractNumber, int shownId, const 
     });
 }
 
-Done changeControlNode(const QString &contractNumber, int shownId, qint64 nodeId, const QString &stage,
+Done changeControlNode(const QString &contractNumber, int shownId, const NodeAsRead &node, const QString &stage,
                        const QString &requirement, const QDate &due)
 {
     if (stage.trimmed().isEmpty())
         return Refusal{QStringLiteral("请输入阶段！")};
     return onShownContract(contractNumber, shownId, [&] {
-        requireNodeOf(contractNumber, nodeId, nodeGoneText());
+        requireNodeAsRead(contractNumber, node, nodeGoneText());
         db::execute(QStringLiteral("UPDATE 合同履行计划表 SET 阶段 = ?, 要求 = ?, 时间节点 = ? WHERE ID = ?"),
-                    {stage.trimmed(), textOrNull(requirement.trimmed()), bindDate(due), nodeId});
+                    {stage.trimmed(), textOrNull(requirement.trimmed()), bindDate(due), node.id});
     });
 }
 
-Done deleteControlNode(const QString &contractNumber, int shownId, qint64 nodeId)
+Done deleteControlNode(const QString &contractNumber, int shownId, const NodeAsRead &node)
 {
     return onShownContract(contractNumber, shownId, [&] {
-        requireNodeOf(contractNumber, nodeId, nodeGoneText());
-        db::execute(QStringLiteral("DELETE FROM 合同履行情况附件 WHERE 计划ID = ?"), {nodeId});
-        db::execute(QStringLiteral("DELETE FROM 合同履行计划表 WHERE ID = ?"), {nodeId});
+        requireNodeAsRead(contractNumber, node, nodeGoneText());
+        db::execute(QStringLiteral("DELETE FROM 合同履行情况附件 WHERE 计划ID = ?"), {node.id});
+        db::execute(QStringLiteral("DELETE FROM 合同履行计划表 WHERE ID = ?"), {node.id});
     });
 }
 
-Result<QList<qint64>> recordNodeCheck(const QString &contractNumber, int shownId, qint64 nodeId, const QString &notes,
-                                      const QString &checker, const QDate &checkDate, const QList<NodeFile> &files)
+Result<QList<qint64>> recordNodeCheck(const QString &contractNumber, int shownId, const NodeAsRead &node,
+                                      const std::optional<NodeCheck> &check, const QList<NodeFile> &files)
 {
     return onShownContract(contractNumber, shownId, [&] {
-        requireNodeOf(contractNumber, nodeId, nodeGoneCheckText());
-        db::execute(QStringLiteral("UPDATE 合同履行计划表 SET 完成情况 = ?, 检查人 = ?, 检查日期 = ? WHERE ID = ?"),
-                    {notes, checker, bindDate(checkDate), nodeId});
+        if (check) {
+            requireNodeAsRead(contractNumber, node, nodeGoneCheckText());
+            db::execute(QStringLiteral("UPDATE 合同履行计划表 SET 完成情况 = ?, 检查人 = ?, 检查日期 = ? WHERE ID = ?"),
+                        {check->notes, check->checker, bindDate(check->date), node.id});
+        } else {
+            requireNodeOf(contractNumber, node.id, nodeGoneCheckText());
+        }
         QList<qint64> ids;
         for (const NodeFile &f : files)
             ids << db::insertRow(QStringLiteral("合同履行情况附件"), {QStringLiteral("计划ID"), QStringLiteral("文件名"), QStringLiteral("文件")},
-                                 {nodeId, f.name, f.content})
+                                 {node.id, f.name, f.content})
                        .toLongLong();
         return ids;
     });
 }
 
-Done deleteNodeFile(const QString &contractNumber, int shownId, qint64 fileId)
+Done deleteNodeFile(const QString &contractNumber, int shownId, qint64 fileId, const QString &name)
 {
     return onShownContract(contractNumber, shownId, [&] {
         const QVariant node = db::scalar(QStringLiteral("SELECT 计划ID FROM 合同履行情况附件 WHERE ID = ?"), {fileId});
         if (node.isNull())
-            return; // gone already: nothing left to delete
+            throw Refused::changed(rowGoneElsewhereText(QStringLiteral("附件资料【%1】").arg(name)));
         requireNodeOf(contractNumber, node.toLongLong(), nodeGoneText());
         db::execute(QStringLiteral("DELETE FROM 合同履行情况附件 WHERE ID = ? AND 计划ID = ?"), {fileId, node});
     });

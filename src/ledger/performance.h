@@ -5,13 +5,17 @@
 // Each command is given the contract the window shows, its number and its row (合同信息.ID) as
 // the opener handed it over, and refuses (Kind::Changed, requireShownContract) when the number
 // holds another contract or none: nothing typed for one contract lands on the plan of another
-// saved under its number since. A node or file acted on belongs to that contract.
+// saved under its number since. A node or file acted on belongs to that contract. A node the
+// window writes is handed over as it read it (NodeAsRead): a node changed elsewhere since is
+// refused (Kind::Changed, rowversions.h) naming it, nothing is written, and the window keeps what
+// was typed; one deleted elsewhere is refused in nodeGoneText's words.
 #include "ledger/result.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace ledger {
 
@@ -20,11 +24,19 @@ namespace ledger {
 // Adds a node: stage trimmed (required), requirement trimmed (Null when empty), due date. Its ID.
 Result<qint64> addControlNode(const QString &contractNumber, int shownId, const QString &stage, const QString &requirement,
                               const QDate &due);
+// A node as the window read it: its ID, the version of its row (rowVersion) and its stage as
+// shown, which names it in a refusal ("控制节点【进场】").
+struct NodeAsRead {
+    qint64 id = 0;
+    QString version;
+    QString stage;
+};
+
 // Changes a node's stage, requirement and due date.
-Done changeControlNode(const QString &contractNumber, int shownId, qint64 nodeId, const QString &stage,
+Done changeControlNode(const QString &contractNumber, int shownId, const NodeAsRead &node, const QString &stage,
                        const QString &requirement, const QDate &due);
 // Deletes a node with its files.
-Done deleteControlNode(const QString &contractNumber, int shownId, qint64 nodeId);
+Done deleteControlNode(const QString &contractNumber, int shownId, const NodeAsRead &node);
 
 // ---------------------------------------------------------------- a node's check and its files
 
@@ -32,11 +44,19 @@ struct NodeFile {
     QString name;    // 文件名
     QVariant content; // 文件
 };
-// Stores a node's check (完成情况, 检查人, 检查日期) with new files, in one write; the files' new IDs.
-Result<QList<qint64>> recordNodeCheck(const QString &contractNumber, int shownId, qint64 nodeId, const QString &notes,
-                                      const QString &checker, const QDate &checkDate, const QList<NodeFile> &files);
-// Deletes one file of a node; a file gone already leaves nothing to do.
-Done deleteNodeFile(const QString &contractNumber, int shownId, qint64 fileId);
+// A node's check as typed: 完成情况, 检查人, 检查日期.
+struct NodeCheck {
+    QString notes;
+    QString checker;
+    QDate date;
+};
+// Stores a node's check with new files, in one write; the files' new IDs. No check (the window's
+// check unchanged from what it read): only the files are added, and the node's row is not written.
+Result<QList<qint64>> recordNodeCheck(const QString &contractNumber, int shownId, const NodeAsRead &node,
+                                      const std::optional<NodeCheck> &check, const QList<NodeFile> &files);
+// Deletes one file of a node (`name` as shown, to name it); a file deleted elsewhere already is
+// told (Kind::Changed).
+Done deleteNodeFile(const QString &contractNumber, int shownId, qint64 fileId, const QString &name);
 
 // The refusals when the node or file is gone (deleted on another workstation).
 QString nodeGoneText();

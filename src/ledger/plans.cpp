@@ -9,11 +9,13 @@
 #include "ledger/planmoney.h"
 #include "ledger/budget.h"
 #include "ledger/life.h"
+#include "ledger/rowversions.h"
 #include "ledger/values.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
 #include <QVariantList>
+#include <QHash>
 #include <algorithm>
 #include <map>
 
@@ -78,6 +80,42 @@ ChangeablePlan planToChange(const ShownPlan &shown)
         if (const std::optional<PlanTable> t = planTableOf(p.facts))
             throw Refused::changed(planMendedElsewhereText(p.facts.number, *t, p.facts.amount));
     throw Refused(p.refusal);
+}
+
+// How a refusal names a line: by its row in the grid ("第2行付款计划"), or by its date as read
+// when the grid no longer holds it ("付款计划【2025-06-30】").
+QString rowNamed(const PlanTable &t, int row) { return QStringLiteral("第%1行%2计划").arg(row).arg(t.kind); }
+QString lineNamed(const PlanTable &t, const PlanRow &line) { return QStringLiteral("%1计划【%2】").arg(t.kind, line.date); }
+
+// Whether the dialog changed a line it read: any of the values it shows differs.
+bool changedHere(const PlanRow &row, const PlanRow &read)
+{
+    return row.date.trimmed() != read.date.trimmed() || row.amount.trimmed() != read.amount.trimmed()
+           || row.balance.trimmed() != read.balance.trimmed() || row.condition != read.condition;
+}
+
+// Inside a write: every line the dialog read is stored as it read it (it deletes them all), and
+// no other line was added since; refused otherwise.
+void requireLinesAsRead(const PlanTable &t, const QString &contractNumber, const QList<PlanRow> &read)
+{
+    QSet<qint64> readIds;
+    for (const PlanRow &line : read) {
+        requireRowAsRead(t.table, QStringLiteral("ID"), line.id, line.version, lineNamed(t, line));
+        readIds << line.id;
+    }
+    int added = 0;
+    common::DecimalText addedTotal;
+    QSqlQuery q = db::exec(QStringLiteral("SELECT ID, %1 FROM %2 WHERE 合同编号 = ?").arg(t.amountColumn, t.table), {contractNumber});
+    while (q.next())
+        if (!readIds.contains(q.value(0).toLongLong())) {
+            ++added;
+            addedTotal = common::add(addedTotal, common::decimalOf(q.value(1)));
+        }
+    if (added > 0)
+        throw Refused::changed(QStringLiteral("另有其他用户新增的%1计划%2条（合计%3），计划表没有清空，请重新打开计划表后再修改！")
+                                   .arg(t.kind)
+                                   .arg(added)
+                                   .arg(money(addedTotal)));
 }
 
 } // namespace
@@ -247,48 +285,110 @@ QString planMendedElsewhereText(const QString &contractNumber, const PlanTable &
         .arg(contractNumber, t.kind, money(amount));
 }
 
-Result<QList<PlanRow>> savePlan(const ShownPlan &shown, const QList<PlanRow> &rows, const QSet<qint64> &loadedIds,
+QList<PlanRow> readPlanLines(const PlanTable &t, const QString &contractNumber, int contractId)
+{
+    const QString where = QStringLiteral(" FROM %1 p WHERE p.合同编号 = ?"
+                                         " AND EXISTS (SELECT 1 FROM 合同信息 c WHERE c.ID = ? AND c.合同编号 = p.合同编号)")
+                              .arg(t.table);
+    // The versions before the values: a line changed in between shows its new values under the
+    // version before them, so that its next write is refused rather than taken as read.
+    const SeenVersions versions = readVersions(QStringLiteral("SELECT p.*") + where, {contractNumber, contractId}, QStringLiteral("ID"));
+    // A payment line's 余额 is what its valid records leave; a receipt line's is what the dialog
+    // stored (receipts do not lower it).
+    const QString balance = t.receipt ? QStringLiteral("p.余额") : paymentLineBalance(QStringLiteral("p"));
+    QSqlQuery q = db::exec(QStringLiteral("SELECT p.ID, p.%1, p.%2, %3, p.%4").arg(t.dateColumn, t.amountColumn, balance, t.conditionColumn)
+                               + where + QStringLiteral(" ORDER BY p.%1, p.ID").arg(t.dateColumn),
+                           {contractNumber, contractId});
+    QList<PlanRow> rows;
+    while (q.next()) {
+        PlanRow r;
+        r.id = q.value(0).toLongLong();
+        r.date = common::dateText(q.value(1));
+        r.amount = q.value(2).isNull() ? QString() : money(common::decimalOf(q.value(2)));
+        r.balance = q.value(3).isNull() ? QString() : money(common::decimalOf(q.value(3)));
+        r.condition = q.value(4).toString();
+        r.version = versions.value(QString::number(r.id));
+        rows << r;
+    }
+    return rows;
+}
+
+Result<QList<PlanRow>> savePlan(const ShownPlan &shown, const QList<PlanRow> &rows, const QList<PlanRow> &read,
                                 const QString &userId)
 {
     return attempt([&] {
         const QString &contractNumber = shown.contractNumber;
+        QHash<qint64, PlanRow> asRead;
+        for (const PlanRow &line : read)
+            asRead.insert(line.id, line);
         QList<qint64> kept;
         for (const PlanRow &r : rows)
             if (r.id > 0)
                 kept << r.id;
+        QList<PlanRow> removedLines;
         QList<qint64> removed;
-        for (qint64 id : loadedIds)
-            if (!kept.contains(id))
-                removed << id;
+        for (const PlanRow &line : read)
+            if (!kept.contains(line.id)) {
+                removedLines << line;
+                removed << line.id;
+            }
         std::sort(removed.begin(), removed.end());
 
-        // All or nothing: a refusal or a row gone meanwhile leaves the stored plan as it was.
+        // All or nothing: a refusal leaves the stored plan as it was.
         ContractWrite write(contractNumber);
         const ChangeablePlan plan = planToChange(shown);
         const PlanTable &t = *plan.table;
         const ContractFacts &contract = plan.facts;
 
+        // Each stored line the save writes or deletes is stored as the dialog read it; a line it
+        // keeps unchanged is not written, whatever another workstation stored in it since, but is
+        // still there. Which rows are written: the new ones and those changed here.
+        for (const PlanRow &line : removedLines)
+            requireRowAsRead(t.table, QStringLiteral("ID"), line.id, line.version, lineNamed(t, line));
+        std::vector<bool> writes;
+        for (int i = 0; i < rows.size(); ++i) {
+            const PlanRow &r = rows[i];
+            const auto seen = asRead.constFind(r.id);
+            const bool changed = r.id <= 0 || seen == asRead.constEnd() || changedHere(r, *seen);
+            writes.push_back(changed);
+            if (r.id <= 0)
+                continue;
+            if (seen == asRead.constEnd())
+                throw Refused::changed(rowChangedElsewhereText(rowNamed(t, i + 1))); // not a line it read
+            if (changed)
+                requireRowAsRead(t.table, QStringLiteral("ID"), r.id, seen->version, rowNamed(t, i + 1));
+            else if (compareRow(t.table, QStringLiteral("ID"), r.id, seen->version) == RowAsRead::Gone)
+                throw Refused::changed(rowGoneElsewhereText(rowNamed(t, i + 1)));
+        }
+        QList<qint64> rewritten;
+        for (int i = 0; i < rows.size(); ++i)
+            if (writes[size_t(i)] && rows[i].id > 0)
+                rewritten << rows[i].id;
+
         // A condition the generators composed, or one typed elsewhere, is told before anything is
         // written when its column cannot hold it.
-        for (const PlanRow &r : rows)
-            if (const QString tooLong = common::lengthRefusal(QStringLiteral("%1计划%2的%3").arg(t.kind, r.date, t.conditionColumn),
-                                                              r.condition, t.table, t.conditionColumn);
-                !tooLong.isEmpty())
+        for (int i = 0; i < rows.size(); ++i)
+            if (const QString tooLong = common::lengthRefusal(QStringLiteral("%1计划%2的%3").arg(t.kind, rows[i].date, t.conditionColumn),
+                                                              rows[i].condition, t.table, t.conditionColumn);
+                writes[size_t(i)] && !tooLong.isEmpty())
                 throw Refused(tooLong);
 
-        // Every amount read once, rounded to cents, before any rule looks at it. A supplement that
-        // lowers its main contract plans lines below zero; every other contract lines above zero.
+        // Every amount written read once, rounded to cents, before any rule looks at it. A
+        // supplement that lowers its main contract plans lines below zero; every other contract
+        // lines above zero.
         const AmountSign lineSign = contract.lowersItsMain() ? AmountSign::Negative : AmountSign::Positive;
         QList<PlanRow> written = rows;
-        std::vector<common::DecimalText> amounts;
+        std::vector<common::DecimalText> amounts(size_t(written.size()));
         for (int i = 0; i < written.size(); ++i) {
+            if (!writes[size_t(i)])
+                continue;
             PlanRow &r = written[i];
             common::DecimalText amount;
             QString bad = readMoney(r.amount, QStringLiteral("第%1行的%2金额").arg(i + 1).arg(t.kind), amount, lineSign);
             if (!bad.isEmpty())
                 throw Refused(bad);
             r.amount = money(amount);
-            amounts.push_back(amount);
+            amounts[size_t(i)] = amount;
             if (r.balance.trimmed().isEmpty()) {
                 r.balance.clear();
                 continue;
@@ -303,15 +403,17 @@ Result<QList<PlanRow>> savePlan(const ShownPlan &shown, const QList<PlanRow> &ro
 
         if (!contract.open) {
             // The plan save sets the whole plan: it adds up to the amount exactly, judged as the
-            // submission and 合同生效 judge it (planTotalGap). The rows keep what their stored lines
-            // are (a voided line stays voided and adds nothing); the stored lines this save neither
-            // rewrites nor deletes stay, and count as they are.
+            // submission and 合同生效 judge it (planTotalGap). The rows written keep what their
+            // stored lines are (a voided line stays voided and adds nothing); the stored lines this
+            // save neither rewrites nor deletes stay, and count as they are stored.
             const PlanRead stored = storedPlan(contract);
             std::map<qint64, bool> voided;
             for (const PlanLineRead &s : stored.lines)
                 voided[s.id] = s.voided;
             PlanRead after{stored.table, {}};
             for (int i = 0; i < written.size(); ++i) {
+                if (!writes[size_t(i)])
+                    continue;
                 PlanLineRead line{written[i].id, amounts[size_t(i)]};
                 if (const auto it = voided.find(line.id); line.id > 0 && it != voided.end())
                     line.voided = it->second;
@@ -320,10 +422,10 @@ Result<QList<PlanRow>> savePlan(const ShownPlan &shown, const QList<PlanRow> &ro
             common::DecimalText others;
             int otherCount = 0;
             for (const PlanLineRead &s : stored.lines) {
-                if (kept.contains(s.id) || removed.contains(s.id))
+                if (rewritten.contains(s.id) || removed.contains(s.id))
                     continue;
                 after.lines.push_back(s);
-                if (s.counts()) {
+                if (s.counts() && !asRead.contains(s.id)) {
                     others = common::add(others, s.amount);
                     ++otherCount;
                 }
@@ -341,14 +443,14 @@ Result<QList<PlanRow>> savePlan(const ShownPlan &shown, const QList<PlanRow> &ro
         if (!referenced.isEmpty())
             throw Refused(referencedMessage(t, referenced));
 
-        // What the valid records put on each stored row: no row falls below it.
-        QList<int> keptIds;
-        for (qint64 id : kept)
-            keptIds << int(id);
-        const std::map<int, common::DecimalText> recorded = recordedOnLines(t.planKind(), keptIds);
+        // What the valid records put on each stored row written: no row falls below it.
+        QList<int> rewrittenIds;
+        for (qint64 id : rewritten)
+            rewrittenIds << int(id);
+        const std::map<int, common::DecimalText> recorded = recordedOnLines(t.planKind(), rewrittenIds);
         for (int i = 0; i < written.size(); ++i) {
             PlanRow &r = written[i];
-            if (r.id <= 0)
+            if (r.id <= 0 || !writes[size_t(i)])
                 continue;
             const common::DecimalText on = recorded.at(int(r.id)).rounded(2);
             if (on.isZero())
@@ -368,18 +470,18 @@ Result<QList<PlanRow>> savePlan(const ShownPlan &shown, const QList<PlanRow> &ro
         if (!removed.isEmpty())
             db::execute(QStringLiteral("DELETE FROM %1 WHERE 合同编号 = ? AND ID IN (%2)").arg(t.table, db::placeholders(removed.size())),
                         QVariantList{contractNumber} + idList(removed));
-        for (PlanRow &r : written) {
+        for (int i = 0; i < written.size(); ++i) {
+            PlanRow &r = written[i];
+            if (!writes[size_t(i)])
+                continue;
             const QVariantList values{dateParam(r.date), r.amount,
                                       r.balance.isEmpty() ? QVariant(QMetaType(QMetaType::Double)) : QVariant(r.balance),
                                       textOrNull(r.condition), now, userId};
             if (r.id > 0) {
-                const int changed = db::execute(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, 余额 = ?, %4 = ?, updatedate = ?, CzyDH = ? "
-                                                               "WHERE ID = ? AND 合同编号 = ?")
-                                                    .arg(t.table, t.dateColumn, t.amountColumn, t.conditionColumn),
-                                                values + QVariantList{r.id, contractNumber});
-                if (changed == 0)
-                    throw Refused(t.kind + QStringLiteral("计划已被其他用户修改或删除，未保存任何内容，请核对后重新保存！"),
-                                  QStringLiteral("系统提示"), Refusal::Kind::Changed);
+                db::execute(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, 余额 = ?, %4 = ?, updatedate = ?, CzyDH = ? "
+                                           "WHERE ID = ? AND 合同编号 = ?")
+                                .arg(t.table, t.dateColumn, t.amountColumn, t.conditionColumn),
+                            values + QVariantList{r.id, contractNumber});
             } else {
                 r.id = db::insertRow(t.table,
                                      {QStringLiteral("合同编号"), t.dateColumn, t.amountColumn, QStringLiteral("余额"),
@@ -393,24 +495,26 @@ Result<QList<PlanRow>> savePlan(const ShownPlan &shown, const QList<PlanRow> &ro
     });
 }
 
-Done deletePlanRow(const ShownPlan &shown, qint64 id)
+Done deletePlanRow(const ShownPlan &shown, const PlanRow &line)
 {
     return attempt([&] {
         ContractWrite write(shown.contractNumber);
         const ChangeablePlan plan = planToChange(shown);
-        const QString referenced = referencedInstalment(*plan.table, QList<qint64>{id});
+        requireRowAsRead(plan.table->table, QStringLiteral("ID"), line.id, line.version, lineNamed(*plan.table, line));
+        const QString referenced = referencedInstalment(*plan.table, QList<qint64>{line.id});
         if (!referenced.isEmpty())
             throw Refused(referencedMessage(*plan.table, referenced));
-        db::execute(QStringLiteral("DELETE FROM %1 WHERE ID = ? AND 合同编号 = ?").arg(plan.table->table), {id, shown.contractNumber});
+        db::execute(QStringLiteral("DELETE FROM %1 WHERE ID = ? AND 合同编号 = ?").arg(plan.table->table), {line.id, shown.contractNumber});
         write.commit();
     });
 }
 
-Done clearPlan(const ShownPlan &shown)
+Done clearPlan(const ShownPlan &shown, const QList<PlanRow> &read)
 {
     return attempt([&] {
         ContractWrite write(shown.contractNumber);
         const ChangeablePlan plan = planToChange(shown);
+        requireLinesAsRead(*plan.table, shown.contractNumber, read);
         const QString referenced = referencedInstalment(*plan.table, shown.contractNumber);
         if (!referenced.isEmpty())
             throw Refused(referencedMessage(*plan.table, referenced));

@@ -45,7 +45,13 @@ struct PlanRow {
     QString amount;
     QString balance;
     QString condition;
+    QString version; // a stored line as read: its version (rowversions.h); empty otherwise
 };
+
+// The lines of the plan of the contract whose row (合同信息.ID) the number holds, each with its
+// version, as the plan dialog reads them (a payment line's 余额 is what its valid records leave, a
+// receipt line's what was stored); none when the number holds another contract now, or none.
+QList<PlanRow> readPlanLines(const PlanTable &t, const QString &contractNumber, int contractId);
 
 // ---------------------------------------------------------------- what the plan dialog reads
 
@@ -139,25 +145,32 @@ struct ShownPlan {
 // plan was changed elsewhere so that it adds up to the contract's amount: frozen from then on.
 QString planMendedElsewhereText(const QString &contractNumber, const PlanTable &t, const common::DecimalText &amount);
 
-// Stores the rows as the plan of the contract in one write: rows with an ID are updated, the others
-// inserted, and the rows of loadedIds that rows no longer hold are deleted; stored lines neither in
-// rows nor in loadedIds (another dialog added them since) are left as they are and count in the
-// closed contract's total. Gives the rows as stored (new IDs, amounts in cents, a payment row's
+// Stores the rows as the plan of the contract in one write. `read` is what the dialog read of the
+// stored lines (readPlanLines, less the lines it deleted since): a row with an ID that differs from
+// the line as read is updated, one that does not is not written at all (what another workstation
+// stored in it stands, and counts); the others are inserted; the lines of `read` that rows no
+// longer hold are deleted. A line updated or deleted must be stored as it was read, and a line
+// kept must still be stored: otherwise the save is refused (Kind::Changed, rowversions.h), naming
+// it ("第2行付款计划", a deleted one "付款计划【2025-06-30】"), and the dialog keeps what was typed.
+// Stored lines the dialog did not read (another dialog added them since) are left as they are and
+// count in the closed contract's total. Gives the rows as stored (new IDs, amounts in cents, a payment row's
 // 余额). Refused: a contract gone or another's (see ShownPlan), of a type without a category, or in
 // a state that does not allow ChangePlan; a row amount that is not above zero (below zero for a
 // supplement that lowers its main contract, ContractFacts::lowersItsMain) or a 余额 that is no
 // amount (naming the row: "第2行的付款金额"); a closed contract whose plan, stored lines included,
 // does not add up to its amount (closedPlanBreach, PlanTotal::Exact); a line below what its valid
-// records put on it; a deleted line with records; a stored row gone meanwhile
-// (Refusal::Kind::Changed: the dialog reloads). A payment row with payments gets 余额 = amount −
-// its payments; a receipt row's 余额 is stored as the grid gives it. Amounts are stored rounded to
-// cents.
-Result<QList<PlanRow>> savePlan(const ShownPlan &shown, const QList<PlanRow> &rows, const QSet<qint64> &loadedIds,
+// records put on it; a deleted line with records. A payment row written with payments gets 余额 =
+// amount − its payments; a receipt row's 余额 is stored as the grid gives it. Amounts are stored
+// rounded to cents.
+Result<QList<PlanRow>> savePlan(const ShownPlan &shown, const QList<PlanRow> &rows, const QList<PlanRow> &read,
                                 const QString &userId);
 
-// Deletes one stored row of the contract's plan.
-Done deletePlanRow(const ShownPlan &shown, qint64 id);
-// Deletes the contract's whole plan.
-Done clearPlan(const ShownPlan &shown);
+// Deletes one stored line of the contract's plan, `line` as the dialog read it: refused when it
+// was changed or deleted elsewhere since (Kind::Changed, naming it "付款计划【2025-06-30】").
+Done deletePlanRow(const ShownPlan &shown, const PlanRow &line);
+// Deletes the contract's whole plan, `read` its lines as the dialog read them: refused when one of
+// them was changed or deleted elsewhere since, or another dialog added lines it did not read
+// (Kind::Changed).
+Done clearPlan(const ShownPlan &shown, const QList<PlanRow> &read);
 
 } // namespace ledger

@@ -14,7 +14,6 @@
 #include "platform/prompt.h"
 #include "plans/gridfit.h"
 #include "platform/widgetnames.h"
-#include "plans/performanceplan.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -263,6 +262,12 @@ void frm合同履行计划::buildControls()
 
 void frm合同履行计划::failed(const std::exception &e) { common::ErrorDescriptionMessage(e); }
 
+ledger::NodeAsRead frm合同履行计划::nodeAsRead(const grid::FlexGrid &g, int row, int idCol) const
+{
+    const qint64 id = g.TextMatrix(row, idCol).toLongLong();
+    return {id, m_versions.value(id), g.TextMatrix(row, 1)};
+}
+
 void frm合同履行计划::Form_Activate()
 {
     try {
@@ -298,10 +303,12 @@ void frm合同履行计划::loadEditLayout()
     g.setRows(1);
     g.setColWidth(4, 0);
     const QList<plans::ControlNodeRow> nodes = plans::loadControlNodes(Text4[0]->text(), m_contractId);
+    m_versions.clear();
     for (const plans::ControlNodeRow &n : nodes) {
         g.setRows(g.Rows() + 1);
         g.setRow(g.Rows() - 1);
         writeNodeRow(g.Rows() - 1, n.id, n.stage, n.requirement, n.due);
+        m_versions.insert(n.id, n.version);
     }
     for (int c = 1; c <= 3; ++c)
         g.setColAlignment(c, 1);
@@ -385,6 +392,7 @@ void frm合同履行计划::Command1_Click()
             const std::optional<plans::ControlNodeRow> n = plans::loadControlNode(id);
             if (!n)
                 return;
+            m_versions.insert(id, n->version);
             g.setRows(g.Rows() + 1);
             g.setRow(g.Rows() - 1);
             writeNodeRow(g.Rows() - 1, id, n->stage, n->requirement, n->due);
@@ -399,7 +407,12 @@ void frm合同履行计划::Command1_Click()
         const qint64 id = g.TextMatrix(g.Row(), 4).toLongLong(&numeric);
         if (!numeric)
             return;
-        const auto changed = ledger::changeControlNode(Text4[0]->text(), m_contractId, id, Text1->text(), Text2->toPlainText(), *due);
+        // A node nobody changed here is not written: what another workstation stored in it stands.
+        if (Text1->text().trimmed() == g.TextMatrix(g.Row(), 1) && Text2->toPlainText().trimmed() == g.TextMatrix(g.Row(), 2)
+            && common::dateText(*due) == g.TextMatrix(g.Row(), 3))
+            return;
+        const auto changed = ledger::changeControlNode(Text4[0]->text(), m_contractId, nodeAsRead(g, g.Row(), 4), Text1->text(),
+                                                       Text2->toPlainText(), *due);
         if (!changed) {
             showNodeRefusal(changed.refusal());
             return;
@@ -407,6 +420,7 @@ void frm合同履行计划::Command1_Click()
         const std::optional<plans::ControlNodeRow> n = plans::loadControlNode(id);
         if (!n)
             return;
+        m_versions.insert(id, n->version);
         writeNodeRow(g.Row(), id, n->stage, n->requirement, n->due);
     } catch (const std::exception &e) {
         failed(e);
@@ -425,7 +439,7 @@ void frm合同履行计划::Command4_Click()
         == PromptAnswer::No)
         return;
     try {
-        const auto deleted = ledger::deleteControlNode(Text4[0]->text(), m_contractId, g.TextMatrix(row, 4).toLongLong());
+        const auto deleted = ledger::deleteControlNode(Text4[0]->text(), m_contractId, nodeAsRead(g, row, 4));
         if (!deleted) {
             showDeleteRefusal(deleted.refusal(), Text4[0]->text());
             return;
@@ -459,20 +473,28 @@ void frm合同履行计划::loadBrowseLayout()
     g.setFormatString(QStringLiteral("序  |阶段        |要求                    |时间节点    |完成情况              |检查人    |检查日期    |^资料 |"));
     g.setRows(1);
     g.setColWidth(8, 0);
+    m_versions.clear();
     for (const plans::ControlNodeRow &n : plans::loadControlNodes(Text4[0]->text(), m_contractId)) {
         g.setRows(g.Rows() + 1);
         const int row = g.Rows() - 1;
         g.setRow(row);
-        const QStringList cells{QString::number(row), n.stage, n.requirement, n.due, n.notes, n.checker, n.checkDate,
-                                n.attachments > 0 ? QStringLiteral(" 有") : QString(), QString::number(n.id)};
-        for (int c = 0; c < cells.size(); ++c)
-            g.setTextMatrix(row, c, cells[c]);
-        plans::widenToRow(g, row, 0, 6, this, true);
+        showCheckRow(row, n);
     }
     for (int c = 1; c <= 6; ++c)
         g.setColAlignment(c, 1);
     DTPicker1->setDate(QDate::currentDate());
     stripStartUp();
+}
+
+void frm合同履行计划::showCheckRow(int row, const plans::ControlNodeRow &n)
+{
+    grid::FlexGrid &g = *MSFlexGrid2;
+    const QStringList cells{QString::number(row), n.stage, n.requirement, n.due, n.notes, n.checker, n.checkDate,
+                            n.attachments > 0 ? QStringLiteral(" 有") : QString(), QString::number(n.id)};
+    for (int c = 0; c < cells.size(); ++c)
+        g.setTextMatrix(row, c, cells[c]);
+    plans::widenToRow(g, row, 0, 6, this, true);
+    m_versions.insert(n.id, n.version);
 }
 
 void frm合同履行计划::MSFlexGrid2_Click()
@@ -518,30 +540,42 @@ void frm合同履行计划::Command5_Click()
             pending.append({Cells[i].name, Cells[i].path});
             pendingCells << i;
         }
+    // The check is written only when it differs from what the row shows: a check nobody changed
+    // here leaves what another workstation stored in the node, and only new files are added.
+    std::optional<ledger::NodeCheck> check;
+    if (Text5->toPlainText() != g.TextMatrix(row, 4) || Text6->text() != g.TextMatrix(row, 5)
+        || common::dateText(DTPicker1->date()) != g.TextMatrix(row, 6))
+        check = ledger::NodeCheck{Text5->toPlainText(), Text6->text(), DTPicker1->date()};
     // The files are read before anything is written; one that cannot be read is left out whole.
     const plans::ReadAttachments read = plans::readPendingAttachments(pending);
+    if (!check && read.files.isEmpty() && read.unreadable.isEmpty())
+        return;
     QList<qint64> storedIds;
+    const qint64 nodeId = g.TextMatrix(row, 8).toLongLong();
     try {
-        const auto checked = ledger::recordNodeCheck(Text4[0]->text(), m_contractId, g.TextMatrix(row, 8).toLongLong(),
-                                                     Text5->toPlainText(), Text6->text(), DTPicker1->date(), read.files);
+        const auto checked = ledger::recordNodeCheck(Text4[0]->text(), m_contractId, nodeAsRead(g, row, 8), check, read.files);
         if (!checked) {
             showNodeRefusal(checked.refusal());
             return;
         }
         storedIds = checked.value();
+        // The row as stored now: the check, the files' marker, the node's new version.
+        if (const std::optional<plans::ControlNodeRow> n = plans::loadControlNode(nodeId)) {
+            showCheckRow(row, *n);
+            Text5->setPlainText(n->notes);
+            Text6->setText(n->checker);
+            if (const auto d = common::readDate(n->checkDate))
+                DTPicker1->setDate(*d);
+        }
     } catch (const std::exception &e) {
         failed(e);
         return;
     }
-    g.setTextMatrix(row, 4, Text5->toPlainText());
-    g.setTextMatrix(row, 5, Text6->text());
-    g.setTextMatrix(row, 6, common::dateText(DTPicker1->date()));
-    plans::widenToRow(g, row, 4, 6, this, true);
     for (int k = 0; k < pendingCells.size(); ++k)
         Cells[pendingCells[k]].id = read.stored.value(k) < 0 ? 0 : storedIds.value(read.stored.value(k));
     if (!read.unreadable.isEmpty())
         Prompt::show(QStringLiteral("以下附件资料无法读取，没有保存：\n") + read.unreadable.join(QLatin1Char('\n')),
-                     {}, PromptIcon::Information);
+                     QStringLiteral("写图像数据出错!"), PromptIcon::Information);
 }
 
 void frm合同履行计划::Command6_Click() { reject(); }
@@ -700,7 +734,7 @@ void frm合同履行计划::Picture2_Click()
         return;
     try {
         if (c.id > 0) {
-            const auto deleted = ledger::deleteNodeFile(Text4[0]->text(), m_contractId, c.id);
+            const auto deleted = ledger::deleteNodeFile(Text4[0]->text(), m_contractId, c.id, c.name);
             if (!deleted) {
                 showDeleteRefusal(deleted.refusal(), Text4[0]->text());
                 return;

@@ -6,7 +6,10 @@
 // shows no node and takes no write.
 #include "shell/plansopener.h"
 
+#include "plans/performanceplan.h"
+
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <array>
 #include <functional>
@@ -92,7 +95,12 @@ private:
     void stripShow();
     void placeDeleteMark();
     void failed(const std::exception &e);
+    // The node of a grid's row as read (its ID in `idCol`), to hand to a write.
+    ledger::NodeAsRead nodeAsRead(const grid::FlexGrid &g, int row, int idCol) const;
+    // The check grid's row shown from the node as stored now, its version kept.
+    void showCheckRow(int row, const plans::ControlNodeRow &n);
 
     int m_contractId = 0; // the row (合同信息.ID) its opener showed, handed to every write
+    QHash<qint64, QString> m_versions; // each node's version as the grid shows it (ledger::NodeAsRead)
     grid::RowFollower *m_nodeShown = nullptr, *m_checkShown = nullptr; // the node each editor shows
 };

@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <optional>
 
 using platform::Prompt;
@@ -157,13 +158,13 @@ void frm合同收付款计划设置::showRefused(const ledger::Refusal &refusal)
         return;
     }
     inform(refusal.text);
-    // A row gone meanwhile, or the plan it was mending brought to add up elsewhere: the dialog shows
-    // the stored plan again.
-    if (refusal.kind == ledger::Refusal::Kind::Changed)
-        LoadPlanGrid();
-    // Planned in another window meanwhile, the plan it was mending adds up: frozen, as it opens.
-    if (m_mending && !now.planToMend && !now.refusal.isEmpty())
+    // Planned in another window meanwhile, the plan it was mending adds up: the dialog shows the
+    // stored plan, frozen, as it opens. A line changed or deleted elsewhere leaves the grid as typed.
+    if (m_mending && !now.planToMend && !now.refusal.isEmpty()) {
+        if (refusal.kind == ledger::Refusal::Kind::Changed)
+            LoadPlanGrid();
         lockEditing();
+    }
 }
 
 void frm合同收付款计划设置::buildControls()
@@ -508,14 +509,13 @@ void frm合同收付款计划设置::LoadPlanGrid()
 {
     grid::FlexGrid &g = *MSFlexGrid1;
     g.setRows(1);
-    m_loadedIds.clear();
+    m_read.clear();
     try {
-        const QList<ledger::PlanRow> rows = plans::loadPlan(table(), Label1->text(), m_contractId);
-        for (const ledger::PlanRow &r : rows) {
+        m_read = ledger::readPlanLines(table(), Label1->text(), m_contractId);
+        for (const ledger::PlanRow &r : std::as_const(m_read)) {
             g.setRows(g.Rows() + 1);
             g.setRow(g.Rows() - 1);
             writeRow(g.Rows() - 1, r);
-            m_loadedIds.insert(r.id);
         }
     } catch (const std::exception &e) {
         common::ErrorCodeMessage(QString(), e);
@@ -627,9 +627,10 @@ void frm合同收付款计划设置::Command3_Click()
         return;
     const qint64 id = g.TextMatrix(row, kIdCol).toLongLong();
     const bool typedBefore = planGridTexts() != m_storedGrid;
+    const auto read = std::find_if(m_read.cbegin(), m_read.cend(), [id](const ledger::PlanRow &l) { return l.id == id; });
     try {
-        if (id > 0) {
-            const ledger::Done deleted = ledger::deletePlanRow(shownPlan(), id);
+        if (id > 0 && read != m_read.cend()) {
+            const ledger::Done deleted = ledger::deletePlanRow(shownPlan(), *read);
             if (!deleted) {
                 showRefused(deleted.refusal());
                 return;
@@ -639,7 +640,7 @@ void frm合同收付款计划设置::Command3_Click()
         common::ErrorCodeMessage(QString(), e);
         return;
     }
-    m_loadedIds.remove(id);
+    m_read.removeIf([id](const ledger::PlanRow &l) { return l.id == id; });
     inform(QStringLiteral("合同【%1】日期%2计划已删除！").arg(date, kind()));
     if (id > 0)
         lockOnceFrozen();
@@ -685,7 +686,7 @@ void frm合同收付款计划设置::Command8_Click()
         return;
     std::optional<ledger::Result<QList<ledger::PlanRow>>> saved;
     try {
-        saved = ledger::savePlan(shownPlan(), gridRows(), m_loadedIds, shell::Session::signIn().CurrentUserId);
+        saved = ledger::savePlan(shownPlan(), gridRows(), m_read, shell::Session::signIn().CurrentUserId);
     } catch (const std::exception &e) {
         common::ErrorCodeMessage(QString(), e);
         return;
@@ -694,16 +695,12 @@ void frm合同收付款计划设置::Command8_Click()
         showRefused(saved->refusal());
         return;
     }
-    // The stored plan equals the grid: the new IDs and the 余额 worked out from the payments.
-    const QList<ledger::PlanRow> &rows = saved->value();
-    m_loadedIds.clear();
-    for (int i = 0; i < rows.size(); ++i) {
-        g.setTextMatrix(i + 1, kIdCol, QString::number(rows[i].id));
-        g.setTextMatrix(i + 1, 4, rows[i].balance);
-        m_loadedIds.insert(rows[i].id);
-    }
-    g.setRow(g.Rows() - 2);
-    m_storedGrid = planGridTexts();
+    // The stored plan, read again: the new IDs, the 余额 worked out from the payments, what another
+    // workstation stored in the lines not changed here, and the version of each line.
+    QWidget *inUse = focusWidget();
+    LoadPlanGrid();
+    if (inUse)
+        inUse->setFocus();
     inform(kind() + QStringLiteral("计划保存成功！"));
     lockOnceFrozen();
 }
@@ -719,7 +716,7 @@ void frm合同收付款计划设置::Command9_Click()
         == PromptAnswer::No)
         return;
     try {
-        const ledger::Done cleared = ledger::clearPlan(shownPlan());
+        const ledger::Done cleared = ledger::clearPlan(shownPlan(), m_read);
         if (!cleared) {
             showRefused(cleared.refusal());
             return;
@@ -728,7 +725,7 @@ void frm合同收付款计划设置::Command9_Click()
         common::ErrorCodeMessage(QString(), e);
         return;
     }
-    m_loadedIds.clear();
+    m_read.clear();
     g.setRows(1);
     m_storedGrid = planGridTexts();
     inform(QStringLiteral("合同%1的%2计划表删除成功！").arg(contract, kind()));

@@ -8,11 +8,10 @@
 // plan then equals the grid); the panel Picture1 generates a plan by one of five rules into the
 // grid, which 计划保存 stores.
 #include "plans/plangenerators.h"
-#include "plans/planstore.h"
+#include "ledger/plans.h"
 #include "shell/plansopener.h"
 
 #include <QDialog>
-#include <QSet>
 #include <array>
 
 class QCheckBox;
@@ -112,13 +111,16 @@ private:
     void lockOnceFrozen();
     // After a refused save, 计划删除 or 清空计划: the ledger is asked about the contract again. The
     // contract shown gone (or its number another contract's): the dialog says so, keeps its grid and
-    // edits nothing more. Otherwise it says why, shows the stored plan again after a row gone
-    // meanwhile, and a plan it opened to mend in "签约中" that adds up now is frozen.
+    // edits nothing more. Otherwise it says why and keeps what was typed (a line changed or deleted
+    // elsewhere is named); a plan it opened to mend in "签约中" that adds up now is shown as stored,
+    // frozen.
     void showRefused(const ledger::Refusal &refusal);
 
     QString m_kind; // MSFlexGrid1.Tag
     shell::PlanDialogTable m_table = shell::PlanDialogTable::Payment;
-    QSet<qint64> m_loadedIds; // stored rows the grid was loaded with (minus those deleted since)
+    // The stored lines as the grid was loaded with them, each with its version (minus those deleted
+    // since): every write hands them over, so that no line changed elsewhere is written over.
+    QList<ledger::PlanRow> m_read;
     // The grid's texts, and as they stood when the grid last showed the stored plan (loaded, saved,
     // cleared, or a row deleted with nothing else typed): what differs is typed work.
     QStringList planGridTexts() const;

@@ -3,6 +3,7 @@
 #include "common/blobfile.h"
 #include "common/datetext.h"
 #include "db/query.h"
+#include "ledger/rowversions.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -20,27 +21,36 @@ ControlNodeRow nodeOf(const QSqlQuery &q)
             q.value(4).toString(), q.value(5).toString(), common::dateText(q.value(6)), q.value(7).toInt()};
 }
 
+// The nodes a condition on `n` picks, each with its version. The versions are read before the
+// values: a node changed in between shows its new values under the version before them, so that
+// its next write is refused rather than taken as read.
+QList<ControlNodeRow> nodesWhere(const QString &where, const QVariantList &params)
+{
+    const ledger::SeenVersions versions =
+        ledger::readVersions(QStringLiteral("SELECT n.* FROM 合同履行计划表 n WHERE ") + where, params, QStringLiteral("ID"));
+    QSqlQuery q = db::exec(QStringLiteral("SELECT %1 FROM 合同履行计划表 n WHERE %2 ORDER BY n.ID").arg(kNodeColumns, where), params);
+    QList<ControlNodeRow> rows;
+    while (q.next()) {
+        rows << nodeOf(q);
+        rows.last().version = versions.value(QString::number(rows.last().id));
+    }
+    return rows;
+}
+
 } // namespace
 
 QList<ControlNodeRow> loadControlNodes(const QString &contractNumber, int contractId)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT %1 FROM 合同履行计划表 n WHERE n.合同编号 = ?"
-                                          " AND EXISTS (SELECT 1 FROM 合同信息 c WHERE c.ID = ? AND c.合同编号 = n.合同编号)"
-                                          " ORDER BY n.ID")
-                               .arg(kNodeColumns),
-                           {contractNumber, contractId});
-    QList<ControlNodeRow> rows;
-    while (q.next())
-        rows << nodeOf(q);
-    return rows;
+    return nodesWhere(QStringLiteral("n.合同编号 = ? AND EXISTS (SELECT 1 FROM 合同信息 c WHERE c.ID = ? AND c.合同编号 = n.合同编号)"),
+                      {contractNumber, contractId});
 }
 
 std::optional<ControlNodeRow> loadControlNode(qint64 id)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT %1 FROM 合同履行计划表 n WHERE n.ID = ?").arg(kNodeColumns), {id});
-    if (!q.next())
+    const QList<ControlNodeRow> rows = nodesWhere(QStringLiteral("n.ID = ?"), {id});
+    if (rows.isEmpty())
         return std::nullopt;
-    return nodeOf(q);
+    return rows.constFirst();
 }
 
 ReadAttachments readPendingAttachments(const QList<PendingAttachment> &pending)
@@ -48,12 +58,12 @@ ReadAttachments readPendingAttachments(const QList<PendingAttachment> &pending)
     ReadAttachments read;
     for (const PendingAttachment &p : pending) {
         common::BlobField field;
-        if (common::SaveFileToField(field, p.path)) {
+        if (const QString failed = common::ReadFileToField(field, p.path); failed.isEmpty()) {
             read.stored << int(read.files.size());
             read.files.append({p.name, field.value()});
         } else {
             read.stored << -1;
-            read.unreadable << p.name;
+            read.unreadable << p.name + QStringLiteral("：") + failed;
         }
     }
     return read;

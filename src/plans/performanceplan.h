@@ -21,11 +21,13 @@ struct ControlNodeRow {
     QString checker;   // 检查人
     QString checkDate; // 检查日期, "yyyy-mm-dd" or empty
     int attachments = 0;
+    QString version;   // of the node's row as read (rowVersion): every write of the node hands it over
+    ledger::NodeAsRead asRead() const { return {id, version, stage}; }
 };
 
 // The nodes of the contract whose row (合同信息.ID) the number holds, in the order they were
-// entered, each with its number of attachments; none when the number holds another contract now,
-// or none.
+// entered, each with its number of attachments and its version; none when the number holds another
+// contract now, or none.
 QList<ControlNodeRow> loadControlNodes(const QString &contractNumber, int contractId);
 std::optional<ControlNodeRow> loadControlNode(qint64 id);
 
@@ -36,10 +38,11 @@ struct PendingAttachment {
 struct ReadAttachments {
     QList<ledger::NodeFile> files; // the readable ones, in order
     QList<int> stored;             // per pending attachment: its index in files, -1 when unreadable
-    QStringList unreadable;        // names of the files that could not be read (not stored)
+    QStringList unreadable;        // each file that could not be read (not stored): "name：why"
 };
 // The pending attachments' files, read before the check is written (ledger::recordNodeCheck): one
-// that cannot be read is left out whole.
+// that cannot be read is left out whole. Nothing is shown here: the window names every file left
+// out in one message.
 ReadAttachments readPendingAttachments(const QList<PendingAttachment> &pending);
 
 struct StoredAttachment {

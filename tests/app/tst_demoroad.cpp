@@ -1484,7 +1484,7 @@ private slots:
             const QString before = planStored();
             QCOMPARE(inThePlanDialog(form, [](frm合同收付款计划设置 &) {}), QStringLiteral("the plan dialog offered no editing"));
             const qint64 line = TestDb::value(QStringLiteral("SELECT MIN(ID) FROM 合同付款计划表 WHERE 合同编号 = ?"), {number}).toLongLong();
-            QCOMPARE(ledger::deletePlanRow({number, TestDb::contractId(number)}, line).message(),
+            QCOMPARE(ledger::deletePlanRow({number, TestDb::contractId(number)}, TestDb::planLineAsRead(number, line)).message(),
                      QStringLiteral("合同【FW-00000021】已被提交（当前状态【签约中】），不能修改计划！"));
             QCOMPARE(planStored(), before);
             QCOMPARE(pressTheSigningButton(form), QStringLiteral("履行中"));

@@ -297,30 +297,26 @@ std::map<QString, Command> contractCommands()
                               .toLongLong();
                       }}},
         {"计划保存", on([](const QString &c) {
-             QList<ledger::PlanRow> rows;
-             QSet<qint64> loaded;
-             QSqlQuery q = db::exec(QStringLiteral("SELECT ID, 付款日期, 付款金额, 余额, 付款条件 FROM 合同付款计划表 WHERE 合同编号 = ? ORDER BY ID"), {c});
-             while (q.next()) {
-                 rows.append({q.value(0).toLongLong(), q.value(1).toString().left(10), ledger::money(common::decimalOf(q.value(2))),
-                              ledger::money(common::decimalOf(q.value(3))), q.value(4).toString() + QStringLiteral("（改）")});
-                 loaded.insert(q.value(0).toLongLong());
-             }
+             const QList<ledger::PlanRow> loaded = TestDb::planAsRead(c);
+             QList<ledger::PlanRow> rows = loaded;
+             for (ledger::PlanRow &r : rows)
+                 r.condition += QStringLiteral("（改）");
              return outcome(ledger::savePlan({c, contractId(c)}, rows, loaded, QStringLiteral("1001")));
          })},
         {"计划行删除", on([](const QString &c) {
-             return outcome(ledger::deletePlanRow({c, contractId(c)}, db::scalar(QStringLiteral("SELECT MAX(ID) FROM 合同付款计划表 WHERE 合同编号 = ?"), {c}).toLongLong()));
+             return outcome(ledger::deletePlanRow({c, contractId(c)}, TestDb::planLineAsRead(c, db::scalar(QStringLiteral("SELECT MAX(ID) FROM 合同付款计划表 WHERE 合同编号 = ?"), {c}).toLongLong())));
          })},
-        {"计划清空", on([](const QString &c) { return outcome(ledger::clearPlan({c, contractId(c)})); })},
+        {"计划清空", on([](const QString &c) { return outcome(ledger::clearPlan({c, contractId(c)}, TestDb::planAsRead(c))); })},
         {"控制节点添加", on([day](const QString &c) { return outcome(ledger::addControlNode(c, contractId(c), QStringLiteral("验收"), {}, day)); })},
-        {"控制节点修改", {[day](const QString &c, qint64 node) { return outcome(ledger::changeControlNode(c, contractId(c), node, QStringLiteral("验收"), {}, day)); },
+        {"控制节点修改", {[day](const QString &c, qint64 node) { return outcome(ledger::changeControlNode(c, contractId(c), {node, {}, {}}, QStringLiteral("验收"), {}, day)); },
                         nodeOf}},
-        {"控制节点删除", {[](const QString &c, qint64 node) { return outcome(ledger::deleteControlNode(c, contractId(c), node)); }, nodeOf}},
+        {"控制节点删除", {[](const QString &c, qint64 node) { return outcome(ledger::deleteControlNode(c, contractId(c), {node, {}, {}})); }, nodeOf}},
         {"节点检查", {[day](const QString &c, qint64 node) {
-                          return outcome(ledger::recordNodeCheck(c, contractId(c), node, QStringLiteral("已完成"), QStringLiteral("张明"), day,
+                          return outcome(ledger::recordNodeCheck(c, contractId(c), {node, {}, {}}, ledger::NodeCheck{QStringLiteral("已完成"), QStringLiteral("张明"), day},
                                                                  {{QStringLiteral("验收单.pdf"), QByteArray("%PDF")}}));
                       },
                       nodeOf}},
-        {"节点文件删除", {[](const QString &c, qint64 file) { return outcome(ledger::deleteNodeFile(c, contractId(c), file)); },
+        {"节点文件删除", {[](const QString &c, qint64 file) { return outcome(ledger::deleteNodeFile(c, contractId(c), file, QStringLiteral("照片.jpg"))); },
                         [](const QString &c) {
                             return db::insertRow(QStringLiteral("合同履行情况附件"), {QStringLiteral("计划ID"), QStringLiteral("文件名")},
                                                  {nodeOf(c), QStringLiteral("照片.jpg")})
@@ -625,7 +621,9 @@ private slots:
         shell::行政合同审批同步();
         QCOMPARE(contractColumn(QStringLiteral("合同状态"), QStringLiteral("HT-00000901")).toString(), QStringLiteral("审批通过"));
         // And a command a user starts is refused with no post.
-        QCOMPARE(ledger::clearPlan({QStringLiteral("FW-00000202"), contractId(QStringLiteral("FW-00000202"))}).message(),
+        QCOMPARE(ledger::clearPlan({QStringLiteral("FW-00000202"), contractId(QStringLiteral("FW-00000202"))},
+                                   TestDb::planAsRead(QStringLiteral("FW-00000202")))
+                     .message(),
                  QStringLiteral("没有登录的岗位，不能处理合同【FW-00000202】，没有写入任何内容！"));
     }
 };

@@ -27,11 +27,11 @@ static_assert(needsTheShownRow<ledger::ShownPlan>);
 
 // The commands, called as before with the number alone.
 template <class Number>
-concept savesPlanByNumber = requires(Number n, QList<ledger::PlanRow> rows, QSet<qint64> ids) { ledger::savePlan(n, rows, ids, n); };
+concept savesPlanByNumber = requires(Number n, QList<ledger::PlanRow> rows) { ledger::savePlan(n, rows, rows, n); };
 template <class Number>
-concept deletesPlanLineByNumber = requires(Number n, qint64 line) { ledger::deletePlanRow(n, line); };
+concept deletesPlanLineByNumber = requires(Number n, ledger::PlanRow line) { ledger::deletePlanRow(n, line); };
 template <class Number>
-concept clearsPlanByNumber = requires(Number n) { ledger::clearPlan(n); };
+concept clearsPlanByNumber = requires(Number n, QList<ledger::PlanRow> read) { ledger::clearPlan(n, read); };
 template <class Number>
 concept renewsAtTerminationByNumber = requires(Number n, QDate d) { ledger::renewAtTermination(n, d, n); };
 template <class Number>
@@ -41,9 +41,9 @@ concept changesNodeByItsId = requires(Node node, QString s, QDate d) { ledger::c
 template <class Node>
 concept deletesNodeByItsId = requires(Node node) { ledger::deleteControlNode(node); };
 template <class Node>
-concept checksNodeByItsId = requires(Node node, QString s, QDate d, QList<ledger::NodeFile> f) { ledger::recordNodeCheck(node, s, s, d, f); };
+concept checksNodeByItsId = requires(Node node, std::optional<ledger::NodeCheck> check, QList<ledger::NodeFile> f) { ledger::recordNodeCheck(node, check, f); };
 template <class File>
-concept deletesNodeFileByItsId = requires(File file) { ledger::deleteNodeFile(file); };
+concept deletesNodeFileByItsId = requires(File file, QString name) { ledger::deleteNodeFile(file, name); };
 static_assert(!savesPlanByNumber<QString>);
 static_assert(!deletesPlanLineByNumber<QString>);
 static_assert(!clearsPlanByNumber<QString>);

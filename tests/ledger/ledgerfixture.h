@@ -80,7 +80,12 @@ struct LedgerFixture {
     static QString savePlan(const QString &contract, QList<ledger::PlanRow> &rows, const QSet<qint64> &loaded,
                             const QString &user)
     {
-        const auto saved = ledger::savePlan({contract, TestDb::contractId(contract)}, rows, loaded, user);
+        // The lines it loaded, as a dialog that read them just now.
+        QList<ledger::PlanRow> read;
+        for (const ledger::PlanRow &line : TestDb::planAsRead(contract))
+            if (loaded.contains(line.id))
+                read << line;
+        const auto saved = ledger::savePlan({contract, TestDb::contractId(contract)}, rows, read, user);
         if (!saved)
             return saved.message();
         rows = saved.value();

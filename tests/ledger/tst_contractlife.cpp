@@ -562,7 +562,7 @@ private slots:
         QCOMPARE(ledger::planOpened("C-1", TestDb::contractId("C-1")).refusal, expected);
         QList<ledger::PlanRow> rows{{line, "2030-01-31", "1000.00", {}, {}}};
         const QString before = snapshot();
-        QCOMPARE(ledger::savePlan({"C-1", TestDb::contractId("C-1")}, rows, {line}, "1001").message(), expected);
+        QCOMPARE(ledger::savePlan({"C-1", TestDb::contractId("C-1")}, rows, TestDb::planAsRead("C-1"), "1001").message(), expected);
         QCOMPARE(TestDb::value("SELECT 付款日期 FROM 合同付款计划表 WHERE ID = ?", {line}).toString() == "2030-01-31", allowed);
         if (!allowed)
             QCOMPARE(snapshot(), before);
@@ -892,7 +892,7 @@ private slots:
         if (!plan.isEmpty())
             QCOMPARE(LedgerFixture::savePlan(k, plan, {}, "1001"), QString());
         if (lastDeleted)
-            QVERIFY(ledger::deletePlanRow({k, TestDb::contractId(k)}, plan.last().id));
+            QVERIFY(ledger::deletePlanRow({k, TestDb::contractId(k)}, TestDb::planLineAsRead(k, plan.last().id)));
         const QString before = snapshot();
         const ledger::Done done = ledger::signAndTakeEffect(k, TestDb::contractId(k), "签约中", QDate(2026, 1, 2), QDate(2026, 1, 3), "甲", "乙");
         if (effective) {
@@ -904,7 +904,7 @@ private slots:
         QCOMPARE(snapshot(), before);
         // A second press, and the contract planned again, takes it into effect.
         QVERIFY(!ledger::signAndTakeEffect(k, TestDb::contractId(k), "签约中", QDate(2026, 1, 2), QDate(2026, 1, 3), "甲", "乙"));
-        QVERIFY(ledger::clearPlan({k, TestDb::contractId(k)}));
+        QVERIFY(ledger::clearPlan({k, TestDb::contractId(k)}, TestDb::planAsRead(k)));
         QList<ledger::PlanRow> whole{{0, "2026-06-30", "1000", {}, {}}};
         db::StatementCounter saving;
         QCOMPARE(LedgerFixture::savePlan(k, whole, {}, "1001"), QString());

@@ -161,14 +161,14 @@ private slots:
         QCOMPARE(LedgerFixture::savePlan("C1", rows, {a}, "1001"), refusal);
         if (!refusal.isEmpty()) {
             QCOMPARE(everyLine(), QStringLiteral("付/1000"));
-            QCOMPARE(ledger::deletePlanRow(shownC1(), a).message(), refusal);
-            QCOMPARE(ledger::clearPlan(shownC1()).message(), refusal);
+            QCOMPARE(ledger::deletePlanRow(shownC1(), TestDb::planLineAsRead("C1", a)).message(), refusal);
+            QCOMPARE(ledger::clearPlan(shownC1(), TestDb::planAsRead("C1")).message(), refusal);
             QCOMPARE(everyLine(), QStringLiteral("付/1000"));
             return;
         }
         QCOMPARE(everyLine(), QStringLiteral("付/400 付/600"));
-        QCOMPARE(ledger::deletePlanRow(shownC1(), a).message(), QString());
-        QCOMPARE(ledger::clearPlan(shownC1()).message(), QString());
+        QCOMPARE(ledger::deletePlanRow(shownC1(), TestDb::planLineAsRead("C1", a)).message(), QString());
+        QCOMPARE(ledger::clearPlan(shownC1(), TestDb::planAsRead("C1")).message(), QString());
         QCOMPARE(everyLine(), QString());
     }
 
@@ -215,16 +215,16 @@ private slots:
             QVERIFY(!ledger::allows(*ledger::readLife("C1"), ledger::ContractAction::ChangePlan));
             QList<PlanRow> rows{{0, d, "1000", "1000", "一次付清"}};
             QCOMPARE(LedgerFixture::savePlan("C1", rows, {}, "1001"), frozen);
-            QCOMPARE(ledger::clearPlan(shownC1()).message(), frozen);
+            QCOMPARE(ledger::clearPlan(shownC1(), TestDb::planAsRead("C1")).message(), frozen);
             QList<qint64> stored;
             for (QSqlQuery q = db::exec("SELECT ID FROM 合同付款计划表"); q.next();)
                 stored << q.value(0).toLongLong();
             for (qint64 id : stored)
-                QCOMPARE(ledger::deletePlanRow(shownC1(), id).message(), frozen);
+                QCOMPARE(ledger::deletePlanRow(shownC1(), TestDb::planLineAsRead("C1", id)).message(), frozen);
             if (mendedHere) {
                 // A dialog that opened on the plan to mend is told that it was changed elsewhere and
                 // adds up now.
-                const ledger::Done done = ledger::clearPlan({QStringLiteral("C1"), TestDb::contractId("C1"), true});
+                const ledger::Done done = ledger::clearPlan({QStringLiteral("C1"), TestDb::contractId("C1"), true}, TestDb::planAsRead("C1"));
                 QCOMPARE(done.refusal().kind, ledger::Refusal::Kind::Changed);
                 QCOMPARE(done.message(), QStringLiteral("合同【C1】的付款计划已在别处修改，合计已等于合同金额【1000.00】，计划不能再修改！"));
             }
@@ -249,12 +249,12 @@ private slots:
         QCOMPARE(LedgerFixture::savePlan("C1", shortOfIt, loaded, "1001").section('\n', 0, 0),
                  QStringLiteral("付款计划表的合计金额不等于合同金额，请检查计划表！"));
         if (mend == "delete") {
-            QCOMPARE(ledger::deletePlanRow(shownC1(), *std::max_element(loaded.begin(), loaded.end())).message(), QString());
+            QCOMPARE(ledger::deletePlanRow(shownC1(), TestDb::planLineAsRead("C1", *std::max_element(loaded.begin(), loaded.end()))).message(), QString());
         } else {
             if (mend.startsWith("clear")) {
-                QCOMPARE(ledger::deletePlanRow(shownC1(), *std::max_element(loaded.begin(), loaded.end())).message(), QString());
+                QCOMPARE(ledger::deletePlanRow(shownC1(), TestDb::planLineAsRead("C1", *std::max_element(loaded.begin(), loaded.end()))).message(), QString());
                 QVERIFY(ledger::readLife("C1")->planToMend);
-                QCOMPARE(ledger::clearPlan(shownC1()).message(), QString());
+                QCOMPARE(ledger::clearPlan(shownC1(), TestDb::planAsRead("C1")).message(), QString());
                 QVERIFY(ledger::readLife("C1")->planToMend);
                 loaded.clear();
             }
@@ -386,18 +386,18 @@ private slots:
         LedgerFixture::paid(a, "1");
         // Valid money on the plan: it stays whole.
         const QString money = QStringLiteral("合同【C1】的收付款计划已有有效的收付款记录（当前状态【未提交】），不能修改计划！");
-        QCOMPARE(ledger::clearPlan(shownC1()).message(), money);
-        QCOMPARE(ledger::deletePlanRow(shownC1(), b).message(), money);
+        QCOMPARE(ledger::clearPlan(shownC1(), TestDb::planAsRead("C1")).message(), money);
+        QCOMPARE(ledger::deletePlanRow(shownC1(), TestDb::planLineAsRead("C1", b)).message(), money);
         // The record voided: the line it stands on still stays.
         db::execute("UPDATE 合同付款记录 SET 作废 = 1");
-        QCOMPARE(ledger::clearPlan(shownC1()).message(), ledger::referencedMessage(t, LedgerFixture::thisMonth()));
-        QCOMPARE(ledger::deletePlanRow(shownC1(), a).message(), ledger::referencedMessage(t, LedgerFixture::thisMonth()));
+        QCOMPARE(ledger::clearPlan(shownC1(), TestDb::planAsRead("C1")).message(), ledger::referencedMessage(t, LedgerFixture::thisMonth()));
+        QCOMPARE(ledger::deletePlanRow(shownC1(), TestDb::planLineAsRead("C1", a)).message(), ledger::referencedMessage(t, LedgerFixture::thisMonth()));
         QCOMPARE(TestDb::count("合同付款计划表"), 2);
-        QCOMPARE(ledger::deletePlanRow(shownC1(), b).message(), QString());
+        QCOMPARE(ledger::deletePlanRow(shownC1(), TestDb::planLineAsRead("C1", b)).message(), QString());
         QCOMPARE(TestDb::count("合同付款计划表"), 1);
         LedgerFixture::contract("C2", "10", {{"合同状态", "未提交"}});
         const int other = LedgerFixture::paymentLine("C2", "10");
-        QCOMPARE(ledger::deletePlanRow(shownC1(), other).message(), QString());
+        QCOMPARE(ledger::deletePlanRow(shownC1(), TestDb::planLineAsRead("C1", other)).message(), QString());
         QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 合同付款计划表 WHERE 合同编号 = 'C2'").toInt(), 1);
     }
 

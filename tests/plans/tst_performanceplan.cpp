@@ -1,6 +1,7 @@
 #include "db/query.h"
 #include "grid/flexgrid.h"
 #include "ledger/contractlife.h"
+#include "ledger/rowversions.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
 #include "platform/filedialogs.h"
@@ -264,6 +265,124 @@ private slots:
         QCOMPARE(TestDb::count(QStringLiteral("合同履行计划表")), 0);
     }
 
+    // A node another workstation changed after the window read it (阶段 and 时间节点 moved): 确定
+    // of A's 要求 alone and 删除 are refused naming the node, nothing is written, and the editor
+    // keeps what A typed. A node nobody changed here is not written when 确定 is pressed.
+    void aNodeChangedElsewhereIsNeverWrittenOver_data()
+    {
+        QTest::addColumn<QString>("press"); // 要求 retyped, then 确定; 删除; 确定 with nothing typed
+        QTest::newRow("要求 retyped") << "确定";
+        QTest::newRow("删除") << "删除";
+        QTest::newRow("nothing typed") << "unchanged";
+    }
+    void aNodeChangedElsewhereIsNeverWrittenOver()
+    {
+        QFETCH(QString, press);
+        TestDb db;
+        platform::PromptRecorder prompts;
+        contract();
+        node(QStringLiteral("进场"), QStringLiteral("2009-03-01"));
+        Window edit(QStringLiteral("编辑"));
+        edit.w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&edit.w));
+        edit.click(edit.w.MSFlexGrid1, 1);
+        const QString failed =
+            TestDb::runElsewhere(db.file(), QStringLiteral("UPDATE 合同履行计划表 SET 阶段 = '进场验收', 时间节点 = '2009-03-15'"));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        const QString elsewhere = TestDb::rows(QStringLiteral("SELECT * FROM 合同履行计划表"));
+        prompts.clear();
+        if (press == QStringLiteral("确定")) {
+            QTest::mouseClick(edit.w.Text2->viewport(), Qt::LeftButton);
+            testing_support::typeInto(edit.w.Text2, QStringLiteral("带齐设备"));
+            QTest::mouseClick(edit.w.Command1, Qt::LeftButton);
+            QCOMPARE(prompts.texts(), QStringList{ledger::rowChangedElsewhereText(QStringLiteral("控制节点【进场】"))});
+            QCOMPARE(edit.w.Text2->toPlainText(), QStringLiteral("带齐设备"));
+        } else if (press == QStringLiteral("删除")) {
+            prompts.script({platform::PromptAnswer::Yes});
+            QTest::mouseClick(edit.w.Command4, Qt::LeftButton);
+            QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("是否确认删除进场信息？"),
+                                                   ledger::rowChangedElsewhereText(QStringLiteral("控制节点【进场】"))}));
+        } else {
+            QTest::mouseClick(edit.w.Command1, Qt::LeftButton);
+            QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join('|')));
+        }
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 合同履行计划表")), elsewhere);
+        QCOMPARE(edit.column(edit.w.MSFlexGrid1, 1), QStringList{QStringLiteral("进场")});
+    }
+
+    // A check recorded on another workstation (李四, 2025-01-06) after A's window read the node: A's
+    // check is refused naming the node and kept as typed, the stored check stays. A who changes
+    // nothing of the check but adds a file stores the file alone, and is then shown 李四's check.
+    void aCheckRecordedElsewhereIsNeverWrittenOver_data()
+    {
+        QTest::addColumn<bool>("typed"); // A types a check of its own
+        QTest::newRow("a check typed") << true;
+        QTest::newRow("a file added only") << false;
+    }
+    void aCheckRecordedElsewhereIsNeverWrittenOver()
+    {
+        QFETCH(bool, typed);
+        TestDb db;
+        platform::PromptRecorder prompts;
+        contract();
+        const qint64 id = node(QStringLiteral("进场"), QStringLiteral("2025-01-05"));
+        db::execute(QStringLiteral("UPDATE 合同履行计划表 SET 完成情况 = '未检查', 检查人 = '张三', 检查日期 = '2025-01-02'"));
+        QTemporaryDir files;
+        const QString photo = files.filePath(QStringLiteral("现场.jpg"));
+        {
+            QFile out(photo);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("jpeg");
+        }
+        const std::function<QString()> fileDialog = frm合同履行计划::fileChooser();
+        frm合同履行计划::fileChooser() = [photo] { return photo; };
+        Window a(QStringLiteral("浏览"));
+        a.click(a.w.MSFlexGrid2, 1);
+        {
+            Window b(QStringLiteral("浏览"));
+            b.w.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&b.w));
+            b.click(b.w.MSFlexGrid2, 1);
+            QTest::mouseClick(b.w.Text5->viewport(), Qt::LeftButton);
+            QTest::keyClick(b.w.Text5, Qt::Key_A, Qt::ControlModifier);
+            testing_support::typeInto(b.w.Text5, QStringLiteral("按期进场"));
+            testing_support::retype(b.w.Text6, QStringLiteral("李四"));
+            b.w.DTPicker1->setDate(QDate(2025, 1, 6));
+            QTest::mouseClick(b.w.Command5, Qt::LeftButton);
+        }
+        const QString bCheck = QStringLiteral("按期进场/李四/2025-01-06");
+        const auto check = [id] {
+            return TestDb::rows(QStringLiteral("SELECT 完成情况, 检查人, substr(检查日期, 1, 10) FROM 合同履行计划表 WHERE ID = ?"), {id});
+        };
+        QCOMPARE(check(), bCheck);
+
+        a.w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&a.w));
+        if (typed) {
+            QTest::mouseClick(a.w.Text5->viewport(), Qt::LeftButton);
+            QTest::keyClick(a.w.Text5, Qt::Key_A, Qt::ControlModifier);
+            testing_support::typeInto(a.w.Text5, QStringLiteral("延期进场"));
+            testing_support::retype(a.w.Text6, QStringLiteral("王工"));
+        }
+        a.clickCell(int(a.w.Cells.size()) - 1);
+        prompts.clear();
+        QTest::mouseClick(a.w.Command5, Qt::LeftButton);
+        if (typed) {
+            QCOMPARE(prompts.texts(), QStringList{ledger::rowChangedElsewhereText(QStringLiteral("控制节点【进场】"))});
+            QCOMPARE(check(), bCheck);
+            QCOMPARE(a.w.Text5->toPlainText(), QStringLiteral("延期进场"));
+            QCOMPARE(a.w.Text6->text(), QStringLiteral("王工"));
+            QCOMPARE(TestDb::count(QStringLiteral("合同履行情况附件")), 0);
+        } else {
+            QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join('|')));
+            QCOMPARE(check(), bCheck);
+            QCOMPARE(TestDb::rows(QStringLiteral("SELECT 文件名 FROM 合同履行情况附件 WHERE 计划ID = ?"), {id}), QStringLiteral("现场.jpg"));
+            QCOMPARE(a.w.MSFlexGrid2->TextMatrix(1, 5), QStringLiteral("李四"));
+            QCOMPARE(a.w.Text6->text(), QStringLiteral("李四"));
+        }
+        frm合同履行计划::fileChooser() = fileDialog;
+    }
+
     // The contract the windows show deleted on another workstation, its nodes left behind as an
     // older program leaves them, and another contract saved under its number: every writing button
     // of both layouts (确定 of a node changed or added, 删除, 确定 of a check, the file's cross) is
@@ -457,6 +576,7 @@ private slots:
             out.write(QByteArray(3000, 'x') + f.toUtf8());
         }
         const QString missing = files.filePath(QStringLiteral("不存在.doc"));
+        const QString gone = files.filePath(QStringLiteral("gone.txt"));
         const qint64 first = node(QStringLiteral("进场"), QStringLiteral("2009-03-01"));
         node(QStringLiteral("验收"), QStringLiteral("2009-12-31"));
         const qint64 other = node(QStringLiteral("别的合同"), QStringLiteral("2009-12-31"), QStringLiteral("OTHER"));
@@ -467,7 +587,7 @@ private slots:
                                                                opened << f;
                                                                return true;
                                                            }});
-        QStringList chosen{report, missing, photo};
+        QStringList chosen{report, missing, photo, gone};
         const std::function<QString()> fileDialog = frm合同履行计划::fileChooser();
         frm合同履行计划::fileChooser() = [&chosen] { return chosen.isEmpty() ? QString() : chosen.takeFirst(); };
         {
@@ -477,16 +597,24 @@ private slots:
             QVERIFY(!w.w.Command5->isEnabled());
             w.click(w.w.MSFlexGrid2, 1);
             QCOMPARE(w.strip(), QStringList{"+"});
-            for (int i = 0; i < 3; ++i)
+            for (int i = 0; i < 4; ++i)
                 w.clickCell(int(w.w.Cells.size()) - 1);
-            QCOMPARE(w.strip(), (QStringList{"检查记录.pdf", "不存在.doc", "现场.jpg", "+"}));
+            QCOMPARE(w.strip(), (QStringList{"检查记录.pdf", "不存在.doc", "现场.jpg", "gone.txt", "+"}));
             QTest::mouseClick(w.w.Command5, Qt::LeftButton);
             QCOMPARE(prompts.texts().last(), QStringLiteral("请输入检查检查情况"));
             w.w.Text5->setPlainText(QStringLiteral("按期进场"));
             w.w.Text6->setText(QStringLiteral("王工"));
             w.w.DTPicker1->setDate(QDate(2009, 3, 2));
+            prompts.clear();
             QTest::mouseClick(w.w.Command5, Qt::LeftButton);
-            QVERIFY(prompts.texts().last().contains(QStringLiteral("不存在.doc")));
+            // One box under the reader's title names each file left out, each with why.
+            QCOMPARE(prompts.messages().size(), 1);
+            QCOMPARE(prompts.messages().constFirst().title, QStringLiteral("写图像数据出错!"));
+            const QStringList lines = prompts.texts().constFirst().split(QLatin1Char('\n'));
+            QCOMPARE(lines.size(), 3);
+            QCOMPARE(lines[0], QStringLiteral("以下附件资料无法读取，没有保存："));
+            QVERIFY2(lines[1].startsWith(QStringLiteral("不存在.doc：")) && lines[1].size() > 12, qPrintable(lines[1]));
+            QVERIFY2(lines[2].startsWith(QStringLiteral("gone.txt：")) && lines[2].size() > 10, qPrintable(lines[2]));
             QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 合同履行情况附件 WHERE 计划ID = ?", {first}).toInt(), 2);
             QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 合同履行情况附件 WHERE 文件 IS NULL").toInt(), 0);
             QCOMPARE(w.w.MSFlexGrid2->TextMatrix(1, 6), QStringLiteral("2009-03-02"));

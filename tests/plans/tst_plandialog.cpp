@@ -6,6 +6,7 @@
 #include "db/query.h"
 #include "grid/flexgrid.h"
 #include "ledger/contractlife.h"
+#include "ledger/rowversions.h"
 #include "platform/prompt.h"
 #include "plans/frm合同收付款计划设置.h"
 #include "shell/signin.h"
@@ -556,8 +557,8 @@ private slots:
         QCOMPARE(stored(), (QStringList{"2009-03-01 -300.00 -300.00"}));
     }
 
-    // A row another user deleted meanwhile: nothing is written, the user is told, the plan is
-    // loaded again.
+    // A row another user deleted meanwhile: nothing is written, the user is told which, and the
+    // grid keeps what was typed.
     void rowGoneMeanwhile()
     {
         TestDb db;
@@ -570,11 +571,95 @@ private slots:
         d.w.Text3->setPlainText(QStringLiteral("追加"));
         d.w.DTPicker1->setDate(QDate(2009, 9, 1));
         QTest::mouseClick(d.w.Command1, Qt::LeftButton);
+        const QStringList typed = d.rows();
         db::execute(QStringLiteral("DELETE FROM 合同付款计划表 WHERE ID = ?"), {first});
         QTest::mouseClick(d.w.Command8, Qt::LeftButton);
-        QCOMPARE(prompts.texts().last(), QStringLiteral("付款计划已被其他用户修改或删除，未保存任何内容，请核对后重新保存！"));
+        QCOMPARE(prompts.texts().last(), ledger::rowGoneElsewhereText(QStringLiteral("第1行付款计划")));
         QCOMPARE(stored(), (QStringList{"2009-06-01 600.00 600.00"}));
-        QCOMPARE(d.rows(), (QStringList{"2009-06-01 600.00 600.00", "600.00"}));
+        QCOMPARE(d.rows(), typed);
+    }
+
+    // Two workstations on one plan: B changes line 2's 付款条件 and saves while A has the dialog
+    // open. A line A did not change is not written: A's save of line 1 keeps B's line 2 (the grid
+    // then shows it). Every press of A that would write line 2 (retyped, deleted, cleared, replaced
+    // by a generated plan) is refused naming it; nothing is written and A's grid keeps what was
+    // typed.
+    void aLineChangedElsewhereIsNeverWrittenOver_data()
+    {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<QString>("refusal"); // empty: saved
+        const QString changed = ledger::rowChangedElsewhereText(QStringLiteral("第2行付款计划"));
+        QTest::newRow("line 1 retyped, 计划保存") << "line 1" << "";
+        QTest::newRow("line 2 retyped, 计划保存") << "line 2" << changed;
+        QTest::newRow("计划删除 of line 2") << "delete" << ledger::rowChangedElsewhereText(QStringLiteral("付款计划【2009-06-01】"));
+        QTest::newRow("清空计划") << "clear" << ledger::rowChangedElsewhereText(QStringLiteral("付款计划【2009-06-01】"));
+        QTest::newRow("a generated plan, 计划保存") << "generated" << ledger::rowChangedElsewhereText(QStringLiteral("付款计划【2009-06-01】"));
+    }
+    void aLineChangedElsewhereIsNeverWrittenOver()
+    {
+        QFETCH(QString, press);
+        QFETCH(QString, refusal);
+        TestDb db;
+        platform::PromptRecorder prompts;
+        planRow("2009-02-01", 400, "上半年服务费");
+        planRow("2009-06-01", 600, "下半年服务费");
+        const QString bLine2 = QStringLiteral("下半年服务费 (B: after acceptance)");
+        const auto retypeCondition = [](Dialog &d, int row, const QString &text) {
+            d.click(row);
+            QTest::mouseClick(d.w.Text3->viewport(), Qt::LeftButton);
+            QTest::keyClick(d.w.Text3, Qt::Key_A, Qt::ControlModifier);
+            testing_support::typeInto(d.w.Text3, text);
+            QTest::mouseClick(d.w.Command1, Qt::LeftButton);
+        };
+        Dialog a;
+        {
+            Dialog b;
+            b.w.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&b.w));
+            retypeCondition(b, 2, bLine2);
+            prompts.script({platform::PromptAnswer::Yes});
+            QTest::mouseClick(b.w.Command8, Qt::LeftButton);
+            QCOMPARE(prompts.texts().last(), QStringLiteral("付款计划保存成功！"));
+        }
+        const auto conditions = [] { return TestDb::rows(QStringLiteral("SELECT 付款条件 FROM 合同付款计划表 ORDER BY 付款日期")); };
+        const QString bStored = conditions();
+        QCOMPARE(bStored, QStringLiteral("上半年服务费 ") + bLine2);
+
+        a.w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&a.w));
+        QPushButton *button = a.w.Command8;
+        if (press == QStringLiteral("line 1")) {
+            retypeCondition(a, 1, QStringLiteral("上半年服务费（已验收）"));
+        } else if (press == QStringLiteral("line 2")) {
+            retypeCondition(a, 2, QStringLiteral("下半年服务费（A）"));
+        } else if (press == QStringLiteral("delete")) {
+            a.click(2);
+            button = a.w.Command3;
+        } else if (press == QStringLiteral("clear")) {
+            button = a.w.Command9;
+        } else {
+            prompts.script({platform::PromptAnswer::No}); // not a long-term contract
+            a.generateByRatio(QStringLiteral("50[20090301]/50[20090901]"));
+            QVERIFY(a.w.Picture1->isHidden());
+        }
+        const QStringList typed = a.rows();
+        const QString typedCondition = a.g().TextMatrix(2, 5);
+        prompts.clear();
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(button, Qt::LeftButton);
+        if (refusal.isEmpty()) {
+            QCOMPARE(prompts.texts().last(), QStringLiteral("付款计划保存成功！"));
+            QCOMPARE(conditions(), QStringLiteral("上半年服务费（已验收） ") + bLine2);
+            QCOMPARE(stored(), (QStringList{"2009-02-01 400.00 400.00", "2009-06-01 600.00 600.00"}));
+            QCOMPARE(a.g().TextMatrix(2, 5), bLine2); // the stored plan, read again
+            return;
+        }
+        QCOMPARE(prompts.texts().last(), refusal);
+        QCOMPARE(conditions(), bStored);
+        QCOMPARE(stored(), (QStringList{"2009-02-01 400.00 400.00", "2009-06-01 600.00 600.00"}));
+        QCOMPARE(a.rows(), typed);
+        QCOMPARE(a.g().TextMatrix(2, 5), typedCondition);
+        QCOMPARE(a.editable(), QStringLiteral("xxxxxx"));
     }
 
     // A quote in the contract number is only a character of it.
@@ -695,6 +780,7 @@ private slots:
                                    " 合同生效日期 = '2009-01-08'"),
                     {state});
         payment(paid, 100);
+        db::execute(QStringLiteral("UPDATE 合同付款计划表 SET 余额 = 300 WHERE ID = ?"), {paid}); // as the payment stores it
         Dialog d;
         d.w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&d.w));
@@ -856,7 +942,7 @@ private slots:
     // the dialog says the contract it showed is no longer stored, loads no other contract's plan,
     // keeps the grid as typed and edits nothing more, so that no press writes it into the other
     // contract, nor clears or cuts the other contract's plan. A row of its own plan deleted
-    // elsewhere reloads the stored plan, and the dialog stays open for editing.
+    // elsewhere is named, the grid kept as typed, and the dialog stays open for editing.
     void theContractShownGoneKeepsTheGrid_data()
     {
         QTest::addColumn<QString>("press"); // 计划保存, 新增后计划保存 (new lines only), 清空计划, 计划删除
@@ -935,8 +1021,9 @@ private slots:
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(stored(), before);
         if (!gone) {
-            QCOMPARE(prompts.texts().last(), QStringLiteral("付款计划已被其他用户修改或删除，未保存任何内容，请核对后重新保存！"));
-            QCOMPARE(d.rows(), (QStringList{"2009-06-01 600.00 600.00", "600.00"}));
+            QCOMPARE(prompts.texts().last(), ledger::rowGoneElsewhereText(QStringLiteral("第1行付款计划")));
+            QCOMPARE(d.rows(), typed);
+            QCOMPARE(d.w.MSFlexGrid1->TextMatrix(2, 5), condition);
             QCOMPARE(d.editable(), QStringLiteral("xxxxxx"));
             return;
         }

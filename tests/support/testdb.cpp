@@ -1,5 +1,7 @@
 #include "support/testdb.h"
 
+#include "ledger/contractfacts.h"
+
 #include "db/connection.h"
 #include "db/query.h"
 
@@ -75,6 +77,23 @@ QVariant TestDb::value(const QString &sql, const QVariantList &params) { return 
 int TestDb::contractId(const QString &number)
 {
     return db::scalar(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = ?"), {number}).toInt();
+}
+
+QList<ledger::PlanRow> TestDb::planAsRead(const QString &number)
+{
+    const std::optional<ledger::ContractFacts> c = ledger::readContract(number);
+    const std::optional<ledger::PlanTable> t = c ? ledger::planTableOf(*c) : std::nullopt;
+    return t ? ledger::readPlanLines(*t, number, contractId(number)) : QList<ledger::PlanRow>{};
+}
+
+ledger::PlanRow TestDb::planLineAsRead(const QString &number, qint64 id)
+{
+    for (const ledger::PlanRow &line : planAsRead(number))
+        if (line.id == id)
+            return line;
+    ledger::PlanRow none;
+    none.id = id;
+    return none;
 }
 
 int TestDb::count(const QString &table)

@@ -2,6 +2,7 @@
 // A fresh embedded database for one test: created from the schema in a temporary folder and made
 // the shared connection. Rows are added with the builders below.
 #include "db/query.h"
+#include "ledger/plans.h"
 #include "ledger/signedinpost.h"
 
 #include <QString>
@@ -44,6 +45,10 @@ public:
     static int count(const QString &table);
     // The ID of the contract stored under the number (合同信息.ID, as a window shows it); 0 for none.
     static int contractId(const QString &number);
+    // The lines of the contract's plan as the plan dialog reads them now, with their versions
+    // (ledger::readPlanLines); of them, the one with the ID (an empty line when there is none).
+    static QList<ledger::PlanRow> planAsRead(const QString &number);
+    static ledger::PlanRow planLineAsRead(const QString &number, qint64 id);
     // Every row of a statement as text: the values of a row joined by "/", rows by one blank.
     static QString rows(const QString &sql, const QVariantList &params = {});
     // The Nulls bound without a type (QVariant()) among the statements a counter saw, as

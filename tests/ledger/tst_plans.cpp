@@ -5,6 +5,7 @@
 #include "ledger/life.h"
 #include "ledger/planmoney.h"
 #include "ledger/plans.h"
+#include "ledger/rowversions.h"
 #include "ledgerfixture.h"
 #include "support/testmain.h"
 
@@ -286,6 +287,28 @@ private slots:
         second = {{first[0].id, d, "1500", "1500", "首付"}, {0, d, "500", "500", "尾款"}};
         QCOMPARE(LedgerFixture::savePlan("C1", second, loaded, "1002"), QString());
         QCOMPARE(everyLine(), QStringLiteral("收/1500 收/500"));
+    }
+
+    // 清空计划 deletes only what the dialog read: a line another dialog added since, or a line
+    // changed elsewhere since it was read, keeps the plan as stored and is told.
+    void aClearLeavesWhatItDidNotRead()
+    {
+        LedgerFixture f;
+        LedgerFixture::contract("C1", "2000", {{"合同状态", "未提交"}});
+        LedgerFixture::paymentLine("C1", "1000");
+        const QList<PlanRow> read = TestDb::planAsRead("C1");
+        LedgerFixture::paymentLine("C1", "1000");
+        const ledger::Done added = ledger::clearPlan(shownC1(), read);
+        QCOMPARE(added.refusal().kind, ledger::Refusal::Kind::Changed);
+        QCOMPARE(added.message(), QStringLiteral("另有其他用户新增的付款计划1条（合计1000.00），计划表没有清空，请重新打开计划表后再修改！"));
+        QCOMPARE(everyLine(), QStringLiteral("付/1000 付/1000"));
+        const QList<PlanRow> both = TestDb::planAsRead("C1");
+        db::execute("UPDATE 合同付款计划表 SET 付款金额 = 1500 WHERE ID = ?", {both.constFirst().id});
+        QCOMPARE(ledger::clearPlan(shownC1(), both).message(),
+                 ledger::rowChangedElsewhereText(QStringLiteral("付款计划【%1】").arg(both.constFirst().date)));
+        QCOMPARE(everyLine(), QStringLiteral("付/1500 付/1000"));
+        QCOMPARE(ledger::clearPlan(shownC1(), TestDb::planAsRead("C1")).message(), QString());
+        QCOMPARE(everyLine(), QString());
     }
 
     // Every row amount is read strictly and rounded to cents before the rules, and must be above

@@ -383,6 +383,28 @@ private slots:
         frm合同履行计划::fileChooser() = fileDialog;
     }
 
+    // A file another workstation deleted after the strip showed it: its cross says so, in the words
+    // every window uses for a row deleted elsewhere, rather than passing for a delete done here.
+    void aFileDeletedElsewhereIsTold()
+    {
+        TestDb db;
+        platform::PromptRecorder prompts;
+        contract();
+        const qint64 id = node(QStringLiteral("进场"), QStringLiteral("2009-03-01"));
+        attachment(id, QStringLiteral("交接单.pdf"), QByteArray("0123456789"));
+        Window check(QStringLiteral("浏览"));
+        check.w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&check.w));
+        check.click(check.w.MSFlexGrid2, 1);
+        check.clickCell(0);
+        const QString failed = TestDb::runElsewhere(db.file(), QStringLiteral("DELETE FROM 合同履行情况附件"));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(check.w.Picture2, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("确认要删除交接单.pdf这个附件资料？"),
+                                               ledger::rowGoneElsewhereText(QStringLiteral("附件资料【交接单.pdf】"))}));
+    }
+
     // The contract the windows show deleted on another workstation, its nodes left behind as an
     // older program leaves them, and another contract saved under its number: every writing button
     // of both layouts (确定 of a node changed or added, 删除, 确定 of a check, the file's cross) is

@@ -7,6 +7,8 @@
 #include "grid/celleditor.h"
 #include "grid/flexgrid.h"
 #include "grid/rowtools.h"
+#include "ledger/numbers.h"
+#include "ledger/rowversions.h"
 #include "platform/dialogrunner.h"
 #include "platform/windowkeys.h"
 #include "platform/filedialogs.h"
@@ -832,7 +834,11 @@ void frm开票项目设置New::resetLocate()
 void frm开票项目设置New::获取编号()
 {
     try {
+        // The version first: a write in between leaves it older than the values shown.
+        m_numberingVersion = ledger::storedRowVersion(QStringLiteral("设置管理处"), QStringLiteral("GYD_DH"), officeCode());
         const Numbering n = loadNumbering(officeCode());
+        m_numberingTexts[0] = n.prefix;
+        m_numberingTexts[1] = n.next;
         m_text5[0]->setText(n.prefix);
         m_text5[1]->setText(n.next);
     } catch (const db::DbError &e) {
@@ -842,10 +848,23 @@ void frm开票项目设置New::获取编号()
 
 void frm开票项目设置New::confirmNumbering()
 {
+    // Stored only when typed here, and never over another workstation's numbering of the office.
+    const QString typed[] = {m_text5[0]->text(), m_text5[1]->text()};
+    if (typed[0] == m_numberingTexts[0] && typed[1] == m_numberingTexts[1]) {
+        closeNumberingPanel();
+        return;
+    }
     try {
-        const ledger::Done stored = ledger::storeNumbering(officeCode(), m_text5[0]->text(), m_text5[1]->text());
+        const ledger::Done stored = ledger::storeNumbering(officeCode(), m_numberingVersion, typed[0], typed[1]);
         if (!stored) {
             Prompt::show(stored.refusal().text);
+            if (stored.refusal().kind == ledger::Refusal::Kind::Changed) {
+                const QString read[] = {m_numberingTexts[0], m_numberingTexts[1]};
+                获取编号(); // the stored numbering, what was typed here put back
+                for (int i = 0; i < 2; ++i)
+                    if (typed[i] != read[i])
+                        m_text5[i]->setText(typed[i]);
+            }
             return;
         }
     } catch (const db::DbError &e) {

@@ -143,6 +143,9 @@ private:
     QLineEdit *m_text2 = nullptr;
     QFrame *m_picture4 = nullptr;
     QLineEdit *m_text5[2] = {};
+    // What the numbering panel read: the version of the office's row and the texts it showed.
+    QString m_numberingVersion;
+    QString m_numberingTexts[2];
     QLabel *m_label1_11 = nullptr;
     QFrame *m_picture5 = nullptr;
     QLabel *m_label1_14 = nullptr;

@@ -1,5 +1,7 @@
 #include "ledger/numbers.h"
 
+#include "ledger/rowversions.h"
+
 #include "common/money.h"
 #include "common/nextnumber.h"
 #include "db/connection.h"
@@ -7,6 +9,7 @@
 #include "ledger/billcolumns.h"
 #include "ledger/contractwrite.h"
 #include "ledger/receipts.h"
+#include "ledger/rowversions.h"
 #include "ledger/staff.h"
 #include "ledger/values.h"
 
@@ -464,7 +467,8 @@ Done finishVatInvoice(const QString &officeCode, qint64 startUsed, int numberId,
     });
 }
 
-Done storeNumbering(const QString &officeCode, const QString &prefixText, const QString &nextText)
+Done storeNumbering(const QString &officeCode, const QString &seenVersion, const QString &prefixText,
+                    const QString &nextText)
 {
     return attempt([&] {
         if (prefixText.isEmpty() || nextText.isEmpty())
@@ -486,6 +490,8 @@ Done storeNumbering(const QString &officeCode, const QString &prefixText, const 
         const QVariant storedPrefix = q.value(0);
         const QVariant storedNext = q.value(1);
         q.finish();
+        if (storedRowVersion(QStringLiteral("设置管理处"), QStringLiteral("GYD_DH"), officeCode) != seenVersion)
+            throw Refused::changed(rowChangedElsewhereText(QStringLiteral("管理处【") + officeCode + QStringLiteral("】的导出文件编号")));
         // Under its prefix the office's files are numbered on from where they stand; a changed
         // prefix, or none stored, starts where the user says.
         if (!storedPrefix.isNull() && storedPrefix.toLongLong() == prefix) {

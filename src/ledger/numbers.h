@@ -151,8 +151,10 @@ Done finishVatInvoice(const QString &officeCode, qint64 startUsed, int numberId,
 // Under the prefix stored, the next number never goes below the one stored (1 when none is); a
 // changed prefix, or a stored prefix that is Null, accepts any next number. Refused with the message
 // to show when the texts are no such numbers, the prefix is another office's, the office is gone,
-// the next number is below the stored one, or (Refusal::Kind::Changed) another workstation changed
-// the office's numbering meanwhile.
-Done storeNumbering(const QString &officeCode, const QString &prefixText, const QString &nextText);
+// the next number is below the stored one, or (Refusal::Kind::Changed) the office's row is no longer
+// stored as the panel read it (`seenVersion`, ledger::storedRowVersion of its 设置管理处 row, read
+// before the values shown): another workstation changed its numbering meanwhile.
+Done storeNumbering(const QString &officeCode, const QString &seenVersion, const QString &prefixText,
+                    const QString &nextText);
 
 } // namespace ledger

@@ -17,6 +17,7 @@
 #include "ledger/plans.h"
 #include "ledger/receipts.h"
 #include "ledger/routerows.h"
+#include "ledger/rowversions.h"
 #include "ledger/signedinpost.h"
 #include "ledger/stampduty.h"
 #include "payments/paymentdata.h"
@@ -385,7 +386,8 @@ std::map<QString, MenuCommand> menuCommands()
                                                                    QStringLiteral("1001"), now));
                        }}},
         {"导出文件编号", {ledger::contractsMenuItem(), [] {
-                           return outcome(ledger::storeNumbering(QStringLiteral("01"), QStringLiteral("101"), QStringLiteral("5")));
+                           return outcome(ledger::storeNumbering(QStringLiteral("01"), ledger::storedRowVersion(QStringLiteral("设置管理处"), QStringLiteral("GYD_DH"), QStringLiteral("01")),
+                                                                 QStringLiteral("101"), QStringLiteral("5")));
                        }}},
     };
 }

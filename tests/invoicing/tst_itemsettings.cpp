@@ -4,6 +4,7 @@
 #include "grid/flexgrid.h"
 #include "invoicing/frm开票项目设置New.h"
 #include "invoicing/taxitems.h"
+#include "ledger/rowversions.h"
 #include "platform/dialogrunner.h"
 #include "platform/filedialogs.h"
 #include "platform/prompt.h"
@@ -778,6 +779,52 @@ private slots:
         QCOMPARE(numbering(QStringLiteral("03")), QStringLiteral("888/1"));
     }
 
+    // Another workstation stores the office's numbering while the panel shows it: 确定 with nothing
+    // typed stores nothing; a number typed here is refused, the stored numbering shown with what
+    // was typed put back, and the next 确定 stores it under the stored prefix.
+    void numberingChangedElsewhere_data()
+    {
+        QTest::addColumn<QString>("next"); // typed into 起始编号 ("" types nothing)
+        QTest::addColumn<QString>("told");
+        QTest::newRow("nothing typed") << "" << "";
+        QTest::newRow("next typed") << "40" << "管理处【01】的导出文件编号已在其他工作站被修改，本次修改没有保存！\n请重新读取后再修改。";
+    }
+    void numberingChangedElsewhere()
+    {
+        QFETCH(QString, next);
+        QFETCH(QString, told);
+        TestDb db;
+        fill();
+        TestDb::value(QStringLiteral("UPDATE 设置管理处 SET 编号字 = 888, 起始编号 = 25 WHERE GYD_DH = '01'"));
+        platform::PromptRecorder prompts;
+        W w;
+        QVERIFY(showActive(w));
+        w.numberingPanel()->show();
+        w.获取编号();
+        QLineEdit *box = w.numberingBox(1);
+        if (!next.isEmpty()) {
+            QTest::mouseClick(box, Qt::LeftButton);
+            QTest::keyClick(box, Qt::Key_End);
+            while (!box->text().isEmpty())
+                QTest::keyClick(box, Qt::Key_Backspace);
+            testing_support::typeInto(box, next);
+        }
+        TestDb::value(QStringLiteral("UPDATE 设置管理处 SET 编号字 = 555, 起始编号 = 30 WHERE GYD_DH = '01'"));
+        auto *confirm = w.numberingPanel()->findChild<QPushButton *>(QStringLiteral("Command10"));
+        testing_support::clickButton(confirm);
+        const auto numbering = [] { return TestDb::rows(QStringLiteral("SELECT 编号字, 起始编号 FROM 设置管理处 WHERE GYD_DH = '01'")); };
+        QCOMPARE(prompts.texts(), told.isEmpty() ? QStringList() : QStringList{told});
+        QCOMPARE(numbering(), QStringLiteral("555/30"));
+        QCOMPARE(w.numberingPanel()->isHidden(), told.isEmpty());
+        if (told.isEmpty())
+            return;
+        QCOMPARE(w.numberingBox(0)->text() + "/" + box->text(), QStringLiteral("555/") + next);
+        prompts.clear();
+        testing_support::clickButton(confirm);
+        QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(" | ")));
+        QCOMPARE(numbering(), QStringLiteral("555/") + next);
+    }
+
     // A number's key filter drops a key that types several characters at once, as it drops every
     // key that is no digit: the numbering boxes and the grid's number and rate cells.
     void aKeyOfSeveralCharactersIsDropped_data()
@@ -909,7 +956,8 @@ private slots:
             {{QStringLiteral("666"), QStringLiteral("9")}, QString()},
             {{QStringLiteral("666"), QStringLiteral("8")}, QStringLiteral("起始编号必须大于等于9")}};
         for (const auto &[boxes, message] : cases) {
-            const ledger::Done stored = ledger::storeNumbering(QStringLiteral("01"), boxes[0], boxes[1]);
+            const ledger::Done stored = ledger::storeNumbering(
+                QStringLiteral("01"), ledger::storedRowVersion(QStringLiteral("设置管理处"), QStringLiteral("GYD_DH"), QStringLiteral("01")), boxes[0], boxes[1]);
             QCOMPARE(stored.ok(), message.isEmpty());
             QCOMPARE(stored.message(), message);
         }

@@ -7,6 +7,7 @@
 #include "common/money.h"
 #include "db/query.h"
 #include "ledger/numbers.h"
+#include "ledger/rowversions.h"
 
 #include <QtTest>
 
@@ -187,7 +188,8 @@ private slots:
         for (const QString &step : steps) {
             const QStringList p = step.split(QLatin1Char('/'));
             const QString before = TestDb::rows(QStringLiteral("SELECT 编号字, 起始编号 FROM 设置管理处 WHERE GYD_DH = 'GL01'"));
-            const ledger::Done stored = ledger::storeNumbering(QStringLiteral("GL01"), p[0], p[1]);
+            const ledger::Done stored = ledger::storeNumbering(
+                QStringLiteral("GL01"), ledger::storedRowVersion(QStringLiteral("设置管理处"), QStringLiteral("GYD_DH"), QStringLiteral("GL01")), p[0], p[1]);
             QCOMPARE(stored.ok(), p[2].isEmpty());
             QCOMPARE(stored.message(), p[2]);
             QCOMPARE(TestDb::rows(QStringLiteral("SELECT 编号字, 起始编号 FROM 设置管理处 WHERE GYD_DH = 'GL01'")),

@@ -1,5 +1,6 @@
 #include "contract/contract_record.h"
 
+#include "common/boxbounds.h"
 #include "common/contractrights.h"
 #include "common/datetext.h"
 #include "common/dataservices.h"
@@ -288,7 +289,14 @@ NumberedRow insertUnderFreeNumber(qint64 serial, const std::function<QString(qin
 {
     const common::NewNumber n = common::insertUnderNextNumber(
         serial, {numberText, taken, contractNumberExists, 21},
-        [&](const QString &number, qint64 s) { return QVariant(insert(number, s)); });
+        [&](const QString &number, qint64 s) {
+            // A number the scheme composes (a department's name in it) is told, never cut, when
+            // 合同编号 cannot hold it.
+            if (const QString tooLong = common::lengthRefusal(QStringLiteral("自动生成的合同编号"), number, kContractNumberLength);
+                !tooLong.isEmpty())
+                throw ledger::Refused(tooLong);
+            return QVariant(insert(number, s));
+        });
     return {n.number, n.serial, n.row.toInt()};
 }
 

@@ -728,6 +728,13 @@ void frm百旺增值税发票打印::saveMargins()
             return;
         }
     }
+    // The printer's name as the system gives it: told, never cut, when its column cannot hold it.
+    if (const QString tooLong = common::lengthRefusal(QStringLiteral("当前打印机"), m_text2->text(), QStringLiteral("开票部门对应税控钥匙设置"),
+                                                      QStringLiteral("打印机名称"));
+        !tooLong.isEmpty()) {
+        inform(tooLong);
+        return;
+    }
     const auto &signIn = shell::Session::signIn();
     const QVariant nullInt(QMetaType(QMetaType::Int));
     // The printer's name is stored at every save; the margins only when typed here, and then only

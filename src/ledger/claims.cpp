@@ -1,6 +1,7 @@
 #include "ledger/claims.h"
 
 #include "common/attachmentcopy.h"
+#include "common/boxbounds.h"
 #include "common/dataservices.h"
 #include "common/datetext.h"
 #include "common/money.h"
@@ -274,6 +275,24 @@ QString claimNumber(int year, const QString &dept, int serial)
 
 namespace {
 
+// The file name's suffix, never text after a dot in a folder name.
+QString fileSuffix(const QString &path)
+{
+    const QString name = common::fileNameOf(path);
+    const int dot = int(name.lastIndexOf(QLatin1Char('.')));
+    return dot >= 0 ? name.mid(dot + 1) : QString();
+}
+
+} // namespace
+
+QString attachmentSuffixRefusal(const QString &path)
+{
+    return common::lengthRefusal(QStringLiteral("附件文件“%1”的后缀").arg(common::fileNameOf(path)), fileSuffix(path),
+                                 QStringLiteral("报销附件图片"), QStringLiteral("后缀"));
+}
+
+namespace {
+
 SavedClaim saveClaim(const ClaimInput &in)
 {
     // The files are read before anything is written.
@@ -291,10 +310,8 @@ SavedClaim saveClaim(const ClaimInput &in)
             f.icon = *icon;
             f.suffix = QStringLiteral("Jpg");
         } else {
-            // The file name's suffix, never text after a dot in a folder name.
-            const QString name = common::fileNameOf(a.path);
-            const int dot = int(name.lastIndexOf(QLatin1Char('.')));
-            f.suffix = dot >= 0 ? name.mid(dot + 1) : QString();
+            refuseIf(attachmentSuffixRefusal(a.path));
+            f.suffix = fileSuffix(a.path);
         }
         files.push_back(f);
     }
@@ -349,6 +366,11 @@ SavedClaim saveClaim(const ClaimInput &in)
     }
 
     if (contract->open) {
+        // An open contract's amount grows by what is paid on it: told before anything is written
+        // when 合同金额 cannot hold the sum.
+        refuseIf(common::placesRefusal(QStringLiteral("合同“%1”付款后的合同金额").arg(contract->number),
+                                       common::add(contract->amount, amount).toString(),
+                                       common::columnBound(QStringLiteral("合同信息"), QStringLiteral("合同金额")).number));
         const int id = db::insertRow(QStringLiteral("合同付款计划表"),
                                      {QStringLiteral("合同编号"), QStringLiteral("付款日期"), QStringLiteral("付款金额"),
                                       QStringLiteral("余额"), QStringLiteral("作废")},

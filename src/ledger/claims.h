@@ -42,6 +42,9 @@ struct AttachmentFile {
     QString path;
     QString iconPath;
 };
+// A file attached to a claim is stored with its file name's suffix: the refusal when the suffix is
+// longer than its column holds, naming the file; empty when it fits.
+QString attachmentSuffixRefusal(const QString &path);
 struct ClaimInput {
     QString contractNumber;
     bool openContract = false; // what the window showed; a change since is refused

@@ -1,5 +1,6 @@
 #include "ledger/contractrecord.h"
 
+#include "common/boxbounds.h"
 #include "common/contractrights.h"
 #include "common/datetext.h"
 #include "common/money.h"
@@ -182,6 +183,11 @@ void recordColumns(const RecordSave &r, const std::optional<RecordParty> &firstP
     add(u"印花税率", rate.isZero() ? noNumber() : QVariant(rate.toString()));
     // Stamp duty is never below zero: a supplement that lowers its contract owes none.
     const common::DecimalText duty = common::readLeadingNumber(f.stampDuty);
+    // Worked out from the rate and the price: told, never cut, when its column cannot hold it.
+    if (const QString tooLong = common::placesRefusal(QStringLiteral("印花税额"), duty.toString(),
+                                                      common::columnBound(QStringLiteral("合同信息"), QStringLiteral("印花税额")).number);
+        !tooLong.isEmpty())
+        throw Refused(tooLong);
     add(u"印花税额", duty.isZero() || duty.negative ? noNumber() : QVariant(common::formatNumber(duty, QStringLiteral("0.00"))));
     const common::DecimalText price = common::readLeadingNumber(f.price);
     add(u"合同价", price.isZero() ? noNumber() : QVariant(common::formatNumber(price, QStringLiteral("0.00"))));
@@ -250,6 +256,28 @@ QString subjectNameOf(QString s)
     while (s.endsWith(QLatin1Char(' ')))
         s.chop(1);
     return s;
+}
+
+// A quantity, unit price or amount the window works out from the other two (数量 × 单价, 金额 ÷
+// 数量), as it is stored (to cents), is told before anything is written when its column cannot
+// hold it, naming the line and the field.
+void refuseSubjectFiguresPastTheirColumns(const std::vector<SubjectLineEntry> &lines)
+{
+    for (const SubjectLineEntry &l : lines) {
+        const QString name = subjectNameOf(l.name);
+        if (name.isEmpty())
+            continue;
+        for (const auto &[column, text] : {std::pair{QStringLiteral("数量"), l.quantity}, std::pair{QStringLiteral("单价"), l.unitPrice},
+                                           std::pair{QStringLiteral("金额"), l.amount}}) {
+            if (text.trimmed().isEmpty())
+                continue;
+            if (const QString tooLong = common::placesRefusal(QStringLiteral("标的“%1”的%2").arg(name, column),
+                                                              cents(common::readLeadingNumber(text)).toString(),
+                                                              common::columnBound(QStringLiteral("合同标的表"), column).number);
+                !tooLong.isEmpty())
+                throw Refused(tooLong);
+        }
+    }
 }
 
 } // namespace
@@ -394,6 +422,7 @@ Result<int> saveSubjectLines(const QString &contractNumber, const QString &loade
     return attempt([&] {
         ContractWrite write(contractNumber);
         const ContractFacts c = contractAsLoaded(contractNumber, loadedVersion, ContractAction::Edit);
+        refuseSubjectFiguresPastTheirColumns(lines);
         int written = 0;
         for (const SubjectLineEntry &l : lines) {
             const QString name = subjectNameOf(l.name);

@@ -1,5 +1,6 @@
 #include "ledger/einvoice.h"
 
+#include "common/boxbounds.h"
 #include "common/money.h"
 #include "db/connection.h"
 #include "db/query.h"
@@ -9,6 +10,8 @@
 
 #include <QDateTime>
 
+#include <tuple>
+
 namespace ledger {
 
 Done saveElectronicInvoice(const ElectronicInvoice &e)
@@ -16,6 +19,15 @@ Done saveElectronicInvoice(const ElectronicInvoice &e)
     return attempt([&] {
         if (e.code.trimmed().isEmpty() || e.number.trimmed().isEmpty())
             throw Refused(QStringLiteral("电子发票代码或号码为空，不能保存！"));
+        // The code, number and links the tax service returned are stored as they came: one longer
+        // than its column holds is told, naming it, before anything is written.
+        for (const auto &[field, text, column] :
+             {std::tuple{QStringLiteral("电子发票代码"), e.code, QStringLiteral("入库单编号")},
+              std::tuple{QStringLiteral("电子发票号码"), e.number, QStringLiteral("票据编号")},
+              std::tuple{QStringLiteral("电子发票的PDF地址"), e.pdfUrl, QStringLiteral("PDFURL")},
+              std::tuple{QStringLiteral("电子发票的查验地址"), e.spUrl, QStringLiteral("SPURL")}})
+            if (const QString tooLong = common::lengthRefusal(field, text, QStringLiteral("票据"), column); !tooLong.isEmpty())
+                throw Refused(tooLong);
         ContractWrite w(e.contractNumber);
         ReceiptStart s = startReceipt(e);
         settleLines(s, e);

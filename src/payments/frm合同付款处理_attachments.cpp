@@ -5,6 +5,7 @@
 
 #include "common/attachmentcopy.h"
 #include "common/picture.h"
+#include "ledger/claims.h"
 #include "grid/flexgrid.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
@@ -173,6 +174,11 @@ void frm合同付款处理::文件附件处理()
     }
     if (common::isProgramFile(name)) {
         inform(QStringLiteral("文件【%1】是程序文件，不能作为附件！").arg(QDir::toNativeSeparators(chosen)));
+        return;
+    }
+    // Stored with its suffix: one its column cannot hold is told now, not at 付款确认.
+    if (const QString tooLong = ledger::attachmentSuffixRefusal(chosen); !tooLong.isEmpty()) {
+        inform(tooLong);
         return;
     }
     addAttachmentRow(QStringLiteral("文件"), QDir::toNativeSeparators(chosen), QString());

@@ -115,6 +115,25 @@ QString writeOaApprovalFile(const OaFileRequest &r, const ledger::SubmissionRout
         !tooLong.isEmpty())
         throw ledger::Refused(tooLong);
 
+    // The attachments: names read here, the contents copied inside the database. The title and the
+    // extension split from a name (of up to 260 characters) are told before anything is written
+    // when the file's columns cannot hold them.
+    QSqlQuery a = db::exec(QStringLiteral("SELECT A.ID, A.名称 FROM 合同信息附件 A INNER JOIN 合同信息 C ON A.合同ID = C.ID"
+                                          " WHERE C.合同编号 = ? ORDER BY A.ID"),
+                           {r.contractNumber});
+    std::vector<std::pair<int, QString>> attachments;
+    while (a.next())
+        attachments.emplace_back(a.value(0).toInt(), textOf(a.value(1)));
+    a.finish();
+    for (const auto &[attachmentId, name] : attachments) {
+        const auto [title, extension] = splitAttachmentName(name);
+        for (const auto &[column, text] : {std::pair{QStringLiteral("附件标题"), title}, std::pair{QStringLiteral("扩展名"), extension}})
+            if (const QString tooLong = common::lengthRefusal(QStringLiteral("附件“%1”在审批文件中的%2").arg(name, column), text,
+                                                              QStringLiteral("XZ文件附件"), column);
+                !tooLong.isEmpty())
+                throw ledger::Refused(tooLong);
+    }
+
     // The template's placeholder only: a filled value carries no "《" of its own (countersignsheet.h).
     QString page = r.sheet.page;
     page.replace(QStringLiteral("《会签单编号》"), number.toHtmlEscaped());
@@ -143,13 +162,6 @@ QString writeOaApprovalFile(const OaFileRequest &r, const ledger::SubmissionRout
         QStringLiteral("UniqueID"));
     result.fileId = id.toInt();
 
-    // The attachments: names read here, the contents copied inside the database.
-    QSqlQuery a = db::exec(QStringLiteral("SELECT A.ID, A.名称 FROM 合同信息附件 A INNER JOIN 合同信息 C ON A.合同ID = C.ID"
-                                          " WHERE C.合同编号 = ? ORDER BY A.ID"),
-                           {r.contractNumber});
-    std::vector<std::pair<int, QString>> attachments;
-    while (a.next())
-        attachments.emplace_back(a.value(0).toInt(), textOf(a.value(1)));
     for (const auto &[attachmentId, name] : attachments) {
         const auto [title, extension] = splitAttachmentName(name);
         db::execute(QStringLiteral("INSERT INTO XZ文件附件 (行政文件ID, 附件标题, 扩展名, 附件内容, 模板附件, 编辑人, CzyDH, updatedate)"

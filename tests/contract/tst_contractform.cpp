@@ -285,6 +285,25 @@ private slots:
         QCOMPARE(TestDb::count(QStringLiteral("合同相关方设置")), 0);
     }
 
+    // The duty is worked out from the price and the type's rate: one 印花税额 cannot hold (money:
+    // 15 integer digits) is told at 确定, naming it; nothing is written.
+    void aDutyPastItsColumnIsTold()
+    {
+        ContractFixture f;
+        db::execute(QStringLiteral("UPDATE 合同类型 SET 印花税率 = 1000 WHERE 合同类型编号 = 'FK01'"));
+        Frm合同信息 *form = f.open(QStringLiteral("新增"));
+        fillValidHeader(form);
+        clickInto(form->Text1.edit(20));
+        type(form->Text1.edit(20), QStringLiteral("999999999999999"));
+        tabOut(form->Text1.edit(20));
+        QCOMPARE(form->Text1.text(19), QStringLiteral("9999999999999990.00"));
+        f.prompts.clear();
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("【印花税额】最多15位整数、4位小数，没有写入任何内容，请修改！"));
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 0);
+        QCOMPARE(form->Tag, QStringLiteral("新增"));
+    }
+
     void numberTypedByHand()
     {
         ContractFixture f;

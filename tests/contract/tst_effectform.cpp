@@ -28,6 +28,25 @@ using testing_support::TestDb;
 
 namespace {
 
+// A new contract typed into the effectiveness form (name, automatic number, the first type, an
+// open amount of 0, a day's term, tax 6) and 确定 pressed, answering yes.
+template <typename Fixture>
+void fillAndSaveANewContract(Fixture &f, Frm合同信息生效处理 *w)
+{
+    w->Text1.setText(0, QStringLiteral("围墙修缮"));
+    testing_support::clickButton(w->Check1);
+    QTest::mouseClick(w->Command5, Qt::LeftButton); // the list of types
+    QVERIFY(w->List1->isVisible());
+    QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {}, w->List1->visualItemRect(w->List1->item(0)).center());
+    w->Text1.setText(4, QStringLiteral("0"));
+    w->Text1.setText(5, QStringLiteral("2025-06-01"));
+    w->Text1.setText(6, QStringLiteral("2025-06-01"));
+    w->Text1.setText(15, QStringLiteral("6"));
+    f.prompts.clear();
+    f.prompts.script({PromptAnswer::Yes});
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+}
+
 using Fields = QList<QPair<QString, QVariant>>;
 
 void routeReply(const QString &number, const QString &date)
@@ -591,18 +610,7 @@ private slots:
         f.contract(QStringLiteral("B-1"), {{QStringLiteral("流水号"), 99}, {QStringLiteral("对应部门"), QStringLiteral("D01")}});
         Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("新增"), QString());
         QVERIFY(w);
-        w->Text1.setText(0, QStringLiteral("围墙修缮"));
-        testing_support::clickButton(w->Check1);
-        QTest::mouseClick(w->Command5, Qt::LeftButton); // the list of types
-        QVERIFY(w->List1->isVisible());
-        QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {}, w->List1->visualItemRect(w->List1->item(0)).center());
-        w->Text1.setText(4, QStringLiteral("0"));
-        w->Text1.setText(5, QStringLiteral("2025-06-01"));
-        w->Text1.setText(6, QStringLiteral("2025-06-01"));
-        w->Text1.setText(15, QStringLiteral("6"));
-        f.prompts.clear();
-        f.prompts.script({PromptAnswer::Yes});
-        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        fillAndSaveANewContract(f, w);
         QCOMPARE(f.prompts.texts(), (QStringList{QStringLiteral("合同金额被设置为不含税金额，请确定是否为不含税金额？"),
                                                  QStringLiteral("新增合同已保存！")}));
         const QString number = QStringLiteral("(工程部)") + month + QStringLiteral("-0043");
@@ -641,6 +649,26 @@ private slots:
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 印花税率 FROM 合同信息 WHERE 合同编号 = 'HT-1'")).toDouble(), 0.03);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同价 FROM 合同信息 WHERE 合同编号 = 'HT-1'")).toDouble(), 500.0);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 开口合同 FROM 合同信息 WHERE 合同编号 = 'HT-1'")).toInt(), 1);
+    }
+
+    // The number is composed from the department's name: one 合同编号 cannot hold (a name of 93
+    // characters gives 106) is told before anything is written, never cut.
+    void aDepartmentNumberPastItsColumnIsTold()
+    {
+        Fixture f;
+        const QString name = QString(92, QChar(0x7532)) + QStringLiteral("部");
+        shell::ContractFormRequest r;
+        r.variant = shell::ContractFormVariant::Effectiveness;
+        r.mode = QStringLiteral("新增");
+        r.deptCode = QStringLiteral("D03");
+        r.deptName = name;
+        QVERIFY(shell::openContractForm(r));
+        Frm合同信息生效处理 *w = Frm合同信息生效处理::instance();
+        fillAndSaveANewContract(f, w);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("【自动生成的合同编号】最多100个字符（汉字算一个字符，个别生僻字和表情符号算两个），"
+                                                          "输入的内容有106个字符，没有写入任何内容，请修改！"));
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 0);
+        QCOMPARE(w->Tag, QStringLiteral("新增"));
     }
 
     void departmentNumbers_data()

@@ -398,6 +398,44 @@ private slots:
         QCOMPARE(TestDb::count(QStringLiteral("合同标的表")), 1);
     }
 
+    // 金额 = 数量 × 单价 and 单价 = 金额 ÷ 数量 are worked out by the panel: one its column cannot
+    // hold (money: 15 integer digits; 单价 decimal(19,6): 13) is told at 保存, naming the line and the
+    // field, and nothing is written; one that fills its column is stored.
+    void aWorkedOutFigureAgainstItsColumn_data()
+    {
+        QTest::addColumn<int>("typedCol"); // 4: 单价 typed, 金额 worked out; 5: 金额 typed, 单价 worked out
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("金额 fills money") << 4 << "1000" << "999999999999" << "";
+        QTest::newRow("金额 one digit over") << 4 << "1000" << "9999999999999" << "【标的“钢材”的金额】最多15位整数、4位小数，没有写入任何内容，请修改！";
+        QTest::newRow("单价 past its column") << 5 << "0.01" << "999999999999999" << "【标的“钢材”的单价】最多13位整数、6位小数，没有写入任何内容，请修改！";
+    }
+    void aWorkedOutFigureAgainstItsColumn()
+    {
+        QFETCH(int, typedCol);
+        QFETCH(QString, quantity);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        ContractFixture f;
+        f.contract(QStringLiteral("C-1"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        QTest::mouseClick(form->Command32, Qt::LeftButton);
+        QTest::mouseClick(form->Command34, Qt::LeftButton);
+        enter(form, 1, 1, QStringLiteral("钢材"));
+        enter(form, 1, 3, quantity);
+        enter(form, 1, typedCol, typed);
+        f.prompts.clear();
+        QTest::mouseClick(form->Command35, Qt::LeftButton);
+        if (refusal.isEmpty()) {
+            QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同标的保存成功！"));
+            QCOMPARE(TestDb::rows(QStringLiteral("SELECT 金额 FROM 合同标的表")).left(15), QStringLiteral("999999999999000"));
+            return;
+        }
+        QCOMPARE(f.prompts.texts().last(), refusal);
+        QCOMPARE(TestDb::count(QStringLiteral("合同标的表")), 0);
+    }
+
     // The line being added is the one the save asks a name for, whatever row is current when 保存
     // is pressed: it is never skipped while the panel says the lines were saved.
     void theLineAddedIsNeverDroppedBySave_data()

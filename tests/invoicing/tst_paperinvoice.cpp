@@ -696,6 +696,15 @@ private slots:
         QVERIFY(TestDb::value(QStringLiteral("SELECT 打印机名称 FROM 开票部门对应税控钥匙设置")).isNull());
         top->setText(QStringLiteral(" 12 "));
         left->setText(QStringLiteral("-3"));
+        // A printer whose name is longer than its column holds is told; nothing is stored.
+        auto *printer = w->findChild<QLineEdit *>(QStringLiteral("Text2"));
+        const QString shown = printer->text();
+        printer->setText(QStringLiteral("\\\\打印服务器\\") + QString(93, QLatin1Char('P')));
+        w->saveMargins();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("【当前打印机】最多100个字符（汉字算一个字符，个别生僻字和表情符号算两个），"
+                                                        "输入的内容有101个字符，没有写入任何内容，请修改！"));
+        QVERIFY(TestDb::value(QStringLiteral("SELECT 打印上边距 FROM 开票部门对应税控钥匙设置")).isNull());
+        printer->setText(shown);
         w->saveMargins();
         QCOMPARE(prompts.texts().last(), QStringLiteral("打印页边距设置已保存！"));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 打印上边距 FROM 开票部门对应税控钥匙设置")).toInt(), 12);

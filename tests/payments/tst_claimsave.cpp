@@ -112,6 +112,45 @@ private slots:
         QVERIFY(TestDb::value("SELECT 对方帐号 FROM 报销单表").isNull());
     }
 
+    // What the claim works out or copies before it stores it, against its column: an open
+    // contract's amount raised by the payment, a document's suffix. Told, naming the field; nothing
+    // is written.
+    void composedValuesAgainstTheirColumns_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("open contract's amount past money")
+            << "amount" << "【合同“O1”付款后的合同金额】最多15位整数、4位小数，没有写入任何内容，请修改！";
+        QTest::newRow("suffix past its column")
+            << "suffix" << "【附件文件“报价.xlsx_backup”的后缀】最多10个字符（汉字算一个字符，个别生僻字和表情符号算两个），"
+                           "输入的内容有11个字符，没有写入任何内容，请修改！";
+    }
+    void composedValuesAgainstTheirColumns()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, refusal);
+        PaymentFixture f;
+        PaymentFixture::contract("O1", 100, true);
+        ledger::ClaimInput in = input("O1", "500", true);
+        in.method = "现金";
+        QTemporaryDir dir;
+        if (what == "amount") {
+            db::execute("UPDATE 合同信息 SET 合同金额 = 999999999999600");
+        } else {
+            QFile file(dir.filePath("报价.xlsx_backup"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("xlsx");
+            file.close();
+            in.attachments = {{false, file.fileName(), {}}};
+        }
+        const QList<int> before = footprint();
+        const QString amountBefore = TestDb::rows("SELECT 合同金额 FROM 合同信息");
+        const ledger::Result<ledger::SavedClaim> r = ledger::SaveExpenseClaim(in);
+        QCOMPARE(r.message(), refusal);
+        QCOMPARE(footprint(), before);
+        QCOMPARE(TestDb::rows("SELECT 合同金额 FROM 合同信息"), amountBefore);
+    }
+
     // What the transaction checks again: nothing is written when any of it fails.
     void refusals_data()
     {

@@ -350,10 +350,16 @@ private slots:
 
         const QString document = dir.filePath("b.v2/说明");
         const QString pdf = dir.filePath("b.v2/发票.pdf");
-        chooser.answers = {document, pdf};
+        // A suffix longer than the claim's 后缀 holds (10) is told as the file is chosen, naming it.
+        const QString backup = dir.filePath("b.v2/报价.xlsx_backup");
+        chooser.answers = {document, backup, pdf};
         QTest::mouseClick(w->Command10, Qt::LeftButton);
         QCOMPARE(f.prompts.texts().size(), 1);
         QVERIFY(f.prompts.texts().last().contains("没有扩展名"));
+        QTest::mouseClick(w->Command10, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("【附件文件“报价.xlsx_backup”的后缀】最多10个字符（汉字算一个字符，个别生僻字和表情符号算两个），"
+                                                          "输入的内容有11个字符，没有写入任何内容，请修改！"));
+        QCOMPARE(g.Rows(), 3);
         QTest::mouseClick(w->Command10, Qt::LeftButton);
         QCOMPARE(g.TextMatrix(3, 1), QStringLiteral("文件"));
         QCOMPARE(w->Label1_21->text(), QStringLiteral("资料 3 份"));

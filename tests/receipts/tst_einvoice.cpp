@@ -222,6 +222,13 @@ private slots:
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 税额, (SELECT SUM(l.税额) FROM 票据开票数据 l WHERE l.票据ID = 票据.ID)"
                                              " FROM 票据 WHERE 票据编号 = '1235'")),
                  QStringLiteral("11.5/11.5"));
+        // A link the service returned longer than its column holds is told, naming it; nothing is
+        // written.
+        const QString longUrl = QStringLiteral("http://fp/") + QString(491, QLatin1Char('a'));
+        QCOMPARE(receipts::saveElectronicInvoice(w.eInvoiceData(), QStringLiteral("044001"), QStringLiteral("1236"), longUrl, {}).message(),
+                 QStringLiteral("【电子发票的PDF地址】最多500个字符（汉字算一个字符，个别生僻字和表情符号算两个），输入的内容有501个字符，"
+                                "没有写入任何内容，请修改！"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 票据编号 = '1236'")).toInt(), 0);
         // A reply without "成功" stores nothing.
         server.setReply(200, QByteArray("失败"));
         QVERIFY(!w.电子发票处理());

@@ -184,6 +184,41 @@ private slots:
         QCOMPARE(TestDb::count(QStringLiteral("XZ文件附件")), 2);
     }
 
+    // An attachment's title and extension are split from its name (up to 260 characters): a part
+    // longer than the file's column holds is told before anything is written, naming the file and
+    // the field, never cut.
+    void attachmentPartsAgainstTheirColumns_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("refusal");
+        const QString title200 = QString(199, QChar(0x7532)) + QStringLiteral("乙");
+        QTest::newRow("title fills its column") << title200 + QStringLiteral(".pdf") << QString();
+        QTest::newRow("title one over") << QStringLiteral("丙") + title200 + QStringLiteral(".pdf") << QStringLiteral("附件标题/200/201");
+        QTest::newRow("extension one over") << QStringLiteral("报价单.") + QString(21, QLatin1Char('x')) << QStringLiteral("扩展名/20/21");
+    }
+    void attachmentPartsAgainstTheirColumns()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, refusal);
+        TestDb db;
+        const int id = contract(QStringLiteral("HT-1"));
+        TestDb::insert(QStringLiteral("合同信息附件"), {{QStringLiteral("合同ID"), id}, {QStringLiteral("名称"), name},
+                                                    {QStringLiteral("附件"), QByteArray("\x00\x03", 2)}});
+        const ledger::Result<OaFileResult> sent = sendOaApprovalFile(request(QStringLiteral("HT-1")));
+        if (refusal.isEmpty()) {
+            QVERIFY2(sent, qPrintable(sent.message()));
+            QCOMPARE(TestDb::value(QStringLiteral("SELECT 附件标题 FROM XZ文件附件")).toString(), name.chopped(4));
+            return;
+        }
+        const QStringList parts = refusal.split(QLatin1Char('/'));
+        QCOMPARE(sent.message(), QStringLiteral("【附件“%1”在审批文件中的%2】最多%3个字符（汉字算一个字符，个别生僻字和表情符号算两个），"
+                                                "输入的内容有%4个字符，没有写入任何内容，请修改！")
+                                     .arg(name, parts[0], parts[1], parts[2]));
+        QCOMPARE(TestDb::count(QStringLiteral("XZ文件记录")), 0);
+        QCOMPARE(TestDb::count(QStringLiteral("XZ文件附件")), 0);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同状态 FROM 合同信息")), QStringLiteral("未提交"));
+    }
+
     // The number goes into the template's placeholder only, never into a value
     // the user typed that happens to hold the placeholder's text.
     void numberOnlyInTheTemplatesPlaceholder()

@@ -13,6 +13,7 @@
 #include "contract/recordform_shared.h"
 #include "grid/flexgrid.h"
 #include "grid/rowtools.h"
+#include "platform/focushandover.h"
 #include "platform/programfolder.h"
 #include "platform/windowkeys.h"
 #include "platform/screenunits.h"
@@ -115,11 +116,17 @@ void ContractRecordForm::connectHandlers()
 
     connect(MSFlexGrid5, &grid::FlexGrid::Click, this, [this] { MSFlexGrid5_Click(); });
     connect(MSFlexGrid5, &grid::FlexGrid::Scroll, this, [this] { MSFlexGrid5_Scroll(); });
-    // The role button, the name editor with its buttons and list, the delete mark and the panels
-    // opened from them (资料补充, 合格供方) act on the row they were placed over: a key that makes
-    // another row current takes them away, so a panel's 确定 never writes into another row.
-    grid::hideWhenRowLeaves(MSFlexGrid5,
-                            {Command36, Combo1, Text8, Command4, Command37, Command38, List3, Picture7, Picture8, Picture9});
+    // The role button, the name editor with its buttons and list and the delete mark act on the
+    // row they were placed over: a key or a click that makes another row current takes them away
+    // (a scroll takes those MSFlexGrid5_Scroll names). The panels opened from them (资料补充,
+    // 合格供方) write into the row they were opened for and stay while they hold what was typed.
+    grid::hideWhenRowLeaves(MSFlexGrid5, {Command36, Combo1, Text8, Command4, Command37, Command38, List3, Picture7},
+                            grid::OnScroll::Keep);
+    m_partyPanelWork = platform::TypedWork({Text4[0], Text4[1], Text4[2], Text4[3], Text2}, [this] {
+        const SupplierChoice &s = ChosenSupplier;
+        return QStringList{s.number, s.name, s.bank, s.account, s.taxNumber};
+    });
+    connect(MSFlexGrid5, &grid::FlexGrid::RowColChange, this, [this] { partyRowLeft(); });
     connect(Command36, &QToolButton::clicked, this, [this] { Command36_Click(); });
     // The role list drops from the role cell (Alt+Down there) as from its button.
     connectKeyedList(Combo1, {MSFlexGrid5, Command36}, [this] {
@@ -134,7 +141,7 @@ void ContractRecordForm::connectHandlers()
     connect(List3, &QListWidget::itemClicked, this, [this] { List3_Click(); });
     // The names found keep the keys as a panel does: Enter takes the current one as a click does,
     // Tab stays in the list, Escape closes it and gives the focus back to 名称检索.
-    platform::installPopupKeys(List3, {.opener = [this] { return static_cast<QWidget *>(Command38); },
+    platform::installPopupKeys(List3, {.opener = [this] { return partyOpener(Command38); },
                                        .choose = [this] {
                                            if (List3->currentRow() >= 0)
                                                List3_Click();
@@ -146,9 +153,9 @@ void ContractRecordForm::connectHandlers()
     connect(Command22, &QPushButton::clicked, this, [this] { Command22_Click(); });
     // The counterparty's data and the supplier picker keep the keys as the renewal panel does;
     // Escape closes them as 关闭 does.
-    platform::installPopupKeys(Picture8, {.opener = [this] { return static_cast<QWidget *>(Command4); },
+    platform::installPopupKeys(Picture8, {.opener = [this] { return partyOpener(Command4); },
                                           .close = [this] { Command22_Click(); }, .keepsTab = true});
-    platform::installPopupKeys(Picture9, {.opener = [this] { return static_cast<QWidget *>(Command37); },
+    platform::installPopupKeys(Picture9, {.opener = [this] { return partyOpener(Command37); },
                                           .close = [this] { Command25_Click(); }, .keepsTab = true});
     connect(Picture7, &QToolButton::clicked, this, [this] { Picture7_Click(); });
 
@@ -202,7 +209,10 @@ void ContractRecordForm::connectHandlers()
     connect(Command34, &QPushButton::clicked, this, [this] { Command34_Click(); });
     connect(Command35, &QPushButton::clicked, this, [this] { Command35_Click(); });
     connect(MSFlexGrid4, &grid::FlexGrid::Click, this, [this] { MSFlexGrid4_Click(); });
-    connect(MSFlexGrid4, &grid::FlexGrid::Scroll, this, [this] { Text6->hide(); });
+    connect(MSFlexGrid4, &grid::FlexGrid::Scroll, this, [this] {
+        platform::handFocusOver({Text6}, MSFlexGrid4); // not on to the next box of the form
+        Text6->hide();
+    });
     connect(Text6, &QLineEdit::textChanged, this, [this] { Text6_Change(); });
     connect(Text6, &QLineEdit::returnPressed, this, [this] { Text6_KeyEnter(); });
     Text6->installEventFilter(this);

@@ -15,6 +15,7 @@
 #include "ledger/contractlife.h"
 #include "ledger/contractwrite.h"
 #include "ledger/life.h"
+#include "platform/typedwork.h"
 #include "routing/flow.h"
 #include "routing/routes.h"
 #include "shell/contractform.h"
@@ -397,6 +398,18 @@ private:
     void selectListEntry(QListWidget *list, int row, void (ContractRecordForm::*handler)());
     Party partyRow(int row) const;
     void setPartyCells(int row, int fromCol, const QStringList &texts);
+    // The party panels 资料补充 (Picture8) and 合格供方 (Picture9), one open at a time, hold what the
+    // user types or chooses for the row they were opened for: their 确定 writes there, whichever
+    // row is current. A scroll keeps them; another row made current closes the one open only while
+    // it holds nothing typed or chosen since it opened (or since its 确定 took it). Opening another
+    // aid over what was typed into 资料补充 asks first.
+    void openPartyPanel(QWidget *panel);
+    int partyPanelRow() const; // the row the panel open was opened for, -1 when none is
+    bool partyPanelMayGo();
+    void partyRowLeft();
+    // The control the focus goes back to from a pop-up of the party row: its button while shown
+    // (the row's tools go with a scroll), else the grid.
+    QWidget *partyOpener(QWidget *button) const;
 
     bool addFollowUp(bool supplement);
     QString m_followUpOf; // the contract the renewal and supplement panel was opened for
@@ -454,6 +467,8 @@ private:
     // Puts typed rows back over the rows a reload shows: a stored row's typed cells onto the row of
     // its ID, other rows as rows not stored yet, before the empty row left for the next entry.
     static void putBackRows(grid::FlexGrid *g, const std::vector<TypedRow> &rows);
+    int m_partyPanelRow = -1;
+    platform::TypedWork m_partyPanelWork{{}}; // the party panels' boxes and the supplier chosen
     bool m_loadedSupplement = false; // the row loaded is a supplement: its amount may be negative
     FlowButton m_flowButton = FlowButton::Submit;
     bool m_addingSubjectLine = false;

@@ -9,6 +9,7 @@
 #include "grid/rowtools.h"
 #include "ledger/contractlife.h"
 #include "ledger/life.h"
+#include "platform/focushandover.h"
 #include "platform/screenunits.h"
 
 #include <QFontMetrics>
@@ -90,6 +91,7 @@ void ContractRecordForm::MSFlexGrid5_Click()
     grid::FlexGrid *g = MSFlexGrid5;
     if (g->Rows() <= 1 || !m_profile.partyEditing)
         return;
+    platform::handFocusOver({Command36, Command4, Command37, Command38, Picture7, Text8, List3}, g);
     for (QWidget *w : std::initializer_list<QWidget *>{Command36, Command4, Command37, Command38, Picture7, Text8, List3})
         w->hide();
     const int row = g->Row();
@@ -135,6 +137,10 @@ void ContractRecordForm::MSFlexGrid5_Click()
 
 void ContractRecordForm::MSFlexGrid5_Scroll()
 {
+    // The names found and the panels stay with what they hold. A control that goes with the focus
+    // hands it to the grid, never on to a box of the form whose keys would change its text.
+    if (MSFlexGrid5->isEnabled())
+        platform::handFocusOver({Picture7, Command4, Command36, Command37, Command38, Combo1, Text8}, MSFlexGrid5);
     for (QWidget *w : std::initializer_list<QWidget *>{Picture7, Command4, Command36, Command37, Command38, Combo1, Text8})
         w->hide();
 }
@@ -219,17 +225,20 @@ void ContractRecordForm::List3_Click()
 
 void ContractRecordForm::Command37_Click()
 {
+    if (!partyPanelMayGo())
+        return;
     for (QWidget *w : std::initializer_list<QWidget *>{List3, Combo1, Picture8})
         w->hide();
     if (!m_profile.suppliersAtStart && MSFlexGrid3->Rows() <= 1)
         LoadSupplierList(0);
     placeUnder(Picture9, Command37, true);
-    Picture9->show();
-    Picture9->raise();
+    openPartyPanel(Picture9);
 }
 
 void ContractRecordForm::Command4_Click()
 {
+    if (!partyPanelMayGo())
+        return;
     const int row = MSFlexGrid5->Row();
     if (row >= 1 && row < MSFlexGrid5->Rows()) {
         Text4[0]->setText(MSFlexGrid5->TextMatrix(row, 2));
@@ -240,18 +249,61 @@ void ContractRecordForm::Command4_Click()
     for (QWidget *w : std::initializer_list<QWidget *>{List3, Combo1, Picture9})
         w->hide();
     placeUnder(Picture8, Command4, true);
-    Picture8->show();
-    Picture8->raise();
+    openPartyPanel(Picture8);
     Text4[0]->setFocus();
 }
 
 void ContractRecordForm::Command21_Click()
 {
-    Text8->setText(Text4[0]->text());
-    const int row = MSFlexGrid5->Row();
-    if (row >= 1 && row < MSFlexGrid5->Rows())
+    const int row = partyPanelRow();
+    if (row >= 1) {
         setPartyCells(row, 2, {Text4[0]->text(), QStringLiteral("否"), Text4[1]->text(), Text4[2]->text(), Text4[3]->text()});
+        if (row == MSFlexGrid5->Row()) {
+            const QSignalBlocker quiet(Text8); // the row has its name already
+            Text8->setText(Text4[0]->text());
+        }
+    }
     Picture8->hide();
+}
+
+void ContractRecordForm::openPartyPanel(QWidget *panel)
+{
+    m_partyPanelRow = MSFlexGrid5->Row();
+    m_partyPanelWork.markSaved();
+    panel->show();
+    panel->raise();
+}
+
+int ContractRecordForm::partyPanelRow() const
+{
+    const bool open = !Picture8->isHidden() || !Picture9->isHidden();
+    return open && m_partyPanelRow >= 1 && m_partyPanelRow < MSFlexGrid5->Rows() ? m_partyPanelRow : -1;
+}
+
+bool ContractRecordForm::partyPanelMayGo()
+{
+    if (Picture8->isHidden() || !m_partyPanelWork.typed())
+        return true;
+    if (Prompt::show(QStringLiteral("【资料补充】中输入的内容还没有确定，是否放弃？"), kSystemTitle, PromptIcon::Question,
+                     PromptButtons::YesNo, PromptAnswer::No)
+        == PromptAnswer::Yes)
+        return true;
+    Text4[0]->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+void ContractRecordForm::partyRowLeft()
+{
+    if (MSFlexGrid5->Row() == m_partyPanelRow || m_partyPanelWork.typed())
+        return;
+    platform::handFocusOver({Picture8, Picture9}, MSFlexGrid5);
+    Picture8->hide();
+    Picture9->hide();
+}
+
+QWidget *ContractRecordForm::partyOpener(QWidget *button) const
+{
+    return !button->isHidden() ? button : static_cast<QWidget *>(MSFlexGrid5);
 }
 
 void ContractRecordForm::Command22_Click() { Picture8->hide(); }
@@ -273,12 +325,21 @@ void ContractRecordForm::Picture7_Click()
             const ledger::Done done = ledger::deleteContractParty(Text1.text(1), m_loadedVersion, partyId.toInt(),
                                                                  m_shownParties.versions.value(partyId));
             if (!done) {
+                platform::handFocusOver({Picture7}, g);
                 Picture7->hide();
                 commandRefused(done.refusal());
                 return;
             }
         }
-        // Only the row goes: rows added or changed but not saved yet stay as they are.
+        // Only the row goes: rows added or changed but not saved yet stay as they are. A panel
+        // opened for it goes with it; one opened for a row below follows that row.
+        if (row == m_partyPanelRow) {
+            platform::handFocusOver({Picture8, Picture9}, g);
+            Picture8->hide();
+            Picture9->hide();
+        } else if (row < m_partyPanelRow) {
+            --m_partyPanelRow;
+        }
         if (g->Rows() == 2) {
             g->setRows(1);
         } else {
@@ -290,6 +351,7 @@ void ContractRecordForm::Picture7_Click()
     } catch (const std::exception &e) {
         common::ErrorCodeMessage(QString(), e);
     }
+    platform::handFocusOver({Picture7}, g);
     Picture7->hide();
 }
 
@@ -438,13 +500,19 @@ void ContractRecordForm::Command24_Click()
     // was clicked (not looked up again by its name: a sort since may have moved it, and another
     // supplier may bear the same name).
     const SupplierChoice &s = ChosenSupplier;
-    const int row = MSFlexGrid5->Row();
-    if (row >= 1 && row < MSFlexGrid5->Rows()) {
+    const int row = partyPanelRow();
+    if (row >= 1) {
         setPartyCells(row, 2, {s.name, s.number, s.bank, s.account, s.taxNumber});
-        Text8->setText(s.name);
+        if (row == MSFlexGrid5->Row()) {
+            const QSignalBlocker quiet(Text8); // the row has its name already
+            Text8->setText(s.name);
+        }
     }
-    // A typed name box stays open for the next party; the clicked choice is taken once.
-    if (!m_profile.suppliersTyped)
+    // A typed name box stays open for the next party, holding nothing new for its row; the
+    // clicked choice is taken once.
+    if (m_profile.suppliersTyped)
+        m_partyPanelWork.markSaved();
+    else
         Picture9->hide();
 }
 

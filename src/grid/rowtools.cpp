@@ -1,6 +1,7 @@
 #include "grid/rowtools.h"
 
 #include "grid/flexgrid.h"
+#include "platform/focushandover.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -12,7 +13,7 @@ namespace {
 
 class RowTools : public QObject {
 public:
-    RowTools(FlexGrid *grid, const QList<QWidget *> &tools) : QObject(grid), m_grid(grid)
+    RowTools(FlexGrid *grid, const QList<QWidget *> &tools, OnScroll onScroll) : QObject(grid), m_grid(grid)
     {
         for (QWidget *w : tools) {
             m_tools.append(w);
@@ -22,7 +23,8 @@ public:
             if (m_grid->Row() != m_row)
                 hideAll();
         });
-        connect(grid, &FlexGrid::Scroll, this, [this] { hideAll(); });
+        if (onScroll == OnScroll::Hide)
+            connect(grid, &FlexGrid::Scroll, this, [this] { hideAll(); });
     }
 
 protected:
@@ -36,6 +38,10 @@ protected:
 private:
     void hideAll()
     {
+        if (m_grid->isVisible() && m_grid->isEnabled())
+            for (const QPointer<QWidget> &w : m_tools)
+                if (w && !w->isHidden())
+                    platform::handFocusOver({w.data()}, m_grid);
         for (const QPointer<QWidget> &w : m_tools)
             if (w)
                 w->hide();
@@ -48,9 +54,9 @@ private:
 
 } // namespace
 
-void hideWhenRowLeaves(FlexGrid *grid, const QList<QWidget *> &tools)
+void hideWhenRowLeaves(FlexGrid *grid, const QList<QWidget *> &tools, OnScroll onScroll)
 {
-    new RowTools(grid, tools);
+    new RowTools(grid, tools, onScroll);
 }
 
 RowFollower::RowFollower(FlexGrid *grid, std::function<void()> follow) : QObject(grid), m_grid(grid), m_follow(std::move(follow))

@@ -15,9 +15,12 @@ namespace grid {
 class FlexGrid;
 
 // The tools are hidden when a key, a click or the window makes another row current than the one
-// they were shown on, and when the grid scrolls under them; a move within their row keeps them.
-// A click that places them anew shows them on the row it made current.
-void hideWhenRowLeaves(FlexGrid *grid, const QList<QWidget *> &tools);
+// they were shown on, and when the grid scrolls under them (unless the window's own scroll handler
+// decides which go: OnScroll::Keep); a move within their row keeps them. A click that places them
+// anew shows them on the row it made current. A tool hidden with the window's focus hands it to
+// the grid, never on to the next box in the window.
+enum class OnScroll { Hide, Keep };
+void hideWhenRowLeaves(FlexGrid *grid, const QList<QWidget *> &tools, OnScroll onScroll = OnScroll::Hide);
 
 // The row a window's boxes show: hold() when they were filled from the grid's current row, release()
 // when they show no row (a new entry is typed, the grid is refilled). While a row is held and a

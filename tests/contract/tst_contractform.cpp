@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QTest>
 
 using platform::PromptAnswer;
@@ -88,6 +89,15 @@ void fillValidHeader(Frm合同信息 *f)
 }
 
 // Contract C-1 (a draft) with its parties 乙方 甲公司 and 丙方 乙公司, open in the record form.
+// One notch of the mouse wheel, down, over the middle of the grid.
+void wheelDown(grid::FlexGrid *g)
+{
+    const QPoint at = g->viewport()->rect().center();
+    QWheelEvent wheel(at, g->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(g->viewport(), &wheel);
+}
+
 Frm合同信息 *withTwoParties(ContractFixture &f)
 {
     const int id = ContractFixture::contract(QStringLiteral("C-1"));
@@ -930,49 +940,160 @@ private slots:
         QCOMPARE(TestDb::value(QStringLiteral("SELECT 单位名称 FROM 合同相关方设置")).toString(), QStringLiteral("甲公司"));
     }
 
-    // 资料补充 and 合格供方 are opened for the row under their button: a key that makes another row
-    // current closes them with the row's tools, so their 确定 never writes one party's data into
-    // another row, and the form's 确定 stores every party as it was.
-    void partyPanelsCloseWhenTheRowLeaves_data()
+    // 资料补充 and 合格供方 hold what was typed or chosen for the row they were opened for: a scroll,
+    // a key or a click that makes another row current leaves them open with it (the focus stays
+    // where it was typed), and their 确定 writes into that row whichever row is current; the
+    // form's 确定 stores it there, every other party as it was.
+    void partyPanelsKeepTheirWorkForTheirRow_data()
     {
         QTest::addColumn<bool>("supplier");
-        QTest::addColumn<int>("key");
-        QTest::addColumn<int>("modifiers");
-        QTest::newRow("资料补充, Down") << false << int(Qt::Key_Down) << int(Qt::NoModifier);
-        QTest::newRow("资料补充, Ctrl+End") << false << int(Qt::Key_End) << int(Qt::ControlModifier);
-        QTest::newRow("合格供方, Down") << true << int(Qt::Key_Down) << int(Qt::NoModifier);
-        QTest::newRow("合格供方, Ctrl+End") << true << int(Qt::Key_End) << int(Qt::ControlModifier);
+        QTest::addColumn<QString>("move");
+        for (const bool supplier : {false, true})
+            for (const QString &move : {QStringLiteral("wheel"), QStringLiteral("Down"), QStringLiteral("Ctrl+End"),
+                                        QStringLiteral("click")})
+                QTest::newRow(qPrintable((supplier ? QStringLiteral("合格供方, ") : QStringLiteral("资料补充, ")) + move))
+                    << supplier << move;
     }
-    void partyPanelsCloseWhenTheRowLeaves()
+    void partyPanelsKeepTheirWorkForTheirRow()
     {
         QFETCH(bool, supplier);
-        QFETCH(int, key);
-        QFETCH(int, modifiers);
+        QFETCH(QString, move);
         ContractFixture f;
-        Frm合同信息 *form = withTwoParties(f);
+        const int id = ContractFixture::contract(QStringLiteral("C-1"), {{QStringLiteral("是否含税"), 1}, {QStringLiteral("约定税率"), 6}});
+        for (int i = 1; i <= 8; ++i)
+            ContractFixture::party(id, i == 1 ? QStringLiteral("乙方") : QStringLiteral("丙方"), QStringLiteral("单位%1").arg(i));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
         grid::FlexGrid *g = form->MSFlexGrid5;
         testing_support::clickCell(g, 1, 2);
         QWidget *panel = supplier ? form->Picture9 : form->Picture8;
         QPushButton *ok = supplier ? form->Command24 : form->Command21;
         if (supplier) {
             QTest::mouseClick(form->Command37, Qt::LeftButton);
-            testing_support::clickCell(form->MSFlexGrid3, 1, 2);
+            testing_support::clickCell(form->MSFlexGrid3, 1, 2); // S001 青禾园林工程有限公司
         } else {
             QTest::mouseClick(form->Command4, Qt::LeftButton);
-            testing_support::retype(form->Text4[1], QStringLiteral("甲公司的开户行"));
+            testing_support::retype(form->Text4[1], QStringLiteral("建设银行东湖支行"));
+        }
+        QWidget *typedIn = QApplication::focusWidget();
+        if (move == QStringLiteral("wheel")) {
+            QVERIFY(!g->RowIsVisible(g->Rows() - 1));
+            wheelDown(g);
+            QVERIFY(g->TopRow() > 1);
+            QCOMPARE(g->Row(), 1);
+            QCOMPARE(QApplication::focusWidget(), typedIn); // the keys go on where they were typed
+            QVERIFY(form->Text8->isHidden() && form->Command4->isHidden());
+        } else if (move == QStringLiteral("click")) {
+            testing_support::clickCell(g, 2, 1);
+        } else {
+            testing_support::clickCell(g, 1, 1);
+            QTest::keyClick(g, move == QStringLiteral("Down") ? Qt::Key_Down : Qt::Key_End,
+                            move == QStringLiteral("Down") ? Qt::NoModifier : Qt::ControlModifier);
         }
         QVERIFY(panel->isVisible());
-        testing_support::clickCell(g, 1, 1);
-        QTest::keyClick(g, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QVERIFY(g->Row() >= 2);
-        QVERIFY(panel->isHidden());
-        QVERIFY(!testing_support::clickThroughWindow(ok)); // nothing left to press
-        for (int col = 2; col <= 6; ++col)
-            QVERIFY2(g->TextMatrix(2, col) == (col == 2 ? QStringLiteral("乙公司") : QString()), qPrintable(g->TextMatrix(2, col)));
+        QVERIFY(testing_support::clickThroughWindow(ok));
+        const QString name = supplier ? QStringLiteral("青禾园林工程有限公司") : QStringLiteral("单位1");
+        QCOMPARE(g->TextMatrix(1, 2), name);
+        QCOMPARE(g->TextMatrix(2, 2), QStringLiteral("单位2"));
+        QVERIFY(g->TextMatrix(2, 4).isEmpty());
         QTest::mouseClick(form->Command2, Qt::LeftButton);
-        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 单位属性, 单位名称, COALESCE(开户行, ''), COALESCE(合格供方编号, '') "
-                                             "FROM 合同相关方设置 ORDER BY 单位名称")),
-                 QStringLiteral("丙方/乙公司// 乙方/甲公司//"));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 合同名称 FROM 合同信息")).toString(), QStringLiteral("合同C-1"));
+        const QString stored = QStringLiteral("SELECT 单位名称 || '/' || COALESCE(合格供方编号, '') || '/' || COALESCE(开户行, '')"
+                                              " FROM 合同相关方设置 WHERE 单位名称 IN (?, '单位2') ORDER BY ID");
+        QCOMPARE(TestDb::rows(stored, {name}), supplier ? QStringLiteral("青禾园林工程有限公司/S001/工商银行 单位2//")
+                                                        : QStringLiteral("单位1/否/建设银行东湖支行 单位2//"));
+    }
+
+    // A panel that holds nothing typed or chosen goes with its row; opening another aid over what
+    // was typed into 资料补充 asks first (No keeps it, and the focus goes back into it).
+    void partyPanelsGoOnlyWithNothingTyped()
+    {
+        ContractFixture f;
+        Frm合同信息 *form = withTwoParties(f);
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        grid::FlexGrid *g = form->MSFlexGrid5;
+        for (QPushButton *opener : {form->Command4, form->Command37}) {
+            testing_support::clickCell(g, 1, 2);
+            QTest::mouseClick(opener, Qt::LeftButton);
+            QWidget *panel = opener == form->Command4 ? form->Picture8 : form->Picture9;
+            QVERIFY(panel->isVisible());
+            testing_support::clickCell(g, 1, 1);
+            QTest::keyClick(g, Qt::Key_Down);
+            QVERIFY2(panel->isHidden(), qPrintable(opener->text()));
+            QCOMPARE(QApplication::focusWidget(), g);
+        }
+        testing_support::clickCell(g, 1, 2);
+        QTest::mouseClick(form->Command4, Qt::LeftButton);
+        testing_support::retype(form->Text4[2], QStringLiteral("6217000011112222"));
+        f.prompts.script({PromptAnswer::No});
+        QTest::mouseClick(form->Command37, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("【资料补充】中输入的内容还没有确定，是否放弃？"));
+        QVERIFY(form->Picture8->isVisible() && form->Picture9->isHidden());
+        QCOMPARE(form->Text4[2]->text(), QStringLiteral("6217000011112222"));
+        QCOMPARE(QApplication::focusWidget(), form->Text4[0]);
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(form->Command37, Qt::LeftButton);
+        QVERIFY(form->Picture8->isHidden() && form->Picture9->isVisible());
+        QVERIFY(g->TextMatrix(1, 5).isEmpty());
+    }
+
+    // A tool of a grid's row that goes with a scroll while it has the focus (the party grid's name
+    // editor and role list, the subject lines' cell editor) hands it to the grid: keys typed next
+    // change no box of the form. The names found stay, and one taken then leaves the focus in the
+    // grid.
+    void aScrollLeavesTheFocusInItsGrid_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::newRow("名称") << QStringLiteral("Text8");
+        QTest::newRow("对方称谓") << QStringLiteral("Combo1");
+        QTest::newRow("名称检索") << QStringLiteral("List3");
+        QTest::newRow("合同标的") << QStringLiteral("Text6");
+    }
+    void aScrollLeavesTheFocusInItsGrid()
+    {
+        QFETCH(QString, tool);
+        ContractFixture f;
+        const int id = ContractFixture::contract(QStringLiteral("C-1"));
+        for (int i = 1; i <= 12; ++i) {
+            ContractFixture::party(id, QStringLiteral("丙方"), QStringLiteral("单位%1").arg(i));
+            TestDb::insert(QStringLiteral("合同标的表"), {{QStringLiteral("合同编号"), QStringLiteral("C-1")},
+                                                       {QStringLiteral("标的名称"), QStringLiteral("标的%1").arg(i)},
+                                                       {QStringLiteral("金额"), 10}});
+        }
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        grid::FlexGrid *g = tool == QStringLiteral("Text6") ? form->MSFlexGrid4 : form->MSFlexGrid5;
+        if (tool == QStringLiteral("Text6")) {
+            QTest::mouseClick(form->Command32, Qt::LeftButton);
+            testing_support::clickCell(g, 1, 1);
+            QCOMPARE(QApplication::focusWidget(), form->Text6);
+        } else if (tool == QStringLiteral("Combo1")) {
+            testing_support::clickCell(g, 1, 1);
+            QTest::keyClick(g, Qt::Key_Down, Qt::AltModifier);
+            QCOMPARE(QApplication::focusWidget(), form->Combo1);
+        } else {
+            testing_support::clickCell(g, 1, 2);
+            QCOMPARE(QApplication::focusWidget(), form->Text8);
+            if (tool == QStringLiteral("List3")) {
+                testing_support::typeInto(form->Text8, QStringLiteral("单位"));
+                QTest::mouseClick(form->Command38, Qt::LeftButton);
+                QCOMPARE(QApplication::focusWidget(), form->List3);
+            }
+        }
+        wheelDown(g);
+        QVERIFY(g->TopRow() > 1);
+        if (tool == QStringLiteral("List3")) {
+            QVERIFY(form->List3->isVisible());
+            form->List3->setCurrentRow(form->List3->count() - 1);
+            QTest::keyClick(form->List3, Qt::Key_Return);
+            QVERIFY(form->List3->isHidden());
+            QCOMPARE(g->TextMatrix(1, 2), form->List3->item(form->List3->count() - 1)->text());
+        }
+        QCOMPARE(QApplication::focusWidget(), g);
+        testing_support::typeInto(QApplication::focusWidget(), QStringLiteral("123"));
+        for (int i = 0; i < contract::FieldArray::Count; ++i)
+            QVERIFY2(!form->Text1.text(i).contains(QStringLiteral("123")), qPrintable(QString::number(i)));
+        QVERIFY(form->Text8->isHidden() && form->Combo1->isHidden() && form->Text6->isHidden());
     }
 
     void aNewNameDropsTheFormerSuppliersData()

@@ -414,6 +414,7 @@ private:
     bool addFollowUp(bool supplement);
     QString m_followUpOf; // the contract the renewal and supplement panel was opened for
     int m_followUpOfId = 0; // its ID
+    int m_flowOfId = 0;     // the contract (its ID) whose approval flow the flow panel shows
     void fillSubjectLines(const std::vector<SubjectLine> &lines, bool withIds);
     // Writes a number into a cell as it shows it (empty stays empty).
     void setSubjectNumber(int row, int col, const QString &number, const QString &pattern = QStringLiteral("0.00"));

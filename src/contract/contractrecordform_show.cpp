@@ -57,7 +57,7 @@ bool ContractRecordForm::showStoredContract(int shownId, LoadNotice notice)
     // buttons and dates among them) before the stored state enables its own: meanwhile the focus
     // waits on 退出, whatever window is active (a box or a dialog has just closed), and then goes
     // back to the control in use where the stored state offers it again.
-    const platform::FocusParked parked({Frame1, Picture6, Picture7, Picture8, Picture9, MonthView1, List1, List3, Combo1,
+    const platform::FocusParked parked({Frame1, Picture6, Picture10, Picture7, Picture8, Picture9, MonthView1, List1, List3, Combo1,
                                         Text8, Command1, Command2, Command3, Command4, Command5, Command7, Command8,
                                         Command9, Command10, Command11, Command16, Command17, Command29, Command33,
                                         Command34, Command35, Command36, Command37, Command38},
@@ -75,6 +75,9 @@ bool ContractRecordForm::showStoredContract(int shownId, LoadNotice notice)
     // The renewal and supplement panel belongs to the contract it was opened for.
     if (Text1.text(1) != m_followUpOf || shownGone)
         Picture6->hide();
+    // The flow panel shows the approval flow of the contract it was opened for, no other.
+    if (!found || found->id.toInt() != m_flowOfId)
+        Picture10->hide();
     if (!found || !life) {
         clearShownContract();
         if (!shownGone && notice == LoadNotice::Tell)

@@ -79,6 +79,7 @@ void ContractRecordForm::Command9_Click()
 {
     const routing::SubmissionProfile &sp = m_profile.submission;
     if (flowButton() != FlowButton::Submit) {
+        m_flowOfId = currentContractId();
         if (!tagOf(Command9).isEmpty())
             ShowOaFileFlow();
         else

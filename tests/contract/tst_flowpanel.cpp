@@ -49,6 +49,32 @@ QStringList clippedCells(const grid::FlexGrid &g)
     return clipped;
 }
 
+// The demo database, signed in at 合同管理部, and the main window with the three record forms' openers.
+struct DemoWindows {
+    DemoWindows()
+    {
+        shell::Session::signIn().setValues({QStringLiteral("1001"), QStringLiteral("张明"), QStringLiteral("D01"),
+                                            QStringLiteral("合同管理部"), QStringLiteral("P01"), QStringLiteral("合同管理员")});
+        auto *area = new QMdiArea(&main);
+        main.setCentralWidget(area);
+        main.resize(1366, 705);
+        shell::ChildWindows::setArea(area);
+        main.show();
+        Frm合同信息::registerOpener();
+        Frm合同信息生效处理::registerOpener();
+        Frm合同信息查看::registerOpener();
+    }
+    ~DemoWindows()
+    {
+        shell::ChildWindows::setArea(nullptr);
+        for (auto v : {shell::ContractFormVariant::Record, shell::ContractFormVariant::Effectiveness, shell::ContractFormVariant::View})
+            shell::setContractFormOpener(v, {});
+    }
+    TestDb db{true};
+    platform::PromptRecorder prompts;
+    QMainWindow main;
+};
+
 } // namespace
 
 class FlowPanelTest : public QObject {
@@ -94,19 +120,7 @@ class FlowPanelTest : public QObject {
 private slots:
     void rowsFitTheirTexts()
     {
-        TestDb db(true);
-        platform::PromptRecorder prompts;
-        shell::Session::signIn().setValues({QStringLiteral("1001"), QStringLiteral("张明"), QStringLiteral("D01"),
-                                            QStringLiteral("合同管理部"), QStringLiteral("P01"), QStringLiteral("合同管理员")});
-        QMainWindow main;
-        auto *area = new QMdiArea(&main);
-        main.setCentralWidget(area);
-        main.resize(1366, 705);
-        shell::ChildWindows::setArea(area);
-        main.show();
-        Frm合同信息::registerOpener();
-        Frm合同信息生效处理::registerOpener();
-        Frm合同信息查看::registerOpener();
+        DemoWindows demo;
 
         // The own road in circulation: "东湖管理处 东湖管理处主任", "2025-06-19 10:20:00", "等待审批".
         check(shell::ContractFormVariant::Record, [] { return static_cast<contract::ContractRecordForm *>(Frm合同信息::instance()); },
@@ -144,9 +158,51 @@ private slots:
         check(shell::ContractFormVariant::Record, [] { return static_cast<contract::ContractRecordForm *>(Frm合同信息::instance()); },
               QStringLiteral("HT-00000901"), QStringLiteral("D10"), QStringLiteral("东湖管理处"), -1);
 
-        shell::ChildWindows::setArea(nullptr);
-        for (auto v : {shell::ContractFormVariant::Record, shell::ContractFormVariant::Effectiveness, shell::ContractFormVariant::View})
-            shell::setContractFormOpener(v, {});
+    }
+
+    // The panel shows the flow of the contract it was opened for: another contract opened in the
+    // window takes it away (its own flow is one click on 流转情况), the same one shown again keeps it.
+    void theFlowGoesWithItsContract_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::newRow("合同信息") << int(shell::ContractFormVariant::Record);
+        QTest::newRow("合同信息生效处理") << int(shell::ContractFormVariant::Effectiveness);
+        QTest::newRow("合同信息查看") << int(shell::ContractFormVariant::View);
+    }
+    void theFlowGoesWithItsContract()
+    {
+        QFETCH(int, variant);
+        DemoWindows demo;
+        const auto open = [&](const QString &number) {
+            shell::ContractFormRequest r;
+            r.variant = shell::ContractFormVariant(variant);
+            r.mode = QStringLiteral("修改");
+            r.deptCode = QStringLiteral("D01");
+            r.deptName = QStringLiteral("合同管理部");
+            r.contractNumber = number;
+            r.contractId = TestDb::value(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = ?"), {number}).toInt();
+            QVERIFY(shell::openContractForm(r));
+        };
+        const auto form = [&]() -> contract::ContractRecordForm * {
+            switch (shell::ContractFormVariant(variant)) {
+            case shell::ContractFormVariant::Effectiveness: return Frm合同信息生效处理::instance();
+            case shell::ContractFormVariant::View: return Frm合同信息查看::instance();
+            default: return Frm合同信息::instance();
+            }
+        };
+        open(QStringLiteral("FW-00000021"));
+        contract::ContractRecordForm *f = form();
+        QCOMPARE(f->Command9->text(), QStringLiteral("流转情况"));
+        QTest::mouseClick(f->Command9, Qt::LeftButton);
+        QVERIFY(f->Picture10->isVisible());
+        QVERIFY(f->MSFlexGrid1->Rows() > 1);
+        open(QStringLiteral("FW-00000021")); // shown again
+        QVERIFY(f->Picture10->isVisible());
+        open(QStringLiteral("FW-00000003"));
+        QCOMPARE(f->Text1.text(1), QStringLiteral("FW-00000003"));
+        QVERIFY(f->Picture10->isHidden());
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
 

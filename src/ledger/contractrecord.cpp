@@ -73,7 +73,7 @@ ContractFacts contractAsLoaded(const QString &number, const QString &loadedVersi
     if (loadedVersion.isEmpty() || storedVersion(number) != loadedVersion)
         throw Refused::changed(recordChangedText(number));
     if (!allows(*c, action))
-        throw Refused(refusalText(c->number, {c->state, c->submitted}, action));
+        throw Refused(refusalText(c->number, lifeOf(*c), action));
     return *c;
 }
 

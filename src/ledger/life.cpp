@@ -227,6 +227,7 @@ bool allows(const ContractFacts &c, ContractAction action)
     // The rest of the row (approval, signing, the renewal link, money) decides only these; the
     // others go by the state the facts hold, without a further statement.
     switch (action) {
+    case ContractAction::Edit:
     case ContractAction::ChangePlan:
     case ContractAction::Submit:
     case ContractAction::Sign:

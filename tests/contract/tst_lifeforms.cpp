@@ -6,6 +6,7 @@
 #include "contractfixture.h"
 #include "db/query.h"
 #include "ledger/contractlife.h"
+#include "ledger/contractrecord.h"
 #include "ledger/plans.h"
 #include "shell/contractform.h"
 #include "support/promptkeys.h"
@@ -1159,6 +1160,11 @@ private slots:
         nothingToDraft(f.open(QStringLiteral("修改"), number));
         QVERIFY(!Frm合同信息::instance()->Command11->isEnabled());
         nothingToDraft(f.openEffect(QStringLiteral("修改"), number));
+        // Nor do the commands edit it, a window's row as loaded notwithstanding.
+        const ledger::Result<int> lines = ledger::saveSubjectLines(
+            number, ledger::storedVersion(number), {{QString(), QStringLiteral("钢材"), QString(), QString(), QString(), QStringLiteral("100"), QString()}});
+        QCOMPARE(lines.message(), QStringLiteral("合同【%1】当前状态为【中止】，不能修改！").arg(number));
+        QCOMPARE(TestDb::count(QStringLiteral("合同标的表")), 0);
         const ledger::Done voided = ledger::voidContract(number, TestDb::contractId(number), QStringLiteral("中止"), QDate(2026, 3, 2));
         QCOMPARE(voided.message(), voidRefusal.arg(number));
         QCOMPARE(stored(QStringLiteral("合同状态"), number), QStringLiteral("中止"));

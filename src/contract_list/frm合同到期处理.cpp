@@ -313,7 +313,8 @@ void frm合同到期处理::Command3_Click()
             showRefused(out.refusal());
             return;
         }
-        Command3->setEnabled(false);
+        // Renewed: 续签合同 goes, the renewal named beside it.
+        Check2_Click();
         Prompt::show(QStringLiteral("续签合同已经生成，处于签订中状态，你可以从签订中合同中搜索出来"));
     } catch (const std::exception &ex) {
         QApplication::restoreOverrideCursor();

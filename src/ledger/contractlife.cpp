@@ -653,13 +653,15 @@ QString renewAtTerminationIn(const QString &oldNumber, int shownId, const QDate 
         if (d.isValid())
             end = bindDate(d);
     }
-    // Its name is the old one's with "(续)" after it: told, never cut, when the column cannot hold it.
+    // Its name is the old one's with "(续)" after it: told, never cut, when the column cannot hold
+    // it (in words that say what does not fit: the old name is not corrected here).
     const QString name = term.value(2).toString() + QStringLiteral("(续)");
     term.finish();
-    if (const QString tooLong = common::lengthRefusal(QStringLiteral("续签合同的合同名称（原合同名称后加“(续)”）"), name,
-                                                      QStringLiteral("合同信息"), QStringLiteral("合同名称"));
-        !tooLong.isEmpty())
-        throw Refused(tooLong);
+    if (const int length = common::columnLength(QStringLiteral("合同信息"), QStringLiteral("合同名称")); name.size() > length)
+        throw Refused(QStringLiteral("续签合同的【合同名称】是原合同名称后加“(续)”，有%1个字符，合同名称最多%2个字符"
+                                     "（汉字算一个字符，个别生僻字和表情符号算两个），没有生成续签合同！")
+                          .arg(name.size())
+                          .arg(length));
 
     const QString year = start.toString(QStringLiteral("yyyy"));
     const common::NewNumber free = common::firstFreeNumber(

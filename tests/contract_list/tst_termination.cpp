@@ -418,8 +418,8 @@ private slots:
             QCOMPARE(stored.toString(), name + QStringLiteral("(续)"));
             return;
         }
-        QCOMPARE(f.prompts.texts().last(), QStringLiteral("【续签合同的合同名称（原合同名称后加“(续)”）】最多200个字符（汉字算一个字符，"
-                                                          "个别生僻字和表情符号算两个），输入的内容有201个字符，没有写入任何内容，请修改！"));
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("续签合同的【合同名称】是原合同名称后加“(续)”，有201个字符，合同名称最多200个字符"
+                                                          "（汉字算一个字符，个别生僻字和表情符号算两个），没有生成续签合同！"));
         QVERIFY(!stored.isValid());
         QCOMPARE(count("SELECT COUNT(*) FROM 合同信息"), 1);
     }

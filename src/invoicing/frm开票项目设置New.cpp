@@ -545,6 +545,9 @@ void frm开票项目设置New::chooseOffice(int index)
             m_grid->setTextMatrix(r, ColId, QString::number(s.id));
         }
         m_grid->setRedraw(true);
+        m_loadedRows.clear();
+        for (const SettingRow &row : gridRows())
+            m_loadedRows.insert(row.itemCode, row);
         m_command1->setEnabled(true);
         m_command16->setEnabled(true);
         m_grid->setEnabled(true);
@@ -696,6 +699,8 @@ QList<SettingRow> frm开票项目设置New::gridRows() const
         row.constraint = m_grid->TextMatrix(r, ColConstraint);
         row.zeroRate = m_grid->TextMatrix(r, ColZeroRate);
         row.id = m_shown.value(row.itemCode).id;
+        const auto loaded = m_loadedRows.constFind(row.itemCode);
+        row.typed = loaded == m_loadedRows.constEnd() || loaded->cells() != row.cells();
         rows << row;
     }
     return rows;
@@ -718,9 +723,23 @@ void frm开票项目设置New::save()
         const ledger::Done saved = saveOfficeSettings(code, rows, m_shown);
         if (!saved) {
             Prompt::show(saved.refusal().text, saved.refusal().title, PromptIcon::Information);
-            // What another workstation stored is shown again; a bad rate stays to be corrected.
-            if (saved.refusal().kind == ledger::Refusal::Kind::Changed)
+            // What another workstation stored is shown again, with the cells typed here put back
+            // over it; a bad rate stays to be corrected.
+            if (saved.refusal().kind == ledger::Refusal::Kind::Changed) {
+                const QHash<QString, SettingRow> loaded = m_loadedRows;
                 chooseOffice(m_combo1->currentIndex());
+                const int columns[] = {ColAccount, ColSkdh, ColSkxm, ColRate, ColSpecial, ColConstraint, ColZeroRate};
+                for (const SettingRow &row : rows) {
+                    const int r = m_rowOfItem.value(row.itemCode, -1);
+                    if (!row.typed || r < 0)
+                        continue;
+                    const QStringList typed = row.cells();
+                    const QStringList read = loaded.value(row.itemCode).cells();
+                    for (int c = 0; c < typed.size(); ++c)
+                        if (typed.at(c) != read.value(c))
+                            m_grid->setTextMatrix(r, columns[c], typed.at(c));
+                }
+            }
             return;
         }
     } catch (const db::DbError &e) {

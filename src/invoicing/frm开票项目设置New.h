@@ -115,6 +115,8 @@ private:
     // The office's settings as the grid shows them, read when the office was chosen: the save
     // writes against them and is refused when the rows moved since.
     QHash<QString, invoicing::ItemSetting> m_shown;
+    // The grid's rows as the office's settings filled them, by item: a row that differs was typed in.
+    QHash<QString, invoicing::SettingRow> m_loadedRows;
     bool m_loaded = false;
     QString m_officeTag;
 

@@ -4,6 +4,7 @@
 #include "common/numbertext.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "ledger/rowversions.h"
 #include "platform/workbook.h"
 
 #include <QFile>
@@ -170,19 +171,24 @@ ledger::Done saveOfficeSettings(const QString &officeCode, const QList<SettingRo
     db::Transaction t;
     lockOffice(officeCode);
     const QHash<QString, ItemSetting> stored = loadOfficeSettings(officeCode);
-    const auto changed = [&] { return settingsChanged(officeCode, QStringLiteral("保存")); };
     Prepared update(QStringLiteral("UPDATE 税控盘收费项目设置 SET 应税科目 = ?, SKDH = ?, SKXM = ?, 税率 = ?, 增值税特殊管理 = ?, "
                                    "特定约束类型代码 = ?, 零税率标识 = ? WHERE ID = ? AND 管理处 = ? AND DH = ?"));
     Prepared insert(QStringLiteral("INSERT INTO 税控盘收费项目设置 (管理处, DH, 应税科目, SKDH, SKXM, 税率, 增值税特殊管理, "
                                    "特定约束类型代码, 零税率标识) SELECT ?, ?, ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS "
                                    "(SELECT 1 FROM 税控盘收费项目设置 WHERE 管理处 = ? AND DH = ?)"));
     for (const SettingRow &row : rows) {
-        if (row.skdh.isEmpty())
+        if (row.skdh.isEmpty() || !row.typed)
             continue;
         // The row as the window showed it must still be the row stored.
         const auto seen = shown.constFind(row.itemCode);
         const auto now = stored.constFind(row.itemCode);
         const bool wasStored = seen != shown.constEnd();
+        const QString what = QStringLiteral("收费项目【") + row.itemCode + QStringLiteral("】的税控项目设置");
+        const auto changed = [&] {
+            const bool gone = wasStored && !stored.contains(row.itemCode);
+            return ledger::Refusal{gone ? ledger::rowGoneElsewhereText(what) : ledger::rowChangedElsewhereText(what),
+                                   QStringLiteral("系统提示"), ledger::Refusal::Kind::Changed};
+        };
         if (wasStored != (now != stored.constEnd()) || (wasStored && !(*seen == *now)))
             return changed(); // rolled back as the transaction ends uncommitted
         const QVariantList values{orNull(accountCode(row.account)), row.skdh, row.skxm, *rateValue(row.rate),

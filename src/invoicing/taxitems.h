@@ -46,6 +46,10 @@ struct SettingRow {
     QString itemCode;
     QString account, skdh, skxm, rate, special, constraint, zeroRate;
     int id = 0;
+    // Typed in since the window showed the office's settings: a row not typed in is not written.
+    bool typed = true;
+    // The columns the grid shows, compared cell by cell.
+    QStringList cells() const { return {account, skdh, skxm, rate, special, constraint, zeroRate}; }
 };
 // The first row (1-based) whose columns 4 to 6 are partly filled, or 0 when none.
 int firstIncompleteRow(const QList<SettingRow> &rows);
@@ -53,13 +57,14 @@ int firstIncompleteRow(const QList<SettingRow> &rows);
 // the rate editor can type (digits with at most one point: "13%", "abc", "1.2.3", "１３", "-3" are
 // not), or 0 when none.
 int firstBadRateRow(const QList<SettingRow> &rows);
-// Saves the rows with a number (column 4) in one transaction under the office's lock, against the
-// settings the window showed (`shown`, as loadOfficeSettings read them when the office was
-// chosen): a row the window showed stored is updated only while the stored row is still what it
+// Saves the rows typed in that have a number (column 4) in one transaction under the office's lock,
+// against the settings the window showed (`shown`, as loadOfficeSettings read them when the office
+// was chosen): a row the window showed stored is updated only while the stored row is still what it
 // showed, a row it showed without a setting is inserted only while the office still has none for
-// the item. Refused, with nothing written: a rate that is not a number ("第<n>行，税率必须输入数字，
-// 请核对！"), or a row changed, removed or added on another workstation since the window read them
-// (Refusal::Kind::Changed, "管理处【<name>】的税控项目设置已被其他用户修改，没有保存！…").
+// the item; a row not typed in is not written, whatever another workstation stored in it. Refused,
+// with nothing written: a rate that is not a number ("第<n>行，税率必须输入数字，请核对！"), or a
+// row typed in that was changed, removed or added on another workstation since the window read it
+// (Refusal::Kind::Changed, naming the item: "收费项目【<code>】的税控项目设置已在其他工作站…").
 ledger::Done saveOfficeSettings(const QString &officeCode, const QList<SettingRow> &rows,
                                 const QHash<QString, ItemSetting> &shown);
 // The rate as stored: its decimal text, Null for an empty text; nullopt for a text that is no rate.

@@ -48,6 +48,14 @@ bool showActive(W &w)
     return true;
 }
 
+// Office 01's setting of item 001: number 0101, name 停车, 6 %.
+void storeParking()
+{
+    TestDb::insert(QStringLiteral("税控盘收费项目设置"), {{QStringLiteral("管理处"), QStringLiteral("01")}, {QStringLiteral("DH"), QStringLiteral("001")},
+                                                          {QStringLiteral("SKDH"), QStringLiteral("0101")}, {QStringLiteral("SKXM"), QStringLiteral("停车")},
+                                                          {QStringLiteral("税率"), 6}});
+}
+
 void fill()
 {
     for (const auto &[code, name] : QList<QPair<QString, QString>>{{QStringLiteral("01"), QStringLiteral("东区")},
@@ -267,30 +275,44 @@ private slots:
         TestDb::value(QStringLiteral("DELETE FROM 税控盘收费项目设置"));
         prompts.script({PromptAnswer::Yes});
         w.save();
-        QVERIFY(prompts.texts().last().contains(QStringLiteral("已被其他用户修改")));
+        QVERIFY(prompts.texts().last().contains(QStringLiteral("已在其他工作站被删除")));
         QVERIFY(w.grid()->TextMatrix(1, W::ColId).isEmpty());
     }
 
-    // Two windows on one office: the second save compares the rows with what its window showed
-    // and writes nothing over the first's number and rate (the settings stored by the other window,
-    // or by another workstation, whether changed, removed or added); it says so and shows the rows
-    // stored; a second press after the refusal writes what the window then shows, not its stale
-    // rows.
+    // Two windows on one office: the second save writes only the rows typed in its window, each
+    // compared with what the window showed; a row typed there that the first window (or another
+    // workstation) changed, removed or added meanwhile is refused, naming its item, with nothing
+    // written; the window shows the rows stored with the cells typed there put back, and a second
+    // press stores them, leaving every row not typed in as the other stored it.
     void twoWindowsOnOneOffice_data()
     {
         QTest::addColumn<QString>("elsewhere");
-        QTest::newRow("changed in the other window") << QStringLiteral("window");
-        QTest::newRow("removed on another workstation") << QStringLiteral("removed");
-        QTest::newRow("added on another workstation") << QStringLiteral("added");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("row1");   // row 1 as shown after the refusal: number/name/rate
+        QTest::addColumn<QString>("again");  // the second press's word
+        QTest::addColumn<QString>("stored"); // after it ("" as before it)
+        QTest::newRow("changed in the other window")
+            << QStringLiteral("window") << QStringLiteral("收费项目【001】的税控项目设置已在其他工作站被修改，本次修改没有保存！\n请重新读取后再修改。")
+            << QStringLiteral("0202/P/9") << QStringLiteral("管理处【东区】的税控项目设置保存成功！")
+            << QStringLiteral("001/0202/P/9 1000/0909/W/1");
+        QTest::newRow("removed on another workstation")
+            << QStringLiteral("removed") << QStringLiteral("收费项目【001】的税控项目设置已在其他工作站被删除，本次修改没有保存！")
+            << QStringLiteral("/P/") << QStringLiteral("第1行，数据不完整，请核对！") << QString();
+        QTest::newRow("added on another workstation")
+            << QStringLiteral("added") << QStringLiteral("收费项目【1000】的税控项目设置已在其他工作站被修改，本次修改没有保存！\n请重新读取后再修改。")
+            << QStringLiteral("0101/P/6") << QStringLiteral("管理处【东区】的税控项目设置保存成功！")
+            << QStringLiteral("001/0101/P/6 1000/0909/W/1");
     }
     void twoWindowsOnOneOffice()
     {
         QFETCH(QString, elsewhere);
+        QFETCH(QString, told);
+        QFETCH(QString, row1);
+        QFETCH(QString, again);
+        QFETCH(QString, stored);
         TestDb db;
         fill();
-        TestDb::insert(QStringLiteral("税控盘收费项目设置"), {{QStringLiteral("管理处"), QStringLiteral("01")}, {QStringLiteral("DH"), QStringLiteral("001")},
-                                                              {QStringLiteral("SKDH"), QStringLiteral("0101")}, {QStringLiteral("SKXM"), QStringLiteral("停车")},
-                                                              {QStringLiteral("税率"), 6}});
+        storeParking();
         platform::PromptRecorder prompts;
         W first, second;
         for (W *w : {&first, &second}) {
@@ -330,17 +352,45 @@ private slots:
         second.grid()->setTextMatrix(3, W::ColSkxm, QStringLiteral("W"));
         second.grid()->setTextMatrix(3, W::ColRate, QStringLiteral("1"));
         pressSave(second);
-        QCOMPARE(prompts.texts().last(), QStringLiteral("管理处【东区】的税控项目设置已被其他用户修改，没有保存！\n请核对重新载入的设置后再保存。"));
-        QCOMPARE(TestDb::rows(QStringLiteral("SELECT DH, SKDH, SKXM, 税率 FROM 税控盘收费项目设置 ORDER BY DH")), before);
-        // The window shows what is stored now, and a second press stores just that.
-        const QString shownNumber = elsewhere == QStringLiteral("window") ? QStringLiteral("0202")
-                                    : elsewhere == QStringLiteral("removed") ? QString()
-                                                                              : QStringLiteral("0101");
-        QCOMPARE(second.grid()->TextMatrix(1, W::ColSkdh), shownNumber);
-        QCOMPARE(second.grid()->TextMatrix(3, W::ColSkdh), elsewhere == QStringLiteral("added") ? QStringLiteral("0303") : QString());
+        QCOMPARE(prompts.texts().last(), told);
+        const QString storedRows = QStringLiteral("SELECT DH, SKDH, SKXM, 税率 FROM 税控盘收费项目设置 ORDER BY DH");
+        QCOMPARE(TestDb::rows(storedRows), before);
+        // The window shows what is stored now with the cells typed here put back.
+        const auto shownRow = [&](int r) {
+            return QStringList{second.grid()->TextMatrix(r, W::ColSkdh), second.grid()->TextMatrix(r, W::ColSkxm),
+                               second.grid()->TextMatrix(r, W::ColRate)}
+                .join(QLatin1Char('/'));
+        };
+        QCOMPARE(shownRow(1), row1);
+        QCOMPARE(shownRow(3), QStringLiteral("0909/W/1"));
         pressSave(second);
+        QCOMPARE(prompts.texts().last(), again);
+        QCOMPARE(TestDb::rows(storedRows), stored.isEmpty() ? before : stored);
+    }
+
+    // A row another workstation changed while this window showed it, and nobody typed in here, is
+    // not written: the save of the other rows goes through and the other change stands.
+    void untypedRowIsNotWritten()
+    {
+        TestDb db;
+        fill();
+        storeParking();
+        platform::PromptRecorder prompts;
+        W w;
+        w.setOfficeTag(QStringLiteral("01"));
+        w.show();
+        w.activate();
+        db::execute(QStringLiteral("UPDATE 税控盘收费项目设置 SET 税率 = 9 WHERE DH = '001'"));
+        w.cellClick(3, W::ColSkdh);
+        type(w.editor(), QStringLiteral("0909"));
+        enter(w.editor());
+        w.grid()->setTextMatrix(3, W::ColSkxm, QStringLiteral("W"));
+        w.grid()->setTextMatrix(3, W::ColRate, QStringLiteral("1"));
+        prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(w.saveButton(), Qt::LeftButton);
         QCOMPARE(prompts.texts().last(), QStringLiteral("管理处【东区】的税控项目设置保存成功！"));
-        QCOMPARE(TestDb::rows(QStringLiteral("SELECT DH, SKDH, SKXM, 税率 FROM 税控盘收费项目设置 ORDER BY DH")), before);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT DH, SKDH, SKXM, 税率 FROM 税控盘收费项目设置 ORDER BY DH")),
+                 QStringLiteral("001/0101/停车/9 1000/0909/W/1"));
     }
 
     // A rate that is not a number is refused with its row, nothing stored, never read as 0; a

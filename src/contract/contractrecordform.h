@@ -402,7 +402,7 @@ private:
     // user types or chooses for the row they were opened for: their 确定 writes there, whichever
     // row is current. A scroll keeps them; another row made current closes the one open only while
     // it holds nothing typed or chosen since it opened (or since its 确定 took it). Opening another
-    // aid over what was typed into 资料补充 asks first.
+    // aid, or saving the contract, over what was typed into 资料补充 asks first.
     void openPartyPanel(QWidget *panel);
     int partyPanelRow() const; // the row the panel open was opened for, -1 when none is
     bool partyPanelMayGo();

@@ -149,6 +149,9 @@ void ContractRecordForm::Command2_Click()
 {
     if (m_saving || !Command2->isEnabled())
         return;
+    // What was typed into 资料补充 and not taken into its row would go with the reload after the save.
+    if (!partyPanelMayGo())
+        return;
     m_saving = true;
     const bool hadFocus = platform::holdsWindowFocus(Command2);
     Command2->setEnabled(false); // one save at a time

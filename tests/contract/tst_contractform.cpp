@@ -1004,8 +1004,9 @@ private slots:
                                                         : QStringLiteral("单位1/否/建设银行东湖支行 单位2//"));
     }
 
-    // A panel that holds nothing typed or chosen goes with its row; opening another aid over what
-    // was typed into 资料补充 asks first (No keeps it, and the focus goes back into it).
+    // A panel that holds nothing typed or chosen goes with its row; opening another aid, or the
+    // form's 确定, over what was typed into 资料补充 asks first (No keeps it, and the focus goes back
+    // into it).
     void partyPanelsGoOnlyWithNothingTyped()
     {
         ContractFixture f;
@@ -1031,6 +1032,13 @@ private slots:
         QVERIFY(form->Picture8->isVisible() && form->Picture9->isHidden());
         QCOMPARE(form->Text4[2]->text(), QStringLiteral("6217000011112222"));
         QCOMPARE(QApplication::focusWidget(), form->Text4[0]);
+        // The form's 确定 would reload the parties without it: asked too, No saves nothing.
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::No});
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("【资料补充】中输入的内容还没有确定，是否放弃？")});
+        QVERIFY(form->Picture8->isVisible());
+        QCOMPARE(form->Text4[2]->text(), QStringLiteral("6217000011112222"));
         f.prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(form->Command37, Qt::LeftButton);
         QVERIFY(form->Picture8->isHidden() && form->Picture9->isVisible());

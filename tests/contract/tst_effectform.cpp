@@ -91,7 +91,8 @@ private slots:
         shell::setOaFileViewerOpener({});
     }
 
-    // The party grid's role button and delete mark leave with the current row here too.
+    // The party grid's role button and delete mark leave with the current row here too; the panels
+    // keep what was typed for their row.
     void partyToolsLeaveWithTheCurrentRow()
     {
         Fixture f;
@@ -107,7 +108,7 @@ private slots:
             QCOMPARE(g->Row(), 2);
             QVERIFY(tool->isHidden());
         }
-        // So do the panels the name cell's buttons open.
+        // So do the panels the name cell's buttons open, while nothing is typed in them.
         for (auto [button, panel] : {std::pair<QPushButton *, QWidget *>{w->Command4, w->Picture8},
                                      std::pair<QPushButton *, QWidget *>{w->Command37, w->Picture9}}) {
             testing_support::clickCell(g, 1, 2);
@@ -117,6 +118,17 @@ private slots:
             QTest::keyClick(g, Qt::Key_Down);
             QVERIFY(panel->isHidden());
         }
+        // A panel that holds what was typed stays, and its 确定 writes into the row it was opened for.
+        testing_support::clickCell(g, 1, 2);
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
+        testing_support::retype(w->Text4[1], QStringLiteral("建设银行东湖支行"));
+        testing_support::clickCell(g, 1, 1);
+        QTest::keyClick(g, Qt::Key_Down);
+        QCOMPARE(g->Row(), 2);
+        QVERIFY(w->Picture8->isVisible());
+        QVERIFY(testing_support::clickThroughWindow(w->Command21));
+        QCOMPARE(g->TextMatrix(1, 4), QStringLiteral("建设银行东湖支行"));
+        QVERIFY(g->TextMatrix(2, 4).isEmpty());
     }
 
     void opensThroughTheShellWithItsOwnWindow()

@@ -1,11 +1,15 @@
 #include <QScrollBar>
 #include "grid/flexgrid.h"
+#include "grid/rowtools.h"
 #include "platform/screenunits.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 using grid::FlexGrid;
 using grid::FlexGridError;
@@ -412,6 +416,46 @@ private slots:
         g.setRedraw(true);
         QCOMPARE(g.TopRow(), 1);
         QCOMPARE(g.verticalScrollBar()->maximum(), 0);
+    }
+
+    // A tool over the current row that goes with a scroll, or with another row the window makes
+    // current, while it has the focus hands the focus to the grid: not on to the next box of the
+    // window, whose keys would change its text.
+    void rowToolsLeaveTheFocusInTheGrid()
+    {
+        for (const bool scroll : {true, false}) {
+            QWidget window;
+            auto *g = new FlexGrid(&window);
+            auto *tool = new QLineEdit(&window);
+            auto *next = new QLineEdit(&window);
+            g->setGeometry(0, 0, 300, 120);
+            next->setGeometry(0, 130, 100, 20);
+            QList<QStringList> rows{{QStringLiteral("序"), QStringLiteral("名称")}};
+            for (int r = 1; r <= 30; ++r)
+                rows << QStringList{QString::number(r), QStringLiteral("单位%1").arg(r)};
+            fill(*g, rows);
+            grid::hideWhenRowLeaves(g, {tool});
+            window.show();
+            window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            testing_support::clickCell(g, 1, 1);
+            tool->setGeometry(g->cellRect(1, 1));
+            tool->show();
+            tool->setFocus();
+            if (scroll) {
+                const QPoint at = g->viewport()->rect().center();
+                QWheelEvent wheel(at, g->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(g->viewport(), &wheel);
+                QVERIFY(g->TopRow() > 1);
+            } else {
+                g->setRow(5);
+            }
+            QVERIFY(tool->isHidden());
+            QCOMPARE(QApplication::focusWidget(), g);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("123"));
+            QVERIFY(next->text().isEmpty());
+        }
     }
 
     void redrawOffDefersLayoutUntilSwitchedOn()

@@ -96,6 +96,11 @@ struct ContractFormProfile {
     QStringList disabledAtDesign;
     // A click on the parties grid opens its editors.
     bool partyEditing = true;
+    // The agreed rate (Text1(15)) takes typing after a load only where the form saves it: 含税
+    // ticked on a contract the window offers 确定 for (the load ticks 含税 through its click, which
+    // locks the rate while 确定 is not offered). Otherwise (the record form) it takes typing exactly
+    // while 含税 is ticked.
+    bool rateOnlyWhereSaved = false;
     // The mode the plan dialog is opened in; empty: the form's own. In "查看" the plan is read-only;
     // otherwise it is editable while the contract's life allows a plan change (ledger/life.h).
     QString planMode;

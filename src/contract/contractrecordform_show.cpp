@@ -155,6 +155,8 @@ bool ContractRecordForm::showStoredContract(int shownId, LoadNotice notice)
         }
         if (m_profile.everyModeState)
             m_profile.everyModeState(*this, c);
+        if (m_profile.rateOnlyWhereSaved)
+            Text1.setLocked(15, !(Check8->isChecked() && Tag != kViewMode && offersAction(ledger::ContractAction::Edit)));
 
         刷新合同相关方(Text1.tag(1));
         LoadSubjectLines(Text1.text(1));

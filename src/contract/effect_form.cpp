@@ -169,6 +169,7 @@ ContractFormProfile effectivenessFormProfile()
     p.attachmentAddedNotice = false;
     p.attachmentDeleteWithAdd = true;
     p.busyPanel = false;
+    p.rateOnlyWhereSaved = true;
     p.clearedFormAddsAttachments = true;
     p.statusInBlue = true;
     p.viewFinish = disableWritesInView;

@@ -117,6 +117,7 @@ ContractFormProfile viewFormProfile()
     p.partyEditing = false;
     p.suppliersAtStart = false;
     p.busyPanel = false;
+    p.rateOnlyWhereSaved = true;
     p.statusInBlue = true;
     p.suspendTitle = QString();
     p.suspendQuestionIcon = platform::PromptIcon::None;

@@ -95,6 +95,41 @@ Q_DECLARE_METATYPE(shell::ContractFormVariant)
 class VariantsTest : public QObject {
     Q_OBJECT
 private slots:
+    // The agreed rate takes typing after a load only where the window saves it: 含税 ticked on a
+    // draft the effectiveness form saves (the record form: whenever 含税 is ticked). A submitted
+    // contract there, and any contract in the view form, keeps its stored rate however it is typed
+    // into.
+    void theRateTakesTypingOnlyWhereItIsSaved_data()
+    {
+        QTest::addColumn<shell::ContractFormVariant>("variant");
+        QTest::addColumn<Fields>("columns");
+        QTest::addColumn<QString>("shown"); // after 9 is typed over the rate
+        const Fields taxed{{QStringLiteral("是否含税"), 1}, {QStringLiteral("约定税率"), 6}};
+        const Fields inForce = approvedSigned(taxed + Fields{{QStringLiteral("合同状态"), QStringLiteral("履行中")},
+                                                             {QStringLiteral("合同生效日期"), QStringLiteral("2025-03-06")}});
+        using V = shell::ContractFormVariant;
+        QTest::newRow("effectiveness form, draft") << V::Effectiveness << taxed << QStringLiteral("9");
+        QTest::newRow("effectiveness form, 审批通过") << V::Effectiveness << approved(taxed) << QStringLiteral("6");
+        QTest::newRow("effectiveness form, 签约中")
+            << V::Effectiveness << approvedSigned(taxed + Fields{{QStringLiteral("合同状态"), QStringLiteral("签约中")}})
+            << QStringLiteral("6");
+        QTest::newRow("effectiveness form, 履行中") << V::Effectiveness << inForce << QStringLiteral("6");
+        QTest::newRow("view form, draft") << V::View << taxed << QStringLiteral("6");
+        QTest::newRow("view form, 履行中") << V::View << inForce << QStringLiteral("6");
+        QTest::newRow("record form, draft") << V::Record << taxed << QStringLiteral("9");
+    }
+    void theRateTakesTypingOnlyWhereItIsSaved()
+    {
+        QFETCH(shell::ContractFormVariant, variant);
+        QFETCH(Fields, columns);
+        VariantFixture f;
+        ContractFixture::contract(QStringLiteral("C-1"), columns);
+        ContractRecordForm *w = f.openVariant(variant, QStringLiteral("修改"), QStringLiteral("C-1"));
+        QCOMPARE(w->Text1.text(15), QStringLiteral("6"));
+        testing_support::retype(w->Text1.edit(15), QStringLiteral("9"));
+        QTEST(w->Text1.text(15), "shown");
+    }
+
     // Every variant states each of its texts: one it forgot would show another variant's wording.
     void everyTextIsStated_data()
     {

@@ -131,6 +131,43 @@ private slots:
         QVERIFY(g->TextMatrix(2, 4).isEmpty());
     }
 
+    // Nothing typed or chosen is thrown away: a number typed for a new contract stays when its box
+    // is entered again (only the placeholder is cleared), and 确定 of the picker takes the supplier
+    // clicked, also below one whose name begins with its name; typing into the picker's box still
+    // goes to the first name that begins with the text.
+    void whatWasTypedOrChosenStays()
+    {
+        Fixture f;
+        Frm合同信息生效处理 *w = f.openEffect(QStringLiteral("新增"), QString());
+        QVERIFY(QTest::qWaitForWindowActive(w->window()));
+        QLineEdit *number = w->Text1.edit(1);
+        QCOMPARE(number->text(), QStringLiteral("<请输入合同编号>"));
+        QTest::mouseClick(number, Qt::LeftButton);
+        QVERIFY(number->text().isEmpty());
+        testing_support::typeInto(number, QStringLiteral("FW-手工-01"));
+        QTest::keyClick(number, Qt::Key_Tab);
+        QVERIFY(!number->hasFocus());
+        QTest::mouseClick(number, Qt::LeftButton);
+        QVERIFY(number->hasFocus());
+        QCOMPARE(number->text(), QStringLiteral("FW-手工-01"));
+
+        grid::FlexGrid *s = w->MSFlexGrid3;
+        grid::FlexGrid *parties = w->MSFlexGrid5;
+        testing_support::clickCell(parties, 1, 2);
+        QTest::mouseClick(w->Command37, Qt::LeftButton);
+        QCOMPARE(s->TextMatrix(2, 2), QStringLiteral("明达维修第二分公司")); // by number: S002 above S003
+        QCOMPARE(s->TextMatrix(3, 2), QStringLiteral("明达维修"));
+        testing_support::clickCell(s, 3, 2);
+        QCOMPARE(w->Text2->text(), QStringLiteral("明达维修"));
+        QTest::mouseClick(w->Command24, Qt::LeftButton);
+        QCOMPARE(parties->TextMatrix(1, 2) + QLatin1Char('|') + parties->TextMatrix(1, 3) + QLatin1Char('|')
+                     + parties->TextMatrix(1, 4),
+                 QStringLiteral("明达维修|S003|农业银行"));
+        testing_support::retype(w->Text2, QStringLiteral("明达"));
+        QCOMPARE(w->Text2->text(), QStringLiteral("明达维修第二分公司"));
+        QCOMPARE(s->Row(), 2);
+    }
+
     void opensThroughTheShellWithItsOwnWindow()
     {
         Fixture f;

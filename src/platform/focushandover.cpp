@@ -83,12 +83,13 @@ void handFocusOver(std::initializer_list<const QWidget *> leaving, QWidget *to)
     }
 }
 
-FocusParked::FocusParked(std::initializer_list<const QWidget *> leaving, QWidget *parking)
+FocusParked::FocusParked(std::initializer_list<const QWidget *> leaving, QWidget *parking, QWidget *otherwise)
 {
     for (const QWidget *w : leaving) {
         if (holdsWindowFocus(w)) {
             m_had = windowFocus(w);
             m_parking = parking;
+            m_otherwise = otherwise;
             parking->setFocus(Qt::OtherFocusReason);
             return;
         }
@@ -97,9 +98,12 @@ FocusParked::FocusParked(std::initializer_list<const QWidget *> leaving, QWidget
 
 FocusParked::~FocusParked()
 {
-    if (m_had && m_parking && m_had != m_parking && windowFocus(m_parking) == m_parking && m_had->isVisible()
-        && m_had->isEnabled())
+    if (!m_had || !m_parking || m_had == m_parking || windowFocus(m_parking) != m_parking)
+        return;
+    if (m_had->isVisible() && m_had->isEnabled())
         m_had->setFocus(Qt::OtherFocusReason);
+    else if (m_otherwise && m_otherwise->isVisible() && m_otherwise->isEnabled())
+        m_otherwise->setFocus(Qt::OtherFocusReason);
 }
 
 void installFocusHandOver()

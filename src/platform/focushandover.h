@@ -39,10 +39,12 @@ void handFocusOver(std::initializer_list<const QWidget *> leaving, QWidget *to);
 // For the time a window works on its controls (a reload that disables and hides those of the state
 // it showed and enables those of the state it shows now): when one of `leaving` holds the window's
 // focus, the focus waits on `parking` meanwhile (as handFocusOver hands it) and goes back at the end
-// to the control that had it, when that is shown and enabled again and nothing else took the focus.
+// to the control that had it, when that is shown and enabled again and nothing else took the focus;
+// when it is not (a button a write disabled for good), to `otherwise` if given: the control the
+// window's next step starts at.
 class FocusParked {
 public:
-    FocusParked(std::initializer_list<const QWidget *> leaving, QWidget *parking);
+    FocusParked(std::initializer_list<const QWidget *> leaving, QWidget *parking, QWidget *otherwise = nullptr);
     ~FocusParked();
     FocusParked(const FocusParked &) = delete;
     FocusParked &operator=(const FocusParked &) = delete;
@@ -50,6 +52,7 @@ public:
 private:
     QPointer<QWidget> m_had;
     QPointer<QWidget> m_parking;
+    QPointer<QWidget> m_otherwise;
 };
 
 void installFocusHandOver();

@@ -338,12 +338,17 @@ QString frm合同收款::shareBound(int row) const
                                 QStringLiteral("收款计划【%1】").arg(MSFlexGrid1->TextMatrix(row, 2)), left);
 }
 
-void frm合同收款::updateReceiptTotal()
+QString frm合同收款::planReceiptTotal() const
 {
     std::vector<QString> amounts;
     for (int r = 1; r < MSFlexGrid1->Rows(); ++r)
         amounts.push_back(MSFlexGrid1->TextMatrix(r, 6));
-    const QString total = receipts::sumTexts(amounts);
+    return receipts::sumTexts(amounts);
+}
+
+void frm合同收款::updateReceiptTotal()
+{
+    const QString total = planReceiptTotal();
     Text3[2]->setText(total);
     Text1[1]->setText(total);
 }

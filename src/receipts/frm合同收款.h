@@ -149,6 +149,7 @@ public:
     void Text2_Enter(); // Return in Text2: its amount to the plan it was opened on
     bool commitPlanAmount(int row, const QString &typed);
     void updateReceiptTotal();
+    QString planReceiptTotal() const; // the plans' 本次收款 added up
     void Command2_Click(); // 分摊
     void showOpenContractLine(const common::DecimalText &amount); // 分摊 of an open contract
     void dropNewLine(); // the open contract's new line that 分摊 showed, gone from the grid
@@ -188,6 +189,7 @@ public:
     bool allElectricChecksPass(); // the checks of an all-electronic receipt, its confirmation included
     std::vector<receipts::PlanAmount> tickedPlans() const; // the plan lines ticked
     void whileBusy(const std::function<void()> &work); // Command1 disabled, the hourglass on
+    void handFocusToTheNextReceipt(); // after a receipt made, from 收款确定
 
     // The bill's header from its boxes: buyer (Text5), issuer, payee and payment method.
     void readBillHeader(ledger::BillHeader &header) const;

@@ -1,6 +1,7 @@
 // The receipt window's all-electronic receipt: the PC ticket, the receipt stored under it, the
 // issue request and its retry; the lease-line checks.
 #include "receipts/frm合同收款.h"
+#include "platform/focushandover.h"
 
 #include "common/http.h"
 #include "grid/flexgrid.h"
@@ -171,7 +172,14 @@ void frm合同收款::Command38_Click()
 {
     if (!Command38->isEnabled())
         return;
-    if (retryPendingIssue())
+    bool done = false;
+    {
+        // The focus waits on the lines while the request runs: back on this button when it is
+        // offered again, else (nothing left to request) on the way to the next receipt.
+        const platform::FocusParked parked({Command38}, MSFlexGrid2, Image4);
+        done = retryPendingIssue();
+    }
+    if (done)
         tell(QStringLiteral("全电发票重新请求成功！"));
 }
 

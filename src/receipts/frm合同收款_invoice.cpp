@@ -4,6 +4,7 @@
 #include "shell/invoicingopener.h"
 #include "receipts/frm票据查询.h"
 #include "platform/dialogrunner.h"
+#include "platform/focushandover.h"
 
 #include "common/errors.h"
 #include "common/money.h"
@@ -365,7 +366,9 @@ bool frm合同收款::allElectricChecksPass()
 
 void frm合同收款::whileBusy(const std::function<void()> &work)
 {
-    // No second click while the receipt is requested or written.
+    // No second click while the receipt is requested or written. The focus waits on the lines
+    // meanwhile (not on the next button, 开票项目设置) and is back on 收款确定 afterwards.
+    const platform::FocusParked parked({Command1}, MSFlexGrid2);
     Command1->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
@@ -377,6 +380,12 @@ void frm合同收款::whileBusy(const std::function<void()> &work)
     }
     QApplication::restoreOverrideCursor();
     Command1->setEnabled(true);
+}
+
+void frm合同收款::handFocusToTheNextReceipt()
+{
+    // The next receipt starts back at the plans, which the panel's close leads to.
+    platform::handFocusOver({Command1}, Image4);
 }
 
 std::vector<receipts::PlanAmount> frm合同收款::tickedPlans() const
@@ -417,6 +426,7 @@ void frm合同收款::Command1_Click()
         whileBusy([&] { done = 全电发票处理(); });
         if (done) {
             Entered.markSaved();
+            handFocusToTheNextReceipt();
             inform(QStringLiteral("收款处理完成！"));
         }
         return;
@@ -477,9 +487,11 @@ void frm合同收款::Command1_Click()
         if (Combo8->count() > 0)
             Combo8->setCurrentIndex(0);
     }
+    handFocusToTheNextReceipt();
     inform(QStringLiteral("合同不打印票据收款处理成功！"));
     clearInvoice();
     LoadReceiptPlans();
+    Text3[2]->setText(planReceiptTotal()); // nothing ticked in the plans read again
     Entered.markSaved();
 }
 

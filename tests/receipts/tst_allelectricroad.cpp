@@ -17,6 +17,7 @@
 #include "shell/signin.h"
 #include "shell/signinservice.h"
 #include "support/httpserver.h"
+#include "support/promptkeys.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
@@ -357,6 +358,39 @@ private slots:
         // Nothing waits any more: the next receipt offers no retry.
         QTest::mouseClick(w->Command5, Qt::LeftButton);
         QVERIFY(!w->Command38->isEnabled());
+    }
+
+    // 全电票重新请求 pressed, its box answered by Enter: accepted, the focus goes on to the panel's
+    // close (nothing is left to request; the next receipt starts back at the plans), not to the next
+    // button; refused again, it is back on the button, offered again.
+    void theFocusAfterARetry_data()
+    {
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("accepted") << true;
+        QTest::newRow("refused again") << false;
+    }
+    void theFocusAfterARetry()
+    {
+        QFETCH(bool, accepted);
+        TestDb db(true);
+        signIn();
+        HttpServer tickets, issuing;
+        std::unique_ptr<frm合同收款> w;
+        {
+            platform::PromptRecorder refused;
+            w = refusedIssue(tickets, issuing, refused);
+            QCOMPARE(refused.texts().last(), IssueFailed);
+        }
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        issuing.setReply(200, accepted ? "{\"code\":0}" : "{\"code\":1,\"msg\":\"忙\"}");
+        testing_support::PromptsAnsweredByKey prompts(Qt::Key_Return);
+        QTest::mouseClick(w->Command38, Qt::LeftButton);
+        QCOMPARE(prompts.texts().last(), accepted ? QStringLiteral("全电发票重新请求成功！") : IssueFailed);
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 全电发票待开具")).toInt(), accepted ? 0 : 1);
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY2(focus == (accepted ? static_cast<QWidget *>(w->Image4) : w->Command38),
+                 qPrintable(focus ? focus->objectName() : QStringLiteral("nothing")));
     }
 
     // A retry for a bill put back to blank (or voided) since sends nothing.

@@ -618,6 +618,48 @@ private slots:
         }
     }
 
+    // 收款确定 pressed, its boxes answered by Enter: after a receipt made the focus is on the panel's
+    // close (the next receipt starts back at the plans), never on the next button (开票项目设置),
+    // and 合计收款 follows the plans read again, none ticked; after a refusal it is back on 收款确定.
+    void theFocusAfterTheReceipt_data()
+    {
+        QTest::addColumn<bool>("takenElsewhere");
+        QTest::newRow("receipt made") << false;
+        QTest::newRow("number taken elsewhere") << true;
+    }
+    void theFocusAfterTheReceipt()
+    {
+        QFETCH(bool, takenElsewhere);
+        TestDb db(true);
+        auto w = openShown(QStringLiteral("GG-00000107"));
+        openDetailPanel(*w, QStringLiteral("7000"));
+        prepareInvoice(*w, QStringLiteral("101"));
+        QCOMPARE(w->Text3[2]->text(), QStringLiteral("7000"));
+        if (takenElsewhere)
+            db::execute(QStringLiteral("UPDATE 票据 SET 开票日期 = '2025-01-01' WHERE 票据编号 = '0000101'"));
+        testing_support::PromptsAnsweredByKey prompts(Qt::Key_Return);
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        const QString told = takenElsewhere ? QStringLiteral("票据“0000101”已被使用或作废，请重新选择票据！")
+                                            : QStringLiteral("合同不打印票据收款处理成功！");
+        QVERIFY2(prompts.texts() == (QStringList{QStringLiteral("您确定要不打印票据进行收款吗？"), told}),
+                 qPrintable(prompts.texts().join('|')));
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同收款记录 WHERE 票据编号 = '0000101'")).toInt(),
+                 takenElsewhere ? 0 : 1);
+        QWidget *focus = QApplication::focusWidget();
+        if (takenElsewhere) {
+            QVERIFY2(focus == w->Command1, qPrintable(focus ? focus->objectName() : QStringLiteral("nothing")));
+            return;
+        }
+        QVERIFY2(focus == w->Image4, qPrintable(focus ? focus->objectName() : QStringLiteral("nothing")));
+        QCOMPARE(w->Text3[2]->text(), QStringLiteral("0.00"));
+        QVERIFY(!w->isTicked(1));
+        // Enter closes the panel: the plans, with 收款处理 in hand.
+        press(Qt::Key_Return);
+        QVERIFY(w->Picture4->isHidden());
+        QCOMPARE(QApplication::focusWidget(), w->Command5);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+
     void planEditorAndHeaderLibrary()
     {
         TestDb db(true);

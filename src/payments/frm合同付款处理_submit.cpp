@@ -8,6 +8,7 @@
 #include "db/query.h"
 #include "grid/flexgrid.h"
 #include "ledger/budget.h"
+#include "platform/focushandover.h"
 #include "platform/prompt.h"
 #include "shell/signin.h"
 
@@ -178,16 +179,25 @@ void frm合同付款处理::Command1_Click()
             return;
         }
     }
-    setBusy(true);
-    const bool saved = CheckBudgetAndSubmit();
-    setBusy(false);
-    if (saved) {
-        try {
-            LoadPaymentPlans();
-        } catch (const std::exception &e) {
-            common::ErrorNumberMessage(e);
+    bool saved = false;
+    {
+        // The controls are disabled while the claim is written and the plans read again: the focus
+        // waits on the window meanwhile and is back on 确定 after a refusal; once saved, 确定 stays
+        // disabled, and the next payment starts at the plan lines.
+        const platform::FocusParked parked({Frame1, Frame2, Frame3, Command1, Command2, Command3}, this, MSFlexGrid1);
+        setBusy(true);
+        saved = CheckBudgetAndSubmit();
+        setBusy(false);
+        if (saved) {
+            try {
+                LoadPaymentPlans();
+            } catch (const std::exception &e) {
+                common::ErrorNumberMessage(e);
+            }
+            Command1->setEnabled(false);
         }
-        Command1->setEnabled(false);
+    }
+    if (saved) {
         Entered.markSaved();
         inform(QStringLiteral("合同付款提交审批成功！"));
     } else if (open) {

@@ -516,6 +516,45 @@ private slots:
         QVERIFY(w->grab().save(QDir::temp().filePath("frm合同付款处理_list.png")));
     }
 
+    // 确定 pressed, its boxes answered by Enter: once the claim is saved 确定 stays disabled and the
+    // focus is on the plan lines, where the next payment starts (not on 支付情况察看, the next
+    // button); after a refusal it is back on 确定.
+    void theFocusAfterTheSubmission_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("closed contract, saved") << "closed";
+        QTest::newRow("open contract, saved") << "open";
+        QTest::newRow("over budget") << "refused";
+    }
+    void theFocusAfterTheSubmission()
+    {
+        QFETCH(QString, road);
+        WindowFixture f;
+        if (road == "open") {
+            PaymentFixture::contract("O1", 100, true);
+            f.request = {"O1", 0, "广告合同", "100", "D01 合同管理部", "6601", {}};
+        }
+        frm合同付款处理 *w = f.open();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        if (road == "open")
+            w->Text1->setText("300");
+        f.fillClaim(w, road == "open" ? "300" : "1000");
+        if (road == "refused")
+            db::execute("UPDATE 预算详细 SET 一月 = 0, 二月 = 0, 三月 = 0, 四月 = 0, 五月 = 0, 六月 = 0, 七月 = 0, 八月 = 0,"
+                        " 九月 = 0, 十月 = 0, 十一月 = 0, 十二月 = 0");
+        testing_support::PromptsAnsweredByKey enter(Qt::Key_Return);
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        const QString told = road == "refused" ? QStringLiteral("支付金额超预算,预算余额是【0.00】，请调整部门预算！\n\n您暂时无法做支付处理！")
+                                               : QStringLiteral("合同付款提交审批成功！");
+        QVERIFY2(testing_support::toldTexts(enter).contains(told), qPrintable(enter.texts().join(" | ")));
+        QCOMPARE(TestDb::count("报销单表"), road == "refused" ? 0 : 1);
+        QWidget *focus = QApplication::focusWidget();
+        QWidget *expected = road == "refused" ? static_cast<QWidget *>(w->Command1) : w->MSFlexGrid1;
+        QVERIFY2(focus == expected, qPrintable(focus ? focus->objectName() : QStringLiteral("nothing")));
+        QCOMPARE(w->Command1->isEnabled(), road == "refused");
+    }
+
     // Inputs that stop the submission with their message and write nothing; the status line
     // does not go on saying that the check is running.
     void badInput_data()

@@ -184,7 +184,7 @@ void frm合同付款处理::Command1_Click()
         // The controls are disabled while the claim is written and the plans read again: the focus
         // waits on the window meanwhile and is back on 确定 after a refusal; once saved, 确定 stays
         // disabled, and the next payment starts at the plan lines.
-        const platform::FocusParked parked({Frame1, Frame2, Frame3, Command1, Command2, Command3}, this, MSFlexGrid1);
+        const platform::FocusParked parked({Frame1, Frame2, Frame3, Command1, Command2, Command3}, this, {MSFlexGrid1});
         setBusy(true);
         saved = CheckBudgetAndSubmit();
         setBusy(false);

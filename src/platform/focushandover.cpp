@@ -83,13 +83,15 @@ void handFocusOver(std::initializer_list<const QWidget *> leaving, QWidget *to)
     }
 }
 
-FocusParked::FocusParked(std::initializer_list<const QWidget *> leaving, QWidget *parking, QWidget *otherwise)
+FocusParked::FocusParked(std::initializer_list<const QWidget *> leaving, QWidget *parking,
+                         std::initializer_list<QWidget *> otherwise)
 {
     for (const QWidget *w : leaving) {
         if (holdsWindowFocus(w)) {
             m_had = windowFocus(w);
             m_parking = parking;
-            m_otherwise = otherwise;
+            for (QWidget *next : otherwise)
+                m_otherwise.append(next);
             parking->setFocus(Qt::OtherFocusReason);
             return;
         }
@@ -100,10 +102,16 @@ FocusParked::~FocusParked()
 {
     if (!m_had || !m_parking || m_had == m_parking || windowFocus(m_parking) != m_parking)
         return;
-    if (m_had->isVisible() && m_had->isEnabled())
+    if (m_had->isVisible() && m_had->isEnabled()) {
         m_had->setFocus(Qt::OtherFocusReason);
-    else if (m_otherwise && m_otherwise->isVisible() && m_otherwise->isEnabled())
-        m_otherwise->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    for (const QPointer<QWidget> &next : m_otherwise) {
+        if (next && next->isVisible() && next->isEnabled()) {
+            next->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 void installFocusHandOver()

@@ -18,6 +18,7 @@
 // installFocusHandOver (once for the application, with the window keys): a control hidden while
 // its window is not active, with that window's focus on it or inside it, hands the focus on to the
 // next control of its own child window (or dialog), as Qt does in the active window.
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 #include <initializer_list>
@@ -40,11 +41,12 @@ void handFocusOver(std::initializer_list<const QWidget *> leaving, QWidget *to);
 // it showed and enables those of the state it shows now): when one of `leaving` holds the window's
 // focus, the focus waits on `parking` meanwhile (as handFocusOver hands it) and goes back at the end
 // to the control that had it, when that is shown and enabled again and nothing else took the focus;
-// when it is not (a button a write disabled for good), to `otherwise` if given: the control the
-// window's next step starts at.
+// when it is not (a button a write disabled for good), to the first of `otherwise` that is: the
+// control the window's next step starts at.
 class FocusParked {
 public:
-    FocusParked(std::initializer_list<const QWidget *> leaving, QWidget *parking, QWidget *otherwise = nullptr);
+    FocusParked(std::initializer_list<const QWidget *> leaving, QWidget *parking,
+                std::initializer_list<QWidget *> otherwise = {});
     ~FocusParked();
     FocusParked(const FocusParked &) = delete;
     FocusParked &operator=(const FocusParked &) = delete;
@@ -52,7 +54,7 @@ public:
 private:
     QPointer<QWidget> m_had;
     QPointer<QWidget> m_parking;
-    QPointer<QWidget> m_otherwise;
+    QList<QPointer<QWidget>> m_otherwise;
 };
 
 void installFocusHandOver();

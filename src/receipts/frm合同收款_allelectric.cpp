@@ -176,7 +176,7 @@ void frm合同收款::Command38_Click()
     {
         // The focus waits on the lines while the request runs: back on this button when it is
         // offered again, else (nothing left to request) on the way to the next receipt.
-        const platform::FocusParked parked({Command38}, MSFlexGrid2, Image4);
+        const platform::FocusParked parked({Command38}, MSFlexGrid2, {Image4});
         done = retryPendingIssue();
     }
     if (done)

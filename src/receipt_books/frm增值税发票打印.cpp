@@ -6,6 +6,7 @@
 #include "grid/flexgrid.h"
 #include "ledger/numbers.h"
 #include "platform/codepage.h"
+#include "platform/focushandover.h"
 #include "platform/programfolder.h"
 #include "platform/prompt.h"
 #include "platform/seqfile.h"
@@ -537,6 +538,9 @@ void frm增值税发票打印::manualExport()
         Prompt::show(QStringLiteral("手动导入目录“") + folder + QStringLiteral("”无法建立"));
         return;
     }
+    // The export buttons go off while the file is written: the focus waits on the window, and then
+    // is back on the button pressed if the file failed, else on the panel's next step (导出成功).
+    const platform::FocusParked parked({Command1, Command5, Command3}, this, {Command6});
     setExportButtons(false);
     Command2->setEnabled(false);
     if (!建立接口文件(true)) {
@@ -656,6 +660,7 @@ void frm增值税发票打印::onFinish()
                                                                Text1->text().trimmed(), s.CurrentDeptCode, s.CurrentUserId);
         if (!finished) {
             Prompt::show(finished.refusal().text);
+            platform::handFocusOver({Command2}, Text1); // the number is to be located again
             Command2->setEnabled(false);
             票据簿列表();
             return;

@@ -423,11 +423,17 @@ private slots:
         w.setRequest(request());
         w.show();
         w.Combo1->setCurrentIndex(0);
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
         QTest::mouseClick(w.Command5, Qt::LeftButton);
         QVERIFY(QFile::exists(manual + QStringLiteral("1200000035.XML")));
         QVERIFY(w.Picture1->isVisible() && w.Command6->isVisible() && w.Command7->isVisible());
         QVERIFY(!w.Command1->isEnabled() && !w.Command2->isEnabled());
         QCOMPARE(w.Label1[5]->text(), QStringLiteral("请定位票据"));
+        // The buttons pressed went off: the focus is on the panel's next step, whether the import went
+        // well, not left on the receipt type, whose keys would choose another type.
+        QCOMPARE(QApplication::focusWidget(), w.Command6);
+
         // The import failed; try again.
         prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(w.Command7, Qt::LeftButton);
@@ -474,6 +480,9 @@ private slots:
         QVERIFY(m_backs->texts.isEmpty());
         QVERIFY(!w.Command2->isEnabled());
         QCOMPARE(w.Combo2->count(), 0);
+        // 打印完成 went off: the focus is back in the number box, to locate the number again, not on 导出成功.
+        QCOMPARE(QApplication::focusWidget(), w.Text1);
+
     }
 
     // The numbers possibly spoiled are the book's blank numbers below the number in the box: with the

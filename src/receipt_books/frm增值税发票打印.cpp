@@ -470,9 +470,13 @@ void frm增值税发票打印::automaticExport()
         Prompt::show(QStringLiteral("结果文件“") + QDir::toNativeSeparators(resultFile()) + QStringLiteral("”无法删除，暂时无法导出"));
         return;
     }
+    // While the outside software works the export buttons are off: the focus waits on the window
+    // (no list of it takes the keys meanwhile) till the wait ends.
+    platform::handFocusOver({Command1, Command5, Command3}, this);
     setExportButtons(false);
     if (!建立接口文件(false)) {
         setExportButtons(true);
+        focusOnceWaited(Command1);
         return;
     }
     Label1[7]->show();
@@ -524,9 +528,17 @@ void frm增值税发票打印::onWaitTick()
     if (ask(QStringLiteral("是否要转成手动导出模式？"))) {
         setExportButtons(true);
         manualExport();
+        focusOnceWaited(Command6->isVisible() ? Command6 : Command5);
         return;
     }
     setExportButtons(true);
+    focusOnceWaited(Command1);
+}
+
+void frm增值税发票打印::focusOnceWaited(QWidget *next)
+{
+    if (platform::windowFocus(this) == this && next->isVisible() && next->isEnabled())
+        next->setFocus(Qt::OtherFocusReason);
 }
 
 void frm增值税发票打印::manualExport()
@@ -569,6 +581,7 @@ void frm增值税发票打印::解析回写文件()
         Text1->clear();
         Label1[5]->setText(QStringLiteral("请手动定位票据编号"));
         showReceiptPanel();
+        focusOnceWaited(Text1);
         return;
     }
     const VatResult r = parseResultLine(*line);
@@ -576,11 +589,14 @@ void frm增值税发票打印::解析回写文件()
         Prompt::show(QStringLiteral("批量导出失败"));
         Command1->setEnabled(true);
         Command5->setEnabled(true);
+        focusOnceWaited(Command1);
         return;
     }
     Text1->setText(r.invoiceNumber);
     票据定位();
     showReceiptPanel();
+    // The number located: the book it was found in is to be checked ("请核对票据入库单编号").
+    focusOnceWaited(Combo2->count() > 0 ? static_cast<QWidget *>(Combo2) : Text1);
 }
 
 // ---------------------------------------------------------------- locate, void, finish

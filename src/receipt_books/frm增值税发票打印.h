@@ -68,6 +68,8 @@ private:
     void onTypeChosen();
     bool prepareExport(bool manual);
     void automaticExport();
+    // After the wait for the outside software, whose buttons took the focus off: `next` takes it.
+    void focusOnceWaited(QWidget *next);
     void manualExport();
     void onWaitTick();
     void onVoidSkipped();

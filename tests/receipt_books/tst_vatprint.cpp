@@ -207,6 +207,8 @@ private slots:
         w->setRequest(request());
         QCOMPARE(w->Text2->text(), QStringLiteral("13.0"));
         w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
         QVERIFY(testing_support::chooseItem(w->Combo1, 0));
         QVERIFY(prompts.texts().value(0).startsWith(QStringLiteral("您选择了04 增值税普通发票")));
         QCOMPARE(platform::fromGbk(readAll(platform::ProgramFolder::file(QStringLiteral("ZPDYPJLX.INI")))),
@@ -218,6 +220,8 @@ private slots:
         QVERIFY2(prompts.messages().isEmpty(), qPrintable(prompts.texts().join('|')));
         QVERIFY(w->waiting());
         QVERIFY(!w->Command1->isEnabled() && !w->Command3->isEnabled());
+        // Meanwhile the focus waits on the window: no list of it takes the keys.
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.data()));
         const QString xml = platform::fromGbk(readAll(import + QStringLiteral("/700000001.XML")));
         QVERIFY(xml.contains(QStringLiteral("<Djh>700000001</Djh>\r\n")));
         QVERIFY(xml.contains(QStringLiteral("<Spbmbbh>13.0</Spbmbbh>")));
@@ -232,6 +236,7 @@ private slots:
         QVERIFY(prompts.contains(QStringLiteral("请核对票据入库单编号")));
         QCOMPARE(w->List1->count(), 2); // 00000101 and 00000105 were skipped
         QVERIFY(w->Command2->isEnabled() && w->Command4->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), w->Combo2); // the book to be checked
 
         // Both skipped numbers chosen, and 00000101 used on another workstation meanwhile: nothing
         // is voided, the user is told which number, and the list shows what is still blank.

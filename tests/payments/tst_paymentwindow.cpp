@@ -543,12 +543,14 @@ private slots:
         if (road == "refused")
             db::execute("UPDATE 预算详细 SET 一月 = 0, 二月 = 0, 三月 = 0, 四月 = 0, 五月 = 0, 六月 = 0, 七月 = 0, 八月 = 0,"
                         " 九月 = 0, 十月 = 0, 十一月 = 0, 十二月 = 0");
-        testing_support::PromptsAnsweredByKey enter(Qt::Key_Return);
+        testing_support::PromptsAnsweredByKey enter(Qt::Key_Return, testing_support::BackInFront::WhenIdle);
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         const QString told = road == "refused" ? QStringLiteral("支付金额超预算,预算余额是【0.00】，请调整部门预算！\n\n您暂时无法做支付处理！")
                                                : QStringLiteral("合同付款提交审批成功！");
         QVERIFY2(testing_support::toldTexts(enter).contains(told), qPrintable(enter.texts().join(" | ")));
         QCOMPARE(TestDb::count("报销单表"), road == "refused" ? 0 : 1);
+        // The window active again once the program waits, as the desktop brings it back after a box.
+        QTRY_COMPARE(QApplication::activeWindow(), w->window());
         QWidget *focus = QApplication::focusWidget();
         QWidget *expected = road == "refused" ? static_cast<QWidget *>(w->Command1) : w->MSFlexGrid1;
         QVERIFY2(focus == expected, qPrintable(focus ? focus->objectName() : QStringLiteral("nothing")));

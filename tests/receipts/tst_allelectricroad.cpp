@@ -384,10 +384,11 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         issuing.setReply(200, accepted ? "{\"code\":0}" : "{\"code\":1,\"msg\":\"忙\"}");
-        testing_support::PromptsAnsweredByKey prompts(Qt::Key_Return);
+        testing_support::PromptsAnsweredByKey prompts(Qt::Key_Return, testing_support::BackInFront::WhenIdle);
         QTest::mouseClick(w->Command38, Qt::LeftButton);
         QCOMPARE(prompts.texts().last(), accepted ? QStringLiteral("全电发票重新请求成功！") : IssueFailed);
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 全电发票待开具")).toInt(), accepted ? 0 : 1);
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(w.get()));
         QWidget *focus = QApplication::focusWidget();
         QVERIFY2(focus == (accepted ? static_cast<QWidget *>(w->Image4) : w->Command38),
                  qPrintable(focus ? focus->objectName() : QStringLiteral("nothing")));

@@ -637,7 +637,7 @@ private slots:
         QCOMPARE(w->Text3[2]->text(), QStringLiteral("7000"));
         if (takenElsewhere)
             db::execute(QStringLiteral("UPDATE 票据 SET 开票日期 = '2025-01-01' WHERE 票据编号 = '0000101'"));
-        testing_support::PromptsAnsweredByKey prompts(Qt::Key_Return);
+        testing_support::PromptsAnsweredByKey prompts(Qt::Key_Return, testing_support::BackInFront::WhenIdle);
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         const QString told = takenElsewhere ? QStringLiteral("票据“0000101”已被使用或作废，请重新选择票据！")
                                             : QStringLiteral("合同不打印票据收款处理成功！");
@@ -645,6 +645,8 @@ private slots:
                  qPrintable(prompts.texts().join('|')));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 合同收款记录 WHERE 票据编号 = '0000101'")).toInt(),
                  takenElsewhere ? 0 : 1);
+        // The window active again once the program waits, as the desktop brings it back after a box.
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(w.get()));
         QWidget *focus = QApplication::focusWidget();
         if (takenElsewhere) {
             QVERIFY2(focus == w->Command1, qPrintable(focus ? focus->objectName() : QStringLiteral("nothing")));

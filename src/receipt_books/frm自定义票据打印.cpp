@@ -10,6 +10,7 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "ledger/numbers.h"
+#include "platform/focushandover.h"
 #include "platform/printer.h"
 #include "platform/printerchoice.h"
 #include "platform/prompt.h"
@@ -644,6 +645,9 @@ void frm自定义票据打印::onVoidClicked()
                      PromptIcon::Question, PromptButtons::YesNo)
         == PromptAnswer::No)
         return;
+    // With the book's last number voided the button goes off: the focus stays in the picker, on
+    // the book list, to choose another book.
+    const platform::FocusParked parked({Command6}, Combo2, {Combo1});
     票据作废();
     ListBlankReceiptNumbers();
 }

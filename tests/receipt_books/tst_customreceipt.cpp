@@ -14,6 +14,7 @@
 #include "receipt_books/frm自定义票据打印.h"
 #include "receipt_books/summarylines.h"
 #include "shell/invoicingopener.h"
+#include "support/promptkeys.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
@@ -523,6 +524,35 @@ private slots:
                  QStringLiteral("0000101/星图传媒"));
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 票据ID, COUNT(*) FROM 票据开票数据 GROUP BY 票据ID")), QStringLiteral("%1/2").arg(written));
         QCOMPARE(printer.documents().size(), 2);
+    }
+
+    // 作废票据 on the book's last number, its box answered by Enter: no number is left to void, and
+    // the focus goes on to the book list, to choose another book, not out of the picker.
+    void voidingTheLastNumberLeavesTheFocusInThePicker()
+    {
+        TestDb db;
+        books_test::layout(QStringLiteral("通用收款凭证"), QStringLiteral("D02"), QStringLiteral("TYSK"), true);
+        books_test::book(QStringLiteral("RK01"), QStringLiteral("01"), QStringLiteral("D01"), {QStringLiteral("0000101")});
+        platform::PromptRecorder prompts;
+        platform::PrintRecorder printer;
+        QPointer<frm自定义票据打印> w = openFrontDesk(receipt(QStringLiteral("TYSK 通用收款凭证")), QStringLiteral("01 收款收据"));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.data()));
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
+        prompts.script({PromptAnswer::No});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QVERIFY(w->Picture4->isVisible() && w->Command6->isEnabled());
+        testing_support::PromptsAnsweredByKey enter(Qt::Key_Return, testing_support::BackInFront::WhenIdle);
+        QTest::mouseClick(w->Command6, Qt::LeftButton);
+        QCOMPARE(enter.texts(), QStringList{QStringLiteral("确认要作废0000101 这张单据")});
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT 作废原因 FROM 票据 WHERE 票据编号 = '0000101'")).toString(),
+                 QStringLiteral("打印错误"));
+        QCOMPARE(w->Combo2->count(), 0);
+        QVERIFY(!w->Command6->isEnabled());
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(w.data()));
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY2(focus == w->Combo1, qPrintable(focus ? focus->objectName() : QStringLiteral("nothing")));
     }
 
     // A void that finds the connection lost opens it again and voids; a number issued meanwhile

@@ -72,18 +72,22 @@ private slots:
 
     // The list is laid out on the paper the printer holds: a table wider than its drawing area asks
     // first; 是 prints nothing, so that the paper or orientation can be changed, 否 prints it there.
+    // A job the printer's queue does not take is told as a failed print.
     void tableWiderThanThePrintersPaperAsks_data()
     {
         QTest::addColumn<bool>("landscape");
         QTest::addColumn<int>("answer");
-        QTest::newRow("A5 portrait, 是") << false << int(platform::PromptAnswer::Yes);
-        QTest::newRow("A5 portrait, 否") << false << int(platform::PromptAnswer::No);
-        QTest::newRow("A5 landscape") << true << -1;
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("A5 portrait, 是") << false << int(platform::PromptAnswer::Yes) << QString();
+        QTest::newRow("A5 portrait, 否") << false << int(platform::PromptAnswer::No) << QString();
+        QTest::newRow("A5 landscape") << true << -1 << QString();
+        QTest::newRow("A5 landscape, refused") << true << -1 << QStringLiteral("Destination \"A5PDF\" is not accepting jobs.");
     }
     void tableWiderThanThePrintersPaperAsks()
     {
         QFETCH(bool, landscape);
         QFETCH(int, answer);
+        QFETCH(QString, refusal);
         WindowFixture f;
         TestDb::insert("合同付款记录", {{"合同付款计划ID", f.planA}, {"付款日期", "2025-03-01"}, {"付款金额", 300},
                                         {"凭证编号", "BX1"}, {"作废", 0}});
@@ -92,14 +96,15 @@ private slots:
         QTest::mouseClick(w->Command3, Qt::LeftButton);
         QCOMPARE(w->MSFlexGrid2->Rows(), 2);
         platform::StagedPrintSystem printers;
-        printers.add({"A5PDF", {QPageSize(QPageSize::A5), landscape ? QPageLayout::Landscape : QPageLayout::Portrait}, {}, {}, {}}, true);
+        printers.add({"A5PDF", {QPageSize(QPageSize::A5), landscape ? QPageLayout::Landscape : QPageLayout::Portrait}, {}, {}, refusal}, true);
         f.prompts.clear();
         if (answer >= 0)
             f.prompts.script({platform::PromptAnswer(answer)});
         QTest::mouseClick(w->Command7, Qt::LeftButton);
         const QString question = QStringLiteral("纸张宽度不够，请设置更宽的纸张或把纸张改成横向打印\n是否要修改打印设置？");
-        QCOMPARE(f.prompts.texts(), answer >= 0 ? QStringList{question} : QStringList{});
-        QCOMPARE(printers.jobs().size(), answer == int(platform::PromptAnswer::Yes) ? 0 : 1);
+        const QString failed = QStringLiteral("打印出错，报表没有打印完成：打印机【A5PDF】没有接受打印作业：") + refusal;
+        QCOMPARE(f.prompts.texts(), answer >= 0 ? QStringList{question} : refusal.isEmpty() ? QStringList{} : QStringList{failed});
+        QCOMPARE(printers.jobs().size(), answer == int(platform::PromptAnswer::Yes) || !refusal.isEmpty() ? 0 : 1);
         if (!printers.jobs().isEmpty())
             QVERIFY(printers.jobs().first().layout.pageSize().isEquivalentTo(QPageSize(QPageSize::A5)));
     }

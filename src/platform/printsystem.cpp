@@ -95,9 +95,12 @@ public:
         const QPageSize size = QPrinterInfo::printerInfo(printer).defaultPageSize();
         if (size.isValid())
             p.size = size;
-        // The orientation the printer is set to ("4": landscape, "5": the other landscape).
+        // The orientation the printer is set to: its CUPS option ("4": landscape, "5": the other
+        // landscape), or the one its own device starts with (the driver's settings elsewhere).
         const QByteArray orientation = CupsLibrary::get().destOption(printer, "orientation-requested");
-        if (orientation == "4" || orientation == "5")
+        QPrinter device(QPrinter::HighResolution);
+        device.setPrinterName(printer);
+        if (orientation == "4" || orientation == "5" || device.pageLayout().orientation() == QPageLayout::Landscape)
             p.orientation = QPageLayout::Landscape;
         return p;
     }

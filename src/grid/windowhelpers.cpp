@@ -1,9 +1,11 @@
 #include "grid/windowhelpers.h"
 
 #include "grid/flexgrid.h"
+#include "platform/screenfit.h"
 #include "platform/screenunits.h"
 #include "shell/childwindows.h"
 
+#include <algorithm>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -23,7 +25,10 @@ void CenterInMDI(QWidget *window)
     if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
         target = sub;
     const QSize size = target->frameGeometry().size();
-    target->move((inner.width() - size.width()) / 2, (inner.height() - size.height()) / 2);
+    // Never above or left of the area; a window then keeps within the screen.
+    target->move(std::max(0, (inner.width() - size.width()) / 2), std::max(0, (inner.height() - size.height()) / 2));
+    if (target->isWindow())
+        platform::fitToScreen(target);
 }
 
 std::vector<double> columnTextWidths(const FlexGrid &grid, const QWidget *host, int firstRow, const std::function<bool(int)> &measure)

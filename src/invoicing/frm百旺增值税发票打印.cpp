@@ -17,6 +17,7 @@
 #include "platform/focushandover.h"
 #include "platform/printerchoice.h"
 #include "platform/prompt.h"
+#include "platform/screenfit.h"
 #include "shell/childactivation.h"
 #include "shell/childwindows.h"
 #include "shell/signin.h"
@@ -101,12 +102,15 @@ frm百旺增值税发票打印::frm百旺增值税发票打印(QWidget *parent)
     setWindowTitle(QStringLiteral("百旺增值税发票打印"));
     setAttribute(Qt::WA_DeleteOnClose);
     // The invoice panel stays centred in the window, across and top to bottom; in a window smaller
-    // than the panel it starts at the window's top left corner, never above or left of it.
-    auto *outer = new QVBoxLayout(this);
-    m_picture1 = new QFrame(this);
+    // than the panel it starts at the window's top left corner, never above or left of it, and
+    // the window scrolls it.
+    auto *page = new QWidget(this);
+    page->setObjectName(QStringLiteral("Picture1_page"));
+    auto *centred = new QVBoxLayout(page);
+    m_picture1 = new QFrame(page);
     m_picture1->setObjectName(QStringLiteral("Picture1"));
     m_picture1->setFrameShape(QFrame::Box);
-    outer->addWidget(m_picture1, 0, Qt::AlignCenter);
+    centred->addWidget(m_picture1, 0, Qt::AlignCenter);
     auto *panel = new QVBoxLayout(m_picture1);
     auto *title = new QLabel(QStringLiteral("开  票  信  息"), m_picture1);
     title->setObjectName(QStringLiteral("Label1_0"));
@@ -190,6 +194,7 @@ frm百旺增值税发票打印::frm百旺增值税发票打印(QWidget *parent)
         barLayout->addWidget(m_commands[index]);
     }
     panel->addWidget(bar);
+    platform::panelPage(this, page);
 
     m_text5 = new QLineEdit(m_picture1);
     m_text5->setObjectName(QStringLiteral("Text5"));

@@ -8,6 +8,7 @@
 #include "grid/flexgrid.h"
 #include "ledger/contractlife.h"
 #include "platform/dialogrunner.h"
+#include "platform/screenfit.h"
 #include "platform/windowkeys.h"
 #include "platform/prompt.h"
 #include "plans/gridfit.h"
@@ -265,7 +266,9 @@ QWidget *frm合同收付款计划设置::buildPanel()
     Picture1->setAutoFillBackground(true);
     Picture1->resize(640, 560);
     Picture1->hide();
-    auto *v = new QVBoxLayout(Picture1);
+    // The panel's controls on a page that scrolls when the dialog leaves the panel less room.
+    auto *page = named(new QWidget(Picture1), QStringLiteral("Picture1_page"));
+    auto *v = new QVBoxLayout(page);
 
     auto *totals = new QGridLayout;
     Text8 = named(new QLineEdit(QStringLiteral("0"), Picture1), QStringLiteral("Text8"));
@@ -387,6 +390,7 @@ QWidget *frm合同收付款计划设置::buildPanel()
         row->addWidget(b);
     }
     v->addLayout(row);
+    platform::panelPage(Picture1, page);
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
     // The generator panel is a pop-up of the dialog: Escape closes the panel, not the dialog, and Tab

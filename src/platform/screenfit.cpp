@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QPointer>
 #include <QScrollArea>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -63,6 +66,10 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // A control given the focus by a key or by the program (a click reaches only what shows).
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType()
+            && static_cast<QFocusEvent *>(event)->reason() != Qt::MouseFocusReason)
+            revealInScrollArea(static_cast<QWidget *>(watched));
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto *w = static_cast<QWidget *>(watched);
             const Qt::WindowType type = w->windowType();
@@ -84,6 +91,107 @@ void fitEveryWindowToScreen()
     qApp->installEventFilter(filter);
 }
 
+namespace {
+
+// Keeps a panel within its parent (keepWithinParent): watches the panel and its parent.
+class WithinParent : public QObject {
+public:
+    explicit WithinParent(QWidget *panel) : QObject(panel), m_panel(panel), m_wanted(panel->size())
+    {
+        panel->installEventFilter(this);
+        if (QWidget *parent = panel->parentWidget())
+            parent->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (m_fitting || !m_panel)
+            return false;
+        if (watched == m_panel) {
+            switch (event->type()) {
+            case QEvent::Resize:
+                m_wanted = static_cast<QResizeEvent *>(event)->size(); // the size the window gave it
+                if (m_panel->isVisible())
+                    fit();
+                break;
+            case QEvent::Move:
+                if (m_panel->isVisible())
+                    fit();
+                break;
+            case QEvent::Show: fit(); break;
+            default: break;
+            }
+        } else if (event->type() == QEvent::Resize && watched == m_panel->parentWidget() && m_panel->isVisible()) {
+            fit();
+        }
+        return false;
+    }
+
+private:
+    void fit()
+    {
+        const QWidget *parent = m_panel->parentWidget();
+        if (!parent || m_panel->isWindow())
+            return;
+        m_fitting = true;
+        const QSize size = m_wanted.boundedTo(parent->size());
+        if (size != m_panel->size())
+            m_panel->resize(size);
+        const QPoint at(std::max(0, std::min(m_panel->x(), parent->width() - m_panel->width())),
+                        std::max(0, std::min(m_panel->y(), parent->height() - m_panel->height())));
+        if (at != m_panel->pos())
+            m_panel->move(at);
+        m_fitting = false;
+    }
+
+    QPointer<QWidget> m_panel;
+    QSize m_wanted;
+    bool m_fitting = false;
+};
+
+// A panel's scroll area: as large as its page wants to be, not the few lines a scroll area asks.
+class PanelScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        const int frame = 2 * frameWidth();
+        return widget() ? widget()->sizeHint() + QSize(frame, frame) : QScrollArea::sizeHint();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry(); // the page's hint changed, and so has this one
+        return QScrollArea::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void keepWithinParent(QWidget *panel)
+{
+    static const char *const kept = "keptWithinParent";
+    if (panel && !panel->isWindow() && !panel->property(kept).toBool()) {
+        panel->setProperty(kept, true);
+        new WithinParent(panel);
+    }
+}
+
+void panelPage(QWidget *panel, QWidget *page)
+{
+    auto *area = new PanelScrollArea(panel);
+    area->setObjectName(panel->objectName() + QStringLiteral("_scroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(page);
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(area);
+}
+
 QScrollArea *scrollingPage(QWidget *page, QWidget *parent, QSize designSize)
 {
     auto *area = new QScrollArea(parent);
@@ -103,8 +211,11 @@ void revealInScrollArea(QWidget *widget)
         return;
     for (QWidget *w = widget->parentWidget(); w; w = w->parentWidget())
         if (auto *area = qobject_cast<QScrollArea *>(w))
-            if (area->widget() && area->widget()->isAncestorOf(widget))
-                area->ensureWidgetVisible(widget, 0, 0);
+            if (area->widget() && area->widget()->isAncestorOf(widget)) {
+                // The whole widget (ensureWidgetVisible would take a box's text cursor alone).
+                const QRect r(widget->mapTo(area->widget(), QPoint(0, 0)), widget->size());
+                area->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 1, r.height() / 2 + 1);
+            }
 }
 
 } // namespace platform

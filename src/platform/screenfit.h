@@ -32,7 +32,9 @@ QSize frameAllowance(const QWidget *window);
 void fitToScreen(QWidget *window);
 
 // From now on every top-level window (not menus, pop-ups or tool tips) is passed through
-// fitToScreen each time it is shown, before a dialog centres itself over its parent.
+// fitToScreen each time it is shown, before a dialog centres itself over its parent; and a control
+// that takes the focus inside a scroll area's page is scrolled into view (revealInScrollArea), so
+// that the keys never go to a control the user cannot see.
 void fitEveryWindowToScreen();
 
 // The largest size a top-level window's client area can have on its screen.
@@ -44,6 +46,18 @@ QSize largestClientSize(const QWidget *window = nullptr);
 // position. The page is the scroll area's widget; the scroll area is returned for the caller's
 // layout.
 QScrollArea *scrollingPage(QWidget *page, QWidget *parent, QSize designSize = {});
+
+// A panel laid over its window's controls (a frame, list or tree that a button or a key shows in
+// front of them): each time it is shown, moved or resized, and each time its parent is resized
+// while it shows, it is made no larger than its parent (as large as the window made it, where
+// there is room) and moved inside the parent. A panel whose controls need more room than a small
+// window leaves puts them on a `panelPage`.
+void keepWithinParent(QWidget *panel);
+
+// Puts `page` (a panel's controls, laid out) into a frameless scroll area that fills `panel`, so
+// that the page scrolls when the panel has less room than the page needs. The panel's size hint
+// is the page's whole size hint.
+void panelPage(QWidget *panel, QWidget *page);
 
 // Scrolls the page that holds `widget` (through every scroll area between the two) so that the
 // widget is in view; nothing when no scroll area holds it.

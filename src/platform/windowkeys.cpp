@@ -1,6 +1,7 @@
 #include "platform/windowkeys.h"
 
 #include "platform/focushandover.h"
+#include "platform/screenfit.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -360,6 +361,7 @@ void installPopupKeys(QWidget *popup, PopupKeys keys)
 {
     auto *rules = new PopupKeyRules(popup, std::move(keys));
     popup->installEventFilter(rules);
+    keepWithinParent(popup); // within its window's reach
     for (QWidget *from : rules->dropsFrom())
         from->installEventFilter(rules);
 }

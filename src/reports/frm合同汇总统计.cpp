@@ -6,6 +6,7 @@
 #include "grid/flexgrid.h"
 #include "grid/rowtools.h"
 #include "platform/prompt.h"
+#include "platform/screenfit.h"
 #include "platform/windowkeys.h"
 #include "reports/reportwindow.h"
 #include "shell/childactivation.h"
@@ -211,7 +212,10 @@ void frm合同汇总统计::buildFilterPanel()
     Command10 = named(new QPushButton(QStringLiteral("确定"), Picture7), QStringLiteral("Command10"));
     Command9 = named(new QPushButton(QStringLiteral("关闭"), Picture7), QStringLiteral("Command9"));
 
-    auto *g = new QGridLayout(Picture7);
+    // The conditions on a page that scrolls when the window leaves the panel less room than they
+    // need (the pickers below float over it).
+    auto *page = named(new QWidget(Picture7), QStringLiteral("Picture7_page"));
+    auto *g = new QGridLayout(page);
     g->setContentsMargins(0, 0, 6, 6);
     g->addWidget(band, 0, 0, 1, 6);
     auto *leftHead = new QHBoxLayout;
@@ -255,6 +259,7 @@ void frm合同汇总统计::buildFilterPanel()
     g->setColumnStretch(0, 1);
     g->setColumnStretch(2, 1);
     g->setColumnStretch(4, 1);
+    platform::panelPage(Picture7, page);
 
     // The state picker.
     Frame4 = named(new QFrame(Picture7), QStringLiteral("Frame4"));

@@ -13,6 +13,7 @@
 #include "shell/invoicingopener.h"
 #include "shell/mdiform1.h"
 #include "shell/paymentsopener.h"
+#include "shell/plansopener.h"
 #include "shell/signin.h"
 #include "support/testdb.h"
 #include "support/widgetinput.h"
@@ -57,6 +58,21 @@ inline shell::PaymentWindowRequest demoPaymentRequest()
     r.contractName = QStringLiteral("合同管理部办公区保洁服务外包合同");
     r.amount = QStringLiteral("96000.00");
     r.deptText = QStringLiteral("D01 合同管理部");
+    return r;
+}
+
+// The plan dialog's request for the demo's FW-00000202 (a payment contract of 18000.00, no plan yet)
+// as the record form makes it in 修改.
+inline shell::PlanDialogRequest demoPlanRequest()
+{
+    shell::PlanDialogRequest r;
+    r.contractNumber = QStringLiteral("FW-00000202");
+    r.contractId = testing_support::TestDb::contractId(r.contractNumber);
+    r.contractName = QStringLiteral("合同管理部办公区绿植租摆服务外包合同");
+    r.amount = QStringLiteral("18000.00");
+    r.caption = QStringLiteral("合同付款计划设置");
+    r.planKind = QStringLiteral("付款");
+    r.mode = QStringLiteral("修改");
     return r;
 }
 

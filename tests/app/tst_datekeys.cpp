@@ -318,15 +318,7 @@ class DateKeysTest : public QObject {
                 click(&d, QStringLiteral("Command5"));
                 click(&d, QStringLiteral("Option4_3"));
             });
-            shell::PlanDialogRequest r;
-            r.contractNumber = QStringLiteral("FW-00000202");
-            r.contractId = TestDb::contractId(r.contractNumber);
-            r.contractName = QStringLiteral("合同管理部办公区绿植租摆服务外包合同");
-            r.amount = QStringLiteral("18000.00");
-            r.caption = QStringLiteral("合同付款计划设置");
-            r.planKind = QStringLiteral("付款");
-            r.mode = QStringLiteral("修改");
-            QVERIFY(shell::openPlanDialog(r));
+            QVERIFY(shell::openPlanDialog(app_test::demoPlanRequest()));
         } else if (row == QStringLiteral("frm合同履行计划")) {
             walker.dialog();
             QVERIFY(shell::openPerformancePlan({QStringLiteral("FW-00000106"), TestDb::contractId(QStringLiteral("FW-00000106")),

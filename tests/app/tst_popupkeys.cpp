@@ -373,15 +373,7 @@ class PopupKeysTest : public QObject {
             });
         } else if (window == QStringLiteral("frm合同收付款计划设置")) {
             walker.dialog();
-            shell::PlanDialogRequest r;
-            r.contractNumber = QStringLiteral("FW-00000202");
-            r.contractId = TestDb::contractId(r.contractNumber);
-            r.contractName = QStringLiteral("合同管理部办公区绿植租摆服务外包合同");
-            r.amount = QStringLiteral("18000.00");
-            r.caption = QStringLiteral("合同付款计划设置");
-            r.planKind = QStringLiteral("付款");
-            r.mode = QStringLiteral("修改");
-            QVERIFY(shell::openPlanDialog(r));
+            QVERIFY(shell::openPlanDialog(app_test::demoPlanRequest()));
         } else if (window == QStringLiteral("frm合同付款处理")) {
             walker.dialog([state](QDialog &d) {
                 auto &w = dynamic_cast<frm合同付款处理 &>(d);

@@ -4,9 +4,11 @@
 // window's area, a dialog at most the screen's working area less its frame — and every visible
 // control must lie within what is on the screen, or inside a scroll area that can bring it there.
 //
-// The screen: the offscreen platform is given one screen of 1366×728, the working area of a
-// 1366×768 screen less a 40-pixel taskbar (screen-1366x768.json). With CONTRACTS_SCREENSHOTS
-// naming a folder, each window's picture is written there for a person to look at.
+// The screens: the offscreen platform is given one screen of 1366×728, the working area of a
+// 1366×768 screen less a 40-pixel taskbar (screen-1366x768.json); the same windows are opened again
+// with the desktop's text at 125 % on that screen (its taskbar 50 pixels: 1093×574 in the program's
+// units) and at 150 % on a 1920×1080 one (1280×680). With CONTRACTS_SCREENSHOTS naming a folder,
+// each window's picture is written there for a person to look at.
 #include "app/windows.h"
 #include "openwindows.h"
 #include "contract/contractrecordform.h"
@@ -54,6 +56,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -86,7 +89,6 @@ const bool kScreenConfigured = [] {
     return true;
 }();
 
-const QSize kWorkingArea(1366, 728);
 
 // What the user works with: controls, not the containers that hold them.
 bool isControl(const QWidget *w)
@@ -168,6 +170,51 @@ QString whyUnreachable(QWidget *control)
     return {};
 }
 
+// Why the focus, in `focused`, is where the user cannot see it: out of reach, or scrolled out of
+// the view of a scroll area that holds it; an empty text otherwise.
+QString whyFocusUnseen(QWidget *focused)
+{
+    if (const QString why = whyUnreachable(focused); !why.isEmpty())
+        return QStringLiteral("the focus is in ") + why;
+    for (QWidget *w = focused->parentWidget(); w; w = w->parentWidget())
+        if (auto *area = qobject_cast<QScrollArea *>(w); area && area->widget() && area->widget()->isAncestorOf(focused)) {
+            const QRect r(focused->mapTo(area->viewport(), QPoint(0, 0)), focused->size());
+            if (!area->viewport()->rect().adjusted(-1, -1, 1, 1).contains(r))
+                return QStringLiteral("the focus is in ") + describe(focused) + QStringLiteral(", scrolled out of view at ") + rectText(r);
+        }
+    return {};
+}
+
+bool laidOutBy(const QLayout *layout, const QWidget *w)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == w || (item->layout() && laidOutBy(item->layout(), w)))
+            return true;
+    }
+    return false;
+}
+
+// The panels and pop-ups a window keeps hidden until a button or a key shows them over its
+// controls: frames, trees, lists and calendars placed by the window, not by a layout.
+QList<QWidget *> hiddenPanels(QWidget *holder)
+{
+    QList<QWidget *> panels;
+    for (QWidget *w : holder->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (w->isWindow() || w->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        if (!w->isHidden()) {
+            if (!isControl(w) || qobject_cast<QLabel *>(w))
+                panels << hiddenPanels(w);
+            continue;
+        }
+        const bool panelKind = (qobject_cast<QFrame *>(w) && !qobject_cast<QLabel *>(w)) || qobject_cast<QCalendarWidget *>(w);
+        if (panelKind && !(holder->layout() && laidOutBy(holder->layout(), w)))
+            panels << w;
+    }
+    return panels;
+}
+
 QStringList unreachableControls(QWidget *window)
 {
     QStringList problems;
@@ -188,6 +235,16 @@ QStringList unreachableControls(QWidget *window)
 
 class WindowsFitTest : public QObject {
     Q_OBJECT
+
+public:
+    explicit WindowsFitTest(QSize workingArea = {1366, 728}, QString screenName = QStringLiteral("1366×768"))
+        : m_workingArea(workingArea), m_screenName(std::move(screenName))
+    {
+    }
+
+private:
+    const QSize m_workingArea; // the screen's, in the program's units
+    const QString m_screenName;
 
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<platform::PromptRecorder> m_prompts;
@@ -212,12 +269,58 @@ class WindowsFitTest : public QObject {
         m_checked << name;
         for (const QString &p : unreachableControls(window))
             m_problems << name + QStringLiteral(": ") + p;
+        checkFocus(name, window);
+        saveScreenshot(name, window);
+        checkPanels(name, window, window);
+    }
+
+    void checkFocus(const QString &name, QWidget *window)
+    {
+        QWidget *focused = window->focusWidget();
+        if (focused && focused->isVisible())
+            if (const QString why = whyFocusUnseen(focused); !why.isEmpty())
+                m_problems << name + QStringLiteral(": ") + why;
+    }
+
+    static void saveScreenshot(const QString &name, QWidget *window)
+    {
         const QString folder = qEnvironmentVariable("CONTRACTS_SCREENSHOTS");
-        if (!folder.isEmpty()) {
-            QDir().mkpath(folder);
-            QString file = name;
-            file.replace(QLatin1Char('/'), QLatin1Char('-'));
-            window->window()->grab().save(QDir(folder).filePath(QStringLiteral("fit-") + file + QStringLiteral(".png")));
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        QString file = name;
+        file.replace(QLatin1Char('/'), QLatin1Char('-'));
+        window->window()->grab().save(QDir(folder).filePath(QStringLiteral("fit-") + file + QStringLiteral(".png")));
+    }
+
+    // Each panel the window shows over its controls, shown in turn (and the pop-ups shown over it):
+    // its controls within reach, the focus it takes in view.
+    void checkPanels(const QString &name, QWidget *window, QWidget *holder)
+    {
+        for (QWidget *panel : hiddenPanels(holder)) {
+            const QString panelName = name + QLatin1Char('>') + describe(panel);
+            QWidget *focusBefore = window->focusWidget();
+            // Shown as its window shows it: at least as large as its layout asks.
+            panel->resize(panel->size().expandedTo(panel->sizeHint()));
+            panel->show();
+            panel->raise();
+            settle();
+            m_checked << panelName;
+            QList<QWidget *> controls = panel->findChildren<QWidget *>();
+            controls.prepend(panel);
+            for (QWidget *w : controls)
+                if (w->isVisibleTo(window) && isControl(w) && !insideControl(w, window))
+                    if (const QString why = whyUnreachable(w); !why.isEmpty())
+                        m_problems << panelName + QStringLiteral(": ") + why;
+            if (const QString why = whyUnreachable(panel); !why.isEmpty() && !isControl(panel))
+                m_problems << panelName + QStringLiteral(": ") + why;
+            checkFocus(panelName, window);
+            saveScreenshot(panelName, window);
+            checkPanels(panelName, window, panel);
+            panel->hide();
+            if (focusBefore && focusBefore->isVisible())
+                focusBefore->setFocus();
+            settle();
         }
     }
 
@@ -242,6 +345,8 @@ class WindowsFitTest : public QObject {
             if (top->isVisible() && top != mainWindow() && top->windowType() != Qt::Popup)
                 top->close();
         settle();
+        for (const QString &p : std::as_const(m_problems))
+            qWarning().noquote() << p;
         QVERIFY2(!m_checked.isEmpty(), qPrintable(name + QStringLiteral(" opened no window")));
         QVERIFY2(m_problems.isEmpty(), qPrintable(m_problems.join(QLatin1Char('\n'))));
     }
@@ -255,10 +360,13 @@ private slots:
     void initTestCase()
     {
         QVERIFY(kScreenConfigured);
-        QVERIFY2(platform::workingArea().size() == kWorkingArea,
-                 qPrintable(QStringLiteral("the screen's working area is %1×%2, not 1366×728: run on the offscreen platform")
+        QVERIFY2(platform::workingArea().size() == m_workingArea,
+                 qPrintable(QStringLiteral("the screen's working area is %1×%2, not %3×%4 (%5): run on the offscreen platform")
                                 .arg(platform::workingArea().width())
-                                .arg(platform::workingArea().height())));
+                                .arg(platform::workingArea().height())
+                                .arg(m_workingArea.width())
+                                .arg(m_workingArea.height())
+                                .arg(m_screenName)));
         shell::applyProgramLook();
         m_db = std::make_unique<TestDb>(true);
         m_prompts = std::make_unique<platform::PromptRecorder>();
@@ -369,7 +477,8 @@ private slots:
 
     // The status buttons of the record form and its variants (确定, 提交/流转情况, 删除, 作废 in the
     // bottom bar; 合同签订/合同生效, 合同中止, 续签, 补充 in the status frame) lie wholly within what
-    // the window shows as it opens, without scrolling, in every state that shows them.
+    // the window shows as it opens, without scrolling, in every state that shows them, on a
+    // 1366×768 screen; with the desktop's text larger, within reach.
     void statusButtonsInView_data()
     {
         QTest::addColumn<shell::ContractFormVariant>("variant");
@@ -394,7 +503,15 @@ private slots:
         auto *form = dynamic_cast<contract::ContractRecordForm *>(shell::ChildWindows::area()->activeSubWindow()->widget());
         QVERIFY(form);
         QCOMPARE(form->Text1.text(1), number);
+        m_problems.clear();
         check(QStringLiteral("status-") + QString::fromUtf8(QTest::currentDataTag()), form);
+        QVERIFY2(m_problems.isEmpty(), qPrintable(m_problems.join(QLatin1Char('\n'))));
+        if (m_workingArea != QSize(1366, 728)) {
+            // With larger text the page is taller than the window: it scrolls (checked above).
+            shell::ChildWindows::closeAll();
+            settle();
+            return;
+        }
         QStringList shown;
         for (QPushButton *b : {form->Command2, form->Command9, form->Command3, form->Command10, form->Command18,
                                form->Command19, form->Command20, form->Command31}) {
@@ -562,5 +679,21 @@ private slots:
     }
 };
 
+// The same windows with the desktop's text at 125 % on a 1366×768 screen, and at 150 % on a
+// 1920×1080 one.
+class WindowsFitAt125Test : public WindowsFitTest {
+    Q_OBJECT
+public:
+    WindowsFitAt125Test() : WindowsFitTest({1093, 574}, QStringLiteral("1366×768 at 125 %")) {}
+};
+
+class WindowsFitAt150Test : public WindowsFitTest {
+    Q_OBJECT
+public:
+    WindowsFitAt150Test() : WindowsFitTest({1280, 680}, QStringLiteral("1920×1080 at 150 %")) {}
+};
+
 REGISTER_TEST(WindowsFitTest);
+REGISTER_TEST_ON_SCREEN(WindowsFitAt125Test, CONTRACTS_SCREEN_125, "1.25");
+REGISTER_TEST_ON_SCREEN(WindowsFitAt150Test, CONTRACTS_SCREEN_150, "1.5");
 #include "tst_windowsfit.moc"

@@ -117,7 +117,7 @@ private slots:
         QTest::addColumn<QSize>("window");
         QTest::addColumn<QPoint>("position");
         QTest::newRow("smaller") << QSize(400, 200) << QPoint(300, 200);
-        QTest::newRow("wider than the area") << QSize(1200, 200) << QPoint(-100, 200);
+        QTest::newRow("wider than the area: at its left edge") << QSize(1200, 200) << QPoint(0, 200);
     }
     void centreInTheMainWindowsArea()
     {

@@ -15,6 +15,8 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace invoicing;
@@ -775,7 +777,7 @@ private slots:
         auto *panel = w->findChild<QFrame *>(QStringLiteral("Picture1"));
         QVERIFY(panel);
         const QSize needed = panel->sizeHint();
-        const QSize least = w->minimumSizeHint(); // the panel and the window's margins
+        const QSize least = w->findChild<QWidget *>(QStringLiteral("Picture1_page"))->minimumSizeHint(); // the panel and its margins
         for (const QSize grown : {least + QSize(300, 240), least + QSize(41, 301), least + QSize(0, 90)}) {
             w->resize(grown);
             QTRY_COMPARE(w->size(), grown);
@@ -784,10 +786,15 @@ private slots:
             QVERIFY2(qAbs(r.top() - (w->height() - r.height()) / 2) <= 1, qPrintable(QStringLiteral("top %1 in %2").arg(r.top()).arg(w->height())));
             QVERIFY2(qAbs(r.left() - (w->width() - r.width()) / 2) <= 1, qPrintable(QStringLiteral("left %1 in %2").arg(r.left()).arg(w->width())));
         }
+        // In a window smaller than the panel, the window scrolls it: it starts at the top left corner
+        // of the scrolled page, which holds all of it.
         w->resize(needed / 2);
-        QTRY_COMPARE(w->size(), least);
+        QTRY_COMPARE(w->size(), needed / 2);
         QVERIFY(panel->x() >= 0 && panel->y() >= 0);
-        QVERIFY(w->rect().contains(panel->geometry()));
+        QVERIFY(panel->parentWidget()->rect().contains(panel->geometry()));
+        auto *area = w->findChild<QScrollArea *>();
+        QVERIFY(area && area->widget() == panel->parentWidget());
+        QVERIFY(area->verticalScrollBar()->maximum() > 0 && area->horizontalScrollBar()->maximum() > 0);
         delete w;
     }
 };

@@ -5,6 +5,7 @@
 #include "platform/windowkeys.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -14,16 +15,22 @@
 namespace testing_support {
 
 namespace {
-std::vector<std::pair<const char *, TestFactory>> &registry()
+struct Registered {
+    const char *name;
+    TestFactory factory;
+    TestScreen screen;
+};
+
+std::vector<Registered> &registry()
 {
-    static std::vector<std::pair<const char *, TestFactory>> r;
+    static std::vector<Registered> r;
     return r;
 }
 } // namespace
 
-int registerTest(const char *name, TestFactory factory)
+int registerTest(const char *name, TestFactory factory, TestScreen screen)
 {
-    registry().emplace_back(name, std::move(factory));
+    registry().push_back({name, std::move(factory), screen});
     return int(registry().size());
 }
 
@@ -35,10 +42,17 @@ int main(int argc, char **argv)
     // cmake/TestClasses.cmake), so that ctest spreads a folder's classes over the processors.
     if (argc == 2 && std::strcmp(argv[1], "--list-classes") == 0) {
         for (const auto &entry : testing_support::registry())
-            std::printf("%s\n", entry.first);
+            std::printf("%s\n", entry.name);
         return 0;
     }
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    // A class run alone on a screen of its own gets that screen before the application starts.
+    if (argc > 1)
+        for (const auto &entry : testing_support::registry())
+            if (entry.screen.configFile && std::strcmp(argv[1], entry.name) == 0) {
+                qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + entry.screen.configFile);
+                qputenv("QT_SCALE_FACTOR", entry.screen.scale ? entry.screen.scale : "1");
+            }
     // A crashing test must end the run, not wait for a debugger to attach.
     qputenv("QTEST_DISABLE_STACK_TRACE", "1");
     QApplication app(argc, argv);
@@ -56,11 +70,16 @@ int main(int argc, char **argv)
         only = args.takeAt(1); // run one class: tst_x ClassName [qtest options]
     int failed = 0;
     int ran = 0;
-    for (auto &[name, factory] : testing_support::registry()) {
+    for (auto &[name, factory, screen] : testing_support::registry()) {
         if (!only.isEmpty() && only != QLatin1String(name))
             continue;
-        std::unique_ptr<QObject> test(factory());
         ++ran;
+        if (screen.configFile && only.isEmpty()) { // on its own screen, in a process of its own
+            if (QProcess::execute(QCoreApplication::applicationFilePath(), QStringList{QString::fromLatin1(name)} + args.mid(1)) != 0)
+                ++failed;
+            continue;
+        }
+        std::unique_ptr<QObject> test(factory());
         if (QTest::qExec(test.get(), args) != 0)
             ++failed;
     }

@@ -1,0 +1,125 @@
+// Panels with the desktop's text at 125 % on a 1366×768 screen (1093×574 in the program's units),
+// used as a user does: 合同汇总统计's conditions run by the mouse, and the plan dialog's generator
+// with its fields and buttons within reach and the focus always in a control the user sees.
+#include "openwindows.h"
+#include "plans/frm合同收付款计划设置.h"
+#include "platform/screenfit.h"
+#include "reports/frm合同汇总统计.h"
+#include "shell/plansopener.h"
+#include "support/testmain.h"
+#include "support/widgetinput.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using app_test::settle;
+
+namespace {
+
+// Why the user does not see all of the control (cut off by a widget that holds it, or off the
+// screen's working area), or an empty text.
+QString whyNotSeen(const QWidget *control)
+{
+    if (!control->isVisible())
+        return control->objectName() + QStringLiteral(" is hidden");
+    QRect r(QPoint(0, 0), control->size());
+    const QWidget *c = control;
+    while (!c->isWindow()) {
+        r.translate(c->pos());
+        c = c->parentWidget();
+        if (!c->rect().contains(r))
+            return QStringLiteral("%1 is cut off by %2").arg(control->objectName(), c->objectName());
+    }
+    const QRect onScreen = r.translated(c->geometry().topLeft());
+    if (!platform::workingArea(c).contains(onScreen))
+        return control->objectName() + QStringLiteral(" is off the screen");
+    return {};
+}
+
+} // namespace
+
+class LargeTextPanelsTest : public QObject {
+    Q_OBJECT
+
+    app_test::DemoMainWindow m_demo;
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(platform::workingArea().size(), QSize(1093, 574));
+        m_demo.start();
+    }
+    void cleanupTestCase() { m_demo.stop(); }
+    void cleanup() { app_test::DemoMainWindow::closeWalked(); }
+
+    // 统计条件, every department, type and state ticked, and 确定: each seen where it is clicked.
+    void summaryRunByTheMouse()
+    {
+        QVERIFY(shell::WindowRegistry::open(QStringLiteral("frm合同汇总统计")));
+        settle();
+        frm合同汇总统计 *w = frm合同汇总统计::instance();
+        QCOMPARE(w->MSFlexGrid1->Rows(), 1);
+        for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{w->Command1, w->Check1, w->Check2, w->Check3, w->Check5,
+                                                                           w->Command11, w->Command10}) {
+            QVERIFY2(whyNotSeen(b).isEmpty(), qPrintable(b->text() + QStringLiteral(": ") + whyNotSeen(b)));
+            testing_support::clickButton(b);
+            settle();
+        }
+        QVERIFY(!w->Picture7->isVisible());
+        QVERIFY(w->MSFlexGrid1->Rows() > 1); // the statistics ran
+    }
+
+    // 自动生成计划 in the plan dialog as it opens and maximised: the panel within the dialog, the
+    // focus in a control the user sees, and Tab through the panel to 取消 each control in view as
+    // it takes the focus; 取消 closes the panel.
+    void generatorInView_data()
+    {
+        QTest::addColumn<bool>("maximised");
+        QTest::newRow("as opened") << false;
+        QTest::newRow("maximised") << true;
+    }
+    void generatorInView()
+    {
+        QFETCH(bool, maximised);
+        bool walked = false;
+        app_test::WindowWalk walk([&](QWidget *dialog) {
+            auto *d = static_cast<frm合同收付款计划设置 *>(dialog);
+            if (maximised) {
+                d->showMaximized();
+                settle();
+            }
+            testing_support::clickButton(d->Command5);
+            settle();
+            QVERIFY(d->Picture1->isVisible());
+            QVERIFY2(whyNotSeen(d->Picture1).isEmpty(), qPrintable(whyNotSeen(d->Picture1)));
+            for (QWidget *field : std::initializer_list<QWidget *>{d->Text8, d->DTPicker2, d->DTPicker3})
+                QVERIFY2(whyNotSeen(field).isEmpty(), qPrintable(whyNotSeen(field)));
+            QWidget *focused = QApplication::focusWidget();
+            QVERIFY(focused && d->Picture1->isAncestorOf(focused));
+            for (int tab = 0; focused != d->Command7 && tab < 80; ++tab) {
+                QVERIFY2(whyNotSeen(focused).isEmpty(), qPrintable(QStringLiteral("the focus: ") + whyNotSeen(focused)));
+                QTest::keyClick(focused, Qt::Key_Tab);
+                settle();
+                focused = QApplication::focusWidget();
+                QVERIFY(focused && d->Picture1->isAncestorOf(focused));
+            }
+            QCOMPARE(focused, d->Command7);
+            QVERIFY2(whyNotSeen(d->Command6).isEmpty(), qPrintable(whyNotSeen(d->Command6)));
+            QVERIFY2(whyNotSeen(d->Command7).isEmpty(), qPrintable(whyNotSeen(d->Command7)));
+            testing_support::clickButton(d->Command7);
+            settle();
+            QVERIFY(!d->Picture1->isVisible());
+            walked = true;
+        });
+        walk.dialog();
+        QVERIFY(shell::openPlanDialog(app_test::demoPlanRequest()));
+        QVERIFY(walked);
+    }
+};
+
+REGISTER_TEST_ON_SCREEN(LargeTextPanelsTest, CONTRACTS_SCREEN_125, "1.25");
+#include "tst_largetext.moc"

@@ -14,7 +14,8 @@ namespace ledger {
 // ---------------------------------------------------------------- the actions and what allows them
 
 enum class ContractAction {
-    Edit,          // save the record form's fields, parties, subject lines, attachments
+    Edit,          // save the record form's fields, parties, subject lines, attachments: a draft, never
+                   // submitted and never ended once in force
     ChangePlan,    // plan lines: save, clear, delete, generate
     Submit,        // start the countersign route (or approve without one)
     Sign,          // 合同签订: record the signing ("签约完成"); once only
@@ -25,7 +26,7 @@ enum class ContractAction {
     Terminate,     // the termination dialog of the list ("中止" or "履行完成", with plan deletions), in
                    // any state but "已作废"; a terminated contract's entries may be stored again
     RecordOutcome, // the OA outcome copy: "审批通过" or "审批未通过" for a contract in approval
-    Void,          // 作废 ("已作废")
+    Void,          // 作废 ("已作废"); never while valid payment or receipt records stand on its lines
     Delete,        // 删除 of the contract list: remove a contract never submitted, neither in signing
                    // nor signed, with everything that hangs on it (the list offers it for a row in
                    // "未提交" only)

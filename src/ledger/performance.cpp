@@ -105,14 +105,15 @@ Result<QList<qint64>> recordNodeCheck(const QString &contractNumber, int shownId
     });
 }
 
-Done deleteNodeFile(const QString &contractNumber, int shownId, qint64 fileId, const QString &name)
+Result<bool> deleteNodeFile(const QString &contractNumber, int shownId, qint64 fileId)
 {
     return onShownContract(contractNumber, shownId, [&] {
         const QVariant node = db::scalar(QStringLiteral("SELECT 计划ID FROM 合同履行情况附件 WHERE ID = ?"), {fileId});
         if (node.isNull())
-            throw Refused::changed(rowGoneElsewhereText(QStringLiteral("附件资料【%1】").arg(name)));
+            return false; // deleted on another workstation already: nothing is left to delete
         requireNodeOf(contractNumber, node.toLongLong(), nodeGoneText());
         db::execute(QStringLiteral("DELETE FROM 合同履行情况附件 WHERE ID = ? AND 计划ID = ?"), {fileId, node});
+        return true;
     });
 }
 

@@ -54,9 +54,9 @@ struct NodeCheck {
 // check unchanged from what it read): only the files are added, and the node's row is not written.
 Result<QList<qint64>> recordNodeCheck(const QString &contractNumber, int shownId, const NodeAsRead &node,
                                       const std::optional<NodeCheck> &check, const QList<NodeFile> &files);
-// Deletes one file of a node (`name` as shown, to name it); a file deleted elsewhere already is
-// told (Kind::Changed).
-Done deleteNodeFile(const QString &contractNumber, int shownId, qint64 fileId, const QString &name);
+// Deletes one file of a node: true when deleted here; false when another workstation deleted it
+// already (nothing left to delete: the window drops it from its strip and says so).
+Result<bool> deleteNodeFile(const QString &contractNumber, int shownId, qint64 fileId);
 
 // The refusals when the node or file is gone (deleted on another workstation).
 QString nodeGoneText();

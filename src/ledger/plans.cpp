@@ -495,17 +495,21 @@ Result<QList<PlanRow>> savePlan(const ShownPlan &shown, const QList<PlanRow> &ro
     });
 }
 
-Done deletePlanRow(const ShownPlan &shown, const PlanRow &line)
+Result<bool> deletePlanRow(const ShownPlan &shown, const PlanRow &line)
 {
     return attempt([&] {
         ContractWrite write(shown.contractNumber);
         const ChangeablePlan plan = planToChange(shown);
+        // Deleted on another workstation already: nothing is left to delete.
+        if (compareRow(plan.table->table, QStringLiteral("ID"), line.id, line.version) == RowAsRead::Gone)
+            return false;
         requireRowAsRead(plan.table->table, QStringLiteral("ID"), line.id, line.version, lineNamed(*plan.table, line));
         const QString referenced = referencedInstalment(*plan.table, QList<qint64>{line.id});
         if (!referenced.isEmpty())
             throw Refused(referencedMessage(*plan.table, referenced));
         db::execute(QStringLiteral("DELETE FROM %1 WHERE ID = ? AND 合同编号 = ?").arg(plan.table->table), {line.id, shown.contractNumber});
         write.commit();
+        return true;
     });
 }
 

@@ -166,8 +166,10 @@ Result<QList<PlanRow>> savePlan(const ShownPlan &shown, const QList<PlanRow> &ro
                                 const QString &userId);
 
 // Deletes one stored line of the contract's plan, `line` as the dialog read it: refused when it
-// was changed or deleted elsewhere since (Kind::Changed, naming it "付款计划【2025-06-30】").
-Done deletePlanRow(const ShownPlan &shown, const PlanRow &line);
+// was changed elsewhere since (Kind::Changed, naming it "付款计划【2025-06-30】"). False when
+// another workstation deleted it already (nothing left to delete: the dialog drops its row and
+// says so, so that its plan can be saved again); true when deleted here.
+Result<bool> deletePlanRow(const ShownPlan &shown, const PlanRow &line);
 // Deletes the contract's whole plan, `read` its lines as the dialog read them: refused when one of
 // them was changed or deleted elsewhere since, or another dialog added lines it did not read
 // (Kind::Changed).

@@ -8,6 +8,7 @@
 #include "grid/flexgrid.h"
 #include "grid/rowtools.h"
 #include "ledger/contractlife.h"
+#include "ledger/rowversions.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
 #include "platform/filedialogs.h"
@@ -732,18 +733,24 @@ void frm合同履行计划::Picture2_Click()
     if (Prompt::show(QStringLiteral("确认要删除%1这个附件资料？").arg(c.name), QString(), PromptIcon::None, PromptButtons::YesNo)
         == PromptAnswer::No)
         return;
+    bool deletedHere = true;
     try {
         if (c.id > 0) {
-            const auto deleted = ledger::deleteNodeFile(Text4[0]->text(), m_contractId, c.id, c.name);
+            const auto deleted = ledger::deleteNodeFile(Text4[0]->text(), m_contractId, c.id);
             if (!deleted) {
                 showDeleteRefusal(deleted.refusal(), Text4[0]->text());
                 return;
             }
+            deletedHere = deleted.value();
         }
     } catch (const std::exception &e) {
         failed(e);
         return;
     }
+    // A file another workstation deleted first leaves the strip all the same, said so.
+    if (!deletedHere)
+        Prompt::show(ledger::rowDeletedElsewhereText(QStringLiteral("附件资料【%1】").arg(c.name)), QString(),
+                     PromptIcon::Information);
     Cells.removeAt(CurrentCell);
     if (Cells[CurrentCell].kind == StripCell::Attachment) {
         Cells[CurrentCell].selected = true;

@@ -7,6 +7,7 @@
 #include "common/money.h"
 #include "grid/flexgrid.h"
 #include "ledger/contractlife.h"
+#include "ledger/rowversions.h"
 #include "platform/dialogrunner.h"
 #include "platform/screenfit.h"
 #include "platform/windowkeys.h"
@@ -632,20 +633,24 @@ void frm合同收付款计划设置::Command3_Click()
     const qint64 id = g.TextMatrix(row, kIdCol).toLongLong();
     const bool typedBefore = planGridTexts() != m_storedGrid;
     const auto read = std::find_if(m_read.cbegin(), m_read.cend(), [id](const ledger::PlanRow &l) { return l.id == id; });
+    bool deletedHere = true;
     try {
         if (id > 0 && read != m_read.cend()) {
-            const ledger::Done deleted = ledger::deletePlanRow(shownPlan(), *read);
+            const ledger::Result<bool> deleted = ledger::deletePlanRow(shownPlan(), *read);
             if (!deleted) {
                 showRefused(deleted.refusal());
                 return;
             }
+            deletedHere = deleted.value();
         }
     } catch (const std::exception &e) {
         common::ErrorCodeMessage(QString(), e);
         return;
     }
     m_read.removeIf([id](const ledger::PlanRow &l) { return l.id == id; });
-    inform(QStringLiteral("合同【%1】日期%2计划已删除！").arg(date, kind()));
+    // A line another workstation deleted first leaves the grid all the same, said so.
+    inform(deletedHere ? QStringLiteral("合同【%1】日期%2计划已删除！").arg(date, kind())
+                       : ledger::rowDeletedElsewhereText(QStringLiteral("%1计划【%2】").arg(kind(), date)));
     if (id > 0)
         lockOnceFrozen();
     if (g.Rows() <= 3) {

@@ -317,7 +317,7 @@ std::map<QString, Command> contractCommands()
                                                                  {{QStringLiteral("验收单.pdf"), QByteArray("%PDF")}}));
                       },
                       nodeOf}},
-        {"节点文件删除", {[](const QString &c, qint64 file) { return outcome(ledger::deleteNodeFile(c, contractId(c), file, QStringLiteral("照片.jpg"))); },
+        {"节点文件删除", {[](const QString &c, qint64 file) { return outcome(ledger::deleteNodeFile(c, contractId(c), file)); },
                         [](const QString &c) {
                             return db::insertRow(QStringLiteral("合同履行情况附件"), {QStringLiteral("计划ID"), QStringLiteral("文件名")},
                                                  {nodeOf(c), QStringLiteral("照片.jpg")})

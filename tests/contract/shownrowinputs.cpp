@@ -43,7 +43,7 @@ concept deletesNodeByItsId = requires(Node node) { ledger::deleteControlNode(nod
 template <class Node>
 concept checksNodeByItsId = requires(Node node, std::optional<ledger::NodeCheck> check, QList<ledger::NodeFile> f) { ledger::recordNodeCheck(node, check, f); };
 template <class File>
-concept deletesNodeFileByItsId = requires(File file, QString name) { ledger::deleteNodeFile(file, name); };
+concept deletesNodeFileByItsId = requires(File file) { ledger::deleteNodeFile(file); };
 static_assert(!savesPlanByNumber<QString>);
 static_assert(!deletesPlanLineByNumber<QString>);
 static_assert(!clearsPlanByNumber<QString>);

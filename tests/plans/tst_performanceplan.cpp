@@ -384,7 +384,8 @@ private slots:
     }
 
     // A file another workstation deleted after the strip showed it: its cross says so, in the words
-    // every window uses for a row deleted elsewhere, rather than passing for a delete done here.
+    // every window uses for a row deleted elsewhere, rather than passing for a delete done here, and
+    // the file leaves the strip all the same (a cross pressed again has nothing left to refuse).
     void aFileDeletedElsewhereIsTold()
     {
         TestDb db;
@@ -399,10 +400,13 @@ private slots:
         check.clickCell(0);
         const QString failed = TestDb::runElsewhere(db.file(), QStringLiteral("DELETE FROM 合同履行情况附件"));
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QCOMPARE(check.strip(), (QStringList{QStringLiteral("交接单.pdf"), QStringLiteral("+")}));
         prompts.script({platform::PromptAnswer::Yes});
         QTest::mouseClick(check.w.Picture2, Qt::LeftButton);
         QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("确认要删除交接单.pdf这个附件资料？"),
-                                               ledger::rowGoneElsewhereText(QStringLiteral("附件资料【交接单.pdf】"))}));
+                                               ledger::rowDeletedElsewhereText(QStringLiteral("附件资料【交接单.pdf】"))}));
+        QCOMPARE(check.strip(), QStringList{QStringLiteral("+")});
+        QVERIFY(check.w.Picture2->isHidden());
     }
 
     // The contract the windows show deleted on another workstation, its nodes left behind as an

@@ -558,7 +558,8 @@ private slots:
     }
 
     // A row another user deleted meanwhile: nothing is written, the user is told which, and the
-    // grid keeps what was typed.
+    // grid keeps what was typed. 计划删除 of that row then takes it from the grid, saying it was
+    // deleted elsewhere, and the next 计划保存 stores what was typed.
     void rowGoneMeanwhile()
     {
         TestDb db;
@@ -577,6 +578,16 @@ private slots:
         QCOMPARE(prompts.texts().last(), ledger::rowGoneElsewhereText(QStringLiteral("第1行付款计划")));
         QCOMPARE(stored(), (QStringList{"2009-06-01 600.00 600.00"}));
         QCOMPARE(d.rows(), typed);
+
+        d.click(1);
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(d.w.Command3, Qt::LeftButton);
+        QCOMPARE(prompts.texts().last(), ledger::rowDeletedElsewhereText(QStringLiteral("付款计划【2009-02-01】")));
+        QCOMPARE(d.rows(), (QStringList{"2009-06-01 600.00 600.00", "2009-09-01 100.00 100.00", "700.00"}));
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(d.w.Command8, Qt::LeftButton);
+        QCOMPARE(prompts.texts().last(), QStringLiteral("付款计划保存成功！"));
+        QCOMPARE(stored(), (QStringList{"2009-06-01 600.00 600.00", "2009-09-01 100.00 100.00"}));
     }
 
     // Two workstations on one plan: B changes line 2's 付款条件 and saves while A has the dialog

@@ -101,9 +101,9 @@ frm百旺增值税发票打印::frm百旺增值税发票打印(QWidget *parent)
     setObjectName(QStringLiteral("frm百旺增值税发票打印"));
     setWindowTitle(QStringLiteral("百旺增值税发票打印"));
     setAttribute(Qt::WA_DeleteOnClose);
-    // The invoice panel stays centred in the window, across and top to bottom; in a window smaller
-    // than the panel it starts at the window's top left corner, never above or left of it, and
-    // the window scrolls it.
+    // The invoice panel stays centred in the window above the button bar, across and top to
+    // bottom; in a window smaller than the panel it starts at the top left corner, never above or
+    // left of it, and scrolls, the button bar staying in view under it.
     auto *page = new QWidget(this);
     page->setObjectName(QStringLiteral("Picture1_page"));
     auto *centred = new QVBoxLayout(page);
@@ -182,7 +182,7 @@ frm百旺增值税发票打印::frm百旺增值税发票打印(QWidget *parent)
     notice->setStyleSheet(QStringLiteral("color: red"));
     panel->addWidget(notice);
 
-    auto *bar = new QFrame(m_picture1);
+    auto *bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("Picture2"));
     auto *barLayout = new QHBoxLayout(bar);
     const QList<QPair<int, QString>> buttons{{4, QStringLiteral("打印机设置")}, {5, QStringLiteral("打印页边距设置")},
@@ -193,8 +193,13 @@ frm百旺增值税发票打印::frm百旺增值税发票打印(QWidget *parent)
         m_commands[index]->setObjectName(QStringLiteral("Command%1").arg(index));
         barLayout->addWidget(m_commands[index]);
     }
-    panel->addWidget(bar);
-    platform::panelPage(this, page);
+    auto *body = new QWidget(this);
+    platform::panelPage(body, page);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(body, 1);
+    outer->addWidget(bar, 0, Qt::AlignHCenter);
 
     m_text5 = new QLineEdit(m_picture1);
     m_text5->setObjectName(QStringLiteral("Text5"));
@@ -695,9 +700,12 @@ void frm百旺增值税发票打印::openMarginPanel()
     m_picture3->move(qMax(0, (width() - m_picture3->width()) / 2), qMax(0, (height() - m_picture3->height()) / 2));
     m_picture3->show();
     m_picture3->raise();
-    // The invoice panel is disabled under the margin panel: the focus goes to the top margin first.
-    platform::handFocusOver({m_picture1}, m_text3[0]);
+    // The invoice panel and its buttons are disabled under the margin panel: the focus goes to the
+    // top margin first.
+    QWidget *bar = findChild<QWidget *>(QStringLiteral("Picture2"));
+    platform::handFocusOver({m_picture1, bar}, m_text3[0]);
     m_picture1->setEnabled(false);
+    bar->setEnabled(false);
     m_text2->setText(GetDeviceName());
     const auto &signIn = shell::Session::signIn();
     try {
@@ -799,6 +807,7 @@ void frm百旺增值税发票打印::closeMarginPanel()
 {
     // The invoice panel takes the keys again before the margin panel hides, its button the focus.
     m_picture1->setEnabled(true);
+    findChild<QWidget *>(QStringLiteral("Picture2"))->setEnabled(true);
     platform::handFocusOver({m_picture3}, m_commands[5]);
     m_picture3->hide();
 }

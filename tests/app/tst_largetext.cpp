@@ -1,10 +1,13 @@
 // Panels with the desktop's text at 125 % on a 1366×768 screen (1093×574 in the program's units),
-// used as a user does: 合同汇总统计's conditions run by the mouse, and the plan dialog's generator
-// with its fields and buttons within reach and the focus always in a control the user sees.
+// used as a user does: 合同汇总统计's conditions run by the mouse, the plan dialog's generator
+// with its fields and buttons within reach and the focus always in a control the user sees, and
+// the VAT invoice window's buttons in view under its scrolled invoice.
 #include "openwindows.h"
+#include "invoicing/frm百旺增值税发票打印.h"
 #include "plans/frm合同收付款计划设置.h"
 #include "platform/screenfit.h"
 #include "reports/frm合同汇总统计.h"
+#include "shell/invoicingopener.h"
 #include "shell/plansopener.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
@@ -118,6 +121,17 @@ private slots:
         walk.dialog();
         QVERIFY(shell::openPlanDialog(app_test::demoPlanRequest()));
         QVERIFY(walked);
+    }
+
+    // The invoice is taller than the window: it scrolls, and 打印机设置 … 取消打印 stay in view.
+    void invoiceButtonsInView()
+    {
+        QVERIFY(shell::openPaperVatInvoice(app_test::demoPaperVatRequest()));
+        settle();
+        auto *w = dynamic_cast<invoicing::frm百旺增值税发票打印 *>(app_test::activeChild());
+        QVERIFY(w);
+        for (int index : {4, 5, 2, 3, 8, 1})
+            QVERIFY2(whyNotSeen(w->button(index)).isEmpty(), qPrintable(w->button(index)->text() + QStringLiteral(": ") + whyNotSeen(w->button(index))));
     }
 };
 

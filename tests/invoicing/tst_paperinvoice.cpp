@@ -782,14 +782,15 @@ private slots:
             w->resize(grown);
             QTRY_COMPARE(w->size(), grown);
             const QRect r = panel->geometry();
+            const QSize room = panel->parentWidget()->size(); // the window above its button bar
             QCOMPARE(r.size(), needed);
-            QVERIFY2(qAbs(r.top() - (w->height() - r.height()) / 2) <= 1, qPrintable(QStringLiteral("top %1 in %2").arg(r.top()).arg(w->height())));
-            QVERIFY2(qAbs(r.left() - (w->width() - r.width()) / 2) <= 1, qPrintable(QStringLiteral("left %1 in %2").arg(r.left()).arg(w->width())));
+            QVERIFY2(qAbs(r.top() - (room.height() - r.height()) / 2) <= 1, qPrintable(QStringLiteral("top %1 in %2").arg(r.top()).arg(room.height())));
+            QVERIFY2(qAbs(r.left() - (room.width() - r.width()) / 2) <= 1, qPrintable(QStringLiteral("left %1 in %2").arg(r.left()).arg(room.width())));
         }
         // In a window smaller than the panel, the window scrolls it: it starts at the top left corner
-        // of the scrolled page, which holds all of it.
+        // of the scrolled page, which holds all of it; the button bar stays under it.
         w->resize(needed / 2);
-        QTRY_COMPARE(w->size(), needed / 2);
+        QTRY_COMPARE(w->size(), (needed / 2).expandedTo(w->minimumSizeHint())); // as narrow as its button bar lets it
         QVERIFY(panel->x() >= 0 && panel->y() >= 0);
         QVERIFY(panel->parentWidget()->rect().contains(panel->geometry()));
         auto *area = w->findChild<QScrollArea *>();

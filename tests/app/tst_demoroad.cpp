@@ -60,6 +60,7 @@
 #include <QListWidget>
 #include <QToolButton>
 #include <QMdiArea>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -1653,14 +1654,14 @@ private slots:
         shows.names = &shown;
         QTest::mouseClick(w->Command2, Qt::LeftButton);
         QVERIFY(Frm合同信息::exists());
-        Frm合同信息 *form = Frm合同信息::instance();
+        QPointer<Frm合同信息> form = Frm合同信息::instance(); // deleted as its frame closes
         QCOMPARE(form->Text1.text(1), QStringLiteral("FW-00000101"));
         qApp->installEventFilter(&shows);
         form->Command6->setFocus(Qt::TabFocusReason);
         QTest::keyClick(m_area->windowHandle(), Qt::Key_Return); // as the key reaches the window
         QApplication::processEvents();
         qApp->removeEventFilter(&shows);
-        QVERIFY(!form->isVisible());
+        QVERIFY(!form || !form->isVisible());
         QCOMPARE(QApplication::focusWidget(), w->MSFlexGrid1);
         QCOMPARE(w->MSFlexGrid1->Row(), row);
         QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QLatin1Char(' '))));

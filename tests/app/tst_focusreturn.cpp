@@ -290,8 +290,10 @@ private slots:
             QTRY_VERIFY(!excel || !excel->isVisible());
         } else if (opens.startsWith(QLatin1String("Frm"))) {
             QCOMPARE(frontChild(m_main->area()), opens);
-            QWidget *form = m_main->area()->activeSubWindow()->widget();
+            // The form is deleted as its frame closes: it is watched, not held.
+            QPointer<QWidget> form = m_main->area()->activeSubWindow()->widget();
             for (const QString &step : steps) {
+                QVERIFY2(form, qPrintable(step));
                 auto *b = form->findChild<QPushButton *>(step);
                 QVERIFY2(b && b->isVisible() && b->isEnabled(), qPrintable(step));
                 QTest::mouseClick(b, Qt::LeftButton);
@@ -299,6 +301,7 @@ private slots:
             if (!steps.isEmpty()) // the road went through: the form shows the renewal it made
                 QVERIFY2(m_prompts->contains(QStringLiteral("请继续补充收付款计划等续签合同的相关信息，并按[确定]保存补充的信息")),
                          qPrintable(m_prompts->texts().join(" | ")));
+            QVERIFY(form);
             auto *exit = form->findChild<QPushButton *>(closeWith);
             QVERIFY(exit && exit->isVisible());
             exit->setFocus(Qt::TabFocusReason);
@@ -307,10 +310,11 @@ private slots:
             QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(exit));
             QTest::keyClick(m_main->windowHandle(), Qt::Key_Return);
             QApplication::processEvents();
-            QTRY_VERIFY2(!form->isVisible(), qPrintable(QStringLiteral("the focus in ")
-                                                         + (QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
-                                                                                        : QStringLiteral("nothing"))
-                                                         + QStringLiteral(" | ") + m_prompts->texts().join(QStringLiteral(" | "))));
+            QTRY_VERIFY2(!form || !form->isVisible(),
+                         qPrintable(QStringLiteral("the focus in ")
+                                    + (QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                                   : QStringLiteral("nothing"))
+                                    + QStringLiteral(" | ") + m_prompts->texts().join(QStringLiteral(" | "))));
         } else {
             QVERIFY2(m_dialogs == QStringList{opens}, qPrintable(m_dialogs.join(' ') + " | " + m_prompts->texts().join(" | ")));
         }

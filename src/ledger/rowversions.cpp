@@ -37,7 +37,7 @@ RowAsRead compareRow(const QString &table, const QString &keyColumn, const QVari
 
 QString rowChangedElsewhereText(const QString &what)
 {
-    return what + QStringLiteral("已在其他工作站被修改，本次修改没有保存！\n请重新读取后再修改。");
+    return what + QStringLiteral("已在其他工作站被修改，本次修改没有保存！\n已重新读取该行，您输入的内容已保留，请核对后再保存。");
 }
 
 QString rowGoneElsewhereText(const QString &what)

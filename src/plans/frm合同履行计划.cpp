@@ -415,6 +415,9 @@ void frm合同履行计划::Command1_Click()
         const auto changed = ledger::changeControlNode(Text4[0]->text(), m_contractId, nodeAsRead(g, g.Row(), 4), Text1->text(),
                                                        Text2->toPlainText(), *due);
         if (!changed) {
+            // Changed elsewhere: the node as stored now, with the fields typed here put back.
+            if (const auto n = nodeChangedElsewhere(changed.refusal(), id))
+                showNodeKeepingTyped(g.Row(), *n);
             showNodeRefusal(changed.refusal());
             return;
         }
@@ -426,6 +429,23 @@ void frm合同履行计划::Command1_Click()
     } catch (const std::exception &e) {
         failed(e);
     }
+}
+
+void frm合同履行计划::showNodeKeepingTyped(int row, const plans::ControlNodeRow &n)
+{
+    grid::FlexGrid &g = *MSFlexGrid1;
+    const bool stageTyped = Text1->text().trimmed() != g.TextMatrix(row, 1);
+    const bool requirementTyped = Text2->toPlainText().trimmed() != g.TextMatrix(row, 2);
+    const std::optional<QDate> due = common::readDate(Text3->text().trimmed());
+    const bool dueTyped = !due || common::dateText(*due) != g.TextMatrix(row, 3);
+    m_versions.insert(n.id, n.version);
+    writeNodeRow(row, n.id, n.stage, n.requirement, n.due);
+    if (!stageTyped)
+        Text1->setText(n.stage);
+    if (!requirementTyped)
+        Text2->setPlainText(n.requirement);
+    if (!dueTyped)
+        Text3->setText(n.due);
 }
 
 void frm合同履行计划::Command4_Click()
@@ -442,6 +462,8 @@ void frm合同履行计划::Command4_Click()
     try {
         const auto deleted = ledger::deleteControlNode(Text4[0]->text(), m_contractId, nodeAsRead(g, row, 4));
         if (!deleted) {
+            if (const auto n = nodeChangedElsewhere(deleted.refusal(), g.TextMatrix(row, 4).toLongLong()))
+                showNodeKeepingTyped(row, *n);
             showDeleteRefusal(deleted.refusal(), Text4[0]->text());
             return;
         }
@@ -496,6 +518,16 @@ void frm合同履行计划::showCheckRow(int row, const plans::ControlNodeRow &n
         g.setTextMatrix(row, c, cells[c]);
     plans::widenToRow(g, row, 0, 6, this, true);
     m_versions.insert(n.id, n.version);
+}
+
+std::optional<plans::ControlNodeRow> frm合同履行计划::nodeChangedElsewhere(const ledger::Refusal &refusal, qint64 id) const
+{
+    if (refusal.kind != ledger::Refusal::Kind::Changed)
+        return std::nullopt;
+    for (const plans::ControlNodeRow &n : plans::loadControlNodes(Text4[0]->text(), m_contractId))
+        if (n.id == id)
+            return n;
+    return std::nullopt;
 }
 
 void frm合同履行计划::MSFlexGrid2_Click()
@@ -556,6 +588,20 @@ void frm合同履行计划::Command5_Click()
     try {
         const auto checked = ledger::recordNodeCheck(Text4[0]->text(), m_contractId, nodeAsRead(g, row, 8), check, read.files);
         if (!checked) {
+            // Changed elsewhere: the node as stored now, with the check's fields typed here put
+            // back; the files not stored yet stay in the strip.
+            if (const auto n = nodeChangedElsewhere(checked.refusal(), nodeId)) {
+                const bool notesTyped = Text5->toPlainText() != g.TextMatrix(row, 4);
+                const bool checkerTyped = Text6->text() != g.TextMatrix(row, 5);
+                const bool dateTyped = common::dateText(DTPicker1->date()) != g.TextMatrix(row, 6);
+                showCheckRow(row, *n);
+                if (!notesTyped)
+                    Text5->setPlainText(n->notes);
+                if (!checkerTyped)
+                    Text6->setText(n->checker);
+                if (const auto d = common::readDate(n->checkDate); d && !dateTyped)
+                    DTPicker1->setDate(*d);
+            }
             showNodeRefusal(checked.refusal());
             return;
         }

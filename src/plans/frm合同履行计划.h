@@ -99,6 +99,13 @@ private:
     ledger::NodeAsRead nodeAsRead(const grid::FlexGrid &g, int row, int idCol) const;
     // The check grid's row shown from the node as stored now, its version kept.
     void showCheckRow(int row, const plans::ControlNodeRow &n);
+    // After a write refused for a node changed elsewhere: the node as stored now when it is still
+    // one of the shown contract's nodes (its row then shows it, with its new version), so that the
+    // editor can put back over it only what was typed; nullopt when the node or the contract is gone.
+    std::optional<plans::ControlNodeRow> nodeChangedElsewhere(const ledger::Refusal &refusal, qint64 id) const;
+    // The node editor's row shown as stored now, its new version kept; the editor keeps each field
+    // typed here (one that differs from what the row showed) and shows the stored value in the others.
+    void showNodeKeepingTyped(int row, const plans::ControlNodeRow &n);
 
     int m_contractId = 0; // the row (合同信息.ID) its opener showed, handed to every write
     QHash<qint64, QString> m_versions; // each node's version as the grid shows it (ledger::NodeAsRead)

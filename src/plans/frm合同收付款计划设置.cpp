@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QHash>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -159,14 +160,96 @@ void frm合同收付款计划设置::showRefused(const ledger::Refusal &refusal)
         lockEditing();
         return;
     }
-    inform(refusal.text);
     // Planned in another window meanwhile, the plan it was mending adds up: the dialog shows the
-    // stored plan, frozen, as it opens. A line changed or deleted elsewhere leaves the grid as typed.
+    // stored plan, frozen, as it opens. A line changed elsewhere is shown as stored with what was
+    // typed put back; a line deleted elsewhere leaves the grid as typed.
     if (m_mending && !now.planToMend && !now.refusal.isEmpty()) {
+        inform(refusal.text);
         if (refusal.kind == ledger::Refusal::Kind::Changed)
             LoadPlanGrid();
         lockEditing();
+        return;
     }
+    if (refusal.kind == ledger::Refusal::Kind::Changed) {
+        QWidget *inUse = focusWidget();
+        try {
+            rereadKeepingTyped();
+        } catch (const std::exception &e) {
+            common::ErrorCodeMessage(QString(), e);
+        }
+        if (inUse)
+            inUse->setFocus();
+    }
+    inform(refusal.text);
+}
+
+bool frm合同收付款计划设置::rereadKeepingTyped()
+{
+    const QList<ledger::PlanRow> typed = gridRows();
+    const QList<ledger::PlanRow> stored = ledger::readPlanLines(table(), Label1->text(), m_contractId);
+    QHash<qint64, ledger::PlanRow> before, storedById, typedById;
+    for (const ledger::PlanRow &r : std::as_const(m_read))
+        before.insert(r.id, r);
+    for (const ledger::PlanRow &r : stored)
+        storedById.insert(r.id, r);
+    for (const ledger::PlanRow &r : typed)
+        if (r.id > 0) {
+            if (!storedById.contains(r.id) || !before.contains(r.id))
+                return false;
+            typedById.insert(r.id, r);
+        }
+    QList<ledger::PlanRow> merged;
+    for (const ledger::PlanRow &s : stored) {
+        const auto read = before.constFind(s.id);
+        const auto here = typedById.constFind(s.id);
+        if (read == before.constEnd()) {
+            merged << s; // added elsewhere
+        } else if (here == typedById.constEnd()) {
+            if (s.version != read->version)
+                merged << s; // deleted here, changed elsewhere: shown again
+        } else {
+            ledger::PlanRow m = s;
+            const auto typedCell = [](const QString &t, const QString &r, const QString &s) { return t != r ? t : s; };
+            m.date = typedCell(here->date, read->date, s.date);
+            m.amount = typedCell(here->amount, read->amount, s.amount);
+            m.balance = typedCell(here->balance, read->balance, s.balance);
+            m.condition = typedCell(here->condition, read->condition, s.condition);
+            merged << m;
+        }
+    }
+    for (const ledger::PlanRow &r : typed)
+        if (r.id <= 0)
+            merged << r;
+
+    grid::FlexGrid &g = *MSFlexGrid1;
+    const bool editing = Command2->text() == kAdd;
+    const qint64 current = planRowCurrent() ? g.TextMatrix(g.Row(), kIdCol).toLongLong() : 0;
+    const int currentRow = g.Row();
+    m_read = stored;
+    showLines(stored);
+    m_storedGrid = planGridTexts();
+    showLines(merged);
+    if (!editing || g.Rows() <= 1)
+        return true; // the editor keeps the line being added
+    int row = qMin(currentRow, g.Rows() - 2);
+    for (int r = 1; r < g.Rows() - 1; ++r)
+        if (current > 0 && g.TextMatrix(r, kIdCol).toLongLong() == current)
+            row = r;
+    g.setRow(qMax(row, 1));
+    MSFlexGrid1_Click();
+    return true;
+}
+
+void frm合同收付款计划设置::showLines(const QList<ledger::PlanRow> &lines)
+{
+    grid::FlexGrid &g = *MSFlexGrid1;
+    g.setRows(1);
+    for (const ledger::PlanRow &r : lines) {
+        g.setRows(g.Rows() + 1);
+        g.setRow(g.Rows() - 1);
+        writeRow(g.Rows() - 1, r);
+    }
+    addTotalRow();
 }
 
 void frm合同收付款计划设置::buildControls()
@@ -517,16 +600,11 @@ void frm合同收付款计划设置::LoadPlanGrid()
     m_read.clear();
     try {
         m_read = ledger::readPlanLines(table(), Label1->text(), m_contractId);
-        for (const ledger::PlanRow &r : std::as_const(m_read)) {
-            g.setRows(g.Rows() + 1);
-            g.setRow(g.Rows() - 1);
-            writeRow(g.Rows() - 1, r);
-        }
     } catch (const std::exception &e) {
         common::ErrorCodeMessage(QString(), e);
         return;
     }
-    addTotalRow();
+    showLines(m_read);
     m_storedGrid = planGridTexts();
     if (g.Rows() <= 1) {
         Command2_Click();

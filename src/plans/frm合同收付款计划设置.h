@@ -113,8 +113,16 @@ private:
     // contract shown gone (or its number another contract's): the dialog says so, keeps its grid and
     // edits nothing more. Otherwise it says why and keeps what was typed (a line changed or deleted
     // elsewhere is named); a plan it opened to mend in "签约中" that adds up now is shown as stored,
-    // frozen.
+    // frozen. A line changed elsewhere: the stored plan is read again with what was typed put back
+    // (rereadKeepingTyped).
     void showRefused(const ledger::Refusal &refusal);
+    // The stored plan read again, each line with its new version, and what was typed here since the
+    // last load put back over it cell by cell: a line's cells typed here, the lines added here; a
+    // line deleted here stays out unless it was changed elsewhere since. The grid so shows the
+    // other workstation's change, and the next 计划保存 writes only what was typed. False, nothing
+    // changed, when a line the grid keeps is no longer stored (计划删除 takes it out).
+    bool rereadKeepingTyped();
+    void showLines(const QList<ledger::PlanRow> &lines);
 
     QString m_kind; // MSFlexGrid1.Tag
     shell::PlanDialogTable m_table = shell::PlanDialogTable::Payment;

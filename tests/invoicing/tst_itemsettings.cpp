@@ -292,14 +292,14 @@ private slots:
         QTest::addColumn<QString>("again");  // the second press's word
         QTest::addColumn<QString>("stored"); // after it ("" as before it)
         QTest::newRow("changed in the other window")
-            << QStringLiteral("window") << QStringLiteral("收费项目【001】的税控项目设置已在其他工作站被修改，本次修改没有保存！\n请重新读取后再修改。")
+            << QStringLiteral("window") << QStringLiteral("收费项目【001】的税控项目设置已在其他工作站被修改，本次修改没有保存！\n已重新读取该行，您输入的内容已保留，请核对后再保存。")
             << QStringLiteral("0202/P/9") << QStringLiteral("管理处【东区】的税控项目设置保存成功！")
             << QStringLiteral("001/0202/P/9 1000/0909/W/1");
         QTest::newRow("removed on another workstation")
             << QStringLiteral("removed") << QStringLiteral("收费项目【001】的税控项目设置已在其他工作站被删除，本次修改没有保存！")
             << QStringLiteral("/P/") << QStringLiteral("第1行，数据不完整，请核对！") << QString();
         QTest::newRow("added on another workstation")
-            << QStringLiteral("added") << QStringLiteral("收费项目【1000】的税控项目设置已在其他工作站被修改，本次修改没有保存！\n请重新读取后再修改。")
+            << QStringLiteral("added") << QStringLiteral("收费项目【1000】的税控项目设置已在其他工作站被修改，本次修改没有保存！\n已重新读取该行，您输入的内容已保留，请核对后再保存。")
             << QStringLiteral("0101/P/6") << QStringLiteral("管理处【东区】的税控项目设置保存成功！")
             << QStringLiteral("001/0101/P/6 1000/0909/W/1");
     }
@@ -837,7 +837,7 @@ private slots:
         QTest::addColumn<QString>("next"); // typed into 起始编号 ("" types nothing)
         QTest::addColumn<QString>("told");
         QTest::newRow("nothing typed") << "" << "";
-        QTest::newRow("next typed") << "40" << "管理处【01】的导出文件编号已在其他工作站被修改，本次修改没有保存！\n请重新读取后再修改。";
+        QTest::newRow("next typed") << "40" << "管理处【01】的导出文件编号已在其他工作站被修改，本次修改没有保存！\n已重新读取该行，您输入的内容已保留，请核对后再保存。";
     }
     void numberingChangedElsewhere()
     {

@@ -726,7 +726,7 @@ private slots:
         QTest::addColumn<QString>("told");
         QTest::addColumn<QString>("stored");
         QTest::newRow("nothing typed") << "" << "打印页边距设置已保存！" << "5/7";
-        QTest::newRow("top typed") << "12" << "本部门税控钥匙设置的打印页边距已在其他工作站被修改，本次修改没有保存！\n请重新读取后再修改。"
+        QTest::newRow("top typed") << "12" << "本部门税控钥匙设置的打印页边距已在其他工作站被修改，本次修改没有保存！\n已重新读取该行，您输入的内容已保留，请核对后再保存。"
                                    << "5/7";
     }
     void marginsChangedElsewhere()

@@ -512,11 +512,11 @@ private slots:
         const QString account = "UPDATE 票据科目转换 SET 会计科目代号 = '6051', 会计科目名称 = '其他业务收入' WHERE 发票科目代号 = '01'";
         const QString gone = "DELETE FROM 票据科目转换 WHERE 发票科目代号 = '01'";
         QTest::newRow("account changed, remark typed")
-            << account << "按月开票" << false << "发票科目代号【01】已在其他工作站被修改，本次修改没有保存！\n请重新读取后再修改。"
+            << account << "按月开票" << false << "发票科目代号【01】已在其他工作站被修改，本次修改没有保存！\n已重新读取该行，您输入的内容已保留，请核对后再保存。"
             << "01/物业服务费/6051/其他业务收入/月度";
         QTest::newRow("account changed, nothing typed") << account << "" << false << "" << "01/物业服务费/6051/其他业务收入/月度";
         QTest::newRow("account changed, deleted here")
-            << account << "" << true << "发票科目代号【01】已在其他工作站被修改，本次修改没有保存！\n请重新读取后再修改。"
+            << account << "" << true << "发票科目代号【01】已在其他工作站被修改，本次修改没有保存！\n已重新读取该行，您输入的内容已保留，请核对后再保存。"
             << "01/物业服务费/6051/其他业务收入/月度";
         QTest::newRow("deleted, remark typed") << gone << "按月开票" << false << "发票科目代号【01】已在其他工作站被删除，本次修改没有保存！" << "";
         QTest::newRow("deleted, deleted here") << gone << "" << true << "发票科目代号【01】已在其他工作站被删除！" << "";

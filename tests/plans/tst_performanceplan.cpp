@@ -266,8 +266,10 @@ private slots:
     }
 
     // A node another workstation changed after the window read it (阶段 and 时间节点 moved): 确定
-    // of A's 要求 alone and 删除 are refused naming the node, nothing is written, and the editor
-    // keeps what A typed. A node nobody changed here is not written when 确定 is pressed.
+    // of A's 要求 alone and 删除 are refused naming the node, nothing is written, and the node is
+    // read again: the grid and the editor show the other change, the editor keeps what A typed, and
+    // a second press writes A's 要求 over the stored node (or deletes it). A node nobody changed
+    // here is not written when 确定 is pressed.
     void aNodeChangedElsewhereIsNeverWrittenOver_data()
     {
         QTest::addColumn<QString>("press"); // 要求 retyped, then 确定; 删除; 确定 with nothing typed
@@ -307,12 +309,30 @@ private slots:
             QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join('|')));
         }
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 合同履行计划表")), elsewhere);
-        QCOMPARE(edit.column(edit.w.MSFlexGrid1, 1), QStringList{QStringLiteral("进场")});
+        if (press == QStringLiteral("unchanged")) {
+            QCOMPARE(edit.column(edit.w.MSFlexGrid1, 1), QStringList{QStringLiteral("进场")});
+            return;
+        }
+        QCOMPARE(edit.column(edit.w.MSFlexGrid1, 1), QStringList{QStringLiteral("进场验收")});
+        QCOMPARE(edit.w.Text1->text(), QStringLiteral("进场验收"));
+        QCOMPARE(edit.w.Text3->text(), QStringLiteral("2009-03-15"));
+        prompts.clear();
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(press == QStringLiteral("确定") ? edit.w.Command1 : edit.w.Command4, Qt::LeftButton);
+        if (press == QStringLiteral("确定")) {
+            QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join('|')));
+            QCOMPARE(TestDb::rows(QStringLiteral("SELECT 阶段, 要求, substr(时间节点, 1, 10) FROM 合同履行计划表")),
+                     QStringLiteral("进场验收/带齐设备/2009-03-15"));
+        } else {
+            QCOMPARE(TestDb::count(QStringLiteral("合同履行计划表")), 0);
+        }
     }
 
     // A check recorded on another workstation (李四, 2025-01-06) after A's window read the node: A's
-    // check is refused naming the node and kept as typed, the stored check stays. A who changes
-    // nothing of the check but adds a file stores the file alone, and is then shown 李四's check.
+    // check is refused naming the node and kept as typed, the stored check stays; the node is read
+    // again (the date A did not touch shows 李四's), and a second 确定 stores what A typed with the
+    // file. A who changes nothing of the check but adds a file stores the file alone, and is then
+    // shown 李四's check.
     void aCheckRecordedElsewhereIsNeverWrittenOver_data()
     {
         QTest::addColumn<bool>("typed"); // A types a check of its own
@@ -372,7 +392,14 @@ private slots:
             QCOMPARE(check(), bCheck);
             QCOMPARE(a.w.Text5->toPlainText(), QStringLiteral("延期进场"));
             QCOMPARE(a.w.Text6->text(), QStringLiteral("王工"));
+            QCOMPARE(a.w.DTPicker1->date(), QDate(2025, 1, 6));
+            QCOMPARE(a.w.MSFlexGrid2->TextMatrix(1, 5), QStringLiteral("李四"));
             QCOMPARE(TestDb::count(QStringLiteral("合同履行情况附件")), 0);
+            prompts.clear();
+            QTest::mouseClick(a.w.Command5, Qt::LeftButton);
+            QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join('|')));
+            QCOMPARE(check(), QStringLiteral("延期进场/王工/2025-01-06"));
+            QCOMPARE(TestDb::rows(QStringLiteral("SELECT 文件名 FROM 合同履行情况附件 WHERE 计划ID = ?"), {id}), QStringLiteral("现场.jpg"));
         } else {
             QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join('|')));
             QCOMPARE(check(), bCheck);

@@ -590,33 +590,46 @@ private slots:
         QCOMPARE(stored(), (QStringList{"2009-06-01 600.00 600.00", "2009-09-01 100.00 100.00"}));
     }
 
-    // Two workstations on one plan: B changes line 2's 付款条件 and saves while A has the dialog
-    // open. A line A did not change is not written: A's save of line 1 keeps B's line 2 (the grid
-    // then shows it). Every press of A that would write line 2 (retyped, deleted, cleared, replaced
-    // by a generated plan) is refused naming it; nothing is written and A's grid keeps what was
-    // typed.
+    // Two workstations on one plan: B changes line 2's date and 付款条件 and saves while A has the
+    // dialog open. A line A did not change is not written: A's save of line 1 keeps B's line 2 (the
+    // grid then shows it). Every press of A that would write line 2 (retyped, deleted, cleared,
+    // replaced by a generated plan) is refused naming it, and nothing is written; the dialog reads
+    // the plan again and puts back what A typed: the grid shows B's change in the cells A did not
+    // type, and a second press does what A asked without writing over them.
     void aLineChangedElsewhereIsNeverWrittenOver_data()
     {
         QTest::addColumn<QString>("press");
         QTest::addColumn<QString>("refusal"); // empty: saved
-        const QString changed = ledger::rowChangedElsewhereText(QStringLiteral("第2行付款计划"));
-        QTest::newRow("line 1 retyped, 计划保存") << "line 1" << "";
-        QTest::newRow("line 2 retyped, 计划保存") << "line 2" << changed;
-        QTest::newRow("计划删除 of line 2") << "delete" << ledger::rowChangedElsewhereText(QStringLiteral("付款计划【2009-06-01】"));
-        QTest::newRow("清空计划") << "clear" << ledger::rowChangedElsewhereText(QStringLiteral("付款计划【2009-06-01】"));
-        QTest::newRow("a generated plan, 计划保存") << "generated" << ledger::rowChangedElsewhereText(QStringLiteral("付款计划【2009-06-01】"));
+        QTest::addColumn<QString>("shown");   // after the refusal: each line's date and 付款条件
+        QTest::addColumn<QString>("saved");   // after a second press: 付款日期/付款条件 stored
+        const QString line2 = QStringLiteral("付款计划【2009-06-01】");
+        const QString b = QStringLiteral("2009-07-01/下半年服务费 (B: after acceptance)");
+        QTest::newRow("line 1 retyped, 计划保存") << "line 1" << "" << "" << "";
+        QTest::newRow("line 2 retyped, 计划保存")
+            << "line 2" << ledger::rowChangedElsewhereText(QStringLiteral("第2行付款计划"))
+            << "2009-02-01/上半年服务费 2009-07-01/下半年服务费（A）" << "2009-02-01/上半年服务费 2009-07-01/下半年服务费（A）";
+        QTest::newRow("计划删除 of line 2") << "delete" << ledger::rowChangedElsewhereText(line2)
+                                            << "2009-02-01/上半年服务费 " + b << "2009-02-01/上半年服务费";
+        QTest::newRow("清空计划") << "clear" << ledger::rowChangedElsewhereText(line2) << "2009-02-01/上半年服务费 " + b << "";
+        // Line 1, deleted here and unchanged, stays out; B's line 2 is shown again over the new plan.
+        QTest::newRow("a generated plan, 计划保存")
+            << "generated" << ledger::rowChangedElsewhereText(line2) << b + " 2009-03-01/ 2009-09-01/" << "";
     }
     void aLineChangedElsewhereIsNeverWrittenOver()
     {
         QFETCH(QString, press);
         QFETCH(QString, refusal);
+        QFETCH(QString, shown);
+        QFETCH(QString, saved);
         TestDb db;
         platform::PromptRecorder prompts;
         planRow("2009-02-01", 400, "上半年服务费");
         planRow("2009-06-01", 600, "下半年服务费");
         const QString bLine2 = QStringLiteral("下半年服务费 (B: after acceptance)");
-        const auto retypeCondition = [](Dialog &d, int row, const QString &text) {
+        const auto retypeCondition = [](Dialog &d, int row, const QString &text, const QDate &date = {}) {
             d.click(row);
+            if (date.isValid())
+                d.w.DTPicker1->setDate(date);
             QTest::mouseClick(d.w.Text3->viewport(), Qt::LeftButton);
             QTest::keyClick(d.w.Text3, Qt::Key_A, Qt::ControlModifier);
             testing_support::typeInto(d.w.Text3, text);
@@ -627,14 +640,16 @@ private slots:
             Dialog b;
             b.w.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&b.w));
-            retypeCondition(b, 2, bLine2);
+            retypeCondition(b, 2, bLine2, QDate(2009, 7, 1));
             prompts.script({platform::PromptAnswer::Yes});
             QTest::mouseClick(b.w.Command8, Qt::LeftButton);
             QCOMPARE(prompts.texts().last(), QStringLiteral("付款计划保存成功！"));
         }
-        const auto conditions = [] { return TestDb::rows(QStringLiteral("SELECT 付款条件 FROM 合同付款计划表 ORDER BY 付款日期")); };
-        const QString bStored = conditions();
-        QCOMPARE(bStored, QStringLiteral("上半年服务费 ") + bLine2);
+        const auto lines = [] {
+            return TestDb::rows(QStringLiteral("SELECT substr(付款日期, 1, 10), 付款条件 FROM 合同付款计划表 ORDER BY 付款日期"));
+        };
+        const QString bStored = lines();
+        QCOMPARE(bStored, QStringLiteral("2009-02-01/上半年服务费 2009-07-01/") + bLine2);
 
         a.w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&a.w));
@@ -653,24 +668,32 @@ private slots:
             a.generateByRatio(QStringLiteral("50[20090301]/50[20090901]"));
             QVERIFY(a.w.Picture1->isHidden());
         }
-        const QStringList typed = a.rows();
-        const QString typedCondition = a.g().TextMatrix(2, 5);
         prompts.clear();
         prompts.script({platform::PromptAnswer::Yes});
         QTest::mouseClick(button, Qt::LeftButton);
         if (refusal.isEmpty()) {
             QCOMPARE(prompts.texts().last(), QStringLiteral("付款计划保存成功！"));
-            QCOMPARE(conditions(), QStringLiteral("上半年服务费（已验收） ") + bLine2);
-            QCOMPARE(stored(), (QStringList{"2009-02-01 400.00 400.00", "2009-06-01 600.00 600.00"}));
+            QCOMPARE(lines(), QStringLiteral("2009-02-01/上半年服务费（已验收） 2009-07-01/") + bLine2);
+            QCOMPARE(stored(), (QStringList{"2009-02-01 400.00 400.00", "2009-07-01 600.00 600.00"}));
             QCOMPARE(a.g().TextMatrix(2, 5), bLine2); // the stored plan, read again
             return;
         }
         QCOMPARE(prompts.texts().last(), refusal);
-        QCOMPARE(conditions(), bStored);
-        QCOMPARE(stored(), (QStringList{"2009-02-01 400.00 400.00", "2009-06-01 600.00 600.00"}));
-        QCOMPARE(a.rows(), typed);
-        QCOMPARE(a.g().TextMatrix(2, 5), typedCondition);
+        QCOMPARE(lines(), bStored);
+        QCOMPARE(stored(), (QStringList{"2009-02-01 400.00 400.00", "2009-07-01 600.00 600.00"}));
+        QStringList inGrid;
+        for (int r = 1; r < a.g().Rows() - 1; ++r)
+            inGrid << a.g().TextMatrix(r, 2) + QLatin1Char('/') + a.g().TextMatrix(r, 5);
+        QCOMPARE(inGrid.join(QLatin1Char(' ')), shown);
         QCOMPARE(a.editable(), QStringLiteral("xxxxxx"));
+        if (press == QStringLiteral("generated"))
+            return;
+
+        prompts.clear();
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY2(!prompts.texts().contains(refusal), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(lines(), saved);
     }
 
     // A quote in the contract number is only a character of it.

@@ -239,7 +239,7 @@ private slots:
         QTest::addColumn<QString>("told");
         QTest::addColumn<QString>("stored");
         QTest::newRow("nothing typed") << "" << "" << "30/0";
-        QTest::newRow("days typed") << "15" << "本岗位的到期提醒设置已在其他工作站被修改，本次修改没有保存！\n请重新读取后再修改。"
+        QTest::newRow("days typed") << "15" << "本岗位的到期提醒设置已在其他工作站被修改，本次修改没有保存！\n已重新读取该行，您输入的内容已保留，请核对后再保存。"
                                     << "30/0";
     }
     void reminderChangedElsewhere()

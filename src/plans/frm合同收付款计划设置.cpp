@@ -225,6 +225,13 @@ bool frm合同收付款计划设置::rereadKeepingTyped()
     const bool editing = Command2->text() == kAdd;
     const qint64 current = planRowCurrent() ? g.TextMatrix(g.Row(), kIdCol).toLongLong() : 0;
     const int currentRow = g.Row();
+    // The editor's boxes, and the line they were filled from: what differs was typed there and
+    // not yet put into the grid.
+    const QString editor[] = {common::dateText(DTPicker1->date()), Text1->text(), Text2->text(), Text3->toPlainText()};
+    QString filledFrom[4];
+    if (editing && m_editRow == currentRow && planRowCurrent())
+        for (int c = 0; c < 4; ++c)
+            filledFrom[c] = g.TextMatrix(currentRow, 2 + c);
     m_read = stored;
     showLines(stored);
     m_storedGrid = planGridTexts();
@@ -237,6 +244,17 @@ bool frm合同收付款计划设置::rereadKeepingTyped()
             row = r;
     g.setRow(qMax(row, 1));
     MSFlexGrid1_Click();
+    if (current <= 0 || g.TextMatrix(g.Row(), kIdCol).toLongLong() != current)
+        return true;
+    if (editor[0] != filledFrom[0])
+        if (const auto d = common::readDate(editor[0]))
+            DTPicker1->setDate(*d);
+    if (editor[1] != filledFrom[1])
+        Text1->setText(editor[1]);
+    if (editor[2] != filledFrom[2])
+        Text2->setText(editor[2]);
+    if (editor[3] != filledFrom[3])
+        Text3->setPlainText(editor[3]);
     return true;
 }
 

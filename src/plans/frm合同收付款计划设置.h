@@ -117,8 +117,9 @@ private:
     // (rereadKeepingTyped).
     void showRefused(const ledger::Refusal &refusal);
     // The stored plan read again, each line with its new version, and what was typed here since the
-    // last load put back over it cell by cell: a line's cells typed here, the lines added here; a
-    // line deleted here stays out unless it was changed elsewhere since. The grid so shows the
+    // last load put back over it cell by cell: a line's cells typed here, the lines added here, the
+    // editor's boxes typed in and not yet put into the grid; a line deleted here stays out unless it
+    // was changed elsewhere since. The grid so shows the
     // other workstation's change, and the next 计划保存 writes only what was typed. False, nothing
     // changed, when a line the grid keeps is no longer stored (计划删除 takes it out).
     bool rereadKeepingTyped();

@@ -662,6 +662,11 @@ private slots:
             a.click(2);
             button = a.w.Command3;
         } else if (press == QStringLiteral("clear")) {
+            // Typed into the editor, not yet put into the grid: kept over the line read again.
+            a.click(2);
+            QTest::mouseClick(a.w.Text3->viewport(), Qt::LeftButton);
+            QTest::keyClick(a.w.Text3, Qt::Key_End, Qt::ControlModifier);
+            testing_support::typeInto(a.w.Text3, QStringLiteral("（待定）"));
             button = a.w.Command9;
         } else {
             prompts.script({platform::PromptAnswer::No}); // not a long-term contract
@@ -686,6 +691,10 @@ private slots:
             inGrid << a.g().TextMatrix(r, 2) + QLatin1Char('/') + a.g().TextMatrix(r, 5);
         QCOMPARE(inGrid.join(QLatin1Char(' ')), shown);
         QCOMPARE(a.editable(), QStringLiteral("xxxxxx"));
+        if (press == QStringLiteral("clear")) {
+            QCOMPARE(a.w.DTPicker1->date(), QDate(2009, 7, 1));
+            QCOMPARE(a.w.Text3->toPlainText(), QStringLiteral("下半年服务费（待定）"));
+        }
         if (press == QStringLiteral("generated"))
             return;
 

@@ -109,10 +109,10 @@ void ContractRecordForm::stateSettings(const StoredContract &c)
             flowButton();
         }
         for (QWidget *w : std::initializer_list<QWidget *>{Command1, Command4, Command5, Command29, Command17, Command11,
-                                                          Command16, Command7, Frame2, Command33, Command34, Command35,
-                                                          MSFlexGrid5})
+                                                          Command7, Frame2, Command33, Command34, Command35, MSFlexGrid5})
             w->setEnabled(true);
         Command2->setEnabled(profileOffers(ContractAction::Edit));
+        Command16->setEnabled(offersAction(ContractAction::ChangePerformancePlan));
         Command3->setVisible(profileOffers(ContractAction::DeleteBeforeSigning));
         Command10->setVisible(profileOffers(ContractAction::Void));
         if (ledger::allows(life, ledger::ContractAction::TakeEffect))

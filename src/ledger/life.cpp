@@ -164,7 +164,11 @@ bool allows(const LifeState &ls, ContractAction action)
     const QString s = ls.state.trimmed();
     switch (action) {
     case ContractAction::Edit:
+    case ContractAction::ChangePerformancePlan:
         return draft(ls, s);
+    case ContractAction::CheckPerformance:
+        // Checks are recorded as performance goes on and after, whatever the state.
+        return true;
     case ContractAction::ChangePlan:
         // Frozen while in approval, in signing and in force; once valid money stands on its lines
         // the plan is the record of money moved, until the contract is suspended or ended. The
@@ -228,6 +232,7 @@ bool allows(const ContractFacts &c, ContractAction action)
     // others go by the state the facts hold, without a further statement.
     switch (action) {
     case ContractAction::Edit:
+    case ContractAction::ChangePerformancePlan:
     case ContractAction::ChangePlan:
     case ContractAction::Submit:
     case ContractAction::Sign:
@@ -261,6 +266,8 @@ QString actionName(ContractAction action)
     case ContractAction::AddSupplement: return QStringLiteral("补充");
     case ContractAction::Pay: return QStringLiteral("付款");
     case ContractAction::Receive: return QStringLiteral("收款");
+    case ContractAction::ChangePerformancePlan: return QStringLiteral("修改履行计划");
+    case ContractAction::CheckPerformance: return QStringLiteral("记录履行检查");
     }
     return {};
 }
@@ -296,7 +303,7 @@ QString refusalText(const QString &contractNumber, const LifeState &ls, Contract
         return QStringLiteral("合同【%1】的审批尚未通过（当前状态【%2】），不能%3！").arg(contractNumber, state, verb);
     if (ls.submitted && !settled(s)
         && (action == ContractAction::Edit || action == ContractAction::ChangePlan || action == ContractAction::Submit
-            || action == ContractAction::Delete))
+            || action == ContractAction::Delete || action == ContractAction::ChangePerformancePlan))
         return QStringLiteral("合同【%1】已被提交（当前状态【%2】），不能%3！").arg(contractNumber, state, actionName(action));
     return QStringLiteral("合同【%1】当前状态为【%2】，不能%3！").arg(contractNumber, state, verb);
 }

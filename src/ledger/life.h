@@ -40,6 +40,10 @@ enum class ContractAction {
     AddSupplement, // 补充: a supplementary contract to this one
     Pay,           // payments against its payment plan
     Receive,       // receipts against its receipt plan
+    ChangePerformancePlan, // the performance plan's control nodes (设置履行计划 of the record forms):
+                           // add, change, delete; where the record forms draft the contract (Edit)
+    CheckPerformance, // a control node's completion check and its files (合同履行计划 of the list and
+                      // the worklist): in every state, as those lists open it for every row they show
 };
 
 // What decides an action, as stored in the contract's row and its money.

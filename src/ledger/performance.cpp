@@ -1,8 +1,10 @@
 #include "ledger/performance.h"
 
 #include "db/query.h"
+#include "ledger/contractfacts.h"
 #include "ledger/contractlife.h"
 #include "ledger/contractwrite.h"
+#include "ledger/life.h"
 #include "ledger/rowversions.h"
 #include "ledger/values.h"
 
@@ -13,13 +15,15 @@ namespace {
 Refused nodeGoneRefusal(const QString &text) { return Refused(text, QStringLiteral("系统提示"), Refusal::Kind::Changed); }
 
 // A write on the contract the window shows, under its lock: refused unless the number still holds
-// the row the window was opened for.
+// the row the window was opened for, and its life as stored allows the action.
 template <class Body>
-auto onShownContract(const QString &contractNumber, int shownId, Body &&body)
+auto onShownContract(const QString &contractNumber, int shownId, ContractAction action, Body &&body)
 {
     return attempt([&] {
         ContractWrite write(contractNumber);
         requireShownContract(contractNumber, shownId);
+        if (const std::optional<ContractFacts> c = readContract(contractNumber); c && !allows(*c, action))
+            throw Refused(refusalText(c->number, lifeOf(*c), action));
         if constexpr (std::is_void_v<std::invoke_result_t<Body>>) {
             body();
             write.commit();
@@ -56,7 +60,7 @@ Result<qint64> addControlNode(const QString &contractNumber, int shownId, const 
 {
     if (stage.trimmed().isEmpty())
         return Refusal{QStringLiteral("请输入阶段！")};
-    return onShownContract(contractNumber, shownId, [&] {
+    return onShownContract(contractNumber, shownId, ContractAction::ChangePerformancePlan, [&] {
         return db::insertRow(QStringLiteral("合同履行计划表"),
                              {QStringLiteral("合同编号"), QStringLiteral("阶段"), QStringLiteral("要求"), QStringLiteral("时间节点")},
                              {contractNumber, stage.trimmed(), textOrNull(requirement.trimmed()), bindDate(due)})
@@ -69,7 +73,7 @@ Done changeControlNode(const QString &contractNumber, int shownId, const NodeAsR
 {
     if (stage.trimmed().isEmpty())
         return Refusal{QStringLiteral("请输入阶段！")};
-    return onShownContract(contractNumber, shownId, [&] {
+    return onShownContract(contractNumber, shownId, ContractAction::ChangePerformancePlan, [&] {
         requireNodeAsRead(contractNumber, node, nodeGoneText());
         db::execute(QStringLiteral("UPDATE 合同履行计划表 SET 阶段 = ?, 要求 = ?, 时间节点 = ? WHERE ID = ?"),
                     {stage.trimmed(), textOrNull(requirement.trimmed()), bindDate(due), node.id});
@@ -78,7 +82,7 @@ Done changeControlNode(const QString &contractNumber, int shownId, const NodeAsR
 
 Done deleteControlNode(const QString &contractNumber, int shownId, const NodeAsRead &node)
 {
-    return onShownContract(contractNumber, shownId, [&] {
+    return onShownContract(contractNumber, shownId, ContractAction::ChangePerformancePlan, [&] {
         requireNodeAsRead(contractNumber, node, nodeGoneText());
         db::execute(QStringLiteral("DELETE FROM 合同履行情况附件 WHERE 计划ID = ?"), {node.id});
         db::execute(QStringLiteral("DELETE FROM 合同履行计划表 WHERE ID = ?"), {node.id});
@@ -88,7 +92,7 @@ Done deleteControlNode(const QString &contractNumber, int shownId, const NodeAsR
 Result<QList<qint64>> recordNodeCheck(const QString &contractNumber, int shownId, const NodeAsRead &node,
                                       const std::optional<NodeCheck> &check, const QList<NodeFile> &files)
 {
-    return onShownContract(contractNumber, shownId, [&] {
+    return onShownContract(contractNumber, shownId, ContractAction::CheckPerformance, [&] {
         if (check) {
             requireNodeAsRead(contractNumber, node, nodeGoneCheckText());
             db::execute(QStringLiteral("UPDATE 合同履行计划表 SET 完成情况 = ?, 检查人 = ?, 检查日期 = ? WHERE ID = ?"),
@@ -107,7 +111,7 @@ Result<QList<qint64>> recordNodeCheck(const QString &contractNumber, int shownId
 
 Result<bool> deleteNodeFile(const QString &contractNumber, int shownId, qint64 fileId)
 {
-    return onShownContract(contractNumber, shownId, [&] {
+    return onShownContract(contractNumber, shownId, ContractAction::CheckPerformance, [&] {
         const QVariant node = db::scalar(QStringLiteral("SELECT 计划ID FROM 合同履行情况附件 WHERE ID = ?"), {fileId});
         if (node.isNull())
             return false; // deleted on another workstation already: nothing is left to delete

@@ -1,7 +1,10 @@
 #pragma once
 // The performance plan of a contract: its control nodes (合同履行计划表) with their completion
-// checks, and the files of each node (合同履行情况附件). The plan is kept up in every state of the
-// contract, as performance goes on and after; each change still runs under the contract's lock.
+// checks, and the files of each node (合同履行情况附件). Each change runs under the contract's lock
+// and asks the life table (life.h) of the stored contract: its nodes are added, changed and deleted
+// while the record forms draft it (ChangePerformancePlan), refused in the table's words otherwise;
+// their checks and files are kept up in every state, as performance goes on and after
+// (CheckPerformance).
 // Each command is given the contract the window shows, its number and its row (合同信息.ID) as
 // the opener handed it over, and refuses (Kind::Changed, requireShownContract) when the number
 // holds another contract or none: nothing typed for one contract lands on the plan of another

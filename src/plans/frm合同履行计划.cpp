@@ -8,7 +8,9 @@
 #include "grid/flexgrid.h"
 #include "grid/rowtools.h"
 #include "ledger/contractlife.h"
+#include "ledger/life.h"
 #include "ledger/rowversions.h"
+#include "platform/focushandover.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
 #include "platform/filedialogs.h"
@@ -315,12 +317,40 @@ void frm合同履行计划::loadEditLayout()
         g.setColAlignment(c, 1);
     if (nodes.isEmpty()) {
         enterAddState();
-        return;
+    } else {
+        // The editor shows the current node (the last one), so that 确定 changes what is seen.
+        Command3->setText(kAddNode);
+        Command4->setEnabled(true);
+        MSFlexGrid1_Click();
     }
-    // The editor shows the current node (the last one), so that 确定 changes what is seen.
-    Command3->setText(kAddNode);
-    Command4->setEnabled(true);
-    MSFlexGrid1_Click();
+    offerNodeEditing();
+}
+
+bool frm合同履行计划::lifeRefuses(ledger::ContractAction action) const
+{
+    const std::optional<ledger::LifeState> life = ledger::readLifeOfRow(m_contractId);
+    return life && !ledger::allows(*life, action);
+}
+
+void frm合同履行计划::offerNodeEditing()
+{
+    m_nodesLocked = lifeRefuses(ledger::ContractAction::ChangePerformancePlan);
+    if (!m_nodesLocked)
+        return;
+    // The stored contract's nodes are no longer changed here: the editor shows them, and what was
+    // typed stays in its boxes to be read.
+    platform::handFocusOver({Command1, Command3, Command4}, MSFlexGrid1);
+    for (QPushButton *b : {Command1, Command3, Command4})
+        b->setEnabled(false);
+    Text1->setReadOnly(true);
+    Text2->setReadOnly(true);
+    Text3->setReadOnly(true);
+}
+
+void frm合同履行计划::nodeRefused(const ledger::Refusal &refusal)
+{
+    showNodeRefusal(refusal);
+    offerNodeEditing();
 }
 
 void frm合同履行计划::enterAddState()
@@ -363,7 +393,7 @@ void frm合同履行计划::MSFlexGrid1_Click()
     m_nodeShown->hold();
     if (Command3->text() == kCancelAddCaption) {
         Command3->setText(kAddNode);
-        Command4->setEnabled(true);
+        Command4->setEnabled(!m_nodesLocked);
     }
 }
 
@@ -386,7 +416,7 @@ void frm合同履行计划::Command1_Click()
         if (Command3->text() == kCancelAddCaption) {
             const auto added = ledger::addControlNode(Text4[0]->text(), m_contractId, Text1->text(), Text2->toPlainText(), *due);
             if (!added) {
-                showNodeRefusal(added.refusal());
+                nodeRefused(added.refusal());
                 return;
             }
             const qint64 id = added.value();
@@ -418,7 +448,7 @@ void frm合同履行计划::Command1_Click()
             // Changed elsewhere: the node as stored now, with the fields typed here put back.
             if (const auto n = nodeChangedElsewhere(changed.refusal(), id))
                 showNodeKeepingTyped(g.Row(), *n);
-            showNodeRefusal(changed.refusal());
+            nodeRefused(changed.refusal());
             return;
         }
         const std::optional<plans::ControlNodeRow> n = plans::loadControlNode(id);
@@ -465,6 +495,7 @@ void frm合同履行计划::Command4_Click()
             if (const auto n = nodeChangedElsewhere(deleted.refusal(), g.TextMatrix(row, 4).toLongLong()))
                 showNodeKeepingTyped(row, *n);
             showDeleteRefusal(deleted.refusal(), Text4[0]->text());
+            offerNodeEditing();
             return;
         }
     } catch (const std::exception &e) {
@@ -507,6 +538,7 @@ void frm合同履行计划::loadBrowseLayout()
         g.setColAlignment(c, 1);
     DTPicker1->setDate(QDate::currentDate());
     stripStartUp();
+    m_checksOffered = !lifeRefuses(ledger::ContractAction::CheckPerformance);
 }
 
 void frm合同履行计划::showCheckRow(int row, const plans::ControlNodeRow &n)
@@ -549,7 +581,7 @@ void frm合同履行计划::MSFlexGrid2_Click()
     g.setRowSel(row);
     g.setColSel(g.Cols() - 1);
     m_checkShown->hold();
-    Command5->setEnabled(true);
+    Command5->setEnabled(m_checksOffered);
 }
 
 void frm合同履行计划::Command5_Click()

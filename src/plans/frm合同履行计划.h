@@ -6,6 +6,7 @@
 // shows no node and takes no write.
 #include "shell/plansopener.h"
 
+#include "ledger/life.h"
 #include "plans/performanceplan.h"
 
 #include <QDialog>
@@ -106,7 +107,17 @@ private:
     // The node editor's row shown as stored now, its new version kept; the editor keeps each field
     // typed here (one that differs from what the row showed) and shows the stored value in the others.
     void showNodeKeepingTyped(int row, const plans::ControlNodeRow &n);
+    // Whether the life table refuses the action on the contract's row as stored now (a row gone is
+    // left to the commands, which say so at each press).
+    bool lifeRefuses(ledger::ContractAction action) const;
+    // The node editor offered only while the stored contract's life lets its nodes change: asked
+    // as the editor loads and after each refusal (the contract moved on elsewhere meanwhile).
+    void offerNodeEditing();
+    // A node command refused: the refusal, then the editor as the stored contract now allows it.
+    void nodeRefused(const ledger::Refusal &refusal);
 
+    bool m_nodesLocked = false;   // the node editor's buttons withheld (offerNodeEditing)
+    bool m_checksOffered = false; // the check's 确定 offered on a row click (the life table)
     int m_contractId = 0; // the row (合同信息.ID) its opener showed, handed to every write
     QHash<qint64, QString> m_versions; // each node's version as the grid shows it (ledger::NodeAsRead)
     grid::RowFollower *m_nodeShown = nullptr, *m_checkShown = nullptr; // the node each editor shows

@@ -436,9 +436,9 @@ private slots:
         addRow("计划保存", QStringLiteral("FW-00000202"), kOfficePost, kAdministratorPost);
         addRow("计划行删除", QStringLiteral("CG-00000201"), kEngineerPost, kFinancePost);
         addRow("计划清空", QStringLiteral("FW-00000202"), kOfficePost, kAdministratorPost);
-        addRow("控制节点添加", QStringLiteral("FW-00000101"), kOfficePost, kAdministratorPost);
-        addRow("控制节点修改", QStringLiteral("CG-00000105"), kEngineerPost, kFinancePost);
-        addRow("控制节点删除", QStringLiteral("WX-00000103"), kEngineerPost, kOfficePost);
+        addRow("控制节点添加", QStringLiteral("FW-00000202"), kOfficePost, kAdministratorPost);
+        addRow("控制节点修改", QStringLiteral("CG-00000201"), kEngineerPost, kFinancePost);
+        addRow("控制节点删除", QStringLiteral("TC-00000203"), kEngineerPost, kOfficePost);
         addRow("节点检查", QStringLiteral("FW-00000101"), kOfficePost, kAdministratorPost);
         addRow("节点文件删除", QStringLiteral("FW-00000106"), kEngineerPost, kFinancePost);
         addRow("付款 (报销单)", QStringLiteral("FW-00000101"), kOfficePost, kAdministratorPost);

@@ -22,65 +22,67 @@ private slots:
         QTest::addColumn<QString>("facts");
         // One letter per action, in this order: Edit, ChangePlan, Submit, Sign, TakeEffect, Suspend,
         // Terminate, RecordOutcome, Void, Delete, DeleteBeforeSigning, Renew, RenewOnTermination,
-        // AddSupplement, Pay, Receive. "x": allowed, ".": refused.
+        // AddSupplement, Pay, Receive, ChangePerformancePlan, CheckPerformance. "x": allowed, ".":
+        // refused. The performance plan's nodes change where the record forms draft the contract
+        // (with Edit); their checks and files are recorded in every state.
         QTest::addColumn<QString>("allowed");
         // The termination dialog ends (and renews at its end) a contract in every state but a
         // voided one: one stuck in approval, refused, or signed and never taking effect too.
-        QTest::newRow("draft") << "未提交" << "" << "xxx...x.xxx.x...";
-        QTest::newRow("draft with money on its plan") << "未提交" << "m" << "x.x...x..xx.x...";
+        QTest::newRow("draft") << "未提交" << "" << "xxx...x.xxx.x...xx";
+        QTest::newRow("draft with money on its plan") << "未提交" << "m" << "x.x...x..xx.x...xx";
         // Its plan is built while it waits (it never went through drafting), until money moves.
         // Neither the list nor the record forms delete it, signed or waiting for its signing.
-        QTest::newRow("renewal made by the termination dialog") << "签约中" << "gre" << "xxx.x.x.x...x...";
-        QTest::newRow("the renewal without its signing date") << "签约中" << "r" << "xxxxx.x.x...x...";
-        QTest::newRow("the renewal with money on its plan") << "签约中" << "grm" << "x.x.x.x.....x...";
-        QTest::newRow("in signing, never submitted, no renewal") << "签约中" << "" << "x.x...x.x...x...";
-        QTest::newRow("a draft signed by another program") << "未提交" << "g" << "xxx...x.x...x...";
+        QTest::newRow("renewal made by the termination dialog") << "签约中" << "gre" << "xxx.x.x.x...x...xx";
+        QTest::newRow("the renewal without its signing date") << "签约中" << "r" << "xxxxx.x.x...x...xx";
+        QTest::newRow("the renewal with money on its plan") << "签约中" << "grm" << "x.x.x.x.....x...xx";
+        QTest::newRow("in signing, never submitted, no renewal") << "签约中" << "" << "x.x...x.x...x...xx";
+        QTest::newRow("a draft signed by another program") << "未提交" << "g" << "xxx...x.x...x...xx";
         // The renewal made at termination, submitted and approved: signed and effective as it was
         // made, it is suspended beside the suspension date until one is stored.
-        QTest::newRow("the renewal approved") << "审批通过" << "sagre" << ".x..xxx.....x...";
-        QTest::newRow("the renewal approved, a suspension date stored") << "审批通过" << "sagred" << ".x..x.x.....x...";
-        QTest::newRow("the renewal approved, in signing") << "签约中" << "sagre" << "....xxx.....x...";
+        QTest::newRow("the renewal approved") << "审批通过" << "sagre" << ".x..xxx.....x....x";
+        QTest::newRow("the renewal approved, a suspension date stored") << "审批通过" << "sagred" << ".x..x.x.....x....x";
+        QTest::newRow("the renewal approved, in signing") << "签约中" << "sagre" << "....xxx.....x....x";
         // Ended before it was ever submitted: corrected as a draft, its end stands against a
         // submission; deleted or voided as a draft.
-        QTest::newRow("a draft ended") << "中止" << "d" << "xx....x.xxx.x...";
-        QTest::newRow("a draft completed") << "履行完成" << "d" << "xx....x.xxx.x...";
+        QTest::newRow("a draft ended") << "中止" << "d" << "xx....x.xxx.x...xx";
+        QTest::newRow("a draft completed") << "履行完成" << "d" << "xx....x.xxx.x...xx";
         // Ended once it had been in force (an effective date, or valid money on its lines), never
         // submitted: ended in performance, never a draft again.
-        QTest::newRow("the renewal taken into force, paid and ended") << "中止" << "gredm" << ".x....x.....x...";
-        QTest::newRow("the renewal ended in signing") << "履行完成" << "gred" << ".x....x.....x...";
-        QTest::newRow("in force without a submission date, ended") << "中止" << "ged" << ".x....x.....x...";
-        QTest::newRow("a draft ended with money on its plan") << "中止" << "dm" << ".x....x.....x...";
+        QTest::newRow("the renewal taken into force, paid and ended") << "中止" << "gredm" << ".x....x.....x....x";
+        QTest::newRow("the renewal ended in signing") << "履行完成" << "gred" << ".x....x.....x....x";
+        QTest::newRow("in force without a submission date, ended") << "中止" << "ged" << ".x....x.....x....x";
+        QTest::newRow("a draft ended with money on its plan") << "中止" << "dm" << ".x....x.....x....x";
         // Approved and ended without a signature: deleted or voided as while it waited.
-        QTest::newRow("approved, ended unsigned") << "中止" << "sad" << ".x....x.x.x.x...";
-        QTest::newRow("approved, completed unsigned") << "履行完成" << "sad" << ".x....x.x.x.x...";
-        QTest::newRow("approved, ended after taking effect") << "中止" << "saged" << ".x....x.....x...";
-        QTest::newRow("route running") << "审批中" << "s" << "......xx....x...";
-        QTest::newRow("rejected") << "审批未通过" << "s" << ".x....x.....x...";
-        QTest::newRow("approved") << "审批通过" << "sa" << ".x.xx.x.x.x.x...";
-        QTest::newRow("approved state, route not passed") << "审批通过" << "s" << ".x....x.....x...";
-        QTest::newRow("approved with money on its plan") << "审批通过" << "sam" << "...xx.x...x.x...";
-        QTest::newRow("in signing, approved") << "签约中" << "sa" << "...xx.x.x.x.x...";
-        QTest::newRow("in signing, route not passed") << "签约中" << "s" << "......x.....x...";
+        QTest::newRow("approved, ended unsigned") << "中止" << "sad" << ".x....x.x.x.x....x";
+        QTest::newRow("approved, completed unsigned") << "履行完成" << "sad" << ".x....x.x.x.x....x";
+        QTest::newRow("approved, ended after taking effect") << "中止" << "saged" << ".x....x.....x....x";
+        QTest::newRow("route running") << "审批中" << "s" << "......xx....x....x";
+        QTest::newRow("rejected") << "审批未通过" << "s" << ".x....x.....x....x";
+        QTest::newRow("approved") << "审批通过" << "sa" << ".x.xx.x.x.x.x....x";
+        QTest::newRow("approved state, route not passed") << "审批通过" << "s" << ".x....x.....x....x";
+        QTest::newRow("approved with money on its plan") << "审批通过" << "sam" << "...xx.x...x.x....x";
+        QTest::newRow("in signing, approved") << "签约中" << "sa" << "...xx.x.x.x.x....x";
+        QTest::newRow("in signing, route not passed") << "签约中" << "s" << "......x.....x....x";
         // An older program's row: approved and waiting in signing with a plan that does not add
         // up to its amount. Its plan is changed there until it does.
-        QTest::newRow("in signing, approved, its plan to mend") << "签约中" << "sap" << ".x.xx.x.x.x.x...";
-        QTest::newRow("in signing, approved and signed, its plan to mend") << "签约中" << "sagp" << ".x..x.x.....x...";
-        QTest::newRow("in signing, its plan to mend, money on it") << "签约中" << "sapm" << "...xx.x...x.x...";
-        QTest::newRow("in signing, route not passed, its plan to mend") << "签约中" << "sp" << "......x.....x...";
-        QTest::newRow("in approval, its plan to mend") << "审批中" << "sp" << "......xx....x...";
-        QTest::newRow("in force, its plan to mend") << "履行中" << "sagp" << ".....xx....xxxxx";
-        QTest::newRow("signed") << "签约完成" << "sag" << ".x..x.x.....x...";
-        QTest::newRow("signed state without a signing date") << "签约完成" << "sa" << ".x.xx.x.x.x.x...";
-        QTest::newRow("in force") << "履行中" << "sag" << ".....xx....xxxxx";
-        QTest::newRow("in force, padded") << "履行中  " << "sagm" << ".....xx....xxxxx";
-        QTest::newRow("in force without a submission date") << "履行中" << "" << ".....xx....xxxxx";
-        QTest::newRow("suspended") << "已中止" << "sag" << ".x....x....xx...";
-        QTest::newRow("suspended after payments") << "已中止" << "sagm" << ".x....x....xx...";
-        QTest::newRow("terminated") << "中止" << "sag" << ".x....x.....x...";
-        QTest::newRow("terminated after payments") << "中止" << "sagm" << ".x....x.....x...";
-        QTest::newRow("completed after payments") << "履行完成" << "sagm" << ".x....x.....x...";
-        QTest::newRow("voided") << "已作废" << "s" << ".x..............";
-        QTest::newRow("Null state, never submitted") << "" << "" << ".x....x..xx.x...";
+        QTest::newRow("in signing, approved, its plan to mend") << "签约中" << "sap" << ".x.xx.x.x.x.x....x";
+        QTest::newRow("in signing, approved and signed, its plan to mend") << "签约中" << "sagp" << ".x..x.x.....x....x";
+        QTest::newRow("in signing, its plan to mend, money on it") << "签约中" << "sapm" << "...xx.x...x.x....x";
+        QTest::newRow("in signing, route not passed, its plan to mend") << "签约中" << "sp" << "......x.....x....x";
+        QTest::newRow("in approval, its plan to mend") << "审批中" << "sp" << "......xx....x....x";
+        QTest::newRow("in force, its plan to mend") << "履行中" << "sagp" << ".....xx....xxxxx.x";
+        QTest::newRow("signed") << "签约完成" << "sag" << ".x..x.x.....x....x";
+        QTest::newRow("signed state without a signing date") << "签约完成" << "sa" << ".x.xx.x.x.x.x....x";
+        QTest::newRow("in force") << "履行中" << "sag" << ".....xx....xxxxx.x";
+        QTest::newRow("in force, padded") << "履行中  " << "sagm" << ".....xx....xxxxx.x";
+        QTest::newRow("in force without a submission date") << "履行中" << "" << ".....xx....xxxxx.x";
+        QTest::newRow("suspended") << "已中止" << "sag" << ".x....x....xx....x";
+        QTest::newRow("suspended after payments") << "已中止" << "sagm" << ".x....x....xx....x";
+        QTest::newRow("terminated") << "中止" << "sag" << ".x....x.....x....x";
+        QTest::newRow("terminated after payments") << "中止" << "sagm" << ".x....x.....x....x";
+        QTest::newRow("completed after payments") << "履行完成" << "sagm" << ".x....x.....x....x";
+        QTest::newRow("voided") << "已作废" << "s" << ".x...............x";
+        QTest::newRow("Null state, never submitted") << "" << "" << ".x....x..xx.x....x";
     }
     void actionsByState()
     {
@@ -102,7 +104,8 @@ private slots:
             ContractAction::Terminate,     ContractAction::RecordOutcome, ContractAction::Void,
             ContractAction::Delete,        ContractAction::DeleteBeforeSigning, ContractAction::Renew,
             ContractAction::RenewOnTermination,
-            ContractAction::AddSupplement, ContractAction::Pay,        ContractAction::Receive};
+            ContractAction::AddSupplement, ContractAction::Pay,        ContractAction::Receive,
+            ContractAction::ChangePerformancePlan, ContractAction::CheckPerformance};
         QString got;
         for (ContractAction a : actions)
             got += ledger::allows(life, a) ? QLatin1Char('x') : QLatin1Char('.');
@@ -145,6 +148,10 @@ private slots:
         QCOMPARE(ledger::refusalText("C-1", {"", true}, ContractAction::Pay),
                  QStringLiteral("合同【C-1】当前状态为【无】，不能付款！"));
         QVERIFY(ledger::refusalText("C-1", {"未提交", false}, ContractAction::Edit).isEmpty());
+        QCOMPARE(ledger::refusalText("C-1", {"审批中", true}, ContractAction::ChangePerformancePlan),
+                 QStringLiteral("合同【C-1】已被提交（当前状态【审批中】），不能修改履行计划！"));
+        QCOMPARE(ledger::refusalText("C-1", {"履行中", true, true, true}, ContractAction::ChangePerformancePlan),
+                 QStringLiteral("合同【C-1】当前状态为【履行中】，不能修改履行计划！"));
         // The record forms' delete names why a submitted contract stays: not approved, signed, or
         // past its approval.
         QCOMPARE(ledger::refusalText("C-1", {"审批未通过", true}, ContractAction::DeleteBeforeSigning),

@@ -38,8 +38,9 @@ qint64 node(const QString &stage, const QString &due, const QString &contract = 
     return TestDb::value(QStringLiteral("SELECT MAX(ID) FROM 合同履行计划表")).toLongLong();
 }
 
-// The contract whose performance plan the window keeps, in a state of its life.
-void contract(const QString &state = QStringLiteral("履行中"), const QString &number = kPlannedContract)
+// The contract whose performance plan the window keeps, in a state of its life: a draft, whose nodes
+// the editor changes, unless told.
+void contract(const QString &state = QStringLiteral("未提交"), const QString &number = kPlannedContract)
 {
     TestDb::insert(QStringLiteral("合同信息"), {{QStringLiteral("合同编号"), number}, {QStringLiteral("合同状态"), state}});
 }
@@ -58,6 +59,12 @@ struct Window {
                  mode == QStringLiteral("编辑") ? QString() : QStringLiteral("合同履行情况及检查记录")});
         w.Form_Activate();
         w.show();
+    }
+    // Brought to the front, as the user's click on it does.
+    bool active()
+    {
+        w.activateWindow();
+        return QTest::qWaitForWindowActive(&w);
     }
     QStringList column(grid::FlexGrid *g, int col)
     {
@@ -214,26 +221,97 @@ private slots:
         QCOMPARE(TestDb::count(QStringLiteral("合同履行情况附件")), 0);
     }
 
-    // The plan is kept up in every state of the contract, each change under its lock.
-    void keptInEveryState_data()
+    // Each command of the performance plan asks the contract's life as stored: its nodes are added,
+    // changed and deleted where the record forms draft the contract, and refused elsewhere in the
+    // table's words with nothing written; a node's check and files are kept up in every state.
+    void eachCommandAsksTheContractsLife_data()
     {
         QTest::addColumn<QString>("state");
-        for (const char *s : {"未提交", "审批中", "履行中", "已中止", "履行完成", "已作废"})
-            QTest::newRow(s) << QString::fromUtf8(s);
+        // s 提交日期, a approved (流转结束日期, 流转通过 1), e 合同生效日期
+        QTest::addColumn<QString>("facts");
+        QTest::addColumn<QString>("refusal"); // of the node commands; empty: done
+        const auto refused = [](const char *words) { return QStringLiteral("合同【FW-2009-07】") + QString::fromUtf8(words); };
+        QTest::newRow("draft") << "未提交" << "" << "";
+        QTest::newRow("draft ended before its submission") << "中止" << "" << "";
+        QTest::newRow("in approval") << "审批中" << "s" << refused("已被提交（当前状态【审批中】），不能修改履行计划！");
+        QTest::newRow("approved") << "审批通过" << "sa" << refused("已被提交（当前状态【审批通过】），不能修改履行计划！");
+        QTest::newRow("in force") << "履行中" << "sae" << refused("当前状态为【履行中】，不能修改履行计划！");
+        QTest::newRow("in force without a submission, ended") << "中止" << "e" << refused("当前状态为【中止】，不能修改履行计划！");
+        QTest::newRow("voided") << "已作废" << "s" << refused("当前状态为【已作废】，不能修改履行计划！");
+        QTest::newRow("Null state") << "" << "" << refused("当前状态为【无】，不能修改履行计划！");
     }
-    void keptInEveryState()
+    void eachCommandAsksTheContractsLife()
     {
         QFETCH(QString, state);
+        QFETCH(QString, facts);
+        QFETCH(QString, refusal);
+        TestDb db;
+        contract(state);
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = NULLIF(合同状态, ''), 提交日期 = ?, 流转结束日期 = ?, 流转通过 = ?,"
+                                   " 合同生效日期 = ?"),
+                    {facts.contains('s') ? QVariant(QStringLiteral("2009-01-05")) : QVariant(),
+                     facts.contains('a') ? QVariant(QStringLiteral("2009-01-08")) : QVariant(), facts.contains('a') ? 1 : 0,
+                     facts.contains('e') ? QVariant(QStringLiteral("2009-02-01")) : QVariant()});
+        const qint64 kept = node(QStringLiteral("进场"), QStringLiteral("2009-03-01"));
+        const qint64 gone = node(QStringLiteral("验收"), QStringLiteral("2009-12-31"));
+        attachment(kept, QStringLiteral("交接单.pdf"), QByteArray("0123456789"));
+        const qint64 file = TestDb::value(QStringLiteral("SELECT MAX(ID) FROM 合同履行情况附件")).toLongLong();
+        const int shown = TestDb::contractId(kPlannedContract);
+        const auto asRead = [](qint64 id) { return plans::loadControlNode(id)->asRead(); };
+        const auto nodes = [] { return TestDb::rows(QStringLiteral("SELECT 阶段, 要求 FROM 合同履行计划表 ORDER BY ID")); };
+
+        QStringList told;
+        const auto tell = [&told](const auto &result) { told << (result ? QString() : result.refusal().text); };
+        tell(ledger::addControlNode(kPlannedContract, shown, QStringLiteral("中期检查"), QStringLiteral("每月报告"), QDate(2009, 6, 1)));
+        tell(ledger::changeControlNode(kPlannedContract, shown, asRead(kept), QStringLiteral("进场"), QStringLiteral("带齐设备"),
+                                       QDate(2009, 3, 1)));
+        tell(ledger::deleteControlNode(kPlannedContract, shown, asRead(gone)));
+        QCOMPARE(told, QStringList(3, refusal));
+        QCOMPARE(nodes(), refusal.isEmpty() ? QStringLiteral("进场/带齐设备 中期检查/每月报告") : QStringLiteral("进场/ 验收/"));
+
+        told.clear();
+        tell(ledger::recordNodeCheck(kPlannedContract, shown, asRead(kept),
+                                     ledger::NodeCheck{QStringLiteral("按期进场"), QStringLiteral("王工"), QDate(2009, 3, 2)},
+                                     {{QStringLiteral("验收单.pdf"), QByteArray("%PDF")}}));
+        tell(ledger::deleteNodeFile(kPlannedContract, shown, file));
+        QCOMPARE(told, QStringList(2, QString()));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 完成情况, 检查人, substr(检查日期, 1, 10) FROM 合同履行计划表 WHERE ID = ?"), {kept}),
+                 QStringLiteral("按期进场/王工/2009-03-02"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 文件名 FROM 合同履行情况附件")), QStringLiteral("验收单.pdf"));
+    }
+
+    // A draft submitted on another workstation after the editor was opened on it: A's 确定, on the
+    // node A retyped, is refused in the table's words, the node stays as stored and A's typing stays
+    // in the editor, which no longer offers 新增, 确定 or 删除.
+    void anEditorOpenedOnADraftIsRefusedOnceItIsSubmittedElsewhere()
+    {
         TestDb db;
         platform::PromptRecorder prompts;
-        contract(state);
-        Window w(QStringLiteral("编辑"));
-        w.w.show();
-        w.w.Text1->setText(QStringLiteral("进场"));
-        w.w.Text3->setText(QStringLiteral("2009-03-01"));
-        QTest::mouseClick(w.w.Command1, Qt::LeftButton);
-        QVERIFY(prompts.texts().isEmpty());
-        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同编号, 阶段 FROM 合同履行计划表")), kPlannedContract + QStringLiteral("/进场"));
+        contract();
+        node(QStringLiteral("进场"), QStringLiteral("2009-03-01"));
+        Window edit(QStringLiteral("编辑"));
+        QVERIFY(edit.active());
+        QVERIFY(edit.w.Command1->isEnabled() && edit.w.Command3->isEnabled() && edit.w.Command4->isEnabled());
+        const QString failed = TestDb::runElsewhere(
+            db.file(), QStringLiteral("UPDATE 合同信息 SET 合同状态 = '审批中', 提交日期 = '2009-01-05'"));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        const QString stored = TestDb::rows(QStringLiteral("SELECT * FROM 合同履行计划表"));
+
+        edit.click(edit.w.MSFlexGrid1, 1);
+        QTest::mouseClick(edit.w.Text2->viewport(), Qt::LeftButton);
+        testing_support::typeInto(edit.w.Text2, QStringLiteral("带齐设备"));
+        QTest::mouseClick(edit.w.Command1, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("合同【FW-2009-07】已被提交（当前状态【审批中】），不能修改履行计划！")});
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 合同履行计划表")), stored);
+        QCOMPARE(edit.w.Text2->toPlainText(), QStringLiteral("带齐设备"));
+        QVERIFY(!edit.w.Command1->isEnabled() && !edit.w.Command3->isEnabled() && !edit.w.Command4->isEnabled());
+        QVERIFY(edit.w.Command2->isEnabled());
+
+        // Opened again on it: nothing offered from the start, a click on the node included.
+        Window again(QStringLiteral("编辑"));
+        again.click(again.w.MSFlexGrid1, 1);
+        QCOMPARE(again.w.Text1->text(), QStringLiteral("进场"));
+        QVERIFY(!again.w.Command1->isEnabled() && !again.w.Command3->isEnabled() && !again.w.Command4->isEnabled());
     }
 
     // A node deleted on another workstation after the window showed it: neither 确定 nor the check
@@ -285,8 +363,7 @@ private slots:
         contract();
         node(QStringLiteral("进场"), QStringLiteral("2009-03-01"));
         Window edit(QStringLiteral("编辑"));
-        edit.w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&edit.w));
+        QVERIFY(edit.active());
         edit.click(edit.w.MSFlexGrid1, 1);
         const QString failed =
             TestDb::runElsewhere(db.file(), QStringLiteral("UPDATE 合同履行计划表 SET 阶段 = '进场验收', 时间节点 = '2009-03-15'"));

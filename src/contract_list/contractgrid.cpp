@@ -184,14 +184,43 @@ QString dateText(const QVariant &value)
     return dt.isValid() ? dt.date().toString(QStringLiteral("yyyy-MM-dd")) : s;
 }
 
+namespace {
+
+size_t textHash(const QString &text)
+{
+    quint64 h = 0x9E3779B97F4A7C15ull ^ quint64(text.size());
+    for (const QChar ch : text)
+        h = (h ^ ch.unicode()) * 0x100000001B3ull;
+    return size_t(h ^ (h >> 29));
+}
+
+} // namespace
+
 QString ContractRowReader::shared(const QString &text)
 {
     if (text.isEmpty())
         return text;
-    const auto it = m_texts.constFind(text);
-    if (it != m_texts.cend())
-        return *it;
-    m_texts.insert(text);
+    const size_t hash = textHash(text);
+    // The text's place, or the free place where it goes.
+    const auto place = [this](size_t hash, const QString &text) -> Held & {
+        const size_t mask = m_held.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            Held &h = m_held[i];
+            if (h.text.isEmpty() || (h.hash == hash && h.text == text))
+                return h;
+        }
+    };
+    if (const Held &h = place(hash, text); !h.text.isEmpty())
+        return h.text;
+    if (2 * (m_count + 1) > m_held.size()) {
+        std::vector<Held> old(m_held.size() * 2);
+        old.swap(m_held);
+        for (Held &h : old)
+            if (!h.text.isEmpty())
+                place(h.hash, h.text) = std::move(h);
+    }
+    place(hash, text) = {hash, text};
+    ++m_count;
     return text;
 }
 

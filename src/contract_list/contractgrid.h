@@ -7,9 +7,9 @@
 #include "grid/flexgrid.h"
 
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QVariant>
+#include <vector>
 
 class QFont;
 class QSqlQuery;
@@ -87,7 +87,14 @@ public:
 
 private:
     QString shared(const QString &text);
-    QSet<QString> m_texts;
+    // An open-addressed table of the texts held, found by a hash of their characters that is
+    // cheap to take (the texts are the stored ones of one list, not chosen against the table).
+    struct Held {
+        size_t hash = 0;
+        QString text; // empty: a free place
+    };
+    std::vector<Held> m_held = std::vector<Held>(1024);
+    size_t m_count = 0;
 };
 
 // Whether the current record's 开口合同 is other than false (true or Null): the main list then

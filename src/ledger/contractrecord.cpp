@@ -197,31 +197,34 @@ const QStringList kRecordPartyColumns{QStringLiteral("合同id"), QStringLiteral
                                 QStringLiteral("合格供方编号"), QStringLiteral("开户行"), QStringLiteral("银行账号"),
                                 QStringLiteral("税号")};
 
-const QString kPartyTable = QStringLiteral("合同相关方设置");
-const QString kSubjectTable = QStringLiteral("合同标的表");
-
 // A party as the user knows it: "乙方【某某公司】".
 QString partyWhat(const QString &role, const QString &name) { return role + QStringLiteral("【") + name + QStringLiteral("】"); }
 
-// A row the window shows as it read it is not written; it need only still be stored (a row deleted
-// elsewhere is told: the window would go on showing it as stored).
-void requireRowStill(const QString &table, const QString &keyColumn, const QVariant &key, const QString &what)
+// A stored row the window hands over, against the contract's rows as stored now (`stored`, read
+// once for the whole save). One it shows as it read it is not written; it need only still be
+// stored (a row deleted elsewhere is told: the window would go on showing it as stored). One
+// changed here must still be stored as the window read it, when it says how it read it.
+void requireAsStored(const SeenVersions &stored, const QString &key, const QString &seen, bool changedHere,
+                     const QString &what)
 {
-    if (storedRowVersion(table, keyColumn, key).isEmpty())
+    if (changedHere && seen.isEmpty())
+        return;
+    const auto now = stored.constFind(key);
+    if (now == stored.constEnd())
         throw Refused::changed(rowGoneElsewhereText(what));
+    if (changedHere && *now != seen)
+        throw Refused::changed(rowChangedElsewhereText(what));
 }
 
 // A party row the window loaded: one changed here is written only while it is stored as the window
 // read it; when it is gone (deleted on another workstation), moved since, or belongs to another
 // contract, the whole save is refused, so an edit is never lost unnoticed nor written over another.
-void writeRecordParty(int contractId, const RecordParty &p)
+void writeRecordParty(int contractId, const SeenVersions &stored, const RecordParty &p)
 {
     const QString what = partyWhat(p.role, p.name);
-    if (!p.changedHere) {
-        requireRowStill(kPartyTable, QStringLiteral("ID"), p.id, what);
+    requireAsStored(stored, QString::number(p.id), p.seenVersion, p.changedHere, what);
+    if (!p.changedHere)
         return;
-    }
-    requireRowAsRead(kPartyTable, QStringLiteral("ID"), p.id, p.seenVersion, what);
     if (db::execute(QStringLiteral("UPDATE 合同相关方设置 SET 单位属性 = ?, 单位名称 = ?, 合格供方编号 = ?, 开户行 = ?,"
                                    " 银行账号 = ?, 税号 = ? WHERE ID = ? AND 合同id = ?"),
                     {p.role, p.name, recordText(p.supplierNumber), recordText(p.bank), recordText(p.account),
@@ -353,9 +356,11 @@ Result<SavedRecord> saveContractRecord(const RecordSave &r, const PlaceContract 
             types << c.typeCode;
         requireRecordDraftRight(c.department, types);
         const bool closed = r.fields.withOpenFlag ? !r.fields.openContract : !c.open;
+        const SeenVersions storedParties =
+            readVersions(QStringLiteral("SELECT * FROM 合同相关方设置 WHERE 合同id = ?"), {c.id}, QStringLiteral("ID"));
         for (const RecordParty &p : r.parties) {
             if (p.id > 0)
-                writeRecordParty(c.id, p);
+                writeRecordParty(c.id, storedParties, p);
             else
                 detail::insertParty(c.id, p);
         }
@@ -388,11 +393,10 @@ Done deleteContractParty(const QString &contractNumber, const QString &loadedVer
     return attempt([&] {
         ContractWrite write(contractNumber);
         const ContractFacts c = contractAsLoaded(contractNumber, loadedVersion, ContractAction::Edit);
-        QSqlQuery stored = db::exec(QStringLiteral("SELECT 单位属性, 单位名称 FROM 合同相关方设置 WHERE ID = ? AND 合同id = ?"),
-                                    {partyId, c.id});
-        if (stored.next())
-            requireRowAsRead(kPartyTable, QStringLiteral("ID"), partyId, seenVersion,
-                             partyWhat(db::textOf(stored.value(0)), db::textOf(stored.value(1))));
+        QSqlQuery stored = db::exec(QStringLiteral("SELECT * FROM 合同相关方设置 WHERE ID = ? AND 合同id = ?"), {partyId, c.id});
+        if (stored.next() && !seenVersion.isEmpty() && rowVersion(stored.record()) != seenVersion)
+            throw Refused::changed(rowChangedElsewhereText(partyWhat(db::textOf(stored.value(QStringLiteral("单位属性"))),
+                                                                     db::textOf(stored.value(QStringLiteral("单位名称"))))));
         if (db::execute(QStringLiteral("DELETE FROM 合同相关方设置 WHERE ID = ? AND 合同id = ?"), {partyId, c.id}) != 1)
             throw Refused(QStringLiteral("该合同相关方已在别处被删除，没有删除任何内容！"), QStringLiteral("系统提示"),
                           Refusal::Kind::Changed);
@@ -423,6 +427,8 @@ Result<int> saveSubjectLines(const QString &contractNumber, const QString &loade
         ContractWrite write(contractNumber);
         const ContractFacts c = contractAsLoaded(contractNumber, loadedVersion, ContractAction::Edit);
         refuseSubjectFiguresPastTheirColumns(lines);
+        const SeenVersions storedLines =
+            readVersions(QStringLiteral("SELECT * FROM 合同标的表 WHERE 合同编号 = ?"), {c.number}, QStringLiteral("标的ID"));
         int written = 0;
         for (const SubjectLineEntry &l : lines) {
             const QString name = subjectNameOf(l.name);
@@ -431,12 +437,10 @@ Result<int> saveSubjectLines(const QString &contractNumber, const QString &loade
             const QVariantList values{name, textOrNull(l.unit), subjectFigureParam(l.quantity), subjectFigureParam(l.unitPrice),
                                       subjectFigureParam(l.amount), textOrNull(l.remark)};
             const QString what = QStringLiteral("合同标的【") + name + QStringLiteral("】");
-            if (!l.id.isEmpty() && !l.changedHere) {
-                requireRowStill(kSubjectTable, QStringLiteral("标的ID"), l.id.toInt(), what);
-                continue;
-            }
             if (!l.id.isEmpty()) {
-                requireRowAsRead(kSubjectTable, QStringLiteral("标的ID"), l.id.toInt(), l.seenVersion, what);
+                requireAsStored(storedLines, QString::number(l.id.toInt()), l.seenVersion, l.changedHere, what);
+                if (!l.changedHere)
+                    continue;
                 if (db::execute(QStringLiteral("UPDATE 合同标的表 SET 标的名称 = ?, 单位 = ?, 数量 = ?, 单价 = ?, 金额 = ?, 备注 = ?"
                                                " WHERE 标的ID = ? AND 合同编号 = ?"),
                                 values + QVariantList{l.id.toInt(), c.number})
@@ -463,11 +467,10 @@ Done deleteSubjectLine(const QString &contractNumber, const QString &loadedVersi
     return attempt([&] {
         ContractWrite write(contractNumber);
         const ContractFacts c = contractAsLoaded(contractNumber, loadedVersion, ContractAction::Edit);
-        QSqlQuery stored = db::exec(QStringLiteral("SELECT 标的名称 FROM 合同标的表 WHERE 标的ID = ? AND 合同编号 = ?"),
-                                    {lineId, c.number});
-        if (stored.next())
-            requireRowAsRead(kSubjectTable, QStringLiteral("标的ID"), lineId, seenVersion,
-                             QStringLiteral("合同标的【") + db::textOf(stored.value(0)) + QStringLiteral("】"));
+        QSqlQuery stored = db::exec(QStringLiteral("SELECT * FROM 合同标的表 WHERE 标的ID = ? AND 合同编号 = ?"), {lineId, c.number});
+        if (stored.next() && !seenVersion.isEmpty() && rowVersion(stored.record()) != seenVersion)
+            throw Refused::changed(rowChangedElsewhereText(QStringLiteral("合同标的【") + db::textOf(stored.value(QStringLiteral("标的名称")))
+                                                           + QStringLiteral("】")));
         if (db::execute(QStringLiteral("DELETE FROM 合同标的表 WHERE 合同编号 = ? AND 标的ID = ?"), {c.number, lineId}) != 1)
             throw Refused(QStringLiteral("该标的已在别处被删除，没有删除任何内容！"), QStringLiteral("系统提示"),
                           Refusal::Kind::Changed);

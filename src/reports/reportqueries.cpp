@@ -351,31 +351,35 @@ std::vector<SummaryGroup> summaryGroups(const SummaryFilter &filter, const QStri
         break;
     }
     std::vector<SummaryGroup> out;
-    // A group met in several batches adds up; an amount stays empty while every part of it is Null.
+    // A group met in several batches adds up, its amount exactly and rounded once at the end; an
+    // amount stays empty while every part of it is Null.
+    std::vector<std::optional<common::DecimalText>> amounts;
     QHash<QString, size_t> at;
     forEachCounterpartyBatch(filter, [&](const SummaryFilter &part) {
         QVariantList params = part.params();
         params << category;
         QSqlQuery q = db::exec(select + part.clause() + QStringLiteral(" AND 合同类型.合同类别 = ?") + group, params);
         while (q.next()) {
-            SummaryGroup g;
-            g.key = text(q, 0);
-            g.name = filter.grouping == Grouping::Department ? g.key + QLatin1Char(' ') + text(q, 1) : g.key;
-            g.count = q.value(2).toLongLong();
-            g.amount = money(q.value(3), QStringLiteral("#0.00"));
-            const auto seen = at.constFind(g.key);
+            const QString key = text(q, 0);
+            auto seen = at.constFind(key);
             if (seen == at.cend()) {
-                at.insert(g.key, out.size());
+                SummaryGroup g;
+                g.key = key;
+                g.name = filter.grouping == Grouping::Department ? key + QLatin1Char(' ') + text(q, 1) : key;
+                seen = at.insert(key, out.size());
                 out.push_back(std::move(g));
-                continue;
+                amounts.emplace_back();
             }
-            SummaryGroup &sum = out[*seen];
-            sum.count += g.count;
-            if (!g.amount.isEmpty())
-                sum.amount = common::formatNumber(common::add(common::decimalOf(sum.amount), common::decimalOf(g.amount)),
-                                                  QStringLiteral("#0.00"));
+            out[*seen].count += q.value(2).toLongLong();
+            if (const QVariant amount = q.value(3); !amount.isNull()) {
+                std::optional<common::DecimalText> &sum = amounts[*seen];
+                sum = sum ? common::add(*sum, common::decimalOf(amount)) : common::decimalOf(amount);
+            }
         }
     });
+    for (size_t i = 0; i < out.size(); ++i)
+        if (amounts[i])
+            out[i].amount = common::formatNumber(*amounts[i], QStringLiteral("#0.00"));
     return out;
 }
 

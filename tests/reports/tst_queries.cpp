@@ -219,6 +219,27 @@ private slots:
         QCOMPARE(payable.front().amount, QString("0.00"));
     }
 
+    // More counterparties than one statement binds: a department's group adds up over the
+    // batches, its amount rounded once (two halves of a cent make one cent, not two).
+    void summaryGroupAddsUpOverCounterpartyBatches()
+    {
+        QStringList parties;
+        for (int i = 0; i <= db::InListBatch; ++i)
+            parties << QStringLiteral("P%1").arg(i);
+        contract("B1", "D01", "SK1", {{"对方单位", parties.first()}, {"合同金额", 0.005}});
+        contract("B2", "D01", "SK1", {{"对方单位", parties.last()}, {"合同金额", 0.005}});
+        contract("B3", "D01", "SK1", {{"对方单位", parties.last()}, {"合同金额", QVariant()}});
+        reports::SummaryFilter f;
+        f.departments = {"D01"};
+        f.types = {"SK1"};
+        f.states = {"履行中"};
+        f.counterparties = parties;
+        const auto groups = reports::summaryGroups(f, "收款合同");
+        QCOMPARE(int(groups.size()), 1);
+        QCOMPARE(groups[0].count, 3);
+        QCOMPARE(groups[0].amount, QString("0.01"));
+    }
+
     // A filter that chose nothing is refused before any statement (SQL Server
     // rejects "IN ()"), in the window's words.
     void summaryRefusesAnEmptyChoiceBeforeAnySql_data()

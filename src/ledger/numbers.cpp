@@ -1,7 +1,5 @@
 #include "ledger/numbers.h"
 
-#include "ledger/rowversions.h"
-
 #include "common/money.h"
 #include "common/nextnumber.h"
 #include "db/connection.h"

@@ -96,11 +96,20 @@ bool changedHere(const PlanRow &row, const PlanRow &read)
 
 // Inside a write: every line the dialog read is stored as it read it (it deletes them all), and
 // no other line was added since; refused otherwise.
+// The versions of the contract's stored lines, read once inside the write.
+SeenVersions storedLineVersions(const PlanTable &t, const QString &contractNumber)
+{
+    return readVersions(QStringLiteral("SELECT * FROM %1 WHERE 合同编号 = ?").arg(t.table), {contractNumber}, QStringLiteral("ID"));
+}
+
+QString keyOf(qint64 id) { return QString::number(id); }
+
 void requireLinesAsRead(const PlanTable &t, const QString &contractNumber, const QList<PlanRow> &read)
 {
+    const SeenVersions stored = storedLineVersions(t, contractNumber);
     QSet<qint64> readIds;
     for (const PlanRow &line : read) {
-        requireRowAsRead(t.table, QStringLiteral("ID"), line.id, line.version, lineNamed(t, line));
+        requireAsRead(stored, keyOf(line.id), line.version, lineNamed(t, line));
         readIds << line.id;
     }
     int added = 0;
@@ -343,8 +352,9 @@ Result<QList<PlanRow>> savePlan(const ShownPlan &shown, const QList<PlanRow> &ro
         // Each stored line the save writes or deletes is stored as the dialog read it; a line it
         // keeps unchanged is not written, whatever another workstation stored in it since, but is
         // still there. Which rows are written: the new ones and those changed here.
+        const SeenVersions stored = storedLineVersions(t, contractNumber);
         for (const PlanRow &line : removedLines)
-            requireRowAsRead(t.table, QStringLiteral("ID"), line.id, line.version, lineNamed(t, line));
+            requireAsRead(stored, keyOf(line.id), line.version, lineNamed(t, line));
         std::vector<bool> writes;
         for (int i = 0; i < rows.size(); ++i) {
             const PlanRow &r = rows[i];
@@ -356,8 +366,8 @@ Result<QList<PlanRow>> savePlan(const ShownPlan &shown, const QList<PlanRow> &ro
             if (seen == asRead.constEnd())
                 throw Refused::changed(rowChangedElsewhereText(rowNamed(t, i + 1))); // not a line it read
             if (changed)
-                requireRowAsRead(t.table, QStringLiteral("ID"), r.id, seen->version, rowNamed(t, i + 1));
-            else if (compareRow(t.table, QStringLiteral("ID"), r.id, seen->version) == RowAsRead::Gone)
+                requireAsRead(stored, keyOf(r.id), seen->version, rowNamed(t, i + 1));
+            else if (compareRead(stored, keyOf(r.id), seen->version) == RowAsRead::Gone)
                 throw Refused::changed(rowGoneElsewhereText(rowNamed(t, i + 1)));
         }
         QList<qint64> rewritten;
@@ -478,10 +488,13 @@ Result<QList<PlanRow>> savePlan(const ShownPlan &shown, const QList<PlanRow> &ro
                                       r.balance.isEmpty() ? QVariant(QMetaType(QMetaType::Double)) : QVariant(r.balance),
                                       textOrNull(r.condition), now, userId};
             if (r.id > 0) {
-                db::execute(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, 余额 = ?, %4 = ?, updatedate = ?, CzyDH = ? "
-                                           "WHERE ID = ? AND 合同编号 = ?")
-                                .arg(t.table, t.dateColumn, t.amountColumn, t.conditionColumn),
-                            values + QVariantList{r.id, contractNumber});
+                // Compared above under the lock: a line that is not there now is a broken write.
+                const int changed = db::execute(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, 余额 = ?, %4 = ?, updatedate = ?, CzyDH = ? "
+                                                               "WHERE ID = ? AND 合同编号 = ?")
+                                                    .arg(t.table, t.dateColumn, t.amountColumn, t.conditionColumn),
+                                                values + QVariantList{r.id, contractNumber});
+                if (changed != 1)
+                    throw Refused::changed(rowGoneElsewhereText(rowNamed(t, i + 1)));
             } else {
                 r.id = db::insertRow(t.table,
                                      {QStringLiteral("合同编号"), t.dateColumn, t.amountColumn, QStringLiteral("余额"),
@@ -500,10 +513,13 @@ Result<bool> deletePlanRow(const ShownPlan &shown, const PlanRow &line)
     return attempt([&] {
         ContractWrite write(shown.contractNumber);
         const ChangeablePlan plan = planToChange(shown);
-        // Deleted on another workstation already: nothing is left to delete.
-        if (compareRow(plan.table->table, QStringLiteral("ID"), line.id, line.version) == RowAsRead::Gone)
+        // One reading of the line: deleted on another workstation already, nothing is left to
+        // delete; changed there since it was read (a line read with a version), refused.
+        const RowAsRead asRead = compareRow(plan.table->table, QStringLiteral("ID"), line.id, line.version);
+        if (asRead == RowAsRead::Gone)
             return false;
-        requireRowAsRead(plan.table->table, QStringLiteral("ID"), line.id, line.version, lineNamed(*plan.table, line));
+        if (asRead == RowAsRead::Changed && !line.version.isEmpty())
+            throw Refused::changed(rowChangedElsewhereText(lineNamed(*plan.table, line)));
         const QString referenced = referencedInstalment(*plan.table, QList<qint64>{line.id});
         if (!referenced.isEmpty())
             throw Refused(referencedMessage(*plan.table, referenced));

@@ -27,12 +27,37 @@ QString storedRowVersion(const QString &table, const QString &keyColumn, const Q
     return q.next() ? rowVersion(q.record()) : QString();
 }
 
-RowAsRead compareRow(const QString &table, const QString &keyColumn, const QVariant &key, const QString &seen)
+namespace {
+
+RowAsRead judged(const QString &now, const QString &seen)
 {
-    const QString now = storedRowVersion(table, keyColumn, key);
     if (now.isEmpty())
         return RowAsRead::Gone;
     return now == seen ? RowAsRead::Same : RowAsRead::Changed;
+}
+
+void require(RowAsRead asRead, const QString &what)
+{
+    switch (asRead) {
+    case RowAsRead::Same:
+        return;
+    case RowAsRead::Changed:
+        throw Refused::changed(rowChangedElsewhereText(what));
+    case RowAsRead::Gone:
+        throw Refused::changed(rowGoneElsewhereText(what));
+    }
+}
+
+} // namespace
+
+RowAsRead compareRow(const QString &table, const QString &keyColumn, const QVariant &key, const QString &seen)
+{
+    return judged(storedRowVersion(table, keyColumn, key), seen);
+}
+
+RowAsRead compareRead(const SeenVersions &stored, const QString &key, const QString &seen)
+{
+    return judged(stored.value(key), seen);
 }
 
 QString rowChangedElsewhereText(const QString &what)
@@ -48,16 +73,14 @@ QString rowGoneElsewhereText(const QString &what)
 void requireRowAsRead(const QString &table, const QString &keyColumn, const QVariant &key, const QString &seen,
                       const QString &what)
 {
-    if (seen.isEmpty())
-        return;
-    switch (compareRow(table, keyColumn, key, seen)) {
-    case RowAsRead::Same:
-        return;
-    case RowAsRead::Changed:
-        throw Refused::changed(rowChangedElsewhereText(what));
-    case RowAsRead::Gone:
-        throw Refused::changed(rowGoneElsewhereText(what));
-    }
+    if (!seen.isEmpty())
+        require(compareRow(table, keyColumn, key, seen), what);
+}
+
+void requireAsRead(const SeenVersions &stored, const QString &key, const QString &seen, const QString &what)
+{
+    if (!seen.isEmpty())
+        require(compareRead(stored, key, seen), what);
 }
 
 QString storedRowsVersion(const QString &table, const QString &keyColumn, const QVariant &key)

@@ -34,6 +34,9 @@ QString storedRowVersion(const QString &table, const QString &keyColumn, const Q
 // How a stored row stands against the version a window read of it.
 enum class RowAsRead { Same, Changed, Gone };
 RowAsRead compareRow(const QString &table, const QString &keyColumn, const QVariant &key, const QString &seen);
+// The same, against the versions of the stored rows read together (readVersions inside the write,
+// one statement for all the rows a write may touch).
+RowAsRead compareRead(const SeenVersions &stored, const QString &key, const QString &seen);
 
 // The refusals, in the words every window uses: `what` names the row as the user knows it
 // ("乙方【某某公司】", "第2行付款计划", "编码【01】").
@@ -44,6 +47,8 @@ QString rowGoneElsewhereText(const QString &what);
 // `seen` asks nothing (a row the window did not read, such as one it adds).
 void requireRowAsRead(const QString &table, const QString &keyColumn, const QVariant &key, const QString &seen,
                       const QString &what);
+// The same, against the versions of the stored rows read together.
+void requireAsRead(const SeenVersions &stored, const QString &key, const QString &seen, const QString &what);
 
 // The version of every row of `table` whose `keyColumn` is `key`, taken together, for a key that
 // several rows may share (a code a table does not hold unique); empty when there is none.

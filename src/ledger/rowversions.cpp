@@ -98,4 +98,39 @@ QString rowDeletedElsewhereText(const QString &what)
     return what + QStringLiteral("已在其他工作站被删除！");
 }
 
+QString rowChangedBeforeRemovalText(const QString &what, const QString &action)
+{
+    return what + QStringLiteral("已在其他工作站被修改，没有%1！\n已重新读取，请核对后再%1。").arg(action);
+}
+
+namespace {
+
+void requireToRemove(RowAsRead asRead, const QString &what, const QString &action)
+{
+    switch (asRead) {
+    case RowAsRead::Same:
+        return;
+    case RowAsRead::Changed:
+        throw Refused::changed(rowChangedBeforeRemovalText(what, action));
+    case RowAsRead::Gone:
+        throw Refused::changed(rowDeletedElsewhereText(what));
+    }
+}
+
+} // namespace
+
+void requireRowAsReadToRemove(const QString &table, const QString &keyColumn, const QVariant &key,
+                              const QString &seen, const QString &what, const QString &action)
+{
+    if (!seen.isEmpty())
+        requireToRemove(compareRow(table, keyColumn, key, seen), what, action);
+}
+
+void requireAsReadToRemove(const SeenVersions &stored, const QString &key, const QString &seen, const QString &what,
+                           const QString &action)
+{
+    if (!seen.isEmpty())
+        requireToRemove(compareRead(stored, key, seen), what, action);
+}
+
 } // namespace ledger

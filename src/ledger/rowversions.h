@@ -57,4 +57,15 @@ QString storedRowsVersion(const QString &table, const QString &keyColumn, const 
 // A delete of a row that another workstation deleted first: said in place of the success.
 QString rowDeletedElsewhereText(const QString &what);
 
+// A removal (a delete, a clear, a void, a write-off: `action` is its verb as the button says it,
+// "删除", "清空", "作废", "勾销") of a row that changed, or gained rows, since the window read it:
+// nothing is removed, and the window shows the stored rows again.
+QString rowChangedBeforeRemovalText(const QString &what, const QString &action);
+// Inside a removal: refuses (Kind::Changed) unless the row is stored as the window read it, in the
+// words above; a row deleted first is refused in rowDeletedElsewhereText's. An empty `seen` asks nothing.
+void requireRowAsReadToRemove(const QString &table, const QString &keyColumn, const QVariant &key,
+                              const QString &seen, const QString &what, const QString &action);
+void requireAsReadToRemove(const SeenVersions &stored, const QString &key, const QString &seen, const QString &what,
+                           const QString &action);
+
 } // namespace ledger

@@ -509,6 +509,7 @@ public:
     ~LxwBook() override
     {
         if (m_wb) {
+            closeRowFiles(true);
             lxw_workbook_free(m_wb);
             QFile::remove(m_tmp);
         }
@@ -541,6 +542,7 @@ public:
             writer->finish();
         if (!m_lastWritten.isEmpty())
             worksheet_activate(m_worksheets.value(m_lastWritten));
+        closeRowFiles(false);
         const lxw_error err = workbook_close(m_wb);
         m_wb = nullptr;
         if (err != LXW_NO_ERROR) {
@@ -611,6 +613,22 @@ private:
             throw WorkbookError(QStringLiteral("无法写入文件“%1”").arg(QDir::toNativeSeparators(path)));
         for (const QString &name : std::as_const(sheets))
             addWorksheet(name);
+    }
+    // In constant-memory mode the library keeps each worksheet's rows in a temporary file, which it
+    // closes only when it copies the rows into the package: the file of a worksheet without a row
+    // (the empty Sheet1 beside an export's sheet) would stay open until the program ends, and so
+    // would every file of a workbook freed without being written. Closed here: those of the
+    // worksheets without a row before the workbook is written, all of them when it is given up.
+    void closeRowFiles(bool all)
+    {
+        lxw_worksheet *ws = nullptr;
+        LXW_FOREACH_WORKSHEET(ws, m_wb)
+        {
+            if (ws->optimize_tmpfile && (all || ws->dim_rowmin == LXW_ROW_MAX)) {
+                fclose(ws->optimize_tmpfile);
+                ws->optimize_tmpfile = nullptr;
+            }
+        }
     }
     void addWorksheet(const QString &name)
     {

@@ -244,6 +244,33 @@ private slots:
         QCOMPARE(s.columnWidths.value(2), 15.7109375);
     }
 
+    // Each export through the window closes every file it opened: a day of exports never runs the
+    // program into its open-files limit.
+    void exportsLeaveNoFileOpen()
+    {
+        FlexGrid source;
+        contractList(source);
+        OpenedFiles opened;
+        const auto openFiles = [] {
+            return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size();
+        };
+        const qsizetype before = openFiles();
+        for (int i = 0; i < 4; ++i) {
+            frmToExcel w;
+            w.Config(&source, kSheet, QStringLiteral("综合部合同信息"));
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            testing_support::retype(w.Text1[0], QStringLiteral("打开文件%1").arg(i));
+            platform::PromptRecorder rec;
+            testing_support::clickButton(w.Command2);
+            QVERIFY2(rec.messages().isEmpty(), qPrintable(rec.texts().join(QLatin1Char('|'))));
+        }
+        QCOMPARE(opened.paths.size(), 4);
+        QCOMPARE(openFiles(), before);
+        for (const QString &path : std::as_const(opened.paths))
+            QFile::remove(path);
+    }
+
     void exportCornerCases()
     {
         QTemporaryDir dir;

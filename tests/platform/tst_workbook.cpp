@@ -3,6 +3,7 @@
 #include "support/testmain.h"
 #include "support/xlsxreader.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,6 +66,12 @@ QString describe(const XlsxReader &r, const QString &sheet)
     for (auto it = s.rowStyles.cbegin(); it != s.rowStyles.cend(); ++it)
         out << QStringLiteral("row%1 size=%2").arg(it.key()).arg(r.style(it.value()).fontSize);
     return out.join(QLatin1Char('\n'));
+}
+
+// The files this process holds open.
+int openFiles()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -508,6 +515,41 @@ private slots:
             wb.save();
         }
         QCOMPARE(XlsxReader(path).sheet(QStringLiteral("Sheet1")).text(QStringLiteral("A6")), QStringLiteral("x"));
+    }
+    // Writing a workbook leaves no file open behind it, whichever sheets it wrote: a new one whose
+    // first sheet stays empty, one with sheets never written, one given up before its save, and one
+    // that existed. (A file kept open per export runs the program into its open-files limit.)
+    void everyFileAWorkbookOpensIsClosed()
+    {
+        QTemporaryDir dir;
+        const int before = openFiles();
+        for (int pass = 0; pass < 5; ++pass) {
+            const QString path = dir.filePath(QStringLiteral("导出%1.xlsx").arg(pass));
+            {
+                Workbook wb(path); // Sheet1 stays empty
+                wb.addSheet(QStringLiteral("数据"));
+                writeSample(wb.writeSheet(QStringLiteral("数据")));
+                wb.save();
+            }
+            {
+                Workbook wb(dir.filePath(QStringLiteral("空%1.xlsx").arg(pass)), QStringLiteral("甲"));
+                wb.addSheet(QStringLiteral("乙"));
+                wb.save();
+            }
+            {
+                Workbook wb(dir.filePath(QStringLiteral("放弃%1.xlsx").arg(pass)));
+                wb.addSheet(QStringLiteral("数据"));
+                wb.writeSheet(QStringLiteral("数据")).writeText(0, 0, QStringLiteral("x"), -1);
+            }
+            {
+                Workbook wb(path); // the workbook written above, edited
+                writeSample(wb.writeSheet(QStringLiteral("数据")));
+                wb.save();
+            }
+        }
+        QCOMPARE(openFiles(), before);
+        QCOMPARE(XlsxReader(dir.filePath(QStringLiteral("导出4.xlsx"))).sheetNames(),
+                 (QStringList{QStringLiteral("Sheet1"), QStringLiteral("数据")}));
     }
 };
 REGISTER_TEST(WorkbookTest);

@@ -21,7 +21,9 @@ struct State {
     QString connectionString;
     QString embeddedFile; // set for the embedded database
     int commandTimeout = -1;
+    int loginTimeout = 30;
     quint64 generation = 0;
+    bool broken = false;
 };
 
 State &state()
@@ -40,6 +42,13 @@ void dropConnection()
         }
         QSqlDatabase::removeDatabase(kName);
     }
+}
+
+// The statements every new connection runs first.
+void runSessionSetup()
+{
+    for (const QString &statement : state().dialect.sessionSetup(DbConnection::busyTimeoutMs()))
+        exec(statement);
 }
 
 // ODBC connection-string values with ";" or braces must be braced.
@@ -64,11 +73,12 @@ void openOdbc(const QString &text, int timeoutSeconds)
         d.setDatabaseName(text);
         d.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1")
                                 .arg(timeoutSeconds));
-        if (d.open())
-            return;
-        error = d.lastError();
+        if (!d.open())
+            error = d.lastError();
     }
-    throw DbError(error);
+    if (error.isValid())
+        throw DbError(error);
+    runSessionSetup();
 }
 
 } // namespace
@@ -91,10 +101,25 @@ const Dialect &DbConnection::dialect() { return state().dialect; }
 
 bool DbConnection::isOpen() { return database().isOpen(); }
 
+namespace {
+// The embedded file opened again (its schema is up to date already): a file that is no longer
+// there is told so, never made anew and empty in its place.
+void openEmbeddedAgain()
+{
+    const QString file = state().embeddedFile;
+    if (file != QLatin1String(":memory:") && !QFileInfo::exists(file)) {
+        dropConnection();
+        throw DbError(QStringLiteral("1032"), failureText(Failure::FileGone));
+    }
+    DbConnection::openEmbedded(file, false);
+}
+} // namespace
+
 void DbConnection::openEmbedded(const QString &file, bool demoOnCreate)
 {
     dropConnection();
     State &s = state();
+    s.broken = false;
     s.dialect = Dialect(Engine::Sqlite);
     s.embeddedFile = file;
     s.connectionString = QStringLiteral("SQLite;Database=") + file;
@@ -112,12 +137,12 @@ void DbConnection::openEmbedded(const QString &file, bool demoOnCreate)
             const QSqlError e = d.lastError();
             d = QSqlDatabase();
             dropConnection();
-            throw DbError(e);
+            throw errorFor(e, Engine::Sqlite);
         }
     }
     try {
         // A damaged file is found here, by the first statement.
-        exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+        runSessionSetup();
         if (!created)
             exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
         Schema::ensureEmbedded(created && demoOnCreate);
@@ -135,6 +160,8 @@ void DbConnection::openServer(const ServerSettings &settings, int connectTimeout
     s.embeddedFile.clear();
     s.connectionString = odbcConnectionString(settings);
     s.commandTimeout = -1;
+    s.loginTimeout = connectTimeoutSeconds;
+    s.broken = false;
     openOdbc(s.connectionString, connectTimeoutSeconds);
 }
 
@@ -142,15 +169,47 @@ void DbConnection::reopen()
 {
     State &s = state();
     if (!s.embeddedFile.isEmpty()) {
-        openEmbedded(s.embeddedFile, false);
+        openEmbeddedAgain();
     } else {
         dropConnection();
         openOdbc(s.connectionString, 30);
     }
     s.commandTimeout = 0;
+    s.broken = false;
 }
 
-void DbConnection::close() { dropConnection(); }
+void DbConnection::markBroken() { state().broken = true; }
+
+bool DbConnection::isBroken() { return state().broken; }
+
+void DbConnection::openAgain()
+{
+    State &s = state();
+    s.broken = false; // the statements of the opening run as any other
+    try {
+        if (!s.embeddedFile.isEmpty()) {
+            openEmbeddedAgain();
+        } else {
+            dropConnection();
+            try {
+                openOdbc(s.connectionString, s.loginTimeout);
+            } catch (const DbError &e) {
+                dropConnection();
+                // The driver's words may repeat the connection text: the program's own, with its number.
+                throw DbError(e.number(), QStringLiteral("与数据库服务器的连接已断开，重新连接没有成功，请检查网络后再试。"));
+            }
+        }
+    } catch (...) {
+        s.broken = true;
+        throw;
+    }
+}
+
+void DbConnection::close()
+{
+    dropConnection();
+    state().broken = false;
+}
 
 QString DbConnection::connectionString() { return state().connectionString; }
 

@@ -29,8 +29,18 @@ public:
     // Opens (replacing the shared connection) SQL Server through ODBC. connectTimeoutSeconds is
     // the log-in time-out. Throws DbError; the connection text is kept even then.
     static void openServer(const ServerSettings &settings, int connectTimeoutSeconds = 30);
-    // Builds a new connection from the last connection text (statements without time limit).
+    // Builds a new connection from the last connection text (statements without time limit). An
+    // embedded file that is no longer there is not made anew: DbError in the program's words.
     static void reopen();
+    // A failure that leaves the connection unusable (the embedded file removed, moved or not
+    // writable, the server's connection dropped) marks it; the next statement outside a
+    // transaction opens it again first (db::exec, db::Transaction), through openAgain().
+    static void markBroken();
+    static bool isBroken();
+    // Opens the connection again as it was last opened. The mark stays until it succeeds: while the
+    // embedded file is missing or the server cannot be reached, each try throws DbError in the
+    // program's words and leaves the connection closed.
+    static void openAgain();
     static void close();
 
     // The text the shared connection was last built with. It holds the password: it is used to

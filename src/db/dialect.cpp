@@ -39,6 +39,13 @@ QString Dialect::exclusiveLock() const
                                        "SET NOCOUNT OFF");
 }
 
+QStringList Dialect::sessionSetup(int busyTimeoutMs) const
+{
+    if (isSqlite())
+        return {QStringLiteral("PRAGMA foreign_keys = OFF")};
+    return {QStringLiteral("SET LOCK_TIMEOUT %1").arg(qMax(0, busyTimeoutMs))};
+}
+
 QString Dialect::beginWrite() const
 {
     return isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QString();

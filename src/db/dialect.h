@@ -3,6 +3,7 @@
 // serves both databases; the fragments below are spliced into it where the two differ. Values are
 // never spliced: they are bound parameters.
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace db {
@@ -35,6 +36,12 @@ public:
     QString moneyText(const QString &expr) const;
     // An expression that turns a stored "yyyy-mm-dd[ hh:mm:ss]" value into a comparable date.
     QString dateOf(const QString &expr) const;
+
+    // The statements run on every new connection before any other. SQLite: foreign keys off (the
+    // busy wait is the driver's connect option). SQL Server: a statement waits at most
+    // busyTimeoutMs for a lock another session holds, then fails with the lock time-out (1222), as
+    // a statement on the embedded database waits for another workstation's write.
+    QStringList sessionSetup(int busyTimeoutMs) const;
 
     // The statement that starts a write transaction, or empty where the driver's own start is
     // used. SQLite: BEGIN IMMEDIATE, so that the write lock is taken at once (a second writer

@@ -3,6 +3,7 @@
 #include "db/connection.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QStringList>
 
@@ -21,34 +22,81 @@ DbError::DbError(const QSqlError &error)
 }
 
 namespace {
-// A failure because another workstation or program holds the database: SQLITE_BUSY / SQLITE_LOCKED
-// (also when a driver step dropped the number and kept only the text, as the SQLite driver's
-// commit does), a SQL Server lock time-out, a query time-out or an application lock not granted.
-bool isBusy(const QSqlError &e)
+// The numbers the database gave ("5", "1222"; the ODBC driver joins several with ";").
+QStringList errorCodes(const QSqlError &e)
 {
-    for (const QString &code : e.nativeErrorCode().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QString c = code.trimmed();
-        if (c == QLatin1String("5") || c == QLatin1String("6") || c == QLatin1String("1222")
-            || c.compare(QLatin1String("HYT00"), Qt::CaseInsensitive) == 0)
-            return true;
-    }
+    QStringList codes;
+    for (const QString &code : e.nativeErrorCode().split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        codes << code.trimmed();
+    return codes;
+}
+
+bool errorMentions(const QSqlError &e, std::initializer_list<const char *> markers)
+{
     const QString text = e.databaseText() + QLatin1Char(' ') + e.driverText();
-    for (const char *marker : {"database is locked", "database table is locked", "database schema is locked",
-                               "lock not granted", "Lock request time out", "Query timeout expired"})
+    for (const char *marker : markers)
         if (text.contains(QLatin1String(marker), Qt::CaseInsensitive))
             return true;
     return false;
 }
 
-// The program's clear message for a busy failure, whatever statement met it; other failures as the
-// database gave them.
-DbError busyOrError(const QSqlError &e)
+Failure sqliteFailure(const QSqlError &e)
 {
-    if (isBusy(e))
-        return DbError(e.nativeErrorCode().isEmpty() ? QStringLiteral("5") : e.nativeErrorCode(),
-                       QStringLiteral("数据库正被另一个工作站占用，等待超时，本次没有写入任何内容，请稍后再试。"));
-    return DbError(e);
+    for (const QString &code : errorCodes(e)) {
+        bool ok = false;
+        const int extended = code.toInt(&ok);
+        if (!ok)
+            continue;
+        switch (extended & 0xff) {
+        case 5:  // SQLITE_BUSY
+        case 6:  // SQLITE_LOCKED
+            return Failure::Busy;
+        case 13: // SQLITE_FULL
+            return Failure::DiskFull;
+        case 14: // SQLITE_CANTOPEN
+            return Failure::CannotWrite;
+        case 8:  // SQLITE_READONLY; SQLITE_READONLY_DBMOVED: the file is no longer where it was opened
+            return extended == 1032 ? Failure::FileGone : Failure::CannotWrite;
+        default:
+            break;
+        }
+    }
+    // A driver step that dropped the number and kept the text (the driver's commit).
+    if (errorMentions(e, {"database is locked", "database table is locked", "database schema is locked"}))
+        return Failure::Busy;
+    if (errorMentions(e, {"database or disk is full"}))
+        return Failure::DiskFull;
+    if (errorMentions(e, {"unable to open database file", "attempt to write a readonly database"}))
+        return Failure::CannotWrite;
+    return Failure::Other;
 }
+
+Failure sqlServerFailure(const QSqlError &e)
+{
+    static const QRegularExpression lostState(QStringLiteral("\\b(08S01|08003|08007|08001|HYT01)\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const QStringList codes = errorCodes(e);
+    // The connection dropped: the ODBC states of a lost or closed connection, the network errors
+    // the drivers give as the number (Microsoft's: 10053, 10054, 233; FreeTDS: 20004, 20006, 20047).
+    for (const QString &c : codes)
+        if (lostState.match(c).hasMatch() || c == QLatin1String("10053") || c == QLatin1String("10054")
+            || c == QLatin1String("233") || c == QLatin1String("20004") || c == QLatin1String("20006")
+            || c == QLatin1String("20047"))
+            return Failure::ConnectionLost;
+    if (lostState.match(e.databaseText()).hasMatch()
+        || errorMentions(e, {"Communication link failure", "Connection not open", "TCP Provider",
+                        "Read from the server failed", "Write to the server failed", "DBPROCESS is dead"}))
+        return Failure::ConnectionLost;
+    // A lock time-out, a query time-out, an application lock not granted.
+    for (const QString &c : codes)
+        if (c == QLatin1String("1222") || c.compare(QLatin1String("HYT00"), Qt::CaseInsensitive) == 0)
+            return Failure::Busy;
+    if (errorMentions(e, {"lock not granted", "Lock request time out", "Query timeout expired"}))
+        return Failure::Busy;
+    return Failure::Other;
+}
+
+void reopenIfBroken();
 
 QList<StatementCounter *> &liveCounters()
 {
@@ -63,6 +111,55 @@ StatementWatcher &watcher()
 }
 } // namespace
 
+Failure failureOf(const QSqlError &error, Engine engine)
+{
+    return engine == Engine::Sqlite ? sqliteFailure(error) : sqlServerFailure(error);
+}
+
+QString failureText(Failure failure)
+{
+    switch (failure) {
+    case Failure::Busy:
+        return QStringLiteral("数据库正被另一个工作站占用，等待超时，本次没有写入任何内容，请稍后再试。");
+    case Failure::DiskFull:
+        return QStringLiteral("磁盘已满，数据库无法写入，本次没有写入任何内容。请腾出磁盘空间后再试。");
+    case Failure::CannotWrite:
+        return QStringLiteral("数据库文件无法打开或写入（文件或其所在的文件夹不允许写入），本次没有写入任何内容。"
+                              "请检查数据库文件及其文件夹的权限后再试。");
+    case Failure::FileGone:
+        return QStringLiteral("数据库文件已不在原处（被删除或移走），本次没有写入任何内容。请把数据库文件放回原处后再试。");
+    case Failure::ConnectionLost:
+        return QStringLiteral("与数据库服务器的连接已断开，本次操作没有完成。下次操作时将重新连接，请稍后再试。");
+    case Failure::Other:
+        break;
+    }
+    return {};
+}
+
+DbError errorFor(const QSqlError &error, Engine engine)
+{
+    const Failure f = failureOf(error, engine);
+    if (f == Failure::Other)
+        return DbError(error);
+    QString number = error.nativeErrorCode();
+    if (number.isEmpty())
+        number = f == Failure::Busy ? QStringLiteral("5") : QStringLiteral("-1");
+    return DbError(number, failureText(f));
+}
+
+bool reopensAfter(Failure failure)
+{
+    return failure == Failure::CannotWrite || failure == Failure::FileGone || failure == Failure::ConnectionLost;
+}
+
+void throwDbError(const QSqlError &error)
+{
+    const Engine engine = DbConnection::dialect().engine();
+    if (reopensAfter(failureOf(error, engine)))
+        DbConnection::markBroken();
+    throw errorFor(error, engine);
+}
+
 void setStatementWatcher(StatementWatcher w) { watcher() = w; }
 
 StatementCounter::StatementCounter() { liveCounters().append(this); }
@@ -70,6 +167,7 @@ StatementCounter::~StatementCounter() { liveCounters().removeOne(this); }
 
 QSqlQuery exec(const QString &sql, const QVariantList &params)
 {
+    reopenIfBroken();
     if (const StatementWatcher w = watcher())
         w(sql);
     for (StatementCounter *c : liveCounters()) {
@@ -84,11 +182,11 @@ QSqlQuery exec(const QString &sql, const QVariantList &params)
     q.setForwardOnly(true);
     const Dialect &d = DbConnection::dialect();
     if (!q.prepare(d.statement(sql)))
-        throw busyOrError(q.lastError());
+        throwDbError(q.lastError());
     for (const QVariant &v : params)
         q.addBindValue(d.bindValue(v));
     if (!q.exec())
-        throw busyOrError(q.lastError());
+        throwDbError(q.lastError());
     return q;
 }
 
@@ -156,21 +254,31 @@ void begin(QSqlDatabase &database)
     const QString statement = DbConnection::dialect().beginWrite();
     if (statement.isEmpty()) {
         if (!database.transaction())
-            throw DbError(database.lastError());
+            throwDbError(database.lastError());
         return;
     }
     QSqlQuery q(database);
     if (!q.exec(statement))
-        throw busyOrError(q.lastError());
+        throwDbError(q.lastError());
 }
 QString connectionKey()
 {
     return DbConnection::database().connectionName() + QLatin1Char('#') + QString::number(DbConnection::generation());
 }
+
+// A connection left unusable by a failure is opened again before the next statement, unless a
+// transaction is open on it: its work is lost with the connection, and the statements left in it
+// must fail, not run on a new connection outside the transaction.
+void reopenIfBroken()
+{
+    if (DbConnection::isBroken() && transactionStates().value(connectionKey()).depth == 0)
+        DbConnection::openAgain();
+}
 } // namespace
 
 Transaction::Transaction()
 {
+    reopenIfBroken();
     QSqlDatabase database = DbConnection::database();
     if (!database.isOpen())
         throw DbError(QStringLiteral("-1"), QStringLiteral("数据库连接未打开"));
@@ -224,7 +332,7 @@ void Transaction::commit()
     if (!database.commit()) {
         const QSqlError e = database.lastError();
         database.rollback();
-        throw busyOrError(e);
+        throwDbError(e);
     }
 }
 

@@ -3,6 +3,8 @@
 // statement text, in order), bound as the dialect binds it (Dialect::bindValue: a text as it
 // stands, the empty text too; Null only where the value is made as Null); a failure throws
 // DbError, which handlers catch and report.
+#include "db/dialect.h"
+
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -28,7 +30,37 @@ private:
     QString m_description;
 };
 
+// What a failed statement met, as far as the program tells it in its own words.
+enum class Failure {
+    Other,          // told in the database's own words
+    Busy,           // another workstation or program holds what the statement needs, past the wait
+    DiskFull,       // the disk of the embedded database is full
+    CannotWrite,    // the embedded database file or its folder cannot be opened or written
+    FileGone,       // the embedded database file was removed or moved away while open
+    ConnectionLost, // the connection to SQL Server dropped
+};
+// The kind of a database error on the given database: SQLite's result codes (extended ones by
+// their primary code), SQL Server's error numbers, the ODBC states and the drivers' texts (for the
+// driver steps that keep the text but drop the number).
+Failure failureOf(const QSqlError &error, Engine engine);
+// The program's words for a failure; empty for Failure::Other.
+QString failureText(Failure failure);
+// The error thrown for a database error: the program's words for the failures above (with the
+// number the database gave), the database's own for any other. Every statement, transaction
+// start and commit, and every opening of the embedded file, throws through it; windows that
+// report a DbError (common/errors.h) show these words as they are.
+DbError errorFor(const QSqlError &error, Engine engine);
+// Whether the connection is opened again before the next statement after such a failure: the file
+// removed, moved or not writable, the server's connection dropped.
+bool reopensAfter(Failure failure);
+// Throws errorFor(error) for the shared connection's database, and marks the connection to be
+// opened again where the failure calls for it (DbConnection::markBroken). For statements run on the
+// shared connection outside exec().
+[[noreturn]] void throwDbError(const QSqlError &error);
+
 // Prepares, binds and runs a statement; the query is positioned before its first row.
+// After a failure that leaves the connection unusable (reopensAfter) the connection is opened
+// again first, outside a transaction (inside one the work of that transaction went with it).
 QSqlQuery exec(const QString &sql, const QVariantList &params = {});
 // The first column of the first row, or an invalid QVariant when there is no row.
 QVariant scalar(const QString &sql, const QVariantList &params = {});

@@ -43,7 +43,7 @@ public:
         : m_query(db::DbConnection::database())
     {
         if (!m_query.prepare(sql))
-            throw db::DbError(m_query.lastError());
+            db::throwDbError(m_query.lastError());
     }
     int run(const QVariantList &params)
     {
@@ -51,7 +51,7 @@ public:
         for (int i = 0; i < params.size(); ++i)
             m_query.bindValue(i, d.bindValue(params.at(i)));
         if (!m_query.exec())
-            throw db::DbError(m_query.lastError());
+            db::throwDbError(m_query.lastError());
         return m_query.numRowsAffected();
     }
 

@@ -329,6 +329,175 @@ private slots:
         QCOMPARE(TestDb::count(QStringLiteral("员工档案")), 0);
     }
 
+    // A full disk, a file that cannot be written and a file removed while open are told in the
+    // program's words, nothing half-written; once the cause is gone the next action writes again,
+    // on the file as it is back (a copy put back is another file than the one first opened).
+    void fileFailuresAreToldAndTheFileIsUsedAgain()
+    {
+        TestDb tdb;
+        const QString file = tdb.file();
+        auto addEmployee = [](const QString &id) {
+            db::Transaction tx;
+            TestDb::employee(id, QStringLiteral("名") + id, QStringLiteral("p"));
+            tx.commit();
+        };
+        auto failsSaying = [&](const QString &id, db::Failure failure) {
+            try {
+                addEmployee(id);
+            } catch (const db::DbError &e) {
+                return e.description() == db::failureText(failure) ? QString() : e.description();
+            }
+            return QStringLiteral("written");
+        };
+        addEmployee(QStringLiteral("1"));
+
+        // The disk full: the database may grow no further.
+        const int pages = db::scalar(QStringLiteral("PRAGMA page_count")).toInt();
+        db::exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
+        QString big(4000, QLatin1Char('x'));
+        try {
+            db::Transaction tx;
+            for (int i = 0; i < 50; ++i)
+                TestDb::insert(QStringLiteral("员工档案"), {{QStringLiteral("工号"), QStringLiteral("F%1").arg(i)},
+                                                            {QStringLiteral("姓名"), big}});
+            tx.commit();
+            QFAIL("written beyond the disk's room");
+        } catch (const db::DbError &e) {
+            QCOMPARE(e.description(), db::failureText(db::Failure::DiskFull));
+            QCOMPARE(e.number(), QStringLiteral("13"));
+        }
+        QCOMPARE(TestDb::count(QStringLiteral("员工档案")), 1);
+        db::exec(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+        addEmployee(QStringLiteral("2"));
+
+        // The folder refuses the rollback journal (a journal path that leads through a file: the
+        // tests may run as root, whom a read-only folder does not stop).
+        QTemporaryDir other;
+        const QString aFile = other.filePath(QStringLiteral("a-file"));
+        QFile(aFile).open(QIODevice::WriteOnly);
+        QVERIFY(QFile::link(aFile + QStringLiteral("/journal"), file + QStringLiteral("-journal")));
+        QCOMPARE(failsSaying(QStringLiteral("3"), db::Failure::CannotWrite), QString());
+        QVERIFY(QFile::remove(file + QStringLiteral("-journal")));
+        addEmployee(QStringLiteral("3"));
+
+        // The file removed while open: told as long as it is away, never made anew and empty.
+        const QString away = other.filePath(QStringLiteral("away.sqlite"));
+        QVERIFY(QFile::rename(file, away));
+        QCOMPARE(failsSaying(QStringLiteral("4"), db::Failure::FileGone), QString());
+        QCOMPARE(failsSaying(QStringLiteral("4"), db::Failure::FileGone), QString());
+        QVERIFY_THROWS_EXCEPTION(db::DbError, TestDb::count(QStringLiteral("员工档案")));
+        QVERIFY(!QFile::exists(file));
+        QVERIFY(QFile::copy(away, file));
+        addEmployee(QStringLiteral("4"));
+        QCOMPARE(TestDb::count(QStringLiteral("员工档案")), 4);
+        QCOMPARE(TestDb::runElsewhere(file, QStringLiteral("SELECT 1")), QString());
+        QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) FROM 员工档案")).toInt(), 4);
+
+        // A file that cannot be opened at the start.
+        db::DbConnection::close();
+        QVERIFY_THROWS_EXCEPTION(db::DbError, db::DbConnection::openEmbedded(aFile + QStringLiteral("/x.sqlite"), false));
+        try {
+            db::DbConnection::openEmbedded(aFile + QStringLiteral("/x.sqlite"), false);
+        } catch (const db::DbError &e) {
+            QCOMPARE(e.description(), db::failureText(db::Failure::CannotWrite));
+        }
+    }
+
+    // The connection is opened again only outside a transaction: the statements left in one whose
+    // connection failed must fail with it, never run on a new connection outside the transaction.
+    void reopensOnlyOutsideATransaction()
+    {
+        TestDb tdb;
+        const quint64 before = db::DbConnection::generation();
+        {
+            db::Transaction tx;
+            TestDb::employee(QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("p"));
+            db::DbConnection::markBroken();
+            TestDb::count(QStringLiteral("员工档案"));
+            db::Transaction inner;
+            QCOMPARE(db::DbConnection::generation(), before);
+        }
+        QVERIFY(db::DbConnection::isBroken());
+        QCOMPARE(TestDb::count(QStringLiteral("员工档案")), 0);
+        QVERIFY(db::DbConnection::generation() != before);
+        QVERIFY(!db::DbConnection::isBroken());
+    }
+
+    // A server connection that dropped is opened again at the next action; while the server cannot
+    // be reached each action says so in the program's words (never the driver's, which may repeat
+    // the connection text) and the next one tries again.
+    void droppedServerConnectionIsTriedAgainAtEachAction()
+    {
+        db::ServerSettings s{QStringLiteral("No Such Driver"), QStringLiteral("srv"), QStringLiteral("db"),
+                             QStringLiteral("sa"), QStringLiteral("secret")};
+        QVERIFY_THROWS_EXCEPTION(db::DbError, db::DbConnection::openServer(s, 1));
+        db::DbConnection::markBroken();
+        for (int action = 0; action < 2; ++action) {
+            try {
+                db::scalar(QStringLiteral("SELECT 1"));
+                QFAIL("a statement ran without a connection");
+            } catch (const db::DbError &e) {
+                QVERIFY2(e.description().startsWith(QStringLiteral("与数据库服务器的连接已断开，重新连接没有成功")),
+                         qPrintable(e.description()));
+                QVERIFY(!e.description().contains(QStringLiteral("secret")));
+            }
+            QVERIFY(db::DbConnection::isBroken());
+        }
+        db::DbConnection::close();
+    }
+
+    void failuresAreToldInTheProgramsWords_data()
+    {
+        QTest::addColumn<bool>("sqlite");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("failure");
+        using F = db::Failure;
+        const auto row = [](const char *name, bool sqlite, const char *code, const char *text, F f) {
+            QTest::newRow(name) << sqlite << QString::fromLatin1(code) << QString::fromLatin1(text) << int(f);
+        };
+        row("sqlite busy", true, "5", "database is locked", F::Busy);
+        row("sqlite busy recovery", true, "261", "database is locked", F::Busy);
+        row("sqlite full", true, "13", "database or disk is full", F::DiskFull);
+        row("sqlite full, commit without number", true, "", "database or disk is full", F::DiskFull);
+        row("sqlite cannot open", true, "14", "unable to open database file", F::CannotWrite);
+        row("sqlite read-only file", true, "8", "attempt to write a readonly database", F::CannotWrite);
+        row("sqlite file moved", true, "1032", "attempt to write a readonly database", F::FileGone);
+        row("sqlite constraint", true, "2067", "UNIQUE constraint failed: t.a", F::Other);
+        row("server lock time-out", false, "1222", "[FreeTDS][SQL Server]Lock request time out period exceeded.", F::Busy);
+        row("server query time-out", false, "0", "[FreeTDS][SQL Server]Query timeout expired", F::Busy);
+        row("server link, Microsoft", false, "10054",
+            "[Microsoft][ODBC Driver 17 for SQL Server]TCP Provider: An existing connection was forcibly closed by the remote host.",
+            F::ConnectionLost);
+        row("server link, state in the text", false, "0", "[FreeTDS][SQL Server]Communication link failure, 08S01", F::ConnectionLost);
+        row("server link, FreeTDS read", false, "20004", "[FreeTDS][SQL Server]Read from the server failed", F::ConnectionLost);
+        row("server not open", false, "0", "[unixODBC][Driver Manager]Connection not open", F::ConnectionLost);
+        row("server state 08007", false, "08007", "Connection failure during transaction", F::ConnectionLost);
+        row("server state HYT01", false, "HYT01", "Connection timeout expired", F::ConnectionLost);
+        row("server number 13 is no disk", false, "13", "something", F::Other);
+        row("server duplicate key", false, "2627", "Violation of PRIMARY KEY constraint", F::Other);
+    }
+
+    void failuresAreToldInTheProgramsWords()
+    {
+        QFETCH(bool, sqlite);
+        QFETCH(QString, code);
+        QFETCH(QString, text);
+        QFETCH(int, failure);
+        const db::Engine engine = sqlite ? db::Engine::Sqlite : db::Engine::SqlServer;
+        const QSqlError error(QStringLiteral("driver"), text, QSqlError::StatementError, code);
+        QCOMPARE(int(db::failureOf(error, engine)), failure);
+        const db::DbError e = db::errorFor(error, engine);
+        if (db::Failure(failure) == db::Failure::Other) {
+            QCOMPARE(e.description(), text);
+        } else {
+            QCOMPARE(e.description(), db::failureText(db::Failure(failure)));
+            QVERIFY(!e.description().isEmpty());
+            if (!code.isEmpty())
+                QCOMPARE(e.number(), code);
+        }
+    }
+
     void insertRowReturnsTheIdentity()
     {
         TestDb tdb;
@@ -415,6 +584,20 @@ private slots:
         QCOMPARE(sql.count(u'?'), 1);
         QVERIFY(sql.indexOf(QStringLiteral("@LockOwner = 'Transaction'")) > opens);
         QVERIFY(sql.indexOf(QStringLiteral("RAISERROR('lock not granted'")) < sql.indexOf(QStringLiteral("SET NOCOUNT OFF")));
+    }
+
+    // A statement that meets another session's lock waits as long as the embedded database's busy
+    // wait (DBConfig/BusyTimeout), then fails with the lock time-out, told in the busy words.
+    void lockWaitIsBoundedAsTheBusyWait()
+    {
+        const db::Dialect server(db::Engine::SqlServer);
+        QCOMPARE(server.sessionSetup(db::DbConnection::busyTimeoutMs()), QStringList{QStringLiteral("SET LOCK_TIMEOUT 5000")});
+        QCOMPARE(server.sessionSetup(300), QStringList{QStringLiteral("SET LOCK_TIMEOUT 300")});
+        const QSqlError timedOut(QStringLiteral("QODBC: Unable to execute statement"),
+                                 QStringLiteral("[Microsoft][ODBC Driver 17 for SQL Server][SQL Server]Lock request time out period exceeded."),
+                                 QSqlError::StatementError, QStringLiteral("1222"));
+        QCOMPARE(db::errorFor(timedOut, db::Engine::SqlServer).description(),
+                 QStringLiteral("数据库正被另一个工作站占用，等待超时，本次没有写入任何内容，请稍后再试。"));
     }
 };
 REGISTER_TEST(SqlServerTextTest);

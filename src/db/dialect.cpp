@@ -30,11 +30,12 @@ QString Dialect::exclusiveLock() const
     // table starts it there, where no transaction is open yet (BEGIN TRANSACTION would open a
     // second one, which the driver's commit leaves open). NOCOUNT keeps the row counts before the
     // refusal from holding its error back; it is set off again for the statements that count rows.
+    // The lock waits as long as the session's LOCK_TIMEOUT (sp_getapplock's default), the busy wait.
     return isSqlite() ? QStringLiteral("UPDATE SystemSetup SET Code = Code WHERE Code = ? AND 1 = 0")
                       : QStringLiteral("SET NOCOUNT ON; DECLARE @r int, @n int; "
                                        "IF @@TRANCOUNT = 0 SELECT @n = COUNT(*) FROM SystemSetup; "
                                        "EXEC @r = sp_getapplock @Resource = ?, @LockMode = 'Exclusive', "
-                                       "@LockOwner = 'Transaction', @LockTimeout = 30000; "
+                                       "@LockOwner = 'Transaction'; "
                                        "IF @r < 0 RAISERROR('lock not granted', 16, 1); "
                                        "SET NOCOUNT OFF");
 }

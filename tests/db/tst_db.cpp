@@ -593,6 +593,8 @@ private slots:
         const db::Dialect server(db::Engine::SqlServer);
         QCOMPARE(server.sessionSetup(db::DbConnection::busyTimeoutMs()), QStringList{QStringLiteral("SET LOCK_TIMEOUT 5000")});
         QCOMPARE(server.sessionSetup(300), QStringList{QStringLiteral("SET LOCK_TIMEOUT 300")});
+        // The contract's lock waits no longer than any other lock of the session.
+        QVERIFY(!server.exclusiveLock().contains(QStringLiteral("@LockTimeout")));
         const QSqlError timedOut(QStringLiteral("QODBC: Unable to execute statement"),
                                  QStringLiteral("[Microsoft][ODBC Driver 17 for SQL Server][SQL Server]Lock request time out period exceeded."),
                                  QSqlError::StatementError, QStringLiteral("1222"));

@@ -254,8 +254,8 @@ public:
     // Shows the contract as stored again after a refusal, keeping what the user typed since the
     // load: the header fields the action takes (typedFields: Text1 indexes) while the form, as it
     // shows the stored row, still offers the action (the signing button at the same step), and the
-    // record's own fields the save writes (SavedFields) with the party and subject rows typed
-    // since (typedRows) while the row may still be edited. A field or cell nobody typed in shows
+    // record's own fields the save writes (SavedFields) and its tick boxes (含税金额, 开口合同)
+    // with the party and subject rows typed since (typedRows) while the row may still be edited. A field or cell nobody typed in shows
     // the stored row. Nothing is put back when the number no longer bears
     // the contract the window showed (showStoredContract).
     void showStoredKeepingTyped(ledger::ContractAction action, std::span<const int> typedFields = {});
@@ -437,6 +437,10 @@ private:
     int m_savedDraftId = 0;         // the row (合同信息.ID) this form saved last: 作废 of a draft
     QString m_loadedVersion; // the version of the row loaded: the ledger's commands compare it
     std::array<QString, FieldArray::Count> m_shownFields; // the header fields as the load showed them
+    // The header's tick boxes the save writes (含税金额 Check8, 开口合同 Check9), and whether each
+    // was ticked as the load showed it.
+    std::array<QCheckBox *, 2> headerSwitches() const;
+    std::array<bool, 2> m_shownSwitches{};
     // What the user types into the form besides its header fields (the party, supplier and subject
     // editors and panels, the party and subject grids), as the last load showed it: with the header
     // fields (m_shownFields), the work typed since is what a contract gone loses.

@@ -472,6 +472,14 @@ private:
     // Puts typed rows back over the rows a reload shows: a stored row's typed cells onto the row of
     // its ID, other rows as rows not stored yet, before the empty row left for the next entry.
     static void putBackRows(grid::FlexGrid *g, const std::vector<TypedRow> &rows);
+    // The supplier number, bank, account and tax number (cells 3..6) a party row held before
+    // another name was typed into it, with the name they belong to; the row's RowData is its
+    // entry + 1 (0: none). Emptied when the grid is loaded.
+    struct KeptPartyData {
+        QString name;
+        QStringList cells;
+    };
+    std::vector<KeptPartyData> m_partyDataKept;
     int m_partyPanelRow = -1;
     platform::TypedWork m_partyPanelWork{{}}; // the party panels' boxes and the supplier chosen
     bool m_loadedSupplement = false; // the row loaded is a supplement: its amount may be negative

@@ -1128,6 +1128,67 @@ private slots:
         QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("S001"));
     }
 
+    // Only another name drops a party's supplier number, bank, account and tax number: the name
+    // typed back to the one they belong to (a character added and taken back, or the same name
+    // typed over it) has them again, and 确定 keeps them stored, in the party row and in the
+    // contract's counterparty columns.
+    void aNameTypedBackKeepsItsData_data()
+    {
+        QTest::addColumn<QString>("typing");
+        QTest::newRow("End, X, Backspace") << QStringLiteral("end x backspace");
+        QTest::newRow("the same name over the selection") << QStringLiteral("over");
+        QTest::newRow("another name, then the same again") << QStringLiteral("another then over");
+    }
+    void aNameTypedBackKeepsItsData()
+    {
+        QFETCH(QString, typing);
+        ContractFixture f;
+        const int id = ContractFixture::contract(QStringLiteral("FW-00000202"),
+                                                 {{QStringLiteral("开口合同"), 1},
+                                                  {QStringLiteral("对方单位"), QStringLiteral("明达维修")},
+                                                  {QStringLiteral("对方开户行"), QStringLiteral("农业银行")},
+                                                  {QStringLiteral("对方帐号"), QStringLiteral("6228")},
+                                                  {QStringLiteral("对方税号"), QStringLiteral("9144C")}});
+        TestDb::insert(QStringLiteral("合同相关方设置"), {{QStringLiteral("合同id"), id},
+                                                     {QStringLiteral("单位属性"), QStringLiteral("乙方")},
+                                                     {QStringLiteral("单位名称"), QStringLiteral("明达维修")},
+                                                     {QStringLiteral("合格供方编号"), QStringLiteral("S003")},
+                                                     {QStringLiteral("开户行"), QStringLiteral("农业银行")},
+                                                     {QStringLiteral("银行账号"), QStringLiteral("6228")},
+                                                     {QStringLiteral("税号"), QStringLiteral("9144C")}});
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("FW-00000202"));
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        grid::FlexGrid *g = form->MSFlexGrid5;
+        const QString data = QStringLiteral("S003/农业银行/6228/9144C");
+        const auto rowData = [g] {
+            return QStringList{g->TextMatrix(1, 3), g->TextMatrix(1, 4), g->TextMatrix(1, 5), g->TextMatrix(1, 6)}.join('/');
+        };
+        testing_support::clickCell(g, 1, 2);
+        QCOMPARE(QApplication::focusWidget(), form->Text8);
+        if (typing == QStringLiteral("end x backspace")) {
+            QTest::keyClick(form->Text8, Qt::Key_End);
+            testing_support::typeInto(form->Text8, QStringLiteral("X"));
+            QCOMPARE(rowData(), QStringLiteral("///")); // another name
+            QTest::keyClick(form->Text8, Qt::Key_Backspace);
+        } else {
+            if (typing.startsWith(QStringLiteral("another"))) {
+                testing_support::typeInto(form->Text8, QStringLiteral("青禾"));
+                QCOMPARE(rowData(), QStringLiteral("///"));
+                testing_support::clickCell(g, 1, 2); // the name clicked again, its text selected
+            }
+            testing_support::typeInto(form->Text8, QStringLiteral("明达维修"));
+        }
+        QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("明达维修"));
+        QCOMPARE(rowData(), data);
+        f.prompts.clear();
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 单位名称, 合格供方编号, 开户行, 银行账号, 税号 FROM 合同相关方设置")),
+                 QStringLiteral("明达维修/") + data);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 对方单位, 对方开户行, 对方帐号, 对方税号 FROM 合同信息")),
+                 QStringLiteral("明达维修/农业银行/6228/9144C"));
+    }
+
     // The picker panel is as wide as its table: every column, 税号 included, shows without scrolling.
     void supplierPickerShowsTheWholeTable()
     {

@@ -31,6 +31,7 @@
 
 class QCalendarWidget;
 class QCheckBox;
+class QCloseEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -329,6 +330,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     // What a load tells of a contract it does not find.
@@ -402,7 +404,9 @@ private:
     // user types or chooses for the row they were opened for: their 确定 writes there, whichever
     // row is current. A scroll keeps them; another row made current closes the one open only while
     // it holds nothing typed or chosen since it opened (or since its 确定 took it). Opening another
-    // aid, or saving the contract, over what was typed into 资料补充 asks first.
+    // aid, saving the contract, loading it or another one into the form (an opener, a return to
+    // the window) or closing the window over what was typed into 资料补充 asks first; No keeps the
+    // window as it stands, with the panel.
     void openPartyPanel(QWidget *panel);
     int partyPanelRow() const; // the row the panel open was opened for, -1 when none is
     bool partyPanelMayGo();
@@ -428,6 +432,7 @@ private:
     int m_activations = 0;
     bool m_newContractPending = false; // an opener asked for a new contract: the set-up is due
     bool m_openRequested = false;      // an opener asked for a contract: its activation is no return
+    bool m_panelKeptOnActivation = false; // an opener's load given up for 资料补充: its activation loads nothing
     bool m_saving = false;
     bool m_dayPicked = false; // a day of MonthView2 was clicked: its box takes the focus back
     // The stored counterparty data of the contract shown, for the "甲方" row made from them.

@@ -1045,6 +1045,71 @@ private slots:
         QVERIFY(g->TextMatrix(1, 5).isEmpty());
     }
 
+    // What was typed into 资料补充 is given up only by the user's word, on every road that would
+    // take the panel away with the contract or close the window: 退出, the window's own close
+    // (Ctrl+F4), another contract opened into the form as the list opens it, a return to the form
+    // (which shows its contract again as stored). No keeps the window, its contract and the panel
+    // with what was typed; Yes goes the road.
+    void partyPanelWorkIsGivenUpOnlyWhenAsked_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("退出") << QStringLiteral("退出");
+        QTest::newRow("close") << QStringLiteral("close");
+        QTest::newRow("another contract") << QStringLiteral("another contract");
+        QTest::newRow("return") << QStringLiteral("return");
+    }
+    void partyPanelWorkIsGivenUpOnlyWhenAsked()
+    {
+        QFETCH(QString, road);
+        ContractFixture f;
+        ContractFixture::contract(QStringLiteral("C-2"));
+        Frm合同信息 *form = withTwoParties(f);
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        testing_support::clickCell(form->MSFlexGrid5, 1, 2);
+        QTest::mouseClick(form->Command4, Qt::LeftButton);
+        testing_support::retype(form->Text4[2], QStringLiteral("6217000011112222"));
+        const auto go = [&] {
+            if (road == QStringLiteral("退出")) {
+                QTest::mouseClick(form->Command6, Qt::LeftButton);
+            } else if (road == QStringLiteral("close")) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+            } else {
+                f.activate(f.otherChild());
+                if (road == QStringLiteral("return"))
+                    f.activate(form);
+                else
+                    f.open(QStringLiteral("修改"), QStringLiteral("C-2"));
+            }
+            ContractFixture::processDeletes();
+        };
+        const QStringList asked{QStringLiteral("【资料补充】中输入的内容还没有确定，是否放弃？")};
+        f.prompts.script({PromptAnswer::No});
+        go();
+        QCOMPARE(f.prompts.texts().join('|'), asked.join('|'));
+        QVERIFY(Frm合同信息::exists());
+        QCOMPARE(f.area->activeSubWindow()->widget(), form);
+        QCOMPARE(form->Text1.text(1), QStringLiteral("C-1"));
+        QVERIFY(form->Picture8->isVisible());
+        QCOMPARE(form->Text4[2]->text(), QStringLiteral("6217000011112222"));
+        QCOMPARE(QApplication::focusWidget(), form->Text4[0]);
+
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        go();
+        QCOMPARE(f.prompts.texts(), asked);
+        if (road == QStringLiteral("退出") || road == QStringLiteral("close")) {
+            QVERIFY(!Frm合同信息::exists());
+            return;
+        }
+        QCOMPARE(form->Text1.text(1), road == QStringLiteral("return") ? QStringLiteral("C-1") : QStringLiteral("C-2"));
+        QVERIFY(form->Picture8->isHidden());
+        // Nothing typed is left in it: a return asks no more.
+        f.prompts.clear();
+        f.activate(f.otherChild());
+        f.activate(form);
+        QVERIFY(f.prompts.texts().isEmpty());
+    }
+
     // A tool of a grid's row that goes with a scroll while it has the focus (the party grid's name
     // editor and role list, the subject lines' cell editor) hands it to the grid: keys typed next
     // change no box of the form. The names found stay, and one taken then leaves the focus in the

@@ -22,6 +22,7 @@
 #include "shell/signin.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QEvent>
@@ -244,6 +245,25 @@ void ContractRecordForm::notAvailableYet(const QString &function)
 
 void ContractRecordForm::open(const shell::ContractFormRequest &request)
 {
+    // A contract loaded into the form takes the party panels with it: what was typed into 资料补充
+    // goes only when the user gives it up. Kept, the form comes to the front as it stands, with the
+    // contract and the panel it showed (its activation loads nothing).
+    const bool loads = request.mode != kNewMode && !(request.mode == kRebuildMode && request.contractNumber.isEmpty());
+    if (loads) {
+        const int before = m_activations;
+        m_panelKeptOnActivation = true; // the focus an answer No gives back to the panel activates the form
+        const bool givenUp = partyPanelMayGo();
+        if (!givenUp) {
+            ChildActivation::followArea();
+            shell::ChildWindows::show(this);
+            if (m_activations == before) // the active child already, or its activation to come: it is no return
+                ChildActivation::markActive(this);
+            Text4[0]->setFocus(Qt::OtherFocusReason);
+        }
+        m_panelKeptOnActivation = false;
+        if (!givenUp)
+            return;
+    }
     Tag = request.mode;
     m_savedDraftId = 0; // a contract loaded from outside was not saved by this form
     Text3->setText(entryText(request.deptCode, request.deptName));
@@ -299,6 +319,12 @@ void ContractRecordForm::Form_Activate()
 {
     ++m_activations;
     const bool opened = std::exchange(m_openRequested, false);
+    // The user chose, as an opener asked, to keep what was typed into 资料补充: the form stands as
+    // it is. A return, which shows the contract again as stored, asks the same.
+    if (std::exchange(m_panelKeptOnActivation, false) || (!opened && !partyPanelMayGo())) {
+        shell::ChildWindows::maximize(this);
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         shell::ChildWindows::maximize(this);
@@ -360,9 +386,23 @@ void ContractRecordForm::recordFormDefaults()
 
 void ContractRecordForm::Command6_Click()
 {
+    if (!partyPanelMayGo())
+        return;
+    Picture8->hide(); // given up: the closing asks no more
     if (Tag != kViewMode && m_profile.listRefresh)
         m_profile.listRefresh();
     close();
+}
+
+void ContractRecordForm::closeEvent(QCloseEvent *event)
+{
+    // However the window is closed (退出, its frame's close button), what was typed into 资料补充
+    // goes only when the user gives it up.
+    if (!partyPanelMayGo()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 bool ContractRecordForm::eventFilter(QObject *watched, QEvent *event)

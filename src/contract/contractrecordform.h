@@ -31,6 +31,7 @@
 
 class QCalendarWidget;
 class QCheckBox;
+class QCloseEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -254,8 +255,8 @@ public:
     // Shows the contract as stored again after a refusal, keeping what the user typed since the
     // load: the header fields the action takes (typedFields: Text1 indexes) while the form, as it
     // shows the stored row, still offers the action (the signing button at the same step), and the
-    // record's own fields the save writes (SavedFields) with the party and subject rows typed
-    // since (typedRows) while the row may still be edited. A field or cell nobody typed in shows
+    // record's own fields the save writes (SavedFields) and its tick boxes (含税金额, 开口合同)
+    // with the party and subject rows typed since (typedRows) while the row may still be edited. A field or cell nobody typed in shows
     // the stored row. Nothing is put back when the number no longer bears
     // the contract the window showed (showStoredContract).
     void showStoredKeepingTyped(ledger::ContractAction action, std::span<const int> typedFields = {});
@@ -329,6 +330,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     // What a load tells of a contract it does not find.
@@ -402,7 +404,9 @@ private:
     // user types or chooses for the row they were opened for: their 确定 writes there, whichever
     // row is current. A scroll keeps them; another row made current closes the one open only while
     // it holds nothing typed or chosen since it opened (or since its 确定 took it). Opening another
-    // aid, or saving the contract, over what was typed into 资料补充 asks first.
+    // aid, saving the contract, loading it or another one into the form (an opener, a return to
+    // the window) or closing the window over what was typed into 资料补充 asks first; No keeps the
+    // window as it stands, with the panel.
     void openPartyPanel(QWidget *panel);
     int partyPanelRow() const; // the row the panel open was opened for, -1 when none is
     bool partyPanelMayGo();
@@ -428,6 +432,7 @@ private:
     int m_activations = 0;
     bool m_newContractPending = false; // an opener asked for a new contract: the set-up is due
     bool m_openRequested = false;      // an opener asked for a contract: its activation is no return
+    bool m_panelKeptOnActivation = false; // an opener's load given up for 资料补充: its activation loads nothing
     bool m_saving = false;
     bool m_dayPicked = false; // a day of MonthView2 was clicked: its box takes the focus back
     // The stored counterparty data of the contract shown, for the "甲方" row made from them.
@@ -437,6 +442,10 @@ private:
     int m_savedDraftId = 0;         // the row (合同信息.ID) this form saved last: 作废 of a draft
     QString m_loadedVersion; // the version of the row loaded: the ledger's commands compare it
     std::array<QString, FieldArray::Count> m_shownFields; // the header fields as the load showed them
+    // The header's tick boxes the save writes (含税金额 Check8, 开口合同 Check9), and whether each
+    // was ticked as the load showed it.
+    std::array<QCheckBox *, 2> headerSwitches() const;
+    std::array<bool, 2> m_shownSwitches{};
     // What the user types into the form besides its header fields (the party, supplier and subject
     // editors and panels, the party and subject grids), as the last load showed it: with the header
     // fields (m_shownFields), the work typed since is what a contract gone loses.
@@ -468,6 +477,14 @@ private:
     // Puts typed rows back over the rows a reload shows: a stored row's typed cells onto the row of
     // its ID, other rows as rows not stored yet, before the empty row left for the next entry.
     static void putBackRows(grid::FlexGrid *g, const std::vector<TypedRow> &rows);
+    // The supplier number, bank, account and tax number (cells 3..6) a party row held before
+    // another name was typed into it, with the name they belong to; the row's RowData is its
+    // entry + 1 (0: none). Emptied when the grid is loaded.
+    struct KeptPartyData {
+        QString name;
+        QStringList cells;
+    };
+    std::vector<KeptPartyData> m_partyDataKept;
     int m_partyPanelRow = -1;
     platform::TypedWork m_partyPanelWork{{}}; // the party panels' boxes and the supplier chosen
     bool m_loadedSupplement = false; // the row loaded is a supplement: its amount may be negative

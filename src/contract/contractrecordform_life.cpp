@@ -226,6 +226,11 @@ void ContractRecordForm::showStoredKeepingTyped(ledger::ContractAction action, s
     };
     const std::vector<std::pair<int, QString>> record = typedSinceLoad(SavedFields);
     const std::vector<std::pair<int, QString>> forAction = typedSinceLoad(typedFields);
+    // The tick boxes the save writes, ticked or cleared since the load.
+    std::vector<std::pair<QCheckBox *, bool>> switches;
+    for (size_t i = 0; i < m_shownSwitches.size(); ++i)
+        if (QCheckBox *box = headerSwitches()[i]; box->isChecked() != m_shownSwitches[i])
+            switches.emplace_back(box, box->isChecked());
     const std::vector<TypedRow> parties = typedRows(MSFlexGrid5, m_shownParties);
     const std::vector<TypedRow> subjects = typedRows(MSFlexGrid4, m_shownSubjects);
     const SigningStep step = signingStep();
@@ -247,6 +252,10 @@ void ContractRecordForm::showStoredKeepingTyped(ledger::ContractAction action, s
         }
     };
     if (offersAction(ledger::ContractAction::Edit)) {
+        // The boxes first: ticking one writes the fields it governs (含税金额 the agreed rate, 开口合同
+        // the amount), and what was typed into those goes back over that.
+        for (const auto &[box, ticked] : switches)
+            box->setChecked(ticked);
         putBack(record);
         putBackRows(MSFlexGrid5, parties);
         putBackRows(MSFlexGrid4, subjects);

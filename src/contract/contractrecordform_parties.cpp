@@ -13,6 +13,7 @@
 #include "platform/screenunits.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
@@ -43,6 +44,7 @@ void ContractRecordForm::刷新合同相关方(const QString &contractId)
     const int last = g->Cols() - 1;
     g->setRedraw(false);
     g->setRows(1);
+    m_partyDataKept.clear();
     auto append = [&](const Party &p, int number) {
         g->setRows(g->Rows() + 1);
         const int r = g->Rows() - 1;
@@ -182,12 +184,28 @@ void ContractRecordForm::Text8_Change()
 {
     grid::FlexGrid *g = MSFlexGrid5;
     const int row = g->Row();
-    if (row < 1 || row >= g->Rows() || g->TextMatrix(row, 2) == Text8->text())
+    const QString name = Text8->text();
+    if (row < 1 || row >= g->Rows() || g->TextMatrix(row, 2) == name)
         return;
-    g->setTextMatrix(row, 2, Text8->text());
     // Another name is another unit: the number, bank, account and tax number of the unit the row
-    // named before go (a supplier or a name picked again fills them anew).
-    setPartyCells(row, 3, {QString(), QString(), QString(), QString()});
+    // named before go (a supplier or a name picked again fills them anew). They are kept aside
+    // with the name they belong to: that name typed back (a character typed and taken back, the
+    // same name typed over it) has them again.
+    QStringList data;
+    for (int c = 3; c <= 6; ++c)
+        data << g->TextMatrix(row, c);
+    qint64 kept = g->RowData(row);
+    if (std::any_of(data.cbegin(), data.cend(), [](const QString &cell) { return !cell.isEmpty(); })) {
+        if (kept == 0) {
+            m_partyDataKept.push_back({});
+            kept = qint64(m_partyDataKept.size());
+            g->setRowData(row, kept);
+        }
+        m_partyDataKept[size_t(kept - 1)] = {g->TextMatrix(row, 2), data};
+    }
+    g->setTextMatrix(row, 2, name);
+    const bool itsOwn = kept > 0 && m_partyDataKept[size_t(kept - 1)].name == name;
+    setPartyCells(row, 3, itsOwn ? m_partyDataKept[size_t(kept - 1)].cells : QStringList(4, QString()));
 }
 
 void ContractRecordForm::Command38_Click()

@@ -168,6 +168,8 @@ bool ContractRecordForm::showStoredContract(int shownId, LoadNotice notice)
         m_profile.loadFinish(*this);
     for (int i = 0; i < FieldArray::Count; ++i)
         m_shownFields[size_t(i)] = Text1.text(i);
+    for (size_t i = 0; i < m_shownSwitches.size(); ++i)
+        m_shownSwitches[i] = headerSwitches()[i]->isChecked();
     m_shownWork = typedWorkNow();
     // Only work typed since the contract was shown is lost with it: without any, the contract is
     // just gone.
@@ -188,6 +190,8 @@ bool ContractRecordForm::typedSinceShown() const
     return typedWorkNow() != m_shownWork;
 }
 
+std::array<QCheckBox *, 2> ContractRecordForm::headerSwitches() const { return {Check8, Check9}; }
+
 QStringList ContractRecordForm::typedWorkNow() const
 {
     QStringList work;
@@ -201,6 +205,8 @@ QStringList ContractRecordForm::typedWorkNow() const
         for (int r = 0; r < g->Rows(); ++r)
             for (int c = 0; c < g->Cols(); ++c)
                 work << g->TextMatrix(r, c);
+    for (const QCheckBox *box : headerSwitches())
+        work << (box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     return work;
 }
 

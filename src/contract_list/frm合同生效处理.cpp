@@ -305,8 +305,11 @@ void frm合同生效处理::LoadContractList()
         const qsizetype count = list.rows.size();
         contract_list::writeContractRows(*MSFlexGrid1, std::move(list.rows), font(), false);
         Label1[2]->setText(QStringLiteral("共有【%1】份合同").arg(count));
-        if (MSFlexGrid1->Rows() > 1)
+        if (MSFlexGrid1->Rows() > 1) {
             MSFlexGrid1->setRow(MSFlexGrid1->Rows() - 1);
+            // No row is handled after a load, and none shows as chosen: the current cell alone.
+            MSFlexGrid1->setCol(0);
+        }
     } catch (const std::exception &e) {
         common::ErrorNumberMessage(e);
     }
@@ -319,8 +322,8 @@ void frm合同生效处理::Command1_Click()
         for (int r = 1; r < MSFlexGrid1->Rows(); ++r)
             if (MSFlexGrid1->TextMatrix(r, col::合同编号) == Command1Tag) {
                 MSFlexGrid1->setRow(r);
-                MSFlexGrid1->setCol(0);
-                MSFlexGrid1->setColSel(MSFlexGrid1->Cols() - 1);
+                // The row chosen again is handled as one reached by the keys: the buttons follow it.
+                rowHandling(false);
                 break;
             }
     Picture2->hide();
@@ -363,12 +366,17 @@ void frm合同生效处理::rowHandling(bool withMessages)
         return;
     Command7->setText(ledger::moneyKindOf(cell(col::合同性质)) == ledger::PlanKind::Payment ? QStringLiteral("合同付款处理")
                                                                                           : QStringLiteral("合同收款处理"));
-    if (withMessages && cell(col::合同状态) == QStringLiteral("签约中")) {
+    // A contract ready to take effect is told so once, at the first click on its row: not again at
+    // a later click (a return to the list among them, over the form of another contract).
+    const int contractId = cell(contract_list::contractIdCol(g)).toInt();
+    if (withMessages && cell(col::合同状态) == QStringLiteral("签约中") && !m_toldReady.contains(contractId)) {
         // The stored row tells an approved contract from the renewal made at termination.
         try {
             if (const std::optional<ledger::LifeState> life = ledger::readLife(cell(col::合同编号));
-                life && ledger::allows(*life, ledger::ContractAction::TakeEffect))
+                life && ledger::allows(*life, ledger::ContractAction::TakeEffect)) {
+                m_toldReady.insert(contractId);
                 inform(contract_list::awaitingEffectText(cell(col::合同编号), cell(col::行政审批编号), *life));
+            }
         } catch (const std::exception &e) {
             common::ErrorNumberDescriptionMessage(e);
         }

@@ -8,6 +8,7 @@
 #include "contract_list/locatepanel.h"
 #include "shell/singleinstance.h"
 
+#include <QSet>
 #include <QWidget>
 #include <array>
 
@@ -22,7 +23,7 @@ public:
     ~frm合同生效处理() override;
 
     // The reload a closing effectiveness form calls (and the option panel's 确定): the worklist,
-    // the remembered contract selected again, the option panel closed.
+    // the remembered contract selected again with the buttons for it, the option panel closed.
     void Command1_Click();
     void Form_Activate();
     void LoadContractList();
@@ -58,7 +59,8 @@ private:
     QString cell(int col) const;
     // The department box shows the current row's department, as a row click shows it.
     void takeRowDepartment();
-    // The row actions for the current row (a click, the keys); a click also tells of a contract
-    // ready to take effect.
+    // The row actions for the current row (a click, the keys, the contract chosen again after a
+    // reload); a click also tells of a contract ready to take effect, once for each contract.
     void rowHandling(bool withMessages);
+    QSet<int> m_toldReady; // the contracts (合同信息.ID) told ready to take effect
 };

@@ -1045,6 +1045,71 @@ private slots:
         QVERIFY(g->TextMatrix(1, 5).isEmpty());
     }
 
+    // What was typed into 资料补充 is given up only by the user's word, on every road that would
+    // take the panel away with the contract or close the window: 退出, the window's own close
+    // (Ctrl+F4), another contract opened into the form as the list opens it, a return to the form
+    // (which shows its contract again as stored). No keeps the window, its contract and the panel
+    // with what was typed; Yes goes the road.
+    void partyPanelWorkIsGivenUpOnlyWhenAsked_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("退出") << QStringLiteral("退出");
+        QTest::newRow("close") << QStringLiteral("close");
+        QTest::newRow("another contract") << QStringLiteral("another contract");
+        QTest::newRow("return") << QStringLiteral("return");
+    }
+    void partyPanelWorkIsGivenUpOnlyWhenAsked()
+    {
+        QFETCH(QString, road);
+        ContractFixture f;
+        ContractFixture::contract(QStringLiteral("C-2"));
+        Frm合同信息 *form = withTwoParties(f);
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        testing_support::clickCell(form->MSFlexGrid5, 1, 2);
+        QTest::mouseClick(form->Command4, Qt::LeftButton);
+        testing_support::retype(form->Text4[2], QStringLiteral("6217000011112222"));
+        const auto go = [&] {
+            if (road == QStringLiteral("退出")) {
+                QTest::mouseClick(form->Command6, Qt::LeftButton);
+            } else if (road == QStringLiteral("close")) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+            } else {
+                f.activate(f.otherChild());
+                if (road == QStringLiteral("return"))
+                    f.activate(form);
+                else
+                    f.open(QStringLiteral("修改"), QStringLiteral("C-2"));
+            }
+            ContractFixture::processDeletes();
+        };
+        const QStringList asked{QStringLiteral("【资料补充】中输入的内容还没有确定，是否放弃？")};
+        f.prompts.script({PromptAnswer::No});
+        go();
+        QCOMPARE(f.prompts.texts().join('|'), asked.join('|'));
+        QVERIFY(Frm合同信息::exists());
+        QCOMPARE(f.area->activeSubWindow()->widget(), form);
+        QCOMPARE(form->Text1.text(1), QStringLiteral("C-1"));
+        QVERIFY(form->Picture8->isVisible());
+        QCOMPARE(form->Text4[2]->text(), QStringLiteral("6217000011112222"));
+        QCOMPARE(QApplication::focusWidget(), form->Text4[0]);
+
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        go();
+        QCOMPARE(f.prompts.texts(), asked);
+        if (road == QStringLiteral("退出") || road == QStringLiteral("close")) {
+            QVERIFY(!Frm合同信息::exists());
+            return;
+        }
+        QCOMPARE(form->Text1.text(1), road == QStringLiteral("return") ? QStringLiteral("C-1") : QStringLiteral("C-2"));
+        QVERIFY(form->Picture8->isHidden());
+        // Nothing typed is left in it: a return asks no more.
+        f.prompts.clear();
+        f.activate(f.otherChild());
+        f.activate(form);
+        QVERIFY(f.prompts.texts().isEmpty());
+    }
+
     // A tool of a grid's row that goes with a scroll while it has the focus (the party grid's name
     // editor and role list, the subject lines' cell editor) hands it to the grid: keys typed next
     // change no box of the form. The names found stay, and one taken then leaves the focus in the
@@ -1126,6 +1191,67 @@ private slots:
         testing_support::clickCell(form->MSFlexGrid3, 1, 2);
         QTest::mouseClick(form->Command24, Qt::LeftButton);
         QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("S001"));
+    }
+
+    // Only another name drops a party's supplier number, bank, account and tax number: the name
+    // typed back to the one they belong to (a character added and taken back, or the same name
+    // typed over it) has them again, and 确定 keeps them stored, in the party row and in the
+    // contract's counterparty columns.
+    void aNameTypedBackKeepsItsData_data()
+    {
+        QTest::addColumn<QString>("typing");
+        QTest::newRow("End, X, Backspace") << QStringLiteral("end x backspace");
+        QTest::newRow("the same name over the selection") << QStringLiteral("over");
+        QTest::newRow("another name, then the same again") << QStringLiteral("another then over");
+    }
+    void aNameTypedBackKeepsItsData()
+    {
+        QFETCH(QString, typing);
+        ContractFixture f;
+        const int id = ContractFixture::contract(QStringLiteral("FW-00000202"),
+                                                 {{QStringLiteral("开口合同"), 1},
+                                                  {QStringLiteral("对方单位"), QStringLiteral("明达维修")},
+                                                  {QStringLiteral("对方开户行"), QStringLiteral("农业银行")},
+                                                  {QStringLiteral("对方帐号"), QStringLiteral("6228")},
+                                                  {QStringLiteral("对方税号"), QStringLiteral("9144C")}});
+        TestDb::insert(QStringLiteral("合同相关方设置"), {{QStringLiteral("合同id"), id},
+                                                     {QStringLiteral("单位属性"), QStringLiteral("乙方")},
+                                                     {QStringLiteral("单位名称"), QStringLiteral("明达维修")},
+                                                     {QStringLiteral("合格供方编号"), QStringLiteral("S003")},
+                                                     {QStringLiteral("开户行"), QStringLiteral("农业银行")},
+                                                     {QStringLiteral("银行账号"), QStringLiteral("6228")},
+                                                     {QStringLiteral("税号"), QStringLiteral("9144C")}});
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("FW-00000202"));
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        grid::FlexGrid *g = form->MSFlexGrid5;
+        const QString data = QStringLiteral("S003/农业银行/6228/9144C");
+        const auto rowData = [g] {
+            return QStringList{g->TextMatrix(1, 3), g->TextMatrix(1, 4), g->TextMatrix(1, 5), g->TextMatrix(1, 6)}.join('/');
+        };
+        testing_support::clickCell(g, 1, 2);
+        QCOMPARE(QApplication::focusWidget(), form->Text8);
+        if (typing == QStringLiteral("end x backspace")) {
+            QTest::keyClick(form->Text8, Qt::Key_End);
+            testing_support::typeInto(form->Text8, QStringLiteral("X"));
+            QCOMPARE(rowData(), QStringLiteral("///")); // another name
+            QTest::keyClick(form->Text8, Qt::Key_Backspace);
+        } else {
+            if (typing.startsWith(QStringLiteral("another"))) {
+                testing_support::typeInto(form->Text8, QStringLiteral("青禾"));
+                QCOMPARE(rowData(), QStringLiteral("///"));
+                testing_support::clickCell(g, 1, 2); // the name clicked again, its text selected
+            }
+            testing_support::typeInto(form->Text8, QStringLiteral("明达维修"));
+        }
+        QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("明达维修"));
+        QCOMPARE(rowData(), data);
+        f.prompts.clear();
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("修改合同已保存！"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 单位名称, 合格供方编号, 开户行, 银行账号, 税号 FROM 合同相关方设置")),
+                 QStringLiteral("明达维修/") + data);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 对方单位, 对方开户行, 对方帐号, 对方税号 FROM 合同信息")),
+                 QStringLiteral("明达维修/农业银行/6228/9144C"));
     }
 
     // The picker panel is as wide as its table: every column, 税号 included, shows without scrolling.

@@ -4,10 +4,12 @@
 // refused, naming it, and the form keeps what was typed.
 #include "contractfixture.h"
 #include "ledger/rowversions.h"
+#include "platform/prompt.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
 #include <QLineEdit>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -226,6 +228,56 @@ private slots:
         for (int r = 1; r < g->Rows(); ++r)
             shown += g->TextMatrix(r, 1) + QLatin1Char('/') + g->TextMatrix(r, 5) + QLatin1Char(' ');
         QVERIFY2(shown.contains(QStringLiteral("甲/150.00")), qPrintable(shown)); // what was typed stays
+    }
+
+    // A refused 确定 shows the contract as stored with what was typed put back: the boxes ticked or
+    // cleared as well as the fields. 含税金额 ticked with an agreed rate of 13, another workstation
+    // stores 对方电话: the reread shows the phone with the name, the tick and the rate as typed,
+    // and the second 确定 asks of a tax-inclusive amount and stores it so.
+    void aRefusedSaveKeepsTheTicks_data()
+    {
+        QTest::addColumn<bool>("effectForm");
+        QTest::newRow("record form") << false;
+        QTest::newRow("effectiveness form") << true;
+    }
+    void aRefusedSaveKeepsTheTicks()
+    {
+        QFETCH(bool, effectForm);
+        EffectFormFixture f;
+        f.contract(QStringLiteral("WX-00000204"), {{QStringLiteral("开口合同"), 0},
+                                                  {QStringLiteral("是否含税"), 0},
+                                                  {QStringLiteral("约定税率"), QVariant()},
+                                                  {QStringLiteral("印花税率"), 0.03},
+                                                  {QStringLiteral("合同价"), 1000},
+                                                  {QStringLiteral("印花税额"), 0.3}});
+        contract::ContractRecordForm *form = effectForm ? static_cast<contract::ContractRecordForm *>(
+                                                              f.openEffect(QStringLiteral("修改"), QStringLiteral("WX-00000204")))
+                                                        : f.open(QStringLiteral("修改"), QStringLiteral("WX-00000204"));
+        QVERIFY(form && form->Command2->isEnabled() && !form->Check8->isChecked());
+        renameTo(form, QStringLiteral("东湖园区保洁"));
+        testing_support::clickButton(form->Check8);
+        QVERIFY(form->Check8->isChecked());
+        testing_support::retype(form->Text1.edit(15), QStringLiteral("13"));
+        const QString failed = elsewhere(f, QStringLiteral("UPDATE 合同信息 SET 对方电话 = '027-88886666'"));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        const QString taxIncluded = QStringLiteral("合同金额被设置为含税金额，请确定是否为含税金额？");
+        f.prompts.clear();
+        f.prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts().first(), taxIncluded);
+        QVERIFY(!f.prompts.contains(QStringLiteral("修改合同已保存！")));
+        QCOMPARE(form->Text1.text(16), QStringLiteral("027-88886666"));
+        QCOMPARE(form->Text1.text(0), QStringLiteral("东湖园区保洁"));
+        QVERIFY(form->Check8->isChecked());
+        QCOMPARE(form->Text1.text(15), QStringLiteral("13"));
+        QVERIFY(!form->Text1.locked(15));
+
+        f.prompts.clear();
+        f.prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), (QStringList{taxIncluded, QStringLiteral("修改合同已保存！")}));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同名称, 是否含税, 约定税率, 对方电话 FROM 合同信息")),
+                 QStringLiteral("东湖园区保洁/1/13/027-88886666"));
     }
 
     // A party or a subject line changed elsewhere since the form read it is not deleted here.

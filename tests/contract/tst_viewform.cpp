@@ -252,6 +252,33 @@ private slots:
         QCOMPARE(plans[0].planKind, QStringLiteral("收款"));
     }
 
+    // The type field shows the contract's stored type also when the signed-in user's list does
+    // not offer it (a type neither public nor set for the user's department): nothing chosen in
+    // the list, the type shown as the contract's own, the plan button named by its category.
+    // A contract without a type shows none, whatever the window showed before.
+    void aTypeOutsideTheListShowsAsStored()
+    {
+        ViewFixture f;
+        ContractFixture::type(QStringLiteral("ZX01"), QStringLiteral("专项维修合同"), QStringLiteral("收款合同"),
+                              QStringLiteral("ZX"), 0.03, 0);
+        ContractFixture::contract(QStringLiteral("WX-1"));
+        ContractFixture::contract(QStringLiteral("ZX-1"), {{QStringLiteral("合同类型"), QStringLiteral("ZX01")}});
+        ContractFixture::contract(QStringLiteral("WX-2"), {{QStringLiteral("合同类型"), QVariant()}});
+        Frm合同信息查看 *form = openView(QStringLiteral("WX-1"));
+        QCOMPARE(form->Text1.text(3), QStringLiteral("FK01 工程维修合同"));
+        QCOMPARE(form->Command7->text(), QStringLiteral("付款计划"));
+
+        openView(QStringLiteral("ZX-1"));
+        QVERIFY(form->List1->findItems(QStringLiteral("ZX01"), Qt::MatchStartsWith).isEmpty());
+        QCOMPARE(form->List1->currentRow(), -1);
+        QCOMPARE(form->Text1.text(3), QStringLiteral("ZX01 专项维修合同"));
+        QCOMPARE(form->Command7->text(), QStringLiteral("收款计划"));
+
+        openView(QStringLiteral("WX-2"));
+        QCOMPARE(form->Text1.text(3), QString());
+        QVERIFY(f.prompts.texts().isEmpty());
+    }
+
     // The parties are shown; a click on their grid opens no editor.
     void partiesAreNotEdited()
     {

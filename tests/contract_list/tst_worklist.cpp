@@ -393,6 +393,63 @@ private slots:
             delete Frm合同信息生效处理::instance();
     }
 
+    // The worklist beside the effectiveness form: a contract ready to take effect is told so at the
+    // first click on its row only, not again at a click that comes back to the list over the form
+    // of another contract; the row chosen again when the form closes has the buttons for it, and
+    // a row shown as chosen never has 生效处理 grey (a contract that left the list leaves none
+    // chosen, and the button grey).
+    void aReturnFromTheFormKeepsTheRowAndItsButton()
+    {
+        Worklist t;
+        Frm合同信息生效处理::registerOpener();
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        approved("X", D01, T1, "签约中", "2024-03-05", {{"合同签订日期", "2024-03-10"}, {"行政审批编号", "OA-1"}});
+        approved("Y", D01, T1, "签约中", "2024-03-06", {{"合同签订日期", "2024-03-10"}, {"行政审批编号", "OA-2"}});
+        frm合同生效处理 *w = t.open();
+        grid::FlexGrid *g = w->MSFlexGrid1;
+        const auto rowShownChosen = [g] { return g->ColSel() != g->Col() || g->RowSel() != g->Row(); };
+        const auto told = [](const QString &number, const QString &oa) {
+            return QStringLiteral("合同编号【%1 %2】审批通过！\r\n\r\n你可以去做合同生效处理！").arg(number, oa);
+        };
+        const auto clickAndOpen = [&](const QString &number) {
+            t.click(int(t.numbers().indexOf(number)) + 1);
+            QVERIFY(w->Command2->isEnabled());
+            QTest::mouseClick(w->Command2, Qt::LeftButton);
+            QVERIFY(Frm合同信息生效处理::exists());
+            QCOMPARE(Frm合同信息生效处理::instance()->Text1.text(1), number);
+        };
+        clickAndOpen(QStringLiteral("X"));
+        QCOMPARE(t.f.prompts.texts(), QStringList{told("X", "OA-1")});
+        t.f.prompts.clear();
+        clickAndOpen(QStringLiteral("Y")); // back to the list over X's form
+        QCOMPARE(t.f.prompts.texts(), QStringList{told("Y", "OA-2")});
+        t.f.prompts.clear();
+        clickAndOpen(QStringLiteral("X")); // over Y's form: told once already
+        QVERIFY2(t.f.prompts.texts().isEmpty(), qPrintable(t.f.prompts.texts().join('|')));
+
+        // 退出 of the form: the list read again, X chosen again, 生效处理 offered for it.
+        QTest::mouseClick(Frm合同信息生效处理::instance()->Command6, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(g->TextMatrix(g->Row(), 1), QStringLiteral("X"));
+        QVERIFY(rowShownChosen());
+        QVERIFY(w->Command2->isEnabled());
+        QVERIFY(w->Command9->isEnabled());
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QCOMPARE(Frm合同信息生效处理::instance()->Text1.text(1), QStringLiteral("X"));
+        QVERIFY(t.f.prompts.texts().isEmpty());
+
+        // X taken into force meanwhile: it leaves the list, no row shows as chosen, 生效处理 is grey.
+        db::execute(QStringLiteral("UPDATE 合同信息 SET 合同状态 = '履行中', 合同生效日期 = '2024-03-12' WHERE 合同编号 = 'X'"));
+        QTest::mouseClick(Frm合同信息生效处理::instance()->Command6, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(t.numbers(), QStringList{"Y"});
+        QVERIFY(!rowShownChosen());
+        QVERIFY(!w->Command2->isEnabled());
+        if (Frm合同信息生效处理::exists())
+            delete Frm合同信息生效处理::instance();
+    }
+
     void effectivenessFormNotThereYet()
     {
         Worklist t;

@@ -208,6 +208,18 @@ QString frm合同收付款计划设置::rereadKeepingTyped()
     grid::FlexGrid &g = *MSFlexGrid1;
     const int shownRow = g.Row();
     const int currentRow = planRowCurrent() ? shownRow : -1;
+    const bool editing = Command2->text() == kAdd;
+    // The editor's boxes, and the line they were filled from: what differs was typed there and
+    // not yet put into the grid.
+    const QString editor[] = {common::dateText(DTPicker1->date()), Text1->text(), Text2->text(), Text3->toPlainText()};
+    QString filledFrom[4];
+    const bool editorOnRow = editing && currentRow > 0 && m_editRow == currentRow;
+    bool editorTyped = false;
+    if (editorOnRow)
+        for (int c = 0; c < 4; ++c) {
+            filledFrom[c] = g.TextMatrix(currentRow, 2 + c);
+            editorTyped = editorTyped || editor[c] != filledFrom[c];
+        }
 
     // The grid's rows sorted out: the stored lines, what was typed put back over them; the lines
     // added here; the lines another workstation deleted: out of the grid when nothing was typed
@@ -227,7 +239,7 @@ QString frm合同收付款计划设置::rereadKeepingTyped()
             return {}; // not a line read here: left as it is
         if (storedById.contains(r.id)) {
             typedRowOf.insert(r.id, i + 1);
-        } else if (typedOver(r, *read)) {
+        } else if (typedOver(r, *read) || (editorTyped && i + 1 == currentRow)) {
             kept << QStringLiteral("%1计划【%2】").arg(kind(), read->date);
             addedRows << i + 1;
         } else {
@@ -266,15 +278,6 @@ QString frm合同收付款计划设置::rereadKeepingTyped()
         merged << r;
     }
 
-    const bool editing = Command2->text() == kAdd;
-    // The editor's boxes, and the line they were filled from: what differs was typed there and
-    // not yet put into the grid.
-    const QString editor[] = {common::dateText(DTPicker1->date()), Text1->text(), Text2->text(), Text3->toPlainText()};
-    QString filledFrom[4];
-    const bool editorOnRow = editing && currentRow > 0 && m_editRow == currentRow;
-    if (editorOnRow)
-        for (int c = 0; c < 4; ++c)
-            filledFrom[c] = g.TextMatrix(currentRow, 2 + c);
     m_read = stored;
     showLines(stored);
     m_storedGrid = planGridTexts();

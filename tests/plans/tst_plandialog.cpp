@@ -578,6 +578,12 @@ private slots:
             << gone + QStringLiteral("\n您修改过的付款计划【2009-02-01】仍在计划表中，保存时将作为新的计划添加；如不再需要，请选中该行后按“计划删除”。")
             << QStringList{"2009-06-01 600.00 600.00", "2009-02-01 450.00 450.00", "2009-09-01 100.00 100.00", "1150.00"}
             << QStringList{"2009-02-01 450.00 450.00", "2009-06-01 600.00 600.00", "2009-09-01 100.00 100.00"};
+        // Typed into the editor only, not yet put into the grid: kept too, the editor as typed.
+        QTest::newRow("typed into the editor, 计划保存")
+            << "editor"
+            << gone + QStringLiteral("\n您修改过的付款计划【2009-02-01】仍在计划表中，保存时将作为新的计划添加；如不再需要，请选中该行后按“计划删除”。")
+            << QStringList{"2009-06-01 600.00 600.00", "2009-02-01 400.00 400.00", "2009-09-01 100.00 100.00", "1100.00"}
+            << QStringList{"2009-02-01 400.00 400.00", "2009-06-01 600.00 600.00", "2009-09-01 100.00 100.00"};
         QTest::newRow("清空计划") << "clear" << "" << QStringList() << QStringList();
     }
     void aLineDeletedElsewhere()
@@ -593,11 +599,6 @@ private slots:
         Dialog d(QStringLiteral("1000.00"), false, QStringLiteral("修改"), true);
         d.w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&d.w));
-        if (press == QStringLiteral("retyped")) {
-            d.click(1);
-            testing_support::retype(d.w.Text1, QStringLiteral("450"));
-            QTest::mouseClick(d.w.Command1, Qt::LeftButton);
-        }
         if (press != QStringLiteral("clear")) {
             QTest::mouseClick(d.w.Command2, Qt::LeftButton); // add mode
             d.w.DTPicker1->setDate(QDate(2009, 9, 1));
@@ -605,6 +606,12 @@ private slots:
             QTest::mouseClick(d.w.Text3->viewport(), Qt::LeftButton);
             testing_support::typeInto(d.w.Text3, QStringLiteral("追加"));
             QTest::mouseClick(d.w.Command1, Qt::LeftButton);
+        }
+        if (press == QStringLiteral("retyped") || press == QStringLiteral("editor")) {
+            d.click(1);
+            testing_support::retype(d.w.Text1, QStringLiteral("450"));
+            if (press == QStringLiteral("retyped"))
+                QTest::mouseClick(d.w.Command1, Qt::LeftButton);
         }
         const QString failed = TestDb::runElsewhere(db.file(), QStringLiteral("DELETE FROM 合同付款计划表 WHERE 付款条件 = '首付'"));
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
@@ -622,6 +629,10 @@ private slots:
         QCOMPARE(stored(), QStringList{"2009-06-01 600.00 600.00"});
         QCOMPARE(d.rows(), shown);
         QCOMPARE(d.editable(), QStringLiteral("xxxxxx"));
+        if (press == QStringLiteral("editor")) {
+            QCOMPARE(d.g().Row(), 2);
+            QCOMPARE(d.w.Text1->text(), QStringLiteral("450"));
+        }
 
         prompts.clear();
         prompts.script({platform::PromptAnswer::Yes});

@@ -229,9 +229,16 @@ void frm合同到期处理::showEntries(const contract_list::TerminationEntries 
     Check1->setChecked(t.writeOff);
     Check2->setChecked(t.renewed);
     Check2_Click();
+    showPlanMoney(e);
+    Check1->setEnabled(e.owed);
+}
+
+void frm合同到期处理::showPlanMoney(const contract_list::TerminationEntries &e)
+{
     Text1[4]->setText(e.balance);
     Text1[5]->setText(e.paid);
-    Check1->setEnabled(e.owed);
+    m_paymentLines = e.paymentLines;
+    m_receiptLines = e.receiptLines;
 }
 
 void frm合同到期处理::Check2_Click()
@@ -273,6 +280,8 @@ void frm合同到期处理::Command1_Click()
     input.penaltyDate = DTPicker2->date();
     input.writeOff = Check1->isChecked();
     input.renewed = Check2->isChecked();
+    input.paymentLines = m_paymentLines;
+    input.receiptLines = m_receiptLines;
     // The entries first: a refused one keeps what was typed.
     if (const ledger::Done entries = ledger::checkTermination(input); !entries) {
         Prompt::show(entries.refusal().text);
@@ -344,6 +353,15 @@ void frm合同到期处理::showRefused(const ledger::Refusal &refusal)
         return;
     }
     Prompt::show(refusal.text);
+    // Only the plans moved since the dialog read them (its state and termination entries are
+    // stored as loaded): the write-off was refused. The balance is read again, and every entry
+    // stays as typed, still unsaved; 余款勾销 stays as ticked, and can be unticked while ticked.
+    if (refusal.kind == ledger::Refusal::Kind::Changed && now.stored == m_shown && now.life.state == m_loaded.state) {
+        showPlanMoney(now);
+        Check1->setEnabled(now.owed || Check1->isChecked());
+        Check2_Click();
+        return;
+    }
     // The rows moved since the dialog read them: it shows them as they are stored now, as an
     // opening shows them (nothing typed before is left in a box whose entry is not stored), and
     // stands as loaded: Escape closes it until something is typed again.

@@ -66,8 +66,12 @@ protected:
 private:
     // Shows the contract as loaded: its dates, money and stored termination entries.
     void showEntries(const contract_list::TerminationEntries &e);
+    // Shows the balance and what moved on the plans as loaded, and keeps the plan lines read with
+    // them: what a write-off would remove.
+    void showPlanMoney(const contract_list::TerminationEntries &e);
     // After a refused 确定 or 续签合同: says why, and reloads when the rows moved elsewhere
-    // (the entries then stand as loaded), otherwise keeps every entry as typed. When the contract
+    // (the entries then stand as loaded), otherwise keeps every entry as typed. When only the
+    // plans moved (the write-off refused), the balance is read again and every entry stays as typed. When the contract
     // it showed is no longer stored under its number, it says so instead, loads nothing of another
     // contract and neither button acts any more.
     void showRefused(const ledger::Refusal &refusal);
@@ -81,6 +85,9 @@ private:
     // The termination entries as the last activation loaded them: another workstation's entries
     // stored since are not written over.
     ledger::StoredTermination m_shown;
+    // The plan lines read with the balance shown: 确定 hands them over with the write-off.
+    QList<ledger::PlanRow> m_paymentLines;
+    QList<ledger::PlanRow> m_receiptLines;
     // The entries of 合同处理 against those last loaded as stored (at opening, after a store, after
     // a reload that a refusal brought).
     platform::TypedWork Entered{{}};

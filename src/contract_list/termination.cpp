@@ -29,6 +29,10 @@ TerminationEntries loadTermination(const QString &number, int shownId)
     if (e.endDate.isEmpty())
         e.endDate = QStringLiteral("长期");
 
+    // The plans' lines as read, before the balance worked out of them.
+    e.paymentLines = ledger::readPlanLines(ledger::PlanTable::of(false), number, shownId);
+    e.receiptLines = ledger::readPlanLines(ledger::PlanTable::of(true), number, shownId);
+
     // 余款 and 已付 of the contract's own lines of its category, as the money windows read them:
     // what moved on them, and what those it can still have (not voided) can still take.
     const std::optional<ledger::ContractFacts> facts = ledger::readContract(number);

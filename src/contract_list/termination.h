@@ -24,6 +24,10 @@ struct TerminationEntries {
     QString balance;
     QString paid;
     bool owed = false;      // something is still owed: the write-off (余款勾销) is offered
+    // The lines of the payment and the receipt plan, each with its version, read before the
+    // balance: what the write-off may remove (ledger::Termination).
+    QList<ledger::PlanRow> paymentLines;
+    QList<ledger::PlanRow> receiptLines;
 };
 
 // The contract the dialog was opened for: found only while its number still holds that row

@@ -416,6 +416,9 @@ Done terminateContract(const Termination &t)
             throw Refused::changed(QStringLiteral("合同【%1】的中止信息已在别处被修改，没有写入任何内容！").arg(t.number));
         requireDraftRight(c.department, {c.typeCode}, ContractAction::Terminate);
         if (t.writeOff) {
+            // What is written off is what the dialog showed: refused when either plan moved since.
+            requirePlanAsRead(PlanTable::of(false), c.number, t.paymentLines, QStringLiteral("勾销"), true);
+            requirePlanAsRead(PlanTable::of(true), c.number, t.receiptLines, QStringLiteral("勾销"), true);
             // Rows on which nothing was paid or received; a row that a payment or receipt record
             // refers to stays, whatever its balance.
             db::execute(QStringLiteral("DELETE FROM 合同付款计划表 WHERE 合同编号 = ? AND 付款金额 = 余额"

@@ -8,6 +8,7 @@
 // is gone: the window says so and shows the contract again.
 #include "ledger/contractwrite.h"
 #include "ledger/life.h"
+#include "ledger/plans.h"
 #include "ledger/recordparty.h"
 #include "ledger/routerows.h"
 
@@ -172,6 +173,10 @@ struct Termination {
     QDate penaltyDate;      // up to 1978-01-01: none
     bool writeOff = false;
     bool renewed = false;
+    // The lines of the contract's payment and receipt plans as the dialog read them with the
+    // balance it shows (readPlanLines): the write-off removes what was shown and nothing else.
+    QList<PlanRow> paymentLines;
+    QList<PlanRow> receiptLines;
 };
 // The entries as the dialog checks them before the command: refused "请确定合同中止类型",
 // "请输入合法的中止日期" or "违约金必须是数字".
@@ -181,7 +186,9 @@ Done checkTermination(const Termination &t);
 // (checkTermination), unless the post may draw up the contract's type in its department (the
 // grant rows read in the write), and by the table; Changed when gone, when the number holds
 // another contract than the one the dialog loaded (shownId: requireShownContract), or when its
-// state or its stored entries are no longer those the dialog loaded.
+// state or its stored entries are no longer those the dialog loaded; with the write-off, when a
+// line of either plan was added, changed or deleted since the dialog read the plans, naming it
+// (requirePlanAsRead, "勾销"): nothing is written.
 Done terminateContract(const Termination &t);
 
 // ---------------------------------------------------------------- delete (Delete)

@@ -69,10 +69,15 @@ ChangeablePlan changeablePlan(const ContractFacts &c)
 // Inside a plan command's write: the contract the dialog showed, whose plan may change now;
 // refused otherwise. A plan the dialog opened to mend in "签约中" that adds up now was changed
 // elsewhere: the dialog is told so and shows the stored plan.
-ChangeablePlan planToChange(const ShownPlan &shown)
+// A check before the window's question (`inWrite` false) reads the same without the lock.
+ChangeablePlan planToChange(const ShownPlan &shown, bool inWrite = true)
 {
-    requireShownContract(shown.contractNumber, shown.contractId);
-    const ChangeablePlan p = changeablePlan(*readContract(shown.contractNumber));
+    if (inWrite)
+        requireShownContract(shown.contractNumber, shown.contractId);
+    const std::optional<ContractFacts> stored = readContract(shown.contractNumber);
+    if (!stored || stored->id != shown.contractId)
+        throw Refused::changed(shownContractGoneText(shown.contractNumber));
+    const ChangeablePlan p = changeablePlan(*stored);
     if (p.refusal.isEmpty())
         return p;
     const LifeState &life = p.life;
@@ -94,8 +99,6 @@ bool changedHere(const PlanRow &row, const PlanRow &read)
            || row.balance.trimmed() != read.balance.trimmed() || row.condition != read.condition;
 }
 
-// Inside a write: every line the dialog read is stored as it read it (it deletes them all), and
-// no other line was added since; refused otherwise.
 // The versions of the contract's stored lines, read once inside the write.
 SeenVersions storedLineVersions(const PlanTable &t, const QString &contractNumber)
 {
@@ -103,29 +106,6 @@ SeenVersions storedLineVersions(const PlanTable &t, const QString &contractNumbe
 }
 
 QString keyOf(qint64 id) { return QString::number(id); }
-
-void requireLinesAsRead(const PlanTable &t, const QString &contractNumber, const QList<PlanRow> &read)
-{
-    const SeenVersions stored = storedLineVersions(t, contractNumber);
-    QSet<qint64> readIds;
-    for (const PlanRow &line : read) {
-        requireAsRead(stored, keyOf(line.id), line.version, lineNamed(t, line));
-        readIds << line.id;
-    }
-    int added = 0;
-    common::DecimalText addedTotal;
-    QSqlQuery q = db::exec(QStringLiteral("SELECT ID, %1 FROM %2 WHERE 合同编号 = ?").arg(t.amountColumn, t.table), {contractNumber});
-    while (q.next())
-        if (!readIds.contains(q.value(0).toLongLong())) {
-            ++added;
-            addedTotal = common::add(addedTotal, common::decimalOf(q.value(1)));
-        }
-    if (added > 0)
-        throw Refused::changed(QStringLiteral("另有其他用户新增的%1计划%2条（合计%3），计划表没有清空，请重新打开计划表后再修改！")
-                                   .arg(t.kind)
-                                   .arg(added)
-                                   .arg(money(addedTotal)));
-}
 
 } // namespace
 
@@ -322,167 +302,225 @@ QList<PlanRow> readPlanLines(const PlanTable &t, const QString &contractNumber, 
     return rows;
 }
 
+namespace {
+
+// A save of the dialog's rows judged from the stored rows: what it writes, or the refusal it meets.
+// Reads only: the command judges inside its write, the dialog before it asks whether to save.
+struct JudgedSave {
+    ChangeablePlan plan;
+    QList<PlanRow> written;                   // the rows, amounts read and rounded to cents
+    std::vector<bool> writes;                 // which rows are written: the new ones and those changed here
+    std::vector<common::DecimalText> amounts; // each written row's amount as read
+    QList<qint64> removed;                    // stored lines the save deletes
+    QList<qint64> rewritten;                  // stored lines it updates
+};
+
+// How a stored line the dialog read, and did not change, moved elsewhere: its amount, or voided.
+QString movedElsewhere(const PlanTable &t, const PlanRow &read, const PlanLineRead &now)
+{
+    QString text = lineNamed(t, read) + QStringLiteral("已在其他工作站被修改");
+    if (money(now.amount) != read.amount.trimmed())
+        text += QStringLiteral("（%1金额%2改为%3）").arg(t.kind, read.amount.trimmed(), money(now.amount));
+    else if (now.voided)
+        text += QStringLiteral("（已作废）");
+    return text + QStringLiteral("。");
+}
+
+JudgedSave judgeSave(const ShownPlan &shown, const QList<PlanRow> &rows, const QList<PlanRow> &read, bool inWrite)
+{
+    const QString &contractNumber = shown.contractNumber;
+    QHash<qint64, PlanRow> asRead;
+    for (const PlanRow &line : read)
+        asRead.insert(line.id, line);
+    QSet<qint64> kept;
+    for (const PlanRow &r : rows)
+        if (r.id > 0)
+            kept << r.id;
+
+    JudgedSave j{planToChange(shown, inWrite), rows, {}, {}, {}, {}};
+    const PlanTable &t = *j.plan.table;
+    const ContractFacts &contract = j.plan.facts;
+
+    // Each stored line the save writes or deletes is stored as the dialog read it; a line it
+    // keeps unchanged is not written, whatever another workstation stored in it since, but is
+    // still there. A line the dialog no longer holds that another workstation deleted too is gone
+    // as asked. Which rows are written: the new ones and those changed here.
+    const SeenVersions stored = storedLineVersions(t, contractNumber);
+    for (const PlanRow &line : read) {
+        if (kept.contains(line.id))
+            continue;
+        const RowAsRead now = compareRead(stored, keyOf(line.id), line.version);
+        if (now == RowAsRead::Gone)
+            continue;
+        if (now == RowAsRead::Changed && !line.version.isEmpty())
+            throw Refused::changed(rowChangedElsewhereText(lineNamed(t, line)));
+        j.removed << line.id;
+    }
+    std::sort(j.removed.begin(), j.removed.end());
+    for (int i = 0; i < rows.size(); ++i) {
+        const PlanRow &r = rows[i];
+        const auto seen = asRead.constFind(r.id);
+        const bool changed = r.id <= 0 || seen == asRead.constEnd() || changedHere(r, *seen);
+        j.writes.push_back(changed);
+        if (r.id <= 0)
+            continue;
+        if (seen == asRead.constEnd())
+            throw Refused::changed(rowChangedElsewhereText(rowNamed(t, i + 1))); // not a line it read
+        // A line deleted elsewhere is named by the date it was read with: the dialog, reading the
+        // plan again, takes it out when it was not changed here and keeps it to be added again
+        // when it was.
+        const RowAsRead now = compareRead(stored, keyOf(r.id), seen->version);
+        if (now == RowAsRead::Gone)
+            throw Refused::changed(rowGoneElsewhereText(lineNamed(t, *seen)));
+        if (changed && now == RowAsRead::Changed && !seen->version.isEmpty())
+            throw Refused::changed(rowChangedElsewhereText(rowNamed(t, i + 1)));
+    }
+    for (int i = 0; i < rows.size(); ++i)
+        if (j.writes[size_t(i)] && rows[i].id > 0)
+            j.rewritten << rows[i].id;
+
+    // A condition the generators composed, or one typed elsewhere, is told before anything is
+    // written when its column cannot hold it.
+    for (int i = 0; i < rows.size(); ++i)
+        if (const QString tooLong = common::lengthRefusal(QStringLiteral("%1计划%2的%3").arg(t.kind, rows[i].date, t.conditionColumn),
+                                                          rows[i].condition, t.table, t.conditionColumn);
+            j.writes[size_t(i)] && !tooLong.isEmpty())
+            throw Refused(tooLong);
+
+    // Every amount written read once, rounded to cents, before any rule looks at it. A
+    // supplement that lowers its main contract plans lines below zero; every other contract
+    // lines above zero.
+    const AmountSign lineSign = contract.lowersItsMain() ? AmountSign::Negative : AmountSign::Positive;
+    QList<PlanRow> &written = j.written;
+    j.amounts.resize(size_t(written.size()));
+    for (int i = 0; i < written.size(); ++i) {
+        if (!j.writes[size_t(i)])
+            continue;
+        PlanRow &r = written[i];
+        common::DecimalText amount;
+        QString bad = readMoney(r.amount, QStringLiteral("第%1行的%2金额").arg(i + 1).arg(t.kind), amount, lineSign);
+        if (!bad.isEmpty())
+            throw Refused(bad);
+        r.amount = money(amount);
+        j.amounts[size_t(i)] = amount;
+        if (r.balance.trimmed().isEmpty()) {
+            r.balance.clear();
+            continue;
+        }
+        common::DecimalText balance;
+        bad = readMoney(r.balance, QStringLiteral("第%1行的余额").arg(i + 1), balance,
+                        contract.lowersItsMain() ? AmountSign::Any : AmountSign::NotNegative);
+        if (!bad.isEmpty())
+            throw Refused(bad);
+        r.balance = money(balance);
+    }
+
+    if (!contract.open) {
+        // The plan save sets the whole plan: it adds up to the amount exactly, judged as the
+        // submission and 合同生效 judge it (planTotalGap). The rows written keep what their
+        // stored lines are (a voided line stays voided and adds nothing); the stored lines this
+        // save neither rewrites nor deletes stay, and count as they are stored.
+        const PlanRead storedLines = storedPlan(contract);
+        std::map<qint64, bool> voided;
+        for (const PlanLineRead &s : storedLines.lines)
+            voided[s.id] = s.voided;
+        PlanRead after{storedLines.table, {}};
+        for (int i = 0; i < written.size(); ++i) {
+            if (!j.writes[size_t(i)])
+                continue;
+            PlanLineRead line{written[i].id, j.amounts[size_t(i)]};
+            if (const auto it = voided.find(line.id); line.id > 0 && it != voided.end())
+                line.voided = it->second;
+            after.lines.push_back(line);
+        }
+        // What moved elsewhere in the lines the save leaves: added there, or changed there since
+        // the dialog read them. The dialog's total was taken over them as it read them.
+        common::DecimalText others;
+        int otherCount = 0;
+        QStringList moved;
+        for (const PlanLineRead &s : storedLines.lines) {
+            if (j.rewritten.contains(s.id) || j.removed.contains(s.id))
+                continue;
+            after.lines.push_back(s);
+            const auto seen = asRead.constFind(s.id);
+            if (seen == asRead.constEnd()) {
+                if (s.counts()) {
+                    others = common::add(others, s.amount);
+                    ++otherCount;
+                }
+            } else if (!seen->version.isEmpty() && compareRead(stored, keyOf(s.id), seen->version) == RowAsRead::Changed) {
+                moved << movedElsewhere(t, *seen, s);
+            }
+        }
+        if (QString text = planTotalGap(contract, after); !text.isEmpty()) {
+            if (moved.isEmpty() && otherCount == 0)
+                throw Refused(text);
+            // The total the dialog showed is not the stored plan's: the user is told which lines
+            // moved, and the dialog reads the plan again, so that its total is the real one.
+            for (const QString &line : std::as_const(moved))
+                text += QStringLiteral("\n") + line;
+            if (otherCount > 0)
+                text += QStringLiteral("\n另有其他用户新增的%1计划%2条（合计%3）也计入计划表。")
+                            .arg(t.kind)
+                            .arg(otherCount)
+                            .arg(money(others));
+            throw Refused::changed(text + QStringLiteral("\n已重新读取，您输入的内容已保留，请核对后再保存。"));
+        }
+    }
+    const QString referenced = referencedInstalment(t, j.removed);
+    if (!referenced.isEmpty())
+        throw Refused(referencedMessage(t, referenced));
+
+    // What the valid records put on each stored row written: no row falls below it.
+    QList<int> rewrittenIds;
+    for (qint64 id : std::as_const(j.rewritten))
+        rewrittenIds << int(id);
+    const std::map<int, common::DecimalText> recorded = recordedOnLines(t.planKind(), rewrittenIds);
+    for (int i = 0; i < written.size(); ++i) {
+        PlanRow &r = written[i];
+        if (r.id <= 0 || !j.writes[size_t(i)])
+            continue;
+        const common::DecimalText on = recorded.at(int(r.id)).rounded(2);
+        if (on.isZero())
+            continue;
+        const common::DecimalText &amount = j.amounts[size_t(i)];
+        if (below(amount, on))
+            throw Refused(t.receipt ? QStringLiteral("【%1】的收款计划已收款%2，计划金额不能小于已收金额！").arg(r.date, money(on))
+                                    : QStringLiteral("【%1】的付款计划已付款%2，计划金额不能小于已付金额！").arg(r.date, money(on)));
+        if (t.receipt)
+            continue; // 合同收款计划表.余额 keeps what the dialog stores: receipts do not lower it
+        common::DecimalText np = on;
+        np.negative = !np.negative;
+        r.balance = money(common::add(amount, np));
+    }
+    return j;
+}
+
+} // namespace
+
+Done checkSavePlan(const ShownPlan &shown, const QList<PlanRow> &rows, const QList<PlanRow> &read)
+{
+    return attempt([&] { judgeSave(shown, rows, read, false); });
+}
+
 Result<QList<PlanRow>> savePlan(const ShownPlan &shown, const QList<PlanRow> &rows, const QList<PlanRow> &read,
                                 const QString &userId)
 {
     return attempt([&] {
         const QString &contractNumber = shown.contractNumber;
-        QHash<qint64, PlanRow> asRead;
-        for (const PlanRow &line : read)
-            asRead.insert(line.id, line);
-        QList<qint64> kept;
-        for (const PlanRow &r : rows)
-            if (r.id > 0)
-                kept << r.id;
-        QList<PlanRow> removedLines;
-        QList<qint64> removed;
-        for (const PlanRow &line : read)
-            if (!kept.contains(line.id)) {
-                removedLines << line;
-                removed << line.id;
-            }
-        std::sort(removed.begin(), removed.end());
-
         // All or nothing: a refusal leaves the stored plan as it was.
         ContractWrite write(contractNumber);
-        const ChangeablePlan plan = planToChange(shown);
-        const PlanTable &t = *plan.table;
-        const ContractFacts &contract = plan.facts;
-
-        // Each stored line the save writes or deletes is stored as the dialog read it; a line it
-        // keeps unchanged is not written, whatever another workstation stored in it since, but is
-        // still there. Which rows are written: the new ones and those changed here.
-        const SeenVersions stored = storedLineVersions(t, contractNumber);
-        for (const PlanRow &line : removedLines)
-            requireAsRead(stored, keyOf(line.id), line.version, lineNamed(t, line));
-        std::vector<bool> writes;
-        for (int i = 0; i < rows.size(); ++i) {
-            const PlanRow &r = rows[i];
-            const auto seen = asRead.constFind(r.id);
-            const bool changed = r.id <= 0 || seen == asRead.constEnd() || changedHere(r, *seen);
-            writes.push_back(changed);
-            if (r.id <= 0)
-                continue;
-            if (seen == asRead.constEnd())
-                throw Refused::changed(rowChangedElsewhereText(rowNamed(t, i + 1))); // not a line it read
-            if (changed)
-                requireAsRead(stored, keyOf(r.id), seen->version, rowNamed(t, i + 1));
-            else if (compareRead(stored, keyOf(r.id), seen->version) == RowAsRead::Gone)
-                throw Refused::changed(rowGoneElsewhereText(rowNamed(t, i + 1)));
-        }
-        QList<qint64> rewritten;
-        for (int i = 0; i < rows.size(); ++i)
-            if (writes[size_t(i)] && rows[i].id > 0)
-                rewritten << rows[i].id;
-
-        // A condition the generators composed, or one typed elsewhere, is told before anything is
-        // written when its column cannot hold it.
-        for (int i = 0; i < rows.size(); ++i)
-            if (const QString tooLong = common::lengthRefusal(QStringLiteral("%1计划%2的%3").arg(t.kind, rows[i].date, t.conditionColumn),
-                                                              rows[i].condition, t.table, t.conditionColumn);
-                writes[size_t(i)] && !tooLong.isEmpty())
-                throw Refused(tooLong);
-
-        // Every amount written read once, rounded to cents, before any rule looks at it. A
-        // supplement that lowers its main contract plans lines below zero; every other contract
-        // lines above zero.
-        const AmountSign lineSign = contract.lowersItsMain() ? AmountSign::Negative : AmountSign::Positive;
-        QList<PlanRow> written = rows;
-        std::vector<common::DecimalText> amounts(size_t(written.size()));
-        for (int i = 0; i < written.size(); ++i) {
-            if (!writes[size_t(i)])
-                continue;
-            PlanRow &r = written[i];
-            common::DecimalText amount;
-            QString bad = readMoney(r.amount, QStringLiteral("第%1行的%2金额").arg(i + 1).arg(t.kind), amount, lineSign);
-            if (!bad.isEmpty())
-                throw Refused(bad);
-            r.amount = money(amount);
-            amounts[size_t(i)] = amount;
-            if (r.balance.trimmed().isEmpty()) {
-                r.balance.clear();
-                continue;
-            }
-            common::DecimalText balance;
-            bad = readMoney(r.balance, QStringLiteral("第%1行的余额").arg(i + 1), balance,
-                            contract.lowersItsMain() ? AmountSign::Any : AmountSign::NotNegative);
-            if (!bad.isEmpty())
-                throw Refused(bad);
-            r.balance = money(balance);
-        }
-
-        if (!contract.open) {
-            // The plan save sets the whole plan: it adds up to the amount exactly, judged as the
-            // submission and 合同生效 judge it (planTotalGap). The rows written keep what their
-            // stored lines are (a voided line stays voided and adds nothing); the stored lines this
-            // save neither rewrites nor deletes stay, and count as they are stored.
-            const PlanRead stored = storedPlan(contract);
-            std::map<qint64, bool> voided;
-            for (const PlanLineRead &s : stored.lines)
-                voided[s.id] = s.voided;
-            PlanRead after{stored.table, {}};
-            for (int i = 0; i < written.size(); ++i) {
-                if (!writes[size_t(i)])
-                    continue;
-                PlanLineRead line{written[i].id, amounts[size_t(i)]};
-                if (const auto it = voided.find(line.id); line.id > 0 && it != voided.end())
-                    line.voided = it->second;
-                after.lines.push_back(line);
-            }
-            common::DecimalText others;
-            int otherCount = 0;
-            for (const PlanLineRead &s : stored.lines) {
-                if (rewritten.contains(s.id) || removed.contains(s.id))
-                    continue;
-                after.lines.push_back(s);
-                if (s.counts() && !asRead.contains(s.id)) {
-                    others = common::add(others, s.amount);
-                    ++otherCount;
-                }
-            }
-            if (QString text = planTotalGap(contract, after); !text.isEmpty()) {
-                if (otherCount > 0)
-                    text += QStringLiteral("\n另有其他用户新增的%1计划%2条（合计%3）也计入计划表，请重新打开计划表后再修改！")
-                                .arg(t.kind)
-                                .arg(otherCount)
-                                .arg(money(others));
-                throw Refused(text);
-            }
-        }
-        const QString referenced = referencedInstalment(t, removed);
-        if (!referenced.isEmpty())
-            throw Refused(referencedMessage(t, referenced));
-
-        // What the valid records put on each stored row written: no row falls below it.
-        QList<int> rewrittenIds;
-        for (qint64 id : rewritten)
-            rewrittenIds << int(id);
-        const std::map<int, common::DecimalText> recorded = recordedOnLines(t.planKind(), rewrittenIds);
-        for (int i = 0; i < written.size(); ++i) {
-            PlanRow &r = written[i];
-            if (r.id <= 0 || !writes[size_t(i)])
-                continue;
-            const common::DecimalText on = recorded.at(int(r.id)).rounded(2);
-            if (on.isZero())
-                continue;
-            const common::DecimalText &amount = amounts[size_t(i)];
-            if (below(amount, on))
-                throw Refused(t.receipt ? QStringLiteral("【%1】的收款计划已收款%2，计划金额不能小于已收金额！").arg(r.date, money(on))
-                                        : QStringLiteral("【%1】的付款计划已付款%2，计划金额不能小于已付金额！").arg(r.date, money(on)));
-            if (t.receipt)
-                continue; // 合同收款计划表.余额 keeps what the dialog stores: receipts do not lower it
-            common::DecimalText np = on;
-            np.negative = !np.negative;
-            r.balance = money(common::add(amount, np));
-        }
+        JudgedSave j = judgeSave(shown, rows, read, true);
+        const PlanTable &t = *j.plan.table;
+        QList<PlanRow> &written = j.written;
 
         const QDateTime now = QDateTime::currentDateTime();
-        if (!removed.isEmpty())
-            db::execute(QStringLiteral("DELETE FROM %1 WHERE 合同编号 = ? AND ID IN (%2)").arg(t.table, db::placeholders(removed.size())),
-                        QVariantList{contractNumber} + idList(removed));
+        if (!j.removed.isEmpty())
+            db::execute(QStringLiteral("DELETE FROM %1 WHERE 合同编号 = ? AND ID IN (%2)").arg(t.table, db::placeholders(j.removed.size())),
+                        QVariantList{contractNumber} + idList(j.removed));
         for (int i = 0; i < written.size(); ++i) {
             PlanRow &r = written[i];
-            if (!writes[size_t(i)])
+            if (!j.writes[size_t(i)])
                 continue;
             const QVariantList values{dateParam(r.date), r.amount,
                                       r.balance.isEmpty() ? QVariant(QMetaType(QMetaType::Double)) : QVariant(r.balance),
@@ -508,25 +546,59 @@ Result<QList<PlanRow>> savePlan(const ShownPlan &shown, const QList<PlanRow> &ro
     });
 }
 
+namespace {
+
+// 计划删除 of one stored line judged from the stored rows: Gone when another workstation deleted
+// it first (nothing is left to delete); refused when it was changed there since it was read, or
+// money was recorded against it.
+RowAsRead judgeDelete(const ChangeablePlan &plan, const PlanRow &line)
+{
+    const PlanTable &t = *plan.table;
+    // One reading of the line.
+    const RowAsRead asRead = compareRow(t.table, QStringLiteral("ID"), line.id, line.version);
+    if (asRead == RowAsRead::Gone)
+        return asRead;
+    if (asRead == RowAsRead::Changed && !line.version.isEmpty())
+        throw Refused::changed(rowChangedBeforeRemovalText(lineNamed(t, line), QStringLiteral("删除")));
+    const QString referenced = referencedInstalment(t, QList<qint64>{line.id});
+    if (!referenced.isEmpty())
+        throw Refused(referencedMessage(t, referenced));
+    return asRead;
+}
+
+// 清空计划 judged from the stored rows.
+void judgeClear(const ChangeablePlan &plan, const QString &contractNumber, const QList<PlanRow> &read)
+{
+    // A line another workstation deleted first is gone as the clear asks.
+    requirePlanAsRead(*plan.table, contractNumber, read, QStringLiteral("清空"), false);
+    const QString referenced = referencedInstalment(*plan.table, contractNumber);
+    if (!referenced.isEmpty())
+        throw Refused(referencedMessage(*plan.table, referenced));
+}
+
+} // namespace
+
+Done checkDeletePlanRow(const ShownPlan &shown, const PlanRow &line)
+{
+    return attempt([&] { judgeDelete(planToChange(shown, false), line); });
+}
+
 Result<bool> deletePlanRow(const ShownPlan &shown, const PlanRow &line)
 {
     return attempt([&] {
         ContractWrite write(shown.contractNumber);
         const ChangeablePlan plan = planToChange(shown);
-        // One reading of the line: deleted on another workstation already, nothing is left to
-        // delete; changed there since it was read (a line read with a version), refused.
-        const RowAsRead asRead = compareRow(plan.table->table, QStringLiteral("ID"), line.id, line.version);
-        if (asRead == RowAsRead::Gone)
+        if (judgeDelete(plan, line) == RowAsRead::Gone)
             return false;
-        if (asRead == RowAsRead::Changed && !line.version.isEmpty())
-            throw Refused::changed(rowChangedElsewhereText(lineNamed(*plan.table, line)));
-        const QString referenced = referencedInstalment(*plan.table, QList<qint64>{line.id});
-        if (!referenced.isEmpty())
-            throw Refused(referencedMessage(*plan.table, referenced));
         db::execute(QStringLiteral("DELETE FROM %1 WHERE ID = ? AND 合同编号 = ?").arg(plan.table->table), {line.id, shown.contractNumber});
         write.commit();
         return true;
     });
+}
+
+Done checkClearPlan(const ShownPlan &shown, const QList<PlanRow> &read)
+{
+    return attempt([&] { judgeClear(planToChange(shown, false), shown.contractNumber, read); });
 }
 
 Done clearPlan(const ShownPlan &shown, const QList<PlanRow> &read)
@@ -534,13 +606,53 @@ Done clearPlan(const ShownPlan &shown, const QList<PlanRow> &read)
     return attempt([&] {
         ContractWrite write(shown.contractNumber);
         const ChangeablePlan plan = planToChange(shown);
-        requireLinesAsRead(*plan.table, shown.contractNumber, read);
-        const QString referenced = referencedInstalment(*plan.table, shown.contractNumber);
-        if (!referenced.isEmpty())
-            throw Refused(referencedMessage(*plan.table, referenced));
+        judgeClear(plan, shown.contractNumber, read);
         db::execute(QStringLiteral("DELETE FROM %1 WHERE 合同编号 = ?").arg(plan.table->table), {shown.contractNumber});
         write.commit();
     });
+}
+
+void requirePlanAsRead(const PlanTable &t, const QString &contractNumber, const QList<PlanRow> &read, const QString &action,
+                       bool goneRefuses)
+{
+    const SeenVersions stored = storedLineVersions(t, contractNumber);
+    QSet<qint64> readIds;
+    for (const PlanRow &line : read) {
+        readIds << line.id;
+        if (line.version.isEmpty())
+            continue;
+        switch (compareRead(stored, keyOf(line.id), line.version)) {
+        case RowAsRead::Same:
+            break;
+        case RowAsRead::Changed:
+            throw Refused::changed(rowChangedBeforeRemovalText(lineNamed(t, line), action));
+        case RowAsRead::Gone:
+            if (goneRefuses)
+                throw Refused::changed(lineNamed(t, line) + QStringLiteral("已在其他工作站被删除，没有%1！\n已重新读取，请核对后再%1。").arg(action));
+            break;
+        }
+    }
+    const QStringList added = linesNotRead(t, contractNumber, readIds);
+    if (!added.isEmpty())
+        throw Refused::changed(linesAddedBeforeRemovalText(added, action));
+}
+
+QStringList linesNotRead(const PlanTable &t, const QString &contractNumber, const QSet<qint64> &readIds)
+{
+    QStringList named;
+    QSqlQuery q = db::exec(QStringLiteral("SELECT ID, %1, %2 FROM %3 WHERE 合同编号 = ? ORDER BY %1, ID").arg(t.dateColumn, t.amountColumn, t.table),
+                           {contractNumber});
+    while (q.next())
+        if (!readIds.contains(q.value(0).toLongLong()))
+            named << QStringLiteral("%1计划【%2】（%3）")
+                         .arg(t.kind, common::dateText(q.value(1)),
+                              q.value(2).isNull() ? QString() : money(common::decimalOf(q.value(2))));
+    return named;
+}
+
+QString linesAddedBeforeRemovalText(const QStringList &lines, const QString &action)
+{
+    return lines.join(QStringLiteral("、")) + QStringLiteral("已在其他工作站新增，没有%1！\n已重新读取，请核对后再%1。").arg(action);
 }
 
 } // namespace ledger

@@ -149,30 +149,57 @@ QString planMendedElsewhereText(const QString &contractNumber, const PlanTable &
 // stored lines (readPlanLines, less the lines it deleted since): a row with an ID that differs from
 // the line as read is updated, one that does not is not written at all (what another workstation
 // stored in it stands, and counts); the others are inserted; the lines of `read` that rows no
-// longer hold are deleted. A line updated or deleted must be stored as it was read, and a line
-// kept must still be stored: otherwise the save is refused (Kind::Changed, rowversions.h), naming
-// it ("第2行付款计划", a deleted one "付款计划【2025-06-30】"), and the dialog keeps what was typed.
-// Stored lines the dialog did not read (another dialog added them since) are left as they are and
-// count in the closed contract's total. Gives the rows as stored (new IDs, amounts in cents, a payment row's
-// 余额). Refused: a contract gone or another's (see ShownPlan), of a type without a category, or in
-// a state that does not allow ChangePlan; a row amount that is not above zero (below zero for a
-// supplement that lowers its main contract, ContractFacts::lowersItsMain) or a 余额 that is no
-// amount (naming the row: "第2行的付款金额"); a closed contract whose plan, stored lines included,
-// does not add up to its amount (closedPlanBreach, PlanTotal::Exact); a line below what its valid
-// records put on it; a deleted line with records. A payment row written with payments gets 余额 =
-// amount − its payments; a receipt row's 余额 is stored as the grid gives it. Amounts are stored
-// rounded to cents.
+// longer hold are deleted (one another workstation deleted first is gone as asked). A line updated
+// or deleted must be stored as it was read, and a line kept must still be stored: otherwise the
+// save is refused (Kind::Changed, rowversions.h), naming it ("第2行付款计划"; one deleted
+// elsewhere by the date it was read with, "付款计划【2025-06-30】"), and the dialog keeps what was
+// typed. Stored lines the dialog did not read (another dialog added them since) are left as they
+// are and count in the closed contract's total. A closed contract whose plan, stored lines
+// included, does not add up to its amount is refused in the dialog's words (planTotalGap); when
+// lines the save leaves moved elsewhere since the dialog read them (changed, voided, or added),
+// Kind::Changed, naming them, so that the dialog reads the plan again and shows the real total.
+// Gives the rows as stored (new IDs, amounts in cents, a payment row's 余额). Refused: a contract
+// gone or another's (see ShownPlan), of a type without a category, or in a state that does not
+// allow ChangePlan; a row amount that is not above zero (below zero for a supplement that lowers
+// its main contract, ContractFacts::lowersItsMain) or a 余额 that is no amount (naming the row:
+// "第2行的付款金额"); a line below what its valid records put on it; a deleted line with records.
+// A payment row written with payments gets 余额 = amount − its payments; a receipt row's 余额 is
+// stored as the grid gives it. Amounts are stored rounded to cents.
 Result<QList<PlanRow>> savePlan(const ShownPlan &shown, const QList<PlanRow> &rows, const QList<PlanRow> &read,
                                 const QString &userId);
 
 // Deletes one stored line of the contract's plan, `line` as the dialog read it: refused when it
-// was changed elsewhere since (Kind::Changed, naming it "付款计划【2025-06-30】"). False when
-// another workstation deleted it already (nothing left to delete: the dialog drops its row and
-// says so, so that its plan can be saved again); true when deleted here.
+// was changed elsewhere since (Kind::Changed, naming it "付款计划【2025-06-30】", in the words of a
+// removal, rowChangedBeforeRemovalText) or money was recorded against it. False when another
+// workstation deleted it already (nothing left to delete: the dialog drops its row and says so, so
+// that its plan can be saved again); true when deleted here.
 Result<bool> deletePlanRow(const ShownPlan &shown, const PlanRow &line);
 // Deletes the contract's whole plan, `read` its lines as the dialog read them: refused when one of
-// them was changed or deleted elsewhere since, or another dialog added lines it did not read
-// (Kind::Changed).
+// them was changed elsewhere since, or another dialog added lines it did not read (Kind::Changed,
+// naming them), or money was recorded against one. A line deleted elsewhere first is gone as asked.
 Done clearPlan(const ShownPlan &shown, const QList<PlanRow> &read);
+
+// What each of the three commands above would answer now, read from the stored rows and writing
+// nothing: the dialog asks before its question whether to go on, so that a question is only put
+// when its 是 can be done. The commands judge again in their write.
+Done checkSavePlan(const ShownPlan &shown, const QList<PlanRow> &rows, const QList<PlanRow> &read);
+Done checkDeletePlanRow(const ShownPlan &shown, const PlanRow &line);
+Done checkClearPlan(const ShownPlan &shown, const QList<PlanRow> &read);
+
+// Inside a removal of a contract's plan lines (`action`: "清空", or "勾销", the write-off at
+// termination): every line of `read` (as a window read it, readPlanLines) is stored as it was
+// read, and no line was added since; refused otherwise (Kind::Changed), naming the line, in the
+// words of a removal (rowChangedBeforeRemovalText, linesAddedBeforeRemovalText). A line deleted
+// elsewhere since is refused too when `goneRefuses` (what was shown moved), else taken as gone.
+void requirePlanAsRead(const PlanTable &t, const QString &contractNumber, const QList<PlanRow> &read, const QString &action,
+                       bool goneRefuses);
+
+// The stored lines of the plan in `t` of the contract whose IDs are not among `readIds`, each named
+// with its date and amount ("付款计划【2025-06-30】（2000.00）"), in date order: what another
+// workstation added since a window read the plan.
+QStringList linesNotRead(const PlanTable &t, const QString &contractNumber, const QSet<qint64> &readIds);
+// A removal (`action`: "清空", "勾销") refused because another workstation added those lines since
+// the window read the plan: nothing is removed, and the window shows the stored rows again.
+QString linesAddedBeforeRemovalText(const QStringList &lines, const QString &action);
 
 } // namespace ledger

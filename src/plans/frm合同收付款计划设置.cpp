@@ -161,8 +161,9 @@ void frm合同收付款计划设置::showRefused(const ledger::Refusal &refusal)
         return;
     }
     // Planned in another window meanwhile, the plan it was mending adds up: the dialog shows the
-    // stored plan, frozen, as it opens. A line changed elsewhere is shown as stored with what was
-    // typed put back; a line deleted elsewhere leaves the grid as typed.
+    // stored plan, frozen, as it opens. Otherwise the stored plan is read again with what was typed
+    // put back (rereadKeepingTyped), and the user is told how to go on with the lines deleted
+    // elsewhere.
     if (m_mending && !now.planToMend && !now.refusal.isEmpty()) {
         inform(refusal.text);
         if (refusal.kind == ledger::Refusal::Kind::Changed)
@@ -170,82 +171,132 @@ void frm合同收付款计划设置::showRefused(const ledger::Refusal &refusal)
         lockEditing();
         return;
     }
+    QString wayOn;
     if (refusal.kind == ledger::Refusal::Kind::Changed) {
         QWidget *inUse = focusWidget();
         try {
-            rereadKeepingTyped();
+            wayOn = rereadKeepingTyped();
         } catch (const std::exception &e) {
             common::ErrorCodeMessage(QString(), e);
         }
         if (inUse)
             inUse->setFocus();
     }
-    inform(refusal.text);
+    inform(refusal.text + wayOn);
 }
 
-bool frm合同收付款计划设置::rereadKeepingTyped()
+namespace {
+
+// Whether a grid row differs from the line as read: typed here.
+bool typedOver(const ledger::PlanRow &row, const ledger::PlanRow &read)
+{
+    return row.date.trimmed() != read.date.trimmed() || row.amount.trimmed() != read.amount.trimmed()
+           || row.balance.trimmed() != read.balance.trimmed() || row.condition != read.condition;
+}
+
+} // namespace
+
+QString frm合同收付款计划设置::rereadKeepingTyped()
 {
     const QList<ledger::PlanRow> typed = gridRows();
     const QList<ledger::PlanRow> stored = ledger::readPlanLines(table(), Label1->text(), m_contractId);
-    QHash<qint64, ledger::PlanRow> before, storedById, typedById;
+    QHash<qint64, ledger::PlanRow> before, storedById;
     for (const ledger::PlanRow &r : std::as_const(m_read))
         before.insert(r.id, r);
     for (const ledger::PlanRow &r : stored)
         storedById.insert(r.id, r);
-    for (const ledger::PlanRow &r : typed)
-        if (r.id > 0) {
-            if (!storedById.contains(r.id) || !before.contains(r.id))
-                return false;
-            typedById.insert(r.id, r);
-        }
-    QList<ledger::PlanRow> merged;
-    for (const ledger::PlanRow &s : stored) {
-        const auto read = before.constFind(s.id);
-        const auto here = typedById.constFind(s.id);
-        if (read == before.constEnd()) {
-            merged << s; // added elsewhere
-        } else if (here == typedById.constEnd()) {
-            if (s.version != read->version)
-                merged << s; // deleted here, changed elsewhere: shown again
-        } else {
-            ledger::PlanRow m = s;
-            const auto typedCell = [](const QString &t, const QString &r, const QString &s) { return t != r ? t : s; };
-            m.date = typedCell(here->date, read->date, s.date);
-            m.amount = typedCell(here->amount, read->amount, s.amount);
-            m.balance = typedCell(here->balance, read->balance, s.balance);
-            m.condition = typedCell(here->condition, read->condition, s.condition);
-            merged << m;
-        }
-    }
-    for (const ledger::PlanRow &r : typed)
-        if (r.id <= 0)
-            merged << r;
-
     grid::FlexGrid &g = *MSFlexGrid1;
+    const int shownRow = g.Row();
+    const int currentRow = planRowCurrent() ? shownRow : -1;
     const bool editing = Command2->text() == kAdd;
-    const qint64 current = planRowCurrent() ? g.TextMatrix(g.Row(), kIdCol).toLongLong() : 0;
-    const int currentRow = g.Row();
     // The editor's boxes, and the line they were filled from: what differs was typed there and
     // not yet put into the grid.
     const QString editor[] = {common::dateText(DTPicker1->date()), Text1->text(), Text2->text(), Text3->toPlainText()};
     QString filledFrom[4];
-    if (editing && m_editRow == currentRow && planRowCurrent())
-        for (int c = 0; c < 4; ++c)
+    const bool editorOnRow = editing && currentRow > 0 && m_editRow == currentRow;
+    bool editorTyped = false;
+    if (editorOnRow)
+        for (int c = 0; c < 4; ++c) {
             filledFrom[c] = g.TextMatrix(currentRow, 2 + c);
+            editorTyped = editorTyped || editor[c] != filledFrom[c];
+        }
+
+    // The grid's rows sorted out: the stored lines, what was typed put back over them; the lines
+    // added here; the lines another workstation deleted: out of the grid when nothing was typed
+    // into them here, else kept as lines to add again. Each grid row's place in the new grid is
+    // remembered, so that the row being edited stays current.
+    QHash<qint64, int> typedRowOf; // stored line → the grid row holding it
+    QList<int> addedRows;          // grid rows (from 1) of lines to add, in grid order
+    QStringList dropped, kept;
+    for (int i = 0; i < typed.size(); ++i) {
+        const ledger::PlanRow &r = typed[i];
+        if (r.id <= 0) {
+            addedRows << i + 1;
+            continue;
+        }
+        const auto read = before.constFind(r.id);
+        if (read == before.constEnd())
+            return {}; // not a line read here: left as it is
+        if (storedById.contains(r.id)) {
+            typedRowOf.insert(r.id, i + 1);
+        } else if (typedOver(r, *read) || (editorTyped && i + 1 == currentRow)) {
+            kept << QStringLiteral("%1计划【%2】").arg(kind(), read->date);
+            addedRows << i + 1;
+        } else {
+            dropped << QStringLiteral("%1计划【%2】").arg(kind(), read->date);
+        }
+    }
+    QList<ledger::PlanRow> merged;
+    int currentAt = -1; // the current row's index in `merged`
+    for (const ledger::PlanRow &s : stored) {
+        const auto read = before.constFind(s.id);
+        const auto here = typedRowOf.constFind(s.id);
+        if (read == before.constEnd()) {
+            merged << s; // added elsewhere
+        } else if (here == typedRowOf.constEnd()) {
+            if (s.version != read->version)
+                merged << s; // deleted here, changed elsewhere: shown again
+        } else {
+            const ledger::PlanRow &t = typed[*here - 1];
+            ledger::PlanRow m = s;
+            const auto typedCell = [](const QString &t, const QString &r, const QString &s) { return t != r ? t : s; };
+            m.date = typedCell(t.date, read->date, s.date);
+            m.amount = typedCell(t.amount, read->amount, s.amount);
+            m.balance = typedCell(t.balance, read->balance, s.balance);
+            m.condition = typedCell(t.condition, read->condition, s.condition);
+            if (*here == currentRow)
+                currentAt = int(merged.size());
+            merged << m;
+        }
+    }
+    for (int row : std::as_const(addedRows)) {
+        ledger::PlanRow r = typed[row - 1];
+        r.id = 0;
+        r.version.clear();
+        if (row == currentRow)
+            currentAt = int(merged.size());
+        merged << r;
+    }
+
     m_read = stored;
     showLines(stored);
     m_storedGrid = planGridTexts();
     showLines(merged);
+
+    // How the user goes on with the lines deleted elsewhere.
+    QString wayOn;
+    if (!dropped.isEmpty())
+        wayOn += QStringLiteral("\n已重新读取，%1已从计划表中移去，您输入的内容已保留，请核对后再保存。").arg(dropped.join(QStringLiteral("、")));
+    if (!kept.isEmpty())
+        wayOn += QStringLiteral("\n您修改过的%1仍在计划表中，保存时将作为新的计划添加；如不再需要，请选中该行后按“计划删除”。")
+                     .arg(kept.join(QStringLiteral("、")));
+
     if (!editing || g.Rows() <= 1)
-        return true; // the editor keeps the line being added
-    int row = qMin(currentRow, g.Rows() - 2);
-    for (int r = 1; r < g.Rows() - 1; ++r)
-        if (current > 0 && g.TextMatrix(r, kIdCol).toLongLong() == current)
-            row = r;
-    g.setRow(qMax(row, 1));
+        return wayOn; // the editor keeps the line being added
+    g.setRow(currentAt >= 0 ? currentAt + 1 : qMax(qMin(shownRow, g.Rows() - 2), 1));
     MSFlexGrid1_Click();
-    if (current <= 0 || g.TextMatrix(g.Row(), kIdCol).toLongLong() != current)
-        return true;
+    if (currentAt < 0 || !editorOnRow)
+        return wayOn;
     if (editor[0] != filledFrom[0])
         if (const auto d = common::readDate(editor[0]))
             DTPicker1->setDate(*d);
@@ -255,7 +306,7 @@ bool frm合同收付款计划设置::rereadKeepingTyped()
         Text2->setText(editor[2]);
     if (editor[3] != filledFrom[3])
         Text3->setPlainText(editor[3]);
-    return true;
+    return wayOn;
 }
 
 void frm合同收付款计划设置::showLines(const QList<ledger::PlanRow> &lines)
@@ -722,13 +773,28 @@ void frm合同收付款计划设置::Command3_Click()
         return;
     const int row = g.Row();
     const QString date = g.TextMatrix(row, 2);
+    const qint64 id = g.TextMatrix(row, kIdCol).toLongLong();
+    const auto read = std::find_if(m_read.cbegin(), m_read.cend(), [id](const ledger::PlanRow &l) { return l.id == id; });
+    // What the stored rows already refuse is told before the question (money recorded against the
+    // line, the line changed elsewhere, a state that keeps the plan); the command judges again.
+    if (id > 0 && read != m_read.cend()) {
+        std::optional<ledger::Done> allowed;
+        try {
+            allowed = ledger::checkDeletePlanRow(shownPlan(), *read);
+        } catch (const std::exception &e) {
+            common::ErrorCodeMessage(QString(), e);
+            return;
+        }
+        if (!*allowed) {
+            showRefused(allowed->refusal());
+            return;
+        }
+    }
     if (Prompt::show(QStringLiteral("您确定要删除【%1】的%2计划吗？").arg(date, kind()), kSystemTitle, PromptIcon::Question,
                      PromptButtons::YesNo)
         == PromptAnswer::No)
         return;
-    const qint64 id = g.TextMatrix(row, kIdCol).toLongLong();
     const bool typedBefore = planGridTexts() != m_storedGrid;
-    const auto read = std::find_if(m_read.cbegin(), m_read.cend(), [id](const ledger::PlanRow &l) { return l.id == id; });
     bool deletedHere = true;
     try {
         if (id > 0 && read != m_read.cend()) {
@@ -784,7 +850,19 @@ void frm合同收付款计划设置::Command8_Click()
     grid::FlexGrid &g = *MSFlexGrid1;
     if (g.Rows() <= 1)
         return;
-    // The closed contract's total, the amounts and the state are the save's to check, from the rows.
+    // The closed contract's total, the amounts and the state are the save's to check, from the
+    // rows: what it would refuse now is told before the question, and it judges again when it writes.
+    std::optional<ledger::Done> allowed;
+    try {
+        allowed = ledger::checkSavePlan(shownPlan(), gridRows(), m_read);
+    } catch (const std::exception &e) {
+        common::ErrorCodeMessage(QString(), e);
+        return;
+    }
+    if (!*allowed) {
+        showRefused(allowed->refusal());
+        return;
+    }
     if (Prompt::show(QStringLiteral("您确定要保存本次合同的%1计划表吗？").arg(kind()), kSystemTitle, PromptIcon::Question,
                      PromptButtons::YesNo)
         == PromptAnswer::No)
@@ -816,6 +894,18 @@ void frm合同收付款计划设置::Command9_Click()
     if (g.Rows() <= 1)
         return;
     const QString contract = QStringLiteral("【%1 %2】").arg(Label1->text(), Label8->text());
+    // What the stored rows already refuse is told before the question; the command judges again.
+    std::optional<ledger::Done> allowed;
+    try {
+        allowed = ledger::checkClearPlan(shownPlan(), m_read);
+    } catch (const std::exception &e) {
+        common::ErrorCodeMessage(QString(), e);
+        return;
+    }
+    if (!*allowed) {
+        showRefused(allowed->refusal());
+        return;
+    }
     if (Prompt::show(QStringLiteral("您确定要清空合同\n%1\n的%2计划表吗？").arg(contract, kind()), kSystemTitle,
                      PromptIcon::Question, PromptButtons::YesNo)
         == PromptAnswer::No)

@@ -119,10 +119,12 @@ private:
     // The stored plan read again, each line with its new version, and what was typed here since the
     // last load put back over it cell by cell: a line's cells typed here, the lines added here, the
     // editor's boxes typed in and not yet put into the grid; a line deleted here stays out unless it
-    // was changed elsewhere since. The grid so shows the
-    // other workstation's change, and the next 计划保存 writes only what was typed. False, nothing
-    // changed, when a line the grid keeps is no longer stored (计划删除 takes it out).
-    bool rereadKeepingTyped();
+    // was changed elsewhere since. The grid so shows the other workstation's change, and the next
+    // 计划保存 writes only what was typed. A line another workstation deleted leaves the grid when
+    // nothing was typed into it here; one typed into stays, as a line to add again. Gives what the
+    // user is told of those lines and how to go on (empty when none); nothing changes when the grid
+    // holds a line the dialog did not read.
+    QString rereadKeepingTyped();
     void showLines(const QList<ledger::PlanRow> &lines);
 
     QString m_kind; // MSFlexGrid1.Tag

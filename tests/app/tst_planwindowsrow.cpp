@@ -114,8 +114,8 @@ private slots:
         const QString header = kShown + QStringLiteral(" 合同管理部办公区绿植租摆服务外包合同");
 
         app_test::click(form, QStringLiteral("Command7")); // 付款计划
-        QCOMPARE(seen, (QStringList{header, QStringLiteral("0"),
-                                    QStringLiteral("您确定要保存本次合同的付款计划表吗？|") + gone, QString()}));
+        // Told before the question: there is nothing its 是 could do.
+        QCOMPARE(seen, (QStringList{header, QStringLiteral("0"), gone, QString()}));
         QCOMPARE(planLinesOfTheNumber(), otherPlan);
 
         seen.clear();

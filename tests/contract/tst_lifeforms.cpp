@@ -1145,6 +1145,7 @@ private slots:
         end.category = QStringLiteral("合同无法履行");
         end.date = QDate(2026, 3, 1);
         end.writeOff = true;
+        end.paymentLines = ledger::readPlanLines(ledger::PlanTable::of(false), number, end.shownId);
         QVERIFY(ledger::terminateContract(end));
         QCOMPARE(stored(QStringLiteral("合同状态"), number), QStringLiteral("中止"));
         QVERIFY(column(QStringLiteral("提交日期"), number).isNull());

@@ -6,6 +6,7 @@
 #include "db/query.h"
 #include "grid/flexgrid.h"
 #include "ledger/contractlife.h"
+#include "ledger/rowversions.h"
 #include "platform/dialogrunner.h"
 #include "shell/signin.h"
 #include "support/promptkeys.h"
@@ -844,6 +845,76 @@ private slots:
         });
         frm合同到期处理::openFor(QStringLiteral("K-1"), testing_support::TestDb::contractId(QStringLiteral("K-1")), QStringLiteral("履行中的合同"));
         QVERIFY(walked);
+    }
+
+    // 余款勾销 writes off what the dialog showed and nothing else: a plan line added, changed or
+    // deleted on another workstation after the dialog read the balance refuses 确定, naming the
+    // line, and nothing is written (no termination, no line deleted). The balance is read again,
+    // every entry stays as typed, still unsaved, and the next 确定 writes off the plan as shown.
+    void theWriteOffRemovesOnlyWhatWasShown_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("balance"); // 余款 shown after the refusal
+        const QString added = QStringLiteral("UPDATE 合同信息 SET 合同金额 = 20000 WHERE 合同编号 = 'K-1';"
+                                             "INSERT INTO 合同付款计划表 (合同编号, 付款日期, 付款金额, 余额, 作废)"
+                                             " VALUES ('K-1', '2024-09-01', 2000, 2000, 0)");
+        QTest::newRow("a line added") << added
+                                      << ledger::linesAddedBeforeRemovalText({QStringLiteral("付款计划【2024-09-01】（2000.00）")},
+                                                                             QStringLiteral("勾销"))
+                                      << "20000.00";
+        QTest::newRow("a line changed")
+            << "UPDATE 合同付款计划表 SET 付款金额 = 16000, 余额 = 16000 WHERE 合同编号 = 'K-1'"
+            << ledger::rowChangedBeforeRemovalText(QStringLiteral("付款计划【2024-03-01】"), QStringLiteral("勾销")) << "16000.00";
+        QTest::newRow("a line deleted") << "DELETE FROM 合同付款计划表 WHERE 合同编号 = 'K-1'"
+                                        << "付款计划【2024-03-01】已在其他工作站被删除，没有勾销！\n已重新读取，请核对后再勾销。" << "";
+    }
+    void theWriteOffRemovesOnlyWhatWasShown()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, message);
+        QFETCH(QString, balance);
+        ListFixture f;
+        ListFixture::signIn();
+        ListFixture::specialRight(D01, P01);
+        ListFixture::contract("K-1", D01, "T1", "履行中", {{"合同金额", 18000}});
+        ListFixture::paymentPlan("K-1", "2024-03-01", 18000, 18000);
+        auto d = dialogFor("K-1");
+        QCOMPARE(d->Text1[4]->text(), QStringLiteral("18000.00"));
+        typeEveryTerminationEntry(*d);
+        if (QTest::currentTestFailed())
+            return;
+        const QString failed = testing_support::TestDb::runElsewhere(db::DbConnection::database().databaseName(), elsewhere);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        const QString termination = storedTermination();
+        const QString lines = testing_support::TestDb::rows(QStringLiteral("SELECT * FROM 合同付款计划表"));
+
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        clickButton(d->Command1);
+        QCOMPARE(f.prompts.texts(), (QStringList{QStringLiteral("是否确认要中止合同"), message}));
+        QCOMPARE(storedTermination(), termination);
+        QCOMPARE(field("K-1", "合同状态").toString(), QStringLiteral("履行中"));
+        QCOMPARE(testing_support::TestDb::rows(QStringLiteral("SELECT * FROM 合同付款计划表")), lines);
+        // The balance as stored now, what was typed as typed, still unsaved.
+        QCOMPARE(d->Text1[4]->text(), balance);
+        QCOMPARE(terminationEntriesShown(*d), typedTerminationEntries());
+        QVERIFY(d->Check1->isEnabled());
+        {
+            testing_support::PromptsAnsweredByKey enter(Qt::Key_Return); // 否, the default
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QCOMPARE(enter.texts(), QStringList{QStringLiteral("已输入的内容尚未保存，是否放弃并关闭？")});
+        }
+        QVERIFY(d->isVisible());
+
+        // Pressed again: the plan shown is written off with the termination.
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        clickButton(d->Command1);
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("是否确认要中止合同")});
+        QCOMPARE(field("K-1", "合同状态").toString(), QStringLiteral("中止"));
+        QCOMPARE(field("K-1", "中止原因").toString(), QStringLiteral("对方拖欠货款"));
+        QCOMPARE(count("SELECT COUNT(*) FROM 合同付款计划表 WHERE 合同编号 = 'K-1'"), 0);
     }
 
     // The contract the dialog showed is deleted on another workstation, or deleted and its number

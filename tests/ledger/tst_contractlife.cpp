@@ -96,6 +96,9 @@ ledger::Termination termination(const QString &number, const QString &loadedStat
     t.category = QStringLiteral("合同到期");
     t.date = QDate(2025, 12, 31);
     t.writeOff = true;
+    // The plans as the dialog read them with the balance it shows.
+    t.paymentLines = ledger::readPlanLines(ledger::PlanTable::of(false), number, t.shownId);
+    t.receiptLines = ledger::readPlanLines(ledger::PlanTable::of(true), number, t.shownId);
     return t;
 }
 

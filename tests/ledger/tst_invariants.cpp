@@ -446,6 +446,7 @@ private slots:
                 t.category = ledger::terminationCategories().value(1);
                 t.date = QDate(2025, 12, 31);
                 t.writeOff = true;
+                t.paymentLines = ledger::readPlanLines(ledger::PlanTable::of(false), "P1", t.shownId);
                 const ledger::Done done = ledger::terminateContract(t);
                 QVERIFY2(done.ok(), qPrintable(done.message()));
                 QCOMPARE(TestDb::value("SELECT COUNT(*) FROM 合同付款计划表 WHERE ID = ?", {b}).toInt(), 0);

@@ -171,6 +171,13 @@ private slots:
         QCOMPARE(ledger::deletePlanRow(shownC1(), TestDb::planLineAsRead("C1", a)).message(), QString());
         QCOMPARE(ledger::clearPlan(shownC1(), TestDb::planAsRead("C1")).message(), QString());
         QCOMPARE(everyLine(), QString());
+        // A line deleted elsewhere first is gone as the clear asks: it does not hold the clear back.
+        LedgerFixture::paymentLine("C1", "1000");
+        LedgerFixture::paymentLine("C1", "1000");
+        const QList<PlanRow> two = TestDb::planAsRead("C1");
+        db::execute("DELETE FROM 合同付款计划表 WHERE ID = ?", {two.constFirst().id});
+        QCOMPARE(ledger::clearPlan(shownC1(), two).message(), QString());
+        QCOMPARE(everyLine(), QString());
     }
 
     // An approved closed contract an older program left in 签约中 with a plan that keeps it from
@@ -280,7 +287,8 @@ private slots:
         QCOMPARE(LedgerFixture::savePlan("C1", first, {}, "1001"), QString());
         QCOMPARE(LedgerFixture::savePlan("C1", second, {}, "1002"),
                  QStringLiteral("收款计划表的合计金额不等于合同金额，请检查计划表！\n"
-                                "另有其他用户新增的收款计划2条（合计2000.00）也计入计划表，请重新打开计划表后再修改！"));
+                                "另有其他用户新增的收款计划2条（合计2000.00）也计入计划表。\n"
+                                "已重新读取，您输入的内容已保留，请核对后再保存。"));
         QCOMPARE(everyLine(), QStringLiteral("收/1000 收/1000"));
         // The second dialog, reopened, loads both lines and replaces them.
         const QSet<qint64> loaded{first[0].id, first[1].id};
@@ -300,14 +308,22 @@ private slots:
         LedgerFixture::paymentLine("C1", "1000");
         const ledger::Done added = ledger::clearPlan(shownC1(), read);
         QCOMPARE(added.refusal().kind, ledger::Refusal::Kind::Changed);
-        QCOMPARE(added.message(), QStringLiteral("另有其他用户新增的付款计划1条（合计1000.00），计划表没有清空，请重新打开计划表后再修改！"));
+        QCOMPARE(added.message(), ledger::linesAddedBeforeRemovalText({QStringLiteral("付款计划【%1】（1000.00）").arg(read.constFirst().date)},
+                                                                      QStringLiteral("清空")));
         QCOMPARE(everyLine(), QStringLiteral("付/1000 付/1000"));
         const QList<PlanRow> both = TestDb::planAsRead("C1");
         db::execute("UPDATE 合同付款计划表 SET 付款金额 = 1500 WHERE ID = ?", {both.constFirst().id});
         QCOMPARE(ledger::clearPlan(shownC1(), both).message(),
-                 ledger::rowChangedElsewhereText(QStringLiteral("付款计划【%1】").arg(both.constFirst().date)));
+                 ledger::rowChangedBeforeRemovalText(QStringLiteral("付款计划【%1】").arg(both.constFirst().date), QStringLiteral("清空")));
         QCOMPARE(everyLine(), QStringLiteral("付/1500 付/1000"));
         QCOMPARE(ledger::clearPlan(shownC1(), TestDb::planAsRead("C1")).message(), QString());
+        QCOMPARE(everyLine(), QString());
+        // A line deleted elsewhere first is gone as the clear asks: it does not hold the clear back.
+        LedgerFixture::paymentLine("C1", "1000");
+        LedgerFixture::paymentLine("C1", "1000");
+        const QList<PlanRow> two = TestDb::planAsRead("C1");
+        db::execute("DELETE FROM 合同付款计划表 WHERE ID = ?", {two.constFirst().id});
+        QCOMPARE(ledger::clearPlan(shownC1(), two).message(), QString());
         QCOMPARE(everyLine(), QString());
     }
 

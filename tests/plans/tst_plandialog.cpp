@@ -557,37 +557,175 @@ private slots:
         QCOMPARE(stored(), (QStringList{"2009-03-01 -300.00 -300.00"}));
     }
 
-    // A row another user deleted meanwhile: nothing is written, the user is told which, and the
-    // grid keeps what was typed. 计划删除 of that row then takes it from the grid, saying it was
-    // deleted elsewhere, and the next 计划保存 stores what was typed.
-    void rowGoneMeanwhile()
+    // A line another workstation deleted while the dialog is open. A line not typed into here:
+    // 计划保存 is refused once, naming it; the dialog reads the plan again and the line leaves the
+    // grid, what was typed stays, and the next 计划保存 stores it. A line typed into here: it stays
+    // in the grid as a line to add again, the user told so and how to drop it (计划删除); the next
+    // 计划保存 adds it. 清空计划 is not held back by a line already gone.
+    void aLineDeletedElsewhere_data()
+    {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<QString>("refusal"); // empty: done at the first press
+        QTest::addColumn<QStringList>("shown"); // the grid after the refusal
+        QTest::addColumn<QStringList>("saved"); // stored after the second press
+        const QString gone = ledger::rowGoneElsewhereText(QStringLiteral("付款计划【2009-02-01】"));
+        QTest::newRow("not typed into, 计划保存")
+            << "save" << gone + QStringLiteral("\n已重新读取，付款计划【2009-02-01】已从计划表中移去，您输入的内容已保留，请核对后再保存。")
+            << QStringList{"2009-06-01 600.00 600.00", "2009-09-01 100.00 100.00", "700.00"}
+            << QStringList{"2009-06-01 600.00 600.00", "2009-09-01 100.00 100.00"};
+        QTest::newRow("typed into, 计划保存")
+            << "retyped"
+            << gone + QStringLiteral("\n您修改过的付款计划【2009-02-01】仍在计划表中，保存时将作为新的计划添加；如不再需要，请选中该行后按“计划删除”。")
+            << QStringList{"2009-06-01 600.00 600.00", "2009-02-01 450.00 450.00", "2009-09-01 100.00 100.00", "1150.00"}
+            << QStringList{"2009-02-01 450.00 450.00", "2009-06-01 600.00 600.00", "2009-09-01 100.00 100.00"};
+        // Typed into the editor only, not yet put into the grid: kept too, the editor as typed.
+        QTest::newRow("typed into the editor, 计划保存")
+            << "editor"
+            << gone + QStringLiteral("\n您修改过的付款计划【2009-02-01】仍在计划表中，保存时将作为新的计划添加；如不再需要，请选中该行后按“计划删除”。")
+            << QStringList{"2009-06-01 600.00 600.00", "2009-02-01 400.00 400.00", "2009-09-01 100.00 100.00", "1100.00"}
+            << QStringList{"2009-02-01 400.00 400.00", "2009-06-01 600.00 600.00", "2009-09-01 100.00 100.00"};
+        QTest::newRow("清空计划") << "clear" << "" << QStringList() << QStringList();
+    }
+    void aLineDeletedElsewhere()
+    {
+        QFETCH(QString, press);
+        QFETCH(QString, refusal);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, saved);
+        TestDb db;
+        platform::PromptRecorder prompts;
+        planRow("2009-02-01", 400, "首付");
+        planRow("2009-06-01", 600, "尾款");
+        Dialog d(QStringLiteral("1000.00"), false, QStringLiteral("修改"), true);
+        d.w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d.w));
+        if (press != QStringLiteral("clear")) {
+            QTest::mouseClick(d.w.Command2, Qt::LeftButton); // add mode
+            d.w.DTPicker1->setDate(QDate(2009, 9, 1));
+            testing_support::retype(d.w.Text1, QStringLiteral("100"));
+            QTest::mouseClick(d.w.Text3->viewport(), Qt::LeftButton);
+            testing_support::typeInto(d.w.Text3, QStringLiteral("追加"));
+            QTest::mouseClick(d.w.Command1, Qt::LeftButton);
+        }
+        if (press == QStringLiteral("retyped") || press == QStringLiteral("editor")) {
+            d.click(1);
+            testing_support::retype(d.w.Text1, QStringLiteral("450"));
+            if (press == QStringLiteral("retyped"))
+                QTest::mouseClick(d.w.Command1, Qt::LeftButton);
+        }
+        const QString failed = TestDb::runElsewhere(db.file(), QStringLiteral("DELETE FROM 合同付款计划表 WHERE 付款条件 = '首付'"));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+
+        QPushButton *button = press == QStringLiteral("clear") ? d.w.Command9 : d.w.Command8;
+        prompts.clear();
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(button, Qt::LeftButton);
+        if (refusal.isEmpty()) {
+            QCOMPARE(prompts.texts().last(), QStringLiteral("合同【WX-2009-01 泵房维修】的付款计划表删除成功！"));
+            QCOMPARE(stored(), QStringList());
+            return;
+        }
+        QCOMPARE(prompts.texts(), QStringList{refusal}); // before the question
+        QCOMPARE(stored(), QStringList{"2009-06-01 600.00 600.00"});
+        QCOMPARE(d.rows(), shown);
+        QCOMPARE(d.editable(), QStringLiteral("xxxxxx"));
+        if (press == QStringLiteral("editor")) {
+            QCOMPARE(d.g().Row(), 2);
+            QCOMPARE(d.w.Text1->text(), QStringLiteral("450"));
+        }
+
+        prompts.clear();
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(d.w.Command8, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("您确定要保存本次合同的付款计划表吗？"), QStringLiteral("付款计划保存成功！")}));
+        QCOMPARE(stored(), saved);
+    }
+
+    // A closed contract's total: a grid whose total is not the contract's amount is told before the
+    // question, nothing written. A line changed on another workstation so that the stored lines no
+    // longer add up: the refusal names it and how it moved, also before the question; the plan is
+    // read again keeping what was typed, so that the grid shows the real total, and the next press
+    // is judged on what is shown.
+    void theTotalIsCheckedBeforeTheQuestion()
     {
         TestDb db;
         platform::PromptRecorder prompts;
-        const qint64 first = planRow("2009-02-01", 400, "首付");
+        planRow("2009-02-01", 400, "首付");
+        planRow("2009-06-01", 600, "尾款");
+        Dialog d;
+        d.w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d.w));
+        const QString differs = QStringLiteral("付款计划表的合计金额不等于合同金额，请检查计划表！");
+        const auto press = [&] {
+            prompts.clear();
+            prompts.script({platform::PromptAnswer::Yes});
+            QTest::mouseClick(d.w.Command8, Qt::LeftButton);
+            return prompts.texts();
+        };
+        // Typed short of the amount.
+        d.click(1);
+        testing_support::retype(d.w.Text1, QStringLiteral("300"));
+        QTest::mouseClick(d.w.Command1, Qt::LeftButton);
+        QCOMPARE(d.rows().last(), QStringLiteral("900.00"));
+        QCOMPARE(press(), QStringList{differs});
+        QCOMPARE(stored(), (QStringList{"2009-02-01 400.00 400.00", "2009-06-01 600.00 600.00"}));
+
+        // Typed back, its 付款条件 retyped; meanwhile another workstation raises line 2 to 700.
+        d.click(1);
+        testing_support::retype(d.w.Text1, QStringLiteral("400"));
+        QTest::mouseClick(d.w.Text3->viewport(), Qt::LeftButton);
+        QTest::keyClick(d.w.Text3, Qt::Key_A, Qt::ControlModifier);
+        testing_support::typeInto(d.w.Text3, QStringLiteral("签约后付"));
+        QTest::mouseClick(d.w.Command1, Qt::LeftButton);
+        QCOMPARE(d.rows().last(), QStringLiteral("1000.00"));
+        const QString failed =
+            TestDb::runElsewhere(db.file(), QStringLiteral("UPDATE 合同付款计划表 SET 付款金额 = 700, 余额 = 700 WHERE 付款条件 = '尾款'"));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QCOMPARE(press(), QStringList{differs + QStringLiteral("\n付款计划【2009-06-01】已在其他工作站被修改（付款金额600.00改为700.00）。"
+                                                               "\n已重新读取，您输入的内容已保留，请核对后再保存。")});
+        QCOMPARE(stored(), (QStringList{"2009-02-01 400.00 400.00", "2009-06-01 700.00 700.00"}));
+        QCOMPARE(d.rows(), (QStringList{"2009-02-01 400.00 400.00", "2009-06-01 700.00 700.00", "1100.00"}));
+        QCOMPARE(d.g().TextMatrix(1, 5), QStringLiteral("签约后付"));
+        // Judged on what is shown.
+        QCOMPARE(press(), QStringList{differs});
+        d.click(1);
+        testing_support::retype(d.w.Text1, QStringLiteral("300"));
+        QTest::mouseClick(d.w.Command1, Qt::LeftButton);
+        QCOMPARE(press(), (QStringList{QStringLiteral("您确定要保存本次合同的付款计划表吗？"), QStringLiteral("付款计划保存成功！")}));
+        QCOMPARE(stored(), (QStringList{"2009-02-01 300.00 300.00", "2009-06-01 700.00 700.00"}));
+    }
+
+    // 计划删除 and 清空计划 of a line that money was recorded against (a voided payment: the plan
+    // may still change) are refused before their question, read from the stored rows.
+    void aPaidLineIsRefusedBeforeTheQuestion()
+    {
+        TestDb db;
+        platform::PromptRecorder prompts;
+        const qint64 paid = planRow("2009-02-01", 400, "首付");
         planRow("2009-06-01", 600, "尾款");
         Dialog d(QStringLiteral("1000.00"), false, QStringLiteral("修改"), true);
-        QTest::mouseClick(d.w.Command2, Qt::LeftButton); // add mode
-        d.w.Text1->setText(QStringLiteral("100"));
-        d.w.Text3->setPlainText(QStringLiteral("追加"));
-        d.w.DTPicker1->setDate(QDate(2009, 9, 1));
-        QTest::mouseClick(d.w.Command1, Qt::LeftButton);
-        const QStringList typed = d.rows();
-        db::execute(QStringLiteral("DELETE FROM 合同付款计划表 WHERE ID = ?"), {first});
-        QTest::mouseClick(d.w.Command8, Qt::LeftButton);
-        QCOMPARE(prompts.texts().last(), ledger::rowGoneElsewhereText(QStringLiteral("第1行付款计划")));
-        QCOMPARE(stored(), (QStringList{"2009-06-01 600.00 600.00"}));
-        QCOMPARE(d.rows(), typed);
-
-        d.click(1);
+        // Recorded on another workstation after the dialog opened.
+        const QString failed = TestDb::runElsewhere(
+            db.file(), QStringLiteral("INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (%1, 400, 1)").arg(paid));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        const QString refused = QStringLiteral("【2009-02-01】的付款计划已有付款记录，不能删除！");
+        for (QPushButton *button : {d.w.Command3, d.w.Command9}) {
+            d.click(1);
+            prompts.clear();
+            prompts.script({platform::PromptAnswer::Yes});
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCOMPARE(prompts.texts(), QStringList{refused});
+            QCOMPARE(stored(), (QStringList{"2009-02-01 400.00 400.00", "2009-06-01 600.00 600.00"}));
+            QCOMPARE(d.g().Rows(), 4);
+        }
+        // The other line goes after the question.
+        d.click(2);
+        prompts.clear();
         prompts.script({platform::PromptAnswer::Yes});
         QTest::mouseClick(d.w.Command3, Qt::LeftButton);
-        QCOMPARE(prompts.texts().last(), ledger::rowDeletedElsewhereText(QStringLiteral("付款计划【2009-02-01】")));
-        QCOMPARE(d.rows(), (QStringList{"2009-06-01 600.00 600.00", "2009-09-01 100.00 100.00", "700.00"}));
-        prompts.script({platform::PromptAnswer::Yes});
-        QTest::mouseClick(d.w.Command8, Qt::LeftButton);
-        QCOMPARE(prompts.texts().last(), QStringLiteral("付款计划保存成功！"));
-        QCOMPARE(stored(), (QStringList{"2009-06-01 600.00 600.00", "2009-09-01 100.00 100.00"}));
+        QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("您确定要删除【2009-06-01】的付款计划吗？"),
+                                               QStringLiteral("合同【2009-06-01】日期付款计划已删除！")}));
+        QCOMPARE(stored(), QStringList{"2009-02-01 400.00 400.00"});
     }
 
     // Two workstations on one plan: B changes line 2's date and 付款条件 and saves while A has the
@@ -608,9 +746,10 @@ private slots:
         QTest::newRow("line 2 retyped, 计划保存")
             << "line 2" << ledger::rowChangedElsewhereText(QStringLiteral("第2行付款计划"))
             << "2009-02-01/上半年服务费 2009-07-01/下半年服务费（A）" << "2009-02-01/上半年服务费 2009-07-01/下半年服务费（A）";
-        QTest::newRow("计划删除 of line 2") << "delete" << ledger::rowChangedElsewhereText(line2)
+        QTest::newRow("计划删除 of line 2") << "delete" << ledger::rowChangedBeforeRemovalText(line2, QStringLiteral("删除"))
                                             << "2009-02-01/上半年服务费 " + b << "2009-02-01/上半年服务费";
-        QTest::newRow("清空计划") << "clear" << ledger::rowChangedElsewhereText(line2) << "2009-02-01/上半年服务费 " + b << "";
+        QTest::newRow("清空计划") << "clear" << ledger::rowChangedBeforeRemovalText(line2, QStringLiteral("清空"))
+                                  << "2009-02-01/上半年服务费 " + b << "";
         // Line 1, deleted here and unchanged, stays out; B's line 2 is shown again over the new plan.
         QTest::newRow("a generated plan, 计划保存")
             << "generated" << ledger::rowChangedElsewhereText(line2) << b + " 2009-03-01/ 2009-09-01/" << "";
@@ -966,7 +1105,7 @@ private slots:
         prompts.clear();
         prompts.script({platform::PromptAnswer::Yes});
         QTest::mouseClick(press, Qt::LeftButton);
-        QCOMPARE(prompts.texts().size(), 2); // the question, then the refusal
+        QCOMPARE(prompts.texts().size(), 1); // the refusal, known before the question
         QCOMPARE(prompts.texts().last(),
                  QStringLiteral("合同【WX-2009-01】的付款计划已在别处修改，合计已等于合同金额【1000.00】，计划不能再修改！"));
         QCOMPARE(stored(), before);
@@ -1064,14 +1203,17 @@ private slots:
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(stored(), before);
         if (!gone) {
-            QCOMPARE(prompts.texts().last(), ledger::rowGoneElsewhereText(QStringLiteral("第1行付款计划")));
-            QCOMPARE(d.rows(), typed);
-            QCOMPARE(d.w.MSFlexGrid1->TextMatrix(2, 5), condition);
+            // The line deleted elsewhere, not typed into here, leaves the grid; the line typed stays.
+            QCOMPARE(prompts.texts().last(), ledger::rowGoneElsewhereText(QStringLiteral("付款计划【2009-02-01】"))
+                                                 + QStringLiteral("\n已重新读取，付款计划【2009-02-01】已从计划表中移去，您输入的内容已保留，请核对后再保存。"));
+            QCOMPARE(d.rows(), typed.mid(1, 1) + QStringList{QStringLiteral("600.00")});
+            QCOMPARE(d.w.MSFlexGrid1->TextMatrix(1, 5), condition);
             QCOMPARE(d.editable(), QStringLiteral("xxxxxx"));
             return;
         }
-        // What was typed is written nowhere; with nothing typed, the contract is only gone.
-        QCOMPARE(prompts.texts().size(), 2);
+        // What was typed is written nowhere; with nothing typed, the contract is only gone. Told
+        // before the question: there is nothing its 是 could do.
+        QCOMPARE(prompts.texts().size(), 1);
         QCOMPARE(prompts.texts().last(), typing ? ledger::shownContractGoneText(kContract) : ledger::shownContractGoneNotice(kContract));
         QCOMPARE(d.rows(), typed);
         QCOMPARE(d.g().TextMatrix(2, 5), condition);

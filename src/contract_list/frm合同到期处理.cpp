@@ -267,8 +267,6 @@ void frm合同到期处理::Check2_Click()
 
 void frm合同到期处理::Command1_Click()
 {
-    if (Prompt::show(QStringLiteral("是否确认要中止合同"), {}, PromptIcon::None, PromptButtons::YesNo) != PromptAnswer::Yes)
-        return;
     ledger::Termination input(Text1[0]->text(), m_shownId);
     input.loadedState = m_loaded.state;
     input.shown = m_shown;
@@ -282,11 +280,22 @@ void frm合同到期处理::Command1_Click()
     input.renewed = Check2->isChecked();
     input.paymentLines = m_paymentLines;
     input.receiptLines = m_receiptLines;
-    // The entries first: a refused one keeps what was typed.
-    if (const ledger::Done entries = ledger::checkTermination(input); !entries) {
-        Prompt::show(entries.refusal().text);
+    // What the dialog can tell before its question: the entries (a refused one keeps what was
+    // typed), and with the write-off the plans as it showed them.
+    try {
+        if (const ledger::Done entries = ledger::checkTerminationAsShown(input); !entries) {
+            if (entries.refusal().kind == ledger::Refusal::Kind::Changed)
+                showRefused(entries.refusal());
+            else
+                Prompt::show(entries.refusal().text);
+            return;
+        }
+    } catch (const std::exception &ex) {
+        common::ErrorNumberDescriptionMessage(ex);
         return;
     }
+    if (Prompt::show(QStringLiteral("是否确认要中止合同"), {}, PromptIcon::None, PromptButtons::YesNo) != PromptAnswer::Yes)
+        return;
     try {
         const ledger::Done done = ledger::terminateContract(input);
         if (!done) {
@@ -304,15 +313,15 @@ void frm合同到期处理::Command1_Click()
 
 void frm合同到期处理::Command3_Click()
 {
+    if (DTPicker1->date() < ledger::earliestEnteredDate()) {
+        Prompt::show(QStringLiteral("请输入原合同的中止日期"));
+        return;
+    }
     if (Prompt::show(QStringLiteral("请确认：\r\n续签") + Text1[0]->text() + QLatin1Char(' ') + Text1[1]->text()
                          + QStringLiteral("合同"),
                      {}, PromptIcon::Question, PromptButtons::YesNo)
         != PromptAnswer::Yes)
         return;
-    if (DTPicker1->date() < ledger::earliestEnteredDate()) {
-        Prompt::show(QStringLiteral("请输入原合同的中止日期"));
-        return;
-    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         const shell::SignInContext &who = shell::Session::signIn();

@@ -371,6 +371,18 @@ Done checkTermination(const Termination &t)
     return {};
 }
 
+Done checkTerminationAsShown(const Termination &t)
+{
+    if (const Done entries = checkTermination(t); !entries)
+        return entries;
+    if (!t.writeOff)
+        return {};
+    return attempt([&] {
+        requirePlanAsRead(PlanTable::of(false), t.number, t.paymentLines, QStringLiteral("勾销"), true);
+        requirePlanAsRead(PlanTable::of(true), t.number, t.receiptLines, QStringLiteral("勾销"), true);
+    });
+}
+
 namespace {
 
 std::optional<QDate> storedDate(const QVariant &v)

@@ -181,6 +181,9 @@ struct Termination {
 // The entries as the dialog checks them before the command: refused "请确定合同中止类型",
 // "请输入合法的中止日期" or "违约金必须是数字".
 Done checkTermination(const Termination &t);
+// The same, and with the write-off the plans as the dialog read them (requirePlanAsRead, "勾销"),
+// read without the lock: what the dialog tells before it asks; the command judges again in its write.
+Done checkTerminationAsShown(const Termination &t);
 // Writes off the unsettled plan rows (when asked: rows no payment or receipt record refers to) and
 // stores the entries with the state the category gives. Refused for bad entries
 // (checkTermination), unless the post may draw up the contract's type in its department (the

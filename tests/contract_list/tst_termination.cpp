@@ -157,7 +157,8 @@ private slots:
         d->Check1->setChecked(true);
         f.prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(d->Command1, Qt::LeftButton);
-        QCOMPARE(f.prompts.texts().last(), message);
+        // Told before the question: nothing to confirm that cannot be done.
+        QCOMPARE(f.prompts.texts(), QStringList{message});
         QCOMPARE(field("K-1", "合同状态").toString(), QStringLiteral("履行中"));
         QCOMPARE(count("SELECT COUNT(*) FROM 合同付款计划表 WHERE ID = ?", {plan}), 1);
     }
@@ -892,7 +893,8 @@ private slots:
         f.prompts.clear();
         f.prompts.script({PromptAnswer::Yes});
         clickButton(d->Command1);
-        QCOMPARE(f.prompts.texts(), (QStringList{QStringLiteral("是否确认要中止合同"), message}));
+        // Told before the question: the dialog reads the plans it showed before it asks.
+        QCOMPARE(f.prompts.texts(), QStringList{message});
         QCOMPARE(storedTermination(), termination);
         QCOMPARE(field("K-1", "合同状态").toString(), QStringLiteral("履行中"));
         QCOMPARE(testing_support::TestDb::rows(QStringLiteral("SELECT * FROM 合同付款计划表")), lines);
@@ -967,7 +969,9 @@ private slots:
             f.prompts.clear();
             f.prompts.script({PromptAnswer::Yes});
             clickButton(button == QStringLiteral("确定") ? d.Command1 : d.Command3);
-            QCOMPARE(f.prompts.texts().size(), 2);
+            // 确定 with 余款勾销 ticked reads the plans it showed before its question, and finds the
+            // contract gone then; 续签合同 asks first.
+            QCOMPARE(f.prompts.texts().size(), button == QStringLiteral("确定") ? 1 : 2);
             QCOMPARE(f.prompts.texts().last(), ledger::shownContractGoneText(QStringLiteral("K-1")));
             QCOMPARE(f.prompts.messages().last().title, QStringLiteral("系统提示"));
             QCOMPARE(terminationEntriesShown(d), typedTerminationEntries());
@@ -1065,7 +1069,7 @@ private slots:
         QVERIFY(d->Command3->isEnabled());
         f.prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(d->Command3, Qt::LeftButton);
-        QCOMPARE(f.prompts.texts().last(), QStringLiteral("请输入原合同的中止日期"));
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("请输入原合同的中止日期")});
         QCOMPARE(count("SELECT COUNT(*) FROM 合同信息"), 1);
     }
 };

@@ -12,6 +12,7 @@
 #include "support/widgetinput.h"
 
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -569,6 +570,64 @@ private slots:
                                                ledger::rowDeletedElsewhereText(QStringLiteral("附件资料【交接单.pdf】"))}));
         QCOMPARE(check.strip(), QStringList{QStringLiteral("+")});
         QVERIFY(check.w.Picture2->isHidden());
+    }
+
+    // A file of the strip that cannot be opened is told: one another workstation deleted after the
+    // strip listed it (its double-click says so and the strip lists the node's files again, the
+    // file chosen here and not stored yet kept), one chosen here and gone from its folder since, and
+    // one the desktop cannot open.
+    void aFileThatCannotBeOpenedIsTold()
+    {
+        TestDb db;
+        platform::PromptRecorder prompts;
+        contract();
+        const qint64 id = node(QStringLiteral("进场"), QStringLiteral("2009-03-01"));
+        attachment(id, QStringLiteral("交接单.pdf"), QByteArray("0123456789"));
+        attachment(id, QStringLiteral("照片.jpg"), QByteArray("0123456789"));
+        QTemporaryDir files;
+        const QString chosen = files.filePath(QStringLiteral("现场.jpg"));
+        {
+            QFile out(chosen);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("jpeg");
+        }
+        const std::function<QString()> fileDialog = frm合同履行计划::fileChooser();
+        frm合同履行计划::fileChooser() = [chosen] { return chosen; };
+        bool opens = true;
+        QStringList opened;
+        const auto previous = platform::Desktop::setHooks({{}, {}, {}, [&](const QString &f) {
+                                                               opened << f;
+                                                               return opens;
+                                                           }});
+        Window check(QStringLiteral("浏览"));
+        QVERIFY(check.active());
+        check.click(check.w.MSFlexGrid2, 1);
+        check.clickCell(2); // the add cell: 现场.jpg chosen
+        QCOMPARE(check.strip(), (QStringList{QStringLiteral("交接单.pdf"), QStringLiteral("照片.jpg"), QStringLiteral("现场.jpg"),
+                                             QStringLiteral("+")}));
+        const QString failed = TestDb::runElsewhere(db.file(), QStringLiteral("DELETE FROM 合同履行情况附件 WHERE 文件名 = '交接单.pdf'"));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+
+        testing_support::doubleClick(check.cell(0), check.cell(0)->rect().center());
+        QCOMPARE(prompts.texts(), QStringList{ledger::rowDeletedElsewhereText(QStringLiteral("附件资料【交接单.pdf】"))});
+        QVERIFY(opened.isEmpty());
+        QCOMPARE(check.strip(), (QStringList{QStringLiteral("照片.jpg"), QStringLiteral("现场.jpg"), QStringLiteral("+")}));
+        QCOMPARE(check.w.Label1_4->text(), QStringLiteral("附件资料数量1"));
+
+        prompts.clear();
+        opens = false;
+        testing_support::doubleClick(check.cell(0), check.cell(0)->rect().center());
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("没有能够打开所选附件文件，可能您的电脑上没有安装相应的软件")});
+
+        prompts.clear();
+        QVERIFY(QFile::remove(chosen));
+        testing_support::doubleClick(check.cell(1), check.cell(1)->rect().center());
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("文件【%1】已不存在，不能打开！").arg(QDir::toNativeSeparators(chosen))});
+
+        platform::Desktop::setHooks(previous);
+        frm合同履行计划::fileChooser() = fileDialog;
     }
 
     // The contract the windows show deleted on another workstation, its nodes left behind as an

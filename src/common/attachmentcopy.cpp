@@ -65,4 +65,9 @@ CopyOpen openAttachmentCopy(const QVariant &bytes, const QString &copyPath)
     return platform::Desktop::openWithApplication(copyPath) ? CopyOpen::Opened : CopyOpen::NotOpened;
 }
 
+QString copyNotOpenedText()
+{
+    return QStringLiteral("没有能够打开所选附件文件，可能您的电脑上没有安装相应的软件");
+}
+
 } // namespace common

@@ -36,4 +36,7 @@ enum class CopyOpen {
 // Writes the stored bytes to the copy path (replacing an older copy), then opens it.
 CopyOpen openAttachmentCopy(const QVariant &bytes, const QString &copyPath);
 
+// The words for a copy (or a chosen file) the desktop could not open.
+QString copyNotOpenedText();
+
 } // namespace common

@@ -7,6 +7,7 @@
 #include "contract/recordform_shared.h"
 #include "grid/flexgrid.h"
 #include "ledger/contractlife.h"
+#include "ledger/rowversions.h"
 #include "platform/dialogrunner.h"
 #include "platform/filedialogs.h"
 
@@ -108,17 +109,48 @@ void ContractRecordForm::MSFlexGrid2_Click()
     Command8->setEnabled(!m_profile.attachmentDeleteWithAdd || Command11->isEnabled());
     if (g->Col() == 2) {
         const int id = int(g->RowData(g->Row()));
+        const QString name = g->TextMatrix(g->Row(), 1);
+        // A file that cannot be read (deleted on another workstation, or the database failing) is
+        // told, and the list is read again.
+        const auto reread = [this](bool toldAlready) {
+            Command8->setEnabled(false);
+            bool ok = false;
+            const int contractId = Text1.tag(1).toInt(&ok);
+            try {
+                if (ok && contractId > 0)
+                    附件列表(contractId);
+            } catch (const std::exception &e) {
+                if (!toldAlready)
+                    common::ErrorCodeMessage(QString(), e);
+            }
+        };
         showBusy(QStringLiteral("正在下载附件，请稍等......"));
         std::optional<AttachmentFile> file;
         try {
             file = attachmentFile(id);
-        } catch (const std::exception &) {
-            file.reset();
+        } catch (const std::exception &e) {
+            hideBusy();
+            common::ErrorCodeMessage(QStringLiteral("附件资料【%1】读取失败！").arg(name), e);
+            reread(true);
+            return;
         }
         hideBusy();
-        if (file) {
-            if (common::openAttachmentCopy(file->bytes, attachmentCopyPath(id, file->name)) == common::CopyOpen::NotViewable)
-                Prompt::show(QStringLiteral("该附件不是可以浏览的文件，不能打开！"), kSystemTitle, PromptIcon::Information);
+        if (!file) {
+            Prompt::show(ledger::rowDeletedElsewhereText(QStringLiteral("附件资料【%1】").arg(name)), kSystemTitle,
+                         PromptIcon::Information);
+            reread(false);
+            return;
+        }
+        switch (common::openAttachmentCopy(file->bytes, attachmentCopyPath(id, file->name))) {
+        case common::CopyOpen::NotViewable:
+            Prompt::show(QStringLiteral("该附件不是可以浏览的文件，不能打开！"), kSystemTitle, PromptIcon::Information);
+            break;
+        case common::CopyOpen::NotOpened:
+            Prompt::show(common::copyNotOpenedText(), kSystemTitle, PromptIcon::Information);
+            break;
+        case common::CopyOpen::Opened:
+        case common::CopyOpen::NotWritten: // an empty file opens nothing; a failed write is told by the writer
+            break;
         }
     }
     g->setCol(0);

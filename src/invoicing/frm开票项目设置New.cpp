@@ -353,6 +353,17 @@ frm开票项目设置New::frm开票项目设置New(QWidget *parent)
     connect(command5, &QPushButton::clicked, this, [this] { closePicker(m_picture2); });
     connect(m_treeView2, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { m_text2->setText(item->text()); });
     connect(m_treeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { m_text6->setText(item->text(0)); });
+    // The keys choose as a click does: the entry they move the highlight to is 已选择, so that the
+    // entry the picker shows as chosen is the one 确定 writes. (The focus coming into the list
+    // marks an entry current without choosing it: 已选择 keeps the cell's value then.)
+    connect(m_treeView2, &QListWidget::itemSelectionChanged, this, [this] {
+        if (const QList<QListWidgetItem *> chosen = m_treeView2->selectedItems(); !chosen.isEmpty())
+            m_text2->setText(chosen.constFirst()->text());
+    });
+    connect(m_treeView1, &QTreeWidget::itemSelectionChanged, this, [this] {
+        if (const QList<QTreeWidgetItem *> chosen = m_treeView1->selectedItems(); !chosen.isEmpty())
+            m_text6->setText(chosen.constFirst()->text(0));
+    });
     connect(command11, &QPushButton::clicked, this, [this] { confirmAccount(); });
     // Enter on the pickers' list or tree takes the current entry and confirms it, as a click on it
     // and 确定 do.

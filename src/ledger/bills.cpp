@@ -7,6 +7,7 @@
 #include "ledger/amounts.h"
 #include "ledger/billcolumns.h"
 #include "ledger/receipts.h"
+#include "ledger/rowversions.h"
 #include "ledger/staff.h"
 
 #include <QDateTime>
@@ -76,17 +77,29 @@ struct BillInWrite {
     BillRow bill;
     ContractFacts contract;
 };
-BillInWrite readBillInWrite(ContractWrite &w, const BillSeen &seen)
+// `removal`: the verb of a command that takes the bill's records away ("作废", "重开"), whose
+// refusal says so in the words of a removal; empty for the collection.
+BillInWrite readBillInWrite(ContractWrite &w, const BillSeen &seen, const QString &removal = QString())
 {
     BillInWrite r;
     r.bill = readBillRow(seen.billId);
+    const QString name = billName(seen.book.isEmpty() ? r.bill.book : seen.book, seen.number.isEmpty() ? r.bill.number : seen.number);
+    const auto changed = [&] {
+        return Refused::changed(removal.isEmpty() ? BillChangedText : rowChangedBeforeRemovalText(name, removal));
+    };
+    if (!r.bill.found && !removal.isEmpty())
+        throw Refused::changed(rowDeletedElsewhereText(name));
     const std::optional<ContractFacts> c = readContract(seen.contractNumber);
     if (!r.bill.found || r.bill.contractNumber != seen.contractNumber || !c)
-        throw Refused::changed(BillChangedText);
+        throw changed();
     QStringList seenRecords = seen.records;
     seenRecords.sort();
     if (recordsOfBill(r.bill.book, r.bill.number) != seenRecords || r.bill.voidKey != seen.voided)
-        throw Refused::changed(BillChangedText);
+        throw changed();
+    // (A bill written off since is refused as such by the command, in its own words.)
+    if (!removal.isEmpty() && !seen.version.isEmpty() && !r.bill.writtenOff
+        && storedRowVersion(QStringLiteral("票据"), QStringLiteral("ID"), seen.billId) != seen.version)
+        throw changed();
     r.contract = *c;
     if (c->planOwner() != c->number)
         w.alsoLock(c->planOwner());
@@ -170,6 +183,11 @@ QString billRecordKey(const QVariant &planId, const QVariant &amount, const QVar
 
 QString billVoidKey(const QVariant &voidDate) { return voidDate.isNull() ? QString() : voidDate.toString(); }
 
+QString billName(const QString &book, const QString &number)
+{
+    return QStringLiteral("入库单编号【%1】票据编号【%2】的票据").arg(book, number);
+}
+
 BillSeen billAsStored(int billId)
 {
     BillSeen seen;
@@ -180,6 +198,9 @@ BillSeen billAsStored(int billId)
     seen.contractNumber = b.contractNumber;
     seen.records = recordsOfBill(b.book, b.number);
     seen.voided = b.voidKey;
+    seen.version = storedRowVersion(QStringLiteral("票据"), QStringLiteral("ID"), billId);
+    seen.book = b.book;
+    seen.number = b.number;
     return seen;
 }
 
@@ -187,7 +208,7 @@ Done reissueBill(const BillSeen &seen)
 {
     return attempt([&] {
         ContractWrite w(contractSeen(seen));
-        const BillInWrite r = readBillInWrite(w, seen);
+        const BillInWrite r = readBillInWrite(w, seen, QStringLiteral("重开"));
         if (r.bill.writtenOff)
             throw Refused(QStringLiteral("票据已核销，不能重开！"));
         if (r.bill.voided)
@@ -217,7 +238,7 @@ Done voidBill(const BillSeen &seen, const QString &userId)
 {
     return attempt([&] {
         ContractWrite w(contractSeen(seen));
-        const BillInWrite r = readBillInWrite(w, seen);
+        const BillInWrite r = readBillInWrite(w, seen, QStringLiteral("作废"));
         if (r.bill.writtenOff)
             throw Refused(QStringLiteral("票据已核销，不能作废！"));
         if (r.bill.voided) {

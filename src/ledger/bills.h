@@ -24,12 +24,19 @@ namespace ledger {
 // not the bill the window showed.
 // A bill another program voided before the window read it is the bill shown: only a void, or its
 // undoing, since the window read it is a change (voided: billVoidKey of its 作废日期 as read).
+// The void and the reissue, which take the bill's records and lines away, also compare the whole
+// row of the bill as read (version: rowVersion of its 票据 row; empty asks nothing) and refuse in the
+// words of a removal naming the bill by its book and number (billName).
 struct BillSeen {
     int billId = 0;
     QString contractNumber;
     QStringList records;
     QString voided;
+    QString version;
+    QString book, number; // 入库单编号, 票据编号 as read: they name the bill in a refusal
 };
+// "入库单编号【B1】票据编号【0001】的票据".
+QString billName(const QString &book, const QString &number);
 // One receipt record of a bill as a window and a command compare it: its plan line, amount, date
 // and void mark, from the stored values.
 QString billRecordKey(const QVariant &planId, const QVariant &amount, const QVariant &date, const QVariant &voided);

@@ -3,10 +3,14 @@
 #include "db/query.h"
 #include "ledger/contractfacts.h"
 #include "ledger/contractlife.h"
+#include "ledger/contractrecord.h"
 #include "ledger/contractwrite.h"
 #include "ledger/life.h"
 #include "ledger/rowversions.h"
 #include "ledger/values.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace ledger {
 
@@ -80,12 +84,31 @@ Done changeControlNode(const QString &contractNumber, int shownId, const NodeAsR
     });
 }
 
-Done deleteControlNode(const QString &contractNumber, int shownId, const NodeAsRead &node)
+QString nodeFilesVersion(QStringList rows)
+{
+    rows.sort(); // the rows in no particular order: the same rows give the same version
+    return QStringLiteral("files:") + rows.join(QLatin1Char(','));
+}
+
+Result<bool> deleteControlNode(const QString &contractNumber, int shownId, const NodeAsRead &node)
 {
     return onShownContract(contractNumber, shownId, ContractAction::ChangePerformancePlan, [&] {
-        requireNodeAsRead(contractNumber, node, nodeGoneText());
+        const QString what = QStringLiteral("控制节点【%1】").arg(node.stage);
+        if (!db::exists(QStringLiteral("SELECT 1 FROM 合同履行计划表 WHERE ID = ? AND 合同编号 = ?"), {node.id, contractNumber}))
+            return false; // deleted on another workstation first: nothing is left to delete
+        requireRowAsReadToRemove(QStringLiteral("合同履行计划表"), QStringLiteral("ID"), node.id, node.version, what,
+                                 QStringLiteral("删除"));
+        if (node.files) {
+            QStringList stored;
+            QSqlQuery q = db::exec(QStringLiteral("SELECT * FROM 合同履行情况附件 WHERE 计划ID = ?"), {node.id});
+            while (q.next())
+                stored << rowVersion(q.record());
+            if (nodeFilesVersion(stored) != *node.files)
+                throw Refused::changed(rowChangedBeforeRemovalText(what + QStringLiteral("的附件资料"), QStringLiteral("删除")));
+        }
         db::execute(QStringLiteral("DELETE FROM 合同履行情况附件 WHERE 计划ID = ?"), {node.id});
         db::execute(QStringLiteral("DELETE FROM 合同履行计划表 WHERE ID = ?"), {node.id});
+        return true;
     });
 }
 

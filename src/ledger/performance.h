@@ -17,6 +17,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 
@@ -33,13 +34,22 @@ struct NodeAsRead {
     qint64 id = 0;
     QString version;
     QString stage;
+    // The node's files as read (nodeFilesVersion of the rows read with the node), for a delete that
+    // takes them with it; nullopt: not read, asks nothing.
+    std::optional<QString> files = std::nullopt;
 };
+// The version of a node's files (every row of 合同履行情况附件 of the node, taken together; empty
+// when it has none), as its delete compares them. `rows`: the versions of those rows.
+QString nodeFilesVersion(QStringList rows);
 
 // Changes a node's stage, requirement and due date.
 Done changeControlNode(const QString &contractNumber, int shownId, const NodeAsRead &node, const QString &stage,
                        const QString &requirement, const QDate &due);
-// Deletes a node with its files.
-Done deleteControlNode(const QString &contractNumber, int shownId, const NodeAsRead &node);
+// Deletes a node with its files: true when deleted here; false when another workstation deleted it
+// first (the window drops it and says so in rowDeletedElsewhereText's words). A node changed since
+// it was read, or whose files changed or grew (a check file added elsewhere), is refused naming it
+// in the words of a removal (rowChangedBeforeRemovalText), nothing deleted.
+Result<bool> deleteControlNode(const QString &contractNumber, int shownId, const NodeAsRead &node);
 
 // ---------------------------------------------------------------- a node's check and its files
 

@@ -327,6 +327,15 @@ void OaFilePane::fillOpinions(const std::vector<OpinionRow> &rows, const Opinion
         if (wanted > g.RowHeightMin())
             g.setRowHeight(r, int(std::lround(wanted)));
     }
+    // The reviewer's column fits its longest line (department, post and name): the blanks of its
+    // header give it a width only in a face whose blank is as wide as a character.
+    const QFontMetrics cellMetrics(g.font());
+    int reviewerWidth = g.ColWidth(1);
+    for (int r = 1; r < g.Rows(); ++r)
+        for (const QString &line : g.TextMatrix(r, 1).split(QStringLiteral("\r\n")))
+            reviewerWidth = std::max(reviewerWidth, int(std::lround(twX(cellMetrics.horizontalAdvance(line)))) + 120);
+    if (reviewerWidth != g.ColWidth(1))
+        g.setColWidth(1, reviewerWidth);
 }
 
 void OaFilePane::showHtmlBody(const QString &nrHtmlPath)
@@ -430,8 +439,15 @@ void frm行政文件浏览::resizeEvent(QResizeEvent *event)
 void frm行政文件浏览::showFile(OaFilePane *pane, int fileId, const QString &format, bool related)
 {
     BusyCursor busy;
+    pane->fileId = fileId;
+    bool deptUnknown = false;
+    QString deptCode;
     try {
         const auto header = loadOaFileHeader(fileId);
+        if (header && !header->deptKnown) {
+            deptUnknown = true;
+            deptCode = header->deptCode;
+        }
         if (!related)
             QApplication::processEvents();
         pane->Text[3]->setText(header ? header->deptName : QString());
@@ -451,6 +467,9 @@ void frm行政文件浏览::showFile(OaFilePane *pane, int fileId, const QString
     fillOpinions(pane, fileId, !related);
     for (QLineEdit *box : pane->Text)
         box->setCursorPosition(0); // long texts show their beginning
+    // The file is shown without its department's name; the user is told why the box is empty.
+    if (deptUnknown)
+        Prompt::show(unknownDeptText(deptCode));
 }
 
 void frm行政文件浏览::处理文件显示(int fileId, const QString &format) { showFile(Picture12, fileId, format, false); }
@@ -516,8 +535,10 @@ void frm行政文件浏览::OpenOaAttachment(int attachmentId)
     BusyCursor busy;
     try {
         QSqlQuery q = db::exec(QStringLiteral("SELECT 附件标题, 扩展名, 附件内容 FROM XZ文件附件 WHERE UniqueID = ?"), {attachmentId});
-        if (!q.next())
+        if (!q.next()) {
+            attachmentGone(attachmentId);
             return;
+        }
         const QVariant bytes = q.value(2);
         if (bytes.isNull() || bytes.toByteArray().isEmpty()) {
             Prompt::show(QStringLiteral("附件内容为空"));
@@ -529,7 +550,7 @@ void frm行政文件浏览::OpenOaAttachment(int attachmentId)
             Prompt::show(QStringLiteral("该附件是程序文件或文件名无效，不能打开"));
             break;
         case common::CopyOpen::NotOpened:
-            Prompt::show(QStringLiteral("没有能够打开所选附件文件，可能您的电脑上没有安装相应的软件"));
+            Prompt::show(common::copyNotOpenedText());
             break;
         case common::CopyOpen::Opened:
         case common::CopyOpen::NotWritten:
@@ -537,6 +558,25 @@ void frm行政文件浏览::OpenOaAttachment(int attachmentId)
         }
     } catch (const std::exception &e) {
         reportError(e);
+    }
+}
+
+void frm行政文件浏览::attachmentGone(int attachmentId)
+{
+    // The pane that lists it names it, and lists its file's attachments again.
+    for (OaFilePane *pane : {Picture12, Picture26}) {
+        const grid::FlexGrid &g = *pane->attachGrid;
+        for (int r = 0; r < g.Rows(); ++r) {
+            if (int(common::leadingNumber(g.TextMatrix(r, 3))) != attachmentId)
+                continue;
+            Prompt::show(QStringLiteral("附件【%1】已被删除，不能打开！").arg(g.TextMatrix(r, 0)));
+            try {
+                pane->fillAttachments(loadOaAttachments(pane->fileId));
+            } catch (const std::exception &e) {
+                reportError(e);
+            }
+            return;
+        }
     }
 }
 

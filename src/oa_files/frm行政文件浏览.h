@@ -43,6 +43,7 @@ public:
     QWidget *attachPanel = nullptr, *bodyPanel = nullptr, *opinionPanel = nullptr;
     grid::FlexGrid *attachGrid = nullptr, *opinionGrid = nullptr;
     OaBodyView *web = nullptr, *rich = nullptr;
+    int fileId = 0; // the file the pane shows
 
     // The start view: header and body only.
     void startView();
@@ -110,6 +111,8 @@ private:
     void fillOpinions(OaFilePane *pane, int fileId, bool auxFirst);
     void gridClick(grid::FlexGrid *grid);
     void gridDblClick(grid::FlexGrid *grid);
+    // An attachment deleted since its list was read: told, and the list read again.
+    void attachmentGone(int attachmentId);
     std::map<int, QLabel *> m_labels;
 };
 

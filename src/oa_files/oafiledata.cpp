@@ -48,14 +48,20 @@ QString decodeOaBody(const QVariant &stored)
 
 std::optional<OaFileHeader> loadOaFileHeader(int fileId)
 {
-    QSqlQuery q = db::exec(QStringLiteral("SELECT XZ文件记录.UniqueID, XZ文件记录.文件内容, 职能部门new.职能部门名称, 员工档案.姓名"
-                                          " FROM XZ文件记录 INNER JOIN 职能部门new ON XZ文件记录.部门 = 职能部门new.职能部门编号"
+    QSqlQuery q = db::exec(QStringLiteral("SELECT XZ文件记录.UniqueID, XZ文件记录.文件内容, 职能部门new.职能部门名称, 员工档案.姓名,"
+                                          " XZ文件记录.部门, 职能部门new.职能部门编号"
+                                          " FROM XZ文件记录 LEFT JOIN 职能部门new ON XZ文件记录.部门 = 职能部门new.职能部门编号"
                                           " LEFT JOIN 员工档案 ON XZ文件记录.拟稿人 = 员工档案.工号"
                                           " WHERE XZ文件记录.UniqueID = ?"),
                            {fileId});
     if (!q.next())
         return std::nullopt;
-    return OaFileHeader{textOf(q.value(2)), textOf(q.value(3)), decodeOaBody(q.value(1))};
+    return OaFileHeader{textOf(q.value(2)), textOf(q.value(3)), decodeOaBody(q.value(1)), textOf(q.value(4)), !q.value(5).isNull()};
+}
+
+QString unknownDeptText(const QString &deptCode)
+{
+    return QStringLiteral("该文件的拟稿部门（编号【%1】）在职能部门中没有记录，拟稿部门无法显示！").arg(deptCode.trimmed());
 }
 
 QString htmlTemplateFolder()

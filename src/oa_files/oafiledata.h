@@ -22,10 +22,14 @@ struct OaFileHeader {
     QString deptName;
     QString drafterName;
     QString body;
+    QString deptCode;      // 部门 as the file stores it
+    bool deptKnown = true; // 职能部门New holds a row of that code
 };
-// The header row of one file (joined with its department; the drafter may be unknown); nothing
-// when the key names no file or its department is unknown.
+// The header row of one file (the department and the drafter may be unknown: the file is shown
+// all the same); nothing when the key names no file.
 std::optional<OaFileHeader> loadOaFileHeader(int fileId);
+// What the viewer says of a file whose department has no row in 职能部门New.
+QString unknownDeptText(const QString &deptCode);
 
 // HTMLTemplate in the program folder (created with its fileimg folder when missing).
 QString htmlTemplateFolder();

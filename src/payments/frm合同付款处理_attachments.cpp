@@ -198,7 +198,11 @@ void frm合同付款处理::MSFlexGrid4_DblClick()
     // Only documents and pictures are opened, never a program.
     if (path.isEmpty() || common::isProgramFile(common::fileNameOf(path)))
         return;
-    platform::Desktop::openWithApplication(QDir::fromNativeSeparators(path));
+    // A file moved or deleted since it was chosen, or one the desktop cannot open, is told.
+    if (!QFileInfo::exists(QDir::fromNativeSeparators(path)))
+        inform(QStringLiteral("文件【%1】已不存在，不能打开！").arg(path));
+    else if (!platform::Desktop::openWithApplication(QDir::fromNativeSeparators(path)))
+        inform(common::copyNotOpenedText());
 }
 
 void frm合同付款处理::removePictureCopies()

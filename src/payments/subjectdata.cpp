@@ -123,7 +123,7 @@ std::optional<ledger::Refusal> codeMoved(const QString &code, const QString &see
     if (now.isEmpty())
         text = deleting ? ledger::rowDeletedElsewhereText(what) : ledger::rowGoneElsewhereText(what);
     else if (now != seenVersion)
-        text = ledger::rowChangedElsewhereText(what);
+        text = deleting ? ledger::rowChangedBeforeRemovalText(what, QStringLiteral("删除")) : ledger::rowChangedElsewhereText(what);
     else
         return std::nullopt;
     return ledger::Refusal{text, QStringLiteral("系统提示"), ledger::Refusal::Kind::Changed};

@@ -20,7 +20,9 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -268,7 +270,10 @@ void frm合同履行计划::failed(const std::exception &e) { common::ErrorDescr
 ledger::NodeAsRead frm合同履行计划::nodeAsRead(const grid::FlexGrid &g, int row, int idCol) const
 {
     const qint64 id = g.TextMatrix(row, idCol).toLongLong();
-    return {id, m_versions.value(id), g.TextMatrix(row, 1)};
+    ledger::NodeAsRead read = m_versions.value(id);
+    read.id = id;
+    read.stage = g.TextMatrix(row, 1);
+    return read;
 }
 
 void frm合同履行计划::Form_Activate()
@@ -311,7 +316,7 @@ void frm合同履行计划::loadEditLayout()
         g.setRows(g.Rows() + 1);
         g.setRow(g.Rows() - 1);
         writeNodeRow(g.Rows() - 1, n.id, n.stage, n.requirement, n.due);
-        m_versions.insert(n.id, n.version);
+        m_versions.insert(n.id, n.asRead());
     }
     for (int c = 1; c <= 3; ++c)
         g.setColAlignment(c, 1);
@@ -423,7 +428,7 @@ void frm合同履行计划::Command1_Click()
             const std::optional<plans::ControlNodeRow> n = plans::loadControlNode(id);
             if (!n)
                 return;
-            m_versions.insert(id, n->version);
+            m_versions.insert(id, n->asRead());
             g.setRows(g.Rows() + 1);
             g.setRow(g.Rows() - 1);
             writeNodeRow(g.Rows() - 1, id, n->stage, n->requirement, n->due);
@@ -454,7 +459,7 @@ void frm合同履行计划::Command1_Click()
         const std::optional<plans::ControlNodeRow> n = plans::loadControlNode(id);
         if (!n)
             return;
-        m_versions.insert(id, n->version);
+        m_versions.insert(id, n->asRead());
         writeNodeRow(g.Row(), id, n->stage, n->requirement, n->due);
     } catch (const std::exception &e) {
         failed(e);
@@ -468,7 +473,7 @@ void frm合同履行计划::showNodeKeepingTyped(int row, const plans::ControlNo
     const bool requirementTyped = Text2->toPlainText().trimmed() != g.TextMatrix(row, 2);
     const std::optional<QDate> due = common::readDate(Text3->text().trimmed());
     const bool dueTyped = !due || common::dateText(*due) != g.TextMatrix(row, 3);
-    m_versions.insert(n.id, n.version);
+    m_versions.insert(n.id, n.asRead());
     writeNodeRow(row, n.id, n.stage, n.requirement, n.due);
     if (!stageTyped)
         Text1->setText(n.stage);
@@ -492,12 +497,17 @@ void frm合同履行计划::Command4_Click()
     try {
         const auto deleted = ledger::deleteControlNode(Text4[0]->text(), m_contractId, nodeAsRead(g, row, 4));
         if (!deleted) {
+            // Changed elsewhere (the node, or its files): the node as stored now, read again.
             if (const auto n = nodeChangedElsewhere(deleted.refusal(), g.TextMatrix(row, 4).toLongLong()))
                 showNodeKeepingTyped(row, *n);
             showDeleteRefusal(deleted.refusal(), Text4[0]->text());
             offerNodeEditing();
             return;
         }
+        // A node another workstation deleted first leaves the grid all the same, said so.
+        if (!deleted.value())
+            Prompt::show(ledger::rowDeletedElsewhereText(QStringLiteral("控制节点【%1】").arg(g.TextMatrix(row, 1))), QString(),
+                         PromptIcon::Information);
     } catch (const std::exception &e) {
         failed(e);
         return;
@@ -549,7 +559,7 @@ void frm合同履行计划::showCheckRow(int row, const plans::ControlNodeRow &n
     for (int c = 0; c < cells.size(); ++c)
         g.setTextMatrix(row, c, cells[c]);
     plans::widenToRow(g, row, 0, 6, this, true);
-    m_versions.insert(n.id, n.version);
+    m_versions.insert(n.id, n.asRead());
 }
 
 std::optional<plans::ControlNodeRow> frm合同履行计划::nodeChangedElsewhere(const ledger::Refusal &refusal, qint64 id) const
@@ -776,18 +786,54 @@ void frm合同履行计划::下载文件()
     if (CurrentCell < 0 || Cells[CurrentCell].id <= 0)
         return;
     StripCell &c = Cells[CurrentCell];
+    const QString name = c.name;
+    std::optional<std::pair<QString, QVariant>> file;
     try {
-        const auto file = plans::attachmentFile(c.id);
-        if (!file)
-            return;
-        const QString path = common::attachmentCopyPath(QString::number(c.id), file->first, kCopyArea);
-        if (common::openAttachmentCopy(file->second, path) == common::CopyOpen::NotViewable)
-            Prompt::show(QStringLiteral("该附件不是可以浏览的文件，不能打开！"), QStringLiteral("系统提示"), PromptIcon::Information);
-        else
-            c.path = path;
+        file = plans::attachmentFile(c.id);
     } catch (const std::exception &e) {
-        failed(e);
+        failed(e); // the strip stays as it was: a reread would only fail again
+        return;
     }
+    if (!file) {
+        // Deleted on another workstation since the strip listed it: said so, and the strip shows
+        // the node's files as stored.
+        Prompt::show(ledger::rowDeletedElsewhereText(QStringLiteral("附件资料【%1】").arg(name)), QStringLiteral("系统提示"),
+                     PromptIcon::Information);
+        rereadStrip();
+        return;
+    }
+    const QString path = common::attachmentCopyPath(QString::number(c.id), file->first, kCopyArea);
+    switch (common::openAttachmentCopy(file->second, path)) {
+    case common::CopyOpen::NotViewable:
+        Prompt::show(QStringLiteral("该附件不是可以浏览的文件，不能打开！"), QStringLiteral("系统提示"), PromptIcon::Information);
+        break;
+    case common::CopyOpen::NotOpened:
+        c.path = path;
+        Prompt::show(common::copyNotOpenedText(), QStringLiteral("系统提示"), PromptIcon::Information);
+        break;
+    case common::CopyOpen::Opened:
+        c.path = path;
+        break;
+    case common::CopyOpen::NotWritten: // an empty file opens nothing; a failed write is told by the writer
+        break;
+    }
+}
+
+void frm合同履行计划::rereadStrip()
+{
+    grid::FlexGrid &g = *MSFlexGrid2;
+    if (g.Rows() <= 1 || g.Row() < 1)
+        return;
+    // The files not stored yet stay in the strip after the stored ones.
+    QList<StripCell> pending;
+    for (const StripCell &c : std::as_const(Cells))
+        if (c.kind == StripCell::Attachment && c.id == 0)
+            pending << StripCell{StripCell::Attachment, c.name, c.path, 0};
+    Picture2->hide();
+    附件刷新(g.TextMatrix(g.Row(), 8).toLongLong());
+    for (const StripCell &c : std::as_const(pending))
+        Cells.insert(Cells.size() - 1, c);
+    stripShow();
 }
 
 void frm合同履行计划::MSFlexGrid3_DblClick(int cell)
@@ -795,12 +841,18 @@ void frm合同履行计划::MSFlexGrid3_DblClick(int cell)
     if (cell < 0 || cell >= Cells.size() || Cells[cell].kind != StripCell::Attachment)
         return;
     CurrentCell = cell;
-    if (Cells[cell].path.isEmpty()) {
+    // A stored file whose copy is gone since is written again.
+    if (Cells[cell].path.isEmpty() || (Cells[cell].id > 0 && !QFileInfo::exists(Cells[cell].path))) {
         下载文件(); // writes the copy and opens it
         return;
     }
-    if (!common::isProgramFile(Cells[cell].path))
-        platform::Desktop::openWithApplication(Cells[cell].path);
+    if (common::isProgramFile(Cells[cell].path))
+        return;
+    if (!QFileInfo::exists(Cells[cell].path))
+        Prompt::show(QStringLiteral("文件【%1】已不存在，不能打开！").arg(QDir::toNativeSeparators(Cells[cell].path)),
+                     QStringLiteral("系统提示"), PromptIcon::Information);
+    else if (!platform::Desktop::openWithApplication(Cells[cell].path))
+        Prompt::show(common::copyNotOpenedText(), QStringLiteral("系统提示"), PromptIcon::Information);
 }
 
 void frm合同履行计划::Picture2_Click()

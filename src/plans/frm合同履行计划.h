@@ -61,6 +61,7 @@ public:
     // the strip
     void 附件刷新(qint64 nodeId);
     void 下载文件();
+    void rereadStrip(); // the current node's stored files listed again, the pending ones kept
     void MSFlexGrid3_Click(int cell);
     void MSFlexGrid3_DblClick(int cell);
     void Picture2_Click();
@@ -119,6 +120,6 @@ private:
     bool m_nodesLocked = false;   // the node editor's buttons withheld (offerNodeEditing)
     bool m_checksOffered = false; // the check's 确定 offered on a row click (the life table)
     int m_contractId = 0; // the row (合同信息.ID) its opener showed, handed to every write
-    QHash<qint64, QString> m_versions; // each node's version as the grid shows it (ledger::NodeAsRead)
+    QHash<qint64, ledger::NodeAsRead> m_versions; // each node (its row and its files) as the grid shows it
     grid::RowFollower *m_nodeShown = nullptr, *m_checkShown = nullptr; // the node each editor shows
 };

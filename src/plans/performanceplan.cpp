@@ -3,10 +3,12 @@
 #include "common/blobfile.h"
 #include "common/datetext.h"
 #include "db/query.h"
+#include "ledger/contractrecord.h"
 #include "ledger/rowversions.h"
 
 #include <QDate>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace plans {
 
@@ -28,11 +30,18 @@ QList<ControlNodeRow> nodesWhere(const QString &where, const QVariantList &param
 {
     const ledger::SeenVersions versions =
         ledger::readVersions(QStringLiteral("SELECT n.* FROM 合同履行计划表 n WHERE ") + where, params, QStringLiteral("ID"));
+    QHash<qint64, QStringList> files;
+    QSqlQuery f = db::exec(QStringLiteral("SELECT a.* FROM 合同履行情况附件 a WHERE a.计划ID IN (SELECT n.ID FROM 合同履行计划表 n WHERE %1)")
+                               .arg(where),
+                           params);
+    while (f.next())
+        files[f.value(QStringLiteral("计划ID")).toLongLong()] << ledger::rowVersion(f.record());
     QSqlQuery q = db::exec(QStringLiteral("SELECT %1 FROM 合同履行计划表 n WHERE %2 ORDER BY n.ID").arg(kNodeColumns, where), params);
     QList<ControlNodeRow> rows;
     while (q.next()) {
         rows << nodeOf(q);
         rows.last().version = versions.value(QString::number(rows.last().id));
+        rows.last().files = ledger::nodeFilesVersion(files.value(rows.last().id));
     }
     return rows;
 }

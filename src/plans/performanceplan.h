@@ -22,7 +22,8 @@ struct ControlNodeRow {
     QString checkDate; // 检查日期, "yyyy-mm-dd" or empty
     int attachments = 0;
     QString version;   // of the node's row as read (rowVersion): every write of the node hands it over
-    ledger::NodeAsRead asRead() const { return {id, version, stage}; }
+    QString files;     // of its files as read (ledger::nodeFilesVersion): its delete hands it over
+    ledger::NodeAsRead asRead() const { return {id, version, stage, files}; }
 };
 
 // The nodes of the contract whose row (合同信息.ID) the number holds, in the order they were

@@ -1,5 +1,6 @@
 #include "receipt_books/frm打印文件导出.h"
 
+#include "common/attachmentcopy.h"
 #include "common/errors.h"
 #include "common/receiptbooks.h"
 #include "grid/flexgrid.h"
@@ -401,7 +402,13 @@ void frm打印文件导出::buildControls()
     connect(Command7, &QPushButton::clicked, this, [this] { saveSettings(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Picture2->hide(); });
     connect(Command4, &QPushButton::clicked, this, [this] { onExport(); });
-    connect(Command5, &QPushButton::clicked, this, [this] { platform::Desktop::openWithApplication(m_exportFilePath); });
+    connect(Command5, &QPushButton::clicked, this, [this] {
+        // The export moved or deleted since, or one the desktop cannot open, is told.
+        if (!QFile::exists(m_exportFilePath))
+            Prompt::show(QStringLiteral("文件【%1】已不存在，不能打开！").arg(QDir::toNativeSeparators(m_exportFilePath)));
+        else if (!platform::Desktop::openWithApplication(m_exportFilePath))
+            Prompt::show(common::copyNotOpenedText());
+    });
     connect(Command9, &QPushButton::clicked, this, [this] { close(); });
     connect(Command1, &QPushButton::clicked, this, [this] {
         ListReceiptBooksWithCounts();

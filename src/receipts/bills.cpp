@@ -4,6 +4,7 @@
 #include "common/money.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "ledger/contractrecord.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -72,6 +73,11 @@ std::vector<ContractBill> LoadContractBills(const QString &contractNumber, const
         b.核销日期 = dateField(q, "核销日期");
         b.合同编号 = text(q, "合同编号");
         b.voided = ledger::billVoidKey(q.value(QStringLiteral("作废日期")));
+        // The version of the bill's own columns: the four of the record come after them.
+        QSqlRecord row = q.record();
+        for (int k = 0; k < 4; ++k)
+            row.remove(row.count() - 1);
+        b.version = ledger::rowVersion(row);
         if (!record.isEmpty())
             b.records << record;
         bills.push_back(b);

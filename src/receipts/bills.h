@@ -18,9 +18,10 @@ struct ContractBill {
     QString 合同编号;
     QStringList records; // the receipt records naming the bill, as loaded (ledger::billRecordKey)
     QString voided;      // its 作废日期 as loaded (ledger::billVoidKey): listed while records name it
+    QString version;     // its 票据 row as loaded (rowVersion)
     bool preIssued() const { return 收款日期.isEmpty(); }
     // What the list showed of the bill, for the bill commands to compare.
-    ledger::BillSeen seen() const { return {id, 合同编号, records, voided}; }
+    ledger::BillSeen seen() const { return {id, 合同编号, records, voided, version, 入库单编号, 票据编号}; }
     // The list entry: the number, with " [预开]" while not collected.
     QString listText() const;
 };

@@ -30,13 +30,14 @@ namespace {
 // Records what the desktop was asked to open.
 struct OpenRecorder {
     QStringList opened;
+    bool answer = true; // whether the desktop opens what it is given
     platform::Desktop::Hooks previous;
     OpenRecorder()
     {
         platform::Desktop::Hooks h;
         h.openWithApplication = [this](const QString &p) {
             opened << p;
-            return true;
+            return answer;
         };
         previous = platform::Desktop::setHooks(h);
     }
@@ -418,6 +419,49 @@ private slots:
                                QString::number(form->MSFlexGrid2->RowData(1));
         QCOMPARE(opener.opened.first(), folder + QLatin1Char('/') + copyName);
         QVERIFY(QFile::exists(opener.opened.first()));
+    }
+
+    // 浏览 of a file that cannot be read is told and the list read again: one deleted on another
+    // workstation (in the words of a row deleted elsewhere), a read the database refuses (its
+    // words), and a copy the desktop cannot open.
+    void anAttachmentThatCannotBeReadIsTold_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QStringList>("listed"); // after the press
+        QTest::newRow("deleted elsewhere") << "DELETE FROM 合同信息附件 WHERE 名称 = '报价单.pdf'"
+                                           << "附件资料【报价单.pdf】已在其他工作站被删除！" << QStringList{QStringLiteral("图纸.pdf")};
+        QTest::newRow("the read fails") << "ALTER TABLE 合同信息附件 RENAME COLUMN 附件 TO 附件内容"
+                                        << "附件资料【报价单.pdf】读取失败！" << QStringList{QStringLiteral("报价单.pdf"), QStringLiteral("图纸.pdf")};
+        QTest::newRow("not opened") << "" << "没有能够打开所选附件文件，可能您的电脑上没有安装相应的软件"
+                                    << QStringList{QStringLiteral("报价单.pdf"), QStringLiteral("图纸.pdf")};
+    }
+    void anAttachmentThatCannotBeReadIsTold()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, told);
+        QFETCH(QStringList, listed);
+        ContractFixture f;
+        const int id = f.contract(QStringLiteral("C-1"));
+        for (const QString &name : {QStringLiteral("报价单.pdf"), QStringLiteral("图纸.pdf")})
+            TestDb::insert(QStringLiteral("合同信息附件"), {{QStringLiteral("合同ID"), id}, {QStringLiteral("名称"), name},
+                                                        {QStringLiteral("附件"), QByteArray("0123456789")}});
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        if (!elsewhere.isEmpty()) {
+            const QString failed = TestDb::runElsewhere(f.db.file(), elsewhere);
+            QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        }
+        OpenRecorder opener;
+        opener.answer = !elsewhere.isEmpty();
+        f.prompts.clear();
+        testing_support::clickCell(form->MSFlexGrid2, 1, 2);
+        QCOMPARE(f.prompts.texts().size(), 1);
+        QVERIFY2(f.prompts.texts().constFirst().startsWith(told), qPrintable(f.prompts.texts().constFirst()));
+        QCOMPARE(opener.opened.size(), elsewhere.isEmpty() ? 1 : 0);
+        QStringList shown;
+        for (int r = 1; r < form->MSFlexGrid2->Rows(); ++r)
+            shown << form->MSFlexGrid2->TextMatrix(r, 1);
+        QCOMPARE(shown, listed);
     }
 
     void clauseTemplatesRoundTripInGbk()

@@ -568,6 +568,73 @@ private slots:
         QVERIFY(prompts.texts().isEmpty());
     }
 
+    // The pickers' keys choose as a click does: an entry clicked, then Down twice, shows the entry
+    // the highlight stands on as 已选择, and 确定 writes that one (stored by 保存); Down from the
+    // cell's empty choice likewise; the account tree the same way.
+    void theKeysChooseAsAClickDoes()
+    {
+        TestDb db;
+        fill();
+        storeParking();
+        platform::PromptRecorder prompts;
+        W w;
+        QVERIFY(showActive(w));
+        grid::FlexGrid *g = w.grid();
+        QListWidget *list = w.attributeList();
+        auto *confirm = w.attributePanel()->findChild<QPushButton *>(QStringLiteral("Command6"));
+        const auto clickEntry = [list](const QString &text) {
+            QListWidgetItem *item = list->findItems(text, Qt::MatchExactly).value(0);
+            QVERIFY(item);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+        };
+
+        // The account tree: a node clicked, then Down.
+        QTreeWidget *tree = w.accountTree();
+        clickCell(g, 1, W::ColAccount);
+        QTest::mouseClick(w.pickerButtonWidget(), Qt::LeftButton);
+        QVERIFY(!w.accountPanel()->isHidden());
+        QVERIFY(testing_support::clickItem(tree, tree->topLevelItem(0)));
+        QCOMPARE(w.accountChoice()->text(), tree->topLevelItem(0)->text(0));
+        QTest::keyClick(tree, Qt::Key_Down);
+        QVERIFY(tree->currentItem() != tree->topLevelItem(0));
+        const QString account = tree->currentItem()->text(0);
+        QCOMPARE(w.accountChoice()->text(), account);
+        QTest::mouseClick(w.accountPanel()->findChild<QPushButton *>(QStringLiteral("Command11")), Qt::LeftButton);
+        QCOMPARE(g->TextMatrix(1, W::ColAccount), account);
+
+
+        // The attribute list.
+        clickCell(g, 1, W::ColSpecial);
+        QTest::mouseClick(w.pickerButtonWidget(), Qt::LeftButton);
+        clickEntry(QStringLiteral("免税"));
+        QCOMPARE(w.attributeChoice()->text(), QStringLiteral("免税"));
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentItem()->text(), QStringLiteral("先征后退"));
+        QCOMPARE(w.attributeChoice()->text(), QStringLiteral("先征后退"));
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QCOMPARE(g->TextMatrix(1, W::ColSpecial), QStringLiteral("先征后退"));
+
+        // From an empty cell: the entry the keys reach is the one written.
+        clickCell(g, 2, W::ColZeroRate);
+        QTest::mouseClick(w.pickerButtonWidget(), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), list);
+        QVERIFY(w.attributeChoice()->text().isEmpty());
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Down);
+        QVERIFY(list->currentItem() && list->currentItem()->isSelected());
+        const QString reached = list->currentItem()->text();
+        QCOMPARE(w.attributeChoice()->text(), reached);
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QCOMPARE(g->TextMatrix(2, W::ColZeroRate), reached.left(2));
+        QVERIFY(!g->TextMatrix(2, W::ColZeroRate).trimmed().isEmpty());
+
+        prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
+        QCOMPARE(stored(QStringLiteral("01"), QStringLiteral("001"), QStringLiteral("增值税特殊管理")).toString(), QStringLiteral("先征后退"));
+        QCOMPARE(stored(QStringLiteral("01"), QStringLiteral("001"), QStringLiteral("应税科目")).toString(), account.section(QLatin1Char(' '), 0, 0));
+    }
+
     // Delete takes out the character after the caret in the number cells' editor and in the
     // numbering boxes, as in every box: the key comes with the text U+007F, which is no character
     // typed. What is typed after it is judged as before, on the text Delete left.

@@ -9,6 +9,7 @@
 #include "platform/dialogrunner.h"
 #include "platform/programfolder.h"
 #include "platform/prompt.h"
+#include "platform/screenunits.h"
 #include "shell/oafilesopener.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
@@ -216,6 +217,83 @@ private slots:
 
         QTest::mouseClick(w.label(152), Qt::LeftButton);
         QCOMPARE(w.result(), int(QDialog::Rejected));
+    }
+
+    // An attachment deleted after the list was read: its 浏览 says so, opens nothing, and the list
+    // is read again.
+    void viewerTellsAnAttachmentDeletedElsewhere()
+    {
+        OaFixture f;
+        platform::PromptRecorder prompts;
+        const int id = OaFixture::file({.number = QStringLiteral("F1"), .body = OaFixture::utf16(QStringLiteral("<p>正文</p>"))});
+        OaFixture::attachment(id, QStringLiteral("合同文本"), QStringLiteral("txt"), QByteArray("contract text"));
+        OaFixture::attachment(id, QStringLiteral("图纸"), QStringLiteral("pdf"), QByteArray("%PDF-1.4"));
+        frm行政文件浏览 w;
+        w.setRequest(request(id, QStringLiteral("HTML")));
+        w.Form_Activate();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::mouseClick(w.label(141), Qt::LeftButton);
+        grid::FlexGrid &a = *w.Picture12->attachGrid;
+        QCOMPARE(a.Rows(), 2);
+        const QString failed =
+            OaFixture::TestDb::runElsewhere(f.db.file(), QStringLiteral("DELETE FROM XZ文件附件 WHERE 附件标题 = '合同文本'"));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        OpenRecorder opens;
+        testing_support::clickCell(&a, 0, 2);
+        QVERIFY(opens.opened.isEmpty());
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("附件【合同文本.txt】已被删除，不能打开！")});
+        QCOMPARE(a.Rows(), 1);
+        QCOMPARE(a.TextMatrix(0, 0), QStringLiteral("图纸.pdf"));
+        QCOMPARE(w.Picture12->countLabel->text(), QStringLiteral("1件"));
+    }
+
+    // A file whose department has no row among the departments: its body, drafter and attachments
+    // are shown all the same, and the user is told why 拟稿部门 is empty.
+    void viewerShowsAFileOfAnUnknownDepartment()
+    {
+        OaFixture f;
+        platform::PromptRecorder prompts;
+        const int id = OaFixture::file({.number = QStringLiteral("F9"), .body = OaFixture::utf16(QStringLiteral("<p>报告正文</p>")),
+                                        .dept = QStringLiteral("D99")});
+        OaFixture::attachment(id, QStringLiteral("合同文本"), QStringLiteral("txt"), QByteArray("contract text"));
+        frm行政文件浏览 w;
+        w.setRequest(request(id, QStringLiteral("HTML")));
+        w.Form_Activate();
+        OaFilePane &p = *w.Picture12;
+        QVERIFY(p.web->toPlainText().contains(QStringLiteral("报告正文")));
+        QCOMPARE(p.Text[3]->text(), QString());
+        QCOMPARE(p.Text[4]->text(), QStringLiteral("张明"));
+        QCOMPARE(p.attachGrid->Rows(), 1);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("该文件的拟稿部门（编号【D99】）在职能部门中没有记录，拟稿部门无法显示！")});
+        QTest::mouseClick(w.label(152), Qt::LeftButton);
+        QCOMPARE(w.result(), int(QDialog::Rejected));
+    }
+
+    // 审阅情况's 审阅人 column shows the whole of each reviewer's line (department, post, name)
+    // in a face whose blank is narrow, as the desktop's Chinese face is: its width follows the
+    // names, not the blanks of its header.
+    void theReviewerColumnShowsTheWholeName()
+    {
+        QFont::insertSubstitution(QStringLiteral("微软雅黑"), QStringLiteral("Noto Sans CJK SC"));
+        OaFixture f;
+        platform::PromptRecorder prompts;
+        OaFixture::post(QStringLiteral("P04"), QStringLiteral("合同管理部经理"), QStringLiteral("D01"), QStringLiteral("1001"));
+        const int id = OaFixture::file({.number = QStringLiteral("F1"), .body = OaFixture::utf16(QStringLiteral("<p>正文</p>"))});
+        OaFixture::route(id, QStringLiteral("P04"), {{QStringLiteral("顺序"), 1}, {QStringLiteral("是否主送"), 1}, {QStringLiteral("盖章环节"), 0},
+                                                     {QStringLiteral("回复日期"), QStringLiteral("2025-03-02 09:30:00")}});
+        frm行政文件浏览 w;
+        QFont::removeSubstitutions(QStringLiteral("微软雅黑"));
+        w.setRequest(request(id, QStringLiteral("HTML")));
+        w.Form_Activate();
+        grid::FlexGrid &o = *w.Picture12->opinionGrid;
+        QCOMPARE(o.Rows(), 2);
+        QVERIFY(o.TextMatrix(1, 1).endsWith(QStringLiteral("合同管理部 合同管理部经理 张明")));
+        const QFontMetrics fm(o.font());
+        // The blank is narrow in this face: the header's blanks alone leave the line cut.
+        QVERIFY(fm.horizontalAdvance(QLatin1Char(' ')) * 2 < fm.horizontalAdvance(QStringLiteral("国")));
+        for (const QString &line : o.TextMatrix(1, 1).split(QStringLiteral("\r\n")))
+            QVERIFY2(platform::twipsToPixelsX(o.ColWidth(1)) >= fm.horizontalAdvance(line) + 6, qPrintable(line));
     }
 
     // A picture outside HTMLTemplate is neither read nor shown, however the body

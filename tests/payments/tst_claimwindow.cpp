@@ -350,6 +350,12 @@ private slots:
 
         const QString document = dir.filePath("b.v2/说明");
         const QString pdf = dir.filePath("b.v2/发票.pdf");
+        {
+            QVERIFY(QDir().mkpath(dir.filePath("b.v2")));
+            QFile out(pdf);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("%PDF-1.4");
+        }
         // A suffix longer than the claim's 后缀 holds (10) is told as the file is chosen, naming it.
         const QString backup = dir.filePath("b.v2/报价.xlsx_backup");
         chooser.answers = {document, backup, pdf};
@@ -372,10 +378,18 @@ private slots:
         };
         const platform::Desktop::Hooks previous = platform::Desktop::setHooks(hooks);
         testing_support::doubleClickCell(&g, 3, 1);
+        const QString pdfPath = g.TextMatrix(3, 2);
         g.setTextMatrix(3, 2, dir.filePath("run.exe"));
         testing_support::doubleClickCell(&g, 3, 1);
-        platform::Desktop::setHooks(previous);
         QCOMPARE(opened, QStringList{QDir::fromNativeSeparators(pdf)});
+        // A file gone from its folder since it was chosen is told, not handed to the desktop.
+        g.setTextMatrix(3, 2, pdfPath);
+        QVERIFY(QFile::remove(pdf));
+        f.prompts.clear();
+        testing_support::doubleClickCell(&g, 3, 1);
+        platform::Desktop::setHooks(previous);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("文件【%1】已不存在，不能打开！").arg(pdfPath)});
         testing_support::clickCell(&g, 3, 1);
         QVERIFY(w->Command11->isEnabled());
 

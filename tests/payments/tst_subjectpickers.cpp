@@ -516,7 +516,7 @@ private slots:
             << "01/物业服务费/6051/其他业务收入/月度";
         QTest::newRow("account changed, nothing typed") << account << "" << false << "" << "01/物业服务费/6051/其他业务收入/月度";
         QTest::newRow("account changed, deleted here")
-            << account << "" << true << "发票科目代号【01】已在其他工作站被修改，本次修改没有保存！\n已重新读取该行，您输入的内容已保留，请核对后再保存。"
+            << account << "" << true << "发票科目代号【01】已在其他工作站被修改，没有删除！\n已重新读取，请核对后再删除。"
             << "01/物业服务费/6051/其他业务收入/月度";
         QTest::newRow("deleted, remark typed") << gone << "按月开票" << false << "发票科目代号【01】已在其他工作站被删除，本次修改没有保存！" << "";
         QTest::newRow("deleted, deleted here") << gone << "" << true << "发票科目代号【01】已在其他工作站被删除！" << "";
@@ -563,6 +563,15 @@ private slots:
         QCOMPARE(codeOfShown(c), QStringLiteral("01"));
         QCOMPARE(c->Text3->text(), QStringLiteral("6051 其他业务收入"));
         QCOMPARE(c->Text4->toPlainText(), remark.isEmpty() ? QStringLiteral("月度") : remark);
+        if (deleting) {
+            // A second 删除, of the entry as now read, deletes it.
+            f.prompts.clear();
+            f.prompts.script({PromptAnswer::Yes});
+            QTest::mouseClick(c->Command3, Qt::LeftButton);
+            QCOMPARE(f.prompts.texts().mid(1), QStringList{QStringLiteral("删除成功!")});
+            QCOMPARE(row("01"), QString());
+            return;
+        }
         if (remark.isEmpty())
             return;
         f.prompts.clear();

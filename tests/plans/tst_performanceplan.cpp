@@ -12,6 +12,7 @@
 #include "support/widgetinput.h"
 
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -200,6 +201,9 @@ private slots:
             QCOMPARE(empty.w.Command3->text(), QStringLiteral("取消新增"));
             QVERIFY(TestDb::value("SELECT COUNT(*) FROM 合同履行计划表 WHERE 要求 IS NULL").toInt() == 2);
         }
+        // The middle node has a file, stored before the editor reads the nodes.
+        attachment(TestDb::value("SELECT ID FROM 合同履行计划表 WHERE 阶段 = '中期检查'").toLongLong(), QStringLiteral("月报.pdf"),
+                   QByteArray("0123456789"));
         // Reopened: the editor shows the node that 确定 changes.
         Window w(QStringLiteral("编辑"));
         QCOMPARE(w.w.Text1->text(), QStringLiteral("验收"));
@@ -209,8 +213,6 @@ private slots:
         QCOMPARE(TestDb::value("SELECT 时间节点 FROM 合同履行计划表 WHERE 阶段 = '验收'").toString().left(10), QStringLiteral("2010-01-15"));
 
         // 删除 names the current row's node and takes its attachments with it.
-        const qint64 middle = w.w.MSFlexGrid1->TextMatrix(2, 4).toLongLong();
-        attachment(middle, QStringLiteral("月报.pdf"), QByteArray("0123456789"));
         w.w.Text1->setText(QStringLiteral("something typed"));
         w.w.MSFlexGrid1->setRow(2);
         prompts.clear();
@@ -380,7 +382,8 @@ private slots:
             prompts.script({platform::PromptAnswer::Yes});
             QTest::mouseClick(edit.w.Command4, Qt::LeftButton);
             QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("是否确认删除进场信息？"),
-                                                   ledger::rowChangedElsewhereText(QStringLiteral("控制节点【进场】"))}));
+                                                   ledger::rowChangedBeforeRemovalText(QStringLiteral("控制节点【进场】"),
+                                                                                       QStringLiteral("删除"))}));
         } else {
             QTest::mouseClick(edit.w.Command1, Qt::LeftButton);
             QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join('|')));
@@ -403,6 +406,62 @@ private slots:
         } else {
             QCOMPARE(TestDb::count(QStringLiteral("合同履行计划表")), 0);
         }
+    }
+
+    // 删除 of a node that gained or lost a check file, or got a check, on another workstation after
+    // the editor read it: refused naming it in the words of a delete, nothing deleted (the file
+    // another workstation added stays), and the node read again, so that a second 删除, now of
+    // what the window has read, deletes it with its files. A node deleted elsewhere first leaves
+    // the grid, said so.
+    void aNodeDeleteTakesNothingAddedElsewhere_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<QString>("what"); // named in the refusal; empty: deleted first
+        QTest::newRow("a file added") << "INSERT INTO 合同履行情况附件 (计划ID, 文件名, 文件) SELECT MIN(ID), '验收单.pdf', X'25504446' FROM 合同履行计划表"
+                                      << "控制节点【进场】的附件资料";
+        QTest::newRow("a file removed") << "DELETE FROM 合同履行情况附件" << "控制节点【进场】的附件资料";
+        QTest::newRow("a check recorded") << "UPDATE 合同履行计划表 SET 完成情况 = '按期进场', 检查人 = '李四'" << "控制节点【进场】";
+        QTest::newRow("the node deleted") << "DELETE FROM 合同履行计划表 WHERE 阶段 = '进场'" << "";
+    }
+    void aNodeDeleteTakesNothingAddedElsewhere()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, what);
+        TestDb db;
+        platform::PromptRecorder prompts;
+        contract();
+        const qint64 id = node(QStringLiteral("进场"), QStringLiteral("2009-03-01"));
+        node(QStringLiteral("验收"), QStringLiteral("2009-12-31"));
+        attachment(id, QStringLiteral("交接单.pdf"), QByteArray("0123456789"));
+        Window edit(QStringLiteral("编辑"));
+        QVERIFY(edit.active());
+        edit.click(edit.w.MSFlexGrid1, 1);
+        const QString failed = TestDb::runElsewhere(db.file(), elsewhere);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        const QString nodes = TestDb::rows(QStringLiteral("SELECT * FROM 合同履行计划表"));
+        const QString files = TestDb::rows(QStringLiteral("SELECT * FROM 合同履行情况附件"));
+
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(edit.w.Command4, Qt::LeftButton);
+        if (what.isEmpty()) {
+            QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("是否确认删除进场信息？"),
+                                                   ledger::rowDeletedElsewhereText(QStringLiteral("控制节点【进场】"))}));
+            QCOMPARE(edit.column(edit.w.MSFlexGrid1, 1), QStringList{QStringLiteral("验收")});
+            QCOMPARE(edit.column(edit.w.MSFlexGrid1, 0), QStringList{QStringLiteral("1")});
+            return;
+        }
+        QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("是否确认删除进场信息？"),
+                                               ledger::rowChangedBeforeRemovalText(what, QStringLiteral("删除"))}));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 合同履行计划表")), nodes);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 合同履行情况附件")), files);
+        QCOMPARE(edit.column(edit.w.MSFlexGrid1, 1), (QStringList{QStringLiteral("进场"), QStringLiteral("验收")}));
+
+        prompts.clear();
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(edit.w.Command4, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("是否确认删除进场信息？")});
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT 阶段 FROM 合同履行计划表")), QStringLiteral("验收"));
+        QCOMPARE(TestDb::count(QStringLiteral("合同履行情况附件")), 0);
     }
 
     // A check recorded on another workstation (李四, 2025-01-06) after A's window read the node: A's
@@ -511,6 +570,64 @@ private slots:
                                                ledger::rowDeletedElsewhereText(QStringLiteral("附件资料【交接单.pdf】"))}));
         QCOMPARE(check.strip(), QStringList{QStringLiteral("+")});
         QVERIFY(check.w.Picture2->isHidden());
+    }
+
+    // A file of the strip that cannot be opened is told: one another workstation deleted after the
+    // strip listed it (its double-click says so and the strip lists the node's files again, the
+    // file chosen here and not stored yet kept), one chosen here and gone from its folder since, and
+    // one the desktop cannot open.
+    void aFileThatCannotBeOpenedIsTold()
+    {
+        TestDb db;
+        platform::PromptRecorder prompts;
+        contract();
+        const qint64 id = node(QStringLiteral("进场"), QStringLiteral("2009-03-01"));
+        attachment(id, QStringLiteral("交接单.pdf"), QByteArray("0123456789"));
+        attachment(id, QStringLiteral("照片.jpg"), QByteArray("0123456789"));
+        QTemporaryDir files;
+        const QString chosen = files.filePath(QStringLiteral("现场.jpg"));
+        {
+            QFile out(chosen);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("jpeg");
+        }
+        const std::function<QString()> fileDialog = frm合同履行计划::fileChooser();
+        frm合同履行计划::fileChooser() = [chosen] { return chosen; };
+        bool opens = true;
+        QStringList opened;
+        const auto previous = platform::Desktop::setHooks({{}, {}, {}, [&](const QString &f) {
+                                                               opened << f;
+                                                               return opens;
+                                                           }});
+        Window check(QStringLiteral("浏览"));
+        QVERIFY(check.active());
+        check.click(check.w.MSFlexGrid2, 1);
+        check.clickCell(2); // the add cell: 现场.jpg chosen
+        QCOMPARE(check.strip(), (QStringList{QStringLiteral("交接单.pdf"), QStringLiteral("照片.jpg"), QStringLiteral("现场.jpg"),
+                                             QStringLiteral("+")}));
+        const QString failed = TestDb::runElsewhere(db.file(), QStringLiteral("DELETE FROM 合同履行情况附件 WHERE 文件名 = '交接单.pdf'"));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+
+        testing_support::doubleClick(check.cell(0), check.cell(0)->rect().center());
+        QCOMPARE(prompts.texts(), QStringList{ledger::rowDeletedElsewhereText(QStringLiteral("附件资料【交接单.pdf】"))});
+        QVERIFY(opened.isEmpty());
+        QCOMPARE(check.strip(), (QStringList{QStringLiteral("照片.jpg"), QStringLiteral("现场.jpg"), QStringLiteral("+")}));
+        QCOMPARE(check.w.Label1_4->text(), QStringLiteral("附件资料数量1"));
+
+        prompts.clear();
+        opens = false;
+        testing_support::doubleClick(check.cell(0), check.cell(0)->rect().center());
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("没有能够打开所选附件文件，可能您的电脑上没有安装相应的软件")});
+
+        prompts.clear();
+        QVERIFY(QFile::remove(chosen));
+        testing_support::doubleClick(check.cell(1), check.cell(1)->rect().center());
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("文件【%1】已不存在，不能打开！").arg(QDir::toNativeSeparators(chosen))});
+
+        platform::Desktop::setHooks(previous);
+        frm合同履行计划::fileChooser() = fileDialog;
     }
 
     // The contract the windows show deleted on another workstation, its nodes left behind as an

@@ -7,6 +7,7 @@
 #include "platform/codepage.h"
 #include "platform/programfolder.h"
 #include "platform/prompt.h"
+#include "platform/desktop.h"
 #include "receipt_books/frm打印文件导出.h"
 #include "shell/invoicingopener.h"
 #include "support/testmain.h"
@@ -300,6 +301,40 @@ private slots:
         forgetExport(own);
         QVERIFY(!isOwnExport(own));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+    }
+
+    // 浏览导出文件 of an export removed from its folder since (or one the desktop cannot open) is
+    // told, not handed to the desktop without a word.
+    void anExportThatCannotBeOpenedIsTold()
+    {
+        TestDb db;
+        platform::PromptRecorder prompts;
+        QPointer<frm打印文件导出> w = windowWithBookDs01();
+        w->Text6->setText(QStringLiteral("星图 传媒"));
+        w->Text7->setText(QStringLiteral("8 纳税人识别号"));
+        w->Text8->setText(QStringLiteral("913100000000000001"));
+        w->Text14->setText(QStringLiteral("100.00"));
+        w->Text12[0]->setText(QStringLiteral("项目1"));
+        w->Text12[5]->setText(QStringLiteral("100"));
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
+        const QString path = w->exportFilePath();
+        QVERIFY(QFile::exists(path) && w->Command5->isEnabled());
+        QStringList opened;
+        bool opens = false;
+        const platform::Desktop::Hooks previous = platform::Desktop::setHooks({{}, {}, {}, [&](const QString &p) {
+                                                                                  opened << p;
+                                                                                  return opens;
+                                                                              }});
+        prompts.clear();
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("没有能够打开所选附件文件，可能您的电脑上没有安装相应的软件")});
+        QVERIFY(QFile::remove(path));
+        prompts.clear();
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
+        platform::Desktop::setHooks(previous);
+        QCOMPARE(opened, QStringList{path});
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("文件【%1】已不存在，不能打开！").arg(QDir::toNativeSeparators(path))});
+        w->close();
     }
 
     void singleExportAndCompletion()

@@ -6,6 +6,7 @@
 #include "platform/prompt.h"
 #include "receipts/bills.h"
 #include "ledger/bills.h"
+#include "ledger/rowversions.h"
 #include "ledger/receipts.h"
 #include "receipts/finishing.h"
 #include "platform/focushandover.h"
@@ -444,11 +445,54 @@ private slots:
         prompts.script({platform::PromptAnswer::Yes});
         QPushButton *pressed = button == QStringLiteral("Command1") ? w->Command1 : button == QStringLiteral("Command3") ? w->Command3 : w->Command2;
         QTest::mouseClick(pressed, Qt::LeftButton);
-        QCOMPARE(prompts.texts().last(), QStringLiteral("这张票据已在其他工作站被修改，本次操作没有保存，票据列表将重新读取！"));
+        // A void or a reissue says so in the words of a removal, naming the bill.
+        const QString action = button == QStringLiteral("Command1") ? QStringLiteral("重开") : QStringLiteral("作废");
+        QCOMPARE(prompts.texts().last(), button == QStringLiteral("Command2")
+                                             ? QStringLiteral("这张票据已在其他工作站被修改，本次操作没有保存，票据列表将重新读取！")
+                                             : ledger::rowChangedBeforeRemovalText(ledger::billName(QStringLiteral("RK1"), number), action));
         QCOMPARE(billState(number), before);
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT 合同收款计划ID, 收款金额, 收款日期 FROM 合同收款记录 WHERE 票据编号 = ?"), {number}),
                  QStringLiteral("%1/300/2025-06-01 09:00:00").arg(otherPlan));
         QVERIFY(!entries(w->List1).join(QLatin1Char(' ')).contains(number));
+    }
+
+    // The bill's row changed on another workstation after the list read it, its records as they were
+    // (its payer and account retyped): 作废 and 票据重开 are refused naming the bill in the words of a
+    // removal, nothing is voided or taken back, the list is read again, and a second press acts on
+    // the bill as now read.
+    void aBillChangedElsewhereIsNotTakenAway_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("作废") << "Command3";
+        QTest::newRow("票据重开") << "Command1";
+    }
+    void aBillChangedElsewhereIsNotTakenAway()
+    {
+        QFETCH(QString, button);
+        TestDb db;
+        fixture();
+        platform::PromptRecorder prompts;
+        auto w = openQuery();
+        QCOMPARE(w->List1->currentItem()->text().left(4), QStringLiteral("0001"));
+        QCOMPARE(TestDb::runElsewhere(db.file(), QStringLiteral("UPDATE 票据 SET 付款人 = '乙公司', 账号 = '6222' WHERE 票据编号 = '0001'")),
+                 QString());
+        const QString before = billState(QStringLiteral("0001"));
+        const bool voiding = button == QStringLiteral("Command3");
+        QPushButton *pressed = voiding ? w->Command3 : w->Command1;
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        QCOMPARE(prompts.texts().last(), ledger::rowChangedBeforeRemovalText(ledger::billName(QStringLiteral("RK1"), QStringLiteral("0001")),
+                                                                             voiding ? QStringLiteral("作废") : QStringLiteral("重开")));
+        QCOMPARE(billState(QStringLiteral("0001")), before);
+        QCOMPARE(records(QStringLiteral("0001")), 2);
+        QCOMPARE(TestDb::count(QStringLiteral("票据开票数据")), 2);
+        // Read again: the list shows the payer stored elsewhere, and a second press acts.
+        QCOMPARE(w->List1->currentItem()->text().left(4), QStringLiteral("0001"));
+        QCOMPARE(w->Label2[0]->text(), QStringLiteral("乙公司"));
+        prompts.script({platform::PromptAnswer::Yes});
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        QCOMPARE(prompts.texts().last(), voiding ? QStringLiteral("票据作废处理成功！") : QStringLiteral("票据重开处理成功！"));
+        QCOMPARE(records(QStringLiteral("0001")), 0);
     }
 
     // Another program voided the pre-issued bill 0002 and left its receipt record: the window still
@@ -483,7 +527,8 @@ private slots:
             QCOMPARE(TestDb::runElsewhere(db.file(), voidElsewhere), QString());
             prompts.script({platform::PromptAnswer::Yes});
             QTest::mouseClick(w->Command3, Qt::LeftButton);
-            QCOMPARE(prompts.texts().last(), QStringLiteral("这张票据已在其他工作站被修改，本次操作没有保存，票据列表将重新读取！"));
+            QCOMPARE(prompts.texts().last(),
+                     ledger::rowChangedBeforeRemovalText(ledger::billName(QStringLiteral("RK1"), QStringLiteral("0002")), QStringLiteral("作废")));
             QCOMPARE(records(QStringLiteral("0002")), 1);
             clickEntry(QStringLiteral("0002 [预开]"));
         }

@@ -330,6 +330,7 @@ void ContractRecordForm::Picture7_Click()
                 commandRefused(done.refusal());
                 return;
             }
+            forgetHangingRow(ledger::HangingPart::Parties, partyId);
         }
         // Only the row goes: rows added or changed but not saved yet stay as they are. A panel
         // opened for it goes with it; one opened for a row below follows that row.

@@ -152,6 +152,7 @@ void ContractRecordForm::Command33_Click()
                 commandRefused(done.refusal());
                 return;
             }
+            forgetHangingRow(ledger::HangingPart::SubjectLines, id);
         } catch (const std::exception &e) {
             common::ErrorCodeMessage(QStringLiteral("合同标的删除失败！"), e);
             return;

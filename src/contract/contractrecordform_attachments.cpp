@@ -144,12 +144,22 @@ void ContractRecordForm::Command8_Click()
     if (g->Rows() <= 1 || g->Row() < 1)
         return;
     const int row = g->Row();
+    const int id = int(g->RowData(row));
+    // A file deleted elsewhere is told before the question.
+    try {
+        if (const ledger::Done judged = ledger::judgeContractAttachmentDelete(Text1.text(1), currentContractId(), id); !judged) {
+            commandRefused(judged.refusal());
+            return;
+        }
+    } catch (const std::exception &e) {
+        common::ErrorCodeMessage(QStringLiteral("资料删除失败！"), e);
+        return;
+    }
     if (!confirmed(QStringLiteral("确认要删除 ") + g->TextMatrix(row, 1) + QStringLiteral(" 这个文件？"))) {
         Command8->setEnabled(true);
         return;
     }
     try {
-        const int id = int(g->RowData(row));
         const ledger::Done done = ledger::deleteContractAttachment(Text1.text(1), currentContractId(), id);
         if (!done) {
             commandRefused(done.refusal());

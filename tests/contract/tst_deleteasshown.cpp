@@ -181,6 +181,30 @@ private slots:
         for (const QString &t : ContractFixture::hangingTables())
             QVERIFY2(TestDb::count(t) == 0, qPrintable(t));
     }
+
+    // 删除资料 of a file another workstation deleted first: told before the question (a file is
+    // never changed in place, so there is nothing else to compare), and the list shows the files
+    // as stored.
+    void aFileDeletedElsewhereIsToldBeforeTheQuestion()
+    {
+        ContractFixture f;
+        const int id = f.contract(QStringLiteral("C-1"));
+        for (const char *name : {"a.pdf", "b.pdf"})
+            TestDb::insert(QStringLiteral("合同信息附件"), {{QStringLiteral("合同ID"), id}, {QStringLiteral("名称"), QString::fromUtf8(name)}});
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        grid::FlexGrid *g = form->MSFlexGrid2;
+        QCOMPARE(g->Rows(), 3);
+        const QString failed = TestDb::runElsewhere(f.db.file(), QStringLiteral("DELETE FROM 合同信息附件 WHERE 名称 = 'a.pdf'"));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        testing_support::clickCell(g, 1, 1);
+        QVERIFY(form->Command8->isEnabled());
+        f.prompts.clear();
+        QTest::mouseClick(form->Command8, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("该附件已在别处被删除，没有删除任何内容！")});
+        QCOMPARE(g->Rows(), 2);
+        QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("b.pdf"));
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息附件")), 1);
+    }
 };
 
 REGISTER_TEST(DeleteAsShownTest);

@@ -1100,11 +1100,13 @@ void frm合同管理::Command5_Click()
         QStringList cells;
         for (int c = 0; c < contract_list::col::Count; ++c)
             cells << (c == contract_list::col::序 ? QString() : g.TextMatrix(r, c));
-        ledger::Done judged = listed && *listed != cells
-                                  ? ledger::Done(ledger::Refusal{ledger::rowChangedBeforeRemovalText(
-                                                                     QStringLiteral("合同【%1】").arg(number), QStringLiteral("删除")),
-                                                                 QStringLiteral("系统提示"), ledger::Refusal::Kind::Changed})
-                                  : ledger::judgeContractDeleteById(id, number, shown);
+        // A row no list shows any more (its type changed to one the lists leave out) moved too;
+        // one gone is told so by the judgement.
+        const bool moved = listed ? *listed != cells : !shown.row.isEmpty();
+        ledger::Done judged = ledger::judgeContractDeleteById(id, number, shown);
+        if (judged && moved)
+            judged = ledger::Refusal{ledger::rowChangedBeforeRemovalText(QStringLiteral("合同【%1】").arg(number), QStringLiteral("删除")),
+                                     QStringLiteral("系统提示"), ledger::Refusal::Kind::Changed};
         // A refusal the stored rows give now comes before the question; the delete judges again in
         // its write.
         if (judged && Prompt::show(QStringLiteral("您确定要删除该合同吗？"), kSystemPrompt, PromptIcon::Question,

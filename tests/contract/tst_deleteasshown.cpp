@@ -5,6 +5,7 @@
 // contract as stored now, from where a second press deletes it.
 #include "contractfixture.h"
 #include "ledger/rowversions.h"
+#include "shell/plansopener.h"
 #include "support/testmain.h"
 #include "support/widgetinput.h"
 
@@ -140,7 +141,7 @@ private slots:
     }
 
     // What the form itself wrote is what it shows: a party it deleted, a file it added, a subject
-    // line it deleted do not hold its own 删除 back.
+    // line it deleted, the plans as the windows it opened left them do not hold its own 删除 back.
     void theFormsOwnChangesAreAsShown()
     {
         ContractFixture f;
@@ -172,6 +173,21 @@ private slots:
         f.prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(form->Command33, Qt::LeftButton);
         QCOMPARE(TestDb::count(QStringLiteral("合同标的表")), 0);
+
+        // The plan and the performance plan as the windows the form opened on them left them.
+        shell::setPlanDialogOpener([](const shell::PlanDialogRequest &) {
+            db::execute(QStringLiteral("INSERT INTO 合同付款计划表 (合同编号, 付款日期, 付款金额, 余额, 作废)"
+                                       " VALUES ('C-1', '2025-06-30', 500, 500, 0)"));
+        });
+        shell::setPerformancePlanOpener([](const shell::PerformancePlanRequest &) {
+            db::execute(QStringLiteral("INSERT INTO 合同履行计划表 (合同编号, 阶段) VALUES ('C-1', '验收')"));
+        });
+        QTest::mouseClick(form->Command7, Qt::LeftButton);
+        QTest::mouseClick(form->Command16, Qt::LeftButton);
+        shell::setPlanDialogOpener({});
+        shell::setPerformancePlanOpener({});
+        QCOMPARE(TestDb::count(QStringLiteral("合同付款计划表")), 2);
+        QCOMPARE(TestDb::count(QStringLiteral("合同履行计划表")), 2);
 
         f.prompts.clear();
         f.prompts.script({PromptAnswer::Yes});

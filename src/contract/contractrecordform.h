@@ -12,6 +12,7 @@
 #include "common/numbertext.h"
 #include "contract/contract_profile.h"
 #include "contract/contract_record.h"
+#include "ledger/contractcontent.h"
 #include "ledger/contractlife.h"
 #include "ledger/contractwrite.h"
 #include "ledger/life.h"
@@ -26,6 +27,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <map>
 #include <span>
 #include <vector>
 
@@ -441,6 +443,16 @@ private:
     ledger::LifeState m_loadedLife; // the row's life as readLife gave it at the load
     int m_savedDraftId = 0;         // the row (合同信息.ID) this form saved last: 作废 of a draft
     QString m_loadedVersion; // the version of the row loaded: the ledger's commands compare it
+    // The rows hanging on the contract as the form read them (ledger/contractcontent.h), each part
+    // read again where the form shows it anew and kept up with the rows the form writes itself: 删除
+    // removes the contract only as they stand, with the row of m_loadedVersion.
+    std::map<ledger::HangingPart, ledger::SeenVersions> m_shownHanging;
+    void readHangingPart(ledger::HangingPart part);
+    void forgetHangingRow(ledger::HangingPart part, const QString &key); // a row the form deleted
+    // After a window the form opened on the contract's plans: those parts as they stand now (a
+    // database that does not answer leaves them unread, so that 删除 asks to look again).
+    void readHangingPartsAgain(std::initializer_list<ledger::HangingPart> parts);
+    ledger::ContractAsShown shownContent() const;
     std::array<QString, FieldArray::Count> m_shownFields; // the header fields as the load showed them
     // The header's tick boxes the save writes (含税金额 Check8, 开口合同 Check9), and whether each
     // was ticked as the load showed it.

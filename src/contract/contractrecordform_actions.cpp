@@ -84,11 +84,14 @@ void ContractRecordForm::Command7_Click()
     // Read-only in "查看"; otherwise the plan can be changed while the contract's life allows it.
     r.editingLocked = r.mode == QStringLiteral("查看") || !ledger::allows(loadedLife(), ledger::ContractAction::ChangePlan);
     shell::openPlanDialog(r);
+    // The plan as the dialog left it is the one the form goes on from.
+    readHangingPartsAgain({ledger::HangingPart::PaymentPlan, ledger::HangingPart::ReceiptPlan});
 }
 
 void ContractRecordForm::Command16_Click()
 {
     shell::openPerformancePlan({Text1.text(1), currentContractId(), Text1.text(0), QStringLiteral("编辑"), QString()});
+    readHangingPartsAgain({ledger::HangingPart::PerformanceNodes, ledger::HangingPart::PerformanceFiles});
 }
 
 void ContractRecordForm::Command1_Click()

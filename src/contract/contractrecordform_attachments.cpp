@@ -85,6 +85,14 @@ void ContractRecordForm::Command11_Click()
         return;
     }
     const int id = added->value();
+    // The file stored here is one the form shows: 删除 of the contract takes it as shown.
+    if (auto shown = m_shownHanging.find(ledger::HangingPart::Attachments); shown != m_shownHanging.end()) {
+        try {
+            shown->second.insert(QString::number(id), ledger::hangingRowVersion(ledger::HangingPart::Attachments, id));
+        } catch (const std::exception &) {
+            shown->second.insert(QString::number(id), QString()); // unread: 删除 asks to look again
+        }
+    }
     grid::FlexGrid *g = MSFlexGrid2;
     g->setRows(g->Rows() + 1);
     const int r = g->Rows() - 1;
@@ -168,16 +176,28 @@ void ContractRecordForm::Command8_Click()
     if (g->Rows() <= 1 || g->Row() < 1)
         return;
     const int row = g->Row();
+    const int id = int(g->RowData(row));
+    // A file deleted elsewhere is told before the question.
+    try {
+        if (const ledger::Done judged = ledger::judgeContractAttachmentDelete(Text1.text(1), currentContractId(), id); !judged) {
+            commandRefused(judged.refusal());
+            return;
+        }
+    } catch (const std::exception &e) {
+        common::ErrorCodeMessage(QStringLiteral("资料删除失败！"), e);
+        return;
+    }
     if (!confirmed(QStringLiteral("确认要删除 ") + g->TextMatrix(row, 1) + QStringLiteral(" 这个文件？"))) {
         Command8->setEnabled(true);
         return;
     }
     try {
-        const ledger::Done done = ledger::deleteContractAttachment(Text1.text(1), currentContractId(), int(g->RowData(row)));
+        const ledger::Done done = ledger::deleteContractAttachment(Text1.text(1), currentContractId(), id);
         if (!done) {
             commandRefused(done.refusal());
             return;
         }
+        forgetHangingRow(ledger::HangingPart::Attachments, QString::number(id));
     } catch (const std::exception &e) {
         common::ErrorCodeMessage(QStringLiteral("资料删除失败！"), e);
         return;

@@ -354,17 +354,34 @@ void ContractRecordForm::Command19_Click()
 void ContractRecordForm::Command3_Click()
 {
     const QString number = Text1.text(1);
+    const ledger::ContractAsShown shown = shownContent();
+    // A refusal the stored rows give now (a state that may not be deleted, money on the plan, the
+    // contract changed since the form read it) comes before the question; the delete judges again
+    // in its write.
+    const auto refused = [&](const ledger::Refusal &refusal) {
+        Prompt::show(refusal.text, refusal.title, PromptIcon::Information);
+        // A contract that moved since the form loaded it (submitted, approved, signed or voided,
+        // changed or added to elsewhere) is shown as stored now, with what was typed put back;
+        // otherwise the window stays as it was. One deleted elsewhere, or whose number another
+        // contract bears now, stays shown: the message said so.
+        if (!shownContractGone() && (storedLifeMoved() || refusal.kind == ledger::Refusal::Kind::Changed))
+            showStoredKeepingTyped(ledger::ContractAction::DeleteBeforeSigning);
+    };
+    try {
+        if (const ledger::Done judged = ledger::judgeContractDelete(number, currentContractId(), m_loadedLife.state, shown);
+            !judged) {
+            refused(judged.refusal());
+            return;
+        }
+    } catch (const std::exception &e) {
+        common::ErrorCodeMessage(QStringLiteral("合同删除失败，没有删除任何数据！"), e);
+        return;
+    }
     if (!confirmed(QStringLiteral("确定要删除合同编号为 ") + number + QStringLiteral(" 的合同信息吗？")))
         return;
     try {
-        if (const ledger::Done done = ledger::deleteContract(number, currentContractId(), m_loadedLife.state); !done) {
-            Prompt::show(done.refusal().text, done.refusal().title, PromptIcon::Information);
-            // A row that moved since the form loaded it (submitted, approved, signed or voided
-            // elsewhere) is shown as stored now; otherwise the window stays as it was, with what was
-            // typed. One deleted elsewhere, or whose number another contract bears now, stays
-            // shown: the message said so.
-            if (!shownContractGone() && storedLifeMoved())
-                showStoredKeepingTyped(ledger::ContractAction::DeleteBeforeSigning);
+        if (const ledger::Done done = ledger::deleteContract(number, currentContractId(), m_loadedLife.state, shown); !done) {
+            refused(done.refusal());
             return;
         }
     } catch (const std::exception &e) {

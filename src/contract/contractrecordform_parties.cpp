@@ -332,14 +332,34 @@ void ContractRecordForm::Picture7_Click()
     const int row = g->Row();
     if (row < 1 || row >= g->Rows())
         return;
+    const QString partyId = g->TextMatrix(row, g->Cols() - 1);
+    // Only a party of the saved contract itself is deleted from the database.
+    const bool stored = currentContractId() > 0 && !partyId.isEmpty();
+    const auto refused = [&](const ledger::Refusal &refusal) {
+        platform::handFocusOver({Picture7}, g);
+        Picture7->hide();
+        commandRefused(refusal);
+    };
+    try {
+        // A refusal the stored rows give now comes before the question.
+        if (stored) {
+            if (const ledger::Done judged = ledger::judgeContractPartyDelete(Text1.text(1), m_loadedVersion, partyId.toInt(),
+                                                                             m_shownParties.versions.value(partyId));
+                !judged) {
+                refused(judged.refusal());
+                return;
+            }
+        }
+    } catch (const std::exception &e) {
+        common::ErrorCodeMessage(QString(), e);
+        return;
+    }
     const QString question = QStringLiteral("确认要删除【") + g->TextMatrix(row, 1) + QLatin1Char(' ') + g->TextMatrix(row, 2)
                              + QStringLiteral("】这个合同相关方吗？");
     if (Prompt::show(question, kSystemTitle, PromptIcon::None, PromptButtons::YesNo) != PromptAnswer::Yes)
         return;
     try {
-        const QString partyId = g->TextMatrix(row, g->Cols() - 1);
-        // Only a party of the saved contract itself is deleted from the database.
-        if (currentContractId() > 0 && !partyId.isEmpty()) {
+        if (stored) {
             const ledger::Done done = ledger::deleteContractParty(Text1.text(1), m_loadedVersion, partyId.toInt(),
                                                                  m_shownParties.versions.value(partyId));
             if (!done) {
@@ -348,6 +368,7 @@ void ContractRecordForm::Picture7_Click()
                 commandRefused(done.refusal());
                 return;
             }
+            forgetHangingRow(ledger::HangingPart::Parties, partyId);
         }
         // Only the row goes: rows added or changed but not saved yet stay as they are. A panel
         // opened for it goes with it; one opened for a row below follows that row.

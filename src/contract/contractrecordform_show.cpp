@@ -8,6 +8,7 @@
 #include "db/query.h"
 #include "grid/flexgrid.h"
 #include "platform/focushandover.h"
+#include "ledger/contractcontent.h"
 #include "ledger/contractlife.h"
 #include "ledger/life.h"
 #include "shell/signin.h"
@@ -158,6 +159,12 @@ bool ContractRecordForm::showStoredContract(int shownId, LoadNotice notice)
         if (m_profile.rateOnlyWhereSaved)
             Text1.setLocked(15, !(Check8->isChecked() && Tag != kViewMode && offersAction(ledger::ContractAction::Edit)));
 
+        // The rows hanging on the contract, read before the grids show them (the subject lines
+        // with their grid).
+        m_shownHanging.clear();
+        for (ledger::HangingPart part : ledger::hangingParts())
+            if (part != ledger::HangingPart::SubjectLines)
+                readHangingPart(part);
         刷新合同相关方(Text1.tag(1));
         LoadSubjectLines(Text1.text(1));
         附件列表(Text1.tag(1).toInt());
@@ -250,6 +257,7 @@ void ContractRecordForm::clearShownContract()
 {
     LoadedCounterpartyName.clear();
     m_loadedVersion.clear();
+    m_shownHanging.clear();
     m_loadedSupplement = false;
     m_loadedLife = ledger::LifeState{};
     m_savedDraftId = 0;
@@ -291,8 +299,44 @@ void ContractRecordForm::resetActions()
     setSigningStep(SigningStep::None);
 }
 
+void ContractRecordForm::readHangingPart(ledger::HangingPart part)
+{
+    if (const int id = currentContractId(); id > 0)
+        m_shownHanging[part] = ledger::readHangingPart(part, id, Text1.text(1));
+    else
+        m_shownHanging.erase(part);
+}
+
+void ContractRecordForm::forgetHangingRow(ledger::HangingPart part, const QString &key)
+{
+    if (auto shown = m_shownHanging.find(part); shown != m_shownHanging.end())
+        shown->second.remove(key);
+}
+
+void ContractRecordForm::readHangingPartsAgain(std::initializer_list<ledger::HangingPart> parts)
+{
+    if (currentContractId() <= 0)
+        return;
+    for (ledger::HangingPart part : parts) {
+        try {
+            readHangingPart(part);
+        } catch (const std::exception &) {
+            m_shownHanging[part] = {{QString(), QString()}}; // matches no stored rows
+        }
+    }
+}
+
+ledger::ContractAsShown ContractRecordForm::shownContent() const
+{
+    ledger::ContractAsShown shown;
+    shown.row = m_loadedVersion;
+    shown.parts = m_shownHanging;
+    return shown;
+}
+
 void ContractRecordForm::LoadSubjectLines(const QString &contractNumber)
 {
+    readHangingPart(ledger::HangingPart::SubjectLines);
     fillSubjectLines(subjectLines(contractNumber), true);
 }
 

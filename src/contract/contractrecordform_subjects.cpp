@@ -139,10 +139,25 @@ void ContractRecordForm::Command33_Click()
         return;
     Text6->hide();
     const int row = g->Row();
+    const QString id = g->TextMatrix(row, 7);
+    // A refusal the stored rows give now comes before the question.
+    if (!id.isEmpty()) {
+        try {
+            if (const ledger::Done judged =
+                    ledger::judgeSubjectLineDelete(Text1.text(1), m_loadedVersion, id.toInt(), m_shownSubjects.versions.value(id));
+                !judged) {
+                setAddingSubjectLine(false);
+                commandRefused(judged.refusal());
+                return;
+            }
+        } catch (const std::exception &e) {
+            common::ErrorCodeMessage(QStringLiteral("合同标的删除失败！"), e);
+            return;
+        }
+    }
     if (Prompt::show(QStringLiteral("确认要删除【") + g->TextMatrix(row, 1) + QStringLiteral("】合同标的吗？"), kSystemTitle,
                      PromptIcon::Question, PromptButtons::YesNo) != PromptAnswer::Yes)
         return;
-    const QString id = g->TextMatrix(row, 7);
     if (!id.isEmpty()) {
         try {
             const ledger::Done done =
@@ -152,6 +167,7 @@ void ContractRecordForm::Command33_Click()
                 commandRefused(done.refusal());
                 return;
             }
+            forgetHangingRow(ledger::HangingPart::SubjectLines, id);
         } catch (const std::exception &e) {
             common::ErrorCodeMessage(QStringLiteral("合同标的删除失败！"), e);
             return;

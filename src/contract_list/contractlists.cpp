@@ -161,19 +161,41 @@ QStringList statusOptionCaptions()
             QStringLiteral("审批未通过合同"), QStringLiteral("已作废合同"), QStringLiteral("全部合同")};
 }
 
+namespace {
+
+// The main list's statement up to its conditions: after the grid's columns, the total of an
+// open-ended contract (开口合同 true or Null): its received total for a 收款合同, its paid total for
+// any other category.
+QString mainListColumns()
+{
+    return QStringLiteral("SELECT ") + contractColumns()
+           + QStringLiteral(", CASE WHEN 合同信息.开口合同 = 0 THEN NULL WHEN 合同类型.合同类别 = ? THEN %1 ELSE %2 END")
+                 .arg(ContractReceivedTotal(), ContractPaidTotal())
+           + contractJoins();
+}
+
+QVariantList mainListParams() { return QVariantList{QStringLiteral("收款合同")} + contractJoinParams(); }
+
+// A row of the main list: an open-ended contract shows its total in place of its amount.
+void appendMainListRow(const QSqlQuery &q, ContractRowReader &reader, ContractRows &rows)
+{
+    reader.append(q, rows);
+    if (amountIsTotal(q)) {
+        const QVariant t = q.value(ContractFieldCount);
+        rows.setCell(rows.size() - 1, col::合同金额, t.isNull() ? QStringLiteral("0.00") : moneyText(t));
+    }
+}
+
+} // namespace
+
 ListStatement mainListStatement(const MainListFilter &filter)
 {
     ListStatement s;
     const SqlCondition where = mainListWhere(filter, s.noRight);
     if (s.noRight)
         return s;
-    // After the grid's columns, the total of an open-ended contract (开口合同 true or Null): its
-    // received total for a 收款合同, its paid total for any other category.
-    s.sql = QStringLiteral("SELECT ") + contractColumns()
-            + QStringLiteral(", CASE WHEN 合同信息.开口合同 = 0 THEN NULL WHEN 合同类型.合同类别 = ? THEN %1 ELSE %2 END")
-                  .arg(ContractReceivedTotal(), ContractPaidTotal())
-            + contractJoins() + where.sql + QStringLiteral(" ORDER BY 合同信息.对应部门, 合同信息.合同起始日期 DESC");
-    s.params = QVariantList{QStringLiteral("收款合同")} + contractJoinParams() + where.params;
+    s.sql = mainListColumns() + where.sql + QStringLiteral(" ORDER BY 合同信息.对应部门, 合同信息.合同起始日期 DESC");
+    s.params = mainListParams() + where.params;
     return s;
 }
 
@@ -184,16 +206,27 @@ ContractList loadMainList(const MainListFilter &filter)
         return readList(s);
     ContractList list;
     QSqlQuery q = db::exec(s.sql, s.params);
-    const QString zero = QStringLiteral("0.00");
     ContractRowReader reader;
-    while (q.next()) {
-        reader.append(q, list.rows);
-        if (amountIsTotal(q)) {
-            const QVariant t = q.value(ContractFieldCount);
-            list.rows.setCell(list.rows.size() - 1, col::合同金额, t.isNull() ? zero : moneyText(t));
-        }
-    }
+    while (q.next())
+        appendMainListRow(q, reader, list.rows);
     return list;
+}
+
+std::optional<QStringList> listedCells(int contractId, bool mainList)
+{
+    QSqlQuery q = db::exec(mainListColumns() + QStringLiteral(" AND 合同信息.ID = ?"), mainListParams() + QVariantList{contractId});
+    if (!q.next())
+        return std::nullopt;
+    ContractRows rows;
+    ContractRowReader reader;
+    if (mainList)
+        appendMainListRow(q, reader, rows);
+    else
+        reader.append(q, rows);
+    QStringList cells;
+    for (int c = 0; c < col::Count; ++c)
+        cells << rows.cell(0, c);
+    return cells;
 }
 
 ListStatement optionListStatement(const OptionListFilter &f)

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace contract_list {
@@ -63,6 +64,9 @@ struct MainListFilter {
 ListStatement mainListStatement(const MainListFilter &filter);
 // The list with the open-ended contracts' totals in the amount column. Errors reach the caller.
 ContractList loadMainList(const MainListFilter &filter);
+// The cells of the contract row with that ID as the main list (mainList) or another list shows
+// them, 序 empty; nothing when the row is gone or no list shows it.
+std::optional<QStringList> listedCells(int contractId, bool mainList);
 
 // ---- the option panel's lists
 

@@ -576,8 +576,9 @@ void frm合同管理::selectRow(int row)
     m_settingRow = false;
 }
 
-void frm合同管理::showRows(contract_list::ContractRows &&rows, bool colourOpen)
+void frm合同管理::showRows(contract_list::ContractRows &&rows, bool colourOpen, const ledger::HangingHighWater &before)
 {
+    m_listedBefore = before;
     m_settingRow = true;
     contract_list::writeContractRows(*MSFlexGrid1, std::move(rows), font(), colourOpen);
     m_settingRow = false;
@@ -784,6 +785,7 @@ void frm合同管理::loadFilteredContractList(const QString &reselect, bool wit
         filter.category = Combo1->currentText();
         filter.typeCodes = SelectedTypeCodes;
         filter.today = QDate::currentDate();
+        const ledger::HangingHighWater before = ledger::readHangingHighWater();
         contract_list::ContractList list = contract_list::loadMainList(filter);
         if (list.noRight) {
             busy.restore();
@@ -792,7 +794,7 @@ void frm合同管理::loadFilteredContractList(const QString &reselect, bool wit
             return;
         }
         const qsizetype count = list.rows.size();
-        showRows(std::move(list.rows), true);
+        showRows(std::move(list.rows), true, before);
         m_shown = ShownList::Main;
         Label1[2]->setText(QStringLiteral("共有【%1】份【%2】").arg(count).arg(caption));
         busy.restore();
@@ -844,11 +846,12 @@ void frm合同管理::refreshShownList(bool withMessages)
         break;
     case ShownList::Search:
         try {
+            const ledger::HangingHighWater before = ledger::readHangingHighWater();
             contract_list::ContractList list = contract_list::searchContracts(listScope(), m_searchText);
             if (list.noRight)
                 return;
             const qsizetype count = list.rows.size();
-            showRows(std::move(list.rows), false);
+            showRows(std::move(list.rows), false, before);
             Label1[2]->setText(QStringLiteral("共有【%1】份【模糊条件合同】").arg(count));
             setRowActionsEnabled(false);
         } catch (const std::exception &e) {
@@ -968,6 +971,7 @@ void frm合同管理::loadOptionList(bool withMessages)
     BusyPointer busy;
     Picture6->hide();
     setRowActionsEnabled(false);
+    const ledger::HangingHighWater before = ledger::readHangingHighWater();
     contract_list::ContractList list = contract_list::loadOptionList(filter);
     if (list.noRight) {
         busy.restore();
@@ -980,7 +984,7 @@ void frm合同管理::loadOptionList(bool withMessages)
         return;
     }
     const qsizetype count = list.rows.size();
-    showRows(std::move(list.rows), false);
+    showRows(std::move(list.rows), false, before);
     m_shown = ShownList::Option;
     Label1[2]->setText(QStringLiteral("共有【%1】份合同").arg(count));
     if (MSFlexGrid1->Rows() > 1) {
@@ -1086,16 +1090,39 @@ void frm合同管理::Command5_Click()
     }
     const int r = g.Row();
     try {
-        if (Prompt::show(QStringLiteral("您确定要删除该合同吗？"), kSystemPrompt, PromptIcon::Question,
-                         platform::PromptButtons::YesNo)
-            == platform::PromptAnswer::Yes) {
-            const QString number = g.TextMatrix(r, contract_list::col::合同编号);
-            const ledger::Done done = ledger::deleteContractById(g.TextMatrix(r, contract_list::contractIdCol(g)).toInt(), number);
-            inform(done ? QStringLiteral("合同【") + number + QStringLiteral("】已删除！") : done.refusal().text);
-            // The list the user chose comes back as stored: without the contract, or with the row
-            // as it is now.
-            refreshShownList(false);
+        const QString number = g.TextMatrix(r, contract_list::col::合同编号);
+        const int id = g.TextMatrix(r, contract_list::contractIdCol(g)).toInt();
+        // The contract as the list shows it: its row as listed, and nothing hanging on it added
+        // since the list read it; from here to the answer, its whole content as it stands now.
+        ledger::ContractAsShown shown = ledger::readContractAsShown(id);
+        shown.listedBefore = m_listedBefore;
+        const std::optional<QStringList> listed = contract_list::listedCells(id, m_shown == ShownList::Main);
+        QStringList cells;
+        for (int c = 0; c < contract_list::col::Count; ++c)
+            cells << (c == contract_list::col::序 ? QString() : g.TextMatrix(r, c));
+        // A row no list shows any more (its type changed to one the lists leave out) moved too;
+        // one gone is told so by the judgement.
+        const bool moved = listed ? *listed != cells : !shown.row.isEmpty();
+        ledger::Done judged = ledger::judgeContractDeleteById(id, number, shown);
+        if (judged && moved)
+            judged = ledger::Refusal{ledger::rowChangedBeforeRemovalText(QStringLiteral("合同【%1】").arg(number), QStringLiteral("删除")),
+                                     QStringLiteral("系统提示"), ledger::Refusal::Kind::Changed};
+        // A refusal the stored rows give now comes before the question; the delete judges again in
+        // its write.
+        if (judged && Prompt::show(QStringLiteral("您确定要删除该合同吗？"), kSystemPrompt, PromptIcon::Question,
+                                   platform::PromptButtons::YesNo)
+                          != platform::PromptAnswer::Yes)
+            return;
+        if (judged) {
+            judged = ledger::deleteContractById(id, number, shown);
+            if (judged)
+                inform(QStringLiteral("合同【") + number + QStringLiteral("】已删除！"));
         }
+        if (!judged)
+            inform(judged.refusal().text);
+        // The list the user chose comes back as stored: without the contract, or with the row
+        // as it is now.
+        refreshShownList(false);
     } catch (const std::exception &e) {
         common::ErrorNumberDescriptionMessage(e);
     }
@@ -1210,6 +1237,7 @@ void frm合同管理::SearchContracts(const QString &text)
     if (rightsMode() == RightsMode::Undecided)
         return;
     try {
+        const ledger::HangingHighWater before = ledger::readHangingHighWater();
         contract_list::ContractList list = contract_list::searchContracts(listScope(), text);
         if (list.noRight) {
             inform(QStringLiteral("您没有这个部门的合同事务的处理权限！"));
@@ -1221,7 +1249,7 @@ void frm合同管理::SearchContracts(const QString &text)
             return;
         }
         const qsizetype count = list.rows.size();
-        showRows(std::move(list.rows), false);
+        showRows(std::move(list.rows), false, before);
         m_shown = ShownList::Search;
         m_searchText = text;
         Label1[2]->setText(QStringLiteral("共有【%1】份【模糊条件合同】").arg(count));

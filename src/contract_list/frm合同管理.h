@@ -8,6 +8,7 @@
 #include "contract_list/handlerrights.h"
 #include "contract_list/listwindowcontrols.h"
 #include "contract_list/locatepanel.h"
+#include "ledger/contractcontent.h"
 #include "shell/singleinstance.h"
 
 #include <QWidget>
@@ -158,7 +159,8 @@ private:
     // a list are disabled (with the searches, after the first activation's refusal).
     void offerNoList(bool withSearches);
     void cutGridToHeader();
-    void showRows(contract_list::ContractRows &&rows, bool colourOpen);
+    // `before`: the highest keys of the tables hanging on contracts, read before the rows.
+    void showRows(contract_list::ContractRows &&rows, bool colourOpen, const ledger::HangingHighWater &before);
     // withMessages: with the boxes a refused list gives (no right, a day count out of range) and
     // the row's status message; without them a return to the window reloads without a word.
     void loadFilteredContractList(const QString &reselect, bool withMessages = true);
@@ -178,6 +180,8 @@ private:
     enum class ShownList { None, Main, Option, Search };
     ShownList m_shown = ShownList::None;
     QString m_searchText;   // the fuzzy search shown
+    // Read before the rows shown: the list's 删除 refuses a contract that gained a hanging row since.
+    ledger::HangingHighWater m_listedBefore;
     int m_handledRow = -1;  // the row whose handling ran last
     bool m_settingRow = false;
 };

@@ -7,6 +7,7 @@
 #include "common/nextnumber.h"
 #include "common/numbertext.h"
 #include "common/renewallink.h"
+#include "ledger/contractcontent.h"
 #include "ledger/contractlinks.h"
 #include "ledger/contractrecord.h"
 #include "ledger/plans.h"
@@ -466,16 +467,23 @@ QString contractDeletedText(const QString &number)
     return QStringLiteral("合同编号为 ") + number + QStringLiteral(" 的合同已不存在！");
 }
 
-// The delete of the row with that ID, as the action of its window allows it: `gone` is its refusal
-// of a row no longer stored; `submitted`, when not empty, of one submitted once.
-void deleteContractRow(int contractId, ContractAction action, const QString &gone, const QString &submitted)
+// Whether a delete only judges, as a window does before its question, or removes, in its write.
+enum class DeleteStep { Judge, Remove };
+
+// The delete of the row with that ID, as the action of its window allows it and as the window
+// showed it: `gone` is its refusal of a row no longer stored; `submitted`, when not empty, of one
+// submitted once.
+void deleteContractRow(int contractId, ContractAction action, const QString &gone, const QString &submitted,
+                       const ContractAsShown &shown, DeleteStep step)
 {
     // The stored number names the lock; it is read again under it.
     const QVariant storedNumber = db::scalar(QStringLiteral("SELECT 合同编号 FROM 合同信息 WHERE ID = ?"), {contractId});
     if (!storedNumber.isValid() || storedNumber.isNull())
         throw Refused::changed(gone);
     const QString number = storedNumber.toString();
-    ContractWrite write(number);
+    std::optional<ContractWrite> write;
+    if (step == DeleteStep::Remove)
+        write.emplace(number);
     const std::optional<ContractFacts> c = readContract(number);
     if (!c || c->id != contractId)
         throw Refused::changed(gone);
@@ -488,6 +496,11 @@ void deleteContractRow(int contractId, ContractAction action, const QString &gon
                                      " WHERE L.合同编号 = ?"),
                       {number}))
         throw Refused(QStringLiteral("合同【%1】的收付款计划已有付款或收款记录，不能删除！").arg(number));
+    // Only the contract as the window showed it: nothing another workstation changed or added
+    // since goes with it.
+    requireContractAsShownToRemove(contractId, number, shown, QStringLiteral("删除"));
+    if (step == DeleteStep::Judge)
+        return;
 
     writeOneContractRow(QStringLiteral("DELETE FROM 合同信息 WHERE ID = ?"), {contractId});
     for (const char *sql : {"DELETE FROM 合同相关方设置 WHERE 合同id = ?", "DELETE FROM 合同信息附件 WHERE 合同ID = ?",
@@ -500,35 +513,56 @@ void deleteContractRow(int contractId, ContractAction action, const QString &gon
         db::execute(QString::fromUtf8(sql), {number});
     // A renewal deleted: the contract it renews may be renewed again.
     unlinkDeletedRenewal(number, contractId);
-    write.commit();
+    write->commit();
+}
+
+void deleteListedContract(int contractId, const QString &shownNumber, const ContractAsShown &shown, DeleteStep step)
+{
+    deleteContractRow(contractId, ContractAction::Delete, contractDeletedText(shownNumber),
+                      QStringLiteral("已经提交、流转结束或流转通过的合同不能删除！"), shown, step);
+}
+
+void deleteShownContract(const QString &contractNumber, int shownId, const QString &loadedState, const ContractAsShown &shown,
+                         DeleteStep step)
+{
+    std::optional<ContractWrite> write;
+    if (step == DeleteStep::Remove)
+        write.emplace(contractNumber);
+    const std::optional<ContractFacts> stored = readContract(contractNumber);
+    if (!stored)
+        throw Refused::changed(contractDeletedText(contractNumber));
+    // Only the row the window showed: never another draft saved under the number it freed; and
+    // in the state it showed: a draft approved since is not deleted by a press meant for the
+    // draft (a state that may not be deleted is refused below, naming why).
+    if (stored->id != shownId)
+        throw Refused::changed(shownContractGoneText(contractNumber));
+    if (allows(*stored, ContractAction::DeleteBeforeSigning) && stored->state != loadedState.trimmed())
+        throw stateMovedRefusal(*stored);
+    deleteContractRow(shownId, ContractAction::DeleteBeforeSigning, contractDeletedText(contractNumber), QString(), shown, step);
+    if (write)
+        write->commit();
 }
 
 } // namespace
 
-Done deleteContractById(int contractId, const QString &shownNumber)
+Done deleteContractById(int contractId, const QString &shownNumber, const ContractAsShown &shown)
 {
-    return attempt([&] {
-        deleteContractRow(contractId, ContractAction::Delete, contractDeletedText(shownNumber),
-                          QStringLiteral("已经提交、流转结束或流转通过的合同不能删除！"));
-    });
+    return attempt([&] { deleteListedContract(contractId, shownNumber, shown, DeleteStep::Remove); });
 }
 
-Done deleteContract(const QString &contractNumber, int shownId, const QString &loadedState)
+Done judgeContractDeleteById(int contractId, const QString &shownNumber, const ContractAsShown &shown)
 {
-    return attempt([&] {
-        ContractWrite write(contractNumber);
-        if (!readContract(contractNumber))
-            throw Refused::changed(contractDeletedText(contractNumber));
-        // Only the row the window showed: never another draft saved under the number it freed; and
-        // in the state it showed: a draft approved since is not deleted by a press meant for the
-        // draft (a state that may not be deleted is refused below, naming why).
-        requireShownContract(contractNumber, shownId);
-        if (const ContractFacts c = storedContract(contractNumber);
-            allows(c, ContractAction::DeleteBeforeSigning) && c.state != loadedState.trimmed())
-            throw stateMovedRefusal(c);
-        deleteContractRow(shownId, ContractAction::DeleteBeforeSigning, contractDeletedText(contractNumber), QString());
-        write.commit();
-    });
+    return attempt([&] { deleteListedContract(contractId, shownNumber, shown, DeleteStep::Judge); });
+}
+
+Done deleteContract(const QString &contractNumber, int shownId, const QString &loadedState, const ContractAsShown &shown)
+{
+    return attempt([&] { deleteShownContract(contractNumber, shownId, loadedState, shown, DeleteStep::Remove); });
+}
+
+Done judgeContractDelete(const QString &contractNumber, int shownId, const QString &loadedState, const ContractAsShown &shown)
+{
+    return attempt([&] { deleteShownContract(contractNumber, shownId, loadedState, shown, DeleteStep::Judge); });
 }
 
 // ---------------------------------------------------------------- renewal and supplement

@@ -6,6 +6,7 @@
 // loaded is given the state the window loaded (loadedState) and refuses with Refusal::Kind::Changed
 // when the stored state is no longer that one (another workstation got there first), or the contract
 // is gone: the window says so and shows the contract again.
+#include "ledger/contractcontent.h"
 #include "ledger/contractwrite.h"
 #include "ledger/life.h"
 #include "ledger/plans.h"
@@ -206,13 +207,19 @@ Done terminateContract(const Termination &t);
 // approval or rejected, "…已被提交，审批尚未通过…"; signed, "…已经签订…"); a state the table
 // allows that is no longer loadedState, the one the window showed (a draft approved since:
 // "…已在别处被修改（当前状态【…】）…", Kind::Changed); a payment or receipt record refers to one of
-// its plan lines.
-Done deleteContract(const QString &contractNumber, int shownId, const QString &loadedState);
+// its plan lines; the contract no longer as `shown` (contractcontent.h: its row, or the rows
+// hanging on it, changed, went or were added since the window read them; Kind::Changed, naming
+// them in the words of rowChangedBeforeRemovalText).
+Done deleteContract(const QString &contractNumber, int shownId, const QString &loadedState, const ContractAsShown &shown);
 // The same for the contract row with that ID, as the contract list deletes the row it shows
 // (whatever blanks the stored number has), of a contract never submitted only (Delete): a row gone
 // is refused naming shownNumber, the number the list shows; one submitted once, approved or not,
 // with "已经提交、流转结束或流转通过的合同不能删除！".
-Done deleteContractById(int contractId, const QString &shownNumber);
+Done deleteContractById(int contractId, const QString &shownNumber, const ContractAsShown &shown);
+// The judgement of each delete from the stored rows, writing nothing: a window asks it before its
+// question, so that a refusal it can know then comes before the question, not after a Yes.
+Done judgeContractDelete(const QString &contractNumber, int shownId, const QString &loadedState, const ContractAsShown &shown);
+Done judgeContractDeleteById(int contractId, const QString &shownNumber, const ContractAsShown &shown);
 
 // ---------------------------------------------------------------- renewal and supplement
 

@@ -387,21 +387,60 @@ Result<SavedRecord> saveContractRecord(const RecordSave &r, const PlaceContract 
 
 // ---------------------------------------------------------------- parties and bank data
 
+namespace {
+
+// The contract a party's or a subject line's delete acts on: the row as the window loaded it (a
+// row moved since is refused in the words of a removal, the window shows it again) in a state the
+// table lets edit.
+ContractFacts contractAsLoadedToRemove(const QString &number, const QString &loadedVersion)
+{
+    const std::optional<ContractFacts> c = readContract(number);
+    if (!c)
+        throw Refused::changed(QStringLiteral("合同【%1】已不存在，没有删除任何内容！").arg(number));
+    if (loadedVersion.isEmpty() || storedVersion(number) != loadedVersion)
+        throw Refused::changed(rowChangedBeforeRemovalText(QStringLiteral("合同【%1】").arg(number), QStringLiteral("删除")));
+    if (!allows(*c, ContractAction::Edit))
+        throw Refused(refusalText(c->number, lifeOf(*c), ContractAction::Edit));
+    return *c;
+}
+
+// Whether a delete of a row hanging on a contract only judges (a window asks before its question)
+// or removes, in its write.
+enum class RowDelete { Judge, Remove };
+
+void deletePartyRow(const QString &contractNumber, const QString &loadedVersion, int partyId, const QString &seenVersion,
+                    RowDelete step)
+{
+    const ContractFacts c = contractAsLoadedToRemove(contractNumber, loadedVersion);
+    QSqlQuery stored = db::exec(QStringLiteral("SELECT * FROM 合同相关方设置 WHERE ID = ? AND 合同id = ?"), {partyId, c.id});
+    const QString goneText = QStringLiteral("该合同相关方已在别处被删除，没有删除任何内容！");
+    if (!stored.next())
+        throw Refused(goneText, QStringLiteral("系统提示"), Refusal::Kind::Changed);
+    if (!seenVersion.isEmpty() && rowVersion(stored.record()) != seenVersion)
+        throw Refused::changed(rowChangedBeforeRemovalText(partyWhat(db::textOf(stored.value(QStringLiteral("单位属性"))),
+                                                                     db::textOf(stored.value(QStringLiteral("单位名称")))),
+                                                           QStringLiteral("删除")));
+    if (step == RowDelete::Remove
+        && db::execute(QStringLiteral("DELETE FROM 合同相关方设置 WHERE ID = ? AND 合同id = ?"), {partyId, c.id}) != 1)
+        throw Refused(goneText, QStringLiteral("系统提示"), Refusal::Kind::Changed);
+}
+
+} // namespace
+
 Done deleteContractParty(const QString &contractNumber, const QString &loadedVersion, int partyId,
                          const QString &seenVersion)
 {
     return attempt([&] {
         ContractWrite write(contractNumber);
-        const ContractFacts c = contractAsLoaded(contractNumber, loadedVersion, ContractAction::Edit);
-        QSqlQuery stored = db::exec(QStringLiteral("SELECT * FROM 合同相关方设置 WHERE ID = ? AND 合同id = ?"), {partyId, c.id});
-        if (stored.next() && !seenVersion.isEmpty() && rowVersion(stored.record()) != seenVersion)
-            throw Refused::changed(rowChangedElsewhereText(partyWhat(db::textOf(stored.value(QStringLiteral("单位属性"))),
-                                                                     db::textOf(stored.value(QStringLiteral("单位名称"))))));
-        if (db::execute(QStringLiteral("DELETE FROM 合同相关方设置 WHERE ID = ? AND 合同id = ?"), {partyId, c.id}) != 1)
-            throw Refused(QStringLiteral("该合同相关方已在别处被删除，没有删除任何内容！"), QStringLiteral("系统提示"),
-                          Refusal::Kind::Changed);
+        deletePartyRow(contractNumber, loadedVersion, partyId, seenVersion, RowDelete::Remove);
         write.commit();
     });
+}
+
+Done judgeContractPartyDelete(const QString &contractNumber, const QString &loadedVersion, int partyId,
+                              const QString &seenVersion)
+{
+    return attempt([&] { deletePartyRow(contractNumber, loadedVersion, partyId, seenVersion, RowDelete::Judge); });
 }
 
 Result<QString> saveCounterpartyData(const QString &contractNumber, const QString &loadedVersion, const QString &name,
@@ -461,21 +500,41 @@ Result<int> saveSubjectLines(const QString &contractNumber, const QString &loade
     });
 }
 
+namespace {
+
+void deleteSubjectRow(const QString &contractNumber, const QString &loadedVersion, int lineId, const QString &seenVersion,
+                      RowDelete step)
+{
+    const ContractFacts c = contractAsLoadedToRemove(contractNumber, loadedVersion);
+    QSqlQuery stored = db::exec(QStringLiteral("SELECT * FROM 合同标的表 WHERE 标的ID = ? AND 合同编号 = ?"), {lineId, c.number});
+    const QString goneText = QStringLiteral("该标的已在别处被删除，没有删除任何内容！");
+    if (!stored.next())
+        throw Refused(goneText, QStringLiteral("系统提示"), Refusal::Kind::Changed);
+    if (!seenVersion.isEmpty() && rowVersion(stored.record()) != seenVersion)
+        throw Refused::changed(rowChangedBeforeRemovalText(
+            QStringLiteral("合同标的【") + db::textOf(stored.value(QStringLiteral("标的名称"))) + QStringLiteral("】"),
+            QStringLiteral("删除")));
+    if (step == RowDelete::Remove
+        && db::execute(QStringLiteral("DELETE FROM 合同标的表 WHERE 合同编号 = ? AND 标的ID = ?"), {c.number, lineId}) != 1)
+        throw Refused(goneText, QStringLiteral("系统提示"), Refusal::Kind::Changed);
+}
+
+} // namespace
+
 Done deleteSubjectLine(const QString &contractNumber, const QString &loadedVersion, int lineId,
                        const QString &seenVersion)
 {
     return attempt([&] {
         ContractWrite write(contractNumber);
-        const ContractFacts c = contractAsLoaded(contractNumber, loadedVersion, ContractAction::Edit);
-        QSqlQuery stored = db::exec(QStringLiteral("SELECT * FROM 合同标的表 WHERE 标的ID = ? AND 合同编号 = ?"), {lineId, c.number});
-        if (stored.next() && !seenVersion.isEmpty() && rowVersion(stored.record()) != seenVersion)
-            throw Refused::changed(rowChangedElsewhereText(QStringLiteral("合同标的【") + db::textOf(stored.value(QStringLiteral("标的名称")))
-                                                           + QStringLiteral("】")));
-        if (db::execute(QStringLiteral("DELETE FROM 合同标的表 WHERE 合同编号 = ? AND 标的ID = ?"), {c.number, lineId}) != 1)
-            throw Refused(QStringLiteral("该标的已在别处被删除，没有删除任何内容！"), QStringLiteral("系统提示"),
-                          Refusal::Kind::Changed);
+        deleteSubjectRow(contractNumber, loadedVersion, lineId, seenVersion, RowDelete::Remove);
         write.commit();
     });
+}
+
+Done judgeSubjectLineDelete(const QString &contractNumber, const QString &loadedVersion, int lineId,
+                            const QString &seenVersion)
+{
+    return attempt([&] { deleteSubjectRow(contractNumber, loadedVersion, lineId, seenVersion, RowDelete::Judge); });
 }
 
 // ---------------------------------------------------------------- attachments
@@ -505,16 +564,34 @@ Result<int> addContractAttachment(const QString &contractNumber, int contractId,
     });
 }
 
+namespace {
+
+void deleteAttachmentRow(const QString &contractNumber, int contractId, int attachmentId, RowDelete step)
+{
+    const ContractFacts c = attachmentContract(contractNumber, contractId);
+    // A file is never changed in place: the one shown is the one stored under its ID.
+    const QString goneText = QStringLiteral("该附件已在别处被删除，没有删除任何内容！");
+    const QString sql = step == RowDelete::Remove ? QStringLiteral("DELETE FROM 合同信息附件 WHERE ID = ? AND 合同ID = ?")
+                                                  : QStringLiteral("SELECT COUNT(*) FROM 合同信息附件 WHERE ID = ? AND 合同ID = ?");
+    const int rows = step == RowDelete::Remove ? db::execute(sql, {attachmentId, c.id}) : db::scalar(sql, {attachmentId, c.id}).toInt();
+    if (rows != 1)
+        throw Refused(goneText, QStringLiteral("系统提示"), Refusal::Kind::Changed);
+}
+
+} // namespace
+
 Done deleteContractAttachment(const QString &contractNumber, int contractId, int attachmentId)
 {
     return attempt([&] {
         ContractWrite write(contractNumber);
-        const ContractFacts c = attachmentContract(contractNumber, contractId);
-        if (db::execute(QStringLiteral("DELETE FROM 合同信息附件 WHERE ID = ? AND 合同ID = ?"), {attachmentId, c.id}) != 1)
-            throw Refused(QStringLiteral("该附件已在别处被删除，没有删除任何内容！"), QStringLiteral("系统提示"),
-                          Refusal::Kind::Changed);
+        deleteAttachmentRow(contractNumber, contractId, attachmentId, RowDelete::Remove);
         write.commit();
     });
+}
+
+Done judgeContractAttachmentDelete(const QString &contractNumber, int contractId, int attachmentId)
+{
+    return attempt([&] { deleteAttachmentRow(contractNumber, contractId, attachmentId, RowDelete::Judge); });
 }
 
 } // namespace ledger

@@ -83,9 +83,14 @@ Result<SavedRecord> saveContractRecord(const RecordSave &request, const PlaceCon
 // ---------------------------------------------------------------- parties and bank data
 
 // Deletes a stored party of the contract (Edit, as the window loaded the row; the party as it read
-// it when seenVersion is given).
+// it when seenVersion is given). A row moved since, or the party changed since, is refused
+// (Kind::Changed) in the words of a removal (rowChangedBeforeRemovalText), naming it; a party
+// deleted elsewhere first is told.
 Done deleteContractParty(const QString &contractNumber, const QString &loadedVersion, int partyId,
                          const QString &seenVersion = {});
+// The same judgement writing nothing, which the window asks before its question.
+Done judgeContractPartyDelete(const QString &contractNumber, const QString &loadedVersion, int partyId,
+                              const QString &seenVersion = {});
 
 // 保存对方资料: the counterparty columns of the row (Edit, as loaded); empty texts become Null.
 // The row's new version.
@@ -110,9 +115,11 @@ struct SubjectLineEntry {
 Result<int> saveSubjectLines(const QString &contractNumber, const QString &loadedVersion,
                              const std::vector<SubjectLineEntry> &lines);
 // Deletes one stored line of the contract (Edit, as loaded; the line as read when seenVersion is
-// given).
+// given), refused as a party's delete is.
 Done deleteSubjectLine(const QString &contractNumber, const QString &loadedVersion, int lineId,
                        const QString &seenVersion = {});
+Done judgeSubjectLineDelete(const QString &contractNumber, const QString &loadedVersion, int lineId,
+                            const QString &seenVersion = {});
 
 // ---------------------------------------------------------------- attachments
 
@@ -120,7 +127,9 @@ Done deleteSubjectLine(const QString &contractNumber, const QString &loadedVersi
 // every state; refused when the contract is gone. The new row's ID.
 Result<int> addContractAttachment(const QString &contractNumber, int contractId, const QString &name,
                                   const QVariant &bytes);
-// Deletes an attachment of that contract; refused when it is gone.
+// Deletes an attachment of that contract; refused when it is gone. A file is never changed in
+// place, so the one the window shows is the one stored under its ID.
 Done deleteContractAttachment(const QString &contractNumber, int contractId, int attachmentId);
+Done judgeContractAttachmentDelete(const QString &contractNumber, int contractId, int attachmentId);
 
 } // namespace ledger

@@ -3,6 +3,7 @@
 #include "common/boxbounds.h"
 #include "db/query.h"
 #include "ledger/contractwrite.h"
+#include "ledger/rowversions.h"
 #include "ledger/values.h"
 
 #include <QSqlQuery>
@@ -25,7 +26,9 @@ void insertRequest(const QString &contractNumber, const QString &department, con
 }
 
 // The route the editor may change: the contract in approval, and its stored route the one shown.
-ShownRoute routeToChange(const QString &contractNumber, const ShownRoute &shown)
+// `removal`, the verb of a delete: a route moved since is refused in the words of a removal (the
+// editor reads the route again).
+ShownRoute routeToChange(const QString &contractNumber, const ShownRoute &shown, const QString &removal = {})
 {
     const std::optional<ContractFacts> c = readContract(contractNumber);
     if (!c)
@@ -41,8 +44,13 @@ ShownRoute routeToChange(const QString &contractNumber, const ShownRoute &shown)
     for (const ShownStep &now : stored.steps)
         for (const ShownStep &then : shown.steps)
             if (now.id == then.id && now.answered && !then.answered)
-                throw Refused(QStringLiteral("岗位【%1】的环节已在其他工作站审批，流转路径没有修改，请重新打开流转路径！").arg(now.post),
+                throw Refused(removal.isEmpty()
+                                  ? QStringLiteral("岗位【%1】的环节已在其他工作站审批，流转路径没有修改，请重新打开流转路径！").arg(now.post)
+                                  : QStringLiteral("岗位【%1】的环节已在其他工作站审批，没有%2！\n已重新读取，请核对后再%2。")
+                                        .arg(now.post, removal),
                               QStringLiteral("系统提示"), Refusal::Kind::Changed);
+    if (!removal.isEmpty())
+        throw Refused::changed(rowChangedBeforeRemovalText(QStringLiteral("合同【%1】的流转路径").arg(contractNumber), removal));
     throw Refused(routeChangedText(), QStringLiteral("系统提示"), Refusal::Kind::Changed);
 }
 
@@ -201,7 +209,7 @@ Done deleteRouteStep(const QString &contractNumber, const ShownRoute &shown, int
 {
     return attempt([&] {
         ContractWrite write(contractNumber, contractsMenuRight());
-        const ShownRoute route = routeToChange(contractNumber, shown);
+        const ShownRoute route = routeToChange(contractNumber, shown, QStringLiteral("删除"));
         const ShownStep &step = stepOf(route, stepId);
         if (!route.allAtOnce && step.answered)
             throw Refused(QStringLiteral("已经流转不能删除！"));

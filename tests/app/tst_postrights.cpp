@@ -269,8 +269,8 @@ std::map<QString, Command> contractCommands()
          })},
         {"作废", on([day](const QString &c) { return outcome(ledger::voidContract(c, contractId(c), contractColumn(QStringLiteral("合同状态"), c).toString(), day)); })},
         {"中止", on([day](const QString &c) { return outcome(ledger::suspendContract(c, contractId(c), QStringLiteral("履行中"), day, QStringLiteral("停工"))); })},
-        {"删除 (record form)", on([](const QString &c) { return outcome(ledger::deleteContract(c, contractId(c), contractColumn(QStringLiteral("合同状态"), c).toString())); })},
-        {"删除 (list)", on([](const QString &c) { return outcome(ledger::deleteContractById(contractId(c), c)); })},
+        {"删除 (record form)", on([](const QString &c) { return outcome(ledger::deleteContract(c, contractId(c), contractColumn(QStringLiteral("合同状态"), c).toString(), ledger::readContractAsShown(contractId(c)))); })},
+        {"删除 (list)", on([](const QString &c) { return outcome(ledger::deleteContractById(contractId(c), c, ledger::readContractAsShown(contractId(c)))); })},
         {"相关方删除", on([](const QString &c) {
              const int party = db::scalar(QStringLiteral("SELECT MIN(ID) FROM 合同相关方设置 WHERE 合同id = ?"), {contractId(c)}).toInt();
              return outcome(ledger::deleteContractParty(c, version(c), party));

@@ -213,8 +213,8 @@ private slots:
     }
 
     // 删除 pressed on a contract that moved since the form showed it: submitted elsewhere, the
-    // window says why and shows the contract as stored (no 删除 any more); deleted elsewhere, it
-    // says so once.
+    // window says why, before any question, and shows the contract as stored (no 删除 any more);
+    // deleted elsewhere, it says so once.
     void deleteOfAContractChangedElsewhere_data()
     {
         QTest::addColumn<QString>("elsewhere");
@@ -235,16 +235,16 @@ private slots:
         QVERIFY(form->Command3->isEnabled());
         db::execute(elsewhere);
         f.prompts.clear();
-        f.prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(form->Command3, Qt::LeftButton);
-        QCOMPARE(f.prompts.texts(), (QStringList{QStringLiteral("确定要删除合同编号为 C-1 的合同信息吗？"), message}));
+        QCOMPARE(f.prompts.texts(), QStringList{message});
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 合同信息")), left);
         QCOMPARE(form->Text1.text(1), QStringLiteral("C-1"));
         if (left)
             QVERIFY(!form->Command3->isEnabled()); // shown as stored: submitted
     }
 
-    // A draft whose plan carries a payment is not deleted: the window shows why and keeps it.
+    // A draft whose plan carries a payment is not deleted: the window shows why, without asking
+    // first a question whose Yes could not be done, and keeps it.
     void deleteOfAContractWhosePlanCarriesMoneyIsRefused()
     {
         ContractFixture f;
@@ -257,9 +257,9 @@ private slots:
                                                      {QStringLiteral("付款金额"), 100}, {QStringLiteral("作废"), 0}});
         Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
         QVERIFY(form->Command3->isEnabled());
-        f.prompts.script({PromptAnswer::Yes});
+        f.prompts.clear();
         QTest::mouseClick(form->Command3, Qt::LeftButton);
-        QCOMPARE(f.prompts.texts().last(), QStringLiteral("合同【C-1】的收付款计划已有付款或收款记录，不能删除！"));
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("合同【C-1】的收付款计划已有付款或收款记录，不能删除！")});
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 合同信息")), 1);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 合同付款计划表")), 1);
         QCOMPARE(form->Text1.tag(1), column(QStringLiteral("ID"), QStringLiteral("C-1")).toString());
@@ -658,7 +658,7 @@ private slots:
         QCOMPARE(form->Text1.text(1), QStringLiteral("C-1")); // still shown
         QVERIFY(!form->Command2->isEnabled());
 
-        QCOMPARE(ledger::deleteContract(QStringLiteral("C-1"), id, QStringLiteral("未提交")).message(), QStringLiteral("合同编号为 C-1 的合同已不存在！"));
+        QCOMPARE(ledger::deleteContract(QStringLiteral("C-1"), id, QStringLiteral("未提交"), ledger::readContractAsShown(id)).message(), QStringLiteral("合同编号为 C-1 的合同已不存在！"));
         // The number is free again and a new contract under it inherits nothing.
         const int reused = f.contract(QStringLiteral("C-1"));
         QVERIFY(contract::contractParties(reused).empty());

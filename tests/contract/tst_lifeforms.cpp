@@ -648,9 +648,9 @@ private slots:
     }
 
     // A contract approved and not yet signed moved on elsewhere after either form showed it: 删除
-    // is refused saying why, nothing deleted, and the form shows the contract as stored now, with
-    // no 删除. A draft approved elsewhere, or an approved contract moved to signing without being
-    // signed, may be deleted, but not by a press that confirmed the delete of the state the form
+    // is refused saying why before any question, nothing deleted, and the form shows the contract
+    // as stored now, with no 删除. A draft approved elsewhere, or an approved contract moved to
+    // signing without being signed, may be deleted, but not by a press meant for the state the form
     // showed: refused, shown as stored, and deleted by a press on it.
     void deleteOfAnApprovedContractMovedOnElsewhere_data()
     {
@@ -701,9 +701,8 @@ private slots:
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
         const QString stored = TestDb::rows(QStringLiteral("SELECT * FROM 合同信息"));
         f.prompts.clear();
-        f.prompts.script({PromptAnswer::Yes});
         QTest::mouseClick(form->Command3, Qt::LeftButton);
-        QCOMPARE(f.prompts.texts(), (QStringList{QStringLiteral("确定要删除合同编号为 HT-1 的合同信息吗？"), refusal}));
+        QCOMPARE(f.prompts.texts(), QStringList{refusal});
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 合同信息")), stored);
         QCOMPARE(form->Label2->text(), column(QStringLiteral("合同状态"), number).toString());
         QCOMPARE(form->Command3->isEnabled(), deletable);

@@ -280,34 +280,64 @@ private slots:
                  QStringLiteral("东湖园区保洁/1/13/027-88886666"));
     }
 
-    // A party or a subject line changed elsewhere since the form read it is not deleted here.
+    // A party or a subject line changed or deleted elsewhere since the form read it, or a contract
+    // whose row moved since, is not deleted here: told before the question, in the words of a
+    // delete, and the form shows the rows as stored, from where a second press deletes the row.
     void aRowChangedElsewhereIsNotDeleted_data()
     {
         QTest::addColumn<bool>("party");
-        QTest::newRow("party") << true;
-        QTest::newRow("subject line") << false;
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<QString>("told");
+        const QString removal = QStringLiteral("删除");
+        const QString contractMoved = ledger::rowChangedBeforeRemovalText(QStringLiteral("合同【C-1】"), removal);
+        const QString rename = QStringLiteral("UPDATE 合同信息 SET 合同名称 = '改名后的合同'");
+        QTest::newRow("party changed") << true << "UPDATE 合同相关方设置 SET 开户行 = '建设银行东湖支行'"
+                                       << ledger::rowChangedBeforeRemovalText(QStringLiteral("乙方【甲公司】"), removal);
+        QTest::newRow("party, contract renamed") << true << rename << contractMoved;
+        QTest::newRow("party deleted") << true << "DELETE FROM 合同相关方设置" << "该合同相关方已在别处被删除，没有删除任何内容！";
+        QTest::newRow("subject line changed") << false << "UPDATE 合同标的表 SET 金额 = 120 WHERE 标的名称 = '甲'"
+                                              << ledger::rowChangedBeforeRemovalText(QStringLiteral("合同标的【甲】"), removal);
+        QTest::newRow("subject line, contract renamed") << false << rename << contractMoved;
+        QTest::newRow("subject line deleted") << false << "DELETE FROM 合同标的表 WHERE 标的名称 = '甲'"
+                                              << "该标的已在别处被删除，没有删除任何内容！";
     }
     void aRowChangedElsewhereIsNotDeleted()
     {
         QFETCH(bool, party);
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, told);
         EffectFormFixture f;
         Frm合同信息 *form = draftWithTwoLines(f, true);
         QVERIFY(form->Frame2->isVisible());
-        const QString failed = elsewhere(f, party ? QStringLiteral("UPDATE 合同相关方设置 SET 开户行 = '建设银行东湖支行'")
-                                                  : QStringLiteral("UPDATE 合同标的表 SET 金额 = 120 WHERE 标的名称 = '甲'"));
+        const QString failed = TestDb::runElsewhere(f.db.file(), elsewhere);
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        const QString stored = TestDb::rows(QStringLiteral("SELECT * FROM 合同相关方设置")) + QLatin1Char('|') + linesStored();
+        const auto pressDelete = [&] {
+            if (party) {
+                testing_support::clickCell(form->MSFlexGrid5, 1, 0);
+                QVERIFY(testing_support::clickThroughWindow(form->Picture7));
+            } else {
+                testing_support::clickCell(form->MSFlexGrid4, 1, 1);
+                QTest::mouseClick(form->Command33, Qt::LeftButton);
+            }
+        };
         f.prompts.clear();
-        if (party) {
-            testing_support::clickCell(form->MSFlexGrid5, 1, 0);
-            QVERIFY(testing_support::clickThroughWindow(form->Picture7));
-        } else {
-            testing_support::clickCell(form->MSFlexGrid4, 1, 1);
-            QTest::mouseClick(form->Command33, Qt::LeftButton);
-        }
-        QCOMPARE(f.prompts.texts().last(), ledger::rowChangedElsewhereText(party ? QStringLiteral("乙方【甲公司】")
-                                                                                 : QStringLiteral("合同标的【甲】")));
-        QCOMPARE(TestDb::count(QStringLiteral("合同相关方设置")), 1);
-        QCOMPARE(linesStored(), party ? QStringLiteral("甲/100/ 乙/200/") : QStringLiteral("甲/120/ 乙/200/"));
+        pressDelete();
+        QCOMPARE(f.prompts.texts(), QStringList{told});
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM 合同相关方设置")) + QLatin1Char('|') + linesStored(), stored);
+        // Shown as stored now.
+        grid::FlexGrid *g = party ? form->MSFlexGrid5 : form->MSFlexGrid4;
+        const QString first = party ? TestDb::value(QStringLiteral("SELECT 单位名称 FROM 合同相关方设置 ORDER BY ID")).toString()
+                                    : TestDb::value(QStringLiteral("SELECT 标的名称 FROM 合同标的表 ORDER BY 标的ID")).toString();
+        QCOMPARE(g->TextMatrix(1, party ? 2 : 1), first);
+        if (first.isEmpty())
+            return; // the only party went: nothing left to delete
+        f.prompts.clear();
+        f.prompts.script({platform::PromptAnswer::Yes});
+        pressDelete();
+        QCOMPARE(f.prompts.texts().size(), 1); // the question only
+        QCOMPARE(TestDb::count(party ? QStringLiteral("合同相关方设置") : QStringLiteral("合同标的表")),
+                 party ? 0 : elsewhere.startsWith(QStringLiteral("DELETE")) ? 0 : 1);
     }
 };
 

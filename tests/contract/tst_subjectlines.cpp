@@ -594,9 +594,13 @@ private slots:
                 QTest::mouseClick(partyMark, Qt::LeftButton);
         }
         QVERIFY2(!f.prompts.contains(QStringLiteral("合同标的保存成功！")), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+        // A save in the save's words, a delete in the words of a removal.
+        const QString words = action == QLatin1String("save line")
+                                  ? QStringLiteral("已在别处被修改")
+                                  : ledger::rowChangedBeforeRemovalText(QStringLiteral("合同【C-1】"), QStringLiteral("删除"));
         bool told = false;
         for (const QString &t : f.prompts.texts())
-            told = told || t.contains(QStringLiteral("已在别处被修改"));
+            told = told || t.contains(words);
         QVERIFY2(told, qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
         QCOMPARE(TestDb::value(QStringLiteral("SELECT COUNT(*) || '|' || MAX(金额) FROM 合同标的表")).toString(), QStringLiteral("1|5"));
         QCOMPARE(TestDb::count(QStringLiteral("合同相关方设置")), 1);

@@ -400,23 +400,24 @@ private slots:
         addDependents("kept", kept);
         QCOMPARE(dependentRows("gone", gone), 8);
 
-        QVERIFY(ledger::deleteContractById(gone, "gone"));
+        QVERIFY(ledger::deleteContractById(gone, "gone", ledger::readContractAsShown(gone)));
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 1);
         QCOMPARE(dependentRows("gone", gone), 0);
         QCOMPARE(dependentRows("kept", kept), 8);
-        QCOMPARE(ledger::deleteContractById(gone, "gone").message(), QStringLiteral("合同编号为 gone 的合同已不存在！"));
+        QCOMPARE(ledger::deleteContractById(gone, "gone", ledger::readContractAsShown(gone)).message(), QStringLiteral("合同编号为 gone 的合同已不存在！"));
 
         db::execute(QStringLiteral("UPDATE 合同信息 SET 提交日期 = '2024-03-03 09:15:00' WHERE ID = ?"), {kept});
         const QString submitted = QStringLiteral("已经提交、流转结束或流转通过的合同不能删除！");
-        QCOMPARE(ledger::deleteContractById(kept, "kept").message(), submitted);
+        QCOMPARE(ledger::deleteContractById(kept, "kept", ledger::readContractAsShown(kept)).message(), submitted);
         db::execute(QStringLiteral("UPDATE 合同信息 SET 提交日期 = NULL, 流转结束日期 = '2024-03-03' WHERE ID = ?"), {kept});
-        QCOMPARE(ledger::deleteContractById(kept, "kept").message(), submitted);
+        QCOMPARE(ledger::deleteContractById(kept, "kept", ledger::readContractAsShown(kept)).message(), submitted);
         QCOMPARE(dependentRows("kept", kept), 8);
 
         // A failure part way leaves everything as it was.
         db::execute(QStringLiteral("UPDATE 合同信息 SET 流转结束日期 = NULL WHERE ID = ?"), {kept});
+        const ledger::ContractAsShown shown = ledger::readContractAsShown(kept);
         db::execute(QStringLiteral("DROP TABLE 合同履行情况附件"));
-        QVERIFY_THROWS_EXCEPTION(db::DbError, (void)ledger::deleteContractById(kept, "kept"));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, (void)ledger::deleteContractById(kept, "kept", shown));
         QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 1);
         QCOMPARE(TestDb::count(QStringLiteral("合同标的表")), 1);
     }

@@ -167,9 +167,9 @@ QList<Command> commands()
         {"terminate", ContractAction::Terminate,
          [](const QString &n, const QString &s) { must(ledger::terminateContract(termination(n, s))); }},
         {"delete in a record form", ContractAction::DeleteBeforeSigning,
-         [](const QString &n, const QString &s) { must(ledger::deleteContract(n, TestDb::contractId(n), s)); }},
+         [](const QString &n, const QString &s) { must(ledger::deleteContract(n, TestDb::contractId(n), s, ledger::readContractAsShown(TestDb::contractId(n)))); }},
         {"delete in the list", ContractAction::Delete,
-         [](const QString &n, const QString &) { must(ledger::deleteContractById(TestDb::contractId(n), n)); }},
+         [](const QString &n, const QString &) { must(ledger::deleteContractById(TestDb::contractId(n), n, ledger::readContractAsShown(TestDb::contractId(n)))); }},
         {"record the OA outcome", ContractAction::RecordOutcome,
          [](const QString &n, const QString &) {
              const QVariant file = db::insertRow("XZ文件记录", {"编号", "对应合同编号", "结束日期", "是否同意"},
@@ -397,12 +397,12 @@ private slots:
             LedgerFixture::received(receive, "50");
         const QString before = snapshot();
         if (record.isEmpty()) {
-            QVERIFY(ledger::deleteContract("C-1", TestDb::contractId("C-1"), "未提交"));
+            QVERIFY(ledger::deleteContract("C-1", TestDb::contractId("C-1"), "未提交", ledger::readContractAsShown(TestDb::contractId("C-1"))));
             QCOMPARE(TestDb::count("合同信息"), 0);
             QCOMPARE(TestDb::count("合同付款计划表") + TestDb::count("合同收款计划表"), 0);
             return;
         }
-        QCOMPARE(ledger::deleteContract("C-1", TestDb::contractId("C-1"), "未提交").message(), QStringLiteral("合同【C-1】的收付款计划已有付款或收款记录，不能删除！"));
+        QCOMPARE(ledger::deleteContract("C-1", TestDb::contractId("C-1"), "未提交", ledger::readContractAsShown(TestDb::contractId("C-1"))).message(), QStringLiteral("合同【C-1】的收付款计划已有付款或收款记录，不能删除！"));
         QCOMPARE(snapshot(), before);
     }
 

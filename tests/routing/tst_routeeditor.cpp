@@ -2,6 +2,7 @@
 // a submitted route added, deleted and moved, with flowed steps protected.
 #include <QToolButton>
 #include "db/query.h"
+#include "ledger/rowversions.h"
 #include "grid/flexgrid.h"
 #include "platform/prompt.h"
 #include "routing/frm合同流转路径修改.h"
@@ -396,7 +397,8 @@ private slots:
         db::execute(QStringLiteral("DELETE FROM 合同实际流转路径设置 WHERE ID = ?"), {p2});
         w.MSFlexGrid1->setRow(1);
         QTest::mouseClick(w.Command8, Qt::LeftButton);
-        QCOMPARE(prompts.texts().last(), QStringLiteral("该环节已被他人修改，请重新打开流转路径！"));
+        // Told in the words of a delete: the editor has read the route again.
+        QCOMPARE(prompts.texts().last(), ledger::rowChangedBeforeRemovalText(QStringLiteral("合同【HT-1】的流转路径"), QStringLiteral("删除")));
         QCOMPARE(circulation(), QStringLiteral("P2/0/0 P1/0/0"));
         QCOMPARE(column(w.MSFlexGrid1, 3), QStringLiteral("P1 岗位1"));
     }
@@ -450,14 +452,18 @@ private slots:
     {
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("button"); // "up" or "delete"
+        QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
-        QTest::newRow("moved above it") << 2 << "up" << "已经流转不能改变环节序号！";
-        QTest::newRow("deleted") << 1 << "delete" << "已经流转不能删除！";
+        QTest::newRow("moved above it") << 2 << "up" << "岗位【P1】的环节已在其他工作站审批，流转路径没有修改，请重新打开流转路径！"
+                                        << "已经流转不能改变环节序号！";
+        QTest::newRow("deleted") << 1 << "delete" << "岗位【P1】的环节已在其他工作站审批，没有删除！\n已重新读取，请核对后再删除。"
+                                 << "已经流转不能删除！";
     }
     void stepAnsweredMeanwhile()
     {
         QFETCH(int, row);
         QFETCH(QString, button);
+        QFETCH(QString, first);
         QFETCH(QString, second);
         TestDb db;
         posts();
@@ -477,7 +483,7 @@ private slots:
         testing_support::clickCell(g, row, 2);
         QCOMPARE(g->Row(), row);
         QTest::mouseClick(b, Qt::LeftButton);
-        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("岗位【P1】的环节已在其他工作站审批，流转路径没有修改，请重新打开流转路径！")});
+        QCOMPARE(prompts.texts(), QStringList{first});
         QCOMPARE(steps() + QLatin1Char('|') + circulation(), before);
         QCOMPARE(column(g, 3), QStringLiteral("P1 岗位1 P2 岗位2 P3 岗位3")); // the stored route, shown again
 

@@ -1,0 +1,227 @@
+// 删除 of a contract in the record form and the effectiveness form removes the contract as the form
+// showed it: when another workstation changed its row, or changed or added to the rows hanging on
+// it, since the form read them, the delete is refused naming what moved, before any question (or,
+// when it moved while the question was open, after it), nothing is deleted, and the form shows the
+// contract as stored now, from where a second press deletes it.
+#include "contractfixture.h"
+#include "ledger/rowversions.h"
+#include "shell/plansopener.h"
+#include "support/testmain.h"
+#include "support/widgetinput.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using platform::PromptAnswer;
+using testing_support::TestDb;
+
+namespace {
+
+// Every row of the contract tables, to show that a refused delete changed nothing.
+QString everythingStored()
+{
+    QString all = TestDb::rows(QStringLiteral("SELECT * FROM 合同信息 ORDER BY ID"));
+    for (const QString &t : ContractFixture::hangingTables())
+        all += QLatin1Char('|') + QString::number(TestDb::count(t));
+    return all;
+}
+
+// Answers as the recorder does; at the first question it runs `meanwhile` first: another
+// workstation's work while the user reads the question.
+class ChangedWhileAsked : public platform::PromptRecorder {
+public:
+    std::function<void()> meanwhile;
+    PromptAnswer ask(const platform::PromptMessage &message) override
+    {
+        if (message.buttons == platform::PromptButtons::YesNo && meanwhile)
+            std::exchange(meanwhile, {})();
+        return PromptRecorder::ask(message);
+    }
+};
+
+QString deleteQuestion(const QString &number)
+{
+    return QStringLiteral("确定要删除合同编号为 ") + number + QStringLiteral(" 的合同信息吗？");
+}
+
+} // namespace
+
+class DeleteAsShownTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aContractChangedOrAddedToElsewhereIsNotDeleted_data()
+    {
+        QTest::addColumn<bool>("effectForm");
+        QTest::addColumn<bool>("whileAsked"); // B's change comes while the question is open
+        QTest::addColumn<QString>("elsewhere"); // %1: the contract's ID, %2: its number
+        QTest::addColumn<QString>("named");
+        const struct {
+            const char *name, *sql, *named;
+        } rows[] = {
+            {"renamed", "UPDATE 合同信息 SET 合同名称 = '改名后的合同' WHERE ID = %1", "合同【%2】"},
+            {"amount raised", "UPDATE 合同信息 SET 合同金额 = 2000 WHERE ID = %1", "合同【%2】"},
+            {"a party added", "INSERT INTO 合同相关方设置 (合同id, 单位属性, 单位名称) VALUES (%1, '丙方', '新加单位')",
+             "合同【%2】的相关方"},
+            {"a plan line added", "INSERT INTO 合同付款计划表 (合同编号, 付款日期, 付款金额, 余额, 作废) VALUES ('%2', '2025-06-30', 500, 500, 0)",
+             "合同【%2】的付款计划"},
+            {"an attachment added", "INSERT INTO 合同信息附件 (合同ID, 名称, 类别) VALUES (%1, 'b.pdf', '文件')", "合同【%2】的附件"},
+            {"a check file added",
+             "INSERT INTO 合同履行情况附件 (计划ID, 文件名) SELECT ID, 'c.jpg' FROM 合同履行计划表 WHERE 合同编号 = '%2'",
+             "合同【%2】的履行情况附件"},
+            {"a node checked", "UPDATE 合同履行计划表 SET 完成情况 = '已完成', 检查人 = '李' WHERE 合同编号 = '%2'", "合同【%2】的履行计划"},
+            {"a subject line changed", "UPDATE 合同标的表 SET 标的名称 = '改过的标的' WHERE 合同编号 = '%2'", "合同【%2】的合同标的"},
+            {"a party deleted", "DELETE FROM 合同相关方设置 WHERE 合同id = %1", "合同【%2】的相关方"},
+            {"renamed and a party added",
+             "UPDATE 合同信息 SET 合同名称 = '改名后的合同' WHERE ID = %1; "
+             "INSERT INTO 合同相关方设置 (合同id, 单位属性, 单位名称) VALUES (%1, '丙方', '新加单位')",
+             "合同【%2】及其相关方"},
+        };
+        for (const auto &r : rows)
+            QTest::addRow("record form, %s", r.name) << false << false << QString::fromUtf8(r.sql) << QString::fromUtf8(r.named);
+        for (const auto &r : {rows[0], rows[2], rows[5]})
+            QTest::addRow("effectiveness form, %s", r.name) << true << false << QString::fromUtf8(r.sql) << QString::fromUtf8(r.named);
+        for (const auto &r : {rows[1], rows[4]})
+            QTest::addRow("record form, while asked, %s", r.name) << false << true << QString::fromUtf8(r.sql) << QString::fromUtf8(r.named);
+        QTest::addRow("effectiveness form, while asked, %s", rows[3].name)
+            << true << true << QString::fromUtf8(rows[3].sql) << QString::fromUtf8(rows[3].named);
+    }
+    void aContractChangedOrAddedToElsewhereIsNotDeleted()
+    {
+        QFETCH(bool, effectForm);
+        QFETCH(bool, whileAsked);
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, named);
+        EffectFormFixture f;
+        // A draft in the record form; one approved and not yet signed in the effectiveness form.
+        const QString number = effectForm ? QStringLiteral("HT-1") : QStringLiteral("C-1");
+        const int id = f.contract(number, effectForm ? approved() : QList<QPair<QString, QVariant>>{});
+        ContractFixture::hangEverything(id, number);
+        const int other = f.contract(QStringLiteral("C-9"));
+        ContractFixture::hangEverything(other, QStringLiteral("C-9"));
+        contract::ContractRecordForm *form =
+            effectForm ? static_cast<contract::ContractRecordForm *>(f.openEffect(QStringLiteral("修改"), number))
+                       : f.open(QStringLiteral("修改"), number);
+        QVERIFY(form->Command3->isEnabled());
+        const QString statements = QString(elsewhere).replace(QStringLiteral("%1"), QString::number(id)).replace(QStringLiteral("%2"), number);
+        QString afterB; // every row as B left them
+        const auto changeElsewhere = [&] {
+            const QString failed = TestDb::runElsewhere(f.db.file(), statements);
+            QVERIFY2(failed.isEmpty(), qPrintable(failed));
+            afterB = everythingStored();
+        };
+        const QString refusal = ledger::rowChangedBeforeRemovalText(QString(named).replace(QStringLiteral("%2"), number), QStringLiteral("删除"));
+
+        ChangedWhileAsked prompts;
+        if (whileAsked) {
+            prompts.meanwhile = changeElsewhere;
+            prompts.script({PromptAnswer::Yes});
+        } else {
+            changeElsewhere();
+        }
+        QTest::mouseClick(form->Command3, Qt::LeftButton);
+        // Told before the question when the form could know it then; after it when B's change came
+        // while it was open. Nothing is deleted, and B's change stands.
+        QCOMPARE(prompts.texts(), whileAsked ? (QStringList{deleteQuestion(number), refusal}) : QStringList{refusal});
+        QVERIFY(!afterB.isEmpty());
+        QCOMPARE(everythingStored(), afterB);
+        // Shown as stored now: what B stored is in the form, and a second press deletes it.
+        QCOMPARE(form->Text1.text(0), TestDb::value(QStringLiteral("SELECT 合同名称 FROM 合同信息 WHERE ID = ?"), {id}).toString());
+        QVERIFY(form->Command3->isEnabled());
+        prompts.clear();
+        prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(form->Command3, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), (QStringList{deleteQuestion(number), QStringLiteral("删除操作完成！")}));
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 1);
+        for (const QString &t : ContractFixture::hangingTables())
+            QVERIFY2(TestDb::count(t) == 1, qPrintable(t)); // C-9's only
+    }
+
+    // What the form itself wrote is what it shows: a party it deleted, a file it added, a subject
+    // line it deleted, the plans as the windows it opened left them do not hold its own 删除 back.
+    void theFormsOwnChangesAreAsShown()
+    {
+        ContractFixture f;
+        const int id = f.contract(QStringLiteral("C-1"));
+        ContractFixture::hangEverything(id, QStringLiteral("C-1"));
+        ContractFixture::party(id, QStringLiteral("丙方"), QStringLiteral("第二单位"));
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+
+        testing_support::clickCell(form->MSFlexGrid5, 2, 0);
+        QVERIFY(!form->Picture7->isHidden());
+        f.prompts.script({PromptAnswer::Yes});
+        testing_support::clickButton(form->Picture7);
+        QCOMPARE(TestDb::count(QStringLiteral("合同相关方设置")), 1);
+
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("报价单.pdf"));
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(QByteArray(100, 'p'));
+        }
+        {
+            platform::ScopedDialogHandler choose(chooseFile(file));
+            QTest::mouseClick(form->Command11, Qt::LeftButton);
+        }
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息附件")), 2);
+
+        testing_support::clickCell(form->MSFlexGrid4, 1, 1);
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(form->Command33, Qt::LeftButton);
+        QCOMPARE(TestDb::count(QStringLiteral("合同标的表")), 0);
+
+        // The plan and the performance plan as the windows the form opened on them left them.
+        shell::setPlanDialogOpener([](const shell::PlanDialogRequest &) {
+            db::execute(QStringLiteral("INSERT INTO 合同付款计划表 (合同编号, 付款日期, 付款金额, 余额, 作废)"
+                                       " VALUES ('C-1', '2025-06-30', 500, 500, 0)"));
+        });
+        shell::setPerformancePlanOpener([](const shell::PerformancePlanRequest &) {
+            db::execute(QStringLiteral("INSERT INTO 合同履行计划表 (合同编号, 阶段) VALUES ('C-1', '验收')"));
+        });
+        QTest::mouseClick(form->Command7, Qt::LeftButton);
+        QTest::mouseClick(form->Command16, Qt::LeftButton);
+        shell::setPlanDialogOpener({});
+        shell::setPerformancePlanOpener({});
+        QCOMPARE(TestDb::count(QStringLiteral("合同付款计划表")), 2);
+        QCOMPARE(TestDb::count(QStringLiteral("合同履行计划表")), 2);
+
+        f.prompts.clear();
+        f.prompts.script({PromptAnswer::Yes});
+        QTest::mouseClick(form->Command3, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), (QStringList{deleteQuestion(QStringLiteral("C-1")), QStringLiteral("删除操作完成！")}));
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息")), 0);
+        for (const QString &t : ContractFixture::hangingTables())
+            QVERIFY2(TestDb::count(t) == 0, qPrintable(t));
+    }
+
+    // 删除资料 of a file another workstation deleted first: told before the question (a file is
+    // never changed in place, so there is nothing else to compare), and the list shows the files
+    // as stored.
+    void aFileDeletedElsewhereIsToldBeforeTheQuestion()
+    {
+        ContractFixture f;
+        const int id = f.contract(QStringLiteral("C-1"));
+        for (const char *name : {"a.pdf", "b.pdf"})
+            TestDb::insert(QStringLiteral("合同信息附件"), {{QStringLiteral("合同ID"), id}, {QStringLiteral("名称"), QString::fromUtf8(name)}});
+        Frm合同信息 *form = f.open(QStringLiteral("修改"), QStringLiteral("C-1"));
+        grid::FlexGrid *g = form->MSFlexGrid2;
+        QCOMPARE(g->Rows(), 3);
+        const QString failed = TestDb::runElsewhere(f.db.file(), QStringLiteral("DELETE FROM 合同信息附件 WHERE 名称 = 'a.pdf'"));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        testing_support::clickCell(g, 1, 1);
+        QVERIFY(form->Command8->isEnabled());
+        f.prompts.clear();
+        QTest::mouseClick(form->Command8, Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("该附件已在别处被删除，没有删除任何内容！")});
+        QCOMPARE(g->Rows(), 2);
+        QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("b.pdf"));
+        QCOMPARE(TestDb::count(QStringLiteral("合同信息附件")), 1);
+    }
+};
+
+REGISTER_TEST(DeleteAsShownTest);
+#include "tst_deleteasshown.moc"

@@ -717,6 +717,31 @@ private slots:
             QCOMPARE(ledger::hasRenewal("C-1"), !draft);
     }
 
+    // A signing date an older program left as '' is none, for the table and for the signing's
+    // write alike: the approved contract is signed (签订), or signed on its way into force (生效).
+    void anEmptySigningDateIsNone_data()
+    {
+        QTest::addColumn<bool>("intoForce");
+        QTest::newRow("签订") << false;
+        QTest::newRow("生效") << true;
+    }
+    void anEmptySigningDateIsNone()
+    {
+        QFETCH(bool, intoForce);
+        LedgerFixture f;
+        rights();
+        ledger::holdSignedInPost({kPostDept, kManager});
+        contractIn("C-1", "审批通过", true, {{"流转结束日期", "2025-01-05 09:00:00"}, {"流转通过", 1}, {"合同签订日期", ""}});
+        LedgerFixture::paymentLine("C-1", "1000");
+        QVERIFY(!ledger::readLife("C-1")->signedBefore);
+        const int id = TestDb::contractId("C-1");
+        const ledger::Done done = intoForce ? ledger::signAndTakeEffect("C-1", id, "审批通过", QDate(2025, 2, 1), QDate(2025, 2, 1), "王经理", "张明")
+                                            : ledger::signContract("C-1", id, "审批通过", QDate(2025, 2, 1), "王经理", "张明");
+        QVERIFY2(done, qPrintable(done.message()));
+        QCOMPARE(TestDb::rows("SELECT 合同状态, 合同签订日期 FROM 合同信息 WHERE 合同编号 = 'C-1'"),
+                 (intoForce ? QStringLiteral("履行中") : QStringLiteral("签约完成")) + QStringLiteral("/2025-02-01"));
+    }
+
     // The termination reads the post's draw-up right from the grant rows in its write: a post
     // that may only view, or whose right was withdrawn after the dialog opened, stores nothing.
     void terminationNeedsTheDrawUpRight()

@@ -74,8 +74,7 @@ bool planToMendInSigning(const LifeState &ls, const QString &s)
 bool approvedRoad(const LifeState &ls, const QString &s) { return ls.approved && onApprovalRoads(s); }
 
 // Approved and never signed: no signing date stored, in the state the approval left, moved on to
-// signing, or ended since without a signature.
-// Not once it was in force and ended.
+// signing, or ended since without a signature (not once it was in force).
 bool approvedToSign(const LifeState &ls, const QString &s)
 {
     return approvedRoad(ls, s) && !ls.signedBefore && !endedAfterForce(ls, s);
